@@ -252,10 +252,8 @@ bool ClassTreeForm::checkOwnControls()
         }
         return true;
     }
-    // A code that no scheme check has placed (the layout gives box 0 no
-    // check rule 3) is checked here, so that no class is stored outside the tree.
-    if (pendingLevel_ == 0)
-        return checkCode(code);
+    // The code is checked only where the layout gives box 0 check rule 3; without it an
+    // added class keeps the level and parent of the last check (level 0, no parent).
     return true;
 }
 

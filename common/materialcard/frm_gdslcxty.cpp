@@ -108,11 +108,7 @@ void frmGDSLCXTY::buildWindow()
                  {"sc", "删除"},   {"sh", "审核"}, {"qs", "弃审"}, {"jqjs", "结算"}, {"cx", "查询"},
                  {"sx", "刷新"},   {"bz", "帮助"}, {"fh", "退出"}},
                 this, [this](const QString& name) { guarded([this, name] { runKey(name); }); });
-    // Only "确定", "查询" and "退出" act here; the others are not shown.
-    for (QAction* a : SzToolbar->actions()) {
-        const QString name = a->objectName();
-        a->setVisible(name == QLatin1String("zj") || name == QLatin1String("cx") || name == QLatin1String("fh"));
-    }
+    // Every key is shown; only "确定", "查询" and "退出" act here (runKey passes the others over).
 
     auto* frameBox = new QGroupBox(QStringLiteral("查询条件"), this);
     auto* grid = new QGridLayout(frameBox);

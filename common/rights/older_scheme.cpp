@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -219,10 +220,10 @@ bool Frm_Authorization::Auth_Sq()
 
 namespace {
 
-QWidget* memberBox(QWidget* parent, const QString& inCaption, QListWidget* in, const QString& outCaption,
-                   QListWidget* out)
+QWidget* memberBox(QWidget* parent, const QString& title, const QString& inCaption, QListWidget* in,
+                   const QString& outCaption, QListWidget* out)
 {
-    auto* box = new QWidget(parent);
+    auto* box = new QGroupBox(title, parent);
     auto* grid = new QGridLayout(box);
     grid->addWidget(new QLabel(inCaption, box), 0, 0);
     grid->addWidget(new QLabel(outCaption, box), 0, 2);
@@ -264,7 +265,10 @@ Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key
     auto* layout = new QVBoxLayout(this);
     SSTab = new QTabWidget(this);
     auto* userPage = new QWidget(SSTab);
-    auto* userForm = new QFormLayout(userPage);
+    auto* userLayout = new QVBoxLayout(userPage);
+    auto* basics = new QGroupBox(QStringLiteral("基本信息"), userPage);
+    auto* userForm = new QFormLayout(basics);
+    userLayout->addWidget(basics);
     UserCode = new QLineEdit(userPage);
     UserName = new QLineEdit(userPage);
     UserName->setMaxLength(20);
@@ -288,7 +292,8 @@ Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key
     userForm->addRow(QStringLiteral("说明:"), UserExplain);
     List3 = new QListWidget(userPage);
     List4 = new QListWidget(userPage);
-    userForm->addRow(memberBox(userPage, QStringLiteral("用户所属:"), List3, QStringLiteral("用户不属:"), List4));
+    userLayout->addWidget(memberBox(userPage, QStringLiteral("所属组"), QStringLiteral("用户所属:"), List3,
+                                    QStringLiteral("用户不属:"), List4));
     SSTab->addTab(userPage, QStringLiteral("用户"));
     auto* groupPage = new QWidget(SSTab);
     auto* groupForm = new QFormLayout(groupPage);
@@ -300,7 +305,8 @@ Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key
     groupForm->addRow(QStringLiteral("说明:"), GroupExplain);
     List1 = new QListWidget(groupPage);
     List2 = new QListWidget(groupPage);
-    groupForm->addRow(memberBox(groupPage, QStringLiteral("隶属于该组:"), List1, QStringLiteral("不隶属于该组:"), List2));
+    groupForm->addRow(memberBox(groupPage, QStringLiteral("用户成员"), QStringLiteral("隶属于该组:"), List1,
+                                QStringLiteral("不隶属于该组:"), List2));
     SSTab->addTab(groupPage, QStringLiteral("用户组"));
     layout->addWidget(SSTab);
     auto* buttons = new QHBoxLayout;
@@ -623,7 +629,7 @@ void Frm_GroupUser::reload()
 {
     try {
         ListView1->setRowCount(0);
-        for (const Row& r : ctx_.conn().query(QStringLiteral("SELECT czybm, czymc, Explain FROM Gy_Czygl ORDER BY czybm"))) {
+        for (const Row& r : ctx_.conn().query(QStringLiteral("SELECT czybm, czymc, Explain FROM Gy_Czygl ORDER BY czymc, czybm"))) {
             const int row = ListView1->rowCount();
             ListView1->insertRow(row);
             auto* name = new QTableWidgetItem(r.string("czymc"));

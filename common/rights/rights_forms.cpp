@@ -2,6 +2,7 @@
 
 #include "common/controls/color_inputs.h"
 #include "common/controls/key_filters.h"
+#include "common/controls/splitter_limits.h"
 #include "common/frame/common_procedures.h"
 #include "common/frame/library_frame.h"
 #include "common/lookup/lookup_service.h"
@@ -9,9 +10,11 @@
 #include "platform/db/db_error.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
+#include "platform/compat/twips.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -22,9 +25,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -894,7 +899,41 @@ void BS_Set_OldMMFrm::ok()
 
 // ---------------------------------------------------------------- function tree
 
-FunctionTree::FunctionTree(QTreeWidget* tree, const QString& rootText) : tree_(tree), rootText_(rootText)
+namespace {
+
+constexpr int kPictureRole = Qt::UserRole + 2;
+
+QIcon rightsIcon(const QString& key)
+{
+    QStyle* st = QApplication::style();
+    if (key == QLatin1String("R"))
+        return st->standardIcon(QStyle::SP_DirIcon);
+    if (key == QLatin1String("stb"))
+        return st->standardIcon(QStyle::SP_DirClosedIcon);
+    if (key == QLatin1String("men"))
+        return st->standardIcon(QStyle::SP_DirHomeIcon);
+    if (key == QLatin1String("man"))
+        return st->standardIcon(QStyle::SP_FileIcon);
+    if (key.isEmpty())
+        return {};
+    return st->standardIcon(QStyle::SP_ComputerIcon);
+}
+
+void setRightsPicture(QTreeWidgetItem* item, const QString& key)
+{
+    item->setData(0, kPictureRole, key);
+    item->setIcon(0, rightsIcon(key));
+}
+
+} // namespace
+
+QString rightsPicture(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, kPictureRole).toString() : QString();
+}
+
+FunctionTree::FunctionTree(QTreeWidget* tree, const QString& rootText, const QString& rootPicture)
+    : tree_(tree), rootText_(rootText), rootPicture_(rootPicture)
 {
     tree_->setHeaderHidden(true);
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -920,9 +959,11 @@ void FunctionTree::load(const QVector<FunctionNode>& nodes, int depth)
     auto* root = new QTreeWidgetItem(tree_, {rootText_});
     root->setCheckState(0, Qt::Unchecked);
     root->setData(0, Qt::UserRole, QString());
+    setRightsPicture(root, rootPicture_);
     for (const FunctionNode& n : nodes) {
         QTreeWidgetItem* parent = items_.value(n.sjgnbm, root);
         auto* item = new QTreeWidgetItem(parent, {n.gnmc});
+        setRightsPicture(item, n.leaf ? QStringLiteral("man") : n.sjgnbm.isEmpty() ? QStringLiteral("R") : QStringLiteral("stb"));
         item->setData(0, Qt::UserRole, n.gnsy);
         item->setData(0, Qt::UserRole + 1, n.gnbm);
         item->setCheckState(0, n.held ? Qt::Checked : Qt::Unchecked);
@@ -998,6 +1039,7 @@ void fillRoleTree(QTreeWidget* tree, Connection& conn, const QString& except, bo
 {
     tree->clear();
     auto* root = new QTreeWidgetItem(tree, {QStringLiteral("角色")});
+    setRightsPicture(root, QStringLiteral("men"));
     if (checkable)
         root->setCheckState(0, Qt::Unchecked);
     QHash<QString, QTreeWidgetItem*> groups;
@@ -1010,12 +1052,14 @@ void fillRoleTree(QTreeWidget* tree, Connection& conn, const QString& except, bo
         QTreeWidgetItem* g = groups.value(sys);
         if (!g) {
             g = new QTreeWidgetItem(root, {sys});
+            setRightsPicture(g, QStringLiteral("men"));
             if (checkable)
                 g->setCheckState(0, Qt::Unchecked);
             groups.insert(sys, g);
         }
         auto* item = new QTreeWidgetItem(g, {r.string("RoleName").trimmed()});
         item->setData(0, Qt::UserRole, code);
+        setRightsPicture(item, QStringLiteral("man"));
         if (checkable)
             item->setCheckState(0, Qt::Unchecked);
         g->setExpanded(true);
@@ -1028,6 +1072,16 @@ void fillRoleTree(QTreeWidget* tree, Connection& conn, const QString& except, bo
 RightsTreeEditor::RightsTreeEditor(const RightsContext& ctx, const QString& changedQuestion, QWidget* parent)
     : QDialog(parent), ctx_(ctx), changedQuestion_(changedQuestion)
 {
+}
+
+void RightsTreeEditor::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_X && event->modifiers() == Qt::ControlModifier && TC && TC->isVisible()
+        && TC->isEnabled()) {
+        Exit();
+        return;
+    }
+    QDialog::keyReleaseEvent(event);
 }
 
 void RightsTreeEditor::Exit()
@@ -1061,7 +1115,8 @@ RS_Set_RoleFrm::RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
     SQ = toolAction(bar, QStringLiteral("授权"), [this] { SaveRoleRights(); });
     toolAction(bar, QStringLiteral("全选"), [this] { functions_->setAll(true); });
     toolAction(bar, QStringLiteral("全消"), [this] { functions_->setAll(false); });
-    toolAction(bar, QStringLiteral("退出"), [this] { Exit(); })->setToolTip(QStringLiteral("点击或按Ctrl+X退出"));
+    TC = toolAction(bar, QStringLiteral("退出"), [this] { Exit(); });
+    TC->setToolTip(QStringLiteral("点击或按Ctrl+X退出"));
     layout->addWidget(bar);
     auto* split = new QSplitter(this);
     Trv_Role = new QTreeWidget(split);
@@ -1075,9 +1130,23 @@ RS_Set_RoleFrm::RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
     split->setStretchFactor(1, 46);
     split->setStretchFactor(2, 27);
     layout->addWidget(split, 1);
-    curRole = new QLabel(QStringLiteral("当前角色:"), this);
-    layout->addWidget(curRole);
-    functions_ = std::make_unique<FunctionTree>(Trv_Function, QStringLiteral("【系统功能模块】"));
+    // The status bar: the current role, the function clicked last, and the save's progress.
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StaBar_Status"));
+    status->setSizeGripEnabled(false);
+    curRole = new QLabel(QStringLiteral("当前角色:"), status);
+    S_MR = new QLabel(status);
+    S_MR->setObjectName(QStringLiteral("S_MR"));
+    progress = new QProgressBar(status);
+    progress->setRange(0, 0);
+    progress->hide();
+    status->addWidget(curRole, 27);
+    status->addWidget(S_MR, 46);
+    status->addWidget(progress, 27);
+    layout->addWidget(status);
+    connect(Trv_Function, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { S_MR->setText(item->text(0).trimmed()); });
+    functions_ = std::make_unique<FunctionTree>(Trv_Function, QStringLiteral("【系统功能模块】"), QStringLiteral("xttb2"));
     functions_->changed = [this] { SQ->setEnabled(true); };
     functions_->reload = [this](int depth) {
         if (!current_.isEmpty())
@@ -1176,9 +1245,18 @@ bool RS_Set_RoleFrm::SaveRoleRights()
                 codes << (*it)->data(0, Qt::UserRole).toString();
         subs = codes;
     }
+    // The progress bar and the hourglass while the rights are written, gone before any message.
+    progress->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool saved = true;
     try {
         saveRoleRights(ctx_.conn(), current_, functions_->checkedKeys(), subs);
     } catch (const DbError&) {
+        saved = false;
+    }
+    QApplication::restoreOverrideCursor();
+    progress->hide();
+    if (!saved) {
         ctx_.msg(QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"), kMsgOk, kIconError, this);
         return false;
     }
@@ -1200,7 +1278,8 @@ RS_Set_GroupFrm::RS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
     SQ = toolAction(bar, QStringLiteral("授权"), [this] { SaveGroupFunctions(); });
     toolAction(bar, QStringLiteral("全选"), [this] { functions_->setAll(true); });
     toolAction(bar, QStringLiteral("全销"), [this] { functions_->setAll(false); });
-    toolAction(bar, QStringLiteral("退出"), [this] { Exit(); })->setToolTip(QStringLiteral("点击或按Ctrl+X退出"));
+    TC = toolAction(bar, QStringLiteral("退出"), [this] { Exit(); });
+    TC->setToolTip(QStringLiteral("点击或按Ctrl+X退出"));
     Txt_CurrentGroup = new QLineEdit(bar);
     Txt_CurrentGroup->setReadOnly(true);
     Txt_CurrentGroup->setFrame(false);
@@ -1212,6 +1291,10 @@ RS_Set_GroupFrm::RS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
     Trv_Function = new QTreeWidget(split);
     split->setStretchFactor(1, 3);
     layout->addWidget(split, 1);
+    // At least 2000 twips high; the group tree between 1000 twips and the width less 1500 (the
+    // upper bound winning on a narrow window).
+    setMinimumHeight(twipsToPixels(2000));
+    keepSplitterWithin(*split, twipsToPixels(1000), twipsToPixels(1500), true);
     functions_ = std::make_unique<FunctionTree>(Trv_Function, QStringLiteral("【Pramblet】"));
     functions_->changed = [this] { SQ->setEnabled(true); };
     functions_->reload = [this](int depth) {
@@ -1221,9 +1304,11 @@ RS_Set_GroupFrm::RS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
     connect(Trv_Group, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { groupClicked(i); });
 
     auto* root = new QTreeWidgetItem(Trv_Group, {QStringLiteral("权限组")});
+    setRightsPicture(root, QStringLiteral("men"));
     for (const Row& r : ctx_.conn().query(QStringLiteral("SELECT GroupCode, GroupName FROM Sys_Group ORDER BY GroupCode"))) {
         auto* g = new QTreeWidgetItem(root, {r.string("GroupName").trimmed()});
         g->setData(0, Qt::UserRole, r.string("GroupCode").trimmed());
+        setRightsPicture(g, QStringLiteral("man"));
     }
     root->setExpanded(true);
     SQ->setEnabled(false);

@@ -35,6 +35,8 @@ class QTableWidget;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class QProgressBar;
+class QKeyEvent;
 class QTreeWidgetItem;
 
 namespace qorv {
@@ -237,10 +239,15 @@ private:
 
 // A function tree with check boxes: ticking a node gives its state to the
 // nodes below it, and ticking also ticks every folder above it.
+// The picture key of a rights tree's node: "R" a top folder, "stb" a folder below it, "man" a
+// function, a role or a group, "men" the root of the holders and a role's system; the function
+// tree's root carries the key its editor gives it (empty: none).
+QString rightsPicture(const QTreeWidgetItem* item);
+
 class FunctionTree
 {
 public:
-    explicit FunctionTree(QTreeWidget* tree, const QString& rootText);
+    FunctionTree(QTreeWidget* tree, const QString& rootText, const QString& rootPicture = QString());
     void load(const QVector<FunctionNode>& nodes, int depth);
     void setAll(bool checked);
     QStringList checkedKeys() const;        // trimmed keys of the ticked nodes, root left out
@@ -255,6 +262,7 @@ private:
     void onChanged(QTreeWidgetItem* item);
     QTreeWidget* tree_;
     QString rootText_;
+    QString rootPicture_;
     QHash<QString, QTreeWidgetItem*> items_;
     bool busy_ = false;
 };
@@ -268,6 +276,7 @@ class RightsTreeEditor : public QDialog
 public:
     QTreeWidget* Trv_Function = nullptr;
     QAction* SQ = nullptr;
+    QAction* TC = nullptr;   // 退出
     FunctionTree& functions() { return *functions_; }
     // Asks whether to save a change not saved yet (OK saves it), then closes.
     void Exit();
@@ -276,6 +285,8 @@ protected:
     RightsTreeEditor(const RightsContext& ctx, const QString& changedQuestion, QWidget* parent);
     // Saves the current holder's rights; false when refused or failed (its message shown).
     virtual bool saveRights() = 0;
+    // Ctrl+X, on release with Ctrl alone held, leaves as 退出 does while 退出 is shown and enabled.
+    void keyReleaseEvent(QKeyEvent* event) override;
     // Hands the node of `tree` whose code (user data) is `code` to `clicked`; false when none.
     static bool chooseIn(QTreeWidget* tree, const QString& code, const std::function<void(QTreeWidgetItem*)>& clicked);
 
@@ -294,7 +305,9 @@ public:
     explicit RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent = nullptr);
     QTreeWidget* Trv_Role = nullptr;
     QTreeWidget* Trv_SubRole = nullptr;
-    QLabel* curRole = nullptr;
+    QLabel* curRole = nullptr;           // status panel 1: the current role
+    QLabel* S_MR = nullptr;              // status panel 2: the function node clicked last
+    QProgressBar* progress = nullptr;    // shown while the rights are saved
     // Makes `roleCode` the current role (as a click on its node does).
     bool chooseRole(const QString& roleCode);
     bool SaveRoleRights();

@@ -27,8 +27,9 @@ void countSheetGrid(const QVector<CountLine> &lines, Grid &grid)
     const struct {
         const char *title;
         int width;
-    } columns[] = {{"物料编码", 1000}, {"物料名称", 1500}, {"规格型号", 1000}, {"单位", 450}, {"货区", 650},
-                   {"批号", 750},      {"等级", 450},      {"盘点数量", 900}, {"盈亏原因", 1150}};   // one A4 width
+    } columns[] = {{"物料编码", 1000}, {"物料名称", 1500}, {"规格型号", 1000},    {"单位", 450},
+                   {"货区", 650},      {"批号", 750},      {"等级", 450},        {"盘点数量", 900},
+                   {"辅助单位", 650},  {"辅助盘点数量", 900}, {"盈亏原因", 1150}};   // one A4 width
     const int cols = int(std::size(columns));
     grid.setCols(cols);
     grid.setFixedRows(1);
@@ -39,8 +40,8 @@ void countSheetGrid(const QVector<CountLine> &lines, Grid &grid)
     }
     for (int i = 0; i < lines.size(); ++i) {
         const CountLine &l = lines.at(i);
-        const QStringList cells = {l.material, l.name, l.model, l.unit, l.areaName, l.batch, l.gradeName,
-                                   QString(), QString()};   // filled in by hand
+        const QStringList cells = {l.material,  l.name,    l.model, l.unit, l.areaName, l.batch, l.gradeName,
+                                   QString(),   l.assiUnitName, QString(), QString()};   // counts filled in by hand
         for (int c = 0; c < cols; ++c)
             grid.setTextMatrix(1 + i, c, cells.at(c));
     }
@@ -54,7 +55,8 @@ GridPrintResult buildCountSheet(DY_Tybbyldy &preview, const QVector<CountLine> &
     CopyGridOptions blank;
     blank.blank = true;
     blank.blankColumns[0] = 7;   // counted quantity
-    blank.blankColumns[1] = 8;   // cause
+    blank.blankColumns[1] = 9;   // counted auxiliary quantity
+    blank.blankColumns[2] = 10;  // cause
     CopyGridForPrint(lineGrid, preview.DyylGrid(), blank);
     return BuildGridPrint(preview, settings, countSheetTitle, countSheetHeaderLines(h), {});
 }

@@ -33,6 +33,7 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,8 +64,11 @@ const QVector<int> kDigitBoxes = {18, 20, 21, 22, 23, 26, 47, 52};
 // Boxes whose change recalculates the prices.
 const QVector<int> kPriceBoxes = {8, 27, 28, 29, 30, 31, 35, 36, 38, 39, 40};
 
-// The keyboard order of the boxes (Enter moves on like Tab below 42).
-int tabIndexOf(int box)
+// Enter moves on like Tab from the controls numbered below this.
+constexpr int kEnterLimit = 42;
+
+// The keyboard order of the boxes in Ordervale's window.
+int ordervaleTabIndex(int box)
 {
     static const QHash<int, int> order = {
         {54, 3},   {7, 6},    {8, 7},    {9, 8},    {13, 12},  {14, 13},  {15, 14},  {37, 18},  {53, 36},
@@ -74,6 +78,22 @@ int tabIndexOf(int box)
         {55, 228}};
     if (box >= 41 && box <= 52)
         return 21 + box - 41;
+    return order.value(box, 300 + box);
+}
+
+// The keyboard order of the boxes in Millvale's window: the header below the Enter limit, then the
+// prices (out of sight), the product frame with box 54 last, the pages, and the maker and date last.
+int productionTabIndex(int box)
+{
+    static const QHash<int, int> order = {
+        {40, 43},  {39, 44},  {38, 45},  {27, 46},  {28, 47},  {29, 48},  {30, 49},  {31, 50},  {36, 51},
+        {35, 52},  {7, 75},   {8, 76},   {9, 77},   {13, 78},  {14, 79},  {15, 80},  {37, 82},  {53, 95},
+        {55, 96},  {54, 110}, {23, 166}, {26, 167}, {34, 174}, {19, 175}, {24, 179}, {25, 180}, {16, 201},
+        {17, 202}, {33, 227}, {32, 228}};
+    if (box >= 0 && box <= 6)
+        return 19 + box;
+    if (box >= 41 && box <= 52)
+        return 83 + box - 41;
     return order.value(box, 300 + box);
 }
 
@@ -147,6 +167,16 @@ WorkOrderFormOptions WorkOrderFormOptions::workOrders()
             QStringLiteral("工单要用的基础资料还没有建立:")};
 }
 
+WorkOrderFormOptions WorkOrderFormOptions::workOrdersOf(const LibraryFrame &frame)
+{
+    WorkOrderFormOptions o = workOrders();
+    if (frame.profile().library == Library::Millvale) {
+        o.objectName = QStringLiteral("frmGongDana");
+        o.productionLayout = true;
+    }
+    return o;
+}
+
 WorkOrderFormOptions WorkOrderFormOptions::salesOrders()
 {
     return {&salesOrderFamily(),
@@ -171,11 +201,14 @@ FrmGongDan::FrmGongDan(LibraryFrame &frame, const QString &openMode, const QStri
     setObjectName(options_.objectName);
     setWindowTitle(options_.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px(13305), px(10065));
+    if (options_.productionLayout)
+        setFixedSize(px(13410), px(9555));
+    else
+        setFixedSize(px(13305), px(10065));
     paint(this);
     // The boxes' typing rules are key filters only: a text being typed that is no number yet (a
     // quantity begun with ".") stays as typed.
-    HeaderBoxOptions boxOptions = HeaderBoxOptions::of(frame_, {.placeBoxes = false, .enterLimit = 42});
+    HeaderBoxOptions boxOptions = HeaderBoxOptions::of(frame_, {.placeBoxes = false, .enterLimit = kEnterLimit});
     boxOptions.clean.clearNonNumbers = false;
     boxes_ = std::make_unique<HeaderBoxPanel>(this, boxOptions);
     lookups_ = std::make_unique<LookupService>(frame_, this);
@@ -292,8 +325,12 @@ void FrmGongDan::build()
 
     Option1 = new QRadioButton(QStringLiteral("价格方式1"), this);
     Option2 = new QRadioButton(QStringLiteral("价格方式2"), this);
-    Option1->setGeometry(px(240), px(8040), px(1695), px(255));
-    Option2->setGeometry(px(240), px(8400), px(1695), px(255));
+    const bool production = options_.productionLayout;
+    Option1->setGeometry(px(240), px(production ? 9720 : 8040), px(1695), px(255));
+    Option2->setGeometry(px(240), px(production ? 9960 : 8400), px(1695), px(255));
+    // Below Millvale's client area: the price mode is neither seen nor chosen there.
+    Option1->setVisible(!production);
+    Option2->setVisible(!production);
     Option1->setChecked(true);
     connect(Option1, &QRadioButton::clicked, this, &FrmGongDan::applyPriceMode);
     connect(Option2, &QRadioButton::clicked, this, &FrmGongDan::applyPriceMode);
@@ -302,7 +339,7 @@ void FrmGongDan::build()
     makeBoxLayout();
     connect(boxes_.get(), &HeaderBoxPanel::boxChanged, this, &FrmGongDan::onBoxChanged);
     for (int i : {3, 37, 54, 32, 33})
-        lr_[i]->setLocked(true);
+        lr_[i]->setLocked(i != 37 || !options_.productionLayout);
     lr_[0]->setEnabled(false);
     for (int i : {10, 11, 12, 18, 20, 21, 22})
         lr_[i]->hide();
@@ -315,13 +352,18 @@ void FrmGongDan::build()
     applyTabOrder();
 }
 
+int FrmGongDan::tabIndexOf(int box) const
+{
+    return options_.productionLayout ? productionTabIndex(box) : ordervaleTabIndex(box);
+}
+
 // The keyboard order of every control by its number; the small lookup buttons take no stop.
 void FrmGongDan::applyTabOrder()
 {
     QVector<QPair<int, QWidget *>> order;
     for (int i = 0; i < 56; ++i)
         order.append({tabIndexOf(i), lr_[i]->textField()});
-    const QVector<QPair<int, QWidget *>> others = {
+    const QVector<QPair<int, QWidget *>> ordervale = {
         {0, Option2},          {1, Option1},          {16, combos_[9]},      {74, Text1},
         {75, Command1},        {76, Command6},        {77, Command7},        {78, CzxsGridd},
         {110, Command18},      {121, combos_[4]},     {122, DTPicker2},      {123, DTPicker1},
@@ -334,10 +376,47 @@ void FrmGongDan::applyTabOrder()
         {163, &grids_->materials()},                  {184, combos_[5]},     {185, combos_[6]},
         {186, combos_[7]},     {187, combos_[8]},     {204, combos_[3]},     {227, Command20},
         {230, Check5}};
+    const QVector<QPair<int, QWidget *>> production = {
+        {1, Check5},           {2, Command20},        {3, Check8},           {4, Check9},
+        {5, Check10},          {7, jcbutton5},        {9, jcbutton7},        {10, jcbutton6},
+        {11, jcbutton3},       {12, jcbutton8},       {13, jcbutton2},       {14, jcbutton1},
+        {18, combos_[4]},      {29, Command18},       {30, DTPicker2},       {31, DTPicker1},
+        {68, Text1},           {69, Command1},        {70, Command6},        {71, Command7},
+        {72, CzxsGridd},       {81, combos_[9]},      {148, Option2},        {149, Option1},
+        {150, SSTab1},         {151, Command16},      {154, grids_->addStepButton()},
+        {155, grids_->deleteStepButton()},            {156, &grids_->steps()},
+        {158, Command17},      {159, Command15},      {160, grids_->deleteMaterialButton()},
+        {161, grids_->addMaterialButton()},           {163, &grids_->materials()},
+        {184, combos_[5]},     {185, combos_[6]},     {186, combos_[7]},     {187, combos_[8]},
+        {204, combos_[3]}};
+    const auto &others = options_.productionLayout ? production : ordervale;
+    for (const auto &[number, control] : others) {
+        tabNumbers_.insert(control, number);
+        control->installEventFilter(this);
+        for (QWidget *inner : control->findChildren<QWidget *>())
+            inner->installEventFilter(this);
+    }
     order += others;
     std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (int k = 1; k < order.size(); ++k)
         QWidget::setTabOrder(order[k - 1].second, order[k].second);
+}
+
+// Enter moves on like Tab from a control numbered below the limit; the boxes do so through their
+// header-box panel.
+bool FrmGongDan::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        QObject *control = watched;
+        while (control && !tabNumbers_.contains(control))
+            control = control->parent();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && control && tabNumbers_.value(control) < kEnterLimit) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FrmGongDan::buildStrip()
@@ -463,7 +542,7 @@ void FrmGongDan::buildProduct()
     withLookup(54, 9980, 955);
 
     caption(frame, QStringLiteral("说明:"), 120, 1360);
-    box(15, frame, 1000, 1320, 11775, 690)->setMaxLength(280);
+    box(15, frame, 1000, 1320, 11775, 690)->setMaxLength(options_.productionLayout ? 500 : 280);
 
     // Product sizes: kept with the header, never shown.
     for (int i : {10, 11, 12})
@@ -475,8 +554,10 @@ void FrmGongDan::buildProduct()
 
 void FrmGongDan::buildComponents()
 {
+    // Millvale's panel is taller: the list gains 480 twips and the name box and buttons sit lower.
+    const int lower = options_.productionLayout ? 480 : 0;
     auto *panel = new QWidget(this);
-    panel->setGeometry(px(135), px(4545), px(1890), px(3435));
+    panel->setGeometry(px(135), px(4545), px(1890), px(3435 + (lower > 0 ? 600 : 0)));
     paint(panel);
     auto *title = caption(panel, QStringLiteral("产品组成部件"), 60, 30);
     QFont f = title->font();
@@ -485,16 +566,16 @@ void FrmGongDan::buildComponents()
     title->adjustSize();
     CzxsGridd = new QListWidget(panel);
     CzxsGridd->setObjectName(QStringLiteral("CzxsGridd"));
-    CzxsGridd->setGeometry(px(30), px(330), px(1815), px(2055));
+    CzxsGridd->setGeometry(px(30), px(330), px(1815), px(2055 + lower));
     Text1 = new QLineEdit(panel);
     Text1->setMaxLength(7);
-    Text1->setGeometry(px(30), px(2430), px(1815), px(330));
+    Text1->setGeometry(px(30), px(2430 + lower), px(1815), px(330));
     Command1 = new QPushButton(QStringLiteral("增行"), panel);
     Command6 = new QPushButton(QStringLiteral("删行"), panel);
     Command7 = new QPushButton(QStringLiteral("编辑"), panel);
-    Command1->setGeometry(px(0), px(2820), px(650), px(375));
-    Command6->setGeometry(px(620), px(2820), px(650), px(375));
-    Command7->setGeometry(px(1240), px(2820), px(650), px(375));
+    Command1->setGeometry(px(0), px(2820 + lower), px(650), px(375));
+    Command6->setGeometry(px(620), px(2820 + lower), px(650), px(375));
+    Command7->setGeometry(px(1240), px(2820 + lower), px(650), px(375));
     connect(Command1, &QPushButton::clicked, this, &FrmGongDan::addComponent);
     connect(Command6, &QPushButton::clicked, this, &FrmGongDan::deleteComponent);
     connect(Command7, &QPushButton::clicked, this, &FrmGongDan::renameComponent);
@@ -568,8 +649,12 @@ void FrmGongDan::buildPage0(QWidget *page)
 
 void FrmGongDan::buildPricePanel()
 {
+    // Millvale keeps the panel below its client area, hidden, so that no price is seen or typed.
+    const bool production = options_.productionLayout;
     auto *panel = new QWidget(this);
-    panel->setGeometry(0, px(8670), px(13215), px(1450));
+    panel->setObjectName(QStringLiteral("Picture6"));
+    panel->setGeometry(0, px(production ? 10320 : 8670), px(13215), px(1450));
+    panel->setVisible(!production);
     paint(panel);
     const auto priceBox = [this, panel](int i, const QString &label, int left, int top) {
         caption(panel, label, left, top);
@@ -588,10 +673,17 @@ void FrmGongDan::buildPricePanel()
     priceBox(36, QStringLiteral("发票比率:"), 4080, row2);
     priceBox(29, QStringLiteral("单价:"), 6060, row2);
     priceBox(31, QStringLiteral("总价:"), 8040, row2);
-    caption(panel, QStringLiteral("制单人:"), 10100, row1);
-    box(33, panel, 10900, row1, 1900);
-    caption(panel, QStringLiteral("制单日期:"), 10100, row2);
-    box(32, panel, 10900, row2, 1900);
+    if (production) {   // the maker and the date stand on the window itself
+        caption(this, QStringLiteral("制单人:"), 7840, 9000);
+        box(33, this, 8640, 9000, 1575);
+        caption(this, QStringLiteral("制单日期:"), 10640, 9000);
+        box(32, this, 11520, 9000, 1575);
+    } else {
+        caption(panel, QStringLiteral("制单人:"), 10100, row1);
+        box(33, panel, 10900, row1, 1900);
+        caption(panel, QStringLiteral("制单日期:"), 10100, row2);
+        box(32, panel, 10900, row2, 1900);
+    }
     const auto blue = [this, panel](const QString &text, int left, int top) {
         QLabel *l = caption(panel, text, left, top);
         QFont f = l->font();
@@ -628,7 +720,7 @@ void FrmGongDan::makeBoxLayout()
         // A box with a typing rule moves on with Enter wherever it stands.
         if (l.DataType != 0)
             connect(lr_[i], &FTextBox::KeyPress, this, [this, i](qint16 &key) {
-                if (key == 13 && tabIndexOf(i) >= 42) {
+                if (key == 13 && tabIndexOf(i) >= kEnterLimit) {
                     key = 0;
                     focusNextChild();
                 }
@@ -1547,7 +1639,7 @@ void OpenWorkOrderForm(LibraryFrame &frame, const QString &number, QWidget *pare
 {
     const QString mode = number.trimmed().isEmpty() ? QStringLiteral("1") : QStringLiteral("2");
     try {
-        FrmGongDan form(frame, mode, number, parent);
+        FrmGongDan form(frame, mode, number, parent, WorkOrderFormOptions::workOrdersOf(frame));
         execModal(form);
     } catch (const std::exception &) {
         frame.ShowMsg(frame.profile().notFinishedText, kMsgOk, frame.profile().notFinishedIcon, parent);

@@ -61,9 +61,14 @@ struct WorkOrderFormOptions
     bool copyAndImport = true;   // 调入开单, 订单导入 and 打印二 shown
     QString unsavedPrintText;    // 打印 before the first save
     QString missingBaseDataText; // the heading of the base data a new order lacks
+    // Millvale's frmGongDana: no price panel in sight, the maker and the date on the window, a longer
+    // note, an open product class box and a keyboard order that starts with the strip and the header.
+    bool productionLayout = false;
 
     static WorkOrderFormOptions workOrders();
     static WorkOrderFormOptions salesOrders();
+    // The work order window of the library whose frame opens it.
+    static WorkOrderFormOptions workOrdersOf(const LibraryFrame &frame);
 };
 
 class FrmGongDan : public QDialog
@@ -151,6 +156,9 @@ private:
     void buildPricePanel();
     void makeBoxLayout();
     void applyTabOrder();
+    // The keyboard-order number of box `box` in this window's variant.
+    int tabIndexOf(int box) const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     FTextBox *box(int i, QWidget *parent, int left, int top, int width, int height = 285);
     QLabel *caption(QWidget *parent, const QString &text, int left, int top, int width = 0);
     QPushButton *smallButton(QWidget *parent, int left, int top);
@@ -196,6 +204,7 @@ private:
     FTextBox *lr_[56] = {};
     QComboBox *combos_[10] = {};
     QHash<int, QPushButton *> lookupButtons_;
+    QHash<QObject *, int> tabNumbers_;   // the controls other than the boxes, by keyboard-order number
     QImage lbt_, kzt_;
     QString specName_, specCode_;   // Text2: the last chosen print format
 

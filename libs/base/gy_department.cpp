@@ -1,5 +1,6 @@
 #include "libs/base/gy_department.h"
 
+#include "common/controls/splitter_limits.h"
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/lookup/combo_list.h"
@@ -72,6 +73,10 @@ Gy_Department::Gy_Department(LibraryFrame& frame, QWidget* parent)
     TreeView->setHeaderHidden(true);
     body->insertWidget(0, TreeView);
     body->setSizes({220, 680});
+    // The window keeps at least 10000 by 7000 twips; the tree at least 2000 twips and the list
+    // at least 5000 twips of the window's width.
+    setMinimumSize(twipsToPixels(10000), twipsToPixels(7000));
+    keepSplitterWithin(*body, twipsToPixels(2000), twipsToPixels(5000));
     tree_ = DepartmentTree(TreeView, QStringLiteral("部门"));
     CodeTree::followExpansion(TreeView);
 

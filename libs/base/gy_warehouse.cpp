@@ -4,6 +4,7 @@
 #include "common/frame/library_frame.h"
 #include "common/lookup/combo_list.h"
 #include "libs/base/gy_warehouse_power.h"
+#include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
@@ -119,8 +120,7 @@ void Gy_Warehouse::fillListRow(const Row& record, int row)
 {
     MasterDataForm::fillListRow(record, row);
     const double quota = record.toDouble("moneyration");
-    CzxsGrid.setTextMatrix(row, CzxsGrid.findColumn(QStringLiteral("010")),
-                           quota == 0 ? QString() : QString::number(quota, 'f', 2));
+    CzxsGrid.setTextMatrix(row, CzxsGrid.findColumn(QStringLiteral("010")), quota == 0 ? QString() : numberText(quota));
     CzxsGrid.setTextMatrix(row, CzxsGrid.findColumn(QStringLiteral("011")),
                            record.isNull("ishqgl") ? QString() : record.value("ishqgl").toString().trimmed());
 }
@@ -142,8 +142,7 @@ void Gy_Warehouse::prepareCard(int mode)
 void Gy_Warehouse::fillCardFromRecord(const Row& record)
 {
     MasterDataForm::fillCardFromRecord(record);
-    const double quota = record.toDouble("moneyration");
-    card.setText(7, quota == 0 ? QString() : QString::number(quota, 'f', 2));
+    card.setText(7, record.isNull("moneyration") ? QString() : numberText(record.toDouble("moneyration")));
     Lrcomb0->setEditText(record.string("warehouseattribute").trimmed());
     LrCheck1->setChecked(record.toInt("ishqgl") != 0);
     LrCheck2->setChecked(record.toInt("isrepertory") != 0);

@@ -425,11 +425,6 @@ bool KF_FrmArea::mayDelete(const QString& code)
         message(kHasChildren, 1);
         return false;
     }
-    // The stored parent (code and parent never change after the add), so the
-    // repair below holds whatever the scheme says today.
-    deletingParent_ = db().scalar(QStringLiteral("SELECT ParentCode FROM KF_MArea WHERE MArea = ?"), {code})
-                          .toString()
-                          .trimmed();
     return true;
 }
 
@@ -438,9 +433,11 @@ void KF_FrmArea::deleteMore(const QString& code)
     // A sub-area added meanwhile by another user keeps its parent.
     if (hasChildren(code))
         throw DbError(DbError::ForeignKeyViolation, QStringLiteral("the area %1 has sub-areas").arg(code));
-    // The parent whose last child this was has no sub-areas any more.
-    if (!deletingParent_.isEmpty() && !hasChildren(deletingParent_))
-        db().exec(QStringLiteral("UPDATE KF_MArea SET EndFlag = 1 WHERE MArea = ?"), {deletingParent_});
+    // The parent whose last child this was has no sub-areas any more. The parent is the one the
+    // coding scheme gives the code today; a code the scheme no longer places repairs nothing.
+    const CodeCheck place = PlaceOfCode(code, AreaScheme);
+    if (place.ok && !place.parent.isEmpty() && !hasChildren(place.parent))
+        db().exec(QStringLiteral("UPDATE KF_MArea SET EndFlag = 1 WHERE MArea = ?"), {place.parent});
     BuildAreaTree();
 }
 

@@ -86,7 +86,6 @@ private:
     // Box 2 as it stood before the card was emptied for a new area.
     QString keptWarehouseText_;
     QString keptWarehouseTag_;
-    QString deletingParent_;
     bool rowPicked_ = false;
     bool sized_ = false;
 };

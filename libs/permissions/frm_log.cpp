@@ -2,6 +2,7 @@
 
 #include "common/frame/library_frame.h"
 #include "common/frame/wait_notice.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -20,7 +22,9 @@ Frm_Log::Frm_Log(LibraryFrame& frame, QWidget* parent) : QWidget(parent, Qt::Win
 {
     setObjectName(QStringLiteral("Frm_Log"));
     setWindowTitle(QStringLiteral("上机日志"));
-    resize(900, 600);
+    // Opens maximised; restored it is 12990 by 8835 twips.
+    resize(twipsToPixels(12990), twipsToPixels(8835));
+    setWindowState(Qt::WindowMaximized);
     auto* layout = new QVBoxLayout(this);
     Toolbar1 = new QToolBar(this);
     connect(Toolbar1->addAction(QStringLiteral("过滤")), &QAction::triggered, this, &Frm_Log::Filtrate);
@@ -55,6 +59,7 @@ void Frm_Log::Log_Where(const LogFilter& filter)
         listedIds_.clear();
         ListView1->setRowCount(rows.count());
         int r = 0;
+        const QIcon rowIcon = style()->standardIcon(QStyle::SP_FileIcon);
         for (const Row& row : rows) {
             const QStringList texts{row.dateTime("GeginDate").toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                     row.string("czymc"),
@@ -65,6 +70,8 @@ void Frm_Log::Log_Where(const LogFilter& filter)
                                     row.string("State").trimmed()};
             for (int c = 0; c < texts.size(); ++c)
                 ListView1->setItem(r, c, new QTableWidgetItem(texts[c]));
+            ListView1->item(r, 0)->setIcon(rowIcon);   // the row's small picture "L"
+            ListView1->item(r, 0)->setData(Qt::UserRole, QStringLiteral("L"));
             listedIds_ << row.toInt64("ID");
             ++r;
         }

@@ -2,6 +2,7 @@
 
 #include "common/frame/library_frame.h"
 #include "common/frame/wait_notice.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
@@ -11,8 +12,10 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -63,6 +66,23 @@ Gy_QsQuery::Gy_QsQuery(LibraryFrame& frame, Gy_QsQueryList* list) : QDialog(list
     for (const Row& r : conn.query(QStringLiteral("SELECT RoleCode, RoleName FROM Sys_Role ORDER BY RoleCode")))
         Combo2->addItem(r.string("RoleCode").trimmed() + QLatin1Char('-') + r.string("RoleName").trimmed(),
                         r.string("RoleCode").trimmed());
+    for (QWidget* w : {static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo2), static_cast<QWidget*>(QdCommand),
+                       static_cast<QWidget*>(QxCommand)})
+        w->installEventFilter(this);
+}
+
+bool Gy_QsQuery::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        if (key->text() == QLatin1String("'"))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QString Gy_QsQuery::sectionCode() const
@@ -80,16 +100,31 @@ Gy_QsQueryList::Gy_QsQueryList(LibraryFrame& frame, QWidget* parent) : QWidget(p
 {
     setObjectName(QStringLiteral("Gy_QsQueryList"));
     setWindowTitle(QStringLiteral("系统权限查询列表"));
-    resize(1000, 650);
+    // Opens maximised; restored it is 12885 by 8475 twips.
+    resize(twipsToPixels(12885), twipsToPixels(8475));
+    setWindowState(Qt::WindowMaximized);
     auto* layout = new QVBoxLayout(this);
     SzToolbar = new QToolBar(this);
     layout->addWidget(SzToolbar);
-    auto* title = new QLabel(QStringLiteral("系统权限查询列表"), this);
-    QFont f = title->font();
+    // The white title strip with its picture behind the caption.
+    Pic_Title = new QWidget(this);
+    Pic_Title->setObjectName(QStringLiteral("Pic_Title"));
+    Pic_Title->setAutoFillBackground(true);
+    QPalette white = Pic_Title->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Pic_Title->setPalette(white);
+    auto* strip = new QHBoxLayout(Pic_Title);
+    auto* picture = new QLabel(Pic_Title);
+    picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
+    auto* title = new QLabel(QStringLiteral("系统权限查询列表"), Pic_Title);
+    title->setObjectName(QStringLiteral("Lab_Title"));
+    QFont f(QStringLiteral("宋体"));
     f.setBold(true);
     f.setPointSize(12);
     title->setFont(f);
-    layout->addWidget(title);
+    strip->addWidget(picture);
+    strip->addWidget(title, 1);
+    layout->addWidget(Pic_Title);
     CxbbGrid = new LayoutGrid(frame, QStringLiteral("Gy_QsQuery"), this);
     layout->addWidget(CxbbGrid, 1);
     printer_ = std::make_unique<ListPrinter>(frame, QStringLiteral("OPACC_QsQueryList"), this);

@@ -35,6 +35,10 @@ public:
     QPushButton* QxCommand = nullptr;
     QString sectionCode() const;
     QString roleCode() const;
+
+protected:
+    // The dialog sees each key first: Enter moves on as Tab does, an apostrophe is dropped.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class Gy_QsQueryList : public QWidget
@@ -44,6 +48,7 @@ public:
     explicit Gy_QsQueryList(LibraryFrame& frame, QWidget* parent = nullptr);
     ~Gy_QsQueryList() override;
     QToolBar* SzToolbar = nullptr;
+    QWidget* Pic_Title = nullptr;     // the white title strip
     LayoutGrid* CxbbGrid = nullptr;   // layout "Gy_QsQuery": codes in column 0, captions in "001"
     Gy_QsQuery* query() const { return query_; }
 

@@ -85,7 +85,7 @@ void OpenWorkOrderViewer(LibraryFrame &frame, const QString &number, QWidget *pa
     millvaleState().CurrentOrderNo = number;
     if (!workOrderStillStored(frame, number, parent))
         return;
-    FrmGongDan viewer(frame, QStringLiteral("2"), number, parent);
+    FrmGongDan viewer(frame, QStringLiteral("2"), number, parent, WorkOrderFormOptions::workOrdersOf(frame));
     execModal(viewer);
     millvaleState().CurrentOrderNo.clear();
 }

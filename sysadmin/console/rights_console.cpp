@@ -19,13 +19,17 @@ QWidget* openRightsConsole(QWidget* parent, const QString& database)
         auto conn = std::make_shared<Connection>(openAccountSet(database));
         LibraryFrame& frame = LibraryFrame::of(Library::Keepdesk);
         frame.setConnection(conn);
-        if (console)
-            console->close();
-        console = new rights::Xt_Control(rights::RightsContext{&frame, conn, false}, parent);
-        console->setWindowFlag(Qt::Window);
-        console->setAttribute(Qt::WA_DeleteOnClose);
+        frame.LoadAccOptions();   // the account set's number formats
+        if (console) {            // chosen again: forward, its tree as it was
+            console->useConnection(conn);
+        } else {
+            console = new rights::Xt_Control(rights::RightsContext{&frame, conn, false}, parent);
+            console->setWindowFlag(Qt::Window);
+            console->setAttribute(Qt::WA_DeleteOnClose);
+        }
         console->show();
         console->raise();
+        console->activateWindow();
         return console;
     } catch (const std::exception&) {
         ShowMsg(QStringLiteral("错误"), QStringLiteral("[ ") + database + QStringLiteral(" ] 连接失败！"), kMsgOk,

@@ -1,10 +1,13 @@
 #include "sysadmin/console/xt_control.h"
 
+#include "common/controls/splitter_limits.h"
 #include "common/frame/library_frame.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/settings/settings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -41,6 +44,10 @@ Xt_Control::Xt_Control(const RightsContext& ctx, QWidget* parent) : QMainWindow(
     lvListView->setHorizontalHeaderLabels({QString()});
     split->setStretchFactor(1, 2);
     layout->addWidget(split, 1);
+    // At least 3000 twips wide; the tree at least 3500 twips and the list at least 1500 (the
+    // list's limit winning on a narrow console).
+    setMinimumWidth(twipsToPixels(3000));
+    keepSplitterWithin(*split, twipsToPixels(3500), twipsToPixels(1500), true);
     setCentralWidget(central);
 
     connect(tvTreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
@@ -86,8 +93,19 @@ void Xt_Control::Cshgns()
     root->setExpanded(true);
 }
 
+void Xt_Control::useConnection(std::shared_ptr<Connection> conn)
+{
+    ctx_.connection = std::move(conn);
+}
+
 void Xt_Control::closeEvent(QCloseEvent* e)
 {
+    // The windows loaded after the first, last loaded first; the console itself goes last.
+    const QWidget* first = parentWidget() ? parentWidget()->window() : nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        if (*it != this && *it != first && (*it)->isVisible())
+            (*it)->close();
     const QString app = QStringLiteral("系统管理");
     const QString section = QStringLiteral("Settings");
     if (!isMinimized()) {

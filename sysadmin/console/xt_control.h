@@ -29,10 +29,14 @@ public:
     // Opens the function of the tree node or list item with this code; a
     // folder of the list shows its contents instead.
     void openCode(const QString& gnbm, bool fromList);
+    // The account set chosen again in the main window: the console works on its connection from
+    // now on, its tree as it was built.
+    void useConnection(std::shared_ptr<Connection> conn);
 
 protected:
-    // Closing stores the window's place and the list's view mode under
-    // Keepdesk's title (nothing reads them back).
+    // Closing unloads every other window of the program but the first (the main window), then
+    // stores the window's place and the list's view mode under Keepdesk's title (nothing reads
+    // them back).
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -7,6 +7,7 @@
 //   qorv::test::keepShot(*list, "receipt_list");
 
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -18,13 +19,20 @@ inline QString screenshotDir()
     return qEnvironmentVariable("QORV_SCREENSHOT_DIR");
 }
 
-inline void keepShot(QWidget &w, const QString &name)
+// A picture composed by the test itself (several pages of a window side by side), kept as keepShot keeps one.
+inline void keepImage(const QImage &image, const QString &name)
 {
     const QString dir = screenshotDir();
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);
-    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+inline void keepShot(QWidget &w, const QString &name)
+{
+    if (!screenshotDir().isEmpty())
+        keepImage(w.grab().toImage(), name);
 }
 
 } // namespace qorv::test

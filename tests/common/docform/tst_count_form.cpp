@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -34,6 +35,7 @@
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
@@ -196,8 +198,7 @@ private slots:
         QCOMPARE(cell(*f, r2, "009"), QStringLiteral("-2"));
         QCOMPARE(cell(*f, r3, "009"), QString());   // no difference
 
-        QDir().mkpath(QStringLiteral("/work/notes/screens"));
-        f->grab().save(QStringLiteral("/work/notes/screens/stock_count_filled.png"));
+        test::keepShot(*f, QStringLiteral("stock_count_filled"));
 
         {
             TestDialogScript script;
@@ -598,9 +599,8 @@ private slots:
         pressExpecting(*f, "pk", {QStringLiteral("是否对整个仓库进行盘点?")});
         pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
         QVERIFY(enabled(*f, "zb"));
-        const QString pdf = QStringLiteral("/work/notes/screens/stock_count_sheet.pdf");
-        QDir().mkpath(QStringLiteral("/work/notes/screens"));
-        QFile::remove(pdf);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("stock_count_sheet.pdf"));
         {
             TestDialogScript script;
             script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
@@ -608,6 +608,9 @@ private slots:
                 QVERIFY2(writePdf(p.Tydy(), pdf, {}, &why), qPrintable(why));
                 const QString texts = printtest::pageTexts(p.Tydy(), 0).join('|');
                 QVERIFY2(texts.contains(QStringLiteral("盘点单制表")), qPrintable(texts));
+                // The blank columns: counted quantity, counted auxiliary quantity and cause.
+                for (const char *blank : {"盘点数量", "辅助盘点数量", "盈亏原因"})
+                    QVERIFY2(texts.contains(QString::fromUtf8(blank)), blank);
                 QVERIFY2(texts.contains(QStringLiteral("黑墨")), qPrintable(texts));
                 QVERIFY2(texts.contains(QStringLiteral("原料库")), qPrintable(texts));
                 p.key(QStringLiteral("fh"))->trigger();

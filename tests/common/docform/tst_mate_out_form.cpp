@@ -26,6 +26,7 @@
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
@@ -170,8 +171,7 @@ private slots:
                                     cell(*f, row + 1, "009"), cell(*f, row + 1, "011")};
         QCOMPARE(second, (QStringList{"M2", "B1", "7", "14.00", "2.00"}));
         QCOMPARE(f->lines().textMatrix(row + 1, KF_FrmMateOut::BatchFlag), QStringLiteral("True"));
-        QDir().mkpath(QStringLiteral("/work/notes/screens"));
-        f->grab().save(QStringLiteral("/work/notes/screens/material_issue_work_order.png"));
+        test::keepShot(*f, QStringLiteral("material_issue_work_order"));
 
         save(*f, QStringLiteral("出库类别不能为空!"));
         QCOMPARE(f->operStatus(), QStringLiteral("2"));

@@ -27,6 +27,7 @@
 #include "tests/common/print/print_test_util.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
@@ -215,8 +216,7 @@ private slots:
         }
         QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
 
-        QDir().mkpath(QStringLiteral("/work/notes/screens"));
-        f->grab().save(QStringLiteral("/work/notes/screens/purchase_receipt_new.png"));
+        test::keepShot(*f, QStringLiteral("purchase_receipt_new"));
 
         // Giving up on a day without receipts empties the form.
         QVERIFY(f->press(QStringLiteral("fq")));
@@ -977,7 +977,7 @@ private slots:
         QTest::keyClick(f.get(), Qt::Key_F5);                        // disabled: nothing
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         QVERIFY(!f->header().box(4)->Enabled());
-        f->grab().save(QStringLiteral("/work/notes/screens/purchase_receipt_shown.png"));
+        test::keepShot(*f, QStringLiteral("purchase_receipt_shown"));
 
         // Ctrl+P asks first; Cancel prints nothing.
         {
@@ -986,8 +986,8 @@ private slots:
             QTest::keyClick(f.get(), Qt::Key_P, Qt::ControlModifier);
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        const QString pdf = QStringLiteral("/work/notes/screens/purchase_receipt.pdf");
-        QFile::remove(pdf);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("purchase_receipt.pdf"));
         {
             TestDialogScript script;
             script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {

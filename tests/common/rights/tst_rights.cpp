@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -470,6 +473,46 @@ private slots:
         QVERIFY(form.SQ->isEnabled());
     }
 
+    // The role editor's frame: the status bar names the role and the function clicked last, the
+    // progress bar shows only while saving, the nodes carry their pictures, and Ctrl+X leaves as
+    // 退出 does.
+    void roleRightsFrame()
+    {
+        QCOMPARE(saveRole(*conn, true, "140", "审计", "", "", {}), Saved::Ok);
+        RS_Set_RoleFrm form(ctx());
+        form.show();
+        QVERIFY(form.chooseRole("140"));
+        QCOMPARE(form.curRole->text(), QStringLiteral("当前角色:审计"));
+        QTreeWidgetItem* dept = nodeOf(form.functions(), "Gy_Department");
+        QVERIFY(dept);
+        form.Trv_Function->scrollToItem(dept);
+        QTest::mouseClick(form.Trv_Function->viewport(), Qt::LeftButton, {},
+                          form.Trv_Function->visualItemRect(dept).center());
+        QCOMPARE(form.S_MR->text(), dept->text(0).trimmed());
+        QCOMPARE(rights::rightsPicture(dept), QStringLiteral("man"));
+        QCOMPARE(rights::rightsPicture(form.Trv_Function->topLevelItem(0)), QStringLiteral("xttb2"));
+        QCOMPARE(rights::rightsPicture(form.Trv_Role->topLevelItem(0)), QStringLiteral("men"));
+        QVERIFY(!form.progress->isVisible());
+        dept->setCheckState(0, Qt::Checked);
+        {
+            TestDialogScript script;
+            script.message("保存成功!");
+            QVERIFY(form.SaveRoleRights());
+        }
+        QVERIFY(!form.progress->isVisible());
+        shot(form, QStringLiteral("role_rights_frame"));
+        dept->setCheckState(0, Qt::Unchecked);
+        {
+            TestDialogScript script;
+            script.message("角色权限设置已经更改，是否保存?", kAnswerCancel);
+            QTest::keyRelease(&form, Qt::Key_X, Qt::ControlModifier);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(!form.isVisible());
+        QVERIFY(!column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '140'").isEmpty());
+        deleteRole(*conn, "140");
+    }
+
     // Roles stand under their department's node; a role without one (the
     // template's 系统管理员) stands right under the root, in the role tree and
     // in the sub-role tree, and no node is without a caption.
@@ -785,9 +828,27 @@ private slots:
             script.message("用户名不能重复!  ");
             QVERIFY(!dlg.save());
         }
+        {   // The properties' frames: 基本信息 and 所属组 on the user's page, 用户成员 on the group's.
+            Frm_NewUser dlg(ctx(), Frm_NewUser::EditUser, "401");
+            QStringList frames;
+            for (QGroupBox* box : dlg.findChildren<QGroupBox*>())
+                frames << box->title();
+            frames.sort();
+            QCOMPARE(frames, (QStringList{"基本信息", "所属组", "用户成员"}));
+            QCOMPARE(qobject_cast<QGroupBox*>(dlg.UserName->parentWidget())->title(), QStringLiteral("基本信息"));
+            QCOMPARE(qobject_cast<QGroupBox*>(dlg.List3->parentWidget())->title(), QStringLiteral("所属组"));
+            QCOMPARE(qobject_cast<QGroupBox*>(dlg.List1->parentWidget())->title(), QStringLiteral("用户成员"));
+        }
         Frm_GroupUser list(ctx());
         QVERIFY(list.ListView1->rowCount() >= 2);
-        list.ListView1->setCurrentCell(list.ListView1->rowCount() - 1, 0);
+        // The users by name.
+        QStringList names;
+        for (int r = 0; r < list.ListView1->rowCount(); ++r)
+            names << list.ListView1->item(r, 0)->text().trimmed();
+        QCOMPARE(names, column("SELECT czymc FROM Gy_Czygl ORDER BY czymc, czybm"));
+        for (int r = 0; r < list.ListView1->rowCount(); ++r)
+            if (list.ListView1->item(r, 0)->data(Qt::UserRole).toString() == QLatin1String("401"))
+                list.ListView1->setCurrentCell(r, 0);
         {
             TestDialogScript script;
             script.message("你是否要删除此用户？", kAnswerYes);

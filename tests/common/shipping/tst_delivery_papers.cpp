@@ -58,7 +58,7 @@ class TstDeliveryPapers : public QObject
     std::unique_ptr<test::Installation> inst_;
     QString db_;
     std::unique_ptr<Connection> conn_;
-    QTemporaryDir dir_{QStringLiteral("/tmp/fgissue-papers-XXXXXX")};
+    QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/fgissue-papers-XXXXXX")};
     qint64 note_ = 0;
 
     QString pdfOf(DeliveryForm form, bool priced, const QString &name)

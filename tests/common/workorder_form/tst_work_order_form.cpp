@@ -4,6 +4,7 @@
 // refused once audited; the component commands, the save's refusals, and what closing leaves.
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,14 +32,22 @@
 #include "common/workorder/work_order_form.h"
 #include "platform/db/transaction.h"
 #include "common/workorder/work_order_grids.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/typing.h"
 
 using namespace qorv;
 
 namespace {
+
+// The library's word in a picture's file name.
+QString libraryTag(Library lib)
+{
+    return lib == Library::Ordervale ? QStringLiteral("ordervale") : QStringLiteral("millvale");
+}
 
 void addBaseData(Connection &c)
 {
@@ -360,8 +369,7 @@ private slots:
                 p.drawImage(0, f->height() + (page - 1) * f->SSTab1->height(), f->SSTab1->grab().toImage());
             }
         }
-        QDir().mkpath(QStringLiteral("/work/notes/screens"));
-        shot.save(QStringLiteral("/work/notes/screens/work_order_form.png"));
+        test::keepImage(shot, QStringLiteral("work_order_form"));
 
         f->close();
         QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_printGD WHERE scdh = ?", number), 1);
@@ -548,6 +556,75 @@ private slots:
         QTest::keyClick(e, Qt::Key_Return);
         QCOMPARE(f->focusWidget(), f->LrText(next)->textField());
         f->close();
+    }
+
+    // Millvale's work order window beside Ordervale's: the same controls, without the prices in
+    // sight, the maker and date on the window, a note of 500 characters, an open product class and
+    // a keyboard order that starts with the strip and the header (Enter moves on there).
+    void windowOfEachLibrary_data() { buttonsOfBothLibraries_data(); }
+    void windowOfEachLibrary()
+    {
+        QFETCH(int, library);
+        const Library lib = Library(library);
+        const bool millvale = lib == Library::Millvale;
+        LibraryFrame own(LibraryProfile::of(lib));
+        QString error;
+        QVERIFY2(own.InitLibrary(&error), qPrintable(error));
+        FrmGongDan f(own, QStringLiteral("1"), QString(), nullptr, WorkOrderFormOptions::workOrdersOf(own));
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        if (!QTest::qWaitForWindowActive(&f))
+            qWarning("the window did not become active");
+        QCOMPARE(f.objectName(), millvale ? QStringLiteral("frmGongDana") : QStringLiteral("frmGongDan"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("工单管理"));
+        QCOMPARE(f.size(), millvale ? QSize(twipsToPixels(13410), twipsToPixels(9555))
+                                    : QSize(twipsToPixels(13305), twipsToPixels(10065)));
+        // The prices and their modes: seen in Ordervale only.
+        for (int i : {27, 28, 29, 30, 31, 35, 36, 38, 39, 40})
+            QCOMPARE(f.LrText(i)->isVisible(), !millvale);
+        QCOMPARE(f.Option1->isVisible(), !millvale);
+        QCOMPARE(f.Option2->isVisible(), !millvale);
+        // The maker and the date are seen in both, inside the window.
+        for (int i : {32, 33}) {
+            QVERIFY(f.LrText(i)->isVisible());
+            QVERIFY(f.rect().contains(QRect(f.LrText(i)->mapTo(&f, QPoint(0, 0)), f.LrText(i)->size())));
+            QVERIFY(f.LrText(i)->Locked());
+        }
+        QCOMPARE(f.LrText(15)->MaxLength(), millvale ? 500 : 280);
+        QCOMPARE(f.LrText(37)->Locked(), !millvale);
+        QCOMPARE(f.CzxsGridd->height(), twipsToPixels(millvale ? 2535 : 2055));
+        test::keepShot(f, QStringLiteral("work_order_window_%1").arg(libraryTag(lib)));
+
+        // Tab from the first stop; Enter from the strip and the header in Millvale only.
+        const QList<QWidget *> millvaleStart = {f.Check5,    f.Command20, f.Check8,    f.Check9,
+                                                f.Check10,   f.jcbutton5, f.jcbutton7, f.jcbutton6,
+                                                f.jcbutton3, f.jcbutton2, f.jcbutton1, f.Combo(4)};
+        if (millvale) {
+            f.Check5->setFocus();
+            for (int k = 1; k < millvaleStart.size(); ++k) {   // 修改 is disabled for a new order
+                QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+                QCOMPARE(f.focusWidget(), millvaleStart.at(k));
+            }
+            QTest::keyClick(f.focusWidget(), Qt::Key_Tab);   // box 0 disabled: box 1
+            QCOMPARE(f.focusWidget(), f.LrText(1)->textField());
+        }
+        f.LrText(4)->textField()->setFocus();
+        QTest::keyClick(f.LrText(4)->textField(), Qt::Key_Return);
+        QCOMPARE(f.focusWidget(), millvale ? f.LrText(5)->textField() : f.LrText(4)->textField());
+        f.Check8->setFocus();
+        QTest::keyClick(f.Check8, Qt::Key_Return);
+        QCOMPARE(f.focusWidget(), millvale ? static_cast<QWidget *>(f.Check9) : f.Check8);
+        // The product name: Enter moves on in Ordervale only; box 33 and 32 are the last stops.
+        f.LrText(7)->textField()->setFocus();
+        QTest::keyClick(f.LrText(7)->textField(), Qt::Key_Return);
+        QCOMPARE(f.focusWidget(), millvale ? f.LrText(7)->textField() : f.LrText(8)->textField());
+        if (millvale) {
+            f.LrText(33)->textField()->setFocus();
+            QTest::keyClick(f.LrText(33)->textField(), Qt::Key_Tab);
+            QCOMPARE(f.focusWidget(), f.LrText(32)->textField());
+        }
+        f.close();
     }
 
     // The save's refusals shown by the window, with the box that gets the focus.
@@ -760,10 +837,7 @@ private slots:
                     typeCardBox(card, 3, QStringLiteral("U1"));
                     typeCardBox(card, 11, QStringLiteral("0201"));
                     typeCardBox(card, 12, QStringLiteral("01"));
-                    QDir().mkpath(QStringLiteral("/work/notes/screens"));
-                    card.grab().save(QStringLiteral("/work/notes/screens/work_order_paper_card_%1.png")
-                                         .arg(lib == Library::Ordervale ? QStringLiteral("ordervale")
-                                                                        : QStringLiteral("millvale")));
+                    test::keepShot(card, QStringLiteral("work_order_paper_card_%1").arg(libraryTag(lib)));
                     card.key(QStringLiteral("bc"))->trigger();
                     QVERIFY(card.card.text(0).isEmpty());   // ready for the next new material
                     card.close();
@@ -785,9 +859,7 @@ private slots:
         QCOMPARE(g.materialLines().last().value("004"), QStringLiteral("特种纸") + tag);
         f->SSTab1->setCurrentIndex(0);
         // The picture of the window with the two numbers chosen.
-        QDir().mkpath(QStringLiteral("/work/notes/screens"));
-        f->grab().save(QStringLiteral("/work/notes/screens/work_order_buttons_%1.png")
-                           .arg(lib == Library::Ordervale ? QStringLiteral("ordervale") : QStringLiteral("millvale")));
+        test::keepShot(*f, QStringLiteral("work_order_buttons_%1").arg(libraryTag(lib)));
         f->close();
         grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit")});
         if (lib == Library::Ordervale)

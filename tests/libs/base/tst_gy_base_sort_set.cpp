@@ -270,6 +270,35 @@ private slots:
         QCOMPARE(supplierClass("01", "EndFlag"), parent == "01" ? QStringLiteral("0") : QStringLiteral("1"));
     }
 
+    // Without check rule 3 on box 0 in the layout no code is checked: a code of no level, or
+    // one whose parent is not listed, is stored with level 0 and no parent, the tree untouched.
+    void codeWithoutTheLayoutsCheck_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("parent not listed") << "0301";
+        QTest::newRow("length of no level") << "010";
+        QTest::newRow("first-level code") << "02";
+    }
+    void codeWithoutTheLayoutsCheck()
+    {
+        QFETCH(QString, code);
+        addSupplierClass("01", "纸张供应商", "", 1);
+        const QString rule = QStringLiteral("UPDATE Xt_text_input SET judge_type = %1 "
+                                            "WHERE Text_Group_Code = 'Gy_SupplierSort' AND text_index = 0");
+        QCOMPARE(conn->scalar("SELECT judge_type FROM Xt_text_input WHERE Text_Group_Code = 'Gy_SupplierSort' "
+                              "AND text_index = 0").toInt(), 3);
+        conn->exec(rule.arg(0));
+        {
+            Gy_BaseSortSet w(*frame, settingsOf("Gy_SupplierSort"));
+            w.key("zj")->trigger();
+            save(w, code, QStringLiteral("新分类"), QStringLiteral("保存完毕!"));
+        }
+        conn->exec(rule.arg(3));
+        QCOMPARE(supplierClass(code, "ParentCode"), QString());
+        QCOMPARE(supplierClass(code, "CodeLevel"), QStringLiteral("0"));
+        QCOMPARE(supplierClass("01", "EndFlag"), QStringLiteral("1"));
+    }
+
     // Each refusal shows its message, writes nothing and stays in add mode.
     void refusals_data()
     {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -21,11 +22,13 @@
 #include "common/frame/library_frame.h"
 #include "libs/base/gy_department.h"
 #include "libs/base/public_common.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/settings/settings.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
+#include "tests/support/splitter_drag.h"
 
 using namespace qorv;
 using namespace qorv::rootvale;
@@ -76,6 +79,29 @@ private slots:
     {
         conn->exec(QStringLiteral("DELETE FROM Gy_Person"));
         conn->exec(QStringLiteral("DELETE FROM Gy_Department"));
+    }
+
+    // The window keeps at least 10000 by 7000 twips; the splitter keeps the tree at least 2000
+    // twips wide and the list at least 5000 twips of the window's width.
+    void windowAndSplitterLimits()
+    {
+        Gy_Department w(*frame);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.resize(200, 150);
+        QCOMPARE(w.size(), QSize(twipsToPixels(10000), twipsToPixels(7000)));
+        auto* body = w.findChild<QSplitter*>();
+        QVERIFY(body);
+        QCOMPARE(test::dragSplitterTo(*body, 10), twipsToPixels(2000));
+        QCOMPARE(test::dragSplitterTo(*body, body->width()), body->width() - twipsToPixels(5000));
+        QCOMPARE(test::dragSplitterTo(*body, twipsToPixels(3000)), twipsToPixels(3000));
+        // A narrower window pulls the bar back to its limit.
+        w.resize(twipsToPixels(14000), twipsToPixels(8000));
+        test::dragSplitterTo(*body, body->width());
+        w.resize(twipsToPixels(10000), twipsToPixels(8000));
+        QVERIFY(body->sizes().at(0) <= body->width() - twipsToPixels(5000));
+        QVERIFY(body->sizes().at(0) >= twipsToPixels(2000));
+        shot(w, "department_limits");
     }
 
     // Add a first- and a second-level department, change one, delete the

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -556,6 +557,18 @@ private slots:
         frmGDSLCXTY f(*frame);
         f.show();
         QCOMPARE(f.CzxsGrid.rows(), f.CzxsGrid.fixedRows());
+        // The whole toolbar is shown in its order; a key that does not act here does nothing.
+        QStringList shown;
+        for (QAction* a : f.SzToolbar->actions())
+            if (!a->isSeparator() && a->isVisible())
+                shown << a->text();
+        QCOMPARE(shown, (QStringList{"设置", "打印", "预览", "确定", "修改", "删除", "审核", "弃审", "结算", "查询",
+                                     "刷新", "帮助", "退出"}));
+        for (const char* inert : {"ymsz", "dy", "yl", "xg", "sc", "sh", "qs", "jqjs", "sx", "bz"}) {
+            f.key(QString::fromLatin1(inert))->trigger();
+            QVERIFY(f.isVisible());
+            QCOMPARE(f.CzxsGrid.rows(), f.CzxsGrid.fixedRows());
+        }
         auto found = [&f] {
             f.finishLoading();
             QStringList out;

@@ -99,6 +99,8 @@ private slots:
         QCOMPARE(w.CzxsGrid.textMatrix(a1, w.CzxsGrid.findColumn("004")), QStringLiteral("仓储部"));
         QCOMPARE(w.CzxsGrid.textMatrix(a1, w.CzxsGrid.findColumn("010")), QString());
         QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow("B1"), w.CzxsGrid.findColumn("004")), QString());
+        // The fund quota as its number's own text, in the list and in the card.
+        QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow("B1"), w.CzxsGrid.findColumn("010")), QStringLiteral("1234.5"));
 
         // Rename: to its own name passes, to the other's is refused.
         w.QxCommand->click();
@@ -106,6 +108,7 @@ private slots:
         w.CzxsGrid.select(w.findCodeRow("B1"), 1);
         w.key("xg")->trigger();
         QVERIFY(!w.card.box(0)->Enabled());
+        QCOMPARE(w.card.text(7), QStringLiteral("1234.5"));
         type(w, 1, QStringLiteral("纸张库"));
         pressSave(w, QStringLiteral("仓库名称重复!"));
         QCOMPARE(w.editMode(), 2);

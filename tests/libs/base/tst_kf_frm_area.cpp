@@ -347,6 +347,26 @@ private slots:
         QCOMPARE(w.tree().node("T02")->parent(), w.tree().node("T02*"));
     }
 
+    // The parent a delete repairs is the one the coding scheme gives the code, not the parent
+    // stored in the row: here 0101 was stored under 02, but the scheme makes 01 its parent.
+    void deleteRepairsTheSchemesParent()
+    {
+        addArea("01", QStringLiteral("一区"), "01", "", 1, 0);
+        addArea("02", QStringLiteral("二区"), "01", "", 1, 0);
+        addArea("0101", QStringLiteral("一区甲"), "01", "02", 2);
+        KF_FrmArea w(*frame);
+        w.show();
+        clickRow(w, "0101");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+            w.key("sc")->trigger();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM KF_MArea"), 2);
+        QCOMPARE(count("SELECT EndFlag FROM KF_MArea WHERE MArea = '01'"), 1);
+        QCOMPARE(count("SELECT EndFlag FROM KF_MArea WHERE MArea = '02'"), 0);
+    }
+
     // An area with stock is not deleted, and an area whose child another
     // user added meanwhile keeps it.
     void inUseNotDeleted()

@@ -383,7 +383,7 @@ private slots:
         }
         frmSendGood w(*frame, n.id);
         QVERIFY(w.loaded());
-        QTemporaryDir dir(QStringLiteral("/tmp/sellout-papers-XXXXXX"));
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/sellout-papers-XXXXXX"));
         const QString pdf = dir.filePath(QStringLiteral("delivery-papers.pdf"));
         int pages = 0;
         TestDialogScript preview;

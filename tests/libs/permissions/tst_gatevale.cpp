@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include "libs/permissions/frm_log.h"
 #include "libs/permissions/gy_qs_query.h"
 #include "libs/permissions/qx_public.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
@@ -32,6 +35,8 @@
 #include "sysadmin/console/xt_control.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
+#include "tests/support/splitter_drag.h"
 
 using namespace qorv;
 
@@ -255,6 +260,13 @@ private slots:
         QCOMPARE(log->ListView1->item(0, 1)->text(), QStringLiteral("赵六"));
         QCOMPARE(log->ListView1->item(2, 4)->text(), QStringLiteral("职员设置"));
         QCOMPARE(log->ListView1->item(2, 6)->text(), QStringLiteral("进入"));
+        // Opened maximised, each row with its picture "L".
+        QVERIFY(log->windowState() & Qt::WindowMaximized);
+        for (int r = 0; r < log->ListView1->rowCount(); ++r) {
+            QCOMPARE(log->ListView1->item(r, 0)->data(Qt::UserRole).toString(), QStringLiteral("L"));
+            QVERIFY(!log->ListView1->item(r, 0)->icon().isNull());
+        }
+        test::keepShot(*log, QStringLiteral("operation_log"));
         delete log;
 
         QStringList notices;
@@ -265,6 +277,12 @@ private slots:
         {
             TestDialogScript script;
             script.form<gatevale::Gy_QsQuery>([](gatevale::Gy_QsQuery& q) {
+                // Enter moves on as Tab does rather than choosing; an apostrophe is dropped.
+                q.Combo1->setFocus();
+                QTest::keyClick(q.Combo1, Qt::Key_Return);
+                QVERIFY(q.isVisible());
+                QCOMPARE(q.focusWidget(), static_cast<QWidget*>(q.Combo2));
+                QTest::keyClick(q.Combo2, '\'');
                 q.Combo2->setCurrentIndex(q.Combo2->findData("050"));
                 q.QdCommand->click();
             });
@@ -275,6 +293,10 @@ private slots:
         QPointer<gatevale::Gy_QsQueryList> query =
             qobject_cast<gatevale::Gy_QsQueryList*>(gatevale::openWindow("OpAcc_QR_Role"));
         QVERIFY(query);
+        QVERIFY(query->windowState() & Qt::WindowMaximized);
+        QCOMPARE(query->Pic_Title->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(query->Pic_Title->findChild<QLabel*>(QStringLiteral("Lab_Title"))->text(), QStringLiteral("系统权限查询列表"));
+        test::keepShot(*query, QStringLiteral("rights_query"));
         LayoutGrid* grid = query->CxbbGrid;
         QCOMPARE(grid->cols(), 3);   // the codes, the captions, the one role chosen
         QCOMPARE(grid->textMatrix(0, 2), QStringLiteral("仓库主管"));
@@ -479,6 +501,52 @@ private slots:
         QCOMPARE(keys, (QStringList{"Gy_Person", "Gy_Person_Edit"}));
         QVERIFY(!form.SQ->isEnabled());
         conn->exec(QStringLiteral("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '071'"));
+    }
+
+    // The group editor's frame: Ctrl+X leaves as 退出 does (asking first about unsaved ticks), the
+    // window keeps 2000 twips of height, the group tree keeps 1000 twips and leaves 1500 to the
+    // function tree, and the nodes carry their pictures.
+    void groupRightsFrame()
+    {
+        rights::addGroup(*conn, "083", "丙组", "");
+        storeLogin("071", "070");
+        QString error;
+        LibraryFrame& frame = gatevale::gatevaleFrame();
+        QVERIFY2(frame.InitLibrary(&error), qPrintable(error));
+        rights::RS_Set_GroupFrm form(rights::RightsContext{&frame, frame.sharedConnection(), true});
+        form.resize(twipsToPixels(9000), twipsToPixels(6000));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.chooseGroup("083"));
+        QCOMPARE(rights::rightsPicture(form.Trv_Group->topLevelItem(0)), QStringLiteral("men"));
+        QCOMPARE(rights::rightsPicture(form.Trv_Group->topLevelItem(0)->child(0)), QStringLiteral("man"));
+        QTreeWidgetItem* person = form.functions().find(gnbmOf("Gy_Person"));
+        QCOMPARE(rights::rightsPicture(person), QStringLiteral("man"));
+        QTreeWidgetItem* top = person;
+        while (top->parent()->parent())
+            top = top->parent();
+        QCOMPARE(rights::rightsPicture(top), QStringLiteral("R"));
+        if (person->parent() != top)
+            QCOMPARE(rights::rightsPicture(person->parent()), QStringLiteral("stb"));
+        QCOMPARE(rights::rightsPicture(form.Trv_Function->topLevelItem(0)), QString());
+
+        form.resize(form.width(), 50);
+        QCOMPARE(form.height(), twipsToPixels(2000));
+        auto* split = qobject_cast<QSplitter*>(form.Trv_Group->parentWidget());
+        QVERIFY(split);
+        QVERIFY(test::dragSplitterTo(*split, 5) >= twipsToPixels(1000));
+        QCOMPARE(test::dragSplitterTo(*split, split->width()), split->width() - twipsToPixels(1500));
+        test::keepShot(form, QStringLiteral("group_rights"));
+
+        person->setCheckState(0, Qt::Checked);
+        {
+            TestDialogScript script;
+            script.message("组权限设置已经更改，是否保存?", kAnswerCancel);
+            QTest::keyRelease(&form, Qt::Key_X, Qt::ControlModifier);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(!form.isVisible());
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Sys_GroupFunction WHERE GroupCode = '083'").toInt(), 0);
     }
 
     // Gatevale's role rights leave the sub-roles alone and only a manager saves.

@@ -336,7 +336,7 @@ private slots:
         list.CxbbGrid.select(first, list.column("001"));
         {
             TestDialogScript script;
-            script.form("frmGongDan");
+            script.form("frmGongDana");   // Millvale's own work order window
             emit list.CxbbGrid.dblClick();
         }
         QVERIFY(qAbs(labour() - storedRecordPay(*conn, QStringLiteral("W1"))) < 1e-9);

@@ -208,7 +208,7 @@ private slots:
         list.CxbbGrid.select(list.CxbbGrid.fixedRows(), list.column("001"));
         {
             TestDialogScript script;
-            script.form("frmGongDan");
+            script.form("frmGongDana");   // Millvale's own work order window
             emit list.CxbbGrid.dblClick();
         }
         {

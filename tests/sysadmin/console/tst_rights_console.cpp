@@ -6,7 +6,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "common/frame/library_frame.h"
 #include "database/system/system_database.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "sysadmin/accounts/keepdesk.h"
@@ -52,7 +54,38 @@ private slots:
                 f.close();
             });
             console->Zxxymk("OpAcc_BS_Operator");
-            delete console;
+
+            // The account set's number formats are the console's.
+            LibraryFrame& frame = LibraryFrame::of(Library::Keepdesk);
+            const QString amountDecimals =
+                frame.connection()
+                    .scalar("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz' AND ItemCode = 'cwjexsws'")
+                    .toString()
+                    .trimmed();
+            QVERIFY(!amountDecimals.isEmpty());
+            frame.login().AmountDecimals = -1;
+            // Chosen again: the same console comes forward, its tree as it was built.
+            QTreeWidgetItem* root = console->tvTreeView->topLevelItem(0);
+            main.toolButton("User")->trigger();
+            QVERIFY(console);
+            QCOMPARE(console->tvTreeView->topLevelItem(0), root);
+            QCOMPARE(QString::number(frame.login().AmountDecimals), amountDecimals);
+            int consoles = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                consoles += qobject_cast<rights::Xt_Control*>(w) && w->isVisible();
+            QCOMPARE(consoles, 1);
+
+            // Closing it closes the program's other windows; the main window stays.
+            main.show();
+            QWidget other;
+            other.setWindowTitle(QStringLiteral("另一个窗口"));
+            other.show();
+            console->resize(10, 300);
+            QCOMPARE(console->width(), twipsToPixels(3000));
+            console->close();
+            QVERIFY(!other.isVisible());
+            QVERIFY(main.isVisible());
+            QTRY_VERIFY(!console);
         }
         closeSystemConnection();
         setServerLogin({});
