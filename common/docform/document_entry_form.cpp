@@ -11,6 +11,7 @@
 #include "common/print/print_profile.h"
 #include "common/print/preview_window.h"
 #include "common/stock/input_routines.h"
+#include "common/stock/line_rules.h"
 #include "common/stock/line_stock.h"
 #include "common/stock/stock_level.h"
 #include "common/stock/stock_store.h"
@@ -777,14 +778,19 @@ void DocumentEntryForm::DeleteDocument()
         return;
     if (documentId_ == 0)
         return;
-    if (frame_.ShowMsg(options_.deleteQuestion, kMsgOkCancel, kIconQuestion, this) != kAnswerOk)
-        return;
-    const QString refusal = deleteRefusal(documentId_);
-    if (!refusal.isEmpty()) {
+    auto refused = [this](const QString& refusal) {
+        if (refusal.isEmpty())
+            return false;
         frame_.ShowMsg(refusal, kMsgOk, options_.changeRefusalIsError ? kIconError : kIconInformation, this);
         showSaved(documentId_);   // as stored now: another workstation may have audited it
+        return true;
+    };
+    if (refused(deleteGuard(documentId_)))
         return;
-    }
+    if (frame_.ShowMsg(options_.deleteQuestion, kMsgOkCancel, kIconQuestion, this) != kAnswerOk)
+        return;
+    if (refused(deleteRefusal(documentId_)))
+        return;
     DocumentResult r;
     try {
         r = deleteDocument(documentId_);
@@ -1676,10 +1682,7 @@ std::optional<CellRefusal> DocumentEntryForm::gradeMissing(int row, const QStrin
     const QString material = cell(row, QStringLiteral("001")).trimmed();
     if (material.isEmpty())
         return std::nullopt;
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT IsGrade FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
-        {material, material}, 1);
-    if (!rs.isEmpty() && Val(rs.first().string("IsGrade").trimmed()) != 0 && cell(row, gradeKey).isEmpty())
+    if (materialGraded(connection(), material).value_or(false) && cell(row, gradeKey).isEmpty())
         return CellRefusal{QStringLiteral("此物料需要等级管理，质量等级不能为空!"), gradeKey};
     return std::nullopt;
 }

@@ -410,6 +410,9 @@ protected:
     // The refusal of a delete of the stored document (its own messages), the change refusal
     // unless the form says otherwise.
     virtual QString deleteRefusal(qint64 id) { return changeRefusal(id); }
+    // A refusal of the delete said before its question is asked (empty: none; the question and
+    // deleteRefusal follow).
+    virtual QString deleteGuard(qint64 id) { Q_UNUSED(id); return {}; }
     // The stored state of document `id` as the form's save compares it (empty: not compared);
     // read whenever a stored document is shown, kept as shownVersion().
     virtual QByteArray storedVersion(qint64 id) { Q_UNUSED(id); return {}; }
