@@ -99,7 +99,13 @@ private slots:
         QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
         QCOMPARE(cell(*f, row, "007").toDouble(), 20.0);
         QCOMPARE(cell(*f, row, "011").toDouble(), 20.0);
+        // The notice quantity the notice filled stays as it gave it: typing and F2 open nothing.
+        QCOMPARE(f->lines().findColumn(QStringLiteral("007")), 16);
         typeCell(*f, row, "007", QStringLiteral("10"));
+        QCOMPARE(cell(*f, row, "007").toDouble(), 20.0);
+        f->lines().select(row, 16);
+        QTest::keyClick(&f->lines(), Qt::Key_F2);
+        QVERIFY(!test::cellEditor(f->lines()));
         typeCell(*f, row, "011", QStringLiteral("8"));
         typeCell(*f, row, "008", QStringLiteral("2"));
         QCOMPARE(cell(*f, row, "009"), QStringLiteral("16.00"));
@@ -118,7 +124,7 @@ private slots:
         QCOMPARE(h.first().string(4).trimmed(), QStringLiteral("S1"));
         const RecordSet l = conn->query("SELECT QuanReceipt, FactReceiptQuan, OutGasQuan FROM Gy_InOutSub WHERE InOutMainID = ?",
                                         {id});
-        QCOMPARE(l.first().toDouble(0), 10.0);
+        QCOMPARE(l.first().toDouble(0), 20.0);
         QCOMPARE(l.first().toDouble(1), 8.0);
         QCOMPARE(l.first().toDouble(2), 3.0);
         QVERIFY(f->press(QStringLiteral("shsh")));
@@ -136,7 +142,7 @@ private slots:
         auto again = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600, shown);
         QCOMPARE(again->header().text(0), QStringLiteral("SL70"));
         QCOMPARE(again->header().text(4), QStringLiteral("华南纸业"));
-        QCOMPARE(cell(*again, again->lines().fixedRows(), "007"), QStringLiteral("10"));
+        QCOMPARE(cell(*again, again->lines().fixedRows(), "007"), QStringLiteral("20"));
         QCOMPARE(cell(*again, again->lines().fixedRows(), "019"), QStringLiteral("3"));
         test::keepShot(*again, QStringLiteral("consignment_receipt_stored"));
         QVERIFY(again->close());
