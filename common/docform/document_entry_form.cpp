@@ -1608,6 +1608,11 @@ void DocumentEntryForm::fillLineMaterial(int row, const Row& m, const QDate& doc
 
 std::optional<CellRefusal> DocumentEntryForm::takeAssiUnit(int row, const QString& text)
 {
+    return takeAssiUnit(row, text, LineRuleTexts{}.assiUnitUnknown);
+}
+
+std::optional<CellRefusal> DocumentEntryForm::takeAssiUnit(int row, const QString& text, const QString& unknownText)
+{
     LineGrid& grid = *lines_;
     const LineAmountKeys& k = options_.lineKeys;
     if (text.isEmpty()) {
@@ -1624,7 +1629,7 @@ std::optional<CellRefusal> DocumentEntryForm::takeAssiUnit(int row, const QStrin
                        "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
         {material, text, text}, 1);
     if (rs.isEmpty())
-        return CellRefusal{QStringLiteral("此辅助计量单位不存在!"), k.assiUnit};
+        return CellRefusal{unknownText, k.assiUnit};
     grid.setTextMatrix(row, options_.stockColumns.assiUnitCode, rs.first().string("AssiUnitCode").trimmed());
     setCell(row, k.rate1, rs.first().string("ConverRate1").trimmed());
     setCell(row, k.rate2, rs.first().string("ConverRate2").trimmed());

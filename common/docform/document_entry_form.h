@@ -606,6 +606,8 @@ protected:
     // material: its code and rates "015", "017"; empty clears them and the
     // auxiliary quantity "016". Nothing when taken, else the refusal.
     std::optional<CellRefusal> takeAssiUnit(int row, const QString& text);
+    // The same with the document's words for a unit the material does not have.
+    std::optional<CellRefusal> takeAssiUnit(int row, const QString& text, const QString& unknownText);
     // An auxiliary quantity typed needs the line's auxiliary unit "014" and
     // both rates ("015" and `rate2Key`): the first one missing is refused.
     std::optional<CellRefusal> unitRatesMissing(int row, const QString& rate2Key);

@@ -6,6 +6,7 @@
 #include "common/docform/line_amounts.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
+#include "common/numbering/numbering.h"
 #include "common/stock/batch_sources.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/stock_cover.h"
@@ -15,6 +16,7 @@
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -162,6 +164,12 @@ bool StockStoreForm::showDocument(qint64 id)
         }
         if (!kind_.rules.expiryShown)
             setCell(row, m.expiry, QString());
+        // A line of no quantity shows no plan amount.
+        const LineAmountKeys& k = formOptions().lineKeys;
+        if (!kind_.own && Val(cell(row, k.quantity).trimmed()) == 0)
+            setCell(row, k.planAmount, QString());
+        if (!kind_.shelfLifeTextKey.isEmpty())
+            setCell(row, kind_.shelfLifeTextKey, flagText(Val(r.string("Isbzqgl").trimmed()) == 1 || r.toBool("Isbzqgl")));
     }
     hideExpiryWhereNotShown();
     return true;
@@ -242,9 +250,32 @@ void StockStoreForm::headerAccepted(int box)
     const WarehouseRecord w = warehouseChosen(lastWarehouse_);
     if (w.frozen)
         return;
+    if (!kind_.warehouseProcedure.isEmpty() && !warehouseTaken())
+        return;
     showPlanColumns(w.priceMode);
     if (w.priceMode.trimmed() == QStringLiteral("计划价法"))
         refreshPlanPrices();
+}
+
+// The kind's procedure on the warehouse accepted (in an enabled box): its refusal said, the box
+// given back to be checked again; else the number previewed without period or warehouse.
+bool StockStoreForm::warehouseTaken()
+{
+    HeaderBoxPanel& h = header();
+    const int box = kind_.map.warehouse;
+    if (!h.box(box)->Enabled())
+        return true;
+    try {
+        connection().callProcedure(kind_.warehouseProcedure, {warehouseCode()});
+        if (state() != State::Browse && h.hasBox(kind_.map.number))
+            h.setText(kind_.map.number, NextBillNumber(connection(), formOptions().billCode, false, 0, 0, QString()));
+    } catch (const DbError& e) {
+        frame().ShowMsg(e.text().trimmed(), kMsgOk, kIconError, this);
+        h.setChecked(box, false);
+        h.box(box)->textField()->setFocus();
+        return false;
+    }
+    return true;
 }
 
 // The lines' plan prices as their materials hold them now, and the plan amounts of their
@@ -628,7 +659,16 @@ LineRuleContext StockStoreForm::ruleContext()
     const LineAmountKeys& k = formOptions().lineKeys;
     const StockFormMap& m = kind_.map;
     LineRuleContext ctx{connection(), frame().stockOptions()};
-    ctx.keys = {key("001"), m.area, m.batch, k.quantity, m.expiry, k.assiUnit, k.rate1, k.assiQuantity, k.rate2, m.grade};
+    ctx.keys.material = key("001");
+    ctx.keys.area = m.area;
+    ctx.keys.batch = m.batch;
+    ctx.keys.quantity = k.quantity;
+    ctx.keys.expiry = m.expiry;
+    ctx.keys.assiUnit = k.assiUnit;
+    ctx.keys.rateNumerator = k.rate1;
+    ctx.keys.assiQuantity = k.assiQuantity;
+    ctx.keys.rateDenominator = k.rate2;
+    ctx.keys.grade = m.grade;
     ctx.texts = kind_.rules.texts;
     ctx.warehouse = warehouseCode();
     ctx.project = boxTag(m.project);
@@ -669,6 +709,8 @@ StockStoreForm::StepResult StockStoreForm::materialStep(int row, const QString& 
         return refuse(row, materialKnown(ctx, typed, r.material));
     }
     fillLineMaterial(row, m.first(), ctx.date);
+    if (!kind_.shelfLifeTextKey.isEmpty())
+        setCell(row, kind_.shelfLifeTextKey, flagText(m.first().toBool("isbzqgl")));
     if (!r.expiryShown)
         setCell(row, kind_.map.expiry, QString());
     const StockOptions& o = frame().stockOptions();
@@ -715,7 +757,7 @@ StockStoreForm::StepResult StockStoreForm::runStep(CellStep step, int row, int c
     case CellStep::MaterialFirst:
         return refuse(row, materialGiven(ruleContext(), ruleLine(row)));
     case CellStep::MaterialFirstSaid:
-        if (!cell(row, key("001")).trimmed().isEmpty())
+        if (text.isEmpty() || !cell(row, key("001")).trimmed().isEmpty())
             return StepResult::Next;
         frame().ShowMsg(kind_.rules.texts.materialFirst, kMsgOk, kIconError, this);
         grid.setTextMatrix(row, col, QString());
@@ -781,7 +823,7 @@ StockStoreForm::StepResult StockStoreForm::runStep(CellStep step, int row, int c
         }
         return refuse(row, expiryValid(ruleContext(), ruleLine(row)));
     case CellStep::TakeAssiUnit:
-        if (const std::optional<CellRefusal> refused = takeAssiUnit(row, text)) {
+        if (const std::optional<CellRefusal> refused = takeAssiUnit(row, text, kind_.rules.texts.assiUnitUnknown)) {
             fail(row, refused->message, refused->key);
             return StepResult::Refused;
         }

@@ -183,6 +183,12 @@ struct StockStoreFormKind {
     bool operationKindBeforeDelete = false;
     // An emptied notice box starts a new document; an emptied warehouse box empties the number.
     bool emptyNoticeRestarts = false;
+    // The cell that shows the material's shelf-life flag as "True" or "False" (empty: none).
+    QString shelfLifeTextKey;
+    // The procedure a warehouse accepted in an enabled box is put to (its refusal said and the
+    // box given back), and the number then previewed with neither period nor warehouse; empty:
+    // none, the number of the login's period and the warehouse.
+    QString warehouseProcedure;
 };
 
 class StockStoreForm : public DocumentEntryForm
@@ -254,6 +260,7 @@ private:
     void showPlanColumns(const QString& priceMode);
     void refreshPlanPrices();
     void hideExpiryWhereNotShown();
+    bool warehouseTaken();
     void recompute(int row, const QString& key);
 
     StockStoreFormKind kind_;

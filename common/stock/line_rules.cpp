@@ -146,9 +146,9 @@ std::optional<RuleRefusal> unitRatesTyped(const LineRuleContext& ctx, const Rule
     if (empty(line.assiUnit))
         return refused(RuleRefusalKind::AssiUnitMissing, ctx.texts.assiUnitTyped, ctx.keys.assiUnit);
     if (empty(line.rate1))
-        return refused(RuleRefusalKind::Rate1Missing, ctx.texts.rate1Typed, ctx.keys.rate1);
+        return refused(RuleRefusalKind::Rate1Missing, ctx.texts.rate1Typed, ctx.keys.rateNumerator);
     if (!ctx.texts.rate2Typed.isEmpty() && empty(line.rate2))
-        return refused(RuleRefusalKind::Rate2Missing, ctx.texts.rate2Typed, ctx.keys.rate2);
+        return refused(RuleRefusalKind::Rate2Missing, ctx.texts.rate2Typed, ctx.keys.rateDenominator);
     return std::nullopt;
 }
 
@@ -164,9 +164,9 @@ std::optional<RuleRefusal> unitRatesValid(const LineRuleContext& ctx, const Rule
     if (empty(line.assiUnit))
         return refused(RuleRefusalKind::AssiUnitMissing, ctx.texts.assiUnitMissing, ctx.keys.assiUnit);
     if (Val(line.rate1.trimmed()) == 0)
-        return refused(RuleRefusalKind::Rate1Missing, ctx.texts.rate1Zero, ctx.keys.rate1);
+        return refused(RuleRefusalKind::Rate1Missing, ctx.texts.rate1Zero, ctx.keys.rateNumerator);
     if (Val(line.rate2.trimmed()) == 0)
-        return refused(RuleRefusalKind::Rate2Missing, ctx.texts.rate2Zero, ctx.keys.rate2);
+        return refused(RuleRefusalKind::Rate2Missing, ctx.texts.rate2Zero, ctx.keys.rateDenominator);
     if (withQuantity && Val(line.assiQuantity.trimmed()) == 0)
         return refused(RuleRefusalKind::AssiQuantityMissing, ctx.texts.assiQuantityZero, ctx.keys.assiQuantity);
     return std::nullopt;

@@ -23,6 +23,7 @@
 // the caller (DbError).
 
 #include "common/frame/stock_options.h"
+#include "common/stock/stock_store.h"
 #include "platform/db/record_set.h"
 
 #include <QDate>
@@ -83,17 +84,10 @@ struct RuleRefusal {
     QString key;           // layout key of the cell to correct
 };
 
-// The layout keys of a line's cells (a window whose columns carry other keys gives its own).
-struct RuleKeys {
-    QString material = QStringLiteral("001");
-    QString area = QStringLiteral("005");
-    QString batch = QStringLiteral("006");
-    QString quantity = QStringLiteral("007");
-    QString expiry = QStringLiteral("010");
-    QString assiUnit = QStringLiteral("013");
-    QString rate1 = QStringLiteral("014");
+// The layout keys of a line's cells: the store's, with the auxiliary quantity and the grade (a
+// window whose columns carry other keys gives its own).
+struct RuleKeys : StockColumns {
     QString assiQuantity = QStringLiteral("015");
-    QString rate2 = QStringLiteral("016");
     QString grade = QStringLiteral("017");
 };
 
@@ -111,6 +105,7 @@ struct LineRuleTexts {
     QString expiryMissing = QStringLiteral("物料设置为保质期管理,失效日期不能为空!");
     QString expiryEmpty = QStringLiteral("此物料为保质期管理的物料,失效日期不能为空!");
     QString expiryTooEarly = QStringLiteral("失效日期不能小于单据日期!");
+    QString assiUnitUnknown = QStringLiteral("此辅助计量单位不存在!");
     QString assiUnitTyped = QStringLiteral("请输入辅助计量单位!");
     QString rate1Typed = QStringLiteral("请输入换算率分子!");
     QString rate2Typed = QStringLiteral("请输入换算率分母!");   // empty: the denominator is not asked for

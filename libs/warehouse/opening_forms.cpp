@@ -91,8 +91,8 @@ StockLineRules openingStockRules(const DocumentFormOptions& o, const StockFormMa
     r.cells[m.batch] = {CellStep::TypedOnly, CellStep::MaterialFirstSaid, CellStep::BatchApplies};
     r.cells[m.expiry] = {CellStep::TypedOnly, CellStep::MaterialFirstSaid, CellStep::Expiry};
     r.cells[k.quantity] = {CellStep::Recompute};
-    r.cells[k.assiUnit] = {CellStep::TakeAssiUnit, CellStep::TypedOnly, CellStep::Recompute,
-                           CellStep::AssiQuantityNeeded};
+    r.cells[k.assiUnit] = {CellStep::MaterialFirstSaid, CellStep::TakeAssiUnit, CellStep::TypedOnly,
+                           CellStep::Recompute, CellStep::AssiQuantityNeeded};
     r.cells[k.assiQuantity] = {CellStep::TypedOnly, CellStep::UnitRatesTyped, CellStep::Recompute};
     r.cells.remove(k.rate1);
     r.cells.remove(k.rate2);
@@ -104,6 +104,7 @@ StockLineRules openingStockRules(const DocumentFormOptions& o, const StockFormMa
     r.texts.materialFirst = QStringLiteral("请先输入物料编码!");
     r.texts.expiryTooEarly = QStringLiteral("失效日期不能小于系统登录日期!");
     r.texts.assiUnitTyped = QStringLiteral("请输入辅助单位!");
+    r.texts.assiUnitUnknown = QStringLiteral("此辅单位不存在!");
     r.texts.rate2Typed.clear();
     r.texts.batchMissing = QStringLiteral("此物料是批次管理,批号不能为空!");
     r.texts.expiryMissing = QStringLiteral("此物料是保质期管理,失效日期不能为空!");
@@ -172,6 +173,7 @@ StockStoreFormKind KF_FrmStartStockIn::openingReceiptKind()
     k.noticeLines = openingNoticeRule();
     k.rules = openingReceiptRules(k.options, k.map);
     k.options.enterLimit = 13;
+    k.shelfLifeTextKey = QStringLiteral("016");
     return k;
 }
 
@@ -229,6 +231,9 @@ StockStoreFormKind KF_StartInput::openingStockKind()
     k.lineFields = kOpeningStockLines;
     k.rules = openingStockRules(k.options, k.map);
     k.options.enterLimit = 7;
+    k.shelfLifeTextKey = QStringLiteral("018");
+    // The warehouse is put to the opening entry's own test when it is accepted.
+    k.warehouseProcedure = QStringLiteral("KF_SP_JudgeStart");
     auto own = std::make_shared<StockOwnTables>();
     own->idColumn = QStringLiteral("StartMainId");
     own->lineColumn = QStringLiteral("StartSubId");

@@ -5,6 +5,7 @@
 // consignment receipt list; an opening receipt saved into the opening period and audited without
 // stock; the notice lookup listing only the operator's notices of the document's colour.
 #include <QApplication>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include "common/frame/library_frame.h"
@@ -45,6 +46,16 @@ void closeUnsaved(Form& f)
     script.message(QStringLiteral("单据尚未保存,是否退出?"));
     QVERIFY(f.close());
     QVERIFY2(script.finished(), qPrintable(script.report()));
+}
+
+// Empties header box `box` as the clerk does (its text deleted) and leaves it with Tab.
+void emptyBox(DocumentEntryForm& f, int box)
+{
+    QLineEdit* field = f.header().box(box)->textField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Tab);
 }
 
 } // namespace
@@ -151,6 +162,25 @@ private slots:
     // A notice serial typed short is completed by the receipt notices' rule when box 0 is left;
     // a weighed notice line is received by its net weight with the line's own auxiliary
     // quantity. A change of warehouse empties every line's area code and name.
+    // An emptied notice starts the document anew; an emptied warehouse takes its number along.
+    void emptiedNoticeAndWarehouse()
+    {
+        auto f = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600);
+        typeBox(*f, 0, QStringLiteral("SL70"));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
+        emptyBox(*f, 0);
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(cell(*f, row, "001"), QString());
+        QCOMPARE(f->header().text(4), QString());
+        typeBox(*f, 3, QStringLiteral("01"));
+        QVERIFY(!f->header().text(2).isEmpty());
+        emptyBox(*f, 3);
+        QCOMPARE(f->header().text(2), QString());
+        QCOMPARE(f->header().tag(3), QString());
+        closeUnsaved(*f);
+    }
+
     void shortNoticeNumberAndWarehouseChange()
     {
         Connection& c = *conn;

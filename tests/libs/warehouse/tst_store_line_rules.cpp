@@ -12,6 +12,7 @@
 
 #include "common/docform/kf_frm_other_stock.h"
 #include "common/frame/library_frame.h"
+#include "database/procedures/opening_stock_procedures.h"
 #include "libs/warehouse/opening_forms.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -206,8 +207,13 @@ private slots:
         addWarehouse(QStringLiteral("03"), QStringLiteral("计划库"));
         c.exec("UPDATE Gy_Warehouse SET ishqgl = 1 WHERE WhCode = '02'");
         c.exec("UPDATE Gy_Warehouse SET PriceMode = ? WHERE WhCode = '03'", {QStringLiteral("计划价法")});
-        c.exec("INSERT INTO KF_MArea (WhCode, MArea, MAreaName, EndFlag) VALUES ('02', 'A1', ?, 1)",
-               {QStringLiteral("一区")});
+        c.exec("INSERT INTO KF_MArea (WhCode, MArea, MAreaName, EndFlag) VALUES ('02', 'A1', ?, 1), ('02', 'A2', ?, 1)",
+               {QStringLiteral("一区"), QStringLiteral("二区")});
+        c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan) "
+               "VALUES ('M1', '02', 'A1', '', '', '', '', 10)");
+        // A warehouse whose opening entry is closed.
+        addWarehouse(QStringLiteral("04"), QStringLiteral("已结库"));
+        c.exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = '04'");
         c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('G1', ?)", {QStringLiteral("一等品")});
         material("M1", "");
         material("MB", "b");
@@ -240,6 +246,9 @@ private slots:
             {"consignment, unknown", {Consignment, false, 0, {"001=XX"}, false, notPurchasable, {}}},
             {"consignment, not purchasable", {Consignment, false, 0, {"001=MN"}, false, notPurchasable, {"001=MN", "002="}}},
             {"other receipt, not purchasable taken", {OtherIn, false, 0, {"001=MN"}, false, {}, {"002=物料MN"}}},
+            {"opening stock, shelf-life flag", {OpeningStock, false, 0, {"001=MS"}, false, {}, {"018=True"}}},
+            {"opening stock, no shelf life", {OpeningStock, false, 0, {"001=M1"}, false, {}, {"018=False"}}},
+            {"opening receipt, shelf-life flag", {OpeningReceipt, false, 0, {"001=MS"}, false, {}, {"016=True"}}},
         });
     }
     void materialKnown()
@@ -280,6 +289,9 @@ private slots:
         addCases({
             {"batch first", {OtherOut, false, Batch, {"001=MB", "qty=5"}, false, QStringLiteral("请先输入批号!"), {"qty="}}},
             {"area first", {OtherOut, false, Area, {"001=M1", "qty=5"}, false, QStringLiteral("请先输入货区!"), {"qty="}}},
+            {"issue stock after the area", {OtherOut, false, Area, {"001=M1", "005=A1", "qty=5", "005=A2"}, false,
+                                            QStringLiteral("您要出库的数量大于现存量,现存量为:0"), {"005=二区"}}},
+            {"issue stock of the area", {OtherOut, false, Area, {"001=M1", "005=A1", "qty=5"}, false, {}, {"qty=5"}}},
             {"issue area text", {OtherOut, false, Area, {"001=M1", "005=Z9"}, false,
                                  QStringLiteral("此货区不存在或不属于本仓库!"), {}}},
             {"receipt area text", {OtherIn, false, Area, {"001=M1", "005=Z9"}, false,
@@ -337,6 +349,14 @@ private slots:
                                       QStringLiteral("请输入辅助计量单位!"), {}}},
             {"opening stock, no unit", {OpeningStock, false, Assi, {"001=M1", "aqty=2"}, false,
                                         QStringLiteral("请输入辅助单位!"), {}}},
+            {"opening stock, unit unknown", {OpeningStock, false, Assi, {"001=MU", "unit=ZZ"}, false,
+                                             QStringLiteral("此辅单位不存在!"), {}}},
+            {"opening stock, unit before material", {OpeningStock, false, Assi, {"unit=BX"}, false,
+                                                     QStringLiteral("请先输入物料编码!"), {"unit="}}},
+            {"opening stock, unit without auxiliary quantity", {OpeningStock, false, Assi, {"001=MU", "unit=BX"}, false,
+                                                                QStringLiteral("请输入辅助数量!"), {}}},
+            {"other receipt, unit unknown", {OtherIn, false, Assi, {"001=MU", "unit=ZZ"}, false,
+                                             QStringLiteral("此辅助计量单位不存在!"), {}}},
         });
     }
     void unitRatesTyped()
@@ -482,6 +502,23 @@ private slots:
         closeUnsaved(*f);
     }
 
+    // The opening stock's warehouse is put to the opening entry's test when it is accepted.
+    void openingWarehouseJudged()
+    {
+        auto f = openKind(*frame, OpeningStock);
+        {
+            TestDialogScript script;
+            script.message(warehouseOpeningClosedText);
+            typeBox(*f, 1, QStringLiteral("04"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(!f->header().isChecked(1));
+        typeBox(*f, 1, QStringLiteral("01"));
+        QVERIFY(f->header().isChecked(1));
+        QVERIFY(!f->header().text(0).isEmpty());
+        closeUnsaved(*f);
+    }
+
     // A plan-price warehouse accepted brings the lines' plan prices and amounts.
     void planPricesRefreshed_data()
     {
@@ -524,8 +561,9 @@ private slots:
         conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, OperType, RedBlueFlag) "
                    "VALUES (900, ?, 'X900', ?, '01', ?, 0)",
                    {billCode, QDate(2026, 5, 20), operType});
-        conn->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, FactIssueQuan) "
-                   "VALUES (900, 1, 'M1', 1, 1)");
+        // The second line has no quantity: it shows no plan amount.
+        conn->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, FactIssueQuan, PlanMoney) "
+                   "VALUES (900, 1, 'M1', 1, 1, 2.5), (900, 2, 'M1', 0, 0, 5)");
         DocumentOpening shown;
         shown.mode = QStringLiteral("2");
         shown.id = 900;
@@ -537,6 +575,9 @@ private slots:
         else
             f = test::openEntryForm<KF_FrmOtherOut>(*frame, 1100, 600, shown);
         QCOMPARE(f->documentId(), qint64(900));
+        const int first = f->lines().fixedRows();
+        QCOMPARE(f->cell(first, QStringLiteral("012")), QStringLiteral("2.5"));
+        QCOMPARE(f->cell(first + 1, QStringLiteral("012")), QString());
         {
             TestDialogScript script;
             if (refusedFirst) {
