@@ -13,7 +13,6 @@
 #include "common/stock/input_routines.h"
 #include "common/stock/line_rules.h"
 #include "common/stock/line_stock.h"
-#include "common/stock/stock_level.h"
 #include "common/stock/stock_store.h"
 #include "common/docform/line_amounts.h"
 #include "common/stock/unit_conversions.h"
@@ -1709,18 +1708,15 @@ bool DocumentEntryForm::lineStock(int row, double quantity, double& stock, bool 
 
 void DocumentEntryForm::warnStockLevel(int row, double quantity, int direction, qint64 documentId)
 {
-    const StockOptions& o = frame_.stockOptions();
-    if (o.KF_Alart != 1)
-        return;
-    StockLevelQuery s;
-    s.byWarehouse = o.KF_HLFlag;
-    s.warehouse = warehouseCode();
-    s.material = cell(row, QStringLiteral("001")).trimmed();
-    s.area = lines_->textMatrix(row, options_.stockColumns.areaCode).trimmed();
-    s.quantity = quantity;
-    s.direction = direction;
-    s.documentId = documentId;
-    CheckStockLevel(connection(), s, [this](const QString& t) { frame_.ShowMsg(t, kMsgOk, kIconError, this); });
+    LineRuleContext ctx{connection(), frame_.stockOptions()};
+    ctx.warehouse = warehouseCode();
+    ctx.documentId = documentId;
+    RuleLine line;
+    line.material = cell(row, QStringLiteral("001")).trimmed();
+    line.areaCode = lines_->textMatrix(row, options_.stockColumns.areaCode).trimmed();
+    const QString warning = stockLevelWarning(ctx, line, quantity, direction);
+    if (!warning.isEmpty())
+        frame_.ShowMsg(warning, kMsgOk, kIconError, this);
 }
 
 void DocumentEntryForm::ShowCurrentStock()

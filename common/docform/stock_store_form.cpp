@@ -730,16 +730,14 @@ StockStoreForm::StepResult StockStoreForm::stockStep(int row)
 }
 
 // The stock-level warning of the line's quantity: into stock for a receipt (a red one's
-// quantity negative), out of it for an issue.
+// quantity negative, as a new document), out of it for an issue.
 void StockStoreForm::warnLevel(int row)
 {
-    const LineRuleContext ctx = ruleContext();
-    const RuleLine line = ruleLine(row);
-    const double q = Val(line.quantity);
-    const QString warning =
-        ctx.receipt ? stockLevelWarning(ctx, line, ctx.red ? -q : q, 1) : stockLevelWarning(ctx, line, q, 0);
-    if (!warning.isEmpty())
-        frame().ShowMsg(warning, kMsgOk, kIconError, this);
+    const double q = Val(cell(row, formOptions().lineKeys.quantity).trimmed());
+    if (receipt())
+        warnStockLevel(row, isRed() ? -q : q, 1, 0);
+    else
+        warnStockLevel(row, q, 0, documentId());
 }
 
 StockStoreForm::StepResult StockStoreForm::runStep(CellStep step, int row, int col, const QString& text)
