@@ -1,6 +1,7 @@
 #include "common/docform/stock_store_form.h"
 
 #include <QAction>
+#include <QTimer>
 
 #include "common/controls/ftextbox.h"
 #include "common/docform/line_amounts.h"
@@ -116,8 +117,14 @@ StockStoreForm::StockStoreForm(LibraryFrame& frame, const StockStoreFormKind& ki
 {
     if (kind_.rules.cells.isEmpty())
         kind_.rules = defaultRules(receipt(), kind_.options, kind_.map);
-    if (kind_.noticeLockedColumn >= 0)
+    if (kind_.noticeLockedColumn >= 0) {
         lines().hooks.cellEditable = [this](int row, int col) { return cellEditable(row, col); };
+        // A double click opens its editor at once: remembered until the click has been handled.
+        connect(&lines(), &Grid::dblClick, this, [this] {
+            doubleClicked_ = true;
+            QTimer::singleShot(0, this, [this] { doubleClicked_ = false; });
+        });
+    }
 }
 
 StockStoreForm::~StockStoreForm() = default;
@@ -952,11 +959,13 @@ QString StockStoreForm::deleteGuard(qint64 id)
     return systemOperationRefusal(connection(), boxText(kind_.map.operType));
 }
 
-// Once the notice box holds a notice, the notice's filled cell of the locked column stays.
+// Once the notice box holds a notice, the notice's filled cell of the locked column stays, and
+// a double click opens none of that column's cells.
 bool StockStoreForm::cellEditable(int row, int col)
 {
-    return col != kind_.noticeLockedColumn || kind_.map.notice < 0 || boxText(kind_.map.notice).isEmpty()
-           || lines().textMatrix(row, col).trimmed().isEmpty();
+    if (col != kind_.noticeLockedColumn || kind_.map.notice < 0 || boxText(kind_.map.notice).isEmpty())
+        return true;
+    return !doubleClicked_ && lines().textMatrix(row, col).trimmed().isEmpty();
 }
 
 } // namespace qorv

@@ -265,6 +265,7 @@ private:
 
     StockStoreFormKind kind_;
     QString lastWarehouse_;
+    bool doubleClicked_ = false;   // a double click on the grid is being handled
 };
 
 } // namespace qorv

@@ -117,6 +117,13 @@ private slots:
         f->lines().select(row, 16);
         QTest::keyClick(&f->lines(), Qt::Key_F2);
         QVERIFY(!test::cellEditor(f->lines()));
+        // Nor does a double click, on an empty cell of the column either.
+        for (const int r : {row, row + 1}) {
+            f->lines().select(r, 16);
+            QTest::mouseDClick(f->lines().viewport(), Qt::LeftButton, {}, f->lines().cellRect(r, 16).center());
+            QVERIFY(!test::cellEditor(f->lines()));
+        }
+        QCoreApplication::processEvents();   // the double clicks handled
         typeCell(*f, row, "011", QStringLiteral("8"));
         typeCell(*f, row, "008", QStringLiteral("2"));
         QCOMPARE(cell(*f, row, "009"), QStringLiteral("16.00"));
