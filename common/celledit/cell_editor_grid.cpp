@@ -215,6 +215,8 @@ bool CellEditorGrid::isEditableCell(int row, int col) const
 {
     if (col < beginCol() || !usable(col) || !rowAllowsEdit(row))
         return false;
+    if (hooks.cellEditable && !hooks.cellEditable(row, col))
+        return false;
     // A list without items has nothing to choose.
     return !layout().column(col).Combo || !colComboList(col).isEmpty();
 }

@@ -76,6 +76,8 @@ public:
     {
         // May the row be edited? (default: every data row)
         std::function<bool(int row)> rowEditable;
+        // May the cell be edited (typed into, F2, double click)? (default: every editable cell)
+        std::function<bool(int row, int col)> cellEditable;
         // The test of a committed text (which it may rewrite); false after
         // its message keeps the editor open.
         std::function<bool(int row, int col, QString& text)> checkCell;

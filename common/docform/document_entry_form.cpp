@@ -11,8 +11,8 @@
 #include "common/print/print_profile.h"
 #include "common/print/preview_window.h"
 #include "common/stock/input_routines.h"
+#include "common/stock/line_rules.h"
 #include "common/stock/line_stock.h"
-#include "common/stock/stock_level.h"
 #include "common/stock/stock_store.h"
 #include "common/docform/line_amounts.h"
 #include "common/stock/unit_conversions.h"
@@ -777,14 +777,19 @@ void DocumentEntryForm::DeleteDocument()
         return;
     if (documentId_ == 0)
         return;
-    if (frame_.ShowMsg(options_.deleteQuestion, kMsgOkCancel, kIconQuestion, this) != kAnswerOk)
-        return;
-    const QString refusal = deleteRefusal(documentId_);
-    if (!refusal.isEmpty()) {
+    auto refused = [this](const QString& refusal) {
+        if (refusal.isEmpty())
+            return false;
         frame_.ShowMsg(refusal, kMsgOk, options_.changeRefusalIsError ? kIconError : kIconInformation, this);
         showSaved(documentId_);   // as stored now: another workstation may have audited it
+        return true;
+    };
+    if (refused(deleteGuard(documentId_)))
         return;
-    }
+    if (frame_.ShowMsg(options_.deleteQuestion, kMsgOkCancel, kIconQuestion, this) != kAnswerOk)
+        return;
+    if (refused(deleteRefusal(documentId_)))
+        return;
     DocumentResult r;
     try {
         r = deleteDocument(documentId_);
@@ -1625,6 +1630,11 @@ void DocumentEntryForm::fillLineMaterial(int row, const Row& m, const QDate& doc
 
 std::optional<CellRefusal> DocumentEntryForm::takeAssiUnit(int row, const QString& text)
 {
+    return takeAssiUnit(row, text, LineRuleTexts{}.assiUnitUnknown);
+}
+
+std::optional<CellRefusal> DocumentEntryForm::takeAssiUnit(int row, const QString& text, const QString& unknownText)
+{
     LineGrid& grid = *lines_;
     const LineAmountKeys& k = options_.lineKeys;
     if (text.isEmpty()) {
@@ -1641,7 +1651,7 @@ std::optional<CellRefusal> DocumentEntryForm::takeAssiUnit(int row, const QStrin
                        "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
         {material, text, text}, 1);
     if (rs.isEmpty())
-        return CellRefusal{QStringLiteral("此辅助计量单位不存在!"), k.assiUnit};
+        return CellRefusal{unknownText, k.assiUnit};
     grid.setTextMatrix(row, options_.stockColumns.assiUnitCode, rs.first().string("AssiUnitCode").trimmed());
     setCell(row, k.rate1, rs.first().string("ConverRate1").trimmed());
     setCell(row, k.rate2, rs.first().string("ConverRate2").trimmed());
@@ -1699,10 +1709,7 @@ std::optional<CellRefusal> DocumentEntryForm::gradeMissing(int row, const QStrin
     const QString material = cell(row, QStringLiteral("001")).trimmed();
     if (material.isEmpty())
         return std::nullopt;
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT IsGrade FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
-        {material, material}, 1);
-    if (!rs.isEmpty() && Val(rs.first().string("IsGrade").trimmed()) != 0 && cell(row, gradeKey).isEmpty())
+    if (materialGraded(connection(), material).value_or(false) && cell(row, gradeKey).isEmpty())
         return CellRefusal{QStringLiteral("此物料需要等级管理，质量等级不能为空!"), gradeKey};
     return std::nullopt;
 }
@@ -1724,18 +1731,15 @@ bool DocumentEntryForm::lineStock(int row, double quantity, double& stock, bool 
 
 void DocumentEntryForm::warnStockLevel(int row, double quantity, int direction, qint64 documentId)
 {
-    const StockOptions& o = frame_.stockOptions();
-    if (o.KF_Alart != 1)
-        return;
-    StockLevelQuery s;
-    s.byWarehouse = o.KF_HLFlag;
-    s.warehouse = warehouseCode();
-    s.material = cell(row, QStringLiteral("001")).trimmed();
-    s.area = lines_->textMatrix(row, options_.stockColumns.areaCode).trimmed();
-    s.quantity = quantity;
-    s.direction = direction;
-    s.documentId = documentId;
-    CheckStockLevel(connection(), s, [this](const QString& t) { frame_.ShowMsg(t, kMsgOk, kIconError, this); });
+    LineRuleContext ctx{connection(), frame_.stockOptions()};
+    ctx.warehouse = warehouseCode();
+    ctx.documentId = documentId;
+    RuleLine line;
+    line.material = cell(row, QStringLiteral("001")).trimmed();
+    line.areaCode = lines_->textMatrix(row, options_.stockColumns.areaCode).trimmed();
+    const QString warning = stockLevelWarning(ctx, line, quantity, direction);
+    if (!warning.isEmpty())
+        frame_.ShowMsg(warning, kMsgOk, kIconError, this);
 }
 
 void DocumentEntryForm::ShowCurrentStock()

@@ -411,6 +411,9 @@ protected:
     // The refusal of a delete of the stored document (its own messages), the change refusal
     // unless the form says otherwise.
     virtual QString deleteRefusal(qint64 id) { return changeRefusal(id); }
+    // A refusal of the delete said before its question is asked (empty: none; the question and
+    // deleteRefusal follow).
+    virtual QString deleteGuard(qint64 id) { Q_UNUSED(id); return {}; }
     // The stored state of document `id` as the form's save compares it (empty: not compared);
     // read whenever a stored document is shown, kept as shownVersion().
     virtual QByteArray storedVersion(qint64 id) { Q_UNUSED(id); return {}; }
@@ -609,6 +612,8 @@ protected:
     // material: its code and rates "015", "017"; empty clears them and the
     // auxiliary quantity "016". Nothing when taken, else the refusal.
     std::optional<CellRefusal> takeAssiUnit(int row, const QString& text);
+    // The same with the document's words for a unit the material does not have.
+    std::optional<CellRefusal> takeAssiUnit(int row, const QString& text, const QString& unknownText);
     // An auxiliary quantity typed needs the line's auxiliary unit "014" and
     // both rates ("015" and `rate2Key`): the first one missing is refused.
     std::optional<CellRefusal> unitRatesMissing(int row, const QString& rate2Key);

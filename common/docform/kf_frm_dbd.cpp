@@ -4,6 +4,7 @@
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
 #include "common/numbering/numbering.h"
+#include "common/stock/line_rules.h"
 #include "common/stock/stock_transfer.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -326,13 +327,10 @@ bool KF_FrmDBD::materialTaken(int row, const QString& text)
             setCell(row, key(k), QString());
         return true;
     }
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT MNumber, MName, model, primaryunitname, ispcgl, planprice, IsAssiUnit "
-                       "FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
-        {text, text}, 1);
-    if (rs.isEmpty())
+    const RecordSet found = findMaterial(connection(), text);
+    if (found.isEmpty())
         return false;
-    const Row m = rs.first();
+    const Row m = found.first();
     LineGrid& g = lines();
     g.setTextMatrix(row, 0, QStringLiteral("*"));
     g.setTextMatrix(row, BatchFlag, flagText(m.toBool("ispcgl")));

@@ -4,6 +4,7 @@
 #include "common/docform/line_amounts.h"
 #include "common/frame/library_frame.h"
 #include "common/stock/issue_request.h"
+#include "common/stock/line_rules.h"
 #include "common/stock/stock_store.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -211,13 +212,10 @@ bool KF_FrmIssueApply::materialTaken(int row, const QString& text)
         return true;
     }
     Connection& c = connection();
-    const RecordSet rs =
-        c.query(QStringLiteral("SELECT MNumber, MName, model, primaryunitname, IsAssiUnit FROM Gy_Material "
-                               "WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
-                {text, text}, 1);
-    if (rs.isEmpty())
+    const RecordSet found = findMaterial(c, text);
+    if (found.isEmpty())
         return false;
-    const Row m = rs.first();
+    const Row m = found.first();
     LineGrid& g = lines();
     const RecordSet unit = c.query(QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM "
                                                   "Gy_UnitConver WHERE mnumber = ? AND defaultflag = 1"),

@@ -15,6 +15,9 @@ StockStoreFormKind KF_FrmOtherIn::otherInKind()
     k.options.listIdQuery =
         QStringLiteral("SELECT DISTINCT a.InOutMainID FROM KF_V_OtherIn a WHERE %1 ORDER BY a.InOutMainID");
     k.options.dateEmptyMessage = QStringLiteral("入库日期不能为空!");
+    k.rules = receiptRules(k.options, k.map);
+    k.newOperType = QStringLiteral("其它入库");
+    k.operationKindBeforeDelete = true;
     return k;
 }
 
@@ -35,6 +38,9 @@ StockStoreFormKind KF_FrmOtherOut::otherOutKind()
         QStringLiteral("SELECT DISTINCT a.InOutMainID FROM KF_V_OtherOut a WHERE %1 ORDER BY a.InOutMainID");
     k.options.batchLookup = QStringLiteral("KF_BatchHelp");
     k.options.dateEmptyMessage = QStringLiteral("出库日期不能为空!");
+    k.rules = issueRules(k.options, k.map);
+    k.newOperType = QStringLiteral("其它出库");
+    k.operationKindBeforeDelete = true;
     return k;
 }
 

@@ -11,6 +11,7 @@
 #include "common/stock/batch_sources.h"
 #include "common/stock/count_sheet.h"
 #include "common/stock/input_routines.h"
+#include "common/stock/line_rules.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/stock_count.h"
 #include "common/stock/unit_conversions.h"
@@ -729,13 +730,10 @@ bool KF_FrmPDD::checkMaterial(int row, const QString& text)
         for (const char* k : {"002", "003", "004", "010"})
             setCell(row, QString::fromLatin1(k), QString());
     } else {
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT MNumber, MName, model, primaryunitname, ispcgl, isbzqgl, planprice FROM Gy_Material "
-                           "WHERE stopflag = 0 AND (MNumber = ? OR MName = ?) ORDER BY MNumber"),
-            {text, text}, 1);
-        if (rs.isEmpty())
+        const RecordSet found = findMaterial(connection(), text);
+        if (found.isEmpty())
             return refuse(row, QStringLiteral("此物料编码不存在!"), QStringLiteral("001"));
-        const Row m = rs.first();
+        const Row m = found.first();
         setCell(row, QStringLiteral("001"), m.string("MNumber").trimmed());
         setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
         setCell(row, QStringLiteral("003"), m.string("model").trimmed());

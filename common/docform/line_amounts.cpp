@@ -16,7 +16,7 @@ QString priceOrQuantityText(double value, int decimals)
 }
 
 void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const NumberFormats& numbers,
-                       const LineAmountKeys& keys)
+                       const LineAmountKeys& keys, const LineAmountRules& rules)
 {
     auto num = [&](const QString& key) { return Val(cells.get(key).trimmed()); };
     const double p = num(keys.price);
@@ -35,7 +35,8 @@ void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const N
 
     if (editedKey == keys.price) {
         if (p * q == 0) {
-            cells.set(keys.price, QString());
+            if (rules.priceDroppedWithoutQuantity)
+                cells.set(keys.price, QString());
             cells.set(keys.amount, QString());
         } else {
             cells.set(keys.amount, amountText(p * q, numbers.AmountDecimals));
@@ -69,7 +70,8 @@ void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const N
             quantity = Val(priceOrQuantityText(r1 / r2 * u, numbers.QuantityDecimals));
             cells.set(keys.quantity, priceOrQuantityText(r1 / r2 * u, numbers.QuantityDecimals));
         }
-        planAmount(quantity);
+        if (rules.rateRewritesPlanAmount)
+            planAmount(quantity);
     }
 }
 

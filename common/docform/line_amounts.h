@@ -49,11 +49,21 @@ struct LineAmountKeys
     QString rate2 = QStringLiteral("017");
 };
 
+// Where documents differ in what follows an edit.
+struct LineAmountRules
+{
+    // A price typed while price x quantity is 0 is emptied with the amount (false: only the
+    // amount is emptied, the price waits for its quantity).
+    bool priceDroppedWithoutQuantity = true;
+    // A changed rate writes the plan amount of the quantity again (false: the amounts stay).
+    bool rateRewritesPlanAmount = true;
+};
+
 // Recomputes the line after the cell `editedKey` was accepted; keys other
 // than the price, amount, quantity, auxiliary unit, auxiliary quantity and
 // the two rates change nothing.
 void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const NumberFormats& numbers,
-                       const LineAmountKeys& keys = {});
+                       const LineAmountKeys& keys = {}, const LineAmountRules& rules = {});
 
 // The patterns of derived values: amounts "##0.", prices and quantities
 // "###0.", each followed by `decimals` zeros.

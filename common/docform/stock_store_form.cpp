@@ -1,20 +1,21 @@
 #include "common/docform/stock_store_form.h"
 
 #include <QAction>
+#include <QTimer>
 
 #include "common/controls/ftextbox.h"
 #include "common/docform/line_amounts.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
-#include "common/stock/batch_sources.h"
+#include "common/numbering/numbering.h"
 #include "common/stock/stock_audit.h"
-#include "common/stock/stock_cover.h"
 #include "common/stock/material_receipt.h"
 #include "common/stock/purchase_receipt.h"
 #include "common/stock/stock_store.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -112,6 +113,16 @@ DocumentFormOptions StockStoreForm::storeOptions(const QString& billCode, bool r
 StockStoreForm::StockStoreForm(LibraryFrame& frame, const StockStoreFormKind& kind, QWidget* parent)
     : DocumentEntryForm(frame, kind.options, parent), kind_(kind)
 {
+    if (kind_.rules.cells.isEmpty())
+        kind_.rules = defaultRules(receipt(), kind_.options, kind_.map);
+    if (kind_.noticeLockedColumn >= 0) {
+        lines().hooks.cellEditable = [this](int row, int col) { return cellEditable(row, col); };
+        // A double click opens its editor at once: remembered until the click has been handled.
+        connect(&lines(), &Grid::dblClick, this, [this] {
+            doubleClicked_ = true;
+            QTimer::singleShot(0, this, [this] { doubleClicked_ = false; });
+        });
+    }
 }
 
 StockStoreForm::~StockStoreForm() = default;
@@ -156,7 +167,16 @@ bool StockStoreForm::showDocument(qint64 id)
             const double v = r.toDouble(c.field) * (red && c.signedValue ? -1 : 1);
             setCell(row, c.key, r.isNull(c.field) || v == 0 ? QString() : QString::number(v, 'g', 15));
         }
+        if (!kind_.rules.expiryShown)
+            setCell(row, m.expiry, QString());
+        // A line of no quantity shows no plan amount.
+        const LineAmountKeys& k = formOptions().lineKeys;
+        if (!kind_.own && Val(cell(row, k.quantity).trimmed()) == 0)
+            setCell(row, k.planAmount, QString());
+        if (!kind_.shelfLifeTextKey.isEmpty())
+            setCell(row, kind_.shelfLifeTextKey, flagText(Val(r.string("Isbzqgl").trimmed()) == 1 || r.toBool("Isbzqgl")));
     }
+    hideExpiryWhereNotShown();
     return true;
 }
 
@@ -165,9 +185,31 @@ bool StockStoreForm::showDocument(qint64 id)
 void StockStoreForm::fillNewDocument()
 {
     HeaderBoxPanel& h = header();
-    if (h.hasBox(kind_.map.date))
-        h.setText(kind_.map.date, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    const StockFormMap& m = kind_.map;
+    if (!kind_.newInOutClassName.isEmpty() && h.hasBox(m.inOutClass)) {
+        const RecordSet rs = connection().query(
+            QStringLiteral("SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassName = ? "
+                           "ORDER BY InOutClassCode"),
+            {kind_.newInOutClassName}, 1);
+        h.setText(m.inOutClass, rs.isEmpty() ? QString() : rs.first().string("InOutClassName").trimmed());
+        h.setTag(m.inOutClass, rs.isEmpty() ? QString() : rs.first().string("InOutClassCode").trimmed());
+    }
+    if (h.hasBox(m.date))
+        h.setText(m.date, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    if (!kind_.newOperType.isEmpty() && h.hasBox(m.operType))
+        h.setText(m.operType, kind_.newOperType);
+    hideExpiryWhereNotShown();
     lastWarehouse_.clear();
+}
+
+// A kind that keeps no expiry date hides its column, whatever the warehouse options say.
+void StockStoreForm::hideExpiryWhereNotShown()
+{
+    if (kind_.rules.expiryShown)
+        return;
+    const int c = lines().findColumn(kind_.map.expiry);
+    if (c >= 0)
+        lines().setColHidden(c, true);
 }
 
 void StockStoreForm::lockBoxesForModify()
@@ -198,6 +240,10 @@ void StockStoreForm::headerAccepted(int box)
     HeaderBoxPanel& h = header();
     if (h.text(box).trimmed().isEmpty()) {
         h.setTag(box, QString());
+        if (kind_.emptyNoticeRestarts && box == kind_.map.notice && state() != State::Browse)
+            NewDocument();
+        else if (kind_.emptyNoticeRestarts && box == kind_.map.warehouse && h.hasBox(kind_.map.number))
+            h.setText(kind_.map.number, QString());
         return;
     }
     if (box == kind_.map.notice && kind_.noticeFill) {
@@ -209,7 +255,51 @@ void StockStoreForm::headerAccepted(int box)
     const WarehouseRecord w = warehouseChosen(lastWarehouse_);
     if (w.frozen)
         return;
+    if (!kind_.warehouseProcedure.isEmpty() && !warehouseTaken())
+        return;
     showPlanColumns(w.priceMode);
+    if (w.priceMode.trimmed() == QStringLiteral("计划价法"))
+        refreshPlanPrices();
+}
+
+// The kind's procedure on the warehouse accepted (in an enabled box): its refusal said, the box
+// given back to be checked again; else the number previewed without period or warehouse.
+bool StockStoreForm::warehouseTaken()
+{
+    HeaderBoxPanel& h = header();
+    const int box = kind_.map.warehouse;
+    if (!h.box(box)->Enabled())
+        return true;
+    try {
+        connection().callProcedure(kind_.warehouseProcedure, {warehouseCode()});
+        if (state() != State::Browse && h.hasBox(kind_.map.number))
+            h.setText(kind_.map.number, NextBillNumber(connection(), formOptions().billCode, false, 0, 0, QString()));
+    } catch (const DbError& e) {
+        frame().ShowMsg(e.text().trimmed(), kMsgOk, kIconError, this);
+        h.setChecked(box, false);
+        h.box(box)->textField()->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// The lines' plan prices as their materials hold them now, and the plan amounts of their
+// quantities; a line whose material is unknown stays as it is.
+void StockStoreForm::refreshPlanPrices()
+{
+    LineGrid& grid = lines();
+    const LineAmountKeys& k = formOptions().lineKeys;
+    for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
+        const std::optional<double> plan = materialPlanPrice(connection(), cell(row, key("001")));
+        if (!plan)
+            continue;
+        const bool priced = *plan != 0;
+        setCell(row, k.planPrice, priced ? numberText(*plan) : QString());
+        setCell(row, k.planAmount,
+                priced ? amountText(Val(cell(row, k.quantity).trimmed()) * *plan, frame().numbers().AmountDecimals)
+                       : QString());
+    }
+    grid.updateSums();
 }
 
 // A notice number typed short is completed by the kind's numbering rule; a notice's own number
@@ -466,103 +556,424 @@ DocumentResult StockStoreForm::unauditDocument(qint64 id)
 
 // ------------------------------------------------------------------ line cells
 
-bool StockStoreForm::materialTaken(int row, const QString& text)
+namespace {
+
+using Steps = QVector<CellStep>;
+
+// The steps every kind of the store shares: material, area, batch, auxiliary unit and rates,
+// price and amount, grade; the quantity's and the line's are the kind's.
+StockLineRules commonRules(const LineAmountKeys& k, const StockFormMap& m)
 {
-    if (text.isEmpty()) {
-        for (const char* k : {"002", "003", "004"})
-            setCell(row, key(k), QString());
-        return true;
-    }
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT MNumber, MName, model, primaryunitname, ispcgl, isbzqgl, planprice, IsAssiUnit "
-                       "FROM Gy_Material WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
-        {text, text}, 1);
-    if (rs.isEmpty())
-        return false;
-    const int date = kind_.map.date;
-    fillLineMaterial(row, rs.first(),
-                     parseDateText(boxText(date))
-                         .value_or(frame().login().LoginDate));
-    if (!kind_.map.batch.isEmpty() && frame().stockOptions().KF_Batch == 1 && !flagOn(row, BatchFlag))
-        setCell(row, kind_.map.batch, QString());
-    return true;
+    StockLineRules r;
+    r.cells[key("001")] = {CellStep::TakeMaterial};
+    r.cells[m.area] = {CellStep::TypedOnly, CellStep::TakeArea};
+    r.cells[m.batch] = {CellStep::BatchApplies};
+    r.cells[m.price] = {CellStep::Recompute};
+    r.cells[m.amount] = {CellStep::Recompute};
+    r.cells[k.assiUnit] = {CellStep::TakeAssiUnit, CellStep::TypedOnly, CellStep::Recompute};
+    r.cells[k.rate1] = {CellStep::TypedOnly, CellStep::Recompute};
+    r.cells[k.rate2] = {CellStep::TypedOnly, CellStep::Recompute};
+    r.cells[m.grade] = {CellStep::TakeGrade};
+    r.clearedWithMaterial = {k.assiUnit, k.rate1, k.rate2};
+    r.unitCodeClearedWithMaterial = true;
+    return r;
 }
 
-// An issue's quantity within the stock of its position, as KF_Allow lets it go below.
-bool StockStoreForm::stockCovers(int row)
+} // namespace
+
+StockLineRules StockStoreForm::receiptRules(const DocumentFormOptions& o, const StockFormMap& m)
 {
-    if (receipt() || isRed())
-        return true;
-    const double q = Val(cell(row, formOptions().lineKeys.quantity).trimmed());
+    const LineAmountKeys& k = o.lineKeys;
+    StockLineRules r = commonRules(k, m);
+    r.cells[m.expiry] = {CellStep::Expiry};
+    r.cells[k.quantity] = {CellStep::TypedOnly, CellStep::MaterialFirst, CellStep::StockCover, CellStep::StockLevel,
+                           CellStep::Recompute};
+    r.cells[k.assiQuantity] = {CellStep::TypedOnly, CellStep::UnitRatesTyped, CellStep::Recompute,
+                               CellStep::RecomputeQuantity};
+    r.line = {LineCheck::FirstColumn, LineCheck::Area,     LineCheck::Batch,       LineCheck::Grade,
+              LineCheck::Expiry,      LineCheck::AssiUnit, LineCheck::OtherColumns};
+    r.amounts = {.priceDroppedWithoutQuantity = false, .rateRewritesPlanAmount = false};
+    return r;
+}
+
+StockLineRules StockStoreForm::issueRules(const DocumentFormOptions& o, const StockFormMap& m)
+{
+    const LineAmountKeys& k = o.lineKeys;
+    StockLineRules r = commonRules(k, m);
+    const Steps typedInUse{CellStep::TypedOnly, CellStep::UsedLineOnly, CellStep::MaterialFirst};
+    r.cells[m.area] = typedInUse + Steps{CellStep::TakeArea, CellStep::StockAfterArea};
+    r.cells[m.batch] = typedInUse + Steps{CellStep::BatchApplies, CellStep::BatchKnown, CellStep::StockAfterBatch};
+    r.cells[k.quantity] = typedInUse
+                          + Steps{CellStep::AreaFirst, CellStep::BatchFirst, CellStep::StockCover, CellStep::StockLevel,
+                                  CellStep::Recompute};
+    for (const QString& rate : {k.rate1, k.rate2})
+        r.cells[rate] = {CellStep::TypedOnly, CellStep::Recompute, CellStep::StockCover};
+    r.cells[k.assiQuantity] = {CellStep::TypedOnly,  CellStep::UnitRatesTyped,    CellStep::ZeroAssiQuantity,
+                               CellStep::Recompute, CellStep::RecomputeQuantity, CellStep::StockCover};
+    r.line = {LineCheck::FirstColumn, LineCheck::Area,     LineCheck::Batch,
+              LineCheck::Grade,       LineCheck::AssiUnit, LineCheck::OtherColumns};
+    r.texts.areaUnknown = QStringLiteral("此货区不存在或不属于本仓库!");
+    r.amounts = {.priceDroppedWithoutQuantity = false, .rateRewritesPlanAmount = false};
+    r.expiryShown = false;
+    return r;
+}
+
+// The checks of the kinds that name none of their own: the layout's rules at line leave, the
+// looked-up cells, an issue's quantity within its stock.
+StockLineRules StockStoreForm::defaultRules(bool receipt, const DocumentFormOptions& o, const StockFormMap& m)
+{
+    const LineAmountKeys& k = o.lineKeys;
+    StockLineRules r = commonRules(k, m);
+    const Steps typedInUse{CellStep::TypedOnly, CellStep::UsedLineOnly, CellStep::MaterialFirst};
+    r.cells[m.area] = typedInUse + Steps{CellStep::TakeArea};
+    r.cells[m.batch] = typedInUse + Steps{CellStep::BatchApplies};
+    if (!receipt)
+        r.cells[m.batch] << CellStep::BatchKnown;
+    r.cells[k.quantity] = typedInUse;
+    if (!receipt)
+        r.cells[k.quantity] << CellStep::StockCover;
+    r.cells[k.quantity] << CellStep::Recompute;
+    for (const QString& c : {m.price, m.amount, k.assiQuantity})
+        r.cells[c] = {CellStep::TypedOnly, CellStep::Recompute};
+    r.cells[m.grade] = {CellStep::TypedOnly, CellStep::TakeGrade};
+    r.clearedWithMaterial.clear();
+    r.unitCodeClearedWithMaterial = false;
+    r.line = {LineCheck::FirstColumn, LineCheck::OtherColumns};
+    return r;
+}
+
+RuleLine StockStoreForm::ruleLine(int row) const
+{
+    const LineGrid& g = const_cast<StockStoreForm*>(this)->lines();
+    const LineAmountKeys& k = formOptions().lineKeys;
+    const StockFormMap& m = kind_.map;
+    const bool codes = m.codeColumns;
+    auto code = [&](int col) { return codes ? g.textMatrix(row, col).trimmed() : QString(); };
+    RuleLine l;
+    l.material = cell(row, key("001")).trimmed();
+    l.area = cell(row, m.area);
+    l.areaCode = code(AreaCode);
+    l.batch = cell(row, m.batch);
+    l.quantity = cell(row, k.quantity).trimmed();
+    l.expiry = cell(row, m.expiry);
+    l.grade = cell(row, m.grade);
+    l.gradeCode = code(GradeCode);
+    l.assiUnit = cell(row, k.assiUnit);
+    l.assiUnitCode = code(AssiUnitCode);
+    l.rate1 = cell(row, k.rate1);
+    l.rate2 = cell(row, k.rate2);
+    l.assiQuantity = cell(row, k.assiQuantity);
+    l.batchManaged = codes && flagOn(row, BatchFlag);
+    l.shelfLife = codes && flagOn(row, ShelfLifeFlag);
+    l.hasAssiUnit = codes && flagOn(row, AssiUnitFlag);
+    return l;
+}
+
+LineRuleContext StockStoreForm::ruleContext()
+{
+    const LineAmountKeys& k = formOptions().lineKeys;
+    const StockFormMap& m = kind_.map;
+    LineRuleContext ctx{connection(), frame().stockOptions()};
+    ctx.keys.material = key("001");
+    ctx.keys.area = m.area;
+    ctx.keys.batch = m.batch;
+    ctx.keys.quantity = k.quantity;
+    ctx.keys.expiry = m.expiry;
+    ctx.keys.assiUnit = k.assiUnit;
+    ctx.keys.rateNumerator = k.rate1;
+    ctx.keys.assiQuantity = k.assiQuantity;
+    ctx.keys.rateDenominator = k.rate2;
+    ctx.keys.grade = m.grade;
+    ctx.texts = kind_.rules.texts;
+    ctx.warehouse = warehouseCode();
+    ctx.project = boxTag(m.project);
+    ctx.date = parseDateText(boxText(m.date)).value_or(frame().login().LoginDate);
+    const int areaCol = lines().findColumn(m.area);
+    ctx.areaShown = areaCol >= 0 && !lines().colHidden(areaCol);
+    ctx.receipt = receipt();
+    ctx.red = isRed();
+    ctx.documentId = documentId();
+    return ctx;
+}
+
+StockStoreForm::StepResult StockStoreForm::refuse(int row, const std::optional<RuleRefusal>& refusal)
+{
+    if (!refusal)
+        return StepResult::Next;
+    fail(row, refusal->message, refusal->key);
+    return StepResult::Refused;
+}
+
+StockStoreForm::StepResult StockStoreForm::materialStep(int row, const QString& text)
+{
+    const StockLineRules& r = kind_.rules;
+    if (text.isEmpty()) {
+        for (const QString& k : QStringList{key("002"), key("003"), key("004")} + r.clearedWithMaterial)
+            setCell(row, k, QString());
+        if (r.unitCodeClearedWithMaterial)
+            lines().setTextMatrix(row, AssiUnitCode, QString());
+        if (r.unitFlagClearedWithMaterial)
+            lines().setTextMatrix(row, AssiUnitFlag, QString());
+        return StepResult::Next;
+    }
+    LineRuleContext ctx = ruleContext();
+    const RecordSet m = findMaterial(connection(), text, r.material);
+    if (m.isEmpty()) {
+        RuleLine typed;
+        typed.material = text;
+        return refuse(row, materialKnown(ctx, typed, r.material));
+    }
+    fillLineMaterial(row, m.first(), ctx.date);
+    if (!kind_.shelfLifeTextKey.isEmpty())
+        setCell(row, kind_.shelfLifeTextKey, flagText(m.first().toBool("isbzqgl")));
+    if (!r.expiryShown)
+        setCell(row, kind_.map.expiry, QString());
+    const StockOptions& o = frame().stockOptions();
+    if (!kind_.map.batch.isEmpty() && o.KF_Batch == 1 && !flagOn(row, BatchFlag))
+        setCell(row, kind_.map.batch, QString());
+    for (const QString& k : {formOptions().lineKeys.planPrice, formOptions().lineKeys.planAmount})
+        if (Val(cell(row, k).trimmed()) == 0)
+            setCell(row, k, QString());
+    return StepResult::Next;
+}
+
+// The line's quantity within its stock.
+StockStoreForm::StepResult StockStoreForm::stockStep(int row)
+{
     double stock = 0;
-    if (!lineStock(row, q, stock) && overIssueRefused(frame().stockOptions(), flagOn(row, BatchFlag), stock, q))
-        return fail(row, stockRefusalText(stock), formOptions().lineKeys.quantity);
-    return true;
+    return refuse(row, stockCovers(ruleContext(), ruleLine(row), stock));
+}
+
+// The stock-level warning of the line's quantity: into stock for a receipt (a red one's
+// quantity negative, as a new document), out of it for an issue.
+void StockStoreForm::warnLevel(int row)
+{
+    const double q = Val(cell(row, formOptions().lineKeys.quantity).trimmed());
+    if (receipt())
+        warnStockLevel(row, isRed() ? -q : q, 1, 0);
+    else
+        warnStockLevel(row, q, 0, documentId());
+}
+
+StockStoreForm::StepResult StockStoreForm::runStep(CellStep step, int row, int col, const QString& text)
+{
+    LineGrid& grid = lines();
+    const LineAmountKeys& k = formOptions().lineKeys;
+    const StockFormMap& m = kind_.map;
+    const QString code = grid.layout().column(col).ColIndex;
+    const StockOptions& o = frame().stockOptions();
+    switch (step) {
+    case CellStep::TypedOnly:
+        return text.isEmpty() ? StepResult::Pass : StepResult::Next;
+    case CellStep::UsedLineOnly:
+        return grid.textMatrix(row, 0) == QLatin1String("*") ? StepResult::Next : StepResult::Pass;
+    case CellStep::MaterialFirst:
+        return refuse(row, materialGiven(ruleContext(), ruleLine(row)));
+    case CellStep::MaterialFirstSaid:
+        if (text.isEmpty() || !cell(row, key("001")).trimmed().isEmpty())
+            return StepResult::Next;
+        frame().ShowMsg(kind_.rules.texts.materialFirst, kMsgOk, kIconError, this);
+        grid.setTextMatrix(row, col, QString());
+        return StepResult::Pass;
+    case CellStep::TakeMaterial:
+        return materialStep(row, text);
+    case CellStep::UngradedClears:
+        if (!materialGraded(connection(), cell(row, key("001")).trimmed()).value_or(true))
+            setCell(row, m.grade, QString());
+        return StepResult::Next;
+    case CellStep::TakeArea: {
+        QString areaCode, name;
+        if (refuse(row, areaInWarehouse(ruleContext(), text, areaCode, name)) == StepResult::Refused)
+            return StepResult::Refused;
+        setCell(row, m.area, name.trimmed());
+        grid.setTextMatrix(row, AreaCode, areaCode.trimmed());
+        return StepResult::Next;
+    }
+    case CellStep::BatchApplies:
+        if (o.KF_Batch == 1 && !grid.textMatrix(row, BatchFlag).trimmed().isEmpty() && !flagOn(row, BatchFlag)) {
+            setCell(row, m.batch, QString());
+            return StepResult::Pass;
+        }
+        return StepResult::Next;
+    case CellStep::BatchKnown:
+        return refuse(row, batchKnown(ruleContext(), ruleLine(row)));
+    case CellStep::AreaFirst:
+    case CellStep::BatchFirst: {
+        const LineRuleContext ctx = ruleContext();
+        const RuleLine line = ruleLine(row);
+        const std::optional<RuleRefusal> r =
+            step == CellStep::AreaFirst ? areaBeforeQuantity(ctx, line) : batchBeforeQuantity(ctx, line);
+        if (r)
+            setCell(row, k.quantity, QString());
+        return refuse(row, r);
+    }
+    case CellStep::QuantityNotZero:
+        return refuse(row, quantityNotZero(ruleContext(), ruleLine(row)));
+    case CellStep::StockCover:
+        return stockStep(row);
+    case CellStep::StockLevel:
+        warnLevel(row);
+        return StepResult::Next;
+    case CellStep::StockAfterArea:
+    case CellStep::StockAfterBatch: {
+        const RuleLine line = ruleLine(row);
+        const bool settled = step == CellStep::StockAfterArea
+                                 ? (o.KF_Batch != 1 || !line.batchManaged || !line.batch.trimmed().isEmpty())
+                                 : (o.KF_Area != 1 || !line.area.trimmed().isEmpty());
+        if (Val(line.quantity) == 0 || !settled)
+            return StepResult::Next;
+        if (stockStep(row) == StepResult::Refused)
+            return StepResult::Refused;
+        warnLevel(row);
+        return StepResult::Next;
+    }
+    case CellStep::Expiry:
+        if (o.KF_Quan != 1)
+            return StepResult::Next;
+        if (grid.textMatrix(row, ShelfLifeFlag).trimmed() != QLatin1String("True")) {
+            setCell(row, m.expiry, QString());
+            return StepResult::Pass;
+        }
+        return refuse(row, expiryValid(ruleContext(), ruleLine(row)));
+    case CellStep::TakeAssiUnit:
+        if (const std::optional<CellRefusal> refused = takeAssiUnit(row, text, kind_.rules.texts.assiUnitUnknown)) {
+            fail(row, refused->message, refused->key);
+            return StepResult::Refused;
+        }
+        return StepResult::Next;
+    case CellStep::AssiQuantityNeeded:
+        if (text.isEmpty() || !cell(row, k.assiQuantity).trimmed().isEmpty())
+            return StepResult::Next;
+        fail(row, kind_.rules.texts.assiQuantityTyped, k.assiQuantity);
+        return StepResult::Refused;
+    case CellStep::UnitRatesTyped:
+        return refuse(row, unitRatesTyped(ruleContext(), ruleLine(row)));
+    case CellStep::ZeroAssiQuantity:
+        if (Val(text) != 0)
+            return StepResult::Next;
+        setCell(row, k.quantity, QStringLiteral("0"));
+        return StepResult::Pass;
+    case CellStep::GradedOnly:
+        if (!materialGraded(connection(), cell(row, key("001")).trimmed()).value_or(true)) {
+            setCell(row, m.grade, QString());
+            return StepResult::PassNow;
+        }
+        return text.isEmpty() ? StepResult::PassNow : StepResult::Next;
+    case CellStep::TakeGrade:
+        if (text.isEmpty())
+            return StepResult::PassNow;
+        if (const std::optional<CellRefusal> refused = takeGrade(row, text, m.grade)) {
+            fail(row, refused->message, refused->key);
+            return StepResult::Refused;
+        }
+        return StepResult::Next;
+    case CellStep::Recompute:
+        recompute(row, code);
+        return StepResult::Next;
+    case CellStep::RecomputeQuantity:
+        recompute(row, k.quantity);
+        return StepResult::Next;
+    }
+    return StepResult::Next;
 }
 
 void StockStoreForm::recompute(int row, const QString& edited)
 {
-    recomputeLine(row, edited);
+    const LineCells cells{[&](const QString& k) { return cell(row, k); },
+                          [&](const QString& k, const QString& t) { setCell(row, k, t); }};
+    RecalcLineAmounts(edited, cells, frame().numbers(), formOptions().lineKeys, kind_.rules.amounts);
 }
 
+// Runs the steps the kind lists for the cell's layout key; the accepted cell is closed (a zero
+// emptied where its column shows none, the sums).
 bool StockStoreForm::checkCell(int row, int col)
 {
     LineGrid& grid = lines();
     if (row < grid.fixedRows())
         return true;
-    const LineAmountKeys& k = formOptions().lineKeys;
     const QString code = grid.layout().column(col).ColIndex;
     const QString text = grid.textMatrix(row, col).trimmed();
-    const bool used = grid.textMatrix(row, 0) == QLatin1String("*");
-    const QString material = cell(row, key("001")).trimmed();
-    const StockFormMap& m = kind_.map;
-    auto is = [&](const QString& k) { return !k.isEmpty() && code == k; };
-    if (code == QLatin1String("001")) {
-        if (!materialTaken(row, text))
-            return fail(row, QStringLiteral("此物料编码不存在!"), key("001"));
-    } else if (is(m.area)) {
-        if (used && !text.isEmpty()) {
-            if (material.isEmpty())
-                return fail(row, QStringLiteral("请先输入物料!"), key("001"));
-            if (const std::optional<CellRefusal> refused = takeArea(row, text))
-                return fail(row, refused->message, refused->key);
-        }
-    } else if (is(m.batch)) {
-        if (used && !text.isEmpty()) {
-            if (material.isEmpty())
-                return fail(row, QStringLiteral("请先输入物料!"), key("001"));
-            if (frame().stockOptions().KF_Batch == 1 && !flagOn(row, BatchFlag))
-                setCell(row, m.batch, QString());
-            else if (!receipt() && !isRed() && PickBatches(connection(), material, text, 0, warehouseCode()).isEmpty())
-                return fail(row, QStringLiteral("此批号不存在!"), m.batch);
-        }
-    } else if (code == k.quantity) {
-        if (used && !text.isEmpty()) {
-            if (material.isEmpty())
-                return fail(row, QStringLiteral("请先输入物料!"), key("001"));
-            if (!stockCovers(row))
-                return false;
-            recompute(row, code);
-        }
-    } else if (is(k.assiUnit)) {
-        if (const std::optional<CellRefusal> refused = takeAssiUnit(row, text))
-            return fail(row, refused->message, refused->key);
-        if (!text.isEmpty())
-            recompute(row, code);
-    } else if (is(m.price) || is(m.amount) || is(k.rate1) || is(k.rate2) || is(k.assiQuantity)) {
-        if (!text.isEmpty())
-            recompute(row, code);
-    } else if (is(m.grade)) {
-        if (!text.isEmpty())
-            if (const std::optional<CellRefusal> refused = takeGrade(row, text, m.grade))
-                return fail(row, refused->message, refused->key);
+    for (const CellStep step : kind_.rules.cells.value(code)) {
+        const StepResult r = runStep(step, row, col, text);
+        if (r == StepResult::Refused)
+            return false;
+        if (r == StepResult::PassNow)
+            return true;
+        if (r == StepResult::Pass)
+            break;
     }
     return cellAccepted(row, col);
 }
 
+bool StockStoreForm::lineCheckHolds(LineCheck check, int row)
+{
+    LineGrid& g = lines();
+    const LineRuleContext ctx = ruleContext();
+    const RuleLine line = ruleLine(row);
+    auto holds = [&](const std::optional<RuleRefusal>& r) { return refuse(row, r) != StepResult::Refused; };
+    switch (check) {
+    case LineCheck::FirstColumn:
+        return columnRuleHolds(row, g.beginCol());
+    case LineCheck::OtherColumns:
+        for (int c = g.beginCol() + 1; c <= g.layout().lastCol(); ++c)
+            if (!columnRuleHolds(row, c))
+                return false;
+        return true;
+    case LineCheck::Area:
+        return holds(areaGiven(ctx, line));
+    case LineCheck::Batch:
+        return holds(batchGiven(ctx, line));
+    case LineCheck::Grade:
+        return holds(gradeGiven(ctx, line));
+    case LineCheck::Expiry:
+        return holds(expiryGiven(ctx, line));
+    case LineCheck::AssiUnit:
+    case LineCheck::AssiUnitAndQuantity:
+        if (!keepsAssiUnit(ctx, line)) {
+            const LineAmountKeys& k = formOptions().lineKeys;
+            for (const QString& c : {k.rate1, k.assiQuantity, k.rate2, k.assiUnit})
+                setCell(row, c, QString());
+            return true;
+        }
+        return holds(unitRatesValid(ctx, line, check == LineCheck::AssiUnitAndQuantity));
+    }
+    return true;
+}
+
 bool StockStoreForm::checkLine(int row)
 {
-    return lineRulesHold(row, RuleWords::EmptyMessage);
+    if (!lineToCheck(row))
+        return true;
+    for (const LineCheck check : kind_.rules.line)
+        if (!lineCheckHolds(check, row))
+            return false;
+    return true;
+}
+
+// A kind whose operation-kind guard comes before the delete's question asks only the stored
+// document's state after it.
+QString StockStoreForm::deleteRefusal(qint64 id)
+{
+    if (!kind_.operationKindBeforeDelete)
+        return changeRefusal(id);
+    return stockChangeRefusal(connection(), *kind_.policy, id);
+}
+
+QString StockStoreForm::deleteGuard(qint64 id)
+{
+    Q_UNUSED(id);
+    if (!kind_.operationKindBeforeDelete)
+        return {};
+    return systemOperationRefusal(connection(), boxText(kind_.map.operType));
+}
+
+// Once the notice box holds a notice, the notice's filled cell of the locked column stays, and
+// a double click opens none of that column's cells.
+bool StockStoreForm::cellEditable(int row, int col)
+{
+    if (col != kind_.noticeLockedColumn || kind_.map.notice < 0 || boxText(kind_.map.notice).isEmpty())
+        return true;
+    return !doubleClicked_ && lines().textMatrix(row, col).trimmed().isEmpty();
 }
 
 } // namespace qorv

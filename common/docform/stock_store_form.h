@@ -22,9 +22,11 @@
 
 #include "common/docform/document_entry_form.h"
 #include "common/docform/kf_frm_stock_in.h"
+#include "common/stock/line_rules.h"
 #include "common/stock/purchase_receipt.h"
 
 #include <QDate>
+#include <QHash>
 #include <QVector>
 
 #include <functional>
@@ -99,6 +101,61 @@ struct StockOwnTables {
     bool filledCellsOnly = false;
 };
 
+// A step of the check of a line cell when it is left, run in the order the kind lists them for
+// the cell's layout key; the first refusal ends the check (said, its cell opened).
+enum class CellStep {
+    TypedOnly,          // an empty cell passes the rest
+    UsedLineOnly,       // a row not in use ("*") passes the rest
+    MaterialFirst,      // the material typed before this cell
+    MaterialFirstSaid,  // the same said, the cell emptied and passed
+    TakeMaterial,       // the material typed (code or name) looked up, its cells filled
+    UngradedClears,     // a material not kept by grade empties the grade cell
+    TakeArea,           // the storage area typed, of the warehouse
+    BatchApplies,       // a material without batches empties the batch typed
+    BatchKnown,         // an open batch of the material in the warehouse
+    AreaFirst,          // a quantity before the storage area: refused, the quantity emptied
+    BatchFirst,         // a quantity before the batch: refused, the quantity emptied
+    QuantityNotZero,
+    StockCover,         // a line taking stock out within the stock of its position
+    StockLevel,         // the stock-level warning of the quantity
+    StockAfterArea,     // with a quantity and the batch settled: cover and warning
+    StockAfterBatch,    // with a quantity and the area settled: cover and warning
+    Expiry,             // the expiry date of a shelf-life material (emptied for another)
+    TakeAssiUnit,       // the auxiliary unit typed, of the material (empty: its cells emptied)
+    AssiQuantityNeeded, // an auxiliary unit taken needs its auxiliary quantity
+    UnitRatesTyped,     // an auxiliary quantity typed needs the unit and rates
+    ZeroAssiQuantity,   // an auxiliary quantity of 0 makes the quantity "0" and passes
+    GradedOnly,         // the grade of a material not kept by grade: emptied; an empty one passes at once
+    TakeGrade,          // the grade typed (code or name); an empty one passes at once
+    Recompute,          // the line's amounts after this cell
+    RecomputeQuantity,  // the line's amounts after the quantity
+};
+
+// A test of a whole line when the cursor leaves it, in the order the kind lists them.
+enum class LineCheck {
+    FirstColumn,        // the layout's rule of the column BeginCol
+    Area, Batch, Grade, Expiry,
+    AssiUnit,           // unit and rates of an auxiliary-unit material (else its cells emptied)
+    AssiUnitAndQuantity,// the same with the auxiliary quantity
+    OtherColumns,       // the layout's rule of every further column
+};
+
+// The line rules of a kind: which steps run at which cell, which tests when a line is left,
+// and in the kind's own words.
+struct StockLineRules {
+    QHash<QString, QVector<CellStep>> cells;   // by layout key
+    QVector<LineCheck> line;
+    MaterialFilter material;
+    LineRuleTexts texts;
+    LineAmountRules amounts;
+    // What an emptied material cell empties besides name, model and unit: cells by key, the
+    // auxiliary unit's code and the auxiliary-unit flag.
+    QStringList clearedWithMaterial;
+    bool unitCodeClearedWithMaterial = false, unitFlagClearedWithMaterial = false;
+    // The expiry column: false keeps it hidden and empty.
+    bool expiryShown = true;
+};
+
 // What a window of the store's kind is made of besides the family's options.
 struct StockStoreFormKind {
     const StockPolicy* policy = nullptr;     // null for a kind on its own tables
@@ -116,6 +173,24 @@ struct StockStoreFormKind {
     // The bill code whose numbering rule completes a short notice number typed into the notice
     // box when it is left (red documents too); empty: taken as typed.
     QString noticeNumberRule;
+    // The line rules (empty cell lists: the store's own defaults for a receipt or an issue).
+    StockLineRules rules;
+    // A new document's operation type (the operType box) and receipt class (by its name, the
+    // inOutClass box); empty: none.
+    QString newOperType;
+    QString newInOutClassName;
+    // Once the notice box holds a notice, a filled cell of this grid column is not edited (-1: none).
+    int noticeLockedColumn = -1;
+    // The operation-kind guard of a delete runs before its question (the document's state after it).
+    bool operationKindBeforeDelete = false;
+    // An emptied notice box starts a new document; an emptied warehouse box empties the number.
+    bool emptyNoticeRestarts = false;
+    // The cell that shows the material's shelf-life flag as "True" or "False" (empty: none).
+    QString shelfLifeTextKey;
+    // The procedure a warehouse accepted in an enabled box is put to (its refusal said and the
+    // box given back), and the number then previewed with neither period nor warehouse; empty:
+    // none, the number of the login's period and the warehouse.
+    QString warehouseProcedure;
 };
 
 class StockStoreForm : public DocumentEntryForm
@@ -133,6 +208,11 @@ public:
 
     // The family's options every kind of the store shares, its boxes where `map` has them.
     static DocumentFormOptions storeOptions(const QString& billCode, bool receipt, const StockFormMap& map = {});
+    // The line rules of a receipt and of an issue on the keys of `options` and `map` (a kind
+    // adapts them to its own); those of a kind that names none.
+    static StockLineRules receiptRules(const DocumentFormOptions& options, const StockFormMap& map);
+    static StockLineRules issueRules(const DocumentFormOptions& options, const StockFormMap& map);
+    static StockLineRules defaultRules(bool receipt, const DocumentFormOptions& options, const StockFormMap& map);
 
     // The document the header boxes and lines hold, as the store saves it.
     StockDocument documentFromForm();
@@ -149,6 +229,8 @@ protected:
     DocumentResult unauditDocument(qint64 id) override;
     bool checkCell(int row, int col) override;
     bool checkLine(int row) override;
+    QString deleteRefusal(qint64 id) override;
+    QString deleteGuard(qint64 id) override;
     void headerAccepted(int box) override;
     void headerLeaving(int box) override;
     void narrowBoxLookup(int box, HeaderLookup& ask) override;
@@ -166,14 +248,28 @@ protected:
 private:
     bool receipt() const;
     DocumentResult answer(const StockOutcome& outcome, qint64 id);
-    bool materialTaken(int row, const QString& text);
-    bool stockCovers(int row);
+    // The outcome of one cell step: go on, pass (with the accepted cell's closing, or at once),
+    // or refused (said).
+    enum class StepResult { Next, Pass, PassNow, Refused };
+    StepResult runStep(CellStep step, int row, int col, const QString& text);
+    StepResult materialStep(int row, const QString& text);
+    StepResult stockStep(int row);
+    void warnLevel(int row);
+    bool lineCheckHolds(LineCheck check, int row);
+    StepResult refuse(int row, const std::optional<RuleRefusal>& refusal);
+    RuleLine ruleLine(int row) const;
+    LineRuleContext ruleContext();
+    bool cellEditable(int row, int col);
     void noticeAccepted();
     void showPlanColumns(const QString& priceMode);
+    void refreshPlanPrices();
+    void hideExpiryWhereNotShown();
+    bool warehouseTaken();
     void recompute(int row, const QString& key);
 
     StockStoreFormKind kind_;
     QString lastWarehouse_;
+    bool doubleClicked_ = false;   // a double click on the grid is being handled
 };
 
 } // namespace qorv

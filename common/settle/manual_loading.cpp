@@ -1,5 +1,6 @@
 #include "common/settle/manual_loading.h"
 
+#include "common/stock/line_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
@@ -277,12 +278,10 @@ std::optional<CodeName> operatorWarehouse(Connection &conn, const QString &opera
 
 std::optional<CodeName> goodsMaterial(Connection &conn, const QString &text)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE COALESCE(ischarge, 0) = 0 "
-                                                   "AND (MNumber = ? OR MName = ?) ORDER BY MNumber"),
-                                    {text, text});
-    if (rs.isEmpty())
+    const RecordSet m = findMaterial(conn, text, {.active = false, .goods = true});
+    if (m.isEmpty())
         return std::nullopt;
-    return CodeName{rs.first().string(0).trimmed(), rs.first().string(1).trimmed()};
+    return CodeName{m.first().string("MNumber").trimmed(), m.first().string("MName").trimmed()};
 }
 
 } // namespace qorv

@@ -2,6 +2,7 @@
 
 #include "common/delivery/delivery_note.h"
 #include "common/doclink/source_link.h"
+#include "common/stock/line_rules.h"
 #include "common/stock/line_stock.h"
 #include "common/stock/stock_cover.h"
 #include "common/stock/unit_conversions.h"
@@ -34,11 +35,8 @@ std::optional<QPair<QString, QString>> gradeRule(Connection &conn, const StockLi
 {
     if (l.material.trimmed().isEmpty() || !l.gradeName.trimmed().isEmpty())
         return std::nullopt;
-    const RecordSet rs = conn.query(QStringLiteral("SELECT COALESCE(IsGrade, 0) FROM Gy_Material WHERE COALESCE(stopflag, 0) = 0 "
-                                                   "AND (MNumber = ? OR MName = ?) ORDER BY MNumber"),
-                                    {l.material, l.material}, 1);
-    if (!rs.isEmpty() && rs.first().toInt(0) != 0)
-        return QPair<QString, QString>{QStringLiteral("018"), QStringLiteral("此物料需要等级管理，质量等级不能为空!")};
+    if (materialGraded(conn, l.material).value_or(false))
+        return QPair<QString, QString>{QStringLiteral("018"), LineRuleTexts{}.gradeMissing};
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include "common/linegrid/line_grid.h"
 #include "common/lookup/lookup_service.h"
 #include "common/stock/batch_sources.h"
+#include "common/stock/line_rules.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -586,14 +587,11 @@ bool WorkOrderGrids::checkMaterialCell(int row, int col)
                 for (const char *k : {"003", "004", "005", "006", "009", "010", "011", "007"})
                     setText(g, row, k, QString());
             } else {
-                const RecordSet m = frame_.connection().query(
-                    QStringLiteral("SELECT MNumber, MName, model, saleunitname, avgpurprice FROM Gy_Material "
-                                   "WHERE stopflag = 0 AND (MNumber = ? OR MName = ?)"),
-                    {t, t});
+                const RecordSet m = findMaterial(frame_.connection(), t);
                 if (m.isEmpty()) {
                     failure = QStringLiteral("此物料编码不存在!");
                 } else {
-                    const Row &rec = m.first();
+                    const Row rec = m.first();
                     const QString component = text(g, row, "002");
                     const double need = sheetCount();
                     double sum = 0;

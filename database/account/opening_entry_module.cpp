@@ -82,7 +82,8 @@ void openingStockLayout(Connection &conn)
                  {"014", "换算率分母", 1000, 1, 9},
                  {"015", "计划单价", 1000, 0, 10},
                  {"016", "计划金额", 1200, 0, 8, 1},
-                 {"017", "质量等级", 900, 1, 0}});
+                 {"017", "质量等级", 900, 1, 0},
+                 {"018", "保质期管理", 900, 0, 0}});
     // The area, batch and expiry columns show as the warehouse options say; the plan columns as
     // the warehouse's price mode.
     conn.exec("UPDATE xt_grid SET ColHidden = 1 WHERE Grid_Code = ? AND ColIndex IN ('005', '006', '010', '015', '016')",

@@ -109,7 +109,8 @@ void receiptKindLayout(Connection &conn, const char *billCode, const char *code,
                                    {"019", "代储数量", "OutGasQuan", 1000, 1, 9, 1, 0, 0, nullptr}};
     else
         columns += QVector<StockWindowColumn>{{"014", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
-                                   {"015", "代储数量", "OutGasQuan", 1000, 1, 9, 1, 0, 0, nullptr}};
+                                   {"015", "代储数量", "OutGasQuan", 1000, 1, 9, 1, 0, 0, nullptr},
+                                   {"016", "保质期管理", "Isbzqgl", 900, 0, 0, 0, 0, 0, nullptr}};
     stockWindowLayout(conn, billCode, code, title, 8400, boxes, columns);
     printLayout(conn, code, code, title, {0, 1, 2, 3, 4, 5, 6, 7, 14, 10, 11, 12},
                 {"001", "002", "003", "004", "006", "007", "011", "008", "009", "012", "013"});

@@ -64,6 +64,55 @@ StockStoreFormKind noticeReceiptKind(const StockPolicy& policy, const char* view
     return k;
 }
 
+// The opening receipt's lines: no auxiliary unit; a quantity never 0; the grade of a graded
+// material only; price and amount as the notice receipts'.
+StockLineRules openingReceiptRules(const DocumentFormOptions& o, const StockFormMap& m)
+{
+    const LineAmountKeys& k = o.lineKeys;
+    StockLineRules r = StockStoreForm::receiptRules(o, m);
+    for (const QString& c : {k.assiUnit, k.rate1, k.rate2, k.assiQuantity})
+        r.cells.remove(c);
+    r.cells[QStringLiteral("001")] = {CellStep::TakeMaterial, CellStep::UngradedClears};
+    r.cells[k.quantity] = {CellStep::QuantityNotZero, CellStep::Recompute};
+    r.cells[m.grade] = {CellStep::GradedOnly, CellStep::TakeGrade};
+    r.line = {LineCheck::FirstColumn, LineCheck::Area,   LineCheck::Batch,
+              LineCheck::Grade,       LineCheck::Expiry, LineCheck::OtherColumns};
+    r.clearedWithMaterial.clear();
+    r.unitCodeClearedWithMaterial = false;
+    r.amounts = {};
+    return r;
+}
+
+// The opening stock's lines: a batch, expiry date or auxiliary unit typed before the material is
+// said and dropped; the expiry date not before the login; the auxiliary quantity required.
+StockLineRules openingStockRules(const DocumentFormOptions& o, const StockFormMap& m)
+{
+    const LineAmountKeys& k = o.lineKeys;
+    StockLineRules r = StockStoreForm::receiptRules(o, m);
+    r.cells[QStringLiteral("001")] = {CellStep::TakeMaterial, CellStep::UngradedClears};
+    r.cells[m.batch] = {CellStep::TypedOnly, CellStep::MaterialFirstSaid, CellStep::BatchApplies};
+    r.cells[m.expiry] = {CellStep::TypedOnly, CellStep::MaterialFirstSaid, CellStep::Expiry};
+    r.cells[k.quantity] = {CellStep::Recompute};
+    r.cells[k.assiUnit] = {CellStep::MaterialFirstSaid, CellStep::TakeAssiUnit, CellStep::TypedOnly,
+                           CellStep::Recompute, CellStep::AssiQuantityNeeded};
+    r.cells[k.assiQuantity] = {CellStep::TypedOnly, CellStep::UnitRatesTyped, CellStep::Recompute};
+    r.cells.remove(k.rate1);
+    r.cells.remove(k.rate2);
+    r.cells[m.grade] = {CellStep::GradedOnly, CellStep::TakeGrade};
+    r.line = {LineCheck::FirstColumn, LineCheck::Batch,
+              LineCheck::Expiry,      LineCheck::Grade, LineCheck::AssiUnitAndQuantity, LineCheck::OtherColumns};
+    r.clearedWithMaterial = {k.planPrice, k.planAmount};
+    r.unitCodeClearedWithMaterial = false;
+    r.texts.materialFirst = QStringLiteral("请先输入物料编码!");
+    r.texts.expiryTooEarly = QStringLiteral("失效日期不能小于系统登录日期!");
+    r.texts.assiUnitTyped = QStringLiteral("请输入辅助单位!");
+    r.texts.assiUnitUnknown = QStringLiteral("此辅单位不存在!");
+    r.texts.rate2Typed.clear();
+    r.texts.batchMissing = QStringLiteral("此物料是批次管理,批号不能为空!");
+    r.texts.expiryMissing = QStringLiteral("此物料是保质期管理,失效日期不能为空!");
+    return r;
+}
+
 } // namespace
 
 StockStoreFormKind Kf_Consignment::consignmentKind()
@@ -84,6 +133,20 @@ StockStoreFormKind Kf_Consignment::consignmentKind()
     k.noticeLines = consignmentNoticeRule();
     // A short notice number is completed by the receipt notices' numbering rule.
     k.noticeNumberRule = QStringLiteral("1104");
+    // Purchasable materials only; the expiry date before the grade; a price waits for no
+    // quantity and a rate rewrites the plan amount.
+    k.rules = StockStoreForm::receiptRules(k.options, k.map);
+    k.rules.material.purchasable = true;
+    k.rules.unitFlagClearedWithMaterial = true;
+    k.rules.line = {LineCheck::FirstColumn, LineCheck::Area,     LineCheck::Batch,       LineCheck::Expiry,
+                    LineCheck::Grade,       LineCheck::AssiUnit, LineCheck::OtherColumns};
+    k.rules.amounts = {};
+    k.newInOutClassName = QStringLiteral("代储入库");
+    // The notice quantity the notice filled (grid column 16) stays as the notice gave it.
+    k.noticeLockedColumn = 16;
+    k.emptyNoticeRestarts = true;
+    k.options.enterLimit = 14;
+    k.options.currentStockMenu = false;
     return k;
 }
 
@@ -127,6 +190,9 @@ StockStoreFormKind KF_FrmStartStockIn::openingReceiptKind()
     fill.assiUnit = fill.rate1 = fill.assiQuantity = fill.rate2 = fill.grade = fill.outGas = QString();
     k.noticeFill = fill;
     k.noticeLines = openingNoticeRule();
+    k.rules = openingReceiptRules(k.options, k.map);
+    k.options.enterLimit = 13;
+    k.shelfLifeTextKey = QStringLiteral("016");
     return k;
 }
 
@@ -190,6 +256,11 @@ StockStoreFormKind KF_StartInput::openingStockKind()
     k.options.lineKeys.planPrice = QStringLiteral("015");
     k.options.lineKeys.planAmount = QStringLiteral("016");
     k.lineFields = kOpeningStockLines;
+    k.rules = openingStockRules(k.options, k.map);
+    k.options.enterLimit = 7;
+    k.shelfLifeTextKey = QStringLiteral("018");
+    // The warehouse is put to the opening entry's own test when it is accepted.
+    k.warehouseProcedure = QStringLiteral("KF_SP_JudgeStart");
     auto own = std::make_shared<StockOwnTables>();
     own->idColumn = QStringLiteral("StartMainId");
     own->lineColumn = QStringLiteral("StartSubId");

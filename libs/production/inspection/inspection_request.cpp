@@ -1,6 +1,7 @@
 #include "libs/production/inspection/inspection_request.h"
 
 #include "common/frame/text_routines.h"
+#include "common/stock/line_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
@@ -145,14 +146,10 @@ std::optional<WorkOrderProduct> productOfWorkOrder(Connection &conn, const QStri
 
 std::optional<WorkOrderProduct> producibleProduct(Connection &conn, const QString &text)
 {
-    const QString t = text.trimmed();
-    const RecordSet rs = conn.query(QStringLiteral("SELECT MNumber, MName, model, primaryunitname FROM Gy_Material "
-                                                   "WHERE (MNumber = ? OR MName = ?) AND isproduce = 1 AND stopflag = 0 "
-                                                   "ORDER BY MNumber"),
-                                    {t, t}, 1);
-    if (rs.isEmpty())
+    const RecordSet m = findMaterial(conn, text, {.producible = true});
+    if (m.isEmpty())
         return std::nullopt;
-    return productOf(rs.first());
+    return productOf(m.first());
 }
 
 std::optional<double> auxiliaryRate(Connection &conn, const QString &product, const QString &assiUnitCode)

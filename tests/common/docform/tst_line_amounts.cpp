@@ -58,6 +58,41 @@ private slots:
                 QCOMPARE(cells.value(it.key()), it.value());
     }
 
+    // Where documents differ: a price typed before its quantity stays (only the amount goes), and
+    // a changed rate leaves the plan amount as it was.
+    void documentRules_data()
+    {
+        QTest::addColumn<bool>("dropPrice");
+        QTest::addColumn<bool>("ratePlan");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("planAmount");
+        QTest::newRow("price dropped") << true << true << "008" << "" << "7";
+        QTest::newRow("price kept") << false << true << "008" << "3" << "7";
+        QTest::newRow("rate rewrites the plan amount") << true << true << "015" << "3" << "48.00";
+        QTest::newRow("rate keeps the plan amount") << true << false << "015" << "3" << "7";
+    }
+    void documentRules()
+    {
+        QFETCH(bool, dropPrice);
+        QFETCH(bool, ratePlan);
+        QFETCH(QString, edited);
+        QFETCH(QString, price);
+        QFETCH(QString, planAmount);
+        // A price without quantity (for "008"); an auxiliary quantity 2 at 12 : 1, plan price 2.
+        Cells cells{{"008", "3"}, {"016", "2"}, {"015", "12"}, {"017", "1"}, {"012", "2"}, {"013", "7"}};
+        if (edited == QLatin1String("015"))
+            cells[QStringLiteral("011")] = QStringLiteral("5");
+        NumberFormats n;
+        n.AmountDecimals = n.PriceDecimals = n.QuantityDecimals = 2;
+        RecalcLineAmounts(edited,
+                          {[&](const QString& k) { return cells.value(k); },
+                           [&](const QString& k, const QString& t) { cells[k] = t; }},
+                          n, {}, {.priceDroppedWithoutQuantity = dropPrice, .rateRewritesPlanAmount = ratePlan});
+        QCOMPARE(cells.value(QStringLiteral("008")), price);
+        QCOMPARE(cells.value(QStringLiteral("013")), planAmount);
+    }
+
 private:
     static const std::vector<Case>& cases()
     {

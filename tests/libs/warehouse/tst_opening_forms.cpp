@@ -5,6 +5,7 @@
 // consignment receipt list; an opening receipt saved into the opening period and audited without
 // stock; the notice lookup listing only the operator's notices of the document's colour.
 #include <QApplication>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include "common/frame/library_frame.h"
@@ -45,6 +46,16 @@ void closeUnsaved(Form& f)
     script.message(QStringLiteral("单据尚未保存,是否退出?"));
     QVERIFY(f.close());
     QVERIFY2(script.finished(), qPrintable(script.report()));
+}
+
+// Empties header box `box` as the clerk does (its text deleted) and leaves it with Tab.
+void emptyBox(DocumentEntryForm& f, int box)
+{
+    QLineEdit* field = f.header().box(box)->textField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Tab);
 }
 
 } // namespace
@@ -106,7 +117,20 @@ private slots:
         QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
         QCOMPARE(cell(*f, row, "007").toDouble(), 20.0);
         QCOMPARE(cell(*f, row, "011").toDouble(), 20.0);
+        // The notice quantity the notice filled stays as it gave it: typing and F2 open nothing.
+        QCOMPARE(f->lines().findColumn(QStringLiteral("007")), 16);
         typeCell(*f, row, "007", QStringLiteral("10"));
+        QCOMPARE(cell(*f, row, "007").toDouble(), 20.0);
+        f->lines().select(row, 16);
+        QTest::keyClick(&f->lines(), Qt::Key_F2);
+        QVERIFY(!test::cellEditor(f->lines()));
+        // Nor does a double click, on an empty cell of the column either.
+        for (const int r : {row, row + 1}) {
+            f->lines().select(r, 16);
+            QTest::mouseDClick(f->lines().viewport(), Qt::LeftButton, {}, f->lines().cellRect(r, 16).center());
+            QVERIFY(!test::cellEditor(f->lines()));
+        }
+        QCoreApplication::processEvents();   // the double clicks handled
         typeCell(*f, row, "011", QStringLiteral("8"));
         typeCell(*f, row, "008", QStringLiteral("2"));
         QCOMPARE(cell(*f, row, "009"), QStringLiteral("16.00"));
@@ -125,7 +149,7 @@ private slots:
         QCOMPARE(h.first().string(4).trimmed(), QStringLiteral("S1"));
         const RecordSet l = conn->query("SELECT QuanReceipt, FactReceiptQuan, OutGasQuan FROM Gy_InOutSub WHERE InOutMainID = ?",
                                         {id});
-        QCOMPARE(l.first().toDouble(0), 10.0);
+        QCOMPARE(l.first().toDouble(0), 20.0);
         QCOMPARE(l.first().toDouble(1), 8.0);
         QCOMPARE(l.first().toDouble(2), 3.0);
         QVERIFY(f->press(QStringLiteral("shsh")));
@@ -143,7 +167,7 @@ private slots:
         auto again = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600, shown);
         QCOMPARE(again->header().text(0), QStringLiteral("SL70"));
         QCOMPARE(again->header().text(4), QStringLiteral("华南纸业"));
-        QCOMPARE(cell(*again, again->lines().fixedRows(), "007"), QStringLiteral("10"));
+        QCOMPARE(cell(*again, again->lines().fixedRows(), "007"), QStringLiteral("20"));
         QCOMPARE(cell(*again, again->lines().fixedRows(), "019"), QStringLiteral("3"));
         test::keepShot(*again, QStringLiteral("consignment_receipt_stored"));
         QVERIFY(again->close());
@@ -152,6 +176,25 @@ private slots:
     // A notice serial typed short is completed by the receipt notices' rule when box 0 is left;
     // a weighed notice line is received by its net weight with the line's own auxiliary
     // quantity. A change of warehouse empties every line's area code and name.
+    // An emptied notice starts the document anew; an emptied warehouse takes its number along.
+    void emptiedNoticeAndWarehouse()
+    {
+        auto f = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600);
+        typeBox(*f, 0, QStringLiteral("SL70"));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
+        emptyBox(*f, 0);
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(cell(*f, row, "001"), QString());
+        QCOMPARE(f->header().text(4), QString());
+        typeBox(*f, 3, QStringLiteral("01"));
+        QVERIFY(!f->header().text(2).isEmpty());
+        emptyBox(*f, 3);
+        QCOMPARE(f->header().text(2), QString());
+        QCOMPARE(f->header().tag(3), QString());
+        closeUnsaved(*f);
+    }
+
     void shortNoticeNumberAndWarehouseChange()
     {
         Connection& c = *conn;

@@ -1,0 +1,265 @@
+// The line rules of the stock documents, without a window: the material lookup of a typed code
+// or name under its filters, and each rule's answer (kind, words, cell) for lines that break
+// it and lines that keep it.
+#include "common/stock/line_rules.h"
+#include "platform/db/connection.h"
+#include "tests/common/stock/stock_fixture.h"
+#include "tests/support/account_set_fixture.h"
+#include "tests/support/installation.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace qorv;
+
+namespace {
+
+using Rule = std::function<std::optional<RuleRefusal>(const LineRuleContext&, const RuleLine&)>;
+
+RuleLine line(std::function<void(RuleLine&)> set)
+{
+    RuleLine l;
+    l.material = QStringLiteral("M1");
+    set(l);
+    return l;
+}
+
+} // namespace
+
+class TstLineRules : public QObject, public test::AccountSetFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<Connection> conn_;
+
+    LineRuleContext context(StockOptions o = {})
+    {
+        LineRuleContext ctx{*conn_, o};
+        ctx.warehouse = QStringLiteral("W1");
+        ctx.date = QDate(2026, 5, 20);
+        return ctx;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        makeAccountSet(QStringLiteral("DBLINERULES"));
+        conn_ = std::make_unique<Connection>(open());
+        test::addWarehouse(*conn_, "W1");
+        // M1 purchasable, kept by grade; P2 named like M1 is not; S3 stopped; N4 not purchasable.
+        for (const auto& [code, name, purchase, stop, grade] :
+             {std::tuple{"M1", "纸张", 1, 0, 1}, std::tuple{"P2", "M1", 1, 0, 0}, std::tuple{"S3", "停用", 1, 1, 0},
+              std::tuple{"N4", "非采购", 0, 0, 0}})
+            conn_->exec("INSERT INTO Gy_Material (MNumber, MName, ispurchase, stopflag, IsGrade, planprice) "
+                        "VALUES (?, ?, ?, ?, ?, 1.5)",
+                        {QString::fromLatin1(code), QString::fromUtf8(name), purchase, stop, grade});
+        conn_->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan) "
+                    "VALUES ('P2', 'W1', '', '', '', '', '', 10)");
+    }
+    void cleanupTestCase()
+    {
+        conn_.reset();
+        inst_.reset();
+    }
+
+    void materialFound_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("purchasable");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("by code") << "N4" << false << "N4";
+        QTest::newRow("by name") << "纸张" << false << "M1";
+        QTest::newRow("a code before a name") << "M1" << false << "M1";
+        QTest::newRow("blanks around") << " N4 " << false << "N4";
+        QTest::newRow("stopped") << "S3" << false << "";
+        QTest::newRow("unknown") << "XX" << false << "";
+        QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("purchasable") << "M1" << true << "M1";
+        QTest::newRow("not purchasable") << "N4" << true << "";
+    }
+    void materialFound()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, purchasable);
+        QFETCH(QString, found);
+        const RecordSet m = findMaterial(*conn_, typed, {.purchasable = purchasable});
+        QCOMPARE(m.isEmpty() ? QString() : m.first().string("MNumber").trimmed(), found);
+        if (!m.isEmpty())
+            QCOMPARE(m.first().toDouble("planprice"), 1.5);
+        QCOMPARE(materialPlanPrice(*conn_, QStringLiteral("M1")).value_or(-1), 1.5);
+        QVERIFY(!materialPlanPrice(*conn_, QStringLiteral("XX")));
+    }
+
+    void rules_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("kind");     // -1: holds
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("key");
+        for (int i = 0; i < int(cases().size()); ++i) {
+            const Case& c = cases()[i];
+            QTest::newRow(c.name) << i << c.kind << QString::fromUtf8(c.message) << QString::fromLatin1(c.key);
+        }
+    }
+    void rules()
+    {
+        QFETCH(int, index);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        QFETCH(QString, key);
+        const Case& c = cases()[index];
+        LineRuleContext ctx = context(c.options);
+        ctx.areaShown = c.areaShown;
+        const std::optional<RuleRefusal> r = c.rule(ctx, c.line);
+        QCOMPARE(r ? int(r->kind) : -1, kind);
+        if (r) {
+            QCOMPARE(r->message, message);
+            QCOMPARE(r->key, key);
+        }
+    }
+
+    // Against the stock of the position: only lines that take stock out, by their words.
+    void stockCovers_data()
+    {
+        QTest::addColumn<bool>("receipt");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<int>("allow");
+        QTest::addColumn<bool>("batchManaged");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("message");
+        const QString issue = QStringLiteral("您要出库的数量大于现存量,现存量为:10");
+        const QString red = QStringLiteral("红字入库的数量大于现存量,现存量为:10");
+        QTest::newRow("issue within") << false << false << 0 << false << 10.0 << "";
+        QTest::newRow("issue beyond") << false << false << 0 << false << 12.0 << issue;
+        QTest::newRow("issue beyond, allowed") << false << false << 1 << false << 12.0 << "";
+        QTest::newRow("issue beyond, allowed, batch") << false << false << 1 << true << 12.0 << issue;
+        QTest::newRow("red issue") << false << true << 0 << false << 12.0 << "";
+        QTest::newRow("blue receipt") << true << false << 0 << false << 12.0 << "";
+        QTest::newRow("red receipt beyond") << true << true << 0 << false << 12.0 << red;
+        QTest::newRow("red receipt within") << true << true << 0 << false << 4.0 << "";
+    }
+    void stockCovers()
+    {
+        QFETCH(bool, receipt);
+        QFETCH(bool, red);
+        QFETCH(int, allow);
+        QFETCH(bool, batchManaged);
+        QFETCH(double, quantity);
+        QFETCH(QString, message);
+        StockOptions o;
+        o.KF_Allow = allow;
+        o.KF_Batch = 1;
+        LineRuleContext ctx = context(o);
+        ctx.receipt = receipt;
+        ctx.red = red;
+        RuleLine l;
+        l.material = QStringLiteral("P2");
+        l.batchManaged = batchManaged;
+        l.quantity = QString::number(quantity);
+        double stock = -1;
+        const std::optional<RuleRefusal> r = qorv::stockCovers(ctx, l, stock);
+        QCOMPARE(r ? r->message : QString(), message);
+        if (r) {
+            QCOMPARE(int(r->kind), int(RuleRefusalKind::StockShort));
+            QCOMPARE(r->key, QStringLiteral("007"));
+        }
+    }
+
+private:
+    struct Case {
+        const char* name;
+        Rule rule;
+        RuleLine line;
+        StockOptions options;
+        bool areaShown;
+        int kind;
+        const char* message;
+        const char* key;
+    };
+
+    static StockOptions on(int area, int batch, int quan, int assi)
+    {
+        StockOptions o;
+        o.KF_Area = area;
+        o.KF_Batch = batch;
+        o.KF_Quan = quan;
+        o.AssiUnit = assi;
+        return o;
+    }
+
+    static const std::vector<Case>& cases()
+    {
+        using K = RuleRefusalKind;
+        const Rule material = [](const LineRuleContext& c, const RuleLine& l) { return materialKnown(c, l); };
+        const Rule purchasable = [](const LineRuleContext& c, const RuleLine& l) {
+            return materialKnown(c, l, {.purchasable = true});
+        };
+        const Rule rates = [](const LineRuleContext& c, const RuleLine& l) { return unitRatesValid(c, l); };
+        const Rule ratesQ = [](const LineRuleContext& c, const RuleLine& l) { return unitRatesValid(c, l, true); };
+        const StockOptions none;
+        static const std::vector<Case> all = {
+            {"material known", material, line([](RuleLine&) {}), none, false, -1, "", ""},
+            {"material unknown", material, line([](RuleLine& l) { l.material = "XX"; }), none, false,
+             int(K::MaterialUnknown), "此物料编码不存在!", "001"},
+            {"not purchasable", purchasable, line([](RuleLine& l) { l.material = "N4"; }), none, false,
+             int(K::MaterialUnknown), "此物料编码不存在或不具有采购属性!", "001"},
+            {"material first", materialGiven, line([](RuleLine& l) { l.material.clear(); }), none, false,
+             int(K::MaterialFirst), "请先输入物料!", "001"},
+            {"area missing", areaGiven, line([](RuleLine&) {}), on(1, 0, 0, 0), true, int(K::AreaMissing),
+             "仓库设置为货区管理,货区不能为空!", "005"},
+            {"area column hidden", areaGiven, line([](RuleLine&) {}), on(1, 0, 0, 0), false, -1, "", ""},
+            {"area before quantity", areaBeforeQuantity, line([](RuleLine&) {}), on(1, 0, 0, 0), true,
+             int(K::AreaFirst), "请先输入货区!", "005"},
+            {"batch missing", batchGiven, line([](RuleLine& l) { l.batchManaged = true; }), on(0, 1, 0, 0), false,
+             int(K::BatchMissing), "物料设置为批次管理,批号不能为空!", "006"},
+            {"batch, option off", batchGiven, line([](RuleLine& l) { l.batchManaged = true; }), none, false, -1, "",
+             ""},
+            {"batch before quantity", batchBeforeQuantity, line([](RuleLine& l) { l.batchManaged = true; }),
+             on(0, 1, 0, 0), false, int(K::BatchFirst), "请先输入批号!", "006"},
+            {"batch unknown", batchKnown, line([](RuleLine& l) { l.batchManaged = true; l.batch = "B9"; }),
+             on(0, 1, 0, 0), false, int(K::BatchUnknown), "此批号不存在!", "006"},
+            {"expiry empty", expiryValid, line([](RuleLine& l) { l.shelfLife = true; }), on(0, 0, 1, 0), false,
+             int(K::ExpiryMissing), "此物料为保质期管理的物料,失效日期不能为空!", "010"},
+            {"expiry early", expiryValid, line([](RuleLine& l) { l.shelfLife = true; l.expiry = "2026-05-19"; }),
+             on(0, 0, 1, 0), false, int(K::ExpiryTooEarly), "失效日期不能小于单据日期!", "010"},
+            {"expiry the same day", expiryValid,
+             line([](RuleLine& l) { l.shelfLife = true; l.expiry = "2026-05-20"; }), on(0, 0, 1, 0), false, -1, "", ""},
+            {"expiry, no shelf life", expiryValid, line([](RuleLine&) {}), on(0, 0, 1, 0), false, -1, "", ""},
+            {"expiry missing at leave", expiryGiven, line([](RuleLine& l) { l.shelfLife = true; }), on(0, 0, 1, 0),
+             false, int(K::ExpiryMissing), "物料设置为保质期管理,失效日期不能为空!", "010"},
+            {"typed without unit", unitRatesTyped, line([](RuleLine&) {}), none, false, int(K::AssiUnitMissing),
+             "请输入辅助计量单位!", "013"},
+            {"typed without numerator", unitRatesTyped, line([](RuleLine& l) { l.assiUnit = "BX"; }), none, false,
+             int(K::Rate1Missing), "请输入换算率分子!", "014"},
+            {"typed without denominator", unitRatesTyped, line([](RuleLine& l) { l.assiUnit = "BX"; l.rate1 = "12"; }),
+             none, false, int(K::Rate2Missing), "请输入换算率分母!", "016"},
+            {"numerator 0", rates, line([](RuleLine& l) { l.hasAssiUnit = true; l.assiUnit = "BX"; l.rate1 = "0"; }),
+             on(0, 0, 0, 1), false, int(K::Rate1Missing), "换算率分子不能为零!", "014"},
+            {"denominator 0", rates,
+             line([](RuleLine& l) { l.hasAssiUnit = true; l.assiUnit = "BX"; l.rate1 = "3"; l.rate2 = "0"; }),
+             on(0, 0, 0, 1), false, int(K::Rate2Missing), "换算率分母不能为零!", "016"},
+            {"no auxiliary quantity", ratesQ,
+             line([](RuleLine& l) { l.hasAssiUnit = true; l.assiUnit = "BX"; l.rate1 = "3"; l.rate2 = "1"; }),
+             on(0, 0, 0, 1), false, int(K::AssiQuantityMissing), "辅助数量不能为零!", "015"},
+            {"units off", rates, line([](RuleLine& l) { l.hasAssiUnit = true; }), none, false, -1, "", ""},
+            {"grade missing", gradeGiven, line([](RuleLine&) {}), none, false, int(K::GradeMissing),
+             "此物料需要等级管理，质量等级不能为空!", "017"},
+            {"grade missing, by name", gradeGiven, line([](RuleLine& l) { l.material = "纸张"; }), none, false,
+             int(K::GradeMissing), "此物料需要等级管理，质量等级不能为空!", "017"},
+            {"grade given", gradeGiven, line([](RuleLine& l) { l.grade = "一等品"; }), none, false, -1, "", ""},
+            {"no grade kept", gradeGiven, line([](RuleLine& l) { l.material = "N4"; }), none, false, -1, "", ""},
+            {"quantity 0", quantityNotZero, line([](RuleLine& l) { l.quantity = "0"; }), none, false,
+             int(K::QuantityZero), "实收数量不能为0!", "007"},
+            {"quantity empty", quantityNotZero, line([](RuleLine&) {}), none, false, int(K::QuantityZero),
+             "实收数量不能为0!", "007"},
+            {"quantity 2", quantityNotZero, line([](RuleLine& l) { l.quantity = "2"; }), none, false, -1, "", ""},
+        };
+        return all;
+    }
+};
+
+QTEST_MAIN(TstLineRules)
+#include "tst_line_rules.moc"
