@@ -42,15 +42,6 @@ namespace {
 const QString kDate = QStringLiteral("2026-05-20");
 const QString kSaved = QStringLiteral("单据保存完毕! 单据号:");
 const QString kClerk = QStringLiteral("仓管.张三");
-const char* const kPending = "built on another branch";
-
-// A script for a rule still being built: what it shows is recorded, never failed on, so that
-// the check of its steps can be marked as an expected failure.
-class PendingRuleScript : public DialogScript
-{
-public:
-    PendingRuleScript() { setFailureHandler([](const QString&) {}); }
-};
 
 // Whatever editor the grid holds open is emptied and committed.
 void commitEmptyEditor(LineGrid& g)
@@ -353,7 +344,6 @@ private slots:
             g.setFocus();
             g.select(row, g.findColumn(QStringLiteral("007")));
             QTest::keyClick(&g, Qt::Key_Space);
-            QEXPECT_FAIL("", kPending, Continue);
             QVERIFY(!test::cellEditor(g));
             if (QLineEdit* editor = test::cellEditor(g))
                 QTest::keyClick(editor, Qt::Key_Escape);
@@ -395,10 +385,7 @@ private slots:
             QCOMPARE(f.operStatus(), QStringLiteral("2"));
             QCOMPARE(f.header().text(0), kDate);
             QCOMPARE(f.header().text(9), QStringLiteral("张三"));
-            QEXPECT_FAIL("", kPending, Continue);
             QCOMPARE(f.header().text(3), QStringLiteral("其它入库"));
-            if (f.header().text(3).isEmpty())
-                typeBox(f, 3, QStringLiteral("其它入库"));
             typeBox(f, 1, QStringLiteral("01"));
             QCOMPARE(f.header().text(1), QStringLiteral("原料库"));
             typeBox(f, 5, QStringLiteral("Q1"));
@@ -411,12 +398,11 @@ private slots:
 
             typeLine(f, row + 1, {{"001", "M3"}, {"005", "A1"}, {"007", "2"}});
             {
-                PendingRuleScript script;
+                TestDialogScript script;
                 script.message(QStringLiteral("此物料需要等级管理，质量等级不能为空!"));
                 LineGrid& g = f.lines();
                 g.setFocus();
                 g.select(row + 2, g.findColumn(QStringLiteral("001")));
-                QEXPECT_FAIL("", kPending, Continue);
                 QVERIFY2(script.finished(), qPrintable(script.report()));
                 shot(f, QStringLiteral("other_receipt_grade_refused"));
             }
@@ -455,10 +441,7 @@ private slots:
     {
         openKey(QStringLiteral("Kf_OtherOut"), QStringLiteral("KF_FrmOtherOut"), true, [&](DocumentEntryForm& f) {
             QCOMPARE(f.header().text(0), kDate);
-            QEXPECT_FAIL("", kPending, Continue);
             QCOMPARE(f.header().text(3), QStringLiteral("其它出库"));
-            if (f.header().text(3).isEmpty())
-                typeBox(f, 3, QStringLiteral("其它出库"));
             typeBox(f, 1, QStringLiteral("01"));
             typeBox(f, 5, QStringLiteral("Q1"));
             shot(f, QStringLiteral("other_issue_new"));
@@ -466,12 +449,10 @@ private slots:
             const int row = f.lines().fixedRows();
             typeLine(f, row, {{"001", "M2"}, {"005", "A1"}});
             {
-                PendingRuleScript script;
+                TestDialogScript script;
                 script.message(QStringLiteral("请先输入批号!"));
                 typeCell(f, row, "007", QStringLiteral("3"));
-                QEXPECT_FAIL("", kPending, Continue);
                 QVERIFY2(script.finished(), qPrintable(script.report()));
-                QEXPECT_FAIL("", kPending, Continue);
                 QCOMPARE(f.lines().col(), f.lines().findColumn(QStringLiteral("006")));
                 shot(f, QStringLiteral("other_issue_batch_first"));
                 commitEmptyEditor(f.lines());
