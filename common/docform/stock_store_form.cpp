@@ -476,14 +476,7 @@ StockDocument StockStoreForm::documentFromForm()
 
 StockContext StockStoreForm::context()
 {
-    const StockFormContext c = stockFormContext(formOptions().lineKeys.planAmount, kind_.map.area);
-    StockContext ctx;
-    ctx.options = c.options;
-    ctx.operatorName = c.operatorName;
-    ctx.accYear = c.accYear;
-    ctx.accPeriod = c.accPeriod;
-    ctx.areaColumnShown = c.areaShown;
-    ctx.planColumnsShown = c.planShown;
+    StockContext ctx = stockContext(formOptions().lineKeys.planAmount, kind_.map.area);
     // The layout's required cells of line n (from 1), said as the kind says its lines.
     const bool own = kind_.own != nullptr;
     const bool filledOnly = own && kind_.own->filledCellsOnly;
