@@ -9,6 +9,7 @@
 #include "common/frame/text_routines.h"
 #include "common/numbering/numbering.h"
 #include "common/stock/stock_audit.h"
+#include "common/stock/material_issue.h"
 #include "common/stock/material_receipt.h"
 #include "common/stock/purchase_receipt.h"
 #include "common/stock/stock_store.h"
@@ -49,11 +50,16 @@ QVector<StoredHeaderField> headerFields(const StockFormMap& m)
     return fields;
 }
 
-const StoredCodeField kCodeFields[] = {
-    {StockStoreForm::AreaCode, "MArea"},          {StockStoreForm::BatchFlag, "Ispcgl", true},
-    {StockStoreForm::ShelfLifeFlag, "Isbzqgl", true}, {StockStoreForm::AssiUnitCode, "AssiUnitCode"},
-    {StockStoreForm::AssiUnitFlag, "IsAssiUnit", true}, {StockStoreForm::GradeCode, "GradeCode"},
-};
+// The code and flag columns shown from the view, where the options place them.
+QVector<StoredCodeField> codeFields(const DocumentFormOptions::StockColumns& c, const StockFormMap& m)
+{
+    if (!m.codeColumns)
+        return {};
+    QVector<StoredCodeField> fields{{c.areaCode, "MArea"},          {c.batchFlag, "Ispcgl", true},
+                                    {c.shelfLifeFlag, "Isbzqgl", true}, {c.assiUnitCode, "AssiUnitCode"},
+                                    {c.assiUnitFlag, "IsAssiUnit", true}, {c.gradeCode, "GradeCode"}};
+    return fields + m.extraCodes;
+}
 
 // The lines' cells from the view; the quantity and amount are the kind's direction's.
 const StoredLineField kReceiptLines[] = {
@@ -74,6 +80,77 @@ const StoredLineField kIssueLines[] = {
 QString key(const char* k)
 {
     return QString::fromLatin1(k);
+}
+
+// A receipt filled from its source notice (receiptFromNotice) shown in a receipt window laid out
+// as the purchase receipt's (boxes 2 number, 3 warehouse, 4 supplier, 8 transfer way, 9 carrier
+// and the keys of NoticeFillKeys): the header boxes and the lines from the first data row on (the old
+// lines emptied), with their code and flag columns; the area column "005" as the notice's
+// warehouse keeps areas. The plan columns, totals and price mode are the window's.
+void showReceiptFromNotice(DocumentEntryForm& form, const StockDocument& doc, const NoticeFillKeys& keys)
+{
+    HeaderBoxPanel& h = form.header();
+    const StockHeader& d = doc.header;
+    const auto extra = [&](const char* column) { return extraValue(d, QString::fromLatin1(column)).toString(); };
+    const auto name = [&](const char* column) { return d.names.value(QString::fromLatin1(column)); };
+    auto put = [&](int box, const QString& text, const QString& tag) {
+        if (box < 0 || !h.hasBox(box))
+            return;
+        h.setText(box, text);
+        h.setTag(box, tag);
+    };
+    put(3, name("WhName"), d.warehouse);
+    put(4, name("SupplierName"), extra("SupplierCode"));
+    put(keys.deptBox, name("DeptName"), d.dept);
+    put(keys.personBox, name("PersonName"), d.person);
+    put(8, name("TransferWayName"), extra("TransferWayCode"));
+    put(9, name("TranCompanyName"), extra("TranCompanyCode"));
+    put(keys.projectBox, name("PrjName"), d.project);
+    if (h.hasBox(2))
+        h.setText(2, d.billNum);
+    LineGrid& g = form.lines();
+    g.hideEditor();
+    g.clearLines();
+    const int decimals = form.frame().numbers().QuantityDecimals;
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const StockLine& l = doc.lines.at(i);
+        const int row = g.fixedRows() + i;
+        if (row >= g.rows())
+            g.appendEmptyRow();
+        auto numText = [](double v) { return v != 0 ? numberText(v) : QString(); };
+        // Quantities in the login's quantity decimals, the auxiliary one with one decimal more.
+        auto quantityText = [](double v, int d) { return v != 0 ? priceOrQuantityText(v, d) : QString(); };
+        g.setTextMatrix(row, 0, QStringLiteral("*"));
+        g.setTextMatrix(row, StockStoreForm::AreaCode, l.area);
+        g.setTextMatrix(row, StockStoreForm::BatchFlag, DocumentEntryForm::flagText(l.batchManaged));
+        g.setTextMatrix(row, StockStoreForm::ShelfLifeFlag, DocumentEntryForm::flagText(l.shelfLife));
+        g.setTextMatrix(row, StockStoreForm::AssiUnitCode, l.assiUnit);
+        g.setTextMatrix(row, StockStoreForm::AssiUnitFlag, DocumentEntryForm::flagText(l.hasAssiUnit));
+        g.setTextMatrix(row, StockStoreForm::GradeCode, l.grade);
+        QList<QPair<QString, QString>> cells = {
+            {QStringLiteral("001"), l.material}, {QStringLiteral("002"), l.materialName},
+            {QStringLiteral("003"), l.model},    {QStringLiteral("004"), l.unitName},
+            {QStringLiteral("005"), l.areaName}, {QStringLiteral("006"), l.batch},
+            {QStringLiteral("007"), quantityText(l.quantityDue, decimals)},
+            {QStringLiteral("011"), quantityText(l.quantity, decimals)},
+            {QStringLiteral("012"), numText(l.planPrice)}, {QStringLiteral("013"), numText(l.planAmount)}};
+        if (keys.prices)
+            cells += {{QStringLiteral("008"), numText(l.price)}, {QStringLiteral("009"), numText(l.amount)},
+                      {QStringLiteral("010"), l.expiry.isValid() ? l.expiry.toString(Qt::ISODate) : QString()}};
+        const QPair<const QString*, QString> more[] = {
+            {&keys.assiUnit, l.assiUnitName}, {&keys.rate1, numText(l.rate1)},
+            {&keys.assiQuantity, quantityText(l.assiQuantity, decimals + 1)}, {&keys.rate2, numText(l.rate2)},
+            {&keys.grade, l.gradeName}, {&keys.outGas, numText(l.outGas)}};
+        for (const auto& [key, text] : more)
+            if (!key->isEmpty())
+                cells += {*key, text};
+        for (const auto& [key, text] : cells)
+            form.setCell(row, key, text);
+    }
+    g.ensureRows();
+    const int areaCol = g.findColumn(QStringLiteral("005"));
+    if (areaCol >= 0)
+        g.setColHidden(areaCol, !(form.frame().stockOptions().KF_Area == 1 && d.areasKept));
 }
 
 } // namespace
@@ -108,6 +185,22 @@ DocumentFormOptions StockStoreForm::storeOptions(const QString& billCode, bool r
     o.lineKeys.assiQuantity = receipt ? key("015") : key("016");
     o.lineKeys.rate2 = receipt ? key("016") : key("013");
     return o;
+}
+
+StockStoreFormKind StockStoreForm::storeKind(const StockPolicy& policy, const QString& view, const StockFormMap& map,
+                                             std::span<const StoredLineField> lineFields, const QString& rights)
+{
+    StockStoreFormKind k;
+    k.policy = &policy;
+    k.view = view;
+    k.map = map;
+    k.lineFields = lineFields;
+    k.options = storeOptions(policy.billCode, policy.family == StockFamily::Receipt, map);
+    k.options.editRightKey = rights + QStringLiteral("_edit");
+    k.options.checkRightKey = rights + QStringLiteral("_check");
+    k.options.listIdQuery = QStringLiteral("SELECT DISTINCT a.InOutMainID FROM %1 a WHERE %2 ORDER BY a.InOutMainID")
+                                .arg(view, QStringLiteral("%1"));
+    return k;
 }
 
 StockStoreForm::StockStoreForm(LibraryFrame& frame, const StockStoreFormKind& kind, QWidget* parent)
@@ -150,13 +243,13 @@ bool StockStoreForm::showDocument(qint64 id)
     const QVector<StoredHeaderField> fields = headerFields(m);
     const bool red = showStoredStockHeader(first, std::span<const StoredHeaderField>(fields.constData(), fields.size()), m.project);
     lastWarehouse_ = first.string("WhCode").trimmed();
-    const std::span<const StoredCodeField> codes =
-        m.codeColumns ? std::span<const StoredCodeField>(kCodeFields) : std::span<const StoredCodeField>();
+    const QVector<StoredCodeField> codeCols = codeFields(codes(), m);
+    const std::span<const StoredCodeField> shownCodes(codeCols.constData(), codeCols.size());
     const std::span<const StoredLineField> cells = !kind_.lineFields.empty() ? kind_.lineFields
                                                    : receipt()                ? std::span<const StoredLineField>(kReceiptLines)
                                                                               : std::span<const StoredLineField>(kIssueLines);
     for (const Row& r : rs) {
-        const int row = appendStoredLine(r, codes, cells, red);
+        const int row = appendStoredLine(r, shownCodes, cells, red);
         if (!m.grade.isEmpty())
             showStoredGrade(row, r, m.grade);
         for (const StockExtraCell& c : m.extraCells) {
@@ -177,6 +270,8 @@ bool StockStoreForm::showDocument(qint64 id)
             setCell(row, kind_.shelfLifeTextKey, flagText(Val(r.string("Isbzqgl").trimmed()) == 1 || r.toBool("Isbzqgl")));
     }
     hideExpiryWhereNotShown();
+    if (kind_.planColumnsOfStored)
+        showPlanColumns(priceMode());
     return true;
 }
 
@@ -219,6 +314,8 @@ void StockStoreForm::lockBoxesForModify()
     for (const StockExtraBox& b : kind_.map.extraBoxes)
         if (b.fixed)
             fixed << b.box;
+    if (kind_.noticeFixesSupplier && !boxText(kind_.map.notice).isEmpty())
+        fixed << kind_.map.supplier;
     for (int box : fixed)
         if (h.hasBox(box))
             h.box(box)->setEnabled(false);
@@ -256,6 +353,8 @@ void StockStoreForm::headerAccepted(int box)
     if (w.frozen)
         return;
     if (!kind_.warehouseProcedure.isEmpty() && !warehouseTaken())
+        return;
+    if (!kind_.planColumnsByWarehouse)
         return;
     showPlanColumns(w.priceMode);
     if (w.priceMode.trimmed() == QStringLiteral("计划价法"))
@@ -366,9 +465,7 @@ void StockStoreForm::noticeAccepted()
     h.setTag(box, found->first.trimmed());
     if (state() == State::Browse)
         return;
-    StockContext ctx = context();
-    ctx.quantityDecimals = frame().numbers().QuantityDecimals;
-    ctx.amountDecimals = frame().numbers().AmountDecimals;
+    const StockContext ctx = context();
     const StockDocument doc =
         receiptFromNotice(connection(), found->first.trimmed().toLongLong(), isRed(), ctx,
                           parseDateText(boxText(kind_.map.date)).value_or(frame().login().LoginDate),
@@ -437,24 +534,24 @@ StockDocument StockStoreForm::documentFromForm()
         if (b.tagColumn)
             d.extra.append({QString::fromLatin1(b.tagColumn), empty || boxTag(b.box).isEmpty() ? QVariant() : QVariant(boxTag(b.box))});
     }
-    const bool codes = m.codeColumns;
+    const bool coded = m.codeColumns;
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto num = [&](const QString& c) { return Val(cell(row, c).trimmed()); };
         StockLine l;
         l.material = cell(row, key("001"));
-        l.area = codes ? g.textMatrix(row, AreaCode).trimmed() : QString();
+        l.area = coded ? g.textMatrix(row, codes().areaCode).trimmed() : QString();
         l.areaName = cell(row, m.area);
         l.batch = cell(row, m.batch);
-        l.batchManaged = codes && flagOn(row, BatchFlag);
-        l.shelfLife = codes && flagOn(row, ShelfLifeFlag);
-        l.hasAssiUnit = codes && flagOn(row, AssiUnitFlag);
+        l.batchManaged = coded && flagOn(row, codes().batchFlag);
+        l.shelfLife = coded && flagOn(row, codes().shelfLifeFlag);
+        l.hasAssiUnit = coded && flagOn(row, codes().assiUnitFlag);
         l.quantity = num(k.quantity);
         l.price = num(m.price);
         l.amount = num(m.amount);
         l.planPrice = num(k.planPrice);
         l.planAmount = num(k.planAmount);
         l.expiry = parseDateText(cell(row, m.expiry).trimmed()).value_or(QDate());
-        l.grade = codes ? g.textMatrix(row, GradeCode).trimmed() : QString();
+        l.grade = coded ? g.textMatrix(row, codes().gradeCode).trimmed() : QString();
         l.gradeName = cell(row, m.grade);
         l.assiUnit = cell(row, k.assiUnit).trimmed();
         l.rate1 = num(k.rate1);
@@ -477,13 +574,18 @@ StockDocument StockStoreForm::documentFromForm()
 StockContext StockStoreForm::context()
 {
     StockContext ctx = stockContext(formOptions().lineKeys.planAmount, kind_.map.area);
+    ctx.quantityDecimals = frame().numbers().QuantityDecimals;
+    ctx.amountDecimals = frame().numbers().AmountDecimals;
     // The layout's required cells of line n (from 1), said as the kind says its lines.
     const bool own = kind_.own != nullptr;
     const bool filledOnly = own && kind_.own->filledCellsOnly;
-    ctx.lineRefusal = [this, own, filledOnly](const StockLine&, int n) -> std::optional<StockOutcome> {
+    const bool bare = kind_.requiredCellBare;
+    ctx.lineRefusal = [this, own, filledOnly, bare](const StockLine&, int n) -> std::optional<StockOutcome> {
         const std::optional<MissingCell> missing = requiredCellMissingIn(lines().fixedRows() + n - 1, filledOnly);
         if (!missing)
             return std::nullopt;
+        if (bare)
+            return stockCellRefusal(n, missing->key, missing->message);
         if (own)
             return stockCellRefusal(n, missing->key, QStringLiteral("(第 %1 条单据分录)-%2").arg(n).arg(missing->message));
         return stockLineRefused(n, missing->key, missing->message);
@@ -505,7 +607,7 @@ DocumentResult StockStoreForm::saveDocument()
     // The auxiliary cells the checks emptied stay empty.
     const LineAmountKeys& k = formOptions().lineKeys;
     for (int i = 0; i < doc.lines.size(); ++i)
-        if (doc.lines.at(i).assiUnit.isEmpty() && !flagOn(g.fixedRows() + i, AssiUnitFlag))
+        if (doc.lines.at(i).assiUnit.isEmpty() && !flagOn(g.fixedRows() + i, codes().assiUnitFlag))
             for (const QString& c : {k.rate1, k.rate2, k.assiQuantity, k.assiUnit})
                 setCell(g.fixedRows() + i, c, QString());
     const DocumentResult result = answer(r, doc.header.id);
@@ -640,25 +742,25 @@ RuleLine StockStoreForm::ruleLine(int row) const
     const LineGrid& g = const_cast<StockStoreForm*>(this)->lines();
     const LineAmountKeys& k = formOptions().lineKeys;
     const StockFormMap& m = kind_.map;
-    const bool codes = m.codeColumns;
-    auto code = [&](int col) { return codes ? g.textMatrix(row, col).trimmed() : QString(); };
+    const bool coded = m.codeColumns;
+    auto code = [&](int col) { return coded ? g.textMatrix(row, col).trimmed() : QString(); };
     RuleLine l;
     l.material = cell(row, key("001")).trimmed();
     l.area = cell(row, m.area);
-    l.areaCode = code(AreaCode);
+    l.areaCode = code(codes().areaCode);
     l.batch = cell(row, m.batch);
     l.quantity = cell(row, k.quantity).trimmed();
     l.expiry = cell(row, m.expiry);
     l.grade = cell(row, m.grade);
-    l.gradeCode = code(GradeCode);
+    l.gradeCode = code(codes().gradeCode);
     l.assiUnit = cell(row, k.assiUnit);
-    l.assiUnitCode = code(AssiUnitCode);
+    l.assiUnitCode = code(codes().assiUnitCode);
     l.rate1 = cell(row, k.rate1);
     l.rate2 = cell(row, k.rate2);
     l.assiQuantity = cell(row, k.assiQuantity);
-    l.batchManaged = codes && flagOn(row, BatchFlag);
-    l.shelfLife = codes && flagOn(row, ShelfLifeFlag);
-    l.hasAssiUnit = codes && flagOn(row, AssiUnitFlag);
+    l.batchManaged = coded && flagOn(row, codes().batchFlag);
+    l.shelfLife = coded && flagOn(row, codes().shelfLifeFlag);
+    l.hasAssiUnit = coded && flagOn(row, codes().assiUnitFlag);
     return l;
 }
 
@@ -704,9 +806,9 @@ StockStoreForm::StepResult StockStoreForm::materialStep(int row, const QString& 
         for (const QString& k : QStringList{key("002"), key("003"), key("004")} + r.clearedWithMaterial)
             setCell(row, k, QString());
         if (r.unitCodeClearedWithMaterial)
-            lines().setTextMatrix(row, AssiUnitCode, QString());
+            lines().setTextMatrix(row, codes().assiUnitCode, QString());
         if (r.unitFlagClearedWithMaterial)
-            lines().setTextMatrix(row, AssiUnitFlag, QString());
+            lines().setTextMatrix(row, codes().assiUnitFlag, QString());
         return StepResult::Next;
     }
     LineRuleContext ctx = ruleContext();
@@ -717,12 +819,14 @@ StockStoreForm::StepResult StockStoreForm::materialStep(int row, const QString& 
         return refuse(row, materialKnown(ctx, typed, r.material));
     }
     fillLineMaterial(row, m.first(), ctx.date);
+    if (r.averagePrice && m.first().toDouble("avgpurprice") != 0)
+        setCell(row, kind_.map.price, numberText(m.first().toDouble("avgpurprice")));
     if (!kind_.shelfLifeTextKey.isEmpty())
         setCell(row, kind_.shelfLifeTextKey, flagText(m.first().toBool("isbzqgl")));
     if (!r.expiryShown)
         setCell(row, kind_.map.expiry, QString());
     const StockOptions& o = frame().stockOptions();
-    if (!kind_.map.batch.isEmpty() && o.KF_Batch == 1 && !flagOn(row, BatchFlag))
+    if (!kind_.map.batch.isEmpty() && o.KF_Batch == 1 && !flagOn(row, codes().batchFlag))
         setCell(row, kind_.map.batch, QString());
     for (const QString& k : {formOptions().lineKeys.planPrice, formOptions().lineKeys.planAmount})
         if (Val(cell(row, k).trimmed()) == 0)
@@ -741,6 +845,8 @@ StockStoreForm::StepResult StockStoreForm::stockStep(int row)
 // quantity negative, as a new document), out of it for an issue.
 void StockStoreForm::warnLevel(int row)
 {
+    if (isRed() && !kind_.rules.levelOnRed)
+        return;
     const double q = Val(cell(row, formOptions().lineKeys.quantity).trimmed());
     if (receipt())
         warnStockLevel(row, isRed() ? -q : q, 1, 0);
@@ -779,11 +885,11 @@ StockStoreForm::StepResult StockStoreForm::runStep(CellStep step, int row, int c
         if (refuse(row, areaInWarehouse(ruleContext(), text, areaCode, name)) == StepResult::Refused)
             return StepResult::Refused;
         setCell(row, m.area, name.trimmed());
-        grid.setTextMatrix(row, AreaCode, areaCode.trimmed());
+        grid.setTextMatrix(row, codes().areaCode, areaCode.trimmed());
         return StepResult::Next;
     }
     case CellStep::BatchApplies:
-        if (o.KF_Batch == 1 && !grid.textMatrix(row, BatchFlag).trimmed().isEmpty() && !flagOn(row, BatchFlag)) {
+        if (o.KF_Batch == 1 && !grid.textMatrix(row, codes().batchFlag).trimmed().isEmpty() && !flagOn(row, codes().batchFlag)) {
             setCell(row, m.batch, QString());
             return StepResult::Pass;
         }
@@ -823,11 +929,16 @@ StockStoreForm::StepResult StockStoreForm::runStep(CellStep step, int row, int c
     case CellStep::Expiry:
         if (o.KF_Quan != 1)
             return StepResult::Next;
-        if (grid.textMatrix(row, ShelfLifeFlag).trimmed() != QLatin1String("True")) {
+        if (grid.textMatrix(row, codes().shelfLifeFlag).trimmed() != QLatin1String("True")) {
             setCell(row, m.expiry, QString());
             return StepResult::Pass;
         }
         return refuse(row, expiryValid(ruleContext(), ruleLine(row)));
+    case CellStep::ExpiryApplies:
+        if (o.KF_Quan == 1 && !grid.textMatrix(row, codes().shelfLifeFlag).trimmed().isEmpty()
+            && !flagOn(row, codes().shelfLifeFlag))
+            setCell(row, m.expiry, QString());
+        return StepResult::Next;
     case CellStep::TakeAssiUnit:
         if (const std::optional<CellRefusal> refused = takeAssiUnit(row, text, kind_.rules.texts.assiUnitUnknown)) {
             fail(row, refused->message, refused->key);
@@ -860,6 +971,17 @@ StockStoreForm::StepResult StockStoreForm::runStep(CellStep step, int row, int c
             return StepResult::Refused;
         }
         return StepResult::Next;
+    case CellStep::StockWithQuantity:
+        if (Val(cell(row, k.quantity).trimmed()) == 0)
+            return StepResult::Next;
+        if (stockStep(row) == StepResult::Refused)
+            return StepResult::Refused;
+        warnLevel(row);
+        return StepResult::Next;
+    case CellStep::BatchPrice:
+        return batchPrice(row);
+    case CellStep::QuantityWithinDue:
+        return withinDue(row, text);
     case CellStep::Recompute:
         recompute(row, code);
         return StepResult::Next;
@@ -867,6 +989,29 @@ StockStoreForm::StepResult StockStoreForm::runStep(CellStep step, int row, int c
         recompute(row, k.quantity);
         return StepResult::Next;
     }
+    return StepResult::Next;
+}
+
+// A quantity above the line's due quantity is refused (unless the kind lets KF_Exceed allow it).
+StockStoreForm::StepResult StockStoreForm::withinDue(int row, const QString& text)
+{
+    const StockLineRules& r = kind_.rules;
+    const double due = Val(cell(row, r.dueKey).trimmed());
+    if (due == 0 || Val(text) <= due || (r.exceedOption && frame().stockOptions().KF_Exceed == 1))
+        return StepResult::Next;
+    fail(row, r.overDue, formOptions().lineKeys.quantity);
+    return StepResult::Refused;
+}
+
+// A batch-managed line takes the receipt price of its batch, and the amount of its quantity.
+StockStoreForm::StepResult StockStoreForm::batchPrice(int row)
+{
+    if (frame().stockOptions().KF_Batch != 1 || !flagOn(row, codes().batchFlag))
+        return StepResult::Next;
+    const double price = GetBatchPrice(connection(), cell(row, key("001")).trimmed(), cell(row, kind_.map.batch).trimmed());
+    setCell(row, kind_.map.price, numberText(price));
+    const double amount = Val(cell(row, formOptions().lineKeys.quantity).trimmed()) * price;
+    setCell(row, kind_.map.amount, amount != 0 ? amountText(amount, frame().numbers().AmountDecimals) : QString());
     return StepResult::Next;
 }
 
@@ -912,6 +1057,12 @@ bool StockStoreForm::lineCheckHolds(LineCheck check, int row)
             if (!columnRuleHolds(row, c))
                 return false;
         return true;
+    case LineCheck::WarehouseAsked:
+        if (!areaGiven(ctx, line) || !g.warehouseMissing())
+            return true;
+        g.clearWarehouseMissing();
+        header().box(kind_.map.warehouse)->textField()->setFocus();
+        return false;
     case LineCheck::Area:
         return holds(areaGiven(ctx, line));
     case LineCheck::Batch:

@@ -3,8 +3,8 @@
 // StockStoreForm: the entry window of the documents the stock document store keeps, configured
 // by a kind of the store (StockStoreFormKind: the store's policy, the view its lines are shown
 // from, the family's options, where its header boxes and line cells are). The other receipt and
-// issue, the consignment and opening documents, the sales issue, the product receipt and the
-// material receipt are kinds of it.
+// issue, the consignment and opening documents, the sales issue, the product receipt, the
+// material receipt, the purchase receipt and the material issue are kinds of it.
 //
 // Header boxes (text group of the bill design) by default: 0 date, 1 warehouse, 2 number,
 // 3 operation kind, 4 number of the business document, 5 receipt or issue class, 6 department,
@@ -21,7 +21,6 @@
 // stored document and checks what the clerk types.
 
 #include "common/docform/document_entry_form.h"
-#include "common/docform/kf_frm_stock_in.h"
 #include "common/stock/line_rules.h"
 #include "common/stock/purchase_receipt.h"
 
@@ -41,6 +40,19 @@ struct StockContext;
 }
 
 namespace qorv {
+
+// Where a receipt made from a notice shows what the notice gives besides the header boxes
+// 2 number, 3 warehouse, 4 supplier, 8 transport way and 9 carrier and the cells "001" ... "007"
+// and "011" ... "013": the department, person and project boxes (-1: not filled), whether the
+// price, amount and expiry cells "008" ... "010" are, and the keys of the auxiliary unit, its
+// rates and quantity, the grade and the batch quantity (empty: not filled). The defaults are
+// the purchase receipt's.
+struct NoticeFillKeys {
+    int deptBox = 6, personBox = 7, projectBox = 14;
+    bool prices = true;
+    QString assiUnit = QStringLiteral("014"), rate1 = QStringLiteral("015"), assiQuantity = QStringLiteral("016"),
+            rate2 = QStringLiteral("017"), grade = QStringLiteral("018"), outGas = QStringLiteral("019");
+};
 
 // A cell of the kind's own line columns (StockPolicy::lineColumns, in that order): its layout
 // key, the view's column it shows, whether a red document stores it negative.
@@ -79,8 +91,10 @@ struct StockFormMap {
     int transferWay = -1, carrier = -1;
     QString area = QStringLiteral("005"), batch = QStringLiteral("006"), price = QStringLiteral("008"),
             amount = QStringLiteral("009"), expiry = QStringLiteral("010"), grade = QStringLiteral("017");
-    // The code and flag columns left of BeginCol (StockStoreForm::CodeColumn).
+    // The code and flag columns left of BeginCol (the options' stockColumns, by default
+    // StockStoreForm::CodeColumn), and further code columns shown from the view.
     bool codeColumns = true;
+    QVector<StoredCodeField> extraCodes;
     // The cells of the kind's own line columns.
     QVector<StockExtraCell> extraCells;
     // The kind's own header boxes.
@@ -121,12 +135,16 @@ enum class CellStep {
     StockAfterArea,     // with a quantity and the batch settled: cover and warning
     StockAfterBatch,    // with a quantity and the area settled: cover and warning
     Expiry,             // the expiry date of a shelf-life material (emptied for another)
+    ExpiryApplies,      // a material without shelf life empties the expiry typed
     TakeAssiUnit,       // the auxiliary unit typed, of the material (empty: its cells emptied)
     AssiQuantityNeeded, // an auxiliary unit taken needs its auxiliary quantity
     UnitRatesTyped,     // an auxiliary quantity typed needs the unit and rates
     ZeroAssiQuantity,   // an auxiliary quantity of 0 makes the quantity "0" and passes
     GradedOnly,         // the grade of a material not kept by grade: emptied; an empty one passes at once
     TakeGrade,          // the grade typed (code or name); an empty one passes at once
+    StockWithQuantity,  // with a quantity: cover and warning
+    BatchPrice,         // the batch's receipt price becomes the line's price (the amount follows)
+    QuantityWithinDue,  // the quantity not above the line's due quantity (StockLineRules::dueKey)
     Recompute,          // the line's amounts after this cell
     RecomputeQuantity,  // the line's amounts after the quantity
 };
@@ -134,6 +152,7 @@ enum class CellStep {
 // A test of a whole line when the cursor leaves it, in the order the kind lists them.
 enum class LineCheck {
     FirstColumn,        // the layout's rule of the column BeginCol
+    WarehouseAsked,     // an area refused just after the warehouse guard asked: back to that box, unsaid
     Area, Batch, Grade, Expiry,
     AssiUnit,           // unit and rates of an auxiliary-unit material (else its cells emptied)
     AssiUnitAndQuantity,// the same with the auxiliary quantity
@@ -154,6 +173,15 @@ struct StockLineRules {
     bool unitCodeClearedWithMaterial = false, unitFlagClearedWithMaterial = false;
     // The expiry column: false keeps it hidden and empty.
     bool expiryShown = true;
+    // A material taken sets the price to its average purchase price (when it has one).
+    bool averagePrice = false;
+    // QuantityWithinDue: the cell of the due quantity (a due of 0 sets no limit), the refusal,
+    // and whether the option KF_Exceed lets a quantity go above it.
+    QString dueKey;
+    QString overDue;
+    bool exceedOption = false;
+    // A red document's quantities are warned of against the stock levels too.
+    bool levelOnRed = true;
 };
 
 // What a window of the store's kind is made of besides the family's options.
@@ -191,6 +219,16 @@ struct StockStoreFormKind {
     // box given back), and the number then previewed with neither period nor warehouse; empty:
     // none, the number of the login's period and the warehouse.
     QString warehouseProcedure;
+    // A warehouse accepted shows or hides the plan columns by its price mode (and refreshes the
+    // plan prices of a plan-priced one); false: the layout's columns stay as they are.
+    bool planColumnsByWarehouse = true;
+    // A stored document shows or hides the plan columns by its price mode.
+    bool planColumnsOfStored = false;
+    // A document made from a notice keeps its supplier in a modify.
+    bool noticeFixesSupplier = false;
+    // A line cell the layout requires, refused at the save: said as "(第 n 行分录)-<its message>"
+    // by default, as its message alone with `requiredCellBare`.
+    bool requiredCellBare = false;
 };
 
 class StockStoreForm : public DocumentEntryForm
@@ -208,6 +246,10 @@ public:
 
     // The family's options every kind of the store shares, its boxes where `map` has them.
     static DocumentFormOptions storeOptions(const QString& billCode, bool receipt, const StockFormMap& map = {});
+    // A kind of `policy` shown from `view` with the store's options on `map`: its rights
+    // "<rights>_edit" and "<rights>_check", its list the view's documents.
+    static StockStoreFormKind storeKind(const StockPolicy& policy, const QString& view, const StockFormMap& map,
+                                        std::span<const StoredLineField> lineFields, const QString& rights);
     // The line rules of a receipt and of an issue on the keys of `options` and `map` (a kind
     // adapts them to its own); those of a kind that names none.
     static StockLineRules receiptRules(const DocumentFormOptions& options, const StockFormMap& map);
@@ -266,6 +308,9 @@ private:
     void hideExpiryWhereNotShown();
     bool warehouseTaken();
     void recompute(int row, const QString& key);
+    StepResult withinDue(int row, const QString& text);
+    StepResult batchPrice(int row);
+    const DocumentFormOptions::StockColumns& codes() const { return formOptions().stockColumns; }
 
     StockStoreFormKind kind_;
     QString lastWarehouse_;
