@@ -69,9 +69,9 @@ QString key(const char* k)
 
 } // namespace
 
-DocumentFormOptions KF_FrmMateOut::issueOptions()
+StockFormOptions KF_FrmMateOut::issueOptions()
 {
-    DocumentFormOptions o;
+    StockFormOptions o;
     o.billCode = issueBillCode;
     o.editRightKey = QStringLiteral("Kf_MaterialOut_edit");
     o.checkRightKey = QStringLiteral("Kf_MaterialOut_check");
@@ -101,7 +101,7 @@ DocumentFormOptions KF_FrmMateOut::issueOptions()
 }
 
 KF_FrmMateOut::KF_FrmMateOut(LibraryFrame& frame, QWidget* parent)
-    : DocumentEntryForm(frame, issueOptions(), parent)
+    : StockEntryForm(frame, issueOptions(), parent)
 {
     setObjectName(QStringLiteral("KF_FrmMateOut"));
 }

@@ -22,7 +22,7 @@
 // unaudit and delete, each one transaction); the window shows it and checks
 // what the clerk types.
 
-#include "common/docform/document_entry_form.h"
+#include "common/docform/stock_entry_form.h"
 
 namespace qorv {
 struct StockContext;
@@ -32,7 +32,7 @@ struct StockLine;
 
 namespace qorv {
 
-class KF_FrmMateOut : public DocumentEntryForm
+class KF_FrmMateOut : public StockEntryForm
 {
     Q_OBJECT
 public:
@@ -45,7 +45,7 @@ public:
     explicit KF_FrmMateOut(LibraryFrame& frame, QWidget* parent = nullptr);
     ~KF_FrmMateOut() override;
 
-    static DocumentFormOptions issueOptions();
+    static StockFormOptions issueOptions();
 
     // The cell check (col follows a refusal to the cell to correct) and the line check.
     bool ApplyCellEdit(int row, int& col);

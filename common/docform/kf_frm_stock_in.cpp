@@ -66,9 +66,9 @@ const StoredLineField kLineFields[] = {
 
 } // namespace
 
-DocumentFormOptions KF_FrmStockIn::receiptOptions()
+StockFormOptions KF_FrmStockIn::receiptOptions()
 {
-    DocumentFormOptions o;
+    StockFormOptions o;
     o.billCode = QStringLiteral("1201");
     o.editRightKey = QStringLiteral("Kf_StockIn_edit");
     o.checkRightKey = QStringLiteral("Kf_StockIn_check");
@@ -94,8 +94,8 @@ KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, QWidget* parent)
 {
 }
 
-KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, const DocumentFormOptions& options, QWidget* parent)
-    : DocumentEntryForm(frame, options, parent)
+KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, const StockFormOptions& options, QWidget* parent)
+    : StockEntryForm(frame, options, parent)
 {
     setObjectName(QStringLiteral("KF_FrmStockIn"));
 }

@@ -21,7 +21,7 @@
 // unaudit, each one transaction); the window shows it, checks what the clerk
 // types and deletes it.
 
-#include "common/docform/document_entry_form.h"
+#include "common/docform/stock_entry_form.h"
 
 namespace qorv {
 struct StockContext;
@@ -30,7 +30,7 @@ struct StockDocument;
 
 namespace qorv {
 
-class KF_FrmStockIn : public DocumentEntryForm
+class KF_FrmStockIn : public StockEntryForm
 {
     Q_OBJECT
 public:
@@ -39,11 +39,11 @@ public:
 
     explicit KF_FrmStockIn(LibraryFrame& frame, QWidget* parent = nullptr);
     // The same window under other options of the family (another library's receipt window).
-    KF_FrmStockIn(LibraryFrame& frame, const DocumentFormOptions& options, QWidget* parent = nullptr);
+    KF_FrmStockIn(LibraryFrame& frame, const StockFormOptions& options, QWidget* parent = nullptr);
     ~KF_FrmStockIn() override;
 
     // The options of the receipt window (a sibling stock document copies and changes them).
-    static DocumentFormOptions receiptOptions();
+    static StockFormOptions receiptOptions();
 
     // The cell and line checks (run by the grid when a cell or a line is left).
     bool CheckLineCell(int row, int& col);

@@ -78,9 +78,9 @@ QString key(const char* k)
 
 } // namespace
 
-DocumentFormOptions StockStoreForm::storeOptions(const QString& billCode, bool receipt, const StockFormMap& m)
+StockFormOptions StockStoreForm::storeOptions(const QString& billCode, bool receipt, const StockFormMap& m)
 {
-    DocumentFormOptions o;
+    StockFormOptions o;
     o.billCode = billCode;
     o.entryIdQuery = inOutEntryIdQuery;
     o.warehouseFirst = true;
@@ -111,7 +111,7 @@ DocumentFormOptions StockStoreForm::storeOptions(const QString& billCode, bool r
 }
 
 StockStoreForm::StockStoreForm(LibraryFrame& frame, const StockStoreFormKind& kind, QWidget* parent)
-    : DocumentEntryForm(frame, kind.options, parent), kind_(kind)
+    : StockEntryForm(frame, kind.options, parent), kind_(kind)
 {
     if (kind_.rules.cells.isEmpty())
         kind_.rules = defaultRules(receipt(), kind_.options, kind_.map);
@@ -476,14 +476,7 @@ StockDocument StockStoreForm::documentFromForm()
 
 StockContext StockStoreForm::context()
 {
-    const StockFormContext c = stockFormContext(formOptions().lineKeys.planAmount, kind_.map.area);
-    StockContext ctx;
-    ctx.options = c.options;
-    ctx.operatorName = c.operatorName;
-    ctx.accYear = c.accYear;
-    ctx.accPeriod = c.accPeriod;
-    ctx.areaColumnShown = c.areaShown;
-    ctx.planColumnsShown = c.planShown;
+    StockContext ctx = stockContext(formOptions().lineKeys.planAmount, kind_.map.area);
     // The layout's required cells of line n (from 1), said as the kind says its lines.
     const bool own = kind_.own != nullptr;
     const bool filledOnly = own && kind_.own->filledCellsOnly;
@@ -581,7 +574,7 @@ StockLineRules commonRules(const LineAmountKeys& k, const StockFormMap& m)
 
 } // namespace
 
-StockLineRules StockStoreForm::receiptRules(const DocumentFormOptions& o, const StockFormMap& m)
+StockLineRules StockStoreForm::receiptRules(const StockFormOptions& o, const StockFormMap& m)
 {
     const LineAmountKeys& k = o.lineKeys;
     StockLineRules r = commonRules(k, m);
@@ -596,7 +589,7 @@ StockLineRules StockStoreForm::receiptRules(const DocumentFormOptions& o, const 
     return r;
 }
 
-StockLineRules StockStoreForm::issueRules(const DocumentFormOptions& o, const StockFormMap& m)
+StockLineRules StockStoreForm::issueRules(const StockFormOptions& o, const StockFormMap& m)
 {
     const LineAmountKeys& k = o.lineKeys;
     StockLineRules r = commonRules(k, m);
@@ -620,7 +613,7 @@ StockLineRules StockStoreForm::issueRules(const DocumentFormOptions& o, const St
 
 // The checks of the kinds that name none of their own: the layout's rules at line leave, the
 // looked-up cells, an issue's quantity within its stock.
-StockLineRules StockStoreForm::defaultRules(bool receipt, const DocumentFormOptions& o, const StockFormMap& m)
+StockLineRules StockStoreForm::defaultRules(bool receipt, const StockFormOptions& o, const StockFormMap& m)
 {
     const LineAmountKeys& k = o.lineKeys;
     StockLineRules r = commonRules(k, m);
