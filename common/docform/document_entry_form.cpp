@@ -10,12 +10,6 @@
 #include "common/print/page_setup_dialog.h"
 #include "common/print/print_profile.h"
 #include "common/print/preview_window.h"
-#include "common/stock/input_routines.h"
-#include "common/stock/line_rules.h"
-#include "common/stock/line_stock.h"
-#include "common/stock/stock_store.h"
-#include "common/docform/line_amounts.h"
-#include "common/stock/unit_conversions.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -29,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -188,27 +181,12 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
                                             : warehouseCode();
                 narrowLookup(c.HelpCode, units ? QStringLiteral("mnumber") : QStringLiteral("whcode"), value);
             }
-            const bool batch = !options_.batchLookup.isEmpty()
-                               && c.HelpCode.trimmed().compare(options_.batchLookup, Qt::CaseInsensitive) == 0;
-            const int materialCol = lines_->findColumn(options_.materialKey);
-            const QString start =
-                batch ? (materialCol >= 0 ? lines_->textMatrix(row, materialCol).trimmed() : QString()) : typed;
-            const LookupResult r = lookups_->show(c.HelpType, c.HelpCode, start);
+            const LookupResult r = lookups_->show(c.HelpType, c.HelpCode, cellLookupStart(row, col, typed));
             frame_.handOver().queryOverride.clear();
             code = r.code;
             name = r.name;
             return r.chosen();
         };
-    }
-    if (options_.currentStockMenu) {
-        stockMenu_ = new QMenu(QStringLiteral("库存管理系统"), this);
-        stockMenu_->setObjectName(QStringLiteral("mnuSys"));
-        QAction* nowQuan = stockMenu_->addAction(QStringLiteral("查询现存量"));
-        nowQuan->setObjectName(QStringLiteral("mnuNowQuan"));
-        connect(nowQuan, &QAction::triggered, this, &DocumentEntryForm::ShowCurrentStock);
-        lines_->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(lines_, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& at) { stockMenu_->popup(lines_->mapToGlobal(at)); });
     }
     // The form sees every key first: the keyboard's buttons, the apostrophe.
     qApp->installEventFilter(this);
@@ -357,8 +335,7 @@ void DocumentEntryForm::load()
         return;
     }
     lines_->load(design_.gridCode);
-    if (options_.stockLines)
-        ShowStockColumns(conn, *lines_, design_.gridCode, lines_->layout(), frame_.stockOptions());
+    showLineColumns();
     layoutWidgets();
     lines_->clearLines();
 }
@@ -463,43 +440,6 @@ void DocumentEntryForm::sayMissingBaseData()
                        + missing.join(QLatin1Char('\n')),
                    kMsgOk, kIconInformation, this);
 }
-
-namespace stockneeds {
-
-DocumentFormOptions::BaseDataNeed operatorWarehouse()
-{
-    return {QStringLiteral("SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?"),
-            QStringLiteral("仓库:没有您有权限的仓库(在\"仓库档案设置\"中增加仓库,并在仓库权限中授权给您)")};
-}
-
-DocumentFormOptions::BaseDataNeed anyWarehouse()
-{
-    return {QStringLiteral("SELECT WhCode FROM Gy_Warehouse"),
-            QStringLiteral("仓库:还没有仓库(在\"仓库档案设置\"中增加)")};
-}
-
-DocumentFormOptions::BaseDataNeed inOutClass(bool receipt)
-{
-    return {receipt ? QStringLiteral("SELECT InOutClassCode FROM Gy_InOutClass WHERE inoutflag = 1")
-                    : QStringLiteral("SELECT InOutClassCode FROM Gy_InOutClass WHERE inoutflag = 0"),
-            receipt ? QStringLiteral("入库类别:没有入库的收发类别(在\"收发类别设置\"中增加)")
-                    : QStringLiteral("出库类别:没有出库的收发类别(在\"收发类别设置\"中增加)")};
-}
-
-DocumentFormOptions::BaseDataNeed materials()
-{
-    return {QStringLiteral("SELECT MNumber FROM Gy_Material WHERE stopflag = 0"),
-            QStringLiteral("物料:还没有物料(在\"物料档案\"中增加)")};
-}
-
-DocumentFormOptions::BaseDataNeed units()
-{
-    // Missing only while no material exists either: a material card names its unit.
-    return {QStringLiteral("SELECT UnitCode FROM Gy_UnitSet UNION ALL SELECT MNumber FROM Gy_Material"),
-            QStringLiteral("计量单位:还没有计量单位(在\"计量单位设置\"中增加,物料档案要用)")};
-}
-
-} // namespace stockneeds
 
 QVariantList DocumentEntryForm::entryIdParams(const QVector<DocumentFormOptions::EntryValue>& which) const
 {
@@ -717,8 +657,7 @@ void DocumentEntryForm::NewDocument()
         return;
     state_ = State::New;
     SetToolbarState(QStringLiteral("20"));
-    if (options_.stockLines)
-        ShowStockColumns(connection(), *lines_, design_.gridCode, lines_->layout(), frame_.stockOptions());
+    showLineColumns();
     documentId_ = 0;
     clearHeader();
     if (options_.makerBox >= 0 && header_->hasBox(options_.makerBox))
@@ -1263,13 +1202,6 @@ bool DocumentEntryForm::lineRulesHold(int row, RuleWords words)
     return true;
 }
 
-void DocumentEntryForm::recomputeLine(int row, const QString& edited)
-{
-    const LineCells cells{[&](const QString& k) { return cell(row, k); },
-                          [&](const QString& k, const QString& t) { setCell(row, k, t); }};
-    RecalcLineAmounts(edited, cells, frame_.numbers(), options_.lineKeys);
-}
-
 bool DocumentEntryForm::markedLinesComplete(const QString& prefix, bool needLines)
 {
     LineGrid& g = *lines_;
@@ -1317,62 +1249,6 @@ void DocumentEntryForm::selectLine(int row)
     lines_->setFocus();
 }
 
-DocumentResult DocumentEntryForm::showStockAnswer(const StockAnswer& a, qint64 id)
-{
-    for (const QString& w : a.warnings)
-        frame_.ShowMsg(w, kMsgOk, kIconInformation, this);
-    if (a.ok)
-        return DocumentResult::done(id);
-    if (a.stale)   // another workstation was first: said, and the document shown again as stored
-        return DocumentResult::overtaken(a.message, a.gone);
-    if (!a.message.isEmpty())
-        frame_.ShowMsg(a.message, kMsgOk, a.information ? kIconInformation : kIconError, this);
-    if (a.line > 0) {
-        const int row = lines_->fixedRows() + a.line - 1;
-        if (a.column.isEmpty()) {
-            selectLine(row);   // a value of the line did not fit its column
-        } else if (const int col = lines_->findColumn(a.column); col >= 0) {
-            lines_->moveTo(row, col);
-            lines_->setFocus();
-        }
-    }
-    return DocumentResult::refused(QString());
-}
-
-DocumentResult DocumentEntryForm::answerStockOutcome(const StockOutcome& r, qint64 id)
-{
-    return showStockAnswer({.ok = r.ok(), .stale = r.stale, .gone = r.gone, .information = r.information,
-                            .message = r.message, .warnings = r.warnings, .line = r.line, .column = r.column},
-                           id);
-}
-
-DocumentEntryForm::StockFormContext DocumentEntryForm::stockFormContext(const QString& planKey, const QString& areaKey)
-{
-    StockFormContext c;
-    c.options = frame_.stockOptions();
-    c.operatorName = frame_.login().OperatorName;
-    c.accYear = frame_.login().AccYear;
-    c.accPeriod = frame_.login().Period;
-    const int areaCol = areaKey.isEmpty() ? -1 : lines_->findColumn(areaKey);
-    c.areaShown = areaCol >= 0 && !lines_->colHidden(areaCol);
-    const int planCol = lines_->findColumn(planKey);
-    c.planShown = planCol >= 0 && !lines_->colHidden(planCol);
-    return c;
-}
-
-StockContext DocumentEntryForm::stockContext(const QString& planKey, const QString& areaKey)
-{
-    const StockFormContext c = stockFormContext(planKey, areaKey);
-    StockContext ctx;
-    ctx.options = c.options;
-    ctx.operatorName = c.operatorName;
-    ctx.accYear = c.accYear;
-    ctx.accPeriod = c.accPeriod;
-    ctx.areaColumnShown = c.areaShown;
-    ctx.planColumnsShown = c.planShown;
-    return ctx;
-}
-
 bool DocumentEntryForm::fail(int row, const QString& message, const QString& key)
 {
     frame_.ShowMsg(message, kMsgOk, kIconError, this);
@@ -1410,32 +1286,6 @@ bool DocumentEntryForm::flagOn(int row, int col) const
 
 // ------------------------------------------------------------------ a stored document shown
 
-bool DocumentEntryForm::showStoredStockHeader(const Row& first, std::span<const StoredHeaderField> fields,
-                                              int projectBox)
-{
-    showHeaderFields(first, fields);
-    HeaderBoxPanel& h = header();
-    const QString project = first.string("PrjCode").trimmed();
-    if (h.hasBox(projectBox)) {
-        h.setText(projectBox, project.isEmpty() ? QString() : first.string("PrjName").trimmed());
-        h.setTag(projectBox, project);
-    }
-    setPriceMode(first.string("PriceMode").trimmed());
-    const bool red = first.toInt("RedBlueFlag") != 0;
-    setRedShown(red);
-    return red;
-}
-
-void DocumentEntryForm::showStoredGrade(int row, const Row& stored, const QString& gradeKey)
-{
-    const QString grade = stored.string("GradeCode").trimmed();
-    if (grade.isEmpty())
-        return;
-    const RecordSet g =
-        connection().query(QStringLiteral("SELECT gradename FROM qc_grade WHERE gradecode = ?"), {grade}, 1);
-    setCell(row, gradeKey, g.isEmpty() ? grade : g.first().string("gradename").trimmed());
-}
-
 void DocumentEntryForm::showHeaderFields(const Row& stored, std::span<const StoredHeaderField> fields)
 {
     HeaderBoxPanel& h = *header_;
@@ -1464,7 +1314,6 @@ int DocumentEntryForm::appendStoredLine(const Row& stored, std::span<const Store
                                         std::span<const StoredLineField> fields, bool red)
 {
     LineGrid& grid = *lines_;
-    const StockOptions& o = frame_.stockOptions();
     const int row = grid.appendEmptyRow();
     grid.setTextMatrix(row, 0, QStringLiteral("*"));
     for (const StoredCodeField& f : codes)
@@ -1481,46 +1330,11 @@ int DocumentEntryForm::appendStoredLine(const Row& stored, std::span<const Store
         setCell(row, QString::fromLatin1(f.key), text);
     }
     grid.setRowHeight(row, qRound(grid.layout().settings.DataRowHeight));
-    if (!options_.stockLines)
-        return row;
-    if (stored.toBool("Ispcgl") && o.KF_Batch == 1)
-        setCell(row, QStringLiteral("006"), stored.string("BatchNum").trimmed());
-    if (stored.toBool("Isbzqgl") && o.KF_Quan == 1 && !stored.isNull("InvalidDate"))
-        setCell(row, QStringLiteral("010"), stored.date("InvalidDate").toString(QStringLiteral("yyyy-MM-dd")));
-    // The area column follows the last line, as the stored document was entered.
-    const int areaCol = grid.findColumn(QStringLiteral("005"));
-    const bool areas = o.KF_Area == 1 && stored.toBool("ishqgl");
-    if (areaCol >= 0) {
-        grid.setColHidden(areaCol, !areas);
-        if (areas)
-            grid.setTextMatrix(row, areaCol, stored.string("MAreaName").trimmed());
-    }
+    storedLineAppended(row, stored);
     return row;
 }
 
-// ------------------------------------------------------------------ stock of a line
-
-WarehouseRecord DocumentEntryForm::acceptWarehouse()
-{
-    WarehouseRecord w;
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT FreezeFlag, ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
-    if (rs.isEmpty())
-        return w;
-    w.found = true;
-    w.frozen = rs.first().toBool("FreezeFlag");
-    w.areas = rs.first().toBool("ishqgl");
-    w.priceMode = rs.first().string("pricemode").trimmed();
-    if (w.frozen) {
-        HeaderBoxPanel& h = *header_;
-        const int box = options_.warehouseBox;
-        frame_.ShowMsg(QStringLiteral("此仓库处理盘点状态，不能录入单据！"), kMsgOk, kIconError, this);
-        h.setTag(box, QString());
-        h.setText(box, QString());
-        h.box(box)->textField()->setFocus();
-    }
-    return w;
-}
+// ------------------------------------------------------------------ boxes and lines
 
 void DocumentEntryForm::completeShortNumber(int box, const QString& billCode)
 {
@@ -1532,30 +1346,6 @@ void DocumentEntryForm::completeShortNumber(int box, const QString& billCode)
     const QString number = ExpandBillNumber(connection(), typed, billCode).trimmed();
     if (number != header_->text(box))
         header_->setText(box, number);
-}
-
-WarehouseRecord DocumentEntryForm::warehouseChosen(QString& last)
-{
-    LineGrid& grid = *lines_;
-    const int areaCol = options_.stockLines ? grid.findColumn(QStringLiteral("005")) : -1;
-    const WarehouseRecord w = acceptWarehouse();
-    if (w.found)
-        setPriceMode(w.priceMode);
-    if (w.frozen)
-        return w;
-    if (warehouseCode() != last && areaCol >= 0) {
-        for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
-            grid.setTextMatrix(row, areaCol, QString());
-            grid.setTextMatrix(row, options_.stockColumns.areaCode, QString());
-        }
-    }
-    last = warehouseCode();
-    if (areaCol >= 0)
-        grid.setColHidden(areaCol, !(frame_.stockOptions().KF_Area == 1 && w.areas));
-    grid.placeSumGrid();
-    grid.updateSums();
-    showNextNumber();
-    return w;
 }
 
 std::optional<DocumentEntryForm::MissingCell> DocumentEntryForm::requiredCellMissing()
@@ -1579,196 +1369,6 @@ std::optional<DocumentEntryForm::MissingCell> DocumentEntryForm::requiredCellMis
             return MissingCell{row - g.fixedRows(), l.ColIndex, l.EmptyMessage};
     }
     return std::nullopt;
-}
-
-void DocumentEntryForm::showNextNumber()
-{
-    if (header_->hasBox(options_.numberBox))
-        header_->setText(options_.numberBox, NextBillNumber(connection(), options_.billCode, false, frame_.login().AccYear,
-                                                            frame_.login().Period, warehouseCode()));
-}
-
-void DocumentEntryForm::fillLineMaterial(int row, const Row& m, const QDate& documentDate)
-{
-    LineGrid& grid = *lines_;
-    const DocumentFormOptions::StockColumns& c = options_.stockColumns;
-    const StockOptions& o = frame_.stockOptions();
-    const LineAmountKeys& k = options_.lineKeys;
-    Connection& conn = connection();
-    const QString material = m.string("MNumber").trimmed();
-    if (o.AssiUnit == 1) {
-        const RecordSet u = conn.query(
-            QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
-                           "WHERE mnumber = ? AND DefaultFlag = 1"),
-            {material}, 1);
-        if (!u.isEmpty()) {
-            setCell(row, k.assiUnit, u.first().string("AssiUnitName").trimmed());
-            grid.setTextMatrix(row, c.assiUnitCode, u.first().string("AssiUnitCode").trimmed());
-            setCell(row, k.rate1, u.first().string("ConverRate1").trimmed());
-            setCell(row, k.rate2, u.first().string("ConverRate2").trimmed());
-        }
-    }
-    grid.setTextMatrix(row, c.assiUnitFlag, flagText(m.toBool("IsAssiUnit")));
-    grid.setTextMatrix(row, c.batchFlag, flagText(m.toBool("ispcgl")));
-    grid.setTextMatrix(row, c.shelfLifeFlag, flagText(m.toBool("isbzqgl")));
-    setCell(row, QStringLiteral("001"), material);
-    setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
-    setCell(row, QStringLiteral("003"), m.string("model").trimmed());
-    setCell(row, QStringLiteral("004"), m.string("primaryunitname").trimmed());
-    const double planPrice = m.toDouble("planprice");
-    setCell(row, k.planPrice, numberText(planPrice));
-    const QString quantity = cell(row, k.quantity).trimmed();
-    if (!quantity.isEmpty())
-        setCell(row, k.planAmount, amountText(planPrice * Val(quantity), frame_.numbers().AmountDecimals));
-    if (o.KF_Quan == 1 && m.toBool("isbzqgl")) {
-        QDate start = documentDate;
-        setCell(row, QStringLiteral("010"), GetExpiryDate(conn, material, start).toString(QStringLiteral("yyyy-MM-dd")));
-    } else {
-        setCell(row, QStringLiteral("010"), QString());
-    }
-}
-
-std::optional<CellRefusal> DocumentEntryForm::takeAssiUnit(int row, const QString& text)
-{
-    return takeAssiUnit(row, text, LineRuleTexts{}.assiUnitUnknown);
-}
-
-std::optional<CellRefusal> DocumentEntryForm::takeAssiUnit(int row, const QString& text, const QString& unknownText)
-{
-    LineGrid& grid = *lines_;
-    const LineAmountKeys& k = options_.lineKeys;
-    if (text.isEmpty()) {
-        grid.setTextMatrix(row, options_.stockColumns.assiUnitCode, QString());
-        for (const QString& key : {k.rate1, k.rate2, k.assiQuantity})
-            setCell(row, key, QString());
-        return std::nullopt;
-    }
-    const QString material = cell(row, QStringLiteral("001")).trimmed();
-    if (material.isEmpty())
-        return CellRefusal{QStringLiteral("请输入物料!"), QStringLiteral("001")};
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver "
-                       "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
-        {material, text, text}, 1);
-    if (rs.isEmpty())
-        return CellRefusal{unknownText, k.assiUnit};
-    grid.setTextMatrix(row, options_.stockColumns.assiUnitCode, rs.first().string("AssiUnitCode").trimmed());
-    setCell(row, k.rate1, rs.first().string("ConverRate1").trimmed());
-    setCell(row, k.rate2, rs.first().string("ConverRate2").trimmed());
-    return std::nullopt;
-}
-
-std::optional<CellRefusal> DocumentEntryForm::unitRatesMissing(int row, const QString& rate2Key)
-{
-    const LineAmountKeys& k = options_.lineKeys;
-    if (cell(row, k.assiUnit).trimmed().isEmpty())
-        return CellRefusal{QStringLiteral("请输入辅助计量单位!"), k.assiUnit};
-    if (cell(row, k.rate1).trimmed().isEmpty())
-        return CellRefusal{QStringLiteral("请输入换算率分子!"), k.rate1};
-    if (cell(row, rate2Key).trimmed().isEmpty())
-        return CellRefusal{QStringLiteral("请输入换算率分母!"), rate2Key};
-    return std::nullopt;
-}
-
-std::optional<CellRefusal> DocumentEntryForm::unitRatesInvalid(int row, const QString& rate2Key)
-{
-    const LineAmountKeys& k = options_.lineKeys;
-    if (cell(row, k.assiUnit).trimmed().isEmpty())
-        return CellRefusal{QStringLiteral("辅助计量单位不能为空!"), k.assiUnit};
-    if (Val(cell(row, k.rate1).trimmed()) == 0)
-        return CellRefusal{QStringLiteral("换算率分子不能为零!"), k.rate1};
-    if (Val(cell(row, rate2Key).trimmed()) == 0)
-        return CellRefusal{QStringLiteral("换算率分母不能为零!"), rate2Key};
-    return std::nullopt;
-}
-
-std::optional<CellRefusal> DocumentEntryForm::takeArea(int row, const QString& text)
-{
-    QString code, name;
-    if (FindGoodsArea(connection(), warehouseCode(), text, code, name))
-        return CellRefusal{QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"), QStringLiteral("005")};
-    setCell(row, QStringLiteral("005"), name.trimmed());
-    lines_->setTextMatrix(row, options_.stockColumns.areaCode, code.trimmed());
-    return std::nullopt;
-}
-
-std::optional<CellRefusal> DocumentEntryForm::takeGrade(int row, const QString& text, const QString& gradeKey)
-{
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT gradecode, gradename FROM qc_grade WHERE gradecode = ? OR gradename = ?"), {text, text},
-        1);
-    if (rs.isEmpty())
-        return CellRefusal{QStringLiteral("此质量等级不存在!"), gradeKey};
-    setCell(row, gradeKey, rs.first().string("gradename").trimmed());
-    lines_->setTextMatrix(row, options_.stockColumns.gradeCode, rs.first().string("gradecode").trimmed());
-    return std::nullopt;
-}
-
-std::optional<CellRefusal> DocumentEntryForm::gradeMissing(int row, const QString& gradeKey)
-{
-    const QString material = cell(row, QStringLiteral("001")).trimmed();
-    if (material.isEmpty())
-        return std::nullopt;
-    if (materialGraded(connection(), material).value_or(false) && cell(row, gradeKey).isEmpty())
-        return CellRefusal{QStringLiteral("此物料需要等级管理，质量等级不能为空!"), gradeKey};
-    return std::nullopt;
-}
-
-bool DocumentEntryForm::lineStock(int row, double quantity, double& stock, bool withAssiUnit)
-{
-    const LineGrid& grid = *lines_;
-    const StockOptions& o = frame_.stockOptions();
-    LineStockKey k{warehouseCode(),
-                   cell(row, QStringLiteral("001")).trimmed(),
-                   grid.textMatrix(row, options_.stockColumns.areaCode).trimmed(),
-                   cell(row, QStringLiteral("006")).trimmed(),
-                   withAssiUnit ? grid.textMatrix(row, options_.stockColumns.assiUnitCode).trimmed() : QString(),
-                   grid.textMatrix(row, options_.stockColumns.gradeCode).trimmed(),
-                   header_->tag(options_.projectBox).trimmed()};
-    stock = 0;
-    return GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, quantity, documentId_, stock);
-}
-
-void DocumentEntryForm::warnStockLevel(int row, double quantity, int direction, qint64 documentId)
-{
-    LineRuleContext ctx{connection(), frame_.stockOptions()};
-    ctx.warehouse = warehouseCode();
-    ctx.documentId = documentId;
-    RuleLine line;
-    line.material = cell(row, QStringLiteral("001")).trimmed();
-    line.areaCode = lines_->textMatrix(row, options_.stockColumns.areaCode).trimmed();
-    const QString warning = stockLevelWarning(ctx, line, quantity, direction);
-    if (!warning.isEmpty())
-        frame_.ShowMsg(warning, kMsgOk, kIconError, this);
-}
-
-void DocumentEntryForm::ShowCurrentStock()
-{
-    LineGrid& grid = *lines_;
-    const int row = grid.row();
-    const QString wh = warehouseCode();
-    const QString material = cell(row, QStringLiteral("001")).trimmed();
-    const QString materialName = cell(row, QStringLiteral("002")).trimmed();
-    const QString area = grid.textMatrix(row, options_.stockColumns.areaCode).trimmed();
-    const QString batch = cell(row, QStringLiteral("006")).trimmed();
-    QString prefix;
-    if (!wh.isEmpty())
-        prefix += QStringLiteral("仓库:") + header_->text(options_.warehouseBox).trimmed() + QStringLiteral(",");
-    if (!area.isEmpty())
-        prefix += QStringLiteral("货区:") + cell(row, QStringLiteral("005")).trimmed() + QStringLiteral(",");
-    if (!batch.isEmpty())
-        prefix += QStringLiteral("批次:") + batch + QStringLiteral(",");
-    if (!materialName.isEmpty())
-        prefix += QStringLiteral("物料:") + materialName + QStringLiteral(",");
-    QString message;
-    if (wh.isEmpty() || material.isEmpty()) {
-        message = QStringLiteral("输入信息不全,无法统计现存量!");
-    } else {
-        double stock = 0;
-        lineStock(row, 0, stock);
-        message = prefix + QStringLiteral("现存量为:") + numberText(stock);
-    }
-    frame_.ShowMsg(message, kMsgOk, kIconInformation, this);
 }
 
 } // namespace qorv

@@ -1,24 +1,23 @@
 #pragma once
 
-// DocumentEntryForm: the entry window of a stock document (and of every
-// document of the same pattern): header boxes from Xt_text_input, a line grid
+// DocumentEntryForm: the entry window of a document: header boxes from Xt_text_input, a line grid
 // from xt_grid with its sum strip, red and blue documents, and the browse,
 // new and modify states with their toolbar.
 //
 // The frame does what every such document does the same way; the document
 // itself (its view, its save, its line checks) is the form's:
 //
-//   class KF_FrmStockIn : public DocumentEntryForm {
+//   class Cg_OrderInput : public DocumentEntryForm {
 //   public:
-//       explicit KF_FrmStockIn(LibraryFrame& frame)
-//           : DocumentEntryForm(frame, {.billCode = "1201", .editRightKey = "Kf_StockIn_edit",
-//                                       .checkRightKey = "Kf_StockIn_check", ...}) {}
+//       explicit Cg_OrderInput(LibraryFrame& frame)
+//           : DocumentEntryForm(frame, {.billCode = "1301", .editRightKey = "Cg_Order_edit",
+//                                       .checkRightKey = "Cg_Order_check", ...}) {}
 //   protected:
 //       void showDocument(qint64 id) override;          // header boxes and lines from the view
 //       DocumentResult saveDocument() override;          // one transaction
 //       ...
 //   };
-//   KF_FrmStockIn form(frame);
+//   Cg_OrderInput form(frame);
 //   form.open({.mode = "2", .id = 42, .condition = "a.WhCode = ?", .values = {"01"}});
 //
 // Layout: xt_BillDesign (LoadBillDesign) gives size, caption, title and the
@@ -40,8 +39,6 @@
 // check right for audit and unaudit, the close right for close and reopen),
 // asks the questions, shows the messages and moves between the states.
 
-#include "common/docform/line_amounts.h"
-#include "common/frame/stock_options.h"
 #include "common/layout/form_services.h"
 #include "common/layout/header_box_panel.h"
 #include "common/linegrid/line_grid.h"
@@ -58,7 +55,6 @@
 
 class QAction;
 class QLabel;
-class QMenu;
 class QPlainTextEdit;
 class QRadioButton;
 class QToolBar;
@@ -67,17 +63,9 @@ namespace qorv {
 
 class Connection;
 class DY_Tybbyldy;
-struct StockContext;
-struct StockOutcome;
 class LibraryFrame;
 class LookupService;
 class Row;
-
-// The entry opening of a warehouse's receipt or issue (Gy_InOutMain): the
-// documents of the bill code and the login date in the operator's warehouses.
-inline const QString inOutEntryIdQuery = QStringLiteral(
-    "SELECT InOutMainID FROM Gy_InOutMain WHERE BillCode = ? "
-    "AND WhCode IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?) AND BillDate = ? ORDER BY InOutMainID");
 
 // What a document form chooses of the frame.
 struct DocumentFormOptions
@@ -99,10 +87,6 @@ struct DocumentFormOptions
     // What the list opening binds after the list's values (markers of listIdQuery after "%1").
     QVector<EntryValue> listIdValues;
     bool redBlue = true;              // the red/blue option pair
-    // The lines are stock lines: the layout's storage area, batch and expiry columns show as the
-    // warehouse options say, and a stored line fills them. A document of its own tables, whose
-    // columns mean other things, has none of that.
-    bool stockLines = true;
     int makerBox = 11;                // audit buttons: maker filled, auditor empty
     int auditorBox = 12;
     // The close and reopen keys "close" (完成) and "cancel" (恢复) after audit and unaudit,
@@ -126,9 +110,6 @@ struct DocumentFormOptions
     bool narrowCellLookups = false;
     QString auxUnitLookup = QStringLiteral("KF_AssiUnitHelp");
     QString materialKey = QStringLiteral("001");
-    // The batch lookup opens with the line's material as its start text
-    // (empty: no such lookup; every lookup opens with the editor's text).
-    QString batchLookup;
     // The warehouse box: its tag is the code of the document's warehouse
     // (warehouseCode(); none: no warehouse).
     int warehouseBox = -1;
@@ -141,25 +122,6 @@ struct DocumentFormOptions
     bool warehouseBeforeGrid = false;
     // The project box: its tag is the project of the lines' stock.
     int projectBox = -1;
-    // The lines' code and flag columns at fixed grid positions (left of
-    // BeginCol): the storage area, the material's batch, shelf-life and
-    // auxiliary-unit flags, the auxiliary unit and the quality grade.
-    struct StockColumns
-    {
-        int areaCode = -1;
-        int batchFlag = -1;
-        int shelfLifeFlag = -1;
-        int assiUnitCode = -1;
-        int assiUnitFlag = -1;
-        int gradeCode = -1;
-    };
-    StockColumns stockColumns;
-    // The layout codes of the lines' quantity, plan price and amount and auxiliary cells, as
-    // the stock services of the frame fill them (fillLineMaterial, takeAssiUnit, the rates).
-    LineAmountKeys lineKeys;
-    // The line grid's context menu "库存管理系统" with "查询现存量"
-    // (ShowCurrentStock).
-    bool currentStockMenu = false;
     // At saving, before the boxes' own checks: a box the layout marks as
     // required must hold a text (1) or a value other than zero (2). The
     // focus goes to the failing box, except to the number box.
@@ -212,17 +174,6 @@ struct DocumentFormOptions
     QString auditDoneText;
     QString unauditDoneText;
 };
-
-// The needs the stock documents share: a warehouse the operator has the right
-// to, a warehouse at all, a receipt or issue class, materials (whose cards
-// need units first).
-namespace stockneeds {
-DocumentFormOptions::BaseDataNeed operatorWarehouse();
-DocumentFormOptions::BaseDataNeed anyWarehouse();
-DocumentFormOptions::BaseDataNeed inOutClass(bool receipt);
-DocumentFormOptions::BaseDataNeed materials();
-DocumentFormOptions::BaseDataNeed units();
-} // namespace stockneeds
 
 // How the form is opened.
 struct DocumentOpening
@@ -286,22 +237,6 @@ struct StoredLineField
     const char* key;
     const char* column;
     Shown shown;
-};
-
-// The document's warehouse as Gy_Warehouse keeps it (found: it has a row).
-struct WarehouseRecord
-{
-    bool found = false;
-    bool frozen = false;             // being counted
-    bool areas = false;              // keeps storage areas
-    QString priceMode;
-};
-
-// A line cell refused: the message and the layout key of the cell to correct.
-struct CellRefusal
-{
-    QString message;
-    QString key;
 };
 
 class DocumentEntryForm : public QDialog
@@ -384,11 +319,6 @@ public:
     void SetAuditButtons();
     void SetHeaderBoxesEnabled(bool enabled);
 
-    // The current stock of the line under the cursor ("查询现存量"), and the
-    // context menu offering it (null without the currentStockMenu option).
-    void ShowCurrentStock();
-    QMenu* stockMenu() const { return stockMenu_; }
-
     // The preview window of the last print (tests write its pages to PDF).
     std::function<void(DY_Tybbyldy&)> beforePreview;
 
@@ -465,6 +395,17 @@ protected:
     virtual void runFormKey(const QString& key) { Q_UNUSED(key); }
     // After SetToolbarState set the family's keys for "10", "20" or "30".
     virtual void toolbarStateSet(const QString& code) { Q_UNUSED(code); }
+    // The line columns shown as the document's options say, once the grid's layout is loaded and
+    // again as a new document starts (default: as the layout has them).
+    virtual void showLineColumns() {}
+    // After appendStoredLine wrote stored line `stored` into grid row `row`.
+    virtual void storedLineAppended(int row, const Row& stored) { Q_UNUSED(row); Q_UNUSED(stored); }
+    // The start text of the lookup a line cell opens where the cell lookups are narrowed
+    // (narrowCellLookups); default: what the editor holds.
+    virtual QString cellLookupStart(int row, int col, const QString& typed)
+    {
+        Q_UNUSED(row); Q_UNUSED(col); return typed;
+    }
 
     // --- services for the forms ---------------------------------------------------------
     // Empties the header boxes (tag, then text, from the last box down).
@@ -502,8 +443,6 @@ protected:
     QString boxText(int box);
     QString boxTag(int box);
     QString boxCode(int box);
-    // The line's amounts after cell `edited` was accepted, by the form's line keys.
-    void recomputeLine(int row, const QString& edited);
     // The lines a save writes: the rows marked "*" from the first data row on (the first
     // unmarked row ends them). Each shown column's own rule from BeginCol on, the first broken one
     // said as `prefix` + n + " 条单据分录)-" + its EmptyMessage with the cursor put on it (a text
@@ -513,34 +452,6 @@ protected:
     // Selects line `row` at BeginCol and gives the grid the focus, without
     // an editor (a saved line refused as a whole).
     void selectLine(int row);
-    // A stock document's answer as the window shows it: its warnings (information), then done;
-    // another workstation's change said and the document shown again as stored; else the
-    // refusal (error icon unless `information`) with the cell of its line and column selected,
-    // the whole line when no column is named. `line` counts from 1 (0: none).
-    struct StockAnswer
-    {
-        bool ok = false, stale = false, gone = false, information = false;
-        QString message;
-        QStringList warnings;
-        int line = 0;
-        QString column;
-    };
-    DocumentResult showStockAnswer(const StockAnswer& answer, qint64 id);
-    // The same of the store's outcome (or a data layer's built on it).
-    DocumentResult answerStockOutcome(const StockOutcome& outcome, qint64 id);
-    // What a stock document's operations take from the login and the grid: the warehouse
-    // options, the operator and the period; whether the area column `areaKey` and the plan
-    // amount column `planKey` are shown.
-    struct StockFormContext
-    {
-        StockOptions options;
-        QString operatorName;
-        int accYear = 0, accPeriod = 0;
-        bool areaShown = false, planShown = false;
-    };
-    StockFormContext stockFormContext(const QString& planKey, const QString& areaKey = QStringLiteral("005"));
-    // The same as the store's context of the document's operations.
-    StockContext stockContext(const QString& planKey, const QString& areaKey = QStringLiteral("005"));
     // Says `message` and opens the line's cell of layout `key` (none: the
     // current column); false, for the checks to return.
     bool fail(int row, const QString& message, const QString& key = QString());
@@ -558,30 +469,10 @@ protected:
     // --- a stored document shown ---------------------------------------------------------
     // Fills the header boxes the layout has from the stored document's row.
     void showHeaderFields(const Row& stored, std::span<const StoredHeaderField> fields);
-    // A stored stock document's header: its fields, the project box `projectBox` (the name shown,
-    // the code as its tag), its price mode and its colour; true for a red document.
-    bool showStoredStockHeader(const Row& first, std::span<const StoredHeaderField> fields, int projectBox);
-    // The grade of stored line `stored` into cell `gradeKey` of `row`: its name, or its code when
-    // the grade is not known.
-    void showStoredGrade(int row, const Row& stored, const QString& gradeKey);
-    // Appends a line marked "*" from a stored stock line: its code columns
-    // and cells, the batch (batch-managed material, batches kept), the expiry
-    // date (shelf-life material, expiry kept), the storage area column shown
-    // as the line's warehouse keeps areas, and the layout's row height.
+    // Appends a line marked "*" from a stored line: its code columns and cells and the
+    // layout's row height; then what the form adds (storedLineAppended).
     int appendStoredLine(const Row& stored, std::span<const StoredCodeField> codes,
                          std::span<const StoredLineField> fields, bool red);
-
-    // --- the warehouse box -------------------------------------------------------------
-    // Reads the warehouse just accepted in the warehouse box. A warehouse
-    // being counted takes no documents: that is said, the box is emptied and
-    // given the focus.
-    WarehouseRecord acceptWarehouse();
-    // The warehouse box accepted a warehouse for the lines: read as acceptWarehouse reads it
-    // (the price mode follows it, even one being counted); another warehouse than `last`
-    // empties the lines' storage areas (they were the old one's); the area column shows as the
-    // options and the warehouse say; the sums are placed again and the number the save would
-    // take is shown. `last` becomes the warehouse.
-    WarehouseRecord warehouseChosen(QString& last);
 
     // The first cell of a line (lines in grid order, columns from BeginCol) that the layout
     // requires (NotAllowEmpty 1: a text, 2: a value other than zero) and that does not hold it:
@@ -596,47 +487,6 @@ protected:
     // The same of the line in grid row `row`; with `filledOnly` only the shown columns are
     // tested, and only for a text (a 0 passes, whichever of the two the layout requires).
     std::optional<MissingCell> requiredCellMissingIn(int row, bool filledOnly = false);
-    // The number the save would take in the warehouse, shown in the number
-    // box without taking it.
-    void showNextNumber();
-
-    // --- stock of a line (the stock column options) ------------------------------------
-    // Writes material `m` (MNumber, MName, model, primaryunitname, ispcgl,
-    // isbzqgl, planprice, IsAssiUnit of Gy_Material) into line `row`: its
-    // default auxiliary unit with its rates (units kept), its flags, code,
-    // name, model and unit, the plan price and the plan amount of the
-    // quantity "011", and the expiry date from `documentDate` (shelf life
-    // kept, else none).
-    void fillLineMaterial(int row, const Row& m, const QDate& documentDate);
-    // Cell "014" of line `row` takes the auxiliary unit `text` of the line's
-    // material: its code and rates "015", "017"; empty clears them and the
-    // auxiliary quantity "016". Nothing when taken, else the refusal.
-    std::optional<CellRefusal> takeAssiUnit(int row, const QString& text);
-    // The same with the document's words for a unit the material does not have.
-    std::optional<CellRefusal> takeAssiUnit(int row, const QString& text, const QString& unknownText);
-    // An auxiliary quantity typed needs the line's auxiliary unit "014" and
-    // both rates ("015" and `rate2Key`): the first one missing is refused.
-    std::optional<CellRefusal> unitRatesMissing(int row, const QString& rate2Key);
-    // A line that keeps an auxiliary unit needs the unit "014" and rates
-    // ("015" and `rate2Key`) other than zero: the first one failing is refused.
-    std::optional<CellRefusal> unitRatesInvalid(int row, const QString& rate2Key);
-    // Cell "005" of line `row` takes the storage area `text` (code or name)
-    // of the warehouse: its name, and its code in the area code column; a
-    // storage area not found is refused.
-    std::optional<CellRefusal> takeArea(int row, const QString& text);
-    // Cell `gradeKey` of line `row` takes the quality grade `text` (code or
-    // name): its name, and its code in the grade code column; a grade not
-    // found is refused.
-    std::optional<CellRefusal> takeGrade(int row, const QString& text, const QString& gradeKey);
-    // The line of a material kept by grade needs its grade in cell `gradeKey`.
-    std::optional<CellRefusal> gradeMissing(int row, const QString& gradeKey);
-    // The stock of line `row`'s position in the warehouse (its material,
-    // area, batch, auxiliary unit unless left out, grade, and the project),
-    // into `stock`; true when it covers `quantity`.
-    bool lineStock(int row, double quantity, double& stock, bool withAssiUnit = true);
-    // The stock-level warnings of line `row` moving `quantity` (direction 1:
-    // into stock), when the stock options ask for them.
-    void warnStockLevel(int row, double quantity, int direction, qint64 documentId);
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -678,7 +528,6 @@ private:
     QToolBar* toolbar_ = nullptr;
     QHash<QString, QAction*> actions_;
     QLabel* title_ = nullptr;
-    QMenu* stockMenu_ = nullptr;
     QRadioButton* optRed_ = nullptr;
     QRadioButton* optBlue_ = nullptr;
     QWidget* headerArea_ = nullptr;

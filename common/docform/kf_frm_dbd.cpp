@@ -77,9 +77,9 @@ QString key(const char* k)
 
 } // namespace
 
-DocumentFormOptions KF_FrmDBD::transferOptions()
+StockFormOptions KF_FrmDBD::transferOptions()
 {
-    DocumentFormOptions o;
+    StockFormOptions o;
     o.billCode = transferBillCode;
     o.editRightKey = QStringLiteral("Kf_DBD_edit");
     o.checkRightKey = QStringLiteral("Kf_DBD_check");
@@ -111,7 +111,7 @@ DocumentFormOptions KF_FrmDBD::transferOptions()
     return o;
 }
 
-KF_FrmDBD::KF_FrmDBD(LibraryFrame& frame, QWidget* parent) : DocumentEntryForm(frame, transferOptions(), parent)
+KF_FrmDBD::KF_FrmDBD(LibraryFrame& frame, QWidget* parent) : StockEntryForm(frame, transferOptions(), parent)
 {
     setObjectName(QStringLiteral("KF_FrmDBD"));
 }

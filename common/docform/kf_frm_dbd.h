@@ -17,7 +17,7 @@
 // Save, delete, audit and unaudit are the transfer's data layer (each one transaction; the audit
 // writes, posts and links the generated issue and receipt).
 
-#include "common/docform/document_entry_form.h"
+#include "common/docform/stock_entry_form.h"
 
 namespace qorv {
 
@@ -26,7 +26,7 @@ struct Transfer;
 struct TransferContext;
 using TransferOutcome = StockOutcome;
 
-class KF_FrmDBD : public DocumentEntryForm
+class KF_FrmDBD : public StockEntryForm
 {
     Q_OBJECT
 public:
@@ -42,7 +42,7 @@ public:
     explicit KF_FrmDBD(LibraryFrame& frame, QWidget* parent = nullptr);
     ~KF_FrmDBD() override;
 
-    static DocumentFormOptions transferOptions();
+    static StockFormOptions transferOptions();
     // The transfer the header boxes and lines hold, as the data layer saves it.
     Transfer transferFromForm();
     // Fills the header and replaces the lines from the transfer request whose id box 13's tag

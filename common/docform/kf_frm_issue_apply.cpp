@@ -56,9 +56,9 @@ QString key(const char* k)
 
 } // namespace
 
-DocumentFormOptions KF_FrmIssueApply::requestOptions()
+StockFormOptions KF_FrmIssueApply::requestOptions()
 {
-    DocumentFormOptions o;
+    StockFormOptions o;
     o.billCode = issueRequestBillCode;
     o.editRightKey = QStringLiteral("KF_IssueApply_edit");
     o.checkRightKey = QStringLiteral("KF_IssueApply_check");
@@ -93,7 +93,7 @@ DocumentFormOptions KF_FrmIssueApply::requestOptions()
 }
 
 KF_FrmIssueApply::KF_FrmIssueApply(LibraryFrame& frame, QWidget* parent)
-    : DocumentEntryForm(frame, requestOptions(), parent)
+    : StockEntryForm(frame, requestOptions(), parent)
 {
     setObjectName(QStringLiteral("KF_FrmIssueApply"));
 }

@@ -13,14 +13,14 @@
 //
 // Save, delete, audit (the reservation) and unaudit are the request's data layer.
 
-#include "common/docform/document_entry_form.h"
+#include "common/docform/stock_entry_form.h"
 
 namespace qorv {
 
 struct IssueRequest;
 struct IssueRequestOutcome;
 
-class KF_FrmIssueApply : public DocumentEntryForm
+class KF_FrmIssueApply : public StockEntryForm
 {
     Q_OBJECT
 public:
@@ -33,7 +33,7 @@ public:
     explicit KF_FrmIssueApply(LibraryFrame& frame, QWidget* parent = nullptr);
     ~KF_FrmIssueApply() override;
 
-    static DocumentFormOptions requestOptions();
+    static StockFormOptions requestOptions();
     // The request the header boxes and lines hold, as the data layer saves it.
     IssueRequest requestFromForm();
 

@@ -51,7 +51,7 @@ StockStoreFormKind MaterialReceiptForm::receiptKind(const StockPolicy& policy, c
     k.view = QStringLiteral("KF_V_MateIn");
     k.map = map;
     k.lineFields = kLines;
-    DocumentFormOptions& o = k.options;
+    StockFormOptions& o = k.options;
     o = storeOptions(policy.billCode, true);
     o.designCode = designCode;
     o.entryIdQuery = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE BillCode = ? AND BillDate = ? "

@@ -46,7 +46,7 @@ StockFormMap issueMap()
 
 using Steps = QVector<CellStep>;
 
-StockLineRules issueLineRules(const DocumentFormOptions& o, const StockFormMap& m)
+StockLineRules issueLineRules(const StockFormOptions& o, const StockFormMap& m)
 {
     StockLineRules r = StockStoreForm::issueRules(o, m);
     const Steps typedInUse{CellStep::TypedOnly, CellStep::UsedLineOnly, CellStep::MaterialFirst};
@@ -75,7 +75,7 @@ StockStoreFormKind KF_FrmMateOut::issueKind()
 {
     StockStoreFormKind k = storeKind(materialIssuePolicy(), QStringLiteral("Kf_V_MateOut"), issueMap(), kLineFields,
                                      QStringLiteral("Kf_MaterialOut"));
-    DocumentFormOptions& o = k.options;
+    StockFormOptions& o = k.options;
     o.batchLookup = QStringLiteral("KF_BatchHelp");
     o.dateEmptyMessage = QStringLiteral("出库日期不能为空!");
     o.lookupCaller = QStringLiteral("材料出库");

@@ -67,9 +67,9 @@ QString shown(double v)
 
 } // namespace
 
-DocumentFormOptions KF_FrmPDD::countOptions()
+StockFormOptions KF_FrmPDD::countOptions()
 {
-    DocumentFormOptions o;
+    StockFormOptions o;
     o.billCode = countBillCode;
     o.editRightKey = QStringLiteral("Kf_PDD_edit");
     o.checkRightKey = QStringLiteral("Kf_PDD_chalk");
@@ -105,7 +105,7 @@ DocumentFormOptions KF_FrmPDD::countOptions()
 }
 
 KF_FrmPDD::KF_FrmPDD(LibraryFrame& frame, QWidget* parent)
-    : DocumentEntryForm(frame, countOptions(), parent)
+    : StockEntryForm(frame, countOptions(), parent)
 {
     setObjectName(QStringLiteral("KF_FrmPDD"));
     mark_ = new QLabel(QStringLiteral("激活"), this);

@@ -22,7 +22,7 @@
 // one transaction; the window shows the count, checks what the clerk types and
 // runs the buttons.
 
-#include "common/docform/document_entry_form.h"
+#include "common/docform/stock_entry_form.h"
 
 #include <QStringList>
 
@@ -36,7 +36,7 @@ struct CountContext;
 struct CountOutcome;
 class DY_Tybbyldy;
 
-class KF_FrmPDD : public DocumentEntryForm
+class KF_FrmPDD : public StockEntryForm
 {
     Q_OBJECT
 public:
@@ -45,7 +45,7 @@ public:
     explicit KF_FrmPDD(LibraryFrame& frame, QWidget* parent = nullptr);
     ~KF_FrmPDD() override;
 
-    static DocumentFormOptions countOptions();
+    static StockFormOptions countOptions();
 
     // The buttons of the count's own keys.
     void FillLinesFromStock();                          // "pk"

@@ -76,7 +76,7 @@ StockStoreFormKind KF_FrmSellOut::sellOutKind()
     k.view = QStringLiteral("Kf_V_SellOut");
     k.map = m;
     k.lineFields = kLines;
-    DocumentFormOptions& o = k.options;
+    StockFormOptions& o = k.options;
     o = storeOptions(finishedGoodsIssueBillCode, false, m);
     o.editRightKey = QStringLiteral("Kf_SellOut_edit");
     o.checkRightKey = QStringLiteral("Kf_SellOut_check");

@@ -42,7 +42,7 @@ StockFormMap receiptMap()
     return m;
 }
 
-StockLineRules receiptLineRules(const DocumentFormOptions& o, const StockFormMap& m)
+StockLineRules receiptLineRules(const StockFormOptions& o, const StockFormMap& m)
 {
     StockLineRules r = StockStoreForm::receiptRules(o, m);
     r.cells[key("001")] << CellStep::ExpiryApplies;
@@ -65,11 +65,11 @@ StockStoreFormKind KF_FrmStockIn::receiptKind()
 {
     StockStoreFormKind k = storeKind(purchaseReceiptPolicy(), QStringLiteral("KF_V_StockIn"), receiptMap(), kLineFields,
                                      QStringLiteral("Kf_StockIn"));
-    DocumentFormOptions& o = k.options;
+    StockFormOptions& o = k.options;
     o.dateEmptyMessage = QStringLiteral("入库日期不能为空!");
     o.warehouseBeforeGrid = false;
-    o.firstBox = DocumentFormOptions{}.firstBox;
-    o.saveFailed = DocumentFormOptions{}.saveFailed;
+    o.firstBox = StockFormOptions{}.firstBox;
+    o.saveFailed = StockFormOptions{}.saveFailed;
     o.lineKeys = {};
     k.rules = receiptLineRules(o, k.map);
     k.noticeFill = NoticeFillKeys{};
@@ -81,7 +81,7 @@ StockStoreFormKind KF_FrmStockIn::receiptKind()
     return k;
 }
 
-DocumentFormOptions KF_FrmStockIn::receiptOptions()
+StockFormOptions KF_FrmStockIn::receiptOptions()
 {
     return receiptKind().options;
 }
@@ -90,7 +90,7 @@ KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, QWidget* parent) : KF_FrmStock
 {
 }
 
-KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, const DocumentFormOptions& options, QWidget* parent)
+KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, const StockFormOptions& options, QWidget* parent)
     : StockStoreForm(frame,
                      [&] {
                          StockStoreFormKind k = receiptKind();

@@ -23,11 +23,11 @@ class KF_FrmStockIn : public StockStoreForm
 public:
     explicit KF_FrmStockIn(LibraryFrame& frame, QWidget* parent = nullptr);
     // The same window under other options of the family (another library's receipt window).
-    KF_FrmStockIn(LibraryFrame& frame, const DocumentFormOptions& options, QWidget* parent = nullptr);
+    KF_FrmStockIn(LibraryFrame& frame, const StockFormOptions& options, QWidget* parent = nullptr);
 
     static StockStoreFormKind receiptKind();
     // The options of the receipt window (a sibling window copies and changes them).
-    static DocumentFormOptions receiptOptions();
+    static StockFormOptions receiptOptions();
 
 protected:
     void completeDocument(StockDocument& doc) override;

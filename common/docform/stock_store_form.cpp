@@ -51,7 +51,7 @@ QVector<StoredHeaderField> headerFields(const StockFormMap& m)
 }
 
 // The code and flag columns shown from the view, where the options place them.
-QVector<StoredCodeField> codeFields(const DocumentFormOptions::StockColumns& c, const StockFormMap& m)
+QVector<StoredCodeField> codeFields(const StockFormOptions::StockCodeColumns& c, const StockFormMap& m)
 {
     if (!m.codeColumns)
         return {};
@@ -155,9 +155,9 @@ void showReceiptFromNotice(DocumentEntryForm& form, const StockDocument& doc, co
 
 } // namespace
 
-DocumentFormOptions StockStoreForm::storeOptions(const QString& billCode, bool receipt, const StockFormMap& m)
+StockFormOptions StockStoreForm::storeOptions(const QString& billCode, bool receipt, const StockFormMap& m)
 {
-    DocumentFormOptions o;
+    StockFormOptions o;
     o.billCode = billCode;
     o.entryIdQuery = inOutEntryIdQuery;
     o.warehouseFirst = true;
@@ -204,7 +204,7 @@ StockStoreFormKind StockStoreForm::storeKind(const StockPolicy& policy, const QS
 }
 
 StockStoreForm::StockStoreForm(LibraryFrame& frame, const StockStoreFormKind& kind, QWidget* parent)
-    : DocumentEntryForm(frame, kind.options, parent), kind_(kind)
+    : StockEntryForm(frame, kind.options, parent), kind_(kind)
 {
     if (kind_.rules.cells.isEmpty())
         kind_.rules = defaultRules(receipt(), kind_.options, kind_.map);
@@ -676,7 +676,7 @@ StockLineRules commonRules(const LineAmountKeys& k, const StockFormMap& m)
 
 } // namespace
 
-StockLineRules StockStoreForm::receiptRules(const DocumentFormOptions& o, const StockFormMap& m)
+StockLineRules StockStoreForm::receiptRules(const StockFormOptions& o, const StockFormMap& m)
 {
     const LineAmountKeys& k = o.lineKeys;
     StockLineRules r = commonRules(k, m);
@@ -691,7 +691,7 @@ StockLineRules StockStoreForm::receiptRules(const DocumentFormOptions& o, const 
     return r;
 }
 
-StockLineRules StockStoreForm::issueRules(const DocumentFormOptions& o, const StockFormMap& m)
+StockLineRules StockStoreForm::issueRules(const StockFormOptions& o, const StockFormMap& m)
 {
     const LineAmountKeys& k = o.lineKeys;
     StockLineRules r = commonRules(k, m);
@@ -715,7 +715,7 @@ StockLineRules StockStoreForm::issueRules(const DocumentFormOptions& o, const St
 
 // The checks of the kinds that name none of their own: the layout's rules at line leave, the
 // looked-up cells, an issue's quantity within its stock.
-StockLineRules StockStoreForm::defaultRules(bool receipt, const DocumentFormOptions& o, const StockFormMap& m)
+StockLineRules StockStoreForm::defaultRules(bool receipt, const StockFormOptions& o, const StockFormMap& m)
 {
     const LineAmountKeys& k = o.lineKeys;
     StockLineRules r = commonRules(k, m);

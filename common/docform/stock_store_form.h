@@ -20,7 +20,7 @@
 // Save, delete, audit and unaudit are the store's (each one transaction); the window shows the
 // stored document and checks what the clerk types.
 
-#include "common/docform/document_entry_form.h"
+#include "common/docform/stock_entry_form.h"
 #include "common/stock/line_rules.h"
 #include "common/stock/purchase_receipt.h"
 
@@ -189,7 +189,7 @@ struct StockStoreFormKind {
     const StockPolicy* policy = nullptr;     // null for a kind on its own tables
     std::shared_ptr<const StockOwnTables> own;
     QString view;            // its lines with the header ("KF_V_OtherIn")
-    DocumentFormOptions options;
+    StockFormOptions options;
     StockFormMap map;
     // The line cells shown from the view (empty: the other receipt's or issue's).
     std::span<const StoredLineField> lineFields;
@@ -231,7 +231,7 @@ struct StockStoreFormKind {
     bool requiredCellBare = false;
 };
 
-class StockStoreForm : public DocumentEntryForm
+class StockStoreForm : public StockEntryForm
 {
     Q_OBJECT
 public:
@@ -245,16 +245,16 @@ public:
     ~StockStoreForm() override;
 
     // The family's options every kind of the store shares, its boxes where `map` has them.
-    static DocumentFormOptions storeOptions(const QString& billCode, bool receipt, const StockFormMap& map = {});
+    static StockFormOptions storeOptions(const QString& billCode, bool receipt, const StockFormMap& map = {});
     // A kind of `policy` shown from `view` with the store's options on `map`: its rights
     // "<rights>_edit" and "<rights>_check", its list the view's documents.
     static StockStoreFormKind storeKind(const StockPolicy& policy, const QString& view, const StockFormMap& map,
                                         std::span<const StoredLineField> lineFields, const QString& rights);
     // The line rules of a receipt and of an issue on the keys of `options` and `map` (a kind
     // adapts them to its own); those of a kind that names none.
-    static StockLineRules receiptRules(const DocumentFormOptions& options, const StockFormMap& map);
-    static StockLineRules issueRules(const DocumentFormOptions& options, const StockFormMap& map);
-    static StockLineRules defaultRules(bool receipt, const DocumentFormOptions& options, const StockFormMap& map);
+    static StockLineRules receiptRules(const StockFormOptions& options, const StockFormMap& map);
+    static StockLineRules issueRules(const StockFormOptions& options, const StockFormMap& map);
+    static StockLineRules defaultRules(bool receipt, const StockFormOptions& options, const StockFormMap& map);
 
     // The document the header boxes and lines hold, as the store saves it.
     StockDocument documentFromForm();
@@ -310,7 +310,7 @@ private:
     void recompute(int row, const QString& key);
     StepResult withinDue(int row, const QString& text);
     StepResult batchPrice(int row);
-    const DocumentFormOptions::StockColumns& codes() const { return formOptions().stockColumns; }
+    const StockFormOptions::StockCodeColumns& codes() const { return formOptions().stockColumns; }
 
     StockStoreFormKind kind_;
     QString lastWarehouse_;

@@ -48,7 +48,6 @@ DocumentFormOptions FrmWXGD::formOptions()
     o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
     o.listIdQuery = QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE %1 ORDER BY ID");
     o.redBlue = false;
-    o.stockLines = false;
     o.makerBox = MakerBox;
     o.auditorBox = -1;
     o.numberBox = NumberBox;

@@ -159,9 +159,9 @@ MoneyEntryOptions supplierPaymentOptions()
     return o;
 }
 
-DocumentFormOptions financeReceiptOptions()
+StockFormOptions financeReceiptOptions()
 {
-    DocumentFormOptions o = KF_FrmStockIn::receiptOptions();
+    StockFormOptions o = KF_FrmStockIn::receiptOptions();
     // The settlement only looks at receipts: nothing to enter, so no key that would start an
     // entry whose save has nowhere to go.
     o.hiddenKeys = {QStringLiteral("xz"), QStringLiteral("xg"), QStringLiteral("zh"), QStringLiteral("sh"),

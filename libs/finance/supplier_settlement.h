@@ -22,7 +22,7 @@ QueryDialogOptions settlementQueryOptions();
 MoneyEntryOptions supplierPaymentOptions();
 // The receipt window as the settlement opens it: it shows, audits, unaudits and deletes a
 // receipt; new receipts and their editing belong to the warehouse.
-DocumentFormOptions financeReceiptOptions();
+StockFormOptions financeReceiptOptions();
 
 class KF_FrmStockInList : public DocumentListWindow
 {

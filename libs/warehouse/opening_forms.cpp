@@ -66,7 +66,7 @@ StockStoreFormKind noticeReceiptKind(const StockPolicy& policy, const char* view
 
 // The opening receipt's lines: no auxiliary unit; a quantity never 0; the grade of a graded
 // material only; price and amount as the notice receipts'.
-StockLineRules openingReceiptRules(const DocumentFormOptions& o, const StockFormMap& m)
+StockLineRules openingReceiptRules(const StockFormOptions& o, const StockFormMap& m)
 {
     const LineAmountKeys& k = o.lineKeys;
     StockLineRules r = StockStoreForm::receiptRules(o, m);
@@ -85,7 +85,7 @@ StockLineRules openingReceiptRules(const DocumentFormOptions& o, const StockForm
 
 // The opening stock's lines: a batch, expiry date or auxiliary unit typed before the material is
 // said and dropped; the expiry date not before the login; the auxiliary quantity required.
-StockLineRules openingStockRules(const DocumentFormOptions& o, const StockFormMap& m)
+StockLineRules openingStockRules(const StockFormOptions& o, const StockFormMap& m)
 {
     const LineAmountKeys& k = o.lineKeys;
     StockLineRules r = StockStoreForm::receiptRules(o, m);

@@ -69,7 +69,6 @@ DocumentFormOptions Balance_KF_Bill::optionsOf()
     o.checkRightKey = kBillRight;
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.BalanceMainId FROM KF_V_Banlance a WHERE %1 ORDER BY a.BalanceMainId");
     o.redBlue = false;
-    o.stockLines = false;
     o.saveKey = false;
     o.makerBox = MakerBox;
     o.auditorBox = CheckerBox;

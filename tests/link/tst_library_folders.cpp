@@ -1,6 +1,7 @@
 // Where code may reach: a section library includes only its own folder of
 // libs/ (what two libraries or programs share lives in common/), and common/
-// and platform/ include no library's and no program's folder. The sources
+// and platform/ include no library's and no program's folder; the generic
+// document entry form includes nothing of the stock domain. The sources
 // are read from the source tree ctest names (QORV_SOURCE_DIR).
 
 #include <QDirIterator>
@@ -12,14 +13,14 @@ namespace {
 
 const QString kSourceDir = qEnvironmentVariable("QORV_SOURCE_DIR");
 
-// "file:line: include" for each include of the folder's sources that names
-// one of the `forbidden` top folders, other than the folder's own `allowed`.
-QStringList strayIncludes(const QString& folder, const QStringList& forbidden, const QString& allowed)
+// "file:line: include" for each include of the folder's sources (those named by `files`) that
+// names one of the `forbidden` paths, other than the folder's own `allowed`.
+QStringList strayIncludes(const QString& folder, const QStringList& forbidden, const QString& allowed,
+                          const QStringList& files = {QStringLiteral("*.h"), QStringLiteral("*.cpp")})
 {
     static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
     QStringList found;
-    QDirIterator it(kSourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(kSourceDir + QLatin1Char('/') + folder, files, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
@@ -84,6 +85,19 @@ private slots:
         const QStringList found = strayIncludes(
             folder, {QStringLiteral("libs/"), QStringLiteral("shell/"), QStringLiteral("sysadmin/"), QStringLiteral("tools/")},
             QString());
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // The stock half of a document form is the stock entry form's: the generic family serves
+    // the surveys, orders and bills without the stock and shipping code below it.
+    void genericDocumentFormIncludesNoStock()
+    {
+        QVERIFY(QFile::exists(kSourceDir + QStringLiteral("/common/docform/document_entry_form.cpp")));
+        const QStringList found = strayIncludes(
+            QStringLiteral("common/docform"),
+            {QStringLiteral("common/stock/"), QStringLiteral("common/shipping/"),
+             QStringLiteral("common/docform/stock_entry_form.h")},
+            QString(), {QStringLiteral("document_entry_form.*"), QStringLiteral("line_amounts.*")});
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 };

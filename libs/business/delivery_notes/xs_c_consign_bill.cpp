@@ -77,7 +77,6 @@ DocumentFormOptions Xs_C_ConsignBill::noteOptions()
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.ConsignBillMainID FROM YW_V_ConsignBill a WHERE %1 "
                                    "ORDER BY a.ConsignBillMainID");
     o.redBlue = false;
-    o.stockLines = false;
     o.makerBox = MakerBox;
     o.auditorBox = CheckerBox;
     o.firstBox = DateBox;

@@ -78,7 +78,6 @@ DocumentFormOptions Xs_Q_QuitWare::returnOptions()
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.ConsignBillMainID FROM Xs_V_ConsignBill a WHERE %1 "
                                    "ORDER BY a.ConsignBillMainID");
     o.redBlue = false;
-    o.stockLines = false;
     o.makerBox = MakerBox;
     o.auditorBox = CheckerBox;
     o.firstBox = DateBox;

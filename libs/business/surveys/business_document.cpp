@@ -101,7 +101,6 @@ DocumentFormOptions businessDocumentOptions(const QString& billCode, int makerBo
     // The function tree's opening pages through the documents of the login date.
     o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
     o.redBlue = false;
-    o.stockLines = false;
     o.makerBox = makerBox;
     o.auditorBox = checkerBox;
     o.firstBox = firstBox;

@@ -72,7 +72,6 @@ DocumentFormOptions WS_SolidProductInput::optionsOf(LibraryFrame& frame)
                     + QStringLiteral(" ORDER BY a.ApplyIOMainID");
     o.listIdValues = {V::OperatorCode, V::OperatorCode};
     o.redBlue = false;
-    o.stockLines = false;
     o.makerBox = MakerBox;
     o.auditorBox = CheckerBox;
     o.firstBox = DateBox;

@@ -97,7 +97,6 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(const NoticeForm &form)
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.PurReciptMainID FROM Cg_V_PurRecipt a WHERE %1 "
                                    "ORDER BY a.PurReciptMainID");
     o.redBlue = false;
-    o.stockLines = false;
     o.makerBox = form.maker;
     o.auditorBox = form.checker;
     o.firstBox = form.date;

@@ -79,7 +79,6 @@ DocumentFormOptions Cg_OrderInput::orderOptions()
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.OrderFormMainID FROM Cg_V_OrderForm a WHERE %1 "
                                    "ORDER BY a.OrderFormMainID");
     o.redBlue = false;
-    o.stockLines = false;
     o.makerBox = MakerBox;
     o.auditorBox = CheckerBox;
     o.closerBox = CloserBox;
