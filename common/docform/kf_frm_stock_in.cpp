@@ -73,6 +73,7 @@ StockStoreFormKind KF_FrmStockIn::receiptKind()
     o.lineKeys = {};
     k.rules = receiptLineRules(o, k.map);
     k.noticeFill = NoticeFillKeys{};
+    k.noticeNumberRule = QStringLiteral("1104");
     k.newInOutClassName = QStringLiteral("采购入库");
     k.emptyNoticeRestarts = true;
     k.planColumnsOfStored = true;

@@ -395,34 +395,6 @@ bool workOrderIssuedInFull(Connection &conn, const QString &workOrder)
                 .isEmpty();
 }
 
-void RecomputeIssueLine(StockLine &l, const QString &code)
-{
-    if (code == QLatin1String("008")) {
-        l.amount = l.price * l.quantity;
-    } else if (code == QLatin1String("011")) {
-        if (l.price != 0)
-            l.amount = l.price * l.quantity;
-        else if (l.amount != 0 && l.quantity != 0)
-            l.price = l.amount / l.quantity;
-        l.planAmount = l.planPrice * l.quantity;
-        if (l.rate1 != 0)
-            l.assiQuantity = l.rate2 / l.rate1 * l.quantity;
-    } else if (code == QLatin1String("009")) {
-        if (l.quantity != 0)
-            l.price = l.amount / l.quantity;
-    } else if (code == QLatin1String("014")) {
-        if (l.rate1 != 0 && l.rate2 != 0 && l.quantity != 0)
-            l.assiQuantity = l.quantity / (l.rate1 / l.rate2);
-    } else if (code == QLatin1String("015") || code == QLatin1String("017")) {
-        if (l.assiQuantity != 0 && l.rate2 != 0)
-            l.quantity = l.rate1 / l.rate2 * l.assiQuantity;
-    } else if (code == QLatin1String("016")) {
-        if (l.rate1 != 0 && l.rate2 != 0)
-            l.quantity = l.rate1 / l.rate2 * l.assiQuantity;
-        l.planAmount = l.planPrice * l.quantity;
-    }
-}
-
 bool workOrderExists(Connection &conn, const QString &workOrder)
 {
     return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM YW_printGD WHERE scdh = ?"), {workOrder.trimmed()}).toInt() > 0;

@@ -42,14 +42,6 @@ QVector<QPair<QString, QVariant>> issueHeaderColumns(const IssueHeaderCodes &cod
 // The kind's own line columns of a line: its cost object and project (hidden grid columns).
 QVariantList issueLineColumns(const QString &costObject, const QString &project);
 
-// What follows on a line from the cell just entered (by its column code): the price "008" gives
-// the amount; the quantity "011" gives the amount (or, without a price, the price from the
-// amount), the plan amount and the auxiliary quantity; the amount "009" gives the price; the
-// auxiliary unit "014", the rates "015"/"017" and the auxiliary quantity "016" convert between
-// the two quantities (the last also gives the plan amount). Other codes change nothing; a value
-// that comes out 0 empties its cell. The grid formats the numbers.
-void RecomputeIssueLine(StockLine &line, const QString &code);
-
 // The kind on the store (declared with the store's kinds in stock_store.h):
 // - save: the warehouse and the date given, audited or closed since shown, the store's checks
 //   of every line (the material required), the stock of every blue line not bought directly;

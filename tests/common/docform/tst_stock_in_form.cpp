@@ -739,6 +739,36 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // A notice number typed short is completed by the receipt notices' rule when box 0 is
+    // left; the filled receipt keeps the notice's warehouse (its box disabled).
+    void shortNoticeNumber()
+    {
+        conn->exec("DELETE FROM Cg_PurReciptSub");
+        conn->exec("DELETE FROM Cg_PurReciptMain");
+        const RecordSet rule = conn->query("SELECT Profix, CodeLen, BillCodeMode, Glida FROM Gy_BillNumber "
+                                           "WHERE BillCode = '1104'");
+        QCOMPARE(rule.count(), 1);
+        conn->exec("UPDATE Gy_BillNumber SET Profix = 'SL', CodeLen = 4, BillCodeMode = 0, Glida = 0 "
+                   "WHERE BillCode = '1104'");
+        conn->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, "
+                   "Checker, ReceiptFlag, FreezeFlag) VALUES (71, '1104', 'SL0071', '01', 'S1', ?, 0, 0)",
+                   {QStringLiteral("主管.李四")});
+        conn->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, "
+                   "FactReceiptQuan, Price, SaveQuan) VALUES (71, 1, 'M1', 20, 4, 1.5, 4)");
+        auto f = openForm({});
+        typeBox(*f, 0, QStringLiteral("71"));
+        QCOMPARE(f->header().text(0), QStringLiteral("SL0071"));
+        QCOMPARE(f->header().tag(0), QStringLiteral("71"));
+        QCOMPARE(cell(*f, f->lines().fixedRows(), "001"), QStringLiteral("M1"));
+        QCOMPARE(f->header().tag(3), QStringLiteral("01"));
+        QVERIFY(!f->header().box(3)->Enabled());
+        QVERIFY(f->press(QStringLiteral("fq")));
+        QVERIFY(f->close());
+        const Row r = rule.first();
+        conn->exec("UPDATE Gy_BillNumber SET Profix = ?, CodeLen = ?, BillCodeMode = ?, Glida = ? WHERE BillCode = '1104'",
+                   {r.value("Profix"), r.value("CodeLen"), r.value("BillCodeMode"), r.value("Glida")});
+    }
+
     // The list opening shows the chosen receipt; the paging keys move through
     // the list's receipts; a red receipt shows positive quantities.
     void browseAndPage()

@@ -2,10 +2,12 @@
 // audit and unaudit (stock, batches, the work order's mark), the over-issue refused against
 // stored stock, purchase receipts of directly bought materials, delete, and two processes
 // issuing the last units of one material at once.
+#include "common/docform/line_amounts.h"
 #include "common/stock/material_issue.h"
 #include "common/stock/stock_audit.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"
+#include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/installation.h"
@@ -367,20 +369,24 @@ private slots:
     {
         QFETCH(QString, code);
         QFETCH(QList<double>, expected);
-        StockLine l;
         QFETCH(double, quantity);
         QFETCH(double, price);
         QFETCH(double, amount);
         QFETCH(double, assi);
-        l.quantity = quantity;
-        l.price = price;
-        l.amount = amount;
-        l.assiQuantity = assi;
-        l.planPrice = 2;
-        l.rate1 = 1;
-        l.rate2 = 10;
-        RecomputeIssueLine(l, code);
-        QCOMPARE((QList<double>{l.quantity, l.price, l.amount, l.planAmount, l.assiQuantity}), expected);
+        // The line's cells as the issue window holds them, recomputed by the issue's amount rules.
+        const LineAmountKeys k;
+        QHash<QString, QString> cells{{k.quantity, numberText(quantity)}, {k.price, numberText(price)},
+                                      {k.amount, numberText(amount)},     {k.assiQuantity, numberText(assi)},
+                                      {k.planPrice, QStringLiteral("2")}, {k.rate1, QStringLiteral("1")},
+                                      {k.rate2, QStringLiteral("10")}};
+        RecalcLineAmounts(code,
+                          {[&](const QString& key) { return cells.value(key); },
+                           [&](const QString& key, const QString& text) { cells[key] = text; }},
+                          NumberFormats{}, k, {.priceDroppedWithoutQuantity = false, .rateRewritesPlanAmount = false});
+        auto value = [&](const QString& key) { return Val(cells.value(key)); };
+        QCOMPARE((QList<double>{value(k.quantity), value(k.price), value(k.amount), value(k.planAmount),
+                                value(k.assiQuantity)}),
+                 expected);
     }
 
     // Two workstations audit issues of the last units of one material at the same moment: one
