@@ -75,7 +75,7 @@ struct StockFormMap {
     int supplier = -1;       // name shown, code in the tag (SupplierCode)
     int invoice = -1;        // the source invoice: its number shown, its id in the tag
     int notice = -1;         // the source receipt notice: its number shown (ReceiptNum), its id in the tag (ReceiptID)
-    // Codes typed as they are (TransferWayCode, TranCompanyCode).
+    // The name shown, the code in the tag (TransferWayCode, TranCompanyCode).
     int transferWay = -1, carrier = -1;
     QString area = QStringLiteral("005"), batch = QStringLiteral("006"), price = QStringLiteral("008"),
             amount = QStringLiteral("009"), expiry = QStringLiteral("010"), grade = QStringLiteral("017");
@@ -129,6 +129,9 @@ enum class CellStep {
     TakeGrade,          // the grade typed (code or name); an empty one passes at once
     Recompute,          // the line's amounts after this cell
     RecomputeQuantity,  // the line's amounts after the quantity
+    RecomputePrice,     // the line's amounts after the price
+    NonZeroOnly,        // a cell whose number is 0 passes the rest
+    LotColumns,         // the batch and expiry columns shown as the line's material asks
 };
 
 // A test of a whole line when the cursor leaves it, in the order the kind lists them.
@@ -154,6 +157,9 @@ struct StockLineRules {
     bool unitCodeClearedWithMaterial = false, unitFlagClearedWithMaterial = false;
     // The expiry column: false keeps it hidden and empty.
     bool expiryShown = true;
+    // A material taken empties the batch, expiry and grade cells (false: those it does not
+    // keep), and fills no expiry date.
+    bool materialEmptiesLotCells = false;
 };
 
 // What a window of the store's kind is made of besides the family's options.
@@ -191,6 +197,8 @@ struct StockStoreFormKind {
     // box given back), and the number then previewed with neither period nor warehouse; empty:
     // none, the number of the login's period and the warehouse.
     QString warehouseProcedure;
+    // The print template of every document of the kind (empty: that of the warehouse's price mode).
+    QString printTemplate;
 };
 
 class StockStoreForm : public DocumentEntryForm
@@ -236,6 +244,7 @@ protected:
     void narrowBoxLookup(int box, HeaderLookup& ask) override;
     void adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers) override;
     void toolbarStateSet(const QString& code) override;
+    QString printTemplate() const override;
     // Completes the document the boxes and lines give before the store gets it (the kind's
     // own header columns that no box shows). Default: nothing.
     virtual void completeDocument(StockDocument& doc) { Q_UNUSED(doc); }
@@ -266,6 +275,7 @@ private:
     void hideExpiryWhereNotShown();
     bool warehouseTaken();
     void recompute(int row, const QString& key);
+    void showLotColumns(int row);
 
     StockStoreFormKind kind_;
     QString lastWarehouse_;
