@@ -39,6 +39,8 @@ StockStoreFormKind KF_FrmOtherOut::otherOutKind()
     k.options.batchLookup = QStringLiteral("KF_BatchHelp");
     k.options.dateEmptyMessage = QStringLiteral("出库日期不能为空!");
     k.rules = issueRules(k.options, k.map);
+    // A quantity with neither price nor amount to derive one empties the amount, the price stays.
+    k.rules.amounts.amountDroppedWithoutPrice = true;
     k.newOperType = QStringLiteral("其它出库");
     k.operationKindBeforeDelete = true;
     return k;

@@ -15,6 +15,29 @@ QString priceOrQuantityText(double value, int decimals)
     return Format(value, patternWithDecimals(QStringLiteral("###0."), decimals));
 }
 
+namespace {
+
+// The amount of the quantity now in the line at its price, rounded to the amount's decimals;
+// without a price, the price of the amount typed (in the amount's decimals, emptied when it
+// rounds to 0); with neither, no amount.
+void amountOfQuantity(const LineCells& cells, const NumberFormats& numbers, const LineAmountKeys& keys)
+{
+    auto num = [&](const QString& key) { return Val(cells.get(key).trimmed()); };
+    const double q = num(keys.quantity);
+    const double p = num(keys.price);
+    const double a = num(keys.amount);
+    if (q * p != 0) {
+        cells.set(keys.amount, amountText(q * p, numbers.AmountDecimals));
+    } else if (q != 0 && a != 0) {
+        const QString price = priceOrQuantityText(a / q, numbers.AmountDecimals);
+        cells.set(keys.price, Val(price) == 0 ? QString() : price);
+    } else {
+        cells.set(keys.amount, QString());
+    }
+}
+
+} // namespace
+
 void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const NumberFormats& numbers,
                        const LineAmountKeys& keys, const LineAmountRules& rules)
 {
@@ -42,14 +65,18 @@ void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const N
             cells.set(keys.amount, amountText(p * q, numbers.AmountDecimals));
         }
     } else if (editedKey == keys.quantity) {
-        if (p != 0)
+        if (rules.amountsInAmountDecimals)
+            amountOfQuantity(cells, numbers, keys);
+        else if (rules.amountDroppedWithoutPrice && q * p == 0 && !(a != 0 && q != 0))
+            cells.set(keys.amount, QString());
+        else if (p != 0)
             cells.set(keys.amount, numberText(q * p));
         else if (a != 0 && q != 0)
             cells.set(keys.price, priceOrQuantityText(a / q, numbers.PriceDecimals));
         else if (a == 0)
             cells.set(keys.price, QString());
         planAmount(q);
-        if (r1 != 0)
+        if (r1 != 0 && (r2 != 0 || !rules.amountsInAmountDecimals))
             cells.set(keys.assiQuantity, priceOrQuantityText(r2 / r1 * q, numbers.QuantityDecimals));
     } else if (editedKey == keys.amount) {
         if (q != 0 && a / q != 0)
@@ -57,6 +84,12 @@ void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const N
     } else if (editedKey == keys.assiUnit) {
         if (r1 != 0 && r2 != 0 && q != 0)
             cells.set(keys.assiQuantity, priceOrQuantityText(q / (r1 / r2), numbers.QuantityDecimals));
+    } else if (editedKey == keys.assiQuantity && rules.amountsInAmountDecimals) {
+        if (r1 != 0 && r2 != 0) {
+            cells.set(keys.quantity, priceOrQuantityText(r1 / r2 * u, numbers.QuantityDecimals));
+            amountOfQuantity(cells, numbers, keys);
+            planAmount(Val(cells.get(keys.quantity).trimmed()));
+        }
     } else if (editedKey == keys.assiQuantity) {
         double quantity = q;
         if (r1 != 0 && r2 != 0) {

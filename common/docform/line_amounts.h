@@ -57,6 +57,16 @@ struct LineAmountRules
     bool priceDroppedWithoutQuantity = true;
     // A changed rate writes the plan amount of the quantity again (false: the amounts stay).
     bool rateRewritesPlanAmount = true;
+    // A quantity whose amount and price give each other nothing (quantity x price 0, and no
+    // amount with a quantity to divide) empties the amount and keeps the price (false: the price
+    // is emptied while the amount is 0).
+    bool amountDroppedWithoutPrice = false;
+    // The amounts in the amount's decimals: a quantity's amount rounded to them, a price derived
+    // from an amount while the quantity or auxiliary quantity is typed written with them (one
+    // that is then 0 emptied); the auxiliary quantity follows a quantity only with both rates,
+    // and an auxiliary quantity, with both rates, brings its quantity's amount or price and plan
+    // amount (without them nothing changes).
+    bool amountsInAmountDecimals = false;
 };
 
 // Recomputes the line after the cell `editedKey` was accepted; keys other

@@ -29,8 +29,8 @@ QVector<StoredHeaderField> headerFields(const StockFormMap& m)
 {
     const StoredHeaderField all[] = {
         {m.invoice, "InvoiceNum", "InvoiceID"},      {m.supplier, "SupplierName", "SupplierCode"},
-        {m.notice, "ReceiptNum", "ReceiptID"},       {m.transferWay, "TransferWayCode"},
-        {m.carrier, "TranCompanyCode"},
+        {m.notice, "ReceiptNum", "ReceiptID"},       {m.transferWay, "TransferWayName", "TransferWayCode"},
+        {m.carrier, "TranCompanyName", "TranCompanyCode"},
         {m.warehouse, "WhName", "WhCode"},           {m.number, "BillNum"},
         {m.operType, "OperType"},                    {m.business, "OperbillNum"},
         {m.inOutClass, "InOutClassName", "InOutClassCode"}, {m.dept, "DeptName", "DeptCode"},
@@ -297,6 +297,11 @@ void StockStoreForm::fillNewDocument()
     lastWarehouse_.clear();
 }
 
+QString StockStoreForm::printTemplate() const
+{
+    return kind_.printTemplate.isEmpty() ? DocumentEntryForm::printTemplate() : kind_.printTemplate;
+}
+
 // A kind that keeps no expiry date hides its column, whatever the warehouse options say.
 void StockStoreForm::hideExpiryWhereNotShown()
 {
@@ -520,7 +525,7 @@ StockDocument StockStoreForm::documentFromForm()
     }
     for (const auto& [box, column] : {std::pair{m.transferWay, "TransferWayCode"}, std::pair{m.carrier, "TranCompanyCode"}})
         if (box >= 0)
-            d.extra.append({QString::fromLatin1(column), boxText(box).isEmpty() ? QVariant() : QVariant(boxText(box))});
+            d.extra.append({QString::fromLatin1(column), boxCode(box).isEmpty() ? QVariant() : QVariant(boxCode(box))});
     for (const StockExtraBox& b : m.extraBoxes) {
         const bool empty = boxText(b.box).isEmpty();
         if (b.textColumn) {
@@ -823,11 +828,15 @@ StockStoreForm::StepResult StockStoreForm::materialStep(int row, const QString& 
         setCell(row, kind_.map.price, numberText(m.first().toDouble("avgpurprice")));
     if (!kind_.shelfLifeTextKey.isEmpty())
         setCell(row, kind_.shelfLifeTextKey, flagText(m.first().toBool("isbzqgl")));
-    if (!r.expiryShown)
+    if (!r.expiryShown || r.materialEmptiesLotCells)
         setCell(row, kind_.map.expiry, QString());
     const StockOptions& o = frame().stockOptions();
-    if (!kind_.map.batch.isEmpty() && o.KF_Batch == 1 && !flagOn(row, codes().batchFlag))
+    if (!kind_.map.batch.isEmpty() && (r.materialEmptiesLotCells || (o.KF_Batch == 1 && !flagOn(row, codes().batchFlag))))
         setCell(row, kind_.map.batch, QString());
+    if (r.materialEmptiesLotCells) {
+        setCell(row, kind_.map.grade, QString());
+        lines().setTextMatrix(row, GradeCode, QString());
+    }
     for (const QString& k : {formOptions().lineKeys.planPrice, formOptions().lineKeys.planAmount})
         if (Val(cell(row, k).trimmed()) == 0)
             setCell(row, k, QString());
@@ -988,6 +997,14 @@ StockStoreForm::StepResult StockStoreForm::runStep(CellStep step, int row, int c
     case CellStep::RecomputeQuantity:
         recompute(row, k.quantity);
         return StepResult::Next;
+    case CellStep::RecomputePrice:
+        recompute(row, m.price);
+        return StepResult::Next;
+    case CellStep::NonZeroOnly:
+        return Val(text) == 0 ? StepResult::Pass : StepResult::Next;
+    case CellStep::LotColumns:
+        showLotColumns(row);
+        return StepResult::Next;
     }
     return StepResult::Next;
 }
@@ -1020,6 +1037,25 @@ void StockStoreForm::recompute(int row, const QString& edited)
     const LineCells cells{[&](const QString& k) { return cell(row, k); },
                           [&](const QString& k, const QString& t) { setCell(row, k, t); }};
     RecalcLineAmounts(edited, cells, frame().numbers(), formOptions().lineKeys, kind_.rules.amounts);
+}
+
+// The batch column shown for a batch-managed material (never hidden here); the expiry column
+// shown for a shelf-life material, else only while a line of another such material is there.
+void StockStoreForm::showLotColumns(int row)
+{
+    LineGrid& g = lines();
+    const StockOptions& o = frame().stockOptions();
+    const int batch = g.findColumn(kind_.map.batch);
+    if (o.KF_Batch == 1 && batch >= 0 && flagOn(row, BatchFlag))
+        g.setColHidden(batch, false);
+    const int expiry = g.findColumn(kind_.map.expiry);
+    if (o.KF_Quan == 1 && expiry >= 0) {
+        bool shown = flagOn(row, ShelfLifeFlag);
+        for (int r = g.fixedRows(); !shown && r < g.rows(); ++r)
+            shown = g.textMatrix(r, 0) == QLatin1String("*") && flagOn(r, ShelfLifeFlag);
+        g.setColHidden(expiry, !shown);
+    }
+    g.placeSumGrid();
 }
 
 // Runs the steps the kind lists for the cell's layout key; the accepted cell is closed (a zero

@@ -87,7 +87,7 @@ struct StockFormMap {
     int supplier = -1;       // name shown, code in the tag (SupplierCode)
     int invoice = -1;        // the source invoice: its number shown, its id in the tag
     int notice = -1;         // the source receipt notice: its number shown (ReceiptNum), its id in the tag (ReceiptID)
-    // Codes typed as they are (TransferWayCode, TranCompanyCode).
+    // The name shown, the code in the tag (TransferWayCode, TranCompanyCode).
     int transferWay = -1, carrier = -1;
     QString area = QStringLiteral("005"), batch = QStringLiteral("006"), price = QStringLiteral("008"),
             amount = QStringLiteral("009"), expiry = QStringLiteral("010"), grade = QStringLiteral("017");
@@ -147,6 +147,9 @@ enum class CellStep {
     QuantityWithinDue,  // the quantity not above the line's due quantity (StockLineRules::dueKey)
     Recompute,          // the line's amounts after this cell
     RecomputeQuantity,  // the line's amounts after the quantity
+    RecomputePrice,     // the line's amounts after the price
+    NonZeroOnly,        // a cell whose number is 0 passes the rest
+    LotColumns,         // the batch and expiry columns shown as the line's material asks
 };
 
 // A test of a whole line when the cursor leaves it, in the order the kind lists them.
@@ -182,6 +185,9 @@ struct StockLineRules {
     bool exceedOption = false;
     // A red document's quantities are warned of against the stock levels too.
     bool levelOnRed = true;
+    // A material taken empties the batch, expiry and grade cells (false: those it does not
+    // keep), and fills no expiry date.
+    bool materialEmptiesLotCells = false;
 };
 
 // What a window of the store's kind is made of besides the family's options.
@@ -229,6 +235,8 @@ struct StockStoreFormKind {
     // A line cell the layout requires, refused at the save: said as "(第 n 行分录)-<its message>"
     // by default, as its message alone with `requiredCellBare`.
     bool requiredCellBare = false;
+    // The print template of every document of the kind (empty: that of the warehouse's price mode).
+    QString printTemplate;
 };
 
 class StockStoreForm : public StockEntryForm
@@ -278,6 +286,7 @@ protected:
     void narrowBoxLookup(int box, HeaderLookup& ask) override;
     void adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers) override;
     void toolbarStateSet(const QString& code) override;
+    QString printTemplate() const override;
     // Completes the document the boxes and lines give before the store gets it (the kind's
     // own header columns that no box shows). Default: nothing.
     virtual void completeDocument(StockDocument& doc) { Q_UNUSED(doc); }
@@ -311,6 +320,7 @@ private:
     StepResult withinDue(int row, const QString& text);
     StepResult batchPrice(int row);
     const StockFormOptions::StockCodeColumns& codes() const { return formOptions().stockColumns; }
+    void showLotColumns(int row);
 
     StockStoreFormKind kind_;
     QString lastWarehouse_;

@@ -103,6 +103,7 @@ DocumentListOptions receiptList(const char *gridCode)
     o.gridCode = QString::fromLatin1(gridCode);
     o.editRight = QStringLiteral("Kf_MaterialIn_edit");
     o.view = QStringLiteral("KF_V_MateIn");
+    o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
     o.cells = receiptCells();
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
     o.setDocumentTexts(QStringLiteral("材料入库单"));

@@ -83,19 +83,24 @@ StockLineRules openingReceiptRules(const StockFormOptions& o, const StockFormMap
     return r;
 }
 
-// The opening stock's lines: a batch, expiry date or auxiliary unit typed before the material is
-// said and dropped; the expiry date not before the login; the auxiliary quantity required.
+// The opening stock's lines: a material taken empties batch, expiry date and grade, shows the
+// batch and expiry columns it needs and recomputes the line; a batch, expiry date or auxiliary
+// unit typed before the material is said and dropped; the expiry date not before the login; the
+// auxiliary quantity required; amounts derived in the amount's decimals.
 StockLineRules openingStockRules(const StockFormOptions& o, const StockFormMap& m)
 {
     const LineAmountKeys& k = o.lineKeys;
     StockLineRules r = StockStoreForm::receiptRules(o, m);
-    r.cells[QStringLiteral("001")] = {CellStep::TakeMaterial, CellStep::UngradedClears};
+    r.cells[QStringLiteral("001")] = {CellStep::TakeMaterial, CellStep::TypedOnly, CellStep::LotColumns,
+                                      CellStep::RecomputeQuantity, CellStep::RecomputePrice};
+    r.materialEmptiesLotCells = true;
     r.cells[m.batch] = {CellStep::TypedOnly, CellStep::MaterialFirstSaid, CellStep::BatchApplies};
     r.cells[m.expiry] = {CellStep::TypedOnly, CellStep::MaterialFirstSaid, CellStep::Expiry};
     r.cells[k.quantity] = {CellStep::Recompute};
     r.cells[k.assiUnit] = {CellStep::MaterialFirstSaid, CellStep::TakeAssiUnit, CellStep::TypedOnly,
                            CellStep::Recompute, CellStep::AssiQuantityNeeded};
-    r.cells[k.assiQuantity] = {CellStep::TypedOnly, CellStep::UnitRatesTyped, CellStep::Recompute};
+    r.cells[k.assiQuantity] = {CellStep::TypedOnly, CellStep::UnitRatesTyped, CellStep::NonZeroOnly,
+                               CellStep::Recompute};
     r.cells.remove(k.rate1);
     r.cells.remove(k.rate2);
     r.cells[m.grade] = {CellStep::GradedOnly, CellStep::TakeGrade};
@@ -110,6 +115,8 @@ StockLineRules openingStockRules(const StockFormOptions& o, const StockFormMap& 
     r.texts.rate2Typed.clear();
     r.texts.batchMissing = QStringLiteral("此物料是批次管理,批号不能为空!");
     r.texts.expiryMissing = QStringLiteral("此物料是保质期管理,失效日期不能为空!");
+    r.amounts = {.priceDroppedWithoutQuantity = false, .rateRewritesPlanAmount = true,
+                 .amountDroppedWithoutPrice = true, .amountsInAmountDecimals = true};
     return r;
 }
 
@@ -259,6 +266,8 @@ StockStoreFormKind KF_StartInput::openingStockKind()
     k.rules = openingStockRules(k.options, k.map);
     k.options.enterLimit = 7;
     k.shelfLifeTextKey = QStringLiteral("018");
+    // One print template whatever the warehouse's price mode.
+    k.printTemplate = QStringLiteral("default");
     // The warehouse is put to the opening entry's own test when it is accepted.
     k.warehouseProcedure = QStringLiteral("KF_SP_JudgeStart");
     auto own = std::make_shared<StockOwnTables>();

@@ -79,6 +79,7 @@ DocumentListOptions openingStockListOptions()
     o.rowColours = {};
     o.colourFields.clear();
     o.idColumn = QStringLiteral("StartMainId");
+    o.orderBy = QStringLiteral("StartMainId, StartSubId");
     // Refreshed before any query: every document of the operator's warehouses.
     o.listBeforeQuery = true;
     o.beforeQueryWarehouse = QStringLiteral("WhCode");

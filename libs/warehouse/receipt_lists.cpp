@@ -24,6 +24,8 @@ DocumentListOptions receiptList(const char *caption, const char *grid, const cha
     o.rowColours = redDocumentText;
     o.colourFields = {QStringLiteral("RedBlueFlag")};
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
+    // One document's lines in their line order.
+    o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
     o.setDocumentTexts(d);
     o.goneText = QString::fromUtf8(goneText);
     return o;

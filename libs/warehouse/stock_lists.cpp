@@ -66,6 +66,7 @@ DocumentListOptions stockInListOptions()
     o.gridCode = QStringLiteral("Kf_StockInList");
     o.editRight = QStringLiteral("Kf_StockIn_edit");
     o.view = QStringLiteral("KF_V_StockIn");
+    o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
     o.cells = {{"001", "BillDate", CK::Date},         {"002", "WhName"},          {"003", "BillNum"},
                {"004", "SupplierName"},              {"005", "DeptName"},        {"006", "MNumber"},
                {"007", "MName"},                     {"008", "Model"},           {"009", "BatchNum"},
@@ -149,6 +150,7 @@ DocumentListOptions mateOutListOptions()
     o.gridCode = QStringLiteral("kf_MateOutList");
     o.editRight = QStringLiteral("Kf_MaterialOut_edit");
     o.view = QStringLiteral("Kf_V_MateOut");
+    o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
     o.cells = {{"001", "BillDate", CK::Date}, {"002", "WhName"},    {"003", "BillNum"},
                {"004", "DeptName"},          {"005", "IssueNum"},  {"006", "MNumber"},
                {"007", "MName"},             {"008", "Model"},     {"009", "BatchNum"},

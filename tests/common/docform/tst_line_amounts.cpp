@@ -93,6 +93,58 @@ private slots:
         QCOMPARE(cells.value(QStringLiteral("013")), planAmount);
     }
 
+    // A quantity that derives no amount or price empties the amount (the price stays); in the
+    // amount's decimals a quantity's amount is rounded, a price derived on a quantity or an
+    // auxiliary quantity has the amount's decimals, and the auxiliary cells follow only with both
+    // rates. Amount 2, price 4, quantity 2 decimals; rates "015" and "017".
+    void quantityRules_data()
+    {
+        QTest::addColumn<bool>("inAmountDecimals");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<Cells>("before");
+        QTest::addColumn<Cells>("expected");
+        QTest::newRow("no quantity empties the amount") << false << "011" << Cells{{"009", "7"}, {"011", "0"}}
+                                                        << Cells{{"009", ""}, {"008", ""}};
+        QTest::newRow("no quantity keeps the price") << false << "011" << Cells{{"008", "3"}, {"009", "6"}, {"011", ""}}
+                                                     << Cells{{"008", "3"}, {"009", ""}};
+        QTest::newRow("quantity and price, plain") << false << "011" << Cells{{"008", "3.333"}, {"011", "3"}}
+                                                   << Cells{{"009", "9.999"}};
+        QTest::newRow("quantity and price, rounded") << true << "011" << Cells{{"008", "3.333"}, {"011", "3"}}
+                                                     << Cells{{"009", "10.00"}};
+        QTest::newRow("price of the amount in its decimals") << true << "011" << Cells{{"009", "10"}, {"011", "3"}}
+                                                             << Cells{{"008", "3.33"}, {"009", "10"}};
+        QTest::newRow("price of the amount rounding to 0") << true << "011" << Cells{{"009", "0.001"}, {"011", "3"}}
+                                                           << Cells{{"008", ""}};
+        QTest::newRow("no denominator keeps the auxiliary quantity")
+            << true << "011" << Cells{{"011", "6"}, {"015", "12"}, {"016", "1"}} << Cells{{"016", "1"}};
+        QTest::newRow("auxiliary quantity brings the amount")
+            << true << "016" << Cells{{"008", "2"}, {"015", "12"}, {"017", "1"}, {"016", "2"}, {"012", "2.5"}}
+            << Cells{{"011", "24.00"}, {"009", "48.00"}, {"013", "60.00"}};
+        QTest::newRow("auxiliary quantity without rates changes nothing")
+            << true << "016" << Cells{{"011", "5"}, {"015", "0"}, {"017", "1"}, {"016", "2"}, {"012", "2.5"}}
+            << Cells{{"011", "5"}, {"013", ""}};
+    }
+    void quantityRules()
+    {
+        QFETCH(bool, inAmountDecimals);
+        QFETCH(QString, edited);
+        QFETCH(Cells, before);
+        QFETCH(Cells, expected);
+        Cells cells = before;
+        NumberFormats n;
+        n.AmountDecimals = 2;
+        n.PriceDecimals = 4;
+        n.QuantityDecimals = 2;
+        RecalcLineAmounts(edited,
+                          {[&](const QString& k) { return cells.value(k); },
+                           [&](const QString& k, const QString& t) { cells[k] = t; }},
+                          n, {},
+                          {.priceDroppedWithoutQuantity = false, .rateRewritesPlanAmount = false,
+                           .amountDroppedWithoutPrice = true, .amountsInAmountDecimals = inAmountDecimals});
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QCOMPARE(cells.value(it.key()), it.value());
+    }
+
 private:
     static const std::vector<Case>& cases()
     {

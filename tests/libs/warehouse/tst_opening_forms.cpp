@@ -87,6 +87,11 @@ private slots:
                "FactReceiptQuan, IsPonderation) VALUES (70, 1, 'M1', 10, 10, 0, 0)");
         // Exempt from inspection: its receipts are saved without the inspection question.
         c.exec("UPDATE Cg_PurReciptMain SET NotCheck = 1 WHERE PurReciptMainID = 70");
+        // Its transport way and carrier, shown by their names.
+        c.exec("INSERT INTO Gy_TransferWay (TransferWayCode, TransferWayName) VALUES ('T1', ?)", {QStringLiteral("汽运")});
+        c.exec("INSERT INTO Gy_TransferCompany (TranCompanyCode, TranCompanyName) VALUES ('C1', ?)",
+               {QStringLiteral("顺达物流")});
+        c.exec("UPDATE Cg_PurReciptMain SET TransferWayCode = 'T1', TranCompanyCode = 'C1' WHERE PurReciptMainID = 70");
         // Not exempt, its line of M2 without a grade.
         c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker) "
                "VALUES (72, '1104', 'SL72', '01', 'S1', '主管.李四')");
@@ -112,6 +117,8 @@ private slots:
         QCOMPARE(f->header().text(3), QStringLiteral("代储库"));
         QVERIFY(!f->header().box(3)->Enabled());
         QCOMPARE(f->header().text(4), QStringLiteral("华南纸业"));
+        QCOMPARE(f->header().text(8), QStringLiteral("汽运"));
+        QCOMPARE(f->header().text(9), QStringLiteral("顺达物流"));
         QVERIFY(!f->header().text(2).isEmpty());
         const int row = f->lines().fixedRows();
         QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
@@ -139,9 +146,11 @@ private slots:
         save(*f, QStringLiteral("单据保存完毕! 单据号:"));
         const qint64 id = f->documentId();
         QVERIFY(id != 0);
-        const RecordSet h = conn->query("SELECT BillCode, OperType, ReceiptID, ReceiptNum, SupplierCode FROM Gy_InOutMain "
-                                        "WHERE InOutMainID = ?",
+        const RecordSet h = conn->query("SELECT BillCode, OperType, ReceiptID, ReceiptNum, SupplierCode, TransferWayCode, "
+                                        "TranCompanyCode FROM Gy_InOutMain WHERE InOutMainID = ?",
                                         {id});
+        QCOMPARE(h.first().string(5).trimmed(), QStringLiteral("T1"));
+        QCOMPARE(h.first().string(6).trimmed(), QStringLiteral("C1"));
         QCOMPARE(h.first().string(0).trimmed(), QStringLiteral("1220"));
         QCOMPARE(h.first().string(1).trimmed(), QStringLiteral("代储入库"));
         QCOMPARE(h.first().toInt64(2), 70);
@@ -167,6 +176,8 @@ private slots:
         auto again = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600, shown);
         QCOMPARE(again->header().text(0), QStringLiteral("SL70"));
         QCOMPARE(again->header().text(4), QStringLiteral("华南纸业"));
+        QCOMPARE(again->header().text(8), QStringLiteral("汽运"));
+        QCOMPARE(again->header().tag(9), QStringLiteral("C1"));
         QCOMPARE(cell(*again, again->lines().fixedRows(), "007"), QStringLiteral("20"));
         QCOMPARE(cell(*again, again->lines().fixedRows(), "019"), QStringLiteral("3"));
         test::keepShot(*again, QStringLiteral("consignment_receipt_stored"));

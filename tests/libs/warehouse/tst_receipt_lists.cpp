@@ -233,6 +233,45 @@ private slots:
             checkFound<KF_FrmSellOutList, KF_FrmSellOutQuery>(box, text, tag, option, ids);
     }
 
+    // One document's lines are listed in their line order, however they were stored.
+    void linesInTheirOrder_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("bill");
+        QTest::addColumn<QString>("quantityKey");
+        QTest::newRow("other receipts") << "other" << "1203" << "012";
+        QTest::newRow("other issues") << "issue" << "1206" << "012";
+        QTest::newRow("consignment receipts") << "consignment" << "1220" << "011";
+    }
+    void linesInTheirOrder()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, bill);
+        QFETCH(QString, quantityKey);
+        const QByteArray code = bill.toLatin1();
+        addReceipt(*conn, {60, code.constData(), "01", {}, false, QString(), {}, {}});
+        for (const int line : {3, 1, 2})
+            conn->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, FactIssueQuan) "
+                       "VALUES (60, ?, 'M1', ?, ?)",
+                       {line, line, line});
+        QStringList shown;
+        const auto read = [&](auto o) {
+            runQuery(o);
+            const Grid &g = o.list->CxbbGrid;
+            const int quantity = o.list->column(quantityKey);
+            for (int r = g.fixedRows(); r < g.rows(); ++r)
+                if (o.list->rowId(r) == 60)
+                    shown << g.textMatrix(r, quantity).trimmed();
+        };
+        if (list == "other")
+            read(openList<KF_FrmOtherInList, KF_FrmOtherInQuery>());
+        else if (list == "issue")
+            read(openList<KF_FrmOtherOutList, KF_FrmOtherOutQuery>());
+        else
+            read(openList<Kf_ConsignmentList, Kf_ConsignmentQuery>());
+        QCOMPARE(shown, QStringList({"1", "2", "3"}));
+    }
+
     // The finished-goods issue list: one row per line with the note, customer and work order;
     // an amount of 0 shows empty; titled "成品出库单列表", printed as "销售出库单列表".
     void sellOutColumns()

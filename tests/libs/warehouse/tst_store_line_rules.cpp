@@ -103,6 +103,15 @@ void closeUnsaved(QWidget& f)
     QVERIFY2(script.finished(), qPrintable(script.report()));
 }
 
+// The windows with the print template they would print with.
+template <class Form>
+class PrintProbe : public Form
+{
+public:
+    using Form::Form;
+    using Form::printTemplate;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Case)
@@ -153,11 +162,15 @@ class TstStoreLineRules : public QObject, public test::StockWindowFixture
         }
     }
 
+    // "name=text" a cell by name or key; "#4=text" a code column by its position.
     static void checkAfter(StockStoreForm& f, Kind kind, int row, const QStringList& after)
     {
         for (const QString& t : after) {
             const int at = t.indexOf(QLatin1Char('='));
-            QCOMPARE(f.cell(row, keyOf(kind, t.left(at))).trimmed(), t.mid(at + 1));
+            const QString name = t.left(at);
+            const QString shown = name.startsWith(QLatin1Char('#')) ? f.lines().textMatrix(row, name.mid(1).toInt())
+                                                                    : f.cell(row, keyOf(kind, name));
+            QCOMPARE(shown.trimmed(), t.mid(at + 1));
         }
     }
 
@@ -222,6 +235,18 @@ private slots:
         material("MU", "u");
         material("MH", "h");
         material("MN", "", 0);
+        material("MT", "bsg");
+        material("MV", "bsg");
+        // Two open receipt lines of MB in warehouse 01: batch B1 with 3 in stock, B2 with none.
+        c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, RedBlueFlag) "
+               "VALUES (800, '1203', 'QR800', ?, '01', 0)",
+               {QDate(2026, 5, 1)});
+        c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, AddupIssueQuan) "
+               "VALUES (800, 1, 'MB', 3, 0), (800, 2, 'MB', 1, 0)");
+        c.exec("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, isqc) "
+               "VALUES (800, 1, '01', 'MB', 'B1', 1), (800, 2, '01', 'MB', 'B2', 1)");
+        c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan) "
+               "VALUES ('MB', '01', '', 'B1', '', '', '', 3)");
         // 12 of MU in its box unit in warehouse 01.
         c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan) "
                "VALUES ('MU', '01', '', '', '', '', 'BX', 12)");
@@ -353,7 +378,7 @@ private slots:
                                              QStringLiteral("此辅单位不存在!"), {}}},
             {"opening stock, unit before material", {OpeningStock, false, Assi, {"unit=BX"}, false,
                                                      QStringLiteral("请先输入物料编码!"), {"unit="}}},
-            {"opening stock, unit without auxiliary quantity", {OpeningStock, false, Assi, {"001=MU", "unit=BX"}, false,
+            {"opening stock, unit without auxiliary quantity", {OpeningStock, false, Assi, {"001=MU", "aqty=", "unit=BX"}, false,
                                                                 QStringLiteral("请输入辅助数量!"), {}}},
             {"other receipt, unit unknown", {OtherIn, false, Assi, {"001=MU", "unit=ZZ"}, false,
                                              QStringLiteral("此辅助计量单位不存在!"), {}}},
@@ -363,6 +388,147 @@ private slots:
     {
         QFETCH(Case, c);
         runCase(c);
+    }
+
+    // An issue's batch: an open one of the material, its stock tested again once a quantity is there.
+    void issueBatch_data()
+    {
+        addCases({
+            {"unknown batch", {OtherOut, false, Batch, {"001=MB", "006=B9"}, false, QStringLiteral("此批号不存在!"), {}}},
+            {"within the batch's stock", {OtherOut, false, Batch, {"001=MB", "006=B1", "qty=2"}, false, {}, {"qty=2"}}},
+            {"stock after the batch", {OtherOut, false, Batch, {"001=MB", "006=B1", "qty=2", "006=B2"}, false,
+                                       QStringLiteral("您要出库的数量大于现存量,现存量为:0"), {"006=B2", "qty=2"}}},
+            {"beyond the batch's stock", {OtherOut, false, Batch, {"001=MB", "006=B1", "qty=4"}, false,
+                                          QStringLiteral("您要出库的数量大于现存量,现存量为:3"), {}}},
+        });
+    }
+    void issueBatch()
+    {
+        QFETCH(Case, c);
+        runCase(c);
+    }
+
+    // What an emptied material takes along; what a new one empties and shows.
+    void materialChanged_data()
+    {
+        addCases({
+            {"consignment, emptied", {Consignment, false, Assi, {"001=MU", "aqty=2", "001="}, false, {},
+                                      {"002=", "003=", "004=", "unit=", "rate1=", "rate2=", "#4=", "#6=", "aqty=2.00"}}},
+            {"opening stock, emptied", {OpeningStock, false, Assi, {"001=MU", "qty=4", "001="}, false, {},
+                                        {"002=", "plan=", "planAmount=", "qty=4", "unit=箱"}}},
+            {"opening stock, a new material empties batch, expiry and grade",
+             {OpeningStock, false, Batch | Quan, {"001=MT", "qty=1", "006=B1", "010=2026-06-01", "grade=G1", "001=MV"}, false, {},
+              {"006=", "010=", "grade=", "#9=", "002=物料MV"}}},
+            {"opening stock, a new material recomputes the line",
+             {OpeningStock, false, Assi, {"qty=24", "001=MU"}, false, {}, {"aqty=2.00", "planAmount=60.00"}}},
+        });
+    }
+    void materialChanged()
+    {
+        QFETCH(Case, c);
+        runCase(c);
+    }
+
+    // The opening stock shows the batch and expiry columns as the lines' materials need them.
+    void openingStockLotColumns()
+    {
+        setOptions(Batch | Quan);
+        auto f = newDocument(OpeningStock, false);
+        LineGrid& g = f->lines();
+        const int batch = g.findColumn(QStringLiteral("006"));
+        const int expiry = g.findColumn(QStringLiteral("010"));
+        QVERIFY(batch >= 0 && expiry >= 0);
+        const int row = g.fixedRows();
+        g.setColHidden(batch, true);
+        typeCell(*f, row, QStringLiteral("001"), QStringLiteral("M1"));
+        QVERIFY(g.colHidden(batch));
+        QVERIFY(g.colHidden(expiry));
+        typeCell(*f, row, QStringLiteral("001"), QStringLiteral("MT"));
+        QVERIFY(!g.colHidden(batch));
+        QVERIFY(!g.colHidden(expiry));
+        typeCell(*f, row, QStringLiteral("007"), QStringLiteral("1"));
+        typeCell(*f, row, QStringLiteral("006"), QStringLiteral("B1"));
+        typeCell(*f, row, QStringLiteral("010"), QStringLiteral("2026-06-01"));
+        typeCell(*f, row, QStringLiteral("017"), QStringLiteral("G1"));
+        // A line of another material: the expiry column stays while the first line needs it.
+        typeCell(*f, row + 1, QStringLiteral("001"), QStringLiteral("M1"));
+        QVERIFY(!g.colHidden(expiry));
+        QVERIFY(!g.colHidden(batch));
+        closeUnsaved(*f);
+    }
+
+    // The opening stock's amounts: in the amount's decimals, from an auxiliary quantity too.
+    void openingStockAmounts_data()
+    {
+        addCases({
+            {"quantity rounds the amount", {OpeningStock, false, 0, {"001=M1", "008=0.5", "qty=1.25"}, false, {},
+                                            {"009=0.63"}}},
+            {"quantity 0 empties the amount, keeps the price",
+             {OpeningStock, false, 0, {"001=M1", "008=3.5", "qty=2", "qty=0"}, false, {}, {"008=3.5", "009="}}},
+            {"quantity with an amount gives the price", {OpeningStock, false, 0, {"001=M1", "009=10", "qty=4"}, false,
+                                                         {}, {"008=2.50", "009=10"}}},
+            {"auxiliary quantity brings the amount", {OpeningStock, false, Assi, {"001=MU", "008=2", "aqty=2"}, false,
+                                                      {}, {"qty=24.00", "009=48.00", "planAmount=60.00"}}},
+            {"auxiliary quantity 0 changes nothing", {OpeningStock, false, Assi, {"001=MU", "qty=6", "aqty=0"}, false,
+                                                      {}, {"qty=6"}}},
+            {"no numerator keeps the auxiliary quantity",
+             {OpeningStock, false, Assi, {"001=MU", "aqty=1", "014=0", "qty=6"}, false, {}, {"aqty=1"}}},
+        });
+    }
+    void openingStockAmounts()
+    {
+        QFETCH(Case, c);
+        runCase(c);
+    }
+
+    // The other issue's quantity: its amount at the price written plain, a price from an amount
+    // typed before it.
+    void issueAmounts_data()
+    {
+        addCases({
+            {"quantity and price", {OtherOut, true, 0, {"001=M1", "008=5", "qty=3"}, false, {}, {"009=15"}}},
+            {"quantity after an amount", {OtherOut, true, 0, {"001=M1", "009=10", "qty=4"}, false, {},
+                                          {"008=2.50", "009=10"}}},
+        });
+    }
+    void issueAmounts()
+    {
+        QFETCH(Case, c);
+        runCase(c);
+    }
+
+    // The Enter key moves the focus on below each window's tab position bound.
+    void enterLimits_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("consignment") << int(Consignment) << 14;
+        QTest::newRow("opening receipt") << int(OpeningReceipt) << 13;
+        QTest::newRow("opening stock") << int(OpeningStock) << 7;
+    }
+    void enterLimits()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, limit);
+        auto f = openKind(*frame, Kind(kind));
+        QCOMPARE(f->formOptions().enterLimit, limit);
+        closeUnsaved(*f);
+    }
+
+    // The opening stock prints on the "default" template, a plan-price warehouse's too; the
+    // other receipt by the warehouse's price mode.
+    void printTemplates()
+    {
+        {
+            auto f = test::openEntryForm<PrintProbe<KF_StartInput>>(*frame, 1100, 600);
+            typeBox(*f, 1, QStringLiteral("03"));
+            QCOMPARE(f->printTemplate(), QStringLiteral("default"));
+            closeUnsaved(*f);
+        }
+        auto f = test::openEntryForm<PrintProbe<KF_FrmOtherIn>>(*frame, 1100, 600);
+        typeBox(*f, 1, QStringLiteral("03"));
+        QCOMPARE(f->printTemplate(), QStringLiteral("plan"));
+        closeUnsaved(*f);
     }
 
     // The opening receipt's quantity is never 0.
