@@ -235,6 +235,7 @@ const StockPolicy &openingReceiptPolicy()
         k.columns.quantity = QStringLiteral("011");
         k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("OutGasQuan")};
         k.postsStock = false;
+        k.checksPeriod = false;
         k.openingPeriod = true;
         // Its unaudit only takes the auditor off: a settlement stops it, nothing else does.
         k.settlementGuard = true;

@@ -41,7 +41,7 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
             }
             // The header is locked by the update: its period and warehouse hold until the end.
             const Row &header = marked.first();
-            if (auto closed = closedMonthRefusal(conn, header.toInt("MarkYear"), header.toInt("MarkPeriod"),
+            if (auto closed = !a.checkPeriod ? std::nullopt : closedMonthRefusal(conn, header.toInt("MarkYear"), header.toInt("MarkPeriod"),
                                                  header.string("WhCode")))
                 throw PostingRefusedError(PostingRefusedError::ClosedMonth, *closed);
             if (direction == StockPosting::Audit && a.marked)

@@ -22,8 +22,8 @@
 // The header's stored state is read and changed in one statement inside the transaction
 // (KFChecker set only where it is empty, emptied only where it is set), so of two windows
 // auditing one document the second finds it audited and changes nothing.
-// A document of a closed month (closedMonthRefusal) is neither audited nor unaudited: the run
-// throws DbError with closedMonthText and changes nothing.
+// A document of a closed month (closedMonthRefusal) is neither audited nor unaudited, unless
+// checkPeriod is off: the run throws PostingRefusedError and changes nothing.
 // `alsoInTransaction` runs after the posting, inside the same transaction, and may run more
 // than once (each run of the transaction); it writes only to the database and throws to
 // refuse, which rolls everything back.
@@ -46,6 +46,7 @@ struct StockAudit {
     qint64 documentId = 0;
     QString auditor;                   // written to KFChecker on audit
     bool postStock = true;             // the warehouse option KF_Check
+    bool checkPeriod = true;           // off: a closed month does not refuse
     // Unaudit: whether the stock taken back may leave a position below zero (stockMayGoBelowZero
     // of the warehouse options); refused, the unaudit throws StockShortfallError and undoes all.
     NegativeStock negativeStock = NegativeStock::Allowed;

@@ -724,6 +724,7 @@ StockOutcome audit(Connection &conn, const StockPolicy &kind, qint64 id, const S
     a.documentId = id;
     a.auditor = ctx.operatorName;
     a.postStock = kind.postsStock && ctx.options.KF_Check != 0;
+    a.checkPeriod = kind.checksPeriod;
     // The lines read once per run of the transaction, after the mark.
     QVector<CoverLine> lines;
     QStringList warnings;   // the kind's, of the last run
@@ -838,6 +839,7 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
     StockAudit a;
     a.documentId = id;
     a.postStock = kind.postsStock && ctx.options.KF_Check != 0;
+    a.checkPeriod = kind.checksPeriod;
     // Audited, the document cannot change: its colour read before the transaction holds.
     a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
     QStringList warnings;   // the kind's, of the last run

@@ -220,6 +220,8 @@ struct StockPolicy {
     std::function<void(Connection &, qint64 id, const StockDocument &)> beforeSave;
     // Off: the audit only marks the document (no stock posted, no batches kept).
     bool postsStock = true;
+    // Off: the audit and unaudit check no closed month (they only set and clear the auditor).
+    bool checksPeriod = true;
     // The one refusal of a change or delete of an audited or posted document, when the kind
     // does not tell the two apart (empty: the store's own texts).
     QString changeRefusedText;

@@ -196,6 +196,7 @@ private slots:
                               "Gy_InOutMain", "Kf_StartSub", "KF_StartMain", "Cg_PurReciptSub", "Cg_PurReciptMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0, FreezeFlag = 0");
+        conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 0");
         conn_->exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' "
                     "AND ItemCode IN ('KFInit', 'KFStartIntoQuan')");
         Transaction tx(*conn_);
@@ -287,7 +288,8 @@ private slots:
     }
 
     // Opening purchase receipts go into the opening period whatever their date (a closed month
-    // refuses nothing) and their audit records the auditor only: no stock, no batch row.
+    // refuses nothing, not even the opening period's own close) and their audit records the
+    // auditor only: no stock, no batch row.
     void openingReceiptInTheOpeningPeriod()
     {
         conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE KjYear = 2026 AND Period = 3");
@@ -305,6 +307,7 @@ private slots:
         QCOMPARE(value("SELECT QuanReceipt FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {d.header.id})
                      .toDouble(),
                  5.0);
+        conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE KjYear = 2026 AND Period = 1");
         r = auditStockDocument(*conn_, openingReceiptPolicy(), d.header.id, context());
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id}).toString(), "主管.张三");
