@@ -5,7 +5,8 @@
 // shown again as stored; a quantity beyond the stock refused by the save; a line to be weighed
 // leaves its issued quantity empty; a note already issued in full leaves no line; the delete;
 // "creat" hands the saved issue to the finished-product receipt. The rules of a typed line as a
-// table: the work order's product, the quantity due, the quantity from a percentage, red lines.
+// table: the work order's product, the quantity due, the quantity from a percentage, red lines;
+// a red issue from a sales return note.
 
 #include <QApplication>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 
 #include "common/controls/ftextbox.h"
 #include "common/delivery/delivery_note.h"
+#include "common/delivery/sales_return.h"
 #include "common/docform/kf_frm_sell_out.h"
 #include "common/frame/library_frame.h"
 #include "common/stock/stock_store.h"
@@ -20,6 +22,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
+#include "tests/support/sales_return_rows.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 
@@ -286,6 +289,59 @@ private slots:
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         QVERIFY(f->close());
+    }
+
+    // A red issue typed from an audited sales return note in box 0: the return's lines fill it
+    // without sign; saved negative, audited the goods come back into stock and the return
+    // counts them; a delivery note's number is no red issue's source.
+    void redIssueFromReturnNote()
+    {
+        const SalesReturn back = test::auditedSalesReturn(*conn, note_, noteNumber_, QStringLiteral("C1"),
+                                                          QStringLiteral("01"), QStringLiteral("P1"), 3, QDate(2026, 5, 20));
+        QVERIFY(back.id != 0);
+
+        auto f = test::openEntryForm<KF_FrmSellOut>(*frame, 1200, 640);
+        QTest::mouseClick(f->redOption(), Qt::LeftButton);
+        QVERIFY(f->isRed());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该退货单未审核 或 已结帐,不能出库!"));
+            typeBox(*f, KF_FrmSellOut::NoteBox, noteNumber_);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        typeBox(*f, KF_FrmSellOut::NoteBox, back.number);
+        typeBox(*f, KF_FrmSellOut::ClassBox, QStringLiteral("X1"));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(f->header().tag(KF_FrmSellOut::NoteBox), QString::number(back.id));
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("P1"));
+        QCOMPARE(cell(*f, row, "007").toDouble(), 3.0);
+        QCOMPARE(cell(*f, row, "011").toDouble(), 3.0);
+        QCOMPARE(f->lines().textMatrix(row + 1, 0), QString());
+        test::keepShot(*f, QStringLiteral("finished_goods_issue_red"));
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        const qint64 id = f->documentId();
+        QCOMPARE(value("SELECT RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 1);
+        QCOMPARE(value("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), -3.0);
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(stock("P1"), 13.0);
+        const auto returned = [&] {
+            return value("SELECT COALESCE(SUM(emergequantity), 0) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?",
+                         {back.id})
+                .toDouble();
+        };
+        QCOMPARE(returned(), -3.0);
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(stock("P1"), 10.0);
+        QCOMPARE(returned(), 0.0);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(f->close());
+        QVERIFY(UnauditSalesReturn(*conn, back.id).ok());
+        QVERIFY(DeleteSalesReturn(*conn, back.id).deleted);
     }
 
     // The rules of a line typed on a new issue: the message said (none: accepted), the cell the

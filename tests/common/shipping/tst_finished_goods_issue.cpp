@@ -14,6 +14,7 @@
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/common/stock/store_workers.h"
 #include "tests/support/installation.h"
+#include "tests/support/sales_return_rows.h"
 #include "tests/support/worker_main.h"
 
 #include <QDir>
@@ -452,20 +453,12 @@ private slots:
     // both go back.
     void redIssueFromAReturnNote()
     {
-        const qint64 p2 = value("SELECT ConsignBillSubID FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND "
-                                "wareCode = 'P2'",
-                                {note_})
-                              .toLongLong();
-        SalesReturn back;
-        back.ConsignDate = billDate;
-        back.cuscode = QStringLiteral("C1");
-        back.storagecode = QStringLiteral("W1");
-        back.sourceNote = note_;
-        back.sourceNoteCode = noteNumber_;
-        back.lines = {{.wareCode = "P2", .quantity = 3, .taxUnitPrice = 8, .sourceLine = int(p2)}};
-        QCOMPARE(SaveSalesReturn(*conn_, back, {QStringLiteral("张三"), billDate, 4, 2}).kind, OwnSaveResult::Saved);
-        QCOMPARE(findIssuableDeliveryNote(*conn_, back.number, true), qint64(0));   // not audited yet
-        QVERIFY(AuditSalesReturn(*conn_, back.id, QStringLiteral("张三")).ok());
+        const SalesReturn back = test::auditedSalesReturn(*conn_, note_, noteNumber_, QStringLiteral("C1"),
+                                                          QStringLiteral("W1"), QStringLiteral("P2"), 3, billDate);
+        QVERIFY(back.id != 0);
+        QVERIFY(UnauditSalesReturn(*conn_, back.id).ok());
+        QCOMPARE(findIssuableDeliveryNote(*conn_, back.number, true), qint64(0));   // not audited
+        QVERIFY(AuditSalesReturn(*conn_, back.id, QStringLiteral("李四")).ok());
         QCOMPARE(findIssuableDeliveryNote(*conn_, back.number, true), back.id);
         QCOMPARE(findIssuableDeliveryNote(*conn_, back.number, false), qint64(0));
         QCOMPARE(findIssuableDeliveryNote(*conn_, noteNumber_, true), qint64(0));
