@@ -2,6 +2,7 @@
 
 #include "common/controls/ftextbox.h"
 #include "common/delivery/delivery_note.h"
+#include "common/delivery/sales_return.h"
 #include "common/doclink/source_link.h"
 #include "common/frame/library_frame.h"
 #include "common/numbering/numbering.h"
@@ -34,6 +35,54 @@ ReceiptFromIssueOpener& receiptOpener()
 {
     static ReceiptFromIssueOpener open;
     return open;
+}
+
+using Steps = QVector<CellStep>;
+
+QString key(const char* k)
+{
+    return QString::fromLatin1(k);
+}
+
+// The cells of an issue of finished goods: products that are sold or produced, priced at their
+// reference sales price; the work order is the batch and brings its product and unit price; a
+// blue issue takes no more than the note's due quantity, and the quantity may come as a
+// percentage of another quantity. Red issues are checked against neither stock nor the due.
+StockLineRules sellOutRules(const StockFormOptions& o, const StockFormMap& m)
+{
+    const LineAmountKeys& k = o.lineKeys;
+    StockLineRules r = StockStoreForm::issueRules(o, m);
+    const Steps typedInUse{CellStep::TypedOnly, CellStep::UsedLineOnly};
+    r.cells[key("001")] = {CellStep::TakeMaterial};
+    r.cells[m.area] = typedInUse + Steps{CellStep::MaterialFirst, CellStep::TakeArea, CellStep::StockAfterArea};
+    r.cells[m.batch] = {CellStep::TakeWorkOrder, CellStep::BatchKnown, CellStep::StockAfterBatch};
+    r.cells[k.quantity] = {CellStep::EmptyQuantityClears, CellStep::MaterialFirst, CellStep::AreaFirst,
+                           CellStep::BatchFirst,          CellStep::StockCover,    CellStep::QuantityWithinDue,
+                           CellStep::StockLevel,          CellStep::Recompute};
+    r.cells[key("019")] = typedInUse + Steps{CellStep::QuantityFromPercent, CellStep::RecomputeQuantity};
+    r.cells[key("020")] = {CellStep::QuantityFromPercent, CellStep::RecomputeQuantity};
+    r.cells[k.assiQuantity] = typedInUse + Steps{CellStep::UnitRatesTyped, CellStep::Recompute,
+                                                 CellStep::RecomputeQuantity, CellStep::StockCover};
+    for (const QString& rate : {k.rate1, k.rate2})
+        r.cells[rate] = typedInUse + Steps{CellStep::Recompute, CellStep::StockCover};
+    r.cells[m.grade] = {CellStep::TakeGrade, CellStep::StockCover, CellStep::StockLevel};
+    r.line = {LineCheck::FirstColumn, LineCheck::Area, LineCheck::Batch, LineCheck::Grade, LineCheck::OtherColumns};
+    r.material.soldOrProduced = true;
+    r.consultPrice = true;
+    r.clearedWithMaterial = {k.assiUnit, k.rate1, k.rate2, m.price};
+    r.clearedWithWorkOrder = {k.assiUnit, k.rate1, k.planAmount, m.price};
+    r.percentBaseKey = key("019");
+    r.percentKey = key("020");
+    r.dueKey = key("007");
+    r.overDue = QStringLiteral("实发数量不能大于应发数量!");
+    r.dueOnRed = false;
+    r.amounts.rateRewritesPlanAmount = true;
+    r.levelOnRed = false;
+    r.texts = {};
+    r.texts.batchMissing = QStringLiteral("物料设置为批次管理对应工单,工单号不能为空!");
+    r.texts.batchFirst = QStringLiteral("请先输入工单号!");
+    r.texts.batchUnknown = QStringLiteral("该产品没有成品入库,不允许出库!");
+    return r;
 }
 
 } // namespace
@@ -92,6 +141,7 @@ StockStoreFormKind KF_FrmSellOut::sellOutKind()
     o.lineKeys.rate1 = QStringLiteral("015");
     o.lineKeys.assiQuantity = QStringLiteral("016");
     o.lineKeys.rate2 = QStringLiteral("017");
+    k.rules = sellOutRules(o, m);
     return k;
 }
 
@@ -106,18 +156,20 @@ void KF_FrmSellOut::headerAccepted(int box)
     HeaderBoxPanel& h = header();
     if (box != NoteBox || h.text(box).trimmed().isEmpty())
         return;
-    // A number typed short is completed by the numbering rule of the delivery notes; only an
-    // audited note not yet settled is issued from.
+    // A number typed short is completed by the numbering rule of the delivery notes (of the
+    // sales return notes for a red issue); only an audited note not yet settled is issued from.
     Connection& conn = connection();
+    const bool red = isRed();
     const QString typed = h.text(NoteBox).trimmed();
-    qint64 note = findIssuableDeliveryNote(conn, typed);
+    qint64 note = findIssuableDeliveryNote(conn, typed, red);
     if (note == 0) {
-        const QString number = ExpandBillNumber(conn, typed, QStringLiteral("1402")).trimmed();
-        if (!number.isEmpty() && number != typed && (note = findIssuableDeliveryNote(conn, number)) != 0)
+        const QString rule = red ? salesReturnBillCode : deliveryNoteBillCode;
+        const QString number = ExpandBillNumber(conn, typed, rule).trimmed();
+        if (!number.isEmpty() && number != typed && (note = findIssuableDeliveryNote(conn, number, red)) != 0)
             h.setText(NoteBox, number);
     }
     if (note == 0) {
-        frame().ShowMsg(deliveryNoteSource().closedMessage, kMsgOk, kIconError, this);
+        frame().ShowMsg(issueNoteSource(red).closedMessage, kMsgOk, kIconError, this);
         h.setText(NoteBox, QString());
         h.setTag(NoteBox, QString());
         h.box(NoteBox)->textField()->setFocus();

@@ -826,6 +826,9 @@ StockStoreForm::StepResult StockStoreForm::materialStep(int row, const QString& 
     fillLineMaterial(row, m.first(), ctx.date);
     if (r.averagePrice && m.first().toDouble("avgpurprice") != 0)
         setCell(row, kind_.map.price, numberText(m.first().toDouble("avgpurprice")));
+    if (r.consultPrice)
+        setCell(row, kind_.map.price,
+                m.first().isNull("consultprice") ? QString() : numberText(m.first().toDouble("consultprice")));
     if (!kind_.shelfLifeTextKey.isEmpty())
         setCell(row, kind_.shelfLifeTextKey, flagText(m.first().toBool("isbzqgl")));
     if (!r.expiryShown || r.materialEmptiesLotCells)
@@ -1005,7 +1008,81 @@ StockStoreForm::StepResult StockStoreForm::runStep(CellStep step, int row, int c
     case CellStep::LotColumns:
         showLotColumns(row);
         return StepResult::Next;
+    case CellStep::TakeWorkOrder:
+        return workOrderStep(row, text);
+    case CellStep::EmptyQuantityClears:
+        if (!text.isEmpty() && grid.textMatrix(row, 0) == QLatin1String("*"))
+            return StepResult::Next;
+        setCell(row, k.planAmount, QString());
+        setCell(row, m.amount, QString());
+        return StepResult::Pass;
+    case CellStep::QuantityFromPercent:
+        return percentStep(row, code, text);
     }
+    return StepResult::Next;
+}
+
+// The work order typed as the line's batch fills the line with its product material and the
+// work order's unit price (the amount of the due quantity follows); an emptied one empties the
+// product's cells, the quantities staying.
+StockStoreForm::StepResult StockStoreForm::workOrderStep(int row, const QString& text)
+{
+    LineGrid& g = lines();
+    const StockLineRules& r = kind_.rules;
+    const StockFormMap& m = kind_.map;
+    if (text.isEmpty() || g.textMatrix(row, 0) != QLatin1String("*")) {
+        for (const QString& k : QStringList{key("001"), key("002"), key("003"), key("004")} + r.clearedWithWorkOrder)
+            setCell(row, k, QString());
+        g.setTextMatrix(row, codes().assiUnitCode, QString());
+        g.setTextMatrix(row, codes().assiUnitFlag, QString());
+        return StepResult::Pass;
+    }
+    const RecordSet rs = findWorkOrderProduct(connection(), text);
+    if (rs.isEmpty())
+        return refuse(row, RuleRefusal{RuleRefusalKind::WorkOrderUnknown, r.texts.workOrderUnknown, m.batch});
+    const Row& w = rs.first();
+    g.setTextMatrix(row, codes().batchFlag, flagText(w.toBool("ispcgl")));
+    g.setTextMatrix(row, codes().shelfLifeFlag, flagText(w.toBool("isbzqgl")));
+    g.setTextMatrix(row, codes().assiUnitFlag, flagText(w.toBool("IsAssiUnit")));
+    setCell(row, key("001"), w.string("MNumber").trimmed());
+    setCell(row, key("002"), w.string("MName").trimmed());
+    setCell(row, key("003"), w.string("model").trimmed());
+    setCell(row, key("004"), w.string("primaryunitname").trimmed());
+    setCell(row, formOptions().lineKeys.planPrice, numberText(w.toDouble("planprice")));
+    const double price = w.toDouble("ysdj");
+    setCell(row, m.price, w.isNull("ysdj") ? QString() : numberText(price));
+    if (!r.expiryShown)
+        setCell(row, m.expiry, QString());
+    const QString due = cell(row, r.dueKey).trimmed();
+    if (!r.dueKey.isEmpty() && (!due.isEmpty() || !cell(row, m.price).trimmed().isEmpty()))
+        setCell(row, m.amount, amountText(Val(due) * price, frame().numbers().AmountDecimals));
+    return StepResult::Next;
+}
+
+// A base quantity or a percentage typed gives the quantity (base × percentage / 100), held to
+// the due quantity; a blue document's stock covers it. The percentage is checked only while a
+// base quantity is there. Refused at the committed cell; a quantity written stays.
+StockStoreForm::StepResult StockStoreForm::percentStep(int row, const QString& code, const QString& text)
+{
+    const StockLineRules& r = kind_.rules;
+    const bool percentTyped = code == r.percentKey;
+    const QString base = cell(row, r.percentBaseKey).trimmed();
+    if (text.isEmpty() || lines().textMatrix(row, 0) != QLatin1String("*") || (percentTyped && base.isEmpty()))
+        return StepResult::Next;
+    LineRuleContext ctx = ruleContext();
+    double quantity = 0;
+    if (refuse(row, quantityOfPercent(ctx, Val(base), Val(cell(row, r.percentKey).trimmed()),
+                                      Val(cell(row, r.dueKey).trimmed()), percentTyped, code, quantity))
+        == StepResult::Refused)
+        return StepResult::Refused;
+    setCell(row, formOptions().lineKeys.quantity, numberText(quantity));
+    double stock = 0;
+    std::optional<RuleRefusal> shortage = stockCovers(ctx, ruleLine(row), stock);
+    if (shortage)
+        shortage->key = code;
+    if (refuse(row, shortage) == StepResult::Refused)
+        return StepResult::Refused;
+    warnLevel(row);
     return StepResult::Next;
 }
 
@@ -1014,7 +1091,8 @@ StockStoreForm::StepResult StockStoreForm::withinDue(int row, const QString& tex
 {
     const StockLineRules& r = kind_.rules;
     const double due = Val(cell(row, r.dueKey).trimmed());
-    if (due == 0 || Val(text) <= due || (r.exceedOption && frame().stockOptions().KF_Exceed == 1))
+    if (due == 0 || Val(text) <= due || (r.exceedOption && frame().stockOptions().KF_Exceed == 1)
+        || (isRed() && !r.dueOnRed))
         return StepResult::Next;
     fail(row, r.overDue, formOptions().lineKeys.quantity);
     return StepResult::Refused;

@@ -150,6 +150,11 @@ enum class CellStep {
     RecomputePrice,     // the line's amounts after the price
     NonZeroOnly,        // a cell whose number is 0 passes the rest
     LotColumns,         // the batch and expiry columns shown as the line's material asks
+    TakeWorkOrder,      // the work order typed as the batch: its product and unit price fill the line
+                        // (an empty one, or a row not in use, empties the product's cells and passes)
+    EmptyQuantityClears,// an empty quantity, or a row not in use, empties the amount and plan amount and passes
+    QuantityFromPercent,// the quantity of StockLineRules::percentBaseKey × percentKey / 100, not above the
+                        // due quantity, written and checked against stock (refusals at this cell)
 };
 
 // A test of a whole line when the cursor leaves it, in the order the kind lists them.
@@ -178,11 +183,20 @@ struct StockLineRules {
     bool expiryShown = true;
     // A material taken sets the price to its average purchase price (when it has one).
     bool averagePrice = false;
+    // A material taken sets the price to its reference sales price (consultprice).
+    bool consultPrice = false;
+    // What an emptied work order (TakeWorkOrder) empties besides the material, name, model and
+    // unit and the auxiliary unit's code and flag.
+    QStringList clearedWithWorkOrder;
+    // QuantityFromPercent: the cells of the base quantity and of the percentage.
+    QString percentBaseKey, percentKey;
     // QuantityWithinDue: the cell of the due quantity (a due of 0 sets no limit), the refusal,
     // and whether the option KF_Exceed lets a quantity go above it.
     QString dueKey;
     QString overDue;
     bool exceedOption = false;
+    // A red document's quantity is held to its due quantity too.
+    bool dueOnRed = true;
     // A red document's quantities are warned of against the stock levels too.
     bool levelOnRed = true;
     // A material taken empties the batch, expiry and grade cells (false: those it does not
@@ -319,6 +333,8 @@ private:
     void recompute(int row, const QString& key);
     StepResult withinDue(int row, const QString& text);
     StepResult batchPrice(int row);
+    StepResult workOrderStep(int row, const QString& text);
+    StepResult percentStep(int row, const QString& key, const QString& text);
     const StockFormOptions::StockCodeColumns& codes() const { return formOptions().stockColumns; }
     void showLotColumns(int row);
 

@@ -954,9 +954,11 @@ bool Gy_MaterialSet::checkCommon()
         return refuse(QStringLiteral("选择【销售】属性,必须同时选择【客户名称】!"), kIconError, kPageGeneral, LrText[56]);
     if (options_.refuseDatedNumbers) {
         // Numbers made of a year, a month and a serial are kept for the
-        // documents' numbering.
+        // suite's own numbering (the product materials of audited work
+        // orders): a stored material keeps the number it has.
         const QString n = card.text(0).trimmed();
-        if (n.size() == 10) {
+        const bool ownNumber = MaterialEditMode.trimmed() != QLatin1String("1") && n == MaterialEditKey.trimmed();
+        if (n.size() == 10 && !ownNumber) {
             const double year = Val(n.mid(0, 4)), month = Val(n.mid(4, 2)), serial = Val(n.mid(6, 4));
             if (year > 2008 && year < 2050 && month >= 1 && month <= 12 && serial >= 1 && serial <= 9999)
                 return refuse(QStringLiteral("该物料编码格式不允许，请重新编码!"), kIconError, -1, LrText[0]);

@@ -40,22 +40,41 @@ std::optional<QPair<QString, QString>> gradeRule(Connection &conn, const StockLi
     return std::nullopt;
 }
 
-// The issued quantities of the stored issue `id` moved onto its delivery note: `direction` 1
-// takes them from what the note's lines still lack (the audit), -1 gives them back (the
-// unaudit). Each line's quantity is converted into the material's sales unit; a red issue's
-// stored quantities are negative and give back on audit.
-void moveNoteQuantities(Connection &conn, qint64 id, int direction)
+// The source note of an issue: a delivery note, or the sales return note (BillType 1) a red
+// issue takes the goods back against, by the note's own kind; none for a note that is gone.
+const LinkKind *sourceKindOf(Connection &conn, qint64 note)
+{
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT BillType FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"), {note}, 1);
+    if (rs.isEmpty())
+        return nullptr;
+    return &issueNoteSource(rs.first().toInt(0) == 1);
+}
+
+// The note of a stored issue's header, 0 for none.
+qint64 noteOfIssue(Connection &conn, qint64 id)
 {
     const RecordSet head =
         conn.query(QStringLiteral("SELECT Consignbillid FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}, 1);
-    if (head.isEmpty())
+    return head.isEmpty() ? 0 : head.first().string(0).trimmed().toLongLong();
+}
+
+// The issued quantities of the stored issue `id` moved onto its note: `direction` 1 takes them
+// from what the note's lines still lack (the audit), -1 gives them back (the unaudit). Each
+// line's quantity is converted into the material's sales unit. Against a delivery note a red
+// issue's stored quantities are negative and give back on audit; against a return note (its
+// issued quantity stored negative) the red issue's quantity is what it takes.
+void moveNoteQuantities(Connection &conn, qint64 id, int direction)
+{
+    const qint64 note = noteOfIssue(conn, id);
+    const LinkKind *kind = note == 0 ? nullptr : sourceKindOf(conn, note);
+    if (!kind)
         return;
-    const qint64 note = head.first().string(0).trimmed().toLongLong();
-    if (note == 0)
-        return;
-    SourceLines source(conn, deliveryNoteSource(), note);
+    const bool returns = kind == &issueNoteSource(true);
+    const SourceLines::Column column = returns ? SourceLines::Received : SourceLines::Saved;
+    SourceLines source(conn, *kind, note);
     if (direction > 0 && !source.open())
-        throw StockRefusal{{StockStatus::Refused, deliveryNoteSource().closedMessage}};
+        throw StockRefusal{stockRefusal(kind->closedMessage)};
     int n = 0;
     for (const Row &r : conn.query(QStringLiteral("SELECT TRIM(MNumber), COALESCE(FactIssueQuan, 0) FROM Gy_InOutSub "
                                                   "WHERE InOutMainID = ? ORDER BY InOutSubID"),
@@ -65,20 +84,33 @@ void moveNoteQuantities(Connection &conn, qint64 id, int direction)
         if (!source.holds(material)) {
             if (direction < 0)
                 continue;
-            StockOutcome o{StockStatus::Refused, QStringLiteral("(第 %1 行分录)-%2").arg(n).arg(noteLacksGoodsText)};
-            o.line = n;
-            o.column = QStringLiteral("001");
-            throw StockRefusal{o};
+            throw StockRefusal{stockLineRefused(n, QStringLiteral("001"), noteLacksGoodsText)};
         }
-        const double quantity = direction * ConvertSaleUnit(conn, r.toDouble(1), material, 1);
-        if (!source.spread(material, SourceLines::Saved, quantity, direction > 0)) {
-            StockOutcome o{StockStatus::Refused, QStringLiteral("(第 %1 行分录)-%2").arg(n).arg(noteOverIssuedText)};
-            o.line = n;
-            o.column = QStringLiteral("011");
-            throw StockRefusal{o};
+        const double quantity = (returns ? -direction : direction) * ConvertSaleUnit(conn, r.toDouble(1), material, 1);
+        if (!source.spread(material, column, quantity, direction > 0)) {
+            throw StockRefusal{stockLineRefused(n, QStringLiteral("011"), noteOverIssuedText)};
         }
     }
     source.flush();
+}
+
+// An issue saved against a note holds the note's header for the rest of the save and finds it
+// still open (audited, not closed): the note's unaudit, which tests for saved issues on its
+// header under the same lock, and the save exclude each other, so no issue is left saved
+// against a note unaudited meanwhile.
+void noteStillOpen(Connection &conn, const StockDocument &d)
+{
+    const StockHeader &h = d.header;
+    if (extraValue(h, QStringLiteral("ConsignbillNum")).toString().trimmed().isEmpty())
+        return;
+    const qint64 note = extraValue(h, QStringLiteral("Consignbillid")).toString().trimmed().toLongLong();
+    const LinkKind *kind = note == 0 ? nullptr : sourceKindOf(conn, note);
+    const LinkKind &k = kind ? *kind : issueNoteSource(h.red);
+    const RecordSet rs = conn.lockForUpdate(
+        QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END FROM %2 WHERE %3 = ?").arg(k.openCondition, k.header, k.idColumn),
+        {note});
+    if (rs.isEmpty() || rs.first().toInt(0) != 1)
+        throw StockRefusal{stockRefusal(k.closedMessage)};
 }
 
 // A blue issue against a delivery note is saved only while the stock of the warehouse covers
@@ -142,6 +174,7 @@ const StockPolicy &finishedGoodsIssuePolicy()
                        ? issueReceivedBackText
                        : QString();
         };
+        k.beforeSave = [](Connection &c, qint64, const StockDocument &d) { noteStillOpen(c, d); };
         k.onPostedAudit = [](Connection &c, qint64 id) { moveNoteQuantities(c, id, 1); };
         k.onPostedUnaudit = [](Connection &c, qint64 id) { moveNoteQuantities(c, id, -1); };
         return k;
@@ -232,6 +265,10 @@ std::optional<FinishedGoodsIssue> loadFinishedGoodsIssue(Connection &conn, qint6
 FinishedGoodsIssue issueFromDeliveryNote(Connection &conn, qint64 noteId, int quantityDecimals)
 {
     FinishedGoodsIssue issue;
+    const LinkKind *kind = sourceKindOf(conn, noteId);
+    if (!kind)
+        return issue;
+    issue.doc.header.red = kind == &issueNoteSource(true);
     struct Open {
         FinishedGoodsLine line;
         double open;
@@ -239,7 +276,7 @@ FinishedGoodsIssue issueFromDeliveryNote(Connection &conn, qint64 noteId, int qu
     };
     QVector<Open> open;
     bool first = true;
-    openSourceLines(conn, deliveryNoteSource(), QStringLiteral("Kf_V_ConsignBill"), noteId,
+    openSourceLines(conn, *kind, QStringLiteral("Kf_V_ConsignBill"), noteId,
                     [&](const OpenSourceLine &l) {
                         const Row &r = l.row;
                         if (first) {
@@ -286,9 +323,27 @@ FinishedGoodsIssue issueFromDeliveryNote(Connection &conn, qint64 noteId, int qu
     return issue;
 }
 
-qint64 findIssuableDeliveryNote(Connection &conn, const QString &number)
+qint64 findIssuableDeliveryNote(Connection &conn, const QString &number, bool red)
 {
-    return findOpenSource(conn, deliveryNoteSource(), QStringLiteral("ConsignCode"), number);
+    return findOpenSource(conn, issueNoteSource(red), QStringLiteral("ConsignCode"), number);
+}
+
+const LinkKind &issueNoteSource(bool red)
+{
+    if (!red)
+        return deliveryNoteSource();
+    // A return note's quantities and the quantity issued against it are stored negative.
+    static const LinkKind returns = [] {
+        LinkKind k = deliveryNoteSource();
+        k.receivedColumn = QStringLiteral("emergequantity");
+        k.receivedSign = -1;
+        k.openAgainstReceived = true;
+        k.openCondition = QStringLiteral("BillType = 1 AND TRIM(COALESCE(Checker, '')) <> '' "
+                                         "AND TRIM(COALESCE(AccountOpt, '')) = ''");
+        k.closedMessage = returnNoteClosedText;
+        return k;
+    }();
+    return returns;
 }
 
 } // namespace qorv

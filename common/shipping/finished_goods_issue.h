@@ -25,6 +25,7 @@
 namespace qorv {
 
 class Connection;
+struct LinkKind;
 
 inline const QString finishedGoodsIssueBillCode = QStringLiteral("1205");
 
@@ -33,6 +34,8 @@ inline const QString noteLacksGoodsText = QStringLiteral("当前发货单中不�
 inline const QString noteOverIssuedText = QStringLiteral("出库数量大于发货单未出库数量,不能审核!");
 // The unaudit of an issue that finished products were received back against.
 inline const QString issueReceivedBackText = QStringLiteral("此销售出库单已有产品入库,不能弃审!");
+// A red issue's return note no longer audited or closed.
+inline const QString returnNoteClosedText = QStringLiteral("该退货单未审核 或 已结帐,不能出库!");
 
 const StockPolicy &finishedGoodsIssuePolicy();
 
@@ -66,10 +69,17 @@ std::optional<FinishedGoodsIssue> loadFinishedGoodsIssue(Connection &conn, qint6
 // and carrier, and a line for each note line with a quantity still open, that quantity
 // converted into the stock unit (rounded to `quantityDecimals`) as due and issued quantity (no
 // issued quantity on a line to be weighed at issue), the line's work order as batch, its net
-// weight, its auxiliary unit and rates and the auxiliary quantity of the open quantity. A note that does not exist gives an issue without lines and noteId 0.
+// weight, its auxiliary unit and rates and the auxiliary quantity of the open quantity. A sales
+// return note gives a red issue of what it still brings back. A note that does not exist gives
+// an issue without lines and noteId 0.
 FinishedGoodsIssue issueFromDeliveryNote(Connection &conn, qint64 noteId, int quantityDecimals);
 
-// The id of the audited, not closed delivery note numbered `number`, or 0.
-qint64 findIssuableDeliveryNote(Connection &conn, const QString &number);
+// The id of the audited, not closed delivery note numbered `number` (with `red` the sales
+// return note), or 0.
+qint64 findIssuableDeliveryNote(Connection &conn, const QString &number, bool red = false);
+
+// The notes issues are made from: delivery notes for a blue issue, sales return notes (the
+// delivery note tables under BillType 1, quantities stored negative) for a red one.
+const LinkKind &issueNoteSource(bool red);
 
 } // namespace qorv

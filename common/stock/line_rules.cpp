@@ -32,7 +32,7 @@ RecordSet findMaterial(Connection& conn, const QString& text, const MaterialFilt
         return {};
     QString sql = QStringLiteral(
         "SELECT MNumber, MName, model, primaryunitname, saleunitname, ispcgl, isbzqgl, IsAssiUnit, IsGrade, "
-        "ispurchase, planprice, avgpurprice FROM Gy_Material WHERE (MNumber = ? OR MName = ?)");
+        "ispurchase, planprice, avgpurprice, consultprice FROM Gy_Material WHERE (MNumber = ? OR MName = ?)");
     if (filter.active)
         sql += QStringLiteral(" AND stopflag = 0");
     if (filter.purchasable)
@@ -41,9 +41,22 @@ RecordSet findMaterial(Connection& conn, const QString& text, const MaterialFilt
         sql += QStringLiteral(" AND isproduce = 1");
     if (filter.goods)
         sql += QStringLiteral(" AND COALESCE(ischarge, 0) = 0");
+    if (filter.soldOrProduced)
+        sql += QStringLiteral(" AND (issale = 1 OR isproduce = 1)");
     // A code before a name shared by several materials.
     sql += QStringLiteral(" ORDER BY CASE WHEN MNumber = ? THEN 0 ELSE 1 END, MNumber");
     return conn.query(sql, {t, t, t}, 1);
+}
+
+RecordSet findWorkOrderProduct(Connection& conn, const QString& workOrder)
+{
+    const QString t = workOrder.trimmed();
+    if (t.isEmpty())
+        return {};
+    return conn.query(QStringLiteral("SELECT m.MNumber, m.MName, m.model, m.primaryunitname, m.ispcgl, m.isbzqgl, "
+                                     "m.IsAssiUnit, m.planprice, v.ysdj FROM yw_v_GDtoWL v "
+                                     "JOIN Gy_Material m ON m.MNumber = v.MNumber WHERE v.gdh = ? ORDER BY m.MNumber"),
+                      {t}, 1);
 }
 
 std::optional<double> materialPlanPrice(Connection& conn, const QString& code)
@@ -185,6 +198,19 @@ std::optional<RuleRefusal> gradeGiven(const LineRuleContext& ctx, const RuleLine
     if (!line.grade.isEmpty() || empty(line.material) || !materialGraded(ctx.conn, line.material).value_or(false))
         return std::nullopt;
     return refused(RuleRefusalKind::GradeMissing, ctx.texts.gradeMissing, ctx.keys.grade);
+}
+
+std::optional<RuleRefusal> quantityOfPercent(const LineRuleContext& ctx, double base, double percent, double due,
+                                             bool percentTyped, const QString& key, double& quantity)
+{
+    quantity = 0;
+    if (percentTyped && (percent <= 0 || percent > 100))
+        return refused(RuleRefusalKind::PercentOutOfRange, ctx.texts.percentRange, key);
+    const double q = base * percent / 100;
+    if (q > due)
+        return refused(RuleRefusalKind::AboveDue, ctx.texts.percentAboveDue, key);
+    quantity = q;
+    return std::nullopt;
 }
 
 std::optional<RuleRefusal> quantityNotZero(const LineRuleContext& ctx, const RuleLine& line)

@@ -43,13 +43,19 @@ struct MaterialFilter {
     bool purchasable = false;    // ispurchase = 1
     bool producible = false;     // isproduce = 1
     bool goods = false;          // not a charge (ischarge 0 or empty)
+    bool soldOrProduced = false; // issale = 1 or isproduce = 1 (what a sales issue may take out)
 };
 
 // The material whose code, else whose name, is `text` (the first by code when several share a
 // name) among those `filter` admits, as one row with the columns MNumber, MName, model,
-// primaryunitname, saleunitname, ispcgl, isbzqgl, IsAssiUnit, IsGrade, ispurchase, planprice
-// and avgpurprice; no row when there is none (or the text is empty).
+// primaryunitname, saleunitname, ispcgl, isbzqgl, IsAssiUnit, IsGrade, ispurchase, planprice,
+// avgpurprice and consultprice; no row when there is none (or the text is empty).
 RecordSet findMaterial(Connection& conn, const QString& text, const MaterialFilter& filter = {});
+
+// The product material of work order `workOrder` (its link yw_v_GDtoWL) as one row with the
+// columns MNumber, MName, model, primaryunitname, ispcgl, isbzqgl, IsAssiUnit, planprice and the
+// work order's unit price ysdj; no row when the work order has none (or the text is empty).
+RecordSet findWorkOrderProduct(Connection& conn, const QString& workOrder);
 
 // The plan price of material `code`; none when the material is unknown.
 std::optional<double> materialPlanPrice(Connection& conn, const QString& code);
@@ -76,6 +82,9 @@ enum class RuleRefusalKind {
     GradeMissing,          // a graded material without grade
     QuantityZero,          // a quantity that must not be zero
     StockShort,            // the stock does not cover the quantity
+    WorkOrderUnknown,      // a work order without product material
+    PercentOutOfRange,     // a percentage not above 0 or above 100
+    AboveDue,              // a quantity above the line's due quantity
 };
 
 struct RuleRefusal {
@@ -118,6 +127,9 @@ struct LineRuleTexts {
     QString quantityZero = QStringLiteral("实收数量不能为0!");
     QString issueShort = QStringLiteral("您要出库的数量大于现存量,现存量为:");
     QString redReceiptShort = QStringLiteral("红字入库的数量大于现存量,现存量为:");
+    QString workOrderUnknown = QStringLiteral("物料档案没有该工单号对应的产品名称,建议您先去添加!");
+    QString percentRange = QStringLiteral("请输入零到一百的数值!");
+    QString percentAboveDue = QStringLiteral("出库数量不能大于应发数量!");
 };
 
 // One line as the rules read it: its cells' texts (trimmed) and the material's flags.
@@ -178,6 +190,12 @@ bool keepsAssiUnit(const LineRuleContext& ctx, const RuleLine& line);
 std::optional<RuleRefusal> gradeGiven(const LineRuleContext& ctx, const RuleLine& line);
 // Whether the material (code or name, active) is kept by grade; none when it is unknown.
 std::optional<bool> materialGraded(Connection& conn, const QString& material);
+// The quantity a percentage of a base quantity makes (base × percent / 100), written into
+// `quantity`: with `percentTyped` the percentage lies above 0 and at most 100, and the quantity
+// is not above `due` (an empty due counts as 0, so it then refuses any positive quantity). The
+// refusal names the cell `key`.
+std::optional<RuleRefusal> quantityOfPercent(const LineRuleContext& ctx, double base, double percent, double due,
+                                             bool percentTyped, const QString& key, double& quantity);
 // The quantity is not zero (an empty text is zero).
 std::optional<RuleRefusal> quantityNotZero(const LineRuleContext& ctx, const RuleLine& line);
 // Whether the line takes stock out: a blue issue's, a red receipt's.

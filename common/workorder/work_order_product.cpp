@@ -64,12 +64,15 @@ QString GenerateWorkOrderProduct(Connection &conn, const QString &number, const 
             const QString unitCode = FindUnitCode(conn, unitName);
             const QString customer = FindCustomerCode(conn, customerName);
             const QString warehouse = GetOrderWarehouse(conn, no);
+            // The purchase and sales units are the main unit, at the rates 1 : 1 a new card starts
+            // with: the product's issues and receipts convert their quantities through them.
             conn.exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, model, primaryunit, primaryunitname, "
-                                     "purunit, purunitname, saleunit, saleunitname, Ispcgl, invsortcode, pursortcode, "
+                                     "purunit, purunitname, purinvcon1, purinvcon2, saleunit, saleunitname, "
+                                     "saleinvcon1, saleinvcon2, Ispcgl, invsortcode, pursortcode, "
                                      "whcode, cess, SellAccCode, SellTaxAccCode, abcsort, propertyid, checktype, issale, "
                                      "isproduce, DgtSupplierCode, Customer, gdh) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 17, NULL, NULL, 'A', 'M', 1, 1, 1, "
-                                     "NULL, ?, ?)"),
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, 1, 1, 0, ?, ?, ?, 17, NULL, NULL, 'A', 'M', "
+                                     "1, 1, 1, NULL, ?, ?)"),
                       {material, name, model, unitCode, unitName, unitCode, unitName, unitCode, unitName,
                        nullWhenEmpty(sortCode), nullWhenEmpty(sortCode), warehouse, nullWhenEmpty(customer), no});
         }

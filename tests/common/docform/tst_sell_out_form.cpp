@@ -4,13 +4,17 @@
 // the note's issued quantity up), refused to change while audited, unaudited (both back) and
 // shown again as stored; a quantity beyond the stock refused by the save; a line to be weighed
 // leaves its issued quantity empty; a note already issued in full leaves no line; the delete;
-// "creat" hands the saved issue to the finished-product receipt.
+// "creat" hands the saved issue to the finished-product receipt. The rules of a typed line as a
+// table: the work order's product, the quantity due, the quantity from a percentage, red lines;
+// a red issue from a sales return note.
 
 #include <QApplication>
+#include <QRadioButton>
 #include <QTest>
 
 #include "common/controls/ftextbox.h"
 #include "common/delivery/delivery_note.h"
+#include "common/delivery/sales_return.h"
 #include "common/docform/kf_frm_sell_out.h"
 #include "common/frame/library_frame.h"
 #include "common/stock/stock_store.h"
@@ -18,6 +22,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
+#include "tests/support/sales_return_rows.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 
@@ -92,13 +97,25 @@ private slots:
                    "IsGrade, IsAssiUnit, planprice, saleinvcon1, saleinvcon2) VALUES (?, ?, 'A4', ?, 1, 0, ?, 0, 0, 0, 0, 1, 1)",
                    {QString::fromLatin1(m), QStringLiteral("画册") + QString::fromLatin1(m), QStringLiteral("本"),
                     QString::fromLatin1(m) == QLatin1String("P2") ? 1 : 0});
+        // P3 sold, not batch-managed, with a reference sales price; M9 only bought (no sales
+        // issue takes it out). Work orders GD1 and GD2 both made P2, only GD1 was received.
+        c.exec("INSERT INTO Gy_Material (MNumber, MName, primaryunitname, issale, ispurchase, stopflag, ispcgl, isbzqgl, "
+               "IsGrade, IsAssiUnit, saleinvcon1, saleinvcon2) VALUES ('P3', ?, ?, 1, 0, 0, 0, 0, 0, 0, 1, 1), "
+               "('M9', ?, ?, 0, 1, 0, 0, 0, 0, 0, 1, 1)",
+               {QStringLiteral("BOX3"), QStringLiteral("个"), QStringLiteral("胶水"), QStringLiteral("桶")});
+        c.exec("UPDATE Gy_Material SET consultprice = 3.5 WHERE MNumber = 'P3'");
+        c.exec("INSERT INTO YW_printGD (scdh, yjmc, ysdj) VALUES ('GD1', ?, 12.5), ('GD2', ?, 12.5)",
+               {QStringLiteral("画册P2"), QStringLiteral("画册P2")});
+        c.exec("INSERT INTO yw_WLtoGD (MNumber, gdh) VALUES ('P2', 'GD1'), ('P2', 'GD2')");
+        c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('G1', ?)", {QStringLiteral("一等品")});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
 
-        // Stock in: 10 of P1, 6 of P2 made under work order GD1.
+        // Stock in: 10 of P1, 6 of P2 made under work order GD1, 150 of P3.
         StockDocument in;
         in.header.date = QDate(2026, 5, 20);
         in.header.warehouse = QStringLiteral("01");
-        for (const auto& [m, q, batch] : {std::tuple{"P1", 10.0, ""}, std::tuple{"P2", 6.0, "GD1"}}) {
+        for (const auto& [m, q, batch] :
+             {std::tuple{"P1", 10.0, ""}, std::tuple{"P2", 6.0, "GD1"}, std::tuple{"P3", 150.0, ""}}) {
             StockLine l;
             l.material = QString::fromLatin1(m);
             l.quantity = q;
@@ -269,6 +286,162 @@ private slots:
         QCOMPARE(f->lines().textMatrix(f->lines().fixedRows(), 0), QString());
         QCOMPARE(cell(*f, f->lines().fixedRows(), "001"), QString());
         conn->exec("UPDATE Xs_ConsignBillSub SET emergequantity = 0 WHERE ConsignBillMainID = ?", {note_});
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
+
+    // A red issue typed from an audited sales return note in box 0: the return's lines fill it
+    // without sign; saved negative, audited the goods come back into stock and the return
+    // counts them; a delivery note's number is no red issue's source.
+    void redIssueFromReturnNote()
+    {
+        const SalesReturn back = test::auditedSalesReturn(*conn, note_, noteNumber_, QStringLiteral("C1"),
+                                                          QStringLiteral("01"), QStringLiteral("P1"), 3, QDate(2026, 5, 20));
+        QVERIFY(back.id != 0);
+
+        auto f = test::openEntryForm<KF_FrmSellOut>(*frame, 1200, 640);
+        QTest::mouseClick(f->redOption(), Qt::LeftButton);
+        QVERIFY(f->isRed());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该退货单未审核 或 已结帐,不能出库!"));
+            typeBox(*f, KF_FrmSellOut::NoteBox, noteNumber_);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        typeBox(*f, KF_FrmSellOut::NoteBox, back.number);
+        typeBox(*f, KF_FrmSellOut::ClassBox, QStringLiteral("X1"));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(f->header().tag(KF_FrmSellOut::NoteBox), QString::number(back.id));
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("P1"));
+        QCOMPARE(cell(*f, row, "007").toDouble(), 3.0);
+        QCOMPARE(cell(*f, row, "011").toDouble(), 3.0);
+        QCOMPARE(f->lines().textMatrix(row + 1, 0), QString());
+        test::keepShot(*f, QStringLiteral("finished_goods_issue_red"));
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        const qint64 id = f->documentId();
+        QCOMPARE(value("SELECT RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 1);
+        QCOMPARE(value("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), -3.0);
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(stock("P1"), 13.0);
+        const auto returned = [&] {
+            return value("SELECT COALESCE(SUM(emergequantity), 0) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?",
+                         {back.id})
+                .toDouble();
+        };
+        QCOMPARE(returned(), -3.0);
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(stock("P1"), 10.0);
+        QCOMPARE(returned(), 0.0);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(f->close());
+        QVERIFY(UnauditSalesReturn(*conn, back.id).ok());
+        QVERIFY(DeleteSalesReturn(*conn, back.id).deleted);
+    }
+
+    // The rules of a line typed on a new issue: the message said (none: accepted), the cell the
+    // editor then opens on, and cells read afterwards. "!key=text" is written without a check;
+    // "down" leaves the line.
+    void cellRules_data()
+    {
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("fixAt");
+        QTest::addColumn<QStringList>("after");
+        const QString overDue = QStringLiteral("出库数量不能大于应发数量!");
+        const QString range = QStringLiteral("请输入零到一百的数值!");
+        QTest::newRow("work order fills product and price")
+            << false << QStringList{"!007=5", "006=GD1"} << "" << ""
+            << QStringList{"001=P2", QStringLiteral("002=画册P2"), "008=12.5", "009=62.50"};
+        QTest::newRow("work order without product")
+            << false << QStringList{"006=ZZ"} << "物料档案没有该工单号对应的产品名称,建议您先去添加!" << "006" << QStringList{};
+        QTest::newRow("work order never received") << false << QStringList{"006=GD2"}
+                                                   << "该产品没有成品入库,不允许出库!" << "006" << QStringList{"001=P2"};
+        QTest::newRow("work order emptied") << false << QStringList{"!007=5", "006=GD1", "006="} << "" << ""
+                                            << QStringList{"001=", "002=", "008=", "007=5"};
+        QTest::newRow("material neither sold nor produced")
+            << false << QStringList{"001=M9"} << "此物料编码不存在!" << "001" << QStringList{};
+        QTest::newRow("material by name: code and reference price")
+            << false << QStringList{"001=BOX3"} << "" << "" << QStringList{"001=P3", "008=3.5"};
+        QTest::newRow("quantity above the due")
+            << false << QStringList{"001=P1", "!007=8", "011=9"} << "实发数量不能大于应发数量!" << "011" << QStringList{};
+        QTest::newRow("red: the quantity is not held to the due")
+            << true << QStringList{"001=P1", "!007=8", "011=9"} << "" << "" << QStringList{"011=9"};
+        QTest::newRow("quantity before the work order")
+            << false << QStringList{"001=P2", "011=1"} << "请先输入工单号!" << "006" << QStringList{"011="};
+        QTest::newRow("more than the work order brought in")
+            << false << QStringList{"006=GD1", "011=7"} << "您要出库的数量大于现存量,现存量为:6" << "011" << QStringList{};
+        QTest::newRow("200 at 50 per cent is 100")
+            << false << QStringList{"001=P3", "!007=120", "019=200", "020=50"} << "" << "" << QStringList{"011=100"};
+        QTest::newRow("percentage above the due")
+            << false << QStringList{"001=P3", "!007=80", "019=200", "020=50"} << overDue << "020" << QStringList{};
+        QTest::newRow("base quantity above the due")
+            << false << QStringList{"001=P3", "!007=80", "!020=50", "019=200"} << overDue << "019" << QStringList{};
+        QTest::newRow("percentage above 100")
+            << false << QStringList{"001=P3", "!007=80", "019=10", "020=101"} << range << "020" << QStringList{};
+        QTest::newRow("percentage of 100")
+            << false << QStringList{"001=P3", "!007=80", "019=10", "020=100"} << "" << "" << QStringList{"011=10"};
+        QTest::newRow("no due: any derived quantity is above it")
+            << false << QStringList{"001=P3", "019=10", "020=50"} << overDue << "020" << QStringList{};
+        QTest::newRow("red: the derived quantity is held to the due")
+            << true << QStringList{"001=P3", "!007=4", "019=10", "020=50"} << overDue << "020" << QStringList{};
+        QTest::newRow("derived quantity short of stock")
+            << false << QStringList{"001=P1", "!007=80", "019=20", "020=100"} << "您要出库的数量大于现存量,现存量为:10"
+            << "020" << QStringList{"011=20"};
+        QTest::newRow("emptied quantity empties the amounts")
+            << false << QStringList{"001=P1", "011=2", "008=3", "011="} << "" << "" << QStringList{"009=", "013="};
+        QTest::newRow("unknown grade") << false << QStringList{"001=P1", "018=Z"} << "此质量等级不存在!" << "018"
+                                       << QStringList{};
+        QTest::newRow("work order missing when the line is left")
+            << false << QStringList{"001=P2", "down"} << "物料设置为批次管理对应工单,工单号不能为空!" << "006"
+            << QStringList{};
+    }
+    void cellRules()
+    {
+        QFETCH(bool, red);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, fixAt);
+        QFETCH(QStringList, after);
+        auto f = test::openEntryForm<KF_FrmSellOut>(*frame, 1200, 640);
+        if (red)
+            QTest::mouseClick(f->redOption(), Qt::LeftButton);
+        QCOMPARE(f->isRed(), red);
+        typeBox(*f, KF_FrmSellOut::WarehouseBox, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        {
+            TestDialogScript script;
+            if (!message.isEmpty())
+                script.message(message);
+            for (const QString& t : typed) {
+                if (t == QLatin1String("down")) {
+                    QTest::keyClick(&f->lines(), Qt::Key_Down);
+                    continue;
+                }
+                const int eq = int(t.indexOf(QLatin1Char('=')));
+                const QString key = t.left(eq), text = t.mid(eq + 1);
+                if (key.startsWith(QLatin1Char('!')))
+                    f->setCell(row, key.mid(1), text);
+                else
+                    typeCell(*f, row, key, text);
+            }
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        if (!fixAt.isEmpty()) {
+            QCOMPARE(f->lines().row(), row);
+            QCOMPARE(f->lines().col(), f->lines().findColumn(fixAt));
+        }
+        for (const QString& a : after) {
+            const int eq = int(a.indexOf(QLatin1Char('=')));
+            QCOMPARE(f->cell(row, a.left(eq)), a.mid(eq + 1));
+        }
+        f->lines().hideEditor();
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         QVERIFY(f->close());

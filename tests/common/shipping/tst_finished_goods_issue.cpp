@@ -1,19 +1,24 @@
 // The finished-goods issue on a fresh account set: filled from an audited delivery note (the
 // cells of a line as a table of cases), saved, audited (stock out, the note's issued quantity
 // up in its sales unit), unaudited (both back); the refusals of save and audit; two processes
-// issuing the same remaining quantity of one note, and one killed in the middle of an audit.
+// issuing the same remaining quantity of one note, and one killed in the middle of an audit;
+// the note's unaudit raced against issues saved from it; a red issue from a sales return note.
 // The finished-product receipt made from an audited issue (stock back in, the issue's received
 // quantity up, capped by what it issued; two processes receiving one issue line) and a
 // receipt's lines from a delivery note.
 #include "common/delivery/delivery_note.h"
+#include "common/delivery/sales_return.h"
 #include "common/shipping/finished_goods_issue.h"
 #include "common/stock/product_receipt.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/common/stock/store_workers.h"
 #include "tests/support/installation.h"
+#include "tests/support/sales_return_rows.h"
 #include "tests/support/worker_main.h"
 
+#include <QDir>
+#include <QThread>
 #include <QtTest>
 
 #include <algorithm>
@@ -76,6 +81,34 @@ int holder(const QStringList &args)
 int receiptAuditor(const QStringList &args)
 {
     return test::auditOnce(productReceiptPolicy(), context(), args);
+}
+
+// Waits for the file `go` the test writes once every workstation has started.
+void waitFor(const QString &go)
+{
+    while (!QFile::exists(go))
+        QThread::msleep(5);
+}
+
+// "--save-issue <db> <note> <number> <go>": saves an issue of one P2 against the note once the
+// go file is there; prints the save's status.
+int issueSaver(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    FinishedGoodsIssue issue = issueOf(args.at(1).toLongLong(), args.at(2), {{"P2", 1}});
+    waitFor(args.at(3));
+    std::printf("%d\n", int(saveFinishedGoodsIssue(c, issue, context()).status));
+    return 0;
+}
+
+// "--unaudit-note <db> <note> <go>": unaudits the delivery note once the go file is there;
+// prints the outcome's kind.
+int noteUnauditor(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    waitFor(args.at(2));
+    std::printf("%d\n", int(UnauditDeliveryNote(c, args.at(1).toLongLong(), 2).kind));
+    return 0;
 }
 
 } // namespace
@@ -343,7 +376,7 @@ private slots:
         QTest::newRow("more than the note still lacks") << "P1" << 11.0 << true
                                                         << "(第 1 行分录)-" + noteOverIssuedText;
         QTest::newRow("goods not on the note") << "P3" << 1.0 << true << "(第 1 行分录)-" + noteLacksGoodsText;
-        QTest::newRow("note not audited") << "P1" << 1.0 << false << deliveryNoteSource().closedMessage;
+        QTest::newRow("note closed after the save") << "P1" << 1.0 << false << deliveryNoteSource().closedMessage;
     }
     void auditRefusals()
     {
@@ -351,18 +384,116 @@ private slots:
         QFETCH(double, quantity);
         QFETCH(bool, noteAudited);
         QFETCH(QString, message);
-        if (!noteAudited)
-            QVERIFY(UnauditDeliveryNote(*conn_, note_, 2).ok());
         FinishedGoodsIssue issue = issueOf(note_, noteNumber_, {{material, quantity}});
         issue.lines[0].stock.grade = issue.lines[0].stock.gradeName = material == QLatin1String("P3") ? "A" : "";
         const qint64 id = saved(issue);
         QVERIFY(id != 0);
+        // A note settled at the month's end while the issue waits for its audit.
+        if (!noteAudited)
+            conn_->exec("UPDATE Xs_ConsignBillMain SET AccountOpt = 'X' WHERE ConsignBillMainID = ?", {note_});
         const StockOutcome r = auditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context());
         QCOMPARE(r.status, StockStatus::Refused);
         QCOMPARE(r.message, message);
         QCOMPARE(auditor(id), QString());
         QCOMPARE(stock(material), 20.0);
         QCOMPARE(issuedOnNote("P1"), 0.0);
+    }
+
+    // No issue is saved against a note that is no longer audited: the save finds it so under
+    // the lock the note's unaudit takes (and a changed issue is refused the same way).
+    void saveAgainstAnUnauditedNote()
+    {
+        const qint64 id = saved(issueOf(note_, noteNumber_, {{"P2", 2}}));
+        QVERIFY(id != 0);
+        QCOMPARE(UnauditDeliveryNote(*conn_, note_, 2).message, deliveryNoteIssuedText);
+        QVERIFY(deleteStockDocument(*conn_, finishedGoodsIssuePolicy(), id).ok());
+        QVERIFY(UnauditDeliveryNote(*conn_, note_, 2).ok());
+        FinishedGoodsIssue issue = issueOf(note_, noteNumber_, {{"P2", 2}});
+        const StockOutcome r = saveFinishedGoodsIssue(*conn_, issue, context());
+        QCOMPARE(r.status, StockStatus::Refused);
+        QCOMPARE(r.message, deliveryNoteSource().closedMessage);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205'").toInt(), 0);
+    }
+
+    // The note's unaudit raced against seven workstations saving issues from it, forty times:
+    // either the unaudit is refused (issues were saved first) or no issue is saved on the
+    // unaudited note.
+    void noteUnauditAgainstIssueSaves()
+    {
+        const QString go = QDir::temp().filePath(QStringLiteral("qorv-fgissue-go-%1").arg(QCoreApplication::applicationPid()));
+        for (int round = 0; round < 40; ++round) {
+            init();
+            QFile::remove(go);
+            QList<QStringList> workers{{"--unaudit-note", db_, QString::number(note_), go}};
+            for (int i = 0; i < 7; ++i)
+                workers << QStringList{"--save-issue", db_, QString::number(note_), noteNumber_, go};
+            QStringList outcomes;
+            QVERIFY(test::raceWorkers(workers, go, outcomes));
+            const bool unaudited = outcomes.at(0).toInt() == int(StateResult::Done);
+            const int saves = int(std::count(outcomes.begin() + 1, outcomes.end(), QString::number(int(StockStatus::Done))));
+            const int stored = value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205' AND Consignbillid = ?",
+                                     {QString::number(note_)})
+                                   .toInt();
+            QCOMPARE(stored, saves);
+            const bool noteAudited = !value("SELECT Checker FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {note_})
+                                          .toString()
+                                          .trimmed()
+                                          .isEmpty();
+            QCOMPARE(noteAudited, !unaudited);
+            QVERIFY2(!(unaudited && stored > 0), qPrintable(QStringLiteral("round %1: %2 issues on an unaudited note")
+                                                                .arg(round)
+                                                                .arg(stored)));
+        }
+        QFile::remove(go);
+    }
+
+    // A red issue made from an audited sales return note: the return's open lines (stored
+    // negative) as due and issued quantity; audited, the goods come back into stock and the
+    // return counts them issued (stored negative), capped by what it brings back; unaudited,
+    // both go back.
+    void redIssueFromAReturnNote()
+    {
+        const SalesReturn back = test::auditedSalesReturn(*conn_, note_, noteNumber_, QStringLiteral("C1"),
+                                                          QStringLiteral("W1"), QStringLiteral("P2"), 3, billDate);
+        QVERIFY(back.id != 0);
+        QVERIFY(UnauditSalesReturn(*conn_, back.id).ok());
+        QCOMPARE(findIssuableDeliveryNote(*conn_, back.number, true), qint64(0));   // not audited
+        QVERIFY(AuditSalesReturn(*conn_, back.id, QStringLiteral("李四")).ok());
+        QCOMPARE(findIssuableDeliveryNote(*conn_, back.number, true), back.id);
+        QCOMPARE(findIssuableDeliveryNote(*conn_, back.number, false), qint64(0));
+        QCOMPARE(findIssuableDeliveryNote(*conn_, noteNumber_, true), qint64(0));
+
+        FinishedGoodsIssue issue = issueFromDeliveryNote(*conn_, back.id, 2);
+        QVERIFY(issue.doc.header.red);
+        QCOMPARE(issue.noteId, back.id);
+        QCOMPARE(issue.lines.size(), 1);
+        QCOMPARE(issue.lines.at(0).stock.material, QStringLiteral("P2"));
+        QCOMPARE(issue.lines.at(0).due, 6.0);   // three pairs
+        QCOMPARE(issue.lines.at(0).stock.quantity, 6.0);
+        issue.doc.header.date = billDate;
+        const qint64 id = saved(issue);
+        QVERIFY(id != 0);
+        QCOMPARE(value("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), -6.0);
+        const auto returned = [&] {
+            return value("SELECT COALESCE(SUM(emergequantity), 0) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?",
+                         {back.id})
+                .toDouble();
+        };
+        const StockOutcome a = auditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context());
+        QVERIFY2(a.ok(), qPrintable(a.message));
+        QCOMPARE(stock("P2"), 26.0);
+        QCOMPARE(returned(), -3.0);
+        QCOMPARE(issuedOnNote("P2"), 0.0);   // the delivery note keeps its own
+        QCOMPARE(issueFromDeliveryNote(*conn_, back.id, 2).lines.size(), 0);
+        // More than the return brings back is refused at the audit.
+        const qint64 more = saved(issueOf(back.id, back.number, {{"P2", 2}}, true));
+        QVERIFY(more != 0);
+        const StockOutcome over = auditStockDocument(*conn_, finishedGoodsIssuePolicy(), more, context());
+        QCOMPARE(over.status, StockStatus::Refused);
+        QCOMPARE(over.message, "(第 1 行分录)-" + noteOverIssuedText);
+        QVERIFY(unauditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context()).ok());
+        QCOMPARE(stock("P2"), 20.0);
+        QCOMPARE(returned(), 0.0);
     }
 
     // Two workstations audit two issues of the note's whole remaining quantity at once: one
@@ -546,6 +677,10 @@ int main(int argc, char **argv)
     if (const auto code = test::runAsWorker(app, "--hold", holder))
         return *code;
     if (const auto code = test::runAsWorker(app, "--audit-receipt", receiptAuditor))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--save-issue", issueSaver))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--unaudit-note", noteUnauditor))
         return *code;
     TstFinishedGoodsIssue tc;
     QTEST_SET_MAIN_SOURCE_PATH

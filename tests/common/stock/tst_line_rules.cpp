@@ -1,6 +1,6 @@
 // The line rules of the stock documents, without a window: the material lookup of a typed code
-// or name under its filters, and each rule's answer (kind, words, cell) for lines that break
-// it and lines that keep it.
+// or name under its filters, each rule's answer (kind, words, cell) for lines that break it and
+// lines that keep it, and the quantity a percentage makes.
 #include "common/stock/line_rules.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
@@ -91,6 +91,55 @@ private slots:
             QCOMPARE(m.first().toDouble("planprice"), 1.5);
         QCOMPARE(materialPlanPrice(*conn_, QStringLiteral("M1")).value_or(-1), 1.5);
         QVERIFY(!materialPlanPrice(*conn_, QStringLiteral("XX")));
+    }
+
+    // What a sales issue may take out: materials sold or produced.
+    void soldOrProduced()
+    {
+        conn_->exec("UPDATE Gy_Material SET isproduce = 1 WHERE MNumber = 'N4'");
+        const RecordSet m = findMaterial(*conn_, QStringLiteral("N4"), {.soldOrProduced = true});
+        QCOMPARE(m.isEmpty() ? QString() : m.first().string("MNumber").trimmed(), QStringLiteral("N4"));
+        QVERIFY(findMaterial(*conn_, QStringLiteral("M1"), {.soldOrProduced = true}).isEmpty());
+        conn_->exec("UPDATE Gy_Material SET isproduce = 0 WHERE MNumber = 'N4'");
+    }
+
+    // The quantity a percentage of a base quantity makes, held to the due quantity.
+    void quantityOfPercent_data()
+    {
+        QTest::addColumn<double>("base");
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<double>("due");
+        QTest::addColumn<bool>("percentTyped");
+        QTest::addColumn<int>("kind");   // -1: holds
+        QTest::addColumn<double>("quantity");
+        using K = RuleRefusalKind;
+        QTest::newRow("200 at 50 per cent") << 200.0 << 50.0 << 120.0 << true << -1 << 100.0;
+        QTest::newRow("exactly 100 per cent") << 10.0 << 100.0 << 10.0 << true << -1 << 10.0;
+        QTest::newRow("0 per cent") << 10.0 << 0.0 << 80.0 << true << int(K::PercentOutOfRange) << 0.0;
+        QTest::newRow("negative") << 10.0 << -5.0 << 80.0 << true << int(K::PercentOutOfRange) << 0.0;
+        QTest::newRow("above 100") << 10.0 << 101.0 << 80.0 << true << int(K::PercentOutOfRange) << 0.0;
+        QTest::newRow("above the due") << 200.0 << 50.0 << 80.0 << true << int(K::AboveDue) << 0.0;
+        QTest::newRow("no due") << 10.0 << 50.0 << 0.0 << true << int(K::AboveDue) << 0.0;
+        QTest::newRow("base typed, no percentage yet") << 10.0 << 0.0 << 80.0 << false << -1 << 0.0;
+    }
+    void quantityOfPercent()
+    {
+        QFETCH(double, base);
+        QFETCH(double, percent);
+        QFETCH(double, due);
+        QFETCH(bool, percentTyped);
+        QFETCH(int, kind);
+        QFETCH(double, quantity);
+        double q = -1;
+        const std::optional<RuleRefusal> r =
+            qorv::quantityOfPercent(context(), base, percent, due, percentTyped, QStringLiteral("020"), q);
+        QCOMPARE(r ? int(r->kind) : -1, kind);
+        QCOMPARE(q, quantity);
+        if (r) {
+            QCOMPARE(r->key, QStringLiteral("020"));
+            QCOMPARE(r->message, kind == int(RuleRefusalKind::AboveDue) ? QStringLiteral("出库数量不能大于应发数量!")
+                                                                        : QStringLiteral("请输入零到一百的数值!"));
+        }
     }
 
     void rules_data()

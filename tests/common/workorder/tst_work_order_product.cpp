@@ -149,6 +149,9 @@ private slots:
         QCOMPARE(r.toInt("issale"), 1);
         QCOMPARE(r.toInt("isproduce"), 1);
         QCOMPARE(r.toInt("ispcgl"), 0);
+        // The rates a new card starts with: the product's quantities convert 1 : 1.
+        for (const char *f : {"purinvcon1", "purinvcon2", "saleinvcon1", "saleinvcon2"})
+            QCOMPARE(r.toDouble(f), 1.0);
         QVERIFY(r.isNull("SellAccCode") && r.isNull("DgtSupplierCode"));
         QCOMPARE(r.string("gdh"), no);
         const RecordSet link = conn_->query("SELECT MNumber, CKPrice FROM yw_WLtoGD WHERE gdh = ?", {no});

@@ -215,6 +215,23 @@ private slots:
         test::shot(w, QStringLiteral("gy_material_set"));
     }
 
+    // A product material numbered by year, month and serial as the work orders' audit gave it
+    // keeps its number when its card is changed; a new card may not take such a number.
+    void suiteNumberKept()
+    {
+        conn->exec("INSERT INTO Gy_Material (MNumber, MName, model, invsortcode, primaryunit, primaryunitname, "
+                   "purunit, purunitname, saleunit, saleunitname, purinvcon1, purinvcon2, saleinvcon1, saleinvcon2, "
+                   "cess, issale, isproduce, gdh) VALUES ('2031070001', ?, 'A4', '0101', '01', ?, '01', ?, '01', ?, "
+                   "1, 1, 1, 1, 17, 1, 1, 'GD1')",
+                   {QStringLiteral("画册甲"), QStringLiteral("张"), QStringLiteral("张"), QStringLiteral("张")});
+        Gy_MaterialSet w(*frame, QStringLiteral("2"), QStringLiteral("2031070001"));
+        w.show();
+        QCOMPARE(w.card.text(0), QStringLiteral("2031070001"));
+        type(w, 2, QStringLiteral("A3"));
+        save(w, QStringLiteral("修改成功!"));
+        QCOMPARE(value("model", "2031070001"), QStringLiteral("A3"));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<int>("what");
