@@ -288,6 +288,7 @@ void DocumentEntryForm::load()
     boxForm.enterLimit = options_.enterLimit;
     boxForm.dateBox = options_.dateBox;
     boxForm.dateEmptyMessage = options_.dateEmptyMessage;
+    boxForm.badDateWords = options_.badDateWords;
     header_ = std::make_unique<HeaderBoxPanel>(frame_, headerArea_, boxForm);
     header_->load(design_.textGroupCode);
     lookups_->serve(*header_);

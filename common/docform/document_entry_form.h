@@ -131,6 +131,8 @@ struct DocumentFormOptions
     // `dateEmptyMessage` and keeps the focus (HeaderBoxForm::dateBox).
     int dateBox = -1;
     QString dateEmptyMessage;
+    // The words of a date box's refusal of a text that is no date (today's date follows).
+    QString badDateWords = QStringLiteral("日期格式不正确!(格式:");
     // Set in the hand-over while a header box's lookup is open (the lookup
     // windows ask who opened them); empty: nothing set.
     QString lookupCaller;
