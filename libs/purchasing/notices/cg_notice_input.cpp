@@ -5,6 +5,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/docform/line_amounts.h"
 #include "common/frame/library_frame.h"
+#include "common/frame/operator_tests.h"
 #include "common/frame/text_routines.h"
 #include "common/numbering/numbering.h"
 #include "platform/compat/dates.h"
@@ -84,18 +85,26 @@ const NoticeForm &NoticeForm::returned()
     return f;
 }
 
-DocumentFormOptions Cg_NoticeInput::optionsOf(const NoticeForm &form)
+DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame &frame, const NoticeForm &form)
 {
     DocumentFormOptions o;
     o.billCode = form.kind->billCode;
     o.editRightKey = form.rightPrefix + QStringLiteral("_edit");
     o.checkRightKey = form.rightPrefix + QStringLiteral("_check");
-    // The function tree's opening pages through the notices of the kind dated the login date.
-    o.entryIdQuery = QStringLiteral("SELECT PurReciptMainID FROM Cg_PurReciptMain WHERE BillCode = ? AND PurReciptDate = ? "
-                                    "ORDER BY PurReciptMainID");
-    o.entryIdValues = {DocumentFormOptions::EntryValue::BillCode, DocumentFormOptions::EntryValue::LoginDate};
-    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.PurReciptMainID FROM Cg_V_PurRecipt a WHERE %1 "
-                                   "ORDER BY a.PurReciptMainID");
+    // The notices paged through, in every opening: those of the window's own bill code whose
+    // maker's role lies below the operator's. The function tree's opening takes those dated the
+    // login date; a list's opening those of the list's condition.
+    using V = DocumentFormOptions::EntryValue;
+    const QString role = RoleDataCondition(frame, QStringLiteral("Maker"), QString()).where;
+    o.entryIdQuery = QStringLiteral("SELECT PurReciptMainID FROM Cg_PurReciptMain WHERE TRIM(BillCode) = ? "
+                                    "AND PurReciptDate = ? AND %1 ORDER BY PurReciptMainID")
+                         .arg(role);
+    o.entryIdValues = {V::BillCode, V::LoginDate, V::OperatorCode, V::OperatorCode};
+    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.PurReciptMainID FROM Cg_V_PurRecipt a WHERE (%1) "
+                                   "AND TRIM(a.BillCode) = ? AND ")
+                    + RoleDataCondition(frame, QStringLiteral("a.Maker"), QString()).where
+                    + QStringLiteral(" ORDER BY a.PurReciptMainID");
+    o.listIdValues = {V::BillCode, V::OperatorCode, V::OperatorCode};
     o.redBlue = false;
     o.makerBox = form.maker;
     o.auditorBox = form.checker;
@@ -117,7 +126,7 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(const NoticeForm &form)
 }
 
 Cg_NoticeInput::Cg_NoticeInput(LibraryFrame &frame, const NoticeForm &form, QWidget *parent)
-    : DocumentEntryForm(frame, optionsOf(form), parent), form_(form)
+    : DocumentEntryForm(frame, optionsOf(frame, form), parent), form_(form)
 {
     setObjectName(form.objectName);
 }

@@ -77,7 +77,7 @@ protected:
     void toolbarStateSet(const QString &code) override;
 
 private:
-    static DocumentFormOptions optionsOf(const NoticeForm &form);
+    static DocumentFormOptions optionsOf(LibraryFrame &frame, const NoticeForm &form);
     void showNotice(const Notice &n);
     void showLine(int row, const NoticeLine &l);
     // The receipt class box from the chosen purchase type's class.

@@ -168,7 +168,14 @@ OwnDocumentSteps sourceSteps(const NoticeKind &kind)
         kept->clear();
         moveSourceQuantities(c, storedSource(c, kind, id), id, SourceLines::Saved, 1, overTextOf(kind));
     };
-    s.deleteRefusal = [&kind](Connection &c, qint64 id) { return noticeChangeRefusal(c, kind, id, true); };
+    s.deleteRefusal = [&kind](Connection &c, qint64 id) {
+        // A notice of the other kind under the id is gone for this one: nothing of it goes.
+        if (c.query(QStringLiteral("SELECT 1 FROM Cg_PurReciptMain WHERE PurReciptMainID = ? AND TRIM(BillCode) = ?"),
+                    {id, kind.billCode}, 1)
+                .isEmpty())
+            return documentDeletedText;
+        return noticeChangeRefusal(c, kind, id, true);
+    };
     return s;
 }
 
@@ -433,6 +440,8 @@ NoticeOutcome saveNotice(Connection &conn, const NoticeKind &kind, Notice &n, co
     OwnDocument doc;
     doc.id = n.id;
     doc.number = n.number;
+    // A save over a stored notice rewrites one of its own kind alone.
+    doc.kind = {{QStringLiteral("BillCode"), kind.billCode}};
     const auto pair = [](const QString &code, const QString &text) {
         return code.trimmed().isEmpty() ? std::pair{QVariant(), QVariant()}
                                         : std::pair{QVariant(code.trimmed()), QVariant(text.trimmed())};
