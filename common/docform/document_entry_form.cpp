@@ -1358,10 +1358,13 @@ std::optional<DocumentEntryForm::MissingCell> DocumentEntryForm::requiredCellMis
     return std::nullopt;
 }
 
-std::optional<DocumentEntryForm::MissingCell> DocumentEntryForm::requiredCellMissingIn(int row, bool filledOnly)
+std::optional<DocumentEntryForm::MissingCell> DocumentEntryForm::requiredCellMissingIn(int row, bool filledOnly,
+                                                                                       bool shownOnly)
 {
     LineGrid& g = *lines_;
     for (int c = g.beginCol(); c <= g.layout().lastCol(); ++c) {
+        if (shownOnly && g.colHidden(c))
+            continue;
         const LayoutColumn& l = g.layout().column(c);
         const QString t = g.textMatrix(row, c).trimmed();
         const bool broken = filledOnly ? (l.NotAllowEmpty == 1 || l.NotAllowEmpty == 2) && !g.colHidden(c) && t.isEmpty()

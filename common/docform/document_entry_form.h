@@ -487,8 +487,9 @@ protected:
     };
     std::optional<MissingCell> requiredCellMissing();
     // The same of the line in grid row `row`; with `filledOnly` only the shown columns are
-    // tested, and only for a text (a 0 passes, whichever of the two the layout requires).
-    std::optional<MissingCell> requiredCellMissingIn(int row, bool filledOnly = false);
+    // tested, and only for a text (a 0 passes, whichever of the two the layout requires); with
+    // `shownOnly` only the shown columns, each for what its layout requires.
+    std::optional<MissingCell> requiredCellMissingIn(int row, bool filledOnly = false, bool shownOnly = false);
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
