@@ -91,6 +91,23 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
         return printtest::pdfText(pdf).simplified();
     }
 
+    // An audited order of supplier S1 (and `more` header columns): 10 of M1 at 2.5, 4 of M2 at 1.
+    OwnDocument auditedOrder(const ColumnValues &more = {})
+    {
+        OwnDocument order;
+        order.header = ColumnValues{{QStringLiteral("OrderFormDate"), QDate(2026, 5, 20)},
+                                    {QStringLiteral("SupplierCode"), QStringLiteral("S1")}}
+                       + more;
+        order.lines = {{{QStringLiteral("MNumber"), QStringLiteral("M1")}, {QStringLiteral("Quantity"), 10.0},
+                        {QStringLiteral("PriceYb"), 2.5}},
+                       {{QStringLiteral("MNumber"), QStringLiteral("M2")}, {QStringLiteral("Quantity"), 4.0},
+                        {QStringLiteral("PriceYb"), 1.0}}};
+        if (saveOwnDocument(*conn, orderTables(), order).kind != OwnSaveResult::Saved
+            || !auditPurchaseOrder(*conn, order.id, QStringLiteral("张三")).ok())
+            order.id = 0;
+        return order;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -362,15 +379,8 @@ private slots:
 
     void noticeFromOrderThenReturn()
     {
-        OwnDocument order;
-        order.header = {{QStringLiteral("OrderFormDate"), QDate(2026, 5, 20)},
-                        {QStringLiteral("SupplierCode"), QStringLiteral("S1")}};
-        order.lines = {{{QStringLiteral("MNumber"), QStringLiteral("M1")}, {QStringLiteral("Quantity"), 10.0},
-                        {QStringLiteral("PriceYb"), 2.5}},
-                       {{QStringLiteral("MNumber"), QStringLiteral("M2")}, {QStringLiteral("Quantity"), 4.0},
-                        {QStringLiteral("PriceYb"), 1.0}}};
-        QCOMPARE(saveOwnDocument(*conn, orderTables(), order).kind, OwnSaveResult::Saved);
-        QVERIFY(auditPurchaseOrder(*conn, order.id, QStringLiteral("张三")).ok());
+        const OwnDocument order = auditedOrder();
+        QVERIFY(order.id);
 
         auto f = openForm(NoticeForm::receipt());
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
@@ -861,16 +871,8 @@ private slots:
     // on order.
     void returnFromAnOrder()
     {
-        OwnDocument order;
-        order.header = {{QStringLiteral("OrderFormDate"), QDate(2026, 5, 20)},
-                        {QStringLiteral("SupplierCode"), QStringLiteral("S1")},
-                        {QStringLiteral("DeptCode"), QStringLiteral("D1")}};
-        order.lines = {{{QStringLiteral("MNumber"), QStringLiteral("M1")}, {QStringLiteral("Quantity"), 10.0},
-                        {QStringLiteral("PriceYb"), 2.5}},
-                       {{QStringLiteral("MNumber"), QStringLiteral("M2")}, {QStringLiteral("Quantity"), 4.0},
-                        {QStringLiteral("PriceYb"), 1.0}}};
-        QCOMPARE(saveOwnDocument(*conn, orderTables(), order).kind, OwnSaveResult::Saved);
-        QVERIFY(auditPurchaseOrder(*conn, order.id, QStringLiteral("张三")).ok());
+        const OwnDocument order = auditedOrder({{QStringLiteral("DeptCode"), QStringLiteral("D1")}});
+        QVERIFY(order.id);
         // M2 has arrived in full.
         conn->exec("UPDATE Cg_OrderFormSub SET AddupArriveQuan = Quantity WHERE OrderFormMainID = ? AND MNumber = 'M2'",
                    {order.id});
