@@ -288,6 +288,7 @@ void DocumentEntryForm::load()
     boxForm.enterLimit = options_.enterLimit;
     boxForm.dateBox = options_.dateBox;
     boxForm.dateEmptyMessage = options_.dateEmptyMessage;
+    boxForm.badDateWords = options_.badDateWords;
     header_ = std::make_unique<HeaderBoxPanel>(frame_, headerArea_, boxForm);
     header_->load(design_.textGroupCode);
     lookups_->serve(*header_);
@@ -1357,10 +1358,13 @@ std::optional<DocumentEntryForm::MissingCell> DocumentEntryForm::requiredCellMis
     return std::nullopt;
 }
 
-std::optional<DocumentEntryForm::MissingCell> DocumentEntryForm::requiredCellMissingIn(int row, bool filledOnly)
+std::optional<DocumentEntryForm::MissingCell> DocumentEntryForm::requiredCellMissingIn(int row, bool filledOnly,
+                                                                                       bool shownOnly)
 {
     LineGrid& g = *lines_;
     for (int c = g.beginCol(); c <= g.layout().lastCol(); ++c) {
+        if (shownOnly && g.colHidden(c))
+            continue;
         const LayoutColumn& l = g.layout().column(c);
         const QString t = g.textMatrix(row, c).trimmed();
         const bool broken = filledOnly ? (l.NotAllowEmpty == 1 || l.NotAllowEmpty == 2) && !g.colHidden(c) && t.isEmpty()

@@ -131,6 +131,8 @@ struct DocumentFormOptions
     // `dateEmptyMessage` and keeps the focus (HeaderBoxForm::dateBox).
     int dateBox = -1;
     QString dateEmptyMessage;
+    // The words of a date box's refusal of a text that is no date (today's date follows).
+    QString badDateWords = QStringLiteral("日期格式不正确!(格式:");
     // Set in the hand-over while a header box's lookup is open (the lookup
     // windows ask who opened them); empty: nothing set.
     QString lookupCaller;
@@ -485,8 +487,9 @@ protected:
     };
     std::optional<MissingCell> requiredCellMissing();
     // The same of the line in grid row `row`; with `filledOnly` only the shown columns are
-    // tested, and only for a text (a 0 passes, whichever of the two the layout requires).
-    std::optional<MissingCell> requiredCellMissingIn(int row, bool filledOnly = false);
+    // tested, and only for a text (a 0 passes, whichever of the two the layout requires); with
+    // `shownOnly` only the shown columns, each for what its layout requires.
+    std::optional<MissingCell> requiredCellMissingIn(int row, bool filledOnly = false, bool shownOnly = false);
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

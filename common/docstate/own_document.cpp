@@ -20,6 +20,17 @@ QString stateEmpty(const OwnDocumentTables &t)
     return terms.isEmpty() ? QStringLiteral("1 = 1") : terms.join(QStringLiteral(" AND "));
 }
 
+// The terms "of the document's kind" (always true without one), their values appended.
+QString ofKind(const OwnDocument &doc, QVariantList &params)
+{
+    QStringList terms{QStringLiteral("1 = 1")};
+    for (const auto &[column, value] : doc.kind) {
+        terms << QStringLiteral("TRIM(%1) = ?").arg(column);
+        params << value;
+    }
+    return terms.join(QStringLiteral(" AND "));
+}
+
 // A value the column cannot hold: too long, too large, not a number.
 bool doesNotFit(const DbError &e)
 {
@@ -80,13 +91,18 @@ OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnD
                     params << QString();
                 }
                 params << id;
-                const int changed = conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4")
-                                                  .arg(t.header, sets.join(QStringLiteral(", ")), t.idColumn, stateEmpty(t)),
+                const QString kindTerm = ofKind(doc, params);
+                const int changed = conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 AND %5")
+                                                  .arg(t.header, sets.join(QStringLiteral(", ")), t.idColumn, stateEmpty(t),
+                                                       kindTerm),
                                               params);
                 if (changed == 0) {
-                    const bool exists = !conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(t.idColumn, t.header),
-                                                    {id}, 1)
-                                             .isEmpty();
+                    QVariantList which{id};
+                    const QString sameKind = ofKind(doc, which);
+                    const bool exists =
+                        !conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? AND %3").arg(t.idColumn, t.header, sameKind),
+                                    which, 1)
+                             .isEmpty();
                     return exists ? OwnSaveResult{OwnSaveResult::Refused, t.changeRefusal, 0, OwnRefusalSource::State}
                                   : OwnSaveResult{OwnSaveResult::Gone, QString(), 0, OwnRefusalSource::None};
                 }

@@ -64,6 +64,10 @@ struct OwnDocument
     // columns it does not name kept, none added or removed (an amendment of what other
     // documents took from it); a line that is not stored refuses the save.
     bool linesInPlace = false;
+    // Where one table keeps documents of several kinds: the header columns (and values) of this
+    // document's kind. A save over a stored document rewrites it only while it holds them
+    // (blanks trimmed); another kind's document under the id is gone for the save.
+    ColumnValues kind;
 };
 
 // What refused a save or a delete of an own document: its state columns (changeRefusal,

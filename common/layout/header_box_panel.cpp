@@ -475,7 +475,7 @@ bool HeaderBoxPanel::checkBox(int i)
             const std::optional<QDate> date = parseDateText(typed);
             if (!date) {
                 return failCheck(i,
-                                 QStringLiteral("日期格式不正确!(格式:") + dateText(QDate::currentDate())
+                                 options_.badDateWords + dateText(QDate::currentDate())
                                      + QStringLiteral(")"),
                                  kIconError);
             }

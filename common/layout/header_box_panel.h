@@ -80,6 +80,8 @@ struct HeaderBoxForm
     // and the focus back in the box, disabled without a message.
     int dateBox = -1;
     QString dateEmptyMessage = {};
+    // The words of a date check's refusal before today's date in the pattern.
+    QString badDateWords = QStringLiteral("日期格式不正确!(格式:");
 };
 
 struct HeaderBoxOptions : HeaderBoxForm

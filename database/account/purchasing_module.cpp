@@ -132,6 +132,38 @@ Table cgPurType()
         .searchIndex({"PurTypeCode", "PurTypeName"});
 }
 
+// Purchase plans (bill code 1101) are written outside the suite; receipt and return notices are
+// filled from them (an audited plan: transmitter filled, not split or united).
+Table cgPurPlanMain()
+{
+    return Table("Cg_PurPlanMain")
+        .integer("PurPlanMainID").notNull()
+        .varchar("PurPlanNum", 30)
+        .date("PurPlanDate")
+        .smallint("kjYear")
+        .smallint("Period")
+        .nvarchar("PurPlanType", 30)
+        .varchar("DeptCode", 20)
+        .varchar("SupplierCode", 20)
+        .smallint("SplitUniteFlag").notNull().defaultValue(0)
+        .nvarchar("transmitter", 60)
+        .nvarchar("Maker", 60)
+        .nvarchar("Remark", 200)
+        .primaryKey({"PurPlanMainID"})
+        .index({"PurPlanNum"});
+}
+
+Table cgPurPlanSub()
+{
+    return Table("Cg_PurPlanSub")
+        .integer("PurPlanMainID").notNull().references("Cg_PurPlanMain", "PurPlanMainID")
+        .integer("PurPlanSubID").notNull()
+        .varchar("MNumber", 30).notNull().references("Gy_Material", "MNumber")
+        .decimal("Quantity", 18, 6).defaultValue(0)
+        .date("NeedDate")
+        .primaryKey({"PurPlanMainID", "PurPlanSubID"});
+}
+
 QVector<Table> tables()
 {
     QVector<Table> t;
@@ -140,6 +172,8 @@ QVector<Table> tables()
     t.append(cgInvoiceSub());
     t.append(cgOrderFormMain());
     t.append(cgOrderFormSub());
+    t.append(cgPurPlanMain());
+    t.append(cgPurPlanSub());
     return t;
 }
 
@@ -174,6 +208,23 @@ QVector<ViewDef> views()
              "LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode "
              "LEFT JOIN Gy_Project pj ON pj.PrjCode = m.ProjectCode "
              "LEFT JOIN Gy_TransferWay tw ON tw.TransferWayCode = m.TransferWayCode")},
+        // One row per purchase plan with the names of its codes (the plans a notice is filled
+        // from: SplitUniteFlag 0 and a transmitter).
+        {QStringLiteral("Cg_V_PlanBill"),
+         QStringLiteral(
+             "SELECT m.PurPlanMainID, m.kjYear, m.Period, m.PurPlanNum, m.PurPlanDate, m.PurPlanType, m.DeptCode, "
+             "d.DeptName, m.SupplierCode, sp.suppliername AS SupplierName, m.SplitUniteFlag, m.transmitter, m.Maker "
+             "FROM Cg_PurPlanMain m LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode "
+             "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = m.SupplierCode")},
+        // One row per plan line with the plan's supplier and the material's purchase columns.
+        {QStringLiteral("Cg_V_PlanForPurRecipt"),
+         QStringLiteral(
+             "SELECT m.PurPlanMainID, m.PurPlanNum, m.SupplierCode, sp.suppliername AS SupplierName, s.PurPlanSubID, "
+             "s.MNumber AS Mnumber, mt.MName AS Mname, mt.model AS model, mt.purunitname AS PurUnitName, s.Quantity, "
+             "mt.checktype AS CheckType, mt.IsDevChk AS isdevchk, mt.isfew AS IsFew, mt.ispcgl AS Ispcgl "
+             "FROM Cg_PurPlanMain m JOIN Cg_PurPlanSub s ON s.PurPlanMainID = m.PurPlanMainID "
+             "LEFT JOIN Gy_Material mt ON mt.MNumber = s.MNumber "
+             "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = m.SupplierCode")},
         // The purchasable materials with each of their auxiliary units (one row per unit, the
         // default unit with defaultflag 1); a material without units has one row, defaultflag 1.
         {QStringLiteral("cg_v_Material"),
@@ -325,15 +376,19 @@ void seedOrderLayout(Connection &conn)
 // The receipt notice (1104, "Cg_GoodsInput") and the return notice (1105, "Cg_GoodsOutput")
 // windows' layouts: bill designs, header boxes (the save writes each into its column, so the
 // indexes are fixed) and line grids from BeginCol 6 (positions 1 inspection flag, 2 batch flag,
-// 5 auxiliary unit code). The source boxes (the order of a receipt notice, the receipt notice
-// of a return) complete a typed number to an audited, open source and keep its id in the tag.
+// 5 auxiliary unit code). The source boxes (the plan and the order of both notices, the receipt
+// notice of a return) take the number of an audited source and keep its id in the tag.
 void seedNoticeLayouts(Connection &conn)
 {
     lookupOnce(conn, "Cg_OrderHelp", "采购订单参照",
-               QStringLiteral("SELECT OrderFormMainID, OrderFormNum FROM Cg_OrderFormMain "
+               QStringLiteral("SELECT OrderFormMainID, OrderFormNum, SupplierCode FROM Cg_OrderFormMain "
                               "WHERE TRIM(COALESCE(Checker, '')) <> '' AND TRIM(COALESCE(CloseMan, '')) = '' "
                               "AND OrderFormNum LIKE @ ORDER BY OrderFormNum"),
                {{"001", "订单号", "OrderFormNum", 1800}});
+    lookupOnce(conn, "Cg_PlanHelp", "采购计划参照",
+               QStringLiteral("SELECT PurPlanMainID, PurPlanNum FROM Cg_V_PlanBill WHERE SplitUniteFlag = 0 "
+                              "AND TRIM(COALESCE(transmitter, '')) <> '' AND PurPlanNum LIKE @ ORDER BY PurPlanNum"),
+               {{"001", "采购计划号", "PurPlanNum", 1800}});
     lookupOnce(conn, "Cg_PurReciptHelp", "收料通知单参照",
                QStringLiteral("SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE BillCode = '1104' "
                               "AND TRIM(COALESCE(Checker, '')) <> '' AND PurReciptNum LIKE @ ORDER BY PurReciptNum"),
@@ -362,6 +417,8 @@ void seedNoticeLayouts(Connection &conn)
     const char *whCheck = "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @";
     const char *orderCheck = "SELECT OrderFormMainID, OrderFormNum FROM Cg_OrderFormMain WHERE OrderFormNum = @ "
                              "AND TRIM(COALESCE(Checker, '')) <> '' AND TRIM(COALESCE(CloseMan, '')) = ''";
+    const char *planCheck = "SELECT PurPlanMainID, PurPlanNum FROM Cg_V_PlanBill WHERE PurPlanNum = @ "
+                            "AND SplitUniteFlag = 0 AND TRIM(COALESCE(transmitter, '')) <> ''";
     const char *noticeCheck = "SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE PurReciptNum = @ "
                               "AND BillCode = '1104' AND TRIM(COALESCE(Checker, '')) <> ''";
     const auto boxes = [&](const QString &group, const QVector<HeaderBox> &list) {
@@ -398,7 +455,7 @@ void seedNoticeLayouts(Connection &conn)
     boxes(QStringLiteral("Cg_GoodsInput"),
           QVector<HeaderBox>{{0, "收料日期", 1, 7, 0, 1},
            {1, "单据号", 0, 0, 0, 0},
-           {2, "采购计划", 0, 0, 0, 0},
+           {2, "采购计划", 1, 0, 0, 0, planCheck, "PurPlanMainID", "PurPlanNum", "此采购计划不存在或未审核!", "Cg_PlanHelp"},
            {3, "采购订单", 1, 0, 0, 0, orderCheck, "OrderFormMainID", "OrderFormNum", "此采购订单不存在或未审核!", "Cg_OrderHelp"},
            {4, "供应商", 1, 0, 0, 1, supplierCheck, "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"},
            {5, "采购类型", 1, 0, 0, 0, kPurTypeCheck, "PurTypeCode", "PurTypeName", "此采购类型不存在!", "Cg_PurTypeHelp"},
@@ -445,8 +502,9 @@ void seedNoticeLayouts(Connection &conn)
            {1, "单据号", 0, 0, 0, 0},
            {2, "收料通知单", 1, 0, 0, 0, noticeCheck, "PurReciptMainID", "PurReciptNum", "此收料通知单不存在或未审核!",
             "Cg_PurReciptHelp"},
-           {3, "采购计划", 0, 0, 0, 0},
-           {4, "采购订单", 0, 0, 0, 0},
+           {3, "采购计划", 1, 0, 0, 0, planCheck, "PurPlanMainID", "PurPlanNum", "此采购计划不存在或未审核!", "Cg_PlanHelp"},
+           {4, "采购订单", 1, 0, 0, 0, orderCheck, "OrderFormMainID", "OrderFormNum", "此采购订单不存在或未审核!",
+            "Cg_OrderHelp"},
            {5, "供应商", 1, 0, 0, 1, supplierCheck, "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"},
           } + middle + QVector<HeaderBox>{
            {12, "退货原因", 1, 0, 0, 0},

@@ -63,7 +63,7 @@ bool DrawGridChart(LibraryFrame& frame, Grid& grid, const QString& chartCode, co
 
 RecordSet purchasableMaterial(Connection& conn, const QString& typed)
 {
-    const QString sql = QStringLiteral("SELECT MNumber, MName, Model, PurUnitName, isdevchk, Ispcgl, IsFew, AssiUnitName, "
+    const QString sql = QStringLiteral("SELECT MNumber, MName, Model, PurUnitName, isdevchk, Ispcgl, IsFew, CheckType, AssiUnitName, "
                                        "assiunitcode, ConverRate1, ConverRate2 FROM cg_v_Material "
                                        "WHERE STOPFLAG = 0 AND (MNumber = ? OR MName = ?) AND IsPurchase = 1");
     const QString v = typed.trimmed();

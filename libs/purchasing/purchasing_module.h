@@ -57,7 +57,7 @@ BillPrintResult PrintBill(LibraryFrame& frame, const BillPrintRequest& request, 
 bool DrawGridChart(LibraryFrame& frame, Grid& grid, const QString& chartCode, const QVector<int>& options);
 
 // The purchasable material a line cell names by its code or its name, not stopped, from
-// cg_v_Material (MNumber, MName, Model, PurUnitName, isdevchk, Ispcgl, IsFew): the row of its
+// cg_v_Material (MNumber, MName, Model, PurUnitName, isdevchk, Ispcgl, IsFew, CheckType): the row of its
 // default auxiliary unit, else its first row; empty when there is none.
 RecordSet purchasableMaterial(Connection& conn, const QString& typed);
 

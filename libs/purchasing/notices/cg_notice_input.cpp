@@ -5,6 +5,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/docform/line_amounts.h"
 #include "common/frame/library_frame.h"
+#include "common/frame/operator_tests.h"
 #include "common/frame/text_routines.h"
 #include "common/numbering/numbering.h"
 #include "platform/compat/dates.h"
@@ -26,6 +27,25 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 // Fixed grid positions left of BeginCol: the material's inspection flag, its batch flag and
 // the line's auxiliary unit code.
 constexpr int kInspectedCol = 1, kBatchFlagCol = 2, kAssiUnitCodeCol = 5;
+
+// The stored inspection kind of the text the grid shows (empty for none shown).
+QString checkTypeOf(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QString()
+           : t == QLatin1String("不检验") ? QStringLiteral("0")
+           : t == QLatin1String("弱检验") ? QStringLiteral("1")
+                                           : QStringLiteral("2");
+}
+
+// The inspection kind of a line as the grid shows it: "0" none, "1" light, any other strict.
+QString inspectionText(const QString &checkType)
+{
+    const QString t = checkType.trimmed();
+    return t == QLatin1String("0")   ? QStringLiteral("不检验")
+           : t == QLatin1String("1") ? QStringLiteral("弱检验")
+                                     : QStringLiteral("强检验");
+}
 
 } // namespace
 
@@ -52,6 +72,13 @@ const NoticeForm &NoticeForm::receipt()
         n.conv2Key = QStringLiteral("017");
         n.weighedKey = QStringLiteral("018");
         n.unknownUnitText = QStringLiteral("此辅助计量单位不存在!");
+        n.inspectionKey = QStringLiteral("011");
+        n.completedNumbers = {{2, QStringLiteral("1101")}, {3, QStringLiteral("1102")}};
+        n.orderLookupBySupplier = true;
+        n.clearedWithMaterial = {QStringLiteral("002"), QStringLiteral("003"), QStringLiteral("004"),
+                                 QStringLiteral("011"), QStringLiteral("014"), QStringLiteral("015"),
+                                 QStringLiteral("017"), QStringLiteral("018")};
+        n.positionsClearedWithMaterial = {kAssiUnitCodeCol, kInspectedCol};
         return n;
     }();
     return f;
@@ -79,23 +106,37 @@ const NoticeForm &NoticeForm::returned()
         n.conv2Key = QStringLiteral("013");
         n.unknownUnitText = QStringLiteral("辅助计量单位不存在!");
         n.batchOnlyWhenKept = true;
+        n.returnLineRules = true;
+        n.completedNumbers = {{2, QStringLiteral("1104")}, {3, QStringLiteral("1101")}};
+        n.clearedWithMaterial = {QStringLiteral("002"), QStringLiteral("003"), QStringLiteral("004"),
+                                 QStringLiteral("005"), QStringLiteral("011"), QStringLiteral("012"),
+                                 QStringLiteral("013")};
+        n.positionsClearedWithMaterial = {kInspectedCol, kBatchFlagCol, kAssiUnitCodeCol};
         return n;
     }();
     return f;
 }
 
-DocumentFormOptions Cg_NoticeInput::optionsOf(const NoticeForm &form)
+DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame &frame, const NoticeForm &form)
 {
     DocumentFormOptions o;
     o.billCode = form.kind->billCode;
     o.editRightKey = form.rightPrefix + QStringLiteral("_edit");
     o.checkRightKey = form.rightPrefix + QStringLiteral("_check");
-    // The function tree's opening pages through the notices of the kind dated the login date.
-    o.entryIdQuery = QStringLiteral("SELECT PurReciptMainID FROM Cg_PurReciptMain WHERE BillCode = ? AND PurReciptDate = ? "
-                                    "ORDER BY PurReciptMainID");
-    o.entryIdValues = {DocumentFormOptions::EntryValue::BillCode, DocumentFormOptions::EntryValue::LoginDate};
-    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.PurReciptMainID FROM Cg_V_PurRecipt a WHERE %1 "
-                                   "ORDER BY a.PurReciptMainID");
+    // The notices paged through, in every opening: those of the window's own bill code whose
+    // maker's role lies below the operator's. The function tree's opening takes those dated the
+    // login date; a list's opening those of the list's condition.
+    using V = DocumentFormOptions::EntryValue;
+    const QString role = RoleDataCondition(frame, QStringLiteral("Maker"), QString()).where;
+    o.entryIdQuery = QStringLiteral("SELECT PurReciptMainID FROM Cg_PurReciptMain WHERE TRIM(BillCode) = ? "
+                                    "AND PurReciptDate = ? AND %1 ORDER BY PurReciptMainID")
+                         .arg(role);
+    o.entryIdValues = {V::BillCode, V::LoginDate, V::OperatorCode, V::OperatorCode};
+    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.PurReciptMainID FROM Cg_V_PurRecipt a WHERE (%1) "
+                                   "AND TRIM(a.BillCode) = ? AND ")
+                    + RoleDataCondition(frame, QStringLiteral("a.Maker"), QString()).where
+                    + QStringLiteral(" ORDER BY a.PurReciptMainID");
+    o.listIdValues = {V::BillCode, V::OperatorCode, V::OperatorCode};
     o.redBlue = false;
     o.makerBox = form.maker;
     o.auditorBox = form.checker;
@@ -117,7 +158,7 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(const NoticeForm &form)
 }
 
 Cg_NoticeInput::Cg_NoticeInput(LibraryFrame &frame, const NoticeForm &form, QWidget *parent)
-    : DocumentEntryForm(frame, optionsOf(form), parent), form_(form)
+    : DocumentEntryForm(frame, optionsOf(frame, form), parent), form_(form)
 {
     setObjectName(form.objectName);
 }
@@ -215,6 +256,8 @@ void Cg_NoticeInput::showLine(int row, const NoticeLine &l)
     }
     if (!form_.weighedKey.isEmpty())
         setCell(row, form_.weighedKey, flagText(l.weighed));
+    if (!form_.inspectionKey.isEmpty())
+        setCell(row, form_.inspectionKey, inspectionText(l.checkType));
 }
 
 void Cg_NoticeInput::fillNewDocument()
@@ -238,7 +281,7 @@ void Cg_NoticeInput::lockBoxesForModify()
         h.setText(form_.maker, TextAfterLastDot(frame().login().OperatorName));
     // A stored notice keeps its source: what it took from it is given back and taken anew by
     // the save, never moved to another source.
-    for (int box : {form_.number, form_.maker, form_.checker, form_.poster, form_.source})
+    for (int box : {form_.number, form_.maker, form_.checker, form_.poster, form_.source, form_.plan, form_.order})
         if (box >= 0 && h.hasBox(box))
             h.box(box)->setEnabled(false);
     if (!handling()) {
@@ -309,10 +352,16 @@ bool Cg_NoticeInput::checkCell(int row, int col)
         return true;
     const QString key = g.layout().column(col).ColIndex;
     const QString v = g.textMatrix(row, col).trimmed();
-    const NumberFormats n = frame().numbers();
     if (key == QLatin1String("001")) {
-        if (v.isEmpty())
+        if (v.isEmpty()) {
+            // No material: nothing of one stays; what was typed of the line (quantities, price,
+            // amount) does.
+            for (const QString &k : form_.clearedWithMaterial)
+                setCell(row, k, QString());
+            for (int c : form_.positionsClearedWithMaterial)
+                g.setTextMatrix(row, c, QString());
             return cellAccepted(row, col);
+        }
         const RecordSet rs = purchasableMaterial(connection(), v);
         if (rs.isEmpty())
             return fail(row, QStringLiteral("此物料编码不存在或不具备采购属性!"));
@@ -328,6 +377,8 @@ bool Cg_NoticeInput::checkCell(int row, int col)
         g.setTextMatrix(row, kBatchFlagCol, flagText(m.toInt("Ispcgl") != 0));
         if (!form_.weighedKey.isEmpty())
             setCell(row, form_.weighedKey, flagText(m.toInt("IsFew") != 0));
+        if (!form_.inspectionKey.isEmpty())
+            setCell(row, form_.inspectionKey, inspectionText(m.string("CheckType")));
         // A line without an auxiliary unit takes the material's default unit and its rates; a
         // unit already chosen stays through a change of material.
         if (!form_.assiUnitKey.isEmpty() && cell(row, form_.assiUnitKey).trimmed().isEmpty()
@@ -347,15 +398,7 @@ bool Cg_NoticeInput::checkCell(int row, int col)
             return fail(row, key == form_.quantityKey ? QStringLiteral("数量不能小于零!")
                              : key == form_.priceKey  ? QStringLiteral("单价不能小于零!")
                                                       : QStringLiteral("金额不能小于零!"));
-        const double q = Val(cell(row, form_.quantityKey));
-        if (key == form_.amountKey) {
-            if (q != 0 && Val(v) != 0)
-                setCell(row, form_.priceKey, priceOrQuantityText(Val(v) / q, n.PriceDecimals));
-        } else {
-            amountFromQuantity(row);
-        }
-        if (key == form_.quantityKey)
-            convertLine(row, form_.quantityKey);
+        computeLine(row, key);
     } else if (!form_.assiUnitKey.isEmpty() && key == form_.assiUnitKey) {
         if (v.isEmpty()) {
             // No unit: no unit code or rates of one are kept for the save.
@@ -371,14 +414,17 @@ bool Cg_NoticeInput::checkCell(int row, int col)
         if (rs.isEmpty())
             return fail(row, form_.unknownUnitText);
         const Row u = rs.first();
-        // A unit whose stored rates convert nothing is refused rather than dividing by zero.
-        if (u.toDouble("ConverRate1") <= 0 || u.toDouble("ConverRate2") <= 0)
-            return fail(row, QStringLiteral("换算率必须大于0!"));
+        if (!form_.returnLineRules) {
+            // A unit whose stored rates convert nothing is refused rather than dividing by zero.
+            if (u.toDouble("ConverRate1") <= 0 || u.toDouble("ConverRate2") <= 0)
+                return fail(row, QStringLiteral("换算率必须大于0!"));
+            setCell(row, form_.conv1Key, numberText(u.toDouble("ConverRate1")));
+            setCell(row, form_.conv2Key, numberText(u.toDouble("ConverRate2")));
+        }
         setCell(row, form_.assiUnitKey, u.string("AssiUnitName").trimmed());
         g.setTextMatrix(row, kAssiUnitCodeCol, u.string("AssiUnitCode").trimmed());
-        setCell(row, form_.conv1Key, numberText(u.toDouble("ConverRate1")));
-        setCell(row, form_.conv2Key, numberText(u.toDouble("ConverRate2")));
-        convertLine(row, form_.assiUnitKey);
+        if (!form_.returnLineRules)
+            computeLine(row, form_.quantityKey);
     } else if (!form_.conv1Key.isEmpty() && (key == form_.conv1Key || key == form_.conv2Key)) {
         if (!v.isEmpty()) {
             if (!IsNumeric(v))
@@ -386,8 +432,7 @@ bool Cg_NoticeInput::checkCell(int row, int col)
             if (Val(v) <= 0)
                 return fail(row, QStringLiteral("换算率必须大于0!"));
         }
-        convertLine(row, key);
-        amountFromQuantity(row);
+        quantityFromAuxiliary(row);
     } else if (form_.batchOnlyWhenKept && key == form_.batchKey) {
         if (!flagTrue(g.textMatrix(row, kBatchFlagCol)))
             setCell(row, form_.batchKey, QString());
@@ -400,15 +445,20 @@ bool Cg_NoticeInput::checkCell(int row, int col)
         if (Val(v) == 0)
             return fail(row, QStringLiteral("辅助数量不能为空!"));
         if (cell(row, form_.assiUnitKey).trimmed().isEmpty()) {
-            setCell(row, form_.assiQtyKey, QString());
+            if (!form_.returnLineRules)
+                setCell(row, form_.assiQtyKey, QString());
             return fail(row, QStringLiteral("无辅助计量单位!"));
         }
-        if (Val(cell(row, form_.conv1Key)) <= 0 || Val(cell(row, form_.conv2Key)) <= 0)
-            return fail(row, QStringLiteral("换算率必须大于0!"));
-        convertLine(row, form_.assiQtyKey);
-        amountFromQuantity(row);
+        quantityFromAuxiliary(row);
     }
     return cellAccepted(row, col);
+}
+
+bool Cg_NoticeInput::checkLine(int row)
+{
+    // A line left without what its layout requires keeps the cursor there; a blank last line
+    // goes away.
+    return lineRulesHold(row, RuleWords::EmptyMessage);
 }
 
 bool Cg_NoticeInput::checkExpiry(int row, const QString &v)
@@ -431,30 +481,53 @@ bool Cg_NoticeInput::checkExpiry(int row, const QString &v)
     return true;
 }
 
-void Cg_NoticeInput::amountFromQuantity(int row)
+void Cg_NoticeInput::computeLine(int row, const QString &key)
 {
-    const double q = Val(cell(row, form_.quantityKey)), p = Val(cell(row, form_.priceKey));
-    if (q * p != 0)
-        setCell(row, form_.amountKey, amountText(q * p, frame().numbers().AmountDecimals));
+    const NumberFormats n = frame().numbers();
+    const double q = Val(cell(row, form_.quantityKey)), p = Val(cell(row, form_.priceKey)),
+                 a = Val(cell(row, form_.amountKey)), r1 = Val(cell(row, form_.conv1Key)),
+                 r2 = Val(cell(row, form_.conv2Key)), u = Val(cell(row, form_.assiQtyKey));
+    const auto set = [&](const QString &k, const QString &text) {
+        if (!k.isEmpty())
+            setCell(row, k, text);
+    };
+    if (key == form_.quantityKey) {
+        set(form_.amountKey, q * p != 0 ? priceOrQuantityText(q * p, n.AmountDecimals) : QString());
+        if (r1 != 0)
+            set(form_.assiQtyKey, priceOrQuantityText(r2 / r1 * q, n.PriceDecimals));
+    } else if (key == form_.priceKey) {
+        // A price needs a quantity: without one the price goes with its amount.
+        if (p != 0 && q != 0) {
+            set(form_.amountKey, priceOrQuantityText(q * p, n.AmountDecimals));
+            return;
+        }
+        set(form_.amountKey, QString());
+        set(form_.priceKey, QString());
+        if (p != 0)
+            set(form_.quantityKey, QString());
+    } else if (key == form_.amountKey) {
+        // So does an amount.
+        if (q == 0) {
+            for (const QString &k : {form_.quantityKey, form_.priceKey, form_.amountKey})
+                set(k, QString());
+            return;
+        }
+        set(form_.priceKey, a / q != 0 ? priceOrQuantityText(a / q, n.PriceDecimals) : QString());
+    } else if (key == form_.assiQtyKey) {
+        const double quantity = u == 0 || r2 == 0 ? 0 : r1 / r2 * u;
+        set(form_.quantityKey, quantity == 0 ? QString() : priceOrQuantityText(quantity, n.PriceDecimals));
+        // A return notice's amount follows at once, unrounded (0 without a quantity or price).
+        if (form_.returnLineRules)
+            set(form_.amountKey, numberText(Val(cell(row, form_.quantityKey)) * p));
+    }
 }
 
-void Cg_NoticeInput::convertLine(int row, const QString &editedKey)
+void Cg_NoticeInput::quantityFromAuxiliary(int row)
 {
-    // The quantity and the auxiliary quantity through the unit's two rates; the notice keeps
-    // its own price and amount arithmetic, so those keys are left out here.
-    LineAmountKeys keys;
-    keys.price = keys.amount = keys.planPrice = keys.planAmount = QString();
-    keys.quantity = form_.quantityKey;
-    keys.assiUnit = form_.assiUnitKey;
-    keys.rate1 = form_.conv1Key;
-    keys.assiQuantity = form_.assiQtyKey;
-    keys.rate2 = form_.conv2Key;
-    const LineCells cells{[&](const QString &k) { return k.isEmpty() ? QString() : cell(row, k); },
-                          [&](const QString &k, const QString &text) {
-                              if (!k.isEmpty())
-                                  setCell(row, k, text);
-                          }};
-    RecalcLineAmounts(editedKey, cells, frame().numbers(), keys);
+    computeLine(row, form_.assiQtyKey);
+    // A receipt notice's amount and auxiliary quantity then follow the quantity.
+    if (!form_.returnLineRules)
+        computeLine(row, form_.quantityKey);
 }
 
 // ------------------------------------------------------------------ sources
@@ -468,12 +541,34 @@ void Cg_NoticeInput::headerAccepted(int box)
         purTypeChosen();
         return;
     }
-    if (box != form_.source || state() != State::New)
+    if (state() != State::New)
         return;
+    const Source source = box == form_.plan                              ? Source::Plan
+                          : box == form_.order                           ? Source::Order
+                          : box == form_.source && form_.kind->noticeSource ? Source::ReceiptNotice
+                                                                         : Source::None;
     bool ok = false;
     const qint64 id = header().tag(box).trimmed().toLongLong(&ok);
-    if (ok && id != 0)
-        fillFromSource(id);
+    if (source != Source::None && ok && id != 0)
+        fillFromSource(source, id);
+}
+
+void Cg_NoticeInput::headerLeaving(int box)
+{
+    // A short plan, order or receipt notice number is completed by its numbering rule.
+    for (const auto &[numbered, billCode] : form_.completedNumbers)
+        if (box == numbered)
+            completeShortNumber(box, billCode);
+}
+
+void Cg_NoticeInput::narrowBoxLookup(int box, HeaderLookup &ask)
+{
+    // A receipt notice's order lookup lists the orders of the supplier chosen, when one is.
+    const QString supplier = form_.supplier >= 0 && header().hasBox(form_.supplier)
+                                 ? header().tag(form_.supplier).trimmed()
+                                 : QString();
+    if (form_.orderLookupBySupplier && box == form_.order && !supplier.isEmpty() && !ask.helpCode.trimmed().isEmpty())
+        narrowLookup(ask.helpCode, QStringLiteral("SupplierCode"), supplier);
 }
 
 void Cg_NoticeInput::purTypeChosen()
@@ -494,9 +589,17 @@ void Cg_NoticeInput::purTypeChosen()
     h.setText(form_.inOutClass, rs.first().string("InOutClassName").trimmed());
 }
 
-void Cg_NoticeInput::fillFromSource(qint64 id)
+void Cg_NoticeInput::fillFromSource(Source source, qint64 id)
 {
-    const Notice from = form_.kind->noticeSource ? returnFromNotice(connection(), id) : noticeFromOrder(connection(), id);
+    Connection &c = connection();
+    const bool returned = form_.kind->noticeSource != nullptr;
+    const Notice from = source == Source::Plan            ? noticeFromPlan(c, id)
+                        : source == Source::ReceiptNotice ? returnFromNotice(c, id)
+                        : returned                        ? returnFromOrder(c, id)
+                                                          : noticeFromOrder(c, id);
+    // A source without a line to take changes neither the header nor the lines.
+    if (from.lines.isEmpty())
+        return;
     HeaderBoxPanel &h = header();
     const auto put = [&](int box, const QString &code, const QString &text) {
         if (box < 0 || !h.hasBox(box))
@@ -504,20 +607,38 @@ void Cg_NoticeInput::fillFromSource(qint64 id)
         h.setTag(box, code);
         h.setText(box, text);
     };
-    const auto named = [&](const char *sql, const QString &code) {
-        return code.isEmpty() ? QString()
-                              : connection().scalar(QString::fromUtf8(sql), {code}).toString().trimmed();
+    const auto named = [&](const QString &name, const char *sql, const QString &code) {
+        return !name.isEmpty() || code.isEmpty() ? name
+                                                 : c.scalar(QString::fromUtf8(sql), {code}).toString().trimmed();
     };
-    put(form_.plan, from.planId, from.planNum);
-    if (form_.kind->noticeSource)
-        put(form_.order, from.orderId, from.orderNum);
     put(form_.supplier, from.supplierCode,
-        named("SELECT suppliername FROM Gy_Supplier WHERE suppliercode = ?", from.supplierCode));
-    if (!from.whCode.isEmpty())
-        put(form_.wh, from.whCode, named("SELECT WhName FROM Gy_Warehouse WHERE WhCode = ?", from.whCode));
-    put(form_.dept, from.deptCode, named("SELECT DeptName FROM Gy_Department WHERE DeptCode = ?", from.deptCode));
-    put(form_.person, from.personCode, named("SELECT PersonName FROM Gy_Person WHERE PersonCode = ?", from.personCode));
-    put(form_.contract, from.compactId, from.compactNum);
+        named(from.supplierName, "SELECT suppliername FROM Gy_Supplier WHERE suppliercode = ?", from.supplierCode));
+    if (source == Source::Plan) {
+        // A plan names its supplier alone: the notice is no longer of an order or a receipt notice.
+        put(form_.order, QString(), QString());
+        if (returned)
+            put(form_.source, QString(), QString());
+    } else {
+        put(form_.plan, from.planId, from.planNum);
+        if (source == Source::ReceiptNotice) {
+            put(form_.order, from.orderId, from.orderNum);
+            put(form_.wh, from.whCode, named({}, "SELECT WhName FROM Gy_Warehouse WHERE WhCode = ?", from.whCode));
+            put(form_.tranCompany, from.tranCompanyCode,
+                named({}, "SELECT TranCompanyName FROM Gy_TransferCompany WHERE TranCompanyCode = ?",
+                      from.tranCompanyCode));
+        } else if (returned) {
+            put(form_.source, QString(), QString());
+        }
+        put(form_.dept, from.deptCode, named({}, "SELECT DeptName FROM Gy_Department WHERE DeptCode = ?", from.deptCode));
+        put(form_.person, from.personCode,
+            named({}, "SELECT PersonName FROM Gy_Person WHERE PersonCode = ?", from.personCode));
+        put(form_.transferWay, from.transferWayCode,
+            named(from.transferWayName, "SELECT TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = ?",
+                  from.transferWayCode));
+        put(form_.contract, from.compactId, from.compactNum);
+        put(form_.project, from.projectCode,
+            named(from.projectName, "SELECT PrjName FROM Gy_Project WHERE PrjCode = ?", from.projectCode));
+    }
     LineGrid &g = lines();
     clearLines();
     int row = g.fixedRows();
@@ -527,8 +648,8 @@ void Cg_NoticeInput::fillFromSource(qint64 id)
         g.setTextMatrix(row, 0, QStringLiteral("*"));
         showLine(row++, l);
     }
-    for (int c = g.beginCol(); c < g.cols(); ++c)
-        cellAccepted(g.fixedRows(), c);
+    for (int col = g.beginCol(); col < g.cols(); ++col)
+        cellAccepted(g.fixedRows(), col);
 }
 
 Notice Cg_NoticeInput::shownNotice()
@@ -581,6 +702,12 @@ Notice Cg_NoticeInput::shownNotice()
         l.assiUnitCode = g.textMatrix(row, kAssiUnitCodeCol).trimmed();
         l.inspected = Val(g.textMatrix(row, kInspectedCol)) != 0;
         l.weighed = !form_.weighedKey.isEmpty() && flagOn(row, g.findColumn(form_.weighedKey));
+        if (!form_.inspectionKey.isEmpty())
+            l.checkType = checkTypeOf(cell(row, form_.inspectionKey));
+        if (const std::optional<MissingCell> missing = requiredCellMissingIn(row, false, true)) {
+            l.missingMessage = missing->message;
+            l.missingKey = missing->key;
+        }
         n.lines.append(l);
     }
     return n;

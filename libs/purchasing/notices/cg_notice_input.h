@@ -17,6 +17,7 @@
 #include "common/print/stored_report.h"
 
 #include <QHash>
+#include <QPair>
 
 #include <functional>
 
@@ -39,6 +40,19 @@ struct NoticeForm
     QString unknownUnitText;
     // A batch typed on a line whose material is not kept by batch is removed (return notices).
     bool batchOnlyWhenKept = false;
+    // The return notice's line rules: an auxiliary unit brings its code alone (the line's rates
+    // stay), the amount follows a quantity from the auxiliary quantity unrounded, and an
+    // auxiliary quantity refused for want of a unit stays as typed.
+    bool returnLineRules = false;
+    // The line's inspection kind as text, written with the material (empty: none).
+    QString inspectionKey;
+    // Boxes whose short number is completed on leaving by the numbering rule of a bill code.
+    QVector<QPair<int, QString>> completedNumbers;
+    // The order box's lookup lists the orders of the supplier box's supplier.
+    bool orderLookupBySupplier = false;
+    // What emptying the material empties: cells by layout key, and the hidden positions.
+    QStringList clearedWithMaterial;
+    QVector<int> positionsClearedWithMaterial;
 
     static const NoticeForm &receipt();
     static const NoticeForm &returned();
@@ -54,8 +68,10 @@ public:
     const NoticeForm &form() const { return form_; }
     // The notice as the window shows it (boxes and marked lines).
     Notice shownNotice();
-    // Fills boxes and lines from source `id` (an order, a receipt notice) as a new notice.
-    void fillFromSource(qint64 id);
+    // The documents a notice is filled from (a return notice from a receipt notice).
+    enum class Source { None, Plan, Order, ReceiptNotice };
+    // Fills boxes and lines from source document `id` as a new notice.
+    void fillFromSource(Source source, qint64 id);
     // The print report of the notice as the window shows it (every line).
     StoredReport noticeReport();
     // Shows the report (default: its preview window, modally); tests write it to a file.
@@ -72,21 +88,25 @@ protected:
     DocumentResult auditDocument(qint64 id) override;
     DocumentResult unauditDocument(qint64 id) override;
     bool checkCell(int row, int col) override;
+    bool checkLine(int row) override;
     void headerAccepted(int box) override;
+    void headerLeaving(int box) override;
+    void narrowBoxLookup(int box, HeaderLookup &ask) override;
     void printRequested(bool printNow) override;
     void toolbarStateSet(const QString &code) override;
 
 private:
-    static DocumentFormOptions optionsOf(const NoticeForm &form);
+    static DocumentFormOptions optionsOf(LibraryFrame &frame, const NoticeForm &form);
     void showNotice(const Notice &n);
     void showLine(int row, const NoticeLine &l);
     // The receipt class box from the chosen purchase type's class.
     void purTypeChosen();
-    // The amount of the line's quantity at its price.
-    void amountFromQuantity(int row);
-    // The line's quantity and auxiliary quantity kept in step through its unit's rates after
-    // the cell `editedKey` was accepted.
-    void convertLine(int row, const QString &editedKey);
+    // Quantity, price, amount and auxiliary quantity of the line kept in step after the cell of
+    // `key` was accepted (a price or an amount needs a quantity).
+    void computeLine(int row, const QString &key);
+    // The quantity from the auxiliary quantity through the rates, after a rate or the
+    // auxiliary quantity changed.
+    void quantityFromAuxiliary(int row);
     // The expiry date cell: a batch first, a date, not before the receipt date.
     bool checkExpiry(int row, const QString &v);
     // Weighed lines keep their material and quantities in a change: those columns and the order

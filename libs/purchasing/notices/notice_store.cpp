@@ -168,7 +168,14 @@ OwnDocumentSteps sourceSteps(const NoticeKind &kind)
         kept->clear();
         moveSourceQuantities(c, storedSource(c, kind, id), id, SourceLines::Saved, 1, overTextOf(kind));
     };
-    s.deleteRefusal = [&kind](Connection &c, qint64 id) { return noticeChangeRefusal(c, kind, id, true); };
+    s.deleteRefusal = [&kind](Connection &c, qint64 id) {
+        // A notice of the other kind under the id is gone for this one: nothing of it goes.
+        if (c.query(QStringLiteral("SELECT 1 FROM Cg_PurReciptMain WHERE PurReciptMainID = ? AND TRIM(BillCode) = ?"),
+                    {id, kind.billCode}, 1)
+                .isEmpty())
+            return documentDeletedText;
+        return noticeChangeRefusal(c, kind, id, true);
+    };
     return s;
 }
 
@@ -403,6 +410,8 @@ NoticeOutcome checkNotice(Connection &conn, const NoticeKind &kind, const Notice
     year = p.first().toInt("kjyear");
     period = p.first().toInt("period");
     for (int i = 0; i < n.lines.size(); ++i) {
+        if (const NoticeLine &l = n.lines.at(i); !l.missingMessage.isEmpty())
+            return refused(lineRefused(i + 1, l.missingMessage), i + 1, l.missingKey);
         const QString material = n.lines.at(i).material.trimmed();
         const RecordSet m = conn.query(
             QStringLiteral("SELECT COALESCE(ispcgl, 0) AS Ispcgl FROM Gy_Material WHERE MNumber = ? AND ispurchase = 1"),
@@ -433,6 +442,8 @@ NoticeOutcome saveNotice(Connection &conn, const NoticeKind &kind, Notice &n, co
     OwnDocument doc;
     doc.id = n.id;
     doc.number = n.number;
+    // A save over a stored notice rewrites one of its own kind alone.
+    doc.kind = {{QStringLiteral("BillCode"), kind.billCode}};
     const auto pair = [](const QString &code, const QString &text) {
         return code.trimmed().isEmpty() ? std::pair{QVariant(), QVariant()}
                                         : std::pair{QVariant(code.trimmed()), QVariant(text.trimmed())};
@@ -488,6 +499,8 @@ NoticeOutcome saveNotice(Connection &conn, const NoticeKind &kind, Notice &n, co
             {QStringLiteral("AssiUnitCode"), l.assiUnitCode.trimmed()},
             {QStringLiteral("IsPonderation"), l.weighed ? 1 : 0},
         };
+        if (!l.checkType.isEmpty())
+            row.append({QStringLiteral("CheckType"), l.checkType});
         if (l.expiry.isValid())
             row.append({QStringLiteral("InvaildDate"), l.expiry});
         if (!l.inspected)
@@ -590,6 +603,7 @@ std::optional<Notice> loadNotice(Connection &conn, const NoticeKind &kind, qint6
         l.assiUnitCode = r.string("AssiUnitCode").trimmed();
         l.inspected = r.toInt("isDevchk") != 0;
         l.weighed = r.toInt("IsPonderation") != 0;
+        l.checkType = r.string("CheckType").trimmed();
         n.lines.append(l);
     }
     return n;
@@ -658,6 +672,30 @@ StateResult unauditNotice(Connection &conn, const NoticeKind &kind, qint64 id)
     return changeNoticeState(conn, kind, id, t, unauditFailedText);
 }
 
+namespace {
+
+// The header of a notice from an order (either kind): the order, its plan and its codes.
+void orderHeader(Notice &n, qint64 orderId, const Row &r)
+{
+    const auto text = [&](const char *c) { return r.string(c).trimmed(); };
+    n.orderId = QString::number(orderId);
+    n.orderNum = text("OrderFormNum");
+    n.planId = text("PurPlanMainID");
+    n.planNum = text("PurPlanNum");
+    n.supplierCode = text("SupplierCode");
+    n.supplierName = text("SupplierName");
+    n.deptCode = text("DeptCode");
+    n.personCode = text("PersonCode");
+    n.transferWayCode = text("TransferWayCode");
+    n.transferWayName = text("TransferWayName");
+    n.projectCode = text("ProjectCode");
+    n.projectName = text("prjname");
+    n.compactId = text("CompactMainID");
+    n.compactNum = text("CompactNum");
+}
+
+} // namespace
+
 Notice noticeFromOrder(Connection &conn, qint64 orderId)
 {
     Notice n;
@@ -666,17 +704,7 @@ Notice noticeFromOrder(Connection &conn, qint64 orderId)
         const Row &r = o.row;
         if (first) {
             first = false;
-            n.orderId = QString::number(orderId);
-            n.orderNum = r.string("OrderFormNum").trimmed();
-            n.planId = r.string("PurPlanMainID").trimmed();
-            n.planNum = r.string("PurPlanNum").trimmed();
-            n.supplierCode = r.string("SupplierCode").trimmed();
-            n.deptCode = r.string("DeptCode").trimmed();
-            n.personCode = r.string("PersonCode").trimmed();
-            n.transferWayCode = r.string("TransferWayCode").trimmed();
-            n.projectCode = r.string("ProjectCode").trimmed();
-            n.compactId = r.string("CompactMainID").trimmed();
-            n.compactNum = r.string("CompactNum").trimmed();
+            orderHeader(n, orderId, r);
         }
         if (o.open <= 0)
             return;
@@ -685,8 +713,49 @@ Notice noticeFromOrder(Connection &conn, qint64 orderId)
         l.quantity = o.open;
         l.price = r.toDouble("PriceYb");
         l.amount = l.quantity * l.price;
+        l.checkType = r.string("CheckType").trimmed();
+        l.weighed = r.toInt("IsFew") != 0;
         n.lines.append(l);
     });
+    return n;
+}
+
+Notice returnFromOrder(Connection &conn, qint64 orderId)
+{
+    Notice n;
+    // The order lines not yet fully arrived, each with the quantity it names.
+    conn.eachRow(QStringLiteral("SELECT * FROM Cg_V_OrderForm WHERE OrderFormMainID = ? "
+                                "AND AddupArriveQuan < Quantity ORDER BY OrderFormSubID"),
+                 {orderId}, [&](const Row &r) {
+                     if (n.lines.isEmpty())
+                         orderHeader(n, orderId, r);
+                     NoticeLine l;
+                     l.material = r.string("MNumber").trimmed();
+                     l.quantity = r.toDouble("Quantity");
+                     n.lines.append(l);
+                 });
+    return n;
+}
+
+Notice noticeFromPlan(Connection &conn, qint64 planId)
+{
+    Notice n;
+    conn.eachRow(QStringLiteral("SELECT * FROM Cg_V_PlanForPurRecipt WHERE PurPlanMainID = ? ORDER BY PurPlanSubID"),
+                 {planId}, [&](const Row &r) {
+                     if (n.lines.isEmpty()) {
+                         n.planId = QString::number(planId);
+                         n.planNum = r.string("PurPlanNum").trimmed();
+                         n.supplierCode = r.string("SupplierCode").trimmed();
+                         n.supplierName = r.string("SupplierName").trimmed();
+                     }
+                     NoticeLine l;
+                     l.material = r.string("Mnumber").trimmed();
+                     l.quantity = r.toDouble("Quantity");
+                     l.checkType = r.string("CheckType").trimmed();
+                     l.inspected = r.toInt("isdevchk") != 0;
+                     l.weighed = r.toInt("IsFew") != 0;
+                     n.lines.append(l);
+                 });
     return n;
 }
 

@@ -69,10 +69,16 @@ struct NoticeLine
     QString assiUnitCode;        // hidden column 5
     bool inspected = false;      // hidden column 1 (isDevchk): RegularQuan then left unset
     bool weighed = false;        // "018" (IsFew): IsPonderation
+    QString checkType;           // "011": the inspection kind ("0" none, "1" light, other strict)
+    // The first column the window's layout requires of the line that does not hold it: its
+    // message and layout key; the save refuses the line with it before any other of its checks.
+    QString missingMessage, missingKey;
 };
 
 struct Notice
 {
+    // Names a source brings with its codes (shown in the boxes of the codes).
+    QString supplierName, transferWayName, projectName;
     qint64 id = 0;               // 0: a new notice
     QString number;              // box 1; a new notice draws its own
     QDate date;                  // box 0
@@ -143,5 +149,12 @@ inline const QString overNoticeText = QStringLiteral("退货数量超过收料�
 // with what it still lacks (purchase unit). Writes nothing.
 Notice noticeFromOrder(Connection &conn, qint64 orderId);
 Notice returnFromNotice(Connection &conn, qint64 receiptNoticeId);
+// A notice (either kind) filled from a purchase plan: the plan's supplier and one line per plan
+// line with the quantity the plan names; nothing is taken from the plan.
+Notice noticeFromPlan(Connection &conn, qint64 planId);
+// A return notice filled from a purchase order: the order's header codes and one line per order
+// line not yet fully arrived, with the quantity the order line names; nothing is taken from the
+// order (the audit moves the quantity on order, as for any return naming one).
+Notice returnFromOrder(Connection &conn, qint64 orderId);
 
 } // namespace qorv::buyvale

@@ -86,6 +86,8 @@ DocumentFormOptions Cg_OrderInput::orderOptions()
     o.enterLimit = MadeBox + 1;
     o.requiredHeaderBoxes = true;
     o.numberBox = NumberBox;
+    // A date typed that is no date is refused in the words of the purchase order.
+    o.badDateWords = QStringLiteral("非法公历日期!(格式:");
     o.changeRefusalIsError = true;
     o.notesHeight = 1500;
     // Page setup and preview have no action here: the print key opens the report's own preview.
@@ -308,6 +310,14 @@ void Cg_OrderInput::headerAccepted(int box)
 {
     if (box == SupplierBox && state() != State::Browse)
         FillSupplierContact();
+}
+
+void Cg_OrderInput::headerLeaving(int box)
+{
+    // A contract number typed short (box 21, where the layout has it) is completed by the
+    // contracts' numbering rule.
+    if (box == ContractBox)
+        completeShortNumber(box, QStringLiteral("1113"));
 }
 
 bool Cg_OrderInput::CheckRow(int row)

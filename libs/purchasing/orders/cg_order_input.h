@@ -35,6 +35,7 @@ public:
     enum Box {
         DateBox = 0, NumberBox = 1, SupplierBox = 2, PersonBox = 3, AddressBox = 4, RemarkBox = 5, MakerBox = 6,
         CheckerBox = 7, CloserBox = 8, DeliveryBox = 9, ContactBox = 10, PhoneBox = 11, FaxBox = 12, MadeBox = 13,
+        ContractBox = 21,
     };
 
     explicit Cg_OrderInput(LibraryFrame& frame, QWidget* parent = nullptr);
@@ -73,6 +74,7 @@ protected:
     void printRequested(bool printNow) override;
     // A supplier chosen (looked up, or typed and found): its contact person, telephone and fax.
     void headerAccepted(int box) override;
+    void headerLeaving(int box) override;
 
 private:
     bool checkLines();

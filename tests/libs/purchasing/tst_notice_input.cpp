@@ -2,7 +2,9 @@
 // from an audited order by typing the order's number (its open lines filled), a quantity
 // changed, saved under its number, audited (the order lines' quantities and the quantity on
 // order follow), refused when changed after; a return notice made from that receipt notice the
-// same way, stored negative; the auxiliary unit lookup narrowed to the line's material.
+// same way, stored negative; the auxiliary unit lookup narrowed to the line's material; the line
+// arithmetic and the required columns; both notices filled from a purchase plan, a return notice
+// from a purchase order.
 
 #include <QDir>
 #include <QFile>
@@ -17,12 +19,15 @@
 #include "libs/purchasing/notices/cg_notice_input.h"
 #include "libs/purchasing/orders/purchase_order.h"
 #include "libs/purchasing/notices/notice_store.h"
+#include "common/numbering/numbering.h"
+#include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/common/print/print_test_util.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
 
 using namespace qorv;
 using namespace qorv::buyvale;
@@ -86,6 +91,23 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
         return printtest::pdfText(pdf).simplified();
     }
 
+    // An audited order of supplier S1 (and `more` header columns): 10 of M1 at 2.5, 4 of M2 at 1.
+    OwnDocument auditedOrder(const ColumnValues &more = {})
+    {
+        OwnDocument order;
+        order.header = ColumnValues{{QStringLiteral("OrderFormDate"), QDate(2026, 5, 20)},
+                                    {QStringLiteral("SupplierCode"), QStringLiteral("S1")}}
+                       + more;
+        order.lines = {{{QStringLiteral("MNumber"), QStringLiteral("M1")}, {QStringLiteral("Quantity"), 10.0},
+                        {QStringLiteral("PriceYb"), 2.5}},
+                       {{QStringLiteral("MNumber"), QStringLiteral("M2")}, {QStringLiteral("Quantity"), 4.0},
+                        {QStringLiteral("PriceYb"), 1.0}}};
+        if (saveOwnDocument(*conn, orderTables(), order).kind != OwnSaveResult::Saved
+            || !auditPurchaseOrder(*conn, order.id, QStringLiteral("张三")).ok())
+            order.id = 0;
+        return order;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -125,6 +147,13 @@ private slots:
                "VALUES ('M2', 'ZR', 'zero', 0, 1, 0)");
         c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
                "VALUES ('M2', 'BDL', 'bundle', 250, 1, 0)");
+        // M4 inspected not at all, one dozen (its auxiliary unit) holding twelve.
+        c.exec("INSERT INTO Gy_Material (MNumber, MName, purunitname, ispurchase, stopflag, speakquan, checktype) "
+               "VALUES ('M4', ?, ?, 1, 0, 0, '0')",
+               {QStringLiteral("牛皮纸"), QStringLiteral("张")});
+        c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
+               "VALUES ('M4', 'DZ', ?, 1, 12, 1)",
+               {QStringLiteral("打")});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
     void cleanupTestCase()
@@ -247,7 +276,7 @@ private slots:
             << true << "M2" << l({"unit=bundle", "qty=500"}) << QString()
             << l({"unit=bundle", "code=BDL", "rate1=250", "rate2=1", "aux=2.00"});
         QTest::newRow("auxiliary quantity converts back, amount follows")
-            << true << "M1" << l({"price=2", "unit=BOX", "aux=3"}) << QString()
+            << true << "M1" << l({"qty=1", "price=2", "unit=BOX", "aux=3"}) << QString()
             << l({"unit=箱", "qty=36.00", "amount=72.00"});
         QTest::newRow("unit chosen after the quantity")
             << true << "M1" << l({"qty=6", "unit=BOX"}) << QString() << l({"aux=0.50"});
@@ -267,6 +296,43 @@ private slots:
             << true << "M1" << l({"qty=24", "unit=BOX", "aux=0"}) << QString() << l({"aux=", "qty=24"});
         QTest::newRow("unit emptied drops its code and rates")
             << true << "M1" << l({"unit=BOX", "unit="}) << QString() << l({"code=", "rate1=", "rate2="});
+        // The line arithmetic: an amount in the amount's decimals, a price or an amount only
+        // with a quantity, a quantity of 0 without amount; the return notice's unit keeps the
+        // line's rates and its amount follows the converted quantity unrounded.
+        QTest::newRow("receipt: 3 at 1.4") << true << "M3" << l({"qty=3", "price=1.4"}) << QString()
+                                          << l({"amount=4.20"});
+        QTest::newRow("return: 10 at 2.5") << false << "M3" << l({"qty=10", "price=2.5"}) << QString()
+                                           << l({"amount=25.00"});
+        QTest::newRow("receipt: a price needs a quantity") << true << "M3" << l({"price=3"}) << QString()
+                                                          << l({"price=", "amount=", "qty="});
+        QTest::newRow("return: a price needs a quantity") << false << "M3" << l({"price=3"}) << QString()
+                                                         << l({"price=", "amount="});
+        QTest::newRow("receipt: an amount needs a quantity") << true << "M3" << l({"amount=12"}) << QString()
+                                                            << l({"price=", "amount=", "qty="});
+        QTest::newRow("receipt: quantity 0 takes the amount") << true << "M3" << l({"qty=4", "price=3", "qty=0"})
+                                                             << QString() << l({"amount=", "price=3"});
+        QTest::newRow("return: quantity 0 takes the amount") << false << "M3" << l({"qty=4", "price=3", "qty=0"})
+                                                            << QString() << l({"amount=", "price=3"});
+        QTest::newRow("receipt: an amount gives the price") << true << "M3" << l({"qty=8", "amount=100"}) << QString()
+                                                           << l({"price=12.50"});
+        QTest::newRow("return: rates 1 and 12") << false << "M4" << l({"qty=3"}) << QString()
+                                                << l({"rate1=1", "rate2=12", "aux=36.00"});
+        QTest::newRow("return: the quantity of an auxiliary quantity, its amount unrounded")
+            << false << "M4" << l({"qty=3", "price=2.5", "aux=24"}) << QString() << l({"qty=2.00", "amount=5"});
+        QTest::newRow("receipt: the quantity of an auxiliary quantity, its amount rounded")
+            << true << "M4" << l({"qty=3", "price=2.5", "aux=24"}) << QString() << l({"qty=2.00", "amount=5.00"});
+        QTest::newRow("return: a unit keeps the line's rates")
+            << false << "M2" << l({"unit=bundle"}) << QString() << l({"code=BDL", "unit=bundle", "rate1=500"});
+        QTest::newRow("receipt: the material names its inspection")
+            << true << "M4" << l({}) << QString() << l({"inspection=不检验", "name=牛皮纸"});
+        QTest::newRow("receipt: no inspection stored is strict")
+            << true << "M1" << l({}) << QString() << l({"inspection=强检验"});
+        QTest::newRow("receipt: the material emptied")
+            << true << "M1" << l({"qty=6", "price=2", "material="}) << QString()
+            << l({"name=", "purunit=", "inspection=", "unit=", "rate1=", "rate2=", "code=", "qty=6", "amount=12.00"});
+        QTest::newRow("return: the material emptied")
+            << false << "M1" << l({"qty=6", "batch=B1", "material="}) << QString()
+            << l({"name=", "purunit=", "batch=", "rate1=", "aux=", "rate2=", "code=", "unit=箱", "qty=6"});
     }
     void auxiliaryUnitConverts()
     {
@@ -283,7 +349,12 @@ private slots:
                                            {QStringLiteral("aux"), form.assiQtyKey},
                                            {QStringLiteral("qty"), form.quantityKey},
                                            {QStringLiteral("price"), form.priceKey},
-                                           {QStringLiteral("amount"), form.amountKey}};
+                                           {QStringLiteral("amount"), form.amountKey},
+                                           {QStringLiteral("material"), QStringLiteral("001")},
+                                           {QStringLiteral("name"), QStringLiteral("002")},
+                                           {QStringLiteral("purunit"), QStringLiteral("004")},
+                                           {QStringLiteral("batch"), form.batchKey},
+                                           {QStringLiteral("inspection"), form.inspectionKey}};
         const int row = f->lines().fixedRows();
         typeCell(*f, row, "001", material);
         QCOMPARE(cell(*f, row, "001"), material);
@@ -308,22 +379,16 @@ private slots:
 
     void noticeFromOrderThenReturn()
     {
-        OwnDocument order;
-        order.header = {{QStringLiteral("OrderFormDate"), QDate(2026, 5, 20)},
-                        {QStringLiteral("SupplierCode"), QStringLiteral("S1")}};
-        order.lines = {{{QStringLiteral("MNumber"), QStringLiteral("M1")}, {QStringLiteral("Quantity"), 10.0},
-                        {QStringLiteral("PriceYb"), 2.5}},
-                       {{QStringLiteral("MNumber"), QStringLiteral("M2")}, {QStringLiteral("Quantity"), 4.0},
-                        {QStringLiteral("PriceYb"), 1.0}}};
-        QCOMPARE(saveOwnDocument(*conn, orderTables(), order).kind, OwnSaveResult::Saved);
-        QVERIFY(auditPurchaseOrder(*conn, order.id, QStringLiteral("张三")).ok());
+        const OwnDocument order = auditedOrder();
+        QVERIFY(order.id);
 
         auto f = openForm(NoticeForm::receipt());
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
         HeaderBoxPanel &h = f->header();
         QCOMPARE(h.text(0), kDate);
         QCOMPARE(h.text(1), QStringLiteral("SL00000001"));
-        typeBox(*f, 3, order.number);
+        typeBox(*f, 3, order.number.right(1));   // completed by the orders' numbering
+        QCOMPARE(h.text(3), order.number);
         QCOMPARE(h.tag(3), QString::number(order.id));
         QCOMPARE(h.tag(4), QStringLiteral("S1"));
         QCOMPARE(h.text(4), QStringLiteral("纸业供应商"));
@@ -601,6 +666,7 @@ private slots:
         auto f = openForm(receipt ? NoticeForm::receipt() : NoticeForm::returned());
         const int row = f->lines().fixedRows();
         typeCell(*f, row, "001", QStringLiteral("M1"));
+        typeCell(*f, row, "006", QStringLiteral("2"));   // a price needs a quantity
         typeCell(*f, row, key.toLatin1().constData(), typed);
         QCOMPARE(cell(*f, row, key.toLatin1().constData()), after);
     }
@@ -696,6 +762,153 @@ private slots:
         QCOMPARE(value("SELECT Quantity FROM Cg_PurReciptSub WHERE PurReciptMainID = ?", {id}).toDouble(), 5.0);
         QCOMPARE(value("SELECT Checker FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString(),
                  QStringLiteral("张三"));
+    }
+
+    // A line without the quantity its layout requires keeps the cursor when it is left, and a
+    // save names it by its number; nothing is stored.
+    void requiredColumnsRefused_data()
+    {
+        QTest::addColumn<bool>("receipt");
+        QTest::newRow("receipt notice") << true;
+        QTest::newRow("return notice") << false;
+    }
+    void requiredColumnsRefused()
+    {
+        QFETCH(bool, receipt);
+        const int stored = value("SELECT COUNT(*) FROM Cg_PurReciptMain").toInt();
+        auto f = openForm(receipt ? NoticeForm::receipt() : NoticeForm::returned());
+        typeBox(*f, receipt ? 4 : 5, QStringLiteral("S1"));
+        LineGrid &g = f->lines();
+        const int row = g.fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("数量不能为零!"));
+            QTest::keyClick(&g, Qt::Key_Down);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(g.row(), row);
+        QCOMPARE(g.col(), g.findColumn(QStringLiteral("006")));
+        typeCell(*f, row, "006", QStringLiteral("5"));
+        typeCell(*f, row + 1, "001", QStringLiteral("M2"));
+        typeCell(*f, row + 1, "006", QStringLiteral("3"));
+        f->setCell(row, QStringLiteral("006"), QString());   // emptied past the line's check
+        pressWith(*f, "bc", {QStringLiteral("(第 1 条单据分录)-数量不能为零!")});
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptMain").toInt(), stored);
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        f->close();
+    }
+
+    // Both notices filled from an audited purchase plan by its number typed short: the plan's
+    // supplier and lines with the quantities the plan names, the order and receipt notice boxes
+    // emptied; saved naming the plan. A plan not yet passed on is refused.
+    void filledFromAPlan_data()
+    {
+        QTest::addColumn<bool>("receipt");
+        QTest::newRow("receipt notice") << true;
+        QTest::newRow("return notice") << false;
+    }
+    void filledFromAPlan()
+    {
+        QFETCH(bool, receipt);
+        Connection &c = *conn;
+        c.exec("DELETE FROM Cg_PurPlanSub");
+        c.exec("DELETE FROM Cg_PurPlanMain");
+        const QString number = ExpandBillNumber(c, QStringLiteral("7"), QStringLiteral("1101"));
+        QVERIFY(number.size() > 1);
+        c.exec("INSERT INTO Cg_PurPlanMain (PurPlanMainID, PurPlanNum, PurPlanDate, SupplierCode, SplitUniteFlag, "
+               "transmitter) VALUES (7, ?, ?, 'S1', 0, ?), (8, ?, ?, 'S1', 0, NULL)",
+               {number, QDate(2026, 5, 18), QStringLiteral("主管"),
+                ExpandBillNumber(c, QStringLiteral("8"), QStringLiteral("1101")), QDate(2026, 5, 18)});
+        c.exec("INSERT INTO Cg_PurPlanSub (PurPlanMainID, PurPlanSubID, MNumber, Quantity) "
+               "VALUES (7, 1, 'M1', 10), (7, 2, 'M2', 4), (8, 1, 'M1', 1)");
+        const NoticeForm &form = receipt ? NoticeForm::receipt() : NoticeForm::returned();
+        auto f = openForm(form);
+        HeaderBoxPanel &h = f->header();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("此采购计划不存在或未审核!"));
+            typeBox(*f, form.plan, QStringLiteral("8"));   // not passed on yet
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(h.tag(form.plan), QString());
+        h.setText(form.order, QStringLiteral("typed"));
+        h.setTag(form.order, QStringLiteral("99"));
+        typeBox(*f, form.plan, QStringLiteral("7"));
+        QCOMPARE(h.text(form.plan), number);
+        QCOMPARE(h.tag(form.plan), QStringLiteral("7"));
+        QCOMPARE(h.tag(form.supplier), QStringLiteral("S1"));
+        QCOMPARE(h.text(form.supplier), QStringLiteral("纸业供应商"));
+        QCOMPARE(h.tag(form.order), QString());
+        QCOMPARE(h.text(form.order), QString());
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
+        QCOMPARE(cell(*f, row, "002"), QStringLiteral("铜版纸"));
+        QCOMPARE(Val(cell(*f, row, "006")), 10.0);
+        QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("M2"));
+        QCOMPARE(Val(cell(*f, row + 1, "006")), 4.0);
+        test::keepShot(*f, receipt ? QStringLiteral("receipt_notice_from_plan") : QStringLiteral("return_notice_from_plan"));
+        f->lines().setFocus();
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + h.text(1)});
+        const qint64 id = f->documentId();
+        QCOMPARE(value("SELECT PurPlanMainID FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString().trimmed(),
+                 QStringLiteral("7"));
+        QCOMPARE(value("SELECT PurPlanNum FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString().trimmed(),
+                 number);
+        QCOMPARE(value("SELECT OrderFormMainID FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}), QVariant());
+        QCOMPARE(value("SELECT Quantity FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND Mnumber = 'M1'", {id})
+                     .toDouble(),
+                 receipt ? 10.0 : -10.0);
+        f.reset();
+        QVERIFY(deleteNotice(c, *form.kind, id).done);
+    }
+
+    // A return notice filled from an audited purchase order by its number: the
+    // order's supplier, department and lines not yet fully arrived with the quantities they
+    // name, the receipt notice box emptied; its audit gives the quantity back to the quantity
+    // on order.
+    void returnFromAnOrder()
+    {
+        const OwnDocument order = auditedOrder({{QStringLiteral("DeptCode"), QStringLiteral("D1")}});
+        QVERIFY(order.id);
+        // M2 has arrived in full.
+        conn->exec("UPDATE Cg_OrderFormSub SET AddupArriveQuan = Quantity WHERE OrderFormMainID = ? AND MNumber = 'M2'",
+                   {order.id});
+        const double before = value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M1'").toDouble();
+        auto r = openForm(NoticeForm::returned());
+        HeaderBoxPanel &h = r->header();
+        h.setText(2, QStringLiteral("typed"));
+        h.setTag(2, QStringLiteral("99"));
+        typeBox(*r, 4, order.number);
+        QCOMPARE(h.text(4), order.number);
+        QCOMPARE(h.tag(4), QString::number(order.id));
+        QCOMPARE(h.tag(5), QStringLiteral("S1"));
+        QCOMPARE(h.tag(6), QStringLiteral("D1"));
+        QCOMPARE(h.text(6), QStringLiteral("采购部"));
+        QCOMPARE(h.tag(2), QString());
+        QCOMPARE(h.text(2), QString());
+        const int row = r->lines().fixedRows();
+        QCOMPARE(cell(*r, row, "001"), QStringLiteral("M1"));
+        QCOMPARE(Val(cell(*r, row, "006")), 10.0);
+        QCOMPARE(r->lines().textMatrix(row + 1, 0), QString());   // M2 arrived in full
+        typeCell(*r, row, "006", QStringLiteral("3"));
+        test::keepShot(*r, QStringLiteral("return_notice_from_order"));
+        r->lines().setFocus();
+        pressWith(*r, "bc", {QStringLiteral("单据保存完毕! 单据号:") + h.text(1)});
+        const qint64 id = r->documentId();
+        QCOMPARE(value("SELECT OrderFormNum FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString().trimmed(),
+                 order.number);
+        QVERIFY(r->press(QStringLiteral("shsh")));
+        QCOMPARE(value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M1'").toDouble(), before + 3 * 2);
+        QCOMPARE(value("SELECT AddupNoticeQuan FROM Cg_OrderFormSub WHERE OrderFormMainID = ? AND MNumber = 'M1'",
+                       {order.id})
+                     .toDouble(),
+                 0.0);
+        QVERIFY(r->press(QStringLiteral("shqs")));
+        r.reset();
+        QVERIFY(deleteNotice(*conn, returnNoticeKind(), id).done);
     }
 };
 

@@ -5,7 +5,9 @@
 // operator's; the return list's quantity and amount shown with the sign reversed; deletes
 // refused while audited, posted or weighed and done whole otherwise; handling refused once a
 // receipt made from the notice is settled; the entry form opened through its registered opener
-// (or the not-yet message); a list delete racing an audit in two processes.
+// (or the not-yet message); the notice windows paging through their own kind and role whether
+// opened from a list or the menu, a notice never rewritten as the other kind; a list delete
+// racing an audit in two processes.
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
+#include "libs/purchasing/notices/cg_notice_input.h"
 #include "libs/purchasing/notices/notice_list_hooks.h"
 #include "libs/purchasing/notices/notice_lists.h"
 #include "platform/db/connection.h"
@@ -39,7 +42,7 @@ using namespace qorv::buyvale;
 
 namespace {
 
-struct Notice
+struct StoredNotice
 {
     qint64 id;
     const char *bill;
@@ -55,7 +58,7 @@ struct Notice
     const char *order = "";
 };
 
-void addNotice(Connection &c, const Notice &n, double quantity = 10, double money = 25)
+void addNotice(Connection &c, const StoredNotice &n, double quantity = 10, double money = 25)
 {
     Transaction tx(c);
     c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, PurReciptDate, SupplierCode, "
@@ -554,6 +557,90 @@ private slots:
         QVERIFY2(script.finished(), qPrintable(script.report()));
         o.list->finishLoad();
         QCOMPARE(listedIds(*o.list), QList<qint64>{12});
+    }
+
+    // Each notice window pages through the notices of its own bill code whose maker's role the
+    // operator's lists, under the list's condition when a list opened it (the list hands its
+    // condition without the bill code or the role), the login date's from the menu. A save or
+    // delete in the other kind's name leaves a notice as it is.
+    void windowsPageTheirOwnKind_data()
+    {
+        QTest::addColumn<bool>("returns");
+        QTest::addColumn<bool>("fromList");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::newRow("receipt notices from the list") << false << true << QList<qint64>{1, 3, 4, 5};
+        QTest::newRow("receipt notices from the menu") << false << false << QList<qint64>{1, 3, 4, 5};
+        QTest::newRow("return notices from the list") << true << true << QList<qint64>{11, 12};
+        QTest::newRow("return notices from the menu") << true << false << QList<qint64>{11, 12};
+    }
+    void windowsPageTheirOwnKind()
+    {
+        QFETCH(bool, returns);
+        QFETCH(bool, fromList);
+        QFETCH(QList<qint64>, ids);
+        const NoticeForm &form = returns ? NoticeForm::returned() : NoticeForm::receipt();
+        QList<qint64> paged;
+        const auto walk = [&](Cg_NoticeInput &w) {
+            for (qint64 id : w.idList())
+                paged << id;
+            // The keys walk the same set: first, then next until it stays.
+            if (!w.press(QStringLiteral("first")))
+                return;
+            QList<qint64> walked{w.documentId()};
+            while (w.press(QStringLiteral("next")) && w.documentId() != walked.last())
+                walked << w.documentId();
+            QCOMPARE(walked, paged);
+        };
+        if (fromList) {
+            registerNoticeForm(returns ? returnNoticeBill : receiptNoticeBill,
+                               [&](LibraryFrame &f, const ListOpening &at, QWidget *) {
+                                   Cg_NoticeInput w(f, form);
+                                   w.open({.mode = at.mode, .id = at.id, .condition = at.condition.where,
+                                           .values = at.condition.params, .handling = at.handling});
+                                   walk(w);
+                                   return false;
+                               });
+            std::unique_ptr<DocumentListWindow> list;
+            if (returns) {
+                auto o = openList<Cg_GoodsOutputList, Cg_GoodsOutputQuery>();
+                runQuery(o);
+                list = std::move(o.list);
+            } else {
+                auto o = openList<Cg_GoodsInputList, Cg_GoodsInputQuery>();
+                runQuery(o);
+                list = std::move(o.list);
+            }
+            QVERIFY(list->selectId(ids.first()));
+            list->runKey(QStringLiteral("Bill"));
+        } else {
+            Cg_NoticeInput w(*frame, form);
+            w.open({});
+            QCOMPARE(w.operStatus(), QStringLiteral("2"));
+            w.press(QStringLiteral("fq"));
+            walk(w);
+        }
+        QCOMPARE(paged, ids);
+
+        // A notice of the other kind is not this kind's to save over or delete.
+        const qint64 other = returns ? 1 : 11;
+        const QString otherBill = returns ? receiptNoticeBill : returnNoticeBill;
+        buyvale::Notice n;
+        n.id = other;
+        n.date = QDate(2026, 5, 20);
+        n.supplierCode = QStringLiteral("S1");
+        NoticeLine line;
+        line.material = QStringLiteral("M1");
+        line.quantity = 2;
+        n.lines = {line};
+        QVERIFY(!saveNotice(*conn, *form.kind, n, QStringLiteral("采购.张三"), 2026).done);
+        QVERIFY(!deleteNotice(*conn, *form.kind, other).done);   // gone for this kind
+        QCOMPARE(conn->scalar("SELECT BillCode FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {other}).toString().trimmed(),
+                 otherBill);
+        QCOMPARE(count("SELECT COUNT(*) FROM Cg_PurReciptSub WHERE PurReciptMainID = ?", other), 2);
+        QCOMPARE(conn->scalar("SELECT ABS(Quantity) FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND PurReciptSubID = 1",
+                              {other})
+                     .toDouble(),
+                 returns ? 10.0 : 5.0);
     }
 
     // The windows as the buyer sees them (pictures kept with QORV_SCREENSHOT_DIR).

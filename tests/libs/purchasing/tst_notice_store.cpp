@@ -94,6 +94,22 @@ int orderNoticeWorker(const QStringList &args)
     return 0;
 }
 
+// "--return-notice <database> <notice> <quantity> <go>": saves a return notice of `quantity` of
+// the receipt notice's first line once the go file exists; prints "done" or the refusal.
+int returnNoticeWorker(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    Notice n = returnFromNotice(c, args.at(1).toLongLong());
+    n.date = kDate;
+    n.lines.resize(1);
+    n.lines[0].quantity = args.at(2).toDouble();
+    while (!QFile::exists(args.at(3)))
+        QThread::msleep(5);
+    const NoticeOutcome r = saveNotice(c, returnNoticeKind(), n, kOperator, 2026);
+    std::printf("%s\n", r.done ? "done" : r.message.toUtf8().constData());
+    return 0;
+}
+
 // "--audit <database> <kind> <id> <go>": audits the notice once the go file exists.
 int auditWorker(const QStringList &args)
 {
@@ -546,6 +562,28 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptMain").toInt(), 1);
     }
 
+    // Two workstations save a return notice of the receipt notice line's whole quantity at
+    // once: one is saved, the other refused; the line never gives back more than it received.
+    void twoReturnsForTheLastQuantity()
+    {
+        const qint64 notice = saved(receiptNoticeKind(), typed({{"M2", 10}}));
+        QVERIFY(auditNotice(*conn_, receiptNoticeKind(), notice, kOperator).ok());
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        QList<QStringList> workers;
+        for (int i = 0; i < 2; ++i)
+            workers << QStringList{"--return-notice", db_, QString::number(notice), "10", go};
+        QStringList outcomes;
+        if (!test::raceWorkers(workers, go, outcomes))
+            return;
+        outcomes.sort();
+        QStringList expected{QStringLiteral("(第 1 条单据分录)-") + overNoticeText, QStringLiteral("done")};
+        expected.sort();
+        QCOMPARE(outcomes, expected);
+        QCOMPARE(noticeLine(notice, "M2", "ReturnQuan"), 10.0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptMain WHERE BillCode = '1105'").toInt(), 1);
+    }
+
     // Two workstations audit one return notice at once: one audits, the other is told; the
     // quantity on order moves once.
     void twoAuditorsOfAReturnNotice()
@@ -629,6 +667,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--order-notice", orderNoticeWorker))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--return-notice", returnNoticeWorker))
         return *code;
     if (const auto code = test::runAsWorker(app, "--audit", auditWorker))
         return *code;

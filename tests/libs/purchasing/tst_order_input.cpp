@@ -419,6 +419,13 @@ private slots:
         const int row = f->lines().fixedRows();
         typeCell(*f, row, "001", QStringLiteral("M1"));
         typeCell(*f, row, "005", QStringLiteral("1"));
+        {
+            TestDialogScript script;   // no date, in the order's own words
+            script.message(QStringLiteral("非法公历日期!(格式:") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
+                           + QStringLiteral(")"));
+            typeBox(*f, Cg_OrderInput::DeliveryBox, QStringLiteral("2026-13-01"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
         typeBox(*f, Cg_OrderInput::DeliveryBox, QStringLiteral("2026-05-19"));
         pressWith(*f, "bc", {QStringLiteral("交货日期不能小于订购日期!")});
         typeBox(*f, Cg_OrderInput::DeliveryBox, kDate);   // the same day passes
