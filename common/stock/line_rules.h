@@ -76,6 +76,7 @@ enum class RuleRefusalKind {
     GradeMissing,          // a graded material without grade
     QuantityZero,          // a quantity that must not be zero
     StockShort,            // the stock does not cover the quantity
+    SignsDisagree,         // a quantity and an amount of opposite signs
 };
 
 struct RuleRefusal {
@@ -89,6 +90,7 @@ struct RuleRefusal {
 struct RuleKeys : StockColumns {
     QString assiQuantity = QStringLiteral("015");
     QString grade = QStringLiteral("017");
+    QString amount = QStringLiteral("009");
 };
 
 // The words of the refusals; a document that says one otherwise gives its own.
@@ -118,12 +120,16 @@ struct LineRuleTexts {
     QString quantityZero = QStringLiteral("实收数量不能为0!");
     QString issueShort = QStringLiteral("您要出库的数量大于现存量,现存量为:");
     QString redReceiptShort = QStringLiteral("红字入库的数量大于现存量,现存量为:");
+    QString quantityAgainstPositive = QStringLiteral("金额为正值,数量不允许为负值!");
+    QString quantityAgainstNegative = QStringLiteral("金额为负值,数量不允许为正值!");
+    QString amountAgainstPositive = QStringLiteral("数量为正值,金额不允许为负值!");
+    QString amountAgainstNegative = QStringLiteral("数量为负值,金额不允许为正值!");
 };
 
 // One line as the rules read it: its cells' texts (trimmed) and the material's flags.
 struct RuleLine {
     QString material, area, areaCode, batch, quantity, expiry, grade, gradeCode, assiUnit, assiUnitCode, rate1, rate2,
-        assiQuantity;
+        assiQuantity, amount;
     bool batchManaged = false, shelfLife = false, hasAssiUnit = false;
 };
 
@@ -178,6 +184,10 @@ bool keepsAssiUnit(const LineRuleContext& ctx, const RuleLine& line);
 std::optional<RuleRefusal> gradeGiven(const LineRuleContext& ctx, const RuleLine& line);
 // Whether the material (code or name, active) is kept by grade; none when it is unknown.
 std::optional<bool> materialGraded(Connection& conn, const QString& material);
+// The quantity and the amount do not have opposite signs: the quantity just typed against the
+// amount (`quantityTyped`), else the amount just typed against the quantity; refused at the cell
+// typed. A zero (or empty) one passes.
+std::optional<RuleRefusal> signsAgree(const LineRuleContext& ctx, const RuleLine& line, bool quantityTyped);
 // The quantity is not zero (an empty text is zero).
 std::optional<RuleRefusal> quantityNotZero(const LineRuleContext& ctx, const RuleLine& line);
 // Whether the line takes stock out: a blue issue's, a red receipt's.

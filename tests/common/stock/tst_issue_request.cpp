@@ -140,7 +140,7 @@ private slots:
     void savedAuditedUnaudited()
     {
         IssueRequest r = request({line("A", 5), line("A", 3), line("B", -2), line("C", 1)});
-        IssueRequestOutcome o = saveIssueRequest(*conn_, r, {auditor});
+        StockOutcome o = saveIssueRequest(*conn_, r, {auditor});
         QVERIFY2(o.ok(), qPrintable(o.message));
         QVERIFY(r.header.billNum.startsWith(QStringLiteral("LS")));
         QCOMPARE(o.message, QStringLiteral("单据保存完毕! 单据号:") + r.header.billNum);
