@@ -89,6 +89,13 @@ StockFormOptions KF_FrmIssueApply::requestOptions()
     o.lineKeys.assiQuantity = key("011");
     o.lineKeys.rate1 = key("012");
     o.lineKeys.rate2 = key("013");
+    o.lineKeys.planPrice = o.lineKeys.planAmount = QString();
+    // A cell's lookup lists what the request's warehouse may take; the auxiliary units those of
+    // the line's material.
+    o.narrowCellLookups = true;
+    // The amount lasts; a price typed without a quantity waits for it.
+    o.lineAmounts.priceDroppedWithoutQuantity = false;
+    o.lineAmounts.amountLasts = true;
     return o;
 }
 
@@ -164,23 +171,14 @@ IssueRequest KF_FrmIssueApply::requestFromForm()
     return r;
 }
 
-DocumentResult KF_FrmIssueApply::answer(const IssueRequestOutcome& r, qint64 id)
-{
-    StockOutcome s = r.ok() ? StockOutcome{} : stockRefusal(r.message, r.information);
-    s.line = r.line;
-    s.column = r.column;
-    s.stale = r.stale;
-    return answerStockOutcome(s, id);
-}
-
 DocumentResult KF_FrmIssueApply::saveDocument()
 {
     if (!markedLinesComplete())
         return DocumentResult::refused(QString());
     IssueRequest r = requestFromForm();
-    const IssueRequestOutcome o =
+    const StockOutcome o =
         saveIssueRequest(connection(), r, {frame().login().OperatorName, frame().stockOptions().AssiUnit == 1});
-    const DocumentResult result = answer(o, r.header.id);
+    const DocumentResult result = answerStockOutcome(o, r.header.id);
     if (result.ok()) {
         header().setText(NumberBox, r.header.billNum);
         frame().ShowMsg(o.message, kMsgOk, kIconInformation, this);
@@ -190,17 +188,56 @@ DocumentResult KF_FrmIssueApply::saveDocument()
 
 DocumentResult KF_FrmIssueApply::deleteDocument(qint64 id)
 {
-    return answer(deleteIssueRequest(connection(), id), id);
+    return answerStockOutcome(deleteIssueRequest(connection(), id), id);
 }
 
 DocumentResult KF_FrmIssueApply::auditDocument(qint64 id)
 {
-    return answer(auditIssueRequest(connection(), id, frame().login().OperatorName), id);
+    return answerStockOutcome(auditIssueRequest(connection(), id, frame().login().OperatorName), id);
 }
 
 DocumentResult KF_FrmIssueApply::unauditDocument(qint64 id)
 {
-    return answer(unauditIssueRequest(connection(), id), id);
+    return answerStockOutcome(unauditIssueRequest(connection(), id), id);
+}
+
+// The line's cells as the stock stack's rules read them.
+RuleLine KF_FrmIssueApply::ruleLine(int row)
+{
+    RuleLine l;
+    l.material = cell(row, key("001")).trimmed();
+    l.quantity = cell(row, key("005")).trimmed();
+    l.amount = cell(row, key("007")).trimmed();
+    l.assiUnit = cell(row, key("010")).trimmed();
+    l.assiQuantity = cell(row, key("011")).trimmed();
+    l.rate1 = cell(row, key("012")).trimmed();
+    l.rate2 = cell(row, key("013")).trimmed();
+    l.hasAssiUnit = flagOn(row, AssiUnitFlag);
+    return l;
+}
+
+// The rules' keys are the request's; every auxiliary refusal of a typed cell opens the unit's
+// cell, and a rate of 0 found when the line is left the line itself.
+LineRuleContext KF_FrmIssueApply::ruleContext(bool lineLeft)
+{
+    LineRuleContext ctx{connection(), frame().stockOptions()};
+    ctx.warehouse = boxCode(WarehouseBox);
+    RuleKeys& k = ctx.keys;
+    k.material = key("001");
+    k.quantity = key("005");
+    k.price = key("006");
+    k.amount = key("007");
+    k.assiUnit = key("010");
+    k.assiQuantity = key("011");
+    k.rateNumerator = lineLeft ? QString() : key("010");
+    k.rateDenominator = k.rateNumerator;
+    return ctx;
+}
+
+// Says a rule's refusal and opens its cell; true when there is none.
+bool KF_FrmIssueApply::holds(int row, const std::optional<RuleRefusal>& refusal)
+{
+    return !refusal || fail(row, refusal->message, refusal->key);
 }
 
 bool KF_FrmIssueApply::materialTaken(int row, const QString& text)
@@ -211,22 +248,12 @@ bool KF_FrmIssueApply::materialTaken(int row, const QString& text)
         lines().setTextMatrix(row, AssiUnitCode, QString());
         return true;
     }
-    Connection& c = connection();
-    const RecordSet found = findMaterial(c, text);
+    const RecordSet found = findMaterial(connection(), text);
     if (found.isEmpty())
         return false;
     const Row m = found.first();
     LineGrid& g = lines();
-    const RecordSet unit = c.query(QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM "
-                                                  "Gy_UnitConver WHERE mnumber = ? AND defaultflag = 1"),
-                                   {m.string("MNumber").trimmed()}, 1);
-    if (frame().stockOptions().AssiUnit == 1 && !unit.isEmpty()) {
-        const Row u = unit.first();
-        setCell(row, key("010"), u.string("AssiUnitName").trimmed());
-        g.setTextMatrix(row, AssiUnitCode, u.string("AssiUnitCode").trimmed());
-        setCell(row, key("012"), u.string("ConverRate1").trimmed());
-        setCell(row, key("013"), u.string("ConverRate2").trimmed());
-    }
+    fillDefaultAssiUnit(row, m.string("MNumber").trimmed());
     g.setTextMatrix(row, 0, QStringLiteral("*"));
     g.setTextMatrix(row, AssiUnitFlag, flagText(m.toBool("IsAssiUnit")));
     setCell(row, key("001"), m.string("MNumber").trimmed());
@@ -252,40 +279,6 @@ bool KF_FrmIssueApply::codeTaken(int row, const QString& text, bool costObject)
     return true;
 }
 
-// The line after cell `edited`: the price sets the amount; the quantity sets the price from the
-// amount and the auxiliary quantity from the rates; the amount sets the price; the auxiliary
-// quantity sets the quantity.
-void KF_FrmIssueApply::recalculate(int row, const QString& edited)
-{
-    const NumberFormats n = frame().numbers();
-    auto num = [&](const char* c) { return Val(cell(row, key(c)).trimmed()); };
-    const double q = num("005"), p = num("006"), a = num("007"), u = num("011"), r1 = num("012"), r2 = num("013");
-    auto put = [&](const char* c, double v, bool amount) {
-        setCell(row, key(c), v == 0 ? QString()
-                                    : amount ? amountText(v, n.AmountDecimals)
-                                             : priceOrQuantityText(v, c == QLatin1String("006") ? n.PriceDecimals
-                                                                                                : n.QuantityDecimals));
-    };
-    if (edited == QLatin1String("006")) {
-        put("007", q * p, true);
-    } else if (edited == QLatin1String("005")) {
-        if (q != 0) {
-            put("006", a / q, false);
-        } else {
-            setCell(row, key("006"), QString());
-            setCell(row, key("007"), QString());
-        }
-        if (r1 != 0 && r2 != 0)
-            put("011", q * r2 / r1, false);
-    } else if (edited == QLatin1String("007")) {
-        if (q != 0)
-            put("006", a / q, false);
-    } else if (edited == QLatin1String("011")) {
-        if (r1 != 0 && r2 != 0)
-            put("005", u * r1 / r2, false);
-    }
-}
-
 bool KF_FrmIssueApply::checkCell(int row, int col)
 {
     LineGrid& grid = lines();
@@ -293,27 +286,22 @@ bool KF_FrmIssueApply::checkCell(int row, int col)
         return true;
     const QString code = grid.layout().column(col).ColIndex;
     const QString text = grid.textMatrix(row, col).trimmed();
-    const double value = Val(text);
-    auto num = [&](const char* c) { return Val(cell(row, key(c)).trimmed()); };
+    const LineRuleContext ctx = ruleContext(false);
     if (code == QLatin1String("001")) {
         if (!materialTaken(row, text))
-            return fail(row, QStringLiteral("此物料编码不存在!"), key("001"));
-    } else if (code == QLatin1String("005")) {
-        const double a = num("007");
-        if (a > 0 && value < 0)
-            return fail(row, QStringLiteral("金额为正值,数量不允许为负值!"), code);
-        if (a < 0 && value > 0)
-            return fail(row, QStringLiteral("金额为负值,数量不允许为正值!"), code);
-        recalculate(row, code);
+            return fail(row, ctx.texts.materialUnknown, code);
+        // The line's amounts again from what it holds: a price and an amount of 0 are none.
+        for (const char* k : {"006", "007"})
+            if (Val(cell(row, key(k)).trimmed()) == 0)
+                setCell(row, key(k), QString());
+        recomputeLine(row, key("005"));
+        recomputeLine(row, key("006"));
+    } else if (code == QLatin1String("005") || code == QLatin1String("007")) {
+        if (!holds(row, signsAgree(ctx, ruleLine(row), code == QLatin1String("005"))))
+            return false;
+        recomputeLine(row, code);
     } else if (code == QLatin1String("006")) {
-        recalculate(row, code);
-    } else if (code == QLatin1String("007")) {
-        const double q = num("005");
-        if (q > 0 && value < 0)
-            return fail(row, QStringLiteral("数量为正值,金额不允许为负值!"), code);
-        if (q < 0 && value > 0)
-            return fail(row, QStringLiteral("数量为负值,金额不允许为正值!"), code);
-        recalculate(row, code);
+        recomputeLine(row, code);
     } else if (code == QLatin1String("008") || code == QLatin1String("009")) {
         const bool costObject = code == QLatin1String("008");
         if (text.isEmpty())
@@ -321,19 +309,35 @@ bool KF_FrmIssueApply::checkCell(int row, int col)
         else if (!codeTaken(row, text, costObject))
             return fail(row, costObject ? QStringLiteral("此成本对象不存在!") : QStringLiteral("此工程不存在!"), code);
     } else if (code == QLatin1String("011") && !text.isEmpty()) {
-        for (const auto& [k, message] : {std::pair{"010", "请输入辅助计量单位!"}, std::pair{"012", "请输入换算率分子!"},
-                                         std::pair{"013", "请输入换算率分母!"}})
-            if (cell(row, key(k)).trimmed().isEmpty())
-                return fail(row, QString::fromUtf8(message), key("010"));
-        recalculate(row, code);
-        recalculate(row, key("005"));
+        if (!holds(row, unitRatesTyped(ctx, ruleLine(row))))
+            return false;
+        recomputeLine(row, code);
+        recomputeLine(row, key("005"));
     }
     return cellAccepted(row, col);
 }
 
+// The layout's rule of the first column, the auxiliary unit of a material kept in one (else its
+// cells emptied), the layout's rules of the other columns.
 bool KF_FrmIssueApply::checkLine(int row)
 {
-    return lineRulesHold(row, RuleWords::EmptyMessage);
+    if (!lineToCheck(row))
+        return true;
+    LineGrid& g = lines();
+    if (!columnRuleHolds(row, g.beginCol()))
+        return false;
+    const LineRuleContext ctx = ruleContext(true);
+    const RuleLine line = ruleLine(row);
+    if (!keepsAssiUnit(ctx, line)) {
+        for (const char* k : {"010", "011", "012", "013"})
+            setCell(row, key(k), QString());
+    } else if (!holds(row, unitRatesValid(ctx, line))) {
+        return false;
+    }
+    for (int c = g.beginCol() + 1; c <= g.layout().lastCol(); ++c)
+        if (!columnRuleHolds(row, c))
+            return false;
+    return true;
 }
 
 } // namespace qorv

@@ -11,14 +11,17 @@
 //   form.open({.mode = "1"});                 // a new request
 //   form.exec();
 //
-// Save, delete, audit (the reservation) and unaudit are the request's data layer.
+// The cells and lines are checked by the stock documents' line rules (material, auxiliary unit
+// and rates, the signs of quantity and amount) and their amounts kept by the shared line
+// amounts (the amount lasts). Save, delete, audit (the reservation) and unaudit are the
+// request's data layer.
 
 #include "common/docform/stock_entry_form.h"
+#include "common/stock/line_rules.h"
 
 namespace qorv {
 
 struct IssueRequest;
-struct IssueRequestOutcome;
 
 class KF_FrmIssueApply : public StockEntryForm
 {
@@ -50,10 +53,11 @@ protected:
     bool checkLine(int row) override;
 
 private:
-    DocumentResult answer(const IssueRequestOutcome& outcome, qint64 id);
+    RuleLine ruleLine(int row);
+    LineRuleContext ruleContext(bool lineLeft);
+    bool holds(int row, const std::optional<RuleRefusal>& refusal);
     bool materialTaken(int row, const QString& text);
     bool codeTaken(int row, const QString& text, bool costObject);
-    void recalculate(int row, const QString& key);
 };
 
 } // namespace qorv

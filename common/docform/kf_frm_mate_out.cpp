@@ -4,6 +4,7 @@
 #include "common/docform/line_amounts.h"
 #include "common/frame/library_frame.h"
 #include "common/numbering/numbering.h"
+#include "common/stock/issue_request.h"
 #include "common/stock/material_issue.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -94,40 +95,56 @@ KF_FrmMateOut::KF_FrmMateOut(LibraryFrame& frame, QWidget* parent) : StockStoreF
 }
 
 // A work order typed fills the lines while the issue is entered; a number typed short is
-// completed by the numbering rule of the issue requests (a work order's own number stays).
+// completed by the numbering rule of the issue requests (a work order's own number stays). An
+// audited issue request's number names the request the issue answers (its id in the box's
+// tag) and fills the lines with what the request has not yet been issued.
 void KF_FrmMateOut::headerAccepted(int box)
 {
     HeaderBoxPanel& h = header();
     if (box != WorkOrderBox || h.text(box).trimmed().isEmpty()) {
+        if (box == WorkOrderBox)
+            h.setTag(box, QString());
         StockStoreForm::headerAccepted(box);
         return;
     }
     Connection& conn = connection();
     const QString typed = h.text(WorkOrderBox).trimmed();
     if (!workOrderExists(conn, typed)) {
-        const QString number = ExpandBillNumber(conn, typed, QStringLiteral("1209")).trimmed();
+        const QString number = ExpandBillNumber(conn, typed, issueRequestBillCode).trimmed();
         if (!number.isEmpty() && number != typed)
             h.setText(WorkOrderBox, number);
     }
-    if (!workOrderExists(conn, h.text(WorkOrderBox).trimmed())) {
+    const QString number = h.text(WorkOrderBox).trimmed();
+    const qint64 request = workOrderExists(conn, number) ? 0 : openIssueRequest(conn, number);
+    if (request == 0 && !workOrderExists(conn, number)) {
         frame().ShowMsg(QStringLiteral("此工单号不存在!"), kMsgOk, kIconError, this);
         h.setText(WorkOrderBox, QString());
+        h.setTag(WorkOrderBox, QString());
         h.box(WorkOrderBox)->textField()->setFocus();
         return;
     }
-    if (state() != State::Browse)
+    h.setTag(WorkOrderBox, request != 0 ? QString::number(request) : QString());
+    if (state() == State::Browse)
+        return;
+    if (request != 0)
+        showFill(issueFromIssueRequest(conn, request, isRed()), true);
+    else
         FillLinesFromWorkOrder();
 }
 
 void KF_FrmMateOut::FillLinesFromWorkOrder()
 {
     const QString workOrder = header().text(WorkOrderBox).trimmed();
-    const StockDocument fill = issueFromWorkOrder(connection(), workOrder, isRed());
+    showFill(issueFromWorkOrder(connection(), workOrder, isRed()), workOrderExists(connection(), workOrder));
+}
+
+// The lines of a source replace the grid's (`found`: the source exists; one without a quantity
+// left to issue leaves no lines).
+void KF_FrmMateOut::showFill(const StockDocument& fill, bool found)
+{
     LineGrid& g = lines();
     const NumberFormats n = frame().numbers();
-    const bool found = workOrderExists(connection(), workOrder);
     if (found) {
-        // A work order without a quantity left to issue leaves no lines.
         g.hideEditor();
         g.clearLines();
     }
@@ -144,6 +161,8 @@ void KF_FrmMateOut::FillLinesFromWorkOrder()
             g.setTextMatrix(row, BatchFlag, flagText(l.batchManaged));
             g.setTextMatrix(row, ShelfLifeFlag, flagText(l.shelfLife));
             g.setTextMatrix(row, AssiUnitFlag, flagText(l.hasAssiUnit));
+            g.setTextMatrix(row, CostObject, l.extra.value(0).toString().trimmed());
+            g.setTextMatrix(row, LineProject, l.extra.value(1).toString().trimmed());
             const QPair<const char*, QString> cells[] = {
                 {"001", l.material},
                 {"002", l.materialName},
@@ -164,6 +183,18 @@ void KF_FrmMateOut::FillLinesFromWorkOrder()
     g.updateSums();
 }
 
+// A stored issue shows the request it answers as the tag of its number box.
+bool KF_FrmMateOut::showDocument(qint64 id)
+{
+    if (!StockStoreForm::showDocument(id))
+        return false;
+    const qint64 request =
+        connection().scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}).toString()
+            .trimmed().toLongLong();
+    header().setTag(WorkOrderBox, request != 0 ? QString::number(request) : QString());
+    return true;
+}
+
 // The issue's own header columns, and of each line its requested quantity, its outgassed
 // quantity, its auxiliary unit's code, its cost object and project.
 void KF_FrmMateOut::completeDocument(StockDocument& doc)
@@ -172,7 +203,8 @@ void KF_FrmMateOut::completeDocument(StockDocument& doc)
     doc.header.extra = issueHeaderColumns({.workOrder = boxText(WorkOrderBox),
                                            .applyCode = boxText(RequestBox),
                                            .issueUse = use,
-                                           .oldBillNum = boxText(OldNumberBox)});
+                                           .oldBillNum = boxText(OldNumberBox),
+                                           .requestId = boxText(WorkOrderBox).isEmpty() ? 0 : boxTag(WorkOrderBox).toLongLong()});
     LineGrid& g = lines();
     for (int i = 0; i < doc.lines.size(); ++i) {
         const int row = g.fixedRows() + i;

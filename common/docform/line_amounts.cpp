@@ -36,6 +36,21 @@ void amountOfQuantity(const LineCells& cells, const NumberFormats& numbers, cons
     }
 }
 
+// The price of the amount now in the line at its quantity (emptied while that is 0); without a
+// quantity, after a quantity typed (`quantityTyped`) price and amount are emptied, after an
+// amount nothing changes.
+void priceOfAmount(const LineCells& cells, const NumberFormats& numbers, const LineAmountKeys& keys, bool quantityTyped)
+{
+    const double q = Val(cells.get(keys.quantity).trimmed());
+    const double a = Val(cells.get(keys.amount).trimmed());
+    if (q != 0) {
+        cells.set(keys.price, a / q != 0 ? priceOrQuantityText(a / q, numbers.PriceDecimals) : QString());
+    } else if (quantityTyped) {
+        cells.set(keys.price, QString());
+        cells.set(keys.amount, QString());
+    }
+}
+
 } // namespace
 
 void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const NumberFormats& numbers,
@@ -65,7 +80,9 @@ void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const N
             cells.set(keys.amount, amountText(p * q, numbers.AmountDecimals));
         }
     } else if (editedKey == keys.quantity) {
-        if (rules.amountsInAmountDecimals)
+        if (rules.amountLasts)
+            priceOfAmount(cells, numbers, keys, true);
+        else if (rules.amountsInAmountDecimals)
             amountOfQuantity(cells, numbers, keys);
         else if (rules.amountDroppedWithoutPrice && q * p == 0 && !(a != 0 && q != 0))
             cells.set(keys.amount, QString());
@@ -76,10 +93,14 @@ void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const N
         else if (a == 0)
             cells.set(keys.price, QString());
         planAmount(q);
-        if (r1 != 0 && (r2 != 0 || !rules.amountsInAmountDecimals))
+        if (r1 != 0 && (r2 != 0 || !(rules.amountsInAmountDecimals || rules.amountLasts)))
             cells.set(keys.assiQuantity, priceOrQuantityText(r2 / r1 * q, numbers.QuantityDecimals));
+        if (rules.amountLasts && Val(cells.get(keys.assiQuantity).trimmed()) == 0)
+            cells.set(keys.assiQuantity, QString());
     } else if (editedKey == keys.amount) {
-        if (q != 0 && a / q != 0)
+        if (rules.amountLasts)
+            priceOfAmount(cells, numbers, keys, false);
+        else if (q != 0 && a / q != 0)
             cells.set(keys.price, priceOrQuantityText(a / q, numbers.PriceDecimals));
     } else if (editedKey == keys.assiUnit) {
         if (r1 != 0 && r2 != 0 && q != 0)

@@ -67,6 +67,11 @@ struct LineAmountRules
     // and an auxiliary quantity, with both rates, brings its quantity's amount or price and plan
     // amount (without them nothing changes).
     bool amountsInAmountDecimals = false;
+    // The amount lasts: a quantity keeps the amount and derives the price (emptied while the
+    // amount is 0; a quantity of 0 empties price and amount), an amount derives the price (emptied
+    // with an amount of 0); the auxiliary quantity follows a quantity only with both rates, and
+    // an auxiliary quantity of 0 is emptied.
+    bool amountLasts = false;
 };
 
 // Recomputes the line after the cell `editedKey` was accepted; keys other

@@ -119,9 +119,13 @@ QString StockEntryForm::cellLookupStart(int row, int col, const QString& typed)
 
 void StockEntryForm::recomputeLine(int row, const QString& edited)
 {
-    const LineCells cells{[&](const QString& k) { return cell(row, k); },
-                          [&](const QString& k, const QString& t) { setCell(row, k, t); }};
-    RecalcLineAmounts(edited, cells, frame().numbers(), stockOptions_.lineKeys);
+    // A key the form leaves empty names no cell (the code columns have no key either).
+    const LineCells cells{[&](const QString& k) { return k.isEmpty() ? QString() : cell(row, k); },
+                          [&](const QString& k, const QString& t) {
+                              if (!k.isEmpty())
+                                  setCell(row, k, t);
+                          }};
+    RecalcLineAmounts(edited, cells, frame().numbers(), stockOptions_.lineKeys, stockOptions_.lineAmounts);
 }
 
 DocumentResult StockEntryForm::showStockAnswer(const StockAnswer& a, qint64 id)
@@ -266,6 +270,23 @@ void StockEntryForm::showNextNumber()
 
 // ------------------------------------------------------------------ stock of a line
 
+void StockEntryForm::fillDefaultAssiUnit(int row, const QString& material)
+{
+    if (frame().stockOptions().AssiUnit != 1)
+        return;
+    const RecordSet u = connection().query(
+        QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                       "WHERE mnumber = ? AND DefaultFlag = 1"),
+        {material}, 1);
+    if (u.isEmpty())
+        return;
+    const LineAmountKeys& k = stockOptions_.lineKeys;
+    setCell(row, k.assiUnit, u.first().string("AssiUnitName").trimmed());
+    lines().setTextMatrix(row, stockOptions_.stockColumns.assiUnitCode, u.first().string("AssiUnitCode").trimmed());
+    setCell(row, k.rate1, u.first().string("ConverRate1").trimmed());
+    setCell(row, k.rate2, u.first().string("ConverRate2").trimmed());
+}
+
 void StockEntryForm::fillLineMaterial(int row, const Row& m, const QDate& documentDate)
 {
     LineGrid& grid = lines();
@@ -274,18 +295,7 @@ void StockEntryForm::fillLineMaterial(int row, const Row& m, const QDate& docume
     const LineAmountKeys& k = stockOptions_.lineKeys;
     Connection& conn = connection();
     const QString material = m.string("MNumber").trimmed();
-    if (o.AssiUnit == 1) {
-        const RecordSet u = conn.query(
-            QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
-                           "WHERE mnumber = ? AND DefaultFlag = 1"),
-            {material}, 1);
-        if (!u.isEmpty()) {
-            setCell(row, k.assiUnit, u.first().string("AssiUnitName").trimmed());
-            grid.setTextMatrix(row, c.assiUnitCode, u.first().string("AssiUnitCode").trimmed());
-            setCell(row, k.rate1, u.first().string("ConverRate1").trimmed());
-            setCell(row, k.rate2, u.first().string("ConverRate2").trimmed());
-        }
-    }
+    fillDefaultAssiUnit(row, material);
     grid.setTextMatrix(row, c.assiUnitFlag, flagText(m.toBool("IsAssiUnit")));
     grid.setTextMatrix(row, c.batchFlag, flagText(m.toBool("ispcgl")));
     grid.setTextMatrix(row, c.shelfLifeFlag, flagText(m.toBool("isbzqgl")));

@@ -56,6 +56,8 @@ struct StockFormOptions : DocumentFormOptions
     // The layout codes of the lines' quantity, plan price and amount and auxiliary cells, as the
     // stock services fill them (fillLineMaterial, takeAssiUnit, the rates, recomputeLine).
     LineAmountKeys lineKeys;
+    // What follows an edit of those cells (recomputeLine).
+    LineAmountRules lineAmounts;
     // The line grid's context menu "库存管理系统" with "查询现存量" (ShowCurrentStock).
     bool currentStockMenu = false;
     // The batch lookup opens with the line's material (materialKey) as its start text (empty: no
@@ -170,6 +172,9 @@ protected:
     void showNextNumber();
 
     // --- stock of a line (the stock column options) ------------------------------------
+    // The material's default auxiliary unit (units kept) into line `row`: its name, code and
+    // rates by the form's line keys; a material without one leaves the cells as they are.
+    void fillDefaultAssiUnit(int row, const QString& material);
     // Writes material `m` (MNumber, MName, model, primaryunitname, ispcgl,
     // isbzqgl, planprice, IsAssiUnit of Gy_Material) into line `row`: its
     // default auxiliary unit with its rates (units kept), its flags, code,

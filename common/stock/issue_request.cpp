@@ -43,9 +43,9 @@ const OwnDocumentTables &requestTables()
     return t;
 }
 
-IssueRequestOutcome refused(const QString &message, bool information = false, int line = 0, const QString &column = {})
+StockOutcome refused(const QString &message, bool information = false)
 {
-    return {false, message, information, line, column};
+    return stockRefusal(message, information);
 }
 
 QVariant orNull(const QString &text)
@@ -77,12 +77,12 @@ void reserve(Connection &c, qint64 id, int sign)
 }
 
 struct Refusal {
-    IssueRequestOutcome outcome;
+    StockOutcome outcome;
 };
 
 } // namespace
 
-IssueRequestOutcome checkIssueRequest(Connection &conn, IssueRequest &r, const IssueRequestContext &ctx)
+StockOutcome checkIssueRequest(Connection &conn, IssueRequest &r, const IssueRequestContext &ctx)
 {
     int year = 0, period = 0;
     if (r.header.date.isNull())
@@ -93,13 +93,13 @@ IssueRequestOutcome checkIssueRequest(Connection &conn, IssueRequest &r, const I
         return refused(*why, true);
     for (int i = 0; i < r.lines.size() && ctx.lineRules; ++i)
         if (const auto rule = ctx.lineRules(r.lines.at(i)))
-            return refused(QStringLiteral("(第 %1 条单据分录)-%2").arg(i + 1).arg(rule->second), false, i + 1, rule->first);
+            return stockCellRefusal(i + 1, rule->first, QStringLiteral("(第 %1 条单据分录)-%2").arg(i + 1).arg(rule->second));
     if (r.lines.isEmpty())
         return refused(QStringLiteral("单据分录行数不能为零!"));
     return {};
 }
 
-IssueRequestOutcome saveIssueRequest(Connection &conn, IssueRequest &r, const IssueRequestContext &ctx)
+StockOutcome saveIssueRequest(Connection &conn, IssueRequest &r, const IssueRequestContext &ctx)
 {
     IssueRequestHeader &h = r.header;
     OwnDocument doc;
@@ -110,7 +110,7 @@ IssueRequestOutcome saveIssueRequest(Connection &conn, IssueRequest &r, const Is
         saved = withRetry(conn, [&]() -> OwnSaveResult {
             Transaction tx(conn);
             // The period and the warehouse's closing read inside the save's transaction.
-            if (const IssueRequestOutcome checked = checkIssueRequest(conn, r, ctx); !checked.ok())
+            if (const StockOutcome checked = checkIssueRequest(conn, r, ctx); !checked.ok())
                 throw Refusal{checked};
             int year = 0, period = 0;
             documentPeriodRefusal(conn, h.date, year, period);
@@ -166,19 +166,25 @@ IssueRequestOutcome saveIssueRequest(Connection &conn, IssueRequest &r, const Is
     case OwnSaveResult::Saved:
         break;
     case OwnSaveResult::Refused: {
-        IssueRequestOutcome o = refused(saved.message, true);
+        StockOutcome o = refused(saved.message, true);
         o.stale = true;
         return o;
     }
     case OwnSaveResult::Gone:
         return refused(saveFailedText);
-    case OwnSaveResult::TooLarge:
-        return refused(QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(saved.line > 0 ? saved.line : r.lines.size() + 1),
-                       false, saved.line);
+    case OwnSaveResult::TooLarge: {
+        StockOutcome o = refused(
+            QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(saved.line > 0 ? saved.line : r.lines.size() + 1));
+        o.line = saved.line;
+        return o;
+    }
     }
     h.id = doc.id;
     h.billNum = doc.number;
-    return {true, QStringLiteral("单据保存完毕! 单据号:") + h.billNum.trimmed(), true};
+    StockOutcome done;
+    done.message = QStringLiteral("单据保存完毕! 单据号:") + h.billNum.trimmed();
+    done.information = true;
+    return done;
 }
 
 std::optional<IssueRequest> loadIssueRequest(Connection &conn, qint64 id)
@@ -233,7 +239,7 @@ QVector<qint64> issueRequestsOfDate(Connection &conn, const QDate &date)
     return ids;
 }
 
-IssueRequestOutcome deleteIssueRequest(Connection &conn, qint64 id)
+StockOutcome deleteIssueRequest(Connection &conn, qint64 id)
 {
     OwnDocumentSteps steps;
     steps.deleteRefusal = [](Connection &c, qint64 request) {
@@ -243,7 +249,7 @@ IssueRequestOutcome deleteIssueRequest(Connection &conn, qint64 id)
     try {
         const OwnDeleteResult r = deleteOwnDocument(conn, requestTables(), id, steps);
         if (!r.deleted) {
-            IssueRequestOutcome o = refused(r.message, true);
+            StockOutcome o = refused(r.message, true);
             // The state columns refuse an audited or posted request; the step one the system made.
             o.reason = r.by == OwnRefusalSource::State  ? StockRefusalReason::AuditedOrPosted
                        : r.by == OwnRefusalSource::Step ? StockRefusalReason::Generated
@@ -256,7 +262,7 @@ IssueRequestOutcome deleteIssueRequest(Connection &conn, qint64 id)
     return {};
 }
 
-IssueRequestOutcome auditIssueRequest(Connection &conn, qint64 id, const QString &operatorName)
+StockOutcome auditIssueRequest(Connection &conn, qint64 id, const QString &operatorName)
 {
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), operatorName, alreadyAuditedText);
     audit.conditions = {{QStringLiteral("mrpflag"), false, QStringLiteral("该单据是系统传递单据,不能审核!"), true}};
@@ -264,8 +270,9 @@ IssueRequestOutcome auditIssueRequest(Connection &conn, qint64 id, const QString
     try {
         const StateResult r = changeDocumentState(conn, requestTable, audit, id);
         if (!r.ok()) {
-            IssueRequestOutcome o = refused(r.message, true);
+            StockOutcome o = refused(r.message, true);
             o.stale = r.kind == StateResult::Missing || r.kind == StateResult::Already;
+            o.gone = r.kind == StateResult::Missing;
             return o;
         }
     } catch (const DbError &) {
@@ -274,7 +281,7 @@ IssueRequestOutcome auditIssueRequest(Connection &conn, qint64 id, const QString
     return {};
 }
 
-IssueRequestOutcome unauditIssueRequest(Connection &conn, qint64 id)
+StockOutcome unauditIssueRequest(Connection &conn, qint64 id)
 {
     StateTransition unaudit = StateTransition::clearing(QStringLiteral("Checker"), noLongerAuditedText);
     unaudit.conditions = {{QStringLiteral("mrpflag"), false, QStringLiteral("该单据是系统传递单据,不能弃审!"), true}};
@@ -283,8 +290,9 @@ IssueRequestOutcome unauditIssueRequest(Connection &conn, qint64 id)
     try {
         const StateResult r = changeDocumentState(conn, requestTable, unaudit, id);
         if (!r.ok()) {
-            IssueRequestOutcome o = refused(r.message, true);
+            StockOutcome o = refused(r.message, true);
             o.stale = r.kind == StateResult::Missing || r.kind == StateResult::Already;
+            o.gone = r.kind == StateResult::Missing;
             return o;
         }
     } catch (const DbError &) {

@@ -8,13 +8,14 @@
 // is refused once a material issue names the request (Gy_InOutMain.IssueId). The material
 // issue made from a request consumes the reservation through issueFromRequest(): its audit
 // records what it issued in the request lines (factIssueQuan) and releases as much of the
-// reservation as the lines still held.
+// reservation as the lines still held. The operations answer as the stock documents do
+// (StockOutcome; a refused line counts from 1).
 //
 //   qorv::IssueRequest r;
 //   r.header.warehouse = "01"; r.header.date = QDate(2026, 3, 5); r.lines = ...;
-//   qorv::IssueRequestOutcome o = qorv::saveIssueRequest(conn, r, {login.operatorName, options.AssiUnit == 1});
+//   qorv::StockOutcome o = qorv::saveIssueRequest(conn, r, {login.operatorName, options.AssiUnit == 1});
 //   o = qorv::auditIssueRequest(conn, r.header.id, login.operatorName);
-#include "common/stock/stock_refusal.h"
+#include "common/stock/stock_store.h"
 
 #include <QDate>
 #include <QPair>
@@ -65,37 +66,26 @@ struct IssueRequestContext {
     QString operatorName;
     bool assiUnits = false;      // AssiUnit is 1: the auxiliary cells are stored
     // The layout's rules of one line (required cells): the refused cell's code and message.
-    std::function<std::optional<QPair<QString, QString>>(const IssueRequestLine &)> lineRules;
-};
-
-struct IssueRequestOutcome {
-    bool done = true;
-    QString message;             // the refusal, or the save's confirmation
-    bool information = false;
-    int line = 0;                // the refused line (1 for the first), 0 for none
-    QString column;
-    bool stale = false;          // another workstation was first
-    StockRefusalReason reason = StockRefusalReason::None;
-    bool ok() const { return done; }
+    std::function<std::optional<QPair<QString, QString>>(const IssueRequestLine &)> lineRules = {};
 };
 
 // The checks of the save that need no window: the period of the date, the warehouse's
 // closing of the month, the lines' layout rules, at least one line. Reads, writes nothing.
-IssueRequestOutcome checkIssueRequest(Connection &conn, IssueRequest &r, const IssueRequestContext &ctx);
+StockOutcome checkIssueRequest(Connection &conn, IssueRequest &r, const IssueRequestContext &ctx);
 
 // The checks, then one transaction: a new request draws its number and id; a stored one is
 // written over (its issue purpose kept) with its lines replaced, refused when it was audited,
 // posted, made by the system or used meanwhile.
-IssueRequestOutcome saveIssueRequest(Connection &conn, IssueRequest &r, const IssueRequestContext &ctx);
+StockOutcome saveIssueRequest(Connection &conn, IssueRequest &r, const IssueRequestContext &ctx);
 
 std::optional<IssueRequest> loadIssueRequest(Connection &conn, qint64 id);
 
 // The ids of the requests of one date, in id order.
 QVector<qint64> issueRequestsOfDate(Connection &conn, const QDate &date);
 
-IssueRequestOutcome deleteIssueRequest(Connection &conn, qint64 id);
-IssueRequestOutcome auditIssueRequest(Connection &conn, qint64 id, const QString &operatorName);
-IssueRequestOutcome unauditIssueRequest(Connection &conn, qint64 id);
+StockOutcome deleteIssueRequest(Connection &conn, qint64 id);
+StockOutcome auditIssueRequest(Connection &conn, qint64 id, const QString &operatorName);
+StockOutcome unauditIssueRequest(Connection &conn, qint64 id);
 
 // The change guard of modify and delete, empty when the request may change (or is gone).
 QString issueRequestChangeRefusal(Connection &conn, qint64 id);

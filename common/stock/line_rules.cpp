@@ -213,6 +213,25 @@ std::optional<RuleRefusal> quantityOfPercent(const LineRuleContext& ctx, double 
     return std::nullopt;
 }
 
+std::optional<RuleRefusal> signsAgree(const LineRuleContext& ctx, const RuleLine& line, bool quantityTyped)
+{
+    const double q = Val(line.quantity.trimmed());
+    const double a = Val(line.amount.trimmed());
+    const LineRuleTexts& t = ctx.texts;
+    if (quantityTyped) {
+        if (a > 0 && q < 0)
+            return refused(RuleRefusalKind::SignsDisagree, t.quantityAgainstPositive, ctx.keys.quantity);
+        if (a < 0 && q > 0)
+            return refused(RuleRefusalKind::SignsDisagree, t.quantityAgainstNegative, ctx.keys.quantity);
+        return std::nullopt;
+    }
+    if (q > 0 && a < 0)
+        return refused(RuleRefusalKind::SignsDisagree, t.amountAgainstPositive, ctx.keys.amount);
+    if (q < 0 && a > 0)
+        return refused(RuleRefusalKind::SignsDisagree, t.amountAgainstNegative, ctx.keys.amount);
+    return std::nullopt;
+}
+
 std::optional<RuleRefusal> quantityNotZero(const LineRuleContext& ctx, const RuleLine& line)
 {
     if (Val(line.quantity.trimmed()) != 0)

@@ -85,6 +85,7 @@ enum class RuleRefusalKind {
     WorkOrderUnknown,      // a work order without product material
     PercentOutOfRange,     // a percentage not above 0 or above 100
     AboveDue,              // a quantity above the line's due quantity
+    SignsDisagree,         // a quantity and an amount of opposite signs
 };
 
 struct RuleRefusal {
@@ -98,6 +99,7 @@ struct RuleRefusal {
 struct RuleKeys : StockColumns {
     QString assiQuantity = QStringLiteral("015");
     QString grade = QStringLiteral("017");
+    QString amount = QStringLiteral("009");
 };
 
 // The words of the refusals; a document that says one otherwise gives its own.
@@ -130,12 +132,16 @@ struct LineRuleTexts {
     QString workOrderUnknown = QStringLiteral("物料档案没有该工单号对应的产品名称,建议您先去添加!");
     QString percentRange = QStringLiteral("请输入零到一百的数值!");
     QString percentAboveDue = QStringLiteral("出库数量不能大于应发数量!");
+    QString quantityAgainstPositive = QStringLiteral("金额为正值,数量不允许为负值!");
+    QString quantityAgainstNegative = QStringLiteral("金额为负值,数量不允许为正值!");
+    QString amountAgainstPositive = QStringLiteral("数量为正值,金额不允许为负值!");
+    QString amountAgainstNegative = QStringLiteral("数量为负值,金额不允许为正值!");
 };
 
 // One line as the rules read it: its cells' texts (trimmed) and the material's flags.
 struct RuleLine {
     QString material, area, areaCode, batch, quantity, expiry, grade, gradeCode, assiUnit, assiUnitCode, rate1, rate2,
-        assiQuantity;
+        assiQuantity, amount;
     bool batchManaged = false, shelfLife = false, hasAssiUnit = false;
 };
 
@@ -196,6 +202,10 @@ std::optional<bool> materialGraded(Connection& conn, const QString& material);
 // refusal names the cell `key`.
 std::optional<RuleRefusal> quantityOfPercent(const LineRuleContext& ctx, double base, double percent, double due,
                                              bool percentTyped, const QString& key, double& quantity);
+// The quantity and the amount do not have opposite signs: the quantity just typed against the
+// amount (`quantityTyped`), else the amount just typed against the quantity; refused at the cell
+// typed. A zero (or empty) one passes.
+std::optional<RuleRefusal> signsAgree(const LineRuleContext& ctx, const RuleLine& line, bool quantityTyped);
 // The quantity is not zero (an empty text is zero).
 std::optional<RuleRefusal> quantityNotZero(const LineRuleContext& ctx, const RuleLine& line);
 // Whether the line takes stock out: a blue issue's, a red receipt's.

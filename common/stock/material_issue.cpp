@@ -409,6 +409,38 @@ double GetBatchPrice(Connection &conn, const QString &material, const QString &b
     return rs.isEmpty() ? 0 : rs.first().toDouble("inprice");
 }
 
+StockDocument issueFromIssueRequest(Connection &conn, qint64 requestId, bool red)
+{
+    StockDocument doc;
+    if (red || requestId == 0)
+        return doc;
+    openSourceLines(conn, issueFromRequest(), QStringLiteral("KF_V_IssueApply"), requestId,
+                    [&](const OpenSourceLine &s) {
+                        if (s.open <= sourceQuantityTolerance)
+                            return;
+                        const Row &r = s.row;
+                        StockLine l;
+                        l.material = r.string("MNumber").trimmed();
+                        l.materialName = r.string("MName").trimmed();
+                        l.model = r.string("Model").trimmed();
+                        l.unitName = r.string("PrimaryUnitName").trimmed();
+                        l.hasAssiUnit = r.toInt("IsAssiUnit") != 0;
+                        l.quantity = l.quantityDue = s.open;
+                        l.price = r.toDouble("Price");
+                        l.amount = l.price * s.open;
+                        l.extra = issueLineColumns(r.string("CostobjectCode"), r.string("ProjectCode"));
+                        doc.lines << l;
+                    });
+    for (StockLine &l : doc.lines) {
+        const RecordSet m = conn.query(
+            QStringLiteral("SELECT COALESCE(ispcgl, 0), COALESCE(isbzqgl, 0) FROM Gy_Material WHERE MNumber = ?"),
+            {l.material}, 1);
+        l.batchManaged = !m.isEmpty() && m.first().toInt(0) != 0;
+        l.shelfLife = !m.isEmpty() && m.first().toInt(1) != 0;
+    }
+    return doc;
+}
+
 StockDocument issueFromWorkOrder(Connection &conn, const QString &workOrder, bool red)
 {
     StockDocument doc;

@@ -65,6 +65,13 @@ bool workOrderExists(Connection &conn, const QString &workOrder);
 // areas (its first line's). Areas, grades and auxiliary units are left to the user.
 StockDocument issueFromWorkOrder(Connection &conn, const QString &workOrder, bool red = false);
 
+// The issue lines of issue request `requestId`: one for each request line with a quantity not
+// yet issued (IssueQuan less factIssueQuan; lines with none left out; a red issue takes none),
+// that quantity to issue and issued, the request's price, amount = price x quantity, its cost
+// object and project, the material's flags. The request's audit and the issue's are not tested
+// here: the window names an audited request (openIssueRequest), and the issue's audit charges it.
+StockDocument issueFromIssueRequest(Connection &conn, qint64 requestId, bool red = false);
+
 // The receipt price of a batch (kf_batch.inprice of the first row of material and batch), 0
 // without one.
 double GetBatchPrice(Connection &conn, const QString &material, const QString &batch);

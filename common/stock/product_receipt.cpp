@@ -300,8 +300,13 @@ const StockPolicy &productReceiptPolicy()
         k.batchMissingText = QStringLiteral("物料设置为批次管理对应工单,工单号不能为空!");
         k.defaultOperType = QStringLiteral("产品入库");
         k.settlementGuard = true;
+        k.settledUnauditText = QStringLiteral("该单据已结算,不能弃审!");
         k.storeAssiUnits = true;
-        k.repeatedMaterials = true;
+        // A red receipt takes its products back out of stock, of their work orders while
+        // batches are kept; the quantity cell "007" said.
+        k.checkLine = [](Connection &c, const StockDocument &doc, int i, const StockContext &ctx) {
+            return redReceiptStockRefusal(c, doc, i, ctx, QStringLiteral("007"));
+        };
         k.columns.rateDenominator = QStringLiteral("015");
         k.lineColumns = ownLineColumns;
         k.saveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");

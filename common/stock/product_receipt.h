@@ -12,7 +12,8 @@
 //   qorv::StockOutcome r = qorv::saveStockDocument(conn, qorv::productReceiptPolicy(), doc, ctx);
 //   r = qorv::auditStockDocument(conn, qorv::productReceiptPolicy(), doc.header.id, ctx);
 //
-// Saving writes the receipt only. Its audit, while it posts stock, raises the received
+// A material stands on one line of a receipt only; a red receipt's save is refused beyond the
+// stock its lines take back out. Saving writes the receipt only. Its audit, while it posts stock, raises the received
 // quantity (FactReceiptQuan) of the request's lines of each material by the receipt's
 // quantity of it, in the audit's transaction with the request's lines locked: what the lines
 // still lack caps what the receipts audited against them may take, so two receipts of the same

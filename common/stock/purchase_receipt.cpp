@@ -2,7 +2,6 @@
 
 #include "common/numbering/numbering.h"
 #include "common/doclink/source_link.h"
-#include "common/stock/line_stock.h"
 #include "common/stock/line_write.h"
 #include "common/stock/stock_document_checks.h"
 #include "common/stock/stock_audit.h"
@@ -462,25 +461,10 @@ std::optional<std::pair<QString, QString>> findSourceNotice(Connection &conn, co
 
 namespace {
 
-// A red receipt takes goods out: no more than the stock of the line's position, unless KF_Allow
-// lets a material not kept by batch go below zero.
+// A red receipt takes goods out: no more than the stock of the line's batch.
 std::optional<StockOutcome> redStockRefusal(Connection &conn, const StockDocument &doc, int i, const StockContext &ctx)
 {
-    if (!doc.header.red)
-        return std::nullopt;
-    const StockOptions &o = ctx.options;
-    const StockLine &l = doc.lines.at(i);
-    double stock = 0;
-    const LineStockKey key{doc.header.warehouse.trimmed(), l.material.trimmed(), l.area.trimmed(), l.batch.trimmed(),
-                           l.assiUnit.trimmed(),           l.grade.trimmed(),    doc.header.project.trimmed()};
-    const bool covered = GetLineStock(conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, l.quantity, doc.header.id, stock);
-    if (covered || (!(o.KF_Batch == 1 && l.batchManaged) && o.KF_Allow == 1))
-        return std::nullopt;
-    StockOutcome r = stockLineRefused(i + 1, QStringLiteral("011"),
-                                      QStringLiteral("红字入库的数量大于现存量,现存量为:") + numberText(stock));
-    r.reason = StockRefusalReason::OverStock;
-    r.stock = stock;
-    return r;
+    return redReceiptStockRefusal(conn, doc, i, ctx, QStringLiteral("011"));
 }
 
 // The saved lines' quantities go onto the SaveQuan of their notice, refused beyond what it still

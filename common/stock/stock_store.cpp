@@ -3,11 +3,13 @@
 #include "common/docstate/document_state.h"
 #include "common/numbering/numbering.h"
 #include "common/stock/batch_sources.h"
+#include "common/stock/line_stock.h"
 #include "common/stock/line_write.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/stock_cover.h"
 #include "common/stock/stock_document_checks.h"
 #include "database/procedures/stock_posting.h"
+#include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
@@ -104,7 +106,7 @@ std::optional<Why> unauditRefusalOf(Connection &conn, const StockPolicy &kind, q
             return why;
     if (kind.settlementGuard
         && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM KF_BalanceRelation WHERE InOutMainID = ?"), {id}).toInt() > 0)
-        return Why{StockRefusalReason::Settled, QStringLiteral("该单据已结算,不能修改或删除!")};
+        return Why{StockRefusalReason::Settled, kind.settledUnauditText};
     if (!kind.unauditStateGuards)
         return kind.unauditGuardLast ? kindUnauditRefusal(conn, kind, id) : std::nullopt;
     if (flagSet(h, "CheckFlag"))
@@ -445,6 +447,25 @@ StockOutcome stockCellRefusal(int line, const QString &column, const QString &me
 StockOutcome stockLineRefused(int line, const QString &column, const QString &message)
 {
     return stockCellRefusal(line, column, QStringLiteral("(第 %1 行分录)-%2").arg(line).arg(message));
+}
+
+std::optional<StockOutcome> redReceiptStockRefusal(Connection &conn, const StockDocument &doc, int i,
+                                                   const StockContext &ctx, const QString &column)
+{
+    if (!doc.header.red)
+        return std::nullopt;
+    const StockOptions &o = ctx.options;
+    const StockLine &l = doc.lines.at(i);
+    double stock = 0;
+    const LineStockKey key{doc.header.warehouse.trimmed(), l.material.trimmed(), l.area.trimmed(), l.batch.trimmed(),
+                           l.assiUnit.trimmed(),           l.grade.trimmed(),    doc.header.project.trimmed()};
+    const bool covered = GetLineStock(conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, l.quantity, doc.header.id, stock);
+    if (covered || (!(o.KF_Batch == 1 && l.batchManaged) && o.KF_Allow == 1))
+        return std::nullopt;
+    StockOutcome r = stockLineRefused(i + 1, column, QStringLiteral("红字入库的数量大于现存量,现存量为:") + numberText(stock));
+    r.reason = StockRefusalReason::OverStock;
+    r.stock = stock;
+    return r;
 }
 
 StockOutcome stockOvertaken(StockStatus status, const QString &message)

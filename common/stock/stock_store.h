@@ -189,6 +189,8 @@ struct StockPolicy {
     // writes its relation, so of a settlement and an unaudit at the same moment one waits for the
     // other and sees what it did.
     bool settlementGuard = false;
+    // The words of that refusal.
+    QString settledUnauditText = QStringLiteral("该单据已结算,不能修改或删除!");
     // The unaudit is also refused for a closed, costed or posted document (off: only the kind's
     // guard and the settlement stop it).
     bool unauditStateGuards = true;
@@ -290,6 +292,13 @@ StockOutcome stockRefusal(const QString &message, bool information = false);
 StockOutcome stockCellRefusal(int line, const QString &column, const QString &message);
 StockOutcome stockLineRefused(int line, const QString &column, const QString &message);
 StockOutcome stockOvertaken(StockStatus status, const QString &message);
+
+// A red receipt takes goods out: its line `i` (from 0) no more than the stock of the line's
+// position (its batch too, while batches are kept), unless KF_Allow lets a material not kept by
+// batch under KF_Batch go below zero; refused at `column` with "红字入库的数量大于现存量,现存量为:"
+// and the stock found. A blue document's lines pass unread.
+std::optional<StockOutcome> redReceiptStockRefusal(Connection &conn, const StockDocument &doc, int i,
+                                                   const StockContext &ctx, const QString &column);
 
 // The checks of the save that need no window: the period of the date, the warehouse's closing
 // of the month and its freeze, every line (same material twice, the layout rules, area, batch,

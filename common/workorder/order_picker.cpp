@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -146,6 +147,8 @@ OrderPickerOptions OrderPickerOptions::warehouseWorkOrders()
     o.rowLimit = 50000;
     o.issuedInFull = &workOrderIssuedInFull;
     o.viewOnDoubleClick = true;
+    o.salesmanLabel = QStringLiteral("经办人:");
+    o.issueStateFrame = true;
     return o;
 }
 
@@ -246,6 +249,19 @@ void OrderPicker::buildWindow()
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAutoDefault(false);
     grid->addWidget(Command1, 2, 6);
+    if (options_.issueStateFrame) {
+        auto *state = new QGroupBox(QStringLiteral("材料出库状态"), frameBox);
+        state->setObjectName(QStringLiteral("Frame2"));
+        auto *row = new QHBoxLayout(state);
+        const char *captions[] = {"全部", "未出库", "已出库"};
+        for (int i = 0; i < 3; ++i) {
+            OptCheck[i] = new QRadioButton(QString::fromUtf8(captions[i]), state);
+            OptCheck[i]->setObjectName(QStringLiteral("OptCheck_%1").arg(i));
+            row->addWidget(OptCheck[i]);
+        }
+        OptCheck[0]->setChecked(true);
+        grid->addWidget(state, 3, 0, 1, 7);
+    }
     top->addWidget(frameBox);
     if (options_.paintUsed) {
         auto *legend = new QHBoxLayout;
@@ -358,6 +374,10 @@ QueryConditions OrderPicker::conditions() const
         if (!text.isEmpty())
             add(QString::fromLatin1(k.column) + QStringLiteral(" LIKE ?"), QLatin1Char('%') + text + QLatin1Char('%'));
     }
+    if (OptCheck[1] && OptCheck[1]->isChecked())
+        add(QStringLiteral("clckddy = ?"), QStringLiteral("否"));
+    else if (OptCheck[2] && OptCheck[2]->isChecked())
+        add(QStringLiteral("clckddy = ?"), QStringLiteral("是"));
     return c;
 }
 

@@ -24,6 +24,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QPushButton;
 class QToolBar;
 
@@ -58,6 +59,9 @@ struct OrderPickerOptions
     std::function<bool(Connection &, const QString &number)> issuedInFull;
     // A double click shows the row's work order read-only instead of picking it.
     bool viewOnDoubleClick = false;
+    // The frame "材料出库状态" (OptCheck): all work orders ("全部", chosen at load), those whose
+    // material is not issued ("未出库", clckddy '否') or issued ("已出库", '是').
+    bool issueStateFrame = false;
 
     // The work order pick list.
     static OrderPickerOptions workOrders();
@@ -116,6 +120,7 @@ public:
     QPushButton *Kvcommanda = nullptr, *Kvcommandb = nullptr, *Kvcommandd = nullptr, *Kvcommande = nullptr,
                 *Kvcommandf = nullptr;
     QPushButton *Command1 = nullptr;    // 全清
+    QRadioButton *OptCheck[3] = {};     // the issue state: 全部, 未出库, 已出库 (issueStateFrame)
     LayoutGrid *CzxsGrid = nullptr;
     QLabel *Label2 = nullptr;           // the legend of painted rows
 

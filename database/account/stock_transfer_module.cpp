@@ -367,6 +367,32 @@ void transferListLayout(Connection &conn)
     }
 }
 
+// The lookups of the issue request's line cells: the materials, the cost objects and the
+// projects (narrowed by the request's warehouse, column whcode, which every row of them
+// matches, none included), and the auxiliary units of the line's material.
+void issueRequestCellLookups(Connection &conn)
+{
+    const QString everyWarehouse =
+        QStringLiteral("(SELECT '' AS whcode UNION SELECT TRIM(WhCode) FROM Gy_Warehouse) w");
+    lookupOnce(conn, "KF_CostObjectHelp", "成本对象参照",
+               QStringLiteral("SELECT c.costobjectcode, c.costobjectname, w.whcode FROM KF_costobject c CROSS JOIN ")
+                   + everyWarehouse
+                   + QStringLiteral(" WHERE c.costobjectcode LIKE @ OR c.costobjectname LIKE @ ORDER BY c.costobjectcode"),
+               {{"001", "成本对象编码", "costobjectcode", 1500}, {"002", "成本对象名称", "costobjectname", 2500}});
+    lookupOnce(conn, "KF_ProjectHelp", "工程参照",
+               QStringLiteral("SELECT p.projectcode, p.projectname, w.whcode FROM KF_project p CROSS JOIN ")
+                   + everyWarehouse
+                   + QStringLiteral(" WHERE p.projectcode LIKE @ OR p.projectname LIKE @ ORDER BY p.projectcode"),
+               {{"001", "工程编码", "projectcode", 1500}, {"002", "工程名称", "projectname", 2500}});
+    const struct { const char *column, *help; } uses[] = {
+        {"001", "KF_StockMaterialHelp"}, {"008", "KF_CostObjectHelp"}, {"009", "KF_ProjectHelp"},
+        {"010", "KF_AssiUnitHelp"}};
+    for (const auto &u : uses)
+        conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = ?, HelpReturnValue = 0 "
+                  "WHERE Grid_Code = 'KF_IssueApply' AND ColIndex = ?",
+                  {QString::fromLatin1(u.help), QString::fromLatin1(u.column)});
+}
+
 // The issue request window: its bill design, header boxes 0 number ... 10 project, its line
 // grid with the code and flag columns 1-6 left of BeginCol 7, its page setup and print layout.
 void issueRequestLayout(Connection &conn)
@@ -408,6 +434,7 @@ void issueRequestLayout(Connection &conn)
     stockWindowLayout(conn, "1209", "KF_IssueApply", "领料申请单", 8400, boxes, columns, 7);
     printLayout(conn, "KF_IssueApply", "KF_IssueApply", "领料申请单", {0, 1, 2, 3, 4, 9, 5, 8, 7},
                 {"001", "002", "003", "004", "005", "006", "007"}, {});
+    issueRequestCellLookups(conn);
 }
 
 // The issue request list and its condition dialog's boxes 0-14.

@@ -54,6 +54,14 @@ StockFormMap productReceiptMap()
     return m;
 }
 
+// The request (its header table named `header`) has received products on some line.
+QString receivedRequestCondition(const QString& header)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM PP_ApplyIOSub s WHERE s.ApplyIOMainID = %1.ApplyIOMainID "
+                          "AND COALESCE(s.FactReceiptQuan, 0) > 0)")
+        .arg(header);
+}
+
 QString plain(double v)
 {
     return v == 0 ? QString() : numberText(v);
@@ -280,6 +288,11 @@ void KF_FrmProductIn::completeDocument(StockDocument& doc)
 
 void KF_FrmProductIn::adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers)
 {
+    if (box == RequestBox && openMode() != QLatin1String("4") && isRed()) {
+        // A red receipt gives back what was received: only a request that has received some.
+        sql += QStringLiteral(" AND ") + receivedRequestCondition(QStringLiteral("PP_ApplyIOMain"));
+        return;
+    }
     if (box != RequestBox || openMode() != QLatin1String("4"))
         return StockStoreForm::adjustBoxCheck(box, sql, markers);
     // A delivery note of the operator's warehouses in place of an inspection request: of the
@@ -293,6 +306,17 @@ void KF_FrmProductIn::adjustBoxCheck(int box, QString& sql, QHash<QChar, QVarian
 
 void KF_FrmProductIn::narrowBoxLookup(int box, HeaderLookup& ask)
 {
+    if (box == RequestBox && openMode() != QLatin1String("4") && isRed()) {
+        // The audited requests that have received products, in place of the box's own list.
+        XtHelpQuery{QStringLiteral("SELECT m.ApplyIOMainID, m.BillNum, m.billdate AS BillDate, d.DeptName "
+                                   "FROM PP_ApplyIOMain m LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode "
+                                   "WHERE m.billcode = '2414' AND TRIM(COALESCE(m.Checker, '')) <> '' "
+                                   "AND m.BillNum LIKE @ AND ")
+                        + receivedRequestCondition(QStringLiteral("m")) + QStringLiteral(" ORDER BY m.BillNum"),
+                    {}}
+            .applyTo(frame().handOver());
+        return;
+    }
     if (box != RequestBox || openMode() != QLatin1String("4"))
         return StockStoreForm::narrowBoxLookup(box, ask);
     // Box 10 lists the delivery notes of the operator's warehouses (sales returns on a red

@@ -409,10 +409,9 @@ DocumentListOptions issueRequestListOptions()
                {"016", "AssiUnitName"},                 {"017", "AssiQuan", CK::NumberNotZero}};
     o.existsSql = QStringLiteral("SELECT IssueMainId FROM Kf_IssueMain WHERE IssueMainId = ?");
     o.setDocumentTexts(QStringLiteral("领料申请单"));
-    o.deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.openEntry = openEntryModally<KF_FrmIssueApply>;
     o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
-        const IssueRequestOutcome r = deleteIssueRequest(conn, id);
+        const StockOutcome r = deleteIssueRequest(conn, id);
         if (r.ok())
             return {};
         if (r.reason == StockRefusalReason::AuditedOrPosted)

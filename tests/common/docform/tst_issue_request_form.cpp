@@ -1,6 +1,5 @@
-// The issue request window driven as a clerk drives it, on a fresh account set: a request
-// typed into the boxes and cells (the amount follows the price, the quantity's sign checked
-// against the amount), saved, audited (its quantities reserved on the materials), refused to
+// The issue request window driven as a clerk drives it, on a fresh account set: the rules of
+// its cells and lines as a table; a request typed into the boxes and cells, saved, audited (its quantities reserved on the materials), refused to
 // change while audited, unaudited (the reservation taken back) and deleted.
 
 #include <QApplication>
@@ -47,14 +46,113 @@ private slots:
         c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D2', ?)", {QStringLiteral("印刷车间")});
         c.exec("INSERT INTO KF_IssueUse (IssueUse, IssueUseName) VALUES ('01', ?)", {QStringLiteral("生产领用")});
         c.exec("INSERT INTO KF_costobject (costobjectcode, costobjectname) VALUES ('C1', ?)", {QStringLiteral("画册")});
-        for (const char* m : {"M1", "M2"})
+        // M3 and M4 are kept in an auxiliary unit, M3 with its default one (1000 to the box).
+        for (const char* m : {"M1", "M2", "M3", "M4"})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
-                   "isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, 'A4', ?, 1, 0, 0, 0, 0, 0, 0)",
-                   {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m), QStringLiteral("张")});
+                   "isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, 'A4', ?, 1, 0, 0, 0, 0, ?, 0)",
+                   {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m), QStringLiteral("张"),
+                    m[1] >= '3' ? 1 : 0});
+        c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
+               "VALUES ('M3', 'X', ?, 1000, 1, 1)",
+               {QStringLiteral("箱")});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
     void cleanupTestCase() { closeStockWindows(); }
     void init() { startStockFrame(); }
+
+    // The cells' rules in the order the clerk types ("key=text"; "!key=text" written without a
+    // check; "down" leaves the line): the refusal said and the cell opened to correct it, or
+    // none; then the cells expected ("key=text"). Auxiliary units are kept.
+    void cellRules_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("fixAt");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("unknown material") << QStringList{"001=ZZ"} << "此物料编码不存在!" << "001" << QStringList{};
+        QTest::newRow("the default unit of the material")
+            << QStringList{"001=M3"} << "" << "" << QStringList{"002=物料M3", "004=张", "010=箱"};
+        QTest::newRow("an auxiliary quantity gives the quantity")
+            << QStringList{"001=M3", "011=2"} << "" << "" << QStringList{"005=2000.00", "011=2.00"};
+        QTest::newRow("the amount lasts, the material again")
+            << QStringList{"001=M1", "005=5", "006=20", "005=3", "001=M2"} << "" << ""
+            << QStringList{"006=33.33", "007=99.99"};
+        QTest::newRow("a new quantity keeps the amount") << QStringList{"001=M1", "!007=100.00", "005=3"} << "" << ""
+                                                         << QStringList{"006=33.33", "007=100.00"};
+        QTest::newRow("quantity against a positive amount") << QStringList{"001=M1", "!007=10", "005=-2"}
+                                                            << "金额为正值,数量不允许为负值!" << "005" << QStringList{};
+        QTest::newRow("quantity against a negative amount") << QStringList{"001=M1", "!007=-10", "005=2"}
+                                                            << "金额为负值,数量不允许为正值!" << "005" << QStringList{};
+        QTest::newRow("amount against a positive quantity") << QStringList{"001=M1", "005=2", "007=-4"}
+                                                            << "数量为正值,金额不允许为负值!" << "007" << QStringList{};
+        QTest::newRow("amount against a negative quantity") << QStringList{"001=M1", "005=-2", "007=4"}
+                                                            << "数量为负值,金额不允许为正值!" << "007" << QStringList{};
+        QTest::newRow("a negative quantity without amount") << QStringList{"001=M1", "005=-2"} << "" << ""
+                                                            << QStringList{"005=-2", "006=", "007="};
+        QTest::newRow("unknown cost object") << QStringList{"001=M1", "008=ZZ"} << "此成本对象不存在!" << "008"
+                                             << QStringList{};
+        QTest::newRow("unknown project") << QStringList{"001=M1", "009=ZZ"} << "此工程不存在!" << "009" << QStringList{};
+        QTest::newRow("auxiliary quantity without unit") << QStringList{"001=M1", "011=3"} << "请输入辅助计量单位!"
+                                                         << "010" << QStringList{};
+        QTest::newRow("auxiliary quantity without numerator") << QStringList{"001=M1", "!010=箱", "011=3"}
+                                                              << "请输入换算率分子!" << "010" << QStringList{};
+        QTest::newRow("auxiliary quantity without denominator")
+            << QStringList{"001=M1", "!010=箱", "!012=5", "011=3"} << "请输入换算率分母!" << "010" << QStringList{};
+        QTest::newRow("line left without the material's unit") << QStringList{"001=M4", "005=1", "down"}
+                                                               << "辅助计量单位不能为空!" << "010" << QStringList{};
+        QTest::newRow("line left with a numerator of 0") << QStringList{"001=M4", "005=1", "!010=箱", "!012=0", "down"}
+                                                         << "换算率分子不能为零!" << "" << QStringList{};
+        QTest::newRow("line left with a denominator of 0")
+            << QStringList{"001=M4", "005=1", "!010=箱", "!012=2", "!013=0", "down"} << "换算率分母不能为零!" << ""
+            << QStringList{};
+        QTest::newRow("line left without auxiliary units: its cells emptied")
+            << QStringList{"001=M1", "005=1", "!010=箱", "!011=4", "!012=2", "down"} << "" << ""
+            << QStringList{"010=", "011=", "012=", "013="};
+        QTest::newRow("line left without quantity") << QStringList{"001=M1", "down"} << "申请数量不能为零!" << "005"
+                                                    << QStringList{};
+    }
+    void cellRules()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, fixAt);
+        QFETCH(QStringList, expected);
+        frame->stockOptions().AssiUnit = 1;
+        auto f = test::openEntryForm<KF_FrmIssueApply>(*frame, 1100, 600);
+        typeBox(*f, KF_FrmIssueApply::WarehouseBox, QStringLiteral("01"));
+        // The auxiliary columns shown, as a layout for auxiliary units has them.
+        for (const char* k : {"010", "011", "012", "013"})
+            f->lines().setColHidden(f->lines().findColumn(QString::fromLatin1(k)), false);
+        const int row = f->lines().fixedRows();
+        {
+            TestDialogScript script;
+            if (!message.isEmpty())
+                script.message(message);
+            for (const QString& t : typed) {
+                if (t == QLatin1String("down")) {
+                    QTest::keyClick(&f->lines(), Qt::Key_Down);
+                    continue;
+                }
+                const QString key = t.section(QLatin1Char('='), 0, 0);
+                const QString text = t.section(QLatin1Char('='), 1);
+                if (key.startsWith(QLatin1Char('!')))
+                    f->setCell(row, key.mid(1), text);
+                else
+                    typeCell(*f, row, key, text);
+            }
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        if (!message.isEmpty()) {
+            QCOMPARE(f->lines().row(), row);
+            if (!fixAt.isEmpty())
+                QCOMPARE(f->lines().col(), f->lines().findColumn(fixAt));
+        }
+        for (const QString& e : expected)
+            QCOMPARE(cell(*f, row, e.section(QLatin1Char('='), 0, 0).toLatin1().constData()), e.section(QLatin1Char('='), 1));
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
+    }
 
     void requestTypedAuditedUnauditedDeleted()
     {

@@ -145,6 +145,79 @@ private slots:
             QCOMPARE(cells.value(it.key()), it.value());
     }
 
+    // The amount lasts (the issue request): the edits in order on the request's keys (price
+    // "006", amount "007", quantity "005", auxiliary quantity "011", rates "012" and "013"), the
+    // cells afterwards; amount, price and quantity 2 decimals.
+    void amountLasts_data()
+    {
+        QTest::addColumn<Cells>("before");
+        QTest::addColumn<QStringList>("edits");   // "key" or "key=text" (typed, then recomputed)
+        QTest::addColumn<Cells>("expected");
+        QTest::newRow("a new quantity keeps the amount") << Cells{{"007", "100.00"}, {"006", "20.00"}}
+                                                         << QStringList{"005=3"}
+                                                         << Cells{{"006", "33.33"}, {"007", "100.00"}};
+        QTest::newRow("then the price gives the amount") << Cells{{"007", "100.00"}}
+                                                         << QStringList{"005=3", "005", "006"}
+                                                         << Cells{{"006", "33.33"}, {"007", "99.99"}};
+        QTest::newRow("a price typed before its quantity") << Cells{} << QStringList{"006=5"}
+                                                           << Cells{{"006", "5"}, {"007", ""}};
+        QTest::newRow("then the quantity empties it") << Cells{} << QStringList{"006=5", "005=2"}
+                                                      << Cells{{"006", ""}, {"007", ""}};
+        QTest::newRow("a price after the quantity") << Cells{} << QStringList{"005=5", "006=2"}
+                                                    << Cells{{"007", "10.00"}};
+        QTest::newRow("quantity 5 and price 0") << Cells{{"007", "9"}} << QStringList{"005=5", "006=0"}
+                                                << Cells{{"007", ""}};
+        QTest::newRow("quantity 0 empties price and amount") << Cells{{"006", "2"}, {"007", "9"}}
+                                                             << QStringList{"005=0"} << Cells{{"006", ""}, {"007", ""}};
+        QTest::newRow("a negative quantity without amount") << Cells{} << QStringList{"005=-2"}
+                                                            << Cells{{"006", ""}, {"007", ""}};
+        QTest::newRow("an amount gives the price") << Cells{{"005", "4"}} << QStringList{"007=10"}
+                                                   << Cells{{"006", "2.50"}};
+        QTest::newRow("an amount of 0 empties the price") << Cells{{"005", "4"}, {"006", "2"}} << QStringList{"007=0"}
+                                                          << Cells{{"006", ""}};
+        QTest::newRow("an amount without quantity") << Cells{{"006", "2"}} << QStringList{"007=10"}
+                                                    << Cells{{"006", "2"}};
+        QTest::newRow("the auxiliary quantity gives the quantity")
+            << Cells{{"012", "1000"}, {"013", "1"}} << QStringList{"011=2", "005"}
+            << Cells{{"005", "2000.00"}, {"011", "2.00"}};
+        QTest::newRow("the auxiliary quantity follows only with both rates")
+            << Cells{{"012", "1000"}, {"013", "0"}, {"011", "4"}} << QStringList{"005=7"} << Cells{{"011", "4"}};
+        QTest::newRow("an auxiliary quantity of 0 is emptied")
+            << Cells{{"012", "1000"}, {"013", "1"}, {"011", "4"}} << QStringList{"005=0"} << Cells{{"011", ""}};
+    }
+    void amountLasts()
+    {
+        QFETCH(Cells, before);
+        QFETCH(QStringList, edits);
+        QFETCH(Cells, expected);
+        Cells cells = before;
+        NumberFormats n;
+        n.AmountDecimals = n.PriceDecimals = n.QuantityDecimals = 2;
+        LineAmountKeys keys;
+        keys.quantity = QStringLiteral("005");
+        keys.price = QStringLiteral("006");
+        keys.amount = QStringLiteral("007");
+        keys.assiUnit = QStringLiteral("010");
+        keys.assiQuantity = QStringLiteral("011");
+        keys.rate1 = QStringLiteral("012");
+        keys.rate2 = QStringLiteral("013");
+        keys.planPrice = keys.planAmount = QString();
+        for (const QString& e : edits) {
+            const QString key = e.section(QLatin1Char('='), 0, 0);
+            if (e.contains(QLatin1Char('=')))
+                cells[key] = e.section(QLatin1Char('='), 1);
+            RecalcLineAmounts(key,
+                              {[&](const QString& k) { return cells.value(k); },
+                               [&](const QString& k, const QString& t) {
+                                   if (!k.isEmpty())
+                                       cells[k] = t;
+                               }},
+                              n, keys, {.priceDroppedWithoutQuantity = false, .amountLasts = true});
+        }
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QCOMPARE(cells.value(it.key()), it.value());
+    }
+
 private:
     static const std::vector<Case>& cases()
     {

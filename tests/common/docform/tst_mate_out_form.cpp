@@ -1,8 +1,9 @@
 // The material issue window driven as a clerk drives it, on a fresh account
 // set: an issue against a work order (its materials filled into the lines),
 // one against a department typed cell by cell, saved, audited (stock down),
-// an over-issue refused at audit, unaudited (stock back) and deleted; the
-// messages of the cell and line checks.
+// an over-issue refused at audit, unaudited (stock back) and deleted; one
+// against an issue request (its reservation consumed); the messages of the
+// cell and line checks.
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include "common/docform/kf_frm_mate_out.h"
 #include "common/frame/library_frame.h"
 #include "common/lookup/lookup_service.h"
+#include "common/stock/issue_request.h"
 #include "common/print/preview_window.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
@@ -237,6 +239,79 @@ private slots:
         QVERIFY(f->press(QStringLiteral("xz")));
         QCOMPARE(f->header().text(14), QString());
         closeUnsaved(*f);
+    }
+
+    // An issue against an audited issue request: its number in box 0 fills the lines with what
+    // the request has not yet been issued and names the request; the audit records the issued
+    // quantities on the request and releases its reservation, after which the request is used;
+    // the issue shown again still names it; the unaudit gives both back.
+    void requestIssue()
+    {
+        IssueRequest r;
+        r.header.warehouse = QStringLiteral("01");
+        r.header.date = QDate(2026, 5, 20);
+        r.header.dept = QStringLiteral("D1");
+        IssueRequestLine a;
+        a.material = QStringLiteral("M1");
+        a.quantity = 5;
+        a.price = 2;
+        a.amount = 10;
+        a.costObject = QStringLiteral("C1");
+        IssueRequestLine b;
+        b.material = QStringLiteral("M2");
+        b.quantity = 3;
+        r.lines = {a, b};
+        Connection& c = *conn;
+        QVERIFY(saveIssueRequest(c, r, {QStringLiteral("主管.张三")}).ok());
+        QVERIFY(auditIssueRequest(c, r.header.id, QStringLiteral("主管.张三")).ok());
+        c.exec("UPDATE Kf_IssueSub SET factIssueQuan = 1 WHERE IssueMainId = ? AND MNumber = 'M1'", {r.header.id});
+        auto reserved = [&](const char* m) {
+            return c.scalar("SELECT COALESCE(allocatestorage, 0) FROM Gy_Material WHERE MNumber = ?",
+                            {QString::fromLatin1(m)})
+                .toDouble();
+        };
+        QCOMPARE(reserved("M1"), 5.0);
+
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("01"));
+        typeBox(*f, 5, QStringLiteral("21"));
+        typeBox(*f, 0, r.header.billNum);
+        QCOMPARE(f->header().tag(0), QString::number(r.header.id));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(f->lines().usedLines(), 2);
+        const QStringList first = {cell(*f, row, "001"), cell(*f, row, "007"), cell(*f, row, "008"),
+                                   cell(*f, row, "009"), cell(*f, row, "011")};
+        QCOMPARE(first, (QStringList{"M1", "4.00", "2.00", "8.00", "4.00"}));
+        QCOMPARE(f->lines().textMatrix(row, KF_FrmMateOut::CostObject), QStringLiteral("C1"));
+        typeCell(*f, row + 1, "011", QStringLiteral("2"));
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        const qint64 id = f->documentId();
+        QCOMPARE(c.scalar("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().toLongLong(),
+                 r.header.id);
+        QCOMPARE(c.scalar("SELECT IssueNum FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), r.header.billNum);
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(c.scalar("SELECT factIssueQuan FROM Kf_IssueSub WHERE IssueMainId = ? AND MNumber = 'M1'",
+                          {r.header.id}).toDouble(),
+                 5.0);
+        QCOMPARE(reserved("M1"), 1.0);
+        QCOMPARE(reserved("M2"), 1.0);
+        QCOMPARE(unauditIssueRequest(c, r.header.id).message, QStringLiteral("该单据已被使用,不能弃审!"));
+        QVERIFY(f->close());
+
+        auto again = openForm({.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("a.InOutMainID = ?"),
+                               .values = {id}});
+        QCOMPARE(again->header().text(0), r.header.billNum);
+        QCOMPARE(again->header().tag(0), QString::number(r.header.id));
+        QVERIFY(again->press(QStringLiteral("shqs")));
+        QCOMPARE(reserved("M1"), 5.0);
+        QCOMPARE(reserved("M2"), 3.0);
+        QCOMPARE(c.scalar("SELECT factIssueQuan FROM Kf_IssueSub WHERE IssueMainId = ? AND MNumber = 'M1'",
+                          {r.header.id}).toDouble(),
+                 1.0);
+        QVERIFY(again->close());
+        c.exec("DELETE FROM Kf_IssueSub");
+        c.exec("DELETE FROM Kf_IssueMain");
+        c.exec("UPDATE Gy_Material SET allocatestorage = 0");
     }
 
     // An issue to a department typed into the boxes and cells: saved and

@@ -1,7 +1,8 @@
 // The issue request on a fresh account set: saved and changed, audited (the requested
 // quantities reserved on the materials) and unaudited, the guards (audited, system-made,
-// used); a material issue made from it consumes the reservation and makes it used; two
-// processes auditing one request reserve once.
+// used); a material issue made from it takes its open lines, consumes the reservation and makes
+// it used; two processes auditing one request reserve once; several processes auditing issues
+// of one request release no more than it reserved.
 #include "common/stock/issue_request.h"
 #include "common/stock/material_issue.h"
 #include "database/procedures/stock_posting.h"
@@ -11,6 +12,7 @@
 #include "tests/support/worker_main.h"
 
 #include <QtTest>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,6 +56,17 @@ StockContext issueContext()
     return ctx;
 }
 
+// "--issue <database> <issue id> <go file>": once the go file exists, audits the saved material
+// issue once and prints its outcome's status.
+int issuing(const QStringList &args)
+{
+    Connection c = openSuite(args.at(0));
+    while (!QFile::exists(args.at(2)))
+        QThread::msleep(5);
+    std::printf("%d\n", int(auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), issueContext()).status));
+    return 0;
+}
+
 // "--audit <database> <id>": audits the request once and prints whether it was done.
 int auditing(const QStringList &args)
 {
@@ -86,8 +99,8 @@ class TstIssueRequest : public QObject
         IssueRequest r = request(lines);
         return saveIssueRequest(*conn_, r, {auditor}).ok() ? r.header.id : 0;
     }
-    // An audited material issue of `quantities` from W1 answering request `requestId`.
-    qint64 issued(qint64 requestId, const QVector<QPair<QString, double>> &quantities)
+    // A saved material issue of `quantities` from W1 answering request `requestId`.
+    qint64 savedIssue(qint64 requestId, const QVector<QPair<QString, double>> &quantities)
     {
         StockDocument d;
         d.header.warehouse = QStringLiteral("W1");
@@ -100,10 +113,14 @@ class TstIssueRequest : public QObject
             l.quantity = l.quantityDue = quantity;
             d.lines << l;
         }
-        if (!saveStockDocument(*conn_, materialIssuePolicy(), d, issueContext()).ok())
-            return 0;
+        return saveStockDocument(*conn_, materialIssuePolicy(), d, issueContext()).ok() ? d.header.id : 0;
+    }
+    // The same, audited.
+    qint64 issued(qint64 requestId, const QVector<QPair<QString, double>> &quantities)
+    {
+        const qint64 id = savedIssue(requestId, quantities);
         // The audit reads the request from the stored issue, not from the window.
-        return auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, issueContext()).ok() ? d.header.id : 0;
+        return id != 0 && auditStockDocument(*conn_, materialIssuePolicy(), id, issueContext()).ok() ? id : 0;
     }
 
 private slots:
@@ -140,7 +157,7 @@ private slots:
     void savedAuditedUnaudited()
     {
         IssueRequest r = request({line("A", 5), line("A", 3), line("B", -2), line("C", 1)});
-        IssueRequestOutcome o = saveIssueRequest(*conn_, r, {auditor});
+        StockOutcome o = saveIssueRequest(*conn_, r, {auditor});
         QVERIFY2(o.ok(), qPrintable(o.message));
         QVERIFY(r.header.billNum.startsWith(QStringLiteral("LS")));
         QCOMPARE(o.message, QStringLiteral("单据保存完毕! 单据号:") + r.header.billNum);
@@ -227,6 +244,56 @@ private slots:
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_IssueMain").toInt(), 0);
     }
 
+    // The lines a material issue made from a request takes: what each request line has not yet
+    // been issued; a line issued in full gives none, a red issue none.
+    void issueLinesFromRequest()
+    {
+        IssueRequestLine a = line("A", 5);
+        a.costObject = QStringLiteral("C1");
+        const qint64 id = saved({a, line("B", 4), line("C", 2)});
+        QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());
+        conn_->exec("UPDATE Kf_IssueSub SET factIssueQuan = CASE IssueSubId WHEN 1 THEN 2 WHEN 3 THEN 2 ELSE 0 END "
+                    "WHERE IssueMainId = ?",
+                    {id});
+        const StockDocument d = issueFromIssueRequest(*conn_, id);
+        QCOMPARE(d.lines.size(), 2);
+        QCOMPARE(d.lines.at(0).material, QStringLiteral("A"));
+        QCOMPARE(d.lines.at(0).quantityDue, 3.0);
+        QCOMPARE(d.lines.at(0).quantity, 3.0);
+        QCOMPARE(d.lines.at(0).amount, 6.0);
+        QCOMPARE(d.lines.at(0).extra.value(0).toString(), QStringLiteral("C1"));
+        QCOMPARE(d.lines.at(1).material, QStringLiteral("B"));
+        QCOMPARE(d.lines.at(1).quantity, 4.0);
+        QCOMPARE(issueFromIssueRequest(*conn_, id, true).lines.size(), 0);
+    }
+
+    // Several workstations audit issues of one request at once: each issue is audited, the
+    // request's lines record all they issued, and the reservation gives up no more than the
+    // request held (another request's reservation of A stays).
+    void issuesOfOneRequestAtOnce()
+    {
+        const qint64 id = saved({line("A", 5), line("B", 2)});
+        QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());
+        conn_->exec("UPDATE Gy_Material SET allocatestorage = allocatestorage + 10 WHERE MNumber = 'A'");
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        QList<QStringList> workers;
+        for (int i = 0; i < 4; ++i) {
+            const qint64 issue = savedIssue(id, {{"A", 3}, {"B", 1}});
+            QVERIFY(issue != 0);
+            workers << QStringList{"--issue", db_, QString::number(issue), go};
+        }
+        QStringList outcomes;
+        QVERIFY(test::raceWorkers(workers, go, outcomes));
+        QCOMPARE(outcomes, QStringList(4, QString::number(int(StockStatus::Done))));
+        QCOMPARE(conn_->scalar("SELECT SUM(factIssueQuan) FROM Kf_IssueSub WHERE IssueMainId = ? AND MNumber = 'A'", {id})
+                     .toDouble(),
+                 12.0);
+        QCOMPARE(issuedOn(id, 2), 4.0);
+        QCOMPARE(reserved("A"), 10.0);
+        QCOMPARE(reserved("B"), 0.0);
+    }
+
     // Two workstations audit one request at once: it is reserved once.
     void oneRequestAuditedTwice()
     {
@@ -246,6 +313,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--audit", auditing))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--issue", issuing))
         return *code;
     TstIssueRequest tc;
     QTEST_SET_MAIN_SOURCE_PATH

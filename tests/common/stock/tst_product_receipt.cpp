@@ -3,6 +3,8 @@
 // request's received quantities up, its lines marked taken and the request generated) and
 // unaudited (all of it back). The audit's cases against the request as a table: over what the
 // request still lacks, red receipts giving back, an unaudited request, no request, no posting.
+// The save's line rules as a table (a product on one line only, a red receipt within stock); a
+// settled receipt's unaudit refused.
 // Several processes: two receipts audited at once against one request line never take more
 // than it announces; a process killed inside the audit leaves nothing written.
 #include "common/doclink/source_link.h"
@@ -158,18 +160,24 @@ private slots:
         d.header.warehouse = QStringLiteral("W1");
         d.header.date = day;
         d.lines[2].extra = productLineExtra(QStringLiteral("WO2"), 2, 6.8, 1.1);
+        // P1 stands on two lines (under WO1 and WO2): one receipt takes one line of a product.
+        StockDocument second = d;
+        second.lines = {d.lines.at(2)};
+        d.lines.removeLast();
         const qint64 id = saved(d);
-        QVERIFY(id != 0);
+        const qint64 id2 = saved(second);
+        QVERIFY(id != 0 && id2 != 0);
         QCOMPARE(value("SELECT OperType FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QStringLiteral("产品入库"));
         QCOMPARE(value("SELECT BillCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QStringLiteral("1202"));
-        QCOMPARE(value("SELECT ApplyCheckCode FROM KF_V_ProductIn WHERE InOutMainID = ? AND InOutSubID = 3", {id}).toString(),
+        QCOMPARE(value("SELECT ApplyCheckCode FROM KF_V_ProductIn WHERE InOutMainID = ? AND InOutSubID = 1", {id2}).toString(),
                  QStringLiteral("BJ5"));
-        QCOMPARE(value("SELECT gdh FROM KF_V_ProductIn WHERE InOutMainID = ? AND InOutSubID = 3", {id}).toString(),
+        QCOMPARE(value("SELECT gdh FROM KF_V_ProductIn WHERE InOutMainID = ? AND InOutSubID = 1", {id2}).toString(),
                  QStringLiteral("WO2"));
-        QCOMPARE(value("SELECT Proportion FROM KF_V_ProductIn WHERE InOutMainID = ? AND InOutSubID = 3", {id}).toDouble(), 1.1);
+        QCOMPARE(value("SELECT Proportion FROM KF_V_ProductIn WHERE InOutMainID = ? AND InOutSubID = 1", {id2}).toDouble(), 1.1);
         // Saving takes nothing from the request yet.
         QCOMPARE(received(1), 0.0);
 
+        QVERIFY(auditStockDocument(*conn_, productReceiptPolicy(), id2, context()).ok());
         StockOutcome r = auditStockDocument(*conn_, productReceiptPolicy(), id, context());
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(stock("P1", "WO1"), 10.0);
@@ -180,13 +188,14 @@ private slots:
         QCOMPARE(received(3), 4.0);
         QCOMPARE(value("SELECT SUM(checkflag) FROM PP_ApplyIOSub").toInt(), 3);
         QCOMPARE(value("SELECT IfBuildDemand FROM PP_ApplyIOMain").toInt(), 1);
-        QCOMPARE(value("SELECT SellChroma FROM kf_batch WHERE FatherTableNum = ? AND BatchNum = 'WO2'", {id}).toDouble(), 6.8);
-        QCOMPARE(value("SELECT COUNT(*) FROM kf_batch WHERE FatherTableNum = ?", {id}).toInt(), 2);
+        QCOMPARE(value("SELECT SellChroma FROM kf_batch WHERE FatherTableNum = ? AND BatchNum = 'WO2'", {id2}).toDouble(), 6.8);
+        QCOMPARE(value("SELECT COUNT(*) FROM kf_batch WHERE FatherTableNum IN (?, ?)", {id, id2}).toInt(), 2);
         QCOMPARE(receiptFromInspection(*conn_, QStringLiteral("BJ5"), false).lines.size(), 0);
         QCOMPARE(stockChangeRefusal(*conn_, productReceiptPolicy(), id), QStringLiteral("该单据已审核确认,不能修改或删除!"));
 
         r = unauditStockDocument(*conn_, productReceiptPolicy(), id, context());
         QVERIFY2(r.ok(), qPrintable(r.message));
+        QVERIFY(unauditStockDocument(*conn_, productReceiptPolicy(), id2, context()).ok());
         QCOMPARE(stock("P1", "WO1") + stock("P1", "WO2") + stock("P2", ""), 0.0);
         QCOMPARE(received(1) + received(2) + received(3), 0.0);
         QCOMPARE(value("SELECT SUM(checkflag) FROM PP_ApplyIOSub").toInt(), 0);
@@ -196,6 +205,86 @@ private slots:
         // A request not audited offers nothing.
         conn_->exec("UPDATE PP_ApplyIOMain SET Checker = ''");
         QCOMPARE(receiptFromInspection(*conn_, QStringLiteral("BJ5"), false).lines.size(), 0);
+    }
+
+    // The save's rules of a line, in their order: a product on a second line is refused at the
+    // first of the two; a red receipt takes back out no more than the stock of the product under
+    // its work order, unless KF_Allow lets a product not kept by work order go below zero.
+    void saveRules_data()
+    {
+        QTest::addColumn<QString>("stocked");    // an audited blue receipt of 6 first: "P2:", "P1:WO1" or none
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QStringList>("lines");  // material:work order:quantity
+        QTest::addColumn<int>("allow");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("column");
+        const QString repeated = QStringLiteral("(第 1 行分录)-物料编码重复!");
+        const QString shortOf = QStringLiteral("(第 1 行分录)-红字入库的数量大于现存量,现存量为:");
+        QTest::newRow("one product under two work orders") << "" << false << QStringList{"P1:WO1:3", "P2::1", "P1:WO2:2"}
+                                                           << 0 << repeated << "001";
+        QTest::newRow("two products") << "" << false << QStringList{"P1:WO1:3", "P2::1"} << 0 << "" << "";
+        QTest::newRow("red without stock") << "" << true << QStringList{"P2::5"} << 0 << shortOf + "0" << "007";
+        QTest::newRow("red beyond stock") << "P2:" << true << QStringList{"P2::7"} << 0 << shortOf + "6" << "007";
+        QTest::newRow("red within stock") << "P2:" << true << QStringList{"P2::6"} << 0 << "" << "";
+        QTest::newRow("red beyond stock, allowed") << "" << true << QStringList{"P2::5"} << 1 << "" << "";
+        QTest::newRow("red beyond stock, allowed, kept by work order")
+            << "" << true << QStringList{"P1:WO1:5"} << 1 << shortOf + "0" << "007";
+        QTest::newRow("red of its work order's stock") << "P1:WO1" << true << QStringList{"P1:WO1:5"} << 0 << "" << "";
+        QTest::newRow("red of another work order's stock") << "P1:WO1" << true << QStringList{"P1:WO2:5"} << 0
+                                                           << shortOf + "0" << "007";
+    }
+    void saveRules()
+    {
+        QFETCH(QString, stocked);
+        QFETCH(bool, red);
+        QFETCH(QStringList, lines);
+        QFETCH(int, allow);
+        QFETCH(QString, message);
+        QFETCH(QString, column);
+        auto lineOf = [](const QString &spec) {
+            const QStringList p = spec.split(QLatin1Char(':'));
+            StockLine l;
+            l.material = p.at(0);
+            l.batch = p.at(1);
+            l.batchManaged = l.material == QLatin1String("P1");
+            l.quantity = p.at(2).toDouble();
+            l.extra = productLineExtra(l.batch, 0, 0, 0);
+            return l;
+        };
+        if (!stocked.isEmpty()) {
+            StockDocument s = receipt(QString(), 6);
+            s.lines = {lineOf(stocked + QStringLiteral(":6"))};
+            const qint64 first = saved(s);
+            QVERIFY(auditStockDocument(*conn_, productReceiptPolicy(), first, context()).ok());
+        }
+        StockDocument d = receipt(QString(), 0, red);
+        d.lines.clear();
+        for (const QString &l : lines)
+            d.lines << lineOf(l);
+        StockContext ctx = context();
+        ctx.options.KF_Allow = allow;
+        const int before = value("SELECT COUNT(*) FROM Gy_InOutMain").toInt();
+        const StockOutcome r = saveStockDocument(*conn_, productReceiptPolicy(), d, ctx);
+        if (message.isEmpty()) {
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            return;
+        }
+        QCOMPARE(r.message, message);
+        QCOMPARE(r.line, 1);
+        QCOMPARE(r.column, column);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), before);
+    }
+
+    // A receipt settled with the supplier is not unaudited, in the settlement's words.
+    void settledReceiptKeptAudited()
+    {
+        const qint64 id = saved(receipt(QString(), 5));
+        QVERIFY(auditStockDocument(*conn_, productReceiptPolicy(), id, context()).ok());
+        conn_->exec("INSERT INTO KF_BalanceRelation (BalanceMainID, InOutMainID) VALUES (1, ?)", {id});
+        const StockOutcome r = unauditStockDocument(*conn_, productReceiptPolicy(), id, context());
+        QCOMPARE(r.message, QStringLiteral("该单据已结算,不能弃审!"));
+        QCOMPARE(r.reason, StockRefusalReason::Settled);
+        QCOMPARE(stock("P1", "WO1"), 5.0);
     }
 
     // A receipt's audit against the request's line of P1 (10 under WO1 and 4 under WO2): after

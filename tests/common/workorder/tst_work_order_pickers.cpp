@@ -17,9 +17,11 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -278,6 +280,49 @@ private slots:
         conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 7001");
         conn_->exec("DELETE FROM YW_printGDsubWL WHERE scdh = ?", {no});
         conn_->exec("DELETE FROM Gy_Material WHERE MNumber IN ('P1', 'P2')");
+    }
+
+    // The warehouse query's frame "材料出库状态": all work orders at load, those whose material is
+    // not issued, or issued (a work order without the mark only under all).
+    void warehouseIssueState_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("全部") << 0 << QStringList{"SCD2031060001", "SCD2031060002", "SCD2031060003"};
+        QTest::newRow("未出库") << 1 << QStringList{"SCD2031060001"};
+        QTest::newRow("已出库") << 2 << QStringList{"SCD2031060002"};
+    }
+    void warehouseIssueState()
+    {
+        QFETCH(int, option);
+        QFETCH(QStringList, listed);
+        const RecordSet kept = conn_->query("SELECT scdh, clckddy FROM YW_printGD");
+        conn_->exec("UPDATE YW_printGD SET clckddy = NULL");
+        conn_->exec("UPDATE YW_printGD SET clckddy = ? WHERE scdh = 'SCD2031060001'", {QStringLiteral("否")});
+        conn_->exec("UPDATE YW_printGD SET clckddy = ? WHERE scdh = 'SCD2031060002'", {QStringLiteral("是")});
+        HandOver &h = frame_->handOver();
+        h.lookupCaller.clear();
+        TestDialogScript script;
+        script.form<OrderPicker>([&](OrderPicker &p) {
+            QVERIFY(p.OptCheck[0] && p.OptCheck[0]->isChecked());
+            QCOMPARE(p.findChild<QGroupBox *>(QStringLiteral("Frame2"))->title(),
+                     QStringLiteral("材料出库状态"));
+            p.OptCheck[option]->setChecked(true);
+            p.LrText[2]->setText(QStringLiteral("SCD203106000"));
+            p.runKey(QStringLiteral("cx"));
+            QStringList got;
+            for (int r = p.CzxsGrid->fixedRows(); r < p.CzxsGrid->rows(); ++r)
+                if (p.isDataRow(r))
+                    got << p.CzxsGrid->textMatrix(r, p.CzxsGrid->findColumn(QStringLiteral("001")));
+            QCOMPARE(got.mid(0, listed.size()), listed);
+            if (option != 0)
+                QCOMPARE(got.size(), listed.size());
+            p.runKey(QStringLiteral("fh"));
+        });
+        QVERIFY(!WarehouseWorkOrderLookup(*frame_, h));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        for (const Row &r : kept)
+            conn_->exec("UPDATE YW_printGD SET clckddy = ? WHERE scdh = ?", {r.value("clckddy"), r.string("scdh")});
     }
 
     void salesOrderPicker()

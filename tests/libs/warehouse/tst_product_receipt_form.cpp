@@ -55,7 +55,7 @@ private slots:
         Connection& c = *conn;
         addWarehouse(QStringLiteral("01"), QStringLiteral("成品库"));
         c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', ?)", {QStringLiteral("印刷车间")});
-        for (const char* m : {"P1", "P2"})
+        for (const char* m : {"P1", "P2", "P3"})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, isproduce, stopflag, ispcgl, "
                    "isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, 'A4', ?, 1, 0, 1, 0, 0, 0, 0)",
                    {QString::fromLatin1(m), QStringLiteral("画册") + QString::fromLatin1(m), QStringLiteral("本")});
@@ -128,6 +128,10 @@ private slots:
         QCOMPARE(cell(*f, row + 2, "009").toDouble(), 30.0);
         typeCell(*f, row + 2, "018", QStringLiteral("10"));
         test::keepShot(*f, QStringLiteral("product_receipt"));
+        // P2 stands on two lines: refused at the first of them; the third line then takes P3.
+        test::pressWith(*f, "bc", {QStringLiteral("(第 2 行分录)-物料编码重复!")});
+        QCOMPARE(f->documentId(), 0);
+        typeCell(*f, row + 2, "001", QStringLiteral("P3"));
         test::pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
         const qint64 id = f->documentId();
         QVERIFY(id != 0);
@@ -145,9 +149,9 @@ private slots:
         QCOMPARE(f->header().text(8), QStringLiteral("张三"));
         QCOMPARE(value("SELECT SUM(EndQuan) FROM Kf_NowQuan WHERE MNumber = 'P1'").toDouble(), 1000.0);
         QCOMPARE(value("SELECT FactReceiptQuan FROM PP_ApplyIOSub WHERE ApplyIOSubID = 1").toDouble(), 1200.0);
-        // Both lines of P2 (from the request and by its work order) are received against the
-        // request's line of P2.
-        QCOMPARE(value("SELECT FactReceiptQuan FROM PP_ApplyIOSub WHERE ApplyIOSubID = 2").toDouble(), 255.0);
+        // The line of P2 from the request is received against the request's line of P2; P3 is
+        // not the request's.
+        QCOMPARE(value("SELECT FactReceiptQuan FROM PP_ApplyIOSub WHERE ApplyIOSubID = 2").toDouble(), 250.0);
         QCOMPARE(value("SELECT SellChroma FROM kf_batch WHERE FatherTableNum = ? AND BatchNum = 'WO2'", {id}).toDouble(), 7.5);
         QVERIFY(f->close());
 
@@ -340,6 +344,34 @@ private slots:
         QCOMPARE(cell(*f, f->lines().fixedRows(), "001"), material);
         test::keepShot(*f, QStringLiteral("product_receipt_source_lookup_%1").arg(issue));
         f->header().setText(KF_FrmProductIn::RequestBox, QString());
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        f->close();
+    }
+
+    // A red receipt gives back what was received: box 10 lists and takes only the audited
+    // requests that have received products (BJ5, not BJ6).
+    void redReceiptTakesReceivedRequests()
+    {
+        conn->exec("INSERT INTO PP_ApplyIOMain (ApplyIOMainID, BillNum, billcode, billdate, DeptCode, Maker, Checker) "
+                   "VALUES (6, 'BJ6', '2414', ?, 'D1', '张三', '王五')",
+                   {QDate(2026, 5, 18)});
+        conn->exec("INSERT INTO PP_ApplyIOSub (ApplyIOMainID, ApplyIOSubID, MNumber, BatchNum, planquantity, "
+                   "FactReceiptQuan) VALUES (6, 1, 'P1', 'WO6', 50, 0)");
+        auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640);
+        QTest::mouseClick(f->redOption(), Qt::LeftButton);
+        QVERIFY(f->redOption()->isChecked());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("此产品报检单不存在或尚未审核!"));
+            typeBox(*f, KF_FrmProductIn::RequestBox, QStringLiteral("BJ6"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        f->header().setText(KF_FrmProductIn::RequestBox, QString());
+        QCOMPARE(test::pickFirstInBoxLookup(*f, KF_FrmProductIn::RequestBox), QStringList{QStringLiteral("BJ5")});
+        QCOMPARE(f->header().tag(KF_FrmProductIn::RequestBox), QStringLiteral("5"));
+        conn->exec("DELETE FROM PP_ApplyIOSub WHERE ApplyIOMainID = 6");
+        conn->exec("DELETE FROM PP_ApplyIOMain WHERE ApplyIOMainID = 6");
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         f->close();
