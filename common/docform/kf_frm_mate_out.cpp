@@ -122,21 +122,19 @@ void KF_FrmMateOut::headerAccepted(int box)
 void KF_FrmMateOut::FillLinesFromWorkOrder()
 {
     const QString workOrder = header().text(WorkOrderBox).trimmed();
-    const StockDocument fill = issueFromWorkOrder(connection(), workOrder, isRed());
+    const std::optional<StockDocument> fill = issueFromWorkOrder(connection(), workOrder, isRed());
     LineGrid& g = lines();
     const NumberFormats n = frame().numbers();
-    const bool found = workOrderExists(connection(), workOrder);
-    if (found) {
-        // A work order without a quantity left to issue leaves no lines.
+    // A work order without materials leaves the lines as they are; one whose materials have
+    // no quantity to issue leaves none.
+    if (fill) {
         g.hideEditor();
         g.clearLines();
-    }
-    if (found && !fill.lines.isEmpty()) {
         const int areaCol = g.findColumn(key("005"));
         if (frame().stockOptions().KF_Area == 1 && areaCol >= 0)
-            g.setColHidden(areaCol, !fill.header.areasKept);
-        for (int i = 0; i < fill.lines.size(); ++i) {
-            const StockLine& l = fill.lines.at(i);
+            g.setColHidden(areaCol, !fill->header.areasKept);
+        for (int i = 0; i < fill->lines.size(); ++i) {
+            const StockLine& l = fill->lines.at(i);
             const int row = g.fixedRows() + i;
             if (row >= g.rows())
                 g.appendEmptyRow();

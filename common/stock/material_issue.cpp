@@ -409,7 +409,7 @@ double GetBatchPrice(Connection &conn, const QString &material, const QString &b
     return rs.isEmpty() ? 0 : rs.first().toDouble("inprice");
 }
 
-StockDocument issueFromWorkOrder(Connection &conn, const QString &workOrder, bool red)
+std::optional<StockDocument> issueFromWorkOrder(Connection &conn, const QString &workOrder, bool red)
 {
     StockDocument doc;
     const RecordSet rows = conn.query(
@@ -417,6 +417,9 @@ StockDocument issueFromWorkOrder(Connection &conn, const QString &workOrder, boo
                        "Isbzqgl, IsAssiUnit, ishqgl FROM VIEW_gongdanWL WHERE scdh = ? "
                        "ORDER BY sx"),
         {workOrder.trimmed()});
+    if (rows.isEmpty())
+        return std::nullopt;
+    doc.header.areasKept = rows.first().toBool("ishqgl");
     for (const Row &r : rows) {
         double q = r.toDouble("zs") + r.toDouble("jfs");
         if (red)
@@ -432,8 +435,6 @@ StockDocument issueFromWorkOrder(Connection &conn, const QString &workOrder, boo
         l.unitName = r.string("PrimaryUnitName").trimmed();
         l.shelfLife = r.toBool("Isbzqgl");
         l.hasAssiUnit = r.toBool("IsAssiUnit");
-        if (doc.lines.isEmpty())
-            doc.header.areasKept = r.toBool("ishqgl");
         l.quantityDue = q;
         l.quantity = q;
         l.price = l.batch.isEmpty() ? r.toDouble("avgpurprice") : GetBatchPrice(conn, l.material, l.batch);

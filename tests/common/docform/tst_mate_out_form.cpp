@@ -239,6 +239,35 @@ private slots:
         closeUnsaved(*f);
     }
 
+    // A work order without materials leaves the lines filled before; one whose
+    // materials have nothing to issue leaves none.
+    void workOrderWithoutLines_data()
+    {
+        QTest::addColumn<QString>("workOrder");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("no materials") << QStringLiteral("GD2") << 2;
+        QTest::newRow("nothing to issue") << QStringLiteral("GD3") << 0;
+    }
+    void workOrderWithoutLines()
+    {
+        QFETCH(QString, workOrder);
+        QFETCH(int, lines);
+        conn->exec("DELETE FROM YW_printGDsubWL WHERE scdh IN ('GD2', 'GD3')");
+        conn->exec("DELETE FROM YW_printGD WHERE scdh IN ('GD2', 'GD3')");
+        conn->exec("INSERT INTO YW_printGD (scdh) VALUES ('GD2'), ('GD3')");
+        conn->exec("INSERT INTO YW_printGDsubWL (scdh, sx, wlbm, zs, jfs) VALUES ('GD3', 1, 'M4', 0, 0)");
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("01"));
+        typeBox(*f, 0, QStringLiteral("GD1"));
+        QCOMPARE(f->lines().usedLines(), 2);
+        typeBox(*f, 0, workOrder);
+        QCOMPARE(f->header().text(0), workOrder);
+        QCOMPARE(f->lines().usedLines(), lines);
+        if (lines > 0)
+            QCOMPARE(cell(*f, f->lines().fixedRows(), "001"), QStringLiteral("M1"));
+        closeUnsaved(*f);
+    }
+
     // An issue to a department typed into the boxes and cells: saved and
     // shown again from the store; a second issue of the same stock saves,
     // but its audit is refused once the first took the stock.
