@@ -119,6 +119,14 @@ void KF_FrmMateOut::headerAccepted(int box)
         FillLinesFromWorkOrder();
 }
 
+// A new issue takes only a work order its layout's check finds not yet issued.
+void KF_FrmMateOut::adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers)
+{
+    StockStoreForm::adjustBoxCheck(box, sql, markers);
+    if (box == WorkOrderBox && state() == State::New)
+        sql += QStringLiteral(" and IssueFlag=0");
+}
+
 void KF_FrmMateOut::FillLinesFromWorkOrder()
 {
     const QString workOrder = header().text(WorkOrderBox).trimmed();

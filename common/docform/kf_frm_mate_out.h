@@ -37,6 +37,7 @@ public:
 
 protected:
     void headerAccepted(int box) override;
+    void adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers) override;
     void completeDocument(StockDocument& doc) override;
 };
 

@@ -268,6 +268,42 @@ private slots:
         closeUnsaved(*f);
     }
 
+    // A layout that checks the work order box: a new issue takes only a work order the check
+    // finds with IssueFlag 0; the others get the layout's message.
+    void workOrderCheckedNotIssued()
+    {
+        const QString where = QStringLiteral(" WHERE Text_Group_Code = 'KF_MateOut' AND text_index = 0");
+        const RecordSet stored =
+            conn->query("SELECT judge_type, judge_base, text_field_code, error_message FROM Xt_text_input" + where);
+        QCOMPARE(stored.count(), 1);
+        const QVariantList before{stored.first().value(0), stored.first().value(1), stored.first().value(2),
+                                  stored.first().value(3)};
+        const QString update = "UPDATE Xt_text_input SET judge_type = ?, judge_base = ?, text_field_code = ?, "
+                               "error_message = ?" + where;
+        conn->exec("DELETE FROM YW_printGD WHERE scdh = 'GD4'");
+        conn->exec("INSERT INTO YW_printGD (scdh) VALUES ('GD4')");
+        conn->exec(update, {1,
+                            QStringLiteral("SELECT scdh FROM (SELECT scdh, CASE WHEN scdh = 'GD4' THEN 1 ELSE 0 END "
+                                           "AS IssueFlag FROM YW_printGD) t WHERE scdh = @"),
+                            QStringLiteral("scdh"), QStringLiteral("此工单已出库!")});
+        {
+            auto f = openForm();
+            typeBox(*f, 1, QStringLiteral("01"));
+            {
+                TestDialogScript script;
+                script.message(QStringLiteral("此工单已出库!"));
+                typeBox(*f, 0, QStringLiteral("GD4"));
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+            }
+            QCOMPARE(f->lines().usedLines(), 0);
+            f->header().setText(0, QString());
+            typeBox(*f, 0, QStringLiteral("GD1"));
+            QCOMPARE(f->lines().usedLines(), 2);
+            closeUnsaved(*f);
+        }
+        conn->exec(update, before);
+    }
+
     // An issue to a department typed into the boxes and cells: saved and
     // shown again from the store; a second issue of the same stock saves,
     // but its audit is refused once the first took the stock.
