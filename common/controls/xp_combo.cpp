@@ -1,5 +1,6 @@
 #include "common/controls/xp_combo.h"
 
+#include "common/controls/key_filters.h"
 #include "platform/compat/codepage.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -9,10 +10,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QToolButton>
 
 namespace qorv {
 
@@ -23,27 +26,70 @@ const QColor kBorderDisabled(192, 192, 192);
 constexpr int kHeightTwips = 315;
 constexpr int kMinWidthTwips = 400;
 constexpr int kLineLimit = 80;
+constexpr int kPictureSize = 17;
+constexpr int kNoLengthLimit = 32767;   // the line edit's own "no limit"
+
+struct PictureColours
+{
+    QRgb face;
+    QRgb chevron;
+    QRgb edge;   // the pressed picture's top and left edge; 0: none
+};
+
+PictureColours coloursOf(XPCombo::Picture which)
+{
+    switch (which) {
+    case XPCombo::Hover: return {qRgb(0xD4, 0xE9, 0xFE), qRgb(0x50, 0x68, 0x80), 0};
+    case XPCombo::Pressed: return {qRgb(0x98, 0xAC, 0xF1), qRgb(0x50, 0x68, 0x80), qRgb(0x68, 0x7C, 0xC0)};
+    case XPCombo::Disabled: return {qRgb(0xEB, 0xEB, 0xE3), qRgb(0xC0, 0xA8, 0x88), 0};
+    case XPCombo::Normal: break;
+    }
+    return {qRgb(0xB9, 0xD0, 0xFB), qRgb(0x50, 0x68, 0x80), 0};
+}
 
 } // namespace
 
+QPixmap XPCombo::buttonPicture(Picture which)
+{
+    const PictureColours c = coloursOf(which);
+    QImage image(kPictureSize, kPictureSize, QImage::Format_RGB32);
+    image.fill(c.face);
+    if (c.edge != 0)
+        for (int i = 0; i < kPictureSize; ++i) {
+            image.setPixel(i, 0, c.edge);
+            image.setPixel(0, i, c.edge);
+        }
+    // A downward chevron 9 pixels wide and 6 high, centred, its strokes 3 pixels thick.
+    constexpr int width = 9, stroke = 3;
+    const int left = (kPictureSize - width) / 2, top = (kPictureSize - 6) / 2;
+    for (int x = 0; x < width; ++x) {
+        const int y0 = (qMin(x, width - 1 - x) * 3 + 2) / 4;
+        for (int y = y0; y < y0 + stroke; ++y)
+            image.setPixel(left + x, top + y, c.chevron);
+    }
+    return QPixmap::fromImage(image);
+}
+
 XPCombo::XPCombo(QWidget* parent)
-    : QWidget(parent), text_(new QLineEdit(this)), list_(new QComboBox(this)), button_(new QToolButton(this)),
-      border_(kBorder)
+    : QWidget(parent), list_(new QComboBox(this)), back_(new QWidget(this)), text_(new QLineEdit(back_)),
+      button_(new QLabel(back_)), border_(kBorder)
 {
     setObjectName(QStringLiteral("XPCombo"));
+    back_->setObjectName(QStringLiteral("BackMain"));
     text_->setObjectName(QStringLiteral("JTexto"));
     list_->setObjectName(QStringLiteral("JCombo"));
     button_->setObjectName(QStringLiteral("JImgCbo"));
     text_->setFrame(false);
     text_->setText(QStringLiteral("0"));
-    button_->setArrowType(Qt::DownArrow);
-    button_->setAutoRaise(true);
-    button_->setFocusPolicy(Qt::NoFocus);
-    // The inner list lies behind the face: only its drop-down is seen.
-    list_->lower();
-    text_->installEventFilter(this);
+    button_->setPixmap(buttonPicture(Normal));
+    // The face lies over the inner list and hides it: only its drop-down is seen.
+    back_->raise();
+    for (QWidget* part : {back_, static_cast<QWidget*>(text_), static_cast<QWidget*>(button_)}) {
+        part->installEventFilter(this);
+        part->setMouseTracking(true);
+    }
+    setMouseTracking(true);
     connect(text_, &QLineEdit::textChanged, this, &XPCombo::Change);
-    connect(button_, &QToolButton::pressed, this, &XPCombo::ToggleDropDown);
     connect(list_, qOverload<int>(&QComboBox::activated), this, [this](int) { text_->setText(list_->currentText()); });
     resize(twipsToPixels(1500), twipsToPixels(kHeightTwips));
 }
@@ -62,8 +108,87 @@ void XPCombo::setEnabled(bool on)
 {
     enabled_ = on;
     text_->setEnabled(on);
+    if (on)
+        ResetPic();
+    else
+        showPicture(Disabled);
     border_ = on ? kBorder : kBorderDisabled;
-    update();
+    back_->update();
+}
+
+QColor XPCombo::BackColor() const
+{
+    return text_->palette().color(QPalette::Base);
+}
+
+void XPCombo::setTextColor(QPalette::ColorRole role, const QColor& color)
+{
+    QPalette p = text_->palette();
+    p.setColor(role, color);
+    text_->setPalette(p);
+}
+
+void XPCombo::setBackColor(const QColor& color)
+{
+    setTextColor(QPalette::Base, color);
+    face_ = color;
+    back_->update();
+}
+
+QFont XPCombo::Font() const
+{
+    return text_->font();
+}
+
+void XPCombo::setFont(const QFont& font)
+{
+    text_->setFont(font);
+    arrangeFace();
+}
+
+QColor XPCombo::ForeColor() const
+{
+    return text_->palette().color(QPalette::Text);
+}
+
+void XPCombo::setForeColor(const QColor& color)
+{
+    setTextColor(QPalette::Text, color);
+}
+
+int XPCombo::MaxLength() const
+{
+    return text_->maxLength() == kNoLengthLimit ? 0 : text_->maxLength();
+}
+
+void XPCombo::setMaxLength(int length)
+{
+    text_->setMaxLength(length > 0 ? length : kNoLengthLimit);
+}
+
+QString XPCombo::ToolTipText() const
+{
+    return text_->toolTip();
+}
+
+void XPCombo::setToolTipText(const QString& tip)
+{
+    text_->setToolTip(tip);
+}
+
+int XPCombo::SelStart() const
+{
+    return text_->hasSelectedText() ? text_->selectionStart() : text_->cursorPosition();
+}
+
+int XPCombo::SelLength() const
+{
+    return text_->hasSelectedText() ? int(text_->selectedText().size()) : 0;
+}
+
+QString XPCombo::SelText() const
+{
+    return text_->selectedText();
 }
 
 bool XPCombo::Locked() const
@@ -326,6 +451,23 @@ void XPCombo::ToggleDropDown()
         list_->hidePopup();
     else
         list_->showPopup();
+    // A pick from the list may run before the picture comes back.
+    QCoreApplication::processEvents();
+    ResetPic();
+}
+
+void XPCombo::ResetPic()
+{
+    showPicture(Normal);
+}
+
+void XPCombo::showPicture(Picture which)
+{
+    // Only a different picture is put on, so that moving over the button does not repaint it.
+    if (shown_ == which)
+        return;
+    shown_ = which;
+    button_->setPixmap(buttonPicture(which));
 }
 
 void XPCombo::arrangeFace()
@@ -337,8 +479,9 @@ void XPCombo::arrangeFace()
         return;
     }
     const int w = width();
+    back_->setGeometry(0, 0, w, height);
     const int buttonSize = twipsToPixels(255);
-    button_->setGeometry(w - twipsToPixels(285), twipsToPixels(30), buttonSize, buttonSize);
+    button_->setGeometry(w - twipsToPixels(285), twipsToPixels(30), kPictureSize, kPictureSize);
     list_->setGeometry(0, twipsToPixels(30), w, buttonSize);
     text_->setGeometry(twipsToPixels(75), twipsToPixels(qMax(0, textTopTwips())), qMax(0, w - twipsToPixels(375)),
                        twipsToPixels(195));
@@ -358,34 +501,131 @@ void XPCombo::resizeEvent(QResizeEvent* event)
     arrangeFace();
 }
 
-void XPCombo::paintEvent(QPaintEvent*)
+void XPCombo::paintFace()
 {
-    QPainter p(this);
-    p.fillRect(rect(), text_->palette().base());
+    QPainter p(back_);
+    p.fillRect(back_->rect(), face_);
     p.setPen(border_);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.drawRect(back_->rect().adjusted(0, 0, -1, -1));
+}
+
+void XPCombo::raiseMouse(void (XPCombo::*signal)(qint16&, qint16&, float&, float&), const QMouseEvent* event,
+                         Qt::MouseButtons buttons)
+{
+    qint16 button = MouseButtonCodeOf(buttons);
+    qint16 shift = ShiftStateOf(event->modifiers());
+    float x = float(pixelsToTwips(event->position().x()));
+    float y = float(pixelsToTwips(event->position().y()));
+    emit(this->*signal)(button, shift, x, y);
+}
+
+bool XPCombo::raiseKeyDown(const QKeyEvent* event)
+{
+    qint16 code = KeyDownCodeOf(event);
+    const qint16 typed = code;
+    qint16 shift = ShiftStateOf(event->modifiers());
+    emit KeyDown(code, shift);
+    return code == 0 && typed != 0 && event->text().isEmpty();
+}
+
+void XPCombo::raiseKeyUp(const QKeyEvent* event)
+{
+    qint16 code = KeyDownCodeOf(event);
+    qint16 shift = ShiftStateOf(event->modifiers());
+    emit KeyUp(code, shift);
+}
+
+void XPCombo::mouseMoveEvent(QMouseEvent* event)
+{
+    raiseMouse(&XPCombo::MouseMove, event, event->buttons());
+    QWidget::mouseMoveEvent(event);
+}
+
+void XPCombo::keyPressEvent(QKeyEvent* event)
+{
+    raiseKeyDown(event);
+    if (!event->text().isEmpty()) {
+        int code = event->text().at(0).unicode();
+        emit KeyPress(code);
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void XPCombo::keyReleaseEvent(QKeyEvent* event)
+{
+    raiseKeyUp(event);
+    QWidget::keyReleaseEvent(event);
 }
 
 bool XPCombo::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == text_ && event->type() == QEvent::MouseButtonPress)
-        emit Click();
-    if (watched == text_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->text().isEmpty()) {
-            int code = key->text().at(0).unicode();
-            const int typed = code;
-            emit KeyPress(code);
-            if (code == 0)
-                return true;
-            if (code != typed) {
-                QKeyEvent changed(QEvent::KeyPress, key->key(), key->modifiers(), QString(QChar(code)));
-                QCoreApplication::sendEvent(text_, &changed);
-                return true;
-            }
-        }
+    if (watched == back_ && event->type() == QEvent::Paint) {
+        paintFace();
+        return true;
     }
+    if (watched == button_)
+        return buttonEvent(event) || QWidget::eventFilter(watched, event);
+    if (watched == text_)
+        return textEvent(event) || QWidget::eventFilter(watched, event);
     return QWidget::eventFilter(watched, event);
+}
+
+bool XPCombo::buttonEvent(QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        showPicture(Hover);
+        raiseMouse(&XPCombo::MouseMove, mouse, mouse->buttons());
+        return true;   // not raised again for the face
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        showPicture(Pressed);
+        ToggleDropDown();
+        return true;
+    }
+    return false;
+}
+
+bool XPCombo::textEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        raiseMouse(&XPCombo::MouseDown, mouse, mouse->button());
+        emit Click();
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        raiseMouse(&XPCombo::MouseMove, mouse, mouse->buttons());
+        return false;
+    }
+    case QEvent::KeyRelease:
+        raiseKeyUp(static_cast<QKeyEvent*>(event));
+        return false;
+    case QEvent::KeyPress:
+        return typedKey(static_cast<QKeyEvent*>(event));
+    default:
+        return false;
+    }
+}
+
+bool XPCombo::typedKey(QKeyEvent* key)
+{
+    if (raiseKeyDown(key))
+        return true;
+    if (key->text().isEmpty())
+        return false;
+    int code = key->text().at(0).unicode();
+    const int typed = code;
+    emit KeyPress(code);
+    if (code == 0)
+        return true;
+    if (code == typed)
+        return false;
+    // The host typed another character in place of this one.
+    if (!text_->isReadOnly())
+        text_->insert(QString(QChar(code)));
+    return true;
 }
 
 } // namespace qorv

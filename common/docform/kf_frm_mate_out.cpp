@@ -127,33 +127,39 @@ void KF_FrmMateOut::headerAccepted(int box)
     if (state() == State::Browse)
         return;
     if (request != 0)
-        showFill(issueFromIssueRequest(conn, request, isRed()), true);
+        showFill(issueFromIssueRequest(conn, request, isRed()));
     else
         FillLinesFromWorkOrder();
+}
+
+// A new issue takes only a work order its layout's check finds not yet issued.
+void KF_FrmMateOut::adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers)
+{
+    StockStoreForm::adjustBoxCheck(box, sql, markers);
+    if (box == WorkOrderBox && state() == State::New)
+        sql += QStringLiteral(" and IssueFlag=0");
 }
 
 void KF_FrmMateOut::FillLinesFromWorkOrder()
 {
     const QString workOrder = header().text(WorkOrderBox).trimmed();
-    showFill(issueFromWorkOrder(connection(), workOrder, isRed()), workOrderExists(connection(), workOrder));
+    showFill(issueFromWorkOrder(connection(), workOrder, isRed()));
 }
 
-// The lines of a source replace the grid's (`found`: the source exists; one without a quantity
-// left to issue leaves no lines).
-void KF_FrmMateOut::showFill(const StockDocument& fill, bool found)
+// The lines of a source replace the grid's. No source (an unknown work order, one without
+// materials) leaves the lines as they are; one without a quantity left to issue leaves none.
+void KF_FrmMateOut::showFill(const std::optional<StockDocument>& fill)
 {
     LineGrid& g = lines();
     const NumberFormats n = frame().numbers();
-    if (found) {
+    if (fill) {
         g.hideEditor();
         g.clearLines();
-    }
-    if (found && !fill.lines.isEmpty()) {
         const int areaCol = g.findColumn(key("005"));
         if (frame().stockOptions().KF_Area == 1 && areaCol >= 0)
-            g.setColHidden(areaCol, !fill.header.areasKept);
-        for (int i = 0; i < fill.lines.size(); ++i) {
-            const StockLine& l = fill.lines.at(i);
+            g.setColHidden(areaCol, !fill->header.areasKept);
+        for (int i = 0; i < fill->lines.size(); ++i) {
+            const StockLine& l = fill->lines.at(i);
             const int row = g.fixedRows() + i;
             if (row >= g.rows())
                 g.appendEmptyRow();

@@ -39,10 +39,11 @@ public:
 protected:
     bool showDocument(qint64 id) override;
     void headerAccepted(int box) override;
+    void adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers) override;
     void completeDocument(StockDocument& doc) override;
 
 private:
-    void showFill(const StockDocument& fill, bool found);
+    void showFill(const std::optional<StockDocument>& fill);
 };
 
 } // namespace qorv

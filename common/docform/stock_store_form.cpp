@@ -14,6 +14,7 @@
 #include "common/stock/purchase_receipt.h"
 #include "common/stock/stock_store.h"
 #include "platform/compat/dates.h"
+#include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -112,6 +113,11 @@ void showReceiptFromNotice(DocumentEntryForm& form, const StockDocument& doc, co
     g.hideEditor();
     g.clearLines();
     const int decimals = form.frame().numbers().QuantityDecimals;
+    // The plan amount with no digit forced before the point: 0.5 reads ".50".
+    const QString planPattern = patternWithDecimals(QStringLiteral("##."), form.frame().numbers().AmountDecimals);
+    auto planAmountText = [&](const StockLine& l) {
+        return l.planPrice != 0 ? Format(l.planAmount, planPattern) : QString();
+    };
     for (int i = 0; i < doc.lines.size(); ++i) {
         const StockLine& l = doc.lines.at(i);
         const int row = g.fixedRows() + i;
@@ -133,7 +139,7 @@ void showReceiptFromNotice(DocumentEntryForm& form, const StockDocument& doc, co
             {QStringLiteral("005"), l.areaName}, {QStringLiteral("006"), l.batch},
             {QStringLiteral("007"), quantityText(l.quantityDue, decimals)},
             {QStringLiteral("011"), quantityText(l.quantity, decimals)},
-            {QStringLiteral("012"), numText(l.planPrice)}, {QStringLiteral("013"), numText(l.planAmount)}};
+            {QStringLiteral("012"), numText(l.planPrice)}, {QStringLiteral("013"), planAmountText(l)}};
         if (keys.prices)
             cells += {{QStringLiteral("008"), numText(l.price)}, {QStringLiteral("009"), numText(l.amount)},
                       {QStringLiteral("010"), l.expiry.isValid() ? l.expiry.toString(Qt::ISODate) : QString()}};

@@ -337,10 +337,8 @@ void HeaderBoxPanel::onChange(int i)
     FTextBox *b = box(i);
     CleanTextByType(b, l.DataType, options_.clean);
     int whole = 0, decimals = 0;
-    if (options_.numbers.limitsFor(l.DataType, whole, decimals))
+    if (options_.numbers.boxLimits(l.DataType, l.IntLength, l.DeciLength, whole, decimals))
         LimitNumberDigits(b, whole, decimals);
-    else if (l.IntLength != 0 || l.DeciLength != 0)
-        LimitNumberDigits(b, l.IntLength, l.DeciLength);
     suppressChange_ = false;
     emit boxChanged(i);
 }

@@ -59,6 +59,17 @@ struct NumberFormats
         wholeDigits = digits - decimals - 1;
         return true;
     }
+
+    // Digit limits of a box after a change: those of the options for types 8 to 12, else the
+    // box's own whole and decimal digits when one of them is not 0. False: no limit.
+    bool boxLimits(int dataType, int intLength, int deciLength, int &wholeDigits, int &decimals) const
+    {
+        if (limitsFor(dataType, wholeDigits, decimals))
+            return true;
+        wholeDigits = intLength;
+        decimals = deciLength;
+        return intLength != 0 || deciLength != 0;
+    }
 };
 
 } // namespace qorv

@@ -135,7 +135,7 @@ XT_TybmczFrm::XT_TybmczFrm(Connection &conn, const LookupProfile &profile, const
     setObjectName(QStringLiteral("XT_TybmczFrm"));
     setWindowTitle(QStringLiteral("通用编码参照表"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(px(8415), px(9015));
+    resize(px(profile.clientTwips.width()), px(profile.clientTwips.height()));
 
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
@@ -368,14 +368,21 @@ void XT_TybmczFrm::putRecords(const RecordSet &rs)
             m_grid->setTextMatrix(r, mark, QString());
 }
 
+int XT_TybmczFrm::keyColumn(const QString &key) const
+{
+    // A key the layout has no column for is -1 (matches and hands back nothing), or column 0
+    // where the build says so.
+    const int col = m_layout.findColumn(key);
+    return col < 0 && m_profile.missingKeyColumnIsFirst ? 0 : col;
+}
+
 bool XT_TybmczFrm::LocateRow(int startRow)
 {
     const QString search = m_codeText->text().trimmed();
     const QString upper = search.toUpper();
     const int n = int(search.size());
-    // A field the layout has no column for (-1) matches nothing.
-    const int codeCol = m_layout.findColumn(m_codeField);
-    const int nameCol = m_layout.findColumn(m_nameField);
+    const int codeCol = keyColumn(m_codeField);
+    const int nameCol = keyColumn(m_nameField);
     const bool blur = m_profile.blurBox && !m_profile.namePrefixOnly && m_blur->isChecked();
     const int first = qMax(startRow, m_grid->fixedRows());
     const int last = m_grid->rows() - 1;
@@ -418,9 +425,8 @@ void XT_TybmczFrm::ChooseRow()
     const bool material = m_profile.materialExtra && m_request.helpCode == kMaterialHelp;
     m_result = {};
     if (row >= m_grid->fixedRows() && row < m_grid->rows()) {
-        // A field without a column hands back nothing.
         const auto field = [&](const QString &key) {
-            const int col = m_layout.findColumn(key);
+            const int col = keyColumn(key);
             return col < 0 ? QString() : m_grid->textMatrix(row, col).trimmed();
         };
         m_result.code = field(m_codeField);
@@ -435,7 +441,7 @@ void XT_TybmczFrm::ChooseRow()
 void XT_TybmczFrm::chooseMarkedRows()
 {
     const int mark = m_layout.findColumn(m_request.markColumn);
-    const int codeCol = m_layout.findColumn(m_codeField), nameCol = m_layout.findColumn(m_nameField);
+    const int codeCol = keyColumn(m_codeField), nameCol = keyColumn(m_nameField);
     m_result = {};
     for (int r = m_grid->fixedRows(); mark >= 0 && r < m_grid->rows(); ++r) {
         if (m_grid->textMatrix(r, mark) != kMark)

@@ -25,6 +25,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -65,6 +66,8 @@ struct LookupProfile
     bool quietErrors = false;                  // errors while a window opens end the call quietly
     CalendarOptions calendar = CalendarOptions::forBuild(CalendarBuild::BaseData);
     QString helpFile;                          // the library's help file (F1)
+    QSize clientTwips{8415, 9015};             // the window's client area
+    bool missingKeyColumnIsFirst = false;      // a code or name key without a column: column 0
 
     // The build of a library; message title and help file from its LibraryProfile.
     static LookupProfile forLibrary(Library library);
@@ -187,6 +190,8 @@ private:
     // Refills the list without painting in between; a failed fill shows the load error.
     void refillShowingLoadError();
     void putRecords(const RecordSet &rs);
+    // The column of the definition's code or name key.
+    int keyColumn(const QString &key) const;
     void putRecordsByPosition(const RecordSet &rs);
     BoundQuery listQuery() const;
 

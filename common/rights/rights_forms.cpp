@@ -5,6 +5,7 @@
 #include "common/controls/splitter_limits.h"
 #include "common/frame/common_procedures.h"
 #include "common/frame/library_frame.h"
+#include "common/layout/column_settings.h"
 #include "common/lookup/lookup_service.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -123,7 +124,7 @@ MaintenanceFrame::MaintenanceFrame(const RightsContext& ctx, const QString& func
             form->addRow(caption, box);
         }
         Kvcommand1.append(lookup);
-        connect(box, &QLineEdit::textEdited, this, [this, i] { boxChecked_[i] = false; });
+        connect(box, &QLineEdit::textEdited, this, [this, i] { boxChanged(i); });
         box->installEventFilter(this);
     }
     boxChecked_ = QVector<bool>(count, true);
@@ -143,12 +144,50 @@ MaintenanceFrame::MaintenanceFrame(const RightsContext& ctx, const QString& func
 
     CzxsGrid = new LayoutGrid(*ctx_.frame, functionKey, this);
     CzxsGrid->setObjectName(QStringLiteral("CzxsGrid"));
+    addColumnToolbar(layout);
     connect(CzxsGrid, &Grid::dblClick, this, [this] { BeginModify(); });
     layout->addWidget(CzxsGrid, 1);
     printer_ = std::make_unique<ListPrinter>(*ctx_.frame, functionKey, this);
 }
 
 MaintenanceFrame::~MaintenanceFrame() = default;
+
+void MaintenanceFrame::addColumnToolbar(QBoxLayout* layout)
+{
+    // The list's column commands; nothing in these windows shows them.
+    GsToolbar = new QToolBar(this);
+    GsToolbar->setObjectName(QStringLiteral("GsToolbar"));
+    const struct {
+        const char* key;
+        const char* caption;
+        std::function<void()> run;
+    } commands[] = {
+        {"bcgs", "保存格式", [this] { CzxsGrid->saveColWidths(ctx_.conn()); }},
+        {"hfmrgs", "默认列宽", [this] { CzxsGrid->restoreColWidths(ctx_.conn(), ctx_.frame->messageTitle()); }},
+        {"szxsxm", "显示项目",
+         [this] { ShowColumnSettings(ctx_.conn(), *CzxsGrid, key_, ColumnSettingsOptions::of(*ctx_.frame), this); }},
+    };
+    for (const auto& c : commands) {
+        QAction* a = GsToolbar->addAction(QString::fromUtf8(c.caption));
+        a->setObjectName(QString::fromLatin1(c.key));
+        connect(a, &QAction::triggered, this, c.run);
+    }
+    GsToolbar->setVisible(false);
+    layout->addWidget(GsToolbar);
+}
+
+void MaintenanceFrame::boxChanged(int i)
+{
+    boxChecked_[i] = false;
+    if (!text_.hasBox(i))
+        return;
+    // Numbers keep the digits their type allows: amounts, quantities and prices those of the
+    // account set's formats, other types the box's own.
+    const HeaderBoxLayout& l = text_.box(i);
+    int whole = 0, decimals = 0;
+    if (ctx_.frame->numbers().boxLimits(l.DataType, l.IntLength, l.DeciLength, whole, decimals))
+        LimitNumberDigits(LrText[i], whole, decimals);
+}
 
 void MaintenanceFrame::closeEvent(QCloseEvent* e)
 {
@@ -218,7 +257,7 @@ void MaintenanceFrame::LookUpInput(int i)
     const bool showName = l.ShowCodeName == 1;
     LrText[i]->setText(showName ? r.name : r.code);
     LrText[i]->setProperty("tag", showName ? r.code : r.name);
-    boxChecked_[i] = false;   // the chosen text counts as an edit
+    boxChanged(i);   // the chosen text counts as an edit
 }
 
 QString MaintenanceFrame::boxTag(int i) const

@@ -27,6 +27,7 @@
 #include <memory>
 
 class QAction;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -79,6 +80,9 @@ public:
     ~MaintenanceFrame() override;
 
     QToolBar* SzToolbar = nullptr;
+    // Hidden: "bcgs" saves the list's column widths, "hfmrgs" restores their defaults, "szxsxm"
+    // opens the column settings.
+    QToolBar* GsToolbar = nullptr;
     LayoutGrid* CzxsGrid = nullptr;
     QWidget* Frame1 = nullptr;
     QVector<QLineEdit*> LrText;
@@ -155,6 +159,9 @@ protected:
 
 private:
     void trigger(const QString& key);
+    void addColumnToolbar(QBoxLayout* layout);
+    // A change of box i by the user or a lookup: tested again at saving, its digits limited.
+    void boxChanged(int i);
     QHash<QString, QAction*> actions_;
     std::unique_ptr<ListPrinter> printer_;
 };

@@ -441,7 +441,7 @@ StockDocument issueFromIssueRequest(Connection &conn, qint64 requestId, bool red
     return doc;
 }
 
-StockDocument issueFromWorkOrder(Connection &conn, const QString &workOrder, bool red)
+std::optional<StockDocument> issueFromWorkOrder(Connection &conn, const QString &workOrder, bool red)
 {
     StockDocument doc;
     const RecordSet rows = conn.query(
@@ -449,6 +449,9 @@ StockDocument issueFromWorkOrder(Connection &conn, const QString &workOrder, boo
                        "Isbzqgl, IsAssiUnit, ishqgl FROM VIEW_gongdanWL WHERE scdh = ? "
                        "ORDER BY sx"),
         {workOrder.trimmed()});
+    if (rows.isEmpty())
+        return std::nullopt;
+    doc.header.areasKept = rows.first().toBool("ishqgl");
     for (const Row &r : rows) {
         double q = r.toDouble("zs") + r.toDouble("jfs");
         if (red)
@@ -464,8 +467,6 @@ StockDocument issueFromWorkOrder(Connection &conn, const QString &workOrder, boo
         l.unitName = r.string("PrimaryUnitName").trimmed();
         l.shelfLife = r.toBool("Isbzqgl");
         l.hasAssiUnit = r.toBool("IsAssiUnit");
-        if (doc.lines.isEmpty())
-            doc.header.areasKept = r.toBool("ishqgl");
         l.quantityDue = q;
         l.quantity = q;
         l.price = l.batch.isEmpty() ? r.toDouble("avgpurprice") : GetBatchPrice(conn, l.material, l.batch);

@@ -6,7 +6,7 @@
 // transactions), and its lines taken from a work order. The window fills a StockDocument from
 // its header boxes and line grid and shows what comes back.
 //
-//   qorv::StockDocument doc = qorv::issueFromWorkOrder(conn, "GD2026030001");
+//   qorv::StockDocument doc = qorv::issueFromWorkOrder(conn, "GD2026030001").value_or(qorv::StockDocument{});
 //   doc.header.warehouse = "01"; doc.header.date = QDate(2026, 3, 5); ...
 //   doc.header.extra = qorv::issueHeaderColumns({.workOrder = "GD2026030001"});
 //   qorv::StockContext ctx{frame.stockOptions(), login.operatorName, login.AccYear, login.Period};
@@ -19,6 +19,8 @@
 // zero. A line's quantityDue ("007") is its requested quantity; the kind's own line columns
 // (StockLine::extra) are the cost object and the line's project.
 #include "common/stock/stock_store.h"
+
+#include <optional>
 
 #include <QString>
 #include <QVariant>
@@ -62,8 +64,9 @@ bool workOrderExists(Connection &conn, const QString &workOrder);
 // quantity and quantityDue zs + jfs (lines without a positive quantity left out; a red issue
 // takes it negative and so receives none), price from the batch or the material's average
 // purchase price, amount = price × quantity; the header says whether the warehouse keeps goods
-// areas (its first line's). Areas, grades and auxiliary units are left to the user.
-StockDocument issueFromWorkOrder(Connection &conn, const QString &workOrder, bool red = false);
+// areas (the first material's). Areas, grades and auxiliary units are left to the user.
+// Nothing when the work order has no material at all.
+std::optional<StockDocument> issueFromWorkOrder(Connection &conn, const QString &workOrder, bool red = false);
 
 // The issue lines of issue request `requestId`: one for each request line with a quantity not
 // yet issued (IssueQuan less factIssueQuan; lines with none left out; a red issue takes none),

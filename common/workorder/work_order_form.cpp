@@ -677,7 +677,8 @@ void FrmGongDan::buildPricePanel()
         caption(this, QStringLiteral("制单人:"), 7840, 9000);
         box(33, this, 8640, 9000, 1575);
         caption(this, QStringLiteral("制单日期:"), 10640, 9000);
-        box(32, this, 11520, 9000, 1575);
+        // Wide enough for the date and time it shows, still inside the window.
+        box(32, this, 11520, 9000, 1830);
     } else {
         caption(panel, QStringLiteral("制单人:"), 10100, row1);
         box(33, panel, 10900, row1, 1900);

@@ -20,6 +20,9 @@ LookupProfile fixedOrderProfile(const LibraryFrame& frame)
     p.headerSorts = false;
     // Its statements take the condition value at a bare "#".
     p.conditionMarker = QStringLiteral("#");
+    // A smaller window; a code or name key the layout lacks reads column 0.
+    p.clientTwips = QSize(7710, 8100);
+    p.missingKeyColumnIsFirst = true;
     return p;
 }
 

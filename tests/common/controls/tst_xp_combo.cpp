@@ -1,8 +1,11 @@
 // The code-tag combo control: items with tags, choosing by tag, the item
 // file and the layout of its face.
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +21,19 @@ class TstXpCombo : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
+
+    static void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton)
+    {
+        QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button,
+                      type == QEvent::MouseMove ? Qt::MouseButtons() : Qt::MouseButtons(button), Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+
+    struct MouseCall
+    {
+        qint16 button = -1;
+        float x = -1, y = -1;
+    };
 
     static QStringList items(const XPCombo& c)
     {
@@ -220,6 +236,142 @@ private slots:
         QVERIFY(!c.JTexto()->isEnabled());
         c.setEnabled(true);
         QCOMPARE(c.borderColor(), QColor(127, 157, 185));
+    }
+
+    void buttonPicture_data()
+    {
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<QColor>("face");
+        QTest::addColumn<QColor>("chevron");
+        QTest::addColumn<bool>("edged");
+        const QColor slate(0x50, 0x68, 0x80);
+        QTest::newRow("normal") << int(XPCombo::Normal) << QColor(0xB9, 0xD0, 0xFB) << slate << false;
+        QTest::newRow("hover") << int(XPCombo::Hover) << QColor(0xD4, 0xE9, 0xFE) << slate << false;
+        QTest::newRow("pressed") << int(XPCombo::Pressed) << QColor(0x98, 0xAC, 0xF1) << slate << true;
+        QTest::newRow("disabled") << int(XPCombo::Disabled) << QColor(0xEB, 0xEB, 0xE3) << QColor(0xC0, 0xA8, 0x88)
+                                  << false;
+    }
+    // A 17-pixel square face with a centred chevron, 9 wide and 6 high.
+    void buttonPicture()
+    {
+        QFETCH(int, picture);
+        QFETCH(QColor, face);
+        QFETCH(QColor, chevron);
+        QFETCH(bool, edged);
+        const QImage img = XPCombo::buttonPicture(XPCombo::Picture(picture)).toImage();
+        QCOMPARE(img.size(), QSize(17, 17));
+        QCOMPARE(img.pixelColor(8, 3), face);
+        QCOMPARE(img.pixelColor(4, 5), chevron);    // top of the left arm
+        QCOMPARE(img.pixelColor(12, 5), chevron);   // top of the right arm
+        QCOMPARE(img.pixelColor(8, 10), chevron);   // the point, six rows down
+        QCOMPARE(img.pixelColor(8, 11), face);
+        QCOMPARE(img.pixelColor(8, 6), face);       // inside the V
+        QCOMPARE(img.pixelColor(0, 8) != face, edged);
+        QCOMPARE(img.pixelColor(8, 0) != face, edged);
+        QCOMPARE(img.pixelColor(16, 8), face);
+    }
+
+    // Hover sets the hover picture (and raises MouseMove); it stays until a
+    // press, ResetPic or Enabled on. A press opens the list and puts the
+    // normal picture back; it raises no MouseDown.
+    void dropButton()
+    {
+        XPCombo c;
+        QString item = "a";
+        c.AddItem(item);
+        c.show();
+        QCOMPARE(c.shownPicture(), XPCombo::Normal);
+        QCOMPARE(c.JImgCbo()->pixmap().toImage(), XPCombo::buttonPicture(XPCombo::Normal).toImage());
+        MouseCall moved, down;
+        connect(&c, &XPCombo::MouseMove, &c, [&](qint16& b, qint16&, float& x, float& y) { moved = {b, x, y}; });
+        connect(&c, &XPCombo::MouseDown, &c, [&](qint16& b, qint16&, float& x, float& y) { down = {b, x, y}; });
+        mouse(c.JImgCbo(), QEvent::MouseMove, {3, 4});
+        QCOMPARE(c.shownPicture(), XPCombo::Hover);
+        QCOMPARE(c.JImgCbo()->pixmap().toImage(), XPCombo::buttonPicture(XPCombo::Hover).toImage());
+        QCOMPARE(moved.x, 45.f);
+        QCOMPARE(moved.y, 60.f);
+        mouse(c.JTexto(), QEvent::MouseMove, {10, 2});
+        QCOMPARE(moved.x, 150.f);
+        QCOMPARE(c.shownPicture(), XPCombo::Hover);   // leaving the button keeps it
+        c.ResetPic();
+        QCOMPARE(c.shownPicture(), XPCombo::Normal);
+
+        mouse(c.JImgCbo(), QEvent::MouseButtonPress, {3, 4}, Qt::LeftButton);
+        QVERIFY(c.JCombo()->view()->isVisible());
+        QCOMPARE(c.shownPicture(), XPCombo::Normal);
+        QCOMPARE(down.button, qint16(-1));
+        c.ToggleDropDown();
+        QVERIFY(!c.JCombo()->view()->isVisible());
+        mouse(c.JTexto(), QEvent::MouseButtonPress, {2, 1}, Qt::RightButton);
+        QCOMPARE(down.button, qint16(2));
+        QCOMPARE(down.x, 30.f);
+
+        c.setEnabled(false);
+        QCOMPARE(c.shownPicture(), XPCombo::Disabled);
+        mouse(c.JImgCbo(), QEvent::MouseMove, {3, 4});
+        c.setEnabled(true);
+        QCOMPARE(c.shownPicture(), XPCombo::Normal);
+    }
+
+    // KeyDown and KeyUp reach the host with the key code and shift state; a
+    // key without a character cleared in KeyDown stays out of the text box.
+    void keyDownAndUp()
+    {
+        XPCombo c;
+        c.setText(QStringLiteral("abc"));
+        c.show();
+        QList<QPair<qint16, qint16>> downs, ups;
+        bool swallowHome = true;
+        connect(&c, &XPCombo::KeyDown, &c, [&](qint16& code, qint16& shift) {
+            downs << qMakePair(code, shift);
+            if (code == 36 && swallowHome)
+                code = 0;
+        });
+        connect(&c, &XPCombo::KeyUp, &c, [&](qint16& code, qint16& shift) { ups << qMakePair(code, shift); });
+        c.JTexto()->end(false);
+        QTest::keyClick(c.JTexto(), Qt::Key_Home);
+        QCOMPARE(c.JTexto()->cursorPosition(), 3);
+        swallowHome = false;
+        QTest::keyClick(c.JTexto(), Qt::Key_Home);
+        QCOMPARE(c.JTexto()->cursorPosition(), 0);
+        QCOMPARE(downs, (QList<QPair<qint16, qint16>>{{36, 0}, {36, 0}}));
+        QTest::keyClick(c.JTexto(), Qt::Key_F2, Qt::ControlModifier);
+        QVERIFY(downs.contains(qMakePair(qint16(113), qint16(2))));
+        QVERIFY(ups.contains(qMakePair(qint16(113), qint16(2))));
+    }
+
+    // The text box's properties through the control.
+    void textBoxProperties()
+    {
+        XPCombo c;
+        c.show();
+        c.setBackColor(QColor(255, 255, 192));
+        QCOMPARE(c.BackColor(), QColor(255, 255, 192));
+        QCOMPARE(c.grab().toImage().pixelColor(2, 2), QColor(255, 255, 192));   // the face too
+        c.setForeColor(Qt::blue);
+        QCOMPARE(c.ForeColor(), QColor(Qt::blue));
+        QCOMPARE(c.MaxLength(), 0);
+        c.setMaxLength(3);
+        c.setText(QString());
+        QTest::keyClicks(c.JTexto(), "abcdef");
+        QCOMPARE(c.Text(), QStringLiteral("abc"));
+        QCOMPARE(c.MaxLength(), 3);
+        c.setMaxLength(0);
+        QCOMPARE(c.MaxLength(), 0);
+        c.setToolTipText(QStringLiteral("纸张"));
+        QCOMPARE(c.JTexto()->toolTip(), QStringLiteral("纸张"));
+        QCOMPARE(c.ToolTipText(), QStringLiteral("纸张"));
+        c.setFieldName(QStringLiteral("PaperSize"));
+        QCOMPARE(c.FieldName(), QStringLiteral("PaperSize"));
+        c.JTexto()->setSelection(1, 2);
+        QCOMPARE(c.SelStart(), 1);
+        QCOMPARE(c.SelLength(), 2);
+        QCOMPARE(c.SelText(), QStringLiteral("bc"));
+        QFont f = c.Font();
+        f.setPointSizeF(12);
+        c.setFont(f);
+        QCOMPARE(c.Font().pointSizeF(), 12.0);
+        QCOMPARE(c.JTexto()->y(), 0);   // the layout ran
     }
 
     // The host's key filter: 0 keeps a key out, another code types that.

@@ -314,6 +314,71 @@ private slots:
         c.exec("UPDATE Gy_Material SET allocatestorage = 0");
     }
 
+    // A work order without materials leaves the lines filled before; one whose
+    // materials have nothing to issue leaves none.
+    void workOrderWithoutLines_data()
+    {
+        QTest::addColumn<QString>("workOrder");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("no materials") << QStringLiteral("GD2") << 2;
+        QTest::newRow("nothing to issue") << QStringLiteral("GD3") << 0;
+    }
+    void workOrderWithoutLines()
+    {
+        QFETCH(QString, workOrder);
+        QFETCH(int, lines);
+        conn->exec("DELETE FROM YW_printGDsubWL WHERE scdh IN ('GD2', 'GD3')");
+        conn->exec("DELETE FROM YW_printGD WHERE scdh IN ('GD2', 'GD3')");
+        conn->exec("INSERT INTO YW_printGD (scdh) VALUES ('GD2'), ('GD3')");
+        conn->exec("INSERT INTO YW_printGDsubWL (scdh, sx, wlbm, zs, jfs) VALUES ('GD3', 1, 'M4', 0, 0)");
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("01"));
+        typeBox(*f, 0, QStringLiteral("GD1"));
+        QCOMPARE(f->lines().usedLines(), 2);
+        typeBox(*f, 0, workOrder);
+        QCOMPARE(f->header().text(0), workOrder);
+        QCOMPARE(f->lines().usedLines(), lines);
+        if (lines > 0)
+            QCOMPARE(cell(*f, f->lines().fixedRows(), "001"), QStringLiteral("M1"));
+        closeUnsaved(*f);
+    }
+
+    // A layout that checks the work order box: a new issue takes only a work order the check
+    // finds with IssueFlag 0; the others get the layout's message.
+    void workOrderCheckedNotIssued()
+    {
+        const QString where = QStringLiteral(" WHERE Text_Group_Code = 'KF_MateOut' AND text_index = 0");
+        const RecordSet stored =
+            conn->query("SELECT judge_type, judge_base, text_field_code, error_message FROM Xt_text_input" + where);
+        QCOMPARE(stored.count(), 1);
+        const QVariantList before{stored.first().value(0), stored.first().value(1), stored.first().value(2),
+                                  stored.first().value(3)};
+        const QString update = "UPDATE Xt_text_input SET judge_type = ?, judge_base = ?, text_field_code = ?, "
+                               "error_message = ?" + where;
+        conn->exec("DELETE FROM YW_printGD WHERE scdh = 'GD4'");
+        conn->exec("INSERT INTO YW_printGD (scdh) VALUES ('GD4')");
+        conn->exec(update, {1,
+                            QStringLiteral("SELECT scdh FROM (SELECT scdh, CASE WHEN scdh = 'GD4' THEN 1 ELSE 0 END "
+                                           "AS IssueFlag FROM YW_printGD) t WHERE scdh = @"),
+                            QStringLiteral("scdh"), QStringLiteral("此工单已出库!")});
+        {
+            auto f = openForm();
+            typeBox(*f, 1, QStringLiteral("01"));
+            {
+                TestDialogScript script;
+                script.message(QStringLiteral("此工单已出库!"));
+                typeBox(*f, 0, QStringLiteral("GD4"));
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+            }
+            QCOMPARE(f->lines().usedLines(), 0);
+            f->header().setText(0, QString());
+            typeBox(*f, 0, QStringLiteral("GD1"));
+            QCOMPARE(f->lines().usedLines(), 2);
+            closeUnsaved(*f);
+        }
+        conn->exec(update, before);
+    }
+
     // An issue to a department typed into the boxes and cells: saved and
     // shown again from the store; a second issue of the same stock saves,
     // but its audit is refused once the first took the stock.

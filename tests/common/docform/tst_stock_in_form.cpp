@@ -739,6 +739,43 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // A notice of a plan-price warehouse: the plan price and the plan amount in the amount
+    // decimals, no digit forced before the point.
+    void planAmountFromNotice_data()
+    {
+        QTest::addColumn<double>("announced");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("planAmount");
+        QTest::newRow("16 at 2") << 20.0 << "16.00" << "32.00";
+        QTest::newRow("0.25 at 2") << 4.25 << "0.25" << ".50";
+    }
+    void planAmountFromNotice()
+    {
+        QFETCH(double, announced);
+        QFETCH(QString, quantity);
+        QFETCH(QString, planAmount);
+        conn->exec("DELETE FROM Cg_PurReciptSub");
+        conn->exec("DELETE FROM Cg_PurReciptMain");
+        conn->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, "
+                   "Checker, ReceiptFlag, FreezeFlag) VALUES (72, '1104', 'SL72', '02', 'S1', ?, 0, 0)",
+                   {QStringLiteral("主管.李四")});
+        conn->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, "
+                   "FactReceiptQuan, Price, SaveQuan) VALUES (72, 1, 'M1', ?, 4, 1.5, 4)",
+                   {announced});
+        frame->stockOptions().AssiUnit = 0;
+        frame->login().AmountDecimals = 2;
+        auto f = openForm({});
+        typeBox(*f, 0, QStringLiteral("SL72"));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "011"), quantity);
+        QCOMPARE(cell(*f, row, "012"), QStringLiteral("2"));
+        QCOMPARE(cell(*f, row, "013"), planAmount);
+        QVERIFY(!f->lines().colHidden(f->lines().findColumn("013")));
+        test::keepShot(*f, QStringLiteral("purchase_receipt_plan_amount"));
+        QVERIFY(f->press(QStringLiteral("fq")));
+        QVERIFY(f->close());
+    }
+
     // A notice number typed short is completed by the receipt notices' rule when box 0 is
     // left; the filled receipt keeps the notice's warehouse (its box disabled).
     void shortNoticeNumber()

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -339,6 +340,73 @@ private slots:
         conn->exec(QStringLiteral("UPDATE Xt_text_input SET text_data_type = ? WHERE Text_Group_Code = "
                                   "'OpAcc_BS_Group' AND text_index = 0"),
                    {typeBefore});
+    }
+
+    // A typed number keeps the digits of its type: amounts and quantities
+    // those of the account set's formats, other types the box's own.
+    void boxDigitLimits_data()
+    {
+        QTest::addColumn<int>("dataType");
+        QTest::addColumn<int>("intLength");
+        QTest::addColumn<int>("deciLength");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("amount: 6 digits, 2 decimals") << 11 << 9 << 4 << "12345.678" << "123.67";
+        QTest::newRow("quantity: 5 digits, 1 decimal") << 9 << 0 << 0 << "1234.56" << "123.5";
+        QTest::newRow("own digits") << 3 << 2 << 0 << "12345" << "12";
+        QTest::newRow("no limit") << 0 << 0 << 0 << "12345.678" << "12345.678";
+    }
+    void boxDigitLimits()
+    {
+        QFETCH(int, dataType);
+        QFETCH(int, intLength);
+        QFETCH(int, deciLength);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        const QString where = QStringLiteral(" WHERE Text_Group_Code = 'OpAcc_BS_Group' AND text_index = 2");
+        const QString update = "UPDATE Xt_text_input SET text_data_type = ?, text_int_length = ?, "
+                               "text_deci_length = ?" + where;
+        const RecordSet stored =
+            conn->query("SELECT text_data_type, text_int_length, text_deci_length FROM Xt_text_input" + where);
+        QCOMPARE(stored.count(), 1);
+        const QVariantList before{stored.first().value(0), stored.first().value(1), stored.first().value(2)};
+        conn->exec(update, {dataType, intLength, deciLength});
+        RightsContext c = ctx();
+        LoginContext& login = c.frame->login();
+        const LoginContext kept = login;
+        login.AmountDigits = 6, login.AmountDecimals = 2, login.QuantityDigits = 5, login.QuantityDecimals = 1;
+        {
+            BS_Set_GroupFrm form(c);
+            form.show();
+            form.StartAdd();
+            QTest::keyClicks(form.LrText[2], typed);
+            QCOMPARE(form.LrText[2]->text(), shown);
+            form.CancelEdit();
+        }
+        login = kept;
+        conn->exec(update, before);
+    }
+
+    // The list's column commands stand on a toolbar nobody sees; "bcgs"
+    // stores the widths the user left.
+    void hiddenColumnToolbar()
+    {
+        BS_Set_GroupFrm form(ctx());
+        form.show();
+        QVERIFY(form.GsToolbar && !form.GsToolbar->isVisible());
+        QStringList captions, keys;
+        for (QAction* a : form.GsToolbar->actions())
+            captions << a->text(), keys << a->objectName();
+        QCOMPARE(keys, (QStringList{"bcgs", "hfmrgs", "szxsxm"}));
+        QCOMPARE(captions, (QStringList{"保存格式", "默认列宽", "显示项目"}));
+        const QString width = QStringLiteral("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'OpAcc_BS_Group' AND "
+                                             "ColIndex = '002'");
+        const QVariant stored = conn->scalar(width);
+        const int col = form.CzxsGrid->findColumn(QStringLiteral("002"));
+        form.CzxsGrid->setColWidth(col, form.CzxsGrid->colWidth(col) + 30);
+        form.GsToolbar->actions().at(0)->trigger();
+        QVERIFY(conn->scalar(width).toDouble() > stored.toDouble());
+        conn->exec("UPDATE xt_grid SET ColWidth = ? WHERE Grid_Code = 'OpAcc_BS_Group' AND ColIndex = '002'", {stored});
     }
 
     // Adding through the window: the next code, the duplicate tests, a hash.

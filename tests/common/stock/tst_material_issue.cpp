@@ -145,14 +145,14 @@ private slots:
     void workOrderIssueAuditAndUnaudit()
     {
         receive(9001, {{"M1", 10}, {"M3", 10, 0, QString(), "B1"}});
-        StockDocument d = issue(issueFromWorkOrder(*conn_, "GD1").lines, "GD1");
+        StockDocument d = issue(issueFromWorkOrder(*conn_, "GD1").value().lines, "GD1");
         QCOMPARE(d.lines.size(), 2);
         QCOMPARE(d.lines.at(0).quantity, 4.0);
         QCOMPARE(d.lines.at(0).price, 1.5);
         QCOMPARE(d.lines.at(1).price, 7.0);
         QCOMPARE(d.lines.at(1).amount, 14.0);
         QVERIFY(d.lines.at(1).batchManaged);
-        QVERIFY(issueFromWorkOrder(*conn_, "GD1", true).lines.isEmpty());
+        QVERIFY(issueFromWorkOrder(*conn_, "GD1", true).value().lines.isEmpty());
 
         QVERIFY2(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok(), "save");
         QVERIFY(d.header.id > 0);

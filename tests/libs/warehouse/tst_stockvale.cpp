@@ -15,6 +15,7 @@
 
 #include "libs/warehouse/ck_public.h"
 #include "libs/warehouse/lookups.h"
+#include "platform/compat/twips.h"
 #include "platform/grid/grid.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -105,6 +106,31 @@ class TstStockvale : public QObject, public test::LibraryFixture
             script.message(m);
         created.instance->Zxxymk(key);
         return script.messages();
+    }
+
+    // A lookup "项目" of the items 0101 to 0103 of class "01" (cwzz_item emptied first): the
+    // statement, the key of its code column and the layout's first column; its layout has the
+    // columns "001" code and "002" name.
+    void itemLookup(const QString& helpCode, const QString& sql, const QString& codeField, int beginCol)
+    {
+        const QString grid = helpCode + QStringLiteral("Grid");
+        conn->exec("DELETE FROM xt_tyhelp WHERE help_code = ?", {helpCode});
+        conn->exec("DELETE FROM xt_grid WHERE Grid_Code = ?", {grid});
+        conn->exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, "
+                   "help_name) VALUES (?, ?, ?, ?, '002', 0, ?)",
+                   {helpCode, grid, sql, codeField, QStringLiteral("项目")});
+        conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) VALUES (?, '000', 0, ?, 1)",
+                   {grid, beginCol});
+        const char* columns[][3] = {{"001", "编码", "ItemCode"}, {"002", "名称", "ItemName"}};
+        for (int i = 0; i < 2; ++i)
+            conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
+                       "VALUES (?, ?, ?, ?, ?, 1200)",
+                       {grid, QString::fromLatin1(columns[i][0]), i + 1, QString::fromUtf8(columns[i][1]),
+                        QString::fromLatin1(columns[i][2])});
+        conn->exec(QStringLiteral("DELETE FROM cwzz_item"));
+        for (const char* code : {"0101", "0102", "0103"})
+            conn->exec(QStringLiteral("INSERT INTO cwzz_item (ItemClassCode, ItemCode, ItemName) VALUES ('01', ?, ?)"),
+                       {code, QStringLiteral("项目") + code});
     }
 
 private slots:
@@ -651,21 +677,10 @@ private slots:
     // and hands the chosen row back.
     void fixedOrderLookup()
     {
-        conn->exec("DELETE FROM xt_tyhelp WHERE help_code = 'KF_Fixed'");
-        conn->exec("DELETE FROM xt_grid WHERE Grid_Code = 'KF_FixedGrid'");
-        conn->exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, "
-                   "help_name) VALUES ('KF_Fixed', 'KF_FixedGrid', 'SELECT ItemCode, ItemName FROM cwzz_item "
-                   "WHERE ItemClassCode = # ORDER BY ItemCode DESC', '001', '002', 0, '项目')");
-        conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) "
-                   "VALUES ('KF_FixedGrid', '000', 0, 1, 1)");
-        conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
-                   "VALUES ('KF_FixedGrid', '001', 1, '编码', 'ItemCode', 1200)");
-        conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
-                   "VALUES ('KF_FixedGrid', '002', 2, '名称', 'ItemName', 1200)");
-        conn->exec(QStringLiteral("DELETE FROM cwzz_item"));
-        for (const char* code : {"0101", "0102", "0103"})
-            conn->exec(QStringLiteral("INSERT INTO cwzz_item (ItemClassCode, ItemCode, ItemName) VALUES ('01', ?, ?)"),
-                       {code, QStringLiteral("项目") + code});
+        itemLookup(QStringLiteral("KF_Fixed"),
+                   QStringLiteral("SELECT ItemCode, ItemName FROM cwzz_item WHERE ItemClassCode = # ORDER BY "
+                                  "ItemCode DESC"),
+                   QStringLiteral("001"), 1);
         conn->exec(QStringLiteral("INSERT INTO cwzz_item (ItemClassCode, ItemCode, ItemName) VALUES ('02', '0201', "
                                   "'其他类')"));
         QString error;
@@ -688,6 +703,49 @@ private slots:
         QCOMPARE(f.handOver().code, QStringLiteral("0102"));
         QCOMPARE(f.handOver().name, QStringLiteral("项目0102"));
         QVERIFY(f.handOver().queryOverride.isEmpty());
+    }
+
+    // A definition whose code key names no column of its layout: the
+    // fixed-order lookup (a smaller window) locates and hands back column 0,
+    // the general one hands back no code.
+    void keyColumnMissing_data()
+    {
+        QTest::addColumn<bool>("fixedOrder");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QSize>("twips");
+        QTest::newRow("fixed order") << true << QStringLiteral("0102") << QSize(7710, 8100);
+        QTest::newRow("general") << false << QString() << QSize(8415, 9015);
+    }
+    void keyColumnMissing()
+    {
+        QFETCH(bool, fixedOrder);
+        QFETCH(QString, code);
+        QFETCH(QSize, twips);
+        itemLookup(QStringLiteral("KF_NoCode"), QStringLiteral("SELECT ItemCode, ItemName FROM cwzz_item ORDER BY ItemCode"),
+                   QStringLiteral("009"), 0);
+        QString error;
+        QVERIFY2(stockvale::stockvaleFrame().InitLibrary(&error), qPrintable(error));
+        LibraryFrame& f = stockvale::stockvaleFrame();
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([&](XT_TybmczFrm& d) {
+            QCOMPARE(d.size(), QSize(twipsToPixels(twips.width()), twipsToPixels(twips.height())));
+            QCOMPARE(d.windowTitle(), QStringLiteral("项目"));
+            d.CodeText()->setText(QStringLiteral("0102"));   // pass 1 runs over the code column
+            if (fixedOrder)
+                QCOMPARE(d.CzxsGrid()->row(), d.CzxsGrid()->fixedRows() + 1);
+            d.CzxsGrid()->setRow(d.CzxsGrid()->fixedRows() + 1);
+            d.ChooseRow();
+        });
+        LookupResult r;
+        if (fixedOrder) {
+            r = stockvale::ShowFixedOrderLookup(f, QStringLiteral("KF_NoCode"), QString());
+        } else {
+            LookupService service(f.connection(), f.handOver(), LookupProfile::of(f), LookupContext::of(f));
+            r = service.show(0, QStringLiteral("KF_NoCode"), QString());
+        }
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(r.code, code);
+        QCOMPARE(r.name, QStringLiteral("项目0102"));
     }
 
     // The creation runs the warehouse options' loading: a later creation
