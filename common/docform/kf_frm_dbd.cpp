@@ -286,7 +286,7 @@ TransferContext KF_FrmDBD::context()
     return ctx;
 }
 
-DocumentResult KF_FrmDBD::answer(const TransferOutcome& r, qint64 id)
+DocumentResult KF_FrmDBD::answer(const StockOutcome& r, qint64 id)
 {
     return answerStockOutcome(r, id);
 }
@@ -296,7 +296,7 @@ DocumentResult KF_FrmDBD::saveDocument()
     if (!markedLinesComplete())
         return DocumentResult::refused(QString());
     Transfer t = transferFromForm();
-    const TransferOutcome r = saveTransfer(connection(), t, context());
+    const StockOutcome r = saveTransfer(connection(), t, context());
     const DocumentResult result = answer(r, t.header.id);
     if (result.ok()) {
         header().setText(NumberBox, t.header.billNum);

@@ -14,8 +14,8 @@
 //   form.open({.mode = "1"});                 // a new transfer
 //   form.exec();
 //
-// Save, delete, audit and unaudit are the transfer's data layer (each one transaction; the audit
-// writes, posts and links the generated issue and receipt).
+// Save, delete, audit and unaudit are the transfer's data layer (each one transaction; the
+// generated issue and receipt are written unaudited, by the save or the audit as KF_Check says).
 
 #include "common/docform/stock_entry_form.h"
 
@@ -24,7 +24,6 @@ namespace qorv {
 struct StockOutcome;
 struct Transfer;
 struct TransferContext;
-using TransferOutcome = StockOutcome;
 
 class KF_FrmDBD : public StockEntryForm
 {
@@ -64,7 +63,7 @@ protected:
 
 private:
     TransferContext context();
-    DocumentResult answer(const TransferOutcome& outcome, qint64 id);
+    DocumentResult answer(const StockOutcome& outcome, qint64 id);
     bool materialTaken(int row, const QString& text);
     bool areaTaken(int row, const QString& text, bool outgoing);
 };

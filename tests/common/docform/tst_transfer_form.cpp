@@ -1,7 +1,7 @@
 // The transfer window driven as a clerk drives it, on a fresh account set: a transfer typed into
-// the boxes and cells, saved, audited (stock leaves the outgoing warehouse and enters the
-// incoming one through the generated issue and receipt), refused to change while audited,
-// unaudited (stock back) and deleted.
+// the boxes and cells, saved, audited (the generated issue and receipt written unaudited; stock
+// moves only by their own audits), refused to change while audited, refused to unaudit while a
+// generated document is audited, unaudited and deleted.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,6 +11,7 @@
 #include "common/docform/kf_frm_other_stock.h"
 #include "common/frame/library_frame.h"
 #include "common/layout/header_box_panel.h"
+#include "common/stock/stock_store.h"
 #include "common/controls/ftextbox.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -124,10 +125,32 @@ private slots:
         QVERIFY(f->press(QStringLiteral("shsh")));
         QCOMPARE(f->header().text(KF_FrmDBD::AuditorBox), QStringLiteral("张三"));
         QCOMPARE(generated(), 2);
+        QCOMPARE(stock("01", "M1"), 10.0);
+        QCOMPARE(stock("02", "M1"), 0.0);
+        test::keepShot(*f, QStringLiteral("transfer_audited"));
+        // The generated documents audited as other issue and receipt: the stock moves, and the
+        // transfer is no longer unaudited.
+        StockContext sc;
+        sc.options.KF_Check = 1;
+        sc.operatorName = QStringLiteral("库管.李四");
+        sc.accYear = 2026;
+        sc.accPeriod = 5;
+        const qint64 receipt = conn->scalar("SELECT InMainId FROM KF_MoveMain WHERE MoveMainID = ?", {id}).toLongLong();
+        const qint64 issue = conn->scalar("SELECT OutMainId FROM KF_MoveMain WHERE MoveMainID = ?", {id}).toLongLong();
+        QVERIFY(auditStockDocument(*conn, otherIssuePolicy(), issue, sc).ok());
+        QVERIFY(auditStockDocument(*conn, otherReceiptPolicy(), receipt, sc).ok());
         QCOMPARE(stock("01", "M1"), 6.0);
         QCOMPARE(stock("02", "M1"), 4.0);
         QCOMPARE(stock("02", "M2"), 3.0);
-        test::keepShot(*f, QStringLiteral("transfer_audited"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该单据的系统生成单据已审核,不能修改或删除!"));
+            QVERIFY(f->press(QStringLiteral("shqs")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->header().text(KF_FrmDBD::AuditorBox), QStringLiteral("张三"));
+        QVERIFY(unauditStockDocument(*conn, otherReceiptPolicy(), receipt, sc).ok());
+        QVERIFY(unauditStockDocument(*conn, otherIssuePolicy(), issue, sc).ok());
         {
             TestDialogScript script;
             script.message(QStringLiteral("该单据已审核或记帐,不能修改或删除!"));
