@@ -67,6 +67,10 @@ struct LineAmountRules
     // and an auxiliary quantity, with both rates, brings its quantity's amount or price and plan
     // amount (without them nothing changes).
     bool amountsInAmountDecimals = false;
+    // A changed quantity takes its price from the amount (in the price's decimals; emptied without
+    // an amount) and the amount follows that price unrounded (amount 100, quantity 3: 33.33 and
+    // 99.99); a price changed while the quantity is 0 changes nothing.
+    bool priceFromAmount = false;
 };
 
 // Recomputes the line after the cell `editedKey` was accepted; keys other

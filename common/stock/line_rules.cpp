@@ -187,6 +187,25 @@ std::optional<RuleRefusal> gradeGiven(const LineRuleContext& ctx, const RuleLine
     return refused(RuleRefusalKind::GradeMissing, ctx.texts.gradeMissing, ctx.keys.grade);
 }
 
+std::optional<RuleRefusal> quantitySignAgrees(const LineRuleContext& ctx, double quantity, double amount)
+{
+    if (amount < 0 && quantity > 0)
+        return refused(RuleRefusalKind::SignMismatch, ctx.texts.quantityAgainstNegativeAmount, ctx.keys.quantity);
+    if (amount > 0 && quantity < 0)
+        return refused(RuleRefusalKind::SignMismatch, ctx.texts.quantityAgainstPositiveAmount, ctx.keys.quantity);
+    return std::nullopt;
+}
+
+std::optional<RuleRefusal> amountSignAgrees(const LineRuleContext& ctx, double quantity, double amount,
+                                            const QString& amountKey)
+{
+    if (quantity < 0 && amount > 0)
+        return refused(RuleRefusalKind::SignMismatch, ctx.texts.amountAgainstNegativeQuantity, amountKey);
+    if (quantity > 0 && amount < 0)
+        return refused(RuleRefusalKind::SignMismatch, ctx.texts.amountAgainstPositiveQuantity, amountKey);
+    return std::nullopt;
+}
+
 std::optional<RuleRefusal> quantityNotZero(const LineRuleContext& ctx, const RuleLine& line)
 {
     if (Val(line.quantity.trimmed()) != 0)

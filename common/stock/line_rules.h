@@ -76,6 +76,7 @@ enum class RuleRefusalKind {
     GradeMissing,          // a graded material without grade
     QuantityZero,          // a quantity that must not be zero
     StockShort,            // the stock does not cover the quantity
+    SignMismatch,          // a quantity and an amount of opposite signs
 };
 
 struct RuleRefusal {
@@ -118,6 +119,10 @@ struct LineRuleTexts {
     QString quantityZero = QStringLiteral("实收数量不能为0!");
     QString issueShort = QStringLiteral("您要出库的数量大于现存量,现存量为:");
     QString redReceiptShort = QStringLiteral("红字入库的数量大于现存量,现存量为:");
+    QString quantityAgainstNegativeAmount = QStringLiteral("金额为负值,数量不允许为正值!");
+    QString quantityAgainstPositiveAmount = QStringLiteral("金额为正值,数量不允许为负值!");
+    QString amountAgainstNegativeQuantity = QStringLiteral("数量为负值,金额不允许为正值!");
+    QString amountAgainstPositiveQuantity = QStringLiteral("数量为正值,金额不允许为负值!");
 };
 
 // One line as the rules read it: its cells' texts (trimmed) and the material's flags.
@@ -178,6 +183,12 @@ bool keepsAssiUnit(const LineRuleContext& ctx, const RuleLine& line);
 std::optional<RuleRefusal> gradeGiven(const LineRuleContext& ctx, const RuleLine& line);
 // Whether the material (code or name, active) is kept by grade; none when it is unknown.
 std::optional<bool> materialGraded(Connection& conn, const QString& material);
+// A quantity and an amount of one line agree in sign (a zero on either side passes): the
+// quantity typed against the amount (refused on the quantity), the amount typed against the
+// quantity (refused on the amount, `amountKey`).
+std::optional<RuleRefusal> quantitySignAgrees(const LineRuleContext& ctx, double quantity, double amount);
+std::optional<RuleRefusal> amountSignAgrees(const LineRuleContext& ctx, double quantity, double amount,
+                                            const QString& amountKey);
 // The quantity is not zero (an empty text is zero).
 std::optional<RuleRefusal> quantityNotZero(const LineRuleContext& ctx, const RuleLine& line);
 // Whether the line takes stock out: a blue issue's, a red receipt's.

@@ -308,9 +308,21 @@ void transferLayout(Connection &conn)
         {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 1, 0, nullptr},
         {"016", "辅助数量", "AssiQuan", 1000, 1, 9, 1, 1, 0, nullptr},
         {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 1, 0, nullptr},
-        {"018", "质量等级", "GradeCode", 900, 1, 0, 0, 0, 0, nullptr},
+        {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
     };
     stockWindowLayout(conn, "1207", "KF_DBD", "调拨单", 8400, boxes, columns);
+    // The cells with a lookup (F2, the button): the batches in stock of the outgoing warehouse,
+    // the line material's auxiliary units and the quality grades give their code; the expiry
+    // date opens the calendar.
+    const struct {
+        const char *column, *help;
+        int type;
+    } lookups[] = {{"007", "KF_BatchHelp", 0}, {"014", "KF_AssiUnitHelp", 0}, {"018", "KF_GradeHelp", 0},
+                   {"013", nullptr, 1}};
+    for (const auto &l : lookups)
+        conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = ?, Help_Code = ?, HelpReturnValue = 0 "
+                  "WHERE Grid_Code = 'KF_DBD' AND ColIndex = ?",
+                  {l.type, l.help ? QVariant(QString::fromLatin1(l.help)) : QVariant(), QString::fromLatin1(l.column)});
     printLayout(conn, "KF_DBD", "KF_DBD", "调拨单", {0, 1, 2, 3, 4, 5, 8, 9, 12, 11},
                 {"001", "002", "003", "004", "007", "008", "010", "012"}, {"009", "011"});
 }
