@@ -27,10 +27,11 @@
 // stock document store beside the same statements written plainly, the best of three rounds;
 // and the same document as a material issue through the material issue's audit and unaudit.
 // Last the audit of a transfer of 200 lines from W1 to W2 (its generated other issue and other
-// receipt written, posted and linked in the audit's transaction) beside bare statements doing
-// the same writes in one transaction, the two taking turns: three warm-up rounds, then fifteen
-// timed to the microsecond, the best and the median of each printed; the transfer's unaudit
-// takes each round back.
+// receipt written unaudited and linked in the audit's transaction, each under its store's
+// checks; their own audits move the stock) beside bare statements doing the same reads and
+// writes in one transaction, the two taking turns: three warm-up rounds, then fifteen timed to
+// the microsecond, the best and the median of each printed; the transfer's unaudit takes each
+// round back.
 // Optional argument: one-line audits per run (4000), shared out among the processes; 0 skips
 // them and measures the receipts only; "transfer" measures the transfer only.
 #include "common/stock/material_issue.h"
@@ -917,35 +918,43 @@ void addTransfer(Connection &c, int lines)
     tx.commit();
 }
 
-// Stock as the transfer's state says: moved to W2 (audited) or all in W1, and the generated
-// documents there or not.
+// The transfer's state: audited with its generated documents there, unaudited (with as many
+// lines each as the transfer), or unaudited without them; the stock all in W1 either way.
 bool transferIsRight(Connection &c, int lines, bool audited)
 {
     const auto in = [&](const char *wh) {
         return c.scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE WhCode = ?", {QLatin1String(wh)}).toDouble();
     };
     const int generated =
-        c.scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE OperType IN ('调拨出库', '调拨入库') AND KFChecker <> ''").toInt();
-    return in("W1") == lines * (audited ? 6.0 : 10.0) && in("W2") == (audited ? lines * 4.0 : 0.0)
-        && generated == (audited ? 2 : 0);
+        c.scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE OperType IN ('调拨出库', '调拨入库') AND KFChecker = ''").toInt();
+    const int generatedLines = c.scalar("SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = "
+                                        "s.InOutMainID WHERE h.OperType IN ('调拨出库', '调拨入库')")
+                                   .toInt();
+    return in("W1") == lines * 10.0 && in("W2") == 0.0 && generated == (audited ? 2 : 0)
+        && generatedLines == (audited ? 2 * lines : 0);
 }
 
 // The audit's writes as plain prepared statements in one transaction: the transfer marked,
-// the login date's period read, its header and lines read; for the issue and then the receipt
-// an id drawn, the header and its lines written (50 lines a statement), marked and posted (the
-// issue's stock rows locked and its stock compared first); the links written.
-qint64 bareTransfer(Connection &c, int lines)
+// the login date's period read, its header and lines read; for the receipt and then the issue
+// a number and an id drawn, the header and its lines written (50 lines a statement); the links
+// written.
+qint64 bareTransfer(Connection &c)
 {
     QSqlDatabase &db = c.qtDatabase();
-    const QString forUpdate = c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
-    QSqlQuery mark(db), period(db), read(db), rule(db), counter(db), taken(db), id(db), head(db), docMark(db), lock(db),
-        cover(db), move(db), stock(db), batches(db), links(db), subLinks(db);
+    QSqlQuery mark(db), period(db), read(db), rule(db), counter(db), taken(db), id(db), head(db), links(db), subLinks(db),
+        docPeriod(db), closing(db), warehouse(db);
+    // The checks of a stock document's save: its date's period and the warehouse's closing and
+    // freeze, read under a share lock as the store reads them.
+    const QString shared = c.isPostgres() ? QStringLiteral(" FOR SHARE") : QString();
+    docPeriod.prepare(QStringLiteral("SELECT KjYear, Period, kfjzbz FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ? "
+                                     "AND KjYear = ? ORDER BY KjYear, Period LIMIT 1")
+                      + shared);
+    closing.prepare("SELECT MAX(Period) FROM Gy_kjrlb WHERE kfjzbz = 1 AND KjYear = (SELECT MAX(KjYear) FROM Gy_kjrlb)");
+    warehouse.prepare(QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs, FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?")
+                      + shared);
     rule.prepare("SELECT BillCodeMode, Profix, Glida, CodeLen FROM Gy_BillNumber WHERE BillCode = ?");
     counter.prepare("UPDATE Gy_Maxnum SET NowNumber = NowNumber + 1 WHERE BillCode = ? RETURNING NowNumber");
     taken.prepare("SELECT 1 FROM Gy_InOutMain WHERE BillCode = ? AND BillNum = ?");
-    batches.prepare("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum) "
-                    "SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum) FROM Gy_InOutSub "
-                    "WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' ORDER BY InOutSubID");
     mark.prepare("UPDATE KF_MoveMain SET Checker = ? WHERE MoveMainID = ? AND COALESCE(Checker, '') = '' "
                  "AND COALESCE(ChalkitupMan, '') = '' RETURNING BillNum, WhCode1, WhCode2, DeptCode1, DeptCode2, "
                  "Outclass, Inclass, PersonCode, Remark");
@@ -960,19 +969,6 @@ qint64 bareTransfer(Connection &c, int lines)
     head.prepare("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, OperType, InOutFlag, "
                  "BillDate, BillNum, WhCode, InOutClassCode, DeptCode, OperbillNum, PersonCode, Remark, PrjCode, Maker, "
                  "RedBlueFlag) VALUES (?, ?, '', 2026, 3, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?, 0)");
-    docMark.prepare(bareMark);
-    QStringList marks;
-    for (int m = 0; m < lines; ++m)
-        marks << QStringLiteral("?");
-    lock.prepare(QStringLiteral("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = ? AND MNumber IN (%1) "
-                                "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode")
-                     .arg(marks.join(QStringLiteral(", ")))
-                 + forUpdate);
-    cover.prepare("SELECT s.InOutSubID, SUM(q.EndQuan) FROM Gy_InOutSub s JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                  "LEFT JOIN Kf_NowQuan q ON q.MNumber = s.MNumber AND q.WhCode = ? AND q.PrjCode = ? "
-                  "AND q.BatchNum = COALESCE(s.BatchNum, '') WHERE s.InOutMainID = ? GROUP BY s.InOutSubID");
-    move.prepare(bareMove);
-    stock.prepare(bareStock);
     links.prepare("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?");
     subLinks.prepare("UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?");
     constexpr int perStatement = 50;
@@ -1020,8 +1016,17 @@ qint64 bareTransfer(Connection &c, int lines)
         read.finish();
         qint64 ids[2] = {0, 0};
         for (int side = 0; side < 2; ++side) {
-            const bool issue = side == 0;
+            const bool issue = side == 1;
             const QString billCode = issue ? QStringLiteral("1206") : QStringLiteral("1203");
+            for (const QVariant &v : QVariantList{login, login, login.year()})
+                docPeriod.addBindValue(v);
+            mustExec(docPeriod);
+            docPeriod.finish();
+            mustExec(closing);
+            closing.finish();
+            warehouse.bindValue(0, issue ? h.at(1) : h.at(2));
+            mustExec(warehouse);
+            warehouse.finish();
             // The number: the rule read, its counter advanced, the number looked for among the
             // kind's documents.
             rule.bindValue(0, billCode);
@@ -1071,41 +1076,9 @@ qint64 bareTransfer(Connection &c, int lines)
                 }
                 mustExec(ins);
             }
-            docMark.bindValue(0, auditor);
-            docMark.bindValue(1, docId);
-            mustExec(docMark);
-            docMark.next();
-            const QString wh = docMark.value(0).toString(), prj = docMark.value(1).toString();
-            docMark.finish();
-            if (issue) {
-                lock.bindValue(0, wh);
-                for (size_t i = 0; i < rows.size(); ++i)
-                    lock.bindValue(int(1 + i), rows.at(i).at(1));
-                mustExec(lock);
-                lock.finish();
-                cover.bindValue(0, wh);
-                cover.bindValue(1, prj);
-                cover.bindValue(2, docId);
-                mustExec(cover);
-                while (cover.next())
-                    if (cover.value(1).toDouble() < 4)
-                        throw DbError(DbError::Other, QStringLiteral("not covered"));
-                cover.finish();
-            }
-            move.bindValue(0, wh);
-            move.bindValue(1, prj);
-            move.bindValue(2, docId);
-            mustExec(move);
-            stock.bindValue(0, docId);
-            mustExec(stock);
-            if (!issue) {
-                batches.bindValue(0, wh);
-                batches.bindValue(1, docId);
-                mustExec(batches);
-            }
         }
-        links.bindValue(0, ids[1]);
-        links.bindValue(1, ids[0]);
+        links.bindValue(0, ids[0]);
+        links.bindValue(1, ids[1]);
         links.bindValue(2, transferId);
         mustExec(links);
         subLinks.bindValue(0, transferId);
@@ -1134,7 +1107,7 @@ bool runTransfer(Connection &c)
         right = transferIsRight(c, lines, true) && right;
         right = unauditTransfer(c, transferId, ctx).ok() && right;
         right = transferIsRight(c, lines, false) && right;
-        const double b = bareTransfer(c, lines) / 1000.0;
+        const double b = bareTransfer(c) / 1000.0;
         right = transferIsRight(c, lines, true) && right;
         // The bare writes are the audit's: the transfer's unaudit takes them back as well.
         right = unauditTransfer(c, transferId, ctx).ok() && right;

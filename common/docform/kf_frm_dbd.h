@@ -14,17 +14,23 @@
 //   form.open({.mode = "1"});                 // a new transfer
 //   form.exec();
 //
-// Save, delete, audit and unaudit are the transfer's data layer (each one transaction; the audit
-// writes, posts and links the generated issue and receipt).
+// Save, delete, audit and unaudit are the transfer's data layer (each one transaction; the
+// generated issue and receipt are written unaudited, by the save or the audit as KF_Check says).
+// A typed cell and a line left are checked by the stock stack's line rules (line_rules.h) on the
+// side of the warehouse they concern; a warehouse box applied shows that side's goods-area
+// column and the plan columns by its price mode, the incoming one's price mode choosing the
+// print layout ("plan" or "default").
 
 #include "common/docform/stock_entry_form.h"
+#include "common/stock/line_rules.h"
+
+#include <optional>
 
 namespace qorv {
 
 struct StockOutcome;
 struct Transfer;
 struct TransferContext;
-using TransferOutcome = StockOutcome;
 
 class KF_FrmDBD : public StockEntryForm
 {
@@ -64,9 +70,24 @@ protected:
 
 private:
     TransferContext context();
-    DocumentResult answer(const TransferOutcome& outcome, qint64 id);
-    bool materialTaken(int row, const QString& text);
-    bool areaTaken(int row, const QString& text, bool outgoing);
+    DocumentResult answer(const StockOutcome& outcome, qint64 id);
+    void showColumn(const char* layoutKey, bool shown);
+    bool columnShown(const char* layoutKey);
+    void showTransferColumns(bool areasOut, bool areasIn, const QString& priceMode);
+    void warehouseApplied(bool incoming);
+    // The cells' rules, from the stock stack's line rules.
+    LineRuleContext ruleContext(bool incoming);
+    RuleLine ruleLine(int row);
+    bool holds(int row, const std::optional<RuleRefusal>& refusal);
+    void recalc(int row, const char* edited);
+    bool materialCell(int row, const QString& text);
+    bool areaCell(int row, const QString& text, bool incoming);
+    bool stockCell(int row, bool warn);
+    bool quantityCell(int row);
+    bool expiryCell(int row);
+    bool assiUnitCell(int row, const QString& text);
+
+    qint64 issueBillId_ = 0;   // the shown transfer's generated issue (OutMainId), 0 for none
 };
 
 } // namespace qorv

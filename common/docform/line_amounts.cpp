@@ -71,7 +71,24 @@ void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const N
         cells.set(keys.planAmount, plan != 0 ? amountText(plan, numbers.AmountDecimals) : QString());
     };
 
-    if (editedKey == keys.price) {
+    if (editedKey == keys.price && rules.priceFromAmount) {
+        if (q != 0)
+            cells.set(keys.amount, p * q != 0 ? amountText(p * q, numbers.AmountDecimals) : QString());
+    } else if (editedKey == keys.quantity && rules.priceFromAmount) {
+        double price = p;
+        if (q != 0) {
+            const QString derived = a / q != 0 ? priceOrQuantityText(a / q, numbers.PriceDecimals) : QString();
+            cells.set(keys.price, derived);
+            price = Val(derived);
+        }
+        if (price != 0)
+            cells.set(keys.amount, numberText(q * price));
+        else if (a == 0 || q == 0)
+            cells.set(keys.price, QString());
+        planAmount(q);
+        if (r1 != 0)
+            cells.set(keys.assiQuantity, priceOrQuantityText(r2 / r1 * q, numbers.QuantityDecimals));
+    } else if (editedKey == keys.price) {
         if (p * q == 0) {
             if (rules.priceDroppedWithoutQuantity)
                 cells.set(keys.price, QString());

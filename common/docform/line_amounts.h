@@ -72,6 +72,10 @@ struct LineAmountRules
     // with an amount of 0); the auxiliary quantity follows a quantity only with both rates, and
     // an auxiliary quantity of 0 is emptied.
     bool amountLasts = false;
+    // A changed quantity takes its price from the amount (in the price's decimals; emptied without
+    // an amount) and the amount follows that price unrounded (amount 100, quantity 3: 33.33 and
+    // 99.99); a price changed while the quantity is 0 changes nothing.
+    bool priceFromAmount = false;
 };
 
 // Recomputes the line after the cell `editedKey` was accepted; keys other

@@ -287,6 +287,16 @@ void StockEntryForm::fillDefaultAssiUnit(int row, const QString& material)
     setCell(row, k.rate2, u.first().string("ConverRate2").trimmed());
 }
 
+RuleKeys StockEntryForm::ruleKeys(const QString& area, const QString& batch, const QString& expiry,
+                                  const QString& grade) const
+{
+    const LineAmountKeys& k = stockOptions_.lineKeys;
+    return {{QStringLiteral("001"), k.price, area, batch, k.quantity, expiry, k.assiUnit, k.rate1, k.rate2},
+            k.assiQuantity,
+            grade,
+            k.amount};
+}
+
 void StockEntryForm::fillLineMaterial(int row, const Row& m, const QDate& documentDate)
 {
     LineGrid& grid = lines();
@@ -308,11 +318,14 @@ void StockEntryForm::fillLineMaterial(int row, const Row& m, const QDate& docume
     const QString quantity = cell(row, k.quantity).trimmed();
     if (!quantity.isEmpty())
         setCell(row, k.planAmount, amountText(planPrice * Val(quantity), frame().numbers().AmountDecimals));
+    const QString expiry = stockOptions_.materialExpiryKey;
+    if (expiry.isEmpty())
+        return;
     if (o.KF_Quan == 1 && m.toBool("isbzqgl")) {
         QDate start = documentDate;
-        setCell(row, QStringLiteral("010"), GetExpiryDate(conn, material, start).toString(QStringLiteral("yyyy-MM-dd")));
+        setCell(row, expiry, GetExpiryDate(conn, material, start).toString(QStringLiteral("yyyy-MM-dd")));
     } else {
-        setCell(row, QStringLiteral("010"), QString());
+        setCell(row, expiry, QString());
     }
 }
 

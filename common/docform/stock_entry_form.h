@@ -17,6 +17,7 @@
 #include "common/docform/document_entry_form.h"
 #include "common/docform/line_amounts.h"
 #include "common/frame/stock_options.h"
+#include "common/stock/line_rules.h"
 
 #include <optional>
 
@@ -58,6 +59,9 @@ struct StockFormOptions : DocumentFormOptions
     LineAmountKeys lineKeys;
     // What follows an edit of those cells (recomputeLine).
     LineAmountRules lineAmounts;
+    // The cell a material taken fills with its expiry date (shelf life kept) or empties; empty:
+    // the material leaves the expiry alone.
+    QString materialExpiryKey = QStringLiteral("010");
     // The line grid's context menu "库存管理系统" with "查询现存量" (ShowCurrentStock).
     bool currentStockMenu = false;
     // The batch lookup opens with the line's material (materialKey) as its start text (empty: no
@@ -117,6 +121,9 @@ protected:
     QString cellLookupStart(int row, int col, const QString& typed) override;
 
     // --- services for the forms ---------------------------------------------------------
+    // The layout keys the stock stack's line rules refuse cells by: the form's line keys, the
+    // material "001" and the given area, batch, expiry and grade cells.
+    RuleKeys ruleKeys(const QString& area, const QString& batch, const QString& expiry, const QString& grade) const;
     // The line's amounts after cell `edited` was accepted, by the form's line keys.
     void recomputeLine(int row, const QString& edited);
     // A stock document's answer as the window shows it: its warnings (information), then done;

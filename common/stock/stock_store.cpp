@@ -8,6 +8,7 @@
 #include "common/stock/stock_audit.h"
 #include "common/stock/stock_cover.h"
 #include "common/stock/stock_document_checks.h"
+#include "common/stock/stock_transfer.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -966,6 +967,12 @@ const StockPolicy &otherReceiptPolicy()
         k.generatedOperTypes = {QStringLiteral("调拨入库"), QStringLiteral("盘盈入库")};
         k.settlementGuard = true;
         k.keepOperBillNumWhenEmpty = true;
+        // A transfer's receipt waits for its issue.
+        k.onAudit = [](Connection &c, qint64 id, const StockContext &) -> QStringList {
+            if (const QString why = transferReceiptAuditRefusal(c, id); !why.isEmpty())
+                throw Refusal{refused(StockRefusalReason::KindGuard, why, true)};
+            return {};
+        };
         return k;
     }();
     return p;
@@ -976,6 +983,8 @@ const StockPolicy &otherIssuePolicy()
     static const StockPolicy p = [] {
         StockPolicy k = kindOf("1206", StockFamily::Issue, "014", "015", "013");
         k.generatedOperTypes = {QStringLiteral("调拨出库"), QStringLiteral("盘亏出库")};
+        // A transfer's issue is not taken back while its receipt holds the goods.
+        k.unauditGuard = transferIssueUnauditRefusal;
         return k;
     }();
     return p;

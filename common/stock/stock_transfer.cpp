@@ -22,6 +22,7 @@ const QString auditFailedText = QStringLiteral("单据审核过程中出现异�
 const QString unauditFailedText = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
 const QString auditedOrPostedText = QStringLiteral("该单据已审核或记帐,不能修改或删除!");
 const QString generatedAuditedText = QStringLiteral("该单据的系统生成单据已审核或记帐,不能修改或删除!");
+const QString generatedUnauditText = QStringLiteral("该单据的系统生成单据已审核,不能修改或删除!");
 const QString loginPeriodText = QStringLiteral("系统登陆日期应在当前会计期间内!");
 
 constexpr int linesPerStatement = 50;
@@ -31,20 +32,47 @@ const DocumentStateTable transferTable{QStringLiteral("KF_MoveMain"), QStringLit
 // A refusal thrown through the transaction, which it rolls back.
 using Refusal = StockRefusal;
 
-TransferOutcome refused(const QString &message, bool information = false)
+StockOutcome refused(StockRefusalReason reason, const QString &message, bool information = false)
 {
-    return stockRefusal(message, information);
+    StockOutcome r = stockRefusal(message, information);
+    r.reason = reason;
+    return r;
 }
 
-TransferOutcome lineRefused(int line, const QString &column, const QString &message)
+StockOutcome lineRefused(int line, const QString &column, const QString &message,
+                         StockRefusalReason reason = StockRefusalReason::LineRule)
 {
-    return stockCellRefusal(line, column, QStringLiteral("(第 %1 条单据分录)-%2").arg(line).arg(message));
+    StockOutcome r = stockCellRefusal(line, column, QStringLiteral("(第 %1 条单据分录)-%2").arg(line).arg(message));
+    r.reason = reason;
+    return r;
 }
 
-// A refusal of the store on a generated document: a refused line is the transfer's line of
-// that number, its quantity the cell.
-TransferOutcome fromStore(StockOutcome s)
+// Refused because a generated document is audited (or was, meanwhile): the transfer as stored
+// is to be shown again.
+StockOutcome generatedRefused(const QString &message)
 {
+    StockOutcome r = stockOvertaken(StockStatus::Refused, message);
+    r.reason = StockRefusalReason::Generated;
+    return r;
+}
+
+// A refusal of the store on a generated document, as the transfer tells it: one audited
+// meanwhile refuses as the guard does, one gone fails the operation (`failedText`), a refused
+// line is the transfer's line of that number, its quantity the cell.
+StockOutcome fromStore(StockOutcome s, const QString &failedText)
+{
+    switch (s.reason) {
+    case StockRefusalReason::Audited:
+    case StockRefusalReason::AuditedOrPosted:
+    case StockRefusalReason::Closed:
+    case StockRefusalReason::Costed:
+    case StockRefusalReason::Posted:
+        return generatedRefused(generatedAuditedText);
+    default:
+        break;
+    }
+    if (s.status == StockStatus::Missing || s.reason == StockRefusalReason::Gone)
+        return refused(StockRefusalReason::Failed, failedText);
     s.stale = s.gone = false;
     s.status = StockStatus::Refused;
     s.column = s.line > 0 ? QStringLiteral("008") : QString();
@@ -62,6 +90,11 @@ QVariant orNull(double value)
     return value == 0 ? QVariant() : QVariant(value);
 }
 
+bool generatedBySave(const TransferContext &ctx)
+{
+    return ctx.options.KF_Check != 1;
+}
+
 // The warehouse's own closing of the month, told for the side it refuses.
 std::optional<QString> sideClosedRefusal(Connection &conn, const QString &warehouse, const QDate &date, bool outgoing)
 {
@@ -72,8 +105,8 @@ std::optional<QString> sideClosedRefusal(Connection &conn, const QString &wareho
     return why;
 }
 
-std::optional<TransferOutcome> lineRefusal(Connection &conn, const Transfer &t, TransferLine &l, int n,
-                                           const TransferContext &ctx)
+std::optional<StockOutcome> lineRefusal(Connection &conn, const Transfer &t, TransferLine &l, int n,
+                                        const TransferContext &ctx)
 {
     const StockOptions &o = ctx.options;
     if (ctx.lineRules)
@@ -102,7 +135,8 @@ std::optional<TransferOutcome> lineRefusal(Connection &conn, const Transfer &t, 
     double stock = 0;
     if (!GetLineStock(conn, so, key, l.quantity, 0, stock) && ((o.KF_Batch == 1 && l.batchManaged) || o.KF_Allow != 1))
         return lineRefused(n, QStringLiteral("008"),
-                           QStringLiteral("您要出库的数量大于现存量,现存量为:") + QString::number(stock, 'g', 15));
+                           QStringLiteral("您要出库的数量大于现存量,现存量为:") + QString::number(stock, 'g', 15),
+                           StockRefusalReason::OverStock);
     return std::nullopt;
 }
 
@@ -117,23 +151,30 @@ std::optional<Row> storedHeader(Connection &conn, qint64 id, bool lock, RecordSe
     return keep.first();
 }
 
+// Whether one of the generated documents `receipt` and `issue` is audited; their rows locked
+// when `lock` (an audit of one of them at the same moment waits, or came first).
+bool generatedAudited(Connection &conn, qint64 receipt, qint64 issue, bool lock)
+{
+    const QString sql = QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID IN (?, ?) "
+                                       "ORDER BY InOutMainID");
+    const RecordSet rs = lock ? conn.lockForUpdate(sql, {receipt, issue}) : conn.query(sql, {receipt, issue});
+    for (const Row &r : rs)
+        if (!r.string(0).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 // The change guard on the stored header: audited or posted, else a generated document audited;
 // the refusal as the document shown again.
-std::optional<TransferOutcome> changeRefusalOf(Connection &conn, const Row &h)
+std::optional<StockOutcome> changeRefusalOf(Connection &conn, const Row &h, bool lock)
 {
-    const auto overtakenBy = [](StockRefusalReason reason, const QString &text) {
-        TransferOutcome r = stockOvertaken(TransferStatus::Refused, text);
-        r.reason = reason;
+    if (!h.string("Checker").trimmed().isEmpty() || !h.string("ChalkitupMan").trimmed().isEmpty()) {
+        StockOutcome r = stockOvertaken(StockStatus::Refused, auditedOrPostedText);
+        r.reason = StockRefusalReason::AuditedOrPosted;
         return r;
-    };
-    if (!h.string("Checker").trimmed().isEmpty() || !h.string("ChalkitupMan").trimmed().isEmpty())
-        return overtakenBy(StockRefusalReason::AuditedOrPosted, auditedOrPostedText);
-    const int audited = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID IN (?, ?) "
-                                                   "AND TRIM(COALESCE(KFChecker, '')) <> ''"),
-                                    {h.toInt64("InMainId"), h.toInt64("OutMainId")})
-                            .toInt();
-    if (audited > 0)
-        return overtakenBy(StockRefusalReason::Generated, generatedAuditedText);
+    }
+    if (generatedAudited(conn, h.toInt64("InMainId"), h.toInt64("OutMainId"), lock))
+        return generatedRefused(generatedAuditedText);
     return std::nullopt;
 }
 
@@ -169,17 +210,22 @@ void writeLines(Connection &conn, qint64 id, const Transfer &t)
     });
 }
 
-// The generated document of one side of stored transfer `t`, as the audit writes it: dated
-// the login date, without project and grades.
-StockDocument generatedDocument(const Transfer &t, bool outgoing, const TransferContext &ctx)
+// When a generated document is written: by the save (the transfer's date, project and grades)
+// or by the audit (the login date, neither project nor grades).
+enum class WrittenBy { Save, Audit };
+
+// The generated document of one side of transfer `t`.
+StockDocument generatedDocument(const Transfer &t, bool outgoing, const TransferContext &ctx, WrittenBy by)
 {
     const TransferHeader &h = t.header;
+    const bool atAudit = by == WrittenBy::Audit;
     StockDocument d;
-    d.header.date = ctx.loginDate;
+    d.header.date = atAudit ? ctx.loginDate : h.date;
     d.header.warehouse = outgoing ? h.whOut : h.whIn;
     d.header.dept = outgoing ? h.deptOut : h.deptIn;
     d.header.inOutClass = outgoing ? h.classOut : h.classIn;
     d.header.person = h.person;
+    d.header.project = atAudit ? QString() : h.project;
     d.header.remark = h.remark;
     d.header.operType = outgoing ? QStringLiteral("调拨出库") : QStringLiteral("调拨入库");
     d.header.operBillNum = h.billNum;
@@ -189,6 +235,8 @@ StockDocument generatedDocument(const Transfer &t, bool outgoing, const Transfer
         l.material = tl.material;
         l.area = outgoing ? tl.areaOut : tl.areaIn;
         l.areaName = l.area;
+        l.grade = atAudit ? QString() : tl.grade;
+        l.gradeName = l.grade;
         l.batch = tl.batch;
         l.batchManaged = tl.batchManaged;
         l.hasAssiUnit = !tl.assiUnit.isEmpty();
@@ -217,6 +265,54 @@ StockContext storeContext(const TransferContext &ctx)
     sc.areaColumnShown = false;    // the transfer's own checks have asked for the areas
     sc.planColumnsShown = true;
     return sc;
+}
+
+// A number of the kind's counter (the login's period, the document's warehouse) that no other
+// document of the kind holds: a rewritten generated document's new number.
+QString freshNumber(Connection &c, const StockPolicy &kind, const StockHeader &h, const StockContext &sc)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        const QString number = NextBillNumber(c, kind.billCode, true, sc.accYear, sc.accPeriod, h.warehouse.trimmed());
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = ? AND BillNum = ? "
+                                    "AND InOutMainID <> ?"),
+                     {kind.billCode, number, h.id})
+                .toInt()
+            == 0)
+            return number;
+    }
+    throw DbError(DbError::Other, QStringLiteral("单据%1没有可用的单据号!").arg(kind.billCode));
+}
+
+// Writes the generated receipt and issue of transfer `id` from `t` and links them: new ones
+// while `receiptId` and `issueId` are 0, else those two rewritten under new numbers (their
+// lines replaced). Throws the refusal.
+void writeGenerated(Connection &c, qint64 id, const Transfer &t, const TransferContext &ctx, WrittenBy by,
+                    qint64 receiptId, qint64 issueId, const QString &failedText)
+{
+    const StockContext sc = storeContext(ctx);
+    StockDocument receipt = generatedDocument(t, false, ctx, by);
+    StockDocument issue = generatedDocument(t, true, ctx, by);
+    receipt.header.id = receiptId;
+    issue.header.id = issueId;
+    for (auto [doc, kind] : {std::pair{&receipt, &transferReceiptPolicy()}, std::pair{&issue, &transferIssuePolicy()}}) {
+        if (doc->header.id != 0)
+            doc->header.billNum = freshNumber(c, *kind, doc->header, sc);
+        if (const StockOutcome r = saveStockDocument(c, *kind, *doc, sc); !r.ok())
+            throw Refusal{fromStore(r, failedText)};
+    }
+    c.exec(QStringLiteral("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?"),
+           {receipt.header.id, issue.header.id, id});
+    c.exec(QStringLiteral("UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?"),
+           {id});
+}
+
+// Deletes the generated documents `receipt` and `issue` (unaudited; 0 or gone: nothing).
+void deleteGenerated(Connection &c, qint64 receipt, qint64 issue, const QString &failedText)
+{
+    for (const auto &[doc, kind] : {std::pair{receipt, &transferReceiptPolicy()}, std::pair{issue, &transferIssuePolicy()}})
+        if (doc != 0)
+            if (const StockOutcome r = deleteStockDocument(c, *kind, doc); !r.ok() && r.status != StockStatus::Missing)
+                throw Refusal{fromStore(r, failedText)};
 }
 
 // The stored transfer as the audit writes its documents from it: the header and the lines
@@ -266,8 +362,8 @@ std::optional<Transfer> storedTransfer(Connection &c, qint64 id)
     return t;
 }
 
-// The audit's steps after Checker was set: the login date's open period, then both generated
-// documents written, audited (the issue first: its stock is checked on locked rows) and linked.
+// The audit's steps after Checker was set, while KF_Check is on: the login date's open period,
+// then both generated documents written unaudited and linked.
 void generate(Connection &c, qint64 id, const TransferContext &ctx)
 {
     const QVariant period = c.scalar(
@@ -275,75 +371,53 @@ void generate(Connection &c, qint64 id, const TransferContext &ctx)
                        "(SELECT Period FROM Gy_kjrlb WHERE COALESCE(kfjzbz, 0) = 0 AND KjYear = ?)"),
         {ctx.loginDate.year(), ctx.loginDate, ctx.loginDate, ctx.accYear});
     if (period.isNull())
-        throw Refusal{refused(loginPeriodText)};
+        throw Refusal{refused(StockRefusalReason::Period, loginPeriodText)};
     const std::optional<Transfer> t = storedTransfer(c, id);
     if (!t)
-        throw Refusal{stockOvertaken(TransferStatus::Missing, documentDeletedText)};
-    const StockContext sc = storeContext(ctx);
-    StockDocument issue = generatedDocument(*t, true, ctx);
-    StockDocument receipt = generatedDocument(*t, false, ctx);
-    for (auto [doc, kind] : {std::pair{&issue, &transferIssuePolicy()}, std::pair{&receipt, &transferReceiptPolicy()}})
-        if (const StockOutcome r = saveStockDocument(c, *kind, *doc, sc); !r.ok())
-            throw Refusal{fromStore(r)};
-    for (auto [doc, kind] : {std::pair{&issue, &transferIssuePolicy()}, std::pair{&receipt, &transferReceiptPolicy()}})
-        if (const StockOutcome r = auditSavedStockDocument(c, *kind, *doc, sc); !r.ok())
-            throw Refusal{fromStore(r)};
-    c.exec(QStringLiteral("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?"),
-           {receipt.header.id, issue.header.id, id});
-    c.exec(QStringLiteral("UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?"),
-           {id});
-    if (ctx.alsoInAudit)
-        ctx.alsoInAudit(c);
+        throw Refusal{stockOvertaken(StockStatus::Missing, documentDeletedText)};
+    writeGenerated(c, id, *t, ctx, WrittenBy::Audit, 0, 0, auditFailedText);
 }
 
-// The unaudit's steps after Checker was emptied: each generated document's posting taken back
-// (the receipt first: its goods leave the incoming warehouse) and the document deleted.
+// The unaudit's steps after Checker was emptied: refused while a generated document is audited
+// (read with its row locked); while KF_Check is on both are deleted.
 void ungenerate(Connection &c, qint64 id, const TransferContext &ctx)
 {
     const RecordSet rs = c.query(QStringLiteral("SELECT InMainId, OutMainId FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
     if (rs.isEmpty())
-        throw Refusal{stockOvertaken(TransferStatus::Missing, documentDeletedText)};
-    const StockContext sc = storeContext(ctx);
-    const std::pair<qint64, const StockPolicy *> docs[] = {{rs.first().toInt64("InMainId"), &transferReceiptPolicy()},
-                                                           {rs.first().toInt64("OutMainId"), &transferIssuePolicy()}};
-    for (const auto &[doc, kind] : docs) {
-        if (doc == 0)
-            continue;
-        const QVariant checker =
-            c.scalar(QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?"), {doc});
-        if (!checker.toString().trimmed().isEmpty())
-            if (const StockOutcome r = unauditStockDocument(c, *kind, doc, sc); !r.ok())
-                throw Refusal{fromStore(r)};
-        if (const StockOutcome r = deleteStockDocument(c, *kind, doc); !r.ok() && r.status != StockStatus::Missing)
-            throw Refusal{fromStore(r)};
+        throw Refusal{stockOvertaken(StockStatus::Missing, documentDeletedText)};
+    const qint64 receipt = rs.first().toInt64("InMainId"), issue = rs.first().toInt64("OutMainId");
+    if (generatedAudited(c, receipt, issue, true)) {
+        StockOutcome r = refused(StockRefusalReason::Generated, generatedUnauditText, true);
+        throw Refusal{r};
     }
-    c.exec(QStringLiteral("UPDATE KF_MoveMain SET InMainId = 0, OutMainId = 0 WHERE MoveMainID = ?"), {id});
+    if (!generatedBySave(ctx))
+        deleteGenerated(c, receipt, issue, unauditFailedText);
 }
 
 // `already`: what a transfer in the state asked for already is (audited, or not audited any more).
-TransferOutcome outcomeOf(const StateResult &r, TransferStatus already)
+StockOutcome outcomeOf(const StateResult &r, StockStatus already)
 {
     switch (r.kind) {
     case StateResult::Done:
         return {};
     case StateResult::Missing:
-        return stockOvertaken(TransferStatus::Missing, documentDeletedText);
+        return stockOvertaken(StockStatus::Missing, documentDeletedText);
     case StateResult::Already:
         return stockOvertaken(already, r.message);
     case StateResult::Refused:
         break;
     }
-    return refused(r.message, true);
+    return refused(StockRefusalReason::AuditedOrPosted, r.message, true);
 }
 
 } // namespace
 
-TransferOutcome checkTransfer(Connection &conn, Transfer &t, const TransferContext &ctx)
+StockOutcome checkTransfer(Connection &conn, Transfer &t, const TransferContext &ctx)
 {
     const TransferHeader &h = t.header;
     const bool sameSides = h.deptOut.trimmed() == h.deptIn.trimmed() && h.whOut.trimmed() == h.whIn.trimmed();
     if (sameSides && ctx.options.KF_Area == 0)
-        return refused(QStringLiteral("相同部门、相同仓库的调拨单无效,不允许保存!"));
+        return refused(StockRefusalReason::HeaderRule, QStringLiteral("相同部门、相同仓库的调拨单无效,不允许保存!"));
     if (sameSides)
         for (int i = 0; i < t.lines.size(); ++i)
             if (t.lines.at(i).areaOut.trimmed() == t.lines.at(i).areaIn.trimmed())
@@ -351,32 +425,33 @@ TransferOutcome checkTransfer(Connection &conn, Transfer &t, const TransferConte
                                    QStringLiteral("相同部门、相同仓库、相同货区的调拨单无效,不允许保存!"));
     int year = 0, period = 0;
     if (auto r = documentPeriodRefusal(conn, h.date, year, period))
-        return refused(*r);
+        return refused(StockRefusalReason::Period, *r);
     if (auto r = sideClosedRefusal(conn, h.whOut.trimmed(), h.date, true))
-        return refused(*r, true);
+        return refused(StockRefusalReason::ClosedMonth, *r, true);
     if (auto r = sideClosedRefusal(conn, h.whIn.trimmed(), h.date, false))
-        return refused(*r, true);
+        return refused(StockRefusalReason::ClosedMonth, *r, true);
     for (int i = 0; i < t.lines.size(); ++i)
         if (auto r = lineRefusal(conn, t, t.lines[i], i + 1, ctx))
             return *r;
     if (t.lines.isEmpty())
-        return refused(QStringLiteral("单据分录行数不能为零!"));
+        return refused(StockRefusalReason::NoLines, QStringLiteral("单据分录行数不能为零!"));
     return {};
 }
 
-TransferOutcome saveTransfer(Connection &conn, Transfer &t, const TransferContext &ctx)
+StockOutcome saveTransfer(Connection &conn, Transfer &t, const TransferContext &ctx)
 {
     const Transfer before = t;
     try {
         withRetry(conn, [&] {
             t = before;
             Transaction tx(conn);
-            if (const TransferOutcome checked = checkTransfer(conn, t, ctx); !checked.ok())
+            if (const StockOutcome checked = checkTransfer(conn, t, ctx); !checked.ok())
                 throw Refusal{checked};
             int year = 0, period = 0;
             documentPeriodRefusal(conn, t.header.date, year, period);
             TransferHeader &h = t.header;
             qint64 id = h.id;
+            qint64 receiptId = 0, issueId = 0;
             if (id == 0) {
                 h.billNum = InsertUnderFreeBillNumber(
                     conn, transferBillCode, 0, 0, QString(),
@@ -393,13 +468,19 @@ TransferOutcome saveTransfer(Connection &conn, Transfer &t, const TransferContex
                     },
                     QStringLiteral("KF_MoveMain"));
             } else {
-                // Locked: another workstation's audit or delete waits for this save, or came first.
+                // Locked: another workstation's audit or delete waits for this save, or came first;
+                // so does an audit of a generated document.
                 RecordSet keep;
                 const auto stored = storedHeader(conn, id, true, keep);
                 if (!stored)
-                    throw Refusal{stockOvertaken(TransferStatus::Missing, documentDeletedText)};
-                if (auto why = changeRefusalOf(conn, *stored))
+                    throw Refusal{stockOvertaken(StockStatus::Missing, documentDeletedText)};
+                if (auto why = changeRefusalOf(conn, *stored, true))
                     throw Refusal{*why};
+                receiptId = stored->toInt64("InMainId");
+                issueId = stored->toInt64("OutMainId");
+                // A stored transfer's generated documents are rewritten, never made anew.
+                if (generatedBySave(ctx) && (receiptId == 0 || issueId == 0))
+                    throw Refusal{refused(StockRefusalReason::Failed, saveFailedText)};
                 QVariantList v = headerValues(h, ctx, year, period);
                 v.prepend(h.billNum.trimmed());
                 v << id;
@@ -411,8 +492,14 @@ TransferOutcome saveTransfer(Connection &conn, Transfer &t, const TransferContex
                 conn.exec(QStringLiteral("DELETE FROM KF_MoveSub WHERE MoveMainID = ?"), {id});
             }
             writeLines(conn, id, t);
-            tx.commit();
             h.id = id;
+            if (generatedBySave(ctx))
+                writeGenerated(conn, id, t, ctx, WrittenBy::Save, receiptId, issueId, saveFailedText);
+            const RecordSet links =
+                conn.query(QStringLiteral("SELECT InMainId, OutMainId FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
+            h.receiptId = links.first().toInt64(0);
+            h.issueId = links.first().toInt64(1);
+            tx.commit();
         });
     } catch (const Refusal &r) {
         const Transfer checked = t;
@@ -421,14 +508,15 @@ TransferOutcome saveTransfer(Connection &conn, Transfer &t, const TransferContex
         return r.outcome;
     } catch (const LineTooLong &e) {
         t = before;
-        TransferOutcome r = refused(QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(e.line));
+        StockOutcome r = refused(StockRefusalReason::LineRule,
+                                 QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(e.line));
         r.line = e.line;
         return r;
     } catch (const DbError &) {
         t = before;
-        return refused(saveFailedText);
+        return refused(StockRefusalReason::Failed, saveFailedText);
     }
-    TransferOutcome done;
+    StockOutcome done;
     done.message = QStringLiteral("单据保存完毕! 单据号:") + t.header.billNum.trimmed();
     done.information = true;
     return done;
@@ -498,7 +586,7 @@ QVector<qint64> transfersOfDate(Connection &conn, const QDate &date)
     return ids;
 }
 
-TransferOutcome deleteTransfer(Connection &conn, qint64 id)
+StockOutcome deleteTransfer(Connection &conn, qint64 id)
 {
     try {
         withRetry(conn, [&] {
@@ -506,16 +594,11 @@ TransferOutcome deleteTransfer(Connection &conn, qint64 id)
             RecordSet keep;
             const auto stored = storedHeader(conn, id, true, keep);
             if (!stored)
-                throw Refusal{stockOvertaken(TransferStatus::Missing, documentDeletedText)};
-            if (auto why = changeRefusalOf(conn, *stored))
+                throw Refusal{stockOvertaken(StockStatus::Missing, documentDeletedText)};
+            if (auto why = changeRefusalOf(conn, *stored, true))
                 throw Refusal{*why};
-            // Generated documents left behind unaudited go with the transfer.
-            for (const auto &[doc, kind] : {std::pair{stored->toInt64("InMainId"), &transferReceiptPolicy()},
-                                            std::pair{stored->toInt64("OutMainId"), &transferIssuePolicy()}})
-                if (doc != 0)
-                    if (const StockOutcome r = deleteStockDocument(conn, *kind, doc);
-                        !r.ok() && r.status != StockStatus::Missing)
-                        throw Refusal{fromStore(r)};
+            // The generated documents, unaudited, go with the transfer.
+            deleteGenerated(conn, stored->toInt64("InMainId"), stored->toInt64("OutMainId"), deleteFailedText);
             conn.exec(QStringLiteral("DELETE FROM KF_MoveSub WHERE MoveMainID = ?"), {id});
             conn.exec(QStringLiteral("DELETE FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
             tx.commit();
@@ -523,36 +606,45 @@ TransferOutcome deleteTransfer(Connection &conn, qint64 id)
     } catch (const Refusal &r) {
         return r.outcome;
     } catch (const DbError &) {
-        return refused(deleteFailedText);
+        return refused(StockRefusalReason::Failed, deleteFailedText);
     }
     return {};
 }
 
-TransferOutcome auditTransfer(Connection &conn, qint64 id, const TransferContext &ctx)
+StockOutcome auditTransfer(Connection &conn, qint64 id, const TransferContext &ctx)
 {
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), ctx.operatorName, alreadyAuditedText);
     audit.conditions = {{QStringLiteral("ChalkitupMan"), false, auditedOrPostedText}};
-    audit.steps = [&](Connection &c, qint64 transfer) { generate(c, transfer, ctx); };
+    audit.steps = [&](Connection &c, qint64 transfer) {
+        if (!generatedBySave(ctx))
+            generate(c, transfer, ctx);
+        if (ctx.alsoInAudit)
+            ctx.alsoInAudit(c);
+    };
     try {
-        return outcomeOf(changeDocumentState(conn, transferTable, audit, id), TransferStatus::AlreadyAudited);
+        return outcomeOf(changeDocumentState(conn, transferTable, audit, id), StockStatus::AlreadyAudited);
     } catch (const Refusal &r) {
         return r.outcome;
     } catch (const DbError &) {
-        return refused(auditFailedText);
+        return refused(StockRefusalReason::Failed, auditFailedText);
     }
 }
 
-TransferOutcome unauditTransfer(Connection &conn, qint64 id, const TransferContext &ctx)
+StockOutcome unauditTransfer(Connection &conn, qint64 id, const TransferContext &ctx)
 {
     StateTransition unaudit = StateTransition::clearing(QStringLiteral("Checker"), noLongerAuditedText);
     unaudit.conditions = {{QStringLiteral("ChalkitupMan"), false, auditedOrPostedText}};
-    unaudit.steps = [&](Connection &c, qint64 transfer) { ungenerate(c, transfer, ctx); };
+    unaudit.steps = [&](Connection &c, qint64 transfer) {
+        ungenerate(c, transfer, ctx);
+        if (ctx.alsoInUnaudit)
+            ctx.alsoInUnaudit(c);
+    };
     try {
-        return outcomeOf(changeDocumentState(conn, transferTable, unaudit, id), TransferStatus::NotAudited);
+        return outcomeOf(changeDocumentState(conn, transferTable, unaudit, id), StockStatus::NotAudited);
     } catch (const Refusal &r) {
         return r.outcome;
     } catch (const DbError &) {
-        return refused(unauditFailedText);
+        return refused(StockRefusalReason::Failed, unauditFailedText);
     }
 }
 
@@ -562,8 +654,43 @@ QString transferChangeRefusal(Connection &conn, qint64 id)
     const auto stored = storedHeader(conn, id, false, keep);
     if (!stored)
         return QString();
-    const auto why = changeRefusalOf(conn, *stored);
+    const auto why = changeRefusalOf(conn, *stored, false);
     return why ? why->message : QString();
+}
+
+namespace {
+
+// Whether the other generated document of the transfer that names `id` in `own` ("InMainId" or
+// "OutMainId") is audited, its row locked inside a transaction; none when no transfer names it.
+std::optional<bool> partnerAudited(Connection &conn, qint64 id, const char *own, const char *partner)
+{
+    const RecordSet t = conn.query(QStringLiteral("SELECT %1 FROM KF_MoveMain WHERE %2 = ? AND %2 <> 0")
+                                       .arg(QLatin1String(partner), QLatin1String(own)),
+                                   {id}, 1);
+    if (t.isEmpty() || t.first().toInt64(0) == 0)
+        return std::nullopt;
+    const QString sql = QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?");
+    const RecordSet doc = conn.inTransaction() ? conn.lockForUpdate(sql, {t.first().toInt64(0)})
+                                               : conn.query(sql, {t.first().toInt64(0)});
+    if (doc.isEmpty())
+        return std::nullopt;
+    return !doc.first().string(0).trimmed().isEmpty();
+}
+
+} // namespace
+
+QString transferReceiptAuditRefusal(Connection &conn, qint64 receiptId)
+{
+    if (partnerAudited(conn, receiptId, "InMainId", "OutMainId") == false)
+        return QStringLiteral("调拨出库单尚未审核,调拨入库单不能审核!");
+    return {};
+}
+
+QString transferIssueUnauditRefusal(Connection &conn, qint64 issueId)
+{
+    if (partnerAudited(conn, issueId, "OutMainId", "InMainId") == true)
+        return QStringLiteral("调拨入库单已审核,调拨出库单不能弃审!");
+    return {};
 }
 
 namespace {
@@ -575,6 +702,8 @@ StockPolicy generatedKind(const StockPolicy &base, const char *operType)
 {
     StockPolicy k = base;
     k.generatedOperTypes.clear();
+    k.onAudit = nullptr;
+    k.unauditGuard = nullptr;
     k.defaultOperType = QString::fromUtf8(operType);
     k.repeatedMaterials = true;
     k.storeAssiUnits = true;

@@ -198,7 +198,9 @@ QVector<ViewDef> views()
              "s.MArea1, a1.MAreaName AS MAreaName1, s.MArea2, "
              "a2.MAreaName AS MAreaName2, s.GradeCode, s.BatchNum, s.Quan, s.PlanPrice, s.Price, s.PlanMoney, s.EMoney, "
              "s.InvalidDate, s.AssiUnitCode, u.AssiUnitName, s.ConverRate1, s.ConverRate2, s.AssiQuan, s.InOutSubId1, "
-             "s.InOutSubId2, s.GradeCode AS GradeName, COALESCE(m.ispcgl, 0) AS Ispcgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit "
+             "s.InOutSubId2, COALESCE(q.gradename, s.GradeCode) AS GradeName, COALESCE(m.ispcgl, 0) AS Ispcgl, "
+             "COALESCE(m.isbzqgl, 0) AS Isbzqgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, w2.pricemode AS PriceMode2, "
+             "COALESCE(w1.ishqgl, 0) AS ishqgl1, COALESCE(w2.ishqgl, 0) AS ishqgl2 "
              "FROM KF_MoveMain h JOIN KF_MoveSub s ON s.MoveMainID = h.MoveMainID "
              "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
              "LEFT JOIN Gy_Department d1 ON d1.DeptCode = h.DeptCode1 "
@@ -211,7 +213,8 @@ QVector<ViewDef> views()
              "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
              "LEFT JOIN KF_MArea a1 ON a1.MArea = s.MArea1 "
              "LEFT JOIN KF_MArea a2 ON a2.MArea = s.MArea2 "
-             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode")},
+             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
+             "LEFT JOIN qc_grade q ON q.gradecode = s.GradeCode")},
         // One row per transfer request line with its header, the names of its codes and what
         // its warehouses and materials keep (price mode, goods areas, batches, shelf life).
         {QStringLiteral("Kf_V_MoveApplyBill"),
@@ -305,9 +308,21 @@ void transferLayout(Connection &conn)
         {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 1, 0, nullptr},
         {"016", "辅助数量", "AssiQuan", 1000, 1, 9, 1, 1, 0, nullptr},
         {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 1, 0, nullptr},
-        {"018", "质量等级", "GradeCode", 900, 1, 0, 0, 0, 0, nullptr},
+        {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
     };
     stockWindowLayout(conn, "1207", "KF_DBD", "调拨单", 8400, boxes, columns);
+    // The cells with a lookup (F2, the button): the batches in stock of the outgoing warehouse,
+    // the line material's auxiliary units and the quality grades give their code; the expiry
+    // date opens the calendar.
+    const struct {
+        const char *column, *help;
+        int type;
+    } lookups[] = {{"007", "KF_BatchHelp", 0}, {"014", "KF_AssiUnitHelp", 0}, {"018", "KF_GradeHelp", 0},
+                   {"013", nullptr, 1}};
+    for (const auto &l : lookups)
+        conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = ?, Help_Code = ?, HelpReturnValue = 0 "
+                  "WHERE Grid_Code = 'KF_DBD' AND ColIndex = ?",
+                  {l.type, l.help ? QVariant(QString::fromLatin1(l.help)) : QVariant(), QString::fromLatin1(l.column)});
     printLayout(conn, "KF_DBD", "KF_DBD", "调拨单", {0, 1, 2, 3, 4, 5, 8, 9, 12, 11},
                 {"001", "002", "003", "004", "007", "008", "010", "012"}, {"009", "011"});
 }

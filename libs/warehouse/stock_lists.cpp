@@ -332,10 +332,10 @@ DocumentListOptions transferListOptions()
     // The transfer's own delete: refused while it (or a document it generated) is audited or
     // posted, its generated documents left unaudited going with it.
     o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
-        const TransferOutcome r = deleteTransfer(conn, id);
+        const StockOutcome r = deleteTransfer(conn, id);
         if (r.ok())
             return {};
-        if (r.status == TransferStatus::Missing)
+        if (r.status == StockStatus::Missing)
             return {ListDeleteOutcome::Gone, {}};
         if (r.reason == StockRefusalReason::AuditedOrPosted)
             return {ListDeleteOutcome::Refused, QStringLiteral("该调拨单已审核或记帐,不能删除!")};

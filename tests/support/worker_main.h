@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QThread>
+#include <QVector>
 
 #include <cstdio>
 #include <functional>
@@ -87,6 +88,21 @@ inline bool runWorkers(const QList<QStringList> &arguments, int ms, QList<QByteA
         outputs << p->readAllStandardOutput();
     }
     return true;
+}
+
+// The counts the workers printed, one line of `fields` whole numbers each, summed field by
+// field; empty, with the running test failed, when a worker printed another number of them.
+inline QVector<int> summedCounts(const QList<QByteArray> &outputs, int fields)
+{
+    QVector<int> sums(fields, 0);
+    for (const QByteArray &output : outputs) {
+        const QList<QByteArray> counts = output.trimmed().split(' ');
+        if (!QTest::qVerify(counts.size() == fields, "counts.size() == fields", output.constData(), __FILE__, __LINE__))
+            return {};
+        for (int i = 0; i < fields; ++i)
+            sums[i] += counts.at(i).toInt();
+    }
+    return sums;
 }
 
 // Workstations racing to save: starts a copy of this program for each list of

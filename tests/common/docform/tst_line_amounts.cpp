@@ -145,6 +145,52 @@ private slots:
             QCOMPARE(cells.value(it.key()), it.value());
     }
 
+    // A quantity takes its price from the amount and the amount follows the rounded price; a
+    // price without a quantity changes nothing (the transfer's lines, keys "008" quantity, "009"
+    // plan price, "010" price, "011" plan amount, "012" amount, "015"/"016"/"017" rates and
+    // auxiliary quantity; two decimals everywhere).
+    void priceFromAmount_data()
+    {
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<Cells>("before");
+        QTest::addColumn<Cells>("expected");
+        QTest::newRow("amount 100, quantity 3") << "008" << Cells{{"012", "100"}, {"008", "3"}}
+                                                << Cells{{"010", "33.33"}, {"012", "99.99"}};
+        QTest::newRow("price typed before the amount is emptied") << "008" << Cells{{"010", "5"}, {"008", "2"}}
+                                                                  << Cells{{"010", ""}, {"012", ""}};
+        QTest::newRow("quantity 0 keeps the price")
+            << "008" << Cells{{"010", "5"}, {"012", "10"}, {"011", "6"}, {"009", "3"}, {"015", "2"}, {"008", "0"}}
+            << Cells{{"010", "5"}, {"012", "0"}, {"011", ""}, {"016", "0.00"}};
+        QTest::newRow("auxiliary quantity of 12 to 1") << "008" << Cells{{"015", "12"}, {"017", "1"}, {"008", "30"}}
+                                                       << Cells{{"016", "2.50"}};
+        QTest::newRow("quantity of the auxiliary quantity") << "016" << Cells{{"015", "12"}, {"017", "1"}, {"016", "2"}}
+                                                            << Cells{{"008", "24.00"}};
+        QTest::newRow("amount 0 keeps the price") << "012" << Cells{{"010", "5"}, {"008", "2"}, {"012", "0"}}
+                                                  << Cells{{"010", "5"}};
+        QTest::newRow("price while the quantity is 0") << "010" << Cells{{"010", "5"}, {"012", "7"}}
+                                                       << Cells{{"010", "5"}, {"012", "7"}};
+        QTest::newRow("price x quantity") << "010" << Cells{{"010", "2"}, {"008", "4"}} << Cells{{"012", "8.00"}};
+    }
+    void priceFromAmount()
+    {
+        QFETCH(QString, edited);
+        QFETCH(Cells, before);
+        QFETCH(Cells, expected);
+        Cells cells = before;
+        NumberFormats n;
+        n.AmountDecimals = n.PriceDecimals = n.QuantityDecimals = 2;
+        RecalcLineAmounts(edited,
+                          {[&](const QString& key) { return cells.value(key); },
+                           [&](const QString& key, const QString& t) { cells[key] = t; }},
+                          n,
+                          {.price = QStringLiteral("010"), .amount = QStringLiteral("012"),
+                           .quantity = QStringLiteral("008"), .planPrice = QStringLiteral("009"),
+                           .planAmount = QStringLiteral("011")},
+                          {.rateRewritesPlanAmount = false, .priceFromAmount = true});
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QCOMPARE(cells.value(it.key()), it.value());
+    }
+
     // The amount lasts (the issue request): the edits in order on the request's keys (price
     // "006", amount "007", quantity "005", auxiliary quantity "011", rates "012" and "013"), the
     // cells afterwards; amount, price and quantity 2 decimals.

@@ -1,7 +1,7 @@
 // The transfer window driven as a clerk drives it, on a fresh account set: a transfer typed into
-// the boxes and cells, saved, audited (stock leaves the outgoing warehouse and enters the
-// incoming one through the generated issue and receipt), refused to change while audited,
-// unaudited (stock back) and deleted.
+// the boxes and cells, saved, audited (the generated issue and receipt written unaudited; stock
+// moves only by their own audits), refused to change while audited, refused to unaudit while a
+// generated document is audited, unaudited and deleted.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,6 +11,7 @@
 #include "common/docform/kf_frm_other_stock.h"
 #include "common/frame/library_frame.h"
 #include "common/layout/header_box_panel.h"
+#include "common/stock/stock_store.h"
 #include "common/controls/ftextbox.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -27,6 +28,31 @@ using test::typeCell;
 namespace {
 
 const QString kDate = QStringLiteral("2026-05-20");
+
+// Types "key=text" cells into line `row` in order; "!key=text" writes the cell without a check,
+// "down" leaves the line.
+void typeAll(KF_FrmDBD& f, int row, const QStringList& typed)
+{
+    for (const QString& t : typed) {
+        if (t == QLatin1String("down")) {
+            QTest::keyClick(&f.lines(), Qt::Key_Down);
+            continue;
+        }
+        const int eq = t.indexOf(QLatin1Char('='));
+        const QString k = t.left(eq), text = t.mid(eq + 1);
+        if (k.startsWith(QLatin1Char('!')))
+            f.setCell(row, k.mid(1), text);
+        else
+            typeCell(f, row, k, text);
+    }
+}
+
+void closeUnsaved(KF_FrmDBD& f)
+{
+    TestDialogScript closing;
+    closing.message(QStringLiteral("单据尚未保存"));
+    f.close();
+}
 
 template <typename Form>
 void save(Form& f, const QString& message)
@@ -53,6 +79,18 @@ class TstTransferForm : public QObject, public test::StockWindowFixture
     {
         return conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE OperType IN ('调拨出库', '调拨入库')").toInt();
     }
+    // A new transfer out of "01" (into "02" with `incoming`), the auxiliary-unit columns the
+    // layout hides shown for typing.
+    std::unique_ptr<KF_FrmDBD> openTyping(bool incoming)
+    {
+        auto f = test::openEntryForm<KF_FrmDBD>(*frame, 1100, 600);
+        typeBox(*f, KF_FrmDBD::WhOutBox, QStringLiteral("01"));
+        if (incoming)
+            typeBox(*f, KF_FrmDBD::WhInBox, QStringLiteral("02"));
+        for (const char* k : {"014", "015", "016", "017"})
+            f->lines().setColHidden(f->lines().findColumn(QString::fromLatin1(k)), false);
+        return f;
+    }
 
 private slots:
     void initTestCase()
@@ -71,6 +109,22 @@ private slots:
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
                    "isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, 'A4', ?, 1, 0, 0, 0, 0, 0, 0)",
                    {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m), QStringLiteral("张")});
+        // Kept by batch, by shelf life, with an auxiliary unit (3 to 2), by grade.
+        const struct {
+            const char *code, *flag;
+        } kept[] = {{"M3", "ispcgl"}, {"M4", "isbzqgl"}, {"M5", "IsAssiUnit"}, {"M6", "IsGrade"}};
+        for (const auto& k : kept)
+            c.exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, "
+                                  "ispcgl, isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, 'A4', ?, 1, 0, 0, 0, 0, "
+                                  "0, 0)"),
+                   {QString::fromLatin1(k.code), QStringLiteral("物料") + QString::fromLatin1(k.code), QStringLiteral("张")});
+        for (const auto& k : kept)
+            c.exec(QStringLiteral("UPDATE Gy_Material SET %1 = 1 WHERE MNumber = ?").arg(QLatin1String(k.flag)),
+                   {QString::fromLatin1(k.code)});
+        c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
+               "VALUES ('M5', 'BX', ?, 3, 2, 0)",
+               {QStringLiteral("箱")});
+        c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('A', ?)", {QStringLiteral("一等")});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
     void cleanupTestCase() { closeStockWindows(); }
@@ -124,10 +178,32 @@ private slots:
         QVERIFY(f->press(QStringLiteral("shsh")));
         QCOMPARE(f->header().text(KF_FrmDBD::AuditorBox), QStringLiteral("张三"));
         QCOMPARE(generated(), 2);
+        QCOMPARE(stock("01", "M1"), 10.0);
+        QCOMPARE(stock("02", "M1"), 0.0);
+        test::keepShot(*f, QStringLiteral("transfer_audited"));
+        // The generated documents audited as other issue and receipt: the stock moves, and the
+        // transfer is no longer unaudited.
+        StockContext sc;
+        sc.options.KF_Check = 1;
+        sc.operatorName = QStringLiteral("库管.李四");
+        sc.accYear = 2026;
+        sc.accPeriod = 5;
+        const qint64 receipt = conn->scalar("SELECT InMainId FROM KF_MoveMain WHERE MoveMainID = ?", {id}).toLongLong();
+        const qint64 issue = conn->scalar("SELECT OutMainId FROM KF_MoveMain WHERE MoveMainID = ?", {id}).toLongLong();
+        QVERIFY(auditStockDocument(*conn, otherIssuePolicy(), issue, sc).ok());
+        QVERIFY(auditStockDocument(*conn, otherReceiptPolicy(), receipt, sc).ok());
         QCOMPARE(stock("01", "M1"), 6.0);
         QCOMPARE(stock("02", "M1"), 4.0);
         QCOMPARE(stock("02", "M2"), 3.0);
-        test::keepShot(*f, QStringLiteral("transfer_audited"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该单据的系统生成单据已审核,不能修改或删除!"));
+            QVERIFY(f->press(QStringLiteral("shqs")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->header().text(KF_FrmDBD::AuditorBox), QStringLiteral("张三"));
+        QVERIFY(unauditStockDocument(*conn, otherReceiptPolicy(), receipt, sc).ok());
+        QVERIFY(unauditStockDocument(*conn, otherIssuePolicy(), issue, sc).ok());
         {
             TestDialogScript script;
             script.message(QStringLiteral("该单据已审核或记帐,不能修改或删除!"));
@@ -147,6 +223,124 @@ private slots:
         }
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM KF_MoveMain").toInt(), 0);
         QVERIFY(f->close());
+    }
+
+    // The checks of a typed cell and of a line left: the message and the cell the editor opens
+    // on to correct. "!key=text" is written without a check, "down" leaves the line. The stock
+    // of the outgoing warehouse "01" is what the first test left there (M1: 10).
+    void cellRules_data()
+    {
+        QTest::addColumn<QStringList>("typed");   // in typing order; the last one is refused
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("fixAt");
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QTest::newRow("unknown material") << QStringList{"001=ZZ"} << "此物料编码不存在!" << "001";
+        QTest::newRow("quantity above the stock") << QStringList{"001=M1", "008=11"}
+                                                  << "您要出库的数量大于现存量,现存量为:10" << "008";
+        QTest::newRow("negative quantity, positive amount") << QStringList{"001=M1", "!012=100", "008=-5"}
+                                                            << "金额为正值,数量不允许为负值!" << "008";
+        QTest::newRow("positive quantity, negative amount") << QStringList{"001=M1", "!008=5", "012=-100"}
+                                                            << "数量为正值,金额不允许为负值!" << "012";
+        QTest::newRow("expiry before the login date") << QStringList{"001=M4", "013=2026-05-19"}
+                                                      << "失效日期不能小于系统登录日期!" << "013";
+        QTest::newRow("expiry not a date") << QStringList{"001=M4", "013=2026-13-45"}
+                                           << QStringLiteral("日期格式不正确!(格式:") + today + QStringLiteral(")") << "013";
+        QTest::newRow("batch before the material") << QStringList{"007=B1"} << "请先输入物料!" << "001";
+        QTest::newRow("quantity before the batch") << QStringList{"001=M3", "008=1"} << "请先输入批号!" << "007";
+        QTest::newRow("unknown batch") << QStringList{"001=M3", "007=ZZ"} << "此批号不存在!" << "007";
+        QTest::newRow("unknown auxiliary unit") << QStringList{"001=M5", "014=Q"} << "此辅单位不存在!" << "014";
+        QTest::newRow("auxiliary quantity without unit") << QStringList{"001=M1", "016=3"} << "请输入辅助计量单位!"
+                                                         << "014";
+        QTest::newRow("unknown grade") << QStringList{"001=M1", "018=Z"} << "此质量等级不存在!" << "018";
+        QTest::newRow("batch missing when the line is left") << QStringList{"001=M3", "down"}
+                                                             << "此物料是批次管理，批号不能为空!" << "007";
+        QTest::newRow("grade missing when the line is left") << QStringList{"001=M6", "!008=1", "down"}
+                                                             << "此物料需要等级管理，质量等级不能为空!" << "018";
+        QTest::newRow("unit missing when the line is left") << QStringList{"001=M5", "!008=1", "down"}
+                                                            << "辅助计量单位不能为空!" << "014";
+    }
+    void cellRules()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, fixAt);
+        frame->stockOptions().KF_Batch = 1;
+        frame->stockOptions().KF_Quan = 1;
+        frame->stockOptions().AssiUnit = 1;
+        auto f = openTyping(true);
+        const int row = f->lines().fixedRows();
+        TestDialogScript script;
+        script.message(message);
+        typeAll(*f, row, typed);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(f->lines().row(), row);
+        QCOMPARE(f->lines().col(), f->lines().findColumn(fixAt));
+        closeUnsaved(*f);
+    }
+
+    // What an accepted cell completes: the cells expected afterwards.
+    void cellsCompleted_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("expected");   // "key=text"
+        QTest::newRow("material") << QStringList{"001=M1"} << QStringList{"001=M1", "002=物料M1", "004=张"};
+        QTest::newRow("amount 100, then quantity 3") << QStringList{"001=M1", "012=100", "008=3"}
+                                                     << QStringList{"010=33.33", "012=99.99"};
+        QTest::newRow("auxiliary unit 3 to 2 on 10") << QStringList{"001=M5", "!008=10", "014=BX"}
+                                                     << QStringList{"014=箱", "015=3", "017=2", "016=6.66666666666667"};
+        QTest::newRow("grade shown by its name") << QStringList{"001=M1", "!008=1", "018=A"} << QStringList{"018=一等"};
+        QTest::newRow("expiry of a material without shelf life") << QStringList{"001=M1", "013=2026-05-19"}
+                                                                 << QStringList{"013="};
+    }
+    void cellsCompleted()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, expected);
+        frame->stockOptions().KF_Quan = 1;
+        frame->stockOptions().AssiUnit = 1;
+        frame->stockOptions().KF_Allow = 1;
+        auto f = openTyping(false);
+        const int row = f->lines().fixedRows();
+        typeAll(*f, row, typed);
+        for (const QString& e : expected) {
+            const QStringList kv = e.split(QLatin1Char('='));
+            QCOMPARE(f->cell(row, kv[0]), kv.value(1));
+        }
+        closeUnsaved(*f);
+    }
+
+    // A warehouse box applied: the plan price and amount columns follow the warehouse applied
+    // last, the transfer's price mode (and print template) the incoming one, a plan-priced
+    // transfer takes the material's plan price, and that side's goods areas are emptied.
+    void warehousesApplied()
+    {
+        Connection& c = *conn;
+        c.exec("UPDATE Gy_Warehouse SET PriceMode = ? WHERE WhCode = '02'", {QStringLiteral(" 计划价法 ")});
+        c.exec("UPDATE Gy_Material SET planprice = 1.5 WHERE MNumber = 'M1'");
+        auto f = test::openEntryForm<KF_FrmDBD>(*frame, 1100, 600);
+        LineGrid& g = f->lines();
+        const int row = g.fixedRows();
+        typeBox(*f, KF_FrmDBD::WhInBox, QStringLiteral("车间库"));
+        QCOMPARE(f->priceMode(), QStringLiteral("计划价法"));
+        QVERIFY(!g.colHidden(g.findColumn(QStringLiteral("009"))));
+        QVERIFY(!g.colHidden(g.findColumn(QStringLiteral("011"))));
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("1.5"));
+        f->setCell(row, QStringLiteral("005"), QStringLiteral("A区"));
+        g.setTextMatrix(row, KF_FrmDBD::AreaOutCode, QStringLiteral("A1"));
+        f->setCell(row, QStringLiteral("006"), QStringLiteral("B区"));
+        g.setTextMatrix(row, KF_FrmDBD::AreaInCode, QStringLiteral("B1"));
+        typeBox(*f, KF_FrmDBD::WhOutBox, QStringLiteral("01"));
+        QVERIFY(g.colHidden(g.findColumn(QStringLiteral("009"))));
+        QVERIFY(g.colHidden(g.findColumn(QStringLiteral("011"))));
+        QCOMPARE(f->priceMode(), QStringLiteral("计划价法"));
+        QCOMPARE(cell(*f, row, "005"), QString());
+        QCOMPARE(g.textMatrix(row, KF_FrmDBD::AreaOutCode), QString());
+        QCOMPARE(cell(*f, row, "006"), QStringLiteral("B区"));
+        QCOMPARE(g.textMatrix(row, KF_FrmDBD::AreaInCode), QStringLiteral("B1"));
+        closeUnsaved(*f);
+        c.exec("UPDATE Gy_Warehouse SET PriceMode = NULL");
+        c.exec("UPDATE Gy_Material SET planprice = 0");
     }
 
     // A transfer request's number typed short is completed by the requests' rule; the checked

@@ -341,14 +341,10 @@ private slots:
         QList<QByteArray> outputs;
         if (!test::runWorkers(workers, 600000, outputs))
             return;
-        int done = 0;
-        for (const QByteArray &output : outputs) {
-            const QList<QByteArray> counts = output.trimmed().split(' ');
-            QCOMPARE(counts.size(), 4);
-            done += counts.at(0).toInt();
-            QCOMPARE(counts.at(3).toInt(), 0);
-        }
-        QVERIFY(done > 0);
+        const QVector<int> counts = test::summedCounts(outputs, 4);
+        QVERIFY(!counts.isEmpty());
+        QVERIFY(counts.at(0) > 0);
+        QCOMPARE(counts.at(3), 0);
         verifyStockMatchesAuditedDocuments();
     }
 
