@@ -56,6 +56,7 @@ StockLineRules receiptLineRules(const StockFormOptions& o, const StockFormMap& m
     r.unitFlagClearedWithMaterial = true;
     r.dueKey = key("007");
     r.overDue = QStringLiteral("实收数量不能大于应收数量!");
+    r.zeroDueLimits = true;
     return r;
 }
 
@@ -78,7 +79,6 @@ StockStoreFormKind KF_FrmStockIn::receiptKind()
     k.emptyNoticeRestarts = true;
     k.planColumnsOfStored = true;
     k.noticeFixesSupplier = true;
-    k.requiredCellBare = true;
     return k;
 }
 

@@ -584,13 +584,10 @@ StockContext StockStoreForm::context()
     // The layout's required cells of line n (from 1), said as the kind says its lines.
     const bool own = kind_.own != nullptr;
     const bool filledOnly = own && kind_.own->filledCellsOnly;
-    const bool bare = kind_.requiredCellBare;
-    ctx.lineRefusal = [this, own, filledOnly, bare](const StockLine&, int n) -> std::optional<StockOutcome> {
+    ctx.lineRefusal = [this, own, filledOnly](const StockLine&, int n) -> std::optional<StockOutcome> {
         const std::optional<MissingCell> missing = requiredCellMissingIn(lines().fixedRows() + n - 1, filledOnly);
         if (!missing)
             return std::nullopt;
-        if (bare)
-            return stockCellRefusal(n, missing->key, missing->message);
         if (own)
             return stockCellRefusal(n, missing->key, QStringLiteral("(第 %1 条单据分录)-%2").arg(n).arg(missing->message));
         return stockLineRefused(n, missing->key, missing->message);
@@ -1013,8 +1010,10 @@ StockStoreForm::StepResult StockStoreForm::runStep(CellStep step, int row, int c
 StockStoreForm::StepResult StockStoreForm::withinDue(int row, const QString& text)
 {
     const StockLineRules& r = kind_.rules;
-    const double due = Val(cell(row, r.dueKey).trimmed());
-    if (due == 0 || Val(text) <= due || (r.exceedOption && frame().stockOptions().KF_Exceed == 1))
+    const QString dueText = cell(row, r.dueKey).trimmed();
+    const double due = Val(dueText);
+    const bool limited = r.zeroDueLimits ? !dueText.isEmpty() : due != 0;
+    if (!limited || Val(text) <= due || (r.exceedOption && frame().stockOptions().KF_Exceed == 1))
         return StepResult::Next;
     fail(row, r.overDue, formOptions().lineKeys.quantity);
     return StepResult::Refused;

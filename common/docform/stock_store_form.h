@@ -178,11 +178,13 @@ struct StockLineRules {
     bool expiryShown = true;
     // A material taken sets the price to its average purchase price (when it has one).
     bool averagePrice = false;
-    // QuantityWithinDue: the cell of the due quantity (a due of 0 sets no limit), the refusal,
-    // and whether the option KF_Exceed lets a quantity go above it.
+    // QuantityWithinDue: the cell of the due quantity (an empty one or one of 0 sets no limit),
+    // the refusal, and whether the option KF_Exceed lets a quantity go above it.
     QString dueKey;
     QString overDue;
     bool exceedOption = false;
+    // Only an empty due cell sets no limit: a due of 0 allows no quantity above 0.
+    bool zeroDueLimits = false;
     // A red document's quantities are warned of against the stock levels too.
     bool levelOnRed = true;
     // A material taken empties the batch, expiry and grade cells (false: those it does not
@@ -232,9 +234,6 @@ struct StockStoreFormKind {
     bool planColumnsOfStored = false;
     // A document made from a notice keeps its supplier in a modify.
     bool noticeFixesSupplier = false;
-    // A line cell the layout requires, refused at the save: said as "(第 n 行分录)-<its message>"
-    // by default, as its message alone with `requiredCellBare`.
-    bool requiredCellBare = false;
     // The print template of every document of the kind (empty: that of the warehouse's price mode).
     QString printTemplate;
 };

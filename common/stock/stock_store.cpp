@@ -167,11 +167,11 @@ std::optional<StockOutcome> lineRefusal(Connection &conn, const StockPolicy &kin
 {
     const StockColumns &c = kind.columns;
     const StockOptions &o = ctx.options;
-    if (kind.materialRequired && l.material.trimmed().isEmpty())
-        return stockLineRefused(n, c.material, QStringLiteral("物料编码不能为空!"));
     for (int j = 0; j < doc.lines.size() && !kind.repeatedMaterials; ++j)
         if (j != n - 1 && doc.lines.at(j).material == l.material)
             return stockLineRefused(n, c.material, QStringLiteral("物料编码重复!"));
+    if (kind.materialRequired && l.material.trimmed().isEmpty())
+        return stockLineRefused(n, c.material, QStringLiteral("物料编码不能为空!"));
     if (ctx.lineRules)
         if (const auto rule = ctx.lineRules(l))
             return stockLineRefused(n, rule->first, rule->second);

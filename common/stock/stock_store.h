@@ -228,7 +228,7 @@ struct StockPolicy {
     // Columns of Gy_InOutSub the kind writes besides the store's, from StockLine::extra (a line
     // with fewer values writes Null for the rest), and read back into it by the load.
     QStringList lineColumns;
-    // A line without a material code is refused before any other check of the line.
+    // A line without a material code is refused after the duplicate test, before the other checks.
     bool materialRequired = false;
     // The auxiliary cells are checked (unit, rates) on lines of materials that keep them.
     bool checkAssiUnits = true;
