@@ -18,6 +18,7 @@ StockStoreFormKind KF_FrmOtherIn::otherInKind()
     k.rules = receiptRules(k.options, k.map);
     k.newOperType = QStringLiteral("其它入库");
     k.operationKindBeforeDelete = true;
+    k.planColumnsOfStored = true;
     return k;
 }
 
@@ -43,6 +44,7 @@ StockStoreFormKind KF_FrmOtherOut::otherOutKind()
     k.rules.amounts.amountDroppedWithoutPrice = true;
     k.newOperType = QStringLiteral("其它出库");
     k.operationKindBeforeDelete = true;
+    k.planColumnsOfStored = true;
     return k;
 }
 

@@ -67,14 +67,18 @@ const StoredLineField kReceiptLines[] = {
     {"003", "Model", StoredLineField::Always},     {"004", "PrimaryUnitName", StoredLineField::Always},
     {"007", "FactReceiptQuan", StoredLineField::Signed}, {"008", "Price", StoredLineField::NotZero},
     {"009", "EMoney", StoredLineField::Signed},    {"011", "PlanPrice", StoredLineField::NotZero},
-    {"012", "PlanMoney", StoredLineField::Signed},
+    {"012", "PlanMoney", StoredLineField::Signed}, {"013", "AssiUnitName", StoredLineField::Always},
+    {"014", "ConverRate1", StoredLineField::NotZero}, {"015", "AssiReceiptQuan", StoredLineField::Signed},
+    {"016", "ConverRate2", StoredLineField::NotZero},
 };
 const StoredLineField kIssueLines[] = {
     {"001", "MNumber", StoredLineField::Always},   {"002", "MName", StoredLineField::Always},
     {"003", "Model", StoredLineField::Always},     {"004", "PrimaryUnitName", StoredLineField::Always},
     {"007", "FactIssueQuan", StoredLineField::Signed}, {"008", "Price", StoredLineField::NotZero},
     {"009", "IssueMoney", StoredLineField::Signed}, {"011", "PlanPrice", StoredLineField::NotZero},
-    {"012", "PlanMoney", StoredLineField::Signed},
+    {"012", "PlanMoney", StoredLineField::Signed}, {"013", "ConverRate2", StoredLineField::NotZero},
+    {"014", "AssiUnitName", StoredLineField::Always}, {"015", "ConverRate1", StoredLineField::NotZero},
+    {"016", "AssiIssueQuan", StoredLineField::Signed},
 };
 
 QString key(const char* k)
@@ -558,7 +562,10 @@ StockDocument StockStoreForm::documentFromForm()
         l.expiry = parseDateText(cell(row, m.expiry).trimmed()).value_or(QDate());
         l.grade = coded ? g.textMatrix(row, codes().gradeCode).trimmed() : QString();
         l.gradeName = cell(row, m.grade);
-        l.assiUnit = cell(row, k.assiUnit).trimmed();
+        // The unit's code while its cell shows a unit (the cell holds its name or what was typed).
+        l.assiUnitName = cell(row, k.assiUnit).trimmed();
+        l.assiUnit = !coded ? l.assiUnitName
+                            : l.assiUnitName.isEmpty() ? QString() : g.textMatrix(row, codes().assiUnitCode).trimmed();
         l.rate1 = num(k.rate1);
         l.rate2 = num(k.rate2);
         l.assiQuantity = num(k.assiQuantity);

@@ -938,6 +938,12 @@ StockPolicy kindOf(const char *billCode, StockFamily family, const char *assiUni
 
 } // namespace
 
+void storeLineAssiUnits(StockPolicy &kind)
+{
+    kind.storeAssiUnits = true;
+    kind.assiUnitsNullWithoutUnit = true;
+}
+
 const StockPolicy &otherReceiptPolicy()
 {
     static const StockPolicy p = [] {
@@ -945,6 +951,7 @@ const StockPolicy &otherReceiptPolicy()
         k.generatedOperTypes = {QStringLiteral("调拨入库"), QStringLiteral("盘盈入库")};
         k.settlementGuard = true;
         k.keepOperBillNumWhenEmpty = true;
+        storeLineAssiUnits(k);
         return k;
     }();
     return p;
@@ -955,6 +962,7 @@ const StockPolicy &otherIssuePolicy()
     static const StockPolicy p = [] {
         StockPolicy k = kindOf("1206", StockFamily::Issue, "014", "015", "013");
         k.generatedOperTypes = {QStringLiteral("调拨出库"), QStringLiteral("盘亏出库")};
+        storeLineAssiUnits(k);
         return k;
     }();
     return p;

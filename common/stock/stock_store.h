@@ -363,6 +363,11 @@ QString stockUnauditRefusal(Connection &conn, const StockPolicy &kind, qint64 id
 // An operation kind only the system makes (KF_Operation.useFlag): "该单据由系统生成,不允许修改或删除!".
 QString systemOperationRefusal(Connection &conn, const QString &operType);
 
+// A kind whose lines keep the auxiliary unit the stock position is looked up by: the unit's
+// code, rates and quantity are stored (all Null on a line without a unit), so that the audit
+// posts and checks the stock of the same position the window's cell check read.
+void storeLineAssiUnits(StockPolicy &kind);
+
 // The kinds configured on the store.
 const StockPolicy &otherReceiptPolicy();   // 1203 其它入库单
 const StockPolicy &otherIssuePolicy();     // 1206 其它出库单

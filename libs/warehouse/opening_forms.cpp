@@ -20,7 +20,12 @@ const StoredLineField kNoticeReceiptLines[] = {
     {"011", "FactReceiptQuan", StoredLineField::Signed}, {"008", "Price", StoredLineField::NotZero},
     {"009", "EMoney", StoredLineField::Signed},          {"012", "PlanPrice", StoredLineField::NotZero},
     {"013", "PlanMoney", StoredLineField::Signed},
+    // The consignment receipt's auxiliary unit, rates and quantity.
+    {"014", "AssiUnitName", StoredLineField::Always},    {"015", "ConverRate1", StoredLineField::NotZero},
+    {"016", "AssiReceiptQuan", StoredLineField::Signed}, {"017", "ConverRate2", StoredLineField::NotZero},
 };
+// The cells both kinds made from a notice show.
+constexpr std::size_t kNoticeReceiptShared = 9;
 
 // The boxes of the receipts made from a notice: the source notice (its number shown, its id
 // kept), supplier, transport way and carrier besides the store's.
@@ -60,7 +65,8 @@ StockStoreFormKind noticeReceiptKind(const StockPolicy& policy, const char* view
     k.options.lineKeys.quantity = QStringLiteral("011");
     k.options.lineKeys.planPrice = QStringLiteral("012");
     k.options.lineKeys.planAmount = QStringLiteral("013");
-    k.lineFields = kNoticeReceiptLines;
+    k.lineFields = std::span<const StoredLineField>(kNoticeReceiptLines).first(kNoticeReceiptShared);
+    k.planColumnsOfStored = true;
     return k;
 }
 
@@ -132,6 +138,7 @@ StockStoreFormKind Kf_Consignment::consignmentKind()
     k.options.lineKeys.assiQuantity = QStringLiteral("016");
     k.options.lineKeys.rate2 = QStringLiteral("017");
     k.map.grade = QStringLiteral("018");
+    k.lineFields = kNoticeReceiptLines;
     k.map.extraCells = {{QStringLiteral("007"), "QuanReceipt"}, {QStringLiteral("019"), "OutGasQuan", false}};
     // From the notice: also department and person, prices, expiry, auxiliary units and grade.
     NoticeFillKeys fill;
