@@ -239,21 +239,29 @@ WarehouseRecord StockEntryForm::warehouseChosen(QString& last)
     const WarehouseRecord w = acceptWarehouse();
     if (w.found)
         setPriceMode(w.priceMode);
+    if (w.frozen || warehouseCode() != last)
+        emptyLineAreas();
     if (w.frozen)
         return w;
-    if (warehouseCode() != last && areaCol >= 0) {
-        for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
-            grid.setTextMatrix(row, areaCol, QString());
-            grid.setTextMatrix(row, stockOptions_.stockColumns.areaCode, QString());
-        }
-    }
     last = warehouseCode();
-    if (areaCol >= 0)
+    if (areaCol >= 0 && (w.found || frame().stockOptions().KF_Area != 1))
         grid.setColHidden(areaCol, !(frame().stockOptions().KF_Area == 1 && w.areas));
     grid.placeSumGrid();
     grid.updateSums();
     showNextNumber();
     return w;
+}
+
+void StockEntryForm::emptyLineAreas()
+{
+    LineGrid& grid = lines();
+    const int areaCol = stockOptions_.stockLines ? grid.findColumn(QStringLiteral("005")) : -1;
+    if (areaCol < 0)
+        return;
+    for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
+        grid.setTextMatrix(row, areaCol, QString());
+        grid.setTextMatrix(row, stockOptions_.stockColumns.areaCode, QString());
+    }
 }
 
 void StockEntryForm::showNextNumber()
@@ -266,7 +274,7 @@ void StockEntryForm::showNextNumber()
 
 // ------------------------------------------------------------------ stock of a line
 
-void StockEntryForm::fillLineMaterial(int row, const Row& m, const QDate& documentDate)
+void StockEntryForm::fillLineMaterial(int row, const Row& m, const QDate& documentDate, bool unitWithoutOption)
 {
     LineGrid& grid = lines();
     const StockFormOptions::StockCodeColumns& c = stockOptions_.stockColumns;
@@ -274,7 +282,7 @@ void StockEntryForm::fillLineMaterial(int row, const Row& m, const QDate& docume
     const LineAmountKeys& k = stockOptions_.lineKeys;
     Connection& conn = connection();
     const QString material = m.string("MNumber").trimmed();
-    if (o.AssiUnit == 1) {
+    if (o.AssiUnit == 1 || unitWithoutOption) {
         const RecordSet u = conn.query(
             QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
                            "WHERE mnumber = ? AND DefaultFlag = 1"),
@@ -311,7 +319,8 @@ std::optional<CellRefusal> StockEntryForm::takeAssiUnit(int row, const QString& 
     return takeAssiUnit(row, text, LineRuleTexts{}.assiUnitUnknown);
 }
 
-std::optional<CellRefusal> StockEntryForm::takeAssiUnit(int row, const QString& text, const QString& unknownText)
+std::optional<CellRefusal> StockEntryForm::takeAssiUnit(int row, const QString& text, const QString& unknownText,
+                                                        bool nameShown)
 {
     LineGrid& grid = lines();
     const LineAmountKeys& k = stockOptions_.lineKeys;
@@ -325,11 +334,13 @@ std::optional<CellRefusal> StockEntryForm::takeAssiUnit(int row, const QString& 
     if (material.isEmpty())
         return CellRefusal{QStringLiteral("请输入物料!"), QStringLiteral("001")};
     const RecordSet rs = connection().query(
-        QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+        QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
                        "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
         {material, text, text}, 1);
     if (rs.isEmpty())
         return CellRefusal{unknownText, k.assiUnit};
+    if (nameShown)
+        setCell(row, k.assiUnit, rs.first().string("AssiUnitName").trimmed());
     grid.setTextMatrix(row, stockOptions_.stockColumns.assiUnitCode, rs.first().string("AssiUnitCode").trimmed());
     setCell(row, k.rate1, rs.first().string("ConverRate1").trimmed());
     setCell(row, k.rate2, rs.first().string("ConverRate2").trimmed());

@@ -252,8 +252,16 @@ bool StockStoreForm::showDocument(qint64 id)
     const std::span<const StoredLineField> cells = !kind_.lineFields.empty() ? kind_.lineFields
                                                    : receipt()                ? std::span<const StoredLineField>(kReceiptLines)
                                                                               : std::span<const StoredLineField>(kIssueLines);
+    // A kind whose material shows the lot columns shows every stored batch and expiry date,
+    // and the columns as the loaded lines need them.
+    const bool lotColumns = kind_.rules.cells.value(key("001")).contains(CellStep::LotColumns);
     for (const Row& r : rs) {
         const int row = appendStoredLine(r, shownCodes, cells, red);
+        if (lotColumns) {
+            setCell(row, m.batch, r.string("BatchNum").trimmed());
+            if (!r.isNull("InvalidDate"))
+                setCell(row, m.expiry, r.date("InvalidDate").toString(QStringLiteral("yyyy-MM-dd")));
+        }
         if (!m.grade.isEmpty())
             showStoredGrade(row, r, m.grade);
         for (const StockExtraCell& c : m.extraCells) {
@@ -274,6 +282,9 @@ bool StockStoreForm::showDocument(qint64 id)
             setCell(row, kind_.shelfLifeTextKey, flagText(Val(r.string("Isbzqgl").trimmed()) == 1 || r.toBool("Isbzqgl")));
     }
     hideExpiryWhereNotShown();
+    if (lotColumns)
+        for (int row = grid.fixedRows(); row < grid.rows() && grid.textMatrix(row, 0) == QLatin1String("*"); ++row)
+            showLotColumns(row);
     if (kind_.planColumnsOfStored)
         showPlanColumns(priceMode());
     return true;
@@ -410,6 +421,13 @@ void StockStoreForm::refreshPlanPrices()
     grid.updateSums();
 }
 
+// Storage areas belong to a warehouse: every change of the warehouse box empties them.
+void StockStoreForm::headerChanged(int box)
+{
+    if (box == kind_.map.warehouse)
+        emptyLineAreas();
+}
+
 // A notice number typed short is completed by the kind's numbering rule; a notice's own number
 // stays as typed.
 void StockStoreForm::headerLeaving(int box)
@@ -521,7 +539,9 @@ StockDocument StockStoreForm::documentFromForm()
     if (m.invoice >= 0)
         setReceiptInvoice(d, boxTag(m.invoice).toLongLong(), boxText(m.invoice), boxCode(m.supplier));
     else if (m.supplier >= 0)
-        d.extra.append({QStringLiteral("SupplierCode"), boxText(m.supplier).isEmpty() ? QVariant() : QVariant(boxTag(m.supplier))});
+        d.extra.append({QStringLiteral("SupplierCode"), !boxText(m.supplier).isEmpty() ? QVariant(boxTag(m.supplier))
+                                                        : m.supplierEmptyText       ? QVariant(QString())
+                                                                                    : QVariant()});
     if (m.notice >= 0) {
         const qint64 notice = boxText(m.notice).isEmpty() ? 0 : boxTag(m.notice).toLongLong();
         d.extra.append({QStringLiteral("ReceiptID"), notice == 0 ? QVariant() : QVariant(notice)});
@@ -573,6 +593,8 @@ StockDocument StockStoreForm::documentFromForm()
             if (c.text) {
                 const QString t = cell(row, c.key).trimmed();
                 l.extra << (t.isEmpty() ? QVariant() : QVariant(t));
+            } else if (c.nullWhenZero && num(c.key) == 0) {
+                l.extra << QVariant();
             } else {
                 l.extra << num(c.key) * (d.red && c.signedValue ? -1 : 1);
             }
@@ -818,6 +840,8 @@ StockStoreForm::StepResult StockStoreForm::materialStep(int row, const QString& 
             lines().setTextMatrix(row, codes().assiUnitCode, QString());
         if (r.unitFlagClearedWithMaterial)
             lines().setTextMatrix(row, codes().assiUnitFlag, QString());
+        if (r.emptiedMaterialFollowUp)
+            afterMaterial(row);
         return StepResult::Next;
     }
     LineRuleContext ctx = ruleContext();
@@ -827,24 +851,37 @@ StockStoreForm::StepResult StockStoreForm::materialStep(int row, const QString& 
         typed.material = text;
         return refuse(row, materialKnown(ctx, typed, r.material));
     }
-    fillLineMaterial(row, m.first(), ctx.date);
+    fillLineMaterial(row, m.first(), ctx.date, r.defaultUnitWithoutOption);
     if (r.averagePrice && m.first().toDouble("avgpurprice") != 0)
         setCell(row, kind_.map.price, numberText(m.first().toDouble("avgpurprice")));
     if (!kind_.shelfLifeTextKey.isEmpty())
         setCell(row, kind_.shelfLifeTextKey, flagText(m.first().toBool("isbzqgl")));
     if (!r.expiryShown || r.materialEmptiesLotCells)
         setCell(row, kind_.map.expiry, QString());
-    const StockOptions& o = frame().stockOptions();
-    if (!kind_.map.batch.isEmpty() && (r.materialEmptiesLotCells || (o.KF_Batch == 1 && !flagOn(row, codes().batchFlag))))
-        setCell(row, kind_.map.batch, QString());
     if (r.materialEmptiesLotCells) {
+        setCell(row, kind_.map.batch, QString());
         setCell(row, kind_.map.grade, QString());
         lines().setTextMatrix(row, GradeCode, QString());
     }
+    afterMaterial(row);
+    return StepResult::Next;
+}
+
+// After the material cell, taken or emptied: a plan price or amount of 0 shows empty, and the
+// batch and expiry date go where the line's material flags say it keeps none.
+void StockStoreForm::afterMaterial(int row)
+{
     for (const QString& k : {formOptions().lineKeys.planPrice, formOptions().lineKeys.planAmount})
         if (Val(cell(row, k).trimmed()) == 0)
             setCell(row, k, QString());
-    return StepResult::Next;
+    const StockOptions& o = frame().stockOptions();
+    auto keepsNone = [&](int flagColumn) {
+        return !lines().textMatrix(row, flagColumn).trimmed().isEmpty() && !flagOn(row, flagColumn);
+    };
+    if (!kind_.map.batch.isEmpty() && o.KF_Batch == 1 && keepsNone(codes().batchFlag))
+        setCell(row, kind_.map.batch, QString());
+    if (!kind_.map.expiry.isEmpty() && o.KF_Quan == 1 && keepsNone(codes().shelfLifeFlag))
+        setCell(row, kind_.map.expiry, QString());
 }
 
 // The line's quantity within its stock.
@@ -886,6 +923,8 @@ StockStoreForm::StepResult StockStoreForm::runStep(CellStep step, int row, int c
             return StepResult::Next;
         frame().ShowMsg(kind_.rules.texts.materialFirst, kMsgOk, kIconError, this);
         grid.setTextMatrix(row, col, QString());
+        if (code == k.assiUnit)
+            setCell(row, k.rate1, QString());   // the unit's rate goes with it
         return StepResult::Pass;
     case CellStep::TakeMaterial:
         return materialStep(row, text);
@@ -947,16 +986,30 @@ StockStoreForm::StepResult StockStoreForm::runStep(CellStep step, int row, int c
             return StepResult::Pass;
         }
         return refuse(row, expiryValid(ruleContext(), ruleLine(row)));
+    case CellStep::ExpiryTyped:
+        if (o.KF_Quan == 1 && grid.textMatrix(row, codes().shelfLifeFlag).trimmed() != QLatin1String("True")) {
+            setCell(row, m.expiry, QString());
+            return StepResult::Pass;
+        }
+        if (o.KF_Quan != 1)
+            grid.setColHidden(col, true);
+        return refuse(row, expiryDateValid(ruleContext(), ruleLine(row)));
     case CellStep::ExpiryApplies:
         if (o.KF_Quan == 1 && !grid.textMatrix(row, codes().shelfLifeFlag).trimmed().isEmpty()
             && !flagOn(row, codes().shelfLifeFlag))
             setCell(row, m.expiry, QString());
         return StepResult::Next;
     case CellStep::TakeAssiUnit:
-        if (const std::optional<CellRefusal> refused = takeAssiUnit(row, text, kind_.rules.texts.assiUnitUnknown)) {
+        if (const std::optional<CellRefusal> refused =
+                takeAssiUnit(row, text, kind_.rules.texts.assiUnitUnknown, kind_.rules.assiUnitNameShown)) {
             fail(row, refused->message, refused->key);
             return StepResult::Refused;
         }
+        return StepResult::Next;
+    case CellStep::AssiQuantityOfUnit:
+        if (const double rate1 = Val(cell(row, k.rate1).trimmed()); rate1 != 0)
+            setCell(row, k.assiQuantity,
+                    numberText(Val(cell(row, k.quantity).trimmed()) * Val(cell(row, k.rate2).trimmed()) / rate1));
         return StepResult::Next;
     case CellStep::AssiQuantityNeeded:
         if (text.isEmpty() || !cell(row, k.assiQuantity).trimmed().isEmpty())

@@ -12,6 +12,7 @@
 
 #include "common/docform/kf_frm_other_stock.h"
 #include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
 #include "common/stock/stock_store.h"
 #include "database/procedures/opening_stock_procedures.h"
 #include "libs/warehouse/opening_forms.h"
@@ -440,8 +441,16 @@ private slots:
                                              QStringLiteral("此辅单位不存在!"), {}}},
             {"opening stock, unit before material", {OpeningStock, false, Assi, {"unit=BX"}, false,
                                                      QStringLiteral("请先输入物料编码!"), {"unit="}}},
-            {"opening stock, unit without auxiliary quantity", {OpeningStock, false, Assi, {"001=MU", "aqty=", "unit=BX"}, false,
-                                                                QStringLiteral("请输入辅助数量!"), {}}},
+            // The unit taken writes the auxiliary quantity of the quantity, 0 without one.
+            {"opening stock, unit without quantity", {OpeningStock, false, Assi, {"001=MU", "aqty=", "unit=BX"}, false,
+                                                      {}, {"aqty=0", "unit=箱", "#4=BX"}}},
+            {"opening stock, unit of the quantity", {OpeningStock, false, Assi, {"001=MU", "qty=6", "unit=BX"}, false,
+                                                     {}, {"aqty=0.5"}}},
+            {"opening stock, unit before material empties the rate", {OpeningStock, false, Assi, {"rate1=3", "unit=BX"},
+                                                                     false, QStringLiteral("请先输入物料编码!"),
+                                                                     {"unit=", "rate1="}}},
+            {"opening stock, default unit without the option", {OpeningStock, false, 0, {"001=MU"}, false, {},
+                                                                {"unit=箱", "#4=BX"}}},
             {"other receipt, unit unknown", {OtherIn, false, Assi, {"001=MU", "unit=ZZ"}, false,
                                              QStringLiteral("此辅助计量单位不存在!"), {}}},
         });
@@ -617,6 +626,7 @@ private slots:
             {"other receipt", {OtherIn, false, Alart, {"001=MH", "qty=100"}, false, over, {"qty=100"}}},
             {"consignment", {Consignment, false, Alart, {"001=MH", "qty=100"}, false, over, {}}},
             {"within", {OtherIn, false, Alart, {"001=MH", "qty=10"}, false, {}, {}}},
+            {"red other issue, none", {OtherOut, true, Alart, {"001=MH", "qty=100"}, false, {}, {"qty=100"}}},
         });
     }
     void stockLevel()
@@ -800,9 +810,11 @@ private slots:
         QCOMPARE(f->cell(row, keyOf(k, "plan")), QStringLiteral("2.5"));
         QVERIFY(f->press(QStringLiteral("xg")));
         saveShown(*f);
-        const RecordSet r = conn->query("SELECT PlanPrice, PlanMoney FROM Gy_InOutSub WHERE InOutMainID = ?", {id});
+        const RecordSet r = conn->query("SELECT PlanPrice, PlanMoney, QuanReceipt FROM Gy_InOutSub WHERE InOutMainID = ?", {id});
         QCOMPARE(r.first().toDouble(0), 2.5);
         QCOMPARE(qAbs(r.first().toDouble(1)), 10.0);
+        // No notice quantity: the column stays unset.
+        QVERIFY(r.first().isNull(2));
         QVERIFY(f->close());
         dropStockDocument(id);
     }
@@ -859,8 +871,70 @@ private slots:
         auto f = openStored(OpeningStock, id);
         const int row = f->lines().fixedRows();
         checkAfter(*f, OpeningStock, row, {"unit=箱", "rate1=12", "rate2=1", "aqty=2", "#4=BX"});
+        // Modified: the warehouse stays, the number may change, the maker is who modifies.
+        f->header().setText(7, QString());
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QVERIFY(!f->header().box(1)->Enabled());
+        QVERIFY(f->header().box(0)->Enabled());
+        QCOMPARE(f->header().text(7), TextAfterLastDot(frame->login().OperatorName));
+        saveShown(*f);
+        QCOMPARE(conn->scalar("SELECT AssiMeterage FROM Kf_StartSub WHERE StartMainId = ?", {id}).toString().trimmed(),
+                 QStringLiteral("BX"));
         QVERIFY(f->close());
         dropOpeningStock(id);
+    }
+
+    // Storage areas belong to the warehouse: typing in the warehouse box empties them, a
+    // warehouse being counted leaves none.
+    void areasEmptiedByWarehouseChange()
+    {
+        setOptions(Area);
+        if (conn->scalar("SELECT COUNT(*) FROM Gy_Warehouse WHERE WhCode = '05'").toInt() == 0) {
+            addWarehouse(QStringLiteral("05"), QStringLiteral("盘点库"));
+            conn->exec("UPDATE Gy_Warehouse SET FreezeFlag = 1, ishqgl = 1 WHERE WhCode = '05'");
+        }
+        auto f = newDocument(OtherIn, false, QStringLiteral("02"));
+        const int row = f->lines().fixedRows();
+        typeAll(*f, OtherIn, row, {"001=M1", "005=A1"});
+        checkAfter(*f, OtherIn, row, {"005=一区", "#1=A1"});
+        typeBox(*f, 1, QStringLiteral("02"));
+        checkAfter(*f, OtherIn, row, {"005=", "#1="});
+        typeAll(*f, OtherIn, row, {"005=A1"});
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("此仓库处理盘点状态，不能录入单据！"));
+            typeBox(*f, 1, QStringLiteral("05"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        checkAfter(*f, OtherIn, row, {"005=", "#1="});
+        closeUnsaved(*f);
+    }
+
+    // A loaded opening stock shows the expiry column only for a line of shelf life.
+    void openingStockLotColumnsOfStored()
+    {
+        setOptions(Batch | Quan);
+        const qint64 id = savedDocument(OpeningStock, {"001=M1", "qty=1"});
+        QVERIFY(id != 0);
+        auto f = openStored(OpeningStock, id);
+        QVERIFY(f->lines().colHidden(f->lines().findColumn(QStringLiteral("010"))));
+        QVERIFY(f->close());
+        dropOpeningStock(id);
+    }
+
+    // A new receipt made from a notice starts at the notice box.
+    void noticeBoxFirst_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("consignment") << int(Consignment);
+        QTest::newRow("opening receipt") << int(OpeningReceipt);
+    }
+    void noticeBoxFirst()
+    {
+        QFETCH(int, kind);
+        auto f = openKind(*frame, Kind(kind));
+        QTRY_VERIFY(f->header().box(0)->textField()->hasFocus());
+        closeUnsaved(*f);
     }
 
     // A document of an operation kind only the system makes is refused before the delete's
