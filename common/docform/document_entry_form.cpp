@@ -311,6 +311,7 @@ void DocumentEntryForm::load()
             frame_.handOver().queryOverride.clear();   // a narrowing never outlives its opening
             return chosen;
         };
+    connect(header_.get(), &HeaderBoxPanel::boxChanged, this, [this](int box) { headerChanged(box); });
     header_->adjustCheck = [this](int box, QString& sql, QHash<QChar, QVariant>& markers) {
         adjustBoxCheck(box, sql, markers);
     };

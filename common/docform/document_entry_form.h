@@ -367,6 +367,8 @@ protected:
     virtual void headerAccepted(int box) { Q_UNUSED(box); }
     // When the focus leaves a header box, before its check on leaving.
     virtual void headerLeaving(int box) { Q_UNUSED(box); }
+    // The user changed a header box's text (before it is checked again).
+    virtual void headerChanged(int box) { Q_UNUSED(box); }
     // Before a header box's check query runs (HeaderBoxPanel::adjustCheck): a form appends a
     // condition of its own or checks against another source. Default: the layout's query.
     virtual void adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers)

@@ -56,6 +56,7 @@ StockLineRules receiptLineRules(const StockFormOptions& o, const StockFormMap& m
     r.unitFlagClearedWithMaterial = true;
     r.dueKey = key("007");
     r.overDue = QStringLiteral("实收数量不能大于应收数量!");
+    r.zeroDueLimits = true;
     return r;
 }
 
@@ -78,7 +79,6 @@ StockStoreFormKind KF_FrmStockIn::receiptKind()
     k.emptyNoticeRestarts = true;
     k.planColumnsOfStored = true;
     k.noticeFixesSupplier = true;
-    k.requiredCellBare = true;
     return k;
 }
 
@@ -103,9 +103,9 @@ KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, const StockFormOptions& option
     setObjectName(QStringLiteral("KF_FrmStockIn"));
 }
 
-// The receipt's own header columns, and of each line its due and outgassed quantities, the
-// auxiliary unit's code while the cell shows a unit, and an expiry date the cell does not hold
-// as a date before any document's (refused by the store's checks).
+// The receipt's own header columns, and of each line its due and outgassed quantities and an
+// expiry date the cell does not hold as a date before any document's (refused by the store's
+// checks).
 void KF_FrmStockIn::completeDocument(StockDocument& doc)
 {
     doc.header.extra = receiptHeaderColumns({boxText(NoticeBox), boxTag(NoticeBox), boxTag(kind().map.supplier),
@@ -118,8 +118,6 @@ void KF_FrmStockIn::completeDocument(StockDocument& doc)
         StockLine& l = doc.lines[i];
         l.quantityDue = Val(cell(row, key("007")).trimmed());
         l.outGas = Val(cell(row, key("019")).trimmed());
-        l.assiUnitName = cell(row, key("014")).trimmed();
-        l.assiUnit = l.assiUnitName.isEmpty() ? QString() : g.textMatrix(row, AssiUnitCode).trimmed();
         if (const QString expiry = cell(row, key("010")).trimmed(); !expiry.isEmpty())
             l.expiry = parseDateText(expiry).value_or(shelfLifeKept && l.shelfLife ? QDate(1, 1, 1) : QDate());
     }

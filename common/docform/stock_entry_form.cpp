@@ -243,21 +243,29 @@ WarehouseRecord StockEntryForm::warehouseChosen(QString& last)
     const WarehouseRecord w = acceptWarehouse();
     if (w.found)
         setPriceMode(w.priceMode);
+    if (w.frozen || warehouseCode() != last)
+        emptyLineAreas();
     if (w.frozen)
         return w;
-    if (warehouseCode() != last && areaCol >= 0) {
-        for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
-            grid.setTextMatrix(row, areaCol, QString());
-            grid.setTextMatrix(row, stockOptions_.stockColumns.areaCode, QString());
-        }
-    }
     last = warehouseCode();
-    if (areaCol >= 0)
+    if (areaCol >= 0 && (w.found || frame().stockOptions().KF_Area != 1))
         grid.setColHidden(areaCol, !(frame().stockOptions().KF_Area == 1 && w.areas));
     grid.placeSumGrid();
     grid.updateSums();
     showNextNumber();
     return w;
+}
+
+void StockEntryForm::emptyLineAreas()
+{
+    LineGrid& grid = lines();
+    const int areaCol = stockOptions_.stockLines ? grid.findColumn(QStringLiteral("005")) : -1;
+    if (areaCol < 0)
+        return;
+    for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
+        grid.setTextMatrix(row, areaCol, QString());
+        grid.setTextMatrix(row, stockOptions_.stockColumns.areaCode, QString());
+    }
 }
 
 void StockEntryForm::showNextNumber()
@@ -270,9 +278,9 @@ void StockEntryForm::showNextNumber()
 
 // ------------------------------------------------------------------ stock of a line
 
-void StockEntryForm::fillDefaultAssiUnit(int row, const QString& material)
+void StockEntryForm::fillDefaultAssiUnit(int row, const QString& material, bool withoutOption)
 {
-    if (frame().stockOptions().AssiUnit != 1)
+    if (frame().stockOptions().AssiUnit != 1 && !withoutOption)
         return;
     const RecordSet u = connection().query(
         QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
@@ -297,7 +305,7 @@ RuleKeys StockEntryForm::ruleKeys(const QString& area, const QString& batch, con
             k.amount};
 }
 
-void StockEntryForm::fillLineMaterial(int row, const Row& m, const QDate& documentDate)
+void StockEntryForm::fillLineMaterial(int row, const Row& m, const QDate& documentDate, bool unitWithoutOption)
 {
     LineGrid& grid = lines();
     const StockFormOptions::StockCodeColumns& c = stockOptions_.stockColumns;
@@ -305,7 +313,7 @@ void StockEntryForm::fillLineMaterial(int row, const Row& m, const QDate& docume
     const LineAmountKeys& k = stockOptions_.lineKeys;
     Connection& conn = connection();
     const QString material = m.string("MNumber").trimmed();
-    fillDefaultAssiUnit(row, material);
+    fillDefaultAssiUnit(row, material, unitWithoutOption);
     grid.setTextMatrix(row, c.assiUnitFlag, flagText(m.toBool("IsAssiUnit")));
     grid.setTextMatrix(row, c.batchFlag, flagText(m.toBool("ispcgl")));
     grid.setTextMatrix(row, c.shelfLifeFlag, flagText(m.toBool("isbzqgl")));
@@ -334,7 +342,8 @@ std::optional<CellRefusal> StockEntryForm::takeAssiUnit(int row, const QString& 
     return takeAssiUnit(row, text, LineRuleTexts{}.assiUnitUnknown);
 }
 
-std::optional<CellRefusal> StockEntryForm::takeAssiUnit(int row, const QString& text, const QString& unknownText)
+std::optional<CellRefusal> StockEntryForm::takeAssiUnit(int row, const QString& text, const QString& unknownText,
+                                                        bool nameShown)
 {
     LineGrid& grid = lines();
     const LineAmountKeys& k = stockOptions_.lineKeys;
@@ -348,11 +357,13 @@ std::optional<CellRefusal> StockEntryForm::takeAssiUnit(int row, const QString& 
     if (material.isEmpty())
         return CellRefusal{QStringLiteral("请输入物料!"), QStringLiteral("001")};
     const RecordSet rs = connection().query(
-        QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+        QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
                        "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
         {material, text, text}, 1);
     if (rs.isEmpty())
         return CellRefusal{unknownText, k.assiUnit};
+    if (nameShown)
+        setCell(row, k.assiUnit, rs.first().string("AssiUnitName").trimmed());
     grid.setTextMatrix(row, stockOptions_.stockColumns.assiUnitCode, rs.first().string("AssiUnitCode").trimmed());
     setCell(row, k.rate1, rs.first().string("ConverRate1").trimmed());
     setCell(row, k.rate2, rs.first().string("ConverRate2").trimmed());

@@ -169,32 +169,38 @@ protected:
     // given the focus.
     WarehouseRecord acceptWarehouse();
     // The warehouse box accepted a warehouse for the lines: read as acceptWarehouse reads it
-    // (the price mode follows it, even one being counted); another warehouse than `last`
-    // empties the lines' storage areas (they were the old one's); the area column shows as the
-    // options and the warehouse say; the sums are placed again and the number the save would
-    // take is shown. `last` becomes the warehouse.
+    // (the price mode follows it, even one being counted); one being counted, or another
+    // warehouse than `last`, empties the lines' storage areas (they were the old one's); the
+    // area column shows as the options and the warehouse say (a warehouse without a row leaves
+    // it as it was); the sums are placed again and the number the save would take is shown.
+    // `last` becomes the warehouse.
     WarehouseRecord warehouseChosen(QString& last);
+    // The storage area (name and code) of every line emptied: the warehouse box changed.
+    void emptyLineAreas();
     // The number the save would take in the warehouse, shown in the number
     // box without taking it.
     void showNextNumber();
 
     // --- stock of a line (the stock column options) ------------------------------------
-    // The material's default auxiliary unit (units kept) into line `row`: its name, code and
+    // The material's default auxiliary unit (option AssiUnit on, or `withoutOption`) into line `row`: its name, code and
     // rates by the form's line keys; a material without one leaves the cells as they are.
-    void fillDefaultAssiUnit(int row, const QString& material);
+    void fillDefaultAssiUnit(int row, const QString& material, bool withoutOption = false);
     // Writes material `m` (MNumber, MName, model, primaryunitname, ispcgl,
     // isbzqgl, planprice, IsAssiUnit of Gy_Material) into line `row`: its
     // default auxiliary unit with its rates (units kept), its flags, code,
     // name, model and unit, the plan price and the plan amount of the
     // quantity "011", and the expiry date from `documentDate` (shelf life
     // kept, else none).
-    void fillLineMaterial(int row, const Row& m, const QDate& documentDate);
+    // `unitWithoutOption`: the default auxiliary unit also while units are not kept.
+    void fillLineMaterial(int row, const Row& m, const QDate& documentDate, bool unitWithoutOption = false);
     // Cell "014" of line `row` takes the auxiliary unit `text` of the line's
     // material: its code and rates "015", "017"; empty clears them and the
     // auxiliary quantity "016". Nothing when taken, else the refusal.
     std::optional<CellRefusal> takeAssiUnit(int row, const QString& text);
     // The same with the document's words for a unit the material does not have.
-    std::optional<CellRefusal> takeAssiUnit(int row, const QString& text, const QString& unknownText);
+    // `nameShown`: the cell then shows the unit's name (else the text typed, code or name).
+    std::optional<CellRefusal> takeAssiUnit(int row, const QString& text, const QString& unknownText,
+                                            bool nameShown = false);
     // An auxiliary quantity typed needs the line's auxiliary unit "014" and
     // both rates ("015" and `rate2Key`): the first one missing is refused.
     std::optional<CellRefusal> unitRatesMissing(int row, const QString& rate2Key);

@@ -68,14 +68,18 @@ const StoredLineField kReceiptLines[] = {
     {"003", "Model", StoredLineField::Always},     {"004", "PrimaryUnitName", StoredLineField::Always},
     {"007", "FactReceiptQuan", StoredLineField::Signed}, {"008", "Price", StoredLineField::NotZero},
     {"009", "EMoney", StoredLineField::Signed},    {"011", "PlanPrice", StoredLineField::NotZero},
-    {"012", "PlanMoney", StoredLineField::Signed},
+    {"012", "PlanMoney", StoredLineField::Signed}, {"013", "AssiUnitName", StoredLineField::Always},
+    {"014", "ConverRate1", StoredLineField::NotZero}, {"015", "AssiReceiptQuan", StoredLineField::Signed},
+    {"016", "ConverRate2", StoredLineField::NotZero},
 };
 const StoredLineField kIssueLines[] = {
     {"001", "MNumber", StoredLineField::Always},   {"002", "MName", StoredLineField::Always},
     {"003", "Model", StoredLineField::Always},     {"004", "PrimaryUnitName", StoredLineField::Always},
     {"007", "FactIssueQuan", StoredLineField::Signed}, {"008", "Price", StoredLineField::NotZero},
     {"009", "IssueMoney", StoredLineField::Signed}, {"011", "PlanPrice", StoredLineField::NotZero},
-    {"012", "PlanMoney", StoredLineField::Signed},
+    {"012", "PlanMoney", StoredLineField::Signed}, {"013", "ConverRate2", StoredLineField::NotZero},
+    {"014", "AssiUnitName", StoredLineField::Always}, {"015", "ConverRate1", StoredLineField::NotZero},
+    {"016", "AssiIssueQuan", StoredLineField::Signed},
 };
 
 QString key(const char* k)
@@ -254,8 +258,16 @@ bool StockStoreForm::showDocument(qint64 id)
     const std::span<const StoredLineField> cells = !kind_.lineFields.empty() ? kind_.lineFields
                                                    : receipt()                ? std::span<const StoredLineField>(kReceiptLines)
                                                                               : std::span<const StoredLineField>(kIssueLines);
+    // A kind whose material shows the lot columns shows every stored batch and expiry date,
+    // and the columns as the loaded lines need them.
+    const bool lotColumns = kind_.rules.cells.value(key("001")).contains(CellStep::LotColumns);
     for (const Row& r : rs) {
         const int row = appendStoredLine(r, shownCodes, cells, red);
+        if (lotColumns) {
+            setCell(row, m.batch, r.string("BatchNum").trimmed());
+            if (!r.isNull("InvalidDate"))
+                setCell(row, m.expiry, r.date("InvalidDate").toString(QStringLiteral("yyyy-MM-dd")));
+        }
         if (!m.grade.isEmpty())
             showStoredGrade(row, r, m.grade);
         for (const StockExtraCell& c : m.extraCells) {
@@ -276,6 +288,9 @@ bool StockStoreForm::showDocument(qint64 id)
             setCell(row, kind_.shelfLifeTextKey, flagText(Val(r.string("Isbzqgl").trimmed()) == 1 || r.toBool("Isbzqgl")));
     }
     hideExpiryWhereNotShown();
+    if (lotColumns)
+        for (int row = grid.fixedRows(); row < grid.rows() && grid.textMatrix(row, 0) == QLatin1String("*"); ++row)
+            showLotColumns(row);
     if (kind_.planColumnsOfStored)
         showPlanColumns(priceMode());
     return true;
@@ -412,6 +427,13 @@ void StockStoreForm::refreshPlanPrices()
     grid.updateSums();
 }
 
+// Storage areas belong to a warehouse: every change of the warehouse box empties them.
+void StockStoreForm::headerChanged(int box)
+{
+    if (box == kind_.map.warehouse)
+        emptyLineAreas();
+}
+
 // A notice number typed short is completed by the kind's numbering rule; a notice's own number
 // stays as typed.
 void StockStoreForm::headerLeaving(int box)
@@ -523,7 +545,9 @@ StockDocument StockStoreForm::documentFromForm()
     if (m.invoice >= 0)
         setReceiptInvoice(d, boxTag(m.invoice).toLongLong(), boxText(m.invoice), boxCode(m.supplier));
     else if (m.supplier >= 0)
-        d.extra.append({QStringLiteral("SupplierCode"), boxText(m.supplier).isEmpty() ? QVariant() : QVariant(boxTag(m.supplier))});
+        d.extra.append({QStringLiteral("SupplierCode"), !boxText(m.supplier).isEmpty() ? QVariant(boxTag(m.supplier))
+                                                        : m.supplierEmptyText       ? QVariant(QString())
+                                                                                    : QVariant()});
     if (m.notice >= 0) {
         const qint64 notice = boxText(m.notice).isEmpty() ? 0 : boxTag(m.notice).toLongLong();
         d.extra.append({QStringLiteral("ReceiptID"), notice == 0 ? QVariant() : QVariant(notice)});
@@ -564,7 +588,10 @@ StockDocument StockStoreForm::documentFromForm()
         l.expiry = parseDateText(cell(row, m.expiry).trimmed()).value_or(QDate());
         l.grade = coded ? g.textMatrix(row, codes().gradeCode).trimmed() : QString();
         l.gradeName = cell(row, m.grade);
-        l.assiUnit = cell(row, k.assiUnit).trimmed();
+        // The unit's code while its cell shows a unit (the cell holds its name or what was typed).
+        l.assiUnitName = cell(row, k.assiUnit).trimmed();
+        l.assiUnit = !coded ? l.assiUnitName
+                            : l.assiUnitName.isEmpty() ? QString() : g.textMatrix(row, codes().assiUnitCode).trimmed();
         l.rate1 = num(k.rate1);
         l.rate2 = num(k.rate2);
         l.assiQuantity = num(k.assiQuantity);
@@ -572,6 +599,8 @@ StockDocument StockStoreForm::documentFromForm()
             if (c.text) {
                 const QString t = cell(row, c.key).trimmed();
                 l.extra << (t.isEmpty() ? QVariant() : QVariant(t));
+            } else if (c.nullWhenZero && num(c.key) == 0) {
+                l.extra << QVariant();
             } else {
                 l.extra << num(c.key) * (d.red && c.signedValue ? -1 : 1);
             }
@@ -590,13 +619,10 @@ StockContext StockStoreForm::context()
     // The layout's required cells of line n (from 1), said as the kind says its lines.
     const bool own = kind_.own != nullptr;
     const bool filledOnly = own && kind_.own->filledCellsOnly;
-    const bool bare = kind_.requiredCellBare;
-    ctx.lineRefusal = [this, own, filledOnly, bare](const StockLine&, int n) -> std::optional<StockOutcome> {
+    ctx.lineRefusal = [this, own, filledOnly](const StockLine&, int n) -> std::optional<StockOutcome> {
         const std::optional<MissingCell> missing = requiredCellMissingIn(lines().fixedRows() + n - 1, filledOnly);
         if (!missing)
             return std::nullopt;
-        if (bare)
-            return stockCellRefusal(n, missing->key, missing->message);
         if (own)
             return stockCellRefusal(n, missing->key, QStringLiteral("(第 %1 条单据分录)-%2").arg(n).arg(missing->message));
         return stockLineRefused(n, missing->key, missing->message);
@@ -820,6 +846,8 @@ StockStoreForm::StepResult StockStoreForm::materialStep(int row, const QString& 
             lines().setTextMatrix(row, codes().assiUnitCode, QString());
         if (r.unitFlagClearedWithMaterial)
             lines().setTextMatrix(row, codes().assiUnitFlag, QString());
+        if (r.emptiedMaterialFollowUp)
+            afterMaterial(row);
         return StepResult::Next;
     }
     LineRuleContext ctx = ruleContext();
@@ -829,7 +857,7 @@ StockStoreForm::StepResult StockStoreForm::materialStep(int row, const QString& 
         typed.material = text;
         return refuse(row, materialKnown(ctx, typed, r.material));
     }
-    fillLineMaterial(row, m.first(), ctx.date);
+    fillLineMaterial(row, m.first(), ctx.date, r.defaultUnitWithoutOption);
     if (r.averagePrice && m.first().toDouble("avgpurprice") != 0)
         setCell(row, kind_.map.price, numberText(m.first().toDouble("avgpurprice")));
     if (r.consultPrice)
@@ -839,17 +867,30 @@ StockStoreForm::StepResult StockStoreForm::materialStep(int row, const QString& 
         setCell(row, kind_.shelfLifeTextKey, flagText(m.first().toBool("isbzqgl")));
     if (!r.expiryShown || r.materialEmptiesLotCells)
         setCell(row, kind_.map.expiry, QString());
-    const StockOptions& o = frame().stockOptions();
-    if (!kind_.map.batch.isEmpty() && (r.materialEmptiesLotCells || (o.KF_Batch == 1 && !flagOn(row, codes().batchFlag))))
-        setCell(row, kind_.map.batch, QString());
     if (r.materialEmptiesLotCells) {
+        setCell(row, kind_.map.batch, QString());
         setCell(row, kind_.map.grade, QString());
         lines().setTextMatrix(row, GradeCode, QString());
     }
+    afterMaterial(row);
+    return StepResult::Next;
+}
+
+// After the material cell, taken or emptied: a plan price or amount of 0 shows empty, and the
+// batch and expiry date go where the line's material flags say it keeps none.
+void StockStoreForm::afterMaterial(int row)
+{
     for (const QString& k : {formOptions().lineKeys.planPrice, formOptions().lineKeys.planAmount})
         if (Val(cell(row, k).trimmed()) == 0)
             setCell(row, k, QString());
-    return StepResult::Next;
+    const StockOptions& o = frame().stockOptions();
+    auto keepsNone = [&](int flagColumn) {
+        return !lines().textMatrix(row, flagColumn).trimmed().isEmpty() && !flagOn(row, flagColumn);
+    };
+    if (!kind_.map.batch.isEmpty() && o.KF_Batch == 1 && keepsNone(codes().batchFlag))
+        setCell(row, kind_.map.batch, QString());
+    if (!kind_.map.expiry.isEmpty() && o.KF_Quan == 1 && keepsNone(codes().shelfLifeFlag))
+        setCell(row, kind_.map.expiry, QString());
 }
 
 // The line's quantity within its stock.
@@ -891,6 +932,8 @@ StockStoreForm::StepResult StockStoreForm::runStep(CellStep step, int row, int c
             return StepResult::Next;
         frame().ShowMsg(kind_.rules.texts.materialFirst, kMsgOk, kIconError, this);
         grid.setTextMatrix(row, col, QString());
+        if (code == k.assiUnit)
+            setCell(row, k.rate1, QString());   // the unit's rate goes with it
         return StepResult::Pass;
     case CellStep::TakeMaterial:
         return materialStep(row, text);
@@ -952,16 +995,30 @@ StockStoreForm::StepResult StockStoreForm::runStep(CellStep step, int row, int c
             return StepResult::Pass;
         }
         return refuse(row, expiryValid(ruleContext(), ruleLine(row)));
+    case CellStep::ExpiryTyped:
+        if (o.KF_Quan == 1 && grid.textMatrix(row, codes().shelfLifeFlag).trimmed() != QLatin1String("True")) {
+            setCell(row, m.expiry, QString());
+            return StepResult::Pass;
+        }
+        if (o.KF_Quan != 1)
+            grid.setColHidden(col, true);
+        return refuse(row, expiryDateValid(ruleContext(), ruleLine(row)));
     case CellStep::ExpiryApplies:
         if (o.KF_Quan == 1 && !grid.textMatrix(row, codes().shelfLifeFlag).trimmed().isEmpty()
             && !flagOn(row, codes().shelfLifeFlag))
             setCell(row, m.expiry, QString());
         return StepResult::Next;
     case CellStep::TakeAssiUnit:
-        if (const std::optional<CellRefusal> refused = takeAssiUnit(row, text, kind_.rules.texts.assiUnitUnknown)) {
+        if (const std::optional<CellRefusal> refused =
+                takeAssiUnit(row, text, kind_.rules.texts.assiUnitUnknown, kind_.rules.assiUnitNameShown)) {
             fail(row, refused->message, refused->key);
             return StepResult::Refused;
         }
+        return StepResult::Next;
+    case CellStep::AssiQuantityOfUnit:
+        if (const double rate1 = Val(cell(row, k.rate1).trimmed()); rate1 != 0)
+            setCell(row, k.assiQuantity,
+                    numberText(Val(cell(row, k.quantity).trimmed()) * Val(cell(row, k.rate2).trimmed()) / rate1));
         return StepResult::Next;
     case CellStep::AssiQuantityNeeded:
         if (text.isEmpty() || !cell(row, k.assiQuantity).trimmed().isEmpty())
@@ -1096,8 +1153,10 @@ StockStoreForm::StepResult StockStoreForm::percentStep(int row, const QString& c
 StockStoreForm::StepResult StockStoreForm::withinDue(int row, const QString& text)
 {
     const StockLineRules& r = kind_.rules;
-    const double due = Val(cell(row, r.dueKey).trimmed());
-    if (due == 0 || Val(text) <= due || (r.exceedOption && frame().stockOptions().KF_Exceed == 1)
+    const QString dueText = cell(row, r.dueKey).trimmed();
+    const double due = Val(dueText);
+    const bool limited = r.zeroDueLimits ? !dueText.isEmpty() : due != 0;
+    if (!limited || Val(text) <= due || (r.exceedOption && frame().stockOptions().KF_Exceed == 1)
         || (isRed() && !r.dueOnRed))
         return StepResult::Next;
     fail(row, r.overDue, formOptions().lineKeys.quantity);

@@ -61,6 +61,7 @@ struct StockExtraCell {
     const char* field;
     bool signedValue = true;
     bool text = false;       // a text cell, stored as typed (Null when empty), never signed
+    bool nullWhenZero = false;   // a number cell whose 0 (or empty) leaves its column unset
 };
 
 // A header box of the kind's own: the view's column it shows and the one its tag keeps
@@ -85,6 +86,7 @@ struct StockFormMap {
     int date = 0, warehouse = 1, number = 2, operType = 3, business = 4, inOutClass = 5, dept = 6, person = 7,
         remark = 8, maker = 9, auditor = 10, poster = 11, project = 12;
     int supplier = -1;       // name shown, code in the tag (SupplierCode)
+    bool supplierEmptyText = false;   // an empty supplier box writes '' (else Null)
     int invoice = -1;        // the source invoice: its number shown, its id in the tag
     int notice = -1;         // the source receipt notice: its number shown (ReceiptNum), its id in the tag (ReceiptID)
     // The name shown, the code in the tag (TransferWayCode, TranCompanyCode).
@@ -136,7 +138,9 @@ enum class CellStep {
     StockAfterBatch,    // with a quantity and the area settled: cover and warning
     Expiry,             // the expiry date of a shelf-life material (emptied for another)
     ExpiryApplies,      // a material without shelf life empties the expiry typed
+    ExpiryTyped,        // under KF_Quan as Expiry; without it the column hidden and a date typed still checked
     TakeAssiUnit,       // the auxiliary unit typed, of the material (empty: its cells emptied)
+    AssiQuantityOfUnit, // the auxiliary quantity of the quantity in the unit taken (kept while rate 1 is 0)
     AssiQuantityNeeded, // an auxiliary unit taken needs its auxiliary quantity
     UnitRatesTyped,     // an auxiliary quantity typed needs the unit and rates
     ZeroAssiQuantity,   // an auxiliary quantity of 0 makes the quantity "0" and passes
@@ -190,11 +194,14 @@ struct StockLineRules {
     QStringList clearedWithWorkOrder;
     // QuantityFromPercent: the cells of the base quantity and of the percentage.
     QString percentBaseKey, percentKey;
-    // QuantityWithinDue: the cell of the due quantity (a due of 0 sets no limit), the refusal,
+    // QuantityWithinDue: the cell of the due quantity (an empty one, or one of 0
+    // unless zeroDueLimits, sets no limit), the refusal,
     // and whether the option KF_Exceed lets a quantity go above it.
     QString dueKey;
     QString overDue;
     bool exceedOption = false;
+    // Only an empty due cell sets no limit: a due of 0 allows no quantity above 0.
+    bool zeroDueLimits = false;
     // A red document's quantity is held to its due quantity too.
     bool dueOnRed = true;
     // A red document's quantities are warned of against the stock levels too.
@@ -202,6 +209,13 @@ struct StockLineRules {
     // A material taken empties the batch, expiry and grade cells (false: those it does not
     // keep), and fills no expiry date.
     bool materialEmptiesLotCells = false;
+    // An emptied material cell also empties plan price and amount of 0, and the batch and expiry
+    // date its material flags (still in the line) say it keeps none of.
+    bool emptiedMaterialFollowUp = true;
+    // A material taken fills its default auxiliary unit also while units are not kept.
+    bool defaultUnitWithoutOption = false;
+    // An auxiliary unit taken shows its name (false: the text typed stays).
+    bool assiUnitNameShown = false;
 };
 
 // What a window of the store's kind is made of besides the family's options.
@@ -246,9 +260,6 @@ struct StockStoreFormKind {
     bool planColumnsOfStored = false;
     // A document made from a notice keeps its supplier in a modify.
     bool noticeFixesSupplier = false;
-    // A line cell the layout requires, refused at the save: said as "(第 n 行分录)-<its message>"
-    // by default, as its message alone with `requiredCellBare`.
-    bool requiredCellBare = false;
     // The print template of every document of the kind (empty: that of the warehouse's price mode).
     QString printTemplate;
 };
@@ -297,6 +308,7 @@ protected:
     QString deleteGuard(qint64 id) override;
     void headerAccepted(int box) override;
     void headerLeaving(int box) override;
+    void headerChanged(int box) override;
     void narrowBoxLookup(int box, HeaderLookup& ask) override;
     void adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers) override;
     void toolbarStateSet(const QString& code) override;
@@ -318,6 +330,7 @@ private:
     enum class StepResult { Next, Pass, PassNow, Refused };
     StepResult runStep(CellStep step, int row, int col, const QString& text);
     StepResult materialStep(int row, const QString& text);
+    void afterMaterial(int row);
     StepResult stockStep(int row);
     void warnLevel(int row);
     bool lineCheckHolds(LineCheck check, int row);

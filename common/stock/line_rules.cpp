@@ -133,9 +133,16 @@ std::optional<RuleRefusal> expiryValid(const LineRuleContext& ctx, const RuleLin
 {
     if (ctx.options.KF_Quan != 1 || !line.shelfLife)
         return std::nullopt;
+    if (line.expiry.trimmed().isEmpty())
+        return refused(RuleRefusalKind::ExpiryMissing, ctx.texts.expiryEmpty, ctx.keys.expiry);
+    return expiryDateValid(ctx, line);
+}
+
+std::optional<RuleRefusal> expiryDateValid(const LineRuleContext& ctx, const RuleLine& line)
+{
     const QString t = line.expiry.trimmed();
     if (t.isEmpty())
-        return refused(RuleRefusalKind::ExpiryMissing, ctx.texts.expiryEmpty, ctx.keys.expiry);
+        return std::nullopt;
     const std::optional<QDate> day = parseDateText(t);
     if (!day)
         return refused(RuleRefusalKind::ExpiryNotDate,

@@ -183,6 +183,9 @@ std::optional<RuleRefusal> batchBeforeQuantity(const LineRuleContext& ctx, const
 // The expiry date typed for a shelf-life material: given, a date, not before the document's
 // date (the same day passes). A material without shelf life passes (its cell is emptied).
 std::optional<RuleRefusal> expiryValid(const LineRuleContext& ctx, const RuleLine& line);
+// An expiry date typed, whatever the material: a date, not before the document's date (the
+// same day passes); an empty cell passes.
+std::optional<RuleRefusal> expiryDateValid(const LineRuleContext& ctx, const RuleLine& line);
 // Line leave: a shelf-life material under KF_Quan needs its expiry date.
 std::optional<RuleRefusal> expiryGiven(const LineRuleContext& ctx, const RuleLine& line);
 // An auxiliary quantity typed needs the auxiliary unit and both rates typed.

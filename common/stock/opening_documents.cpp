@@ -268,6 +268,7 @@ const StockPolicy &consignmentReceiptPolicy()
         k.columns.rateDenominator = QStringLiteral("017");
         k.settlementGuard = true;
         k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("OutGasQuan")};
+        storeLineAssiUnits(k);
         // A modified receipt whose notice box is empty keeps its notice.
         k.keptWhenNull = {QStringLiteral("ReceiptID"), QStringLiteral("ReceiptNum")};
         k.onPostedAudit = [](Connection &c, qint64 id) { noticeReceived(c, id, 1); };

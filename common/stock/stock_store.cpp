@@ -170,11 +170,11 @@ std::optional<StockOutcome> lineRefusal(Connection &conn, const StockPolicy &kin
 {
     const StockColumns &c = kind.columns;
     const StockOptions &o = ctx.options;
-    if (kind.materialRequired && l.material.trimmed().isEmpty())
-        return stockLineRefused(n, c.material, QStringLiteral("物料编码不能为空!"));
     for (int j = 0; j < doc.lines.size() && !kind.repeatedMaterials; ++j)
         if (j != n - 1 && doc.lines.at(j).material == l.material)
             return stockLineRefused(n, c.material, QStringLiteral("物料编码重复!"));
+    if (kind.materialRequired && l.material.trimmed().isEmpty())
+        return stockLineRefused(n, c.material, QStringLiteral("物料编码不能为空!"));
     if (ctx.lineRules)
         if (const auto rule = ctx.lineRules(l))
             return stockLineRefused(n, rule->first, rule->second);
@@ -960,6 +960,12 @@ StockPolicy kindOf(const char *billCode, StockFamily family, const char *assiUni
 
 } // namespace
 
+void storeLineAssiUnits(StockPolicy &kind)
+{
+    kind.storeAssiUnits = true;
+    kind.assiUnitsNullWithoutUnit = true;
+}
+
 const StockPolicy &otherReceiptPolicy()
 {
     static const StockPolicy p = [] {
@@ -973,6 +979,7 @@ const StockPolicy &otherReceiptPolicy()
                 throw Refusal{refused(StockRefusalReason::KindGuard, why, true)};
             return {};
         };
+        storeLineAssiUnits(k);
         return k;
     }();
     return p;
@@ -985,6 +992,7 @@ const StockPolicy &otherIssuePolicy()
         k.generatedOperTypes = {QStringLiteral("调拨出库"), QStringLiteral("盘亏出库")};
         // A transfer's issue is not taken back while its receipt holds the goods.
         k.unauditGuard = transferIssueUnauditRefusal;
+        storeLineAssiUnits(k);
         return k;
     }();
     return p;

@@ -230,7 +230,7 @@ struct StockPolicy {
     // Columns of Gy_InOutSub the kind writes besides the store's, from StockLine::extra (a line
     // with fewer values writes Null for the rest), and read back into it by the load.
     QStringList lineColumns;
-    // A line without a material code is refused before any other check of the line.
+    // A line without a material code is refused after the duplicate test, before the other checks.
     bool materialRequired = false;
     // The auxiliary cells are checked (unit, rates) on lines of materials that keep them.
     bool checkAssiUnits = true;
@@ -371,6 +371,11 @@ std::optional<StockOutcome> stockChangeRefused(Connection &conn, const StockPoli
 QString stockUnauditRefusal(Connection &conn, const StockPolicy &kind, qint64 id);
 // An operation kind only the system makes (KF_Operation.useFlag): "该单据由系统生成,不允许修改或删除!".
 QString systemOperationRefusal(Connection &conn, const QString &operType);
+
+// A kind whose lines keep the auxiliary unit the stock position is looked up by: the unit's
+// code, rates and quantity are stored (all Null on a line without a unit), so that the audit
+// posts and checks the stock of the same position the window's cell check read.
+void storeLineAssiUnits(StockPolicy &kind);
 
 // The kinds configured on the store.
 const StockPolicy &otherReceiptPolicy();   // 1203 其它入库单

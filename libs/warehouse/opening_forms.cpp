@@ -4,6 +4,7 @@
 #include "common/doclist/entry_opening.h"
 #include "common/frame/section_dispatcher.h"
 #include "common/frame/stock_options.h"
+#include "common/frame/text_routines.h"
 #include "common/stock/opening_documents.h"
 #include "libs/warehouse/receipt_list_hooks.h"
 #include "platform/dialogs/dialogs.h"
@@ -20,7 +21,12 @@ const StoredLineField kNoticeReceiptLines[] = {
     {"011", "FactReceiptQuan", StoredLineField::Signed}, {"008", "Price", StoredLineField::NotZero},
     {"009", "EMoney", StoredLineField::Signed},          {"012", "PlanPrice", StoredLineField::NotZero},
     {"013", "PlanMoney", StoredLineField::Signed},
+    // The consignment receipt's auxiliary unit, rates and quantity.
+    {"014", "AssiUnitName", StoredLineField::Always},    {"015", "ConverRate1", StoredLineField::NotZero},
+    {"016", "AssiReceiptQuan", StoredLineField::Signed}, {"017", "ConverRate2", StoredLineField::NotZero},
 };
+// The cells both kinds made from a notice show.
+constexpr std::size_t kNoticeReceiptShared = 9;
 
 // The boxes of the receipts made from a notice: the source notice (its number shown, its id
 // kept), supplier, transport way and carrier besides the store's.
@@ -32,6 +38,7 @@ StockFormMap noticeReceiptMap()
     m.number = 2;
     m.warehouse = 3;
     m.supplier = 4;
+    m.supplierEmptyText = true;
     m.operType = -1;
     m.business = -1;
     m.inOutClass = 5;
@@ -57,10 +64,13 @@ StockStoreFormKind noticeReceiptKind(const StockPolicy& policy, const char* view
     k.options.listIdQuery =
         QStringLiteral("SELECT DISTINCT a.InOutMainID FROM %1 a WHERE %2 ORDER BY a.InOutMainID").arg(k.view, QStringLiteral("%1"));
     k.options.dateEmptyMessage = QStringLiteral("入库日期不能为空!");
+    // A new document starts at its source notice.
+    k.options.firstBox = k.map.notice;
     k.options.lineKeys.quantity = QStringLiteral("011");
     k.options.lineKeys.planPrice = QStringLiteral("012");
     k.options.lineKeys.planAmount = QStringLiteral("013");
-    k.lineFields = kNoticeReceiptLines;
+    k.lineFields = std::span<const StoredLineField>(kNoticeReceiptLines).first(kNoticeReceiptShared);
+    k.planColumnsOfStored = true;
     return k;
 }
 
@@ -95,10 +105,13 @@ StockLineRules openingStockRules(const StockFormOptions& o, const StockFormMap& 
                                       CellStep::RecomputeQuantity, CellStep::RecomputePrice};
     r.materialEmptiesLotCells = true;
     r.cells[m.batch] = {CellStep::TypedOnly, CellStep::MaterialFirstSaid, CellStep::BatchApplies};
-    r.cells[m.expiry] = {CellStep::TypedOnly, CellStep::MaterialFirstSaid, CellStep::Expiry};
+    r.cells[m.expiry] = {CellStep::TypedOnly, CellStep::MaterialFirstSaid, CellStep::ExpiryTyped};
     r.cells[k.quantity] = {CellStep::Recompute};
     r.cells[k.assiUnit] = {CellStep::MaterialFirstSaid, CellStep::TakeAssiUnit, CellStep::TypedOnly,
-                           CellStep::Recompute, CellStep::AssiQuantityNeeded};
+                           CellStep::AssiQuantityOfUnit, CellStep::AssiQuantityNeeded};
+    r.assiUnitNameShown = true;
+    r.defaultUnitWithoutOption = true;
+    r.emptiedMaterialFollowUp = false;
     r.cells[k.assiQuantity] = {CellStep::TypedOnly, CellStep::UnitRatesTyped, CellStep::NonZeroOnly,
                                CellStep::Recompute};
     r.cells.remove(k.rate1);
@@ -132,7 +145,10 @@ StockStoreFormKind Kf_Consignment::consignmentKind()
     k.options.lineKeys.assiQuantity = QStringLiteral("016");
     k.options.lineKeys.rate2 = QStringLiteral("017");
     k.map.grade = QStringLiteral("018");
-    k.map.extraCells = {{QStringLiteral("007"), "QuanReceipt"}, {QStringLiteral("019"), "OutGasQuan", false}};
+    k.lineFields = kNoticeReceiptLines;
+    // A notice quantity of 0 leaves QuanReceipt unset.
+    k.map.extraCells = {{QStringLiteral("007"), "QuanReceipt", true, false, true},
+                        {QStringLiteral("019"), "OutGasQuan", false}};
     // From the notice: also department and person, prices, expiry, auxiliary units and grade.
     NoticeFillKeys fill;
     fill.projectBox = -1;
@@ -189,7 +205,8 @@ StockStoreFormKind KF_FrmStartStockIn::openingReceiptKind()
                          &k.options.lineKeys.rate2})
         *key = QStringLiteral("none");
     k.map.grade = QStringLiteral("014");
-    k.map.extraCells = {{QStringLiteral("007"), "QuanReceipt"}, {QStringLiteral("015"), "OutGasQuan", false}};
+    k.map.extraCells = {{QStringLiteral("007"), "QuanReceipt", true, false, true},
+                        {QStringLiteral("015"), "OutGasQuan", false}};
     // From the notice only the quantities: no department, person, price, expiry or grade.
     NoticeFillKeys fill;
     fill.deptBox = fill.personBox = fill.projectBox = -1;
@@ -285,6 +302,18 @@ StockStoreFormKind KF_StartInput::openingStockKind()
 KF_StartInput::KF_StartInput(LibraryFrame& frame, QWidget* parent) : StockStoreForm(frame, openingStockKind(), parent)
 {
     setObjectName(QStringLiteral("KF_StartInput"));
+}
+
+// A modified opening stock keeps its warehouse (its number may change), and the maker box
+// shows the operator who modifies it.
+void KF_StartInput::lockBoxesForModify()
+{
+    HeaderBoxPanel& h = header();
+    const StockFormMap& m = kind().map;
+    if (h.hasBox(m.warehouse))
+        h.box(m.warehouse)->setEnabled(false);
+    if (h.hasBox(m.maker))
+        h.setText(m.maker, TextAfterLastDot(frame().login().OperatorName));
 }
 
 bool openConsignmentFromList(LibraryFrame& frame, const ListOpening& opening, QWidget* parent)

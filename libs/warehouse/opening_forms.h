@@ -59,6 +59,9 @@ class KF_StartInput : public StockStoreForm
 public:
     explicit KF_StartInput(LibraryFrame& frame, QWidget* parent = nullptr);
     static StockStoreFormKind openingStockKind();
+
+protected:
+    void lockBoxesForModify() override;
 };
 
 // The consignment receipt list's opening of its entry form (new, or a listed document paging

@@ -118,6 +118,22 @@ class TstStockInForm : public QObject, public test::StockWindowFixture
 
     // ------------------------------------------------------------ driving the form
 
+    // A new receipt in warehouse 01 of two lines: 3 of M1 at 2, 1 of M3 at 1.
+    std::unique_ptr<KF_FrmStockIn> twoLineReceipt()
+    {
+        frame->stockOptions().AssiUnit = 0;
+        auto f = openForm({});
+        typeBox(*f, 3, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        typeCell(*f, row, "011", QStringLiteral("3"));
+        typeCell(*f, row, "008", QStringLiteral("2"));
+        typeCell(*f, row + 1, "001", QStringLiteral("M3"));
+        typeCell(*f, row + 1, "011", QStringLiteral("1"));
+        typeCell(*f, row + 1, "008", QStringLiteral("1"));
+        return f;
+    }
+
     std::unique_ptr<KF_FrmStockIn> openForm(const DocumentOpening& opening)
     {
         return test::openEntryForm<KF_FrmStockIn>(*frame, 900, 560, opening);
@@ -503,20 +519,30 @@ private slots:
             QVERIFY2(lines.at(i).startsWith(missing.at(i)), qPrintable(said));
     }
 
+    // A cell the layout requires, refused by the save, is said with its line.
+    void requiredCellSaidWithItsLine()
+    {
+        auto f = twoLineReceipt();
+        const int row = f->lines().fixedRows();
+        setCellQuietly(*f, row, "011", QString());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("(第 1 行分录)-实收数量不能为零!"));
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 0);
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存"));
+        f->close();
+    }
+
     // A value too long for its column names the line it stands on; nothing
     // is stored and the line is selected for correcting.
     void valueTooLongNamesTheLine()
     {
-        frame->stockOptions().AssiUnit = 0;
-        auto f = openForm({});
-        typeBox(*f, 3, QStringLiteral("01"));
+        auto f = twoLineReceipt();
         const int row = f->lines().fixedRows();
-        typeCell(*f, row, "001", QStringLiteral("M1"));
-        typeCell(*f, row, "011", QStringLiteral("3"));
-        typeCell(*f, row, "008", QStringLiteral("2"));
-        typeCell(*f, row + 1, "001", QStringLiteral("M3"));
-        typeCell(*f, row + 1, "011", QStringLiteral("1"));
-        typeCell(*f, row + 1, "008", QStringLiteral("1"));
         setCellQuietly(*f, row + 1, "006", QString(40, QLatin1Char('x')));
         {
             TestDialogScript script;
@@ -722,6 +748,22 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QCOMPARE(f->lines().col(), f->lines().findColumn("011"));
+        if (QLineEdit* line = test::cellEditor(f->lines())) {
+            line->selectAll();
+            QTest::keyClicks(line, "16");
+            QTest::keyClick(line, Qt::Key_Return);
+        }
+        QCOMPARE(cell(*f, row, "011"), QStringLiteral("16"));
+        // A due quantity of 0 still limits what is received.
+        const int due = f->lines().findColumn("007");
+        f->lines().setTextMatrix(row, due, QStringLiteral("0"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("实收数量不能大于应收数量!"));
+            typeCell(*f, row, "011", QStringLiteral("1"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        f->lines().setTextMatrix(row, due, QStringLiteral("16.00"));
         if (QLineEdit* line = test::cellEditor(f->lines())) {
             line->selectAll();
             QTest::keyClicks(line, "16");

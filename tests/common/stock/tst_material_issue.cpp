@@ -260,6 +260,8 @@ private slots:
         const QString none;
         QTest::newRow("same material twice") << QVector<StockLine>{line("M1", 1), line("M2", 1), line("M1", 1, "X")} << 0
                                              << none << "(第 1 行分录)-物料编码重复!" << "001";
+        QTest::newRow("two lines without material") << QVector<StockLine>{line("", 1), line("", 1)} << 0 << none
+                                                    << "(第 1 行分录)-物料编码重复!" << "001";
         QTest::newRow("batch missing") << QVector<StockLine>{line("M3", 1, QString(), true)} << 0 << none
                                        << "(第 1 行分录)-物料设置为批次管理,批号不能为空!" << "006";
         QTest::newRow("more than stock") << QVector<StockLine>{line("M3", 1, "B1", true), line("M1", 11)} << 0 << none

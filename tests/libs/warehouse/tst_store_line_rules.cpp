@@ -12,6 +12,8 @@
 
 #include "common/docform/kf_frm_other_stock.h"
 #include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
+#include "common/stock/stock_store.h"
 #include "database/procedures/opening_stock_procedures.h"
 #include "libs/warehouse/opening_forms.h"
 #include "platform/db/connection.h"
@@ -198,6 +200,66 @@ class TstStoreLineRules : public QObject, public test::StockWindowFixture
         closeUnsaved(*f);
     }
 
+    // Saves the window's document; its id.
+    qint64 saveShown(StockStoreForm& f)
+    {
+        TestDialogScript script;
+        script.message(QStringLiteral("单据保存完毕! 单据号:"));
+        QTest::keyClick(&f, Qt::Key_F6);
+        [&] { QVERIFY2(script.finished(), qPrintable(script.report())); }();
+        return f.documentId();
+    }
+
+    // The stored document `id` of the kind opened from its list.
+    std::unique_ptr<StockStoreForm> openStored(Kind kind, qint64 id)
+    {
+        DocumentOpening shown;
+        shown.mode = QStringLiteral("2");
+        shown.id = id;
+        shown.condition = kind == OpeningStock ? QStringLiteral("a.StartMainId = ?") : QStringLiteral("a.InOutMainID = ?");
+        shown.values = {id};
+        switch (kind) {
+        case OtherIn: return test::openEntryForm<KF_FrmOtherIn>(*frame, 1100, 600, shown);
+        case OtherOut: return test::openEntryForm<KF_FrmOtherOut>(*frame, 1100, 600, shown);
+        case Consignment: return test::openEntryForm<Kf_Consignment>(*frame, 1100, 600, shown);
+        case OpeningReceipt: return test::openEntryForm<KF_FrmStartStockIn>(*frame, 1100, 600, shown);
+        case OpeningStock: return test::openEntryForm<KF_StartInput>(*frame, 1100, 600, shown);
+        }
+        return {};
+    }
+
+    // A new document of the kind with `typed` in its first line, saved; its id.
+    qint64 savedDocument(Kind kind, const QStringList& typed)
+    {
+        auto f = newDocument(kind, false);
+        typeAll(*f, kind, f->lines().fixedRows(), typed);
+        const qint64 id = saveShown(*f);
+        f->close();
+        return id;
+    }
+
+    void dropOpeningStock(qint64 id)
+    {
+        conn->exec("DELETE FROM Kf_StartSub WHERE StartMainId = ?", {id});
+        conn->exec("DELETE FROM KF_StartMain WHERE StartMainId = ?", {id});
+    }
+
+    void dropStockDocument(qint64 id)
+    {
+        conn->exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?", {id});
+        conn->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+    }
+
+    // The kinds that show plan prices, as a column "kind" of a test's data.
+    static void addPlanPricedKinds()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("other receipt") << int(OtherIn);
+        QTest::newRow("other issue") << int(OtherOut);
+        QTest::newRow("consignment") << int(Consignment);
+        QTest::newRow("opening receipt") << int(OpeningReceipt);
+    }
+
     static void addCases(std::initializer_list<std::pair<const char*, Case>> cases)
     {
         QTest::addColumn<Case>("c");
@@ -228,6 +290,7 @@ private slots:
         addWarehouse(QStringLiteral("04"), QStringLiteral("已结库"));
         c.exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = '04'");
         c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('G1', ?)", {QStringLiteral("一等品")});
+        c.exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('S1', ?)", {QStringLiteral("华南纸业")});
         material("M1", "");
         material("MB", "b");
         material("MS", "s");
@@ -378,8 +441,16 @@ private slots:
                                              QStringLiteral("此辅单位不存在!"), {}}},
             {"opening stock, unit before material", {OpeningStock, false, Assi, {"unit=BX"}, false,
                                                      QStringLiteral("请先输入物料编码!"), {"unit="}}},
-            {"opening stock, unit without auxiliary quantity", {OpeningStock, false, Assi, {"001=MU", "aqty=", "unit=BX"}, false,
-                                                                QStringLiteral("请输入辅助数量!"), {}}},
+            // The unit taken writes the auxiliary quantity of the quantity, 0 without one.
+            {"opening stock, unit without quantity", {OpeningStock, false, Assi, {"001=MU", "aqty=", "unit=BX"}, false,
+                                                      {}, {"aqty=0", "unit=箱", "#4=BX"}}},
+            {"opening stock, unit of the quantity", {OpeningStock, false, Assi, {"001=MU", "qty=6", "unit=BX"}, false,
+                                                     {}, {"aqty=0.5"}}},
+            {"opening stock, unit before material empties the rate", {OpeningStock, false, Assi, {"rate1=3", "unit=BX"},
+                                                                     false, QStringLiteral("请先输入物料编码!"),
+                                                                     {"unit=", "rate1="}}},
+            {"opening stock, default unit without the option", {OpeningStock, false, 0, {"001=MU"}, false, {},
+                                                                {"unit=箱", "#4=BX"}}},
             {"other receipt, unit unknown", {OtherIn, false, Assi, {"001=MU", "unit=ZZ"}, false,
                                              QStringLiteral("此辅助计量单位不存在!"), {}}},
         });
@@ -555,6 +626,7 @@ private slots:
             {"other receipt", {OtherIn, false, Alart, {"001=MH", "qty=100"}, false, over, {"qty=100"}}},
             {"consignment", {Consignment, false, Alart, {"001=MH", "qty=100"}, false, over, {}}},
             {"within", {OtherIn, false, Alart, {"001=MH", "qty=10"}, false, {}, {}}},
+            {"red other issue, none", {OtherOut, true, Alart, {"001=MH", "qty=100"}, false, {}, {"qty=100"}}},
         });
     }
     void stockLevel()
@@ -688,11 +760,7 @@ private slots:
     // A plan-price warehouse accepted brings the lines' plan prices and amounts.
     void planPricesRefreshed_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("other receipt") << int(OtherIn);
-        QTest::newRow("other issue") << int(OtherOut);
-        QTest::newRow("consignment") << int(Consignment);
-        QTest::newRow("opening receipt") << int(OpeningReceipt);
+        addPlanPricedKinds();
     }
     void planPricesRefreshed()
     {
@@ -705,6 +773,167 @@ private slots:
         typeBox(*f, cellsOf(k).warehouseBox, QStringLiteral("03"));
         QCOMPARE(f->cell(row, keyOf(k, "plan")), QStringLiteral("2.5"));
         QCOMPARE(f->cell(row, keyOf(k, "planAmount")), QStringLiteral("10.00"));
+        closeUnsaved(*f);
+    }
+
+    // A stored document of a plan-price warehouse shows its plan columns; modified and saved
+    // again it keeps its plan prices and amounts.
+    void planPricesKeptOnModify_data()
+    {
+        addPlanPricedKinds();
+    }
+    void planPricesKeptOnModify()
+    {
+        QFETCH(int, kind);
+        const Kind k = Kind(kind);
+        setOptions(0);
+        qint64 id = 0;
+        {
+            auto f = newDocument(k, k == OtherOut, QStringLiteral("03"));   // a red issue takes no stock test
+            const QString cls = conn->scalar("SELECT MIN(InOutClassName) FROM Gy_InOutClass WHERE inoutflag = ?",
+                                             {k == OtherOut ? 0 : 1})
+                                    .toString();
+            if (f->header().text(5).isEmpty())
+                typeBox(*f, 5, cls);
+            if (k == Consignment || k == OpeningReceipt)
+                typeBox(*f, 4, QStringLiteral("S1"));
+            typeAll(*f, k, f->lines().fixedRows(), {"001=M1", "qty=4"});
+            id = saveShown(*f);
+            QVERIFY(id != 0);
+            QVERIFY(f->close());
+        }
+        auto f = openStored(k, id);
+        LineGrid& g = f->lines();
+        const int row = g.fixedRows();
+        for (const char* name : {"plan", "planAmount"})
+            QVERIFY(!g.colHidden(g.findColumn(keyOf(k, QString::fromLatin1(name)))));
+        QCOMPARE(f->cell(row, keyOf(k, "plan")), QStringLiteral("2.5"));
+        QVERIFY(f->press(QStringLiteral("xg")));
+        saveShown(*f);
+        const RecordSet r = conn->query("SELECT PlanPrice, PlanMoney, QuanReceipt FROM Gy_InOutSub WHERE InOutMainID = ?", {id});
+        QCOMPARE(r.first().toDouble(0), 2.5);
+        QCOMPARE(qAbs(r.first().toDouble(1)), 10.0);
+        // No notice quantity: the column stays unset.
+        QVERIFY(r.first().isNull(2));
+        QVERIFY(f->close());
+        dropStockDocument(id);
+    }
+
+    // The auxiliary unit of a line is the stock position its cell check reads, its save stores
+    // and its audit posts to: an other receipt of 24 in boxes and an other issue of 5 move the
+    // 12 kept under the box unit.
+    void auxiliaryUnitPosition()
+    {
+        setOptions(Assi);
+        frame->stockOptions().KF_Check = 1;
+        StockContext ctx;
+        ctx.options = frame->stockOptions();
+        ctx.operatorName = QStringLiteral("仓管.张三");
+        const auto position = [&] {
+            return conn->scalar("SELECT EndQuan FROM Kf_NowQuan WHERE MNumber = 'MU' AND WhCode = '01' AND AssiUnitCode = 'BX'")
+                .toDouble();
+        };
+        QList<qint64> ids;
+        for (const auto& [kind, quantity, after] : {std::tuple{OtherIn, "24", 36.0}, std::tuple{OtherOut, "5", 31.0}}) {
+            auto f = newDocument(kind, false);
+            typeBox(*f, 5, conn->scalar("SELECT MIN(InOutClassName) FROM Gy_InOutClass WHERE inoutflag = ?",
+                                        {kind == OtherIn ? 1 : 0})
+                               .toString());
+            const int row = f->lines().fixedRows();
+            typeAll(*f, kind, row, {"001=MU", QStringLiteral("qty=") + QString::fromLatin1(quantity)});
+            QCOMPARE(f->lines().textMatrix(row, 4), QStringLiteral("BX"));
+            const qint64 id = saveShown(*f);
+            QVERIFY(id != 0);
+            ids << id;
+            QCOMPARE(conn->scalar("SELECT AssiUnitCode FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toString().trimmed(),
+                     QStringLiteral("BX"));
+            const StockOutcome audited =
+                auditStockDocument(*conn, kind == OtherIn ? otherReceiptPolicy() : otherIssuePolicy(), id, ctx);
+            QVERIFY2(audited.ok(), qPrintable(audited.message));
+            QCOMPARE(position(), after);
+            QVERIFY(f->close());
+        }
+        frame->stockOptions().KF_Check = 0;
+        for (const qint64 id : ids)
+            dropStockDocument(id);
+        conn->exec("DELETE FROM Kf_NowQuanMove WHERE MNumber = 'MU'");
+        conn->exec("UPDATE Kf_NowQuan SET EndQuan = 12 WHERE MNumber = 'MU' AND AssiUnitCode = 'BX'");
+    }
+
+    // The opening stock keeps the auxiliary unit's code: shown again, the unit and its rates.
+    void openingStockAuxiliaryUnit()
+    {
+        setOptions(Assi);
+        const qint64 id = savedDocument(OpeningStock, {"001=MU", "qty=24"});
+        QVERIFY(id != 0);
+        QCOMPARE(conn->scalar("SELECT AssiMeterage FROM Kf_StartSub WHERE StartMainId = ?", {id}).toString().trimmed(),
+                 QStringLiteral("BX"));
+        auto f = openStored(OpeningStock, id);
+        const int row = f->lines().fixedRows();
+        checkAfter(*f, OpeningStock, row, {"unit=箱", "rate1=12", "rate2=1", "aqty=2", "#4=BX"});
+        // Modified: the warehouse stays, the number may change, the maker is who modifies.
+        f->header().setText(7, QString());
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QVERIFY(!f->header().box(1)->Enabled());
+        QVERIFY(f->header().box(0)->Enabled());
+        QCOMPARE(f->header().text(7), TextAfterLastDot(frame->login().OperatorName));
+        saveShown(*f);
+        QCOMPARE(conn->scalar("SELECT AssiMeterage FROM Kf_StartSub WHERE StartMainId = ?", {id}).toString().trimmed(),
+                 QStringLiteral("BX"));
+        QVERIFY(f->close());
+        dropOpeningStock(id);
+    }
+
+    // Storage areas belong to the warehouse: typing in the warehouse box empties them, a
+    // warehouse being counted leaves none.
+    void areasEmptiedByWarehouseChange()
+    {
+        setOptions(Area);
+        if (conn->scalar("SELECT COUNT(*) FROM Gy_Warehouse WHERE WhCode = '05'").toInt() == 0) {
+            addWarehouse(QStringLiteral("05"), QStringLiteral("盘点库"));
+            conn->exec("UPDATE Gy_Warehouse SET FreezeFlag = 1, ishqgl = 1 WHERE WhCode = '05'");
+        }
+        auto f = newDocument(OtherIn, false, QStringLiteral("02"));
+        const int row = f->lines().fixedRows();
+        typeAll(*f, OtherIn, row, {"001=M1", "005=A1"});
+        checkAfter(*f, OtherIn, row, {"005=一区", "#1=A1"});
+        typeBox(*f, 1, QStringLiteral("02"));
+        checkAfter(*f, OtherIn, row, {"005=", "#1="});
+        typeAll(*f, OtherIn, row, {"005=A1"});
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("此仓库处理盘点状态，不能录入单据！"));
+            typeBox(*f, 1, QStringLiteral("05"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        checkAfter(*f, OtherIn, row, {"005=", "#1="});
+        closeUnsaved(*f);
+    }
+
+    // A loaded opening stock shows the expiry column only for a line of shelf life.
+    void openingStockLotColumnsOfStored()
+    {
+        setOptions(Batch | Quan);
+        const qint64 id = savedDocument(OpeningStock, {"001=M1", "qty=1"});
+        QVERIFY(id != 0);
+        auto f = openStored(OpeningStock, id);
+        QVERIFY(f->lines().colHidden(f->lines().findColumn(QStringLiteral("010"))));
+        QVERIFY(f->close());
+        dropOpeningStock(id);
+    }
+
+    // A new receipt made from a notice starts at the notice box.
+    void noticeBoxFirst_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("consignment") << int(Consignment);
+        QTest::newRow("opening receipt") << int(OpeningReceipt);
+    }
+    void noticeBoxFirst()
+    {
+        QFETCH(int, kind);
+        auto f = openKind(*frame, Kind(kind));
+        QTRY_VERIFY(f->header().box(0)->textField()->hasFocus());
         closeUnsaved(*f);
     }
 
