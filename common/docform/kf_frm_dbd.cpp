@@ -432,11 +432,6 @@ RuleLine KF_FrmDBD::ruleLine(int row)
 }
 
 // Says a rule's refusal and opens its cell; true when the rule held.
-bool KF_FrmDBD::holds(int row, const std::optional<RuleRefusal>& refusal)
-{
-    return !refusal || fail(row, refusal->message, refusal->key);
-}
-
 void KF_FrmDBD::recalc(int row, const char* edited)
 {
     LineAmountRules rules;
@@ -461,7 +456,7 @@ bool KF_FrmDBD::materialCell(int row, const QString& text)
         if (m.isEmpty()) {
             RuleLine typed;
             typed.material = text;
-            return holds(row, materialKnown(ruleContext(false), typed));
+            return ruleHolds(row, materialKnown(ruleContext(false), typed));
         }
         const QString planPrice = cell(row, key("009"));
         fillLineMaterial(row, m.first(), frame().login().LoginDate);
@@ -482,7 +477,7 @@ bool KF_FrmDBD::areaCell(int row, const QString& text, bool incoming)
     if (text.isEmpty())
         return true;
     QString code, name;
-    if (!holds(row, areaInWarehouse(ruleContext(incoming), text, code, name)))
+    if (!ruleHolds(row, areaInWarehouse(ruleContext(incoming), text, code, name)))
         return false;
     setCell(row, key(incoming ? "006" : "005"), name.trimmed());
     lines().setTextMatrix(row, incoming ? AreaInCode : AreaOutCode, code.trimmed());
@@ -495,7 +490,7 @@ bool KF_FrmDBD::stockCell(int row, bool warn)
     const LineRuleContext ctx = ruleContext(false);
     const RuleLine line = ruleLine(row);
     double stock = 0;
-    if (!holds(row, stockCovers(ctx, line, stock)))
+    if (!ruleHolds(row, stockCovers(ctx, line, stock)))
         return false;
     if (warn)
         if (const QString w = stockLevelWarning(ctx, line, Val(line.quantity), 0); !w.isEmpty())
@@ -509,7 +504,7 @@ bool KF_FrmDBD::quantityCell(int row)
 {
     const LineRuleContext out = ruleContext(false), in = ruleContext(true);
     const RuleLine line = ruleLine(row);
-    if (!holds(row, materialGiven(out, line)) || !holds(row, areaBeforeQuantity(out, line)))
+    if (!ruleHolds(row, materialGiven(out, line)) || !ruleHolds(row, areaBeforeQuantity(out, line)))
         return false;
     if (in.areaShown && in.options.KF_Area == 1 && header().text(WhInBox).trimmed().isEmpty()) {
         frame().ShowMsg(QStringLiteral("请先输入转入仓库!"), kMsgOk, kIconError, this);
@@ -518,8 +513,8 @@ bool KF_FrmDBD::quantityCell(int row)
     }
     RuleLine incoming = line;
     incoming.area = cell(row, key("006")).trimmed();
-    if (!holds(row, areaBeforeQuantity(in, incoming)) || !holds(row, batchBeforeQuantity(out, line))
-        || !holds(row, signsAgree(out, line, true)))
+    if (!ruleHolds(row, areaBeforeQuantity(in, incoming)) || !ruleHolds(row, batchBeforeQuantity(out, line))
+        || !ruleHolds(row, signsAgree(out, line, true)))
         return false;
     if (!stockCell(row, true))
         return false;
@@ -541,7 +536,7 @@ bool KF_FrmDBD::expiryCell(int row)
         setCell(row, key("013"), QString());
     if (o.KF_Quan != 1 || cell(row, key("013")).trimmed().isEmpty())
         return true;
-    return holds(row, expiryValid(ruleContext(false), ruleLine(row)));
+    return ruleHolds(row, expiryValid(ruleContext(false), ruleLine(row)));
 }
 
 // The auxiliary unit typed, of the line's material: its name, code and rates, and the auxiliary
@@ -592,13 +587,13 @@ bool KF_FrmDBD::checkCell(int row, int col)
         const RuleLine line = ruleLine(row);
         RuleLine incoming = line;
         incoming.area = cell(row, key("006")).trimmed();
-        accepted = holds(row, materialGiven(ruleContext(false), line))
-                   && holds(row, areaBeforeQuantity(ruleContext(false), line))
-                   && holds(row, areaBeforeQuantity(ruleContext(true), incoming));
+        accepted = ruleHolds(row, materialGiven(ruleContext(false), line))
+                   && ruleHolds(row, areaBeforeQuantity(ruleContext(false), line))
+                   && ruleHolds(row, areaBeforeQuantity(ruleContext(true), incoming));
         if (accepted && o.KF_Batch == 1 && !grid.textMatrix(row, BatchFlag).trimmed().isEmpty() && !line.batchManaged)
             setCell(row, key("007"), QString());
         else if (accepted)
-            accepted = holds(row, batchKnown(ruleContext(false), line));
+            accepted = ruleHolds(row, batchKnown(ruleContext(false), line));
     } else if (is("008") && used && !text.isEmpty()) {
         accepted = quantityCell(row);
     } else if (is("010")) {
@@ -606,7 +601,7 @@ bool KF_FrmDBD::checkCell(int row, int col)
     } else if (is("012")) {
         RuleLine signs = ruleLine(row);
         signs.amount = text;
-        accepted = holds(row, signsAgree(ruleContext(false), signs, false));
+        accepted = ruleHolds(row, signsAgree(ruleContext(false), signs, false));
         if (accepted)
             recalc(row, "012");
     } else if (is("013")) {
@@ -616,7 +611,7 @@ bool KF_FrmDBD::checkCell(int row, int col)
     } else if ((is("015") || is("017")) && !text.isEmpty()) {
         recalc(row, is("015") ? "015" : "017");
     } else if (is("016") && !text.isEmpty()) {
-        accepted = holds(row, unitRatesTyped(ruleContext(false), ruleLine(row)));
+        accepted = ruleHolds(row, unitRatesTyped(ruleContext(false), ruleLine(row)));
         if (accepted && Val(text) != 0) {
             recalc(row, "016");
             recalc(row, "008");
@@ -641,18 +636,10 @@ bool KF_FrmDBD::checkLine(int row)
     LineGrid& g = lines();
     const LineRuleContext ctx = ruleContext(false);
     const RuleLine line = ruleLine(row);
-    if (!columnRuleHolds(row, g.beginCol()) || !holds(row, batchGiven(ctx, line)) || !holds(row, gradeGiven(ctx, line)))
+    if (!columnRuleHolds(row, g.beginCol()) || !ruleHolds(row, batchGiven(ctx, line)) || !ruleHolds(row, gradeGiven(ctx, line)))
         return false;
-    if (!keepsAssiUnit(ctx, line)) {
-        for (const char* k : {"014", "015", "016", "017"})
-            setCell(row, key(k), QString());
-    } else if (!holds(row, unitRatesValid(ctx, line))) {
-        return false;
-    }
-    for (int c = g.beginCol() + 1; c <= g.layout().lastCol(); ++c)
-        if (!columnRuleHolds(row, c))
-            return false;
-    return true;
+    return assiUnitLineHolds(row, ctx, line, {key("014"), key("015"), key("016"), key("017")})
+           && otherColumnsHold(row);
 }
 
 } // namespace qorv

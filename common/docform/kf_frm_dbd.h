@@ -78,7 +78,6 @@ private:
     // The cells' rules, from the stock stack's line rules.
     LineRuleContext ruleContext(bool incoming);
     RuleLine ruleLine(int row);
-    bool holds(int row, const std::optional<RuleRefusal>& refusal);
     void recalc(int row, const char* edited);
     bool materialCell(int row, const QString& text);
     bool areaCell(int row, const QString& text, bool incoming);

@@ -235,11 +235,6 @@ LineRuleContext KF_FrmIssueApply::ruleContext(bool lineLeft)
 }
 
 // Says a rule's refusal and opens its cell; true when there is none.
-bool KF_FrmIssueApply::holds(int row, const std::optional<RuleRefusal>& refusal)
-{
-    return !refusal || fail(row, refusal->message, refusal->key);
-}
-
 bool KF_FrmIssueApply::materialTaken(int row, const QString& text)
 {
     if (text.isEmpty()) {
@@ -297,7 +292,7 @@ bool KF_FrmIssueApply::checkCell(int row, int col)
         recomputeLine(row, key("005"));
         recomputeLine(row, key("006"));
     } else if (code == QLatin1String("005") || code == QLatin1String("007")) {
-        if (!holds(row, signsAgree(ctx, ruleLine(row), code == QLatin1String("005"))))
+        if (!ruleHolds(row, signsAgree(ctx, ruleLine(row), code == QLatin1String("005"))))
             return false;
         recomputeLine(row, code);
     } else if (code == QLatin1String("006")) {
@@ -309,7 +304,7 @@ bool KF_FrmIssueApply::checkCell(int row, int col)
         else if (!codeTaken(row, text, costObject))
             return fail(row, costObject ? QStringLiteral("此成本对象不存在!") : QStringLiteral("此工程不存在!"), code);
     } else if (code == QLatin1String("011") && !text.isEmpty()) {
-        if (!holds(row, unitRatesTyped(ctx, ruleLine(row))))
+        if (!ruleHolds(row, unitRatesTyped(ctx, ruleLine(row))))
             return false;
         recomputeLine(row, code);
         recomputeLine(row, key("005"));
@@ -328,16 +323,8 @@ bool KF_FrmIssueApply::checkLine(int row)
         return false;
     const LineRuleContext ctx = ruleContext(true);
     const RuleLine line = ruleLine(row);
-    if (!keepsAssiUnit(ctx, line)) {
-        for (const char* k : {"010", "011", "012", "013"})
-            setCell(row, key(k), QString());
-    } else if (!holds(row, unitRatesValid(ctx, line))) {
-        return false;
-    }
-    for (int c = g.beginCol() + 1; c <= g.layout().lastCol(); ++c)
-        if (!columnRuleHolds(row, c))
-            return false;
-    return true;
+    return assiUnitLineHolds(row, ctx, line, {key("010"), key("011"), key("012"), key("013")})
+           && otherColumnsHold(row);
 }
 
 } // namespace qorv

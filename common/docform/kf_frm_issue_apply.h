@@ -55,7 +55,6 @@ protected:
 private:
     RuleLine ruleLine(int row);
     LineRuleContext ruleContext(bool lineLeft);
-    bool holds(int row, const std::optional<RuleRefusal>& refusal);
     bool materialTaken(int row, const QString& text);
     bool codeTaken(int row, const QString& text, bool costObject);
 };

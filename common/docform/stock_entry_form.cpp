@@ -305,6 +305,31 @@ RuleKeys StockEntryForm::ruleKeys(const QString& area, const QString& batch, con
             k.amount};
 }
 
+bool StockEntryForm::ruleHolds(int row, const std::optional<RuleRefusal>& refusal)
+{
+    return !refusal || fail(row, refusal->message, refusal->key);
+}
+
+bool StockEntryForm::assiUnitLineHolds(int row, const LineRuleContext& ctx, const RuleLine& line,
+                                       const QStringList& unitCells, bool withQuantity)
+{
+    if (!keepsAssiUnit(ctx, line)) {
+        for (const QString& c : unitCells)
+            setCell(row, c, QString());
+        return true;
+    }
+    return ruleHolds(row, unitRatesValid(ctx, line, withQuantity));
+}
+
+bool StockEntryForm::otherColumnsHold(int row)
+{
+    LineGrid& g = lines();
+    for (int c = g.beginCol() + 1; c <= g.layout().lastCol(); ++c)
+        if (!columnRuleHolds(row, c))
+            return false;
+    return true;
+}
+
 void StockEntryForm::fillLineMaterial(int row, const Row& m, const QDate& documentDate, bool unitWithoutOption)
 {
     LineGrid& grid = lines();

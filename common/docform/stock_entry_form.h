@@ -124,6 +124,15 @@ protected:
     // The layout keys the stock stack's line rules refuse cells by: the form's line keys, the
     // material "001" and the given area, batch, expiry and grade cells.
     RuleKeys ruleKeys(const QString& area, const QString& batch, const QString& expiry, const QString& grade) const;
+    // Line leave, as the stock windows share it. A refusal of the stock rules said at line `row`
+    // with its cell opened (none: the line holds).
+    bool ruleHolds(int row, const std::optional<RuleRefusal>& refusal);
+    // A material that keeps no auxiliary unit has `unitCells` (unit, rates, auxiliary quantity)
+    // emptied; one that keeps it needs rates that hold (with `withQuantity` an auxiliary quantity).
+    bool assiUnitLineHolds(int row, const LineRuleContext& ctx, const RuleLine& line, const QStringList& unitCells,
+                           bool withQuantity = false);
+    // The layout's rule of every column after the first.
+    bool otherColumnsHold(int row);
     // The line's amounts after cell `edited` was accepted, by the form's line keys.
     void recomputeLine(int row, const QString& edited);
     // A stock document's answer as the window shows it: its warnings (information), then done;

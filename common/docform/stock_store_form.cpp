@@ -1232,10 +1232,7 @@ bool StockStoreForm::lineCheckHolds(LineCheck check, int row)
     case LineCheck::FirstColumn:
         return columnRuleHolds(row, g.beginCol());
     case LineCheck::OtherColumns:
-        for (int c = g.beginCol() + 1; c <= g.layout().lastCol(); ++c)
-            if (!columnRuleHolds(row, c))
-                return false;
-        return true;
+        return otherColumnsHold(row);
     case LineCheck::WarehouseAsked:
         if (!areaGiven(ctx, line) || !g.warehouseMissing())
             return true;
