@@ -26,10 +26,10 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
+#include "tests/road/road_walk.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
-#include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
 
 using namespace qorv;
@@ -74,31 +74,17 @@ void pressQuietly(DocumentEntryForm& f, const char* key)
     QVERIFY2(script.finished(), qPrintable(script.report()));
 }
 
-QWidget* shownWindow(const QString& objectName)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == objectName && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 } // namespace
 
-class TstStorekeeperRoad : public QObject, public test::LibraryFixture
+class TstStorekeeperRoad : public QObject, public test::RoadWalk
 {
     Q_OBJECT
 
-    int shots = 0;
     qint64 openingStock = 0;
     qint64 openingReceipt = 0;
     qint64 consignment = 0;
     qint64 otherIn = 0;
     qint64 otherOut = 0;
-
-    void shot(QWidget& w, const QString& name)
-    {
-        test::keepShot(w, QStringLiteral("%1_%2").arg(++shots, 2, 10, QLatin1Char('0')).arg(name));
-    }
 
     void setOption(const char* system, const char* item, const char* value)
     {
@@ -132,31 +118,14 @@ class TstStorekeeperRoad : public QObject, public test::LibraryFixture
             .join(QLatin1Char('|'));
     }
 
-    // Opens `key` as the shell does, through a new instance of the library. A modal window
-    // `window` is driven by `clerk` and closed after it; a modeless one is found shown, driven
-    // and closed.
+    // Opens Stockvale's `key` as the shell does; the window `window` (modal or modeless) driven
+    // by `clerk` and closed after it.
     void openKey(const QString& key, const QString& window, bool modal, const std::function<void(DocumentEntryForm&)>& clerk)
     {
-        SectionCreation created = createSectionLibrary(kStockvaleClassId);
-        QVERIFY2(created, qPrintable(created.error));
-        auto drive = [&](QWidget& w) {
+        RoadWalk::openKey(kStockvaleClassId, key, window, modal, [&](QWidget& w) {
             w.resize(1150, 620);
-            w.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&w));
             clerk(static_cast<DocumentEntryForm&>(w));
-            w.close();
-        };
-        TestDialogScript script;
-        if (modal)
-            script.form(window, drive);
-        created.instance->Zxxymk(key);
-        QVERIFY2(script.finished(), qPrintable(script.report()));
-        if (!modal) {
-            QWidget* w = shownWindow(window);
-            QVERIFY2(w, qPrintable(window));
-            drive(*w);
-            QVERIFY(!w->isVisible());
-        }
+        });
     }
 
     // Opens the list `key` as the shell does, its conditions dialog answered with OK over every
@@ -181,7 +150,7 @@ class TstStorekeeperRoad : public QObject, public test::LibraryFixture
             QTest::qFail(qPrintable(script.report()), __FILE__, __LINE__);
             return {};
         }
-        auto* list = static_cast<DocumentListWindow*>(shownWindow(QStringLiteral("DocumentListWindow")));
+        auto* list = static_cast<DocumentListWindow*>(test::shownWindow(QStringLiteral("DocumentListWindow")));
         if (!list) {
             QTest::qFail("the list is not shown", __FILE__, __LINE__);
             return {};

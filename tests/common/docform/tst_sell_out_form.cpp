@@ -258,6 +258,28 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // A note line of a work order whose product is kept without batch (P1, in stock without one)
+    // names no batch: its stock covers it and the issue is saved.
+    void workOrderOfProductWithoutBatch()
+    {
+        conn->exec("UPDATE Xs_ConsignBillSub SET scdh = 'GD2' WHERE ConsignBillMainID = ? AND wareCode = 'P1'", {note_});
+        auto f = issueFromNote();
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("P1"));
+        QCOMPARE(cell(*f, row, "006"), QString());
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        const qint64 id = f->documentId();
+        QVERIFY(id != 0);
+        QCOMPARE(value("SELECT COALESCE(BatchNum, '') FROM Gy_InOutSub WHERE InOutMainID = ? AND MNumber = 'P1'", {id})
+                     .toString()
+                     .trimmed(),
+                 QString());
+        conn->exec("UPDATE Xs_ConsignBillSub SET scdh = NULL WHERE ConsignBillMainID = ? AND wareCode = 'P1'", {note_});
+        test::pressWith(*f, "sc", {QStringLiteral("请确认是否删除当前单据?")});
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
+        QVERIFY(f->close());
+    }
+
     // A note line to be weighed at issue leaves the issued quantity to the clerk; the weighed
     // net weight shows in its cell.
     void weighedLine()
