@@ -99,6 +99,24 @@ inline void typeCell(DocumentEntryForm& f, int row, const QString& key, const QS
     QTest::keyClick(line ? static_cast<QWidget*>(line) : &g, Qt::Key_Return);
 }
 
+// Plays a line's typing on `row`, step by step: "down" presses the down key in the grid,
+// "!key=text" sets the cell without its checks, "key=text" types it as typeCell does.
+inline void typeSteps(DocumentEntryForm& f, int row, const QStringList& steps)
+{
+    for (const QString& t : steps) {
+        if (t == QLatin1String("down")) {
+            QTest::keyClick(&f.lines(), Qt::Key_Down);
+            continue;
+        }
+        const int eq = int(t.indexOf(QLatin1Char('=')));
+        const QString key = t.left(eq), text = t.mid(eq + 1);
+        if (key.startsWith(QLatin1Char('!')))
+            f.setCell(row, key.mid(1), text);
+        else
+            typeCell(f, row, key, text);
+    }
+}
+
 // Types into header box `box` (Chinese as an input method commits it) and leaves it with
 // Tab; the box's check runs.
 inline void typeBox(DocumentEntryForm& f, int box, const QString& text)

@@ -441,18 +441,7 @@ private slots:
             TestDialogScript script;
             if (!message.isEmpty())
                 script.message(message);
-            for (const QString& t : typed) {
-                if (t == QLatin1String("down")) {
-                    QTest::keyClick(&f->lines(), Qt::Key_Down);
-                    continue;
-                }
-                const int eq = int(t.indexOf(QLatin1Char('=')));
-                const QString key = t.left(eq), text = t.mid(eq + 1);
-                if (key.startsWith(QLatin1Char('!')))
-                    f->setCell(row, key.mid(1), text);
-                else
-                    typeCell(*f, row, key, text);
-            }
+            test::typeSteps(*f, row, typed);
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         if (!fixAt.isEmpty()) {
