@@ -29,24 +29,6 @@ namespace {
 
 const QString kDate = QStringLiteral("2026-05-20");
 
-// Types "key=text" cells into line `row` in order; "!key=text" writes the cell without a check,
-// "down" leaves the line.
-void typeAll(KF_FrmDBD& f, int row, const QStringList& typed)
-{
-    for (const QString& t : typed) {
-        if (t == QLatin1String("down")) {
-            QTest::keyClick(&f.lines(), Qt::Key_Down);
-            continue;
-        }
-        const int eq = t.indexOf(QLatin1Char('='));
-        const QString k = t.left(eq), text = t.mid(eq + 1);
-        if (k.startsWith(QLatin1Char('!')))
-            f.setCell(row, k.mid(1), text);
-        else
-            typeCell(f, row, k, text);
-    }
-}
-
 void closeUnsaved(KF_FrmDBD& f)
 {
     TestDialogScript closing;
@@ -271,7 +253,7 @@ private slots:
         const int row = f->lines().fixedRows();
         TestDialogScript script;
         script.message(message);
-        typeAll(*f, row, typed);
+        test::typeSteps(*f, row, typed);
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QCOMPARE(f->lines().row(), row);
         QCOMPARE(f->lines().col(), f->lines().findColumn(fixAt));
@@ -301,7 +283,7 @@ private slots:
         frame->stockOptions().KF_Allow = 1;
         auto f = openTyping(false);
         const int row = f->lines().fixedRows();
-        typeAll(*f, row, typed);
+        test::typeSteps(*f, row, typed);
         for (const QString& e : expected) {
             const QStringList kv = e.split(QLatin1Char('='));
             QCOMPARE(f->cell(row, kv[0]), kv.value(1));
