@@ -73,7 +73,7 @@ struct IssueRequestOutcome {
     QString message;             // the refusal, or the save's confirmation
     bool information = false;
     int line = 0;                // the refused line (1 for the first), 0 for none
-    QString column;
+    QString column{};
     bool stale = false;          // another workstation was first
     StockRefusalReason reason = StockRefusalReason::None;
     bool ok() const { return done; }
