@@ -36,6 +36,12 @@ QORV_PACKAGES=(
   libsqlite3-dev
 )
 
+# The second compiler of CI: Debian's clang (its C++ front end and driver; the standard
+# library, linker and headers are those of build-essential above). Packaged by Debian so
+# that it comes from the same source, with the same options, as everything else the build
+# takes, and installs like them without recommendations (not LLVM's own tools or Python).
+QORV_CLANG_PACKAGES=(clang)
+
 # Runs a command as root: directly when root already, else through sudo, or
 # through su (root's password) on a machine without sudo.
 as_root() {
@@ -49,11 +55,13 @@ as_root() {
   fi
 }
 
-# Installs whatever of QORV_PACKAGES is missing; does nothing when all are there.
+# Installs whatever of the packages named (QORV_PACKAGES when none are) is missing; does
+# nothing when all are there.
 ensure_packages() {
+  [ $# -gt 0 ] || set -- "${QORV_PACKAGES[@]}"
   local missing=()
   local p
-  for p in "${QORV_PACKAGES[@]}"; do
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$p")
     fi

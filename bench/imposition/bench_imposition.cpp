@@ -7,6 +7,11 @@
 //     400..1090, parts 50..392 × 40..382): the engine's time per case and
 //     mean utilisation, and the search beside it on every 500th case, where
 //     it takes about a second each.
+//  3. a grid of small parts on press sheets (sheets 300..1200 × 250..1100,
+//     parts 5..47 × 4..47 mm), where the search cannot take every cut
+//     position: the engine's time per case beside the two-block search's
+//     (every whole cut, both orientations), how often the engine falls below
+//     two blocks and how often a sheet 3 mm smaller holds more (both 0).
 // Optional argument: "full" adds the sweep of every part and sheet up to
 // 40 × 40 against the search (1.3 million cases).
 
@@ -98,6 +103,35 @@ int main(int argc, char** argv)
                             compare(t, x, y, a, b, n);
                     }
         report("press-sheet grid (mm)", t);
+    }
+    {
+        QElapsedTimer timer;
+        double engineNs = 0, twoBlockNs = 0, engineUse = 0, twoBlockUse = 0;
+        int cases = 0, below = 0, raised = 0, above = 0;
+        for (int x = 300; x <= 1200; x += 100)
+            for (int y = 250; y <= 1100; y += 85)
+                for (int a = 5; a <= 47; a += 6)
+                    for (int b = 4; b <= a; b += 5) {
+                        timer.start();
+                        const int n = bestCount(x, y, a, b, true);
+                        engineNs += double(timer.nsecsElapsed());
+                        timer.start();
+                        const int two = bestTwoBlockCount(x, y, a, b);
+                        twoBlockNs += double(timer.nsecsElapsed());
+                        engineUse += 100.0 * n * a * b / (double(x) * y);
+                        twoBlockUse += 100.0 * two * a * b / (double(x) * y);
+                        below += n < two;
+                        above += n > two;
+                        raised += bestCount(x - 3, y, a, b, true) > n || bestCount(x, y - 3, a, b, true) > n;
+                        ++cases;
+                    }
+        std::printf("small parts on press sheets: %d cases\n", cases);
+        std::printf("  engine:     %10.2f us per case, mean utilisation %.3f %%\n", engineNs / cases / 1e3,
+                    engineUse / cases);
+        std::printf("  two blocks: %10.2f us per case, mean utilisation %.3f %%\n", twoBlockNs / cases / 1e3,
+                    twoBlockUse / cases);
+        std::printf("  engine above two blocks in %d cases, below in %d; 3 mm less sheet held more in %d\n", above,
+                    below, raised);
     }
     if (argc > 1 && std::strcmp(argv[1], "full") == 0) {
         Tally t;

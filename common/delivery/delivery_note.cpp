@@ -48,7 +48,8 @@ const OwnDocumentTables &deliveryNoteTables()
                                      {QStringLiteral("Checker")},
                                      deliveryNoteLockedText,
                                      {},
-                                     {}};
+                                     {},
+                                     QString()};
     return t;
 }
 

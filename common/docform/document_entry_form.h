@@ -253,6 +253,7 @@ public:
     // Loads the layout (bill design, header boxes, line grid) and opens by
     // the opening's mode. Throws LayoutError or DbError (reaches the opener).
     void open(const DocumentOpening& opening);
+    using QDialog::open;
     // The opening from the library's hand-over values (mode, id, condition).
     void openFromHandOver();
 

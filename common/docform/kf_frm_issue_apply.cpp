@@ -177,7 +177,7 @@ DocumentResult KF_FrmIssueApply::saveDocument()
         return DocumentResult::refused(QString());
     IssueRequest r = requestFromForm();
     const StockOutcome o =
-        saveIssueRequest(connection(), r, {frame().login().OperatorName, frame().stockOptions().AssiUnit == 1});
+        saveIssueRequest(connection(), r, {frame().login().OperatorName, frame().stockOptions().AssiUnit == 1, {}});
     const DocumentResult result = answerStockOutcome(o, r.header.id);
     if (result.ok()) {
         header().setText(NumberBox, r.header.billNum);

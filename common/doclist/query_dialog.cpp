@@ -255,7 +255,7 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
 
     for (const auto &[box, billCode] : options_.billNumberBoxes)
         if (FTextBox *b = LrText(box))
-            connect(b, &FTextBox::LostFocus, this, [this, box, billCode] { completeBillNumber(box, billCode); });
+            connect(b, &FTextBox::LostFocus, this, [this, box = box, billCode = billCode] { completeBillNumber(box, billCode); });
 
     auto *groups = new QHBoxLayout;
     for (const QueryOptionGroup &g : options_.groups) {

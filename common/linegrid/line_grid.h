@@ -131,7 +131,8 @@ public:
     // Before a toolbar action (save, print, insert ...): commits the editor and
     // runs the cell and line checks; false when refused.
     bool finishEditing();
-    using Grid::finishEditing;
+    // The grid's own: commits (through validateEdit) or with `cancel` drops the open edit.
+    bool finishEditing(bool cancel) { return Grid::finishEditing(cancel); }
     // Opens the lookup of the current cell (the editor first).
     void openLookup();
     // Moves (row, col) without the checks of leaving a cell.

@@ -100,7 +100,7 @@ public:
     // The window's load: tree, coding scheme, boxes, list. Throws DbError
     // (no scheme row, a class whose parent is not an earlier code) or
     // LayoutError; the dispatcher then reports that the window could not open.
-    void open();
+    void open() override;
 
     // Rebuilds the tree from the table.
     void LoadTree();

@@ -307,7 +307,7 @@ void StoredReport::printSection(PrintDocument &doc)
         case ReportControlKind::Line: {
             if (c.height == 0) {
                 const auto [page, y] = pager.at(c.top);
-                onPage(page).push_back([&doc, left, y, w = c.width] {
+                onPage(page).push_back([&doc, left, y = y, w = c.width] {
                     doc.setPen(PrintPen());
                     doc.drawLine(left, y, left + w, y);
                 });
@@ -319,7 +319,7 @@ void StoredReport::printSection(PrintDocument &doc)
                     const auto [page, y] = pager.at(s);
                     const double pieceEnd = std::min(end, pager.nextPageStart(s));
                     const double h = pieceEnd - s;
-                    onPage(page).push_back([&doc, left, y, h] {
+                    onPage(page).push_back([&doc, left, y = y, h] {
                         doc.setPen(PrintPen());
                         doc.drawLine(left, y, left, y + h);
                     });
@@ -327,7 +327,7 @@ void StoredReport::printSection(PrintDocument &doc)
                 }
             } else {
                 const auto [page, y] = pager.at(c.top);
-                onPage(page).push_back([&doc, left, y, w = c.width, h = c.height] {
+                onPage(page).push_back([&doc, left, y = y, w = c.width, h = c.height] {
                     doc.setPen(PrintPen());
                     doc.drawLine(left, y, left + w, y + h);
                 });
@@ -336,7 +336,7 @@ void StoredReport::printSection(PrintDocument &doc)
         }
         case ReportControlKind::Shape: {
             const auto [page, y] = pager.at(pager.place(c.top, c.height));
-            onPage(page).push_back([&doc, left, y, w = c.width, h = c.height] {
+            onPage(page).push_back([&doc, left, y = y, w = c.width, h = c.height] {
                 doc.setPen(PrintPen());
                 doc.drawRectangle(left, y, left + w, y + h);
             });
@@ -359,7 +359,7 @@ void StoredReport::printSection(PrintDocument &doc)
             const LabelText &t = texts[size_t(i)];
             if (c.boxed) {
                 const auto [page, y] = pager.at(pager.place(c.top, t.height));
-                onPage(page).push_back([&doc, left, y, w = c.width, h = t.height] {
+                onPage(page).push_back([&doc, left, y = y, w = c.width, h = t.height] {
                     doc.setPen(PrintPen());
                     doc.drawRectangle(left, y, left + w, y + h);
                 });
@@ -373,7 +373,7 @@ void StoredReport::printSection(PrintDocument &doc)
                 const QString line = t.lines.at(n);
                 if (line.isEmpty())
                     continue;
-                onPage(page).push_back([&doc, line, left, y, w = c.width, h = t.lineHeight, font = c.font,
+                onPage(page).push_back([&doc, line, left, y = y, w = c.width, h = t.lineHeight, font = c.font,
                                         align = c.align] {
                     doc.setFont(font);
                     doc.fittedLine(line, left, y, w, h, align | Qt::AlignTop);

@@ -85,7 +85,7 @@ struct ManualOutcome {
     ManualStatus status = ManualStatus::Done;
     QString message;
     qint64 settlementId = 0;              // the goods or receipts settlement; the first charge settlement of type "3"
-    QVector<qint64> chargeSettlementIds;  // one per targeted charge line, in the order given
+    QVector<qint64> chargeSettlementIds{};  // one per targeted charge line, in the order given
     bool ok() const { return status == ManualStatus::Done; }
 };
 

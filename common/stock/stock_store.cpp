@@ -165,7 +165,7 @@ void openingBookingPeriod(Connection &conn, int &year, int &period)
     period = rs.isEmpty() ? 0 : rs.first().toInt(1);
 }
 
-std::optional<StockOutcome> lineRefusal(Connection &conn, const StockPolicy &kind, const StockDocument &doc,
+std::optional<StockOutcome> lineRefusal(Connection & /*conn*/, const StockPolicy &kind, const StockDocument &doc,
                                         StockLine &l, int n, const StockContext &ctx)
 {
     const StockColumns &c = kind.columns;

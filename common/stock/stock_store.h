@@ -141,9 +141,9 @@ struct StockOutcome {
     QString message;             // as the window shows it; the save's confirmation on success
     bool information = false;    // information icon; else the error icon
     int line = 0;                // the refused line (1 for the first), 0 for none
-    QString column;              // the layout code of the refused cell
+    QString column{};            // the layout code of the refused cell
     double stock = 0;            // the stock found when an issue quantity was refused
-    QStringList warnings;        // shown and gone past
+    QStringList warnings{};      // shown and gone past
     // Refused because another workstation was first: the document shown is to be shown again
     // as stored (`gone`: it was deleted).
     bool stale = false;

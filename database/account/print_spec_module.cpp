@@ -51,7 +51,7 @@ Table gyPrintVersion()
         .floating("yzChang")
         .floating("yzKuan")
         .nvarchar("VersionStr", 50).references("Gy_printSetKaiZhi", "item_name")
-        .integer("YinZhangVersion")
+        .floating("YinZhangVersion")   // a number that may have a fraction (4.5), as the ups
         .floating("YinZhangSizeX")
         .floating("YinZhangSizeY")
         .floating("YinZhangLianShu")

@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <optional>
+
 namespace qorv {
 
 // ---------------------------------------------------------------- definition
@@ -437,6 +439,51 @@ QString columnType(const ColumnDef &c, bool pg)
     return QString();
 }
 
+// The largest value a whole-number column holds on the server (its smallest is one below the
+// negative); none for a bigint, which both engines keep as 64 bits.
+std::optional<qint64> wholeRange(ColumnType t)
+{
+    if (t == ColumnType::Int)
+        return 2147483647;
+    if (t == ColumnType::SmallInt || t == ColumnType::Bit)
+        return 32767;
+    return std::nullopt;
+}
+
+bool isWholeNumber(ColumnType t)
+{
+    return t == ColumnType::Int || t == ColumnType::BigInt || t == ColumnType::SmallInt || t == ColumnType::Bit;
+}
+
+// SQLite: a fraction written into a whole-number column is rounded as the server rounds it on
+// assignment (a half away from zero), so that both engines keep the same value. One trigger
+// after an insert and one after an update of such a column, for all of the table's.
+QStringList wholeNumberTriggers(const Table &t)
+{
+    QStringList real;
+    QStringList set;
+    QStringList columns;
+    for (const ColumnDef &c : t.columns()) {
+        if (!isWholeNumber(c.type))
+            continue;
+        const QString col = ident(c.name, false);
+        columns << col;
+        real << QStringLiteral("typeof(NEW.%1) = 'real'").arg(col);
+        set << QStringLiteral("%1 = CASE WHEN typeof(%1) = 'real' THEN round(%1) ELSE %1 END").arg(col);
+    }
+    if (columns.isEmpty())
+        return {};
+    const QString table = ident(t.name(), false);
+    const QString when = QStringLiteral("WHEN ") + real.join(QStringLiteral(" OR "));
+    const QString body = QStringLiteral("BEGIN UPDATE %1 SET %2 WHERE rowid = NEW.rowid; END")
+                             .arg(table, set.join(QStringLiteral(", ")));
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 %3 %4")
+                .arg(ident(derivedName(QStringLiteral("qorv_whole_i"), t.name(), {}), false), table, when, body),
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 %4 %5")
+                .arg(ident(derivedName(QStringLiteral("qorv_whole_u"), t.name(), {}), false),
+                     columns.join(QStringLiteral(", ")), table, when, body)};
+}
+
 QString nowDefault(const ColumnDef &c, bool pg)
 {
     if (c.type == ColumnType::Date)
@@ -558,6 +605,15 @@ QStringList tableDdl(const Table &t, bool pg)
                        .arg(ident(derivedName(QStringLiteral("qorv_len"), t.name(), {c.name}), pg), ident(c.name, pg))
                        .arg(c.length);
         }
+        if (!pg && wholeRange(c.type)) {
+            // SQLite keeps any number: refuse what the server's column does not hold once
+            // rounded (the bounds are the halves beyond its range).
+            const qint64 hi = *wholeRange(c.type);
+            def += QStringLiteral(" CONSTRAINT %1 CHECK (%2 > -%3.5 AND %2 < %4.5)")
+                       .arg(ident(derivedName(QStringLiteral("qorv_len"), t.name(), {c.name}), pg), ident(c.name, pg))
+                       .arg(hi + 1)
+                       .arg(hi);
+        }
         parts << def;
     }
     if (!pk.isEmpty()) {
@@ -601,6 +657,7 @@ QStringList tableDdl(const Table &t, bool pg)
                        .arg(ident(derivedName(QStringLiteral("qorv_scale_u"), t.name(), {c.name}), pg), col, table,
                             when, body);
         }
+        out << wholeNumberTriggers(t);
     }
     for (const IndexDef &i : t.indexes()) {
         const QString name = i.name.isEmpty() ? derivedName(QStringLiteral("ix"), t.name(), i.columns) : i.name;

@@ -51,6 +51,70 @@ int count(Connection &c, const QString &sql, const QVariantList &params = {})
     return c.scalar(sql, params).toInt();
 }
 
+// A text of exactly `length` characters (Chinese, quotes, blanks), or a long one without a limit.
+QString textOf(int length)
+{
+    const QString pattern = QStringLiteral("印件'规格\"ab 12;中");
+    QString s;
+    const int n = length > 0 ? length : 100000;
+    while (s.size() < n)
+        s += pattern;
+    s.truncate(n);
+    if (s.endsWith(QLatin1Char(' ')))
+        s[n - 1] = QLatin1Char('x');
+    return s;
+}
+
+// A value of the column's kind at the edge of what it holds.
+QVariant valueOfKind(const ColumnDef &c)
+{
+    switch (c.type) {
+    case ColumnType::Int: return 2147483647;
+    case ColumnType::BigInt: return qint64(9007199254740993LL);   // beyond a double's whole numbers
+    case ColumnType::SmallInt: return -32768;
+    case ColumnType::Bit: return 1;
+    case ColumnType::Float: return 1234567.890625;
+    case ColumnType::Decimal: {
+        // As many digits as the column and a double hold, all its decimals used.
+        const int precision = c.length > 0 ? c.length : 18;
+        const int whole = std::max(1, std::min(precision - c.scale, 15 - c.scale));
+        const QString digits = QStringLiteral("987654321098765").left(whole);
+        const QString decimals = QStringLiteral("123456789012345").left(c.scale);
+        return (digits + (c.scale ? "." + decimals : QString())).toDouble();
+    }
+    case ColumnType::Char:
+    case ColumnType::Varchar:
+    case ColumnType::NVarchar: return textOf(c.length);
+    case ColumnType::Text: return textOf(0);
+    case ColumnType::DateTime: return QDateTime(QDate(2014, 9, 3), QTime(23, 59, 58));
+    case ColumnType::Date: return QDate(2015, 4, 1);
+    case ColumnType::Binary: {
+        QByteArray bytes;
+        for (int i = 0; i < 1000; ++i)
+            bytes += char(i % 256);
+        return bytes;
+    }
+    case ColumnType::Identity: break;
+    }
+    return QVariant();
+}
+
+bool sameValue(const ColumnDef &c, const QVariant &read, const QVariant &written)
+{
+    switch (c.type) {
+    case ColumnType::Int:
+    case ColumnType::BigInt:
+    case ColumnType::SmallInt:
+    case ColumnType::Bit: return read.toLongLong() == written.toLongLong();
+    case ColumnType::Float:
+    case ColumnType::Decimal: return read.toDouble() == written.toDouble();
+    case ColumnType::DateTime: return read.toDateTime() == written.toDateTime();
+    case ColumnType::Date: return read.toDateTime() == QDateTime(written.toDate(), QTime(0, 0));
+    case ColumnType::Binary: return read.toByteArray() == written.toByteArray();
+    default: return read.toString() == written.toString();
+    }
+}
+
 } // namespace
 
 class TestDatabaseTemplate : public QObject
@@ -231,6 +295,70 @@ private slots:
         const QVariant v = conn().scalar(read);
         QVERIFY(v.isValid());
         QCOMPARE(v.toInt(), expected);
+    }
+
+    // Every table of the template keeps a value of each of its columns' kinds as written, on
+    // either engine: whole numbers to the column's limit, decimals to their scale, the longest
+    // texts a column takes, dates, date-times with their seconds, pictures' bytes. One row per
+    // table, in a transaction that is never committed.
+    void everyColumnKeepsItsKind()
+    {
+        Transaction tx(conn());   // never committed: the template stays as built
+        conn().deferForeignKeys();
+        int tables = 0;
+        for (const CatalogueEntry &e : catalogue(conn())) {
+            if (e.kind != QLatin1String("table"))
+                continue;
+            const Table t = Table::fromJson(e.definition);
+            QStringList columns;
+            QVariantList values;
+            for (const ColumnDef &c : t.columns()) {
+                if (c.type == ColumnType::Identity)
+                    continue;
+                columns << c.name;
+                values << valueOfKind(c);
+            }
+            try {
+                conn().exec("DELETE FROM " + t.name());
+                conn().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(t.name(), columns.join(", "), QStringList(columns.size(), "?").join(", ")),
+                            values);
+                const RecordSet rs = conn().query(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(", "), t.name()));
+                QCOMPARE(rs.count(), 1);
+                for (int i = 0; i < columns.size(); ++i)
+                    QVERIFY2(sameValue(*t.findColumn(columns[i]), rs.row(0).value(i), values[i]),
+                             qPrintable(t.name() + "." + columns[i] + ": " + rs.row(0).value(i).toString().left(80)));
+            } catch (const DbError &err) {
+                QFAIL(qPrintable(t.name() + ": " + err.text()));
+            }
+            ++tables;
+        }
+        QCOMPARE(tables, int(account::templateTables().size()));
+    }
+
+    // Numbers the users give as fractions are kept as fractions (a shelf life of 1.5 years,
+    // 4.5 cut sheets of a paper sheet), not rounded by one engine and kept by the other.
+    void fractionalNumbersAreKept_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<double>("value");
+        QTest::newRow("shelf life in years") << "Gy_Material" << "ExpireYear" << 1.5;
+        QTest::newRow("shelf life in months") << "Gy_Material" << "ExpireMonth" << 2.5;
+        QTest::newRow("shelf life in days") << "Gy_Material" << "ExpireDay" << 0.5;
+        QTest::newRow("cut count of a print size") << "GY_printVersion" << "YinZhangVersion" << 4.5;
+        QTest::newRow("ups of a print size") << "GY_printVersion" << "YinZhangLianShu" << 0.5;
+    }
+    void fractionalNumbersAreKept()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(double, value);
+        Transaction tx(conn());
+        const QString key = table == QLatin1String("Gy_Material") ? "MNumber" : "NameID";
+        conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES ('F1', ?)").arg(table, key, column), {value});
+        QCOMPARE(conn().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'F1'").arg(column, table, key)).toDouble(),
+                 value);
     }
 
     void roleOfAnOperatorCannotBeDeleted()

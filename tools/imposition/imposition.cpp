@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace qorv::impose {
 
@@ -14,10 +15,13 @@ namespace {
 
 // Lengths closer than this (a millionth of a millimetre) are equal.
 constexpr double kEps = 1e-6;
-// Beyond this many cut positions along one side the search keeps only the
-// positions that mix few parts of the second orientation into a row.
+// Cut positions along one side of a search: the search of one level looks at the first this
+// many lengths of its level (a sheet beyond the last is searched as that length).
 constexpr int kMaxPositions = 400;
-
+// The levels of the search, finest first: every length i·a + j·b, then the lengths with at
+// most 3, 2, 1 and 0 parts of one of the two kinds (the mixes a large sheet of small parts
+// still affords).
+constexpr int kLevels[] = {-1, 3, 2, 1, 0};
 bool fits(double length, double room)
 {
     return length <= room + kEps;
@@ -75,23 +79,18 @@ std::vector<double> sums(double room, double a, double b, int maxMix)
     return out;
 }
 
-std::vector<double> cutPositions(double room, double a, double b)
+// The cut positions of a level along a side of `room`: its first kMaxPositions lengths that
+// fit. They depend on the parts and the level alone, so that a larger sheet is searched over
+// every position a smaller one is; `clipped` tells that the side is longer than the last.
+std::vector<double> levelPositions(double room, double a, double b, int mix, bool& clipped)
 {
-    // Counting first keeps a tiny part from building a huge list.
-    if (room / a > 5000 || room / b > 5000)
-        return {};
-    const double pairs = (std::floor(room / a) + 1) * (std::floor(room / b) + 1);
-    if (pairs < 200000) {
-        std::vector<double> all = sums(room, a, b, -1);
-        if (int(all.size()) <= kMaxPositions)
-            return all;
-    }
-    for (int mix = 3; mix >= 0; --mix) {
-        std::vector<double> some = sums(room, a, b, mix);
-        if (int(some.size()) <= kMaxPositions || mix == 0)
-            return some;
-    }
-    return {};
+    // The first kMaxPositions lengths lie within as many of the shorter part.
+    const double reach = std::min(room, kMaxPositions * std::min(a, b));
+    std::vector<double> v = sums(reach, a, b, mix);
+    clipped = reach < room - kEps || int(v.size()) > kMaxPositions;
+    if (int(v.size()) > kMaxPositions)
+        v.resize(kMaxPositions);
+    return v;
 }
 
 // The search over guillotine layouts of a × b parts (turned freely) on an
@@ -100,20 +99,13 @@ std::vector<double> cutPositions(double room, double a, double b)
 class Packer
 {
 public:
-    Packer(double x, double y, double a, double b)
-        : a_(a), b_(b), x_(x), y_(y), unit_(a * b)
+    Packer(std::vector<double> xs, std::vector<double> ys, double a, double b)
+        : a_(a), b_(b), unit_(a * b), xs_(std::move(xs)), ys_(std::move(ys))
     {
-        xs_ = cutPositions(x, a, b);
-        ys_ = cutPositions(y, a, b);
         memo_.assign(xs_.size() * ys_.size(), -1);
         how_.assign(xs_.size() * ys_.size(), 0);
         restX_ = rests(xs_);
         restY_ = rests(ys_);
-    }
-
-    bool searchable() const
-    {
-        return xs_.size() > 1 && ys_.size() > 1 && xs_.size() * ys_.size() <= 400u * 400u;
     }
 
     int best()
@@ -223,15 +215,16 @@ private:
         }
     }
 
-    double a_, b_, x_, y_, unit_;
+    double a_, b_, unit_;
     std::vector<double> xs_, ys_;
     std::vector<int> memo_;
     std::vector<int> how_;
     std::vector<int> restX_, restY_;
 };
 
-// For parts too small for the search: the better pure grid, or one block of
-// each orientation side by side (split along either side).
+// The best layout of one straight cut into two blocks, each a grid of one
+// orientation (the pure grids among them): one block of each orientation side
+// by side, split along either side at every whole number of rows.
 int twoBlocks(double x, double y, double a, double b, std::vector<PlacedPart>* out, int maxParts)
 {
     long long best = std::max(gridCount(x, y, a, b), gridCount(x, y, b, a));
@@ -269,6 +262,59 @@ bool usableSize(double v)
 
 } // namespace
 
+namespace {
+
+// The positions of the levels along one side, finest first, down to the first level that
+// covers the side (a coarser one is a part of it there).
+std::vector<std::vector<double>> sideLevels(double room, double a, double b)
+{
+    std::vector<std::vector<double>> levels;
+    for (int mix : kLevels) {
+        bool clipped = false;
+        levels.push_back(levelPositions(room, a, b, mix, clipped));
+        if (!clipped)
+            break;
+    }
+    return levels;
+}
+
+// The best count of the mixed layout: the best two-block layout, and the searches over every
+// pair of the sides' levels, each side from its finest level down to the first that covers it
+// (a coarser one finds nothing more there). A level that does not cover a side searches the
+// part of it its positions reach; as that part is the same for every sheet that outgrows it,
+// a larger sheet never holds fewer parts than a smaller one. With `out`, the layout of that
+// count.
+int mixedLayout(double x, double y, double a, double b, std::vector<PlacedPart>* out, int maxParts)
+{
+    const long long bound = (long long)std::floor(x * y / (a * b) + 1e-9);
+    int best = twoBlocks(x, y, a, b, nullptr, 0);
+    std::optional<Packer> winner;
+    const std::vector<std::vector<double>> xLevels = sideLevels(x, a, b);
+    const std::vector<std::vector<double>> yLevels = sideLevels(y, a, b);
+    for (const std::vector<double>& xs : xLevels)
+        for (const std::vector<double>& ys : yLevels) {
+            // A search can hold no more than the area its positions reach.
+            if (best >= bound || xs.size() < 2 || ys.size() < 2
+                || std::floor(xs.back() * ys.back() / (a * b) + 1e-9) <= best)
+                continue;
+            Packer packer(xs, ys, a, b);
+            const int n = packer.best();
+            if (n > best) {
+                best = n;
+                winner = std::move(packer);
+            }
+        }
+    if (out) {
+        if (winner)
+            winner->place(*out, maxParts);
+        else
+            twoBlocks(x, y, a, b, out, maxParts);
+    }
+    return best;
+}
+
+} // namespace
+
 std::vector<PlacedPart> bestLayout(double x, double y, double a, double b, bool mixed, int& count, int maxParts)
 {
     std::vector<PlacedPart> out;
@@ -280,13 +326,7 @@ std::vector<PlacedPart> bestLayout(double x, double y, double a, double b, bool 
         placeGrid(0, 0, x, y, a, b, false, out, maxParts);
         return out;
     }
-    Packer packer(x, y, a, b);
-    if (packer.searchable()) {
-        count = packer.best();
-        packer.place(out, maxParts);
-    } else {
-        count = twoBlocks(x, y, a, b, &out, maxParts);
-    }
+    count = mixedLayout(x, y, a, b, &out, maxParts);
     return out;
 }
 
@@ -296,12 +336,7 @@ int bestCount(double x, double y, double a, double b, bool mixed)
         return 0;
     if (!mixed)
         return clampCount(gridCount(x, y, a, b));
-    // A pure grid that reaches the area bound needs no search.
-    const long long pure = std::max(gridCount(x, y, a, b), gridCount(x, y, b, a));
-    if (pure >= (long long)std::floor(x * y / (a * b) + 1e-9))
-        return clampCount(pure);
-    Packer packer(x, y, a, b);
-    return packer.searchable() ? packer.best() : twoBlocks(x, y, a, b, nullptr, 0);
+    return mixedLayout(x, y, a, b, nullptr, 0);
 }
 
 CutOutResult cutOut(const CutOutArgs& args)

@@ -11,11 +11,17 @@
 //
 // The layouts are guillotine layouts (every cut runs edge to edge through the
 // piece it divides, as a guillotine cutter cuts), the only kind a print shop
-// can cut apart. For the mixed layout the engine finds the best such layout
-// with parts turned freely, by a search over the cut positions that sums of
-// part lengths and widths can give (other cut positions never gain a part),
-// with each sub-sheet solved once and the search stopped where the area bound
-// is reached.
+// can cut apart. For the mixed layout the engine searches such layouts with
+// parts turned freely over the cut positions that sums of part lengths and
+// widths give (other cut positions never gain a part), each sub-sheet solved
+// once and the search stopped where the area bound is reached. Where a side
+// has few such positions (up to 400) the search takes them all and finds the
+// best guillotine layout; a larger sheet of smaller parts is searched over the
+// sums with few parts of one kind as well. What it promises there: no fewer
+// parts than any layout of one straight cut into two blocks, each a grid of
+// one orientation (the pure grids among them), and never more parts on a
+// smaller sheet than on a larger one (a margin or a paper trim never raises
+// the count).
 
 #include <QImage>
 #include <QRectF>

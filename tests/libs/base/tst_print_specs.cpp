@@ -339,6 +339,7 @@ private slots:
         QTest::newRow("8 cuts of 2 ups") << p << QVariant(8) << QVariant(2.0) << QStringLiteral("正度16开");
         QTest::newRow("1.5 to the even 2") << p << QVariant(3) << QVariant(0.5) << QStringLiteral("正度2开");
         QTest::newRow("2.5 to the even 2") << p << QVariant(5) << QVariant(0.5) << QStringLiteral("正度2开");
+        QTest::newRow("a cut count of 4.5") << p << QVariant(4.5) << QVariant(1.0) << QStringLiteral("正度4开");
         QTest::newRow("no cut count") << p << QVariant() << QVariant(2.0) << QStringLiteral("正度0开");
         QTest::newRow("no paper size") << QVariant() << QVariant(8) << QVariant(2.0) << QStringLiteral("16开");
     }

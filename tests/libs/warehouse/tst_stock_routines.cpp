@@ -76,6 +76,7 @@ private slots:
             {"M03", "油墨", 1, 1, 1, 1, 1, 0, 1, 1},
             {"M04", "铜版纸", 1, 1, 1, 1, 0, 2, 2, 2},
             {"M05", "M03", 1, 1, 1, 1, 1, QVariant(), QVariant(), 30},
+            {"M06", "标签", 1, 1, 1, 1, 1, 1.5, 2.5, 0},
         };
         for (const auto& m : materials)
             conn->exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, PurInvCon1, PurInvCon2, SaleInvCon1, "
@@ -409,6 +410,8 @@ private slots:
         QTest::newRow("found by name") << "胶水" << QDate(2013, 1, 31) << QDate(2013, 2, 28);
         QTest::newRow("number before name") << "M03" << QDate(2013, 3, 1) << QDate(2013, 4, 2);
         QTest::newRow("null years and months") << "M05" << QDate(2013, 3, 1) << QDate(2013, 3, 31);
+        // 1.5 years are 547.5 days, 548 to the even; 2.5 months are 2.
+        QTest::newRow("fractions of years and months") << "M06" << QDate(2013, 1, 1) << QDate(2014, 9, 3);
         QTest::newRow("no shelf life kept") << "M04" << QDate(2013, 3, 1) << QDate(2013, 3, 1);
         QTest::newRow("unknown") << "NOPE" << QDate(2013, 3, 1) << QDate(2013, 3, 1);
     }

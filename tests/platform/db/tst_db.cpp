@@ -315,6 +315,54 @@ private slots:
         QCOMPARE(count("Gy_Person"), 2);
     }
 
+    // Whole-number columns keep on both engines what the server keeps: a fraction rounded a
+    // half away from zero, on an insert and on an update; a number beyond the column's range
+    // refused as too long.
+    void wholeNumberColumns_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("written");
+        QTest::addColumn<QVariant>("kept");   // invalid: refused
+        QTest::newRow("half up") << "i" << QVariant(2.5) << QVariant(3);
+        QTest::newRow("half away from zero") << "i" << QVariant(-2.5) << QVariant(-3);
+        QTest::newRow("below a half") << "i" << QVariant(1.4) << QVariant(1);
+        QTest::newRow("largest int") << "i" << QVariant(2147483647) << QVariant(2147483647);
+        QTest::newRow("smallest int") << "i" << QVariant(-2147483648.0) << QVariant(-2147483647 - 1);
+        QTest::newRow("int rounded beyond") << "i" << QVariant(2147483647.5) << QVariant();
+        QTest::newRow("int beyond") << "i" << QVariant(qint64(4000000000LL)) << QVariant();
+        QTest::newRow("smallint rounded within") << "s" << QVariant(32767.4) << QVariant(32767);
+        QTest::newRow("smallint beyond") << "s" << QVariant(32768) << QVariant();
+        QTest::newRow("smallint below") << "s" << QVariant(-32768.6) << QVariant();
+        QTest::newRow("bit of a fraction") << "b" << QVariant(0.6) << QVariant(1);
+        QTest::newRow("bigint keeps 64 bits") << "g" << QVariant(qint64(9007199254740993LL))
+                                              << QVariant(qint64(9007199254740993LL));
+        QTest::newRow("bigint of a fraction") << "g" << QVariant(7.5) << QVariant(8);
+    }
+    void wholeNumberColumns()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, written);
+        QFETCH(QVariant, kept);
+        createTable(*conn, Table("Gy_Counts").varchar("k", 5).integer("i").smallint("s").bit("b").bigint("g"));
+        const auto dropLater = qScopeGuard([this] { dropObject(*conn, "Gy_Counts"); });
+        const QString insert = QStringLiteral("INSERT INTO Gy_Counts (k, %1) VALUES ('n', ?)").arg(column);
+        const QString update = QStringLiteral("UPDATE Gy_Counts SET %1 = ? WHERE k = 'u'").arg(column);
+        conn->exec(QStringLiteral("INSERT INTO Gy_Counts (k) VALUES ('u')"));
+        for (const QString &sql : {insert, update}) {
+            try {
+                conn->exec(sql, {written});
+                QVERIFY2(kept.isValid(), qPrintable(sql));
+            } catch (const DbError &e) {
+                QVERIFY2(!kept.isValid(), qPrintable(e.text()));
+                QCOMPARE(e.kind(), DbError::ValueTooLong);
+                continue;
+            }
+            const QString key = sql == insert ? "n" : "u";
+            QCOMPARE(conn->scalar(QStringLiteral("SELECT %1 FROM Gy_Counts WHERE k = ?").arg(column), {key}).toLongLong(),
+                     kept.toLongLong());
+        }
+    }
+
     // A text parameter is a text: an empty and a null QString both store and compare as the
     // empty text, so an empty prefix matches every name; NULL comes only from a null QVariant
     // (or an invalid date).

@@ -36,3 +36,22 @@ private:
     int w_;
     std::vector<int> table_;
 };
+
+// The best layout of one straight cut, at any whole unit along either side,
+// into two blocks, each a grid of a × b parts in one orientation (either
+// block may be empty: the pure grids). Every cut and every pair of
+// orientations is tried.
+inline int bestTwoBlockCount(int x, int y, int a, int b)
+{
+    const auto grid = [](int w, int h, int pw, int ph) { return (w / pw) * (h / ph); };
+    int best = 0;
+    for (const bool turn1 : {false, true})
+        for (const bool turn2 : {false, true}) {
+            const int w1 = turn1 ? b : a, h1 = turn1 ? a : b, w2 = turn2 ? b : a, h2 = turn2 ? a : b;
+            for (int s = 0; s <= x; ++s)
+                best = std::max(best, grid(s, y, w1, h1) + grid(x - s, y, w2, h2));
+            for (int s = 0; s <= y; ++s)
+                best = std::max(best, grid(x, s, w1, h1) + grid(x, y - s, w2, h2));
+        }
+    return best;
+}

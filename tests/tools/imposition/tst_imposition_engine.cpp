@@ -30,6 +30,18 @@ bool layoutSound(const std::vector<PlacedPart>& parts, const QRectF& area)
     return true;
 }
 
+// The press-sheet question with the gripper on the long edge and no margins yet.
+CutOutArgs pressSheet(double sheetL, double sheetW, double partL, double partW)
+{
+    CutOutArgs args;
+    args.gripperSide = 1;
+    args.sheetLength = sheetL;
+    args.sheetWidth = sheetW;
+    args.partLength = partL;
+    args.partWidth = partW;
+    return args;
+}
+
 } // namespace
 
 class TstImpositionEngine : public QObject
@@ -68,6 +80,85 @@ private slots:
                     }
             }
         QVERIFY(cases > 600000);
+    }
+
+    // Sheets and parts too large for the exhaustive search: the mixed count is
+    // never below the best layout of one straight cut into two single-
+    // orientation blocks, found by trying every cut; a sheet a margin smaller
+    // or parts with a trim around them never give more.
+    void atLeastTwoBlocksAndMonotone_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<int>("atLeast");
+        // Cases where the search over few-mix positions once fell short of two blocks.
+        QTest::newRow("389x524 parts 16x15") << 389 << 524 << 16 << 15 << 830;
+        QTest::newRow("300x550 parts 15x7") << 300 << 550 << 15 << 7 << 1568;
+        int n = 0;
+        for (int x = 300; x <= 1200; x += 290)
+            for (int y = 250; y <= 1100; y += 280)
+                for (int a = 7; a <= 80; a += 14)
+                    for (int b = 5; b <= a; b += 12)
+                        QTest::addRow("grid %d", n++) << x << y << a << b << 0;
+    }
+    void atLeastTwoBlocksAndMonotone()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, a);
+        QFETCH(int, b);
+        QFETCH(int, atLeast);
+        const int mixed = bestCount(x, y, a, b, true);
+        QVERIFY(mixed >= atLeast);
+        QVERIFY2(mixed >= bestTwoBlockCount(x, y, a, b),
+                 qPrintable(QStringLiteral("%1, two blocks %2").arg(mixed).arg(bestTwoBlockCount(x, y, a, b))));
+        QVERIFY(mixed * a * b <= x * y);
+        QVERIFY(bestCount(x - 3, y, a, b, true) <= mixed);
+        QVERIFY(bestCount(x, y - 1, a, b, true) <= mixed);
+        // A trim of half a unit around every part.
+        QVERIFY(bestCount(x, y, a + 1, b + 1, true) <= mixed);
+    }
+
+    // A margin or a trim never raises the count of the press-sheet question:
+    // the gripper margin, the side lay, the paper trim and the product trim,
+    // on small parts where the search cannot take every cut position.
+    void marginsNeverRaiseTheCount_data()
+    {
+        QTest::addColumn<double>("sheetL");
+        QTest::addColumn<double>("sheetW");
+        QTest::addColumn<double>("partL");
+        QTest::addColumn<double>("partW");
+        // Once 11353 without a margin and 11379 with a 3 mm gripper margin.
+        QTest::newRow("1024.5x1160.4 parts 11.4x9.1") << 1024.5 << 1160.4 << 11.4 << 9.1;
+        QTest::newRow("889x1194 parts 12.5x8.3") << 889.0 << 1194.0 << 12.5 << 8.3;
+        QTest::newRow("787x1092 parts 21.7x14.2") << 787.0 << 1092.0 << 21.7 << 14.2;
+        QTest::newRow("640x900 parts 6.1x4.4") << 640.0 << 900.0 << 6.1 << 4.4;
+    }
+    void marginsNeverRaiseTheCount()
+    {
+        QFETCH(double, sheetL);
+        QFETCH(double, sheetW);
+        QFETCH(double, partL);
+        QFETCH(double, partW);
+        const CutOutArgs args = pressSheet(sheetL, sheetW, partL, partW);
+        const int plain = cutOut(args).pieces;
+        QVERIFY(plain > 0);
+        const auto with = [&](auto set) {
+            CutOutArgs m = args;
+            set(m);
+            return cutOut(m).pieces;
+        };
+        for (double v : {0.5, 3.0, 10.0}) {
+            const QString c = QString::number(v);
+            QVERIFY2(with([v](CutOutArgs& m) { m.gripperMargin = v; }) <= plain, qPrintable("gripper " + c));
+            QVERIFY2(with([v](CutOutArgs& m) { m.gripperSide = 2; m.gripperMargin = v; }) <= plain,
+                     qPrintable("short-edge gripper " + c));
+            QVERIFY2(with([v](CutOutArgs& m) { m.sideLayMargin = v; }) <= plain, qPrintable("side lay " + c));
+            QVERIFY2(with([v](CutOutArgs& m) { m.paperTrim = v; }) <= plain, qPrintable("paper trim " + c));
+            QVERIFY2(with([v](CutOutArgs& m) { m.productTrim = v / 10; }) <= plain, qPrintable("product trim " + c));
+        }
     }
 
     // Large random cases in millimetres with tenths: the area bound, the mixed
@@ -195,12 +286,7 @@ private slots:
         QFETCH(double, sheetL);
         QFETCH(double, partL);
         QFETCH(double, grip);
-        CutOutArgs args;
-        args.gripperSide = 1;
-        args.sheetLength = sheetL;
-        args.sheetWidth = 700;
-        args.partLength = partL;
-        args.partWidth = 70;
+        CutOutArgs args = pressSheet(sheetL, 700, partL, 70);
         args.gripperMargin = grip;
         const CutOutResult r = cutOut(args);
         QCOMPARE(r.pieces, 0);
