@@ -101,7 +101,7 @@ bool SqliteMaster::verifyLogin(const QString &login, const QString &password) co
     Connection c = openMaster(path());
     const QVariant stored =
         c.scalar(QStringLiteral("SELECT password_hash FROM qorv_logins WHERE login = ?"), {login.trimmed()});
-    return !stored.isNull() && verifyPassword(stored.toString(), password);
+    return !stored.isNull() && verifyPasswordRemembered(stored.toString(), password);
 }
 
 bool SqliteMaster::isSuperuser(const QString &login) const

@@ -36,6 +36,24 @@ private slots:
         QVERIFY(!verifyPassword(a, password + "x"));
     }
 
+    // A remembered match never lets another candidate or another stored hash through:
+    // each is asked before and after the right pair was remembered.
+    void rememberedVerification()
+    {
+        const QString stored = hashPassword("Secret-1");
+        const QString changed = hashPassword("New-2");
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(verifyPasswordRemembered(stored, "Secret-1"));
+            QVERIFY(!verifyPasswordRemembered(stored, "secret-1"));
+            QVERIFY(!verifyPasswordRemembered(stored, "Secret-1 "));
+            QVERIFY(!verifyPasswordRemembered(stored, QString()));
+            QVERIFY(!verifyPasswordRemembered(changed, "Secret-1"));
+            QVERIFY(!verifyPasswordRemembered("$argon2id$garbage", "Secret-1"));
+        }
+        QVERIFY(verifyPasswordRemembered(changed, "New-2"));
+        QVERIFY(verifyPasswordRemembered(stored, "Secret-1"));   // both pairs are kept
+    }
+
     void olderStoredForms()
     {
         // The numeric digest and empty values are not hashes and never verify here.
