@@ -92,6 +92,47 @@ const char *bareStatement =
     "GROUP BY s.MNumber, s.GradeCode) g LEFT JOIN Gy_Material m ON m.MNumber = g.MNumber "
     "ORDER BY g.MNumber, g.GradeCode";
 
+// The ledger of one material written plainly: its posted lines up to June's end in document
+// order, the opening summed from those before June in the same loop.
+const char *bareLedgerStatement =
+    "SELECT h.kjYear * 100 + h.Period AS YP, h.BillDate, h.InOutMainID, s.InOutSubID, h.BillCode, h.BillNum, "
+    "COALESCE(s.FactReceiptQuan, 0) AS r, COALESCE(s.FactIssueQuan, 0) AS i "
+    "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+    "WHERE s.MNumber = ? AND h.BillDate < ? AND h.WhCode IN ('W1') "
+    "AND EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID) "
+    "ORDER BY YP, h.BillDate, h.InOutMainID, s.InOutSubID";
+
+// The stock ledger of one material in June (stockLedger) beside the bare ledger statement.
+void ledgerOfOneMaterial(Connection &c, const char *engine, const QDate &from, const QDate &to)
+{
+    const QString material = QStringLiteral("M507");   // moves in February, June and October
+    LedgerQuery q;
+    q.span = BalanceSpan::days(from, to);
+    q.filter.warehouses = {QStringLiteral("W1")};
+    q.filter.material = material;
+    int lines = 0;
+    double closing = 0;
+    const double engineMs = bestOfThree([&] {
+        const QVector<LedgerPage> pages = stockLedger(c, q);
+        lines = pages.isEmpty() ? 0 : int(pages.first().lines.size());
+        closing = pages.isEmpty() ? 0 : pages.first().closing();
+    });
+    int bareLines = 0;
+    double bareClosing = 0;
+    const double bareMs = bestOfThree([&] {
+        bareLines = 0;
+        bareClosing = 0;
+        c.eachRow(QString::fromLatin1(bareLedgerStatement), {material, to.addDays(1)}, [&](const Row &r) {
+            bareClosing += r.toDouble("r") - r.toDouble("i");
+            if (r.date("BillDate") >= from)
+                ++bareLines;
+        });
+    });
+    std::printf("%-10s stock ledger of one material, June: %d lines (closing %.0f) %8.1f ms; bare %d movements "
+                "(closing %.0f) %8.1f ms; ratio %.2f (goal <= 1.50)\n",
+                engine, lines, closing, engineMs, bareLines, bareClosing, bareMs, engineMs / bareMs);
+}
+
 void run(const char *engine)
 {
     test::useEngine(engine);
@@ -135,6 +176,8 @@ void run(const char *engine)
     std::printf("%-10s balance engine, June per material and grade: %d rows (closing %.0f) %8.1f ms; bare grouped "
                 "query %d rows (closing %.0f) %8.1f ms; ratio %.2f (goal <= 1.50); resident %.0f MB\n",
                 engine, rows, closing, engineMs, bareRows, bareSum, bareMs, engineMs / bareMs, residentMB());
+
+    ledgerOfOneMaterial(c, engine, from, to);
 
     LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
     frame.setConnection(shared);

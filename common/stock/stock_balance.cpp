@@ -109,13 +109,21 @@ QString movementSource(const BalanceSpan &span, const QStringList &columns, cons
         armParams << f.operatorWarehouses.value();
     for (const QString &w : codes)
         armParams << w;
-    const auto warehouseTerm = [&](const char *column) {
+    // One material asked for is tested on each arm's own material column as stored (the stores
+    // write codes trimmed), which its index serves: a material's ledger reads that material's
+    // lines, not every line of the span. The trimmed test on the rows stays the exact one.
+    const QString material = f.material.trimmed();
+    if (!material.isEmpty())
+        armParams << material;
+    const auto armTerm = [&](const char *column, const char *materialColumn) {
         QString term;
         if (mine)
             term += QStringLiteral(" AND %1 IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)").arg(QLatin1String(column));
         if (!codes.isEmpty())
             term += QStringLiteral(" AND %1 IN (%2)")
                         .arg(QLatin1String(column), QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        if (!material.isEmpty())
+            term += QStringLiteral(" AND %1 = ?").arg(QLatin1String(materialColumn));
         return term;
     };
     const QString sql = QStringLiteral(
@@ -126,8 +134,9 @@ QString movementSource(const BalanceSpan &span, const QStringList &columns, cons
         "WHERE m.WhCode IS NOT NULL%8 AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
         "AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1')")
                             .arg(line.join(QStringLiteral(", ")), d.upTo, correction.join(QStringLiteral(", ")), c.upTo,
-                                 opening.join(QStringLiteral(", ")), warehouseTerm("TRIM(COALESCE(h.WhCode, ''))"),
-                                 warehouseTerm("TRIM(a.WhCode)"), warehouseTerm("TRIM(COALESCE(m.WhCode, ''))"));
+                                 opening.join(QStringLiteral(", ")), armTerm("TRIM(COALESCE(h.WhCode, ''))", "s.MNumber"),
+                                 armTerm("TRIM(a.WhCode)", "a.MNumber"),
+                                 armTerm("TRIM(COALESCE(m.WhCode, ''))", "o.MNumber"));
     // The phase comes before the conditions of its arm, the warehouses after them.
     params << d.phaseParams << d.upToParams << armParams;
     params << c.phaseParams << c.upToParams << armParams;
