@@ -764,6 +764,7 @@ void DocumentEntryForm::leaveDeletedDocument()
         SetToolbarState(QStringLiteral("10"));
     }
     reloadIdList(documentId_);
+    deletedDocumentLeft();
 }
 
 void DocumentEntryForm::showStoredAgain(DocumentResult::Refresh refresh)
@@ -1232,15 +1233,16 @@ bool DocumentEntryForm::markedLinesComplete(const QString& prefix, bool needLine
     return true;
 }
 
+// An empty key names no cell (the marker column before BeginCol has none either).
 QString DocumentEntryForm::cell(int row, const QString& key) const
 {
-    const int c = lines_->findColumn(key);
+    const int c = key.isEmpty() ? -1 : lines_->findColumn(key);
     return c < 0 ? QString() : lines_->textMatrix(row, c);
 }
 
 void DocumentEntryForm::setCell(int row, const QString& key, const QString& text)
 {
-    const int c = lines_->findColumn(key);
+    const int c = key.isEmpty() ? -1 : lines_->findColumn(key);
     if (c >= 0)
         lines_->setTextMatrix(row, c, text);
 }

@@ -403,6 +403,8 @@ protected:
     // The line columns shown as the document's options say, once the grid's layout is loaded and
     // again as a new document starts (default: as the layout has them).
     virtual void showLineColumns() {}
+    // After a delete, once the neighbouring document (or the empty form) is shown.
+    virtual void deletedDocumentLeft() {}
     // After appendStoredLine wrote stored line `stored` into grid row `row`.
     virtual void storedLineAppended(int row, const Row& stored) { Q_UNUSED(row); Q_UNUSED(stored); }
     // The start text of the lookup a line cell opens where the cell lookups are narrowed

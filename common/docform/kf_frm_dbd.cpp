@@ -77,15 +77,61 @@ QString key(const char* k)
 
 const QString planPriceMode = QStringLiteral("计划价法");
 
-// The transfer's words where the stock stack's rules say them otherwise.
-LineRuleTexts transferTexts(bool incoming)
+using Steps = CellSteps;
+constexpr StockSide In = StockSide::In;
+
+// The transfer's cells and line by the stock stack's steps: the outgoing warehouse's goods area
+// "005" and stock, the incoming one's goods area "006"; the login date bounds the expiry date.
+StockLineRules transferRules()
 {
-    LineRuleTexts t;
-    t.areaFirst = incoming ? QStringLiteral("请先输入转入货区!") : QStringLiteral("请先输入转出货区!");
-    t.batchMissing = QStringLiteral("此物料是批次管理，批号不能为空!");
-    t.expiryTooEarly = QStringLiteral("失效日期不能小于系统登录日期!");
-    t.assiUnitUnknown = QStringLiteral("此辅单位不存在!");
-    return t;
+    StockLineRules r;
+    StockRulePlaces& p = r.places;
+    p.area = key("005");
+    p.batch = key("007");
+    p.price = key("010");
+    p.amount = key("012");
+    p.expiry = key("013");
+    p.grade = key("018");
+    p.dateBox = -1;
+    p.projectBox = KF_FrmDBD::ProjectBox;
+    p.receipt = false;
+    p.incoming = {KF_FrmDBD::WhInBox, key("006"), KF_FrmDBD::AreaInCode, QStringLiteral("请先输入转入货区!")};
+    r.texts.areaFirst = QStringLiteral("请先输入转出货区!");
+    r.texts.batchMissing = QStringLiteral("此物料是批次管理，批号不能为空!");
+    r.texts.expiryTooEarly = QStringLiteral("失效日期不能小于系统登录日期!");
+    r.texts.assiUnitUnknown = QStringLiteral("此辅单位不存在!");
+    r.materialFirstSaid = QStringLiteral("请先输入物料编码!");
+    r.warehouseFirst = QStringLiteral("请先输入转入仓库!");
+    r.clearedWithMaterial = {key("014"), key("015"), key("017")};
+    r.unitCodeClearedWithMaterial = true;
+    r.planPriceOfPlanMode = true;
+    r.lotCellsFollowMaterial = false;
+    r.firstKeepsQuantity = true;
+    r.assiUnitNameShown = true;
+    r.amounts.priceFromAmount = true;
+    r.amounts.rateRewritesPlanAmount = false;
+    const Steps areasFirst{CellStep::MaterialFirst, CellStep::AreaFirst, {CellStep::AreaFirst, In}};
+    r.cells[key("001")] = {CellStep::TakeMaterial,   CellStep::TypedOnly,       CellStep::RecomputeQuantity,
+                           CellStep::RecomputePrice, CellStep::RecomputeAmount, CellStep::PlanZerosEmptied};
+    r.cells[key("005")] = {CellStep::TakeArea, {CellStep::WarehouseTypedOnly, In}, {CellStep::AreaFirst, In}};
+    r.cells[key("006")] = {{CellStep::TakeArea, In}};
+    r.cells[key("007")] = Steps{CellStep::UsedLineOnly} + areasFirst + Steps{CellStep::BatchApplies, CellStep::BatchKnown};
+    r.cells[key("008")] = Steps{CellStep::UsedLineOnly, CellStep::TypedOnly, CellStep::MaterialFirst,
+                                CellStep::AreaFirst, {CellStep::WarehouseFirst, In}, {CellStep::AreaFirst, In},
+                                CellStep::BatchFirst, CellStep::SignsAgree, CellStep::StockCover,
+                                CellStep::StockLevel, CellStep::Recompute};
+    r.cells[key("010")] = {CellStep::Recompute};
+    r.cells[key("012")] = {CellStep::SignsAgree, CellStep::Recompute};
+    r.cells[key("013")] = {CellStep::MaterialFirstSaid, CellStep::TypedOnly, CellStep::Expiry};
+    r.cells[key("014")] = {CellStep::MaterialFirstSaid, CellStep::TakeAssiUnit, CellStep::TypedOnly,
+                           CellStep::AssiQuantityOfUnit};
+    for (const char* rate : {"015", "017"})
+        r.cells[key(rate)] = {CellStep::TypedOnly, CellStep::Recompute};
+    r.cells[key("016")] = {CellStep::TypedOnly, CellStep::UnitRatesTyped,    CellStep::NonZeroOnly,
+                           CellStep::Recompute, CellStep::RecomputeQuantity, CellStep::StockCover};
+    r.cells[key("018")] = {CellStep::TakeGrade, CellStep::StockCover, CellStep::StockLevel};
+    r.line = {LineCheck::FirstColumn, LineCheck::Batch, LineCheck::Grade, LineCheck::AssiUnit, LineCheck::OtherColumns};
+    return r;
 }
 
 } // namespace
@@ -109,6 +155,7 @@ StockFormOptions KF_FrmDBD::transferOptions()
     o.makerBox = MakerBox;
     o.auditorBox = AuditorBox;
     o.firstBox = DateBox;
+    o.enterLimit = 11;   // Enter moves on from a box of tab index below 11
     o.projectBox = ProjectBox;
     o.warehouseBox = WhOutBox;   // the lines' stock is the outgoing warehouse's
     o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
@@ -122,12 +169,17 @@ StockFormOptions KF_FrmDBD::transferOptions()
     o.lineKeys.planPrice = key("009");
     o.lineKeys.planAmount = key("011");
     o.materialExpiryKey.clear();   // a material taken leaves the expiry date alone
+    // A cell's lookup lists what the outgoing warehouse holds; the batches start from the line's
+    // material, the auxiliary units are the material's.
+    o.narrowCellLookups = true;
+    o.batchLookup = QStringLiteral("KF_BatchHelp");
     return o;
 }
 
 KF_FrmDBD::KF_FrmDBD(LibraryFrame& frame, QWidget* parent) : StockEntryForm(frame, transferOptions(), parent)
 {
     setObjectName(QStringLiteral("KF_FrmDBD"));
+    setLineRules(transferRules());
 }
 
 // A short request number is completed by the transfer requests' numbering rule before the box's
@@ -162,12 +214,6 @@ void KF_FrmDBD::showColumn(const char* layoutKey, bool shown)
     const int c = lines().findColumn(key(layoutKey));
     if (c >= 0)
         lines().setColHidden(c, !shown);
-}
-
-bool KF_FrmDBD::columnShown(const char* layoutKey)
-{
-    const int c = lines().findColumn(key(layoutKey));
-    return c >= 0 && !lines().colHidden(c);
 }
 
 // The columns a transfer's warehouses and price mode show: each side's goods area as its
@@ -286,10 +332,23 @@ bool KF_FrmDBD::showDocument(qint64 id)
     return true;
 }
 
+// A new transfer shows the number its save would take (the counter is not moved) and the login
+// date.
 void KF_FrmDBD::fillNewDocument()
 {
+    if (header().hasBox(NumberBox))
+        header().setText(NumberBox, NextBillNumber(connection(), transferBillCode, false, 0, 0, QString()));
     if (header().hasBox(DateBox))
         header().setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void KF_FrmDBD::VisulGrid()
+{
+    const StockOptions& o = frame().stockOptions();
+    showColumn("005", o.KF_Area != 0);
+    showColumn("006", o.KF_Area != 0);
+    showColumn("007", o.KF_Batch == 1);
+    lines().placeSumGrid();
 }
 
 QString KF_FrmDBD::changeRefusal(qint64 id)
@@ -389,257 +448,10 @@ DocumentResult KF_FrmDBD::unauditDocument(qint64 id)
 
 // ------------------------------------------------------------------ line cells
 
-// What the stock stack's line rules read of a transfer: the outgoing warehouse (the incoming
-// one for its goods area), the project, the login date (an expiry date may not lie before it),
-// whether that side's goods-area column is shown; the lines take stock out of the outgoing
-// warehouse under the generated issue.
-LineRuleContext KF_FrmDBD::ruleContext(bool incoming)
+// The transfer's lines take stock out of the outgoing warehouse under its generated issue.
+qint64 KF_FrmDBD::stockDocumentId()
 {
-    LineRuleContext ctx{connection(), frame().stockOptions()};
-    ctx.keys = ruleKeys(key(incoming ? "006" : "005"), key("007"), key("013"), key("018"));
-    ctx.texts = transferTexts(incoming);
-    ctx.warehouse = header().tag(incoming ? WhInBox : WhOutBox).trimmed();
-    ctx.project = header().tag(ProjectBox).trimmed();
-    ctx.date = frame().login().LoginDate;
-    ctx.areaShown = columnShown(incoming ? "006" : "005");
-    ctx.receipt = false;
-    ctx.documentId = issueBillId_;
-    return ctx;
-}
-
-RuleLine KF_FrmDBD::ruleLine(int row)
-{
-    const LineGrid& g = lines();
-    RuleLine l;
-    l.material = cell(row, key("001")).trimmed();
-    l.area = cell(row, key("005")).trimmed();
-    l.areaCode = g.textMatrix(row, AreaOutCode).trimmed();
-    l.batch = cell(row, key("007")).trimmed();
-    l.quantity = cell(row, key("008")).trimmed();
-    l.amount = cell(row, key("012")).trimmed();
-    l.expiry = cell(row, key("013")).trimmed();
-    l.grade = cell(row, key("018")).trimmed();
-    l.gradeCode = g.textMatrix(row, GradeCode).trimmed();
-    l.assiUnit = cell(row, key("014")).trimmed();
-    l.assiUnitCode = g.textMatrix(row, AssiUnitCode).trimmed();
-    l.rate1 = cell(row, key("015")).trimmed();
-    l.rate2 = cell(row, key("017")).trimmed();
-    l.assiQuantity = cell(row, key("016")).trimmed();
-    l.batchManaged = flagOn(row, BatchFlag);
-    l.shelfLife = flagOn(row, ShelfLifeFlag);
-    l.hasAssiUnit = flagOn(row, AssiUnitFlag);
-    return l;
-}
-
-// Says a rule's refusal and opens its cell; true when the rule held.
-void KF_FrmDBD::recalc(int row, const char* edited)
-{
-    LineAmountRules rules;
-    rules.priceFromAmount = true;
-    rules.rateRewritesPlanAmount = false;
-    const LineCells cells{[&](const QString& k) { return cell(row, k); },
-                          [&](const QString& k, const QString& t) { setCell(row, k, t); }};
-    RecalcLineAmounts(key(edited), cells, frame().numbers(), formOptions().lineKeys, rules);
-}
-
-// The material typed (code or name, active): its cells, flags and default auxiliary unit; its
-// plan price under the plan price method; the amounts of the line again. Emptied: its names and
-// auxiliary unit go.
-bool KF_FrmDBD::materialCell(int row, const QString& text)
-{
-    if (text.isEmpty()) {
-        for (const char* k : {"002", "003", "004", "014", "015", "017"})
-            setCell(row, key(k), QString());
-        lines().setTextMatrix(row, AssiUnitCode, QString());
-    } else {
-        const RecordSet m = findMaterial(connection(), text);
-        if (m.isEmpty()) {
-            RuleLine typed;
-            typed.material = text;
-            return ruleHolds(row, materialKnown(ruleContext(false), typed));
-        }
-        const QString planPrice = cell(row, key("009"));
-        fillLineMaterial(row, m.first(), frame().login().LoginDate);
-        if (priceMode() != planPriceMode || m.first().toDouble("planprice") == 0)
-            setCell(row, key("009"), planPrice);
-        for (const char* k : {"008", "010", "012"})
-            recalc(row, k);
-    }
-    for (const char* k : {"009", "011"})
-        if (Val(cell(row, key(k)).trimmed()) == 0)
-            setCell(row, key(k), QString());
-    return true;
-}
-
-// A goods area typed: a leaf area of its side's warehouse, its name shown and its code kept.
-bool KF_FrmDBD::areaCell(int row, const QString& text, bool incoming)
-{
-    if (text.isEmpty())
-        return true;
-    QString code, name;
-    if (!ruleHolds(row, areaInWarehouse(ruleContext(incoming), text, code, name)))
-        return false;
-    setCell(row, key(incoming ? "006" : "005"), name.trimmed());
-    lines().setTextMatrix(row, incoming ? AreaInCode : AreaOutCode, code.trimmed());
-    return true;
-}
-
-// The outgoing stock of the line's quantity, then (`warn`) its stock-level warning.
-bool KF_FrmDBD::stockCell(int row, bool warn)
-{
-    const LineRuleContext ctx = ruleContext(false);
-    const RuleLine line = ruleLine(row);
-    double stock = 0;
-    if (!ruleHolds(row, stockCovers(ctx, line, stock)))
-        return false;
-    if (warn)
-        if (const QString w = stockLevelWarning(ctx, line, Val(line.quantity), 0); !w.isEmpty())
-            frame().ShowMsg(w, kMsgOk, kIconError, this);
-    return true;
-}
-
-// A quantity needs the material, both goods areas (the incoming warehouse first) and the batch
-// before it, agrees in sign with the amount and is within the outgoing stock.
-bool KF_FrmDBD::quantityCell(int row)
-{
-    const LineRuleContext out = ruleContext(false), in = ruleContext(true);
-    const RuleLine line = ruleLine(row);
-    if (!ruleHolds(row, materialGiven(out, line)) || !ruleHolds(row, areaBeforeQuantity(out, line)))
-        return false;
-    if (in.areaShown && in.options.KF_Area == 1 && header().text(WhInBox).trimmed().isEmpty()) {
-        frame().ShowMsg(QStringLiteral("请先输入转入仓库!"), kMsgOk, kIconError, this);
-        header().box(WhInBox)->textField()->setFocus();
-        return false;
-    }
-    RuleLine incoming = line;
-    incoming.area = cell(row, key("006")).trimmed();
-    if (!ruleHolds(row, areaBeforeQuantity(in, incoming)) || !ruleHolds(row, batchBeforeQuantity(out, line))
-        || !ruleHolds(row, signsAgree(out, line, true)))
-        return false;
-    if (!stockCell(row, true))
-        return false;
-    recalc(row, "008");
-    return true;
-}
-
-// The expiry date: said and emptied before a material; under KF_Quan emptied for a material
-// without shelf life, else a date not before the login date.
-bool KF_FrmDBD::expiryCell(int row)
-{
-    const StockOptions& o = frame().stockOptions();
-    if (cell(row, key("001")).trimmed().isEmpty()) {
-        frame().ShowMsg(QStringLiteral("请先输入物料编码!"), kMsgOk, kIconError, this);
-        setCell(row, key("013"), QString());
-        return true;
-    }
-    if (o.KF_Quan == 1 && !flagOn(row, ShelfLifeFlag))
-        setCell(row, key("013"), QString());
-    if (o.KF_Quan != 1 || cell(row, key("013")).trimmed().isEmpty())
-        return true;
-    return ruleHolds(row, expiryValid(ruleContext(false), ruleLine(row)));
-}
-
-// The auxiliary unit typed, of the line's material: its name, code and rates, and the auxiliary
-// quantity of the line's quantity; emptied, its code, rates and quantity go.
-bool KF_FrmDBD::assiUnitCell(int row, const QString& text)
-{
-    if (!text.isEmpty() && cell(row, key("001")).trimmed().isEmpty()) {
-        frame().ShowMsg(QStringLiteral("请先输入物料编码!"), kMsgOk, kIconError, this);
-        setCell(row, key("014"), QString());
-        setCell(row, key("015"), QString());
-        return true;
-    }
-    if (const std::optional<CellRefusal> refused = takeAssiUnit(row, text, transferTexts(false).assiUnitUnknown))
-        return fail(row, refused->message, refused->key);
-    if (text.isEmpty())
-        return true;
-    const RecordSet u = connection().query(
-        QStringLiteral("SELECT AssiUnitName FROM Gy_UnitConver WHERE mnumber = ? AND AssiUnitCode = ?"),
-        {cell(row, key("001")).trimmed(), lines().textMatrix(row, AssiUnitCode).trimmed()}, 1);
-    if (!u.isEmpty())
-        setCell(row, key("014"), u.first().string("AssiUnitName").trimmed());
-    const double n = Val(cell(row, key("015")).trimmed()), d = Val(cell(row, key("017")).trimmed());
-    setCell(row, key("016"), n != 0 ? numberText(Val(cell(row, key("008")).trimmed()) * d / n) : QString());
-    return true;
-}
-
-bool KF_FrmDBD::checkCell(int row, int col)
-{
-    LineGrid& grid = lines();
-    if (row < grid.fixedRows())
-        return true;
-    const QString code = grid.layout().column(col).ColIndex;
-    const QString text = grid.textMatrix(row, col).trimmed();
-    const bool used = grid.textMatrix(row, 0) == QLatin1String("*");
-    const StockOptions& o = frame().stockOptions();
-    const auto is = [&code](const char* k) { return code == QLatin1String(k); };
-    bool accepted = true;
-    if (is("001")) {
-        accepted = materialCell(row, text);
-    } else if (is("005")) {
-        accepted = areaCell(row, text, false);
-        if (accepted && o.KF_Area == 1 && !header().text(WhInBox).trimmed().isEmpty() && columnShown("006")
-            && cell(row, key("006")).trimmed().isEmpty())
-            accepted = fail(row, transferTexts(true).areaFirst, key("006"));
-    } else if (is("006")) {
-        accepted = areaCell(row, text, true);
-    } else if (is("007") && used) {
-        const RuleLine line = ruleLine(row);
-        RuleLine incoming = line;
-        incoming.area = cell(row, key("006")).trimmed();
-        accepted = ruleHolds(row, materialGiven(ruleContext(false), line))
-                   && ruleHolds(row, areaBeforeQuantity(ruleContext(false), line))
-                   && ruleHolds(row, areaBeforeQuantity(ruleContext(true), incoming));
-        if (accepted && o.KF_Batch == 1 && !grid.textMatrix(row, BatchFlag).trimmed().isEmpty() && !line.batchManaged)
-            setCell(row, key("007"), QString());
-        else if (accepted)
-            accepted = ruleHolds(row, batchKnown(ruleContext(false), line));
-    } else if (is("008") && used && !text.isEmpty()) {
-        accepted = quantityCell(row);
-    } else if (is("010")) {
-        recalc(row, "010");
-    } else if (is("012")) {
-        RuleLine signs = ruleLine(row);
-        signs.amount = text;
-        accepted = ruleHolds(row, signsAgree(ruleContext(false), signs, false));
-        if (accepted)
-            recalc(row, "012");
-    } else if (is("013")) {
-        accepted = expiryCell(row);
-    } else if (is("014")) {
-        accepted = assiUnitCell(row, text);
-    } else if ((is("015") || is("017")) && !text.isEmpty()) {
-        recalc(row, is("015") ? "015" : "017");
-    } else if (is("016") && !text.isEmpty()) {
-        accepted = ruleHolds(row, unitRatesTyped(ruleContext(false), ruleLine(row)));
-        if (accepted && Val(text) != 0) {
-            recalc(row, "016");
-            recalc(row, "008");
-            accepted = stockCell(row, false);
-        }
-    } else if (is("018")) {
-        if (text.isEmpty())
-            return true;
-        if (const std::optional<CellRefusal> refused = takeGrade(row, text, key("018")))
-            return fail(row, refused->message, refused->key);
-        accepted = stockCell(row, true);
-    }
-    return accepted && cellAccepted(row, col);
-}
-
-// The line left: the layout's rule of its first column, its batch, its quality grade, its
-// auxiliary unit (emptied for a line that keeps none), then the rules of its other columns.
-bool KF_FrmDBD::checkLine(int row)
-{
-    if (!lineToCheck(row))
-        return true;
-    LineGrid& g = lines();
-    const LineRuleContext ctx = ruleContext(false);
-    const RuleLine line = ruleLine(row);
-    if (!columnRuleHolds(row, g.beginCol()) || !ruleHolds(row, batchGiven(ctx, line)) || !ruleHolds(row, gradeGiven(ctx, line)))
-        return false;
-    return assiUnitLineHolds(row, ctx, line, {key("014"), key("015"), key("016"), key("017")})
-           && otherColumnsHold(row);
+    return issueBillId_;
 }
 
 } // namespace qorv

@@ -54,6 +54,9 @@ public:
     // Fills the header and replaces the lines from the transfer request whose id box 13's tag
     // holds. The request only feeds the form: nothing is linked to it or written back.
     void FillFromRequest();
+    // The goods-area columns shown while goods areas are kept at all (KF_Area not 0), the batch
+    // column while batches are (KF_Batch 1).
+    void VisulGrid();
 
 protected:
     bool showDocument(qint64 id) override;
@@ -63,8 +66,9 @@ protected:
     DocumentResult deleteDocument(qint64 id) override;
     DocumentResult auditDocument(qint64 id) override;
     DocumentResult unauditDocument(qint64 id) override;
-    bool checkCell(int row, int col) override;
-    bool checkLine(int row) override;
+    qint64 stockDocumentId() override;
+    void showLineColumns() override { VisulGrid(); }
+    void deletedDocumentLeft() override { VisulGrid(); }
     void headerAccepted(int box) override;
     void headerLeaving(int box) override;
 
@@ -72,19 +76,8 @@ private:
     TransferContext context();
     DocumentResult answer(const StockOutcome& outcome, qint64 id);
     void showColumn(const char* layoutKey, bool shown);
-    bool columnShown(const char* layoutKey);
     void showTransferColumns(bool areasOut, bool areasIn, const QString& priceMode);
     void warehouseApplied(bool incoming);
-    // The cells' rules, from the stock stack's line rules.
-    LineRuleContext ruleContext(bool incoming);
-    RuleLine ruleLine(int row);
-    void recalc(int row, const char* edited);
-    bool materialCell(int row, const QString& text);
-    bool areaCell(int row, const QString& text, bool incoming);
-    bool stockCell(int row, bool warn);
-    bool quantityCell(int row);
-    bool expiryCell(int row);
-    bool assiUnitCell(int row, const QString& text);
 
     qint64 issueBillId_ = 0;   // the shown transfer's generated issue (OutMainId), 0 for none
 };

@@ -54,6 +54,38 @@ QString key(const char* k)
     return QString::fromLatin1(k);
 }
 
+using Steps = CellSteps;
+
+// The request's cells and line by the stock stack's steps: a material taken marks its line; the
+// amount lasts; every auxiliary refusal of a typed cell opens the unit's cell, a rate of 0
+// found when the line is left the line itself.
+StockLineRules requestRules()
+{
+    StockLineRules r;
+    StockRulePlaces& p = r.places;
+    p.area = p.batch = p.expiry = p.grade = QString();
+    p.price = key("006");
+    p.amount = key("007");
+    p.dateBox = KF_FrmIssueApply::DateBox;
+    p.projectBox = KF_FrmIssueApply::ProjectBox;
+    p.receipt = false;
+    r.unitCodeClearedWithMaterial = true;
+    r.lotCellsFollowMaterial = false;
+    r.materialMarksLine = true;
+    r.rateCellTyped = key("010");
+    r.rateCellLeft = QString();
+    r.amounts = KF_FrmIssueApply::requestOptions().lineAmounts;
+    r.cells[key("001")] = {CellStep::TakeMaterial, CellStep::PriceZerosEmptied, CellStep::RecomputeQuantity,
+                           CellStep::RecomputePrice};
+    for (const char* c : {"005", "007"})
+        r.cells[key(c)] = {CellStep::SignsAgree, CellStep::Recompute};
+    r.cells[key("006")] = {CellStep::Recompute};
+    r.cells[key("011")] = {CellStep::TypedOnly, CellStep::UnitRatesTyped, CellStep::Recompute,
+                           CellStep::RecomputeQuantity};
+    r.line = {LineCheck::FirstColumn, LineCheck::AssiUnit, LineCheck::OtherColumns};
+    return r;
+}
+
 } // namespace
 
 StockFormOptions KF_FrmIssueApply::requestOptions()
@@ -90,6 +122,7 @@ StockFormOptions KF_FrmIssueApply::requestOptions()
     o.lineKeys.rate1 = key("012");
     o.lineKeys.rate2 = key("013");
     o.lineKeys.planPrice = o.lineKeys.planAmount = QString();
+    o.materialExpiryKey.clear();   // a request has no expiry date
     // A cell's lookup lists what the request's warehouse may take; the auxiliary units those of
     // the line's material.
     o.narrowCellLookups = true;
@@ -103,6 +136,7 @@ KF_FrmIssueApply::KF_FrmIssueApply(LibraryFrame& frame, QWidget* parent)
     : StockEntryForm(frame, requestOptions(), parent)
 {
     setObjectName(QStringLiteral("KF_FrmIssueApply"));
+    setLineRules(requestRules());
 }
 
 KF_FrmIssueApply::~KF_FrmIssueApply() = default;
@@ -201,63 +235,6 @@ DocumentResult KF_FrmIssueApply::unauditDocument(qint64 id)
     return answerStockOutcome(unauditIssueRequest(connection(), id), id);
 }
 
-// The line's cells as the stock stack's rules read them.
-RuleLine KF_FrmIssueApply::ruleLine(int row)
-{
-    RuleLine l;
-    l.material = cell(row, key("001")).trimmed();
-    l.quantity = cell(row, key("005")).trimmed();
-    l.amount = cell(row, key("007")).trimmed();
-    l.assiUnit = cell(row, key("010")).trimmed();
-    l.assiQuantity = cell(row, key("011")).trimmed();
-    l.rate1 = cell(row, key("012")).trimmed();
-    l.rate2 = cell(row, key("013")).trimmed();
-    l.hasAssiUnit = flagOn(row, AssiUnitFlag);
-    return l;
-}
-
-// The rules' keys are the request's; every auxiliary refusal of a typed cell opens the unit's
-// cell, and a rate of 0 found when the line is left the line itself.
-LineRuleContext KF_FrmIssueApply::ruleContext(bool lineLeft)
-{
-    LineRuleContext ctx{connection(), frame().stockOptions()};
-    ctx.warehouse = boxCode(WarehouseBox);
-    RuleKeys& k = ctx.keys;
-    k.material = key("001");
-    k.quantity = key("005");
-    k.price = key("006");
-    k.amount = key("007");
-    k.assiUnit = key("010");
-    k.assiQuantity = key("011");
-    k.rateNumerator = lineLeft ? QString() : key("010");
-    k.rateDenominator = k.rateNumerator;
-    return ctx;
-}
-
-// Says a rule's refusal and opens its cell; true when there is none.
-bool KF_FrmIssueApply::materialTaken(int row, const QString& text)
-{
-    if (text.isEmpty()) {
-        for (const char* k : {"002", "003", "004"})
-            setCell(row, key(k), QString());
-        lines().setTextMatrix(row, AssiUnitCode, QString());
-        return true;
-    }
-    const RecordSet found = findMaterial(connection(), text);
-    if (found.isEmpty())
-        return false;
-    const Row m = found.first();
-    LineGrid& g = lines();
-    fillDefaultAssiUnit(row, m.string("MNumber").trimmed());
-    g.setTextMatrix(row, 0, QStringLiteral("*"));
-    g.setTextMatrix(row, AssiUnitFlag, flagText(m.toBool("IsAssiUnit")));
-    setCell(row, key("001"), m.string("MNumber").trimmed());
-    setCell(row, key("002"), m.string("MName").trimmed());
-    setCell(row, key("003"), m.string("model").trimmed());
-    setCell(row, key("004"), m.string("primaryunitname").trimmed());
-    return true;
-}
-
 // A cost object ("008") or a project ("009") typed as code or name: its name in the cell, its
 // code in the code column.
 bool KF_FrmIssueApply::codeTaken(int row, const QString& text, bool costObject)
@@ -274,57 +251,20 @@ bool KF_FrmIssueApply::codeTaken(int row, const QString& text, bool costObject)
     return true;
 }
 
+// A cost object or a project: its lookup; every other cell by the request's steps.
 bool KF_FrmIssueApply::checkCell(int row, int col)
 {
     LineGrid& grid = lines();
-    if (row < grid.fixedRows())
-        return true;
-    const QString code = grid.layout().column(col).ColIndex;
+    const QString code = row < grid.fixedRows() ? QString() : grid.layout().column(col).ColIndex;
+    if (code != QLatin1String("008") && code != QLatin1String("009"))
+        return StockEntryForm::checkCell(row, col);
     const QString text = grid.textMatrix(row, col).trimmed();
-    const LineRuleContext ctx = ruleContext(false);
-    if (code == QLatin1String("001")) {
-        if (!materialTaken(row, text))
-            return fail(row, ctx.texts.materialUnknown, code);
-        // The line's amounts again from what it holds: a price and an amount of 0 are none.
-        for (const char* k : {"006", "007"})
-            if (Val(cell(row, key(k)).trimmed()) == 0)
-                setCell(row, key(k), QString());
-        recomputeLine(row, key("005"));
-        recomputeLine(row, key("006"));
-    } else if (code == QLatin1String("005") || code == QLatin1String("007")) {
-        if (!ruleHolds(row, signsAgree(ctx, ruleLine(row), code == QLatin1String("005"))))
-            return false;
-        recomputeLine(row, code);
-    } else if (code == QLatin1String("006")) {
-        recomputeLine(row, code);
-    } else if (code == QLatin1String("008") || code == QLatin1String("009")) {
-        const bool costObject = code == QLatin1String("008");
-        if (text.isEmpty())
-            grid.setTextMatrix(row, costObject ? CostObjectCode : ProjectCode, QString());
-        else if (!codeTaken(row, text, costObject))
-            return fail(row, costObject ? QStringLiteral("此成本对象不存在!") : QStringLiteral("此工程不存在!"), code);
-    } else if (code == QLatin1String("011") && !text.isEmpty()) {
-        if (!ruleHolds(row, unitRatesTyped(ctx, ruleLine(row))))
-            return false;
-        recomputeLine(row, code);
-        recomputeLine(row, key("005"));
-    }
+    const bool costObject = code == QLatin1String("008");
+    if (text.isEmpty())
+        grid.setTextMatrix(row, costObject ? CostObjectCode : ProjectCode, QString());
+    else if (!codeTaken(row, text, costObject))
+        return fail(row, costObject ? QStringLiteral("此成本对象不存在!") : QStringLiteral("此工程不存在!"), code);
     return cellAccepted(row, col);
-}
-
-// The layout's rule of the first column, the auxiliary unit of a material kept in one (else its
-// cells emptied), the layout's rules of the other columns.
-bool KF_FrmIssueApply::checkLine(int row)
-{
-    if (!lineToCheck(row))
-        return true;
-    LineGrid& g = lines();
-    if (!columnRuleHolds(row, g.beginCol()))
-        return false;
-    const LineRuleContext ctx = ruleContext(true);
-    const RuleLine line = ruleLine(row);
-    return assiUnitLineHolds(row, ctx, line, {key("010"), key("011"), key("012"), key("013")})
-           && otherColumnsHold(row);
 }
 
 } // namespace qorv

@@ -50,12 +50,8 @@ protected:
     DocumentResult auditDocument(qint64 id) override;
     DocumentResult unauditDocument(qint64 id) override;
     bool checkCell(int row, int col) override;
-    bool checkLine(int row) override;
 
 private:
-    RuleLine ruleLine(int row);
-    LineRuleContext ruleContext(bool lineLeft);
-    bool materialTaken(int row, const QString& text);
     bool codeTaken(int row, const QString& text, bool costObject);
 };
 

@@ -45,7 +45,7 @@ StockFormMap issueMap()
     return m;
 }
 
-using Steps = QVector<CellStep>;
+using Steps = CellSteps;
 
 StockLineRules issueLineRules(const StockFormOptions& o, const StockFormMap& m)
 {

@@ -37,7 +37,7 @@ ReceiptFromIssueOpener& receiptOpener()
     return open;
 }
 
-using Steps = QVector<CellStep>;
+using Steps = CellSteps;
 
 QString key(const char* k)
 {

@@ -19,6 +19,9 @@
 #include "common/frame/stock_options.h"
 #include "common/stock/line_rules.h"
 
+#include <QHash>
+#include <QVector>
+
 #include <optional>
 
 class QMenu;
@@ -93,6 +96,164 @@ struct CellRefusal
 {
     QString message;
     QString key;
+};
+
+// A step of the check of a line cell when it is left, run in the order the document lists them
+// for the cell's layout key; the first refusal ends the check (said, its cell opened).
+enum class CellStep {
+    TypedOnly,          // an empty cell passes the rest
+    UsedLineOnly,       // a row not in use ("*") passes the rest
+    MaterialFirst,      // the material typed before this cell
+    MaterialFirstSaid,  // the same said, the cell emptied and passed
+    TakeMaterial,       // the material typed (code or name) looked up, its cells filled
+    UngradedClears,     // a material not kept by grade empties the grade cell
+    TakeArea,           // the storage area typed, of the side's warehouse (an empty one: nothing)
+    BatchApplies,       // a material without batches empties the batch typed
+    BatchKnown,         // an open batch of the material in the warehouse
+    AreaFirst,          // a quantity before the side's storage area: refused, the quantity emptied
+                        // (kept where StockLineRules::firstKeepsQuantity)
+    BatchFirst,         // a quantity before the batch: refused, the quantity emptied (the same)
+    WarehouseTypedOnly, // the side's warehouse box empty: the rest passes
+    WarehouseFirst,     // the side's area column shown under KF_Area and its warehouse box empty: said,
+                        // the box given the focus
+    SignsAgree,         // the quantity and the amount not of opposite signs (the one typed refused)
+    QuantityNotZero,
+    StockCover,         // a line taking stock out within the stock of its position
+    StockLevel,         // the stock-level warning of the quantity
+    StockAfterArea,     // with a quantity and the batch settled: cover and warning
+    StockAfterBatch,    // with a quantity and the area settled: cover and warning
+    Expiry,             // the expiry date of a shelf-life material (emptied for another)
+    ExpiryApplies,      // a material without shelf life empties the expiry typed
+    ExpiryTyped,        // under KF_Quan as Expiry; without it the column hidden and a date typed still checked
+    TakeAssiUnit,       // the auxiliary unit typed, of the material (empty: its cells emptied)
+    AssiQuantityOfUnit, // the auxiliary quantity of the quantity in the unit taken (kept while rate 1 is 0)
+    AssiQuantityNeeded, // an auxiliary unit taken needs its auxiliary quantity
+    UnitRatesTyped,     // an auxiliary quantity typed needs the unit and rates
+    ZeroAssiQuantity,   // an auxiliary quantity of 0 makes the quantity "0" and passes
+    GradedOnly,         // the grade of a material not kept by grade: emptied; an empty one passes at once
+    TakeGrade,          // the grade typed (code or name); an empty one passes at once
+    StockWithQuantity,  // with a quantity: cover and warning
+    BatchPrice,         // the batch's receipt price becomes the line's price (the amount follows)
+    QuantityWithinDue,  // the quantity not above the line's due quantity (StockLineRules::dueKey)
+    Recompute,          // the line's amounts after this cell
+    RecomputeQuantity,  // the line's amounts after the quantity
+    RecomputePrice,     // the line's amounts after the price
+    RecomputeAmount,    // the line's amounts after the amount
+    PlanZerosEmptied,   // a plan price or plan amount of 0 shows empty
+    PriceZerosEmptied,  // a price or amount of 0 shows empty
+    NonZeroOnly,        // a cell whose number is 0 passes the rest
+    LotColumns,         // the batch and expiry columns shown as the line's material asks
+    TakeWorkOrder,      // the work order typed as the batch: its product and unit price fill the line
+                        // (an empty one, or a row not in use, empties the product's cells and passes)
+    EmptyQuantityClears,// an empty quantity, or a row not in use, empties the amount and plan amount and passes
+    QuantityFromPercent,// the quantity of StockLineRules::percentBaseKey × percentKey / 100, not above the
+                        // due quantity, written and checked against stock (refusals at this cell)
+};
+
+// The warehouse a step reads: the document's (Out), or the other one of a document between two
+// warehouses (In: its box, its storage-area cell and code column, StockRulePlaces::incoming).
+enum class StockSide { Out, In };
+
+// A step as a document lists it, with the side of the warehouse it reads.
+struct RuleStep {
+    constexpr RuleStep(CellStep s, StockSide w = StockSide::Out) : step(s), side(w) {}
+    bool operator==(const RuleStep&) const = default;
+    CellStep step;
+    StockSide side;
+};
+using CellSteps = QVector<RuleStep>;
+
+// A test of a whole line when the cursor leaves it, in the order the document lists them.
+enum class LineCheck {
+    FirstColumn,        // the layout's rule of the column BeginCol
+    WarehouseAsked,     // an area refused just after the warehouse guard asked: back to that box, unsaid
+    Area, Batch, Grade, Expiry,
+    AssiUnit,           // unit and rates of an auxiliary-unit material (else its cells emptied)
+    AssiUnitAndQuantity,// the same with the auxiliary quantity
+    OtherColumns,       // the layout's rule of every further column
+};
+
+// Where the steps find a line's stock cells (layout keys) and the header boxes they read (-1:
+// none; a date box of -1 gives the login date).
+struct StockRulePlaces {
+    QString area = QStringLiteral("005"), batch = QStringLiteral("006"), price = QStringLiteral("008"),
+            amount = QStringLiteral("009"), expiry = QStringLiteral("010"), grade = QStringLiteral("017");
+    int dateBox = 0, projectBox = 12;
+    bool codeColumns = true;    // the code and flag columns (StockFormOptions::stockColumns) are there
+    bool receipt = true;        // the lines bring stock in (else they take it out)
+    // The cell that shows the material's shelf-life flag as "True" or "False" (empty: none).
+    QString shelfLifeTextKey;
+    // The other warehouse of a document between two: its box, its storage-area cell and code
+    // column, and its words for an area still to type (empty: the rules' own).
+    struct Side {
+        int warehouseBox = -1;
+        QString area;
+        int areaCode = -1;
+        QString areaFirst;
+    } incoming;
+};
+
+// The line rules of a document: which steps run at which cell, which tests when a line is left,
+// and in the document's own words.
+struct StockLineRules {
+    QHash<QString, CellSteps> cells;   // by layout key
+    QVector<LineCheck> line;
+    MaterialFilter material;
+    LineRuleTexts texts;
+    LineAmountRules amounts;
+    // What an emptied material cell empties besides name, model and unit: cells by key, the
+    // auxiliary unit's code and the auxiliary-unit flag.
+    QStringList clearedWithMaterial;
+    bool unitCodeClearedWithMaterial = false, unitFlagClearedWithMaterial = false;
+    // The expiry column: false keeps it hidden and empty.
+    bool expiryShown = true;
+    // A material taken sets the price to its average purchase price (when it has one).
+    bool averagePrice = false;
+    // A material taken sets the price to its reference sales price (consultprice).
+    bool consultPrice = false;
+    // A material taken brings its plan price only under the plan price method (and when it has
+    // one): else the plan price typed stays.
+    bool planPriceOfPlanMode = false;
+    // A material taken marks its line as in use.
+    bool materialMarksLine = false;
+    // A material taken or emptied empties the batch and expiry date its flags say it keeps none of.
+    bool lotCellsFollowMaterial = true;
+    // The words of MaterialFirstSaid (empty: texts.materialFirst) and of WarehouseFirst.
+    QString materialFirstSaid, warehouseFirst;
+    // AreaFirst and BatchFirst keep the quantity typed.
+    bool firstKeepsQuantity = false;
+    // The cell an auxiliary rate's refusal opens: at a cell typed, at the line left (unset: the
+    // rate's own; empty: the whole line).
+    std::optional<QString> rateCellTyped, rateCellLeft;
+    // What an emptied work order (TakeWorkOrder) empties besides the material, name, model and
+    // unit and the auxiliary unit's code and flag.
+    QStringList clearedWithWorkOrder;
+    // QuantityFromPercent: the cells of the base quantity and of the percentage.
+    QString percentBaseKey, percentKey;
+    // QuantityWithinDue: the cell of the due quantity (an empty one, or one of 0
+    // unless zeroDueLimits, sets no limit), the refusal,
+    // and whether the option KF_Exceed lets a quantity go above it.
+    QString dueKey;
+    QString overDue;
+    bool exceedOption = false;
+    // Only an empty due cell sets no limit: a due of 0 allows no quantity above 0.
+    bool zeroDueLimits = false;
+    // A red document's quantity is held to its due quantity too.
+    bool dueOnRed = true;
+    // A red document's quantities are warned of against the stock levels too.
+    bool levelOnRed = true;
+    // A material taken empties the batch, expiry and grade cells (false: those it does not
+    // keep), and fills no expiry date.
+    bool materialEmptiesLotCells = false;
+    // An emptied material cell also empties plan price and amount of 0, and the batch and expiry
+    // date its material flags (still in the line) say it keeps none of.
+    bool emptiedMaterialFollowUp = true;
+    // A material taken fills its default auxiliary unit also while units are not kept.
+    bool defaultUnitWithoutOption = false;
+    // An auxiliary unit taken shows its name (false: the text typed stays).
+    bool assiUnitNameShown = false;
+    // Where the steps find the cells and boxes.
+    StockRulePlaces places;
 };
 
 class StockEntryForm : public DocumentEntryForm
@@ -234,10 +395,48 @@ protected:
     // into stock), when the stock options ask for them.
     void warnStockLevel(int row, double quantity, int direction, qint64 documentId);
 
+    // --- the line rules' steps ----------------------------------------------------------
+    // The rules a typed cell and a line left are checked by: checkCell runs the steps listed for
+    // the cell's layout key, checkLine the tests of the line. A form that sets none checks
+    // nothing there.
+    void setLineRules(const StockLineRules& rules);
+    const StockLineRules& lineRules() const { return rules_; }
+    bool checkCell(int row, int col) override;
+    bool checkLine(int row) override;
+    // The stock document whose lines the stock checks leave out (default: the form's document).
+    virtual qint64 stockDocumentId() { return documentId(); }
+    // The document as the rules read it on `side` (`lineLeft`: for the tests of a line left), and
+    // line `row` with its storage area on `side`.
+    LineRuleContext ruleContext(StockSide side = StockSide::Out, bool lineLeft = false);
+    RuleLine ruleLine(int row, StockSide side = StockSide::Out) const;
+    // The batch column shown for a batch-managed material; the expiry column for a shelf-life
+    // material, else only while a line of another such material is there.
+    void showLotColumns(int row);
+    const StockFormOptions::StockCodeColumns& codes() const { return stockOptions_.stockColumns; }
+
 private:
     void buildStockMenu();
+    // The outcome of one cell step: go on, pass (with the accepted cell's closing, or at once),
+    // or refused (said).
+    enum class StepResult { Next, Pass, PassNow, Refused };
+    StepResult runStep(RuleStep step, int row, int col, const QString& text);
+    StepResult materialStep(int row, const QString& text);
+    void afterMaterial(int row);
+    void zerosEmptied(int row, const QStringList& cells);
+    StepResult stockStep(int row);
+    void warnLevel(int row);
+    StepResult warehouseFirst(StockSide side);
+    bool lineCheckHolds(LineCheck check, int row);
+    StepResult refuse(int row, const std::optional<RuleRefusal>& refusal);
+    void recompute(int row, const QString& key);
+    StepResult withinDue(int row, const QString& text);
+    StepResult batchPrice(int row);
+    StepResult workOrderStep(int row, const QString& text);
+    StepResult percentStep(int row, const QString& key, const QString& text);
 
     StockFormOptions stockOptions_;
+    StockLineRules rules_;
+    bool rulesSet_ = false;
     QMenu* stockMenu_ = nullptr;
 };
 

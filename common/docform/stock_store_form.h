@@ -117,107 +117,6 @@ struct StockOwnTables {
     bool filledCellsOnly = false;
 };
 
-// A step of the check of a line cell when it is left, run in the order the kind lists them for
-// the cell's layout key; the first refusal ends the check (said, its cell opened).
-enum class CellStep {
-    TypedOnly,          // an empty cell passes the rest
-    UsedLineOnly,       // a row not in use ("*") passes the rest
-    MaterialFirst,      // the material typed before this cell
-    MaterialFirstSaid,  // the same said, the cell emptied and passed
-    TakeMaterial,       // the material typed (code or name) looked up, its cells filled
-    UngradedClears,     // a material not kept by grade empties the grade cell
-    TakeArea,           // the storage area typed, of the warehouse
-    BatchApplies,       // a material without batches empties the batch typed
-    BatchKnown,         // an open batch of the material in the warehouse
-    AreaFirst,          // a quantity before the storage area: refused, the quantity emptied
-    BatchFirst,         // a quantity before the batch: refused, the quantity emptied
-    QuantityNotZero,
-    StockCover,         // a line taking stock out within the stock of its position
-    StockLevel,         // the stock-level warning of the quantity
-    StockAfterArea,     // with a quantity and the batch settled: cover and warning
-    StockAfterBatch,    // with a quantity and the area settled: cover and warning
-    Expiry,             // the expiry date of a shelf-life material (emptied for another)
-    ExpiryApplies,      // a material without shelf life empties the expiry typed
-    ExpiryTyped,        // under KF_Quan as Expiry; without it the column hidden and a date typed still checked
-    TakeAssiUnit,       // the auxiliary unit typed, of the material (empty: its cells emptied)
-    AssiQuantityOfUnit, // the auxiliary quantity of the quantity in the unit taken (kept while rate 1 is 0)
-    AssiQuantityNeeded, // an auxiliary unit taken needs its auxiliary quantity
-    UnitRatesTyped,     // an auxiliary quantity typed needs the unit and rates
-    ZeroAssiQuantity,   // an auxiliary quantity of 0 makes the quantity "0" and passes
-    GradedOnly,         // the grade of a material not kept by grade: emptied; an empty one passes at once
-    TakeGrade,          // the grade typed (code or name); an empty one passes at once
-    StockWithQuantity,  // with a quantity: cover and warning
-    BatchPrice,         // the batch's receipt price becomes the line's price (the amount follows)
-    QuantityWithinDue,  // the quantity not above the line's due quantity (StockLineRules::dueKey)
-    Recompute,          // the line's amounts after this cell
-    RecomputeQuantity,  // the line's amounts after the quantity
-    RecomputePrice,     // the line's amounts after the price
-    NonZeroOnly,        // a cell whose number is 0 passes the rest
-    LotColumns,         // the batch and expiry columns shown as the line's material asks
-    TakeWorkOrder,      // the work order typed as the batch: its product and unit price fill the line
-                        // (an empty one, or a row not in use, empties the product's cells and passes)
-    EmptyQuantityClears,// an empty quantity, or a row not in use, empties the amount and plan amount and passes
-    QuantityFromPercent,// the quantity of StockLineRules::percentBaseKey × percentKey / 100, not above the
-                        // due quantity, written and checked against stock (refusals at this cell)
-};
-
-// A test of a whole line when the cursor leaves it, in the order the kind lists them.
-enum class LineCheck {
-    FirstColumn,        // the layout's rule of the column BeginCol
-    WarehouseAsked,     // an area refused just after the warehouse guard asked: back to that box, unsaid
-    Area, Batch, Grade, Expiry,
-    AssiUnit,           // unit and rates of an auxiliary-unit material (else its cells emptied)
-    AssiUnitAndQuantity,// the same with the auxiliary quantity
-    OtherColumns,       // the layout's rule of every further column
-};
-
-// The line rules of a kind: which steps run at which cell, which tests when a line is left,
-// and in the kind's own words.
-struct StockLineRules {
-    QHash<QString, QVector<CellStep>> cells;   // by layout key
-    QVector<LineCheck> line;
-    MaterialFilter material;
-    LineRuleTexts texts;
-    LineAmountRules amounts;
-    // What an emptied material cell empties besides name, model and unit: cells by key, the
-    // auxiliary unit's code and the auxiliary-unit flag.
-    QStringList clearedWithMaterial;
-    bool unitCodeClearedWithMaterial = false, unitFlagClearedWithMaterial = false;
-    // The expiry column: false keeps it hidden and empty.
-    bool expiryShown = true;
-    // A material taken sets the price to its average purchase price (when it has one).
-    bool averagePrice = false;
-    // A material taken sets the price to its reference sales price (consultprice).
-    bool consultPrice = false;
-    // What an emptied work order (TakeWorkOrder) empties besides the material, name, model and
-    // unit and the auxiliary unit's code and flag.
-    QStringList clearedWithWorkOrder;
-    // QuantityFromPercent: the cells of the base quantity and of the percentage.
-    QString percentBaseKey, percentKey;
-    // QuantityWithinDue: the cell of the due quantity (an empty one, or one of 0
-    // unless zeroDueLimits, sets no limit), the refusal,
-    // and whether the option KF_Exceed lets a quantity go above it.
-    QString dueKey;
-    QString overDue;
-    bool exceedOption = false;
-    // Only an empty due cell sets no limit: a due of 0 allows no quantity above 0.
-    bool zeroDueLimits = false;
-    // A red document's quantity is held to its due quantity too.
-    bool dueOnRed = true;
-    // A red document's quantities are warned of against the stock levels too.
-    bool levelOnRed = true;
-    // A material taken empties the batch, expiry and grade cells (false: those it does not
-    // keep), and fills no expiry date.
-    bool materialEmptiesLotCells = false;
-    // An emptied material cell also empties plan price and amount of 0, and the batch and expiry
-    // date its material flags (still in the line) say it keeps none of.
-    bool emptiedMaterialFollowUp = true;
-    // A material taken fills its default auxiliary unit also while units are not kept.
-    bool defaultUnitWithoutOption = false;
-    // An auxiliary unit taken shows its name (false: the text typed stays).
-    bool assiUnitNameShown = false;
-};
-
 // What a window of the store's kind is made of besides the family's options.
 struct StockStoreFormKind {
     const StockPolicy* policy = nullptr;     // null for a kind on its own tables
@@ -302,8 +201,6 @@ protected:
     DocumentResult deleteDocument(qint64 id) override;
     DocumentResult auditDocument(qint64 id) override;
     DocumentResult unauditDocument(qint64 id) override;
-    bool checkCell(int row, int col) override;
-    bool checkLine(int row) override;
     QString deleteRefusal(qint64 id) override;
     QString deleteGuard(qint64 id) override;
     void headerAccepted(int box) override;
@@ -325,31 +222,12 @@ protected:
 private:
     bool receipt() const;
     DocumentResult answer(const StockOutcome& outcome, qint64 id);
-    // The outcome of one cell step: go on, pass (with the accepted cell's closing, or at once),
-    // or refused (said).
-    enum class StepResult { Next, Pass, PassNow, Refused };
-    StepResult runStep(CellStep step, int row, int col, const QString& text);
-    StepResult materialStep(int row, const QString& text);
-    void afterMaterial(int row);
-    StepResult stockStep(int row);
-    void warnLevel(int row);
-    bool lineCheckHolds(LineCheck check, int row);
-    StepResult refuse(int row, const std::optional<RuleRefusal>& refusal);
-    RuleLine ruleLine(int row) const;
-    LineRuleContext ruleContext();
     bool cellEditable(int row, int col);
     void noticeAccepted();
     void showPlanColumns(const QString& priceMode);
     void refreshPlanPrices();
     void hideExpiryWhereNotShown();
     bool warehouseTaken();
-    void recompute(int row, const QString& key);
-    StepResult withinDue(int row, const QString& text);
-    StepResult batchPrice(int row);
-    StepResult workOrderStep(int row, const QString& text);
-    StepResult percentStep(int row, const QString& key, const QString& text);
-    const StockFormOptions::StockCodeColumns& codes() const { return formOptions().stockColumns; }
-    void showLotColumns(int row);
 
     StockStoreFormKind kind_;
     QString lastWarehouse_;

@@ -1342,6 +1342,13 @@ void FrmGongDan::importSalesOrder()
         frame_.ShowMsg(QStringLiteral("请先点击 新工单 再进行 调入开单!"), kMsgOk, kIconError, this);
         return;
     }
+    // Only an audited sales order is taken over: one not audited is refused before anything is
+    // emptied (the save refuses it as well).
+    if (const std::optional<QString> checker = WorkOrderAuditor(*conn_, order, salesOrderFamily());
+        checker && checker->isEmpty()) {
+        frame_.ShowMsg(salesOrderNotAuditedMessage(), kMsgOk, kIconError, this);
+        return;
+    }
     QVector<int> boxes;
     for (int i = 1; i <= 31; ++i)
         if (i != 13)

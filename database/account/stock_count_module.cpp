@@ -78,34 +78,6 @@ QVector<Table> tables()
 QVector<ViewDef> views()
 {
     return {
-        // Material issue lines (bill code 1204) with their header; IsDgtMnumber marks a material
-        // bought directly for the issue from DgtSupplierCode.
-        {QStringLiteral("Kf_V_MateOut"),
-         QStringLiteral(
-             "SELECT h.InOutMainID, h.BillCode, h.BillNum, h.BillDate, h.WhCode, h.IssueNum, h.DeptCode, h.PersonCode, "
-             "h.PrjCode, h.KFChecker, h.RedBlueFlag, h.ApplyIOMainCode, h.Remark, s.InOutSubID, s.MNumber, m.MName, "
-             "m.model AS Model, m.primaryunitname AS PrimaryUnitName, s.MArea, s.BatchNum, s.QuanIssue, s.Price, "
-             "s.IssueMoney, s.PlanMoney, s.FactIssueQuan AS factIssueQuan, s.AssiUnitCode, s.ConverRate1, "
-             "s.ConverRate2, s.AssiIssueQuan AS Assiissuequan, s.InvalidDate, s.GradeCode, "
-             "COALESCE(m.IsDgtMnumber, 0) AS IsDgtMnumber, m.DgtSupplierCode, "
-             // What the issue window shows besides: the names of the codes and the material flags.
-             "w.WhName, w.pricemode AS PriceMode, d.DeptName, h.InOutClassCode, c.InOutClassName, h.IssueUse, "
-             "h.IssueUse AS IssueUseName, p.PersonName, h.Maker, h.ChalkitupMan, pr.PrjName, h.OldBillNum, "
-             "a.MAreaName, u.AssiUnitName, s.OutGasQuan, s.CostObjectCode, s.ProjectCode, s.PlanPrice, "
-             "COALESCE(m.ispcgl, 0) AS Ispcgl, COALESCE(m.isbzqgl, 0) AS Isbzqgl, "
-             "COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, COALESCE(w.ishqgl, 0) AS ishqgl, "
-             // What the issue list filters and shows besides.
-             "m.invsortcode AS InvSortCode, pr.PrjSortCode, s.GradeCode AS GradeName "
-             "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
-             "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-             "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
-             "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
-             "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = h.InOutClassCode "
-             "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
-             "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
-             "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
-             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
-             "WHERE h.BillCode = '1204'")},
         // Work-order material lines with what the material master keeps about them; sx is the
         // line's order in the work order.
         {QStringLiteral("VIEW_gongdanWL"),

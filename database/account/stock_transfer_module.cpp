@@ -311,14 +311,14 @@ void transferLayout(Connection &conn)
         {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
     };
     stockWindowLayout(conn, "1207", "KF_DBD", "调拨单", 8400, boxes, columns);
-    // The cells with a lookup (F2, the button): the batches in stock of the outgoing warehouse,
-    // the line material's auxiliary units and the quality grades give their code; the expiry
-    // date opens the calendar.
+    // The cells with a lookup (F2, the button): the materials, the batches in stock of the
+    // outgoing warehouse, the line material's auxiliary units and the quality grades give their
+    // code; the expiry date opens the calendar.
     const struct {
         const char *column, *help;
         int type;
-    } lookups[] = {{"007", "KF_BatchHelp", 0}, {"014", "KF_AssiUnitHelp", 0}, {"018", "KF_GradeHelp", 0},
-                   {"013", nullptr, 1}};
+    } lookups[] = {{"001", "KF_StockMaterialHelp", 0}, {"007", "KF_BatchHelp", 0}, {"014", "KF_AssiUnitHelp", 0},
+                   {"018", "KF_GradeHelp", 0},           {"013", nullptr, 1}};
     for (const auto &l : lookups)
         conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = ?, Help_Code = ?, HelpReturnValue = 0 "
                   "WHERE Grid_Code = 'KF_DBD' AND ColIndex = ?",

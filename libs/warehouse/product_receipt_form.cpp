@@ -84,6 +84,10 @@ StockStoreFormKind KF_FrmProductIn::productReceiptKind()
     // Auxiliary unit "013", numerator "014", denominator "015", auxiliary quantity "016".
     k.options.lineKeys.rate2 = QStringLiteral("015");
     k.options.lineKeys.assiQuantity = QStringLiteral("016");
+    // The work order "006" is the line's batch, but the work order of every product: its cell
+    // fills the line (checkCell) and is never emptied for a product not kept by batch.
+    k.rules = StockStoreForm::defaultRules(true, k.options, k.map);
+    k.rules.cells.remove(k.map.batch);
     return k;
 }
 
@@ -284,6 +288,11 @@ void KF_FrmProductIn::completeDocument(StockDocument& doc)
     // Box 10 holds a delivery note's number here: the receipt keeps its issue instead.
     if (openMode() == QLatin1String("4"))
         setSourceIssue(doc.header, issueId_, issueNumber_);
+    // The work order is the batch of a product kept by batch (batches kept) only: another
+    // product's stock stands under no batch, its work order kept with the line alone.
+    for (StockLine& l : doc.lines)
+        if (!l.batchManaged || frame().stockOptions().KF_Batch != 1)
+            l.batch.clear();
 }
 
 void KF_FrmProductIn::adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers)

@@ -2,9 +2,10 @@
 // its class identifier, each function key opened through it. Opening stock and an opening
 // purchase receipt; a consignment receipt from an audited receipt notice; an other receipt with
 // a batch line, a graded line, a line of a material with an auxiliary unit and one of a material
-// that is not purchased; an other issue of that stock; the list of each kind. Between the steps
-// the stored rows a clerk relies on: the document's kind and operation, its auditor, the stock
-// and the notice's received quantity.
+// that is not purchased; an other issue of that stock; the list of each kind; a transfer to a
+// second warehouse whose issue and receipt the other-issue and other-receipt windows audit.
+// Between the steps the stored rows a clerk relies on: the document's kind and operation, its
+// auditor, the stock and the notice's received quantity.
 //
 // With QORV_SCREENSHOT_DIR set every window is kept as a picture at each step, numbered in the
 // order of the road.
@@ -23,6 +24,7 @@
 #include "common/doclist/document_list_window.h"
 #include "common/doclist/query_dialog.h"
 #include "common/docform/document_entry_form.h"
+#include "common/docform/kf_frm_dbd.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
@@ -99,6 +101,13 @@ class TstStorekeeperRoad : public QObject, public test::RoadWalk
         return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01' "
                             "AND TRIM(COALESCE(BatchNum, '')) = ?",
                             {QString::fromLatin1(material), QString::fromLatin1(batch)})
+            .toDouble();
+    }
+
+    double stockOf(const char* warehouse, const char* material)
+    {
+        return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ?",
+                            {QString::fromLatin1(material), QString::fromLatin1(warehouse)})
             .toDouble();
     }
 
@@ -194,7 +203,8 @@ private slots:
                                 "Kf_StartStockIn_edit", "Kf_StartStockIn_check", "Kf_StartStockInList",
                                 "Kf_Consignment", "Kf_ConsignmentEdit", "Kf_ConsignmentCheck", "Kf_ConsignmentList",
                                 "Kf_OtherIn", "Kf_OtherIn_edit", "Kf_OtherIn_check", "Kf_OtherInList", "Kf_OtherOut",
-                                "Kf_OtherOut_edit", "Kf_OtherOut_check", "Kf_OtherOutList"})
+                                "Kf_OtherOut_edit", "Kf_OtherOut_check", "Kf_OtherOutList", "Kf_DBD", "Kf_DBD_edit",
+                                "Kf_DBD_check"})
             test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(c, 2026);
         c.exec("UPDATE Gy_kjrlb SET beginflag = CASE WHEN Period = 1 THEN 1 ELSE 0 END");
@@ -462,6 +472,74 @@ private slots:
                  QList<qint64>{openingReceipt});
         QCOMPARE(openList(QStringLiteral("Kf_StartInputList"), QStringLiteral("opening_stock_list")),
                  QList<qint64>{openingStock});
+    }
+
+    // A transfer of M1 from the raw-material warehouse's area to the workshop warehouse: typed,
+    // saved and audited in the transfer window (its issue and receipt written unaudited, no
+    // stock moved); the issue audited in the other-issue window, the receipt in the
+    // other-receipt window, each moving its warehouse's stock; the transfer's unaudit then
+    // refused.
+    void transferBetweenWarehouses()
+    {
+        Connection& c = *conn;
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('02', ?, 0)", {QStringLiteral("车间库")});
+        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '02')");
+        const double before = stockOf("01", "M1");
+        QVERIFY(before >= 3);
+        openKey(QStringLiteral("Kf_DBD"), QStringLiteral("KF_FrmDBD"), false, [&](DocumentEntryForm& f) {
+            QCOMPARE(f.operStatus(), QStringLiteral("2"));
+            QVERIFY(f.header().text(KF_FrmDBD::NumberBox).startsWith(QStringLiteral("DB")));
+            typeBox(f, KF_FrmDBD::WhOutBox, QStringLiteral("01"));
+            typeBox(f, KF_FrmDBD::WhInBox, QStringLiteral("02"));
+            QCOMPARE(f.header().text(KF_FrmDBD::WhInBox), QStringLiteral("车间库"));
+            const int row = f.lines().fixedRows();
+            typeLine(f, row, {{"001", "M1"}, {"005", "A1"}, {"008", "3"}});
+            QCOMPARE(cell(f, row, "005"), QStringLiteral("一区"));
+            shot(f, QStringLiteral("transfer_typed"));
+            pressF6(f, kSaved);
+            const qint64 transfer = f.documentId();
+            QVERIFY(transfer != 0);
+            pressQuietly(f, "shsh");
+            shot(f, QStringLiteral("transfer_audited"));
+            const qint64 issue =
+                c.scalar("SELECT OutMainId FROM KF_MoveMain WHERE MoveMainID = ?", {transfer}).toLongLong();
+            const qint64 receipt =
+                c.scalar("SELECT InMainId FROM KF_MoveMain WHERE MoveMainID = ?", {transfer}).toLongLong();
+            QCOMPARE(stored(issue), QStringLiteral("1206|调拨出库|"));
+            QCOMPARE(stored(receipt), QStringLiteral("1203|调拨入库|"));
+            QCOMPARE(stockOf("01", "M1"), before);
+
+            // The warehouses' own windows, the transfer's still open.
+            openKey(QStringLiteral("Kf_OtherOut"), QStringLiteral("KF_FrmOtherOut"), true, [&](DocumentEntryForm& o) {
+                pressQuietly(o, "fq");
+                pressQuietly(o, "last");
+                QCOMPARE(o.documentId(), issue);
+                QCOMPARE(o.header().text(3), QStringLiteral("调拨出库"));
+                pressQuietly(o, "shsh");
+                QCOMPARE(o.header().text(10), QStringLiteral("张三"));
+                shot(o, QStringLiteral("transfer_issue_audited"));
+            });
+            QCOMPARE(stockOf("01", "M1"), before - 3);
+            QCOMPARE(stockOf("02", "M1"), 0.0);
+            openKey(QStringLiteral("Kf_OtherIn"), QStringLiteral("KF_FrmOtherIn"), true, [&](DocumentEntryForm& r) {
+                pressQuietly(r, "fq");
+                pressQuietly(r, "last");
+                QCOMPARE(r.documentId(), receipt);
+                QCOMPARE(r.header().text(1), QStringLiteral("车间库"));
+                pressQuietly(r, "shsh");
+                shot(r, QStringLiteral("transfer_receipt_audited"));
+            });
+            QCOMPARE(stockOf("02", "M1"), 3.0);
+            QCOMPARE(stored(receipt), QStringLiteral("1203|调拨入库|") + kClerk);
+
+            TestDialogScript script;
+            script.message(QStringLiteral("该单据的系统生成单据已审核,不能修改或删除!"));
+            QVERIFY(f.press(QStringLiteral("shqs")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            shot(f, QStringLiteral("transfer_unaudit_refused"));
+        });
+        QCOMPARE(stockOf("01", "M1"), before - 3);
+        QCOMPARE(stockOf("02", "M1"), 3.0);
     }
 };
 

@@ -150,6 +150,28 @@ inline QStringList pickFirstInBoxLookup(DocumentEntryForm& f, int box, const QSt
     return listed;
 }
 
+// Opens the lookup of the cell `key` of line `row` with F2, searches `code` and takes the row
+// found, then commits the cell's editor with Enter (the cell's check runs). Fails the running
+// test when no lookup opened or no editor holds the choice.
+inline void pickInCellLookup(DocumentEntryForm& f, int row, const QString& key, const QString& code)
+{
+    LineGrid& g = f.lines();
+    g.setFocus();
+    g.select(row, g.findColumn(key));
+    TestDialogScript script;
+    script.form<XT_TybmczFrm>([&](XT_TybmczFrm& l) {
+        l.CodeText()->setText(code);
+        QTest::mouseClick(l.Command1(), Qt::LeftButton);
+    });
+    QTest::keyClick(&g, Qt::Key_F2);
+    if (!script.finished())
+        return QTest::qFail(qPrintable(script.report()), __FILE__, __LINE__);
+    QLineEdit* editor = cellEditor(g);
+    if (!editor || editor->text() != code)
+        return QTest::qFail("the lookup's choice is not in the cell's editor", __FILE__, __LINE__);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
 // Empties header box `box` as the clerk does (its text selected and deleted)
 // and leaves it with Tab; the box's check runs.
 inline void emptyBox(DocumentEntryForm& f, int box)

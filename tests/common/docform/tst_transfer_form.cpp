@@ -260,6 +260,59 @@ private slots:
         closeUnsaved(*f);
     }
 
+    // The goods areas of both sides under KF_Area, both warehouses keeping areas: each side's
+    // area looked up in its own warehouse, the incoming one asked for before the batch and the
+    // quantity, the incoming warehouse before a quantity (said, its box given the focus).
+    void incomingSide_data()
+    {
+        QTest::addColumn<bool>("incoming");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("fixAt");   // empty: the incoming warehouse box
+        const QString unknownArea = QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!");
+        QTest::newRow("outgoing area of the other warehouse") << true << QStringList{"005=B1"} << unknownArea << "005";
+        QTest::newRow("incoming area of the other warehouse") << true << QStringList{"006=A1"} << unknownArea << "006";
+        QTest::newRow("outgoing area, then the incoming one asked")
+            << true << QStringList{"005=A1"} << "请先输入转入货区!" << "006";
+        QTest::newRow("batch before the outgoing area")
+            << true << QStringList{"001=M1", "007=X"} << "请先输入转出货区!" << "005";
+        QTest::newRow("quantity before the incoming area")
+            << true << QStringList{"001=M1", "!005=A1", "008=1"} << "请先输入转入货区!" << "006";
+        QTest::newRow("quantity before the incoming warehouse")
+            << false << QStringList{"001=M1", "!005=A1", "008=1"} << "请先输入转入仓库!" << "";
+    }
+    void incomingSide()
+    {
+        QFETCH(bool, incoming);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, fixAt);
+        Connection& c = *conn;
+        c.exec("UPDATE Gy_Warehouse SET ishqgl = 1");
+        c.exec("DELETE FROM KF_MArea");
+        c.exec("INSERT INTO KF_MArea (MArea, MAreaName, WhCode, EndFlag) VALUES ('A1', ?, '01', 1), ('B1', ?, '02', 1)",
+               {QStringLiteral("一区"), QStringLiteral("二区")});
+        frame->stockOptions().KF_Area = 1;
+        frame->stockOptions().KF_Batch = 1;
+        {
+            auto f = openTyping(incoming);
+            const int row = f->lines().fixedRows();
+            TestDialogScript script;
+            script.message(message);
+            test::typeSteps(*f, row, typed);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            if (fixAt.isEmpty())
+                QVERIFY(f->header().box(KF_FrmDBD::WhInBox)->textField()->hasFocus());
+            else
+                QCOMPARE(f->lines().col(), f->lines().findColumn(fixAt));
+            closeUnsaved(*f);
+        }
+        frame->stockOptions().KF_Area = 0;
+        frame->stockOptions().KF_Batch = 0;
+        c.exec("DELETE FROM KF_MArea");
+        c.exec("UPDATE Gy_Warehouse SET ishqgl = 0");
+    }
+
     // What an accepted cell completes: the cells expected afterwards.
     void cellsCompleted_data()
     {
@@ -288,6 +341,57 @@ private slots:
             const QStringList kv = e.split(QLatin1Char('='));
             QCOMPARE(f->cell(row, kv[0]), kv.value(1));
         }
+        closeUnsaved(*f);
+    }
+
+    // A new transfer previews the number its save takes (the counter unmoved, so a second new
+    // transfer shows it again) and shows the goods-area columns while goods areas are kept at
+    // all, the batch column while batches are kept.
+    void newTransfer_data()
+    {
+        QTest::addColumn<int>("areas");
+        QTest::addColumn<int>("batches");
+        QTest::newRow("neither") << 0 << 0;
+        QTest::newRow("areas 2, batches 2") << 2 << 2;
+        QTest::newRow("areas 1, batches 1") << 1 << 1;
+    }
+    void newTransfer()
+    {
+        QFETCH(int, areas);
+        QFETCH(int, batches);
+        frame->stockOptions().KF_Area = areas;
+        frame->stockOptions().KF_Batch = batches;
+        auto f = test::openEntryForm<KF_FrmDBD>(*frame, 1100, 600);
+        const QString number = f->header().text(KF_FrmDBD::NumberBox);
+        QVERIFY(number.startsWith(QStringLiteral("DB")));
+        QVERIFY(f->press(QStringLiteral("fq")));
+        QVERIFY(f->press(QStringLiteral("xz")));
+        QCOMPARE(f->header().text(KF_FrmDBD::NumberBox), number);
+        LineGrid& g = f->lines();
+        for (const char* k : {"005", "006"})
+            QCOMPARE(!g.colHidden(g.findColumn(QString::fromLatin1(k))), areas != 0);
+        QCOMPARE(!g.colHidden(g.findColumn(QStringLiteral("007"))), batches == 1);
+        // Enter moves on from the boxes of tab index below 11 only.
+        QLineEdit* remark = f->header().box(KF_FrmDBD::RemarkBox)->textField();
+        remark->setFocus();
+        QTest::keyClick(remark, Qt::Key_Return);
+        QVERIFY(!remark->hasFocus());
+        QLineEdit* request = f->header().box(KF_FrmDBD::RequestBox)->textField();
+        request->setFocus();
+        QTest::keyClick(request, Qt::Key_Return);
+        QVERIFY(request->hasFocus());
+        closeUnsaved(*f);
+        frame->stockOptions().KF_Area = 0;
+        frame->stockOptions().KF_Batch = 0;
+    }
+
+    // F2 on the material cell opens the material lookup; the chosen material fills the line.
+    void materialLookup()
+    {
+        auto f = openTyping(false);
+        const int row = f->lines().fixedRows();
+        test::pickInCellLookup(*f, row, QStringLiteral("001"), QStringLiteral("M2"));
+        QCOMPARE(cell(*f, row, "002"), QStringLiteral("物料M2"));
         closeUnsaved(*f);
     }
 

@@ -583,9 +583,9 @@ private slots:
         }
     }
 
-    // The line views of the consignment, opening and other receipts and of the opening stock
-    // give the plan price the line stored (not the material's) and the grade's name, or its code
-    // while the grade table does not know it.
+    // The line views of the consignment, opening and other receipts, of the opening stock and of
+    // the material issue give the plan price the line stored (not the material's) and the grade's
+    // name, or its code while the grade table does not know it.
     void linesViews_data()
     {
         QTest::addColumn<QString>("view");
@@ -594,6 +594,7 @@ private slots:
         QTest::newRow("opening receipt") << "KF_V_StartStockIn" << "1211";
         QTest::newRow("other receipt") << "KF_V_OtherIn" << "1203";
         QTest::newRow("opening stock") << "KF_V_Start" << "";
+        QTest::newRow("material issue") << "Kf_V_MateOut" << "1204";
     }
     void linesViews()
     {

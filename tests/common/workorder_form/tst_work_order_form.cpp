@@ -469,8 +469,7 @@ private slots:
                        {saved});
             conn->exec(QStringLiteral("UPDATE %1 SET scdh = 'XS001' WHERE scdh = ?").arg(sales), {saved});
         }
-        // Audited, as the sales orders a work order takes over are.
-        conn->exec("UPDATE YW_xsdd SET kdrq = ?, Checker = '审核人' WHERE scdh = 'XS001'", {QDate(2026, 1, 5)});
+        conn->exec("UPDATE YW_xsdd SET kdrq = ?, Checker = '' WHERE scdh = 'XS001'", {QDate(2026, 1, 5)});
 
         auto f = open("1");
         const QString number = boxText(*f, 0);
@@ -481,7 +480,19 @@ private slots:
             script.message(QStringLiteral("②该销售订单已被删除。"));
             f->Command20->click();
         }
+        // An unaudited sales order is refused at the import, the form left as it was.
+        typeInto(*f, 2, QStringLiteral("SCD000"));
         typeInto(*f, 13, QStringLiteral("XS001"));
+        {
+            TestDialogScript script;
+            script.message(salesOrderNotAuditedMessage());
+            f->Command20->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(boxText(*f, 2), QStringLiteral("SCD000"));
+        QVERIFY(f->grids().materialLines().isEmpty());
+        // Audited, as the sales orders a work order takes over are.
+        conn->exec("UPDATE YW_xsdd SET Checker = '审核人' WHERE scdh = 'XS001'");
         f->Command20->click();
         QCOMPARE(boxText(*f, 0), number);
         QCOMPARE(boxText(*f, 13), QStringLiteral("XS001"));

@@ -376,6 +376,34 @@ private slots:
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         f->close();
     }
+
+    // A work order typed for a product not kept by batch stays in its cell (batches on) and is
+    // stored with the line, not as its batch.
+    void workOrderOfUnbatchedProduct()
+    {
+        Connection& c = *conn;
+        c.exec("INSERT INTO Gy_Material (MNumber, MName, primaryunitname, isproduce, stopflag, ispcgl, isbzqgl, IsGrade, "
+               "IsAssiUnit, planprice) VALUES ('P4', ?, ?, 1, 0, 0, 0, 0, 0, 0)",
+               {QStringLiteral("画册P4"), QStringLiteral("本")});
+        c.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker, wlbh, ysdj) VALUES ('WO10', ?, ?, 'P4', 2)",
+               {QStringLiteral("画册"), QStringLiteral("主管.王五")});
+        c.exec("INSERT INTO yw_WLtoGD (MNumber, gdh) VALUES ('P4', 'WO10')");
+        auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640);
+        typeBox(*f, 1, QStringLiteral("01"));
+        typeBox(*f, 5, QStringLiteral("02"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "006", QStringLiteral("WO10"));
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("P4"));
+        QCOMPARE(cell(*f, row, "006"), QStringLiteral("WO10"));
+        typeCell(*f, row, "007", QStringLiteral("4"));
+        QCOMPARE(cell(*f, row, "006"), QStringLiteral("WO10"));
+        test::pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
+        const RecordSet stored =
+            conn->query("SELECT gdh, BatchNum FROM Gy_InOutSub WHERE InOutMainID = ?", {f->documentId()});
+        QCOMPARE(stored.first().string(0).trimmed(), QStringLiteral("WO10"));
+        QCOMPARE(stored.first().string(1).trimmed(), QString());
+        QVERIFY(f->close());
+    }
 };
 
 QTEST_MAIN(TstProductReceiptForm)
