@@ -837,9 +837,9 @@ ManualOutcome Balance_KF_HandBalance::DoBalance()
     try {
         if (!CheckStatue())
             return notRun;
-    } catch (const DbError &e) {
-        message(e.text());
-        return {ManualStatus::Failed, e.text(), 0};
+    } catch (const DbError &) {
+        message(settlementFailedText);
+        return {ManualStatus::Failed, settlementFailedText, 0};
     }
     const QString type = settlementType();
     if (type == QLatin1String("5"))
