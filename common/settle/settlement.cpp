@@ -88,7 +88,7 @@ Conditions invoiceConditions(const AutoSettleConditions &c)
     if (!c.material.trimmed().isEmpty())
         out.add(QStringLiteral("v.MNumber = ?"), c.material.trimmed());
     if (!c.projectClass.trimmed().isEmpty())
-        out.addPrefix(QStringLiteral("v.PrjSortcode"), c.projectClass.trimmed());
+        out.add(QStringLiteral("v.PrjSortcode = ?"), c.projectClass.trimmed());   // that very class
     if (!c.project.trimmed().isEmpty())
         out.add(QStringLiteral("v.ProjectCode = ?"), c.project.trimmed());
     return out;
@@ -102,6 +102,8 @@ Conditions receiptConditions(const AutoSettleConditions &c)
     if (c.to.isValid())
         out.add(QStringLiteral("h.BillDate <= ?"), c.to);
     out.addIn(QStringLiteral("h.WhCode"), c.warehouses);
+    if (!c.operatorCode.trimmed().isEmpty())
+        out.add(settlement_terms::operatorWarehouse(QStringLiteral("h.WhCode")), c.operatorCode.trimmed());
     return out;
 }
 
@@ -358,7 +360,7 @@ bool receiptsToSettle(Connection &conn, const AutoSettleConditions &c)
     if (!c.project.trimmed().isEmpty())
         cond.add(QStringLiteral("h.PrjCode = ?"), c.project.trimmed());
     if (!c.projectClass.trimmed().isEmpty())
-        cond.addPrefix(QStringLiteral("p.PrjSortCode"), c.projectClass.trimmed());
+        cond.add(QStringLiteral("p.PrjSortCode = ?"), c.projectClass.trimmed());
     return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
                                       "JOIN Gy_Material m ON m.MNumber = s.MNumber LEFT JOIN Gy_Project p ON p.PrjCode = h.PrjCode "
                                       "WHERE s.BalanceDate IS NULL AND TRIM(COALESCE(h.KFChecker, '')) <> '' "

@@ -54,7 +54,8 @@ struct AutoSettleConditions {
     QString material;            // material code
     QString projectClass;        // the invoice project's class
     QString project;             // invoice project code
-    QStringList warehouses;      // receipt warehouses (the operator's); empty: all
+    QStringList warehouses;      // receipt warehouses; empty: all
+    QString operatorCode;        // set: only receipts of this operator's warehouses
 };
 
 // The matching key of an invoice or receipt line: project!supplier#material$quantity, each code
