@@ -238,6 +238,24 @@ private slots:
         }
     }
 
+    // The settlement list shows purchase receipts only, whatever the query leaves open: no
+    // product receipt or issue, which have no supplier.
+    void settlementListsPurchaseReceiptsOnly()
+    {
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, KFChecker) VALUES "
+                    "(9101, '1201', 'RK2031080001', ?, '仓库.审核人'), (9102, '1203', 'CP2031080001', ?, '仓库.审核人'), "
+                    "(9103, '1206', 'CK2031080001', ?, '仓库.审核人')",
+                    {QDate(2031, 8, 2), QDate(2031, 8, 2), QDate(2031, 8, 2)});
+        KF_FrmStockInList list(*frame_);
+        list.applyQuery({});
+        settle(list);
+        const LayoutGrid &g = list.CxbbGrid;
+        QVERIFY(rowOf(g, "001", "RK2031080001") > 0);
+        QCOMPARE(rowOf(g, "001", "CP2031080001"), -1);
+        QCOMPARE(rowOf(g, "001", "CK2031080001"), -1);
+        conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID IN (9101, 9102, 9103)");
+    }
+
     void settlementRoad()
     {
         conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, RedBlueFlag, KFChecker, "
