@@ -267,15 +267,7 @@ private slots:
         QCOMPARE(g.isEditableCell(row, col), !cell.isEmpty());
         if (cell.isEmpty())
             return;
-        g.select(row, col);
-        QTest::keyClick(&g, Qt::Key_Space);
-        QLineEdit *line = test::editorBox(g.editWindow());
-        QVERIFY(line);
-        line->selectAll();
-        QTest::keyClick(line, Qt::Key_Delete);
-        test::type(line, typed);
-        QTest::keyClick(line, Qt::Key_Return);
-        QTest::qWait(1);
+        test::typeIntoCell(g, row, col, typed);
         QCOMPARE(w.cell(0, key.toLatin1().constData()), cell);
         if (key == QLatin1String("008"))
             QCOMPARE(Val(g.textMatrix(row + 1, col)), Val(cell));   // the sum row
