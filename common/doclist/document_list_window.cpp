@@ -1087,4 +1087,21 @@ void DocumentListWindow::closeEvent(QCloseEvent *e)
     QWidget::closeEvent(e);
 }
 
+DocumentListOptions statementListOptions(const char *caption, const char *heading, const char *gridCode,
+                                         const char *right)
+{
+    DocumentListOptions o;
+    o.caption = QString::fromUtf8(caption);
+    o.heading = QString::fromUtf8(heading);
+    o.gridCode = QString::fromLatin1(gridCode);
+    o.queryRight = QString::fromLatin1(right);
+    o.documentActions = false;
+    o.refreshKey = true;
+    o.countOnlyRows = true;
+    o.totalRow = TotalRow::Layout;
+    o.maxRows = 10000;
+    o.idColumn.clear();
+    return o;
+}
+
 } // namespace qorv

@@ -327,6 +327,12 @@ struct DocumentListOptions
     std::function<ListDeleteOutcome(LibraryFrame &frame, Connection &conn, qint64 id)> deleteDocument;
 };
 
+// The options every statement starts from: a report list of at most 10000 rows under its heading,
+// with the refresh key "sx", whose "cx" checks `right` again (none when empty), the count left
+// empty when nothing is found, the layout's total row.
+DocumentListOptions statementListOptions(const char *caption, const char *heading, const char *gridCode,
+                                         const char *right);
+
 class DocumentListWindow : public QWidget, public QueryableList
 {
     Q_OBJECT

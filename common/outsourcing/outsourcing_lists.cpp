@@ -521,15 +521,10 @@ MoneyEntryOptions outsourcingPaymentOptions(OutsourcingDesk desk)
 
 DocumentListOptions outsourcingStatementOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("外协付款报表");
-    o.gridCode = QStringLiteral("CWGL_wxfkcx");
+    DocumentListOptions o = statementListOptions("外协付款报表", "外协付款情况表", "CWGL_wxfkcx", "CWGL_wxfk");
     o.reportCode = QStringLiteral("CWGL_wxfkbb");
     o.view = QStringLiteral("yw_receiveMenyWX");
-    o.idColumn = QStringLiteral("ID");
     o.orderBy = QStringLiteral("gdh, receiveID");
-    o.maxRows = 10000;
-    o.documentActions = false;
     o.cells = {{"001", "gdh"},
                {"002", "Fdate"},
                {"003", "wxdw"},
@@ -561,12 +556,7 @@ QueryDialogOptions outsourcingStatementQueryOptions()
 
 DocumentListOptions outsourcingSummaryOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("外协汇总表");
-    o.gridCode = QStringLiteral("CWGL_wxhzb");
-    o.idColumn = QString();
-    o.documentActions = false;
-    o.maxRows = 10000;
+    DocumentListOptions o = statementListOptions("外协汇总表", "外协汇总表", "CWGL_wxhzb", "CWGL_wxfk");
     o.statement = [](const QueryConditions &c, QVariantList &params) {
         params = c.params;
         return OutsourcingSummaryStatement(c.where);

@@ -6,6 +6,7 @@
 
 #include "common/frame/stock_options.h"
 #include "common/numbering/numbering.h"
+#include "database/account/settlement_terms.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
@@ -80,11 +81,13 @@ qint64 writeChargeSettlement(Connection &conn, const ManualChargeLine &c, bool g
 {
     const RecordSet rs = conn.query(
         QStringLiteral("SELECT s.MoneyBb, s.TaxMoneyBb, s.IsCharge, i.SupplierCode, i.DeptCode, i.PersonCode, "
-                       "b.BalanceMainId FROM Cg_InvoiceSub s JOIN Cg_InvoiceMain i ON i.InvoiceMainID = s.InvoiceMainID "
+                       "b.BalanceMainId, CASE WHEN %1 THEN 1 ELSE 0 END FROM Cg_InvoiceSub s "
+                       "JOIN Cg_InvoiceMain i ON i.InvoiceMainID = s.InvoiceMainID "
                        "LEFT JOIN Kf_BalanceInvoiceLine b ON b.InvoiceMainID = s.InvoiceMainID "
-                       "AND b.InvoiceSubID = s.InvoiceSubID WHERE s.InvoiceMainID = ? AND s.InvoiceSubID = ?"),
+                       "AND b.InvoiceSubID = s.InvoiceSubID WHERE s.InvoiceMainID = ? AND s.InvoiceSubID = ?")
+            .arg(settlement_terms::invoiceOpenToBills(QStringLiteral("i"))),
         {c.invoice, c.line});
-    if (rs.isEmpty() || !rs.first().isNull(6) || (goods && rs.first().toInt(2) != 1))
+    if (rs.isEmpty() || !rs.first().isNull(6) || rs.first().toInt(7) != 1 || (goods && rs.first().toInt(2) != 1))
         throw ManualRefusal{ManualStatus::Changed, chargeLineChangedText};
     const Row r = rs.first();
     const QString warehouse = c.targetWarehouse.trimmed();
@@ -126,6 +129,7 @@ ManualOutcome writeChargeOnly(Connection &conn, const ManualSettlement &m, const
     LoadStockOptions(conn, options);
 
     Transaction tx(conn);
+    lockSettlementWriters(conn);
     QVector<qint64> headers;
     for (const ManualChargeLine &c : m.charges)
         headers << c.invoice;

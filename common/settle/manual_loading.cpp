@@ -1,6 +1,7 @@
 #include "common/settle/manual_loading.h"
 
 #include "common/stock/line_rules.h"
+#include "database/account/settlement_terms.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
@@ -55,7 +56,7 @@ QString placeholders(int n)
     return q.join(QStringLiteral(", "));
 }
 
-QString warehouseLimit() { return QStringLiteral("WhCode IN (SELECT whcode FROM KF_V_WhLimit WHERE TRIM(Czybm) = ?)"); }
+QString warehouseLimit() { return settlement_terms::operatorWarehouse(QStringLiteral("WhCode")); }
 
 QDate boxDate(const QString &text) { return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd")); }
 

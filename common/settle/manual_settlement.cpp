@@ -2,10 +2,12 @@
 
 #include "common/frame/stock_options.h"
 #include "common/settle/manual_steps.h"
+#include "database/account/settlement_terms.h"
 #include "platform/compat/format.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
+#include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 
 #include <QMap>
@@ -64,13 +66,15 @@ QVector<StoredInvoiceLine> readChosenInvoiceLines(Connection &conn, const QVecto
     for (const auto &k : keys) {
         const RecordSet rs = conn.query(
             QStringLiteral("SELECT s.MNumber, s.Quantity, m.purinvcon1, m.purinvcon2, s.MoneyBb, s.TaxMoneyBb, s.IsCharge, "
-                           "b.BalanceMainId, i.SupplierCode, i.DeptCode, i.PersonCode, i.ProjectCode "
+                           "b.BalanceMainId, i.SupplierCode, i.DeptCode, i.PersonCode, i.ProjectCode, "
+                           "CASE WHEN %1 THEN 1 ELSE 0 END "
                            "FROM Cg_InvoiceSub s JOIN Cg_InvoiceMain i ON i.InvoiceMainID = s.InvoiceMainID "
                            "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
                            "LEFT JOIN Kf_BalanceInvoiceLine b ON b.InvoiceMainID = s.InvoiceMainID "
-                           "AND b.InvoiceSubID = s.InvoiceSubID WHERE s.InvoiceMainID = ? AND s.InvoiceSubID = ?"),
+                           "AND b.InvoiceSubID = s.InvoiceSubID WHERE s.InvoiceMainID = ? AND s.InvoiceSubID = ?")
+                .arg(settlement_terms::invoiceOpenToBills(QStringLiteral("i"))),
             {k.first, k.second});
-        if (rs.isEmpty() || !rs.first().isNull(7) || (rs.first().toInt(6) == 1) != charges)
+        if (rs.isEmpty() || !rs.first().isNull(7) || rs.first().toInt(12) != 1 || (rs.first().toInt(6) == 1) != charges)
             throw Refused{ManualStatus::Changed, invoiceOrReceiptChangedText};
         const Row r = rs.first();
         StoredInvoiceLine l;
@@ -104,6 +108,7 @@ ManualOutcome writeReceiptsOnly(Connection &conn, const ManualSettlement &m, con
     const QVector<ManualReceiptLine> chosen = distinctKeys(m.receipts, &ManualReceiptLine::document,
                                                            &ManualReceiptLine::line);
     Transaction tx(conn);
+    settle::lockSettlementWriters(conn);
     QVector<ReceiptLine> receipts;
     QMap<QString, double> sums;   // by material
     for (const ManualReceiptLine &c : chosen) {
@@ -134,7 +139,8 @@ ManualOutcome writeReceiptsOnly(Connection &conn, const ManualSettlement &m, con
                                      "BalanceDate = ?, BalanceYear = ?, BalancePeriod = ? WHERE InOutMainID = ? "
                                      "AND InOutSubID = ? AND (CASE WHEN COALESCE(FactReceiptQuan, 0) < 0 THEN -1 ELSE 1 END) "
                                      "* (COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0) - ?) > ? "
-                                     "AND (CASE WHEN COALESCE(FactReceiptQuan, 0) < 0 THEN -1 ELSE 1 END) * ? >= 0"),
+                                     "AND (CASE WHEN COALESCE(FactReceiptQuan, 0) < 0 THEN -1 ELSE 1 END) * ? >= 0 AND %1")
+                          .arg(settlement_terms::receiptLineWaits(QStringLiteral("Gy_InOutSub"))),
                       {r.nowBalance, r.nowBalance, login.date, login.accYear, login.period, r.document, r.line,
                        r.nowBalance, -settle::sameQuantity, r.nowBalance})
             != 1)
@@ -179,6 +185,7 @@ ManualOutcome write(Connection &conn, const ManualSettlement &m, const Settlemen
     LoadStockOptions(conn, options);
 
     Transaction tx(conn);
+    settle::lockSettlementWriters(conn);
     // The invoice headers, goods and charges together.
     QVector<qint64> headers;
     for (const ManualInvoiceLine &l : m.invoices)
@@ -408,8 +415,9 @@ bool creditReceiptLine(Connection &conn, const ReceiptLine &r, double q, bool ac
 {
     return conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET NowBalanceQuan = %1, BalanceQuan = COALESCE(BalanceQuan, 0) + ? "
                                     "WHERE InOutMainID = ? AND InOutSubID = ? AND COALESCE(FactReceiptQuan, 0) - "
-                                    "COALESCE(BalanceQuan, 0) - ? > ?")
-                         .arg(accumulate ? QStringLiteral("COALESCE(NowBalanceQuan, 0) + ?") : QStringLiteral("?")),
+                                    "COALESCE(BalanceQuan, 0) - ? > ? AND %2")
+                         .arg(accumulate ? QStringLiteral("COALESCE(NowBalanceQuan, 0) + ?") : QStringLiteral("?"),
+                              settlement_terms::receiptLineWaits(QStringLiteral("Gy_InOutSub"))),
                      {q, q, r.document, r.line, q, -sameQuantity})
         == 1;
 }
@@ -440,11 +448,12 @@ void writeManualRedEntries(Connection &conn, const QVector<ReceiptLine> &receipt
 ManualOutcome writeManualSettlement(Connection &conn, const ManualSettlement &settlement, const SettlementLogin &login)
 {
     try {
-        return write(conn, settlement, login);
+        // Run again from the start when the engine ended it for another workstation's sake.
+        return withRetry(conn, [&] { return write(conn, settlement, login); });
     } catch (const Refused &r) {
         return {r.status, r.message, 0, {}};
-    } catch (const DbError &e) {
-        return {ManualStatus::Failed, e.text(), 0, {}};
+    } catch (const DbError &) {
+        return {ManualStatus::Failed, settlementFailedText, 0, {}};
     }
 }
 

@@ -4,10 +4,12 @@
 
 #include "common/docstate/document_state.h"
 #include "common/frame/stock_options.h"
+#include "database/account/settlement_terms.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
+#include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 
 #include <QHash>
@@ -86,7 +88,7 @@ Conditions invoiceConditions(const AutoSettleConditions &c)
     if (!c.material.trimmed().isEmpty())
         out.add(QStringLiteral("v.MNumber = ?"), c.material.trimmed());
     if (!c.projectClass.trimmed().isEmpty())
-        out.addPrefix(QStringLiteral("v.PrjSortcode"), c.projectClass.trimmed());
+        out.add(QStringLiteral("v.PrjSortcode = ?"), c.projectClass.trimmed());   // that very class
     if (!c.project.trimmed().isEmpty())
         out.add(QStringLiteral("v.ProjectCode = ?"), c.project.trimmed());
     return out;
@@ -100,6 +102,8 @@ Conditions receiptConditions(const AutoSettleConditions &c)
     if (c.to.isValid())
         out.add(QStringLiteral("h.BillDate <= ?"), c.to);
     out.addIn(QStringLiteral("h.WhCode"), c.warehouses);
+    if (!c.operatorCode.trimmed().isEmpty())
+        out.add(settlement_terms::operatorWarehouse(QStringLiteral("h.WhCode")), c.operatorCode.trimmed());
     return out;
 }
 
@@ -115,9 +119,9 @@ QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions
                        "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
                        "JOIN Gy_Material m ON m.MNumber = s.MNumber JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
                        "WHERE w.EndDealFlagChhs = 0 AND h.BillCode IN ('1201', '1211') "
-                       "AND (s.BalanceDate IS NULL OR COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) <> 0)%1 "
+                       "AND %1 AND COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) <> 0%2 "
                        "ORDER BY h.InOutMainID, s.InOutSubID")
-            .arg(cond.text),
+            .arg(settlement_terms::receiptLineWaits(QStringLiteral("s")), cond.text),
         cond.values, [&](const Row &r) {
             Candidate l;
             l.document = r.toInt64(0);
@@ -184,9 +188,11 @@ bool settleOneInvoice(RunState &s, const QVector<Pair> &pairs)
     Connection &conn = s.conn;
     const qint64 invoice = pairs.first().invoice;
     const RecordSet head = conn.lockForUpdate(
-        QStringLiteral("SELECT ProjectCode, SupplierCode, DeptCode, PersonCode FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"),
+        QStringLiteral("SELECT ProjectCode, SupplierCode, DeptCode, PersonCode, CASE WHEN %1 THEN 1 ELSE 0 END "
+                       "FROM Cg_InvoiceMain WHERE InvoiceMainID = ?")
+            .arg(settlement_terms::invoiceOpenToBills(QStringLiteral("Cg_InvoiceMain"))),
         {invoice});
-    if (head.isEmpty())
+    if (head.isEmpty() || head.first().toInt(4) != 1)
         return false;
     QHash<qint64, int> pairOf;   // invoice line -> index into pairs
     for (int i = 0; i < pairs.size(); ++i)
@@ -272,7 +278,8 @@ bool settleOneInvoice(RunState &s, const QVector<Pair> &pairs)
     for (const Settled &l : settled) {
         const int n = conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET NowBalanceQuan = ?, BalanceQuan = "
                                                "COALESCE(BalanceQuan, 0) + ? WHERE InOutMainID = ? AND InOutSubID = ? "
-                                               "AND ABS(COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0) - ?) < ?"),
+                                               "AND ABS(COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0) - ?) < ? AND %1")
+                                    .arg(settlement_terms::receiptLineWaits(QStringLiteral("Gy_InOutSub"))),
                                 {l.quantity, l.quantity, l.receipt->document, l.receipt->line, l.receipt->open,
                                  sameQuantity});
         if (n != 1)
@@ -353,7 +360,7 @@ bool receiptsToSettle(Connection &conn, const AutoSettleConditions &c)
     if (!c.project.trimmed().isEmpty())
         cond.add(QStringLiteral("h.PrjCode = ?"), c.project.trimmed());
     if (!c.projectClass.trimmed().isEmpty())
-        cond.addPrefix(QStringLiteral("p.PrjSortCode"), c.projectClass.trimmed());
+        cond.add(QStringLiteral("p.PrjSortCode = ?"), c.projectClass.trimmed());
     return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
                                       "JOIN Gy_Material m ON m.MNumber = s.MNumber LEFT JOIN Gy_Project p ON p.PrjCode = h.PrjCode "
                                       "WHERE s.BalanceDate IS NULL AND TRIM(COALESCE(h.KFChecker, '')) <> '' "
@@ -383,28 +390,34 @@ AutoSettleOutcome runAutoSettlement(Connection &conn, const AutoSettleConditions
         StockOptions options;
         LoadStockOptions(conn, options);
         const bool byWarehouse = IsReceiptByWarehouse(conn);
-        Transaction tx(conn);
-        const QVector<InvoiceLine> lines = readInvoiceLines(conn, conditions);
-        if (lines.isEmpty()) {
-            tx.rollback();
+        // Run again from the start when the engine ended it for another workstation's sake.
+        const bool any = withRetry(conn, [&] {
+            out = AutoSettleOutcome{};
+            Transaction tx(conn);
+            settle::lockSettlementWriters(conn);
+            const QVector<InvoiceLine> lines = readInvoiceLines(conn, conditions);
+            if (lines.isEmpty())
+                return false;
+            QHash<QString, QVector<int>> byKey;
+            QVector<Candidate> receipts = readReceiptLines(conn, conditions, byKey);
+            RunState state{conn, login, receipts, byWarehouse, options.Chhs_Qmclcy, out};
+            const qint64 total = lines.size() + 1;
+            if (progress && !progress(0, total))
+                throw RunCancelled{};
+            runGroups(state, lines, byKey, progress, total);
+            tx.commit();
+            if (progress)
+                progress(total, total);
+            return true;
+        });
+        if (!any)
             return ended(AutoSettleStatus::NoInvoices, noInvoicesToSettleText);
-        }
-        QHash<QString, QVector<int>> byKey;
-        QVector<Candidate> receipts = readReceiptLines(conn, conditions, byKey);
-        RunState state{conn, login, receipts, byWarehouse, options.Chhs_Qmclcy, out};
-        const qint64 total = lines.size() + 1;
-        if (progress && !progress(0, total))
-            throw RunCancelled{};
-        runGroups(state, lines, byKey, progress, total);
-        tx.commit();
-        if (progress)
-            progress(total, total);
     } catch (const RunCancelled &) {
         return ended(AutoSettleStatus::Cancelled, autoSettleCancelledText);
     } catch (const DocumentChanged &) {
         return ended(AutoSettleStatus::Changed, settlementChangedText);
-    } catch (const DbError &e) {
-        return ended(AutoSettleStatus::Failed, e.text());
+    } catch (const DbError &) {
+        return ended(AutoSettleStatus::Failed, settlementFailedText);
     }
     return ended(AutoSettleStatus::Done, autoSettleDoneText);
 }
@@ -479,6 +492,7 @@ BillOutcome deleteSettlementBill(Connection &conn, qint64 id)
     try {
         withRetry(conn, [&] {
             Transaction tx(conn);
+            settle::lockSettlementWriters(conn);
             const RecordSet bill = conn.lockForUpdate(
                 QStringLiteral("SELECT Checker FROM Kf_BalanceMain WHERE BalanceMainId = ?"), {id});
             if (bill.isEmpty())

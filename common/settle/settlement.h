@@ -54,7 +54,8 @@ struct AutoSettleConditions {
     QString material;            // material code
     QString projectClass;        // the invoice project's class
     QString project;             // invoice project code
-    QStringList warehouses;      // receipt warehouses (the operator's); empty: all
+    QStringList warehouses;      // receipt warehouses; empty: all
+    QString operatorCode;        // set: only receipts of this operator's warehouses
 };
 
 // The matching key of an invoice or receipt line: project!supplier#material$quantity, each code
@@ -91,6 +92,8 @@ inline const QString autoSettleDoneText = QStringLiteral("自动结算完成!");
 inline const QString autoSettleWorkingText = QStringLiteral("正在进行数据处理...");
 inline const QString autoSettleFinishedText = QStringLiteral("数据处理完成!");
 inline const QString autoSettleCancelledText = QStringLiteral("自动结算已取消,未结算任何发票!");
+// A settlement the database refused (after the tries a conflict is given): nothing is settled.
+inline const QString settlementFailedText = QStringLiteral("结算过程中出现异常,程序自动恢复结算前状态!");
 
 // Called after each invoice line with the lines done and their total (the total is the number
 // of lines + 1, reached when the run is committed); false cancels the run.

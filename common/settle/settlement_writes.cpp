@@ -33,6 +33,11 @@ QVariant orNull(const QString &text)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
+void lockSettlementWriters(Connection &conn)
+{
+    conn.lockName(QStringLiteral("settlement writers"));
+}
+
 ReceiptLine receiptLineFrom(const Row &r)
 {
     ReceiptLine l;

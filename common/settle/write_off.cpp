@@ -1,7 +1,9 @@
 #include "common/settle/write_off.h"
 
 #include "common/frame/function_rights.h"
+#include "common/settle/settlement_writes.h"
 #include "common/stock/stock_document_checks.h"
+#include "database/account/settlement_terms.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
@@ -16,7 +18,12 @@ namespace qorv {
 
 namespace {
 
-// Lines of purchase receipts only; a cancellation leaves the lines a settlement bill settled.
+using settlement_terms::receiptLineUntouchedByBills;
+using settlement_terms::receiptLineWrittenOff;
+
+// Lines of purchase receipts only. A write-off takes a line no settlement bill touched and leaves
+// its settled quantity empty, which marks it written off; a cancellation gives back only such
+// lines, never one a settlement bill settled.
 const QString purchaseLine = QStringLiteral(
     "EXISTS (SELECT 1 FROM Gy_InOutMain h WHERE h.InOutMainID = Gy_InOutSub.InOutMainID AND h.BillCode = '1201')");
 const QString notByBill = QStringLiteral(
@@ -70,6 +77,7 @@ WriteOffOutcome mark(Connection &conn, const QVector<ReceiptLineKey> &chosen, co
     try {
         out.marked = withRetry(conn, [&] {
             Transaction tx(conn);
+            settle::lockSettlementWriters(conn);
             if (FunctionRights::roleRight(conn, request.roleCode, request.rightKey, request.trimRight) != 1)
                 throw NoRight{};
             qint64 changed = 0;
@@ -77,14 +85,16 @@ WriteOffOutcome mark(Connection &conn, const QVector<ReceiptLineKey> &chosen, co
                 int year = 0, period = 0;
                 if (auto refusal = documentPeriodRefusal(conn, request.date, year, period))
                     throw PeriodRefused{*refusal};
-                changed = markPairs(conn, pairs, QStringLiteral("BalanceDate = ?, BalanceYear = ?, BalancePeriod = ?"),
+                changed = markPairs(conn, pairs,
+                                    QStringLiteral("BalanceDate = ?, BalanceYear = ?, BalancePeriod = ?, BalanceQuan = NULL"),
                                     {request.date, year, period},
-                                    QStringLiteral("BalanceDate IS NULL AND ") + purchaseLine);
+                                    receiptLineUntouchedByBills(QStringLiteral("Gy_InOutSub")) + QStringLiteral(" AND ")
+                                        + purchaseLine);
             } else {
                 changed = markPairs(conn, pairs,
                                     QStringLiteral("BalanceDate = NULL, BalanceYear = NULL, BalancePeriod = NULL"), {},
-                                    QStringLiteral("BalanceDate IS NOT NULL AND ") + purchaseLine
-                                        + QStringLiteral(" AND ") + notByBill);
+                                    receiptLineWrittenOff(QStringLiteral("Gy_InOutSub")) + QStringLiteral(" AND ")
+                                        + purchaseLine + QStringLiteral(" AND ") + notByBill);
             }
             tx.commit();
             return changed;
@@ -93,8 +103,8 @@ WriteOffOutcome mark(Connection &conn, const QVector<ReceiptLineKey> &chosen, co
         return {WriteOffStatus::NoRight, {}, 0};
     } catch (const PeriodRefused &r) {
         return {WriteOffStatus::Refused, r.message, 0};
-    } catch (const DbError &e) {
-        return {WriteOffStatus::Failed, e.text(), 0};
+    } catch (const DbError &) {
+        return {WriteOffStatus::Failed, writeOffFailedText, 0};
     }
     out.message = writeOff ? writeOffDoneText : writeOffCancelledText;
     return out;
@@ -118,9 +128,10 @@ QVector<WriteOffCandidate> writeOffCandidates(Connection &conn, WriteOffBasis ba
         params << c;
     const QString marks = QStringList(distinct.size(), QStringLiteral("?")).join(QStringLiteral(", "));
     const QString state = settled
-        ? QStringLiteral("v.BalanceDate IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Kf_BalanceRelation r "
-                         "WHERE r.InOutMainID = v.InOutMainID AND r.InOutSubID = v.InOutSubID)")
-        : QStringLiteral("v.BalanceDate IS NULL");
+        ? receiptLineWrittenOff(QStringLiteral("v"))
+            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Kf_BalanceRelation r "
+                             "WHERE r.InOutMainID = v.InOutMainID AND r.InOutSubID = v.InOutSubID)")
+        : receiptLineUntouchedByBills(QStringLiteral("v"));
     conn.eachRow(QStringLiteral("SELECT v.InOutMainID, v.InOutSubID, v.SupplierName, v.BillNum, v.EMoney, v.MNumber, "
                                 "v.MName, v.FactReceiptQuan FROM KF_V_StockIn v WHERE v.%1 IN (%2) AND %3 "
                                 "ORDER BY v.InOutMainID, v.InOutSubID")

@@ -75,6 +75,8 @@ struct WriteOffOutcome {
 
 inline const QString writeOffDoneText = QStringLiteral("材料入库单核销完毕!");
 inline const QString writeOffCancelledText = QStringLiteral("材料入库单弃销完毕!");
+// A write-off or cancellation the database refused (after the tries a conflict is given).
+inline const QString writeOffFailedText = QStringLiteral("核销过程中出现异常,程序自动恢复核销前状态!");
 
 // Marks the chosen lines settled at the request's date, in its period (refused when the date
 // lies in no period or a closed one).

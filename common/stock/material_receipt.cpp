@@ -2,6 +2,7 @@
 
 #include "common/doclink/source_link.h"
 #include "common/stock/stock_document_checks.h"
+#include "database/account/settlement_terms.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
@@ -66,7 +67,13 @@ void takeInvoice(Connection &conn, qint64 id, const StockDocument &doc)
                                                   "AND InOutMainID <> ?"),
                                    {kBillCode, QString::number(named.id), id})
                            .toInt();
-    if (!invoice.open() || others > 0)
+    // Read after the invoice's lock, so that a settlement committed while the lock was awaited
+    // is seen.
+    const bool byBills = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_BalanceInvoiceLine WHERE InvoiceMainID = ?"),
+                                     {named.id})
+                             .toInt()
+        > 0;
+    if (!invoice.open() || others > 0 || byBills)
         throw StockRefusal{{StockStatus::Refused, invoiceTakenText, true}};
     int year = 0, period = 0;
     documentPeriodRefusal(conn, doc.header.date, year, period);
@@ -104,7 +111,7 @@ const LinkKind &receiptFromInvoice()
         .announced = QStringLiteral("COALESCE(Quantity, 0)"),
         // A receipt takes the whole invoice at once: nothing is counted per line.
         .savedColumn = QStringLiteral("0"),
-        .openCondition = QStringLiteral("BanlanceDate IS NULL"),
+        .openCondition = settlement_terms::invoiceOpenToReceipt(QStringLiteral("Cg_InvoiceMain")),
         .closedMessage = invoiceTakenText,
     };
     return k;

@@ -2,6 +2,7 @@
 // settlement, purchase invoice lines not settled yet), its settlement types, the layouts of its
 // two grids and of the receipt and invoice choosers, and the boxes of its condition dialog.
 #include "database/account/seed_rows.h"
+#include "database/account/settlement_terms.h"
 #include "database/account/stock_window_layout.h"
 #include "database/account/template_modules.h"
 
@@ -14,9 +15,9 @@ namespace {
 QVector<ViewDef> views()
 {
     return {
-        // Lines of audited purchase and opening purchase receipts that still have a quantity open
-        // (FactReceiptQuan - BalanceQuan, a settled quantity held empty counting 0), with the
-        // columns the window's conditions test. IsCharge is the material's: a receipt of a charge
+        // Lines of audited purchase and opening purchase receipts that still wait for settlement
+        // (not written off) and have a quantity open (FactReceiptQuan - BalanceQuan, a settled
+        // quantity held empty counting 0), with the columns the window's conditions test. IsCharge is the material's: a receipt of a charge
         // item is settled against charge invoices.
         {QStringLiteral("KF_V_BalanceInOut"),
          QStringLiteral(
@@ -32,8 +33,9 @@ QVector<ViewDef> views()
              "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = h.SupplierCode "
              "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
              "WHERE h.BillCode IN ('1201', '1211') AND TRIM(COALESCE(h.KFChecker, '')) <> '' "
-             "AND ABS(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0)) > 0.0000001")},
-        // Purchase invoice lines no settlement has taken yet. The invoice carries one number and
+             "AND ABS(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0)) > 0.0000001 AND ")
+             + settlement_terms::receiptLineWaits(QStringLiteral("s"))},
+        // Purchase invoice lines no settlement has taken yet, of invoices no material receipt took. The invoice carries one number and
         // one supplier: the original invoice number is the invoice's number, the charge unit the
         // supplier who invoiced the charge. PriceBb is the base-currency amount per unit.
         {QStringLiteral("KF_V_BalanceInvoice"),
@@ -50,7 +52,8 @@ QVector<ViewDef> views()
              "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = i.SupplierCode "
              "LEFT JOIN Gy_Project pr ON pr.PrjCode = i.ProjectCode "
              "WHERE NOT EXISTS (SELECT 1 FROM Kf_BalanceInvoiceLine b WHERE b.InvoiceMainID = s.InvoiceMainID "
-             "AND b.InvoiceSubID = s.InvoiceSubID)")},
+             "AND b.InvoiceSubID = s.InvoiceSubID) AND ")
+             + settlement_terms::invoiceOpenToBills(QStringLiteral("i"))},
     };
 }
 

@@ -80,7 +80,8 @@ const ReceiptBox kPerson = {0, "经手人", 0, 1, 0, 50, 0, 1,
                             "PersonCode", "PersonName", "此职员不存在!"};
 
 // The boxes of a receipt window in their order, three to a row: the warehouse's window begins
-// with the invoice (its number shown, its id kept; only an invoice no receipt settled yet), the
+// with the invoice (its number shown, its id kept; only an invoice no receipt took and no
+// settlement bill settled a line of), the
 // settlement's has none and ends with the project.
 QVector<ReceiptBox> receiptBoxSet(bool invoice)
 {
@@ -88,7 +89,8 @@ QVector<ReceiptBox> receiptBoxSet(bool invoice)
     if (invoice)
         boxes << ReceiptBox{0, "发票号", 0, 1, 0, 30, 1, 1,
                             "SELECT InvoiceNum, InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceNum = @ "
-                            "AND BanlanceDate IS NULL",
+                            "AND BanlanceDate IS NULL AND NOT EXISTS (SELECT 1 FROM Kf_BalanceInvoiceLine b "
+                            "WHERE b.InvoiceMainID = Cg_InvoiceMain.InvoiceMainID)",
                             "InvoiceNum", "InvoiceMainID", "此发票不存在或已生成材料入库单!", nullptr, 0};
     boxes << ReceiptBox{0, "入库日期", 0, 1, 7, 10, 1, 2} << ReceiptBox{0, "入库单号", 0, 1, 0, 30} << kWarehouse
           << kSupplier << kClass << kDept << kPerson << ReceiptBox{0, "备注", 0, 1, 0, 200}

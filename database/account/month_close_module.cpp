@@ -90,12 +90,12 @@ QVector<ViewDef> views()
              "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
              "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode")},
         // The stock alerts: each material with its limits and its stock over every warehouse
-        // (AlertWh empty), and its stock in each warehouse and storage area, with the stock's
-        // distance from each limit.
+        // (AlertWh empty), its stock in each warehouse as a whole (ByArea 0) and in each of the
+        // warehouse's storage areas (ByArea 1), with the stock's distance from each limit.
         {QStringLiteral("KF_V_StockAlert"),
          QStringLiteral(
-             "SELECT '' AS AlertWh, '' AS MArea, '' AS MAreaName, m.MNumber AS mnumber, m.MName AS mname, m.model, "
-             "m.primaryunitname AS PrimaryUnitName, m.invsortcode, COALESCE(m.safequan, 0) AS safequan, "
+             "SELECT '' AS AlertWh, '' AS MArea, '' AS MAreaName, 0 AS ByArea, m.MNumber AS mnumber, m.MName AS mname, "
+             "m.model, m.primaryunitname AS PrimaryUnitName, m.invsortcode, COALESCE(m.safequan, 0) AS safequan, "
              "COALESCE(m.highstorage, 0) AS highquan, COALESCE(m.lowstorage, 0) AS lowquan, "
              "COALESCE(s.q, 0) AS endquan, COALESCE(s.q, 0) - COALESCE(m.safequan, 0) AS SafeDiff, "
              "COALESCE(s.q, 0) - COALESCE(m.highstorage, 0) AS Excess, "
@@ -103,7 +103,15 @@ QVector<ViewDef> views()
              "FROM Gy_Material m LEFT JOIN (SELECT MNumber, SUM(EndQuan) AS q FROM Kf_NowQuan GROUP BY MNumber) s "
              "ON s.MNumber = m.MNumber "
              "UNION ALL "
-             "SELECT q.WhCode, q.MArea, MIN(a.MAreaName), m.MNumber, MIN(m.MName), MIN(m.model), "
+             "SELECT q.WhCode, '', '', 0, m.MNumber, MIN(m.MName), MIN(m.model), "
+             "MIN(m.primaryunitname), MIN(m.invsortcode), MIN(COALESCE(m.safequan, 0)), "
+             "MIN(COALESCE(m.highstorage, 0)), MIN(COALESCE(m.lowstorage, 0)), SUM(q.EndQuan), "
+             "SUM(q.EndQuan) - MIN(COALESCE(m.safequan, 0)), SUM(q.EndQuan) - MIN(COALESCE(m.highstorage, 0)), "
+             "MIN(COALESCE(m.lowstorage, 0)) - SUM(q.EndQuan) "
+             "FROM Kf_NowQuan q JOIN Gy_Material m ON m.MNumber = q.MNumber "
+             "GROUP BY q.WhCode, m.MNumber "
+             "UNION ALL "
+             "SELECT q.WhCode, q.MArea, MIN(a.MAreaName), 1, m.MNumber, MIN(m.MName), MIN(m.model), "
              "MIN(m.primaryunitname), MIN(m.invsortcode), MIN(COALESCE(m.safequan, 0)), "
              "MIN(COALESCE(m.highstorage, 0)), MIN(COALESCE(m.lowstorage, 0)), SUM(q.EndQuan), "
              "SUM(q.EndQuan) - MIN(COALESCE(m.safequan, 0)), SUM(q.EndQuan) - MIN(COALESCE(m.highstorage, 0)), "

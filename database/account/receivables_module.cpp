@@ -101,7 +101,9 @@ void layout(Connection &conn, const char *grid, int beginCol, const QVector<Col>
         g.alignment = c.amount ? kAlignRight : kAlignLeft;
         g.sum = c.amount ? 1 : 0;
         g.edit = c.edit ? 1 : 0;
-        g.dataType = c.amount ? 2 : 1;
+        // A typed amount is a signed amount of the login's digits; a typed text takes any
+        // character.
+        g.dataType = c.amount ? (c.edit ? 8 : 2) : (c.edit ? 0 : 1);
         columns.append(g);
     }
     gridColumns(conn, code, columns);

@@ -2,6 +2,7 @@
 // lines. The bill's header and lines, the red back-flush costing entries a settlement writes for
 // receipt lines already costed (bill code 1305) with their price layers, and the views the
 // settlement's readers use.
+#include "database/account/settlement_terms.h"
 #include "database/account/template_modules.h"
 
 #include "platform/db/connection.h"
@@ -146,9 +147,9 @@ QVector<ViewDef> views()
              "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
              "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
              "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode")},
-        // Purchase invoice lines not yet settled, the lines of one invoice one after another,
-        // with what their quantity in stock units is made of (the settlement forms its matching
-        // key from these columns).
+        // Purchase invoice lines not yet settled, of invoices no material receipt took, the lines
+        // of one invoice one after another, with what their quantity in stock units is made of
+        // (the settlement forms its matching key from these columns).
         {QStringLiteral("kf_V_BalanceCG"),
          QStringLiteral(
              "SELECT i.InvoiceMainID, s.InvoiceSubID, i.InvoiceNum, i.InvoiceDate, i.SupplierCode, i.ProjectCode, "
@@ -159,7 +160,8 @@ QVector<ViewDef> views()
              "JOIN Gy_Material m ON m.MNumber = s.MNumber "
              "LEFT JOIN Gy_Project pr ON pr.PrjCode = i.ProjectCode "
              "WHERE NOT EXISTS (SELECT 1 FROM Kf_BalanceInvoiceLine b WHERE b.InvoiceMainID = s.InvoiceMainID "
-             "AND b.InvoiceSubID = s.InvoiceSubID)")},
+             "AND b.InvoiceSubID = s.InvoiceSubID) AND ")
+             + settlement_terms::invoiceOpenToBills(QStringLiteral("i"))},
         // Per receipt line the columns its costing reads: the warehouse's costing method, the
         // material's class, prices, amounts and the settled quantities, the document's project and
         // whether its warehouse is closed for costing.

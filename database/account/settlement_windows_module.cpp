@@ -1,5 +1,6 @@
 // The layouts of the settlement bill windows: the bill's design (1210) with its header boxes,
-// lines and print layout, the bill list's grid and its query dialog's boxes.
+// lines and print layout, the bill list's grid and its query dialog's boxes, and the boxes of
+// the automatic settlement's conditions.
 #include "database/account/seed_rows.h"
 #include "database/account/stock_window_layout.h"
 #include "database/account/template_modules.h"
@@ -80,11 +81,43 @@ void billQueryBoxes(Connection &conn)
                      });
 }
 
+// The automatic settlement's conditions, checked at OK: 0/1 dates with the calendar; 2 supplier,
+// 3 material class, 5 project class and 6 project show the name and keep the code their check or
+// lookup finds; 4 shows the material's code, a typed name resolved to it.
+void autoBalanceBoxes(Connection &conn)
+{
+    const QString group = QStringLiteral("Kf_Autobalance");
+    for (int i : {0, 1})
+        textBox(conn, group,
+                {.index = i, .caption = i == 0 ? QStringLiteral("日期") : QStringLiteral("至"), .tabIndex = i,
+                 .height = 300, .dataType = 7, .length = 10, .helpFlag = 1, .helpType = 1, .judgeType = 2});
+    textBox(conn, group,
+            {.index = 4, .caption = QStringLiteral("物料编码"), .tabIndex = 4, .height = 300, .length = 30,
+             .helpFlag = 1, .helpCode = QStringLiteral("Cg_MaterialHelp"), .judgeType = 1,
+             .judgeBase = QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @"),
+             .errorMessage = QStringLiteral("此物料不存在!"), .codeField = QStringLiteral("MNumber"),
+             .nameField = QStringLiteral("MName")});
+    cardBoxes(conn, group,
+              {{2, "供应商", 1100, 600, 2900, 2, 50, 0, 1, 0, 0, "Gy_material_supplier",
+                "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
+                "此供应商不存在!", "suppliercode", "suppliername"},
+               {3, "物料分类", 1100, 1000, 2900, 3, 50, 0, 1, 0, 0, "Kf_InvSortHelp",
+                "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
+                "此物料分类不存在!", "InvSortCode", "InvSortName"},
+               {5, "项目类型", 1100, 1800, 2900, 5, 50, 0, 1, 0, 0, "Gy_ProjectSort_help",
+                "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
+                "此项目类型不存在!", "PrjSortCode", "PrjSortName"},
+               {6, "项目名称", 1100, 2200, 2900, 6, 50, 0, 1, 0, 0, "Cg_ProjectHelp",
+                "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "此项目不存在!", "PrjCode",
+                "PrjName"}});
+}
+
 void seed(Connection &conn, const TemplateOptions &)
 {
     billWindow(conn);
     billListGrid(conn);
     billQueryBoxes(conn);
+    autoBalanceBoxes(conn);
 }
 
 } // namespace

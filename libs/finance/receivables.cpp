@@ -205,7 +205,7 @@ void OpenReceiptQuery(WorkOrderList &list)
 
 frmGDJS::frmGDJS(LibraryFrame &frame, const QVector<ReceiptEntryLine> &lines, QWidget *parent)
     : QDialog(parent),
-      WglrGrid(frame, QStringLiteral("CWGL_gdskwg")),
+      WglrGrid(frame),
       printer(frame, QStringLiteral("ywgl_gddybz"), this),
       frame_(frame),
       lines_(int(lines.size()))
@@ -257,6 +257,7 @@ frmGDJS::frmGDJS(LibraryFrame &frame, const QVector<ReceiptEntryLine> &lines, QW
     top->addWidget(box);
     Text1[3]->setText(TextAfterLastDot(frame_.login().OperatorName));
 
+    WglrGrid.load(QStringLiteral("CWGL_gdskwg"));
     WglrGrid.setParent(this);
     WglrGrid.setObjectName(QStringLiteral("WglrGrid"));
     top->addWidget(&WglrGrid, 1);
@@ -279,23 +280,17 @@ frmGDJS::frmGDJS(LibraryFrame &frame, const QVector<ReceiptEntryLine> &lines, QW
     }
     sumRow();
 
-    // The amount received now and the remark are typed into their cells; the amount takes
-    // digits, "." and "-".
-    WglrGrid.setEditable(Grid::EditByKeyboardMouse);
-    const int amountCol = WglrGrid.findColumn(QStringLiteral("008"));
-    const int remarkCol = WglrGrid.findColumn(QStringLiteral("009"));
-    connect(&WglrGrid, &Grid::beforeEdit, this, [this, amountCol, remarkCol](int row, int col, bool &cancel) {
+    // The amount received now and the remark are typed into their cells through the cell
+    // editors, by their columns' layout (editable flag, data type, digits); the lines only, never
+    // the sum row, which follows each change.
+    WglrGrid.hooks.rowEditable = [this](int row) {
         const int line = row - WglrGrid.fixedRows();
-        cancel = line < 0 || line >= lines_ || (col != amountCol && col != remarkCol);
-    });
-    connect(&WglrGrid, &Grid::keyPressEdit, this, [amountCol](int, int col, int &key) {
-        if (col == amountCol && key >= 32 && !(key >= '0' && key <= '9') && key != '.' && key != '-')
-            key = 0;
-    });
-    connect(&WglrGrid, &Grid::afterEdit, this, [this, amountCol](int, int col) {
-        if (col == amountCol)
-            sumRow();
-    });
+        return line >= 0 && line < lines_;
+    };
+    WglrGrid.hooks.saveRow = [this](int) {
+        sumRow();
+        return true;
+    };
     connect(&WglrGrid, &Grid::click, this, [this] {
         if (WglrGrid.col() == WglrGrid.findColumn(QStringLiteral("011")))
             toggleInvoice(WglrGrid.row());
@@ -365,8 +360,8 @@ void frmGDJS::runKey(const QString &key)
     else if (key == QLatin1String("yl"))
         printer.preview(WglrGrid, QStringLiteral("收款单"), header);
     else if (key == QLatin1String("jz")) {
-        WglrGrid.finishEditing();
-        SaveReceipt();
+        if (WglrGrid.finishEditAndSave())
+            SaveReceipt();
     } else if (key == QLatin1String("bx"))
         ShowColumnSettings(frame_, WglrGrid, WglrGrid.gridCode(), this);
     else if (key == QLatin1String("fh"))

@@ -8,6 +8,7 @@
 //
 //   cwglDispatcher().setList<frmGDSelect, frmGDCXTJ>("CWGL_gdjs");
 
+#include "common/celledit/cell_editor_grid.h"
 #include "common/layout/grid_layout.h"
 #include "common/payment/payment_ledger.h"
 #include "common/print/list_print.h"
@@ -78,7 +79,7 @@ public:
     QToolBar *SzToolbar = nullptr;
     QLineEdit *Text1[4] = {};   // 2 number, 3 receiver
     QDateEdit *dt1 = nullptr;
-    LayoutGrid WglrGrid;
+    CellEditorGrid WglrGrid;
     ListPrinter printer;
 
 protected:

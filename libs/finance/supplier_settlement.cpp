@@ -44,6 +44,8 @@ DocumentListOptions settlementListOptions()
     o.gridCode = QStringLiteral("CWGL_gysjslb");
     o.reportCode = QStringLiteral("CWGL_jsycgrkd");
     o.view = QStringLiteral("Kf_V_StockInww");
+    // Purchase receipts only: the view holds every stock document, most without a supplier.
+    o.baseCondition = QStringLiteral("BillCode = '1201'");
     o.idColumn = QStringLiteral("InOutMainId");
     o.maxRows = 10000;
     o.newAndDelete = false;

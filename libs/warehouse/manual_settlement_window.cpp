@@ -826,7 +826,7 @@ void Balance_KF_HandBalance::stepProgress()
 
 ManualOutcome Balance_KF_HandBalance::DoBalance()
 {
-    ManualOutcome notRun{ManualStatus::Refused, QString(), 0};
+    ManualOutcome notRun{ManualStatus::Refused, QString(), 0, {}};
     // The open edit of the lower grid first, with its cell and row checks.
     if (!BanlGrid2.commitEditor())
         return notRun;
@@ -837,16 +837,16 @@ ManualOutcome Balance_KF_HandBalance::DoBalance()
     try {
         if (!CheckStatue())
             return notRun;
-    } catch (const DbError &e) {
-        message(e.text());
-        return {ManualStatus::Failed, e.text(), 0};
+    } catch (const DbError &) {
+        message(settlementFailedText);
+        return {ManualStatus::Failed, settlementFailedText, 0, {}};
     }
     const QString type = settlementType();
     if (type == QLatin1String("5"))
         return notRun;   // the type that settles nothing, silently
     if (const std::optional<QString> refusal = typeRefusal(type)) {
         message(*refusal);
-        return {ManualStatus::Refused, *refusal, 0};
+        return {ManualStatus::Refused, *refusal, 0, {}};
     }
     // The bar steps once per stage of the write and is hidden when the transaction has ended.
     ProgressBar1->setRange(0, 10 * (BanlGrid1.rows() - 1) + 15 * (BanlGrid2.rows() - 1) + 60);

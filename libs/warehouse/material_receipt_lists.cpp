@@ -198,7 +198,7 @@ void KF_FrmMateInCxjg::writeOff(bool writeOff)
             frame().ShowMsg(r.message, kMsgOk, kIconError, this);
             break;
         case WriteOffStatus::Failed:
-            frame().ShowMsg(QStringLiteral("核销过程中出现异常,程序自动恢复核销前状态!"), kMsgOk, kIconError, this);
+            frame().ShowMsg(writeOffFailedText, kMsgOk, kIconError, this);
             break;
         case WriteOffStatus::NoRight:
         case WriteOffStatus::Nothing:

@@ -1,14 +1,15 @@
 #include "libs/warehouse/settlement_windows.h"
 
-#include "common/customer/customer_file.h"
+#include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
+#include "common/layout/header_box_panel.h"
+#include "common/lookup/lookup_service.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -33,15 +34,7 @@ Balance_KF_Autobalance::Balance_KF_Autobalance(LibraryFrame &frame, QWidget *par
     setWindowTitle(QStringLiteral("自动结算"));
     auto *layout = new QVBoxLayout(this);
     conditions_ = new QWidget(this);
-    auto *grid = new QGridLayout(conditions_);
-    const char *labels[] = {"日期:", "至", "供应商:", "物料分类:", "物料编码:", "项目类型:", "项目名称:"};
-    for (int i = 0; i < BoxCount; ++i) {
-        boxes_[i] = new QLineEdit(conditions_);
-        const int row = i <= DateTo ? 0 : i - 1;
-        const int column = i == DateTo ? 2 : 0;
-        grid->addWidget(new QLabel(QString::fromUtf8(labels[i]), conditions_), row, column);
-        grid->addWidget(boxes_[i], row, column + 1, 1, i == DateFrom || i == DateTo ? 1 : 3);
-    }
+    buildConditions();
     layout->addWidget(conditions_);
     progressFrame_ = new QWidget(this);
     auto *p = new QVBoxLayout(progressFrame_);
@@ -61,10 +54,8 @@ Balance_KF_Autobalance::Balance_KF_Autobalance(LibraryFrame &frame, QWidget *par
     buttons->addWidget(exitCommand);
     layout->addLayout(buttons);
     connect(QdCommand, &QPushButton::clicked, this, [this] { runSettlement(); });
-    connect(clearCommand, &QPushButton::clicked, this, [this] {
-        for (QLineEdit *b : boxes_)
-            b->clear();
-    });
+    // Every box emptied, the dates too, each as a change: all of them to be checked again.
+    connect(clearCommand, &QPushButton::clicked, this, [this] { panel_->clearBoxes(); });
     connect(exitCommand, &QPushButton::clicked, this, [this] {
         if (running_)
             cancelRun();
@@ -73,35 +64,72 @@ Balance_KF_Autobalance::Balance_KF_Autobalance(LibraryFrame &frame, QWidget *par
     });
 }
 
+Balance_KF_Autobalance::~Balance_KF_Autobalance() = default;
+
+// The boxes designed on the form, one row per condition, the dates side by side, each with its
+// own lookup button; the text group gives their typing rules, lookups and checks.
+void Balance_KF_Autobalance::buildConditions()
+{
+    auto *grid = new QGridLayout(conditions_);
+    HeaderBoxForm form;
+    form.placeBoxes = false;
+    form.checkOnLeave = false;   // checked at 确定(&O)
+    form.caretAtEndOnFocus = true;
+    form.enterLimit = 8;
+    panel_ = std::make_unique<HeaderBoxPanel>(frame_, this, form);
+    const char *labels[] = {"日期:", nullptr, "供应商:", "物料分类:", "物料编码:", "项目类型:", "项目名称:"};
+    for (int i = 0; i < BoxCount; ++i) {
+        const int row = i <= DateTo ? 0 : i - 1;
+        const int column = i == DateTo ? 4 : 1;
+        if (labels[i])
+            grid->addWidget(new QLabel(QString::fromUtf8(labels[i]), conditions_), row, 0);
+        else
+            grid->addWidget(new QLabel(QStringLiteral("—"), conditions_), row, 3);
+        boxes_[i] = new FTextBox(conditions_);
+        boxes_[i]->setObjectName(QStringLiteral("LrText%1").arg(i));
+        auto *button = new QPushButton(QStringLiteral("..."), conditions_);
+        button->setObjectName(QStringLiteral("Kvcommand1_%1").arg(i));
+        button->setFixedWidth(24);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->hide();
+        grid->addWidget(boxes_[i], row, column, 1, i == DateFrom || i == DateTo ? 1 : 4);
+        grid->addWidget(button, row, column + (i == DateFrom || i == DateTo ? 1 : 4));
+        panel_->bindBox(i, boxes_[i], nullptr, button);
+    }
+    panel_->load(QStringLiteral("Kf_Autobalance"));
+    // The lookups of these boxes list suppliers, classes, materials and projects, none of which
+    // belongs to an operator: what the operator may settle is limited by the run's warehouses.
+    lookups_ = std::make_unique<LookupService>(frame_, this);
+    lookups_->serve(*panel_);
+    // Both dates start at the login date, to be checked like typed ones.
+    const QString loginDate = frame_.login().LoginDate.toString(QStringLiteral("yyyy-MM-dd"));
+    for (Box b : {DateFrom, DateTo}) {
+        panel_->setText(b, loginDate);
+        panel_->setChecked(b, false);
+    }
+}
+
 std::optional<AutoSettleConditions> Balance_KF_Autobalance::conditions()
 {
-    AutoSettleConditions c;
-    QDate dates[2];
-    for (Box b : {DateFrom, DateTo}) {
-        const QString text = boxes_[b]->text().trimmed();
-        if (text.isEmpty())
-            continue;
-        const std::optional<QString> date = checkedDateText(text);
-        if (!date) {
-            frame_.ShowMsg(dateFormatMessage(), kMsgOk, kIconError, this);
-            boxes_[b]->setFocus();
-            return std::nullopt;
-        }
-        boxes_[b]->setText(*date);
-        dates[b == DateTo] = QDate::fromString(*date, QStringLiteral("yyyy-MM-dd"));
-    }
-    if (dates[0].isValid() && dates[1].isValid() && dates[0] > dates[1]) {
-        frame_.ShowMsg(dateOrderText, kMsgOk, kIconError, this);
+    if (!panel_->checkAll())
+        return std::nullopt;
+    const auto text = [this](Box b) { return panel_->text(b).trimmed(); };
+    // The boxes that show a name keep the code in the tag; a box left empty sets no condition.
+    const auto code = [this, &text](Box b) { return text(b).isEmpty() ? QString() : panel_->tag(b).trimmed(); };
+    if (!text(DateTo).isEmpty() && text(DateFrom) > text(DateTo)) {
+        frame_.ShowMsg(dateOrderText, kMsgOk, kIconInformation, this);
         boxes_[DateFrom]->setFocus();
         return std::nullopt;
     }
-    c.from = dates[0];
-    c.to = dates[1];
-    c.supplier = boxes_[Supplier]->text().trimmed();
-    c.materialClass = boxes_[MaterialClass]->text().trimmed();
-    c.material = boxes_[Material]->text().trimmed();
-    c.projectClass = boxes_[ProjectClass]->text().trimmed();
-    c.project = boxes_[Project]->text().trimmed();
+    AutoSettleConditions c;
+    c.from = QDate::fromString(text(DateFrom), QStringLiteral("yyyy-MM-dd"));
+    c.to = QDate::fromString(text(DateTo), QStringLiteral("yyyy-MM-dd"));
+    c.supplier = code(Supplier);
+    c.materialClass = code(MaterialClass);
+    c.material = text(Material);
+    c.projectClass = code(ProjectClass);
+    c.project = code(Project);
+    c.operatorCode = frame_.login().OperatorCode;
     return c;
 }
 

@@ -17,17 +17,18 @@ struct AlertKind {
     const char *limit;        // the view's limit column
     const char *difference;   // the view's difference column
     const char *overall;      // without a warehouse (the view's all-warehouse rows)
-    const char *inWarehouse;  // with one
+    const char *inWarehouse;  // with one: the warehouse's stock as a whole, or per storage area
 };
 
 const AlertKind &kindOf(StockAlert kind)
 {
     // By StockAlert, in its order.
     static const AlertKind kinds[] = {
-        {"安全库存预警", "kf_alertsafe", "safequan", "SafeDiff", "safequan <> 0", "1 = 1"},
+        {"安全库存预警", "kf_alertsafe", "safequan", "SafeDiff", "safequan <> 0", "ByArea = 0"},
         {"超储预警", "kf_alertexceed", "highquan", "Excess", "highquan <> 0 AND endquan > highquan",
-         "endquan > highquan"},
-        {"低储预警", "kf_alertmin", "lowquan", "Shortage", "lowquan <> 0 AND endquan < lowquan", "endquan < lowquan"},
+         "ByArea = 1 AND endquan > highquan"},
+        {"低储预警", "kf_alertmin", "lowquan", "Shortage", "lowquan <> 0 AND endquan < lowquan",
+         "ByArea = 1 AND endquan < lowquan"},
     };
     return kinds[int(kind)];
 }

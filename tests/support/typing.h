@@ -34,6 +34,23 @@ inline QLineEdit* editorBox(QWidget* editWindow)
     return editWindow->findChild<QLineEdit*>();
 }
 
+// Types a grid's cell as the user does: the cell made current, its editor opened with Space,
+// its text replaced by `text`, Enter, and the event loop run once (the save that follows a
+// commit). Fails the running test when no editor opens.
+template <typename CellGrid>
+inline void typeIntoCell(CellGrid& grid, int row, int col, const QString& text)
+{
+    grid.select(row, col);
+    QTest::keyClick(&grid, Qt::Key_Space);
+    QLineEdit* line = editorBox(grid.editWindow());
+    QVERIFY(line);
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    type(line, text);
+    QTest::keyClick(line, Qt::Key_Return);
+    QTest::qWait(1);
+}
+
 // A left click on w; fails the running test when there is no w.
 inline void click(QWidget* w)
 {

@@ -101,7 +101,7 @@ bool frmYJKHBZ::mayDelete(const QString &code)
 DocumentListOptions commissionListOptions()
 {
     // The list checks its own right again on "cx" (not the business library's work order key).
-    DocumentListOptions o = statementList("业务员提成列表", "业务员提成列表", "CWGL_yjkhlb", "CWGL_ywyyjkh");
+    DocumentListOptions o = statementListOptions("业务员提成列表", "业务员提成列表", "CWGL_yjkhlb", "CWGL_ywyyjkh");
     o.printTitle = QStringLiteral("业绩考核列表");
     o.view = QStringLiteral("yw_PeronAndReceMony");
     o.orderBy = QStringLiteral("jbr, ID");
@@ -157,7 +157,7 @@ QColor supplementaryPrintColour()
 
 DocumentListOptions profitAnalysisOptions(LibraryFrame &frame)
 {
-    DocumentListOptions o = statementList("利润分析", "利润分析列表", "CWGL_lrfxb", "");
+    DocumentListOptions o = statementListOptions("利润分析", "利润分析列表", "CWGL_lrfxb", "");
     o.printTitle = QStringLiteral("利润分析表");
     o.view = QStringLiteral("yw_v_cbfx");
     if (frame.login().InvoicedOrdersOnly != 0)

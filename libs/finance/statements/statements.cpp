@@ -47,22 +47,6 @@ QueryOptionGroup stateGroup(const char *caption, const char *open, const char *s
 
 } // namespace
 
-DocumentListOptions statementList(const char *caption, const char *heading, const char *gridCode, const char *right)
-{
-    DocumentListOptions o;
-    o.caption = QString::fromUtf8(caption);
-    o.heading = QString::fromUtf8(heading);
-    o.gridCode = QString::fromLatin1(gridCode);
-    o.queryRight = QString::fromLatin1(right);
-    o.documentActions = false;
-    o.refreshKey = true;
-    o.countOnlyRows = true;
-    o.totalRow = TotalRow::Layout;
-    o.maxRows = kStatementRows;
-    o.idColumn.clear();
-    return o;
-}
-
 QueryDialogOptions statementQuery(const char *caption, const char *textGroup)
 {
     QueryDialogOptions o;
@@ -78,7 +62,7 @@ QueryDialogOptions statementQuery(const char *caption, const char *textGroup)
 
 DocumentListOptions receiptStatementOptions(LibraryFrame &frame)
 {
-    DocumentListOptions o = statementList("工单收款报表", "工单收款情况表", "CWGL_gdskcx", "CWGL_gdjsqx");
+    DocumentListOptions o = statementListOptions("工单收款报表", "工单收款情况表", "CWGL_gdskcx", "CWGL_gdjsqx");
     o.view = QStringLiteral("yw_receiveMenyCX");
     o.baseCondition = QStringLiteral("skbz = 'scd'");
     if (frame.login().InvoicedOrdersOnly != 0)
@@ -116,7 +100,7 @@ QString businessSummaryStatement(const QueryConditions &conditions, bool invoice
 
 DocumentListOptions businessSummaryOptions(LibraryFrame &frame)
 {
-    DocumentListOptions o = statementList("业务汇总表", "业务汇总表", "CWGL_skhzb", "CWGL_gdjsqx");
+    DocumentListOptions o = statementListOptions("业务汇总表", "业务汇总表", "CWGL_skhzb", "CWGL_gdjsqx");
     const bool invoicedOnly = frame.login().InvoicedOrdersOnly != 0;
     o.statement = [invoicedOnly](const QueryConditions &c, QVariantList &params) {
         return businessSummaryStatement(c, invoicedOnly, params);
@@ -142,7 +126,7 @@ QueryDialogOptions businessSummaryQueryOptions()
 
 DocumentListOptions supplierStatementOptions()
 {
-    DocumentListOptions o = statementList("供应商结算报表", "供应商结算报表", "CWGL_gysskcx", "CWGL_gysjsycxqx");
+    DocumentListOptions o = statementListOptions("供应商结算报表", "供应商结算报表", "CWGL_gysskcx", "CWGL_gysjsycxqx");
     o.reportCode = QStringLiteral("CWGL_gysjsbb");
     o.view = QStringLiteral("CWGL_V_SupplierPayment");
     o.orderBy = QStringLiteral("gdh, ID");
@@ -190,7 +174,7 @@ QString supplierSummaryStatement(const QueryConditions &conditions, QVariantList
 
 DocumentListOptions supplierSummaryOptions()
 {
-    DocumentListOptions o = statementList("供应商结算汇总表", "供应商结算汇总表", "CWGL_gysjshzb", "CWGL_gysjsycxqx");
+    DocumentListOptions o = statementListOptions("供应商结算汇总表", "供应商结算汇总表", "CWGL_gysjshzb", "CWGL_gysjsycxqx");
     o.statement = supplierSummaryStatement;
     o.cells = kSummaryCells;
     o.hiddenCodes = {QStringLiteral("003")};

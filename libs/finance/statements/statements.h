@@ -37,10 +37,8 @@ QueryDialogOptions supplierSummaryQueryOptions();
 QString businessSummaryStatement(const QueryConditions &conditions, bool invoicedOnly, QVariantList &params);
 QString supplierSummaryStatement(const QueryConditions &conditions, QVariantList &params);
 
-// The options every statement list and its dialog start from: a report list of at most 10000
-// rows whose "cx" checks `right` again; a dialog whose boxes 0 and 1 start on the login date and
-// must not be in reverse order.
-DocumentListOptions statementList(const char *caption, const char *heading, const char *gridCode, const char *right);
+// The options every statement's dialog starts from (its list from statementListOptions): boxes 0
+// and 1 start on the login date and must not be in reverse order.
 QueryDialogOptions statementQuery(const char *caption, const char *textGroup);
 
 class frmGDskSelect : public DocumentListWindow

@@ -298,6 +298,28 @@ private slots:
         QCOMPARE(summary.cellText(row, "006"), QString());
         QCOMPARE(summary.cellText(row, "007"), QStringLiteral("300"));
         shot(summary, "frmWXFKhzSelect");
+
+        // Both as statements: their heading, "sx" querying again as the last query did, and "cx"
+        // checking the right they were opened under again.
+        QCOMPARE(statement.Lab_Title->text(), QStringLiteral("外协付款情况表"));
+        QCOMPARE(summary.Lab_Title->text(), QStringLiteral("外协汇总表"));
+        for (DocumentListWindow *list : {static_cast<DocumentListWindow *>(&statement),
+                                         static_cast<DocumentListWindow *>(&summary)}) {
+            const int rows = list->dataRows();
+            QVERIFY(list->key(QStringLiteral("sx")));
+            list->runKey(QStringLiteral("sx"));
+            settle(*list);
+            QCOMPARE(list->dataRows(), rows);
+        }
+        conn_->exec("DELETE FROM Sys_RoleFunction WHERE RoleCode = '91' AND FunctionCode = 'CWGL_wxfk'");
+        for (DocumentListWindow *list : {static_cast<DocumentListWindow *>(&statement),
+                                         static_cast<DocumentListWindow *>(&summary)}) {
+            TestDialogScript script;
+            script.message(QStringLiteral("没有权限,请与管理员联系!"));
+            list->runKey(QStringLiteral("cx"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        test::Installation::grantRight(*conn_, QStringLiteral("91"), QStringLiteral("CWGL_wxfk"));
     }
     // The entry window: a new order from the picked steps, saved, shown again; an audited
     // order is not modified. The order's print as a PDF.

@@ -18,6 +18,7 @@
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/typing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -236,6 +237,58 @@ private slots:
             });
             list.OpenCurrentOrder();
         }
+    }
+
+    // The receipt entry's cells are typed through the cell editors by their layout: the amount
+    // received keeps only what makes a signed amount, the remark takes any text, the other
+    // columns open no editor; the sum row follows a typed amount.
+    void receiptEntryCells_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("cell");   // empty: the column opens no editor
+        QTest::newRow("amount, letters dropped") << "008" << "1x2.5" << "12.5";
+        QTest::newRow("amount, one point") << "008" << "3.2.5" << "3.25";
+        QTest::newRow("amount, sign first") << "008" << "-4" << "-4";
+        QTest::newRow("remark") << "009" << "首付款" << "首付款";
+        QTest::newRow("receivable") << "006" << "5" << "";
+    }
+    void receiptEntryCells()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, cell);
+        frmGDJS w(*frame_, {ReceiptEntryLine{QStringLiteral("SCD2031069999"), QStringLiteral("2031-06-01"),
+                                             QStringLiteral("华光出版社"), QStringLiteral("画册"),
+                                             QStringLiteral("产品手册"), 100, 0, false}});
+        w.show();
+        CellEditorGrid &g = w.WglrGrid;
+        const int row = g.fixedRows(), col = g.findColumn(key);
+        QCOMPARE(g.isEditableCell(row, col), !cell.isEmpty());
+        if (cell.isEmpty())
+            return;
+        test::typeIntoCell(g, row, col, typed);
+        QCOMPARE(w.cell(0, key.toLatin1().constData()), cell);
+        if (key == QLatin1String("008"))
+            QCOMPARE(Val(g.textMatrix(row + 1, col)), Val(cell));   // the sum row
+    }
+
+    // The settlement list shows purchase receipts only, whatever the query leaves open: no
+    // product receipt or issue, which have no supplier.
+    void settlementListsPurchaseReceiptsOnly()
+    {
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, KFChecker) VALUES "
+                    "(9101, '1201', 'RK2031080001', ?, '仓库.审核人'), (9102, '1203', 'CP2031080001', ?, '仓库.审核人'), "
+                    "(9103, '1206', 'CK2031080001', ?, '仓库.审核人')",
+                    {QDate(2031, 8, 2), QDate(2031, 8, 2), QDate(2031, 8, 2)});
+        KF_FrmStockInList list(*frame_);
+        list.applyQuery({});
+        settle(list);
+        const LayoutGrid &g = list.CxbbGrid;
+        QVERIFY(rowOf(g, "001", "RK2031080001") > 0);
+        QCOMPARE(rowOf(g, "001", "CP2031080001"), -1);
+        QCOMPARE(rowOf(g, "001", "CK2031080001"), -1);
+        conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID IN (9101, 9102, 9103)");
     }
 
     void settlementRoad()

@@ -226,6 +226,9 @@ private slots:
         QTest::newRow("safe, 01") << safe << "仓库01" << 0 << QStringList{"M1 10 8 -2", "M2  3 3"};
         QTest::newRow("safe, 01, below") << safe << "仓库01" << 3 << QStringList{"M1 10 8 -2"};
         QTest::newRow("safe, 01, above") << safe << "仓库01" << 2 << QStringList{"M2  3 3"};
+        // 7 + 8 in two storage areas of 02: the warehouse holds 15, above 10.
+        QTest::newRow("safe, 02, areas summed") << safe << "仓库02" << 0 << QStringList{"M1 10 15 5"};
+        QTest::newRow("safe, 02, below") << safe << "仓库02" << 3 << QStringList{};
         QTest::newRow("over, every warehouse") << over << "" << -1 << QStringList{"M1 20 23 3"};
         QTest::newRow("over, 02") << over << "仓库02" << -1 << QStringList{};
         QTest::newRow("low, every warehouse") << low << "" << -1 << QStringList{"M2 4 3 1"};
@@ -237,8 +240,8 @@ private slots:
         QFETCH(QString, warehouse);
         QFETCH(int, option);
         QFETCH(QStringList, rows);
-        conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES ('M1', '01', 8), ('M1', '02', 15), "
-                   "('M2', '01', 3)");
+        conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, EndQuan) VALUES ('M1', '01', '', 8), "
+                   "('M1', '02', 'A1', 7), ('M1', '02', 'A2', 8), ('M2', '01', '', 3)");
         const auto k = StockAlert(kind);
         DocumentListWindow list(*frame, stockAlertOptions(k));
         list.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -259,8 +262,9 @@ private slots:
                        .join(QLatin1Char(' '));
         QCOMPARE(got, rows);
         if (kind == int(StockAlert::Safe) && !warehouse.isEmpty() && option == 0) {
-            QCOMPARE(list.Lbl_Xslabel(0)->text(), QStringLiteral("仓库01"));
-            test::keepShot(list, "safe_stock_alert");
+            QCOMPARE(list.Lbl_Xslabel(0)->text(), warehouse);
+            if (warehouse == QLatin1String("仓库01"))
+                test::keepShot(list, "safe_stock_alert");
         }
     }
 

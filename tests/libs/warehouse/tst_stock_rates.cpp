@@ -30,16 +30,7 @@ namespace {
 // then runs.
 void typeCell(KF_StockRate& w, int row, const char* key, const QString& text)
 {
-    CellEditorGrid& g = w.grid();
-    g.select(row, g.findColumn(QString::fromLatin1(key)));
-    QTest::keyClick(&g, Qt::Key_Space);
-    QLineEdit* line = test::editorBox(g.editWindow());
-    QVERIFY(line);
-    line->selectAll();
-    QTest::keyClick(line, Qt::Key_Delete);
-    test::type(line, text);
-    QTest::keyClick(line, Qt::Key_Return);
-    QTest::qWait(1);
+    test::typeIntoCell(w.grid(), row, w.grid().findColumn(QString::fromLatin1(key)), text);
 }
 
 // "--bands <database> <station> <count> <shared id>": saves `count` new supply/consumption bands
