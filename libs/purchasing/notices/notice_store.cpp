@@ -232,6 +232,8 @@ void moveOnOrder(Connection &conn, qint64 id, double sign)
 StateResult changeNoticeState(Connection &conn, const NoticeKind &kind, qint64 id, StateTransition t,
                               const QString &failed)
 {
+    // Only a notice of the window's own kind: a return notice is never audited as a receipt.
+    t.ofKind = {{QStringLiteral("BillCode"), kind.billCode}};
     try {
         return changeDocumentState(conn, {kind.tables.header, kind.tables.idColumn}, t, id);
     } catch (const StepRefusal &r) {
