@@ -606,6 +606,8 @@ std::optional<Notice> loadNotice(Connection &conn, const NoticeKind &kind, qint6
         l.inspected = r.toInt("isDevchk") != 0;
         l.weighed = r.toInt("IsPonderation") != 0;
         l.checkType = r.string("CheckType").trimmed();
+        l.checkResult = r.string("CheckResult").trimmed();
+        l.gradeName = r.string("GradeName").trimmed();
         n.lines.append(l);
     }
     return n;
@@ -712,9 +714,13 @@ Notice noticeFromOrder(Connection &conn, qint64 orderId)
             return;
         NoticeLine l;
         l.material = r.string("MNumber").trimmed();
+        // What the line still lacks (the save takes no more), at the order's price with tax; the
+        // order's own amount while the whole line is open.
         l.quantity = o.open;
-        l.price = r.toDouble("PriceYb");
-        l.amount = l.quantity * l.price;
+        l.price = r.toDouble("TaxPriceYb");
+        const bool whole = std::abs(o.open - r.toDouble("Quantity")) < 1e-9;
+        l.amount = whole ? r.toDouble("MoneyTotalYb") : l.quantity * l.price;
+        l.assiQuantity = whole ? r.toDouble("AssiQuan") : 0;
         l.checkType = r.string("CheckType").trimmed();
         l.weighed = r.toInt("IsFew") != 0;
         n.lines.append(l);

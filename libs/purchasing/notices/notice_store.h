@@ -73,6 +73,9 @@ struct NoticeLine
     // The first column the window's layout requires of the line that does not hold it: its
     // message and layout key; the save refuses the line with it before any other of its checks.
     QString missingMessage, missingKey;
+    // Written outside this system and only shown (receipt notices): the inspection's result and
+    // the grade's name.
+    QString checkResult, gradeName;
 };
 
 struct Notice
