@@ -127,7 +127,7 @@ QueryDialogOptions goodsInputQueryOptions()
     o.rows = {{"收料日期:", 0, 1}, {"收料单号:", 2},       {"订单号:", 4}, {"供应商:", 5},
               {"采购物料分类:", 6}, {"物料编码:", 7},      {"部门:", 8},   {"采购类型:", 11}};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询收料日期范围应由小到大!")}};
-    o.billNumberBoxes = {{2, receiptNoticeBill}, {3, QStringLiteral("1113")}, {4, QStringLiteral("1102")}};
+    o.billNumberBoxes = {{2, receiptNoticeBill}, {4, QStringLiteral("1102")}};
     o.conditions = {{0, CT::Text, "PurReciptDate", CO::AtLeast, CV::Date},
                     {1, CT::Text, "PurReciptDate", CO::AtMost, CV::Date},
                     {2, CT::Text, "PurReciptNum", CO::Contains, CV::Text},
