@@ -551,8 +551,9 @@ private slots:
         QCOMPARE(fresh->operStatus(), QStringLiteral("2"));
     }
 
-    // An audited receipt notice saved straight through the data layer: one line of M2, 5 at 2.
-    qint64 auditedNotice(Notice &n)
+    // A receipt notice saved straight through the data layer: one line of M2, 5 at 2; 0 when
+    // refused.
+    qint64 savedNotice(Notice &n)
     {
         n = Notice{};
         n.date = QDate(2026, 5, 20);
@@ -563,8 +564,13 @@ private slots:
         l.price = 2;
         l.amount = 10;
         n.lines = {l};
-        const NoticeOutcome r = saveNotice(*conn, receiptNoticeKind(), n, QStringLiteral("张三"), 2026);
-        if (!r.done || !auditNotice(*conn, receiptNoticeKind(), n.id, QStringLiteral("张三")).ok())
+        return saveNotice(*conn, receiptNoticeKind(), n, QStringLiteral("张三"), 2026).done ? n.id : 0;
+    }
+
+    // The same notice audited.
+    qint64 auditedNotice(Notice &n)
+    {
+        if (!savedNotice(n) || !auditNotice(*conn, receiptNoticeKind(), n.id, QStringLiteral("张三")).ok())
             return 0;
         return n.id;
     }
@@ -901,13 +907,7 @@ private slots:
         c.exec("DELETE FROM qc_grade WHERE gradecode = 'G1'");
         c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('G1', ?)", {QStringLiteral("一等品")});
         Notice n;
-        n.date = QDate(2026, 5, 20);
-        n.supplierCode = QStringLiteral("S1");
-        NoticeLine l;
-        l.material = QStringLiteral("M2");
-        l.quantity = 5;
-        n.lines = {l};
-        QVERIFY(saveNotice(c, receiptNoticeKind(), n, QStringLiteral("张三"), 2026).done);
+        QVERIFY(savedNotice(n));
         c.exec("UPDATE Cg_PurReciptSub SET CheckType = ?, CheckResult = ?, GradeCode = 'G1' WHERE PurReciptMainID = ?",
                {checkType, QStringLiteral("合格"), n.id});
         auto f = openForm(NoticeForm::receipt(), stored(n.id));
