@@ -44,6 +44,9 @@ struct NoticeKind
     bool associatesOrder = true; // the audit notes the quantities as arrived on the order lines
     const LinkKind *orderSource = nullptr;   // the order lines the notice's save takes from
     const LinkKind *noticeSource = nullptr;  // the receipt notice lines a return takes from
+    // A save over a stored notice takes anew from a source whose header meets this (empty: the
+    // link's own open condition): a receipt notice's order need only be audited still.
+    QString storedSourceCondition;
 };
 
 const NoticeKind &receiptNoticeKind();
