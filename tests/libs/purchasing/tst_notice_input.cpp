@@ -919,6 +919,24 @@ private slots:
         QVERIFY(deleteNotice(c, receiptNoticeKind(), n.id).done);
     }
 
+    // The exemption from inspection is set outside the window: a change keeps it.
+    void exemptionKeptThroughAChange()
+    {
+        Notice n;
+        QVERIFY(savedNotice(n));
+        conn->exec("UPDATE Cg_PurReciptMain SET NotCheck = 1 WHERE PurReciptMainID = ?", {n.id});
+        auto f = openForm(NoticeForm::receipt(), stored(n.id));
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeBox(*f, 12, QStringLiteral("changed"));
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + n.number});
+        QCOMPARE(value("SELECT Remark FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {n.id}).toString(),
+                 QStringLiteral("changed"));
+        QCOMPARE(value("SELECT NotCheck FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {n.id}).toInt(), 1);
+        f.reset();
+        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), n.id).done);
+    }
+
     // The weighing box of a line: a ticked one is cleared, an empty one ticked again only for a
     // material weighed on receipt.
     void weighingBoxTicked_data()
