@@ -61,6 +61,14 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
         return f;
     }
 
+    // Closes a window that holds an unsaved notice, answering the question it asks.
+    static void closeUnsaved(Cg_NoticeInput &f)
+    {
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        f.close();
+    }
+
     // The opening of stored notice `id` as a list opens it.
     static DocumentOpening stored(qint64 id)
     {
@@ -883,9 +891,7 @@ private slots:
         pressWith(*f, "bc", {QStringLiteral("(第 1 条单据分录)-数量不能为零!")});
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptMain").toInt(), stored);
-        TestDialogScript closing;
-        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
-        f->close();
+        closeUnsaved(*f);
     }
 
     // A stored line shows its inspection kind as words, the inspection's result and the grade's
@@ -963,9 +969,7 @@ private slots:
             QCOMPARE(g.textMatrix(row, col), after);
         }
         conn->exec("UPDATE Gy_Material SET isfew = 0 WHERE MNumber = 'M3'");
-        TestDialogScript closing;
-        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
-        f->close();
+        closeUnsaved(*f);
     }
 
     // A required column the window hides is not asked when the line is left.
@@ -990,9 +994,7 @@ private slots:
         }
         QCOMPARE(g.row(), row + 1);
         g.setColHidden(g.findColumn(QStringLiteral("006")), false);
-        TestDialogScript closing;
-        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
-        f->close();
+        closeUnsaved(*f);
     }
 
     // Enter moves on from a header box whose tab position lies below the window's limit
@@ -1034,9 +1036,7 @@ private slots:
         QCOMPARE(enterIn(below), QStringLiteral("moved"));
         if (beyond >= 0)
             QCOMPARE(enterIn(beyond), QStringLiteral("kept"));
-        TestDialogScript closing;
-        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
-        f->close();
+        closeUnsaved(*f);
     }
 
     // Both notices filled from an audited purchase plan by its number typed short: the plan's
