@@ -894,7 +894,9 @@ void DocumentEntryForm::changeAuditState(const QString& rightKey, const std::fun
     }
     if (!r.ok()) {
         if (!r.message.isEmpty())
-            frame_.ShowMsg(r.message, kMsgOk, r.kind == DocumentResult::Failed ? kIconError : kIconInformation,
+            frame_.ShowMsg(r.message, kMsgOk,
+                           r.kind == DocumentResult::Failed || options_.stateRefusalIsError ? kIconError
+                                                                                             : kIconInformation,
                            this);
         showStoredAgain(r.refresh);
         return;
@@ -1195,12 +1197,12 @@ QString DocumentEntryForm::boxCode(int box)
     return boxText(box).isEmpty() ? QString() : boxTag(box);
 }
 
-bool DocumentEntryForm::lineRulesHold(int row, RuleWords words)
+bool DocumentEntryForm::lineRulesHold(int row, RuleWords words, bool shownOnly)
 {
     if (!lineToCheck(row))
         return true;
     for (int c = lines_->beginCol(); c <= lines_->layout().lastCol(); ++c)
-        if (!columnRuleHolds(row, c, words))
+        if (!(shownOnly && lines_->colHidden(c)) && !columnRuleHolds(row, c, words))
             return false;
     return true;
 }

@@ -138,6 +138,9 @@ struct DocumentFormOptions
     QString lookupCaller;
     // The refusal of changeRefusal (modify, delete) said with the error icon (else information).
     bool changeRefusalIsError = false;
+    // A refused or failed audit, unaudit, close or reopen said with the error icon (else a
+    // refusal with the information icon, a failure with the error icon).
+    bool stateRefusalIsError = false;
     QString deleteQuestion = QStringLiteral("请确认是否删除当前单据?");
     QString closeQuestion = QStringLiteral("单据尚未保存,是否退出?");
     QString printQuestion = QStringLiteral("请确认是否打印当前单据?");
@@ -443,8 +446,9 @@ protected:
     // the cell when broken.
     bool columnRuleHolds(int row, int col, RuleWords words = RuleWords::EmptyMessage);
     // Every column's rule of the line from BeginCol on, the first broken one said and opened;
-    // true for a row not in use or a blank last line, which goes away.
-    bool lineRulesHold(int row, RuleWords words);
+    // true for a row not in use or a blank last line, which goes away. With `shownOnly` a
+    // hidden column's rule is not asked.
+    bool lineRulesHold(int row, RuleWords words, bool shownOnly = false);
     // Header box `box` as a save writes it: its text trimmed; its tag trimmed; its code (the
     // tag) only while the box shows a text; empty for a box the layout lacks.
     QString boxText(int box);

@@ -69,6 +69,12 @@ StateResult changeDocumentState(Connection &conn, const DocumentStateTable &tabl
         values << value;
     }
     values << id;
+    QVariantList kindValues;
+    for (const auto &[column, value] : change.ofKind) {
+        where << QStringLiteral("TRIM(%1) = ?").arg(column);
+        kindValues << value;
+    }
+    values << kindValues;
     const QString update =
         QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table.header, sets, where.join(QStringLiteral(" AND ")));
 
@@ -82,9 +88,13 @@ StateResult changeDocumentState(Connection &conn, const DocumentStateTable &tabl
                 QStringList columns{change.column};
                 for (const StateCondition &c : change.conditions)
                     columns << c.column;
-                const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                                    .arg(columns.join(QStringLiteral(", ")), table.header, table.idColumn),
-                                                {id});
+                QStringList which{QStringLiteral("%1 = ?").arg(table.idColumn)};
+                for (const auto &kindTerm : change.ofKind)
+                    which << QStringLiteral("TRIM(%1) = ?").arg(kindTerm.first);
+                const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                                    .arg(columns.join(QStringLiteral(", ")), table.header,
+                                                         which.join(QStringLiteral(" AND "))),
+                                                QVariantList{id} + kindValues);
                 if (rs.isEmpty())
                     return {StateResult::Missing, documentDeletedText};
                 const Row row = rs.first();

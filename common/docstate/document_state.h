@@ -84,6 +84,10 @@ struct StateTransition
     QVector<LaterDocument> laterDocuments;
     // Further columns the same update writes (the name of who unaudited emptied by an audit ...).
     QVector<QPair<QString, QVariant>> alsoSet;
+    // Where one header table keeps documents of several kinds: the columns (and values, blanks
+    // trimmed) of this document's kind. A document of another kind under the id is not changed
+    // and is told as missing.
+    QVector<QPair<QString, QVariant>> ofKind;
     std::function<void(Connection &, qint64 id)> steps;
     RetryPolicy retry = {8, 5, 40};
 

@@ -356,7 +356,7 @@ void LineGrid::connectLines()
 
 void LineGrid::insertLine()
 {
-    if (isEditing() || !finishEditing() || row() < fixedRows())
+    if ((lineHooks.linesFixed && lineHooks.linesFixed()) || isEditing() || !finishEditing() || row() < fixedRows())
         return;
     const int at = row();
     const int c0 = col();
@@ -382,7 +382,7 @@ bool LineGrid::deleteLine()
 {
     const int at = row();
     const int c0 = col();
-    if (at < fixedRows() || !isLineUsed(at))
+    if ((lineHooks.linesFixed && lineHooks.linesFixed()) || at < fixedRows() || !isLineUsed(at))
         return false;
     const bool wasEditing = isEditing();
     if (wasEditing)

@@ -59,6 +59,9 @@ struct LineGridHooks
     // Before a used line leaves the grid (a stored line is deleted here); false
     // keeps the line. Empty: the line only leaves the grid.
     std::function<bool(int row)> removeLine;
+    // True while no line may be inserted or deleted (a document whose lines are fixed from
+    // outside, such as weighed quantities); empty: never.
+    std::function<bool()> linesFixed;
     // After lines were added, removed or copied, or a cell committed: the form's
     // own totals and labels.
     std::function<void()> linesChanged;

@@ -103,14 +103,15 @@ const QVector<TemplateModule> &templateModules()
 void buildAccountTemplate(Connection &conn, const TemplateOptions &options)
 {
     Transaction tx(conn);
-    for (const TemplateModule &m : templateModules()) {
+    // Every table first: a view may read the tables of a module that comes after its own.
+    for (const TemplateModule &m : templateModules())
         if (m.tables)
             for (const Table &t : m.tables())
                 createTable(conn, t);
+    for (const TemplateModule &m : templateModules())
         if (m.views)
             for (const ViewDef &v : m.views())
                 createView(conn, v.name, v.sql);
-    }
     createTable(conn, versionTable());
 
     for (const TemplateModule &m : templateModules())

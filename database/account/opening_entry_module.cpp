@@ -130,10 +130,10 @@ void seed(Connection &conn, const TemplateOptions &)
                         "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
                         "suppliercode", "suppliername", "此供应商不存在!", "Gy_material_supplier"};
     };
-    queryBoxes(conn, "KF_FrmStartCxtj",
+    queryBoxes(conn, "KF_StartCxtj",
                {warehouseBox(0), {1}, {2}, classBox(3), {4}, supplierBox(5), {6}, {7, B::Quantity}, {8, B::Quantity},
                 {9, B::Amount}, {10, B::Amount}, deptBox(11), areaBox(12), projectBox(13)});
-    queryBoxes(conn, "KF_FrmStartStockInQuery",
+    queryBoxes(conn, "KF_StartStockInQuery",
                {{0, B::Date}, {1, B::Date}, {2}, {3}, warehouseBox(4), supplierBox(6), classBox(7), {8},
                 {9, B::Amount}, {10, B::Amount}, {11, B::Quantity}, {12, B::Quantity}, deptBox(13), areaBox(14),
                 projectBox(15)});

@@ -200,7 +200,9 @@ QVector<ViewDef> views()
              "m.PurPlanNum, m.OldOrderNum, m.CompactMainID, m.CompactNum, "
              "s.OrderFormSubID, s.MNumber, mt.MName, mt.model AS Model, mt.primaryunitname AS PrimaryUnitName, "
              "mt.purunitname AS PurUnitName, s.Quantity, s.PriceYb, s.MoneyYb, s.OverdueCause, s.CheckType, "
-             "s.IsFew, s.AddupArriveQuan, s.AddupNoticeQuan "
+             "s.IsFew, s.AddupArriveQuan, s.AddupNoticeQuan, "
+             // An order's price is what is paid: it keeps no tax apart, nor an auxiliary quantity.
+             "s.PriceYb AS TaxPriceYb, s.MoneyYb AS MoneyTotalYb, 0 AS AssiQuan "
              "FROM Cg_OrderFormMain m JOIN Cg_OrderFormSub s ON s.OrderFormMainID = m.OrderFormMainID "
              "LEFT JOIN Gy_Material mt ON mt.MNumber = s.MNumber "
              "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = m.SupplierCode "
@@ -490,7 +492,9 @@ void seedNoticeLayouts(Connection &conn)
         {"015", "换算率1", 800, 0, 10},
         {"016", "辅助数量", 1000, 1, 9, 1},
         {"017", "换算率2", 800, 0, 10},
-        {"018", "过磅", 600, 0, 0}});
+        {"018", "过磅", 600, 1, 0}});
+    // The weighing column is a check box (the window ticks it only for a material weighed on receipt).
+    conn.exec("UPDATE xt_grid SET BooleanFlag = ? WHERE Grid_Code = 'Cg_GoodsInput' AND ColIndex = '018'", {1});
 
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
               "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1105', ?, ?, '11', 9000, 13200, 'Cg_GoodsOutput', "

@@ -144,7 +144,7 @@ QVector<ViewDef> views()
              "mt.primaryunitname AS PrimaryUnitName, mt.purinvcon1, mt.purinvcon2, mt.ispcgl AS Ispcgl, "
              "mt.pursortcode AS PurSortCode, pso.PurSortName, mt.invsortcode AS InvSortCode, iso.InvSortName, "
              "s.BatchNum, s.Quantity, s.Price, s.PurReciptMoney, s.InvaildDate, s.VehicleNum, s.CheckType, "
-             "s.CheckResult, s.GradeCode, s.GradeCode AS GradeName, s.AssiUnitCode, u.AssiUnitName AS UnitName, "
+             "s.CheckResult, s.GradeCode, q.gradename AS GradeName, s.AssiUnitCode, u.AssiUnitName AS UnitName, "
              "s.AssiQuan, s.PercentConversion1, s.PercentConversion2, s.isDevchk, s.IsFew, s.RegularQuan, "
              "s.IsPonderation, s.HshNetW, s.Hshgrossw, s.HshTarew, s.OutGasQuan, s.PonderationOver, s.CheckFlag, "
              "s.SaveQuan, s.FactReceiptQuan, s.ReturnQuan "
@@ -162,6 +162,7 @@ QVector<ViewDef> views()
              "LEFT JOIN Gy_ProjectSort ps ON ps.PrjSortCode = pj.PrjSortCode "
              "LEFT JOIN Cg_PurSort pso ON pso.PurSortCode = mt.pursortcode "
              "LEFT JOIN Kf_InvSort iso ON iso.InvSortCode = mt.invsortcode "
+             "LEFT JOIN qc_grade q ON q.gradecode = s.GradeCode "
              "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.Mnumber AND u.AssiUnitCode = s.AssiUnitCode")},
         // One row per notice line with the notice's header and the names of its codes.
         // Quantities in the purchase unit; purinvcon1 / purinvcon2 turn them into stock units.

@@ -59,7 +59,7 @@ QueryDialogOptions openingReceiptQueryOptions()
     // project type and the old number; the notice box 5 is not shown (it adds no condition).
     QueryDialogOptions o = stockInQueryOptions();
     o.caption = QStringLiteral("期初采购入库单列表查询条件");
-    o.textGroup = QStringLiteral("KF_FrmStartStockInQuery");
+    o.textGroup = QStringLiteral("KF_StartStockInQuery");
     o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3},  {"仓库:", 4},     {"供应商:", 6},  {"物料分类:", 7},
               {"物料编码:", 8},    {"金额:", 9, 10},   {"数量:", 11, 12}, {"部门:", 13},   {"货区:", 14},
               {"项目名称:", 15}};
@@ -115,12 +115,13 @@ QueryDialogOptions openingStockQueryOptions()
 {
     QueryDialogOptions o;
     o.caption = QStringLiteral("期初数据列表查询条件");
-    o.textGroup = QStringLiteral("KF_FrmStartCxtj");
+    o.textGroup = QStringLiteral("KF_StartCxtj");
     o.warehouseBox = 0;
     o.areaBox = 12;
     o.ranges = {{QueryRange::Text, 1, 2, QStringLiteral("查询单据范围应由小到大!")},
-                {QueryRange::Number, 7, 8, QStringLiteral("查询数量范围应由小到大!")},
-                {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!")}};
+                // A quantity or amount pair whose to box reads 0 is not compared.
+                {QueryRange::Number, 7, 8, QStringLiteral("查询数量范围应由小到大!"), true, false},
+                {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!"), true, false}};
     o.rows = {{"仓库:", 0},       {"单据号:", 1, 2}, {"物料分类:", 3}, {"物料编码:", 4}, {"供应商:", 5},
               {"批号:", 6},       {"数量:", 7, 8},   {"金额:", 9, 10},  {"部门:", 11},     {"货区:", 12},
               {"项目名称:", 13}};

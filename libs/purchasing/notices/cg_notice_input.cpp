@@ -60,6 +60,7 @@ const NoticeForm &NoticeForm::receipt()
         n.inOutClass = 9, n.transferWay = 10, n.tranCompany = 11, n.remark = 12, n.maker = 13, n.checker = 14,
         n.poster = 15, n.contract = 16, n.project = 17, n.consign = 18, n.unload = 19, n.car = 20;
         n.lastBox = 20;
+        n.enterLimit = 18;
         n.batchKey = QStringLiteral("005");
         n.quantityKey = QStringLiteral("006");
         n.priceKey = QStringLiteral("007");
@@ -73,6 +74,8 @@ const NoticeForm &NoticeForm::receipt()
         n.weighedKey = QStringLiteral("018");
         n.unknownUnitText = QStringLiteral("此辅助计量单位不存在!");
         n.inspectionKey = QStringLiteral("011");
+        n.resultKey = QStringLiteral("012");
+        n.gradeKey = QStringLiteral("013");
         n.completedNumbers = {{2, QStringLiteral("1101")}, {3, QStringLiteral("1102")}};
         n.orderLookupBySupplier = true;
         n.clearedWithMaterial = {QStringLiteral("002"), QStringLiteral("003"), QStringLiteral("004"),
@@ -95,6 +98,7 @@ const NoticeForm &NoticeForm::returned()
         n.transferWay = 10, n.tranCompany = 11, n.reason = 12, n.remark = 13, n.maker = 14, n.checker = 15,
         n.poster = 16, n.contract = 17, n.project = 18;
         n.lastBox = 18;
+        n.enterLimit = 17;
         n.batchKey = QStringLiteral("005");
         n.quantityKey = QStringLiteral("006");
         n.priceKey = QStringLiteral("007");
@@ -141,10 +145,11 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame &frame, const NoticeF
     o.makerBox = form.maker;
     o.auditorBox = form.checker;
     o.firstBox = form.date;
-    o.enterLimit = form.lastBox + 1;
+    o.enterLimit = form.enterLimit;
     o.requiredHeaderBoxes = true;
     o.numberBox = form.number;
     o.changeRefusalIsError = true;
+    o.stateRefusalIsError = true;
     // The auxiliary unit's lookup lists the units of the line's material alone: the material
     // goes to the lookup as a bound value of its own call, the stored lookup is never changed.
     o.narrowCellLookups = true;
@@ -161,6 +166,25 @@ Cg_NoticeInput::Cg_NoticeInput(LibraryFrame &frame, const NoticeForm &form, QWid
     : DocumentEntryForm(frame, optionsOf(frame, form), parent), form_(form)
 {
     setObjectName(form.objectName);
+    // Lines are inserted and deleted only while their quantities may be typed (a weighed
+    // notice's or an amendment's are locked).
+    lines().lineHooks.linesFixed = [this] {
+        const int c = lines().layout().findColumn(form_.quantityKey);
+        return c >= 0 && !lines().layout().column(c).Edit;
+    };
+    lines().hooks.cellEditable = [this](int row, int col) { return weighingBoxOpen(row, col); };
+}
+
+bool Cg_NoticeInput::weighingBoxOpen(int row, int col)
+{
+    // A ticked weighing box is always cleared; an empty one is ticked only on a line whose
+    // material is weighed on receipt.
+    if (form_.weighedKey.isEmpty() || lines().layout().column(col).ColIndex != form_.weighedKey || flagOn(row, col))
+        return true;
+    return !connection()
+                .query(QStringLiteral("SELECT 1 FROM Gy_Material WHERE MNumber = ? AND IsFew = 1"),
+                       {cell(row, QStringLiteral("001")).trimmed()}, 1)
+                .isEmpty();
 }
 
 Cg_NoticeInput::~Cg_NoticeInput() = default;
@@ -209,6 +233,7 @@ bool Cg_NoticeInput::showDocument(qint64 id)
     const std::optional<Notice> n = loadNotice(connection(), *form_.kind, id);
     if (!n)
         return false;
+    notCheck_ = n->notCheck;
     int row = g.fixedRows();
     for (const NoticeLine &l : n->lines) {
         g.setRows(row + 1);
@@ -218,42 +243,59 @@ bool Cg_NoticeInput::showDocument(qint64 id)
     return true;
 }
 
+void Cg_NoticeInput::showMaterial(int row, const QString &material)
+{
+    LineGrid &g = lines();
+    const RecordSet m = connection().query(
+        QStringLiteral("SELECT MName, model, purunitname, isdevchk, ispcgl, isfew FROM Gy_Material WHERE MNumber = ?"),
+        {material}, 1);
+    setCell(row, QStringLiteral("001"), material);
+    if (m.isEmpty())
+        return;
+    setCell(row, QStringLiteral("002"), m.first().string("MName").trimmed());
+    setCell(row, QStringLiteral("003"), m.first().string("model").trimmed());
+    setCell(row, QStringLiteral("004"), m.first().string("purunitname").trimmed());
+    g.setTextMatrix(row, kBatchFlagCol, flagText(m.first().toInt("ispcgl") != 0));
+}
+
+void Cg_NoticeInput::showNumber(int row, const QString &key, double v, const QString &text)
+{
+    if (!key.isEmpty())
+        setCell(row, key, v == 0 ? QString() : text);
+}
+
+void Cg_NoticeInput::showUnit(int row, const NoticeLine &l)
+{
+    lines().setTextMatrix(row, kAssiUnitCodeCol, l.assiUnitCode);
+    showNumber(row, form_.conv1Key, l.conversion1, numberText(l.conversion1));
+    showNumber(row, form_.conv2Key, l.conversion2, numberText(l.conversion2));
+    if (form_.assiUnitKey.isEmpty())
+        return;
+    const QVariant name = l.assiUnitCode.isEmpty()
+                              ? QVariant()
+                              : connection().scalar(QStringLiteral("SELECT AssiUnitName FROM Gy_UnitConver "
+                                                                   "WHERE mnumber = ? AND AssiUnitCode = ?"),
+                                                    {l.material, l.assiUnitCode});
+    setCell(row, form_.assiUnitKey, name.toString().trimmed());
+}
+
 void Cg_NoticeInput::showLine(int row, const NoticeLine &l)
 {
     LineGrid &g = lines();
     const NumberFormats n = frame().numbers();
-    const RecordSet m = connection().query(
-        QStringLiteral("SELECT MName, model, purunitname, isdevchk, ispcgl, isfew FROM Gy_Material WHERE MNumber = ?"),
-        {l.material}, 1);
-    setCell(row, QStringLiteral("001"), l.material);
-    if (!m.isEmpty()) {
-        setCell(row, QStringLiteral("002"), m.first().string("MName").trimmed());
-        setCell(row, QStringLiteral("003"), m.first().string("model").trimmed());
-        setCell(row, QStringLiteral("004"), m.first().string("purunitname").trimmed());
-        g.setTextMatrix(row, kBatchFlagCol, flagText(m.first().toInt("ispcgl") != 0));
-    }
+    showMaterial(row, l.material);
     g.setTextMatrix(row, kInspectedCol, l.inspected ? QStringLiteral("1") : QStringLiteral("0"));
-    g.setTextMatrix(row, kAssiUnitCodeCol, l.assiUnitCode);
-    const auto number = [&](const QString &key, double v, const QString &text) {
-        if (!key.isEmpty())
-            setCell(row, key, v == 0 ? QString() : text);
-    };
     setCell(row, form_.batchKey, l.batch);
-    number(form_.quantityKey, l.quantity, priceOrQuantityText(l.quantity, n.QuantityDecimals));
-    number(form_.priceKey, l.price, priceOrQuantityText(l.price, n.PriceDecimals));
-    number(form_.amountKey, l.amount, amountText(l.amount, n.AmountDecimals));
+    showNumber(row, form_.quantityKey, l.quantity, priceOrQuantityText(l.quantity, n.QuantityDecimals));
+    showNumber(row, form_.priceKey, l.price, priceOrQuantityText(l.price, n.PriceDecimals));
+    showNumber(row, form_.amountKey, l.amount, amountText(l.amount, n.AmountDecimals));
     if (!form_.expiryKey.isEmpty())
         setCell(row, form_.expiryKey, l.expiry.isValid() ? l.expiry.toString(kDateFormat) : QString());
     setCell(row, form_.vehicleKey, l.vehicle);
-    number(form_.conv1Key, l.conversion1, numberText(l.conversion1));
-    number(form_.assiQtyKey, l.assiQuantity, priceOrQuantityText(l.assiQuantity, n.QuantityDecimals));
-    number(form_.conv2Key, l.conversion2, numberText(l.conversion2));
-    if (!form_.assiUnitKey.isEmpty() && !l.assiUnitCode.isEmpty()) {
-        const QVariant name = connection().scalar(
-            QStringLiteral("SELECT AssiUnitName FROM Gy_UnitConver WHERE mnumber = ? AND AssiUnitCode = ?"),
-            {l.material, l.assiUnitCode});
-        setCell(row, form_.assiUnitKey, name.toString().trimmed());
-    }
+    showNumber(row, form_.assiQtyKey, l.assiQuantity, priceOrQuantityText(l.assiQuantity, n.QuantityDecimals));
+    showUnit(row, l);
+    setCell(row, form_.resultKey, l.checkResult);
+    setCell(row, form_.gradeKey, l.gradeName);
     if (!form_.weighedKey.isEmpty())
         setCell(row, form_.weighedKey, flagText(l.weighed));
     if (!form_.inspectionKey.isEmpty())
@@ -263,6 +305,7 @@ void Cg_NoticeInput::showLine(int row, const NoticeLine &l)
 void Cg_NoticeInput::fillNewDocument()
 {
     lockWeighedLines(false);
+    notCheck_ = false;
     HeaderBoxPanel &h = header();
     for (int box : {form_.checker, form_.poster})
         if (box >= 0 && h.hasBox(box))
@@ -400,13 +443,9 @@ bool Cg_NoticeInput::checkCell(int row, int col)
                                                       : QStringLiteral("金额不能小于零!"));
         computeLine(row, key);
     } else if (!form_.assiUnitKey.isEmpty() && key == form_.assiUnitKey) {
-        if (v.isEmpty()) {
-            // No unit: no unit code or rates of one are kept for the save.
-            g.setTextMatrix(row, kAssiUnitCodeCol, QString());
-            setCell(row, form_.conv1Key, QString());
-            setCell(row, form_.conv2Key, QString());
+        // An emptied unit changes nothing else of the line: its code and rates stay.
+        if (v.isEmpty())
             return cellAccepted(row, col);
-        }
         const RecordSet rs = connection().query(
             QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
                            "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?) ORDER BY AssiUnitCode"),
@@ -458,7 +497,8 @@ bool Cg_NoticeInput::checkLine(int row)
 {
     // A line left without what its layout requires keeps the cursor there; a blank last line
     // goes away.
-    return lineRulesHold(row, RuleWords::EmptyMessage);
+    // A hidden column's rule is not asked here.
+    return lineRulesHold(row, RuleWords::EmptyMessage, true);
 }
 
 bool Cg_NoticeInput::checkExpiry(int row, const QString &v)
@@ -645,11 +685,50 @@ void Cg_NoticeInput::fillFromSource(Source source, qint64 id)
     for (const NoticeLine &l : from.lines) {
         if (row >= g.rows())
             g.setRows(row + 1);
-        g.setTextMatrix(row, 0, QStringLiteral("*"));
-        showLine(row++, l);
+        fillLine(row++, l, source);
     }
     for (int col = g.beginCol(); col < g.cols(); ++col)
         cellAccepted(g.fixedRows(), col);
+}
+
+void Cg_NoticeInput::fillLine(int row, const NoticeLine &l, Source source)
+{
+    LineGrid &g = lines();
+    const NumberFormats n = frame().numbers();
+    const bool returned = form_.kind->noticeSource != nullptr;
+    g.setTextMatrix(row, 0, QStringLiteral("*"));
+    // The material brings what typing it brings (names, flags, its default auxiliary unit); a
+    // refusal is said and the source's code stays. A return notice takes a plan's lines as the
+    // plan holds them.
+    if (returned && source == Source::Plan) {
+        showMaterial(row, l.material);
+        g.setTextMatrix(row, kInspectedCol, l.inspected ? QStringLiteral("1") : QStringLiteral("0"));
+    } else {
+        setCell(row, QStringLiteral("001"), l.material);
+        checkCell(row, g.findColumn(QStringLiteral("001")));
+        setCell(row, QStringLiteral("001"), l.material);
+    }
+    // Then the source's own cells, over what the check wrote.
+    showNumber(row, form_.quantityKey, l.quantity, priceOrQuantityText(l.quantity, n.QuantityDecimals));
+    if (source == Source::Plan)
+        return;
+    if (!(returned && source == Source::Order)) {
+        showNumber(row, form_.priceKey, l.price, priceOrQuantityText(l.price, n.PriceDecimals));
+        showNumber(row, form_.amountKey, l.amount, amountText(l.amount, n.AmountDecimals));
+    }
+    setCell(row, form_.assiQtyKey, l.assiQuantity == 0 ? QString() : numberText(l.assiQuantity));
+    if (source == Source::ReceiptNotice) {
+        setCell(row, form_.batchKey, l.batch);
+        setCell(row, form_.vehicleKey, l.vehicle);
+    }
+    // A source line without an auxiliary unit keeps the material's default one.
+    if (!l.assiUnitCode.isEmpty())
+        showUnit(row, l);
+    if (!returned) {
+        // An order line's own inspection kind and weighing flag.
+        setCell(row, form_.inspectionKey, inspectionText(l.checkType));
+        setCell(row, form_.weighedKey, flagText(l.weighed));
+    }
 }
 
 Notice Cg_NoticeInput::shownNotice()
@@ -685,6 +764,8 @@ Notice Cg_NoticeInput::shownNotice()
     n.carNumber = text(form_.car);
     n.remark = text(form_.remark);
     n.returnReason = text(form_.reason);
+    // The exemption from inspection is set outside this window: a change keeps the stored one.
+    n.notCheck = state() != State::New && notCheck_;
     LineGrid &g = lines();
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         NoticeLine l;

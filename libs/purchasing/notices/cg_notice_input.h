@@ -36,6 +36,8 @@ struct NoticeForm
     QString batchKey, quantityKey, priceKey, amountKey, expiryKey, vehicleKey, assiUnitKey, conv1Key, assiQtyKey,
         conv2Key, weighedKey;
     int lastBox = 0;
+    // Enter moves on from a header box below this tab position.
+    int enterLimit = 0;
     // The refusal of an auxiliary unit the line's material has no conversion for.
     QString unknownUnitText;
     // A batch typed on a line whose material is not kept by batch is removed (return notices).
@@ -46,6 +48,8 @@ struct NoticeForm
     bool returnLineRules = false;
     // The line's inspection kind as text, written with the material (empty: none).
     QString inspectionKey;
+    // The inspection's result and the grade, shown only (empty: none).
+    QString resultKey, gradeKey;
     // Boxes whose short number is completed on leaving by the numbering rule of a bill code.
     QVector<QPair<int, QString>> completedNumbers;
     // The order box's lookup lists the orders of the supplier box's supplier.
@@ -99,6 +103,17 @@ private:
     static DocumentFormOptions optionsOf(LibraryFrame &frame, const NoticeForm &form);
     void showNotice(const Notice &n);
     void showLine(int row, const NoticeLine &l);
+    // The material's code, names and batch flag as stored for it.
+    void showMaterial(int row, const QString &material);
+    // A number cell of `key` (none: nothing): `text`, empty for 0.
+    void showNumber(int row, const QString &key, double v, const QString &text);
+    // The line's auxiliary unit: its code, name and rates.
+    void showUnit(int row, const NoticeLine &l);
+    // Line `row` filled from a line of `source`: the material's own check first, then the
+    // cells the source gives.
+    void fillLine(int row, const NoticeLine &l, Source source);
+    // Whether cell (row, col) may be edited as far as the weighing box goes.
+    bool weighingBoxOpen(int row, int col);
     // The receipt class box from the chosen purchase type's class.
     void purTypeChosen();
     // Quantity, price, amount and auxiliary quantity of the line kept in step after the cell of
@@ -115,6 +130,7 @@ private:
     void lockWeighedLines(bool weighed);
     const NoticeForm &form_;
     QHash<int, bool> layoutEdit_;   // the layout's own Edit flags of the columns locked for weighing
+    bool notCheck_ = false;         // the shown notice's exemption from inspection, as stored
 };
 
 } // namespace qorv::buyvale

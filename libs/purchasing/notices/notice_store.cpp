@@ -90,13 +90,21 @@ StoredSource storedSource(Connection &conn, const NoticeKind &kind, qint64 id)
 }
 
 // The stored lines of notice `id` taken from (quantity > 0) or given back to its source.
+// A source taken from anew must be open: by the link's condition, or by `stillOpen` (a
+// condition on its header) when one is given.
 void moveSourceQuantities(Connection &conn, const StoredSource &source, qint64 id, SourceLines::Column column,
-                          double sign, const QString &overText)
+                          double sign, const QString &overText, const QString &stillOpen = {})
 {
     if (!source.link || source.id == 0)
         return;
     SourceLines lines(conn, *source.link, source.id);
-    if (sign > 0 && !lines.open())
+    const bool open = stillOpen.isEmpty()
+                          ? lines.open()
+                          : !conn.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND (%3)")
+                                            .arg(source.link->header, source.link->idColumn, stillOpen),
+                                        {source.id}, 1)
+                                 .isEmpty();
+    if (sign > 0 && !open)
         throw OwnRefusal{source.link->closedMessage};
     int n = 0;
     for (const StoredLine &l : storedLines(conn, id)) {
@@ -159,14 +167,19 @@ OwnDocumentSteps sourceSteps(const NoticeKind &kind)
 {
     OwnDocumentSteps s;
     auto kept = std::make_shared<QVector<KeptLine>>();
-    s.beforeLinesRemoved = [&kind, kept](Connection &c, qint64 id) {
+    // Set while a stored notice is saved over itself.
+    auto overItself = std::make_shared<bool>(false);
+    s.beforeLinesRemoved = [&kind, kept, overItself](Connection &c, qint64 id) {
         *kept = keptLines(c, id);
+        *overItself = true;
         moveSourceQuantities(c, storedSource(c, kind, id), id, SourceLines::Saved, -1, QString());
     };
-    s.afterLinesWritten = [&kind, kept](Connection &c, qint64 id) {
+    s.afterLinesWritten = [&kind, kept, overItself](Connection &c, qint64 id) {
         restoreKept(c, id, *kept);
         kept->clear();
-        moveSourceQuantities(c, storedSource(c, kind, id), id, SourceLines::Saved, 1, overTextOf(kind));
+        const QString stillOpen = *overItself ? kind.storedSourceCondition : QString();
+        *overItself = false;
+        moveSourceQuantities(c, storedSource(c, kind, id), id, SourceLines::Saved, 1, overTextOf(kind), stillOpen);
     };
     s.deleteRefusal = [&kind](Connection &c, qint64 id) {
         // A notice of the other kind under the id is gone for this one: nothing of it goes.
@@ -232,6 +245,8 @@ void moveOnOrder(Connection &conn, qint64 id, double sign)
 StateResult changeNoticeState(Connection &conn, const NoticeKind &kind, qint64 id, StateTransition t,
                               const QString &failed)
 {
+    // Only a notice of the window's own kind: a return notice is never audited as a receipt.
+    t.ofKind = {{QStringLiteral("BillCode"), kind.billCode}};
     try {
         return changeDocumentState(conn, {kind.tables.header, kind.tables.idColumn}, t, id);
     } catch (const StepRefusal &r) {
@@ -324,6 +339,9 @@ const NoticeKind &receiptNoticeKind()
         .associatesOrder = true,
         .orderSource = &noticeFromOrderLink(),
         .noticeSource = nullptr,
+        // An order closed after the notice was saved does not stop its change: only an audit
+        // counts for a stored notice.
+        .storedSourceCondition = QStringLiteral("TRIM(COALESCE(Checker, '')) <> ''"),
     };
     return k;
 }
@@ -352,6 +370,7 @@ const NoticeKind &returnNoticeKind()
         .associatesOrder = false,
         .orderSource = nullptr,
         .noticeSource = &returnFromNoticeLink(),
+        .storedSourceCondition = QString(),
     };
     return k;
 }
@@ -604,6 +623,8 @@ std::optional<Notice> loadNotice(Connection &conn, const NoticeKind &kind, qint6
         l.inspected = r.toInt("isDevchk") != 0;
         l.weighed = r.toInt("IsPonderation") != 0;
         l.checkType = r.string("CheckType").trimmed();
+        l.checkResult = r.string("CheckResult").trimmed();
+        l.gradeName = r.string("GradeName").trimmed();
         n.lines.append(l);
     }
     return n;
@@ -710,9 +731,13 @@ Notice noticeFromOrder(Connection &conn, qint64 orderId)
             return;
         NoticeLine l;
         l.material = r.string("MNumber").trimmed();
+        // What the line still lacks (the save takes no more), at the order's price with tax; the
+        // order's own amount while the whole line is open.
         l.quantity = o.open;
-        l.price = r.toDouble("PriceYb");
-        l.amount = l.quantity * l.price;
+        l.price = r.toDouble("TaxPriceYb");
+        const bool whole = std::abs(o.open - r.toDouble("Quantity")) < 1e-9;
+        l.amount = whole ? r.toDouble("MoneyTotalYb") : l.quantity * l.price;
+        l.assiQuantity = whole ? r.toDouble("AssiQuan") : 0;
         l.checkType = r.string("CheckType").trimmed();
         l.weighed = r.toInt("IsFew") != 0;
         n.lines.append(l);

@@ -44,6 +44,9 @@ struct NoticeKind
     bool associatesOrder = true; // the audit notes the quantities as arrived on the order lines
     const LinkKind *orderSource = nullptr;   // the order lines the notice's save takes from
     const LinkKind *noticeSource = nullptr;  // the receipt notice lines a return takes from
+    // A save over a stored notice takes anew from a source whose header meets this (empty: the
+    // link's own open condition): a receipt notice's order need only be audited still.
+    QString storedSourceCondition;
 };
 
 const NoticeKind &receiptNoticeKind();
@@ -73,6 +76,9 @@ struct NoticeLine
     // The first column the window's layout requires of the line that does not hold it: its
     // message and layout key; the save refuses the line with it before any other of its checks.
     QString missingMessage, missingKey;
+    // Written outside this system and only shown (receipt notices): the inspection's result and
+    // the grade's name.
+    QString checkResult, gradeName;
 };
 
 struct Notice

@@ -61,6 +61,23 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
         return f;
     }
 
+    // Closes a window that holds an unsaved notice, answering the question it asks.
+    static void closeUnsaved(Cg_NoticeInput &f)
+    {
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        f.close();
+    }
+
+    // The opening of stored notice `id` as a list opens it.
+    static DocumentOpening stored(qint64 id)
+    {
+        DocumentOpening at;
+        at.mode = QStringLiteral("2");
+        at.id = id;
+        return at;
+    }
+
     void pressWith(Cg_NoticeInput &f, const char *key, const QStringList &texts)
     {
         TestDialogScript script;
@@ -91,7 +108,7 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
         return printtest::pdfText(pdf).simplified();
     }
 
-    // An audited order of supplier S1 (and `more` header columns): 10 of M1 at 2.5, 4 of M2 at 1.
+    // An audited order of supplier S1 (and `more` header columns): 10 of M1 at 2.5 (25), 4 of M2 at 1.
     OwnDocument auditedOrder(const ColumnValues &more = {})
     {
         OwnDocument order;
@@ -99,9 +116,9 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
                                     {QStringLiteral("SupplierCode"), QStringLiteral("S1")}}
                        + more;
         order.lines = {{{QStringLiteral("MNumber"), QStringLiteral("M1")}, {QStringLiteral("Quantity"), 10.0},
-                        {QStringLiteral("PriceYb"), 2.5}},
+                        {QStringLiteral("PriceYb"), 2.5}, {QStringLiteral("MoneyYb"), 25.0}},
                        {{QStringLiteral("MNumber"), QStringLiteral("M2")}, {QStringLiteral("Quantity"), 4.0},
-                        {QStringLiteral("PriceYb"), 1.0}}};
+                        {QStringLiteral("PriceYb"), 1.0}, {QStringLiteral("MoneyYb"), 4.0}}};
         if (saveOwnDocument(*conn, orderTables(), order).kind != OwnSaveResult::Saved
             || !auditPurchaseOrder(*conn, order.id, QStringLiteral("张三")).ok())
             order.id = 0;
@@ -210,6 +227,14 @@ private slots:
         row("return: department", false, 6, QStringLiteral("采购部"), "D1", QStringLiteral("采购部"));
         row("return: project", false, 18, "J1", "J1", QStringLiteral("年报印制"));
         row("return: unknown person", false, 7, "EX", "", "EX", "此职员不存在!");
+        // The date boxes: a text that is no date is refused naming today's date as the pattern; a
+        // year before 1900 becomes 1900.
+        const QString badDate =
+            QStringLiteral("日期格式不正确!(格式:") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + ')';
+        QTest::newRow("date not a date") << true << 0 << QStringLiteral("2026-13-45") << QString() << QStringLiteral("2026-13-45")
+                                         << badDate;
+        QTest::newRow("return: date before 1900") << false << 0 << QStringLiteral("1899-12-31") << QString()
+                                                  << QStringLiteral("1900-12-31") << QString();
     }
     void codeBoxesChecked()
     {
@@ -232,8 +257,10 @@ private slots:
         QCOMPARE(h.text(box), text);
         QCOMPARE(h.isChecked(box), refusal.isEmpty());
         const HeaderBoxLayout &l = h.layout().box(box);
-        QVERIFY(!l.HelpCode.isEmpty());
-        QCOMPARE(value("SELECT COUNT(*) FROM xt_tyhelp WHERE help_code = ?", {l.HelpCode}).toInt(), 1);
+        if (l.JudgeType == 1) {   // a code box has its lookup
+            QVERIFY(!l.HelpCode.isEmpty());
+            QCOMPARE(value("SELECT COUNT(*) FROM xt_tyhelp WHERE help_code = ?", {l.HelpCode}).toInt(), 1);
+        }
         if (receipt && box == 5)
             QCOMPARE(h.tag(9), refusal.isEmpty() ? QStringLiteral("X2") : QString());
         if (receipt && box == 5 && refusal.isEmpty())
@@ -294,8 +321,11 @@ private slots:
         // A zero reads as no auxiliary quantity (the column blanks zeros): nothing converts.
         QTest::newRow("auxiliary quantity zero")
             << true << "M1" << l({"qty=24", "unit=BOX", "aux=0"}) << QString() << l({"aux=", "qty=24"});
-        QTest::newRow("unit emptied drops its code and rates")
-            << true << "M1" << l({"unit=BOX", "unit="}) << QString() << l({"code=", "rate1=", "rate2="});
+        // An emptied unit changes nothing else of the line.
+        QTest::newRow("unit emptied keeps its code and rates")
+            << true << "M1" << l({"unit=BOX", "unit="}) << QString() << l({"unit=", "code=BOX", "rate1=12", "rate2=1"});
+        QTest::newRow("return: unit emptied keeps its code and rates")
+            << false << "M2" << l({"unit=bundle", "unit="}) << QString() << l({"unit=", "code=BDL", "rate1=500"});
         // The line arithmetic: an amount in the amount's decimals, a price or an amount only
         // with a quantity, a quantity of 0 without amount; the return notice's unit keeps the
         // line's rates and its amount follows the converted quantity unrounded.
@@ -396,7 +426,14 @@ private slots:
         QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
         QCOMPARE(cell(*f, row, "002"), QStringLiteral("铜版纸"));
         QCOMPARE(cell(*f, row, "006"), QStringLiteral("10.00"));
+        // The order's price and amount; the material's own check brought its default unit.
+        QCOMPARE(Val(cell(*f, row, "007")), 2.5);
+        QCOMPARE(Val(cell(*f, row, "008")), 25.0);
+        QCOMPARE(cell(*f, row, "011"), QStringLiteral("强检验"));
+        QCOMPARE(cell(*f, row, "014"), QStringLiteral("箱"));
+        QCOMPARE(f->lines().textMatrix(row, 5), QStringLiteral("BOX"));
         QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("M2"));
+        QCOMPARE(cell(*f, row + 1, "014"), QStringLiteral("包"));
         typeCell(*f, row, "006", QStringLiteral("6"));
         QCOMPARE(cell(*f, row, "008"), QStringLiteral("15.00"));
 
@@ -428,6 +465,7 @@ private slots:
         QCOMPARE(rh.tag(2), QString::number(notice));
         QCOMPARE(rh.tag(4), QString::number(order.id));   // the order the receipt notice names
         QCOMPARE(cell(*r, row, "006"), QStringLiteral("6.00"));
+        QCOMPARE(cell(*r, row, "010"), QStringLiteral("箱"));   // the receipt notice line's unit
         typeCell(*r, row, "006", QStringLiteral("2"));
         r->lines().setFocus();
         pressWith(*r, "bc", {QStringLiteral("单据保存完毕! 单据号:TH00000001")});
@@ -521,8 +559,9 @@ private slots:
         QCOMPARE(fresh->operStatus(), QStringLiteral("2"));
     }
 
-    // An audited receipt notice saved straight through the data layer: one line of M2, 5 at 2.
-    qint64 auditedNotice(Notice &n)
+    // A receipt notice saved straight through the data layer: one line of M2, 5 at 2; 0 when
+    // refused.
+    qint64 savedNotice(Notice &n)
     {
         n = Notice{};
         n.date = QDate(2026, 5, 20);
@@ -533,10 +572,57 @@ private slots:
         l.price = 2;
         l.amount = 10;
         n.lines = {l};
-        const NoticeOutcome r = saveNotice(*conn, receiptNoticeKind(), n, QStringLiteral("张三"), 2026);
-        if (!r.done || !auditNotice(*conn, receiptNoticeKind(), n.id, QStringLiteral("张三")).ok())
+        return saveNotice(*conn, receiptNoticeKind(), n, QStringLiteral("张三"), 2026).done ? n.id : 0;
+    }
+
+    // The same notice audited.
+    qint64 auditedNotice(Notice &n)
+    {
+        if (!savedNotice(n) || !auditNotice(*conn, receiptNoticeKind(), n.id, QStringLiteral("张三")).ok())
             return 0;
         return n.id;
+    }
+
+    // The unaudit refusals of an audited receipt notice as the clerk meets them in the window,
+    // word for word and with the error icon; the notice stays audited.
+    void unauditRefusalsSaid_data()
+    {
+        QTest::addColumn<QString>("setup");   // what a later step wrote, %1 the notice's id
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("weighed") << "UPDATE Cg_PurReciptSub SET PonderationOver = '1' WHERE PurReciptMainID = %1"
+                                 << QStringLiteral("此收料通知单已经被过磅,不能弃审!");
+        QTest::newRow("taken into stock") << "UPDATE Cg_PurReciptSub SET SaveQuan = 1 WHERE PurReciptMainID = %1"
+                                          << QStringLiteral("此收料通知单已被库存系统使用,不能弃审!");
+        QTest::newRow("inspected") << "UPDATE Cg_PurReciptSub SET CheckFlag = '1' WHERE PurReciptMainID = %1"
+                                   << QStringLiteral("此收料通知单已经被检验,不能弃审!");
+        QTest::newRow("returned") << "UPDATE Cg_PurReciptMain SET ReturnSourceId = '%1' WHERE PurReciptMainID = %1"
+                                  << QStringLiteral("此收料通知单已被退货通知单调用,不能弃审!");
+        QTest::newRow("device check") << "UPDATE Cg_PurReciptMain SET CheckFinishFlag = 1 WHERE PurReciptMainID = %1"
+                                      << QStringLiteral("此收料通知单已被设备检验调用,不能弃审!");
+    }
+    void unauditRefusalsSaid()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, refusal);
+        Notice n;
+        const qint64 id = auditedNotice(n);
+        QVERIFY(id > 0);
+        conn->exec(setup.arg(id));
+        auto f = openForm(NoticeForm::receipt(), stored(id));
+        {
+            TestDialogScript script;
+            script.message(refusal);
+            QVERIFY(f->press(QStringLiteral("shqs")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(script.log().last().icon, int(kIconError));
+        }
+        QVERIFY(!value("SELECT Checker FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString().trimmed().isEmpty());
+        f.reset();
+        conn->exec("UPDATE Cg_PurReciptSub SET PonderationOver = '0', SaveQuan = 0, CheckFlag = '0' WHERE PurReciptMainID = ?",
+                   {id});
+        conn->exec("UPDATE Cg_PurReciptMain SET ReturnSourceId = NULL, CheckFinishFlag = 0 WHERE PurReciptMainID = ?", {id});
+        QVERIFY(unauditNotice(*conn, receiptNoticeKind(), id).ok());
+        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), id).done);
     }
 
     // Handling an audited notice from its list: adding, deleting, line and audit keys gone; its
@@ -700,6 +786,15 @@ private slots:
             QVERIFY2(layout.column(layout.findColumn(QString::fromLatin1(key))).Edit == !locked, key);
         QVERIFY(layout.column(layout.findColumn(QStringLiteral("007"))).Edit);
         QVERIFY(!f->header().box(3)->Enabled());   // a stored notice keeps its order in any case
+        // Its lines are neither inserted nor deleted while their quantities are locked.
+        LineGrid &g = f->lines();
+        g.moveTo(g.fixedRows(), g.beginCol());
+        QVERIFY(f->press(QStringLiteral("zh")));
+        QCOMPARE(g.textMatrix(g.fixedRows() + 1, 0), locked ? QString() : QStringLiteral("*"));
+        if (locked) {
+            QVERIFY(f->press(QStringLiteral("sh")));
+            QCOMPARE(cell(*f, g.fixedRows(), "001"), QStringLiteral("M2"));
+        }
         QVERIFY(f->press(QStringLiteral("fq")));
         QVERIFY(f->press(QStringLiteral("xz")));
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
@@ -796,9 +891,152 @@ private slots:
         pressWith(*f, "bc", {QStringLiteral("(第 1 条单据分录)-数量不能为零!")});
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptMain").toInt(), stored);
-        TestDialogScript closing;
-        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
-        f->close();
+        closeUnsaved(*f);
+    }
+
+    // A stored line shows its inspection kind as words, the inspection's result and the grade's
+    // name.
+    void storedLineShown_data()
+    {
+        QTest::addColumn<QVariant>("checkType");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("none") << QVariant(QStringLiteral("0")) << QStringLiteral("不检验");
+        QTest::newRow("light") << QVariant(QStringLiteral("1")) << QStringLiteral("弱检验");
+        QTest::newRow("strict") << QVariant(QStringLiteral("2")) << QStringLiteral("强检验");
+        QTest::newRow("not stored") << QVariant() << QStringLiteral("强检验");
+    }
+    void storedLineShown()
+    {
+        QFETCH(QVariant, checkType);
+        QFETCH(QString, shown);
+        Connection &c = *conn;
+        c.exec("DELETE FROM qc_grade WHERE gradecode = 'G1'");
+        c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('G1', ?)", {QStringLiteral("一等品")});
+        Notice n;
+        QVERIFY(savedNotice(n));
+        c.exec("UPDATE Cg_PurReciptSub SET CheckType = ?, CheckResult = ?, GradeCode = 'G1' WHERE PurReciptMainID = ?",
+               {checkType, QStringLiteral("合格"), n.id});
+        auto f = openForm(NoticeForm::receipt(), stored(n.id));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "011"), shown);
+        QCOMPARE(cell(*f, row, "012"), QStringLiteral("合格"));
+        QCOMPARE(cell(*f, row, "013"), QStringLiteral("一等品"));
+        f.reset();
+        QVERIFY(deleteNotice(c, receiptNoticeKind(), n.id).done);
+    }
+
+    // The exemption from inspection is set outside the window: a change keeps it.
+    void exemptionKeptThroughAChange()
+    {
+        Notice n;
+        QVERIFY(savedNotice(n));
+        conn->exec("UPDATE Cg_PurReciptMain SET NotCheck = 1 WHERE PurReciptMainID = ?", {n.id});
+        auto f = openForm(NoticeForm::receipt(), stored(n.id));
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeBox(*f, 12, QStringLiteral("changed"));
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + n.number});
+        QCOMPARE(value("SELECT Remark FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {n.id}).toString(),
+                 QStringLiteral("changed"));
+        QCOMPARE(value("SELECT NotCheck FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {n.id}).toInt(), 1);
+        f.reset();
+        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), n.id).done);
+    }
+
+    // The weighing box of a line: a ticked one is cleared, an empty one ticked again only for a
+    // material weighed on receipt.
+    void weighingBoxTicked_data()
+    {
+        QTest::addColumn<int>("isFew");
+        QTest::addColumn<QStringList>("afterEachClick");
+        QTest::newRow("weighed material") << 1 << QStringList{"False", "True"};
+        QTest::newRow("other material") << 0 << QStringList{"False", "False"};
+    }
+    void weighingBoxTicked()
+    {
+        QFETCH(int, isFew);
+        QFETCH(QStringList, afterEachClick);
+        conn->exec("UPDATE Gy_Material SET isfew = ? WHERE MNumber = 'M3'", {isFew});
+        auto f = openForm(NoticeForm::receipt());
+        LineGrid &g = f->lines();
+        const int row = g.fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M3"));
+        const int col = g.findColumn(QStringLiteral("018"));
+        QVERIFY(g.colDataType(col) == Grid::DataTypeBoolean);
+        for (const QString &after : afterEachClick) {
+            g.moveTo(row, col);
+            g.editCell();
+            QCOMPARE(g.textMatrix(row, col), after);
+        }
+        conn->exec("UPDATE Gy_Material SET isfew = 0 WHERE MNumber = 'M3'");
+        closeUnsaved(*f);
+    }
+
+    // A required column the window hides is not asked when the line is left.
+    void hiddenRequiredColumnNotAsked_data()
+    {
+        QTest::addColumn<bool>("receipt");
+        QTest::newRow("receipt notice") << true;
+        QTest::newRow("return notice") << false;
+    }
+    void hiddenRequiredColumnNotAsked()
+    {
+        QFETCH(bool, receipt);
+        auto f = openForm(receipt ? NoticeForm::receipt() : NoticeForm::returned());
+        LineGrid &g = f->lines();
+        const int row = g.fixedRows();
+        g.setColHidden(g.findColumn(QStringLiteral("006")), true);
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        {
+            TestDialogScript script;   // nothing is said
+            QTest::keyClick(&g, Qt::Key_Down);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(g.row(), row + 1);
+        g.setColHidden(g.findColumn(QStringLiteral("006")), false);
+        closeUnsaved(*f);
+    }
+
+    // Enter moves on from a header box whose tab position lies below the window's limit
+    // (receipt notice 18, return notice 17) and stays in one at or beyond it.
+    void enterMovesBelowTheLimit_data()
+    {
+        QTest::addColumn<bool>("receipt");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("receipt notice") << true << 18;
+        QTest::newRow("return notice") << false << 17;
+    }
+    void enterMovesBelowTheLimit()
+    {
+        QFETCH(bool, receipt);
+        QFETCH(int, limit);
+        auto f = openForm(receipt ? NoticeForm::receipt() : NoticeForm::returned());
+        HeaderBoxPanel &h = f->header();
+        const auto tab = [&](int box) { return h.layout().box(box).TabIndex; };
+        // The open boxes nearest the limit on either side.
+        int below = -1, beyond = -1;
+        for (int i = 0; i <= h.boxCount(); ++i) {
+            if (!h.hasBox(i) || !h.box(i)->Enabled() || !h.box(i)->isVisible())
+                continue;
+            if (tab(i) < limit && (below < 0 || tab(i) > tab(below)))
+                below = i;
+            if (tab(i) >= limit && (beyond < 0 || tab(i) < tab(beyond)))
+                beyond = i;
+        }
+        QVERIFY(below >= 0);
+        // Where the focus is after Enter in the box: "kept", "moved" or "not taken" at all.
+        const auto enterIn = [&](int box) {
+            QLineEdit *field = h.box(box)->textField();
+            field->setFocus();
+            if (!QTest::qWaitFor([&] { return field->hasFocus(); }))
+                return QStringLiteral("not taken");
+            QTest::keyClick(field, Qt::Key_Return);
+            return field->hasFocus() ? QStringLiteral("kept") : QStringLiteral("moved");
+        };
+        QCOMPARE(enterIn(below), QStringLiteral("moved"));
+        if (beyond >= 0)
+            QCOMPARE(enterIn(beyond), QStringLiteral("kept"));
+        closeUnsaved(*f);
     }
 
     // Both notices filled from an audited purchase plan by its number typed short: the plan's
@@ -849,6 +1087,9 @@ private slots:
         QCOMPARE(Val(cell(*f, row, "006")), 10.0);
         QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("M2"));
         QCOMPARE(Val(cell(*f, row + 1, "006")), 4.0);
+        // A receipt notice's plan lines pass the material's check, which brings its default
+        // unit; a return notice takes them as the plan holds them.
+        QCOMPARE(cell(*f, row, form.assiUnitKey.toLatin1().constData()), receipt ? QStringLiteral("箱") : QString());
         test::keepShot(*f, receipt ? QStringLiteral("receipt_notice_from_plan") : QStringLiteral("return_notice_from_plan"));
         f->lines().setFocus();
         pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + h.text(1)});
@@ -892,6 +1133,7 @@ private slots:
         const int row = r->lines().fixedRows();
         QCOMPARE(cell(*r, row, "001"), QStringLiteral("M1"));
         QCOMPARE(Val(cell(*r, row, "006")), 10.0);
+        QCOMPARE(cell(*r, row, "010"), QStringLiteral("箱"));   // the material's default unit
         QCOMPARE(r->lines().textMatrix(row + 1, 0), QString());   // M2 arrived in full
         typeCell(*r, row, "006", QStringLiteral("3"));
         test::keepShot(*r, QStringLiteral("return_notice_from_order"));

@@ -636,6 +636,18 @@ private slots:
         QVERIFY(!deleteNotice(*conn, *form.kind, other).done);   // gone for this kind
         QCOMPARE(conn->scalar("SELECT BillCode FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {other}).toString().trimmed(),
                  otherBill);
+        // Nor to audit or unaudit: its stored state stands.
+        QCOMPARE(buyvale::auditNotice(*conn, *form.kind, other, QStringLiteral("采购.张三")).kind, StateResult::Missing);
+        QCOMPARE(conn->scalar("SELECT COALESCE(Checker, '') FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {other})
+                     .toString()
+                     .trimmed(),
+                 QString());
+        const qint64 otherAudited = returns ? 2 : 12;
+        QCOMPARE(unauditNotice(*conn, *form.kind, otherAudited).kind, StateResult::Missing);
+        QVERIFY(!conn->scalar("SELECT Checker FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {otherAudited})
+                     .toString()
+                     .trimmed()
+                     .isEmpty());
         QCOMPARE(count("SELECT COUNT(*) FROM Cg_PurReciptSub WHERE PurReciptMainID = ?", other), 2);
         QCOMPARE(conn->scalar("SELECT ABS(Quantity) FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND PurReciptSubID = 1",
                               {other})

@@ -543,6 +543,27 @@ private slots:
 
     // Two workstations save a notice of the order line's whole open quantity at once: one is
     // saved, the other refused; the line is never noticed beyond its quantity.
+    // An order closed after a notice was saved from it stops a new notice, not a change of the
+    // stored one: its quantities are given back and taken anew from the audited order.
+    void closedOrderKeepsItsNoticesChangeable()
+    {
+        const qint64 order = auditedOrder(*conn_, {{"M1", 10}});
+        Notice n = typed({{"M1", 4}});
+        n.orderId = QString::number(order);
+        QVERIFY(saveNotice(*conn_, receiptNoticeKind(), n, kOperator, 2026).done);
+        conn_->exec("UPDATE Cg_OrderFormMain SET CloseMan = ? WHERE OrderFormMainID = ?", {kOperator, order});
+        n.lines[0].quantity = 6;
+        const NoticeOutcome changed = saveNotice(*conn_, receiptNoticeKind(), n, kOperator, 2026);
+        QVERIFY2(changed.done, qPrintable(changed.message));
+        QCOMPARE(orderLine(order, "M1", "AddupNoticeQuan"), 6.0);
+        Notice another = typed({{"M1", 1}});
+        another.orderId = QString::number(order);
+        QCOMPARE(saveNotice(*conn_, receiptNoticeKind(), another, kOperator, 2026).message,
+                 QStringLiteral("该订单尚未审核或已完成,不能收料!"));
+        conn_->exec("UPDATE Cg_OrderFormMain SET CloseMan = '' WHERE OrderFormMainID = ?", {order});
+        QVERIFY(deleteNotice(*conn_, receiptNoticeKind(), n.id).done);
+    }
+
     void twoNoticesForTheLastQuantity()
     {
         const qint64 order = auditedOrder(*conn_, {{"M1", 10}});

@@ -308,6 +308,38 @@ private slots:
         QCOMPARE(test::listedDocumentIds(*o.list), ids);
     }
 
+    // The opening stock dialog compares a quantity or amount pair only while its to box reads
+    // more than 0: 5 to 0 passes, 5 to 3 is refused.
+    void openingStockBoundsCompared_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("quantity up to 0") << 7 << "0" << QString();
+        QTest::newRow("amount up to 0") << 9 << "0" << QString();
+        QTest::newRow("quantity reversed") << 7 << "3" << QStringLiteral("查询数量范围应由小到大!");
+        QTest::newRow("amount reversed") << 9 << "3" << QStringLiteral("查询金额范围应由小到大!");
+    }
+    void openingStockBoundsCompared()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, to);
+        QFETCH(QString, refusal);
+        auto o = test::openDocumentList<KF_FrmStartcxjg, KF_FrmStartCxtj>(*frame);
+        QCOMPARE(o.query->options().textGroup, QStringLiteral("KF_StartCxtj"));
+        o.query->setText(box, QStringLiteral("5"));
+        o.query->setText(box + 1, to);
+        TestDialogScript script;
+        if (refusal.isEmpty()) {
+            test::runListQuery(o);   // the query runs, nothing said
+        } else {
+            script.message(refusal);
+            o.query->QdCommand->click();
+            QVERIFY(!o.list->Timer1->isActive());
+        }
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
     // The opening purchase receipts of the operator's warehouses, by audit state; deleted
     // through the store (an audited one refused).
     void openingReceiptList_data()

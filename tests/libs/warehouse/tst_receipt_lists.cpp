@@ -273,12 +273,14 @@ private slots:
     }
 
     // The finished-goods issue list: one row per line with the note, customer and work order;
-    // an amount of 0 shows empty; titled "成品出库单列表", printed as "销售出库单列表".
+    // an amount of 0 shows empty; titled "成品出库单列表", printed as "销售出库单列表", its
+    // conditions asked under "销售出库单列表查询条件".
     void sellOutColumns()
     {
         addReceipts();
         auto o = openList<KF_FrmSellOutList, KF_FrmSellOutQuery>();
         QCOMPARE(o.list->windowTitle(), QStringLiteral("成品出库单列表"));
+        QCOMPARE(o.query->windowTitle(), QStringLiteral("销售出库单列表查询条件"));
         QCOMPARE(o.list->options().printTitle, QStringLiteral("销售出库单列表"));
         runQuery(o);
         const Grid &g = o.list->CxbbGrid;
