@@ -347,7 +347,7 @@ private slots:
         QTest::addColumn<bool>("typed");     // false: past the key filter (pasted, a lookup's text)
         QTest::newRow("unknown work order") << "009" << "GD9" << "此工单号不存在!" << true;
         QTest::newRow("unknown goods") << "001" << "X99" << "此货物编码不存在!" << true;
-        QTest::newRow("goods not for sale") << "001" << "G03" << "此货物编码不存在!" << true;
+        QTest::newRow("goods not for sale") << "001" << "G03" << "此货物不具销售属性或被停用!" << true;
         QTest::newRow("stopped goods") << "001" << "G02" << "此货物不具销售属性或被停用!" << true;
         QTest::newRow("goods twice") << "001" << "P001" << "不能重复录入货物!" << true;
         QTest::newRow("quantity not a number") << "005" << "1a" << "数据格式有误!" << false;
