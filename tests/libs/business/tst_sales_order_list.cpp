@@ -5,6 +5,7 @@
 #include "common/delivery/delivery_note.h"
 #include "common/workorder/sales_order.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
+#include "common/layout/header_box_panel.h"
 #include "libs/business/sales_orders/sales_order_list.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -68,6 +69,23 @@ private slots:
     {
         frame.reset();
         closeAccountSet();
+    }
+
+    // The conditions: the salesman, the maker and the customer chosen through their lookups
+    // (the name shown, the code kept); the order reference is not offered.
+    void queryBoxes()
+    {
+        auto o = test::openDocumentList<frmXSDDCX, frmXSDDCXTJ>(*frame);
+        const QList<QPair<int, QString>> lookups = {
+            {3, QStringLiteral("gy_person")}, {4, QStringLiteral("kf_CzyHelp")}, {6, QStringLiteral("Xs_CZ_CustomerSCD")}};
+        for (const auto &[box, help] : lookups) {
+            const HeaderBoxLayout &l = o.query->boxes().layout().box(box);
+            QVERIFY(l.HelpFlag);
+            QCOMPARE(l.HelpCode, help);
+            QCOMPARE(l.ShowCodeName, 1);
+        }
+        QVERIFY(!o.query->LrText(9));
+        o.list->close();
     }
 
     void listAuditUnauditDelete()
