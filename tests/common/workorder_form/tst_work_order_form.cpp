@@ -1205,6 +1205,7 @@ private slots:
         typeInto(*f, 38, QStringLiteral("50"));
         typeInto(*f, 36, QStringLiteral("17"));
         QCOMPARE(boxText(*f, 31), QStringLiteral("175.50"));
+        test::keepShot(*f, QStringLiteral("sales_order_window"));
         {
             // No default warehouse asked for.
             TestDialogScript script;
