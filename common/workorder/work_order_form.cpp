@@ -195,6 +195,7 @@ WorkOrderFormOptions WorkOrderFormOptions::salesOrders()
     o.dateCaption = QStringLiteral("订单日期:");
     o.missingOrderText = QStringLiteral("可能原因：\r\n①该订单不存在。\r\n②该订单已被删除。");
     o.loadOnlyBoxesHidden = true;
+    o.classCodeFromName = true;
     o.unsavedDeliveryText = QStringLiteral("请先保存订单，然后生成送货单!");
     return o;
 }
@@ -943,7 +944,7 @@ void FrmGongDan::showHeader(const WorkOrderHeader &h, bool filling)
         DTPicker2->setDate(h.jhrq);
     setBox(5, h.lxdh);
     setBox(37, h.yjzl);
-    boxes_->setTag(37, h.by1.isEmpty() ? ProductClassCode(*conn_, h.yjzl) : h.by1);
+    boxes_->setTag(37, h.by1.isEmpty() || options_.classCodeFromName ? ProductClassCode(*conn_, h.yjzl) : h.by1);
     setBox(7, h.yjmc);
     setBox(54, h.whcodename);
     boxes_->setTag(54, h.whcode);

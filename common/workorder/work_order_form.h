@@ -73,6 +73,9 @@ struct WorkOrderFormOptions
     // The boxes only the load and the save fill (被调用单号 2, 订 单 号 13, 默认仓库 54, with
     // their captions and lookups, and 重印 / 补印) are kept out of sight.
     bool loadOnlyBoxesHidden = false;
+    // A stored order's class code is looked up again from its class name (the stored code is
+    // not read back).
+    bool classCodeFromName = false;
     // The delivery note of an order not stored yet.
     QString unsavedDeliveryText = QStringLiteral("请先保存工单，然后生成送货单!");
 

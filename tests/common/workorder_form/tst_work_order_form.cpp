@@ -1218,9 +1218,11 @@ private slots:
         f->close();
         QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_xsdd WHERE scdh = ?", number), 1);
 
-        conn->exec("UPDATE YW_xsdd SET Checker = '审核人' WHERE scdh = ?", {number});
+        // The class code comes again from the class name, whatever code was stored.
+        conn->exec("UPDATE YW_xsdd SET Checker = '审核人', by1 = 'X9' WHERE scdh = ?", {number});
         auto shown = openSales(QStringLiteral("2"), number);
         QCOMPARE(boxText(*shown, 7), QStringLiteral("宣传单"));
+        QCOMPARE(shown->boxes().tag(37), QStringLiteral("0201"));
         {
             TestDialogScript script;
             script.message(QStringLiteral("该工程单已审核确认,不允许修改!"));
