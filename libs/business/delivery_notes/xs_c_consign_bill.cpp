@@ -3,6 +3,8 @@
 #include "libs/business/delivery_notes/sale_header_goods.h"
 #include "libs/business/delivery_notes/send_good.h"
 
+#include "common/shipping/delivery_desk.h"
+
 #include "common/controls/ftextbox.h"
 #include "common/docform/line_amounts.h"
 #include "common/docform/state_answer.h"
@@ -107,6 +109,8 @@ Xs_C_ConsignBill::Xs_C_ConsignBill(LibraryFrame& frame, QWidget* parent)
     options_ = new SaleKindOptions(this);
     cash_ = options_->cash;
     credit_ = options_->credit;
+    printOptions_ = new OptionPair(this, QStringLiteral("Frame1"), {"Option4", QStringLiteral("打印显示单价金额")},
+                                   {"Option3", QStringLiteral("打印不显单价金额")}, 140);
     // A cell's lookup tells the work-order pick list to hand its choice back as the lookup's
     // result (without it the pick list closes on a choice and the cell stays empty).
     lines().hooks.lookup = [this](int, int col, const QString& typed, QString& code, QString& name) {
@@ -126,6 +130,7 @@ void Xs_C_ConsignBill::resizeEvent(QResizeEvent* event)
     DocumentEntryForm::resizeEvent(event);
     const int top = toolbar() ? toolbar()->geometry().bottom() + 8 : 40;
     options_->place(width(), top);
+    printOptions_->place(width(), top + 26);
 }
 
 // ------------------------------------------------------------------ a stored note
@@ -387,7 +392,18 @@ void Xs_C_ConsignBill::printRequested(bool printNow)
         frame().ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
         return;
     }
-    PrintDocument(printNow);
+    if (!printNow) {
+        PrintDocument(false);
+        return;
+    }
+    // "dy": the six-line delivery note form of the stored note, with or without its prices.
+    const std::optional<DeliveryPaper> paper = deliveryPaper(connection(), documentId());
+    if (!paper) {
+        frame().ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
+        return;
+    }
+    previewDeliveryNote(frame(), DeliveryForm::SixLines, *paper,
+                        {printOptions_->first->isChecked(), frame().login().PriceDecimals}, this);
 }
 
 void Xs_C_ConsignBill::runFormKey(const QString& key)

@@ -355,6 +355,43 @@ private slots:
         QTest::newRow("price not a number") << "006" << "1a" << "数据格式有误!" << false;
         QTest::newRow("negative amount") << "007" << "-1" << "总金额必须大于等于0!" << true;
     }
+    // "dy" prints the stored note on the six-line delivery note form, with its unit prices and
+    // amounts while "打印显示单价金额" is chosen (the window's first choice), without them after
+    // "打印不显单价金额".
+    void printKey_data()
+    {
+        QTest::addColumn<bool>("priced");
+        QTest::newRow("prices shown") << true;
+        QTest::newRow("prices left out") << false;
+    }
+    void printKey()
+    {
+        QFETCH(bool, priced);
+        DeliveryNote n;
+        n.ConsignDate = QDate(2026, 5, 20);
+        n.cuscode = QStringLiteral("C01");
+        n.lines = {DeliveryLine{QStringLiteral("G01"), 7, QString(), 2.5, 17.5, {}}};
+        QCOMPARE(SaveDeliveryNote(*conn, n, {QStringLiteral("销售.张三"), QDate(2026, 5, 20), 4, 2}).kind,
+                 OwnSaveResult::Saved);
+        auto f = openForm({.mode = QStringLiteral("2"), .id = n.id, .condition = QStringLiteral("1 = 1"), .values = {}});
+        QVERIFY(f->pricedPrintOption()->isChecked());
+        (priced ? f->pricedPrintOption() : f->unpricedPrintOption())->setChecked(true);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("note.pdf"));
+        TestDialogScript preview;
+        preview.form<DY_Tybbyldy>([&](DY_Tybbyldy& shown) {
+            QCOMPARE(shown.windowTitle(), QStringLiteral("送货单预览"));
+            QString why;
+            QVERIFY2(writePdf(shown.Tydy(), pdf, {}, &why), qPrintable(why));
+            shown.key(QStringLiteral("fh"))->trigger();
+        });
+        QVERIFY(f->press(QStringLiteral("dy")));
+        QVERIFY2(preview.finished(), qPrintable(preview.report()));
+        const QString text = printtest::pdfText(pdf).simplified();
+        QVERIFY2(text.contains(n.number) && text.contains(QStringLiteral("台历")), qPrintable(text));
+        QCOMPARE(text.contains(QStringLiteral("17.5")), priced);
+    }
+
     // The delivery papers of the note as stored: the window offers them for a stored note only;
     // a note of 20 lines prints every line on continued forms; the logistics note goes to a
     // PDF file on a desk without a printer.
