@@ -66,6 +66,9 @@ DocumentListOptions salesOrderListOptions()
     o.reportCode = QStringLiteral("ywgl_gddybz");
     o.editRight = SalesOrderRights::Delete;
     o.newRight = SalesOrderRights::New;
+    // "cx" asks for the query right; "刷新" runs the last conditions again.
+    o.queryRight = QStringLiteral("ywgl_gdcx");
+    o.refreshKey = true;
     o.view = QStringLiteral("YW_xsdd");
     o.idColumn = QStringLiteral("ID");
     o.orderBy = QStringLiteral("scdh");

@@ -85,6 +85,11 @@ private slots:
             QCOMPARE(l.ShowCodeName, 1);
         }
         QVERIFY(!o.query->LrText(9));
+        // The dialog again only with the query right; "sx" runs the last conditions again.
+        grantOnly({SalesOrderRights::Delete});
+        press(*o.list, "cx", {frame->profile().refusalText});
+        QVERIFY(o.list->key(QStringLiteral("sx")));
+        grantOnly({SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
         o.list->close();
     }
 
