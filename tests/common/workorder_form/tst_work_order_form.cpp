@@ -45,6 +45,7 @@
 #include "platform/print/print_output.h"
 #include "tests/common/print/print_test_util.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/typing.h"
 
@@ -1089,15 +1090,7 @@ private slots:
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("work-order-delivery-note.pdf"));
-        TestDialogScript preview;
-        preview.form<DY_Tybbyldy>([&](DY_Tybbyldy &shown) {
-            QCOMPARE(shown.windowTitle(), QStringLiteral("送货单预览"));
-            QString why;
-            QVERIFY2(writePdf(shown.Tydy(), pdf, {}, &why), qPrintable(why));
-            shown.key(QStringLiteral("fh"))->trigger();
-        });
-        d.printNoteButton()->click();
-        QVERIFY2(preview.finished(), qPrintable(preview.report()));
+        QCOMPARE(test::previewToPdf([&] { d.printNoteButton()->click(); }, pdf), QStringLiteral("送货单预览"));
         const QString note = printtest::pdfText(pdf).simplified();
         for (const QString &expected : {QStringLiteral("华光书局"), QStringLiteral("企业画册"), QStringLiteral("台历"),
                                         QStringLiteral("7.5")})

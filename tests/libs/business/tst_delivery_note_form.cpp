@@ -36,6 +36,7 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 
 using namespace qorv;
@@ -378,15 +379,7 @@ private slots:
         (priced ? f->pricedPrintOption() : f->unpricedPrintOption())->setChecked(true);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("note.pdf"));
-        TestDialogScript preview;
-        preview.form<DY_Tybbyldy>([&](DY_Tybbyldy& shown) {
-            QCOMPARE(shown.windowTitle(), QStringLiteral("送货单预览"));
-            QString why;
-            QVERIFY2(writePdf(shown.Tydy(), pdf, {}, &why), qPrintable(why));
-            shown.key(QStringLiteral("fh"))->trigger();
-        });
-        QVERIFY(f->press(QStringLiteral("dy")));
-        QVERIFY2(preview.finished(), qPrintable(preview.report()));
+        QCOMPARE(test::previewToPdf([&] { QVERIFY(f->press(QStringLiteral("dy"))); }, pdf), QStringLiteral("送货单预览"));
         const QString text = printtest::pdfText(pdf).simplified();
         QVERIFY2(text.contains(n.number) && text.contains(QStringLiteral("台历")), qPrintable(text));
         QCOMPARE(text.contains(QStringLiteral("17.5")), priced);
