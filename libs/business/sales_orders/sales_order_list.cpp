@@ -69,6 +69,9 @@ DocumentListOptions salesOrderListOptions()
     // "cx" asks for the query right; "刷新" runs the last conditions again.
     o.queryRight = QStringLiteral("ywgl_gdcx");
     o.refreshKey = true;
+    // A changed order is listed again at once; a new one only with the next query.
+    o.askBeforeRefresh = false;
+    o.refreshAfterNew = false;
     o.view = QStringLiteral("YW_xsdd");
     o.idColumn = QStringLiteral("ID");
     o.orderBy = QStringLiteral("scdh");

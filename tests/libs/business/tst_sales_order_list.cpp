@@ -93,6 +93,46 @@ private slots:
         o.list->close();
     }
 
+    // A changed order is listed again at once, without a question; an order entered new from
+    // the list waits for the next query.
+    void refreshAfterEntry()
+    {
+        DocumentListOptions options = salesOrderListOptions();
+        QString customer;
+        options.openEntry = [&](LibraryFrame &, const ListOpening &, QWidget *) {
+            conn->exec("UPDATE YW_xsdd SET khmc = ? WHERE scdh = 'XSDD2026050001'", {customer});
+            return true;
+        };
+        DocumentListWindow l(*frame, options);
+        auto *q = new frmXSDDCXTJ(*frame, &l);
+        l.setQueryDialog(q);
+        l.show();
+        q->QdCommand->click();
+        QTRY_VERIFY(!l.Timer1->isActive());
+        l.finishLoad();
+        const auto listed = [&] {
+            const int c = l.column(QStringLiteral("003"));
+            for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
+                if (l.CxbbGrid.textMatrix(r, l.column(QStringLiteral("001"))) == QLatin1String("XSDD2026050001"))
+                    return l.CxbbGrid.textMatrix(r, c);
+            return QString();
+        };
+        const QString before = listed();
+        customer = QStringLiteral("改过的客户");
+        select(l, QStringLiteral("XSDD2026050001"));
+        press(l, "Bill", {});
+        QTRY_VERIFY(!l.Timer1->isActive());
+        l.finishLoad();
+        QCOMPARE(listed(), customer);
+        grantOnly({SalesOrderRights::New, SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+        customer = before;
+        press(l, "xz", {});
+        QCOMPARE(listed(), QStringLiteral("改过的客户"));
+        conn->exec("UPDATE YW_xsdd SET khmc = ? WHERE scdh = 'XSDD2026050001'", {before});
+        grantOnly({SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+        l.close();
+    }
+
     void listAuditUnauditDelete()
     {
         auto o = test::openDocumentList<frmXSDDCX, frmXSDDCXTJ>(*frame);
