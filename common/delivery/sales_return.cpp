@@ -86,7 +86,10 @@ void giveBack(Connection &c, qint64 id)
 
 // Takes the lines of return `id` from its note, each capped by what the note's lines of its
 // goods still lack, and writes the sales order lines each return line goes back to: the links
-// of the delivery line it names, in turn, until its quantity is allotted.
+// of the delivery line it was made from, in turn, until its quantity is allotted. That line is
+// the one the return line names when it holds the line's goods (read on the locked note), else
+// the note's first line of those goods: a line whose goods were changed after the fill never
+// goes back to the order line of other goods.
 void takeFromNote(Connection &c, qint64 id, const QVector<ReturnLine> &lines)
 {
     const qint64 source = storedSource(c, id);
@@ -105,13 +108,16 @@ void takeFromNote(Connection &c, qint64 id, const QVector<ReturnLine> &lines)
     note.flush();
     for (int n = 0; n < lines.size(); ++n) {
         const ReturnLine &l = lines.at(n);
-        if (l.sourceLine <= 0)
-            continue;
+        const qint64 made = note.lineOf(l.wareCode, l.sourceLine);
+        if (made != l.sourceLine)
+            c.exec(QStringLiteral("UPDATE Xs_ConsignBillSub SET returnsourcesub = ? WHERE ConsignBillMainID = ? "
+                                  "AND ConsignBillSubID = ?"),
+                   {made, id, n + 1});
         double rest = l.quantity;
         const RecordSet links = c.query(QStringLiteral("SELECT orderBillMainID, orderBillsubID, COALESCE(quantity, 0) "
                                                        "FROM Xs_OrderConsign WHERE ConsignBillMainID = ? "
                                                        "AND consignbillsubid = ? ORDER BY orderBillMainID, orderBillsubID"),
-                                        {source, l.sourceLine});
+                                        {source, made});
         for (const Row &link : links) {
             if (rest <= sourceQuantityTolerance)
                 break;

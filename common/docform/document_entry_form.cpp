@@ -2,6 +2,7 @@
 
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
+#include "common/frame/operator_tests.h"
 #include "common/frame/text_routines.h"
 #include "common/lookup/lookup_service.h"
 #include "common/masterdata/window_keys.h"
@@ -404,7 +405,7 @@ void DocumentEntryForm::openByMode(const DocumentOpening& opening)
     listCondition_ = opening.condition;
     listValues_ = opening.values;
     if (openMode_ == QLatin1String("1")) {
-        ids_ = readIds(options_.entryIdQuery, entryIdParams(options_.entryIdValues));
+        ids_ = entryIds();
         pos_ = 0;
         NewDocument();
         if (state_ == State::New)
@@ -477,10 +478,20 @@ QVector<qint64> DocumentEntryForm::readIds(const QString& sql, const QVariantLis
     return ids;
 }
 
+QVector<qint64> DocumentEntryForm::entryIds()
+{
+    QVariantList values = entryIdParams(options_.entryIdValues);
+    if (options_.entryMakerColumn.isEmpty())
+        return readIds(options_.entryIdQuery, values);
+    const QueryConditions role = RoleDataCondition(frame_, options_.entryMakerColumn, QString());
+    values += role.params;
+    return readIds(options_.entryIdQuery.arg(role.where.isEmpty() ? QStringLiteral("1 = 1") : role.where), values);
+}
+
 void DocumentEntryForm::reloadIdList(qint64 id)
 {
     if (openMode_ == QLatin1String("1")) {
-        ids_ = readIds(options_.entryIdQuery, entryIdParams(options_.entryIdValues));
+        ids_ = entryIds();
     } else if (openMode_ == QLatin1String("2")) {
         const QString condition = listCondition_.trimmed().isEmpty() ? QStringLiteral("1 = 1") : listCondition_;
         ids_ = readIds(options_.listIdQuery.arg(condition), listValues_ + entryIdParams(options_.listIdValues));
@@ -1324,6 +1335,14 @@ int DocumentEntryForm::appendStoredLine(const Row& stored, std::span<const Store
     grid.setTextMatrix(row, 0, QStringLiteral("*"));
     for (const StoredCodeField& f : codes)
         grid.setTextMatrix(row, f.col, f.flag ? flagText(stored.toBool(f.column)) : stored.string(f.column).trimmed());
+    fillStoredLine(row, stored, fields, red);
+    grid.setRowHeight(row, qRound(grid.layout().settings.DataRowHeight));
+    storedLineAppended(row, stored);
+    return row;
+}
+
+void DocumentEntryForm::fillStoredLine(int row, const Row& stored, std::span<const StoredLineField> fields, bool red)
+{
     for (const StoredLineField& f : fields) {
         QString text;
         if (f.shown == StoredLineField::Always) {
@@ -1335,9 +1354,6 @@ int DocumentEntryForm::appendStoredLine(const Row& stored, std::span<const Store
         }
         setCell(row, QString::fromLatin1(f.key), text);
     }
-    grid.setRowHeight(row, qRound(grid.layout().settings.DataRowHeight));
-    storedLineAppended(row, stored);
-    return row;
 }
 
 // ------------------------------------------------------------------ boxes and lines

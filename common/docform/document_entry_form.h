@@ -82,6 +82,10 @@ struct DocumentFormOptions
     // paged through by the maker's role binds the role code).
     enum class EntryValue { BillCode, OperatorCode, LoginDate, RoleCode };
     QVector<EntryValue> entryIdValues = {EntryValue::BillCode, EntryValue::OperatorCode, EntryValue::LoginDate};
+    // The entry opening pages only through documents whose maker (this column) the operator's
+    // role sees (RoleDataCondition): entryIdQuery's "%1" takes that condition, its values bound
+    // after the entry values. Empty: every document of the query.
+    QString entryMakerColumn;
     // The list opening: "%1" takes the list's condition (its values bound).
     QString listIdQuery;
     // What the list opening binds after the list's values (markers of listIdQuery after "%1").
@@ -484,6 +488,8 @@ protected:
     // layout's row height; then what the form adds (storedLineAppended).
     int appendStoredLine(const Row& stored, std::span<const StoredCodeField> codes,
                          std::span<const StoredLineField> fields, bool red);
+    // The cells `fields` of line `row` from stored line `stored`, as appendStoredLine writes them.
+    void fillStoredLine(int row, const Row& stored, std::span<const StoredLineField> fields, bool red = false);
 
     // The first cell of a line (lines in grid order, columns from BeginCol) that the layout
     // requires (NotAllowEmpty 1: a text, 2: a value other than zero) and that does not hold it:
@@ -518,6 +524,7 @@ private:
     void showStoredAgain(DocumentResult::Refresh refresh);
     void leaveDeletedDocument();
     QVector<qint64> readIds(const QString& sql, const QVariantList& values);
+    QVector<qint64> entryIds();
     bool checkRight(const QString& key);
     void switchColour(bool red);
     void showAtPosition();

@@ -68,6 +68,15 @@ double SourceLines::taken(int line, Column column) const
     return column == Saved ? l.saved : kind_.receivedSign * l.received;
 }
 
+qint64 SourceLines::lineOf(const QString &material, qint64 named) const
+{
+    const QVarLengthArray<int, 8> of = linesOf(material);
+    for (int i : of)
+        if (lines_.at(i).sub == named)
+            return named;
+    return of.isEmpty() ? 0 : lines_.at(of.first()).sub;
+}
+
 double SourceLines::lacking(const QString &material, Column column) const
 {
     double lack = 0;

@@ -85,6 +85,10 @@ public:
     // source does not hold changes nothing.
     bool spread(const QString &material, Column column, double quantity, bool limit);
 
+    // The line of `material` a later document's line was made from: `named` when that line
+    // holds the material, else the first line that does; 0 when none does.
+    qint64 lineOf(const QString &material, qint64 named) const;
+
     // What the lines of `material` still lack in `column` (0 when it holds none).
     double lacking(const QString &material, Column column) const;
 

@@ -957,9 +957,11 @@ void DocumentListWindow::runKey(const QString &name)
     }
 }
 
-void DocumentListWindow::afterEntry(bool changed)
+void DocumentListWindow::afterEntry(bool changed, bool newDocument)
 {
-    if (changed && message(options_.refreshText, kIconQuestion, kMsgOkCancel) == 1)
+    if (!changed || (newDocument && !options_.refreshAfterNew))
+        return;
+    if (!options_.askBeforeRefresh || message(options_.refreshText, kIconQuestion, kMsgOkCancel) == 1)
         RefreshList(true);
 }
 
@@ -989,7 +991,7 @@ void DocumentListWindow::NewFromList()
     if (!options_.openEntry || !right(options_.newRight.isEmpty() ? options_.editRight : options_.newRight))
         return;
     frame_.handOver().openMode = QStringLiteral("1");
-    afterEntry(options_.openEntry(frame_, {QStringLiteral("1"), 0, condition_}, this));
+    afterEntry(options_.openEntry(frame_, {QStringLiteral("1"), 0, condition_}, this), true);
 }
 
 void DocumentListWindow::DeleteSelected()

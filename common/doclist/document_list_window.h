@@ -270,6 +270,11 @@ struct DocumentListOptions
     QString queryRight;
     // A "刷新" key ("sx") after "cx": the query again with the conditions the dialog holds now.
     bool refreshKey = false;
+    // After an entry changed a document the list asks refreshText before it runs its query
+    // again (false: it runs again without asking); a new document entered from the list
+    // refreshes it only with refreshAfterNew.
+    bool askBeforeRefresh = true;
+    bool refreshAfterNew = true;
     // Layout keys of columns hidden at load whatever the layout says.
     QStringList hiddenCodes;
     // A report list's conditions in words, read from its dialog at each OK: shown under the
@@ -422,7 +427,7 @@ private:
     QString percentText(double part, double whole) const;
     // The total of the cell of `field` that is totalled (0 for none).
     double totalOf(const QString &field) const;
-    void afterEntry(bool changed);
+    void afterEntry(bool changed, bool newDocument = false);
     // The outline of the statement's subtotal rows on (for this load) or off.
     void setOutline(bool on);
     void openOutline();

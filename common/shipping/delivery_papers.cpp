@@ -72,6 +72,15 @@ int deliveryFormLines(DeliveryForm form)
     return 3;
 }
 
+void fillCompany(Connection &conn, DeliveryPaper &paper)
+{
+    const RecordSet company = conn.query(QStringLiteral("SELECT CoName, Phone FROM GY_CompanyInfo"), {}, 1);
+    if (!company.isEmpty()) {
+        paper.company = company.first().string("CoName").trimmed();
+        paper.companyPhone = company.first().string("Phone").trimmed();
+    }
+}
+
 std::optional<DeliveryPaper> deliveryPaper(Connection &conn, qint64 id)
 {
     const RecordSet head = conn.query(
@@ -93,11 +102,7 @@ std::optional<DeliveryPaper> deliveryPaper(Connection &conn, qint64 id)
     p.maker = h.string("maker").trimmed();
     p.remark = h.string("Remark").trimmed();
     p.customer = h.string("CusName").trimmed();
-    const RecordSet company = conn.query(QStringLiteral("SELECT CoName, Phone FROM GY_CompanyInfo"), {}, 1);
-    if (!company.isEmpty()) {
-        p.company = company.first().string("CoName").trimmed();
-        p.companyPhone = company.first().string("Phone").trimmed();
-    }
+    fillCompany(conn, p);
     conn.eachRow(QStringLiteral("SELECT s.scdh, g.MName, g.model, g.saleunitname, s.quantity, s.taxUnitPrice, "
                                 "s.wholeMoney, s.remark FROM Xs_ConsignBillSub s "
                                 "LEFT JOIN Gy_Material g ON g.MNumber = s.wareCode "

@@ -53,6 +53,9 @@ struct DeliveryPaper {
     QVector<DeliveryPaperLine> lines;
 };
 
+// The works' name and telephone (GY_CompanyInfo) on `paper`.
+void fillCompany(Connection &conn, DeliveryPaper &paper);
+
 // The stored note `id` as the papers print it; none when it is not stored.
 std::optional<DeliveryPaper> deliveryPaper(Connection &conn, qint64 id);
 

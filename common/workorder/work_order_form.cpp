@@ -1,5 +1,7 @@
 #include "common/workorder/work_order_form.h"
 
+#include "common/shipping/work_order_delivery.h"
+
 #include "common/controls/ftextbox.h"
 #include "common/customer/gy_customer.h"
 #include "common/frame/library_frame.h"
@@ -51,7 +53,6 @@ const QString kFirstComponent = QStringLiteral("印件");
 const QColor kBackground(196, 208, 255);
 const QColor kBlue(0, 0, 255);
 const QColor kLockedPrice(0xFF, 0xC0, 0xC0);   // 12632319: a light red
-const QString kMissingOrder = QStringLiteral("可能原因：\r\n①该工单不存在。\r\n②该工单已被删除。");
 
 int px(double twips)
 {
@@ -179,16 +180,24 @@ WorkOrderFormOptions WorkOrderFormOptions::workOrdersOf(const LibraryFrame &fram
 
 WorkOrderFormOptions WorkOrderFormOptions::salesOrders()
 {
-    return {&salesOrderFamily(),
-            QStringLiteral("frmXSDD"),
-            QStringLiteral("销售订单"),
-            QStringLiteral("新增订单"),
-            QStringLiteral("打印"),
-            SalesOrderRights::New,
-            SalesOrderRights::Modify,
-            false,
-            QStringLiteral("请先保存订单，然后预览打印!"),
-            QStringLiteral("销售订单要用的基础资料还没有建立:")};
+    WorkOrderFormOptions o{&salesOrderFamily(),
+                           QStringLiteral("frmXSDD"),
+                           QStringLiteral("销售订单"),
+                           QStringLiteral("新增订单"),
+                           QStringLiteral("打印"),
+                           SalesOrderRights::New,
+                           SalesOrderRights::Modify,
+                           false,
+                           QStringLiteral("请先保存订单，然后预览打印!"),
+                           QStringLiteral("销售订单要用的基础资料还没有建立:")};
+    o.headerCaption = QStringLiteral("订单信息");
+    o.numberCaption = QStringLiteral("订单编号:");
+    o.dateCaption = QStringLiteral("订单日期:");
+    o.missingOrderText = QStringLiteral("可能原因：\r\n①该订单不存在。\r\n②该订单已被删除。");
+    o.loadOnlyBoxesHidden = true;
+    o.classCodeFromName = true;
+    o.unsavedDeliveryText = QStringLiteral("请先保存订单，然后生成送货单!");
+    return o;
 }
 
 FrmGongDan::FrmGongDan(LibraryFrame &frame, const QString &openMode, const QString &number, QWidget *parent,
@@ -278,12 +287,26 @@ QGroupBox *FrmGongDan::blueFrame(const QString &title, int left, int top, int wi
     return frame;
 }
 
+void FrmGongDan::hideLoadOnlyBoxes()
+{
+    for (auto it = loadOnlyCaptions_.cbegin(); it != loadOnlyCaptions_.cend(); ++it) {
+        it.value()->hide();
+        lr_[it.key()]->hide();
+        if (QPushButton *b = lookupButtons_.value(it.key()))
+            b->hide();
+    }
+    Check9->hide();
+    Check10->hide();
+}
+
 void FrmGongDan::build()
 {
     buildStrip();
     buildHeader();
     buildProduct();
     buildComponents();
+    if (options_.loadOnlyBoxesHidden)
+        hideLoadOnlyBoxes();
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -456,6 +479,10 @@ void FrmGongDan::buildStrip()
     Check9 = check("重印", 11550, 735);
     Check10 = check("补印", 12350, 735);
     connect(Check5, &QCheckBox::toggled, this, &FrmGongDan::wholeOrderOutsourced);
+    // The delivery note of the order: the window's design keeps its button out of sight.
+    jcbutton4 = new QPushButton(QStringLiteral("Command27"), strip);
+    jcbutton4->hide();
+    connect(jcbutton4, &QPushButton::clicked, this, &FrmGongDan::openDeliveryNote);
 
     connect(jcbutton1, &QPushButton::clicked, this, &FrmGongDan::newWorkOrder);
     connect(jcbutton2, &QPushButton::clicked, this, &FrmGongDan::copyFromWorkOrder);
@@ -469,9 +496,9 @@ void FrmGongDan::buildStrip()
 
 void FrmGongDan::buildHeader()
 {
-    QGroupBox *frame = blueFrame(QStringLiteral("生产单信息"), 120, 720, 13095, 1605);
+    QGroupBox *frame = blueFrame(options_.headerCaption, 120, 720, 13095, 1605);
     const auto withLookup = [this, frame](int i, int left, int top) { lookupButtonAt(frame, i, left, top); };
-    caption(frame, QStringLiteral("工单编号:"), 120, 360);
+    caption(frame, options_.numberCaption, 120, 360);
     box(0, frame, 1000, 360, 2000);
     caption(frame, QStringLiteral("客户名称:"), 3200, 360);
     box(3, frame, 4080, 360, 3800);
@@ -483,7 +510,7 @@ void FrmGongDan::buildHeader()
     box(1, frame, 10050, 360, 2500);
     withLookup(1, 12550, 360);
 
-    caption(frame, QStringLiteral("开单日期:"), 120, 720);
+    caption(frame, options_.dateCaption, 120, 720);
     DTPicker1 = new QDateEdit(frame);
     DTPicker1->setGeometry(px(1000), px(720), px(2000), px(285));
     caption(frame, QStringLiteral("送货地址:"), 3200, 720);
@@ -503,7 +530,7 @@ void FrmGongDan::buildHeader()
     box(4, frame, 4080, 1080, 1800);
     caption(frame, QStringLiteral("联系电话:"), 6000, 1080);
     box(5, frame, 6880, 1080, 1900);
-    caption(frame, QStringLiteral("被调用单号:"), 8950, 1080);
+    loadOnlyCaptions_.insert(2, caption(frame, QStringLiteral("被调用单号:"), 8950, 1080));
     box(2, frame, 10050, 1080, 2500);
     withLookup(2, 12550, 1080);
 }
@@ -528,7 +555,7 @@ void FrmGongDan::buildProduct()
     caption(frame, QStringLiteral("产品单位:"), 4100, 590);
     box(9, frame, 4980, 590, 1200);
     withLookup(9, 6180, 590);
-    caption(frame, QStringLiteral("订 单 号:"), 6700, 590);
+    loadOnlyCaptions_.insert(13, caption(frame, QStringLiteral("订 单 号:"), 6700, 590));
     box(13, frame, 7580, 590, 2400);
     withLookup(13, 9980, 590);
 
@@ -537,7 +564,7 @@ void FrmGongDan::buildProduct()
     caption(frame, QStringLiteral("包装要求:"), 4100, 955);
     combos_[9] = new QComboBox(frame);
     combos_[9]->setGeometry(px(4980), px(955), px(1500), px(300));
-    caption(frame, QStringLiteral("默认仓库:"), 6700, 955);
+    loadOnlyCaptions_.insert(54, caption(frame, QStringLiteral("默认仓库:"), 6700, 955));
     box(54, frame, 7580, 955, 2400);
     withLookup(54, 9980, 955);
 
@@ -779,7 +806,7 @@ void FrmGongDan::prepare()
             showComponents();
             showLines();
         } else {
-            frame_.ShowMsg(kMissingOrder, kMsgOk, kIconInformation, this);
+            frame_.ShowMsg(options_.missingOrderText, kMsgOk, kIconInformation, this);
         }
         jcbutton8->setEnabled(true);
         enableEditButtons(false);
@@ -917,7 +944,7 @@ void FrmGongDan::showHeader(const WorkOrderHeader &h, bool filling)
         DTPicker2->setDate(h.jhrq);
     setBox(5, h.lxdh);
     setBox(37, h.yjzl);
-    boxes_->setTag(37, h.by1.isEmpty() ? ProductClassCode(*conn_, h.yjzl) : h.by1);
+    boxes_->setTag(37, h.by1.isEmpty() || options_.classCodeFromName ? ProductClassCode(*conn_, h.yjzl) : h.by1);
     setBox(7, h.yjmc);
     setBox(54, h.whcodename);
     boxes_->setTag(54, h.whcode);
@@ -1328,7 +1355,8 @@ void FrmGongDan::copyFromWorkOrder()
     emptyForNew(true);
     combos_[3]->setCurrentText(QString());
     combos_[4]->setCurrentText(QString());
-    fillFrom([&] { return CopyWorkOrderInto(*conn_, wo_, source); }, [](WorkOrderHeader &) {}, kMissingOrder);
+    fillFrom([&] { return CopyWorkOrderInto(*conn_, wo_, source); }, [](WorkOrderHeader &) {},
+             WorkOrderFormOptions::workOrders().missingOrderText);
 }
 
 void FrmGongDan::importSalesOrder()
@@ -1474,6 +1502,16 @@ bool FrmGongDan::save()
     openMode_ = QStringLiteral("2");
     frame_.ShowMsg(r.message, kMsgOk, kIconInformation, this);
     return true;
+}
+
+void FrmGongDan::openDeliveryNote()
+{
+    if (!WorkOrderStored(*conn_, boxes_->text(0), family_)) {
+        frame_.ShowMsg(options_.unsavedDeliveryText, kMsgOk, kIconError, this);
+        return;
+    }
+    WorkOrderDeliveryNote note(frame_, family_.header, boxes_->text(0), this);
+    execModal(note);
 }
 
 void FrmGongDan::print(int which)

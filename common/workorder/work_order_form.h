@@ -64,6 +64,20 @@ struct WorkOrderFormOptions
     // Millvale's frmGongDana: no price panel in sight, the maker and the date on the window, a longer
     // note, an open product class box and a keyboard order that starts with the strip and the header.
     bool productionLayout = false;
+    // The window's own words: the header frame, the number and date captions, and the load's
+    // message for an order that is not stored.
+    QString headerCaption = QStringLiteral("生产单信息");
+    QString numberCaption = QStringLiteral("工单编号:");
+    QString dateCaption = QStringLiteral("开单日期:");
+    QString missingOrderText = QStringLiteral("可能原因：\r\n①该工单不存在。\r\n②该工单已被删除。");
+    // The boxes only the load and the save fill (被调用单号 2, 订 单 号 13, 默认仓库 54, with
+    // their captions and lookups, and 重印 / 补印) are kept out of sight.
+    bool loadOnlyBoxesHidden = false;
+    // A stored order's class code is looked up again from its class name (the stored code is
+    // not read back).
+    bool classCodeFromName = false;
+    // The delivery note of an order not stored yet.
+    QString unsavedDeliveryText = QStringLiteral("请先保存工单，然后生成送货单!");
 
     static WorkOrderFormOptions workOrders();
     static WorkOrderFormOptions salesOrders();
@@ -109,6 +123,7 @@ public:
     QPushButton *jcbutton6 = nullptr;   // 打印一
     QPushButton *jcbutton7 = nullptr;   // 打印二
     QPushButton *jcbutton5 = nullptr;   // 退出
+    QPushButton *jcbutton4 = nullptr;   // the delivery note of the order; kept out of sight
     QListWidget *CzxsGridd = nullptr;   // the components
     QLineEdit *Text1 = nullptr;         // the component name box
     QPushButton *Command1 = nullptr, *Command6 = nullptr, *Command7 = nullptr;   // 增行 删行 编辑
@@ -130,6 +145,7 @@ public:
     void modify();              // 修改
     bool save();                // 存盘 (SavePressed, then the save)
     void print(int which);      // 打印一 (1), 打印二 (2)
+    void openDeliveryNote();    // jcbutton4: the delivery details of the stored order (frmSendGood)
     void addComponent();        // 增行
     void deleteComponent();     // 删行
     void renameComponent();     // 编辑
@@ -161,6 +177,7 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     FTextBox *box(int i, QWidget *parent, int left, int top, int width, int height = 285);
     QLabel *caption(QWidget *parent, const QString &text, int left, int top, int width = 0);
+    void hideLoadOnlyBoxes();
     QPushButton *smallButton(QWidget *parent, int left, int top);
     // A small "…" button at (left, top) of `parent` that opens the lookup of box `box`.
     void lookupButtonAt(QWidget *parent, int box, int left, int top);
@@ -204,6 +221,8 @@ private:
     FTextBox *lr_[56] = {};
     QComboBox *combos_[10] = {};
     QHash<int, QPushButton *> lookupButtons_;
+    // The captions of the boxes only the load and the save fill, by box.
+    QHash<int, QLabel *> loadOnlyCaptions_;
     QHash<QObject *, int> tabNumbers_;   // the controls other than the boxes, by keyboard-order number
     QImage lbt_, kzt_;
     QString specName_, specCode_;   // Text2: the last chosen print format

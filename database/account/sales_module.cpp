@@ -301,24 +301,39 @@ void contractLayout(Connection &conn)
 
 // The boxes of a list's condition dialog: boxes 0 and 1 a date range (the calendar and the
 // date check), the others texts matched anywhere in their column.
-void dateRangeQueryBoxes(Connection &conn, const QString &group, std::initializer_list<const char *> captions)
+// A box of a condition dialog chosen through a lookup: it shows the name and keeps the code.
+struct QueryLookup
+{
+    int index;
+    const char *helpCode;
+};
+
+void dateRangeQueryBoxes(Connection &conn, const QString &group, std::initializer_list<const char *> captions,
+                         std::initializer_list<QueryLookup> lookups = {}, int hiddenFrom = 1000)
 {
     int i = 0;
     for (const char *caption : captions) {
         const bool date = i < 2;
+        const char *lookup = nullptr;
+        for (const QueryLookup &l : lookups)
+            if (l.index == i)
+                lookup = l.helpCode;
         textBox(conn, group,
-                {.index = i, .caption = QString::fromUtf8(caption), .tabIndex = i, .height = 300,
-                 .dataType = date ? 7 : 0, .length = date ? 10 : 30, .helpFlag = date, .helpType = date,
-                 .judgeType = date ? 2 : 0});
+                {.index = i, .caption = QString::fromUtf8(caption), .visible = i < hiddenFrom ? 1 : 0, .tabIndex = i,
+                 .height = 300, .dataType = date ? 7 : 0, .length = date ? 10 : 30, .helpFlag = date || lookup,
+                 .helpType = date, .helpCode = lookup ? QVariant(QString::fromLatin1(lookup)) : QVariant(),
+                 .judgeType = date ? 2 : 0, .showCodeName = lookup ? 1 : 0});
         ++i;
     }
 }
 
-// The sales order list's condition dialog.
+// The sales order list's condition dialog: the salesman, the maker and the customer chosen by
+// their names too; the order number box (9) kept out of sight.
 void salesOrderQueryBoxes(Connection &conn)
 {
     dateRangeQueryBoxes(conn, QStringLiteral("frmXSDDCXTJ"),
-                        {"开单日期", "至", "订单编号", "业务员", "制单人", "产品名称", "客户名称", "产品编号", "联系人", "订单号"});
+                        {"开单日期", "至", "订单编号", "业务员", "制单人", "产品名称", "客户名称", "产品编号", "联系人", "订单号"},
+                        {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerSCD"}}, 9);
 }
 
 // The delivery note list (one row per note line) and its condition dialog's boxes: the date

@@ -69,7 +69,8 @@ QVector<ViewDef> views()
                         "m.ReturnMoneyFlag AS ReturnMoneyFlag, m.ReceiveFlag AS receiveflag, "
                         "m.orderbillmainid AS orderbillmainid, m.OrderCode AS OrderCode, "
                         "m.FinallyCusCode AS FinallyCusCode, fc.CusName AS FinallyCusName, "
-                        "m.TransferWayCode AS TransferWayCode, m.TranCompanyCode AS TranCompanyCode, "
+                        "m.TransferWayCode AS TransferWayCode, tw.TransferWayName AS TransferWayName, "
+                        "m.TranCompanyCode AS TranCompanyCode, "
                         "t.TranCompanyName AS TranCompanyName, s.wareCode AS warecode, g.MName AS MName, "
                         "g.model AS Model, g.saleunitname AS saleUnitName, s.quantity AS quantity, "
                         "COALESCE(s.RecQuantity, s.quantity) AS Recquantity, s.taxUnitPrice AS taxUnitPrice, "
@@ -92,6 +93,7 @@ QVector<ViewDef> views()
                         "LEFT JOIN Gy_Person p ON p.PersonCode = m.PersonCode "
                         "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.storagecode "
                         "LEFT JOIN Gy_TransferCompany t ON t.TranCompanyCode = m.TranCompanyCode "
+                        "LEFT JOIN Gy_TransferWay tw ON tw.TransferWayCode = m.TransferWayCode "
                         "LEFT JOIN Gy_ForeignCurrency f ON f.ForeignCurrCode = CAST(m.foreigncurrcode AS VARCHAR(10)) "
                         "LEFT JOIN Gy_Material g ON g.MNumber = s.wareCode "
                         "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.wareCode AND u.AssiUnitCode = s.Assiunitcode")},
@@ -158,9 +160,8 @@ void returnWindow(Connection &conn)
     boxes(conn, code,
           {{1, "单据号", 0, 0, 30},
            {0, "退货日期", 1, 7, 10, 1},
-           {2, "原发货单", 1, 0, 30, 0,
-            "SELECT ConsignBillMainID, ConsignCode FROM Xs_ConsignBillMain WHERE BillType = 0 AND ConsignCode = @",
-            "ConsignBillMainID", "ConsignCode", "此发货单号不存在!", "Xs_Cz_ConsignBill"},
+           // The window reads the note itself when the box is left (its lines come with it).
+           {2, "原发货单", 1, 0, 30, 0, nullptr, nullptr, nullptr, nullptr, "Xs_Cz_ConsignBill"},
            {3, "销售类型", 1, 0, 30},
            {4, "客户名称", 1, 0, 100, 1, customerCheck, "CusCode", "CusName", "此客户不存在!", "Xs_CZ_CustomerSCD"},
            {5, "部门", 1, 0, 50, 0, deptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
@@ -198,7 +199,7 @@ void returnWindow(Connection &conn)
                  {"011", "备注", 1500, 1, 0, 0, 0, nullptr, nullptr, 0, 200},
                  {"012", "税率", 700, 1, 10},
                  {"013", "无税单价", 1000, 1, 10},
-                 {"014", "辅助单位", 900, 0, 0},
+                 {"014", "辅助单位", 900, 1, 0, 0, 0, nullptr, "Xs_Cz_AssiUnit", 0, 30},
                  {"015", "辅助数量", 1000, 1, 9},
                  {"016", "换算率1", 800, 1, 9},
                  {"017", "换算率2", 800, 1, 9},

@@ -1,5 +1,6 @@
 // A list window's preview as the clerk asks for it ("yl"): the pages it shows, and with
-// QORV_SCREENSHOT_DIR set the pages written to <name>.pdf there for a look by eye.
+// QORV_SCREENSHOT_DIR set the pages written to <name>.pdf there for a look by eye; and any
+// window's preview written to a PDF file.
 #pragma once
 
 #include "common/doclist/document_list_window.h"
@@ -10,6 +11,8 @@
 
 #include <QAction>
 #include <QTest>
+
+#include <functional>
 
 namespace qorv::test {
 
@@ -31,6 +34,24 @@ int previewPages(Window &list, const QString &name)
     });
     list.runKey(QStringLiteral("yl"));
     return pages;
+}
+
+// Runs `show` (what opens a preview window: a key, a button) and writes the pages the preview
+// shows to `pdf`; the preview's caption, empty when none opened (the running test fails then).
+inline QString previewToPdf(const std::function<void()> &show, const QString &pdf)
+{
+    TestDialogScript script;
+    QString caption;
+    script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+        caption = p.windowTitle();
+        QString why;
+        QVERIFY2(writePdf(p.Tydy(), pdf, {}, &why), qPrintable(why));
+        p.key(QStringLiteral("fh"))->trigger();
+    });
+    show();
+    if (!script.finished())
+        QTest::qFail(qPrintable(script.report()), __FILE__, __LINE__);
+    return caption;
 }
 
 } // namespace qorv::test

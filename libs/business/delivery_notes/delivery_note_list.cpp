@@ -61,7 +61,7 @@ DocumentListOptions deliveryNoteListOptions()
     o.totalRow = TotalRow::Layout;
     o.existsSql = QStringLiteral("SELECT ConsignBillMainID FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?");
     o.setDocumentTexts(QStringLiteral("发货单"));
-    o.deleteFailedText = QStringLiteral("单据删除过程中出现未知错误,程序自动恢复保存前状态!");
+    o.deleteFailedText = QStringLiteral("删除发货单过程中出现异常,程序自动恢复删除前状态!");
     o.openEntry = openEntryModally<Xs_C_ConsignBill>;
     // A click on a line: its work order's quantity, what is shipped and what is still open.
     o.rowStatus = [](DocumentListWindow &list, int row) {
@@ -83,6 +83,8 @@ QueryDialogOptions deliveryNoteQueryOptions()
               {"审 核 人:", 9},    {"制 单 人:", 10}, {"送 货 人:", 11}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("发货单日期范围应由小到大!")}};
+    // A work order or note number typed short is completed by its numbering rule.
+    o.billNumberBoxes = {{3, QStringLiteral("1401")}, {4, QStringLiteral("1402")}};
     o.groups = {{QStringLiteral("审核状态"),
                  {queryOption(0, "全部"), queryOption(1, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
                   queryOption(2, "已审核", "TRIM(COALESCE(Checker, '')) <> ''")}}};

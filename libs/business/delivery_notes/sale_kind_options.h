@@ -1,31 +1,58 @@
 #pragma once
 
-// The option pair "现销" (cash sale, Option1) / "赊销" (credit sale, Option2) of the delivery
-// note and sales return windows: on a strip of its own, so that it is one choice apart from the
-// window's other options, at the window's top right under the toolbar; cash chosen at first.
+// Option pairs of the delivery note and sales return windows, each on a strip of its own so
+// that it is one choice apart from the window's other options, at the window's top right under
+// the toolbar; the first option chosen at first:
+// - the sale kind "现销" (cash sale, Option1) / "赊销" (credit sale, Option2);
+// - the delivery note's print "打印显示单价金额" (Option4) / "打印不显单价金额" (Option3).
 
 #include <QRadioButton>
 #include <QWidget>
 
 namespace qorv::ordervale {
 
-class SaleKindOptions : public QWidget
+class OptionPair : public QWidget
 {
 public:
-    explicit SaleKindOptions(QWidget *window) : QWidget(window)
+    struct Option
     {
-        setObjectName(QStringLiteral("XsFlag"));
-        cash = new QRadioButton(QStringLiteral("现销"), this);
-        cash->setObjectName(QStringLiteral("Option1"));
-        credit = new QRadioButton(QStringLiteral("赊销"), this);
-        credit->setObjectName(QStringLiteral("Option2"));
-        cash->setGeometry(0, 0, 70, 22);
-        credit->setGeometry(80, 0, 70, 22);
-        cash->setChecked(true);
+        const char *name;
+        QString caption;
+    };
+
+    // Two options `optionWidth` pixels wide each.
+    OptionPair(QWidget *window, const QString &frameName, const Option &a, const Option &b, int optionWidth)
+        : QWidget(window), width_(2 * optionWidth + 10)
+    {
+        setObjectName(frameName);
+        first = new QRadioButton(a.caption, this);
+        first->setObjectName(QString::fromLatin1(a.name));
+        second = new QRadioButton(b.caption, this);
+        second->setObjectName(QString::fromLatin1(b.name));
+        first->setGeometry(0, 0, optionWidth, 22);
+        second->setGeometry(optionWidth + 10, 0, optionWidth, 22);
+        first->setChecked(true);
     }
 
     // Placed at the right of a window `width` wide, `top` pixels down.
-    void place(int width, int top) { setGeometry(width - 170, top, 150, 22); }
+    void place(int width, int top) { setGeometry(width - width_ - 20, top, width_, 22); }
+
+    QRadioButton *first = nullptr;
+    QRadioButton *second = nullptr;
+
+private:
+    int width_;
+};
+
+class SaleKindOptions : public OptionPair
+{
+public:
+    explicit SaleKindOptions(QWidget *window)
+        : OptionPair(window, QStringLiteral("XsFlag"), {"Option1", QStringLiteral("现销")},
+                     {"Option2", QStringLiteral("赊销")}, 70),
+          cash(first), credit(second)
+    {
+    }
 
     QRadioButton *cash = nullptr;
     QRadioButton *credit = nullptr;

@@ -1,5 +1,7 @@
 #include "libs/business/delivery_notes/send_good.h"
 
+#include "common/shipping/delivery_desk.h"
+
 #include "common/frame/library_frame.h"
 #include "common/print/preview_window.h"
 #include "platform/compat/format.h"
@@ -170,11 +172,7 @@ QString frmSendGood::logisticsPdfPath() const
 {
     if (!pdfPath_.isEmpty())
         return pdfPath_;
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (dir.isEmpty())
-        dir = QDir::homePath();
-    const QString number = paper_ ? paper_->number : QString();
-    return QDir(dir).filePath(QStringLiteral("物流单-%1.pdf").arg(number));
+    return logisticsPdfPathFor(paper_ ? paper_->number : QString());
 }
 
 void frmSendGood::PrintDeliveryNote()
@@ -183,20 +181,8 @@ void frmSendGood::PrintDeliveryNote()
         frame_.ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
         return;
     }
-    DY_Tybbyldy preview(frame_, this);
-    preview.setWindowTitle(QStringLiteral("送货单预览"));
-    PrintDocument& doc = preview.resetDocument();
-    // The preview prints where the other prints go: the default printer, the PDF file when
-    // there is none.
-    if (doc.device().isEmpty())
-        doc.setDevice(defaultPrinterName());
-    printDeliveryNote(frame_.connection(), DeliveryForm(form_->currentData().toInt()), paper(),
-                      {priced_->isChecked(), frame_.login().PriceDecimals}, doc);
-    if (doc.isDocOpen())
-        doc.endDoc();
-    preview.fillStatus();
-    preview.setupPageBar();
-    execModal(preview);
+    previewDeliveryNote(frame_, DeliveryForm(form_->currentData().toInt()), paper(),
+                        {priced_->isChecked(), frame_.login().PriceDecimals}, this);
 }
 
 bool frmSendGood::PrintLogisticsNote()
@@ -205,23 +191,10 @@ bool frmSendGood::PrintLogisticsNote()
         frame_.ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
         return false;
     }
-    PrintDocument doc;
-    printLogisticsNote(frame_.connection(), paper(),
-                       {storekeeper_->text().trimmed(), logisticsRemark_->toPlainText().trimmed(), QDate::currentDate()},
-                       doc);
-    if (doc.isDocOpen())
-        doc.endDoc();
-    const QString path = logisticsPdfPath();
-    QString error;
-    bool wrotePdf = false;
-    if (!printOnDefaultPrinter(doc, path, &error, &wrotePdf)) {
-        frame_.ShowMsg(QStringLiteral("物流单打印失败:%1").arg(error), kMsgOk, kIconError, this);
-        return false;
-    }
-    if (wrotePdf)
-        frame_.ShowMsg(QStringLiteral("没有默认打印机,物流单已保存为:%1").arg(QDir::toNativeSeparators(path)), kMsgOk,
-                       kIconInformation, this);
-    return true;
+    return printLogisticsNoteOnDesk(
+        frame_, paper(),
+        {storekeeper_->text().trimmed(), logisticsRemark_->toPlainText().trimmed(), QDate::currentDate()},
+        logisticsPdfPath(), this);
 }
 
 } // namespace qorv::ordervale

@@ -1,5 +1,9 @@
 #include "libs/business/delivery_notes/xs_c_consign_bill.h"
+
+#include "libs/business/delivery_notes/sale_header_goods.h"
 #include "libs/business/delivery_notes/send_good.h"
+
+#include "common/shipping/delivery_desk.h"
 
 #include "common/controls/ftextbox.h"
 #include "common/docform/line_amounts.h"
@@ -105,6 +109,8 @@ Xs_C_ConsignBill::Xs_C_ConsignBill(LibraryFrame& frame, QWidget* parent)
     options_ = new SaleKindOptions(this);
     cash_ = options_->cash;
     credit_ = options_->credit;
+    printOptions_ = new OptionPair(this, QStringLiteral("Frame1"), {"Option4", QStringLiteral("打印显示单价金额")},
+                                   {"Option3", QStringLiteral("打印不显单价金额")}, 140);
     // A cell's lookup tells the work-order pick list to hand its choice back as the lookup's
     // result (without it the pick list closes on a choice and the cell stays empty).
     lines().hooks.lookup = [this](int, int col, const QString& typed, QString& code, QString& name) {
@@ -124,6 +130,7 @@ void Xs_C_ConsignBill::resizeEvent(QResizeEvent* event)
     DocumentEntryForm::resizeEvent(event);
     const int top = toolbar() ? toolbar()->geometry().bottom() + 8 : 40;
     options_->place(width(), top);
+    printOptions_->place(width(), top + 26);
 }
 
 // ------------------------------------------------------------------ a stored note
@@ -183,30 +190,9 @@ QString Xs_C_ConsignBill::changeRefusal(qint64 id)
 
 void Xs_C_ConsignBill::FillFromCustomer()
 {
-    HeaderBoxPanel& h = header();
-    const QString code = h.tag(CustomerBox).trimmed();
-    if (code.isEmpty())
-        return;
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT c.DeptCode, d.DeptName, c.PersonCode, p.PersonName, c.desaddress, c.ContactPerson, "
-                       "c.ContactType FROM Gy_Customer c LEFT JOIN Gy_Person p ON p.PersonCode = c.PersonCode "
-                       "LEFT JOIN Gy_Department d ON d.DeptCode = c.DeptCode WHERE c.CusCode = ?"),
-        {code}, 1);
-    if (rs.isEmpty())
-        return;
-    const Row c = rs.first();
-    const auto fill = [&](int box, const char* text, const char* tag) {
-        if (!h.hasBox(box) || !h.text(box).trimmed().isEmpty())
-            return;
-        h.setText(box, c.string(text).trimmed());
-        if (tag)
-            h.setTag(box, c.string(tag).trimmed());
-    };
-    fill(DeptBox, "DeptName", "DeptCode");
-    fill(PersonBox, "PersonName", "PersonCode");
-    fill(AddressBox, "desaddress", nullptr);
-    fill(ContactBox, "ContactPerson", nullptr);
-    fill(PhoneBox, "ContactType", nullptr);
+    fillFromCustomer(connection(), header(), CustomerBox,
+                     {.dept = DeptBox, .person = PersonBox, .address = AddressBox, .contact = ContactBox,
+                      .phone = PhoneBox});
 }
 
 void Xs_C_ConsignBill::headerAccepted(int box)
@@ -265,16 +251,10 @@ bool Xs_C_ConsignBill::CheckLineCell(int row, int col)
         if (v.isEmpty()) {
             emptyGoods();
         } else {
-            // A code or a name; goods in use before stopped ones.
-            const RecordSet rs = connection().query(
-                QStringLiteral("SELECT Mnumber, MName, model, primaryunitname, StopFlag, ConsultPrice FROM xs_v_Material "
-                               "WHERE Mnumber = ? OR MName = ? ORDER BY StopFlag, Mnumber"),
-                {v, v}, 1);
-            if (rs.isEmpty())
-                return fail(row, QStringLiteral("此货物编码不存在!"));
-            const Row m = rs.first();
-            if (m.toInt("StopFlag") == 1)
-                return fail(row, QStringLiteral("此货物不具销售属性或被停用!"));
+            const SaleGoods goods = findSaleGoods(connection(), v);
+            if (goods.kind != SaleGoods::Found)
+                return fail(row, saleGoodsRefusal(goods.kind));
+            const Row m = goods.row();
             if (otherLineHolds(row, col, v))
                 return fail(row, QStringLiteral("不能重复录入货物!"));
             put("001", m.string("Mnumber").trimmed());
@@ -412,7 +392,18 @@ void Xs_C_ConsignBill::printRequested(bool printNow)
         frame().ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
         return;
     }
-    PrintDocument(printNow);
+    if (!printNow) {
+        PrintDocument(false);
+        return;
+    }
+    // "dy": the six-line delivery note form of the stored note, with or without its prices.
+    const std::optional<DeliveryPaper> paper = deliveryPaper(connection(), documentId());
+    if (!paper) {
+        frame().ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
+        return;
+    }
+    previewDeliveryNote(frame(), DeliveryForm::SixLines, *paper,
+                        {printOptions_->first->isChecked(), frame().login().PriceDecimals}, this);
 }
 
 void Xs_C_ConsignBill::runFormKey(const QString& key)

@@ -43,6 +43,9 @@ public:
 
     // The note as the window shows it (boxes, options, remark and the marked lines).
     DeliveryNote shownNote();
+    // The print's choice: "打印显示单价金额" (prices printed, chosen at first) or "打印不显单价金额".
+    QRadioButton* pricedPrintOption() const { return printOptions_->first; }
+    QRadioButton* unpricedPrintOption() const { return printOptions_->second; }
     QRadioButton* cashOption() const { return cash_; }
     QRadioButton* creditOption() const { return credit_; }
 
@@ -76,6 +79,7 @@ private:
     // The lines' goods, each known to xs_v_Material; false after the line message.
     bool goodsKnown();
     SaleKindOptions* options_ = nullptr;
+    OptionPair* printOptions_ = nullptr;
     QRadioButton* cash_ = nullptr;
     QRadioButton* credit_ = nullptr;
 };

@@ -66,6 +66,12 @@ DocumentListOptions salesOrderListOptions()
     o.reportCode = QStringLiteral("ywgl_gddybz");
     o.editRight = SalesOrderRights::Delete;
     o.newRight = SalesOrderRights::New;
+    // "cx" asks for the query right; "刷新" runs the last conditions again.
+    o.queryRight = QStringLiteral("ywgl_gdcx");
+    o.refreshKey = true;
+    // A changed order is listed again at once; a new one only with the next query.
+    o.askBeforeRefresh = false;
+    o.refreshAfterNew = false;
     o.view = QStringLiteral("YW_xsdd");
     o.idColumn = QStringLiteral("ID");
     o.orderBy = QStringLiteral("scdh");
@@ -176,8 +182,9 @@ QueryDialogOptions salesOrderQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("销售订单查询条件");
     o.textGroup = QStringLiteral("frmXSDDCXTJ");
+    // The order reference (box 9) is not offered: its condition never applies.
     o.rows = {{"开单日期:", 0, 1}, {"订单编号:", 2}, {"业 务 员:", 3}, {"制 单 人:", 4},
-              {"产品名称:", 5},    {"客户名称:", 6}, {"产品编号:", 7}, {"联 系 人:", 8}, {"订 单 号:", 9}};
+              {"产品名称:", 5},    {"客户名称:", 6}, {"产品编号:", 7}, {"联 系 人:", 8}};
     o.combos = {productKindCombo()};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
@@ -192,7 +199,7 @@ QueryDialogOptions salesOrderQueryOptions()
                     {2, CT::Text, "scdh", CO::Contains, CV::Text},  {3, CT::Text, "jbr", CO::Contains, CV::Text},
                     {4, CT::Text, "zdr", CO::Contains, CV::Text},   {5, CT::Text, "yjmc", CO::Contains, CV::Text},
                     {6, CT::Text, "khmc", CO::Contains, CV::Text},  {7, CT::Text, "yjbh", CO::Contains, CV::Text},
-                    {8, CT::Text, "khry", CO::Contains, CV::Text},  {9, CT::Text, "ddbh", CO::Contains, CV::Text}};
+                    {8, CT::Text, "khry", CO::Contains, CV::Text}};
     return o;
 }
 

@@ -1,5 +1,8 @@
 #include "libs/business/sales_returns/xs_q_quit_ware.h"
 
+#include "common/delivery/delivery_note.h"
+#include "libs/business/delivery_notes/sale_header_goods.h"
+
 #include "common/docform/line_amounts.h"
 #include "common/docform/state_answer.h"
 #include "common/doclink/source_link.h"
@@ -16,6 +19,7 @@
 #include <QToolBar>
 
 #include <cmath>
+#include <utility>
 
 namespace qorv::ordervale {
 
@@ -23,11 +27,9 @@ namespace {
 
 using X = Xs_Q_QuitWare;
 
-// The header boxes filled from a stored return (Xs_V_ConsignBill).
-const StoredHeaderField kHeaderFields[] = {
-    {X::DateBox, "ConsignDate", nullptr, StoredHeaderField::DateOrEmpty},
-    {X::NumberBox, "ConsignCode", "ConsignBillMainID"},
-    {X::SourceBox, "returnsourceCode", "returnsource"},
+// The header boxes a return takes from its delivery note (Xs_V_ConsignBill), and shows again
+// when it is loaded. The sale type is kept by its code alone.
+const StoredHeaderField kNoteHeaderFields[] = {
     {X::SellTypeBox, "SellTypeCode", "SellTypeCode"},
     {X::CustomerBox, "cusname", "cusCode"},
     {X::DeptBox, "deptname", "deptCode"},
@@ -36,14 +38,22 @@ const StoredHeaderField kHeaderFields[] = {
     {X::RateBox, "exchrate", "ConVertFlag"},
     {X::FetcherBox, "fetchperson"},
     {X::WarehouseBox, "Whname", "WhCode"},
-    {X::RemarkBox, "remark"},
-    {X::MakerBox, "Maker", nullptr, StoredHeaderField::Person},
-    {X::CheckerBox, "checker", nullptr, StoredHeaderField::Person},
     {X::FinalCustomerBox, "FinallyCusName", "FinallyCusCode"},
-    {X::TransferWayBox, "TransferWayCode", "TransferWayCode"},
+    {X::TransferWayBox, "TransferWayName", "TransferWayCode"},
     {X::CarrierBox, "TranCompanyName", "TranCompanyCode"},
 };
 
+// The boxes that are the return's own.
+const StoredHeaderField kOwnHeaderFields[] = {
+    {X::DateBox, "ConsignDate", nullptr, StoredHeaderField::DateOrEmpty},
+    {X::NumberBox, "ConsignCode", "ConsignBillMainID"},
+    {X::SourceBox, "returnsourceCode", "returnsource"},
+    {X::RemarkBox, "remark"},
+    {X::MakerBox, "Maker", nullptr, StoredHeaderField::Person},
+    {X::CheckerBox, "checker", nullptr, StoredHeaderField::Person},
+};
+
+// The cells of a line that a return takes from its note's line and a stored return shows again.
 const StoredLineField kLineFields[] = {
     {"001", "warecode", StoredLineField::Always},    {"002", "MName", StoredLineField::Always},
     {"003", "Model", StoredLineField::Always},       {"004", "saleUnitName", StoredLineField::Always},
@@ -51,8 +61,7 @@ const StoredLineField kLineFields[] = {
     {"012", "taxrate", StoredLineField::NotZero},    {"013", "unitPrice", StoredLineField::NotZero},
     {"014", "Assiunitname", StoredLineField::Always}, {"015", "AssiQuan", StoredLineField::NotZero},
     {"016", "ConverRate1", StoredLineField::NotZero}, {"017", "ConverRate2", StoredLineField::NotZero},
-    {"018", "Assiunitcode", StoredLineField::Always}, {"019", "returnsourcesub", StoredLineField::NotZero},
-    {"020", "consultcost", StoredLineField::NotZero},
+    {"018", "Assiunitcode", StoredLineField::Always}, {"020", "consultcost", StoredLineField::NotZero},
 };
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
@@ -73,8 +82,10 @@ DocumentFormOptions Xs_Q_QuitWare::returnOptions()
     o.checkRightKey = QStringLiteral("Xs_Q_QuitWareCheck");
     // Opened for a new return it pages through the returns of the login date.
     o.entryIdQuery = QStringLiteral("SELECT ConsignBillMainID FROM Xs_ConsignBillMain WHERE ConsignDate = ? "
-                                    "AND BillType = 1 ORDER BY ConsignBillMainID");
+                                    "AND BillType = 1 AND %1 ORDER BY ConsignBillMainID");
     o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
+    // Only the returns of makers below the operator's role.
+    o.entryMakerColumn = QStringLiteral("maker");
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.ConsignBillMainID FROM Xs_V_ConsignBill a WHERE %1 "
                                    "ORDER BY a.ConsignBillMainID");
     o.redBlue = false;
@@ -84,7 +95,9 @@ DocumentFormOptions Xs_Q_QuitWare::returnOptions()
     o.enterLimit = 30;
     o.requiredHeaderBoxes = true;
     o.numberBox = NumberBox;
-    o.hiddenKeys = {QStringLiteral("sz")};
+    // The auxiliary units offered for a line are those of its goods.
+    o.narrowCellLookups = true;
+    o.auxUnitLookup = QStringLiteral("Xs_Cz_AssiUnit");
     o.deleteFailed = salesReturnDeleteFailedText;
     o.saveFailed = salesReturnSaveFailedText;
     o.auditDoneText = salesReturnAuditDoneText;
@@ -98,6 +111,8 @@ Xs_Q_QuitWare::Xs_Q_QuitWare(LibraryFrame& frame, QWidget* parent) : DocumentEnt
     options_ = new SaleKindOptions(this);
     cash_ = options_->cash;
     credit_ = options_->credit;
+    // Lines taken from a note are the note's: no new one is started under them.
+    lines().hooks.rowEditable = [this](int row) { return !linesFromNote_ || lines().isLineUsed(row); };
 }
 
 Xs_Q_QuitWare::~Xs_Q_QuitWare() = default;
@@ -113,9 +128,17 @@ void Xs_Q_QuitWare::toolbarStateSet(const QString& code)
 {
     // The sale kind follows the delivery note once the lines came from one.
     const bool editing = code != QLatin1String("10");
-    const bool fromNote = header().hasBox(SourceBox) && !header().tag(SourceBox).trimmed().isEmpty()
-                          && Val(header().tag(SourceBox)) != 0;
-    options_->setEnabled(editing && !fromNote);
+    options_->setEnabled(editing && !linesFromNote_);
+}
+
+void Xs_Q_QuitWare::setLinesFromNote(bool fromNote)
+{
+    linesFromNote_ = fromNote;
+    // The goods of lines taken from a note stay the note's.
+    LineGrid& g = lines();
+    if (const int c = g.findColumn(QStringLiteral("001")); c >= 0)
+        g.layout().columns[c].Edit = !fromNote;
+    options_->setEnabled(state() != State::Browse && !fromNote);
 }
 
 // ------------------------------------------------------------------ a stored return
@@ -130,11 +153,13 @@ bool Xs_Q_QuitWare::showDocument(qint64 id)
     if (rs.isEmpty())
         return false;
     const Row first = rs.first();
-    showHeaderFields(first, kHeaderFields);
+    showHeaderFields(first, kNoteHeaderFields);
+    showHeaderFields(first, kOwnHeaderFields);
     (first.toInt("ConsignFlag") == 0 ? cash_ : credit_)->setChecked(true);
     const qint64 note = first.toInt64("returnsource");
     for (const Row& r : rs) {
         const int row = appendStoredLine(r, {}, kLineFields, false);
+        setCell(row, QStringLiteral("019"), positiveText(r.toDouble("returnsourcesub")));
         const double q = std::fabs(r.toDouble("Recquantity"));
         setCell(row, QStringLiteral("006"), positiveText(q));
         setCell(row, QStringLiteral("008"), positiveText(r.toDouble("taxMoney")));
@@ -145,6 +170,8 @@ bool Xs_Q_QuitWare::showDocument(qint64 id)
             setCell(row, QStringLiteral("005"),
                     numberText(q + returnableQuantity(connection(), note, r.string("warecode"))));
     }
+    // A stored return's goods may be typed again (against its note, when it has one).
+    setLinesFromNote(false);
     return true;
 }
 
@@ -156,7 +183,20 @@ void Xs_Q_QuitWare::fillNewDocument()
         h.setText(NumberBox, NextBillNumber(connection(), salesReturnBillCode, false, 0, 0, QString()));
     if (h.hasBox(DateBox))
         h.setText(DateBox, frame().login().LoginDate.toString(kDateFormat));
+    // A new return is in the base currency until a note or the clerk says otherwise.
+    const RecordSet base = connection().query(
+        QStringLiteral("SELECT ForeignCurrCode, ForeignCurrName, AccRate, ConVertFlag FROM Gy_ForeignCurrency "
+                       "WHERE StandardFlag = 1 ORDER BY ForeignCurrCode"),
+        {}, 1);
+    if (!base.isEmpty() && h.hasBox(CurrencyBox) && h.hasBox(RateBox)) {
+        const Row c = base.first();
+        h.setText(CurrencyBox, c.string("ForeignCurrName").trimmed());
+        h.setTag(CurrencyBox, c.string("ForeignCurrCode").trimmed());
+        h.setText(RateBox, numberText(c.toDouble("AccRate")));
+        h.setTag(RateBox, QString::number(c.toInt("ConVertFlag")));
+    }
     cash_->setChecked(true);
+    setLinesFromNote(false);
 }
 
 QString Xs_Q_QuitWare::changeRefusal(qint64 id)
@@ -166,91 +206,80 @@ QString Xs_Q_QuitWare::changeRefusal(qint64 id)
 
 // ------------------------------------------------------------------ header
 
+void Xs_Q_QuitWare::headerLeaving(int box)
+{
+    // A delivery note number typed short is completed by the notes' numbering rule.
+    if (box == SourceBox)
+        completeShortNumber(SourceBox, deliveryNoteBillCode);
+}
+
 void Xs_Q_QuitWare::headerAccepted(int box)
 {
     if (state() == State::Browse || header().checkingAll())
         return;
     HeaderBoxPanel& h = header();
     if (box == SourceBox) {
-        if (!h.text(SourceBox).trimmed().isEmpty())
+        if (!h.text(SourceBox).trimmed().isEmpty()) {
             LoadLinesFromNote();
-        else
+        } else {
+            // Without a note the lines stay, and are the clerk's again.
             h.setTag(SourceBox, QString());
-        toolbarStateSet(QStringLiteral("20"));
-    } else if (box == CurrencyBox && h.hasBox(RateBox)) {
-        // The currency brings its rate and its conversion flag.
+            setLinesFromNote(false);
+        }
+    } else if (box == CustomerBox) {
+        fillFromCustomer(connection(), h, CustomerBox,
+                         {.dept = DeptBox, .person = PersonBox, .finalCustomer = FinalCustomerBox});
+    } else if ((box == CurrencyBox || box == RateBox) && h.hasBox(CurrencyBox) && h.hasBox(RateBox)) {
+        // The currency gives its conversion flag; its rate only when the currency itself was
+        // chosen (a rate typed stays).
         const RecordSet rs = connection().query(
             QStringLiteral("SELECT AccRate, ConVertFlag FROM Gy_ForeignCurrency WHERE ForeignCurrCode = ?"),
             {h.tag(CurrencyBox).trimmed()}, 1);
-        if (!rs.isEmpty()) {
-            h.setText(RateBox, numberText(rs.first().toDouble(0)));
-            h.setTag(RateBox, QString::number(rs.first().toInt(1)));
+        if (rs.isEmpty()) {
+            h.setText(RateBox, QString());
+            h.setTag(RateBox, QString());
+            return;
         }
+        h.setTag(RateBox, QString::number(rs.first().toInt(1)));
+        if (box == CurrencyBox)
+            h.setText(RateBox, numberText(rs.first().toDouble(0)));
     }
 }
 
 bool Xs_Q_QuitWare::LoadLinesFromNote()
 {
     HeaderBoxPanel& h = header();
-    const qint64 note = qint64(Val(h.tag(SourceBox)));
-    if (const QString refusal = returnSourceRefusal(connection(), note); !refusal.isEmpty()) {
+    const QString number = h.text(SourceBox).trimmed();
+    const RecordSet found = connection().query(
+        QStringLiteral("SELECT ConsignBillMainID FROM Xs_ConsignBillMain WHERE ConsignCode = ? AND BillType = 0 "
+                       "ORDER BY ConsignBillMainID"),
+        {number}, 1);
+    const qint64 note = found.isEmpty() ? 0 : found.first().toInt64(0);
+    const QString refusal = note == 0 ? returnNoteMissingText : returnSourceRefusal(connection(), note);
+    if (!refusal.isEmpty()) {
+        // What was typed against another note is not kept: a fresh return.
         frame().ShowMsg(refusal, kMsgOk, kIconInformation, this);
+        NewDocument();
         return false;
     }
-    const RecordSet head = connection().query(QStringLiteral("SELECT * FROM Xs_V_ConsignBill WHERE ConsignBillMainID = ?"),
-                                              {note}, 1);
-    if (!head.isEmpty()) {
-        const Row n = head.first();
-        const auto put = [&](int box, const char* text, const char* tag) {
-            if (!h.hasBox(box))
-                return;
-            h.setText(box, n.string(text).trimmed());
-            if (tag)
-                h.setTag(box, n.string(tag).trimmed());
-        };
-        put(CustomerBox, "cusname", "cusCode");
-        put(DeptBox, "deptname", "deptCode");
-        put(PersonBox, "personname", "personCode");
-        put(WarehouseBox, "Whname", "WhCode");
-        (n.toInt("ConsignFlag") == 0 ? cash_ : credit_)->setChecked(true);
-    }
+    h.setText(SourceBox, number);
+    h.setTag(SourceBox, QString::number(note));
     LineGrid& g = lines();
     g.setRows(g.fixedRows());
-    const NumberFormats nf = frame().numbers();
-    struct Taken
-    {
-        int sub;
-        QString ware, name, model, unit, remark;
-        double open, price, rate, unitPrice;
-    };
-    QVector<Taken> taken;
+    bool headerTaken = false;
     openSourceLines(connection(), returnSourceNote(), QStringLiteral("Xs_V_ConsignBill"), note,
                     [&](const OpenSourceLine& l) {
-                        // Lines returned in full are not taken.
-                        if (l.open <= 0)
-                            return;
                         const Row& r = l.row;
-                        taken.append({int(r.toInt64("consignbillsubid")), r.string("warecode").trimmed(),
-                                      r.string("MName").trimmed(), r.string("Model").trimmed(),
-                                      r.string("saleUnitName").trimmed(), r.string("remarksub").trimmed(), l.open,
-                                      r.toDouble("taxUnitPrice"), r.toDouble("taxrate"), r.toDouble("unitPrice")});
+                        if (!std::exchange(headerTaken, true)) {
+                            showHeaderFields(r, kNoteHeaderFields);
+                            (r.toInt("ConsignFlag") == 0 ? cash_ : credit_)->setChecked(true);
+                        }
+                        // Lines returned in full are not taken.
+                        if (l.open > 0)
+                            appendNoteLine(r, l.open);
                     });
-    for (const Taken& t : taken) {
-        const int row = g.appendEmptyRow();
-        g.setTextMatrix(row, 0, QStringLiteral("*"));
-        setCell(row, QStringLiteral("001"), t.ware);
-        setCell(row, QStringLiteral("002"), t.name);
-        setCell(row, QStringLiteral("003"), t.model);
-        setCell(row, QStringLiteral("004"), t.unit);
-        setCell(row, QStringLiteral("005"), numberText(t.open));
-        setCell(row, QStringLiteral("006"), numberText(t.open));
-        setCell(row, QStringLiteral("007"), t.price == 0 ? QString() : numberText(t.price));
-        setCell(row, QStringLiteral("011"), t.remark);
-        setCell(row, QStringLiteral("012"), t.rate == 0 ? QString() : numberText(t.rate));
-        // A note without its price without tax: the price with tax less its tax.
-        const double unit = t.unitPrice != 0 || t.rate == -1 ? t.unitPrice : t.price / (1 + t.rate);
-        setCell(row, QStringLiteral("013"), unit == 0 ? QString() : priceOrQuantityText(unit, nf.PriceDecimals));
-        setCell(row, QStringLiteral("019"), QString::number(t.sub));
+    const NumberFormats nf = frame().numbers();
+    for (int row = g.fixedRows(); row < g.rows() && g.isLineUsed(row); ++row) {
         ReturnAmounts a;
         readAmounts(row, a);
         if (recalcReturnLine(a, ReturnField::Quantity, nf.AmountDecimals, nf.PriceDecimals).isEmpty())
@@ -258,7 +287,20 @@ bool Xs_Q_QuitWare::LoadLinesFromNote()
     }
     g.ensureRows();
     g.updateSums();
+    setLinesFromNote(true);
     return true;
+}
+
+void Xs_Q_QuitWare::appendNoteLine(const Row& r, double open)
+{
+    const int row = appendStoredLine(r, {}, kLineFields, false);
+    setCell(row, QStringLiteral("005"), numberText(open));
+    setCell(row, QStringLiteral("006"), numberText(open));
+    // A note without its price without tax: the price with tax less its tax.
+    const double price = r.toDouble("taxUnitPrice"), rate = r.toDouble("taxrate");
+    if (r.toDouble("unitPrice") == 0 && rate != -1 && price != 0)
+        setCell(row, QStringLiteral("013"), priceOrQuantityText(price / (1 + rate), frame().numbers().PriceDecimals));
+    setCell(row, QStringLiteral("019"), QString::number(r.toInt64("consignbillsubid")));
 }
 
 // ------------------------------------------------------------------ lines
@@ -300,41 +342,25 @@ bool Xs_Q_QuitWare::CheckLineCell(int row, int col)
 
     if (key == QLatin1String("001")) {
         if (v.isEmpty()) {
-            for (const char* k : {"002", "003", "004", "007", "013"})
+            for (const char* k : {"001", "002", "003", "004", "005", "012"})
                 put(k, QString());
             return cellAccepted(row, col);
         }
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT Mnumber, MName, model, primaryunitname, StopFlag, ConsultPrice FROM xs_v_Material "
-                           "WHERE Mnumber = ? OR MName = ? ORDER BY StopFlag, Mnumber"),
-            {v, v}, 1);
-        if (rs.isEmpty())
-            return fail(row, salesReturnUnknownGoodsText);
-        const Row m = rs.first();
-        if (m.toInt("StopFlag") == 1)
-            return fail(row, QStringLiteral("此货物不具销售属性或被停用!"));
-        if (otherLineHolds(row, col, m.string("Mnumber").trimmed()))
-            return fail(row, QStringLiteral("不能重复录入货物!"));
-        put("001", m.string("Mnumber").trimmed());
-        put("002", m.string("MName").trimmed());
-        put("003", m.string("model").trimmed());
-        put("004", m.string("primaryunitname").trimmed());
-        // The reference price in the return's currency.
-        double price = m.toDouble("ConsultPrice");
-        if (!header().text(RateBox).trimmed().isEmpty()) {
-            const std::optional<double> p =
-                fromBaseCurrency(price, Val(header().text(RateBox)), flagTrue(header().tag(RateBox)));
-            if (!p)
-                return fail(row, returnExchangeRateRefusal);
-            price = *p;
-        }
-        put("007", price == 0 ? QString() : priceOrQuantityText(price, nf.PriceDecimals));
+        const QString refusal = header().text(SourceBox).trimmed().isEmpty() ? goodsTyped(row, col, v)
+                                                                               : goodsOfNote(row, col, v);
+        if (!refusal.isEmpty())
+            return fail(row, refusal);
         ReturnAmounts a;
         readAmounts(row, a);
-        if (const QString refusal = recalcReturnLine(a, ReturnField::TaxUnitPrice, nf.AmountDecimals, nf.PriceDecimals);
-            !refusal.isEmpty())
-            return fail(row, refusal, QStringLiteral("012"));
+        if (const QString amounts = recalcReturnLine(a, ReturnField::TaxUnitPrice, nf.AmountDecimals, nf.PriceDecimals);
+            !amounts.isEmpty())
+            return fail(row, amounts, QStringLiteral("012"));
         writeAmounts(row, a);
+        return cellAccepted(row, col);
+    }
+    if (key == QLatin1String("014")) {
+        if (const QString refusal = auxUnitTyped(row, v); !refusal.isEmpty())
+            return fail(row, refusal);
         return cellAccepted(row, col);
     }
 
@@ -374,6 +400,82 @@ bool Xs_Q_QuitWare::CheckLineCell(int row, int col)
     }
     writeAmounts(row, a);
     return cellAccepted(row, col);
+}
+
+QString Xs_Q_QuitWare::goodsOfNote(int row, int col, const QString& typed)
+{
+    // Goods typed against the note: its line of those goods, with what is left to return of them.
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT * FROM Xs_V_ConsignBill WHERE ConsignCode = ? AND billtype = 0 "
+                       "AND (warecode = ? OR MName = ?) ORDER BY ConsignBillMainID, consignbillsubid"),
+        {header().text(SourceBox).trimmed(), typed, typed}, 1);
+    if (rs.isEmpty())
+        return salesReturnNotOnNoteText;
+    if (otherLineHolds(row, col, typed))
+        return QStringLiteral("不能重复录入货物!");
+    const Row n = rs.first();
+    fillStoredLine(row, n, kLineFields);
+    const QString left = numberText(returnableQuantity(connection(), n.toInt64("ConsignBillMainID"), n.string("warecode")));
+    setCell(row, QStringLiteral("005"), left);
+    setCell(row, QStringLiteral("006"), left);
+    setCell(row, QStringLiteral("019"), QString::number(n.toInt64("consignbillsubid")));
+    return {};
+}
+
+QString Xs_Q_QuitWare::goodsTyped(int row, int col, const QString& typed)
+{
+    const SaleGoods goods = findSaleGoods(connection(), typed);
+    if (goods.kind != SaleGoods::Found)
+        return saleGoodsRefusal(goods.kind);
+    if (otherLineHolds(row, col, typed))
+        return QStringLiteral("不能重复录入货物!");
+    const Row m = goods.row();
+    const auto put = [&](const char* k, const QString& t) { setCell(row, QString::fromLatin1(k), t); };
+    const auto number = [&](const char* column) { return m.isNull(column) ? QString() : numberText(m.toDouble(column)); };
+    put("001", m.string("Mnumber").trimmed());
+    put("002", m.string("MName").trimmed());
+    put("003", m.string("model").trimmed());
+    put("004", m.string("primaryunitname").trimmed());
+    // The goods' tax rate is kept in percent.
+    put("012", m.isNull("cess") ? QString() : numberText(m.toDouble("cess") / 100));
+    put("014", m.string("Assiunitname").trimmed());
+    put("016", number("ConverRate1"));
+    put("017", number("ConverRate2"));
+    put("018", m.string("Assiunitcode").trimmed());
+    put("019", QString());
+    put("020", number("consultcost"));
+    // The reference price in the return's currency.
+    double price = m.toDouble("ConsultPrice");
+    if (!header().text(RateBox).trimmed().isEmpty()) {
+        const std::optional<double> p =
+            fromBaseCurrency(price, Val(header().text(RateBox)), flagTrue(header().tag(RateBox)));
+        if (!p)
+            return returnExchangeRateRefusal;
+        price = *p;
+    }
+    put("007", price == 0 ? QString() : priceOrQuantityText(price, frame().numbers().PriceDecimals));
+    return {};
+}
+
+QString Xs_Q_QuitWare::auxUnitTyped(int row, const QString& typed)
+{
+    const auto put = [&](const char* k, const QString& t) { setCell(row, QString::fromLatin1(k), t); };
+    if (typed.isEmpty()) {
+        for (const char* k : {"016", "017", "018"})
+            put(k, QString());
+        return {};
+    }
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver WHERE mnumber = ? "
+                       "AND (AssiUnitName = ? OR AssiUnitCode = ?) ORDER BY AssiUnitCode"),
+        {cell(row, QStringLiteral("001")).trimmed(), typed, typed}, 1);
+    if (rs.isEmpty())
+        return QStringLiteral("此辅助单位不存在!");
+    const Row u = rs.first();
+    put("016", numberText(u.toDouble(1)));
+    put("017", numberText(u.toDouble(2)));
+    put("018", u.string(0).trimmed());
+    return {};
 }
 
 // ------------------------------------------------------------------ writes

@@ -64,6 +64,7 @@ protected:
     DocumentResult unauditDocument(qint64 id) override;
     bool checkCell(int row, int col) override { return CheckLineCell(row, col); }
     void headerAccepted(int box) override;
+    void headerLeaving(int box) override;
     void toolbarStateSet(const QString& code) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -71,6 +72,17 @@ private:
     // The line's values as a return line's amounts, and back into its cells as they are shown.
     void readAmounts(int row, ReturnAmounts& a) const;
     void writeAmounts(int row, const ReturnAmounts& a);
+    // Lines taken from a note (their goods locked, no line started under them, the sale kind
+    // the note's) or the clerk's.
+    void setLinesFromNote(bool fromNote);
+    void appendNoteLine(const Row& noteLine, double open);
+    // The line filled from goods typed into "001": against the note named in box 2, or from
+    // the goods themselves; the refusal, empty when taken.
+    QString goodsOfNote(int row, int col, const QString& typed);
+    QString goodsTyped(int row, int col, const QString& typed);
+    // The rates and code of an auxiliary unit of the line's goods typed into "014".
+    QString auxUnitTyped(int row, const QString& typed);
+    bool linesFromNote_ = false;
     SaleKindOptions* options_ = nullptr;
     QRadioButton* cash_ = nullptr;
     QRadioButton* credit_ = nullptr;

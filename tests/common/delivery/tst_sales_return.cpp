@@ -7,6 +7,7 @@
 #include "common/delivery/return_amounts.h"
 #include "common/delivery/sales_return.h"
 #include "platform/db/connection.h"
+#include "platform/db/record_set.h"
 #include "platform/db/transaction.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
@@ -49,18 +50,22 @@ SalesReturn returnOf(qint64 note, double quantity, int sourceLine = 1)
 }
 
 // Workers, each a workstation of its own:
-//  "return <db> <note> <quantity>": saves a return of `quantity` against line 1 of the note,
-//  prints "done" or "refused";
+//  "return <db> <note> <quantity> [<goods> <line>]": saves a return of `quantity` against line 1
+//  of the note (or of `goods` naming note line `line`), prints "done" or "refused";
 //  "hold <db> <note> <quantity>": saves such a return inside an open transaction and holds it
 //  until killed.
 int worker(const QStringList &args)
 {
     QTextStream out(stdout);
-    if (args.size() != 4)
+    if (args.size() != 4 && args.size() != 6)
         return 2;
     Connection c = test::openSuiteConnection(args.at(1));
     const QString op = args.at(0);
     SalesReturn r = returnOf(args.at(2).toLongLong(), args.at(3).toDouble());
+    if (args.size() == 6) {
+        r.lines[0].wareCode = args.at(4);
+        r.lines[0].sourceLine = args.at(5).toInt();
+    }
     if (op == QLatin1String("return")) {
         out << (SaveSalesReturn(c, r, login()).kind == OwnSaveResult::Saved ? "done" : "refused") << '\n';
         return 0;
@@ -117,6 +122,22 @@ class TstSalesReturn : public QObject, public test::AccountSetFixture
                         "orderBillsubID, quantity) VALUES (?, ?, 1, ?, ?)",
                         {n.id, line, sub, q});
         return n.id;
+    }
+
+    // Four workstations saving the return "return <db> <what>" at once: how many were stored
+    // (-1 when the workers did not run).
+    int fourStationsReturn(const QStringList &what)
+    {
+        QList<QStringList> args;
+        for (int i = 0; i < 4; ++i)
+            args << QStringList{"--worker", "return", db_} + what;
+        QList<QByteArray> outputs;
+        if (!test::runWorkers(args, 600000, outputs))
+            return -1;
+        int done = 0;
+        for (const QByteArray &o : outputs)
+            done += o.contains("done") ? 1 : 0;
+        return done;
     }
 
     qint64 saved(SalesReturn r)
@@ -276,6 +297,46 @@ private slots:
         QCOMPARE(consigned(1), 5.0);
         QCOMPARE(consigned(3), 3.0);
         QCOMPARE(consigned(3, "ConsignMoney"), 80.0);
+    }
+
+    // A return line goes back to the order lines of the note's line of its own goods: the line
+    // it names when that line holds them, else the note's line of those goods (its goods were
+    // changed after the fill, or it names no line). Never to the order lines of other goods.
+    void linksFollowTheGoods_data()
+    {
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<int>("named");
+        QTest::addColumn<int>("madeFrom");
+        QTest::addColumn<QList<int>>("orderLines");
+        QTest::newRow("named line of the goods") << "P001" << 1 << 1 << QList<int>{1};
+        QTest::newRow("goods changed after the fill") << "P002" << 1 << 2 << QList<int>{3};
+        QTest::newRow("no line named") << "P002" << 0 << 2 << QList<int>{3};
+        QTest::newRow("a line the note lacks") << "P001" << 9 << 1 << QList<int>{1};
+    }
+    void linksFollowTheGoods()
+    {
+        QFETCH(QString, goods);
+        QFETCH(int, named);
+        QFETCH(int, madeFrom);
+        QFETCH(QList<int>, orderLines);
+        const qint64 note = auditedNote();
+        SalesReturn r = returnOf(note, 2, named);
+        r.lines[0].wareCode = goods;
+        const qint64 id = saved(r);
+        QVERIFY(id > 0);
+        QCOMPARE(value("SELECT returnsourcesub FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}).toInt(), madeFrom);
+        QList<int> linked;
+        for (const Row &l : conn_->query("SELECT orderBillsubID FROM Xs_OrderConsign WHERE ConsignBillMainID = ? "
+                                         "ORDER BY orderBillsubID",
+                                         {id}))
+            linked << l.toInt(0);
+        QCOMPARE(linked, orderLines);
+        QCOMPARE(returned(note, madeFrom), 2.0);
+        // The audit lowers only the order lines of the returned goods.
+        QVERIFY(AuditSalesReturn(*conn_, id, QStringLiteral("李四")).ok());
+        const double before[] = {0, 6, 4, 5};
+        for (int sub = 1; sub <= 3; ++sub)
+            QCOMPARE(consigned(sub), before[sub] - (sub == orderLines.first() ? 2.0 : 0.0));
     }
 
     // What the save refuses before writing anything, with its message.
@@ -478,15 +539,7 @@ private slots:
         for (int round = 0; round < 3; ++round) {
             init();
             const qint64 note = auditedNote();
-            QList<QStringList> args;
-            for (int i = 0; i < 4; ++i)
-                args << QStringList{"--worker", "return", db_, QString::number(note), "3"};
-            QList<QByteArray> outputs;
-            QVERIFY(test::runWorkers(args, 600000, outputs));
-            int done = 0;
-            for (const QByteArray &o : outputs)
-                done += o.contains("done") ? 1 : 0;
-            QCOMPARE(done, 3);
+            QCOMPARE(fourStationsReturn({QString::number(note), "3"}), 3);
             QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE BillType = 1"), 3);
             QCOMPARE(returned(note), 9.0);
             QCOMPARE(value("SELECT SUM(quantity) FROM Xs_ConsignBillSub s JOIN Xs_ConsignBillMain m "
@@ -494,6 +547,21 @@ private slots:
                          .toDouble(),
                      -9.0);
         }
+    }
+
+    // Four workstations returning 2 each of the note's 5 of P002 at once, each line naming the
+    // note's P001 line (a window filled before its goods were changed): two returns stored,
+    // the note's P002 line never returned beyond its delivery, and every link on P002's order
+    // line.
+    void staleLinesFromFourStations()
+    {
+        init();
+        const qint64 note = auditedNote();
+        QCOMPARE(fourStationsReturn({QString::number(note), "2", "P002", "1"}), 2);
+        QCOMPARE(returned(note, 2), 4.0);
+        QCOMPARE(returned(note, 1), 0.0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE quantity < 0 AND orderBillsubID <> 3"), 0);
+        QCOMPARE(value("SELECT SUM(quantity) FROM Xs_OrderConsign WHERE quantity < 0").toDouble(), -4.0);
     }
 
     // A workstation killed in the middle of a return's save: no return, no link, nothing

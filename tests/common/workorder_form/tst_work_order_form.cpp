@@ -11,6 +11,11 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -26,7 +31,9 @@
 #include "common/linegrid/line_grid.h"
 #include "common/lookup/lookup_service.h"
 #include "common/materialcard/gy_material_set.h"
+#include "common/print/preview_window.h"
 #include "common/printspec/frm_yjggxz.h"
+#include "common/shipping/work_order_delivery.h"
 #include "common/workorder/order_picker.h"
 #include "common/workorder/sales_order.h"
 #include "common/workorder/work_order_form.h"
@@ -35,7 +42,10 @@
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/print/print_output.h"
+#include "tests/common/print/print_test_util.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/typing.h"
 
@@ -971,6 +981,200 @@ private slots:
     // The sales order window: the work order window on the sales order's tables, with its own
     // caption, strip, rights and save message; printing waits for the first save; an audited
     // order is not modified.
+    // Each window of the family in its own words: the header frame, the number and date
+    // captions, the message for an order that is not stored; the sales order window keeps
+    // 被调用单号, 订 单 号, 默认仓库 and 重印 / 补印 out of sight (the load and the save fill
+    // them).
+    void ownWords_data()
+    {
+        QTest::addColumn<bool>("sales");
+        QTest::addColumn<QString>("frameTitle");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<bool>("loadOnlyShown");
+        QTest::newRow("work order") << false << QStringLiteral("生产单信息")
+                                    << QStringList{QStringLiteral("工单编号:"), QStringLiteral("开单日期:")}
+                                    << QStringLiteral("可能原因：\r\n①该工单不存在。\r\n②该工单已被删除。") << true;
+        QTest::newRow("sales order") << true << QStringLiteral("订单信息")
+                                     << QStringList{QStringLiteral("订单编号:"), QStringLiteral("订单日期:")}
+                                     << QStringLiteral("可能原因：\r\n①该订单不存在。\r\n②该订单已被删除。") << false;
+    }
+    void ownWords()
+    {
+        QFETCH(bool, sales);
+        QFETCH(QString, frameTitle);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, missing);
+        QFETCH(bool, loadOnlyShown);
+        TestDialogScript script;
+        script.message(missing);
+        auto f = std::make_unique<FrmGongDan>(*frame, QStringLiteral("2"), QStringLiteral("NONE"), nullptr,
+                                              sales ? WorkOrderFormOptions::salesOrders()
+                                                    : WorkOrderFormOptions::workOrders());
+        f->show();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QStringList frames, shown;
+        for (const QGroupBox *g : f->findChildren<QGroupBox *>())
+            frames << g->title();
+        for (const QLabel *l : f->findChildren<QLabel *>())
+            if (l->isVisibleTo(f.get()))
+                shown << l->text();
+        QVERIFY2(frames.contains(frameTitle), qPrintable(frames.join(QLatin1Char(' '))));
+        QVERIFY(frames.contains(QStringLiteral("产品信息")));
+        for (const QString &c : captions)
+            QVERIFY2(shown.contains(c), qPrintable(c));
+        for (const char *c : {"被调用单号:", "订 单 号:", "默认仓库:"})
+            QCOMPARE(shown.contains(QString::fromUtf8(c)), loadOnlyShown);
+        for (int box : {2, 13, 54}) {
+            QCOMPARE(f->LrText(box)->isVisibleTo(f.get()), loadOnlyShown);
+            QCOMPARE(f->lookupButton(box)->isVisibleTo(f.get()), loadOnlyShown);
+        }
+        QCOMPARE(f->Check9->isVisibleTo(f.get()), loadOnlyShown);
+        QCOMPARE(f->Check10->isVisibleTo(f.get()), loadOnlyShown);
+        QVERIFY(f->Check5->isVisibleTo(f.get()) && f->Check8->isVisibleTo(f.get()));
+    }
+
+    // The size of a product on the delivery note from its length, width and height.
+    void productSize_data()
+    {
+        QTest::addColumn<QStringList>("lwh");
+        QTest::addColumn<QString>("size");
+        const QString x(QChar(0x00D7));
+        QTest::newRow("three sides") << QStringList{"300", "200", "50"} << "300" + x + "200" + x + "50";
+        QTest::newRow("no height") << QStringList{"300", "200", "0"} << "300" + x + "200";
+        QTest::newRow("length alone") << QStringList{"300", "0", "0"} << "300" + x + " 0 " + x + "0";
+        QTest::newRow("length, empty sides") << QStringList{"300", "", ""} << "300" + x + " 0 " + x;
+        QTest::newRow("height without width") << QStringList{"300", "0", "50"} << QString();
+        QTest::newRow("no length") << QStringList{"0", "200", "50"} << QString();
+    }
+    void productSize()
+    {
+        QFETCH(QStringList, lwh);
+        QFETCH(QString, size);
+        QCOMPARE(productSizeText(lwh.at(0), lwh.at(1), lwh.at(2)), size);
+    }
+
+    // The delivery details of an order from its stored header: three product rows (the second
+    // named without a quantity, the third with a quantity and no name), the order's one price on
+    // the named rows, a row's amount when its quantity or price box is left, letters kept out of
+    // the quantities; printed as the six-line delivery note and as the logistics note.
+    void deliveryNoteOfAnOrder()
+    {
+        conn->exec("DELETE FROM YW_printGD WHERE scdh = 'GDSEND1'");
+        conn->exec("INSERT INTO YW_printGD (scdh, khmc, shdz, lxdh, khry, jhrq, yjmc, yjdw, yjsl, yjc, yjk, yjg, ysdj, "
+                   "yjmca, yjdwa, yjdwb, yjslb, yjca, yjka) VALUES ('GDSEND1', ?, ?, '020-8888', ?, '2026-06-01', ?, "
+                   "?, 3, 300, 200, 50, 2.5, ?, ?, ?, 4, 300, 200)",
+                   {QStringLiteral("华光书局"), QStringLiteral("广州市中山路1号"), QStringLiteral("李经理"),
+                    QStringLiteral("企业画册"), QStringLiteral("本"), QStringLiteral("台历"), QStringLiteral("本"),
+                    QStringLiteral("张")});
+        WorkOrderDeliveryNote d(*frame, QStringLiteral("YW_printGD"), QStringLiteral("GDSEND1"));
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        const QList<QPair<int, QString>> filled = {
+            {0, QStringLiteral("华光书局")}, {1, QStringLiteral("广州市中山路1号")}, {2, "GDSEND1"}, {4, "020-8888"},
+            {6, QStringLiteral("李经理")},   {5, QStringLiteral("企业画册")},        {8, QStringLiteral("本")},
+            {9, "3"},                        {10, "2.5"},                            {15, QStringLiteral("台历")},
+            {20, QString()},                 {19, "2.5"},                            {16, QString()},
+            {25, "4"},                       {26, QStringLiteral("张")},             {24, QString()},
+            {11, QString()},
+        };
+        for (const auto &[box, text] : filled)
+            QCOMPARE(d.text(box), text);
+        QCOMPARE(d.text(7), QStringLiteral("300") + QChar(0x00D7) + "200" + QChar(0x00D7) + "50");
+        QCOMPARE(d.text(22), QStringLiteral("300") + QChar(0x00D7) + "200");
+        QCOMPARE(d.deliveryDate()->text(), QStringLiteral("2026-06-01"));
+        QVERIFY(!d.box(2)->isEnabled() && !d.box(11)->isEnabled() && !d.deliveryDate()->isEnabled());
+
+        // Letters do not reach a quantity; leaving it gives the row's amount.
+        d.box(9)->setFocus();
+        d.box(9)->selectAll();
+        QTest::keyClicks(d.box(9), QStringLiteral("3a"));
+        QCOMPARE(d.text(9), QStringLiteral("3"));
+        QTest::keyClick(d.box(9), Qt::Key_Return);
+        QCOMPARE(d.text(11), QStringLiteral("7.5"));
+        d.RecalcRow(1);
+        QCOMPARE(d.text(18), QStringLiteral("0"));
+        d.setText(25, QString());
+        d.RecalcRow(2);
+        QCOMPARE(d.text(23), QString());
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("work-order-delivery-note.pdf"));
+        QCOMPARE(test::previewToPdf([&] { d.printNoteButton()->click(); }, pdf), QStringLiteral("送货单预览"));
+        const QString note = printtest::pdfText(pdf).simplified();
+        for (const QString &expected : {QStringLiteral("华光书局"), QStringLiteral("企业画册"), QStringLiteral("台历"),
+                                        QStringLiteral("7.5")})
+            QVERIFY2(note.contains(expected), qPrintable(expected + QLatin1Char(' ') + note));
+
+        const QString logistics = dir.filePath(QStringLiteral("work-order-logistics.pdf"));
+        d.setLogisticsPdfPath(logistics);
+        d.setText(12, QStringLiteral("赵六"));
+        overrideInstalledPrinters({});
+        TestDialogScript said;
+        said.message(QStringLiteral("没有默认打印机,物流单已保存为:"));
+        d.printLogisticsButton()->click();
+        QVERIFY2(said.finished(), qPrintable(said.report()));
+        clearInstalledPrinters();
+        const QString sheet = printtest::pdfText(logistics).simplified();
+        for (const QString &expected : {QStringLiteral("赵六"), QStringLiteral("华光书局"), QStringLiteral("台历")})
+            QVERIFY2(sheet.contains(expected), qPrintable(expected + QLatin1Char(' ') + sheet));
+        if (const QString keep = test::screenshotDir(); !keep.isEmpty()) {
+            test::keepShot(d, QStringLiteral("work-order-delivery-note"));
+            for (const QString &file : {pdf, logistics}) {
+                const QString kept = QDir(keep).filePath(QFileInfo(file).fileName());
+                QFile::remove(kept);
+                QFile::copy(file, kept);
+            }
+        }
+    }
+
+    // Both windows open the delivery details of their stored order (the button stays out of
+    // sight); an order not stored yet is said.
+    void deliveryNoteFromBothWindows_data()
+    {
+        QTest::addColumn<bool>("sales");
+        QTest::addColumn<QString>("unsaved");
+        QTest::newRow("work order") << false << QStringLiteral("请先保存工单，然后生成送货单!");
+        QTest::newRow("sales order") << true << QStringLiteral("请先保存订单，然后生成送货单!");
+    }
+    void deliveryNoteFromBothWindows()
+    {
+        QFETCH(bool, sales);
+        QFETCH(QString, unsaved);
+        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit"), SalesOrderRights::New,
+                   SalesOrderRights::Modify});
+        const WorkOrderFormOptions options = sales ? WorkOrderFormOptions::salesOrders() : WorkOrderFormOptions::workOrders();
+        const QString table = options.family->header;
+        conn->exec(QStringLiteral("DELETE FROM %1 WHERE scdh = 'SEND2'").arg(table));
+        conn->exec(QStringLiteral("INSERT INTO %1 (scdh, khmc, yjmc, yjsl, ysdj) VALUES ('SEND2', ?, ?, 5, 2)").arg(table),
+                   {QStringLiteral("新华书店"), QStringLiteral("宣传单")});
+        {
+            auto f = std::make_unique<FrmGongDan>(*frame, QStringLiteral("1"), QString(), nullptr, options);
+            f->show();
+            QVERIFY(f->jcbutton4->isHidden());
+            TestDialogScript script;
+            script.message(unsaved);
+            f->jcbutton4->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            f->close();
+        }
+        auto f = std::make_unique<FrmGongDan>(*frame, QStringLiteral("2"), QStringLiteral("SEND2"), nullptr, options);
+        f->show();
+        TestDialogScript script;
+        script.form<WorkOrderDeliveryNote>([&](WorkOrderDeliveryNote &d) {
+            QCOMPARE(d.text(2), QStringLiteral("SEND2"));
+            QCOMPARE(d.text(0), QStringLiteral("新华书店"));
+            QCOMPARE(d.text(5), QStringLiteral("宣传单"));
+            QCOMPARE(d.text(9), QStringLiteral("5"));
+            d.close();
+        });
+        f->jcbutton4->click();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        f->close();
+        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit")});
+    }
+
     void salesOrderWindow()
     {
         grantOnly({SalesOrderRights::New, SalesOrderRights::Modify});
@@ -1005,6 +1209,7 @@ private slots:
         typeInto(*f, 38, QStringLiteral("50"));
         typeInto(*f, 36, QStringLiteral("17"));
         QCOMPARE(boxText(*f, 31), QStringLiteral("175.50"));
+        test::keepShot(*f, QStringLiteral("sales_order_window"));
         {
             // No default warehouse asked for.
             TestDialogScript script;
@@ -1017,9 +1222,11 @@ private slots:
         f->close();
         QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_xsdd WHERE scdh = ?", number), 1);
 
-        conn->exec("UPDATE YW_xsdd SET Checker = '审核人' WHERE scdh = ?", {number});
+        // The class code comes again from the class name, whatever code was stored.
+        conn->exec("UPDATE YW_xsdd SET Checker = '审核人', by1 = 'X9' WHERE scdh = ?", {number});
         auto shown = openSales(QStringLiteral("2"), number);
         QCOMPARE(boxText(*shown, 7), QStringLiteral("宣传单"));
+        QCOMPARE(shown->boxes().tag(37), QStringLiteral("0201"));
         {
             TestDialogScript script;
             script.message(QStringLiteral("该工程单已审核确认,不允许修改!"));

@@ -36,6 +36,7 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 
 using namespace qorv;
@@ -347,7 +348,7 @@ private slots:
         QTest::addColumn<bool>("typed");     // false: past the key filter (pasted, a lookup's text)
         QTest::newRow("unknown work order") << "009" << "GD9" << "此工单号不存在!" << true;
         QTest::newRow("unknown goods") << "001" << "X99" << "此货物编码不存在!" << true;
-        QTest::newRow("goods not for sale") << "001" << "G03" << "此货物编码不存在!" << true;
+        QTest::newRow("goods not for sale") << "001" << "G03" << "此货物不具销售属性或被停用!" << true;
         QTest::newRow("stopped goods") << "001" << "G02" << "此货物不具销售属性或被停用!" << true;
         QTest::newRow("goods twice") << "001" << "P001" << "不能重复录入货物!" << true;
         QTest::newRow("quantity not a number") << "005" << "1a" << "数据格式有误!" << false;
@@ -355,6 +356,35 @@ private slots:
         QTest::newRow("price not a number") << "006" << "1a" << "数据格式有误!" << false;
         QTest::newRow("negative amount") << "007" << "-1" << "总金额必须大于等于0!" << true;
     }
+    // "dy" prints the stored note on the six-line delivery note form, with its unit prices and
+    // amounts while "打印显示单价金额" is chosen (the window's first choice), without them after
+    // "打印不显单价金额".
+    void printKey_data()
+    {
+        QTest::addColumn<bool>("priced");
+        QTest::newRow("prices shown") << true;
+        QTest::newRow("prices left out") << false;
+    }
+    void printKey()
+    {
+        QFETCH(bool, priced);
+        DeliveryNote n;
+        n.ConsignDate = QDate(2026, 5, 20);
+        n.cuscode = QStringLiteral("C01");
+        n.lines = {DeliveryLine{QStringLiteral("G01"), 7, QString(), 2.5, 17.5, {}}};
+        QCOMPARE(SaveDeliveryNote(*conn, n, {QStringLiteral("销售.张三"), QDate(2026, 5, 20), 4, 2}).kind,
+                 OwnSaveResult::Saved);
+        auto f = openForm({.mode = QStringLiteral("2"), .id = n.id, .condition = QStringLiteral("1 = 1"), .values = {}});
+        QVERIFY(f->pricedPrintOption()->isChecked());
+        (priced ? f->pricedPrintOption() : f->unpricedPrintOption())->setChecked(true);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("note.pdf"));
+        QCOMPARE(test::previewToPdf([&] { QVERIFY(f->press(QStringLiteral("dy"))); }, pdf), QStringLiteral("送货单预览"));
+        const QString text = printtest::pdfText(pdf).simplified();
+        QVERIFY2(text.contains(n.number) && text.contains(QStringLiteral("台历")), qPrintable(text));
+        QCOMPARE(text.contains(QStringLiteral("17.5")), priced);
+    }
+
     // The delivery papers of the note as stored: the window offers them for a stored note only;
     // a note of 20 lines prints every line on continued forms; the logistics note goes to a
     // PDF file on a desk without a printer.

@@ -5,6 +5,7 @@
 #include "common/delivery/delivery_note.h"
 #include "common/workorder/sales_order.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
+#include "common/layout/header_box_panel.h"
 #include "libs/business/sales_orders/sales_order_list.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -68,6 +69,68 @@ private slots:
     {
         frame.reset();
         closeAccountSet();
+    }
+
+    // The conditions: the salesman, the maker and the customer chosen through their lookups
+    // (the name shown, the code kept); the order reference is not offered.
+    void queryBoxes()
+    {
+        auto o = test::openDocumentList<frmXSDDCX, frmXSDDCXTJ>(*frame);
+        const QList<QPair<int, QString>> lookups = {
+            {3, QStringLiteral("gy_person")}, {4, QStringLiteral("kf_CzyHelp")}, {6, QStringLiteral("Xs_CZ_CustomerSCD")}};
+        for (const auto &[box, help] : lookups) {
+            const HeaderBoxLayout &l = o.query->boxes().layout().box(box);
+            QVERIFY(l.HelpFlag);
+            QCOMPARE(l.HelpCode, help);
+            QCOMPARE(l.ShowCodeName, 1);
+        }
+        QVERIFY(!o.query->LrText(9));
+        // The dialog again only with the query right; "sx" runs the last conditions again.
+        grantOnly({SalesOrderRights::Delete});
+        press(*o.list, "cx", {frame->profile().refusalText});
+        QVERIFY(o.list->key(QStringLiteral("sx")));
+        grantOnly({SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+        o.list->close();
+    }
+
+    // A changed order is listed again at once, without a question; an order entered new from
+    // the list waits for the next query.
+    void refreshAfterEntry()
+    {
+        DocumentListOptions options = salesOrderListOptions();
+        QString customer;
+        options.openEntry = [&](LibraryFrame &, const ListOpening &, QWidget *) {
+            conn->exec("UPDATE YW_xsdd SET khmc = ? WHERE scdh = 'XSDD2026050001'", {customer});
+            return true;
+        };
+        DocumentListWindow l(*frame, options);
+        auto *q = new frmXSDDCXTJ(*frame, &l);
+        l.setQueryDialog(q);
+        l.show();
+        q->QdCommand->click();
+        QTRY_VERIFY(!l.Timer1->isActive());
+        l.finishLoad();
+        const auto listed = [&] {
+            const int c = l.column(QStringLiteral("003"));
+            for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
+                if (l.CxbbGrid.textMatrix(r, l.column(QStringLiteral("001"))) == QLatin1String("XSDD2026050001"))
+                    return l.CxbbGrid.textMatrix(r, c);
+            return QString();
+        };
+        const QString before = listed();
+        customer = QStringLiteral("改过的客户");
+        select(l, QStringLiteral("XSDD2026050001"));
+        press(l, "Bill", {});
+        QTRY_VERIFY(!l.Timer1->isActive());
+        l.finishLoad();
+        QCOMPARE(listed(), customer);
+        grantOnly({SalesOrderRights::New, SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+        customer = before;
+        press(l, "xz", {});
+        QCOMPARE(listed(), QStringLiteral("改过的客户"));
+        conn->exec("UPDATE YW_xsdd SET khmc = ? WHERE scdh = 'XSDD2026050001'", {before});
+        grantOnly({SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+        l.close();
     }
 
     void listAuditUnauditDelete()

@@ -226,6 +226,189 @@ private slots:
         QVERIFY(f->documentChanged());
     }
 
+    // A note's header and lines as the return takes them: a short serial typed into box 2 is
+    // completed into the note's number; sale type, currency and rate, fetcher, final customer,
+    // transport way and carrier come with the customer; the lines bring their auxiliary unit,
+    // quantity and rates and their reference cost. From then on the goods are the note's: a
+    // goods code typed over a line does not take, no line is started under them; emptying box 2
+    // gives the goods column back.
+    void linesAndHeaderFromTheNote()
+    {
+        Connection& c = *conn;
+        c.exec("INSERT INTO Gy_ForeignCurrency (ForeignCurrCode, ForeignCurrName, AccRate, ConVertFlag) "
+               "VALUES ('12', ?, 6.5, 0)",
+               {QStringLiteral("美元")});
+        c.exec("INSERT INTO Gy_TransferWay (TransferWayCode, TransferWayName) VALUES ('01', ?)", {QStringLiteral("汽运")});
+        c.exec("INSERT INTO Gy_TransferCompany (TranCompanyCode, TranCompanyName) VALUES ('T01', ?)",
+               {QStringLiteral("顺达物流")});
+        c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C02', ?)", {QStringLiteral("新华书店")});
+        c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2) "
+               "VALUES ('P001', 'X', ?, 5, 1)",
+               {QStringLiteral("箱")});
+        c.exec("UPDATE Xs_ConsignBillMain SET SellTypeCode = 3, foreigncurrcode = 12, exchrate = 6.4, ConVertFlag = 0, "
+               "fetchperson = ?, FinallyCusCode = 'C02', TransferWayCode = '01', TranCompanyCode = 'T01' "
+               "WHERE ConsignBillMainID = ?",
+               {QStringLiteral("王五"), note_});
+        c.exec("UPDATE Xs_ConsignBillSub SET Assiunitcode = 'X', AssiQuan = 2, ConverRate1 = 5, ConverRate2 = 1, "
+               "consultcost = 8 WHERE ConsignBillMainID = ? AND wareCode = 'P001'",
+               {note_});
+        auto f = openForm();
+        HeaderBoxPanel& h = f->header();
+        typeBox(*f, X::SourceBox, QString::number(noteNumber_.mid(2).toInt()));
+        QCOMPARE(h.text(X::SourceBox), noteNumber_);
+        const QList<QPair<int, QStringList>> boxes = {
+            {X::SellTypeBox, {"3", "3"}},
+            {X::CurrencyBox, {QStringLiteral("美元"), "12"}},
+            {X::RateBox, {"6.4", "0"}},
+            {X::FinalCustomerBox, {QStringLiteral("新华书店"), "C02"}},
+            {X::TransferWayBox, {QStringLiteral("汽运"), "01"}},
+            {X::CarrierBox, {QStringLiteral("顺达物流"), "T01"}},
+        };
+        for (const auto& [box, want] : boxes) {
+            QCOMPARE(h.text(box), want.at(0));
+            QCOMPARE(h.tag(box), want.at(1));
+        }
+        QCOMPARE(h.text(X::FetcherBox), QStringLiteral("王五"));
+        const int first = lineRow(*f, 0), second = lineRow(*f, 1);
+        for (const auto& [key, want] : QList<QPair<const char*, QString>>{
+                 {"014", QStringLiteral("箱")}, {"016", "5"}, {"017", "1"}, {"018", "X"}, {"020", "8"}})
+            QCOMPARE(test::cell(*f, first, key), want);
+        // 10 returnable at 5 to the box: 2 boxes.
+        QCOMPARE(test::cell(*f, first, "015"), QStringLiteral("2"));
+
+        LineGrid& g = f->lines();
+        const auto goodsTyped = [&] { return g.layout().column(g.findColumn(QStringLiteral("001"))).Edit; };
+        typeCell(*f, first, QStringLiteral("001"), QStringLiteral("G01"));
+        QCOMPARE(test::cell(*f, first, "001"), QStringLiteral("P001"));
+        QVERIFY(!goodsTyped());
+        const int spare = lineRow(*f, 2);
+        typeCell(*f, spare, QStringLiteral("006"), QStringLiteral("1"));
+        QVERIFY(!f->lines().isLineUsed(spare));
+        QVERIFY(!f->cashOption()->isEnabled());
+
+        test::emptyBox(*f, X::SourceBox);
+        QVERIFY(h.tag(X::SourceBox).isEmpty());
+        QCOMPARE(test::cell(*f, second, "001"), QStringLiteral("G01"));
+        QVERIFY(f->cashOption()->isEnabled());
+        QVERIFY(goodsTyped());
+    }
+
+    // A note the return may not be made against is said, and the window starts a fresh return:
+    // what was typed against it is gone, box 2 is empty and the lines are the clerk's.
+    void refusedNoteStartsAFreshReturn_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such note") << QString() << "FH99999999" << returnNoteMissingText;
+        QTest::newRow("a return's number") << QString() << "RETURN" << returnNoteMissingText;
+        QTest::newRow("not audited") << "UPDATE Xs_ConsignBillMain SET Checker = NULL WHERE ConsignBillMainID = ?"
+                                     << "NOTE" << returnNoteNotAuditedText;
+        QTest::newRow("credit sale without receipt")
+            << "UPDATE Xs_ConsignBillMain SET ConsignFlag = 1, ReceiveFlag = 0 WHERE ConsignBillMainID = ?" << "NOTE"
+            << returnNoteUnreceiptedText;
+    }
+    void refusedNoteStartsAFreshReturn()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        if (!change.isEmpty())
+            conn->exec(change, {note_});
+        QString number = typed == QLatin1String("NOTE") ? noteNumber_ : typed;
+        if (typed == QLatin1String("RETURN")) {
+            auto r = returnAgainstNote();
+            number = r->header().text(X::NumberBox);
+            test::pressWith(*r, "bc", {salesReturnSavedText + number});
+        }
+        auto f = openForm();
+        HeaderBoxPanel& h = f->header();
+        typeBox(*f, X::RemarkBox, QStringLiteral("typed first"));
+        typeCell(*f, lineRow(*f, 0), QStringLiteral("001"), QStringLiteral("G01"));
+        QVERIFY(f->lines().isLineUsed(lineRow(*f, 0)));
+        {
+            TestDialogScript script;
+            script.message(message);
+            typeBox(*f, X::SourceBox, number);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QVERIFY(h.text(X::SourceBox).isEmpty());
+        QVERIFY(h.text(X::RemarkBox).isEmpty());
+        QVERIFY(!h.text(X::NumberBox).isEmpty());
+        QVERIFY(!f->lines().isLineUsed(lineRow(*f, 0)));
+        typeCell(*f, lineRow(*f, 0), QStringLiteral("001"), QStringLiteral("P001"));
+        QCOMPARE(test::cell(*f, lineRow(*f, 0), "001"), QStringLiteral("P001"));
+        f->lines().hideEditor();
+    }
+
+    // A customer typed: department and salesman where they are empty, the final customer
+    // always; a customer without them leaves the boxes as they were.
+    void customerFill_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("deptTyped");
+        QTest::addColumn<QStringList>("after");   // dept, salesman, final customer (texts)
+        QTest::newRow("empty boxes filled") << "C03" << QString()
+                                            << QStringList{QStringLiteral("销售部"), QStringLiteral("李四"),
+                                                           QStringLiteral("文华印务")};
+        QTest::newRow("typed department stays") << "C03" << "D02"
+                                                << QStringList{QStringLiteral("市场部"), QStringLiteral("李四"),
+                                                               QStringLiteral("文华印务")};
+        QTest::newRow("customer without them") << "C01" << QString()
+                                               << QStringList{QString(), QString(), QStringLiteral("华光书局")};
+    }
+    void customerFill()
+    {
+        QFETCH(QString, customer);
+        QFETCH(QString, deptTyped);
+        QFETCH(QStringList, after);
+        Connection& c = *conn;
+        for (const char* t : {"Gy_Customer WHERE CusCode = 'C03'", "Gy_Person", "Gy_Department"})
+            c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D01', ?), ('D02', ?)",
+               {QStringLiteral("销售部"), QStringLiteral("市场部")});
+        c.exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('P01', ?)", {QStringLiteral("李四")});
+        c.exec("INSERT INTO Gy_Customer (CusCode, CusName, DeptCode, PersonCode) VALUES ('C03', ?, 'D01', 'P01')",
+               {QStringLiteral("文华印务")});
+        auto f = openForm();
+        HeaderBoxPanel& h = f->header();
+        typeBox(*f, X::FinalCustomerBox, QStringLiteral("C01"));
+        if (!deptTyped.isEmpty())
+            typeBox(*f, X::DeptBox, deptTyped);
+        typeBox(*f, X::CustomerBox, customer);
+        QCOMPARE((QStringList{h.text(X::DeptBox), h.text(X::PersonBox), h.text(X::FinalCustomerBox)}), after);
+        QCOMPARE(h.tag(X::FinalCustomerBox), customer);
+    }
+
+    // A new return pages through the returns of the login date whose makers lie below the
+    // operator's role: one made by somebody else is not among them.
+    void pagingKeepsToTheRole()
+    {
+        const auto saved = [&](const QString& maker) {
+            SalesReturn r;
+            r.ConsignDate = QDate::fromString(kDate, QStringLiteral("yyyy-MM-dd"));
+            r.cuscode = QStringLiteral("C01");
+            r.sourceNote = note_;
+            r.sourceNoteCode = noteNumber_;
+            ReturnLine line;
+            line.wareCode = QStringLiteral("P001");
+            line.quantity = 1;
+            line.taxUnitPrice = 11.7;
+            line.sourceLine = 1;
+            r.lines = {line};
+            return SaveSalesReturn(*conn, r, {maker, r.ConsignDate, 2, 2}).kind == OwnSaveResult::Saved ? r.id : 0;
+        };
+        const qint64 own = saved(frame->login().OperatorName);
+        const qint64 other = saved(QStringLiteral("外人"));
+        QVERIFY(own > 0 && other > own);
+        auto f = openForm();
+        QVERIFY(f->press(QStringLiteral("fq")));
+        QCOMPARE(f->documentId(), own);
+        QVERIFY(f->press(QStringLiteral("last")));
+        QCOMPARE(f->documentId(), own);
+    }
+
     // The list: the return's lines under its conditions; it opens the return and deletes it
     // with its sales order links and the quantities it took from the note.
     void listFindsOpensDeletes()
