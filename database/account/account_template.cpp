@@ -141,7 +141,10 @@ QStringList templateTables()
     return names;
 }
 
-int templateColumnLength(const QString &table, const QString &column)
+namespace {
+
+// Every table of the template, made once.
+const QVector<Table> &allTemplateTables()
 {
     static const QVector<Table> tables = [] {
         QVector<Table> all;
@@ -150,7 +153,19 @@ int templateColumnLength(const QString &table, const QString &column)
                 all += m.tables();
         return all;
     }();
-    return declaredTextLength(tables, table, column);
+    return tables;
+}
+
+} // namespace
+
+int templateColumnLength(const QString &table, const QString &column)
+{
+    return declaredTextLength(allTemplateTables(), table, column);
+}
+
+const ColumnDef *templateColumn(const QString &table, const QString &column)
+{
+    return declaredColumn(allTemplateTables(), table, column);
 }
 
 QStringList templateViews()
