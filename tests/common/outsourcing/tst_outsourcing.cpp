@@ -16,6 +16,7 @@
 #include "tests/support/worker_main.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 #include <QtTest>
@@ -58,6 +59,7 @@ OutsourcingOrder order(const QString &workOrder, double charge, const char *firm
 // Workers, each a workstation of its own:
 //  "pay <db> <order> <desk> <count>": `count` payments of 3 from desk "b" or "f", each number
 //   or "refused" printed;
+//  "orders <db> <work order> <month> <count>": new orders saved with a clock of that month;
 //  "send <db> <order> <line>": one send-out of the line, "sent" or "refused" printed.
 int worker(const QStringList &args)
 {
@@ -70,6 +72,20 @@ int worker(const QStringList &args)
             const SupplierPaymentResult r =
                 SaveOutsourcingPayment(c, {args.at(2), kToday, QStringLiteral("出纳"), QStringLiteral("3"), {}}, desk, 2);
             out << (r.saved() ? r.paymentId : QStringLiteral("refused")) << '\n';
+        }
+        return 0;
+    }
+    if (args.size() == 5 && args.at(0) == QLatin1String("orders")) {
+        // "orders <db> <work order> <month> <count>": a workstation whose clock says month
+        // <month> of 2031 saving `count` new orders, each number printed.
+        Connection c = test::openSuiteConnection(args.at(1));
+        const QDate today(2031, args.at(3).toInt(), 9);
+        for (int i = 0, n = args.at(4).toInt(); i < n; ++i) {
+            OutsourcingOrder o = order(args.at(2), 10);
+            o.zdrq = today;
+            if (!saveOutsourcingOrder(c, o, today).saved())
+                return 3;
+            out << o.wxsgd << '\n';
         }
         return 0;
     }
@@ -379,6 +395,26 @@ private slots:
         }
         QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = ?", {o.wxsgd}), 0);
         QCOMPARE(head(o.wxsgd, "jieqing").toDouble(), 0.0);
+    }
+
+    // Eight workstations whose clocks say other months saving new orders at once: every number
+    // apart, each of the server's month.
+    void orderNumbersOfTheServersMonthFromEightProcesses()
+    {
+        const QString wo = workOrder();
+        QList<QByteArray> outputs;
+        QList<QStringList> args;
+        for (int w = 0; w < 8; ++w)
+            args << QStringList{"--worker", "orders", db_, wo, QString::number(w + 1), "5"};
+        QVERIFY(test::runWorkers(args, 600000, outputs));
+        QStringList numbers;
+        for (const QByteArray &out : outputs)
+            for (const QByteArray &line : out.split('\n'))
+                if (!line.trimmed().isEmpty())
+                    numbers << QString::fromLatin1(line.trimmed());
+        QCOMPARE(numbers.size(), 40);
+        QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), 40);
+        QCOMPARE(numbers.filter(QRegularExpression(QStringLiteral("^WX%1\\d{4}$").arg(month()))).size(), 40);
     }
 
     // A save over an order deleted meanwhile writes nothing; a date not given keeps the stored one.
