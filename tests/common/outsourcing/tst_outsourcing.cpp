@@ -407,11 +407,7 @@ private slots:
         for (int w = 0; w < 8; ++w)
             args << QStringList{"--worker", "orders", db_, wo, QString::number(w + 1), "5"};
         QVERIFY(test::runWorkers(args, 600000, outputs));
-        QStringList numbers;
-        for (const QByteArray &out : outputs)
-            for (const QByteArray &line : out.split('\n'))
-                if (!line.trimmed().isEmpty())
-                    numbers << QString::fromLatin1(line.trimmed());
+        const QStringList numbers = test::printedLines(outputs);
         QCOMPARE(numbers.size(), 40);
         QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), 40);
         QCOMPARE(numbers.filter(QRegularExpression(QStringLiteral("^WX%1\\d{4}$").arg(month()))).size(), 40);

@@ -485,11 +485,7 @@ private slots:
         for (int w = 0; w < 8; ++w)
             args << QStringList{"--worker", "month", db_, a, "RK-MONTH", QString::number(w % 12 + 1), "5"};
         QVERIFY(test::runWorkers(args, 600000, outputs));
-        QStringList numbers;
-        for (const QByteArray &out : outputs)
-            for (const QByteArray &line : out.split('\n'))
-                if (!line.trimmed().isEmpty())
-                    numbers << QString::fromLatin1(line.trimmed());
+        const QStringList numbers = test::printedLines(outputs);
         QCOMPARE(numbers.size(), 8 * 5 * 4);
         QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size());
         const QString month = this->month();
