@@ -77,9 +77,44 @@ const LinkKind &deliveryNoteSource()
     return k;
 }
 
+const QHash<QString, QString> &consignCaptions()
+{
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("ConsignCode"), QStringLiteral("单据号")},
+        {QStringLiteral("cuscode"), QStringLiteral("客户名称")},
+        {QStringLiteral("DeptCode"), QStringLiteral("部门")},
+        {QStringLiteral("PersonCode"), QStringLiteral("销售员")},
+        {QStringLiteral("storagecode"), QStringLiteral("仓库")},
+        {QStringLiteral("ConsignAddress"), QStringLiteral("送货地址")},
+        {QStringLiteral("lxPerson"), QStringLiteral("联系人")},
+        {QStringLiteral("lxTyope"), QStringLiteral("联系电话")},
+        {QStringLiteral("SendPerson"), QStringLiteral("送货人")},
+        {QStringLiteral("TranCompanyCode"), QStringLiteral("承运单位")},
+        {QStringLiteral("VehicleNum"), QStringLiteral("车牌号")},
+        {QStringLiteral("Remark"), QStringLiteral("备注")},
+        {QStringLiteral("maker"), QStringLiteral("制单人")},
+        {QStringLiteral("wareCode"), QStringLiteral("货物编码")},
+        {QStringLiteral("quantity"), QStringLiteral("数量")},
+        {QStringLiteral("RecQuantity"), QStringLiteral("数量")},
+        {QStringLiteral("scdh"), QStringLiteral("工单号")},
+        {QStringLiteral("taxUnitPrice"), QStringLiteral("含税单价")},
+        {QStringLiteral("unitPrice"), QStringLiteral("单价")},
+        {QStringLiteral("taxrate"), QStringLiteral("税率")},
+        {QStringLiteral("taxMoney"), QStringLiteral("税额")},
+        {QStringLiteral("wholeMoney"), QStringLiteral("金额")},
+        {QStringLiteral("consignMoney"), QStringLiteral("无税金额")},
+        {QStringLiteral("AssiQuan"), QStringLiteral("辅助数量")},
+        {QStringLiteral("ConverRate1"), QStringLiteral("换算率分子")},
+        {QStringLiteral("ConverRate2"), QStringLiteral("换算率分母")},
+        {QStringLiteral("remark"), QStringLiteral("备注")},
+    };
+    return captions;
+}
+
 OwnSaveResult SaveDeliveryNote(Connection &conn, DeliveryNote &note, const DeliveryLogin &login)
 {
     OwnDocument doc;
+    doc.captions = consignCaptions();
     doc.id = note.id;
     doc.number = note.number;
     const QDate date = note.ConsignDate;

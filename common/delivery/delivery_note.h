@@ -21,6 +21,7 @@
 #include "common/doclink/source_link.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -76,6 +77,9 @@ struct DeliveryLogin
 };
 
 const OwnDocumentTables &deliveryNoteTables();
+// The captions of the boxes and grid columns of the delivery note and the sales return by their
+// columns, which a refused value's message names (OwnDocument::captions).
+const QHash<QString, QString> &consignCaptions();
 const DocumentStateTable &deliveryNoteStateTable();
 
 // The delivery note as the source of the documents made from it (the finished-goods issue):

@@ -250,6 +250,7 @@ OwnSaveResult SaveSalesReturn(Connection &conn, SalesReturn &r, const ReturnLogi
     const int pd = login.priceDecimals, ad = login.amountDecimals;
 
     OwnDocument doc;
+    doc.captions = consignCaptions();
     doc.id = r.id;
     doc.number = r.number;
     const QDate date = r.ConsignDate;

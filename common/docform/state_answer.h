@@ -33,7 +33,8 @@ inline DocumentResult stateChangeAnswer(const std::function<StateResult()>& chan
 
 // The entry form's answer to the save of a document of its own tables (saveOwnDocument), the
 // saved case said by the form itself: refused by the stored state (another workstation was
-// first: the document shown as stored now); gone (said with `goneText` and moved on from; empty:
+// first: the document shown as stored now; a value the check of written values refused: said,
+// its line selected); gone (said with `goneText` and moved on from; empty:
 // the general failure); a value too long for its column: its line named and selected, or the
 // header named.
 //
@@ -45,12 +46,23 @@ inline DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult
     case OwnSaveResult::Saved:
         return DocumentResult::done();
     case OwnSaveResult::Refused:
-        return DocumentResult::overtaken(r.message, false);
+        if (r.by != OwnRefusalSource::Value)
+            return DocumentResult::overtaken(r.message, false);
+        // A value that may not be written: said, its line selected; the document stays as typed.
+        form.frame().ShowMsg(r.message, kMsgOk, kIconError, &form);
+        if (r.line > 0) {
+            form.lines().moveTo(form.lines().fixedRows() + r.line - 1, form.lines().beginCol());
+            form.lines().setFocus();
+        }
+        return DocumentResult::refused({});
     case OwnSaveResult::Gone:
         return goneText.isEmpty() ? DocumentResult::failed() : DocumentResult::overtaken(goneText, true);
     case OwnSaveResult::TooLarge:
         if (r.line == 0) {
-            form.frame().ShowMsg(QStringLiteral("表头录入数据超出允许范围!"), kMsgOk, kIconError, &form);
+            // The check of written values names the header's box; the engine does not.
+            const bool named = r.by == OwnRefusalSource::Value;
+            form.frame().ShowMsg(named ? r.message : QStringLiteral("表头录入数据超出允许范围!"), kMsgOk, kIconError,
+                                 &form);
             return DocumentResult::refused({});
         }
         form.frame().ShowMsg(QStringLiteral("单据中第  ") + QString::number(r.line)

@@ -1,4 +1,5 @@
 #include "common/docstate/own_document.h"
+#include "common/values/written_values.h"
 
 #include "common/numbering/numbering.h"
 #include "platform/db/connection.h"
@@ -61,8 +62,37 @@ void insertRow(Connection &conn, const QString &table, const ColumnValues &value
 
 } // namespace
 
+namespace {
+
+QVector<WrittenValue> writtenValues(const OwnDocument &doc, const QString &table, const ColumnValues &row)
+{
+    QVector<WrittenValue> values;
+    values.reserve(row.size());
+    for (const auto &[name, value] : row)
+        values << WrittenValue{doc.captions.value(name, name), table, name, value};
+    return values;
+}
+
+// The shared check of what the save writes: the header's values, then each line's.
+std::optional<ValueRefusal> writtenValueRefusal(const OwnDocumentTables &t, const OwnDocument &doc)
+{
+    if (auto r = firstRefusedValue(writtenValues(doc, t.header, doc.header)))
+        return r;
+    return firstRefusedLine(int(doc.lines.size()),
+                            [&](int i) { return writtenValues(doc, t.lines, doc.lines.at(i)); });
+}
+
+} // namespace
+
 OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnDocument &doc, const OwnDocumentSteps &steps)
 {
+    if (const auto r = writtenValueRefusal(t, doc)) {
+        // A value that does not fit is an overflow of its line (or the header), as the engine's
+        // refusal of it would be; the message names the box.
+        if (r->overflows())
+            return {OwnSaveResult::TooLarge, r->message, r->line, OwnRefusalSource::Value};
+        return {OwnSaveResult::Refused, r->message, r->line, OwnRefusalSource::Value};
+    }
     try {
         return withRetry(conn, [&]() -> OwnSaveResult {
             Transaction tx(conn);

@@ -17,6 +17,7 @@
 // Table and column names are the suite's own identifiers, never typed text; every value is
 // bound.
 
+#include <QHash>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,10 @@ struct OwnDocument
     // columns it does not name kept, none added or removed (an amendment of what other
     // documents took from it); a line that is not stored refuses the save.
     bool linesInPlace = false;
+    // The caption of each column's box or grid column (column name → caption), which the check
+    // of written values names when it refuses a value (written_values.h); a column without one
+    // is named by its column name.
+    QHash<QString, QString> captions;
     // Where one table keeps documents of several kinds: the header columns (and values) of this
     // document's kind. A save over a stored document rewrites it only while it holds them
     // (blanks trimmed); another kind's document under the id is gone for the save.
@@ -71,8 +76,12 @@ struct OwnDocument
 };
 
 // What refused a save or a delete of an own document: its state columns (changeRefusal,
-// deleteRefusals), a step of the caller (OwnDocumentSteps, OwnRefusal) or a delete guard.
-enum class OwnRefusalSource { None, State, Step, Guard };
+// deleteRefusals), a step of the caller (OwnDocumentSteps, OwnRefusal), a delete guard, or the
+// check of written values before anything was written (a NUL: the message names the box; `line`
+// the line, 0 for the header). A value that does not fit its column (not finite, beyond its
+// range, too long) is a TooLarge of its line (0: the header), as a value the engine refused, by
+// Value, its message naming the box.
+enum class OwnRefusalSource { None, State, Step, Guard, Value };
 
 struct OwnSaveResult
 {

@@ -189,8 +189,11 @@ QString NextMonthlyNumber(Connection &conn, const QString &prefix, const QString
     return head + QString::number(highest + 1).rightJustified(4, QLatin1Char('0'));
 }
 
-QString ReserveMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column,
-                             const QDate &date)
+namespace {
+
+// The next number of the month of `date` from its counter, passing over numbers `column` holds.
+QString drawFromMonthlyCounter(Connection &conn, const QString &prefix, const QString &table, const QString &column,
+                               const QDate &date)
 {
     checkObjectName(table, QStringLiteral("table"));
     checkObjectName(column, QStringLiteral("column"));
@@ -202,25 +205,37 @@ QString ReserveMonthlyNumber(Connection &conn, const QString &prefix, const QStr
     const QStringList keys{QStringLiteral("RegisterName"), QStringLiteral("Prefix"), QStringLiteral("YearMonth")};
     const QVariantList values{table, prefix, month};
 
-    Transaction tx(conn);
-    // A month's first reservation starts above what the register holds already (numbers handed
-    // out before the counter existed).
+    // A month's first number starts above what the table holds already (numbers handed out
+    // before the counter existed).
     qint64 start = 1;
     if (!conn.scalar(QStringLiteral("SELECT 1 FROM Gy_MonthlyCounter WHERE RegisterName = ? AND Prefix = ? "
                                     "AND YearMonth = ?"),
                      values)
              .isValid())
         start = NextMonthlyNumber(conn, prefix, table, column, date).mid(head.size()).toLongLong();
-    QString number;
     for (;;) {
         const qint64 serial = conn.nextValue(counters, keys, values, QStringLiteral("NowNumber"), 1, start);
-        number = head + QString::number(serial).rightJustified(4, QLatin1Char('0'));
+        const QString number = head + QString::number(serial).rightJustified(4, QLatin1Char('0'));
         if (!conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE TRIM(%2) = ?").arg(table, column), {number}).isValid())
-            break;
+            return number;
     }
+}
+
+} // namespace
+
+QString ReserveMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column,
+                             const QDate &date)
+{
+    Transaction tx(conn);
+    const QString number = drawFromMonthlyCounter(conn, prefix, table, column, date);
     conn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column), {number});
     tx.commit();
     return number;
+}
+
+QString DrawMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column)
+{
+    return drawFromMonthlyCounter(conn, prefix, table, column, conn.serverNow().date());
 }
 
 bool GiveBackMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &number)

@@ -122,6 +122,19 @@ QString NextMonthlyNumber(Connection &conn, const QString &prefix, const QString
 QString ReserveMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column,
                              const QDate &date);
 
+// A number of a document that numbers itself by month, drawn from the month's counter as
+// ReserveMonthlyNumber draws it (Gy_MonthlyCounter of `table` and `prefix`; a month's first
+// number above the highest already in `column`, a number already there passed over), with the
+// month of the server's date, never a workstation's clock: `prefix`, yyyymm and a serial of at
+// least four digits. Inserts nothing: the caller stores its row under the number in the same
+// transaction, whose rollback gives the number back. Needs an open write transaction; run it
+// under withRetry.
+//   qorv::Transaction tx(conn);
+//   const QString no = qorv::DrawMonthlyNumber(conn, "SK", "YW_receiveMeony", "receiveID");
+//   conn.exec("INSERT INTO YW_receiveMeony (receiveID, ...) VALUES (?, ...)", {no, ...});
+//   tx.commit();
+QString DrawMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column);
+
 // Gives a number of ReserveMonthlyNumber back to its month's counter when it is still the last
 // one handed out, so that the next reservation of the month hands it out again: one conditional
 // update of the counter (it moves back only while it stands right above `number`), safe against

@@ -125,7 +125,7 @@ void FrmWXGD::fillNewDocument()
 {
     HeaderBoxPanel &h = header();
     // Two clerks may see the same number: the save takes its own.
-    h.setText(NumberBox, previewOutsourcingOrderNumber(connection(), QDate::currentDate()));
+    h.setText(NumberBox, previewOutsourcingOrderNumber(connection()));
     h.setText(MakerBox, TextAfterLastDot(frame().login().OperatorName));
     h.setText(MadeBox, dayText(QDate::currentDate()));
     delivery_ = QDate();

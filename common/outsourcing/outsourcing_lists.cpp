@@ -476,8 +476,8 @@ MoneyEntryOptions outsourcingPaymentOptions(OutsourcingDesk desk)
         o.headings << QStringLiteral("说明");
     }
     o.saveCaption = QStringLiteral("付款");
-    o.previewNumber = [desk](Connection &c, const QDate &today) {
-        return PreviewOutsourcingPaymentNumber(c, desk, today);
+    o.previewNumber = [desk](Connection &c) {
+        return PreviewOutsourcingPaymentNumber(c, desk);
     };
     o.load = [](Connection &c, const QString &order) {
         QVector<MoneyRow> rows;
@@ -490,8 +490,7 @@ MoneyEntryOptions outsourcingPaymentOptions(OutsourcingDesk desk)
     };
     o.save = [desk, decimals](LibraryFrame &f, const MoneyEntry &e) -> QString {
         const SupplierPaymentResult r =
-            SaveOutsourcingPayment(f.connection(), {e.document, e.date, e.person, e.amountText, e.remark}, desk,
-                                   QDate::currentDate(), decimals(f));
+            SaveOutsourcingPayment(f.connection(), {e.document, e.date, e.person, e.amountText, e.remark}, desk, decimals(f));
         switch (r.refusal) {
         case PaymentRefusal::None: return {};
         case PaymentRefusal::EmptyAmount: return QStringLiteral("本次付款不能为空");
@@ -499,6 +498,7 @@ MoneyEntryOptions outsourcingPaymentOptions(OutsourcingDesk desk)
         case PaymentRefusal::Missing: return kNotFound;
         case PaymentRefusal::NotAudited: return QStringLiteral("该外协单没有审核,不允许付款!");
         case PaymentRefusal::Settled: return QStringLiteral("该外协单已经结帐,不允许付款!");
+        case PaymentRefusal::Unwritable: return r.valueMessage;
         }
         return {};
     };

@@ -1,4 +1,5 @@
 #include "common/outsourcing/outsourcing_order.h"
+#include "common/values/written_values.h"
 
 #include "common/docstate/document_state.h"
 #include "common/numbering/numbering.h"
@@ -80,10 +81,10 @@ void moveCharge(Connection &conn, qint64 id, double sign)
 
 } // namespace
 
-QString previewOutsourcingOrderNumber(Connection &conn, const QDate &today)
+QString previewOutsourcingOrderNumber(Connection &conn)
 {
     Transaction tx(conn);
-    return NextMonthlyNumber(conn, kPrefix, kHeader, kNumber, today);
+    return DrawMonthlyNumber(conn, kPrefix, kHeader, kNumber);
 }
 
 QString outsourcingOrderRefusal(const OutsourcingOrder &order, const QDate &deliveryDate)
@@ -97,11 +98,49 @@ QString outsourcingOrderRefusal(const OutsourcingOrder &order, const QDate &deli
     return {};
 }
 
+namespace {
+
+// What the save writes, as the shared check of written values judges it: the header's boxes,
+// then each line's cells.
+std::optional<ValueRefusal> writtenValueRefusal(const OutsourcingOrder &o)
+{
+    const QString sub = QStringLiteral("yw_wxgdSub");
+    if (auto r = firstRefusedValue({{QStringLiteral("外协单号"), kHeader, kNumber, o.wxsgd.trimmed()},
+                                    {QStringLiteral("施工单号"), kHeader, QStringLiteral("sgd"), o.sgd.trimmed()},
+                                    {QStringLiteral("印件名称"), kHeader, QStringLiteral("yjmc"), o.yjmc.trimmed()},
+                                    {QStringLiteral("外协单位"), kHeader, QStringLiteral("wxdw"), o.wxdw.trimmed()},
+                                    {QStringLiteral("地址"), kHeader, QStringLiteral("wxdz"), o.wxdz.trimmed()},
+                                    {QStringLiteral("联系人"), kHeader, QStringLiteral("khdb"), o.khdb.trimmed()},
+                                    {QStringLiteral("联系方式"), kHeader, QStringLiteral("lxfs"), o.lxfs.trimmed()},
+                                    {QStringLiteral("经办人"), kHeader, QStringLiteral("jbr"), o.jbr.trimmed()},
+                                    {QStringLiteral("备注"), kHeader, QStringLiteral("sm"), o.sm.trimmed()},
+                                    {QStringLiteral("制单人"), kHeader, QStringLiteral("zdr"), o.zdr.trimmed()},
+                                    {QStringLiteral("加工总金额"), kHeader, QStringLiteral("jgzje"), o.jgzje}}))
+        return r;
+    return firstRefusedLine(int(o.lines.size()), [&](int i) -> QVector<WrittenValue> {
+        const OutsourcingLine &l = o.lines.at(i);
+        return {{QStringLiteral("部件"), sub, QStringLiteral("bjmc"), l.bjmc.trimmed()},
+                {QStringLiteral("工序编码"), sub, QStringLiteral("xmbh"), l.xmbh.trimmed()},
+                {QStringLiteral("工序名称"), sub, QStringLiteral("xmmc"), l.xmmc.trimmed()},
+                {QStringLiteral("发出数量"), sub, QStringLiteral("fcsl"), l.fcsl},
+                {QStringLiteral("收回数量"), sub, QStringLiteral("shsl"), l.shsl},
+                {QStringLiteral("损耗"), sub, QStringLiteral("slsh"), l.slsh},
+                {QStringLiteral("单位"), sub, QStringLiteral("dw"), l.dw.trimmed()},
+                {QStringLiteral("上机尺寸"), sub, QStringLiteral("sjcc"), l.sjcc.trimmed()},
+                {QStringLiteral("工艺要求"), sub, QStringLiteral("gyyq"), l.gyyq.trimmed()},
+                {QStringLiteral("备注"), sub, QStringLiteral("bz"), l.bz.trimmed()}};
+    });
+}
+
+} // namespace
+
 OutsourcingSaveResult saveOutsourcingOrder(Connection &conn, OutsourcingOrder &order, const QDate &today,
                                            const QDate &deliveryDate)
 {
     if (const QString refusal = outsourcingOrderRefusal(order, deliveryDate); !refusal.isEmpty())
         return {OutsourcingSaveResult::Refused, refusal};
+    if (const auto r = writtenValueRefusal(order))
+        return {OutsourcingSaveResult::Refused, r->message};
 
     QVariantList values{order.sgd.trimmed(),  order.yjmc.trimmed(),
                         order.wxdw.trimmed(), order.wxdz.trimmed(),
@@ -125,7 +164,7 @@ OutsourcingSaveResult saveOutsourcingOrder(Connection &conn, OutsourcingOrder &o
         Transaction tx(conn);
         QString number = order.wxsgd.trimmed();
         if (number.isEmpty()) {
-            number = NextMonthlyNumber(conn, kPrefix, kHeader, kNumber, today);
+            number = DrawMonthlyNumber(conn, kPrefix, kHeader, kNumber);
             QStringList columns{kNumber};
             QStringList marks{QStringLiteral("?")};
             for (const QString &s : sets) {

@@ -86,7 +86,7 @@ struct OutsourcingSaveResult
 };
 
 // The number the next new order would take on `today` ("WX", yyyymm, serial); reserves nothing.
-QString previewOutsourcingOrderNumber(Connection &conn, const QDate &today);
+QString previewOutsourcingOrderNumber(Connection &conn);
 
 // Saves `order` (new when its number is empty) in one transaction: the header, then its lines
 // in place of the stored ones, Checker left empty. Refused, with nothing written, without an

@@ -130,7 +130,7 @@ MoneyEntryWindow::~MoneyEntryWindow() = default;
 
 void MoneyEntryWindow::offerNumber()
 {
-    Text1[2]->setText(options_.previewNumber(frame_.connection(), QDate::currentDate()));
+    Text1[2]->setText(options_.previewNumber(frame_.connection()));
 }
 
 void MoneyEntryWindow::LoadEntries()

@@ -67,7 +67,7 @@ struct MoneyEntryOptions
     QString personLookup = QStringLiteral("gy_person");
 
     // The ledger behind the window.
-    std::function<QString(Connection &, const QDate &today)> previewNumber;
+    std::function<QString(Connection &)> previewNumber;   // from the server's month
     std::function<QVector<MoneyRow>(Connection &, const QString &document)> load;
     // Stores the entry; the refusal to show (empty: saved). Database errors are thrown.
     std::function<QString(LibraryFrame &, const MoneyEntry &)> save;

@@ -23,9 +23,9 @@ QString prefixOf(OutsourcingDesk desk)
 
 // The month's numbers of one desk only: "FK..." is not a prefix of "WXFK...", and the work
 // orders' receipts ("SK...") share the table.
-QString nextNumber(Connection &conn, OutsourcingDesk desk, const QDate &today)
+QString nextNumber(Connection &conn, OutsourcingDesk desk)
 {
-    return NextMonthlyNumber(conn, prefixOf(desk), kMoneyTable, kNumberColumn, today);
+    return DrawMonthlyNumber(conn, prefixOf(desk), kMoneyTable, kNumberColumn);
 }
 
 double storedPaid(Connection &conn, const QString &order)
@@ -71,14 +71,14 @@ QVector<SupplierPayment> LoadOutsourcingPayments(Connection &conn, const QString
     return rows;
 }
 
-QString PreviewOutsourcingPaymentNumber(Connection &conn, OutsourcingDesk desk, const QDate &today)
+QString PreviewOutsourcingPaymentNumber(Connection &conn, OutsourcingDesk desk)
 {
     Transaction tx(conn);
-    return nextNumber(conn, desk, today);
+    return nextNumber(conn, desk);
 }
 
 SupplierPaymentResult SaveOutsourcingPayment(Connection &conn, const OutsourcingPaymentInput &input,
-                                             OutsourcingDesk desk, const QDate &today, int decimals)
+                                             OutsourcingDesk desk, int decimals)
 {
     SupplierPaymentResult result;
     const QString typed = input.amountText.trimmed();
@@ -88,6 +88,9 @@ SupplierPaymentResult SaveOutsourcingPayment(Connection &conn, const Outsourcing
     }
     const QString order = input.order.trimmed();
     const double amount = Val(typed);
+    if (SupplierPaymentResult r = paymentValueRefusal(kMoneyTable, amount, input.payer, input.remark);
+        r.refusal != PaymentRefusal::None)
+        return r;
     return withRetry(conn, [&] {
         SupplierPaymentResult r;
         Transaction tx(conn);
@@ -111,7 +114,7 @@ SupplierPaymentResult SaveOutsourcingPayment(Connection &conn, const Outsourcing
             r.refusal = PaymentRefusal::OverPayable;
             return r;
         }
-        r.paymentId = nextNumber(conn, desk, today);
+        r.paymentId = nextNumber(conn, desk);
         conn.exec(QStringLiteral("INSERT INTO YW_receiveMeony (receiveID, gdh, account, Ymoney, Dmoney, Fdate, Sman, "
                                  "by1, skbz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {r.paymentId, order, r.payable, r.paidBefore, amount,

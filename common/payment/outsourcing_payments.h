@@ -7,7 +7,7 @@
 //
 //   const qorv::SupplierPaymentResult r = qorv::SaveOutsourcingPayment(
 //       conn, {.order = "WX2031070001", .date = day, .payer = "出纳", .amountText = "300"},
-//       qorv::OutsourcingDesk::Finance, today, priceDecimals);
+//       qorv::OutsourcingDesk::Finance, priceDecimals);
 //
 // A save locks the order's header before it reads it, refuses an order missing, not audited or
 // settled and a total paid above the order's charge, draws its number under the month's lock and
@@ -35,7 +35,7 @@ enum class OutsourcingDesk {
 QVector<SupplierPayment> LoadOutsourcingPayments(Connection &conn, const QString &order);
 
 // The number the next payment of `desk` takes on `today`; reserves nothing.
-QString PreviewOutsourcingPaymentNumber(Connection &conn, OutsourcingDesk desk, const QDate &today);
+QString PreviewOutsourcingPaymentNumber(Connection &conn, OutsourcingDesk desk);
 
 struct OutsourcingPaymentInput
 {
@@ -49,7 +49,7 @@ struct OutsourcingPaymentInput
 // Stores one payment in one transaction on the locked order (payable: the order's charge jgzje);
 // jieqing and bfjq rounded to `decimals` (halves away from zero).
 SupplierPaymentResult SaveOutsourcingPayment(Connection &conn, const OutsourcingPaymentInput &input,
-                                             OutsourcingDesk desk, const QDate &today, int decimals);
+                                             OutsourcingDesk desk, int decimals);
 
 // Deletes payment `paymentId` of `order` and sets the order's amounts from the payments left.
 // Returns the amount given back (0 when the payment was gone).

@@ -1,6 +1,7 @@
 #include "common/payment/payment_ledger.h"
 
 #include "common/numbering/numbering.h"
+#include "common/values/written_values.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -97,11 +98,11 @@ double CommissionRateFor(Connection &conn, int days, CommissionRule rule)
     return rs.isEmpty() || rs.first().isNull("tcbl") ? 0.0 : rs.first().toDouble("tcbl");
 }
 
-QString PreviewReceiptNumber(Connection &conn, const QDate &today)
+QString PreviewReceiptNumber(Connection &conn)
 {
     // Read under the lock a save takes, then given back: nothing is reserved.
     Transaction tx(conn);
-    return NextMonthlyNumber(conn, kReceiptPrefix, kReceiptTable, kIdColumn, today);
+    return DrawMonthlyNumber(conn, kReceiptPrefix, kReceiptTable, kIdColumn);
 }
 
 double ReceivedTotal(Connection &conn, const QString &workOrder)
@@ -109,7 +110,7 @@ double ReceivedTotal(Connection &conn, const QString &workOrder)
     return storedReceived(conn, workOrder.trimmed());
 }
 
-WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderReceiptInput &input, const QDate &today,
+WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderReceiptInput &input,
                                             const ReceiptRules &rules)
 {
     WorkOrderReceiptResult result;
@@ -123,6 +124,22 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderRec
             result.line = i;
             return result;
         }
+    if (const auto v = refusedValue({receiverBox, kReceiptTable, QStringLiteral("Sman"), input.receiver.trimmed()})) {
+        result.refusal = ReceiptRefusal::Unwritable;
+        result.valueMessage = v->message;
+        return result;
+    }
+    for (int i = 0; i < input.lines.size(); ++i) {
+        const WorkOrderReceiptLine &l = input.lines.at(i);
+        if (const auto v = firstRefusedValue(
+                {{receivedAmountBox, kReceiptTable, QStringLiteral("Dmoney"), Val(l.amountText.trimmed())},
+                 {moneyRemarkBox, kReceiptTable, QStringLiteral("by1"), l.remark.trimmed()}})) {
+            result.refusal = ReceiptRefusal::Unwritable;
+            result.valueMessage = v->message;
+            result.line = i;
+            return result;
+        }
+    }
     return withRetry(conn, [&] {
         WorkOrderReceiptResult r;
         Transaction tx(conn);
@@ -180,7 +197,7 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderRec
                 return refuse(ReceiptRefusal::OverReceivable);
             running[numbers.at(i)] = before + amount;
         }
-        r.receiptId = NextMonthlyNumber(conn, kReceiptPrefix, kReceiptTable, kIdColumn, today);
+        r.receiptId = DrawMonthlyNumber(conn, kReceiptPrefix, kReceiptTable, kIdColumn);
         QMap<QString, double> received;
         for (int i = 0; i < input.lines.size(); ++i) {
             const WorkOrderReceiptLine &l = input.lines.at(i);
@@ -369,13 +386,26 @@ QVector<SupplierPayment> LoadSupplierPayments(Connection &conn, const QString &r
     return rows;
 }
 
-QString PreviewPaymentNumber(Connection &conn, const QDate &today)
+SupplierPaymentResult paymentValueRefusal(const QString &table, double amount, const QString &payer,
+                                          const QString &remark)
 {
-    Transaction tx(conn);
-    return NextMonthlyNumber(conn, kPaymentPrefix, kPaymentTable, kIdColumn, today);
+    SupplierPaymentResult r;
+    if (const auto v = firstRefusedValue({{paidAmountBox, table, QStringLiteral("Dmoney"), amount},
+                                          {payerBox, table, QStringLiteral("Sman"), payer.trimmed()},
+                                          {moneyRemarkBox, table, QStringLiteral("by1"), remark.trimmed()}})) {
+        r.refusal = PaymentRefusal::Unwritable;
+        r.valueMessage = v->message;
+    }
+    return r;
 }
 
-SupplierPaymentResult SaveSupplierPayment(Connection &conn, const SupplierPaymentInput &input, const QDate &today,
+QString PreviewPaymentNumber(Connection &conn)
+{
+    Transaction tx(conn);
+    return DrawMonthlyNumber(conn, kPaymentPrefix, kPaymentTable, kIdColumn);
+}
+
+SupplierPaymentResult SaveSupplierPayment(Connection &conn, const SupplierPaymentInput &input,
                                           int decimals)
 {
     SupplierPaymentResult result;
@@ -386,6 +416,9 @@ SupplierPaymentResult SaveSupplierPayment(Connection &conn, const SupplierPaymen
     }
     const QString no = input.receiptNo.trimmed();
     const double amount = Val(typed);
+    if (SupplierPaymentResult r = paymentValueRefusal(kPaymentTable, amount, input.payer, input.remark);
+        r.refusal != PaymentRefusal::None)
+        return r;
     return withRetry(conn, [&] {
         SupplierPaymentResult r;
         Transaction tx(conn);
@@ -409,7 +442,7 @@ SupplierPaymentResult SaveSupplierPayment(Connection &conn, const SupplierPaymen
             r.refusal = PaymentRefusal::OverPayable;
             return r;
         }
-        r.paymentId = NextMonthlyNumber(conn, kPaymentPrefix, kPaymentTable, kIdColumn, today);
+        r.paymentId = DrawMonthlyNumber(conn, kPaymentPrefix, kPaymentTable, kIdColumn);
         // A refund is a negative payment and is stored as one: the paid total and the row agree.
         conn.exec(QStringLiteral("INSERT INTO YW_supReceiveMeony (receiveID, gdh, account, Ymoney, Dmoney, Fdate, Sman, "
                                  "by1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -4,11 +4,10 @@
 //
 //   qorv::WorkOrderReceiptInput in{.date = day, .receiver = "李会计",
 //                                  .lines = {{.workOrder = "SCD2024050001", .amountText = "500"}}};
-//   const qorv::WorkOrderReceiptResult r = qorv::SaveWorkOrderReceipt(conn, in, today, rules);
+//   const qorv::WorkOrderReceiptResult r = qorv::SaveWorkOrderReceipt(conn, in, rules);
 //   if (!r.saved()) show(r.refusal, r.line);
 //
-//   const qorv::SupplierPaymentResult p = qorv::SaveSupplierPayment(conn, {.receiptNo = "RK0001", ...},
-//                                                                  today, priceDecimals);
+//   const qorv::SupplierPaymentResult p = qorv::SaveSupplierPayment(conn, {.receiptNo = "RK0001", ...}, priceDecimals);
 //
 // Every write is one transaction that locks the header rows it changes (the work orders, the
 // purchase receipt) before it reads them, and draws its number from the month's counter under a
@@ -32,6 +31,13 @@ class Connection;
 // ------------------------------------------------------------------ receipts of work orders
 
 // How the commission band of a collection period is chosen.
+// The boxes a refused value of a receipt or a payment is named by.
+inline const QString receivedAmountBox = QStringLiteral("本次收款");
+inline const QString receiverBox = QStringLiteral("收款人");
+inline const QString paidAmountBox = QStringLiteral("本次付款");
+inline const QString payerBox = QStringLiteral("付款人");
+inline const QString moneyRemarkBox = QStringLiteral("备注");
+
 enum class CommissionRule {
     // the band whose downNum..topNum holds the day count, lowest ID first
     Band,
@@ -85,6 +91,7 @@ enum class ReceiptRefusal {
     Missing,           // the work order does not exist
     NotAudited,
     DiscountSettled,
+    Unwritable,        // a value that may not be written (written_values.h): valueMessage says which
 };
 
 // What one saved line came to, in the order of the input.
@@ -102,6 +109,7 @@ struct WorkOrderReceiptResult
 {
     ReceiptRefusal refusal = ReceiptRefusal::None;
     int line = -1;               // the refused line (0 for the first), -1 for none
+    QString valueMessage;        // Unwritable: the check's message, naming the box
     QString receiptId;           // the number all lines were stored under
     QVector<WorkOrderReceiptLineResult> lines;
     bool saved() const { return refusal == ReceiptRefusal::None; }
@@ -109,7 +117,7 @@ struct WorkOrderReceiptResult
 
 // The receipt number the next save takes on `today`: "SK", yyyymm and a serial of at least four
 // digits one above the month's highest. Reserves nothing: the save draws its own.
-QString PreviewReceiptNumber(Connection &conn, const QDate &today);
+QString PreviewReceiptNumber(Connection &conn);
 
 // Saves one receipt over all lines in one transaction under one number of `today`'s month: a row
 // per line with its collection days from the work order's delivery date (0 without one), the
@@ -117,7 +125,7 @@ QString PreviewReceiptNumber(Connection &conn, const QDate &today);
 // amounts from its stored receipts and its invoice flag; the labour cost as `rules` say. Refused,
 // with nothing written, for an empty amount, a work order missing, not audited or discount-
 // settled, or a total above the receivable (an equal total passes), all read under the lock.
-WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderReceiptInput &input, const QDate &today,
+WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderReceiptInput &input,
                                             const ReceiptRules &rules);
 
 struct ReceiptDeleteResult
@@ -185,7 +193,7 @@ struct SupplierPayment
 QVector<SupplierPayment> LoadSupplierPayments(Connection &conn, const QString &receiptNo);
 
 // The payment number the next save takes: "GYFK", yyyymm and a serial of at least four digits.
-QString PreviewPaymentNumber(Connection &conn, const QDate &today);
+QString PreviewPaymentNumber(Connection &conn);
 
 struct SupplierPaymentInput
 {
@@ -196,11 +204,13 @@ struct SupplierPaymentInput
     QString remark;
 };
 
-enum class PaymentRefusal { None, EmptyAmount, OverPayable, Missing, NotAudited, Settled };
+// Unwritable: a value that may not be written (written_values.h); valueMessage says which.
+enum class PaymentRefusal { None, EmptyAmount, OverPayable, Missing, NotAudited, Settled, Unwritable };
 
 struct SupplierPaymentResult
 {
     PaymentRefusal refusal = PaymentRefusal::None;
+    QString valueMessage;    // Unwritable: the check's message, naming the box
     QString paymentId;
     double payable = 0;      // allMoney
     double paidBefore = 0;
@@ -208,11 +218,17 @@ struct SupplierPaymentResult
     bool saved() const { return refusal == PaymentRefusal::None; }
 };
 
+// The refusal of a payment's typed values by the check of written values (written_values.h):
+// the amount, the payer and the remark as `table` (YW_supReceiveMeony, YW_receiveMeony) keeps
+// them; refusal None when all may be written.
+SupplierPaymentResult paymentValueRefusal(const QString &table, double amount, const QString &payer,
+                                          const QString &remark);
+
 // Stores one payment against the purchase receipt in one transaction on its locked header:
-// refused for an empty amount, a receipt missing, not audited or settled, or a total paid above
+// refused for an empty amount, an amount, payer or remark that may not be written (Unwritable), a receipt missing, not audited or settled, or a total paid above
 // the payable (equal passes); then jieqing and bfjq from the stored payments, rounded to
 // `decimals` (halves away from zero).
-SupplierPaymentResult SaveSupplierPayment(Connection &conn, const SupplierPaymentInput &input, const QDate &today,
+SupplierPaymentResult SaveSupplierPayment(Connection &conn, const SupplierPaymentInput &input,
                                           int decimals);
 
 // Deletes payment `paymentId` of receipt `receiptNo` and sets the receipt's paid and unpaid

@@ -2,6 +2,7 @@
 
 #include "common/frame/stock_options.h"
 #include "common/settle/manual_steps.h"
+#include "common/values/written_values.h"
 #include "database/account/settlement_terms.h"
 #include "platform/compat/format.h"
 #include "platform/db/connection.h"
@@ -445,8 +446,36 @@ void writeManualRedEntries(Connection &conn, const QVector<ReceiptLine> &receipt
 
 } // namespace settle
 
+namespace {
+
+// What the clerk typed into the settlement's grids, as the shared check of written values judges
+// it: the invoice lines' losses, the receipt lines' quantities, the charge lines' targets.
+std::optional<ValueRefusal> typedValueRefusal(const ManualSettlement &s)
+{
+    if (auto r = firstRefusedLine(int(s.invoices.size()), [&](int i) -> QVector<WrittenValue> {
+            const ManualInvoiceLine &l = s.invoices.at(i);
+            return {{QStringLiteral("合理损耗"), {}, {}, l.reasonableLoss},
+                    {QStringLiteral("非合理损耗"), {}, {}, l.unreasonableLoss},
+                    {QStringLiteral("非合理损耗金额"), {}, {}, l.unreasonableLossMoney}};
+        }))
+        return r;
+    if (auto r = firstRefusedLine(int(s.receipts.size()), [&](int i) -> QVector<WrittenValue> {
+            return {{QStringLiteral("结算数量"), {}, {}, s.receipts.at(i).quantity}};
+        }))
+        return r;
+    return firstRefusedLine(int(s.charges.size()), [&](int i) -> QVector<WrittenValue> {
+        const ManualChargeLine &l = s.charges.at(i);
+        return {{QStringLiteral("对应仓库"), {}, {}, l.targetWarehouse.trimmed()},
+                {QStringLiteral("对应物料"), {}, {}, l.targetMaterial.trimmed()}};
+    });
+}
+
+} // namespace
+
 ManualOutcome writeManualSettlement(Connection &conn, const ManualSettlement &settlement, const SettlementLogin &login)
 {
+    if (const auto r = typedValueRefusal(settlement))
+        return {ManualStatus::Refused, r->message, 0, {}};
     try {
         // Run again from the start when the engine ended it for another workstation's sake.
         return withRetry(conn, [&] { return write(conn, settlement, login); });

@@ -166,8 +166,11 @@ StockOutcome saveIssueRequest(Connection &conn, IssueRequest &r, const IssueRequ
     case OwnSaveResult::Saved:
         break;
     case OwnSaveResult::Refused: {
-        StockOutcome o = refused(saved.message, true);
-        o.stale = true;
+        // A value the check refused is the typed document's: it stays as typed.
+        const bool typed = saved.by == OwnRefusalSource::Value;
+        StockOutcome o = refused(saved.message, !typed);
+        o.stale = !typed;
+        o.line = saved.line;
         return o;
     }
     case OwnSaveResult::Gone:

@@ -1,4 +1,5 @@
 #include "common/stock/stock_count.h"
+#include "common/values/written_values.h"
 
 #include "common/numbering/numbering.h"
 #include "common/stock/line_write.h"
@@ -199,11 +200,47 @@ QString countChangeRefusal(Connection &conn, qint64 id)
     return QString();
 }
 
+namespace {
+
+// What the count writes, as the shared check of written values judges it: a line's value that
+// does not fit its column is the line's overflow as the count says it, a NUL names the box.
+std::optional<CountOutcome> writtenValueRefusal(const StockCount &count)
+{
+    const QString main = QStringLiteral("Kf_InventoryMain"), sub = QStringLiteral("Kf_InventorySub");
+    const CountHeader &h = count.header;
+    if (const auto r = firstRefusedValue({{QStringLiteral("单据号"), main, QStringLiteral("BillNum"), h.billNum.trimmed()},
+                                          {QStringLiteral("备注"), main, QStringLiteral("Remark"), h.remark}}))
+        return refused(r->message);
+    const auto r = firstRefusedLine(int(count.lines.size()), [&](int i) -> QVector<WrittenValue> {
+        const CountLine &l = count.lines.at(i);
+        const auto cell = [](const char *key) { return QString::fromLatin1(key); };
+        return {{QStringLiteral("批号"), sub, QStringLiteral("BatchNum"), l.batch.trimmed(), false, cell("006")},
+                {QStringLiteral("帐面数量"), sub, QStringLiteral("AccQuan"), l.bookQuantity, false, cell("007")},
+                {QStringLiteral("盘点数量"), sub, QStringLiteral("QuanInve"), l.countedQuantity, false, cell("008")},
+                {QStringLiteral("计划单价"), sub, QStringLiteral("PlanPrice"), l.planPrice, false, cell("010")},
+                {QStringLiteral("单价"), sub, QStringLiteral("Price"), l.price, false, cell("011")},
+                {QStringLiteral("计划金额"), sub, QStringLiteral("PlanMoney"), l.planMoney, false, cell("012")},
+                {QStringLiteral("盈亏金额"), sub, QStringLiteral("EMoney"), l.money, false, cell("013")},
+                {QStringLiteral("盈亏原因"), sub, QStringLiteral("Cause"), l.cause.trimmed(), false, cell("020")}};
+    });
+    if (!r)
+        return std::nullopt;
+    CountOutcome o = refused(r->overflows() ? countLineTooLongText(r->line) : r->message);
+    o.line = r->line - 1;
+    if (!r->overflows())
+        o.column = r->cell;
+    return o;
+}
+
+} // namespace
+
 CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountContext &ctx)
 {
     const CountHeader &h = count.header;
     if (h.warehouse.trimmed().isEmpty())
         return refused(QStringLiteral("仓库不能为空!"));
+    if (auto r = writtenValueRefusal(count))
+        return *r;
     // The lines' own rules, after the period checks.
     const auto lineRefusal = [&]() -> std::optional<CountOutcome> {
         for (int i = 0; i < count.lines.size(); ++i) {

@@ -436,6 +436,21 @@ StockOutcome stockRefusal(const QString &message, bool information)
     return r;
 }
 
+std::optional<StockOutcome> stockValueRefused(const std::optional<ValueRefusal> &refusal,
+                                              const std::function<QString(int line)> &overflowText)
+{
+    if (!refusal)
+        return std::nullopt;
+    // An overflow is the line's (the window selects its first cell), a NUL or negative the cell's.
+    if (refusal->line > 0 && refusal->overflows())
+        return stockCellRefusal(refusal->line, QString(), overflowText(refusal->line));
+    if (refusal->line > 0)
+        return stockCellRefusal(refusal->line, refusal->cell, refusal->message);
+    StockOutcome r = stockRefusal(refusal->message);
+    r.reason = StockRefusalReason::HeaderRule;
+    return r;
+}
+
 StockOutcome stockCellRefusal(int line, const QString &column, const QString &message)
 {
     StockOutcome r = stockRefusal(message);
@@ -499,10 +514,46 @@ namespace {
 
 // The checks of checkStockDocument; the period of the date, which they read, in `year` and
 // `period` (left as they are for a kind booked into the opening period).
+// What the document writes, as the shared check of written values judges it: the header's texts
+// and the kind's own header columns, then each line's numbers and texts.
+std::optional<ValueRefusal> writtenValueRefusal(const StockPolicy &kind, const StockDocument &doc)
+{
+    const StockHeader &h = doc.header;
+    const QString main = QStringLiteral("Gy_InOutMain"), sub = QStringLiteral("Gy_InOutSub");
+    QVector<WrittenValue> head{{QStringLiteral("单据号"), main, QStringLiteral("BillNum"), h.billNum.trimmed()},
+                               {QStringLiteral("单据号"), main, QStringLiteral("OperbillNum"), h.operBillNum.trimmed()},
+                               {QStringLiteral("备注"), main, QStringLiteral("Remark"), h.remark}};
+    for (const auto &[column, value] : h.extra)
+        head << WrittenValue{column, main, column, value};
+    if (auto r = firstRefusedValue(head))
+        return r;
+    const StockColumns &c = kind.columns;
+    return firstRefusedLine(int(doc.lines.size()), [&](int i) {
+        const StockLine &l = doc.lines.at(i);
+        QVector<WrittenValue> v{
+            {QStringLiteral("数量"), sub, QLatin1String(quantityColumn(kind)), l.quantity, false, c.quantity},
+            {QStringLiteral("单价"), sub, QStringLiteral("Price"), l.price, false, c.price},
+            {QStringLiteral("金额"), sub, QLatin1String(moneyColumn(kind)), l.amount},
+            {QStringLiteral("计划单价"), sub, QStringLiteral("PlanPrice"), l.planPrice},
+            {QStringLiteral("计划金额"), sub, QStringLiteral("PlanMoney"), l.planAmount},
+            {QStringLiteral("换算率分子"), sub, QStringLiteral("ConverRate1"), l.rate1, false, c.rateNumerator},
+            {QStringLiteral("换算率分母"), sub, QStringLiteral("ConverRate2"), l.rate2, false, c.rateDenominator},
+            {QStringLiteral("辅助数量"), sub, QLatin1String(assiQuantityColumn(kind)), l.assiQuantity},
+            {QStringLiteral("批号"), sub, QStringLiteral("BatchNum"), l.batch.trimmed(), false, c.batch},
+            {QStringLiteral("数量"), sub, kind.dueColumn, l.quantityDue},
+            {QStringLiteral("数量"), sub, QStringLiteral("OutGasQuan"), l.outGas}};
+        for (int k = 0; k < kind.lineColumns.size() && k < l.extra.size(); ++k)
+            v << WrittenValue{kind.lineColumns.at(k), sub, kind.lineColumns.at(k), l.extra.at(k)};
+        return v;
+    });
+}
+
 StockOutcome checkDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx,
                            int &year, int &period)
 {
     const StockHeader &h = doc.header;
+    if (auto r = stockValueRefused(writtenValueRefusal(kind, doc), lineTooLongText))
+        return *r;
     if (kind.checkHeader)
         if (auto r = kind.checkHeader(conn, doc, ctx))
             return *r;

@@ -22,6 +22,7 @@
 // without sign on a red document, which stores them negative.
 #include "common/frame/stock_options.h"
 #include "common/stock/stock_refusal.h"
+#include "common/values/written_values.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -292,6 +293,12 @@ StockOutcome stockRefusal(const QString &message, bool information = false);
 StockOutcome stockCellRefusal(int line, const QString &column, const QString &message);
 StockOutcome stockLineRefused(int line, const QString &column, const QString &message);
 StockOutcome stockOvertaken(StockStatus status, const QString &message);
+// A refusal of the shared check of written values (written_values.h) as the store's outcome: a
+// line's value that does not fit its column is said as the document says a line's overflow
+// (`overflowText` of the line, no cell), another line's refusal points at its cell (LineRule);
+// a header's names its box (HeaderRule). Nothing for no refusal.
+std::optional<StockOutcome> stockValueRefused(const std::optional<ValueRefusal> &refusal,
+                                              const std::function<QString(int line)> &overflowText);
 
 // A red receipt takes goods out: its line `i` (from 0) no more than the stock of the line's
 // position (its batch too, while batches are kept), unless KF_Allow lets a material not kept by

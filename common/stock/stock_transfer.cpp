@@ -410,11 +410,42 @@ StockOutcome outcomeOf(const StateResult &r, StockStatus already)
     return refused(StockRefusalReason::AuditedOrPosted, r.message, true);
 }
 
+// The transfer's words for a line whose value does not fit its column.
+QString transferLineTooLongText(int line)
+{
+    return QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(line);
+}
+
+// What the transfer writes, as the shared check of written values judges it: its header's
+// number and remark, then each line's numbers and batch.
+std::optional<ValueRefusal> writtenValueRefusal(const Transfer &t)
+{
+    const QString main = QStringLiteral("KF_MoveMain"), sub = QStringLiteral("KF_MoveSub");
+    const TransferHeader &h = t.header;
+    if (auto r = firstRefusedValue({{QStringLiteral("调拨单号"), main, QStringLiteral("BillNum"), h.billNum.trimmed()},
+                                    {QStringLiteral("备注"), main, QStringLiteral("Remark"), h.remark.trimmed()}}))
+        return r;
+    return firstRefusedLine(int(t.lines.size()), [&](int i) -> QVector<WrittenValue> {
+        const TransferLine &l = t.lines.at(i);
+        return {{QStringLiteral("批号"), sub, QStringLiteral("BatchNum"), l.batch.trimmed(), false, QStringLiteral("007")},
+                {QStringLiteral("数量"), sub, QStringLiteral("Quan"), l.quantity, false, QStringLiteral("008")},
+                {QStringLiteral("计划单价"), sub, QStringLiteral("PlanPrice"), l.planPrice, false, QStringLiteral("009")},
+                {QStringLiteral("单价"), sub, QStringLiteral("Price"), l.price, false, QStringLiteral("010")},
+                {QStringLiteral("计划金额"), sub, QStringLiteral("PlanMoney"), l.planAmount, false, QStringLiteral("011")},
+                {QStringLiteral("金额"), sub, QStringLiteral("EMoney"), l.amount, false, QStringLiteral("012")},
+                {QStringLiteral("换算率分子"), sub, QStringLiteral("ConverRate1"), l.rate1, false, QStringLiteral("015")},
+                {QStringLiteral("辅助数量"), sub, QStringLiteral("AssiQuan"), l.assiQuantity, false, QStringLiteral("016")},
+                {QStringLiteral("换算率分母"), sub, QStringLiteral("ConverRate2"), l.rate2, false, QStringLiteral("017")}};
+    });
+}
+
 } // namespace
 
 StockOutcome checkTransfer(Connection &conn, Transfer &t, const TransferContext &ctx)
 {
     const TransferHeader &h = t.header;
+    if (auto r = stockValueRefused(writtenValueRefusal(t), transferLineTooLongText))
+        return *r;
     const bool sameSides = h.deptOut.trimmed() == h.deptIn.trimmed() && h.whOut.trimmed() == h.whIn.trimmed();
     if (sameSides && ctx.options.KF_Area == 0)
         return refused(StockRefusalReason::HeaderRule, QStringLiteral("相同部门、相同仓库的调拨单无效,不允许保存!"));
@@ -508,8 +539,7 @@ StockOutcome saveTransfer(Connection &conn, Transfer &t, const TransferContext &
         return r.outcome;
     } catch (const LineTooLong &e) {
         t = before;
-        StockOutcome r = refused(StockRefusalReason::LineRule,
-                                 QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(e.line));
+        StockOutcome r = refused(StockRefusalReason::LineRule, transferLineTooLongText(e.line));
         r.line = e.line;
         return r;
     } catch (const DbError &) {

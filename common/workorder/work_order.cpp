@@ -1,4 +1,5 @@
 #include "common/workorder/work_order.h"
+#include "common/values/written_values.h"
 
 #include "common/numbering/numbering.h"
 #include "platform/compat/numbers.h"
@@ -633,8 +634,72 @@ std::optional<WorkOrderRefusal> CheckWorkOrderHeader(const WorkOrderHeader &h, c
     return std::nullopt;
 }
 
+namespace {
+
+// The captions of the header boxes by their columns, which a refused value's message names.
+const QHash<QString, QString> &headerCaptions()
+{
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("khmc"), QStringLiteral("客户名称")}, {QStringLiteral("jbr"), QStringLiteral("业务员")},
+        {QStringLiteral("shdz"), QStringLiteral("送货地址")}, {QStringLiteral("shfs"), QStringLiteral("送货方式")},
+        {QStringLiteral("khry"), QStringLiteral("联系人")},   {QStringLiteral("lxdh"), QStringLiteral("联系电话")},
+        {QStringLiteral("by1"), QStringLiteral("被调用单号")}, {QStringLiteral("yjzl"), QStringLiteral("产品分类")},
+        {QStringLiteral("yjsl"), QStringLiteral("产品数量")}, {QStringLiteral("yjbh"), QStringLiteral("产品编号")},
+        {QStringLiteral("ym"), QStringLiteral("页码(P数)")},   {QStringLiteral("yjmc"), QStringLiteral("产品名称")},
+        {QStringLiteral("yjdw"), QStringLiteral("产品单位")}, {QStringLiteral("ddbh"), QStringLiteral("订单号")},
+        {QStringLiteral("Model"), QStringLiteral("产品规格")}, {QStringLiteral("bzyq"), QStringLiteral("包装要求")},
+        {QStringLiteral("whcodename"), QStringLiteral("默认仓库")}, {QStringLiteral("yjsm"), QStringLiteral("说明")},
+        {QStringLiteral("yszj"), QStringLiteral("总价")},
+    };
+    return captions;
+}
+
+// What the save writes, as the shared check of written values judges it: the header's boxes,
+// then the material and the step rows (a row's refusal says its line).
+std::optional<ValueRefusal> writtenValueRefusal(const OrderFamily &f, const WorkOrder &wo)
+{
+    QVector<WrittenValue> head;
+    const QStringList &columns = headerColumns();
+    const QVariantList values = headerValues(wo.header);
+    for (int i = 0; i < columns.size(); ++i)
+        head << WrittenValue{headerCaptions().value(columns.at(i), columns.at(i)), f.header, columns.at(i), values.at(i)};
+    head << WrittenValue{QStringLiteral("工单编号"), f.header, QStringLiteral("scdh"), wo.header.scdh.trimmed()};
+    if (auto r = firstRefusedValue(head))
+        return r;
+    // A grid row's values by its columns and their captions, as the grids show them.
+    const auto row = [](const QString &table, const QStringList &names, const QStringList &captions,
+                        const QVariantList &v) {
+        QVector<WrittenValue> out;
+        for (int i = 0; i < names.size(); ++i)
+            out << WrittenValue{captions.at(i), table, names.at(i), v.at(i)};
+        return out;
+    };
+    if (auto r = firstRefusedLine(int(wo.materials.size()), [&](int i) {
+            const MaterialLine &m = wo.materials.at(i);
+            return row(f.materials, {"wlbm", "wlmc", "wlgg", "wldw", "zs", "jfs", "batchnum", "wldj", "wlje", "beizhu"},
+                       {"物料编码", "物料名称", "规格型号", "单位", "张数", "加放数", "批号", "单价", "金额", "备注"},
+                       {m.wlbm, m.wlmc, m.wlgg, m.wldw, m.zs, m.jfs, m.batchnum.trimmed(), m.wldj, m.wlje,
+                        m.beizhu.trimmed()});
+        }))
+        return r;
+    return firstRefusedLine(int(wo.steps.size()), [&](int i) {
+        const StepLine &s = wo.steps.at(i);
+        return row(f.steps, {"gxbm", "gxmc", "gxfl", "jgjx", "jgbm", "dw", "jgsl", "fhs", "sjcc", "gyyq", "bz"},
+                   {"工序编码", "工序名称", "工序类别", "加工机型", "加工部门", "单位", "加工数量", "放数", "实际尺寸",
+                    "工艺要求", "备注"},
+                   {s.gxbm, s.gxmc, s.gxfl, s.jgjx, s.jgbm, s.dw, s.jgsl, s.fhs, s.sjcc, s.gyyq, s.bz});
+    });
+}
+
+// The save's words for a failure, before the reason.
+const QString saveFailedPrefix = QStringLiteral("出现错误,请检查录入的数据是否正确; ");
+
+} // namespace
+
 WorkOrderSaveResult SaveWorkOrder(Connection &conn, WorkOrder &wo, const QString &current, const OrderFamily &family)
 {
+    if (const auto r = writtenValueRefusal(family, wo))
+        return {false, saveFailedPrefix + r->message};
     const QString number = wo.header.scdh.trimmed();
     const QString component = current.trimmed();
     const int currentIndex = componentIndex(wo, component);
@@ -708,7 +773,7 @@ WorkOrderSaveResult SaveWorkOrder(Connection &conn, WorkOrder &wo, const QString
     } catch (const WorkOrderConflict &e) {
         return {false, e.message()};
     } catch (const DbError &e) {
-        return {false, QStringLiteral("出现错误,请检查录入的数据是否正确; ") + e.text()};
+        return {false, saveFailedPrefix + e.text()};
     }
     wo.stored = true;
     wo.version = version;

@@ -49,9 +49,9 @@ double ReceiptsTotal(const QVector<WorkOrderReceipt> &rows)
     return sum;
 }
 
-QString NextReceiptNumber(Connection &conn, const QDate &today)
+QString NextReceiptNumber(Connection &conn)
 {
-    return PreviewReceiptNumber(conn, today);
+    return PreviewReceiptNumber(conn);
 }
 
 double CommissionRate(Connection &conn, int days)
@@ -69,7 +69,7 @@ QString overReceivableMessage()
     return QStringLiteral("已收金额 与 本次实收金额 之和不能大于应收金额!");
 }
 
-ReceiptSaveResult SaveReceipt(Connection &conn, const ReceiptEntry &entry, const QDate &today, int amountDecimals)
+ReceiptSaveResult SaveReceipt(Connection &conn, const ReceiptEntry &entry, int amountDecimals)
 {
     // One receipt of one line through the payment ledger: the checks and totals come from what is
     // stored, under the work order's lock.
@@ -77,7 +77,7 @@ ReceiptSaveResult SaveReceipt(Connection &conn, const ReceiptEntry &entry, const
     in.date = entry.date;
     in.receiver = entry.receiver;
     in.lines = {{entry.workOrder, entry.amountText, QString(), std::nullopt}};
-    const WorkOrderReceiptResult r = SaveWorkOrderReceipt(conn, in, today, ordervaleRules(amountDecimals));
+    const WorkOrderReceiptResult r = SaveWorkOrderReceipt(conn, in, ordervaleRules(amountDecimals));
     ReceiptSaveResult result;
     switch (r.refusal) {
     case ReceiptRefusal::None: break;
@@ -87,6 +87,7 @@ ReceiptSaveResult SaveReceipt(Connection &conn, const ReceiptEntry &entry, const
     case ReceiptRefusal::Missing: result.refusal = QStringLiteral("可能原因：\n①该工单不存在。\n②该工单已被删除。"); break;
     case ReceiptRefusal::NotAudited: result.refusal = QStringLiteral("该工单没有审核,不允许收款!"); break;
     case ReceiptRefusal::DiscountSettled: result.refusal = QStringLiteral("该工单已经优惠结帐,不允许收款!"); break;
+    case ReceiptRefusal::Unwritable: result.refusal = r.valueMessage; break;
     }
     if (!r.saved())
         return result;

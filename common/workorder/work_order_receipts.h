@@ -6,7 +6,7 @@
 //   const QVector<qorv::WorkOrderReceipt> rows = qorv::LoadReceipts(conn, "SCD2024050001");
 //   qorv::ReceiptEntry e{.workOrder = no, .date = day, .receiver = "张三", .amountText = "500",
 //                        .receivableText = "1000", .receivedText = "300"};
-//   const qorv::ReceiptSaveResult r = qorv::SaveReceipt(conn, e, QDate::currentDate(), decimals);
+//   const qorv::ReceiptSaveResult r = qorv::SaveReceipt(conn, e, decimals);
 //   if (!r.refusal.isEmpty()) ShowMsg(r.refusal);
 //
 // A save takes its number at the moment it writes, from the month's highest receipt number
@@ -42,7 +42,7 @@ double ReceiptsTotal(const QVector<WorkOrderReceipt> &rows);
 
 // The receipt number the next save takes on `today`: "SK", yyyymm and a four-digit serial one
 // above the month's highest receipt number (0001 for the month's first). Reserves nothing.
-QString NextReceiptNumber(Connection &conn, const QDate &today);
+QString NextReceiptNumber(Connection &conn);
 
 // The commission rate of `days` collection days: tcbl of the band (lowest ID first) whose
 // downNum..topNum holds the day count; 0 when none does.
@@ -80,7 +80,7 @@ QString overReceivableMessage();
 // order has no delivery date), the band's rate and the commission rounded to `amountDecimals` (halves away from zero);
 // then sets jieqing and bfjq. `today` gives the number's month. Database errors are DbError,
 // with nothing written.
-ReceiptSaveResult SaveReceipt(Connection &conn, const ReceiptEntry &entry, const QDate &today, int amountDecimals);
+ReceiptSaveResult SaveReceipt(Connection &conn, const ReceiptEntry &entry, int amountDecimals);
 
 // Deletes the receipt `receiptId` of the work order `workOrder` and takes its amount back off
 // the work order's received amount, in one transaction. Returns the amount taken back (0 when

@@ -29,7 +29,7 @@ MoneyEntryOptions receiptOptions(const QString &receivable)
     o.headings = {QStringLiteral("收款单号"), QStringLiteral("工程单号"), QStringLiteral("本次收款"),
                   QStringLiteral("收款日期"), QStringLiteral("收款人")};
     o.saveCaption = QStringLiteral("收款");
-    o.previewNumber = [](Connection &c, const QDate &today) { return NextReceiptNumber(c, today); };
+    o.previewNumber = [](Connection &c) { return NextReceiptNumber(c); };
     o.load = [](Connection &c, const QString &number) {
         QVector<MoneyRow> rows;
         for (const WorkOrderReceipt &r : LoadReceipts(c, number))
@@ -38,7 +38,7 @@ MoneyEntryOptions receiptOptions(const QString &receivable)
     };
     o.save = [receivable](LibraryFrame &f, const MoneyEntry &e) {
         return SaveReceipt(f.connection(), {e.document, e.date, e.person, e.amountText, receivable, QString()},
-                           QDate::currentDate(), f.login().AmountDecimals)
+                           f.login().AmountDecimals)
             .refusal;
     };
     o.remove = [](LibraryFrame &f, const QString &number, const QString &id) { DeleteReceipt(f.connection(), number, id); };

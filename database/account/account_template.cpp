@@ -4,6 +4,8 @@
 #include "platform/db/connection.h"
 #include "platform/security/password_hash.h"
 
+#include <QHash>
+
 namespace qorv::account {
 
 namespace {
@@ -142,7 +144,10 @@ QStringList templateTables()
     return names;
 }
 
-int templateColumnLength(const QString &table, const QString &column)
+namespace {
+
+// Every table of the template, made once.
+const QVector<Table> &allTemplateTables()
 {
     static const QVector<Table> tables = [] {
         QVector<Table> all;
@@ -151,7 +156,30 @@ int templateColumnLength(const QString &table, const QString &column)
                 all += m.tables();
         return all;
     }();
-    return declaredTextLength(tables, table, column);
+    return tables;
+}
+
+} // namespace
+
+int templateColumnLength(const QString &table, const QString &column)
+{
+    return declaredTextLength(allTemplateTables(), table, column);
+}
+
+const ColumnDef *templateColumn(const QString &table, const QString &column)
+{
+    // Every write of a document asks for its columns: found by name once, then from a table.
+    static const QHash<QString, const ColumnDef *> columns = [] {
+        QHash<QString, const ColumnDef *> byName;
+        for (const Table &t : allTemplateTables())
+            for (const ColumnDef &c : t.columns()) {
+                const QString key = (t.name() + QLatin1Char('.') + c.name).toLower();
+                if (!byName.contains(key))   // the first table of a name counts, as by name
+                    byName.insert(key, &c);
+            }
+        return byName;
+    }();
+    return columns.value((table + QLatin1Char('.') + column).toLower(), nullptr);
 }
 
 QStringList templateViews()

@@ -15,6 +15,7 @@
 
 namespace qorv {
 class Connection;
+struct ColumnDef;
 }
 
 namespace qorv::account {
@@ -47,6 +48,10 @@ int storedTemplateVersion(Connection &conn);
 // limiting what a box takes: templateColumnLength("GY_CompanyInfo", "CoName") is 50. 0 for a
 // column that is not a text of limited length.
 int templateColumnLength(const QString &table, const QString &column);
+
+// The declared kind of a column of the template (type, length, precision and scale), for
+// checking a value before it is written; null for a table or column the template lacks.
+const ColumnDef *templateColumn(const QString &table, const QString &column);
 
 // Names of the template's tables and views, in creation order.
 QStringList templateTables();

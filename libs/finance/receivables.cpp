@@ -297,7 +297,7 @@ frmGDJS::frmGDJS(LibraryFrame &frame, const QVector<ReceiptEntryLine> &lines, QW
     });
     resize(900, 480);
     try {
-        Text1[2]->setText(PreviewReceiptNumber(frame_.connection(), QDate::currentDate()));
+        Text1[2]->setText(PreviewReceiptNumber(frame_.connection()));
     } catch (const DbError &e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
     }
@@ -395,7 +395,7 @@ void frmGDJS::SaveReceipt()
     }
     WorkOrderReceiptResult r;
     try {
-        r = SaveWorkOrderReceipt(frame_.connection(), in, QDate::currentDate(), financeReceiptRules(frame_));
+        r = SaveWorkOrderReceipt(frame_.connection(), in, financeReceiptRules(frame_));
     } catch (const DbError &e) {
         refuse(QStringLiteral("出现错误,请检查录入的数据是否正确; ") + e.text(), kIconError);
         return;
@@ -413,6 +413,10 @@ void frmGDJS::SaveReceipt()
         return;
     case ReceiptRefusal::DiscountSettled:
         refuse(workOrderText(no, " 的工单已经优惠结帐,不允许收款!"), kIconInformation);
+        return;
+    case ReceiptRefusal::Unwritable:
+        refuse(r.line >= 0 ? QStringLiteral("第") + lineNo(r.line) + QStringLiteral("行: ") + r.valueMessage : r.valueMessage,
+               kIconError);
         return;
     }
     saved_ = true;

@@ -130,7 +130,7 @@ MoneyEntryOptions supplierPaymentOptions()
     o.headings = {QStringLiteral("付款单号"), QStringLiteral("采购入库单号"), QStringLiteral("本次付款"),
                   QStringLiteral("付款日期"), QStringLiteral("付款人"), QStringLiteral("说明")};
     o.saveCaption = QStringLiteral("付款");
-    o.previewNumber = [](Connection &c, const QDate &today) { return PreviewPaymentNumber(c, today); };
+    o.previewNumber = [](Connection &c) { return PreviewPaymentNumber(c); };
     o.load = [](Connection &c, const QString &receipt) {
         QVector<MoneyRow> rows;
         for (const SupplierPayment &p : LoadSupplierPayments(c, receipt))
@@ -139,7 +139,7 @@ MoneyEntryOptions supplierPaymentOptions()
     };
     o.save = [](LibraryFrame &f, const MoneyEntry &e) -> QString {
         const SupplierPaymentResult r = SaveSupplierPayment(
-            f.connection(), {e.document, e.date, e.person, e.amountText, e.remark}, QDate::currentDate(),
+            f.connection(), {e.document, e.date, e.person, e.amountText, e.remark},
             f.login().PriceDecimals);
         switch (r.refusal) {
         case PaymentRefusal::None: return {};
@@ -149,6 +149,7 @@ MoneyEntryOptions supplierPaymentOptions()
             return QStringLiteral("可能原因：\r\n①该采购入库单不存在。\r\n②该采购入库单已被删除。");
         case PaymentRefusal::NotAudited: return QStringLiteral("该采购入库单没有审核,不允许付款!");
         case PaymentRefusal::Settled: return QStringLiteral("该采购入库单已经结帐,不允许付款!");
+        case PaymentRefusal::Unwritable: return r.valueMessage;
         }
         return {};
     };

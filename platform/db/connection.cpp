@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <string_view>
 #include <cstdlib>
@@ -415,6 +416,16 @@ QVariant bindable(const QVariant &v, int position)
         return v.toBool() ? 1 : 0;
     case QMetaType::QChar:
         return bindableText(QString(v.toChar()), position);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // NaN and infinity are refused as NUL is: SQLite would store infinity and PostgreSQL
+        // NaN, and no column of the suite means either.
+        if (!std::isfinite(v.toDouble()))
+            throw DbError(DbError::Other,
+                          QStringLiteral("Parameter %1 is a number that is not finite, which the suite does not "
+                                         "store.")
+                              .arg(position + 1));
+        return v;
     default:
         return v;
     }

@@ -516,15 +516,18 @@ bool leadsAnIndex(const Table &t, const QString &column)
 
 } // namespace
 
+const ColumnDef *declaredColumn(const QVector<Table> &tables, const QString &table, const QString &column)
+{
+    for (const Table &t : tables)
+        if (t.name().compare(table, Qt::CaseInsensitive) == 0)
+            return t.findColumn(column);
+    return nullptr;
+}
+
 int declaredTextLength(const QVector<Table> &tables, const QString &table, const QString &column)
 {
-    for (const Table &t : tables) {
-        if (t.name().compare(table, Qt::CaseInsensitive) != 0)
-            continue;
-        const ColumnDef *c = t.findColumn(column);
-        return c && isText(c->type) && c->type != ColumnType::Text ? c->length : 0;
-    }
-    return 0;
+    const ColumnDef *c = declaredColumn(tables, table, column);
+    return c && isText(c->type) && c->type != ColumnType::Text ? c->length : 0;
 }
 
 QString lengthCheckColumn(const QString &constraintName, const QStringList &words)

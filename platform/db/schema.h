@@ -185,6 +185,9 @@ struct CatalogueEntry
 // The number of characters a char, varchar or nvarchar column of `tables` holds, as declared;
 // 0 for another type or a table or column not among them. Names compare without regard to case.
 int declaredTextLength(const QVector<Table> &tables, const QString &table, const QString &column);
+// The declared column `column` of `table` among `tables`; null when not among them. Names
+// compare without regard to case.
+const ColumnDef *declaredColumn(const QVector<Table> &tables, const QString &table, const QString &column);
 
 // The statements that create a table on an engine (CREATE TABLE, then CREATE INDEX ...).
 QStringList tableDdl(const Table &table, bool postgres);

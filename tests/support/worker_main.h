@@ -105,6 +105,17 @@ inline QVector<int> summedCounts(const QList<QByteArray> &outputs, int fields)
     return sums;
 }
 
+// Every line the workers printed, trimmed, in the order of the workers; blank lines left out.
+inline QStringList printedLines(const QList<QByteArray> &outputs)
+{
+    QStringList lines;
+    for (const QByteArray &output : outputs)
+        for (const QByteArray &line : output.split('\n'))
+            if (!line.trimmed().isEmpty())
+                lines << QString::fromUtf8(line.trimmed());
+    return lines;
+}
+
 // Workstations racing to save: starts a copy of this program for each list of
 // arguments, gives their windows 1.5 s to open and be filled in, then writes
 // the file `go` they wait for, so that they save at once. `outcomes` gets the

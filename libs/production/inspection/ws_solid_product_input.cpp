@@ -281,6 +281,8 @@ DocumentResult WS_SolidProductInput::saveDocument()
         frame().ShowMsg(QStringLiteral("单据保存完毕! "), kMsgOk, kIconInformation, this);
         return DocumentResult::done(r.id);
     case OwnSaveResult::Refused:
+        if (s.by == OwnRefusalSource::Value)
+            return ownSaveAnswer(*this, s);
         return DocumentResult::overtaken(s.message, false);
     case OwnSaveResult::Gone:
         return DocumentResult::overtaken(inspectionGoneText, true);

@@ -4,9 +4,11 @@
 // shipped quantity moved accordingly; a process killed in the middle of a changed note's save
 // leaves the note's lines as they were.
 #include "common/delivery/delivery_note.h"
+#include "database/account/account_template.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "tests/support/account_set_fixture.h"
+#include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -125,6 +127,33 @@ private slots:
         conn_->exec("DELETE FROM Xs_ConsignBillSub");
         conn_->exec("DELETE FROM Xs_ConsignBillMain");
         conn_->exec("UPDATE YW_printGD SET fhsl = 0");
+    }
+
+    // A number no column takes or a text with NUL or too long for its column: refused before
+    // anything is written, the box named, no note and no number taken.
+    void hostileValues_data()
+    {
+        test::hostileRows(account::templateColumnLength("Xs_ConsignBillMain", "Remark"), "数量", "备注");
+    }
+    void hostileValues()
+    {
+        QFETCH(double, number);
+        QFETCH(QString, text);
+        QFETCH(QString, box);
+        DeliveryNote n = note(2);
+        n.lines[1].quantity = number;
+        n.Remark = text;
+        const OwnSaveResult r = SaveDeliveryNote(*conn_, n, login());
+        // What fits no column is an overflow of its line or the header, a NUL a refusal; either
+        // names the box.
+        const bool inLine = box == "“数量”";
+        QCOMPARE(r.kind, text.contains(QChar(0)) ? OwnSaveResult::Refused : OwnSaveResult::TooLarge);
+        QVERIFY(r.by == OwnRefusalSource::Value);
+        QVERIFY2(r.message.contains(box), qPrintable(r.message));
+        QCOMPARE(r.line, inLine ? 2 : 0);
+        QCOMPARE(n.id, qint64(0));
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub"), 0);
     }
 
     // Notes saved on four workstations at once: every one stored, numbers and ids apart and the

@@ -6,10 +6,12 @@
 #include "common/delivery/delivery_note.h"
 #include "common/delivery/return_amounts.h"
 #include "common/delivery/sales_return.h"
+#include "database/account/account_template.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"
 #include "tests/support/account_set_fixture.h"
+#include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -378,6 +380,32 @@ private slots:
         QCOMPARE(s.message, message);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE BillType = 1"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign"), 3);
+        QCOMPARE(returned(note), 0.0);
+    }
+
+    // A number no column takes or a text with NUL or too long for its column: refused before
+    // anything is written, the box named, nothing taken from the note.
+    void hostileValues_data()
+    {
+        test::hostileRows(account::templateColumnLength("Xs_ConsignBillMain", "Remark"), "辅助数量", "备注", 0);
+    }
+    void hostileValues()
+    {
+        QFETCH(double, number);
+        QFETCH(QString, text);
+        QFETCH(QString, box);
+        const qint64 note = auditedNote();
+        SalesReturn r = returnOf(note, 2);
+        r.lines[0].AssiQuan = number;
+        r.Remark = text;
+        const OwnSaveResult s = SaveSalesReturn(*conn_, r, login());
+        // What fits no column is an overflow of its line or the header, a NUL a refusal; either
+        // names the box.
+        const bool inLine = box == "“辅助数量”";
+        QCOMPARE(s.kind, text.contains(QChar(0)) ? OwnSaveResult::Refused : OwnSaveResult::TooLarge);
+        QCOMPARE(s.line, inLine ? 1 : 0);
+        QVERIFY2(s.message.contains(box), qPrintable(s.message));
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE BillType = 1"), 0);
         QCOMPARE(returned(note), 0.0);
     }
 

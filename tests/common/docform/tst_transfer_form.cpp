@@ -207,6 +207,26 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // A remark holding a NUL (pasted in; the box limits its length to the column's): the save
+    // says which box, the window keeps what was typed, and nothing is stored.
+    void remarkWithNulRefused()
+    {
+        auto f = openTyping(true);
+        typeBox(*f, KF_FrmDBD::DeptOutBox, QStringLiteral("D1"));
+        typeBox(*f, KF_FrmDBD::DeptInBox, QStringLiteral("D2"));
+        const QString remark = QStringLiteral("车间") + QChar(0) + QStringLiteral("备料");
+        typeBox(*f, KF_FrmDBD::RemarkBox, remark);
+        QCOMPARE(f->header().text(KF_FrmDBD::RemarkBox), remark);
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        typeCell(*f, row, "008", QStringLiteral("1"));
+        save(*f, QStringLiteral("“备注”中含有不能保存的空字符!"));
+        QCOMPARE(f->documentId(), qint64(0));
+        QCOMPARE(f->header().text(KF_FrmDBD::RemarkBox), remark);
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM KF_MoveMain").toInt(), 0);
+        closeUnsaved(*f);
+    }
+
     // The checks of a typed cell and of a line left: the message and the cell the editor opens
     // on to correct. "!key=text" is written without a check, "down" leaves the line. The stock
     // of the outgoing warehouse "01" is what the first test left there (M1: 10).

@@ -7,13 +7,16 @@
 #include "common/outsourcing/outsourcing_step_picker.h"
 #include "common/payment/outsourcing_payments.h"
 #include "common/schedule/outsourced_lines.h"
+#include "database/account/account_template.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "tests/support/account_set_fixture.h"
+#include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 #include <QtTest>
@@ -56,6 +59,7 @@ OutsourcingOrder order(const QString &workOrder, double charge, const char *firm
 // Workers, each a workstation of its own:
 //  "pay <db> <order> <desk> <count>": `count` payments of 3 from desk "b" or "f", each number
 //   or "refused" printed;
+//  "orders <db> <work order> <month> <count>": new orders saved with a clock of that month;
 //  "send <db> <order> <line>": one send-out of the line, "sent" or "refused" printed.
 int worker(const QStringList &args)
 {
@@ -66,9 +70,22 @@ int worker(const QStringList &args)
             args.at(3) == QLatin1String("f") ? OutsourcingDesk::Finance : OutsourcingDesk::Business;
         for (int i = 0, n = args.at(4).toInt(); i < n; ++i) {
             const SupplierPaymentResult r =
-                SaveOutsourcingPayment(c, {args.at(2), kToday, QStringLiteral("出纳"), QStringLiteral("3"), {}}, desk,
-                                       kToday, 2);
+                SaveOutsourcingPayment(c, {args.at(2), kToday, QStringLiteral("出纳"), QStringLiteral("3"), {}}, desk, 2);
             out << (r.saved() ? r.paymentId : QStringLiteral("refused")) << '\n';
+        }
+        return 0;
+    }
+    if (args.size() == 5 && args.at(0) == QLatin1String("orders")) {
+        // "orders <db> <work order> <month> <count>": a workstation whose clock says month
+        // <month> of 2031 saving `count` new orders, each number printed.
+        Connection c = test::openSuiteConnection(args.at(1));
+        const QDate today(2031, args.at(3).toInt(), 9);
+        for (int i = 0, n = args.at(4).toInt(); i < n; ++i) {
+            OutsourcingOrder o = order(args.at(2), 10);
+            o.zdrq = today;
+            if (!saveOutsourcingOrder(c, o, today).saved())
+                return 3;
+            out << o.wxsgd << '\n';
         }
         return 0;
     }
@@ -89,6 +106,8 @@ class TstOutsourcing : public QObject, public test::AccountSetFixture
     Q_OBJECT
 
     std::unique_ptr<Connection> conn_;
+    // The server's month, which document numbers carry.
+    QString month() { return conn_->serverNow().date().toString(QStringLiteral("yyyyMM")); }
     int serial_ = 0;
 
     QString workOrder()
@@ -141,11 +160,11 @@ private slots:
         const QString wo = workOrder();
         OutsourcingOrder o = order(wo, 800);
         QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).saved());
-        QCOMPARE(o.wxsgd, QStringLiteral("WX2031070001"));
+        QCOMPARE(o.wxsgd, (QStringLiteral("WX") + month() + QStringLiteral("0001")));
         // Saved again while not audited: the lines are replaced, the number kept.
         o.lines.append(line("内页", "烫金", 500));
         QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).saved());
-        QCOMPARE(o.wxsgd, QStringLiteral("WX2031070001"));
+        QCOMPARE(o.wxsgd, (QStringLiteral("WX") + month() + QStringLiteral("0001")));
         const std::optional<OutsourcingOrder> back = loadOutsourcingOrder(*conn_, o.wxsgd);
         QVERIFY(back);
         QCOMPARE(back->lines.size(), 3);
@@ -177,7 +196,7 @@ private slots:
         QCOMPARE(head(o.wxsgd, "wcr").toString(), QString());
         const OutsourcedLineResult again = completeLine(*conn_, o.wxsgd, 1, 1, when, "完成人", kToday);
         QCOMPARE(again.message,
-                 QStringLiteral("[外协单号：WX2031070001| 部件：封面| 工序：覆膜] 加工完成,不需要再完成!"));
+                 QStringLiteral("[外协单号：") + o.wxsgd + QStringLiteral("| 部件：封面| 工序：覆膜] 加工完成,不需要再完成!"));
         QCOMPARE(lineValue(o.wxsgd, 1, "shsl").toDouble(), 990.0);
         QVERIFY(completeLine(*conn_, o.wxsgd, 2, 1000, when, "完成人", kToday).ok());
         QCOMPARE(head(o.wxsgd, "wcr").toString(), QStringLiteral("完成人"));
@@ -199,18 +218,16 @@ private slots:
 
         // Payments from both desks: one ledger, each with its own numbers.
         SupplierPaymentResult p = SaveOutsourcingPayment(*conn_, {o.wxsgd, QDate(2031, 7, 19), "出纳", "300", "首付"},
-                                                         OutsourcingDesk::Business, kToday, 2);
+                                                         OutsourcingDesk::Business, 2);
         QVERIFY(p.saved());
-        QCOMPARE(p.paymentId, QStringLiteral("FK2031070001"));
-        p = SaveOutsourcingPayment(*conn_, {o.wxsgd, QDate(2031, 7, 20), "会计", "200", {}}, OutsourcingDesk::Finance,
-                                   kToday, 2);
-        QCOMPARE(p.paymentId, QStringLiteral("WXFK2031070001"));
+        QCOMPARE(p.paymentId, (QStringLiteral("FK") + month() + QStringLiteral("0001")));
+        p = SaveOutsourcingPayment(*conn_, {o.wxsgd, QDate(2031, 7, 20), "会计", "200", {}}, OutsourcingDesk::Finance, 2);
+        QCOMPARE(p.paymentId, (QStringLiteral("WXFK") + month() + QStringLiteral("0001")));
         QCOMPARE(p.paidBefore, 300.0);
         QCOMPARE(head(o.wxsgd, "jieqing").toDouble(), 500.0);
         QCOMPARE(head(o.wxsgd, "bfjq").toDouble(), 300.0);
         QCOMPARE(LoadOutsourcingPayments(*conn_, o.wxsgd).size(), 2);
-        QCOMPARE(SaveOutsourcingPayment(*conn_, {o.wxsgd, kToday, "出纳", "300.01", {}}, OutsourcingDesk::Business,
-                                        kToday, 2)
+        QCOMPARE(SaveOutsourcingPayment(*conn_, {o.wxsgd, kToday, "出纳", "300.01", {}}, OutsourcingDesk::Business, 2)
                      .refusal,
                  PaymentRefusal::OverPayable);
 
@@ -224,7 +241,7 @@ private slots:
         QCOMPARE(head(o.wxsgd, "ifJZ").toInt(), 1);
         QCOMPARE(settleOutsourcingOrder(*conn_, o.wxsgd, "结帐人").message, outsourcing::alreadySettledText);
         QCOMPARE(unauditOutsourcingOrder(*conn_, o.wxsgd).message, outsourcing::settledText);
-        QCOMPARE(SaveOutsourcingPayment(*conn_, {o.wxsgd, kToday, "出纳", "1", {}}, OutsourcingDesk::Finance, kToday, 2)
+        QCOMPARE(SaveOutsourcingPayment(*conn_, {o.wxsgd, kToday, "出纳", "1", {}}, OutsourcingDesk::Finance, 2)
                      .refusal,
                  PaymentRefusal::Settled);
         QCOMPARE(outsourcingCost(*conn_, wo), 800.0);
@@ -337,6 +354,65 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM yw_wxgdMain"), before + (message.isEmpty() ? 1 : 0));
     }
 
+    // A number no column takes or a text with NUL or too long for its column, in the order and
+    // in a payment of it: refused with the box named, nothing stored.
+    void hostileValues_data()
+    {
+        test::hostileRows(account::templateColumnLength("yw_wxgdMain", "sm"), "发出数量", "备注");
+    }
+    void hostileValues()
+    {
+        QFETCH(double, number);
+        QFETCH(QString, text);
+        QFETCH(QString, box);
+        const int before = count("SELECT COUNT(*) FROM yw_wxgdMain");
+        OutsourcingOrder o = order(workOrder(), 10);
+        o.lines[1].fcsl = number;
+        o.sm = text;
+        const OutsourcingSaveResult r = saveOutsourcingOrder(*conn_, o, kToday);
+        QVERIFY(!r.saved());
+        QVERIFY2(r.message.contains(box), qPrintable(r.message));
+        QCOMPARE(count("SELECT COUNT(*) FROM yw_wxgdMain"), before);
+        QCOMPARE(o.wxsgd, QString());
+    }
+    void hostilePayments_data()
+    {
+        test::hostileTypedRows(account::templateColumnLength("YW_receiveMeony", "by1"), "本次付款", "备注");
+    }
+    void hostilePayments()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(QString, box);
+        OutsourcingOrder o = order(workOrder(), 100);
+        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).saved());
+        QVERIFY(auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").ok());
+        for (OutsourcingDesk desk : {OutsourcingDesk::Business, OutsourcingDesk::Finance}) {
+            const SupplierPaymentResult p =
+                SaveOutsourcingPayment(*conn_, {o.wxsgd, kToday, "出纳", typed, text}, desk, 2);
+            QCOMPARE(p.refusal, PaymentRefusal::Unwritable);
+            QVERIFY2(p.valueMessage.contains(box), qPrintable(p.valueMessage));
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = ?", {o.wxsgd}), 0);
+        QCOMPARE(head(o.wxsgd, "jieqing").toDouble(), 0.0);
+    }
+
+    // Eight workstations whose clocks say other months saving new orders at once: every number
+    // apart, each of the server's month.
+    void orderNumbersOfTheServersMonthFromEightProcesses()
+    {
+        const QString wo = workOrder();
+        QList<QByteArray> outputs;
+        QList<QStringList> args;
+        for (int w = 0; w < 8; ++w)
+            args << QStringList{"--worker", "orders", db_, wo, QString::number(w + 1), "5"};
+        QVERIFY(test::runWorkers(args, 600000, outputs));
+        const QStringList numbers = test::printedLines(outputs);
+        QCOMPARE(numbers.size(), 40);
+        QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), 40);
+        QCOMPARE(numbers.filter(QRegularExpression(QStringLiteral("^WX%1\\d{4}$").arg(month()))).size(), 40);
+    }
+
     // A save over an order deleted meanwhile writes nothing; a date not given keeps the stored one.
     void saveOverStoredOrder()
     {
@@ -446,7 +522,7 @@ private slots:
         QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).saved());
         const auto pay = [&](const QString &no, const char *amount) {
             return SaveOutsourcingPayment(*conn_, {no, kToday, "出纳", QString::fromUtf8(amount), {}},
-                                          OutsourcingDesk::Business, kToday, 2)
+                                          OutsourcingDesk::Business, 2)
                 .refusal;
         };
         QCOMPARE(pay(o.wxsgd, "10"), PaymentRefusal::NotAudited);

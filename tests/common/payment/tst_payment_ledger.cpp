@@ -2,15 +2,19 @@
 // commission bands and labour cost, refusals, discount settlement and its undo, deleting
 // receipts, supplier payments with refunds and settlement, party balances, and several
 // workstations paying one receipt or receiving on the same work orders at once.
+#include "common/payment/outsourcing_payments.h"
 #include "common/payment/payment_ledger.h"
+#include "database/account/account_template.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "tests/support/account_set_fixture.h"
+#include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 #include <QtTest>
@@ -52,8 +56,7 @@ int worker(const QStringList &args)
         Connection c = test::openSuiteConnection(args.at(1));
         for (int i = 0, n = args.at(3).toInt(); i < n; ++i) {
             const SupplierPaymentResult r =
-                SaveSupplierPayment(c, {args.at(2), QDate(2031, 7, 9), QStringLiteral("出纳"), QStringLiteral("3"), {}},
-                                    kJuly, 2);
+                SaveSupplierPayment(c, {args.at(2), QDate(2031, 7, 9), QStringLiteral("出纳"), QStringLiteral("3"), {}}, 2);
             out << (r.saved() ? r.paymentId : QStringLiteral("refused")) << '\n';
         }
         return 0;
@@ -66,8 +69,30 @@ int worker(const QStringList &args)
             WorkOrderReceiptInput in{QDate(2031, 7, 9), QStringLiteral("收款员"),
                                      {{.workOrder = args.at(turn ? 3 : 2), .amountText = "3", .remark = {}, .invoiced = {}},
                                       {.workOrder = args.at(turn ? 2 : 3), .amountText = "3", .remark = {}, .invoiced = {}}}};
-            const WorkOrderReceiptResult r = SaveWorkOrderReceipt(c, in, kJuly, financeRules());
+            const WorkOrderReceiptResult r = SaveWorkOrderReceipt(c, in, financeRules());
             out << (r.saved() ? r.receiptId : QStringLiteral("refused")) << '\n';
+        }
+        return 0;
+    }
+    if (args.size() == 6 && args.at(0) == QLatin1String("month")) {
+        // "month <db> <work order> <receipt> <month> <count>": a workstation whose clock says
+        // month <month> of 2031 (its dates), drawing `count` numbers of each kind.
+        Connection c = test::openSuiteConnection(args.at(1));
+        const QDate date(2031, args.at(4).toInt(), 9);
+        for (int i = 0, n = args.at(5).toInt(); i < n; ++i) {
+            const WorkOrderReceiptResult r =
+                SaveWorkOrderReceipt(c, {date, QStringLiteral("收款员"), {L(args.at(2), "1")}}, financeRules());
+            const SupplierPaymentResult p =
+                SaveSupplierPayment(c, {args.at(3), date, QStringLiteral("出纳"), QStringLiteral("1"), {}}, 2);
+            const SupplierPaymentResult b = SaveOutsourcingPayment(
+                c, {QStringLiteral("WX-MONTH"), date, QStringLiteral("出纳"), QStringLiteral("1"), {}},
+                OutsourcingDesk::Business, 2);
+            const SupplierPaymentResult f = SaveOutsourcingPayment(
+                c, {QStringLiteral("WX-MONTH"), date, QStringLiteral("会计"), QStringLiteral("1"), {}},
+                OutsourcingDesk::Finance, 2);
+            if (!r.saved() || !p.saved() || !b.saved() || !f.saved())
+                return 3;
+            out << r.receiptId << '\n' << p.paymentId << '\n' << b.paymentId << '\n' << f.paymentId << '\n';
         }
         return 0;
     }
@@ -77,7 +102,7 @@ int worker(const QStringList &args)
         ReceiptRules rules = financeRules();
         rules.alsoInSave = [](Connection &) { test::holdUntilKilled(); };
         WorkOrderReceiptInput in{QDate(2031, 7, 9), QStringLiteral("收款员"), {L(args.at(2), "40"), L(args.at(3), "60")}};
-        SaveWorkOrderReceipt(c, in, kJuly, rules);
+        SaveWorkOrderReceipt(c, in, rules);
         return 3;
     }
     return 2;
@@ -90,6 +115,8 @@ class TstPaymentLedger : public QObject, public test::AccountSetFixture
     Q_OBJECT
 
     std::unique_ptr<Connection> conn_;
+    // The server's month, which document numbers carry.
+    QString month() { return conn_->serverNow().date().toString(QStringLiteral("yyyyMM")); }
     int serial_ = 0;
     qint64 receiptId_ = 900;
 
@@ -167,7 +194,7 @@ private slots:
         const QString b = workOrder(500, QString());
         const QString unaudited = workOrder(100, QStringLiteral("李四"), false);
         const auto receipt = [&](const QDate &day, QVector<WorkOrderReceiptLine> lines) {
-            return SaveWorkOrderReceipt(*conn_, {day, QStringLiteral(" 李会计 "), lines}, kJuly, financeRules());
+            return SaveWorkOrderReceipt(*conn_, {day, QStringLiteral(" 李会计 "), lines}, financeRules());
         };
         const struct
         {
@@ -193,7 +220,7 @@ private slots:
         // 600 and 200 on the 6th: 5 days after delivery, 5 %.
         WorkOrderReceiptResult r = receipt(QDate(2031, 7, 6), {{a, "600", "首付", true}, {b, "200", "", false}});
         QVERIFY(r.saved());
-        QCOMPARE(r.receiptId, QStringLiteral("SK2031070001"));
+        QCOMPARE(r.receiptId, (QStringLiteral("SK") + month() + QStringLiteral("0001")));
         QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE receiveID = ?", {r.receiptId}), 2);
         const RecordSet rows = conn_->query("SELECT * FROM YW_receiveMeony WHERE gdh = ?", {a});
         const Row &ra = rows.first();
@@ -219,7 +246,7 @@ private slots:
         QVERIFY(r.refusal == ReceiptRefusal::OverReceivable);
         r = receipt(QDate(2031, 6, 28), {L(a, "400")});
         QVERIFY(r.saved());
-        QCOMPARE(r.receiptId, QStringLiteral("SK2031070002"));
+        QCOMPARE(r.receiptId, (QStringLiteral("SK") + month() + QStringLiteral("0002")));
         QCOMPARE(r.lines.first().days, 0);
         QCOMPARE(r.lines.first().commission, 20.0);
         QCOMPARE(r.lines.first().receivedBefore, 600.0);
@@ -260,11 +287,11 @@ private slots:
         QVERIFY(!DeleteWorkOrderReceiptRow(*conn_, rowB, financeRules()).deleted);
 
         // Deleting a's receipts: the commission comes off the labour cost, a NULL one counts 0.
-        d = DeleteWorkOrderReceipt(*conn_, a, QStringLiteral("SK2031070002"), financeRules());
+        d = DeleteWorkOrderReceipt(*conn_, a, (QStringLiteral("SK") + month() + QStringLiteral("0002")), financeRules());
         QCOMPARE(d.commission, 20.0);
         QCOMPARE(labourCost(a), 30.0);
         conn_->exec("UPDATE YW_receiveMeony SET tc = NULL WHERE gdh = ?", {a});
-        d = DeleteWorkOrderReceipt(*conn_, a, QStringLiteral("SK2031070001"), financeRules());
+        d = DeleteWorkOrderReceipt(*conn_, a, (QStringLiteral("SK") + month() + QStringLiteral("0001")), financeRules());
         QVERIFY(d.deleted);
         QCOMPARE(d.commission, 0.0);
         QCOMPARE(labourCost(a), 30.0);
@@ -276,13 +303,13 @@ private slots:
     void discountAtPriceDecimals()
     {
         const QString no = workOrder(1000);
-        QVERIFY(SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 2), "", {L(no, "333.333")}}, kJuly, financeRules()).saved());
+        QVERIFY(SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 2), "", {L(no, "333.333")}}, financeRules()).saved());
         QCOMPARE(UnpaidRest(*conn_, no, 2), 666.67);
         QVERIFY(SettleDiscount(*conn_, no, 666.67, "", "王五", 2).done());
         QCOMPARE(head(no).first().toDouble("jzje"), 666.67);
         // A fully paid work order settles with a discount of 0.
         const QString paid = workOrder(10);
-        QVERIFY(SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 2), "", {L(paid, "10")}}, kJuly, financeRules()).saved());
+        QVERIFY(SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 2), "", {L(paid, "10")}}, financeRules()).saved());
         QVERIFY(SettleDiscount(*conn_, paid, 0, "", "王五", 2).done());
         QVERIFY(head(paid).first().toBool("ifJZ"));
     }
@@ -296,8 +323,7 @@ private slots:
         purchaseReceipt("RK-PAY3", 50, true, true);
         const auto pay = [&](const char *no, const char *amount) {
             return SaveSupplierPayment(*conn_, {QString::fromLatin1(no), QDate(2031, 7, 9), " 出纳 ",
-                                                QString::fromUtf8(amount), "备注"},
-                                       kJuly, 2);
+                                                QString::fromUtf8(amount), "备注"}, 2);
         };
         const struct
         {
@@ -320,7 +346,7 @@ private slots:
             const SupplierPaymentResult r = pay(s.receipt, s.amount);
             QVERIFY2(r.refusal == s.refusal, s.amount);
             if (r.saved())
-                QCOMPARE(r.paymentId, QStringLiteral("GYFK203107%1").arg(++saved, 4, 10, QLatin1Char('0')));
+                QCOMPARE(r.paymentId, (QStringLiteral("GYFK") + month() + QStringLiteral("%1")).arg(++saved, 4, 10, QLatin1Char('0')));
             const RecordSet hs = conn_->query("SELECT jieqing, bfjq FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
             const Row &h = hs.first();
             QCOMPARE(h.toDouble("jieqing"), s.paid);
@@ -331,12 +357,13 @@ private slots:
         QCOMPARE(rows.at(1).Dmoney, -100.0);   // a refund stays negative
         QCOMPARE(rows.at(0).Sman, QStringLiteral("出纳"));
         QCOMPARE(rows.at(0).by1, QStringLiteral("备注"));
-        QCOMPARE(conn_->scalar("SELECT Ymoney FROM YW_supReceiveMeony WHERE receiveID = 'GYFK2031070003'").toDouble(),
+        QCOMPARE(conn_->scalar("SELECT Ymoney FROM YW_supReceiveMeony WHERE receiveID = ?", {QStringLiteral("GYFK") + month() + "0003"})
+                     .toDouble(),
                  500.0);
         QCOMPARE(count("SELECT COUNT(*) FROM YW_V_supReceiveMeony WHERE InOutMainID = ?", {id}), 3);
 
-        QCOMPARE(DeleteSupplierPayment(*conn_, "RK-PAY1", "GYFK2031070001", 2), 600.0);
-        QCOMPARE(DeleteSupplierPayment(*conn_, "RK-PAY1", "GYFK2031070001", 2), 0.0);
+        QCOMPARE(DeleteSupplierPayment(*conn_, "RK-PAY1", (QStringLiteral("GYFK") + month() + QStringLiteral("0001")), 2), 600.0);
+        QCOMPARE(DeleteSupplierPayment(*conn_, "RK-PAY1", (QStringLiteral("GYFK") + month() + QStringLiteral("0001")), 2), 0.0);
         RecordSet hs = conn_->query("SELECT jieqing, bfjq FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
         Row h = hs.first();
         QCOMPARE(h.toDouble("jieqing"), 400.0);
@@ -359,6 +386,36 @@ private slots:
         QCOMPARE(h.toDouble("ifJZ"), 0.0);
         QCOMPARE(h.toDouble("jieqing"), 400.0);
         QVERIFY(pay("RK-PAY1", "1").saved());
+    }
+
+    // An amount typed that reads as no finite number, or a remark with NUL or too long for its
+    // column: the receipt and the payment refused with the box named, nothing stored.
+    void hostileValues_data()
+    {
+        test::hostileTypedRows(account::templateColumnLength("YW_receiveMeony", "by1"), "本次收款", "备注");
+    }
+    void hostileValues()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(QString, box);
+        const QString a = workOrder(100);
+        const WorkOrderReceiptResult r = SaveWorkOrderReceipt(
+            *conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {{a, typed, text, std::nullopt}}}, financeRules());
+        QCOMPARE(r.refusal, ReceiptRefusal::Unwritable);
+        QVERIFY2(r.valueMessage.contains(box), qPrintable(r.valueMessage));
+        QCOMPARE(r.line, 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = ?", {a}), 0);
+        QCOMPARE(ReceivedTotal(*conn_, a), 0.0);
+
+        const QString no = QStringLiteral("RK-HOSTILE") + QString::number(receiptId_ + 1);
+        purchaseReceipt(no, 100);
+        const SupplierPaymentResult p =
+            SaveSupplierPayment(*conn_, {no, QDate(2031, 7, 9), QStringLiteral("出纳"), typed, text}, 2);
+        QCOMPARE(p.refusal, PaymentRefusal::Unwritable);
+        QVERIFY2(p.valueMessage.contains(box == "“本次收款”" ? QStringLiteral("“本次付款”") : box),
+                 qPrintable(p.valueMessage));
+        QCOMPARE(count("SELECT COUNT(*) FROM YW_supReceiveMeony WHERE gdh = ?", {no}), 0);
     }
 
     // Clerks paying one receipt at once: distinct numbers, never above the payable, the header's
@@ -395,7 +452,7 @@ private slots:
     void receiptKilledInTheMiddle()
     {
         const QString a = workOrder(100), b = workOrder(100);
-        QVERIFY(SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {L(a, "10")}}, kJuly,
+        QVERIFY(SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {L(a, "10")}},
                                      financeRules())
                     .saved());
         const double labourBefore = labourCost(a);
@@ -408,12 +465,34 @@ private slots:
         QCOMPARE(labourCost(a), labourBefore);
         QCOMPARE(labourCost(b), 0.0);
         const WorkOrderReceiptResult next =
-            SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {L(a, "40"), L(b, "60")}}, kJuly,
+            SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {L(a, "40"), L(b, "60")}},
                                  financeRules());
         QVERIFY(next.saved());
         QCOMPARE(ReceivedTotal(*conn_, a), 50.0);
         QCOMPARE(ReceivedTotal(*conn_, b), 60.0);
         QCOMPARE(Val(head(b).first().string("bfjq")), 40.0);
+    }
+
+    // Eight workstations whose clocks say other months drawing receipt, payment and outsourcing
+    // payment numbers at once: every number apart, each of the server's month.
+    void numbersOfTheServersMonthFromEightProcesses()
+    {
+        const QString a = workOrder(1000);
+        purchaseReceipt("RK-MONTH", 1000);
+        conn_->exec("INSERT INTO yw_wxgdMain (wxsgd, Checker, jgzje, ifJZ) VALUES ('WX-MONTH', '审核人', 1000, 0)");
+        QList<QByteArray> outputs;
+        QList<QStringList> args;
+        for (int w = 0; w < 8; ++w)
+            args << QStringList{"--worker", "month", db_, a, "RK-MONTH", QString::number(w % 12 + 1), "5"};
+        QVERIFY(test::runWorkers(args, 600000, outputs));
+        const QStringList numbers = test::printedLines(outputs);
+        QCOMPARE(numbers.size(), 8 * 5 * 4);
+        QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size());
+        const QString month = this->month();
+        for (const char *prefix : {"SK", "GYFK", "FK", "WXFK"})
+            QCOMPARE(numbers.filter(QRegularExpression(QStringLiteral("^%1%2\\d{4}$").arg(QLatin1String(prefix), month)))
+                         .size(),
+                     40);
     }
 
     // Clerks taking receipts over the same two work orders at once, named in either order.

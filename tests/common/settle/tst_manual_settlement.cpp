@@ -4,6 +4,7 @@
 // entries of a line settled in two parts), and a manual settlement racing an automatic run on
 // the same invoice lines.
 #include "common/settle/manual_settlement.h"
+#include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "tests/common/settle/settlement_rows.h"
@@ -125,6 +126,14 @@ private slots:
         QTest::newRow("a material without invoice") << otherMaterial << ManualStatus::Refused << goodsUnbalancedText;
         QTest::newRow("a charge line as goods") << one("1", 2, 100, {{10, 1}}) << ManualStatus::Changed
                                                 << invoiceOrReceiptChangedText;
+        // What the clerk typed and no column takes: refused before anything is read or written.
+        QTest::newRow("a loss of NaN") << one("1", qQNaN(), 100) << ManualStatus::Refused
+                                       << "(第 1 条单据分录)-“合理损耗”录入数据超出允许范围!";
+        QTest::newRow("400 digits settled") << one("1", 2, Val(QString(400, QLatin1Char('9')))) << ManualStatus::Refused
+                                            << "(第 1 条单据分录)-“结算数量”录入数据超出允许范围!";
+        const ManualChargeLine nul{20, 1, QStringLiteral("W") + QChar(0), QStringLiteral("M1")};
+        QTest::newRow("a warehouse with NUL") << one("3", 0, 100, {nul}) << ManualStatus::Refused
+                                              << "(第 1 条单据分录)-“对应仓库”中含有不能保存的空字符!";
     }
     void checks()
     {

@@ -7,6 +7,7 @@
 #include "common/stock/material_issue.h"
 #include "common/stock/stock_audit.h"
 #include "common/stock/stock_count.h"
+#include "database/account/account_template.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
@@ -15,6 +16,7 @@
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
 #include "tests/common/stock/stock_fixture.h"
+#include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -178,6 +180,36 @@ private slots:
             return saveStockCount(*conn_, changed, context());
         };
         test::checkOvertaken(act, first, second, message, gone);
+    }
+
+    // A counted quantity no column takes, or a remark with NUL or too long for its column:
+    // refused before anything is written (the line's overflow, or the box named).
+    void hostileValues_data()
+    {
+        test::hostileRows(account::templateColumnLength("Kf_InventoryMain", "Remark"), "盘点数量", "备注");
+    }
+    void hostileValues()
+    {
+        QFETCH(double, number);
+        QFETCH(QString, text);
+        QFETCH(QString, box);
+        receive(9001, "W1", {{"M1", 10}, {"M2", 5}});
+        StockCount c;
+        c.header.warehouse = QStringLiteral("W1");
+        c.header.date = QDate(2026, 3, 20);
+        c.header.inClass = QStringLiteral("01");
+        c.header.remark = text;
+        fillCountFromStock(*conn_, fillOf("W1"), c.lines);
+        QCOMPARE(c.lines.size(), 2);
+        c.lines[1].countedQuantity = number;
+        const CountOutcome r = saveStockCount(*conn_, c, context());
+        QVERIFY(!r.ok());
+        if (box == "“盘点数量”")
+            QCOMPARE(r.message, QStringLiteral("单据中第2条分录录入数据超出允许范围!"));
+        else
+            QVERIFY2(r.message.startsWith(box), qPrintable(r.message));
+        QCOMPARE(r.line, box == "“盘点数量”" ? 1 : -1);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_InventoryMain").toInt(), 0);
     }
 
     // Counted, frozen, posted, audited: stock equals the counted quantities; undone.

@@ -4,10 +4,12 @@
 // issuing the last stock of one position, auditing one document twice, and one killed in the
 // middle of an issue's audit.
 #include "common/stock/stock_store.h"
+#include "database/account/account_template.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/common/stock/store_workers.h"
+#include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -240,6 +242,34 @@ private slots:
         QCOMPARE(r.column, column);
         QCOMPARE(d.header.id, qint64(0));
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 0);
+    }
+
+    // A number no column takes or a text with NUL or too long for its column, in a receipt and
+    // an issue: refused at the data layer with the box named, the cell pointed at, nothing stored.
+    void hostileValues_data()
+    {
+        test::hostileRows(account::templateColumnLength("Gy_InOutMain", "Remark"), "数量", "备注");
+    }
+    void hostileValues()
+    {
+        QFETCH(double, number);
+        QFETCH(QString, text);
+        QFETCH(QString, box);
+        for (const StockPolicy *kind : {&otherReceiptPolicy(), &otherIssuePolicy()}) {
+            StockDocument d = document({line("M1", 1), line("M2", number)});
+            d.header.remark = text;
+            const StockOutcome r = saveStockDocument(*conn_, *kind, d, context());
+            // A line's number that fits no column is the line's overflow, a text the box's.
+            const bool inLine = box == "“数量”";
+            QCOMPARE(r.status, StockStatus::Refused);
+            if (inLine)
+                QCOMPARE(r.message, QStringLiteral("单据中第  2 行分录录入数据超出允许范围!"));
+            else
+                QVERIFY2(r.message.startsWith(box), qPrintable(r.message));
+            QCOMPARE(r.line, inLine ? 2 : 0);
+            QCOMPARE(r.column, QString());
+            QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 0);
+        }
     }
 
     // A modified document keeps its id and number and has its lines replaced; an emptied

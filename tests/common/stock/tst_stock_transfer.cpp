@@ -7,8 +7,10 @@
 // transfers and their generated documents at random; a process killed in the middle.
 #include "common/stock/stock_store.h"
 #include "common/stock/stock_transfer.h"
+#include "database/account/account_template.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
+#include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -442,6 +444,35 @@ private slots:
             QCOMPARE(r.message, message);
             QCOMPARE(r.line, refusedLine);
             QCOMPARE(t.header.id, 0);
+            QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveMain").toInt(), 0);
+            QCOMPARE(generated(), 0);
+        }
+    }
+
+    // A number no column takes or a text with NUL or too long for its column: refused at the
+    // data layer with the box named, nothing stored (neither the transfer nor its documents).
+    void hostileValues_data()
+    {
+        test::hostileRows(account::templateColumnLength("KF_MoveMain", "Remark"), "数量", "备注");
+    }
+    void hostileValues()
+    {
+        QFETCH(double, number);
+        QFETCH(QString, text);
+        QFETCH(QString, box);
+        for (int check : {1, 0}) {
+            Transfer t = transfer({line("M1", 1), line("M2", 1)});
+            t.lines[1].quantity = number;
+            t.header.remark = text;
+            const StockOutcome r = saveTransfer(*conn_, t, context(check));
+            // A line's number that fits no column is the line's overflow, a text the box's.
+            const bool inLine = box == "“数量”";
+            QVERIFY(!r.ok());
+            QCOMPARE(r.message, inLine ? QStringLiteral("单据中第  2 条分录录入数据超出允许范围!")
+                                       : valueRefusalText(text.contains(QChar(0)) ? ValueRefusalKind::NulCharacter
+                                                                                  : ValueRefusalKind::TooLong,
+                                                          QStringLiteral("备注"), text.size() - 1));
+            QCOMPARE(r.line, inLine ? 2 : 0);
             QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveMain").toInt(), 0);
             QCOMPARE(generated(), 0);
         }

@@ -4,8 +4,10 @@
 #include "common/layout/grid_layout.h"
 #include "common/workorder/work_order.h"
 #include "common/workorder/work_order_lines.h"
+#include "database/account/account_template.h"
 #include "platform/db/connection.h"
 #include "tests/support/account_set_fixture.h"
+#include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -413,6 +415,40 @@ private slots:
             ten.materials << material(i, "印件", QStringLiteral("N%1").arg(i));
         QVERIFY(SaveWorkOrder(*conn_, ten, QStringLiteral("印件")).ok);
         QCOMPARE(LoadWorkOrder(*conn_, wo.header.scdh)->materials, ten.materials);
+    }
+
+    // A number no column takes or a text with NUL or too long for its column, in the header
+    // and in a material row: refused before anything is written, the box named.
+    void hostileValues_data()
+    {
+        test::hostileRows(account::templateColumnLength("YW_printGD", "yjsm"), "产品数量", "说明");
+    }
+    void hostileValues()
+    {
+        QFETCH(double, number);
+        QFETCH(QString, text);
+        QFETCH(QString, box);
+        for (bool inLine : {false, true}) {
+            WorkOrder wo = NewWorkOrder(*conn_, QDate(2024, 5, 17), QStringLiteral("张三"));
+            fillHeader(wo.header);
+            wo.materials = {material(1, "印件", "M01"), material(2, "印件", "M02")};
+            if (inLine) {
+                wo.materials[1].zs = number;
+                wo.materials[1].beizhu = text;
+            } else {
+                wo.header.yjsl = number;
+                wo.header.yjsm = text;
+            }
+            const WorkOrderSaveResult r = SaveWorkOrder(*conn_, wo, QStringLiteral("印件"));
+            QVERIFY(!r.ok);
+            QVERIFY2(r.message.startsWith(QStringLiteral("出现错误,请检查录入的数据是否正确; ")), qPrintable(r.message));
+            // The material row's boxes: 张数 for the number, 备注 for the text.
+            const QString rowBox = box == "“产品数量”" ? QStringLiteral("“张数”") : QStringLiteral("“备注”");
+            QVERIFY2(r.message.contains(inLine ? QStringLiteral("(第 2 条单据分录)-") + rowBox : box), qPrintable(r.message));
+            QVERIFY(!wo.stored);
+            QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM YW_printGD WHERE scdh = ?", {wo.header.scdh}).toInt(), 0);
+            QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM YW_printGDsubWL WHERE scdh = ?", {wo.header.scdh}).toInt(), 0);
+        }
     }
 
     void saveRules()

@@ -397,6 +397,10 @@ private slots:
             w.Command1->click();                              // empty amount
             QTest::keyClicks(w.Text1[1], "1000.5");
             w.Command1->click();                              // above the receivable
+            w.Text1[1]->clear();
+            QTest::keyClicks(w.Text1[1], QString(400, QLatin1Char('9')));
+            w.Command1->click();                              // no finite number: nothing stored
+            QCOMPARE(w.vsListView->rowCount(), 0);
             w.Text1[1]->setText(QStringLiteral("300"));
             w.Text1[3]->setText(QStringLiteral("李会计"));
             w.Command1->click();                              // saved
@@ -422,6 +426,7 @@ private slots:
         })
             .message(QStringLiteral("本次收款不能为空"))
             .message(QStringLiteral("已收金额 与 本次实收金额 之和不能大于应收金额!"))
+            .message(QStringLiteral("“本次收款”录入数据超出允许范围!"))
             .message(QStringLiteral("保存完毕!"))
             .message(QStringLiteral("保存完毕!"))
             .message(QStringLiteral("你没有使用此功能的权限!"))

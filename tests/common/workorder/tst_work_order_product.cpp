@@ -42,8 +42,7 @@ int worker(const QStringList &args)
         Connection c = test::openSuiteConnection(args.at(1));
         for (int i = 0, n = args.at(3).toInt(); i < n; ++i) {
             const ReceiptSaveResult r = SaveReceipt(
-                c, {args.at(2), kJuly, QStringLiteral("收款员"), QStringLiteral("3"), QStringLiteral("100"), QStringLiteral("0")},
-                kJuly, 2);
+                c, {args.at(2), kJuly, QStringLiteral("收款员"), QStringLiteral("3"), QStringLiteral("100"), QStringLiteral("0")}, 2);
             out << (r.saved() ? r.receiptId : QStringLiteral("refused")) << '\n';
         }
         return 0;
@@ -66,6 +65,8 @@ class TstWorkOrderProduct : public QObject, public test::AccountSetFixture
     Q_OBJECT
 
     std::unique_ptr<Connection> conn_;
+    // The server's month, which document numbers carry.
+    QString month() { return conn_->serverNow().date().toString(QStringLiteral("yyyyMM")); }
     int serial_ = 0;
 
     int count(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params).toInt(); }
@@ -255,13 +256,18 @@ private slots:
 
     void receiptNumbers()
     {
-        QCOMPARE(NextReceiptNumber(*conn_, QDate(2031, 10, 3)), QStringLiteral("SK2031100001"));
+        // The month is the server's.
+        const QDate today = conn_->serverNow().date();
+        const QString month = QStringLiteral("SK") + today.toString("yyyyMM");
+        const QString before = QStringLiteral("SK") + today.addMonths(-1).toString("yyyyMM");
+        QCOMPARE(NextReceiptNumber(*conn_), month + "0001");
         // A higher number of an earlier month does not count.
-        conn_->exec("INSERT INTO YW_receiveMeony (receiveID, gdh, skbz) VALUES ('SK2031090999', 'X', 'scd')");
-        QCOMPARE(NextReceiptNumber(*conn_, QDate(2031, 10, 3)), QStringLiteral("SK2031100001"));
-        QCOMPARE(NextReceiptNumber(*conn_, QDate(2031, 9, 3)), QStringLiteral("SK2031091000"));
-        conn_->exec("INSERT INTO YW_receiveMeony (receiveID, gdh, skbz) VALUES ('SK2031091000', 'X', 'scd')");
-        QCOMPARE(NextReceiptNumber(*conn_, QDate(2031, 9, 3)), QStringLiteral("SK2031091001"));
+        conn_->exec("INSERT INTO YW_receiveMeony (receiveID, gdh, skbz) VALUES (?, 'X', 'scd')", {before + "0999"});
+        QCOMPARE(NextReceiptNumber(*conn_), month + "0001");
+        conn_->exec("INSERT INTO YW_receiveMeony (receiveID, gdh, skbz) VALUES (?, 'X', 'scd')", {month + "0999"});
+        QCOMPARE(NextReceiptNumber(*conn_), month + "1000");
+        conn_->exec("INSERT INTO YW_receiveMeony (receiveID, gdh, skbz) VALUES (?, 'X', 'scd')", {month + "1000"});
+        QCOMPARE(NextReceiptNumber(*conn_), month + "1001");
         conn_->exec("DELETE FROM YW_receiveMeony WHERE gdh = 'X'");
     }
 
@@ -315,12 +321,11 @@ private slots:
             const double shown = ReceiptsTotal(LoadReceipts(*conn_, no));
             const ReceiptSaveResult r = SaveReceipt(
                 *conn_, {no, QDate(2031, 7, s.day), QStringLiteral(" 李会计 "), QString::fromUtf8(s.amount),
-                         QStringLiteral("1000"), numberText(shown)},
-                QDate(2031, 7, 30), 2);
+                         QStringLiteral("1000"), numberText(shown)}, 2);
             QCOMPARE(r.refusal, QString::fromUtf8(s.refusal));
             if (r.saved()) {
                 ++saved;
-                QCOMPARE(r.receiptId, QStringLiteral("SK203107%1").arg(saved, 4, 10, QLatin1Char('0')));
+                QCOMPARE(r.receiptId, (QStringLiteral("SK") + month() + QStringLiteral("%1")).arg(saved, 4, 10, QLatin1Char('0')));
                 const RecordSet rows = conn_->query("SELECT * FROM YW_receiveMeony WHERE receiveID = ?", {r.receiptId});
                 const Row row = rows.first();
                 QCOMPARE(row.string("gdh"), no);
@@ -343,12 +348,12 @@ private slots:
 
         // A window that still shows an old total cannot go over the receivable.
         const ReceiptSaveResult stale = SaveReceipt(
-            *conn_, {no, QDate(2031, 7, 1), "", "50", "1000", "0"}, QDate(2031, 7, 30), 2);
+            *conn_, {no, QDate(2031, 7, 1), "", "50", "1000", "0"}, 2);
         QCOMPARE(stale.refusal, overReceivableMessage());
 
         // Deleting gives the amount back; a receipt already gone gives back nothing.
-        QCOMPARE(DeleteReceipt(*conn_, no, QStringLiteral("SK2031070001")), 600.0);
-        QCOMPARE(DeleteReceipt(*conn_, no, QStringLiteral("SK2031070001")), 0.0);
+        QCOMPARE(DeleteReceipt(*conn_, no, (QStringLiteral("SK") + month() + QStringLiteral("0001"))), 600.0);
+        QCOMPARE(DeleteReceipt(*conn_, no, (QStringLiteral("SK") + month() + QStringLiteral("0001"))), 0.0);
         const RecordSet heads = conn_->query("SELECT jieqing, bfjq FROM YW_printGD WHERE scdh = ?", {no});
         const Row head = heads.first();
         QCOMPARE(Val(head.string("jieqing")), 400.0);
@@ -356,8 +361,7 @@ private slots:
         QCOMPARE(ReceiptsTotal(LoadReceipts(*conn_, no)), 400.0);
         // A work order without a delivery date counts no days.
         conn_->exec("UPDATE YW_printGD SET jhrq = NULL WHERE scdh = ?", {no});
-        const ReceiptSaveResult undated = SaveReceipt(*conn_, {no, QDate(2031, 7, 9), "", "1", "1000", "400"},
-                                                      QDate(2031, 7, 30), 2);
+        const ReceiptSaveResult undated = SaveReceipt(*conn_, {no, QDate(2031, 7, 9), "", "1", "1000", "400"}, 2);
         QVERIFY(undated.saved());
         QCOMPARE(undated.days, 0);
     }
@@ -386,7 +390,7 @@ private slots:
         conn_->exec("INSERT INTO yw_yjkhbz (downNum, topNum, tcbl) VALUES (0, 100, ?)", {rate});
         const QString no = workOrder({"提成画册", "测试画册", "测试本", "", "测试客户", 1}, QDate(2031, 8, 1), 1000);
         const ReceiptSaveResult r =
-            SaveReceipt(*conn_, {no, QDate(2031, 8, 3), "", amount, "1000", "0"}, QDate(2031, 8, 30), decimals);
+            SaveReceipt(*conn_, {no, QDate(2031, 8, 3), "", amount, "1000", "0"}, decimals);
         QVERIFY(r.saved());
         QCOMPARE(r.commission, commission);
         QCOMPARE(conn_->scalar("SELECT tc FROM YW_receiveMeony WHERE receiveID = ?", {r.receiptId}).toDouble(),

@@ -550,6 +550,26 @@ private slots:
         QVERIFY(f->press(QStringLiteral("fq")));
     }
 
+    // A delivery address holding a NUL (pasted in; the box limits its length to the column's):
+    // the save names the box, the note stays as typed, and no note or number is stored.
+    void addressWithNulRefused()
+    {
+        auto f = newNoteForCustomer();
+        const QString address = QStringLiteral("北京路") + QChar(0) + QStringLiteral("1 号");
+        typeBoxChinese(*f, X::AddressBox, address);
+        const int row = lineRow(*f, 0);
+        typeCell(*f, row, QStringLiteral("001"), QStringLiteral("G01"));
+        typeCell(*f, row, QStringLiteral("005"), QStringLiteral("2"));
+        const QVariant idNow = value("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = '1402'");
+        pressWith(*f, "bc", {QStringLiteral("“送货地址”中含有不能保存的空字符!")});
+        QCOMPARE(f->header().text(X::AddressBox), address);
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain"), 0);
+        QCOMPARE(value("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = '1402'"), idNow);
+        f->lines().hideEditor();
+        QVERIFY(f->press(QStringLiteral("fq")));
+    }
+
     // The standing remark: saved as one row however often, spaces trimmed; cancel keeps it.
     void standingRemarkWindow()
     {

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <limits>
 
 using namespace qorv;
 
@@ -401,6 +402,26 @@ private slots:
             QVERIFY(!QString::fromUtf8(e.what()).contains(QStringLiteral("secret")));
         }
         conn->exec("INSERT INTO Gy_Person (rybm, bz) VALUES (?, ?)", {"p2", "plain"});
+        tx.commit();
+        QCOMPARE(count("Gy_Person"), 1);
+    }
+
+    // A number that is not finite is refused on both engines before it reaches the engine, as
+    // a NUL is: SQLite would keep infinity, PostgreSQL NaN.
+    void nonFiniteNumberRefused_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("NaN") << QVariant(std::numeric_limits<double>::quiet_NaN());
+        QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity());
+        QTest::newRow("minus infinity") << QVariant(-std::numeric_limits<double>::infinity());
+        QTest::newRow("float NaN") << QVariant(std::numeric_limits<float>::quiet_NaN());
+    }
+    void nonFiniteNumberRefused()
+    {
+        QFETCH(QVariant, value);
+        Transaction tx(*conn);
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->exec("INSERT INTO Gy_Person (rybm, gz) VALUES (?, ?)", {"p1", value}));
+        conn->exec("INSERT INTO Gy_Person (rybm, gz) VALUES (?, ?)", {"p2", 2.5});
         tx.commit();
         QCOMPARE(count("Gy_Person"), 1);
     }

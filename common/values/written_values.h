@@ -1,0 +1,90 @@
+#pragma once
+
+// The check every document store makes of the values it is about to write, before its
+// transaction: a number must be finite and fit its column (a decimal's digits before the point,
+// an integer's range), a text must hold no NUL and fit its column's length. The first value that
+// does not gives a refusal whose kind is a value and whose message names the box it was typed in.
+//
+//   const QVector<qorv::WrittenValue> values{
+//       {"备注", "Gy_InOutMain", "Remark", doc.header.remark},
+//       {"数量", "Gy_InOutSub", "FactReceiptQuan", line.quantity, true},   // a negative one refused
+//   };
+//   if (const auto r = qorv::firstRefusedValue(values))
+//       return refused(r->message);                                       // nothing written
+//
+// The columns are those of the account-set template; a table or column it lacks is checked for
+// what every column needs (a finite number, a text without NUL).
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace qorv {
+
+enum class ValueRefusalKind {
+    None,
+    NotFinite,      // NaN or infinite (also a typed number too long to be one, as 400 digits)
+    OutOfRange,     // finite but beyond what its column holds
+    Negative,       // below zero where the value may not be
+    NulCharacter,   // a text holding the character NUL
+    TooLong,        // a text longer than its column
+};
+
+struct WrittenValue {
+    WrittenValue(QString box, QString table, QString column, QVariant value, bool negativeRefused = false,
+                 QString cell = QString())
+        : box(std::move(box)), table(std::move(table)), column(std::move(column)), value(std::move(value)),
+          negativeRefused(negativeRefused), cell(std::move(cell))
+    {
+    }
+
+    QString box;                 // the caption of the box or grid column, as the message names it
+    QString table;               // where the value goes; empty: no column of the template
+    QString column;
+    QVariant value;
+    bool negativeRefused = false;
+    QString cell;                // the grid cell's layout code of a line's value; empty for a box
+};
+
+struct ValueRefusal {
+    ValueRefusalKind kind = ValueRefusalKind::None;
+    QString box;
+    QString column;
+    QString message;             // as the window shows it
+    QString cell;                // the WrittenValue's cell
+    int line = 0;                // firstRefusedLine: the refused line, 1 for the first
+
+    // A value that does not fit its column (not finite, beyond its range, too long), which the
+    // documents whose own words say so for a line report as that line's overflow; a NUL or a
+    // negative is said with the box named.
+    bool overflows() const
+    {
+        return kind == ValueRefusalKind::NotFinite || kind == ValueRefusalKind::OutOfRange
+            || kind == ValueRefusalKind::TooLong;
+    }
+};
+
+// The kind of refusal of one value; None when it may be written.
+ValueRefusalKind valueRefusalKind(const WrittenValue &value);
+
+// The refusal of one value, or nothing when it may be written.
+std::optional<ValueRefusal> refusedValue(const WrittenValue &value);
+
+// The refusal of the first value that may not be written, or nothing.
+std::optional<ValueRefusal> firstRefusedValue(const QVector<WrittenValue> &values);
+
+// The refusal of the first line of `count` whose values (`valuesOf(index)`, index from 0) may
+// not be written, its line and message set ("(第 3 条单据分录)-..."); nothing when all may.
+std::optional<ValueRefusal> firstRefusedLine(int count, const std::function<QVector<WrittenValue>(int)> &valuesOf);
+
+// The message of a refusal of `kind` for `box`; `limit` is the column's length (TooLong).
+//   NotFinite, OutOfRange  "“数量”录入数据超出允许范围!"
+//   Negative               "“数量”不能为负数!"
+//   NulCharacter           "“备注”中含有不能保存的空字符!"
+//   TooLong                "“备注”的内容太长,最多100个字符!"
+QString valueRefusalText(ValueRefusalKind kind, const QString &box, int limit = 0);
+
+} // namespace qorv
