@@ -101,6 +101,7 @@ StockLineRules transferRules()
     r.texts.expiryTooEarly = QStringLiteral("失效日期不能小于系统登录日期!");
     r.texts.assiUnitUnknown = QStringLiteral("此辅单位不存在!");
     r.materialFirstSaid = QStringLiteral("请先输入物料编码!");
+    r.materialFirstEvenEmpty = true;
     r.warehouseFirst = QStringLiteral("请先输入转入仓库!");
     r.clearedWithMaterial = {key("014"), key("015"), key("017")};
     r.unitCodeClearedWithMaterial = true;

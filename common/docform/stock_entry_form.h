@@ -220,6 +220,8 @@ struct StockLineRules {
     bool lotCellsFollowMaterial = true;
     // The words of MaterialFirstSaid (empty: texts.materialFirst) and of WarehouseFirst.
     QString materialFirstSaid, warehouseFirst;
+    // MaterialFirstSaid speaks even when its cell is left empty (else an empty cell passes).
+    bool materialFirstEvenEmpty = false;
     // AreaFirst and BatchFirst keep the quantity typed.
     bool firstKeepsQuantity = false;
     // The cell an auxiliary rate's refusal opens: at a cell typed, at the line left (unset: the

@@ -211,7 +211,7 @@ StockEntryForm::StepResult StockEntryForm::runStep(RuleStep at, int row, int col
     case CellStep::MaterialFirst:
         return refuse(row, materialGiven(ruleContext(), ruleLine(row)));
     case CellStep::MaterialFirstSaid:
-        if (text.isEmpty() || !cell(row, key("001")).trimmed().isEmpty())
+        if ((text.isEmpty() && !rules_.materialFirstEvenEmpty) || !cell(row, key("001")).trimmed().isEmpty())
             return StepResult::Next;
         frame().ShowMsg(rules_.materialFirstSaid.isEmpty() ? rules_.texts.materialFirst : rules_.materialFirstSaid,
                         kMsgOk, kIconError, this);

@@ -248,6 +248,9 @@ private slots:
         QTest::newRow("expiry not a date") << QStringList{"001=M4", "013=2026-13-45"}
                                            << QStringLiteral("日期格式不正确!(格式:") + today + QStringLiteral(")") << "013";
         QTest::newRow("batch before the material") << QStringList{"007=B1"} << "请先输入物料!" << "001";
+        // Said and accepted: the cursor goes on to the next cell.
+        QTest::newRow("expiry before the material") << QStringList{"013=2026-06-01"} << "请先输入物料编码!" << "014";
+        QTest::newRow("auxiliary unit before the material") << QStringList{"014=BOX"} << "请先输入物料编码!" << "015";
         QTest::newRow("quantity before the batch") << QStringList{"001=M3", "008=1"} << "请先输入批号!" << "007";
         QTest::newRow("unknown batch") << QStringList{"001=M3", "007=ZZ"} << "此批号不存在!" << "007";
         QTest::newRow("unknown auxiliary unit") << QStringList{"001=M5", "014=Q"} << "此辅单位不存在!" << "014";
