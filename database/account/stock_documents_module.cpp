@@ -48,18 +48,8 @@ QVector<ViewDef> views()
              "COALESCE(m.ispcgl, 0) AS Ispcgl, COALESCE(m.isbzqgl, 0) AS Isbzqgl, "
              "COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, COALESCE(w.ishqgl, 0) AS ishqgl, "
              // What the issue list filters and shows besides.
-             "m.invsortcode AS InvSortCode, pr.PrjSortCode, COALESCE(q.gradename, s.GradeCode) AS GradeName "
-             "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
-             "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-             "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
-             "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
-             "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = h.InOutClassCode "
-             "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
-             "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
-             "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
-             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
-             "LEFT JOIN qc_grade q ON q.gradecode = s.GradeCode "
-             "WHERE h.BillCode = '1204'")},
+             "m.invsortcode AS InvSortCode, pr.PrjSortCode, COALESCE(q.gradename, s.GradeCode) AS GradeName ")
+             + stockLinesFrom() + QStringLiteral(" WHERE h.BillCode = '1204'")},
     };
 }
 

@@ -25,6 +25,25 @@ QVector<Table> tables()
     return {kfOperation()};
 }
 
+} // namespace
+
+QString stockLinesFrom()
+{
+    return QStringLiteral(
+        "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
+        "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+        "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
+        "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
+        "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = h.InOutClassCode "
+        "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
+        "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
+        "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
+        "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
+        "LEFT JOIN qc_grade q ON q.gradecode = s.GradeCode");
+}
+
+namespace {
+
 // The lines of the stock documents of one bill code with their header and the names of the
 // codes; `quantity` and `money` are the lines' columns of the kind's direction.
 QString linesWithHeader(const char *billCode)
@@ -38,19 +57,8 @@ QString linesWithHeader(const char *billCode)
                "a.MAreaName, s.BatchNum, s.FactReceiptQuan, s.EMoney, s.FactIssueQuan, s.IssueMoney, s.Price, "
                "s.PlanPrice, s.PlanMoney, s.InvalidDate, s.AssiUnitCode, u.AssiUnitName, s.ConverRate1, s.ConverRate2, "
                "s.GradeCode, COALESCE(q.gradename, s.GradeCode) AS GradeName, s.AssiReceiptQuan, s.AssiIssueQuan, COALESCE(m.ispcgl, 0) AS Ispcgl, "
-               "COALESCE(m.isbzqgl, 0) AS Isbzqgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit "
-               "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
-               "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-               "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
-               "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
-               "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = h.InOutClassCode "
-               "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
-               "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
-               "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
-               "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
-               "LEFT JOIN qc_grade q ON q.gradecode = s.GradeCode "
-               "WHERE h.BillCode = '")
-        + QLatin1String(billCode) + QStringLiteral("'");
+               "COALESCE(m.isbzqgl, 0) AS Isbzqgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit ")
+        + stockLinesFrom() + QStringLiteral(" WHERE h.BillCode = '") + QLatin1String(billCode) + QStringLiteral("'");
 }
 
 QVector<ViewDef> views()

@@ -93,6 +93,10 @@ TemplateModule outsourcingModule();
 TemplateModule inspectionModule();
 // The other receipt and the other issue: operation kinds and the views of their lines.
 TemplateModule stockStoreModule();
+// "FROM" the stock document lines s with their header h and the tables that name their codes:
+// m material, w warehouse, d department, c receipt/issue class, p person, pr project, a goods
+// area, u auxiliary unit, q grade. The stock documents' line views share it.
+QString stockLinesFrom();
 // Transfers, issue requests with their purposes, and the views of both.
 TemplateModule stockTransferModule();
 // The finished-goods issue's views and the stored layouts of the delivery papers.
