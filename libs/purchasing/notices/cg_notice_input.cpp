@@ -683,8 +683,16 @@ void Cg_NoticeInput::fillFromSource(Source source, qint64 id)
     int row = g.fixedRows();
     for (const NoticeLine &l : from.lines) {
         if (row >= g.rows())
-            g.setRows(row + 1);
+            g.appendEmptyRow();
         fillLine(row++, l, source);
+    }
+    if (returned) {
+        // A return notice filled from a plan that took every row gets three empty rows to type
+        // further lines into; then the grid's spare rows are made up again.
+        if (source == Source::Plan && row >= g.rows())
+            for (int i = 0; i < 3; ++i)
+                g.appendEmptyRow();
+        g.ensureRows();
     }
     for (int col = g.beginCol(); col < g.cols(); ++col)
         cellAccepted(g.fixedRows(), col);

@@ -1125,6 +1125,31 @@ private slots:
         QVERIFY(deleteNotice(c, *form.kind, id).done);
     }
 
+    // A return notice filled from a plan whose lines take every row of the grid gets three empty
+    // rows after them (the spare rows alone would leave two).
+    void planFillingEveryRowLeavesThreeRows()
+    {
+        Connection &c = *conn;
+        c.exec("DELETE FROM Cg_PurPlanSub");
+        c.exec("DELETE FROM Cg_PurPlanMain");
+        const QString number = ExpandBillNumber(c, QStringLiteral("7"), QStringLiteral("1101"));
+        c.exec("INSERT INTO Cg_PurPlanMain (PurPlanMainID, PurPlanNum, PurPlanDate, SupplierCode, SplitUniteFlag, "
+               "transmitter) VALUES (7, ?, ?, 'S1', 0, ?)",
+               {number, QDate(2026, 5, 18), QStringLiteral("主管")});
+        auto f = openForm(NoticeForm::returned());
+        LineGrid &g = f->lines();
+        const int planLines = g.rows() - g.fixedRows();
+        for (int i = 1; i <= planLines; ++i)
+            c.exec("INSERT INTO Cg_PurPlanSub (PurPlanMainID, PurPlanSubID, MNumber, Quantity) VALUES (7, ?, 'M1', ?)",
+                   {i, double(i)});
+        typeBox(*f, NoticeForm::returned().plan, QStringLiteral("7"));
+        QCOMPARE(g.usedLines(), planLines);
+        QCOMPARE(g.rows(), g.fixedRows() + planLines + 3);
+        closeUnsaved(*f);
+        c.exec("DELETE FROM Cg_PurPlanSub");
+        c.exec("DELETE FROM Cg_PurPlanMain");
+    }
+
     // A return notice filled from an audited purchase order by its number: the
     // order's supplier, department and lines not yet fully arrived with the quantities they
     // name, the receipt notice box emptied; its audit gives the quantity back to the quantity
