@@ -521,7 +521,8 @@ private slots:
     }
 
     // A notice of forty lines prints all forty over its pages with its header and totals; the
-    // print key asks first and prints nothing when cancelled; a new notice has nothing to print.
+    // print key asks first and prints nothing when cancelled; a return notice prints on its own
+    // bill's layout; a new notice has nothing to print.
     void printsEveryLine()
     {
         Connection &c = *conn;
@@ -573,14 +574,24 @@ private slots:
         f.reset();
         QVERIFY(deleteNotice(c, receiptNoticeKind(), n.id).done);
 
+        // A return notice prints on the print layout of its own bill.
+        Notice back;
+        QVERIFY(savedNotice(back, returnNoticeKind()) > 0);
+        auto returned = openForm(NoticeForm::returned(), stored(back.id));
+        const QString backText = printed(*returned, "yl");
+        for (const QString &expected : {QStringLiteral("退货通知单"), back.number, QStringLiteral("胶版纸")})
+            QVERIFY2(backText.contains(expected), qPrintable(expected + QLatin1Char(' ') + backText));
+        returned.reset();
+        QVERIFY(deleteNotice(c, returnNoticeKind(), back.id).done);
+
         auto fresh = openForm(NoticeForm::returned());
         QVERIFY(!fresh->action(QStringLiteral("yl"))->isEnabled());   // a new notice is being entered
         QCOMPARE(fresh->operStatus(), QStringLiteral("2"));
     }
 
-    // A receipt notice saved straight through the data layer: one line of M2, 5 at 2; 0 when
-    // refused.
-    qint64 savedNotice(Notice &n)
+    // A notice (a receipt notice unless told) saved straight through the data layer: one line
+    // of M2, 5 at 2; 0 when refused.
+    qint64 savedNotice(Notice &n, const NoticeKind &kind = receiptNoticeKind())
     {
         n = Notice{};
         n.date = QDate(2026, 5, 20);
@@ -591,7 +602,7 @@ private slots:
         l.price = 2;
         l.amount = 10;
         n.lines = {l};
-        return saveNotice(*conn, receiptNoticeKind(), n, QStringLiteral("张三"), 2026).done ? n.id : 0;
+        return saveNotice(*conn, kind, n, QStringLiteral("张三"), 2026).done ? n.id : 0;
     }
 
     // The same notice audited.
