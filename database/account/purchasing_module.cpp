@@ -495,6 +495,11 @@ void seedNoticeLayouts(Connection &conn)
         {"018", "过磅", 600, 1, 0}});
     // The weighing column is a check box (the window ticks it only for a material weighed on receipt).
     conn.exec("UPDATE xt_grid SET BooleanFlag = ? WHERE Grid_Code = 'Cg_GoodsInput' AND ColIndex = '018'", {1});
+    // The printed notice: date, number, sources, supplier and the boxes of the middle row, the
+    // remark and the signatures; the line's material, quantity, price and amount.
+    const QVector<const char *> printedColumns{"001", "002", "003", "004", "005", "006", "007", "008"};
+    printLayout(conn, "Cg_GoodsInput", "Cg_GoodsInput", "收料通知单", {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14},
+                printedColumns, {});
 
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
               "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1105', ?, ?, '11', 9000, 13200, 'Cg_GoodsOutput', "
@@ -524,6 +529,8 @@ void seedNoticeLayouts(Connection &conn)
         {"011", "换算率1", 800, 0, 10},
         {"012", "辅助数量", 1000, 1, 9, 1},
         {"013", "换算率2", 800, 0, 10}});
+    printLayout(conn, "Cg_GoodsOutput", "Cg_GoodsOutput", "退货通知单", {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 14, 15},
+                printedColumns, {});
 }
 
 // A column of a list grid by key: title, width, right-aligned when a number, summed in the

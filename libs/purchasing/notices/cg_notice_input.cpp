@@ -1,5 +1,4 @@
 #include "libs/purchasing/notices/cg_notice_input.h"
-#include "libs/purchasing/notices/notice_report.h"
 #include "libs/purchasing/purchasing_module.h"
 
 #include "common/controls/ftextbox.h"
@@ -155,7 +154,7 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame &frame, const NoticeF
     o.narrowCellLookups = true;
     o.auxUnitLookup = QStringLiteral("Cg_AssiUnitHelp");
     o.materialKey = QStringLiteral("001");
-    // Page setup has no action here: print and preview open the notice's own report.
+    // The toolbar has no page-setup key; the print reads the page setup of the notice's print code.
     o.hiddenKeys = {QStringLiteral("sz")};
     o.saveFailed = noticeSaveFailedText;
     o.deleteFailed = noticeDeleteFailedText;
@@ -684,8 +683,16 @@ void Cg_NoticeInput::fillFromSource(Source source, qint64 id)
     int row = g.fixedRows();
     for (const NoticeLine &l : from.lines) {
         if (row >= g.rows())
-            g.setRows(row + 1);
+            g.appendEmptyRow();
         fillLine(row++, l, source);
+    }
+    if (returned) {
+        // A return notice filled from a plan that took every row gets three empty rows to type
+        // further lines into; then the grid's spare rows are made up again.
+        if (source == Source::Plan && row >= g.rows())
+            for (int i = 0; i < 3; ++i)
+                g.appendEmptyRow();
+        g.ensureRows();
     }
     for (int col = g.beginCol(); col < g.cols(); ++col)
         cellAccepted(g.fixedRows(), col);
@@ -845,31 +852,6 @@ DocumentResult Cg_NoticeInput::unauditDocument(qint64 id)
 
 // ------------------------------------------------------------------ print
 
-StoredReport Cg_NoticeInput::noticeReport()
-{
-    HeaderBoxPanel &h = header();
-    NoticePrint p;
-    p.title = design().billTitle;
-    for (int box = 0; box <= form_.lastBox; ++box) {
-        if (!h.hasBox(box) || !h.layout().box(box).Visible || box == form_.maker || box == form_.checker
-            || box == form_.poster)
-            continue;
-        p.fields.append({h.layout().box(box).Name.trimmed(), h.text(box).trimmed()});
-    }
-    const auto text = [&](int box) { return box >= 0 && h.hasBox(box) ? h.text(box).trimmed() : QString(); };
-    p.maker = text(form_.maker);
-    p.checker = text(form_.checker);
-    LineGrid &g = lines();
-    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row)
-        p.lines.append({cell(row, QStringLiteral("001")), cell(row, QStringLiteral("002")),
-                        cell(row, QStringLiteral("003")), cell(row, QStringLiteral("004")), cell(row, form_.batchKey),
-                        cell(row, form_.quantityKey), cell(row, form_.priceKey), cell(row, form_.amountKey)});
-    const QVariant company = connection().scalar(QStringLiteral("SELECT CoName FROM GY_CompanyInfo"));
-    p.companyName = company.toString().trimmed();
-    p.priceDecimals = frame().login().PriceDecimals;
-    return buildNoticeReport(p);
-}
-
 void Cg_NoticeInput::printRequested(bool printNow)
 {
     // The print and preview keys act in the browse state alone, on the notice shown.
@@ -877,14 +859,9 @@ void Cg_NoticeInput::printRequested(bool printNow)
         frame().ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
         return;
     }
-    if (printNow
-        && frame().ShowMsg(QStringLiteral("请确认是否打印当前单据?"), kMsgOkCancel, kIconQuestion, this) != kAnswerOk)
-        return;
-    StoredReport report = noticeReport();
-    if (showReport)
-        showReport(report);
-    else
-        report.showPreview(frame(), this);
+    // The bill print of the notice on its print layout: "yl" previews it, "dy" asks, then
+    // sends it straight to the printer.
+    PrintDocument(printNow);
 }
 
 } // namespace qorv::buyvale

@@ -14,7 +14,6 @@
 
 #include "common/docform/document_entry_form.h"
 #include "libs/purchasing/notices/notice_store.h"
-#include "common/print/stored_report.h"
 
 #include <QHash>
 #include <QPair>
@@ -76,10 +75,6 @@ public:
     enum class Source { None, Plan, Order, ReceiptNotice };
     // Fills boxes and lines from source document `id` as a new notice.
     void fillFromSource(Source source, qint64 id);
-    // The print report of the notice as the window shows it (every line).
-    StoredReport noticeReport();
-    // Shows the report (default: its preview window, modally); tests write it to a file.
-    std::function<void(StoredReport &)> showReport;
 
 protected:
     bool showDocument(qint64 id) override;

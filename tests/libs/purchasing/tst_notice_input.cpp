@@ -12,10 +12,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
 #include "common/lookup/lookup_service.h"
+#include "common/print/preview_window.h"
+#include "common/print/print_options_dialog.h"
 #include "libs/purchasing/notices/cg_notice_input.h"
 #include "libs/purchasing/orders/purchase_order.h"
 #include "libs/purchasing/notices/notice_store.h"
@@ -23,6 +27,8 @@
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/print/print_document.h"
+#include "platform/print/print_output.h"
 #include "tests/common/print/print_test_util.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
@@ -87,24 +93,35 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
         QVERIFY2(script.finished(), qPrintable(script.report()));
     }
 
-    // The notice's report as the print or preview key shows it, read back from its PDF, its
-    // blanks simplified; empty when no report was shown.
+    // The notice's bill print as the preview key shows it or the print key sends it to the
+    // printer, read back from its PDF, its blanks simplified; empty when nothing was printed.
     QString printed(Cg_NoticeInput &f, const char *key)
     {
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("notice.pdf"));
         bool shown = false;
-        f.showReport = [&](StoredReport &r) {
+        const auto keep = [&](const PrintDocument &doc, const PrintJob &job) {
             QString why;
-            QVERIFY2(r.writePdf(pdf, &why), qPrintable(why));
+            QVERIFY2(writePdf(doc, pdf, job, &why), qPrintable(why));
             shown = true;
         };
+        setPrinterSink([&](const PrintDocument &doc, const QString &, const PrintJob &job) {
+            keep(doc, job);
+            return true;
+        });
+        std::optional<TestDialogScript> preview;
+        if (qstrcmp(key, "yl") == 0)
+            preview.emplace().form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+                keep(p.Tydy(), {});
+                p.key(QStringLiteral("fh"))->trigger();
+            });
         f.press(QString::fromLatin1(key));
+        clearPrinterSink();
         if (!shown)
             return {};
         // Kept for a look at the pages when asked for (QORV_SCREENSHOT_DIR).
-        if (const QString keep = qEnvironmentVariable("QORV_SCREENSHOT_DIR"); !keep.isEmpty())
-            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("notice-%1.pdf").arg(QString::fromLatin1(key))));
+        if (const QString kept = qEnvironmentVariable("QORV_SCREENSHOT_DIR"); !kept.isEmpty())
+            QFile::copy(pdf, QDir(kept).filePath(QStringLiteral("notice-%1.pdf").arg(QString::fromLatin1(key))));
         return printtest::pdfText(pdf).simplified();
     }
 
@@ -172,11 +189,14 @@ private slots:
                "VALUES ('M4', 'DZ', ?, 1, 12, 1)",
                {QStringLiteral("打")});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
+        // One printer, so that the print key sends its pages alike on machines with and without printers.
+        overrideInstalledPrinters({QStringLiteral("测试打印机")});
     }
     void cleanupTestCase()
     {
         frame.reset();
         closeAccountSet();
+        clearInstalledPrinters();
     }
     void init()
     {
@@ -501,7 +521,8 @@ private slots:
     }
 
     // A notice of forty lines prints all forty over its pages with its header and totals; the
-    // print key asks first and prints nothing when cancelled; a new notice has nothing to print.
+    // print key asks first and prints nothing when cancelled; a return notice prints on its own
+    // bill's layout; a new notice has nothing to print.
     void printsEveryLine()
     {
         Connection &c = *conn;
@@ -533,12 +554,11 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("分批到货")));
         for (int i = 1; i <= 40; ++i)
             QVERIFY2(text.contains(QStringLiteral("纸料%1号").arg(i)), qPrintable(QString::number(i)));
-        const StoredReport report = f->noticeReport();
-        // The totals print with the decimals the lines print with.
-        QCOMPARE(report.caption(QStringLiteral("Line1Col6")), QStringLiteral("2.00"));
-        QCOMPARE(report.caption(QStringLiteral("TotalQuantity")), QStringLiteral("80.00"));
-        QCOMPARE(report.caption(QStringLiteral("TotalAmount")), QStringLiteral("120.00"));
-        QVERIFY(text.contains(QStringLiteral("80.00")) && text.contains(QStringLiteral("120.00")));
+        // Nine lines a page on the notice's print layout, each page closed by the totals row of
+        // its own lines: four full pages and one of four lines.
+        QCOMPARE(text.count(QStringLiteral("合计:")), 5);
+        QCOMPARE(text.count(QStringLiteral("合计: 18.00 27.00")), 4);
+        QVERIFY2(text.contains(QStringLiteral("合计: 8.00 12.00")), qPrintable(text));
         {
             TestDialogScript script;
             script.message(QStringLiteral("请确认是否打印当前单据?"), kAnswerCancel);
@@ -554,14 +574,24 @@ private slots:
         f.reset();
         QVERIFY(deleteNotice(c, receiptNoticeKind(), n.id).done);
 
+        // A return notice prints on the print layout of its own bill.
+        Notice back;
+        QVERIFY(savedNotice(back, returnNoticeKind()) > 0);
+        auto returned = openForm(NoticeForm::returned(), stored(back.id));
+        const QString backText = printed(*returned, "yl");
+        for (const QString &expected : {QStringLiteral("退货通知单"), back.number, QStringLiteral("胶版纸")})
+            QVERIFY2(backText.contains(expected), qPrintable(expected + QLatin1Char(' ') + backText));
+        returned.reset();
+        QVERIFY(deleteNotice(c, returnNoticeKind(), back.id).done);
+
         auto fresh = openForm(NoticeForm::returned());
         QVERIFY(!fresh->action(QStringLiteral("yl"))->isEnabled());   // a new notice is being entered
         QCOMPARE(fresh->operStatus(), QStringLiteral("2"));
     }
 
-    // A receipt notice saved straight through the data layer: one line of M2, 5 at 2; 0 when
-    // refused.
-    qint64 savedNotice(Notice &n)
+    // A notice (a receipt notice unless told) saved straight through the data layer: one line
+    // of M2, 5 at 2; 0 when refused.
+    qint64 savedNotice(Notice &n, const NoticeKind &kind = receiptNoticeKind())
     {
         n = Notice{};
         n.date = QDate(2026, 5, 20);
@@ -572,7 +602,7 @@ private slots:
         l.price = 2;
         l.amount = 10;
         n.lines = {l};
-        return saveNotice(*conn, receiptNoticeKind(), n, QStringLiteral("张三"), 2026).done ? n.id : 0;
+        return saveNotice(*conn, kind, n, QStringLiteral("张三"), 2026).done ? n.id : 0;
     }
 
     // The same notice audited.
@@ -1104,6 +1134,31 @@ private slots:
                  receipt ? 10.0 : -10.0);
         f.reset();
         QVERIFY(deleteNotice(c, *form.kind, id).done);
+    }
+
+    // A return notice filled from a plan whose lines take every row of the grid gets three empty
+    // rows after them (the spare rows alone would leave two).
+    void planFillingEveryRowLeavesThreeRows()
+    {
+        Connection &c = *conn;
+        c.exec("DELETE FROM Cg_PurPlanSub");
+        c.exec("DELETE FROM Cg_PurPlanMain");
+        const QString number = ExpandBillNumber(c, QStringLiteral("7"), QStringLiteral("1101"));
+        c.exec("INSERT INTO Cg_PurPlanMain (PurPlanMainID, PurPlanNum, PurPlanDate, SupplierCode, SplitUniteFlag, "
+               "transmitter) VALUES (7, ?, ?, 'S1', 0, ?)",
+               {number, QDate(2026, 5, 18), QStringLiteral("主管")});
+        auto f = openForm(NoticeForm::returned());
+        LineGrid &g = f->lines();
+        const int planLines = g.rows() - g.fixedRows();
+        for (int i = 1; i <= planLines; ++i)
+            c.exec("INSERT INTO Cg_PurPlanSub (PurPlanMainID, PurPlanSubID, MNumber, Quantity) VALUES (7, ?, 'M1', ?)",
+                   {i, double(i)});
+        typeBox(*f, NoticeForm::returned().plan, QStringLiteral("7"));
+        QCOMPARE(g.usedLines(), planLines);
+        QCOMPARE(g.rows(), g.fixedRows() + planLines + 3);
+        closeUnsaved(*f);
+        c.exec("DELETE FROM Cg_PurPlanSub");
+        c.exec("DELETE FROM Cg_PurPlanMain");
     }
 
     // A return notice filled from an audited purchase order by its number: the
