@@ -11,6 +11,7 @@
 #include "common/print/page_setup_dialog.h"
 #include "common/print/print_profile.h"
 #include "common/print/preview_window.h"
+#include "database/account/account_template.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -26,12 +27,32 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
 
 namespace qorv {
 
 namespace {
+
+// The box takes at most `length` characters (0: no limit): what typing or a paste adds beyond
+// it is taken out again at the caret, so the text before and after stays as it was.
+void limitPlainText(QPlainTextEdit* box, int length)
+{
+    if (length <= 0)
+        return;
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, length] {
+        const int excess = int(box->toPlainText().size()) - length;
+        if (excess <= 0)
+            return;
+        QTextCursor c = box->textCursor();
+        const int end = c.position() >= excess ? c.position() : int(box->toPlainText().size());
+        c.setPosition(end - excess);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        box->setTextCursor(c);
+    });
+}
 
 // The toolbar, left to right; an empty key is a gap.
 const ToolKey kToolKeys[] = {
@@ -130,6 +151,9 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     if (options_.notesHeight > 0) {
         notes_ = new QPlainTextEdit(this);
         notes_->setObjectName(QStringLiteral("Text1"));
+        const DocumentFormOptions::BoxColumn& c = options_.notesColumn;
+        if (!c.table.isEmpty())
+            limitPlainText(notes_, account::templateColumnLength(c.table, c.column));
     }
 
     sums_ = new Grid(this);
@@ -292,6 +316,8 @@ void DocumentEntryForm::load()
     boxForm.badDateWords = options_.badDateWords;
     header_ = std::make_unique<HeaderBoxPanel>(frame_, headerArea_, boxForm);
     header_->load(design_.textGroupCode);
+    for (const DocumentFormOptions::BoxColumn& c : options_.boxColumns)
+        header_->limitToColumn(c.box, account::templateColumnLength(c.table, c.column));
     lookups_->serve(*header_);
     if (!options_.lookupCaller.isEmpty() && header_->lookup) {
         auto open = header_->lookup;

@@ -102,6 +102,15 @@ struct DocumentFormOptions
     // A multi-line free text under the lines ("Text1", the document's terms), this many twips
     // high (0: none); the form fills and reads it (notesBox()).
     int notesHeight = 0;
+    // The columns the text boxes write, so that a box takes no more characters than its column
+    // holds: header boxes by index, and the notes box (notesColumn; empty table: no limit).
+    struct BoxColumn
+    {
+        int box = -1;
+        QString table, column;
+    };
+    QVector<BoxColumn> boxColumns;
+    BoxColumn notesColumn;
     int firstBox = 0;                 // receives the focus on a new document
     int enterLimit = 15;              // Enter moves on below this TabIndex
     bool sharedLookupButton = true;

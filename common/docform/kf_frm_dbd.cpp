@@ -150,6 +150,7 @@ StockFormOptions KF_FrmDBD::transferOptions()
     o.redBlue = false;
     o.stockLines = false;
     o.requiredHeaderBoxes = true;
+    o.boxColumns = {{RemarkBox, QStringLiteral("KF_MoveMain"), QStringLiteral("Remark")}};
     o.numberBox = NumberBox;
     o.dateBox = DateBox;
     o.dateEmptyMessage = QStringLiteral("单据日期不能为空!");

@@ -33,6 +33,14 @@ namespace {
 constexpr qint16 kKeyF2 = 113;
 constexpr qint16 kEnter = 13;
 constexpr qint16 kApostrophe = 39;
+
+// The smaller of two limits, where 0 is none.
+int boxLimit(int a, int b)
+{
+    if (a <= 0 || b <= 0)
+        return std::max(a, b) > 0 ? std::max(a, b) : 0;
+    return std::min(a, b);
+}
 } // namespace
 
 HeaderBoxOptions HeaderBoxOptions::of(const LibraryFrame &frame, const HeaderBoxForm &form)
@@ -159,8 +167,8 @@ void HeaderBoxPanel::build(const TextLayout &layout, Connection *conn)
 
         b->box->setText(QString());
         b->tag.clear();
-        if (l.TextLength != 0)
-            b->box->setMaxLength(l.TextLength);
+        if (const int limit = boxLimit(l.TextLength, columnLimits_.value(i)))
+            b->box->setMaxLength(limit);
 
         if (options_.placeBoxes) {
             if (created) {
@@ -262,6 +270,16 @@ void HeaderBoxPanel::writeText(int i, const QString &text)
         b->setText(text);
         suppressChange_ = was;
     }
+}
+
+void HeaderBoxPanel::limitToColumn(int i, int length)
+{
+    columnLimits_[i] = length;
+    if (i < 0 || i >= boxes_.size() || !boxes_[i] || !boxes_[i]->box)
+        return;
+    const int layoutLength = layout_.hasBox(i) ? layout_.box(i).TextLength : 0;
+    if (const int limit = boxLimit(layoutLength, length))
+        boxes_[i]->box->setMaxLength(limit);
 }
 
 void HeaderBoxPanel::setText(int i, const QString &text)

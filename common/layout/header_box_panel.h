@@ -146,6 +146,10 @@ public:
     // The boxes in Tab order.
     QVector<int> tabOrder() const { return tabOrder_; }
 
+    // Box i takes at most `length` characters (its column's length; 0: no limit of its own),
+    // the smaller of this and the layout's TextLength where both are set. Kept across builds.
+    void limitToColumn(int i, int length);
+
     // Text and tag. setText writes as the program does: it does not count as
     // a change by the user (the box stays checked).
     QString text(int i) const;
@@ -215,6 +219,7 @@ private:
     Connection *conn_ = nullptr;
     TextLayout layout_;
     QVector<Box *> boxes_;
+    QHash<int, int> columnLimits_;   // limitToColumn
     QPushButton *sharedButton_ = nullptr;
     QVector<int> tabOrder_;
     bool suppressChange_ = false;

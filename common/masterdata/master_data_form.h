@@ -251,6 +251,8 @@ public:
     ListPrinter printer;
 
 protected:
+    // The caption of the card box that writes `column` (its colon taken off), for a message.
+    QString captionOfColumn(const QString& column) const;
     // --- hooks ----------------------------------------------------------------
     // The records of the list (default: listSql).
     virtual RecordSet listRecords();
@@ -321,7 +323,6 @@ private:
     void wireKeys();
     void appendRecord(const QString& code);
     bool requiredFilled();
-    QString captionOfColumn(const QString& column) const;
     void enableKeys(bool on);
     void showTabs(bool editing);
     void MoveCard(int which);

@@ -1,5 +1,6 @@
 #include "common/schedule/daily_record.h"
 
+#include "common/values/written_values.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
@@ -65,6 +66,38 @@ QString grouped(const QString &select, const QString &groupBy, const QString &wh
         .arg(select, groupBy, where.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
 }
 
+const QString kRecordTable = QStringLiteral("scgl_WorkRecord");
+
+// The first value of the record no column takes: the header's, each worker's, then the lines'
+// by their grid captions.
+std::optional<ValueRefusal> refusedRecordValue(const DailyRecord &r)
+{
+    QVector<WrittenValue> head{{QStringLiteral("工单号"), kRecordTable, QStringLiteral("gdh"), r.workOrder.trimmed()},
+                               {QStringLiteral("印件名称"), kRecordTable, QStringLiteral("yjmc"), r.item.trimmed()},
+                               {QStringLiteral("客户名称"), kRecordTable, QStringLiteral("khmc"), r.customer.trimmed()},
+                               {QStringLiteral("记 录 人"), kRecordTable, QStringLiteral("jlr"), r.recorder}};
+    for (const QString &worker : r.workers)
+        head << WrittenValue{QStringLiteral("生产人员"), kRecordTable, QStringLiteral("czy"), worker};
+    if (auto refusal = firstRefusedValue(head))
+        return refusal;
+    return firstRefusedLine(int(r.lines.size()), [&](int i) -> QVector<WrittenValue> {
+        const WorkLine &l = r.lines.at(i);
+        const WorkPay p = workPay(l, 0);
+        return {{QStringLiteral("部件名称"), kRecordTable, QStringLiteral("bjmc"), l.part.trimmed()},
+                {QStringLiteral("加工部门"), kRecordTable, QStringLiteral("bm"), l.department.trimmed()},
+                {QStringLiteral("工序名称"), kRecordTable, QStringLiteral("gxmc"), l.step.trimmed()},
+                {QStringLiteral("加工数量"), kRecordTable, QStringLiteral("jgsl"), l.quantity},
+                {QStringLiteral("单位"), kRecordTable, QStringLiteral("dww"), l.unit.trimmed()},
+                {QStringLiteral("折合工时"), kRecordTable, QStringLiteral("zhgs"), l.hours},
+                {QStringLiteral("加班项目"), kRecordTable, QStringLiteral("jbmc"), l.overtimeItem.trimmed()},
+                {QStringLiteral("加班时间"), kRecordTable, QStringLiteral("jbsj"), l.overtimeHours},
+                {QStringLiteral("工序单价"), kRecordTable, QStringLiteral("gxdj"), l.price},
+                {QStringLiteral("系数"), kRecordTable, QStringLiteral("xs"), l.coefficient},
+                // Finite factors can still give a pay no column holds.
+                {QStringLiteral("工序单价"), kRecordTable, QStringLiteral("jtgz"), p.piecework}};
+    });
+}
+
 } // namespace
 
 QString newDailyRecordId()
@@ -100,6 +133,8 @@ DailySaveResult saveDailyRecord(Connection &conn, const DailyRecord &record)
     const QString workOrder = record.workOrder.trimmed();
     if (record.workers.isEmpty() || record.lines.isEmpty())
         return {DailySaveResult::NothingToSave};
+    if (const auto refusal = refusedRecordValue(record))
+        return {DailySaveResult::Refused, 0, 0, refusal->message};
     return withRetry(
         conn,
         [&]() -> DailySaveResult {

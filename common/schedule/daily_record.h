@@ -73,13 +73,15 @@ double processPrice(Connection &conn, const QString &process);
 
 struct DailySaveResult
 {
-    enum Kind { Saved, NothingToSave, AlreadySaved, NotAudited } kind = Saved;
+    enum Kind { Saved, NothingToSave, AlreadySaved, NotAudited, Refused } kind = Saved;
     int rows = 0;            // rows written
     double labourCost = 0;   // what the work order's labour cost grew by
+    QString message;         // Refused: the value no column takes, its box named
 };
 
-// Writes the record (see the top of the file): NothingToSave without workers or lines, NotAudited
-// when the work order is not stored as audited, AlreadySaved when rows of saveId are stored. Throws
+// Writes the record (see the top of the file): NothingToSave without workers or lines, Refused when
+// a value does not fit its column (a number not finite or beyond its range, a text with NUL or too
+// long; nothing written), NotAudited when the work order is not stored as audited, AlreadySaved when rows of saveId are stored. Throws
 // DbError (rolled back: nothing of the save stays).
 DailySaveResult saveDailyRecord(Connection &conn, const DailyRecord &record);
 

@@ -1,5 +1,6 @@
 #include "common/schedule/production_schedule.h"
 
+#include "common/values/written_values.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
@@ -91,6 +92,24 @@ ScheduleResult applyWorkshopChanges(Connection &conn, const QVector<StepChange> 
             return r;
         },
         kRetry);
+}
+
+// The first released step holding a value its department work order's column does not take.
+std::optional<ValueRefusal> refusedReleaseValue(const QVector<StepRelease> &steps)
+{
+    const QString t = QStringLiteral("scgl_bmgdb");
+    return firstRefusedLine(int(steps.size()), [&](int i) -> QVector<WrittenValue> {
+        const StepRelease &s = steps.at(i);
+        return {{QStringLiteral("工单号"), t, QStringLiteral("gdh"), s.key.workOrder},
+                {QStringLiteral("部件名称"), t, QStringLiteral("bjmc"), s.key.component},
+                {QStringLiteral("加工部门"), t, QStringLiteral("bm"), s.department},
+                {QStringLiteral("工序名称"), t, QStringLiteral("gxmc"), s.process},
+                {QStringLiteral("工序次序"), t, QStringLiteral("gxh"), s.key.stepNumber},
+                {QStringLiteral("加工机器"), t, QStringLiteral("jgdev"), s.machine},
+                {QStringLiteral("单位"), t, QStringLiteral("dww"), s.unit},
+                {QStringLiteral("加工数量"), t, QStringLiteral("jgsl"), s.quantity},
+                {QStringLiteral("放损数"), t, QStringLiteral("fhs"), s.allowance}};
+    });
 }
 
 ScheduleResult refusedAt(int index, int stored)
@@ -274,6 +293,11 @@ ScheduleResult releaseSteps(Connection &conn, const QVector<StepRelease> &steps)
             return noPlannedDate();
         return QDateTime(d.date(), QTime(d.time().hour(), d.time().minute()));
     };
+    if (const auto v = refusedReleaseValue(steps)) {
+        ScheduleResult r = refusedAt(v->line - 1, storedStepState(conn, steps.at(v->line - 1).stepId));
+        r.valueMessage = v->message;
+        return r;
+    }
     return withRetry(
         conn,
         [&]() -> ScheduleResult {

@@ -99,11 +99,14 @@ struct ScheduleResult
     int index = -1;          // the refused step among those given
     int storedState = -1;    // its stored state (workshop actions: isEnd; plan actions: wcFlag); -1 gone
     int changed = 0;         // steps changed
+    QString valueMessage;    // refused for a value no column takes: the message, its box named
     bool ok() const { return kind == Done; }
 };
 
 // Releases the steps to their departments: each step's wcFlag 0 -> 1 and its department work
-// order inserted (isEnd as the table's default), all in one transaction.
+// order inserted (isEnd as the table's default), all in one transaction. A step holding a value
+// its column does not take (a number not finite or beyond its range, a text with NUL or too long)
+// refuses the call before anything is written: index that step, valueMessage the refusal.
 ScheduleResult releaseSteps(Connection &conn, const QVector<StepRelease> &steps);
 
 // The production sequence of the steps `stepIds`, all in one transaction; refused when one of them

@@ -454,6 +454,8 @@ bool FrmDayRepot::SaveDailyRecords()
             return false;
         case DailySaveResult::NotAudited:
             return refuse(QStringLiteral("该工单未审核或已被删除,不能保存!"));
+        case DailySaveResult::Refused:
+            return refuse(s.message);
         }
     } catch (const DbError &e) {
         if (e.kind() == DbError::ValueTooLong) {

@@ -481,6 +481,11 @@ bool frmKGLXD::ReleaseSelectedSteps()
     }
     try {
         const ScheduleResult r = releaseSteps(frame_.connection(), steps);
+        if (!r.ok() && !r.valueMessage.isEmpty()) {
+            frame_.ShowMsg(r.valueMessage, kMsgOk, kIconError, this);
+            WglrGrid->moveQuietly(rows.value(r.index), begin);
+            return false;
+        }
         if (!r.ok()) {
             // Another workstation released the step (or the work order was unaudited) meanwhile.
             frame_.ShowMsg(QStringLiteral("(第 %1 行分录)-该工序已下达或工单已弃审,请重新打开下达窗口!")

@@ -88,6 +88,7 @@ DocumentFormOptions Xs_C_ConsignBill::noteOptions()
     o.requiredHeaderBoxes = true;
     o.numberBox = NumberBox;
     o.notesHeight = 700;
+    o.notesColumn = {-1, QStringLiteral("Xs_ConsignBillMain"), QStringLiteral("Remark")};
     // The lines are the customer's: none is typed before a customer is chosen.
     o.linesAfterBox = CustomerBox;
     o.linesAfterBoxMissing = QStringLiteral("请先选择一个客户!");

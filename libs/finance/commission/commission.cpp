@@ -1,6 +1,7 @@
 #include "libs/finance/commission/commission.h"
 
 #include "common/controls/ftextbox.h"
+#include "common/values/written_values.h"
 #include "common/frame/library_frame.h"
 #include "libs/finance/statements/statements.h"
 #include "platform/compat/numbers.h"
@@ -81,6 +82,16 @@ bool frmYJKHBZ::checkOwnControls()
 {
     if (Val(card.text(2).trimmed()) < Val(card.text(1).trimmed())) {
         message(QStringLiteral("下限天数不能大于上限天数!"), 1);
+        return false;
+    }
+    // Day counts beyond their integer columns and rates no number holds are refused here, with
+    // the box named, instead of failing in the engine.
+    QVector<WrittenValue> values;
+    for (const CardField &f : commissionStandardSettings().cardFields)
+        values << WrittenValue{captionOfColumn(f.field), QStringLiteral("yw_yjkhbz"), f.field,
+                               Val(card.text(f.box).trimmed())};
+    if (const auto r = firstRefusedValue(values)) {
+        message(r->message, 1);
         return false;
     }
     return true;

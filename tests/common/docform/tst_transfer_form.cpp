@@ -227,6 +227,23 @@ private slots:
         closeUnsaved(*f);
     }
 
+    // The remark takes what its column holds and no more, typed or pasted; the text typed
+    // before a paste stays.
+    void remarkTakesItsColumn()
+    {
+        auto f = openTyping(true);
+        QLineEdit* remark = f->header().box(KF_FrmDBD::RemarkBox)->textField();
+        remark->setFocus();
+        QTest::keyClicks(remark, QString(201, QLatin1Char('a')));
+        QCOMPARE(remark->text().size(), 200);
+        remark->clear();
+        QTest::keyClicks(remark, QStringLiteral("ab"));
+        remark->insert(QString(300, QChar(0x5b57)));   // what a paste puts in
+        QCOMPARE(remark->text().size(), 200);
+        QVERIFY(remark->text().startsWith(QStringLiteral("ab")));
+        closeUnsaved(*f);
+    }
+
     // The checks of a typed cell and of a line left: the message and the cell the editor opens
     // on to correct. "!key=text" is written without a check, "down" leaves the line. The stock
     // of the outgoing warehouse "01" is what the first test left there (M1: 10).

@@ -8,6 +8,7 @@
 #include "platform/db/transaction.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/account_set_fixture.h"
+#include "tests/support/hostile_values.h"
 #include "tests/support/worker_main.h"
 
 #include <QFile>
@@ -268,6 +269,23 @@ private slots:
             QVERIFY2(qAbs(labour() - 500) < 1e-9, c.what);
         }
         QCOMPARE(count("SELECT COUNT(*) FROM yw_lrtjHZ"), 1);
+    }
+
+    // A quantity no column holds or a part name with NUL or one character too many: refused with
+    // the box named, before anything is written; the labour cost stays.
+    void hostileValuesAreRefused_data() { test::hostileRows(50, "加工数量", "部件名称", 1000, "封面"); }
+    void hostileValuesAreRefused()
+    {
+        QFETCH(double, number);
+        QFETCH(QString, text);
+        QFETCH(QString, box);
+        WorkLine l = line("封面", "印刷", number, 0.5);
+        l.part = text;
+        const DailySaveResult r = saveDailyRecord(*conn_, record(QStringLiteral("H"), {QStringLiteral("张三")}, {l}));
+        QCOMPARE(r.kind, DailySaveResult::Refused);
+        QVERIFY2(r.message.contains(box), qPrintable(r.message));
+        QCOMPARE(count("SELECT COUNT(*) FROM scgl_WorkRecord"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM yw_lrtjHZ"), 0);
     }
 
     // A delete takes the row's stored pay back; a row deleted already changes nothing; a work

@@ -8,6 +8,7 @@
 #include "platform/db/transaction.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/account_set_fixture.h"
+#include "tests/support/hostile_values.h"
 #include "tests/support/worker_main.h"
 
 #include <QFile>
@@ -247,6 +248,26 @@ private slots:
         QCOMPARE(row.value("isEnd").toInt(), 0);
         // The view of the workshop lists it with its step's state.
         QCOMPARE(conn_->scalar("SELECT wcFlag FROM scgl_v_scbmdd WHERE scdh = 'W1'").toInt(), 1);
+    }
+
+    // A quantity no column holds or a machine with NUL or one character too many in the second
+    // step: the release is refused at that step with the box named, and neither step is released.
+    void hostileValuesAreRefused_data() { test::hostileRows(50, "加工数量", "加工机器", 1000, "J01"); }
+    void hostileValuesAreRefused()
+    {
+        QFETCH(double, number);
+        QFETCH(QString, text);
+        QFETCH(QString, box);
+        StepRelease hostile = release(*conn_, kCover2);
+        hostile.quantity = number;
+        hostile.machine = text;
+        const ScheduleResult r = releaseSteps(*conn_, {release(*conn_, kCover1), hostile});
+        QVERIFY(!r.ok());
+        QCOMPARE(r.index, 1);
+        QVERIFY2(r.valueMessage.contains(box), qPrintable(r.valueMessage));
+        QCOMPARE(flag(kCover1), 0);
+        QCOMPARE(flag(kCover2), 0);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM scgl_bmgdb").toInt(), 0);
     }
 
     // A release, a start, an undo and a sequence over several steps are all or nothing.

@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
@@ -566,6 +567,29 @@ private slots:
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain"), 0);
         QCOMPARE(value("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = '1402'"), idNow);
+        f->lines().hideEditor();
+        QVERIFY(f->press(QStringLiteral("fq")));
+    }
+
+    // The remark under the lines takes what its column holds and no more, typed or pasted; the
+    // text before and after the caret stays.
+    void remarkTakesItsColumn()
+    {
+        auto f = newNoteForCustomer();
+        QPlainTextEdit* notes = f->notesBox();
+        notes->setPlainText(QString());
+        notes->setFocus();
+        QTest::keyClicks(notes, QString(201, QLatin1Char('a')));
+        QCOMPARE(notes->toPlainText().size(), 200);
+        notes->setPlainText(QStringLiteral("货到验收"));
+        QTextCursor c = notes->textCursor();
+        c.setPosition(2);
+        notes->setTextCursor(c);
+        notes->insertPlainText(QString(300, QChar(0x5b57)));   // what a paste puts in
+        const QString text = notes->toPlainText();
+        QCOMPARE(text.size(), 200);
+        QVERIFY(text.startsWith(QStringLiteral("货到")));
+        QVERIFY(text.endsWith(QStringLiteral("验收")));
         f->lines().hideEditor();
         QVERIFY(f->press(QStringLiteral("fq")));
     }

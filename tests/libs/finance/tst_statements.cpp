@@ -442,7 +442,10 @@ private slots:
         } cases[] = {{"9", "100", "99", "0.01", "下限天数不能大于上限天数!", false},
                      {"1", "100", "200", "0.01", "编码重复!", false},
                      {"9", "100", "100", "0.005", "保存完毕!", true},
-                     {"10", "-30", "-1", "0.04", "保存完毕!", true}};
+                     {"10", "-30", "-1", "0.04", "保存完毕!", true},
+                     // Beyond the day counts' integer column, and a rate no number holds.
+                     {"11", "1", "9999999999", "0.01", "“平均回款周期上限天数”录入数据超出允许范围!", false},
+                     {"11", "1", "2", "1e400", "“该区间提成比例”录入数据超出允许范围!", false}};
         for (const auto &c : cases) {
             fill(c.id, c.down, c.top, c.rate);
             TestDialogScript script;
