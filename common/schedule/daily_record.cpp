@@ -132,7 +132,7 @@ DailySaveResult saveDailyRecord(Connection &conn, const DailyRecord &record)
 {
     const QString workOrder = record.workOrder.trimmed();
     if (record.workers.isEmpty() || record.lines.isEmpty())
-        return {DailySaveResult::NothingToSave};
+        return {DailySaveResult::NothingToSave, 0, 0, {}};
     if (const auto refusal = refusedRecordValue(record))
         return {DailySaveResult::Refused, 0, 0, refusal->message};
     return withRetry(
@@ -140,10 +140,10 @@ DailySaveResult saveDailyRecord(Connection &conn, const DailyRecord &record)
         [&]() -> DailySaveResult {
             Transaction tx(conn);
             if (!lockAuditedWorkOrder(conn, workOrder))
-                return {DailySaveResult::NotAudited};
+                return {DailySaveResult::NotAudited, 0, 0, {}};
             // Under the work order's lock: a save of the same record that came first is stored.
             if (!conn.query(QStringLiteral("SELECT xh FROM scgl_WorkRecord WHERE rbid = ?"), {record.saveId}, 1).isEmpty())
-                return {DailySaveResult::AlreadySaved};
+                return {DailySaveResult::AlreadySaved, 0, 0, {}};
             QVector<WorkPay> pay;
             for (const WorkLine &l : record.lines)
                 pay << workPay(l, processPrice(conn, l.overtimeItem));
@@ -168,7 +168,7 @@ DailySaveResult saveDailyRecord(Connection &conn, const DailyRecord &record)
                 sumOf(conn, QStringLiteral("SELECT SUM(%1) FROM scgl_WorkRecord WHERE rbid = ?").arg(kPay), {record.saveId});
             changeLabourCost(conn, workOrder, labour, true);
             tx.commit();
-            return {DailySaveResult::Saved, rows, labour};
+            return {DailySaveResult::Saved, rows, labour, {}};
         },
         kRetry);
 }
