@@ -117,6 +117,17 @@ inline void typeSteps(DocumentEntryForm& f, int row, const QStringList& steps)
     }
 }
 
+// Plays `steps` on `row` as typeSteps does, with `message` (none when empty) to be said on the
+// way; true when the script was played out (an unfinished one also fails the test with its report).
+inline bool typeStepsSaying(DocumentEntryForm& f, int row, const QStringList& steps, const QString& message)
+{
+    TestDialogScript script;
+    if (!message.isEmpty())
+        script.message(message);
+    typeSteps(f, row, steps);
+    return script.finished();
+}
+
 // Types into header box `box` (Chinese as an input method commits it) and leaves it with
 // Tab; the box's check runs.
 inline void typeBox(DocumentEntryForm& f, int box, const QString& text)

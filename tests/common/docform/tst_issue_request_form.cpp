@@ -124,13 +124,7 @@ private slots:
         for (const char* k : {"010", "011", "012", "013"})
             f->lines().setColHidden(f->lines().findColumn(QString::fromLatin1(k)), false);
         const int row = f->lines().fixedRows();
-        {
-            TestDialogScript script;
-            if (!message.isEmpty())
-                script.message(message);
-            test::typeSteps(*f, row, typed);
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
+        QVERIFY(test::typeStepsSaying(*f, row, typed, message));
         if (!message.isEmpty()) {
             QCOMPARE(f->lines().row(), row);
             if (!fixAt.isEmpty())

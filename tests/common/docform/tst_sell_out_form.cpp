@@ -437,13 +437,7 @@ private slots:
         QCOMPARE(f->isRed(), red);
         typeBox(*f, KF_FrmSellOut::WarehouseBox, QStringLiteral("01"));
         const int row = f->lines().fixedRows();
-        {
-            TestDialogScript script;
-            if (!message.isEmpty())
-                script.message(message);
-            test::typeSteps(*f, row, typed);
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
+        QVERIFY(test::typeStepsSaying(*f, row, typed, message));
         if (!fixAt.isEmpty()) {
             QCOMPARE(f->lines().row(), row);
             QCOMPARE(f->lines().col(), f->lines().findColumn(fixAt));
