@@ -140,7 +140,9 @@ private:
     }
 
 private slots:
-    void init()
+    // One installation serves every function: built once, then rewound to
+    // this state before each.
+    void initTestCase()
     {
         inst = std::make_unique<test::Installation>();
         inst->createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
@@ -171,6 +173,15 @@ private slots:
         sys.exec(QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse) "
                                 "VALUES (?, ?, ?, ?)"),
                  {QStringLiteral("DBOFF"), QStringLiteral("002"), QStringLiteral("未启用"), QStringLiteral("0")});
+        sys.close();
+        inst->keep();
+    }
+
+    void cleanupTestCase() { inst.reset(); }
+
+    void init()
+    {
+        inst->rewind();
         started.clear();
         setProgramStarter([this](const QString& name) {
             started.append(name);
@@ -194,7 +205,6 @@ private slots:
         loginContext() = LoginContext();
         setProgramStarter({});
         qunsetenv("QORV_SHELL_SECTION_FAIL");
-        inst.reset();
     }
 
     // The server test: a blank or wrong server is refused (and Keepdesk is

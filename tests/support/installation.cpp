@@ -74,6 +74,7 @@ Installation::~Installation() {
   // SQLite installation goes with its folder.
   if (admin_ && isPostgres()) {
     try {
+      dropKeptDatabases();
       // A fresh administrator connection first sweeps what killed restores left.
       admin_ = ServerAdmin::connect(server(), adminUser_, adminPassword_, settings_);
       for (const QString& db : admin_->databases()) admin_->dropDatabase(db);
@@ -91,6 +92,134 @@ void Installation::restoreEnvironment() {
   for (const QByteArray& name : unsetEnv_) qunsetenv(name.constData());
   savedEnv_.clear();
   unsetEnv_.clear();
+}
+
+namespace {
+
+// Copies the files of `from` into `to`, folders included, leaving out `skip`.
+void copyTree(const QString& from, const QString& to, const QString& skip = QString()) {
+  QDir().mkpath(to);
+  const QDir source(from);
+  for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    if (entry.fileName() == skip) continue;
+    const QString target = QDir(to).filePath(entry.fileName());
+    if (entry.isDir())
+      copyTree(entry.filePath(), target);
+    else if (!QFile::copy(entry.filePath(), target))
+      throw DbError(DbError::Other, QStringLiteral("cannot copy %1").arg(entry.filePath()));
+  }
+}
+
+// Removes everything in `folder` but `skip`.
+void emptyFolder(const QString& folder, const QString& skip) {
+  const QDir dir(folder);
+  for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    if (entry.fileName() == skip) continue;
+    if (entry.isDir())
+      QDir(entry.filePath()).removeRecursively();
+    else
+      QFile::remove(entry.filePath());
+  }
+}
+
+const QString kKeptFolder = QStringLiteral(".kept");
+
+QString quoted(QString name) { return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
+
+}  // namespace
+
+QString Installation::keptFolder() const { return dir_.filePath(kKeptFolder); }
+
+// The copy of a database lies beside it on the server under a name the
+// installation's own lists never show ("k" before the prefix).
+QString Installation::keptDatabase(const QString& physical) const { return QStringLiteral("k") + physical; }
+
+void Installation::dropKeptDatabases() {
+  if (keptDatabases_.isEmpty() && !templateKept_) return;
+  Connection server = Connection::openPostgres(superuserParams());
+  if (templateKept_)
+    server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1")
+                    .arg(quoted(keptDatabase(settings_.databasePrefix.toLower() + QStringLiteral("template")))));
+  templateKept_ = false;
+  for (const QString& name : keptDatabases_)
+    server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1")
+                    .arg(quoted(keptDatabase(settings_.physicalDatabaseName(name)))));
+  keptDatabases_.clear();
+}
+
+// On PostgreSQL the first restore of the template is kept as a database of
+// its own, and later account sets of the installation are copies of it: the
+// server copies a database far faster than the template is restored, and the
+// copy is the same, owner included.
+void Installation::restoreTemplate(const QString& file, const QString& name) {
+  if (!isPostgres()) {
+    admin_->restoreDatabase(file, name);
+    return;
+  }
+  const QString physical = settings_.physicalDatabaseName(name);
+  const bool suiteLogin = admin_->loginExists(InstallSettings::suiteUser());
+  Connection server = Connection::openPostgres(superuserParams());
+  const QString copy = keptDatabase(settings_.databasePrefix.toLower() + QStringLiteral("template"));
+  if (!templateKept_ || templateWithSuiteLogin_ != suiteLogin) {
+    admin_->restoreDatabase(file, name);
+    server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted(copy)));
+    server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(quoted(copy), quoted(physical)));
+    templateKept_ = true;
+    templateWithSuiteLogin_ = suiteLogin;
+    return;
+  }
+  if (admin_->databaseExists(name))
+    throw DbError(DbError::UniqueViolation, QStringLiteral("database %1 already exists").arg(name));
+  QString sql = QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(quoted(physical), quoted(copy));
+  if (suiteLogin)
+    sql += QStringLiteral(" OWNER %1").arg(quoted(settings_.physicalRoleName(InstallSettings::suiteUser())));
+  server.exec(sql);
+}
+
+void Installation::keep() {
+  // The administrator's own connection goes first: on SQLite it holds the
+  // master file the folder's copy must take whole.
+  admin_.reset();
+  QDir(keptFolder()).removeRecursively();
+  copyTree(dir_.path(), keptFolder(), kKeptFolder);
+  admin_ = ServerAdmin::connect(server(), adminUser_, adminPassword_, settings_);
+  if (!isPostgres()) return;
+  Connection server = Connection::openPostgres(superuserParams());
+  for (const QString& name : keptDatabases_)
+    server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1")
+                    .arg(quoted(keptDatabase(settings_.physicalDatabaseName(name)))));
+  keptDatabases_ = admin_->databases();
+  keptLogins_ = admin_->logins();
+  for (const QString& name : keptDatabases_) {
+    const QString physical = settings_.physicalDatabaseName(name);
+    server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+                    .arg(quoted(keptDatabase(physical)), quoted(physical)));
+  }
+}
+
+void Installation::rewind() {
+  admin_.reset();
+  emptyFolder(dir_.path(), kKeptFolder);
+  copyTree(keptFolder(), dir_.path());
+  admin_ = ServerAdmin::connect(server(), adminUser_, adminPassword_, settings_);
+  if (!isPostgres()) return;
+  // What the functions made goes; what was kept comes back as it was.
+  for (const QString& name : admin_->databases()) admin_->dropDatabase(name);
+  for (const QString& login : admin_->logins()) {
+    if (!keptLogins_.contains(login)) admin_->dropLogin(login);
+  }
+  const QString owner = settings_.physicalRoleName(InstallSettings::suiteUser());
+  const bool ownerKept = keptLogins_.contains(InstallSettings::suiteUser(), Qt::CaseInsensitive);
+  Connection server = Connection::openPostgres(superuserParams());
+  for (const QString& name : keptDatabases_) {
+    const QString physical = settings_.physicalDatabaseName(name);
+    QString sql = QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+                      .arg(quoted(physical), quoted(keptDatabase(physical)));
+    if (ownerKept) sql += QStringLiteral(" OWNER %1").arg(quoted(owner));
+    server.exec(sql);
+  }
+  // The suite's login gets back the password it had.
+  if (ownerKept) admin_->changePassword(InstallSettings::suiteUser(), settings_.suitePassword);
 }
 
 QString Installation::settingsFile() const { return dir_.filePath(QStringLiteral("qorv-install.ini")); }
@@ -143,7 +272,7 @@ void Installation::buildMinimalAccountSet(Connection& conn) {
 QString Installation::createAccountSet(const QString& name, const DatabaseBuilder& extra) {
   const QString file = templateFile();
   if (!file.isEmpty()) {
-    admin_->restoreDatabase(file, name);
+    restoreTemplate(file, name);
   } else {
     admin_->createDatabase(name);
     Connection conn = admin_->open(name);

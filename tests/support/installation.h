@@ -28,6 +28,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -88,8 +89,20 @@ class Installation {
                           const QString& roleCode, bool manager = false);
   static void grantRight(Connection& conn, const QString& roleCode, const QString& functionCode);
 
+  // One installation for the functions of a test case: keep() records the
+  // installation as it stands (its folder and, on PostgreSQL, a copy of each
+  // of its databases and its list of logins); rewind() brings it back, so each
+  // function starts where keep() was called without building it again. Every
+  // connection to the installation's databases must be closed for both.
+  void keep();
+  void rewind();
+
  private:
   void restoreEnvironment();
+  QString keptFolder() const;
+  QString keptDatabase(const QString& physical) const;
+  void dropKeptDatabases();
+  void restoreTemplate(const QString& file, const QString& name);
 
   QTemporaryDir dir_;
   InstallSettings settings_;
@@ -98,6 +111,10 @@ class Installation {
   std::unique_ptr<ServerAdmin> admin_;
   QList<QPair<QByteArray, QByteArray>> savedEnv_;   // name, previous value ("" with a null = unset)
   QList<QByteArray> unsetEnv_;
+  QStringList keptDatabases_;   // names of the installation's databases at keep()
+  QStringList keptLogins_;
+  bool templateKept_ = false;            // PostgreSQL: a copy of the restored template is kept
+  bool templateWithSuiteLogin_ = false;  // whether the suite's login owned it
 };
 
 }  // namespace qorv::test

@@ -28,6 +28,8 @@
 #include "tests/support/installation.h"
 #include "tests/support/typing.h"
 
+#include <memory>
+
 using namespace qorv;
 using namespace qorv::keepdesk;
 
@@ -35,14 +37,17 @@ namespace {
 
 const QString kGuard = QStringLiteral("请选中一个帐套！  ");
 
-// An installation with its system database, logged in as Keepdesk does.
+// The test case's installation with its system database, built once and kept.
+std::unique_ptr<test::Installation> installation;
+
+// The installation as it was kept, logged in as Keepdesk does.
 struct Session
 {
-    test::Installation inst;
+    test::Installation& inst = *installation;
 
     Session()
     {
-        inst.createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
+        inst.rewind();
         setServerLogin({inst.server(), inst.adminUser(), inst.adminPassword()});
         setSystemConnection(inst.openAsAdmin(systemDatabaseName()));
     }
@@ -124,6 +129,15 @@ class TestKeepdeskConsole : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        installation = std::make_unique<test::Installation>();
+        installation->createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
+        installation->keep();
+    }
+
+    void cleanupTestCase() { installation.reset(); }
+
     void listsTheAccountSetsThatExist()
     {
         Session s;
