@@ -27,20 +27,25 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <memory>
+
 using namespace qorv;
 using namespace qorv::keepdesk;
 
 namespace {
 
-// A logged-in Keepdesk session on a fresh installation with its system database.
+// The test case's installation with its system database, built once and kept.
+std::unique_ptr<test::Installation> installation;
+
+// A logged-in Keepdesk session on the installation as it was kept.
 struct Session
 {
-    test::Installation inst;
+    test::Installation& inst = *installation;
     int reloads = 0;
 
     Session()
     {
-        CreateSystemDatabase(inst.admin());
+        inst.rewind();
         setSystemConnection(inst.admin().open(systemDatabaseName()));
         setServerLogin({inst.server(), inst.adminUser(), inst.adminPassword()});
         setAccountListReloader([this] { ++reloads; });
@@ -93,7 +98,12 @@ private slots:
                             return store.value(k);
                         },
                         [](const QString& k) { store.remove(k); return true; }});
+        installation = std::make_unique<test::Installation>();
+        CreateSystemDatabase(installation->admin());
+        installation->keep();
     }
+
+    void cleanupTestCase() { installation.reset(); }
 
     void encodeAdminPassword_data()
     {
