@@ -28,5 +28,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstOneProgram)
+QTEST_GUILESS_MAIN(TstOneProgram)
 #include "tst_one_program.moc"

@@ -184,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstLookupSearch)
+QTEST_GUILESS_MAIN(TstLookupSearch)
 #include "tst_lookup_search.moc"

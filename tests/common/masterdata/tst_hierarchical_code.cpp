@@ -119,5 +119,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstHierarchicalCode)
+QTEST_GUILESS_MAIN(TstHierarchicalCode)
 #include "tst_hierarchical_code.moc"

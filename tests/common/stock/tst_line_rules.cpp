@@ -310,5 +310,5 @@ private:
     }
 };
 
-QTEST_MAIN(TstLineRules)
+QTEST_GUILESS_MAIN(TstLineRules)
 #include "tst_line_rules.moc"

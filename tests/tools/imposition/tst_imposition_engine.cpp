@@ -332,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstImpositionEngine)
+QTEST_GUILESS_MAIN(TstImpositionEngine)
 #include "tst_imposition_engine.moc"

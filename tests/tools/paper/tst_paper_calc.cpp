@@ -142,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstPaperCalc)
+QTEST_GUILESS_MAIN(TstPaperCalc)
 #include "tst_paper_calc.moc"
