@@ -250,6 +250,7 @@ void StoredReport::printSection(PrintDocument &doc)
     // The labels' lines and the section's extent with its grown labels.
     struct LabelText
     {
+        PrintFont font;   // the one its text prints in
         QStringList lines;
         double lineHeight = 0;
         double spacing = 0;
@@ -266,9 +267,10 @@ void StoredReport::printSection(PrintDocument &doc)
             continue;
         }
         LabelText &t = texts[size_t(i)];
-        t.lineHeight = fontLineHeight(c.font);
-        t.spacing = fontLineSpacing(c.font);
-        t.lines = c.caption.isEmpty() ? QStringList() : wrapTextLines(c.caption, c.font, c.width);
+        t.font = fontForText(c.font, c.caption);
+        t.lineHeight = fontLineHeight(t.font);
+        t.spacing = fontLineSpacing(t.font);
+        t.lines = c.caption.isEmpty() ? QStringList() : wrapTextLines(c.caption, t.font, c.width);
         const double need = t.lines.isEmpty() ? 0 : t.lineHeight + (t.lines.size() - 1) * t.spacing;
         if (c.grows) {
             t.height = std::max(c.height, need);
@@ -373,7 +375,7 @@ void StoredReport::printSection(PrintDocument &doc)
                 const QString line = t.lines.at(n);
                 if (line.isEmpty())
                     continue;
-                onPage(page).push_back([&doc, line, left, y = y, w = c.width, h = t.lineHeight, font = c.font,
+                onPage(page).push_back([&doc, line, left, y = y, w = c.width, h = t.lineHeight, font = t.font,
                                         align = c.align] {
                     doc.setFont(font);
                     doc.fittedLine(line, left, y, w, h, align | Qt::AlignTop);

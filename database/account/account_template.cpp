@@ -18,6 +18,15 @@ Table versionTable()
         .datetime("BuiltAt");
 }
 
+// A document prints a column right-aligned only when its grid column is aligned right at the top
+// (6); the figures of the printed line grids, right in the middle (7) or at the bottom (8) on
+// screen, are moved to the top, where the texts of those grids stand, so that they print right.
+void alignPrintedFigures(Connection &conn)
+{
+    conn.exec("UPDATE xt_grid SET ColAlignment = 6 WHERE ColAlignment IN (7, 8) AND EXISTS (SELECT 1 FROM "
+              "Xt_BillGridPrint p WHERE p.Grid_Code = xt_grid.Grid_Code AND p.ColIndex = xt_grid.ColIndex)");
+}
+
 // The first role and operator, with a right to every function key of the
 // function tree as the modules left it.
 void seedFirstOperator(Connection &conn, const TemplateOptions &o)
@@ -119,6 +128,7 @@ void buildAccountTemplate(Connection &conn, const TemplateOptions &options)
     for (const TemplateModule &m : templateModules())
         if (m.seed)
             m.seed(conn, options);
+    alignPrintedFigures(conn);
     seedFirstOperator(conn, options);
 
     conn.exec("INSERT INTO qorv_template (TemplateVersion, BuiltAt) VALUES (?, ?)",

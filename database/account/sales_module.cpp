@@ -191,8 +191,14 @@ void contractLayout(Connection &conn)
     const int left = 100, right = 10400;
     w.label("label4", 2268, 420, 6803, 450, "C", "T", QStringLiteral("生产工单"));
     w.label("Label1", left, 880, 3000, 300, "L", "SB", QStringLiteral("一、承揽事项"));
-    w.hlines({1180, 1580, 2010, 2420, 2840, 3500, 3980, 4400, 4780, 5180, 5600, 6020, 6450, 6850, 7550, 8750, 9500},
-             left, right);
+    // The rows of the two tables stop at the narrow column of their side captions ("用" "料",
+    // "印刷要求"), which a rule parts from the table; the other rules run over the whole width.
+    const int materialSide = 500, printingSide = 700;
+    w.hlines({1180, 1580, 2010, 2420, 2840, 3500, 5180, 6850, 7550, 8750, 9500}, left, right);
+    w.hlines({3980, 4400, 4780}, materialSide, right);
+    w.hlines({5600, 6020, 6450}, printingSide, right);
+    w.vline(materialSide, 3500, 5180);
+    w.vline(printingSide, 5180, 6850);
     // Header rows: caption, value, caption, value ...
     struct Cell
     {

@@ -35,7 +35,7 @@ Table storedReport()
 }
 
 // Kind: "label", "line", "shape" or "image". Align: "L", "R" or "C". A control without a font
-// name takes the report's font. Boxed: the header labels drawn with a frame.
+// name takes the report's font. Boxed: a label drawn with a frame.
 Table storedReportControl()
 {
     return Table("Xt_StoredReportControl")
@@ -173,8 +173,8 @@ void workOrderLayout(Connection &conn, bool second)
         w.label("Label26", 1240, 4633, 1590, 300, "C", "H", QStringLiteral("纸张名称"));
         w.label("Label27", 2950, 4633, 900, 300, "C", "H", QStringLiteral("规格"));
         w.label("Label28", 3920, 4633, 900, 300, "L", "H", QStringLiteral("  用纸数"));
-        w.label("Label29", 4800, 4633, 800, 300, "L", "H", QStringLiteral(" 加放数"), "b");
-        w.label("Label15", 5640, 4633, 900, 300, "C", "H", QStringLiteral("合计"), "b");
+        w.label("Label29", 4800, 4633, 800, 300, "L", "H", QStringLiteral(" 加放数"));
+        w.label("Label15", 5640, 4633, 900, 300, "C", "H", QStringLiteral("合计"));
         w.label("Label91", 6630, 4633, 495, 300, "L", "H", QStringLiteral("开纸"));
         w.label("Label92", 7140, 4633, 495, 300, "L", "H", QStringLiteral("联版"));
         w.label("Label46", 7670, 4633, 990, 300, "L", "H", QStringLiteral("开纸尺寸"));
@@ -196,8 +196,8 @@ void workOrderLayout(Connection &conn, bool second)
         w.label("Label26", 1240, 4633, 1590, 300, "C", "H", QStringLiteral("纸张名称"));
         w.label("Label27", 2950, 4633, 1095, 300, "C", "H", QStringLiteral("规格"));
         w.label("Label28", 4180, 4633, 900, 300, "L", "H", QStringLiteral("  用纸数"));
-        w.label("Label29", 5120, 4633, 810, 300, "L", "H", QStringLiteral(" 加放数"), "b");
-        w.label("Label15", 6000, 4633, 900, 300, "C", "H", QStringLiteral("合计"), "b");
+        w.label("Label29", 5120, 4633, 810, 300, "L", "H", QStringLiteral(" 加放数"));
+        w.label("Label15", 6000, 4633, 900, 300, "C", "H", QStringLiteral("合计"));
         w.label("Label91", 7000, 4633, 495, 300, "L", "H", QStringLiteral("开纸"));
         w.label("Label92", 7580, 4633, 495, 300, "L", "H", QStringLiteral("联版"));
         w.label("Label30", 8200, 4633, 1000, 300, "C", "H", QStringLiteral("开纸尺寸"));
@@ -414,8 +414,8 @@ void componentLayout(Connection &conn)
     w.label("Label26", 2080, 5200, 1170, 300, "L", "H", QStringLiteral("纸张名称"));
     w.label("Label27", 4640, 5200, 495, 300, "L", "H", QStringLiteral("规格"));
     w.label("Label28", 5980, 5200, 900, 300, "L", "H", QStringLiteral("  用纸数"));
-    w.label("Label29", 7080, 5200, 900, 300, "L", "H", QStringLiteral("  加放数"), "b");
-    w.label("Label15", 8214, 5200, 900, 300, "C", "H", QStringLiteral("合计"), "b");
+    w.label("Label29", 7080, 5200, 900, 300, "L", "H", QStringLiteral("  加放数"));
+    w.label("Label15", 8214, 5200, 900, 300, "C", "H", QStringLiteral("合计"));
     w.label("Label30", 9300, 5200, 1170, 300, "C", "H", QStringLiteral("开纸尺寸"));
     const std::vector<int> tops = {5630, 6030, 6430};
     const std::vector<int> h = {255, 255, 240};

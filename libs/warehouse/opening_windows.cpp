@@ -99,7 +99,7 @@ void KF_FrmStartEnd::FillHouse(int kind)
 // The select-all toggle: ticks every entry and offers "全消", or clears them all.
 void KF_FrmStartEnd::selectAll(int kind)
 {
-    const bool tick = all_[kind]->text() == QLatin1String("全选");
+    const bool tick = all_[kind]->text() == QStringLiteral("全选");
     QListWidget* l = list(kind);
     for (int i = 0; i < l->count(); ++i)
         l->item(i)->setCheckState(tick ? Qt::Checked : Qt::Unchecked);

@@ -231,6 +231,8 @@ public:
     // Mouse.
     Drag drag = Drag::None;
     QPoint pressPos;
+    // The release that ends a double click: its click was told with the first release.
+    bool releaseEndsDoubleClick = false;
     int dragCol = -1;
     int dropCol = -1;
     int resizeIndex = -1;
@@ -2594,6 +2596,7 @@ bool Grid::viewportEvent(QEvent* event)
         if (event->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
             setFocus(Qt::MouseFocusReason);
             d->pressPos = pos;
+            d->releaseEndsDoubleClick = false;
             if (d->editor && !finishEditing(false))
                 return true;
             if (const int k = colBorder(); k >= 0) {
@@ -2734,10 +2737,16 @@ bool Grid::viewportEvent(QEvent* event)
                 }
             }
             d->dragCol = -1;
-            emit click();
+            // A double click tells one click (with its first release) and then the double click,
+            // so a click that toggles a mark is not undone by the second release.
+            if (d->releaseEndsDoubleClick)
+                d->releaseEndsDoubleClick = false;
+            else
+                emit click();
             return true;
         }
         if (event->type() == QEvent::MouseButtonDblClick && me->button() == Qt::LeftButton) {
+            d->releaseEndsDoubleClick = true;
             emit dblClick();
             if (d->editable == EditByKeyboardMouse && r == d->row && c == d->col && r >= d->fixedRows
                 && !d->isCheckCell(r, c))

@@ -266,6 +266,25 @@ QString defaultChineseFamily()
     return family;
 }
 
+PrintFont fontForText(const PrintFont& font, const QString& text)
+{
+    const bool chinese = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.script() == QChar::Script_Han;
+    });
+    if (!chinese)
+        return font;
+    static QHash<QString, bool> hasHan;
+    const QString family = resolveFontFamily(font.name);
+    auto known = hasHan.constFind(family);
+    if (known == hasHan.constEnd())
+        known = hasHan.insert(family, QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese));
+    if (*known)
+        return font;
+    PrintFont han = font;
+    han.name = defaultChineseFamily();
+    return han;
+}
+
 QString resolveFontFamily(const QString& name)
 {
     static QHash<QString, QString> cache;

@@ -276,6 +276,10 @@ double fontLineSpacing(const PrintFont& font);
 QString resolveFontFamily(const QString& name);
 // The family used for Chinese text when nothing else is asked for.
 QString defaultChineseFamily();
+// The font a text prints in: `font`, or the Chinese default family in its size and style when the
+// text holds Chinese characters and the font's family has none, so that a caption such as "P数"
+// in a Latin layout font prints in one face rather than its letters in one and the rest in another.
+PrintFont fontForText(const PrintFont& font, const QString& text);
 // A QFont for drawing a print font on a painter whose units are twips on the
 // given device.
 QFont fontForDevice(const PrintFont& font, const QPaintDevice* device);

@@ -119,13 +119,9 @@ Frm_DateCoInfo::Frm_DateCoInfo(const QString& database, QWidget* parent) : QDial
     initLayout->addStretch();
     tabs_->addTab(initPage, QStringLiteral("初始化"));
 
+    // The dialog's OK and Cancel stand under the tabs whichever tab is shown; the
+    // initialisation tab's own "确定(&O)" acts at once on the numbering alone.
     addOkCancelRow(this, layout, ok_, cancel_);
-    // The initialisation tab has a "确定(&O)" of its own, which acts at once.
-    // While that tab is shown the dialog's OK, which saves the other tabs,
-    // steps aside: one "确定" on screen, and Alt+O is never ambiguous.
-    const int initTab = tabs_->indexOf(initPage);
-    connect(tabs_, &QTabWidget::currentChanged, this,
-            [this, initTab](int index) { ok_->setVisible(index != initTab); });
 
     connect(ok_, &QPushButton::clicked, this, &Frm_DateCoInfo::Command1_0_Click);
     connect(init_, &QPushButton::clicked, this, &Frm_DateCoInfo::cmdInit_Click);

@@ -424,6 +424,20 @@ private slots:
         QCOMPARE(grid.row(1).value("YNPrint").toInt(), 0);   // grid columns print unless switched off
     }
 
+    // The documents print their figures right-aligned: no printed column is aligned right anywhere
+    // but at the top, the one right alignment a document's print knows; the purchase receipt's
+    // quantity, price and amount are among them.
+    void printedFiguresAlignRight()
+    {
+        QCOMPARE(conn().query("SELECT Grid_Code, ColIndex FROM Xt_V_BillGridPrint WHERE ColAlignment IN (7, 8)")
+                     .count(),
+                 0);
+        QCOMPARE(conn().scalar("SELECT COUNT(DISTINCT ColIndex) FROM Xt_V_BillGridPrint WHERE Grid_Code = 'KF_StockIn' "
+                               "AND ColIndex IN ('008', '009', '011') AND ColAlignment = 6")
+                     .toInt(),
+                 3);
+    }
+
     void systemDatabaseSchema()
     {
         ScratchDatabase sys;

@@ -7,6 +7,7 @@
 //   qorv::test::keepShot(*list, "receipt_list");
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -33,6 +34,18 @@ inline void keepShot(QWidget &w, const QString &name)
 {
     if (!screenshotDir().isEmpty())
         keepImage(w.grab().toImage(), name);
+}
+
+// A printed page written to a PDF file, kept there as <name>.pdf likewise.
+inline void keepPdf(const QString &pdf, const QString &name)
+{
+    const QString dir = screenshotDir();
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    const QString kept = QDir(dir).filePath(name + QStringLiteral(".pdf"));
+    QFile::remove(kept);
+    QFile::copy(pdf, kept);
 }
 
 } // namespace qorv::test

@@ -32,8 +32,8 @@ QString checkTypeOf(const QString &text)
 {
     const QString t = text.trimmed();
     return t.isEmpty() ? QString()
-           : t == QLatin1String("不检验") ? QStringLiteral("0")
-           : t == QLatin1String("弱检验") ? QStringLiteral("1")
+           : t == QStringLiteral("不检验") ? QStringLiteral("0")
+           : t == QStringLiteral("弱检验") ? QStringLiteral("1")
                                            : QStringLiteral("2");
 }
 

@@ -6,6 +6,9 @@
 
 namespace qorv::buyvale {
 
+namespace {
+constexpr double kCellPad = 100;   // twips between a line cell's text and its rules
+}
 
 StoredReport buildOrderReport(const OrderPrint &p)
 {
@@ -70,11 +73,12 @@ StoredReport buildOrderReport(const OrderPrint &p)
                                  line.remark.trimmed()};
         double h = rowH;
         for (int c : {1, 2, 6})   // name, model and remark wrap
-            h = std::max(h, ReportBuilder::needed(texts[c], value, cols[c + 1] - cols[c] - 80, rowH));
+            h = std::max(h, ReportBuilder::needed(texts[c], value, cols[c + 1] - cols[c] - 2 * kCellPad, rowH));
+        // The cells keep 100 twips from their rules, so that a figure ends clear of the right one.
         for (int c = 0; c < 7; ++c) {
             const int align = c >= 3 && c <= 5 ? Qt::AlignRight : (c == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
-            b.label(QStringLiteral("Line%1Col%2").arg(i + 1).arg(c), cols[c] + 40, y + 40, cols[c + 1] - cols[c] - 80,
-                    h - 60, texts[c], value, align);
+            b.label(QStringLiteral("Line%1Col%2").arg(i + 1).arg(c), cols[c] + kCellPad, y + 40,
+                    cols[c + 1] - cols[c] - 2 * kCellPad, h - 60, texts[c], value, align);
         }
         y += h;
         b.hline(0, y, width);

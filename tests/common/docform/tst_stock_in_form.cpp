@@ -1111,6 +1111,7 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QVERIFY(QFile::exists(pdf));
+        test::keepPdf(pdf, QStringLiteral("purchase_receipt"));
         QTest::keyClick(f.get(), Qt::Key_X, Qt::ControlModifier);   // exit
         QTRY_VERIFY(!f->isVisible());
     }

@@ -12,6 +12,7 @@
 #include "platform/db/transaction.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/worker_main.h"
 
 #include <QApplication>
@@ -210,6 +211,7 @@ class TstSalesOrder : public QObject, public test::AccountSetFixture
         QString error;
         if (!report.writePdf(path, &error))
             return QStringLiteral("PDF failed: ") + error;
+        test::keepPdf(path, QStringLiteral("sales-contract"));
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
         if (!p.waitForFinished(60000) || p.exitCode() != 0)
@@ -242,6 +244,40 @@ private slots:
     {
         conn_.reset();
         inst_.reset();
+    }
+
+    // The side captions of the contract's tables and of the work order's prints stand in a
+    // narrow column of their own: no rule runs through their boxes.
+    void sideCaptionsStandClearOfTheRules_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("contract") << "DReportxsddht" << QStringList{"Caption91", "Caption92", "Caption93"};
+        QTest::newRow("work order") << "DReport" << QStringList{"Label16", "Label36", "Label21"};
+        QTest::newRow("second work order") << "DReportYS" << QStringList{"Label16", "Label36", "Label21"};
+    }
+    void sideCaptionsStandClearOfTheRules()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QStringList, captions);
+        const StoredReport report = StoredReport::load(*conn_, layout);
+        for (const QString &name : captions) {
+            const ReportControl &c = report.control(name);
+            const QRectF box(c.left, c.top, c.width, c.height);
+            for (const ReportControl &r : report.layout().controls) {
+                if (r.kind != ReportControlKind::Line)
+                    continue;
+                const QLineF rule(r.left, r.top, r.left + r.width, r.top + r.height);
+                const bool crosses = rule.dy() == 0
+                                         ? rule.y1() > box.top() && rule.y1() < box.bottom()
+                                               && std::min(rule.x1(), rule.x2()) < box.right()
+                                               && std::max(rule.x1(), rule.x2()) > box.left()
+                                         : rule.x1() > box.left() && rule.x1() < box.right()
+                                               && std::min(rule.y1(), rule.y2()) < box.bottom()
+                                               && std::max(rule.y1(), rule.y2()) > box.top();
+                QVERIFY2(!crosses, qPrintable(QStringLiteral("%1 crosses %2").arg(r.name, name)));
+            }
+        }
     }
 
     void numbering()

@@ -211,7 +211,8 @@ private slots:
         inst_.reset();
     }
 
-    // The layouts as the template holds them: settings and the number of controls of each kind.
+    // The layouts as the template holds them: settings, the number of controls of each kind, no
+    // label framed.
     void layouts_data()
     {
         QTest::addColumn<QString>("name");
@@ -243,6 +244,8 @@ private slots:
             names.insert(c.name.toLower());
             if (c.kind == ReportControlKind::Line)
                 QVERIFY(c.width == 0 || c.height == 0);
+            // The headers of the paper and press tables print alike, none in a frame of its own.
+            QVERIFY2(!c.boxed, qPrintable(c.name));
         }
         QCOMPARE(count[int(ReportControlKind::Label)], labels);
         QCOMPARE(count[int(ReportControlKind::Line)], lines);

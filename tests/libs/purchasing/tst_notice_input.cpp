@@ -925,20 +925,22 @@ private slots:
     }
 
     // A stored line shows its inspection kind as words, the inspection's result and the grade's
-    // name.
+    // name; a change saved keeps the kind the words name.
     void storedLineShown_data()
     {
         QTest::addColumn<QVariant>("checkType");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("none") << QVariant(QStringLiteral("0")) << QStringLiteral("不检验");
-        QTest::newRow("light") << QVariant(QStringLiteral("1")) << QStringLiteral("弱检验");
-        QTest::newRow("strict") << QVariant(QStringLiteral("2")) << QStringLiteral("强检验");
-        QTest::newRow("not stored") << QVariant() << QStringLiteral("强检验");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("none") << QVariant(QStringLiteral("0")) << QStringLiteral("不检验") << "0";
+        QTest::newRow("light") << QVariant(QStringLiteral("1")) << QStringLiteral("弱检验") << "1";
+        QTest::newRow("strict") << QVariant(QStringLiteral("2")) << QStringLiteral("强检验") << "2";
+        QTest::newRow("not stored") << QVariant() << QStringLiteral("强检验") << "2";
     }
     void storedLineShown()
     {
         QFETCH(QVariant, checkType);
         QFETCH(QString, shown);
+        QFETCH(QString, kept);
         Connection &c = *conn;
         c.exec("DELETE FROM qc_grade WHERE gradecode = 'G1'");
         c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('G1', ?)", {QStringLiteral("一等品")});
@@ -951,6 +953,10 @@ private slots:
         QCOMPARE(cell(*f, row, "011"), shown);
         QCOMPARE(cell(*f, row, "012"), QStringLiteral("合格"));
         QCOMPARE(cell(*f, row, "013"), QStringLiteral("一等品"));
+        QVERIFY(f->press(QStringLiteral("xg")));
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + n.number});
+        QCOMPARE(value("SELECT CheckType FROM Cg_PurReciptSub WHERE PurReciptMainID = ?", {n.id}).toString().trimmed(),
+                 kept);
         f.reset();
         QVERIFY(deleteNotice(c, receiptNoticeKind(), n.id).done);
     }

@@ -27,6 +27,7 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
 
 using namespace qorv;
 using namespace qorv::buyvale;
@@ -131,8 +132,7 @@ class TstOrderInput : public QObject, public test::LibraryFixture
         if (!shown)
             return {};
         // Kept for a look at the pages when asked for (QORV_SCREENSHOT_DIR).
-        if (const QString keep = qEnvironmentVariable("QORV_SCREENSHOT_DIR"); !keep.isEmpty())
-            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("purchase-order-%1.pdf").arg(++printedCount_)));
+        test::keepPdf(pdf, QStringLiteral("purchase-order-%1").arg(++printedCount_));
         // Runs of blanks read as one (the title's letters stand apart).
         return printtest::pdfText(pdf).simplified();
     }

@@ -86,6 +86,41 @@ private slots:
         QCOMPARE(conn->scalar("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = '01'").toInt(), 1);
     }
 
+    // The closing tab's "全选", clicked, ticks every warehouse and offers "全消", which clears
+    // them all again; a run after "全选" closes every warehouse.
+    void selectAllTicksEveryWarehouse()
+    {
+        KF_FrmStartEnd w(*frame);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QPushButton *all = nullptr;
+        for (QPushButton *b : w.findChildren<QPushButton *>())
+            if (b->isVisible() && b->text() == QStringLiteral("全选"))
+                all = b;
+        QVERIFY(all);
+        auto ticked = [&] {
+            int n = 0;
+            for (int i = 0; i < w.list(1)->count(); ++i)
+                n += w.list(1)->item(i)->checkState() == Qt::Checked;
+            return n;
+        };
+        QTest::mouseClick(all, Qt::LeftButton);
+        QCOMPARE(ticked(), 2);
+        QCOMPARE(all->text(), QStringLiteral("全消"));
+        QTest::mouseClick(all, Qt::LeftButton);
+        QCOMPARE(ticked(), 0);
+        QCOMPARE(all->text(), QStringLiteral("全选"));
+        QTest::mouseClick(all, Qt::LeftButton);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("结帐成功!"));
+            w.run(1);
+        }
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Warehouse WHERE WhCode IN ('01', '02') AND EndDealFlagWh = 1")
+                     .toInt(),
+                 2);
+    }
+
     // While a run lasts the window stands 500 twips taller and its bar runs over every entry of
     // the list, the entries not ticked included; done, the bar and its words go and the window
     // is as high as before.
@@ -149,6 +184,26 @@ private slots:
         QCOMPARE(conn->scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan WHERE WhCode = '01'").toDouble(), 8.0);
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Warehouse WHERE EndDealFlagWh <> 0").toInt(), 0);
         conn->exec("DELETE FROM kf_batch");
+        conn->exec("DELETE FROM Kf_StartSub");
+        conn->exec("DELETE FROM KF_StartMain");
+    }
+
+    // "确定(&O)" hides the dialog once its message is answered, refused or done.
+    void confirmedFinishHidesTheDialog()
+    {
+        KF_FrmStartFinish w(*frame);
+        auto pressOk = [&](const QString &message) {
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            TestDialogScript script;
+            script.message(message);
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("QdCommand0")), Qt::LeftButton);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QVERIFY(!w.isVisible());
+        };
+        pressOk(QStringLiteral("未完成期初结帐,不能进行初始化完成操作!"));
+        conn->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1");
+        pressOk(QStringLiteral("初始化完成设置成功!"));
         conn->exec("DELETE FROM Kf_StartSub");
         conn->exec("DELETE FROM KF_StartMain");
     }

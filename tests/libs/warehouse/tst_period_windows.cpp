@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(got, rows);
         if (kind == int(StockAlert::Safe) && !warehouse.isEmpty() && option == 0) {
             QCOMPARE(list.Lbl_Xslabel(0)->text(), warehouse);
-            if (warehouse == QLatin1String("仓库01"))
+            if (warehouse == QStringLiteral("仓库01"))
                 test::keepShot(list, "safe_stock_alert");
         }
     }

@@ -525,6 +525,27 @@ private slots:
         QCOMPARE(g.textMatrix(2, 2), QStringLiteral("M2-2"));
     }
 
+    // A single click tells one click; a double click, as the platform delivers it (press,
+    // release, double click, release), tells one click and then the double click, so a list
+    // whose click toggles a mark keeps the mark its double click set.
+    void aDoubleClickTellsOneClick()
+    {
+        Fixture f;
+        Grid& g = f.grid;
+        QStringList seen;
+        connect(&g, &Grid::click, [&] { seen << QStringLiteral("click %1,%2").arg(g.row()).arg(g.col()); });
+        connect(&g, &Grid::dblClick, [&] { seen << QStringLiteral("dblClick"); });
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, f.at(3, 2));
+        QCOMPARE(seen, QStringList{"click 3,2"});
+        seen.clear();
+        QTest::mousePress(g.viewport(), Qt::LeftButton, {}, f.at(4, 2));
+        QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, f.at(4, 2));
+        QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, f.at(4, 2));
+        QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, f.at(4, 2));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, f.at(5, 2));
+        QCOMPARE(seen, (QStringList{"click 4,2", "dblClick", "click 5,2"}));
+    }
+
     void currentCellEvents()
     {
         Fixture f;

@@ -100,6 +100,8 @@ private slots:
     void pdfPageSelection();
     void printerPdfOutputHonoursRangeAndCopies();
     void fontNamesResolveToInstalledFamilies();
+    void chineseTextPrintsInOneFace_data();
+    void chineseTextPrintsInOneFace();
     void previewNavigation();
     void previewZoom();
 };
@@ -867,6 +869,30 @@ void TestPrint::fontNamesResolveToInstalledFamilies()
     QCOMPARE(resolveFontFamily(QStringLiteral("宋体")), defaultChineseFamily());
     // An installed family is used as it is.
     QCOMPARE(resolveFontFamily(families.first()), families.first());
+}
+
+// A caption with Chinese characters in a layout font without them prints wholly in the Chinese
+// face, in the font's size and weight; other texts and Chinese-capable fonts keep their font.
+void TestPrint::chineseTextPrintsInOneFace_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("chineseFace");
+    QTest::newRow("Latin font, Chinese caption") << "Georgia" << "P数" << true;
+    QTest::newRow("Latin font, Latin text") << "Georgia" << "P 12" << false;
+    QTest::newRow("Chinese font") << "宋体" << "P数" << false;
+}
+
+void TestPrint::chineseTextPrintsInOneFace()
+{
+    QFETCH(QString, font);
+    QFETCH(QString, text);
+    QFETCH(bool, chineseFace);
+    const PrintFont printed =
+        fontForText(PrintFont{.name = font, .size = 10.5, .bold = true, .italic = false, .underline = false}, text);
+    QCOMPARE(printed.name, chineseFace ? defaultChineseFamily() : font);
+    QCOMPARE(printed.size, 10.5);
+    QVERIFY(printed.bold);
 }
 
 void TestPrint::previewNavigation()

@@ -435,10 +435,10 @@ private slots:
         QCOMPARE(periodEnd(QDate(2012, 12, 31), std::nullopt), QDate(2013, 1, 30));
     }
 
-    // The parameters dialog: on the tab "初始化" only its own "确定(&O)" shows,
-    // on the other tabs only the dialog's; the company boxes take no more than
-    // the window's limits.
-    void theParametersDialogShowsOneOkAndLimitsItsBoxes()
+    // The parameters dialog: the dialog's OK and Cancel stand under every tab,
+    // the tab "初始化" shows its own "确定(&O)" besides; the company boxes take
+    // no more than the window's limits.
+    void theParametersDialogKeepsItsOkAndLimitsItsBoxes()
     {
         Session s;
         const QString db = s.addSet("DBA", "001", "印刷一厂");
@@ -450,7 +450,9 @@ private slots:
                 int oks = 0;
                 for (QPushButton* b : f.findChildren<QPushButton*>())
                     oks += b->text() == QStringLiteral("确定(&O)") && b->isVisibleTo(&f);
-                QVERIFY2(oks == 1, qPrintable(f.tabs()->tabText(tab)));
+                const bool initialisation = f.tabs()->tabText(tab) == QStringLiteral("初始化");
+                QVERIFY2(oks == (initialisation ? 2 : 1), qPrintable(f.tabs()->tabText(tab)));
+                QVERIFY2(f.okButton()->isVisibleTo(&f), qPrintable(f.tabs()->tabText(tab)));
             }
             f.tabs()->setCurrentIndex(0);
             QVERIFY(f.okButton()->isVisibleTo(&f));
