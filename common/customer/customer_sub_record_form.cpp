@@ -1,5 +1,6 @@
 #include "common/customer/customer_sub_record_form.h"
 
+#include "common/celledit/saving_hint.h"
 #include "common/frame/library_frame.h"
 #include "common/masterdata/window_keys.h"
 #include "common/print/grid_print.h"
@@ -107,6 +108,7 @@ void CustomerSubRecordForm::buildWindow()
     top->addWidget(band);
     WglrGrid.setObjectName(QStringLiteral("WglrGrid"));
     top->addWidget(&WglrGrid, 1);
+    top->addWidget(savingHint(this));
     resize(twipsToPixels(11400), twipsToPixels(7725));
 
     auto shortcut = [this](QKeySequence seq, const char* k) {

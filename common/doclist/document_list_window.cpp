@@ -14,6 +14,7 @@
 #include "common/list/date_cell.h"
 #include "common/list/list_loader.h"
 #include "common/list/number_text.h"
+#include "common/lookup/code_names.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -226,6 +227,11 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
         });
 
     setUpEditing();
+    if (!options_.departmentCodes.isEmpty()) {
+        const QHash<QString, QString> names = departmentNames(*conn_);
+        for (const QString &code : options_.departmentCodes)
+            CxbbGrid.setColDisplayNames(column(code), names);
+    }
     layoutFixedCols_ = CxbbGrid.fixedCols();
     loader_ = new ListLoader(*conn_, CxbbGrid, this);
     loader_->setRowHeight(int(std::lround(CxbbGrid.layout().settings.DataRowHeight)));

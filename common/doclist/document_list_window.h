@@ -222,6 +222,9 @@ struct DocumentListOptions
     // A tick column (layout key): a click on a data row's cell toggles "√" and empty; a cell
     // reading "合计" stays. Every fill leaves it empty.
     QString tickCode;
+    // Columns (layout keys) whose cells hold department codes: each shows the department's
+    // name, the cell keeping the code.
+    QStringList departmentCodes;
     // The double click on a data row of a report list, or of a document list whose rows open
     // something else than their document.
     std::function<void(DocumentListWindow &list)> doubleClick;

@@ -141,6 +141,9 @@ void CopyGridForPrint(const Grid& list, Grid& copy, const CopyGridOptions& optio
                 return true;
         return false;
     };
+    QList<QHash<QString, QString>> names;
+    for (int c : cols)
+        names << list.colDisplayNames(c);
     for (int k = 0; k < rows.size(); ++k) {
         const int i = rows[k];
         const bool data = i >= list.fixedRows();
@@ -151,6 +154,8 @@ void CopyGridForPrint(const Grid& list, Grid& copy, const CopyGridOptions& optio
                 text.clear();
             else if (data && list.colDataType(c) == Grid::DataTypeBoolean)
                 text = gridtext::isCheckedText(text) ? QStringLiteral("√") : QString();
+            else if (data)
+                text = names[n].value(text.trimmed(), text);   // a code prints as its name, as shown
             copy.setTextMatrix(k, n, text);
         }
         copy.setRowHeight(k, list.rowHeight(i));

@@ -3,6 +3,7 @@
 #include "common/frame/library_frame.h"
 #include "common/frame/text_routines.h"
 #include "common/linegrid/line_grid.h"
+#include "common/lookup/code_names.h"
 #include "common/lookup/lookup_service.h"
 #include "common/stock/batch_sources.h"
 #include "common/stock/line_rules.h"
@@ -178,6 +179,8 @@ void WorkOrderGrids::load()
 {
     materials_->load(QStringLiteral("Gy_UnitConver"));
     steps_->load(QStringLiteral("Gy_SuppLyListSet"));
+    // The department cell keeps the code it is given and shows the department's name.
+    steps_->setColDisplayNames(steps_->findColumn(QStringLiteral("006")), departmentNames(frame_.connection()));
     clear();
 }
 

@@ -727,9 +727,12 @@ void seedDepartments(Connection &conn)
                 {{"001", "部门编码", "DeptCode", 1200}, {"002", "部门名称", "DeptName", 2000},
                  {"003", "级次", "CodeLevel", 600}, {"004", "部门属性", "DeptProp", 1200},
                  {"005", "负责人", "Principal", 1000}, {"006", "电话", "Telephone", 1400},
-                 {"007", "财务", "CwzzFlag", 600}, {"008", "人事", "RsPmFlag", 600},
-                 {"009", "采购", "CgFlag", 600}, {"010", "销售", "XsFlag", 600},
-                 {"011", "仓库", "KfFlag", 600}, {"012", "设备", "DevFlag", 600}});
+                 {.key = "007", .title = "财务", .field = "CwzzFlag", .width = 600, .boolean = 1},
+                 {.key = "008", .title = "人事", .field = "RsPmFlag", .width = 600, .boolean = 1},
+                 {.key = "009", .title = "采购", .field = "CgFlag", .width = 600, .boolean = 1},
+                 {.key = "010", .title = "销售", .field = "XsFlag", .width = 600, .boolean = 1},
+                 {.key = "011", .title = "仓库", .field = "KfFlag", .width = 600, .boolean = 1},
+                 {.key = "012", .title = "设备", .field = "DevFlag", .width = 600, .boolean = 1}});
     pageSetup(conn, "Gy_Department", "部门设置");
     comboItems(conn, "DeptProp", "部门属性",
                {QStringLiteral("生产部门"), QStringLiteral("管理部门"), QStringLiteral("销售部门"),
@@ -829,14 +832,17 @@ void seedStaff(Connection &conn)
     pageSetup(conn, "Gy_Person", "职员设置");
 }
 
-// The coding scheme editor's grid: only the scheme column is edited.
+// The coding scheme editor's grid: only the scheme column is edited. The code kind (the
+// table it serves, "001") stays hidden: it finds the row to save, and the clerk reads the
+// kind by its name.
 void seedCodeSchemeEditor(Connection &conn)
 {
     listGrid(conn, "Gy_CodeScheme",
-                {{"001", "编码对象", "ItemCode", 1600}, {"002", "名称", "itemname", 2000},
+                {{"001", "编码类别", "ItemCode", 1600}, {"002", "编码对象", "itemname", 2000},
                  {"003", "最大级数", "maxlevel", 1000}, {"004", "最大长度", "maxlength", 1000},
                  {"005", "编码方案", "codescheme", 1600}});
     conn.exec("UPDATE xt_grid SET Edit_Flag = 1, Text_Length = 9 WHERE Grid_Code = 'Gy_CodeScheme' AND ColIndex = '005'");
+    conn.exec("UPDATE xt_grid SET ColHidden = 1 WHERE Grid_Code = 'Gy_CodeScheme' AND ColIndex = '001'");
     pageSetup(conn, "Gy_CodeScheme", "系统分级编码方案设置");
 }
 
@@ -1044,7 +1050,8 @@ void seedClassEditors(Connection &conn)
                   {{0, code.constData(), 2235, 210, 1800, 2, 20, 1, 3, 2}, {1, name.constData(), 2235, 600, 3345, 3, 50, 1}});
         listGrid(conn, r.grid,
                     {{"001", code.constData(), r.codeField, 1500}, {"002", name.constData(), r.nameField, 2500},
-                     {"003", "级次", "CodeLevel", 700}, {"004", "末级", "EndFlag", 700}});
+                     {"003", "级次", "CodeLevel", 700},
+                     {.key = "004", .title = "末级", .field = "EndFlag", .width = 700, .boolean = 1}});
     }
     const struct {
         const char *report;
@@ -1295,7 +1302,7 @@ void seedCurrencyWindow(Connection &conn)
                 {{"001", "币种编码", "ForeignCurrCode", 1200}, {"002", "币种名称", "ForeignCurrName", 1600},
                  {"003", "折算方式", "ConVertFlag", 2000}, {"004", "记帐汇率", "AccRate", 1200},
                  {"005", "调整汇率", "AdjustRate", 1200}, {"006", "小数位数", "IDec", 900},
-                 {"007", "本位币", "StandardFlag", 800}});
+                 {.key = "007", .title = "本位币", .field = "StandardFlag", .width = 800, .boolean = 1}});
     conn.exec("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_ForeignCurrency' "
               "AND ColIndex IN ('004', '005', '006')");
     pageSetup(conn, "Gy_ForeignCurrency", "币种设置");

@@ -75,7 +75,7 @@ QueryBox inOutClassBox(int i)
 void seed(Connection &conn, const TemplateOptions &)
 {
     const int R = kAlignRight;
-    documentListGrid(conn, "kf_ProductInList", 2,
+    documentListGrid(conn, "kf_ProductInList", "产成品入库单列表", 2,
                      {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
                       {"004", "生产部门", nullptr, 1100}, {"005", "生产日期", nullptr, 1100},
                       {"006", "物料编码", nullptr, 1200}, {"007", "物料名称", nullptr, 1600},
@@ -90,7 +90,7 @@ void seed(Connection &conn, const TemplateOptions &)
                       {"027", "体积", nullptr, 800, R}, {"028", "PH值", nullptr, 800, R},
                       {"029", "比重", nullptr, 800, R}, {"030", "原入库单号", nullptr, 1200}},
                      true);
-    documentListGrid(conn, "Kf_ConsignmentList", 1,
+    documentListGrid(conn, "Kf_ConsignmentList", "代储入库单列表", 1,
                      {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
                       {"004", "供应商", nullptr, 1600}, {"005", "部门", nullptr, 1000}, {"006", "物料编码", nullptr, 1200},
                       {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
@@ -103,7 +103,7 @@ void seed(Connection &conn, const TemplateOptions &)
                       {"012", "单价", nullptr, 900, R}, {"013", "金额", nullptr, 1100, R},
                       {"014", "制单人", nullptr, 800}, {"015", "审核人", nullptr, 800}, {"016", "记帐人", nullptr, 800}},
                      true);
-    documentListGrid(conn, "kf_OtherInList", 1,
+    documentListGrid(conn, "kf_OtherInList", "其它入库单列表", 1,
                      {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
                       {"004", "部门", nullptr, 1000}, {"005", "类别", nullptr, 1000}, {"006", "业务单号", nullptr, 1200},
                       {"007", "物料编码", nullptr, 1200}, {"008", "物料名称", nullptr, 1600},
@@ -115,7 +115,7 @@ void seed(Connection &conn, const TemplateOptions &)
                       {"021", "项目", nullptr, 1000}, {"022", "质量等级", nullptr, 800}},
                      true);
 
-    documentListGrid(conn, "kf_OtherOutList", 1,
+    documentListGrid(conn, "kf_OtherOutList", "其它出库单列表", 1,
                      {{"001", "出库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
                       {"004", "部门", nullptr, 1000}, {"005", "类别", nullptr, 1000}, {"006", "业务单号", nullptr, 1200},
                       {"007", "物料编码", nullptr, 1200}, {"008", "物料名称", nullptr, 1600},

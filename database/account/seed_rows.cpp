@@ -72,7 +72,7 @@ void listGrid(Connection &conn, const QString &grid, const QVector<ListColumn> &
     gridColumns(conn, grid, columns, [alignment](const ListColumn &c) {
         return GridColumn{.key = c.key, .title = c.title, .field = latin1OrNull(c.field), .width = c.width,
                           .defaultWidth = c.width, .alignment = c.alignment >= 0 ? c.alignment : alignment,
-                          .sum = c.sum};
+                          .sum = c.sum, .boolean = c.boolean};
     });
 }
 

@@ -185,6 +185,7 @@ struct ListColumn
     int width;
     int alignment = -1;          // -1: the list's own
     int sum = 0;                 // 1: totalled by the list's total row
+    int boolean = 0;             // 1: a flag column, shown as a tick (the stored 0/1 unchanged)
 };
 
 // A plain list: the settings row, then its columns numbered from 1.

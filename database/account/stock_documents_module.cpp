@@ -444,8 +444,8 @@ QueryBox projectSortBox(int i)
 }
 
 // A list grid: column 0 (and the fixed columns before `beginCol`) hidden, the columns by key.
-void documentListGrid(Connection &conn, const char *grid, int beginCol, const QVector<ListColumn> &columns,
-                      bool showSum)
+void documentListGrid(Connection &conn, const char *grid, const char *title, int beginCol,
+                      const QVector<ListColumn> &columns, bool showSum)
 {
     gridSettings(conn, QString::fromLatin1(grid), {.beginCol = beginCol, .showSum = showSum ? 1 : 0, .selectRow = 1});
     int id = beginCol;
@@ -454,7 +454,7 @@ void documentListGrid(Connection &conn, const char *grid, int beginCol, const QV
                    {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(),
                     .width = c.width, .alignment = c.alignment >= 0 ? c.alignment : kAlignLeft,
                     .sum = c.alignment == kAlignRight ? 1 : 0});
-    pageSetupOnce(conn, grid, columns.isEmpty() ? "" : grid);
+    pageSetupOnce(conn, grid, title);
 }
 
 namespace {
@@ -462,7 +462,7 @@ namespace {
 void seedStockLists(Connection &conn)
 {
     const int R = kAlignRight;
-    documentListGrid(conn, "Kf_StockInList", 1,
+    documentListGrid(conn, "Kf_StockInList", "采购入库单列表", 1,
                      {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
                       {"004", "供应商", nullptr, 1600}, {"005", "部门", nullptr, 1000}, {"006", "物料编码", nullptr, 1200},
                       {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
@@ -476,7 +476,7 @@ void seedStockLists(Connection &conn)
                       {"029", "失效日期", nullptr, 1100}, {"030", "收料通知单号", nullptr, 1300},
                       {"031", "原入库单号", nullptr, 1200}},
                      true);
-    documentListGrid(conn, "kf_MateOutList", 1,
+    documentListGrid(conn, "kf_MateOutList", "材料出库单列表", 1,
                      {{"001", "出库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
                       {"004", "领料部门", nullptr, 1200}, {"005", "工单号", nullptr, 1200}, {"006", "物料编码", nullptr, 1200},
                       {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
@@ -486,7 +486,7 @@ void seedStockLists(Connection &conn)
                       {"015", "审核人", nullptr, 800}, {"016", "记帐人", nullptr, 800}, {"021", "质量等级", nullptr, 800},
                       {"023", "项目", nullptr, 1000}, {"022", "原出库单号", nullptr, 1200}, {"024", "领料人", nullptr, 800}},
                      true);
-    documentListGrid(conn, "KF_PDDCxjg", 4,
+    documentListGrid(conn, "KF_PDDCxjg", "盘点单列表", 4,
                      {{"001", "仓库", nullptr, 1200}, {"002", "单据号", nullptr, 1300}, {"003", "盘点日期", nullptr, 1100},
                       {"004", "物料编码", nullptr, 1200}, {"005", "物料名称", nullptr, 1600}, {"006", "规格型号", nullptr, 1000},
                       {"007", "批号", nullptr, 900}, {"008", "部门", nullptr, 1000}, {"009", "货区", nullptr, 900},

@@ -32,9 +32,10 @@ QueryBox classBox(int i);
 QueryBox projectBox(int i);
 QueryBox projectSortBox(int i);
 
-// A list grid: column 0 (and the fixed columns before `beginCol`) hidden, the columns by key.
-void documentListGrid(Connection &conn, const char *grid, int beginCol, const QVector<ListColumn> &columns,
-                      bool showSum);
+// A list grid: column 0 (and the fixed columns before `beginCol`) hidden, the columns by key;
+// its page setup (the report code is the grid's) names the list by its title.
+void documentListGrid(Connection &conn, const char *grid, const char *title, int beginCol,
+                      const QVector<ListColumn> &columns, bool showSum);
 
 // One row per receipt line of bill code `billCode` with its header and the names of the codes,
 // the material's management flags and the warehouse's goods-area flag and price mode. With

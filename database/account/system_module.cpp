@@ -204,6 +204,10 @@ void seedRightsLayouts(Connection &conn)
     };
     for (const auto &g : grids)
         listGrid(conn, QString::fromLatin1(g.code), g.cols, rowSelectSettings(), kAlignLeft);
+    // Their lists print under the window's name (the preview's caption names it too).
+    pageSetupOnce(conn, "OpAcc_BS_Group", "权限组设置");
+    pageSetupOnce(conn, "OpAcc_BS_Role", "角色设置");
+    pageSetupOnce(conn, "OpAcc_BS_Operator", "操作员设置");
     // The boxes of the three windows: code and name must be filled; the
     // operator's role is chosen from a list of the roles (no box row).
     const struct {

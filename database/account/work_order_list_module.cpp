@@ -4,6 +4,7 @@
 // are the work order products module's; the delivery note lines and the sales orders' parts the
 // sales module's; the daily production records the daily records module's; the outsourcing
 // orders the outsourcing module's.)
+#include "database/account/seed_rows.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 
@@ -85,6 +86,9 @@ void seed(Connection &conn, const TemplateOptions &)
     for (const char *key : {"008", "009", "010", "023"})
         conn.exec(QStringLiteral("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_gdcxList' AND ColIndex = ?"),
                   {QString::fromLatin1(key)});
+    // The page setup of the work order lists (the query and the receivables list), named as
+    // they print.
+    pageSetupOnce(conn, "ywgl_gddybz", "工单信息列表");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "libs/base/gy_bill_number.h"
 
+#include "common/celledit/saving_hint.h"
 #include "common/masterdata/window_keys.h"
 
 #include "common/frame/library_frame.h"
@@ -86,6 +87,7 @@ Gy_BillNumber::Gy_BillNumber(LibraryFrame& frame, QWidget* parent)
     strip->addWidget(Lab_OperStatus);
     top->addWidget(picTitle);
     top->addWidget(&WglrGrid, 1);
+    top->addWidget(savingHint(this));
     setMinimumSize(twipsToPixels(10000), twipsToPixels(7000));
     resize(1000, 560);
 

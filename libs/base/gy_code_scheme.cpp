@@ -1,5 +1,6 @@
 #include "libs/base/gy_code_scheme.h"
 
+#include "common/celledit/saving_hint.h"
 #include "common/frame/library_frame.h"
 #include "common/masterdata/hierarchical_code.h"
 #include "common/masterdata/window_keys.h"
@@ -37,6 +38,7 @@ Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
     title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; padding: 6px"));
     top->addWidget(title);
     top->addWidget(&WglrGrid, 1);
+    top->addWidget(savingHint(this));
     resize(720, 420);
 
     auto* ctrlP = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);

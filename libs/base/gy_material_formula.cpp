@@ -1,5 +1,6 @@
 #include "libs/base/gy_material_formula.h"
 
+#include "common/celledit/saving_hint.h"
 #include "common/frame/library_frame.h"
 #include "common/lookup/formula.h"
 #include "libs/base/jc_frm_formula_gen.h"
@@ -74,6 +75,7 @@ Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
     strip->addWidget(new QLabel(QStringLiteral("行)"), picTitle));
     top->addWidget(picTitle);
     top->addWidget(&WglrGrid, 1);
+    top->addWidget(savingHint(this));
     resize(twipsToPixels(12075), twipsToPixels(8475));
 
     // Ctrl+P prints the grid as it stands; Ctrl+X closes the window.

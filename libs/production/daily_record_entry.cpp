@@ -2,6 +2,7 @@
 
 #include "common/celledit/cell_editor_grid.h"
 #include "common/frame/library_frame.h"
+#include "common/lookup/code_names.h"
 #include "common/frame/text_routines.h"
 #include "common/list/number_text.h"
 #include "common/lookup/lookup_service.h"
@@ -121,6 +122,7 @@ void FrmDayRepot::buildWindow()
         return lookupCell(row, col, typed, code, name);
     };
     WglrGrid->load(QStringLiteral("scgl_scrb"));
+    WglrGrid->setColDisplayNames(WglrGrid->findColumn(QStringLiteral("003")), departmentNames(frame_.connection()));
     WglrGrid->setRows(WglrGrid->fixedRows());
     connect(WglrGrid, &Grid::dblClick, this, [this] {
         if (WglrGrid->col() == WglrGrid->findColumn(QStringLiteral("001")))

@@ -2,6 +2,7 @@
 
 #include "common/celledit/cell_editor_grid.h"
 #include "common/frame/library_frame.h"
+#include "common/lookup/code_names.h"
 #include "common/schedule/production_schedule.h"
 #include "common/workorder/work_order_form.h"
 #include "libs/production/scgl_public.h"
@@ -101,6 +102,7 @@ DocumentListOptions planListOptions()
     o.orderBy = QStringLiteral("scjhsx, gdid");
     o.maxRows = 10000;
     o.baseCondition = QStringLiteral("TRIM(COALESCE(Checker, '')) <> '' AND TRIM(sfwf) = '否' AND TRIM(sfzd) = '否'");
+    o.departmentCodes = {QStringLiteral("009")};
     const auto minute = [](const QVariant &v) { return stepTimeText(v); };
     o.cells = {{"001", "scdh"},
                {"002", "kdrq", CK::Date},
@@ -317,6 +319,7 @@ frmKGLXD::frmKGLXD(LibraryFrame &frame, const QString &number, QWidget *parent)
     WglrGrid->hooks.saveRow = [](int) { return true; };   // the grid is written by the release alone
     WglrGrid->hooks.checkLeftCell = [this](int row, int col) { return CheckReleaseCell(row, col); };
     WglrGrid->load(QStringLiteral("scgl_gdxdlb"));
+    WglrGrid->setColDisplayNames(WglrGrid->findColumn(QStringLiteral("003")), departmentNames(frame.connection()));
     // The machine, unit and the two quantities are always shown.
     for (const char *code : {"009", "010", "011", "012"})
         if (const int c = WglrGrid->findColumn(QString::fromLatin1(code)); c >= 0)

@@ -58,6 +58,7 @@ DocumentListOptions workshopListOptions()
     o.orderBy = QStringLiteral("scjhsx, ID");
     o.maxRows = 10000;
     o.baseCondition = QStringLiteral("wcFlag > 0");
+    o.departmentCodes = {QStringLiteral("003")};
     const auto minute = [](const QVariant &v) { return stepTimeText(v); };
     o.cells = {{"001", "scdh"},
                {"012", "yjmc"},

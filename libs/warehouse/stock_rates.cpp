@@ -1,5 +1,6 @@
 #include "libs/warehouse/stock_rates.h"
 
+#include "common/celledit/saving_hint.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/section_dispatcher.h"
 #include "common/masterdata/window_keys.h"
@@ -127,6 +128,7 @@ KF_StockRate::KF_StockRate(LibraryFrame& frame, const QString& pcode, QWidget* p
     strip->addStretch(1);
     top->addWidget(picTitle);
     top->addWidget(&WglrGrid, 1);
+    top->addWidget(savingHint(this));
     resize(twipsToPixels(9600), twipsToPixels(6600));
 
     // Ctrl+P prints the grid as it stands, the row being edited not saved first.

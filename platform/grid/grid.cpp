@@ -101,6 +101,7 @@ struct GridCol
     QString format;
     int dataType = 0;
     QString comboList;
+    QHash<QString, QString> names; // shown for the codes the cells hold
     int maxLength = 0;
     int sort = Grid::SortNone;
     bool merge = false;
@@ -621,6 +622,10 @@ public:
         const GridCol& gc = cols[size_t(c)];
         if (gc.dataType == Grid::DataTypeBoolean)
             return gridtext::isCheckedText(t) ? QStringLiteral("√") : QString();
+        if (!gc.names.isEmpty()) {
+            if (const auto name = gc.names.constFind(t.trimmed()); name != gc.names.cend())
+                return *name;
+        }
         return gridtext::formatCell(t, gc.format);
     }
     bool isCheckCell(int r, int c) const
@@ -1750,6 +1755,19 @@ void Grid::setColDataType(int col, int type)
     if (col < 0 || col >= cols())
         return;
     d->cols[size_t(col)].dataType = type;
+    d->repaint();
+}
+
+QHash<QString, QString> Grid::colDisplayNames(int col) const
+{
+    return col >= 0 && col < cols() ? d->cols[size_t(col)].names : QHash<QString, QString>();
+}
+
+void Grid::setColDisplayNames(int col, const QHash<QString, QString>& names)
+{
+    if (col < 0 || col >= cols())
+        return;
+    d->cols[size_t(col)].names = names;
     d->repaint();
 }
 

@@ -74,6 +74,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -274,6 +275,10 @@ public:
     void setColFormat(int col, const QString& format);
     int colDataType(int col) const;
     void setColDataType(int col, int type);
+    // A column whose cells hold codes shows each code's name (cells without a
+    // name show their text); the cell text, read and saved, stays the code.
+    QHash<QString, QString> colDisplayNames(int col) const;
+    void setColDisplayNames(int col, const QHash<QString, QString>& names);
     // Editor of a column: empty = text editor; "a|b|c" = list of items;
     // "..." = text editor with a lookup button (cellButtonClick).
     QString colComboList(int col) const;

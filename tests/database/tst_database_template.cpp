@@ -235,6 +235,23 @@ private slots:
         QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Gy_kjrlb"), 0);
     }
 
+    // A print preview is captioned "报表预览_" and the report's name: every page setup names
+    // its report, in words rather than by its code, and the lists that print under one name
+    // have their row.
+    void everyPageSetupNamesItsReport()
+    {
+        const RecordSet rs = conn().query("SELECT bbbm, bbmc FROM Xt_Dybbcs");
+        QStringList unnamed;
+        for (const Row& r : rs) {
+            const QString code = r.string("bbbm").trimmed(), name = r.string("bbmc").trimmed();
+            if (name.isEmpty() || name.compare(code, Qt::CaseInsensitive) == 0)
+                unnamed << code;
+        }
+        QCOMPARE(unnamed, QStringList());
+        for (const char* code : {"Kf_StockInList", "ywgl_gddybz", "OpAcc_BS_Operator", "OpAcc_BS_Role"})
+            QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = ?", {QString::fromLatin1(code)}), 1);
+    }
+
     void firstOperatorHoldsEveryRight()
     {
         RecordSet op = conn().query("SELECT czmm, RoleCode, ManagerFlag FROM Gy_Czygl WHERE czybm = ?",

@@ -139,10 +139,10 @@ DocumentListOptions surveyStatisticsOptions()
     return o;
 }
 
-QueryDialogOptions surveyQueryOptions()
+QueryDialogOptions surveyQueryOptions(const QString& caption)
 {
     QueryDialogOptions o;
-    o.caption = QStringLiteral("查询条件");
+    o.caption = caption;
     o.textGroup = QStringLiteral("Xs_Cus_ContentQuery");
     o.rows = {{"调查日期:", 0, 1}, {"调查单号:", 2}, {"客户名称:", 3}, {"产品编码:", 4}, {"记录人:", 5}};
     o.loginDateBoxes = {0, 1};

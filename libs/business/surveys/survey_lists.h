@@ -20,8 +20,9 @@ inline const QString surveyListDeleteRefusal = QStringLiteral("该客户满意�
 
 DocumentListOptions surveyListOptions();
 DocumentListOptions surveyStatisticsOptions();
-// The conditions both dialogs give, over the columns both survey views carry.
-QueryDialogOptions surveyQueryOptions();
+// The conditions both dialogs give, over the columns both survey views carry;
+// only the dialog's caption differs.
+QueryDialogOptions surveyQueryOptions(const QString& caption);
 
 // The audit state of a survey or feedback as the dialogs offer it: all, not audited (Checker
 // empty), audited.
@@ -50,7 +51,8 @@ class Xs_Cus_ContentCndFrm : public QueryDialog
 {
     Q_OBJECT
 public:
-    Xs_Cus_ContentCndFrm(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, surveyQueryOptions())
+    Xs_Cus_ContentCndFrm(LibraryFrame& frame, QWidget* list)
+        : QueryDialog(frame, list, surveyQueryOptions(QStringLiteral("客户满意度调查表查询条件")))
     {
         setObjectName(QStringLiteral("Xs_Cus_ContentCndFrm"));
     }
@@ -70,7 +72,8 @@ class Xs_Cus_ContentCountCndFrm : public QueryDialog
 {
     Q_OBJECT
 public:
-    Xs_Cus_ContentCountCndFrm(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, surveyQueryOptions())
+    Xs_Cus_ContentCountCndFrm(LibraryFrame& frame, QWidget* list)
+        : QueryDialog(frame, list, surveyQueryOptions(QStringLiteral("客户满意度调查统计表查询条件")))
     {
         setObjectName(QStringLiteral("Xs_Cus_ContentCountCndFrm"));
     }

@@ -50,7 +50,7 @@ DocumentListOptions inspectionListOptions()
                {"013", "Maker", CK::NameAfterDot},  {"014", "Checker", CK::NameAfterDot}};
     o.totalRow = TotalRow::None;
     o.legend = {{QColor(255, 255, 225), QStringLiteral("生成")},
-                {QColor(255, 224, 192), QStringLiteral("下  达")},
+                {QColor(255, 224, 192), QStringLiteral("下达")},
                 {QColor(Qt::white), QStringLiteral("未下达")}};
     // Keys the window carries without an action of their own.
     o.extraKeys = {{QStringLiteral("qx"), QStringLiteral("全选"), {}, {}},

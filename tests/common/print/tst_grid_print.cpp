@@ -210,6 +210,8 @@ void TstGridPrint::copyKeepsWhatTheListShows()
     list.setTextMatrix(1, 0, "01");
     list.setTextMatrix(1, 2, "True");
     list.setTextMatrix(1, 3, "甲");
+    list.setColDisplayNames(3, {{"乙", QStringLiteral("乙方")}});   // shown, and printed, by name
+    list.setTextMatrix(2, 3, "乙");
     list.setTextMatrix(2, 1, "only in a hidden column");   // not blank: a hidden cell counts
     list.setTextMatrix(2, 2, "False");
     list.setTextMatrix(3, 0, "   ");                     // blank row
@@ -228,6 +230,7 @@ void TstGridPrint::copyKeepsWhatTheListShows()
     QCOMPARE(copy.textMatrix(1, 1), QStringLiteral("√"));
     QCOMPARE(copy.textMatrix(2, 1), QString());
     QCOMPARE(copy.textMatrix(1, 2), QStringLiteral("甲"));
+    QCOMPARE(copy.textMatrix(2, 2), QStringLiteral("乙方"));
     QCOMPARE(copy.colWidth(2), 2222);
     QCOMPARE(copy.colFormat(2), QStringLiteral("@@"));
     QCOMPARE(copy.rowHeight(1), 444);

@@ -496,6 +496,11 @@ private slots:
                               {"005", "后道工序"}, {"006", "01"}, {"007", "J1"}, {"008", "是"}, {"015", "否"}}});
         grids->addStepRow();
         QCOMPARE(grids->steps().rows(), 4);
+        // The department reads by its name; the step keeps and hands back its code.
+        LineGrid &s = grids->steps();
+        QCOMPARE(s.textDisplay(1, s.findColumn("006")), QStringLiteral("印刷车间"));
+        QCOMPARE(cell(s, 1, "006"), QStringLiteral("01"));
+        QCOMPARE(grids->stepLines().first().value("006"), QStringLiteral("01"));
         test::shot(*grids, QStringLiteral("work_order_grids"));
     }
 };

@@ -141,6 +141,10 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("访问履历"));
         QCOMPARE(w->Lab_Title->text(), QStringLiteral("客户编码:C001    客户名称:星光印务"));
+        // No save key: the window says how a line is kept.
+        const QLabel* hint = w->findChild<QLabel*>(QStringLiteral("savingHint"));
+        QVERIFY(hint);
+        QCOMPARE(hint->text(), QStringLiteral("修改的行在离开该行或关闭窗口时自动保存"));
         // Layout: one title row, 10 kept rows, 1 assistant row and one more, all spare.
         QCOMPARE(w->WglrGrid.rows(), firstLine(*w) + 12);
         QVERIFY(!w->isDataLine(firstLine(*w)));

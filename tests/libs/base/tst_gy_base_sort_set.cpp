@@ -179,6 +179,9 @@ private slots:
         const int row0101 = w.findCodeRow("0101");
         QCOMPARE(w.CzxsGrid.textMatrix(row0101, w.CzxsGrid.findColumn("003")), QStringLiteral("2"));
         QCOMPARE(w.CzxsGrid.textMatrix(row0101, w.CzxsGrid.findColumn("004")), QStringLiteral("0"));
+        // The end flag reads as a tick: none on a class with subclasses, one on a leaf.
+        QCOMPARE(w.CzxsGrid.textDisplay(row0101, w.CzxsGrid.findColumn("004")), QString());
+        QCOMPARE(w.CzxsGrid.textDisplay(w.findCodeRow("0102"), w.CzxsGrid.findColumn("004")), QStringLiteral("√"));
 
         // The new node hangs under its parent and is the current one.
         QTreeWidgetItem* grandchild = w.tree().codeNode("010101");

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QCheckBox>
 
@@ -128,6 +129,29 @@ private slots:
         }
         f.WglrGrid.select(rowOf(f, "Gy_Depar"), f.WglrGrid.findColumn("005"));   // leave the row
         QCOMPARE(stored("KF_MArea"), message.isEmpty() ? scheme : QStringLiteral("222"));
+    }
+
+    // The clerk reads each kind by its name: the kind's code (the table it serves) finds the
+    // row but is not shown, and no shown cell is an internal identifier.
+    void kindsShownByName()
+    {
+        Gy_CodeScheme f(*frame);
+        f.show();
+        auto& g = f.WglrGrid;
+        // No save key: the window says how a changed row is kept.
+        const QLabel* hint = f.findChild<QLabel*>(QStringLiteral("savingHint"));
+        QVERIFY(hint && hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("修改的行在离开该行或关闭窗口时自动保存"));
+        QVERIFY(g.colHidden(g.findColumn("001")));
+        const int name = g.findColumn("002");
+        QCOMPARE(g.textMatrix(0, name), QStringLiteral("编码对象"));
+        QCOMPARE(g.textMatrix(rowOf(f, "KF_MArea"), name), QStringLiteral("货区"));
+        static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_]+$"));
+        for (int r = g.fixedRows(); r < g.rows(); ++r)
+            for (int c = 0; c < g.cols(); ++c)
+                if (!g.colHidden(c))
+                    QVERIFY2(!identifier.match(g.textMatrix(r, c).trimmed()).hasMatch(),
+                             qPrintable(g.textMatrix(r, c)));
     }
 
     // A change is written when the row is left, or when the window closes.
@@ -305,7 +329,7 @@ private slots:
     {
         conn->exec("UPDATE xt_grid SET AssistantRows = 3 WHERE Grid_Code = 'Gy_CodeScheme' AND ColIndex = '000'");
         Gy_CodeScheme f(*frame);
-        f.resize(720, 210);
+        f.resize(720, 240);   // a few rows above the saving hint
         f.show();
         LayoutGrid& g = f.WglrGrid;
         QVERIFY2(g.bottomRow() < g.rows() - 4, "the grid shows too many rows for the test");

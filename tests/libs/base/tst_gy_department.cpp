@@ -343,6 +343,11 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department WHERE CgFlag = 1"), 2);
         QCOMPARE(count("SELECT CgFlag FROM Gy_Department WHERE DeptCode = '02'"), 0);
         QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow("0101"), w.CzxsGrid.findColumn("009")), QStringLiteral("1"));
+        // The clerk reads the flags as ticks, not as the stored 0 and 1.
+        QCOMPARE(w.CzxsGrid.textDisplay(w.findCodeRow("0101"), w.CzxsGrid.findColumn("009")), QStringLiteral("√"));
+        QCOMPARE(w.CzxsGrid.textDisplay(w.findCodeRow("02"), w.CzxsGrid.findColumn("009")), QString());
+        for (const char* flag : {"007", "008", "010", "011", "012"})
+            QCOMPARE(w.CzxsGrid.colDataType(w.CzxsGrid.findColumn(flag)), Grid::DataTypeBoolean);
     }
 
     // The allocation is stored in one transaction: a row that fails after

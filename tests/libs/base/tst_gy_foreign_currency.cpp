@@ -100,6 +100,10 @@ private slots:
         QCOMPARE(rs.first().toInt("ConVertFlag"), 1);
         QCOMPARE(rs.first().toInt("StandardFlag"), 0);
         QCOMPARE(cell(w, "USD", "003"), QStringLiteral("1-外币/汇率=本位币"));
+        // The base-currency flag reads as a tick, not as the stored 1 and 0.
+        const int flag = w.CzxsGrid.findColumn("007");
+        QCOMPARE(w.CzxsGrid.textDisplay(w.findCodeRow("RMB"), flag), QStringLiteral("√"));
+        QCOMPARE(w.CzxsGrid.textDisplay(w.findCodeRow("USD"), flag), QString());
         // Empty boxes store 0, and 0 is shown as an empty cell.
         QCOMPARE(conn->scalar("SELECT AccRate FROM Gy_ForeignCurrency WHERE ForeignCurrCode = 'EUR'").toDouble(), 0.0);
         QCOMPARE(cell(w, "EUR", "004"), QString());

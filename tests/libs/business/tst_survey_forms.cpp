@@ -390,6 +390,7 @@ private slots:
         addSurvey(4, QDate(2026, 4, 1), "C2", {{"03", 2}});   // before the login date
 
         auto l = openList<Xs_Cus_ContentLstFrm, Xs_Cus_ContentCndFrm>();
+        QCOMPARE(l.query->windowTitle(), QStringLiteral("客户满意度调查表查询条件"));
         runQuery(l);
         QCOMPARE(column(*l.list, "001"), (QStringList{"MY00000001", "MY00000002", "MY00000003"}));
         QCOMPARE(column(*l.list, "004"), (QStringList{"西湖印务", "西湖印务", "钱塘书局"}));
@@ -425,6 +426,7 @@ private slots:
         l.list->close();
 
         auto s = openList<Xs_Cus_ContentCountLstFrm, Xs_Cus_ContentCountCndFrm>();
+        QCOMPARE(s.query->windowTitle(), QStringLiteral("客户满意度调查统计表查询条件"));
         runQuery(s);
         const QStringList keys{"001", "003", "004", "005", "006", "007", "008", "009"};
         const auto row = [&](int r) {

@@ -110,6 +110,10 @@ private slots:
     // finished one, writing nothing.
     void planListAndSequence()
     {
+        // A step that names its department by code shows the department's name.
+        conn->exec("DELETE FROM Gy_Department WHERE DeptCode = 'D9'");
+        conn->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D9', '胶印车间')");
+        conn->exec("UPDATE YW_printGDsubGX SET jgbm = 'D9' WHERE scdh = 'W1' AND bjname = '封面' AND jgsx = '1'");
         frmGDSelect list(*frame);
         list.setAttribute(Qt::WA_DeleteOnClose, false);
         auto *query = new frmGDCXTJ(*frame, &list);
@@ -128,6 +132,15 @@ private slots:
         QCOMPARE(list.CxbbGrid.cellBackColor(first, list.column("020")), QColor(255, 0, 0));
         QCOMPARE(list.cellText(first, "015"), QStringLiteral("√"));
         QCOMPARE(list.cellText(first, "013"), QStringLiteral("主管.王五"));
+        QCOMPARE(list.cellText(first, "009"), QStringLiteral("D9"));
+        QCOMPARE(list.CxbbGrid.textDisplay(first, list.column("009")), QStringLiteral("胶印车间"));
+        QCOMPARE(list.CxbbGrid.textDisplay(first + 1, list.column("009")), QStringLiteral("印刷车间"));
+        {
+            frmKGLXD release(*frame, QStringLiteral("W1"));
+            CellEditorGrid &g = *release.WglrGrid;
+            QCOMPARE(g.textDisplay(g.fixedRows(), g.findColumn("003")), QStringLiteral("胶印车间"));
+            QCOMPARE(g.textMatrix(g.fixedRows(), g.findColumn("003")), QStringLiteral("D9"));
+        }
         grab(list, "production_plan_list");
 
         // A click on a tick cell toggles it.

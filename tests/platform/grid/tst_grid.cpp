@@ -855,6 +855,25 @@ private slots:
         QCOMPARE(g.textDisplay(0, 1), text);  // titles are not formatted
     }
 
+    // A code column shows the names it is given; the cells keep the codes, a
+    // code without a name shows as it is, and the titles stay.
+    void displayNames()
+    {
+        Grid g;
+        g.setRows(4);
+        g.setCols(2);
+        g.setFixedRows(1);
+        g.setTextMatrix(0, 1, "01");
+        g.setTextMatrix(1, 1, "01 ");
+        g.setTextMatrix(2, 1, "99");
+        g.setColDisplayNames(1, {{"01", QStringLiteral("生产部")}});
+        QCOMPARE(g.textDisplay(1, 1), QStringLiteral("生产部"));
+        QCOMPARE(g.textMatrix(1, 1), QStringLiteral("01 "));
+        QCOMPARE(g.textDisplay(2, 1), QStringLiteral("99"));
+        QCOMPARE(g.textDisplay(3, 1), QString());
+        QCOMPARE(g.textDisplay(0, 1), QStringLiteral("01"));
+    }
+
     void alignmentCodes()
     {
         Grid g;
