@@ -80,6 +80,27 @@ Table ywPrintGD()
 {
     Table t("YW_printGD");
     workOrderHeaderColumns(t)
+        // The order's own print format and imposition, as a component's record keeps them, with the
+        // pages of cover, inside and inserts and who makes film, plates and design (1 the firm, 2
+        // the customer; design 3 both design and proof): the work order viewer shows them.
+        .floating("bjc")
+        .floating("bjk")
+        .floating("zmys")
+        .floating("fmys")
+        .floating("zmzs")
+        .floating("fmzs")
+        .nvarchar("zbfs", 20)
+        .floating("psbs")
+        .floating("pbsl")
+        .floating("kzccc")
+        .floating("kzcck")
+        .floating("kzks")
+        .floating("skfm")
+        .floating("sknw")
+        .floating("skcy")
+        .smallint("fl")
+        .smallint("ctpzb")
+        .smallint("sheji")
         .nvarchar("endCheck", 50)
         .varchar("wlbh", 30)
         .floating("fhsl").defaultValue(0)

@@ -3,7 +3,7 @@
 #include "common/celledit/cell_editor_grid.h"
 #include "common/frame/library_frame.h"
 #include "common/schedule/production_schedule.h"
-#include "common/workorder/work_order_form.h"
+#include "common/workorder/work_order_viewer.h"
 #include "libs/production/scgl_public.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -85,8 +85,7 @@ void OpenWorkOrderViewer(LibraryFrame &frame, const QString &number, QWidget *pa
     millvaleState().CurrentOrderNo = number;
     if (!workOrderStillStored(frame, number, parent))
         return;
-    FrmGongDan viewer(frame, QStringLiteral("2"), number, parent, WorkOrderFormOptions::workOrdersOf(frame));
-    execModal(viewer);
+    ShowWorkOrderViewer(frame, number, WorkOrderViewerOptions::production(), parent);
     millvaleState().CurrentOrderNo.clear();
 }
 
