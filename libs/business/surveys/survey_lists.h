@@ -21,7 +21,8 @@ inline const QString surveyListDeleteRefusal = QStringLiteral("该客户满意�
 DocumentListOptions surveyListOptions();
 DocumentListOptions surveyStatisticsOptions();
 // The conditions both dialogs give, over the columns both survey views carry.
-QueryDialogOptions surveyQueryOptions();
+// The conditions dialog of the survey list, or of the statistics (its own caption).
+QueryDialogOptions surveyQueryOptions(bool statistics = false);
 
 // The audit state of a survey or feedback as the dialogs offer it: all, not audited (Checker
 // empty), audited.
@@ -70,7 +71,7 @@ class Xs_Cus_ContentCountCndFrm : public QueryDialog
 {
     Q_OBJECT
 public:
-    Xs_Cus_ContentCountCndFrm(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, surveyQueryOptions())
+    Xs_Cus_ContentCountCndFrm(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, surveyQueryOptions(true))
     {
         setObjectName(QStringLiteral("Xs_Cus_ContentCountCndFrm"));
     }
