@@ -7,6 +7,7 @@
 #include "common/workorder/work_order_form.h"
 #include "common/workorder/work_order_grids.h"
 #include "common/workorder/work_order_look.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
@@ -124,6 +125,16 @@ QComboBox *WorkOrderViewer::combo(int i, QWidget *parent, int left, int top, int
 
 // ---- building ---------------------------------------------------------------------------------
 
+void WorkOrderViewer::boxRow(QWidget *parent, int top, std::initializer_list<ViewerBox> row)
+{
+    for (const ViewerBox &b : row) {
+        const QLabel *caption = workOrderCaption(parent, QString::fromUtf8(b.caption), b.left, top);
+        // A caption longer than the space before its box pushes the box on.
+        const int after = int(pixelsToTwips(caption->geometry().right() + 6));
+        box(b.box, parent, std::max(b.left + 980, after), top, b.width);
+    }
+}
+
 void WorkOrderViewer::build()
 {
     buildStrip();
@@ -206,54 +217,29 @@ void WorkOrderViewer::buildHeader()
 {
     QGroupBox *frame = workOrderFrame(this, QStringLiteral("生产单信息"), 60, 720, options_.width - 120, 1605);
     const int rows[] = {360, 720, 1080};
-    workOrderCaption(frame, QStringLiteral("工单编号:"), 120, rows[0]);
-    box(0, frame, 1100, rows[0], 1900);
-    workOrderCaption(frame, QStringLiteral("客户名称:"), 3150, rows[0]);
-    box(3, frame, 4030, rows[0], 4500);
-    workOrderCaption(frame, QStringLiteral("业务员:"), 8700, rows[0]);
-    box(1, frame, 9700, rows[0], 2800);
-
+    boxRow(frame, rows[0], {{"工单编号:", 0, 120, 1900}, {"客户名称:", 3, 3150, 4500}, {"业务员:", 1, 8700, 2800}});
+    boxRow(frame, rows[1], {{"送货地址:", 6, 3150, 4500}});
     workOrderCaption(frame, QStringLiteral("开单日期:"), 120, rows[1]);
     DTPicker1 = datePicker(frame, 1100, rows[1], QStringLiteral("DTPicker1"));
-    workOrderCaption(frame, QStringLiteral("送货地址:"), 3150, rows[1]);
-    box(6, frame, 4030, rows[1], 4500);
     workOrderCaption(frame, QStringLiteral("送货方式:"), 8700, rows[1]);
     combo(4, frame, 9700, rows[1], 2800)->addItems({QStringLiteral("送货"), QStringLiteral("发车"), QStringLiteral("自提")});
 
     workOrderCaption(frame, QStringLiteral("交货日期:"), 120, rows[2]);
     DTPicker2 = datePicker(frame, 1100, rows[2], QStringLiteral("DTPicker2"));
     workOrderCaption(frame, options_.contactCaption, 3150, rows[2]);
-    box(4, frame, 4030, rows[2], 1700);
-    workOrderCaption(frame, QStringLiteral("联系电话:"), 5850, rows[2]);
-    box(5, frame, 6730, rows[2], 1800);
-    workOrderCaption(frame, QStringLiteral("被调用单号:"), 8700, rows[2]);
-    box(2, frame, 9700, rows[2], 2800);
+    box(4, frame, 4130, rows[2], 1600);
+    boxRow(frame, rows[2], {{"联系电话:", 5, 5850, 1800}, {"被调用单号:", 2, 8700, 2800}});
 }
 
 void WorkOrderViewer::buildProduct()
 {
     QGroupBox *frame = workOrderFrame(this, QStringLiteral("产品信息"), 60, 2520, options_.width - 120, 2355);
     const int rows[] = {300, 660, 1020, 1380};
-    workOrderCaption(frame, QStringLiteral("产品分类:"), 120, rows[0]);
-    box(37, frame, 1100, rows[0], 3000);
-    workOrderCaption(frame, QStringLiteral("产品数量:"), 4300, rows[0]);
-    box(8, frame, 5180, rows[0], 1800);
-    workOrderCaption(frame, QStringLiteral("订单号:"), 7300, rows[0]);
-    box(13, frame, 8180, rows[0], 2400);
-
-    workOrderCaption(frame, QStringLiteral("产品名称:"), 120, rows[1]);
-    box(7, frame, 1100, rows[1], 3000);
-    workOrderCaption(frame, QStringLiteral("产品单位:"), 4300, rows[1]);
-    box(9, frame, 5180, rows[1], 1800);
-    workOrderCaption(frame, QStringLiteral("产品编号:"), 7300, rows[1]);
-    box(14, frame, 8180, rows[1], 2400);
-
-    workOrderCaption(frame, QStringLiteral("产品规格:"), 120, rows[2]);
-    box(53, frame, 1100, rows[2], 3000);
+    boxRow(frame, rows[0], {{"产品分类:", 37, 120, 3000}, {"产品数量:", 8, 4300, 1800}, {"订单号:", 13, 7300, 2400}});
+    boxRow(frame, rows[1], {{"产品名称:", 7, 120, 3000}, {"产品单位:", 9, 4300, 1800}, {"产品编号:", 14, 7300, 2400}});
+    boxRow(frame, rows[2], {{"产品规格:", 53, 120, 3000}, {"页码(P数):", 55, 7300, 1000}});
     workOrderCaption(frame, QStringLiteral("包装要求:"), 4300, rows[2]);
-    combo(9, frame, 5180, rows[2], 1800);
-    workOrderCaption(frame, QStringLiteral("页码(P数):"), 7300, rows[2]);
-    box(55, frame, 8180, rows[2], 1000);
+    combo(9, frame, 5280, rows[2], 1800);
 
     if (options_.wholeOrder) {
         const struct

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 
 class QCheckBox;
@@ -98,6 +99,16 @@ private:
     void buildSources(QWidget *page, int top, int left);
     void buildPricePanel();
     FTextBox *box(int i, QWidget *parent, int left, int top, int width, int height = 285);
+    // Captions and their boxes in a row at `top`: each caption at its left, its box 980 twips on
+    // (further when the caption is longer).
+    struct ViewerBox
+    {
+        const char *caption;
+        int box;
+        int left;
+        int width;
+    };
+    void boxRow(QWidget *parent, int top, std::initializer_list<ViewerBox> row);
     QComboBox *combo(int i, QWidget *parent, int left, int top, int width);
     void load(const QString &number);
     void showHeader(const WorkOrderHeader &h);
