@@ -385,6 +385,30 @@ private slots:
         f->close();
     }
 
+    // A column the line layout requires is tested when the cursor leaves a changed line, which
+    // keeps the cursor; without the rule the cursor moves on.
+    void lineCheckedOnLeaving()
+    {
+        for (const char* code : {"01", "02"})
+            conn->exec("INSERT INTO Xs_ContentItem (ItemCode, ItemName) VALUES (?, ?)", {QString::fromLatin1(code), QString::fromLatin1(code)});
+        conn->exec("UPDATE xt_grid SET NotAllowEmpty_Type = 1 WHERE Grid_Code = 'Xs_Cus_Contentment' AND ColIndex = '006'");
+        auto f = test::openEntryForm<Xs_Cus_Contentment>(*frame, 1000, 640);
+        LineGrid& g = f->lines();
+        const int row = g.fixedRows();
+        tick(*f, row, "003");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("备注不能为空!"));
+            g.setRow(row + 1);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(g.row(), row);
+        conn->exec("UPDATE xt_grid SET NotAllowEmpty_Type = 0 WHERE Grid_Code = 'Xs_Cus_Contentment' AND ColIndex = '006'");
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        f->close();
+    }
+
     // The list and the statistics on a small fixture: item 01 rated best twice and bad once,
     // 02 good once on an audited survey, 03 never; a line without a degree counts nowhere.
     void listAndStatistics()
