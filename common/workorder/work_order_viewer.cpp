@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -541,6 +542,9 @@ void ShowWorkOrderViewer(LibraryFrame &frame, const QString &number, const WorkO
                          QWidget *parent)
 {
     WorkOrderViewer viewer(frame, number, options, parent);
+    // Centred on the screen, not on the list that opens it.
+    if (const QScreen *screen = viewer.screen())
+        viewer.move(screen->availableGeometry().center() - viewer.rect().center());
     execModal(viewer);
 }
 
