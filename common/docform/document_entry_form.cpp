@@ -1146,8 +1146,9 @@ bool DocumentEntryForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (mods == Qt::AltModifier && k->key() == Qt::Key_C) {
+        // Fixed lines leave no free row: the copy says so ("不能复制数据,请重新选择!").
         if (event->type() == QEvent::KeyPress && actions_.value(QStringLiteral("bc"))->isEnabled()
-            && !options_.fixedLines && !options_.headerOnly)
+            && !options_.headerOnly)
             lines_->copyLine();
         return true;
     }

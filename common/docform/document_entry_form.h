@@ -186,7 +186,8 @@ struct DocumentFormOptions
     // grid, and the header takes the window.
     bool headerOnly = false;
     // The lines are the ones the form fills (one for each item of a list): no spare rows, and
-    // neither the keys "zh" and "sh" nor Insert, Delete and Alt+C add, remove or copy lines.
+    // neither the keys "zh" and "sh" nor Insert and Delete add or remove lines; Alt+C finds no
+    // free row to copy into and says so.
     bool fixedLines = false;
     // Said (information icon) after an audit and an unaudit went through; empty: nothing.
     QString auditDoneText;

@@ -7,7 +7,6 @@
 #include "common/lookup/combo_list.h"
 #include "common/lookup/picture_field.h"
 #include "common/masterdata/record_steps.h"
-#include "common/materialcard/frm_gdslcxty.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -853,7 +852,6 @@ void Gy_MaterialSet::closeEvent(QCloseEvent* event)
 {
     MaterialEditKey.clear();
     MaterialEditMode = QStringLiteral("0");
-    workOrderLookup_.reset();
     QDialog::closeEvent(event);
 }
 
@@ -1588,26 +1586,12 @@ void Gy_MaterialSet::cmdLook_Click()
 
 void Gy_MaterialSet::Kvgd_Click()
 {
-    HandOver& h = frame_.handOver();
-    h.code.clear();
-    h.name.clear();
-    try {
-        // One lookup while the card is open: a second click shows it again
-        // with the conditions and rows it was left with.
-        if (!workOrderLookup_)
-            workOrderLookup_ = std::make_unique<frmGDSLCXTY>(frame_, this);
-    } catch (const LayoutError& e) {
-        frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
-        return;
-    } catch (const DbError& e) {
-        frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
-        return;
-    }
-    execModal(*workOrderLookup_);
-    if (!h.code.isEmpty()) {
+    if (workOrderLookup) {
         // The work order's product becomes the material's name.
-        LrTexta->setText(h.code);
-        LrText[1]->setText(h.name);
+        if (const std::optional<std::pair<QString, QString>> pick = workOrderLookup(this)) {
+            LrTexta->setText(pick->first);
+            LrText[1]->setText(pick->second);
+        }
     }
     LrTexta->setFocus();
 }

@@ -45,7 +45,10 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -63,7 +66,6 @@ class FTextBox;
 class LibraryFrame;
 class Row;
 
-class frmGDSLCXTY;
 
 // What a library's copy of the card does.
 struct MaterialCardOptions
@@ -174,6 +176,9 @@ public:
     FTextBox* LrTexta = nullptr;
     QPushButton* KvcommMax = nullptr;
     QPushButton* Kvgd = nullptr;         // work-order lookup (hidden with LrTexta)
+    // What Kvgd opens: the library's work order query, handing back the picked number and
+    // product name; none when left without a pick. Set by the library that opens the card.
+    std::function<std::optional<std::pair<QString, QString>>(QWidget* parent)> workOrderLookup;
     QPushButton* Cmd = nullptr;          // "清空": empties LrTexta
     QLabel* lblMsg = nullptr;
     QLabel* Image1 = nullptr;
@@ -229,7 +234,6 @@ private:
 
     LibraryFrame& frame_;
     MaterialCardOptions options_;
-    std::unique_ptr<frmGDSLCXTY> workOrderLookup_;
     std::shared_ptr<Connection> conn_;
     QHash<QString, QAction*> keys_;
     QStringList MaterialNumbers;

@@ -1,6 +1,7 @@
 #include "common/workorder/order_picker.h"
 
 #include "common/frame/library_frame.h"
+#include "common/frame/text_routines.h"
 #include "common/layout/grid_layout.h"
 #include "common/list/date_cell.h"
 #include "common/masterdata/window_keys.h"
@@ -140,6 +141,44 @@ OrderPickerOptions OrderPickerOptions::financeWorkOrders()
     return o;
 }
 
+OrderPickerOptions OrderPickerOptions::productionWorkOrders()
+{
+    OrderPickerOptions o = workOrders();
+    o.objectName = QStringLiteral("frmGDSLCXTY");
+    o.datesFromLogin = true;
+    o.deliveryState = false;
+    o.salesOrderColumn = true;
+    o.sortByTitle = false;
+    o.quantitySum = true;
+    o.viewOnDoubleClick = true;
+    o.viewer = WorkOrderViewerOptions::production();
+    o.hiddenColumns = {QStringLiteral("008"), QStringLiteral("009"), QStringLiteral("010"), QStringLiteral("011"),
+                       QStringLiteral("016"), QStringLiteral("017"), QStringLiteral("018"), QStringLiteral("019")};
+    return o;
+}
+
+OrderPickerOptions OrderPickerOptions::materialCardWorkOrders()
+{
+    OrderPickerOptions o = productionWorkOrders();
+    o.objectName = QStringLiteral("frmGDSLCXTY");
+    o.rowLimit = 0;
+    o.auditedOnly = false;
+    o.datesFromLogin = false;
+    o.salesOrderColumn = false;
+    o.sortByTitle = true;
+    o.viewOnDoubleClick = false;
+    o.allKeysShown = true;
+    o.numberBoxHidden = true;
+    o.dateBoxesReadOnly = true;
+    o.literalWildcards = true;
+    return o;
+}
+
+OrderPickerOptions OrderPickerOptions::workOrdersOf(const LibraryFrame &frame)
+{
+    return frame.profile().library == Library::Millvale ? productionWorkOrders() : workOrders();
+}
+
 OrderPickerOptions OrderPickerOptions::warehouseWorkOrders()
 {
     OrderPickerOptions o = workOrders();
@@ -206,15 +245,15 @@ void OrderPicker::buildWindow()
                 {"sx", "刷新", "", {}},
                 {"bz", "帮助", "", {}},
                 {"fh", "退出", "点击或按Ctrl+X退出", QKeySequence(Qt::CTRL | Qt::Key_X)}};
-    // Only "确定", "查询" and "退出" act here; the others are not shown.
+    // Only "确定", "查询" and "退出" act here; the others are shown with allKeysShown.
     for (const auto &k : keys) {
         auto *a = new QAction(QString::fromUtf8(k.caption), SzToolbar);
         const QString name = QString::fromLatin1(k.key);
         a->setObjectName(name);
         a->setToolTip(QString::fromUtf8(k.tip));
-        const bool shown = name == QLatin1String("zj") || name == QLatin1String("cx") || name == QLatin1String("fh");
-        a->setVisible(shown);
-        if (shown) {
+        const bool acts = name == QLatin1String("zj") || name == QLatin1String("cx") || name == QLatin1String("fh");
+        a->setVisible(acts || options_.allKeysShown);
+        if (acts) {
             a->setShortcut(k.shortcut);
             a->setShortcutContext(Qt::WindowShortcut);
         }
@@ -230,8 +269,14 @@ void OrderPicker::buildWindow()
         LrText[i]->setObjectName(QStringLiteral("LrText_%1").arg(i));
         LrText[i]->installEventFilter(this);
         connect(LrText[i], &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-        grid->addWidget(new QLabel(caption, frameBox), row, col * 3);
+        auto *label = new QLabel(caption, frameBox);
+        grid->addWidget(label, row, col * 3);
         grid->addWidget(LrText[i], row, col * 3 + 1);
+        if (i == 2 && options_.numberBoxHidden) {
+            label->hide();
+            LrText[i]->hide();
+        }
+        LrText[i]->setReadOnly(i <= 1 && options_.dateBoxesReadOnly);
         if (button) {
             *button = new QPushButton(QStringLiteral("..."), frameBox);
             (*button)->setFixedWidth(24);
@@ -371,7 +416,12 @@ QueryConditions OrderPicker::conditions() const
     } contains[] = {{2, "scdh"}, {3, "jbr"}, {4, "zdr"}, {5, "khmc"}};
     for (const auto &k : contains) {
         const QString text = LrText[k.box]->text().trimmed();
-        if (!text.isEmpty())
+        if (text.isEmpty())
+            continue;
+        if (options_.literalWildcards)
+            add(QString::fromLatin1(k.column) + QStringLiteral(" LIKE ? ESCAPE '!'"),
+                QLatin1Char('%') + likeLiteral(text) + QLatin1Char('%'));
+        else
             add(QString::fromLatin1(k.column) + QStringLiteral(" LIKE ?"), QLatin1Char('%') + text + QLatin1Char('%'));
     }
     if (OptCheck[1] && OptCheck[1]->isChecked())
@@ -426,8 +476,9 @@ void OrderPicker::fillRow(const Row &r, int row)
     put("015", listDateText(r, "jhrq"));
     const bool urgent = !r.isNull("ifJJ") && r.toInt("ifJJ") != 0;
     put("018", urgent ? QStringLiteral("√") : QString());
-    if (options_.deliveryState) {
+    if (options_.deliveryState || options_.salesOrderColumn)
         put("022", cellText(r, "ddbh"));
+    if (options_.deliveryState) {
         const double s = r.isNull("fhsl") ? 0 : Val(r.string("fhsl").trimmed());
         const double q = r.isNull("yjsl") ? 0 : Val(r.string("yjsl").trimmed());
         QString state;
@@ -496,7 +547,7 @@ void OrderPicker::viewWorkOrder()
         frame_.ShowMsg(QStringLiteral("请选择工单!"), kMsgOk, kIconInformation, this);
         return;
     }
-    OpenWorkOrderView(frame_, currentOrderNo_, this);
+    ShowWorkOrderViewer(frame_, currentOrderNo_, options_.viewer, this);
 }
 
 void OrderPicker::leave()
@@ -507,6 +558,12 @@ void OrderPicker::leave()
     } catch (const DbError &) {
         // widths are a convenience; leaving goes on
     }
+    // Unloaded: whoever shows it again sees it empty.
+    for (QLineEdit *e : LrText) {
+        e->clear();
+        e->setProperty("Tag", QVariant());
+    }
+    CzxsGrid->setRows(CzxsGrid->fixedRows());
     unloaded_ = true;
     QDialog::done(QDialog::Rejected);
 }
@@ -541,7 +598,7 @@ OrderPicker *currentOrderPicker(LibraryFrame &frame, const QString &objectName)
 std::optional<OrderPick> ShowWorkOrderPickList(LibraryFrame &frame, QWidget *parent, const QString &customer,
                                                const QString &customerTag)
 {
-    return showPicker(pickerOf(frame, OrderPickerOptions::workOrders(), customer, customerTag), parent);
+    return showPicker(pickerOf(frame, OrderPickerOptions::workOrdersOf(frame), customer, customerTag), parent);
 }
 
 bool WorkOrderPickLookup(LibraryFrame &frame, HandOver &handOver, QWidget *parent)
@@ -568,6 +625,11 @@ std::optional<OrderPick> ShowFinanceWorkOrderLookup(LibraryFrame &frame, QWidget
                                                     const QString &customerTag)
 {
     return showPicker(pickerOf(frame, OrderPickerOptions::financeWorkOrders(), customer, customerTag), parent);
+}
+
+std::optional<OrderPick> ShowOrderPicker(OrderPicker &picker)
+{
+    return showPicker(picker, nullptr);
 }
 
 std::optional<OrderPick> ShowSalesOrderPicker(LibraryFrame &frame, QWidget *parent)

@@ -1,7 +1,9 @@
-// The pickers of audited orders: the work order pick list ("工程单查询") that the delivery note
-// and the customer feedback open, and the sales order picker ("选择销售订单") of the work order
-// entry. Six condition boxes, a query of the audited orders under them in number order, and a
-// pick that hands back the order number and product name.
+// The order pickers, one window with options: the work order query ("工程单查询") of each library
+// (the delivery note, the customer feedback, the daily production record, the material issue,
+// the material card, the finance lists), and the sales order picker ("选择销售订单") of the work
+// order entry. Six condition boxes, a query of the orders under them in number order, and a pick
+// that hands back the order number and product name; where the options say so, a double click
+// shows the work order in the viewer instead.
 //
 //   if (const std::optional<qorv::OrderPick> p = qorv::ShowWorkOrderPickList(frame, this))
 //       numberBox->setText(p->number);
@@ -13,6 +15,7 @@
 
 #include "common/frame/queryable_list.h"
 #include "common/lookup/lookup_service.h"
+#include "common/workorder/work_order_viewer.h"
 
 #include <QDialog>
 #include <QString>
@@ -57,8 +60,19 @@ struct OrderPickerOptions
     // "确定" for the material issue (the hand-over's lookupCaller "材料出库"): a work order whose
     // materials this tells issued in full is picked only after the clerk confirms.
     std::function<bool(Connection &, const QString &number)> issuedInFull;
-    // A double click shows the row's work order read-only instead of picking it.
+    // A double click shows the row's work order in the viewer `viewer` instead of picking it.
     bool viewOnDoubleClick = false;
+    WorkOrderViewerOptions viewer = WorkOrderViewerOptions::warehouse();
+    // Column "022" shows the sales order number (ddbh) without the delivery state.
+    bool salesOrderColumn = false;
+    // Every toolbar key is shown (only "确定", "查询" and "退出" act either way).
+    bool allKeysShown = false;
+    // Box 2 (the number) is kept out of sight.
+    bool numberBoxHidden = false;
+    // The date boxes take their dates from the calendar only.
+    bool dateBoxesReadOnly = false;
+    // "%" and "_" typed into a box match themselves (else they keep their LIKE meaning).
+    bool literalWildcards = false;
     // The frame "材料出库状态" (OptCheck): all work orders ("全部", chosen at load), those whose
     // material is not issued ("未出库", clckddy '否') or issued ("已出库", '是').
     bool issueStateFrame = false;
@@ -69,6 +83,14 @@ struct OrderPickerOptions
     static OrderPickerOptions salesOrders();
     // The finance library's work order lookup: every work order, the dates from the login.
     static OrderPickerOptions financeWorkOrders();
+    // The production library's work order query: audited work orders from the login date, the
+    // quantities summed, no sorting by the titles, the viewer on a double click.
+    static OrderPickerOptions productionWorkOrders();
+    // The work order query of the library whose frame opens it.
+    static OrderPickerOptions workOrdersOf(const LibraryFrame &frame);
+    // The material card's work order lookup: every work order, in any state, the quantities summed,
+    // the whole toolbar shown, no number box, typed wildcards matching themselves.
+    static OrderPickerOptions materialCardWorkOrders();
     // The warehouse library's work order query: the pick list with the material issue's check
     // and the read-only work order on a double click.
     static OrderPickerOptions warehouseWorkOrders();
@@ -157,6 +179,9 @@ bool WorkOrderPickLookup(LibraryFrame &frame, HandOver &handOver, QWidget *paren
 // The warehouse library's kind-2 lookup: its work order query, whose pick becomes the
 // hand-over's code (number) and name (product).
 bool WarehouseWorkOrderLookup(LibraryFrame &frame, HandOver &handOver, QWidget *parent = nullptr);
+// Shows `picker` modally, as its opener keeps it (the material card one while the card is open):
+// the pick of this opening, none when the user left.
+std::optional<OrderPick> ShowOrderPicker(OrderPicker &picker);
 // The library's sales order picker.
 std::optional<OrderPick> ShowSalesOrderPicker(LibraryFrame &frame, QWidget *parent = nullptr);
 // The finance library's work order lookup, its customer box starting with the receiving

@@ -48,6 +48,36 @@ QVariantList headerValues(const WorkOrderHeader &h)
             h.jgfs};
 }
 
+// A record's columns from `r`; a column `r` lacks (a header row holds no format name, pages or
+// captions; a sales order header none of them) reads as empty.
+ComponentRecord readRecord(const Row &r)
+{
+    ComponentRecord c;
+    const auto text = [&r](const char *c) { return r.hasColumn(c) ? r.string(c).trimmed() : QString(); };
+    const auto number = [&r](const char *c) { return r.hasColumn(c) ? r.toDouble(c) : 0.0; };
+    c.bjgg = text("bjgg");
+    c.bjc = number("bjc");
+    c.bjk = number("bjk");
+    c.zmys = number("zmys");
+    c.fmys = number("fmys");
+    c.zmzs = number("zmzs");
+    c.fmzs = number("fmzs");
+    c.zbfs = text("zbfs");
+    c.psbs = number("psbs");
+    c.ps = number("ps");
+    c.pbsl = number("pbsl");
+    c.kzccc = number("kzccc");
+    c.kzcck = number("kzcck");
+    c.kzks = number("kzks");
+    c.yzcc = text("yzcc");
+    c.yzks = text("yzks");
+    c.yzSize = text("yzSize");
+    c.yjSize = text("yjSize");
+    c.lbt = r.hasColumn("lbt") ? r.bytes("lbt") : QByteArray();
+    c.kzt = r.hasColumn("kzt") ? r.bytes("kzt") : QByteArray();
+    return c;
+}
+
 WorkOrderHeader readHeader(const Row &r)
 {
     WorkOrderHeader h;
@@ -100,33 +130,15 @@ WorkOrderHeader readHeader(const Row &r)
     h.lbt = r.bytes("lbt");
     h.kzt = r.bytes("kzt");
     h.wlbh = t("wlbh");
+    h.print = readRecord(r);
+    const auto number = [&r](const char *c) { return r.hasColumn(c) ? r.toDouble(c) : 0.0; };
+    h.skfm = number("skfm");
+    h.sknw = number("sknw");
+    h.skcy = number("skcy");
+    h.fl = int(number("fl"));
+    h.ctpzb = int(number("ctpzb"));
+    h.sheji = int(number("sheji"));
     return h;
-}
-
-ComponentRecord readRecord(const Row &r)
-{
-    ComponentRecord c;
-    c.bjgg = r.string("bjgg").trimmed();
-    c.bjc = r.toDouble("bjc");
-    c.bjk = r.toDouble("bjk");
-    c.zmys = r.toDouble("zmys");
-    c.fmys = r.toDouble("fmys");
-    c.zmzs = r.toDouble("zmzs");
-    c.fmzs = r.toDouble("fmzs");
-    c.zbfs = r.string("zbfs").trimmed();
-    c.psbs = r.toDouble("psbs");
-    c.ps = r.toDouble("ps");
-    c.pbsl = r.toDouble("pbsl");
-    c.kzccc = r.toDouble("kzccc");
-    c.kzcck = r.toDouble("kzcck");
-    c.kzks = r.toDouble("kzks");
-    c.yzcc = r.string("yzcc").trimmed();
-    c.yzks = r.string("yzks").trimmed();
-    c.yzSize = r.string("yzSize").trimmed();
-    c.yjSize = r.string("yjSize").trimmed();
-    c.lbt = r.bytes("lbt");
-    c.kzt = r.bytes("kzt");
-    return c;
 }
 
 // A picture as it is stored: the bitmap bytes, or NULL for none.

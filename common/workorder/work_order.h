@@ -57,6 +57,21 @@ const OrderFamily &salesOrderFamily();
 // The refusal of a work order save whose sales order (ddbh) is stored but not audited.
 QString salesOrderNotAuditedMessage();
 
+// A component's print format and imposition record (YW_printGDBJ).
+struct ComponentRecord
+{
+    QString bjgg;                                    // print format
+    double bjc = 0, bjk = 0;                         // item length, width
+    double zmys = 0, fmys = 0, zmzs = 0, fmzs = 0;   // colours and spot colours, front and back
+    QString zbfs;                                    // plate way
+    double psbs = 0, ps = 0, pbsl = 0;               // PS plates, pages, items per press sheet
+    double kzccc = 0, kzcck = 0, kzks = 0;           // press sheet length, width; press sheets per paper sheet
+    QString yzcc, yzks, yzSize, yjSize;              // the four captions under the pictures
+    QByteArray lbt, kzt;                             // imposition and cutting pictures (bitmap bytes)
+
+    bool operator==(const ComponentRecord &) const = default;
+};
+
 // The header row YW_printGD, columns the work order window reads and writes. Texts are kept
 // trimmed; numbers are doubles; flags are truth values.
 struct WorkOrderHeader
@@ -106,23 +121,14 @@ struct WorkOrderHeader
     int sfwfpd = 0;        // outsourcing flag (read only: the save sets it from the step rows)
     QByteArray lbt, kzt;   // pictures (read only: no function of the window writes them)
     QString wlbh;          // product material (read only: the audit links it)
+    // Read only, shown by the work order viewer and never written by the save: the order's own print
+    // format and imposition (bjc ... kzks, lbt, kzt as a component record keeps them), the pages of
+    // cover, inside and inserts, and who makes film, plates and design (codes 1, 2; design 3 both).
+    ComponentRecord print;
+    double skfm = 0, sknw = 0, skcy = 0;
+    int fl = 0, ctpzb = 0, sheji = 0;
 
     bool operator==(const WorkOrderHeader &) const = default;
-};
-
-// A component's print format and imposition record (YW_printGDBJ).
-struct ComponentRecord
-{
-    QString bjgg;                                    // print format
-    double bjc = 0, bjk = 0;                         // item length, width
-    double zmys = 0, fmys = 0, zmzs = 0, fmzs = 0;   // colours and spot colours, front and back
-    QString zbfs;                                    // plate way
-    double psbs = 0, ps = 0, pbsl = 0;               // PS plates, pages, items per press sheet
-    double kzccc = 0, kzcck = 0, kzks = 0;           // press sheet length, width; press sheets per paper sheet
-    QString yzcc, yzks, yzSize, yjSize;              // the four captions under the pictures
-    QByteArray lbt, kzt;                             // imposition and cutting pictures (bitmap bytes)
-
-    bool operator==(const ComponentRecord &) const = default;
 };
 
 // A component: its name and its record, none when it has no stored record.

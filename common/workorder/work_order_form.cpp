@@ -20,6 +20,7 @@
 #include "common/workorder/work_order_entry_points.h"
 #include "common/workorder/work_order_grids.h"
 #include "common/workorder/work_order_lines.h"
+#include "common/workorder/work_order_look.h"
 #include "common/workorder/work_order_price.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
@@ -50,13 +51,12 @@ namespace qorv {
 namespace {
 
 const QString kFirstComponent = QStringLiteral("印件");
-const QColor kBackground(196, 208, 255);
 const QColor kBlue(0, 0, 255);
 const QColor kLockedPrice(0xFF, 0xC0, 0xC0);   // 12632319: a light red
 
 int px(double twips)
 {
-    return twipsToPixels(twips);
+    return workOrderPx(twips);
 }
 
 // Boxes that take digits and the point, and boxes that take digits only.
@@ -109,34 +109,6 @@ QString boolCell(bool on)
     return on ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// A material line as the grid shows it; the amount with the login's amount decimals.
-GridLine materialCells(const MaterialLine &m, int amountDecimals)
-{
-    const QString amount =
-        m.wlje == 0 ? QString() : Format(m.wlje, QStringLiteral("##0.") + QString(std::max(amountDecimals, 0), u'0'));
-    return {{"001", m.sx},
-            {"002", m.bjname},
-            {"003", m.wlbm},
-            {"004", m.wlmc},
-            {"005", m.wlgg},
-            {"006", m.wldw},
-            {"007", numberShown(m.zs)},
-            {"008", numberShown(m.jfs)},
-            {"009", m.batchnum},
-            {"010", numberShown(m.wldj)},
-            {"011", amount},
-            {"012", yesNoText(m.sfzdz)},
-            {"013", m.beizhu}};
-}
-
-GridLine stepCells(const StepLine &s)
-{
-    return {{"001", s.jgsx},          {"002", s.bjname},   {"003", s.gxbm},          {"004", s.gxmc},
-            {"005", s.gxfl},          {"006", s.jgbm},     {"007", s.jgjx},          {"008", yesNoText(s.givenOut)},
-            {"009", s.dw},            {"010", numberShown(s.jgsl)}, {"011", numberShown(s.fhs)},
-            {"012", s.sjcc},          {"013", s.gyyq},     {"014", s.bz},            {"015", yesNoText(s.sfzd)}};
-}
-
 LineGridCells cellsOf(const LineGrid &g)
 {
     return {g.fixedRows(), g.rows(), [&g](int r, int c) { return g.textMatrix(r, c); }};
@@ -144,10 +116,7 @@ LineGridCells cellsOf(const LineGrid &g)
 
 void paint(QWidget *w)
 {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, kBackground);
-    w->setPalette(p);
+    paintWorkOrderBackground(w);
 }
 
 } // namespace
@@ -244,22 +213,13 @@ QPushButton *FrmGongDan::lookupButton(int box) const
 
 FTextBox *FrmGongDan::box(int i, QWidget *parent, int left, int top, int width, int height)
 {
-    auto *b = new FTextBox(parent);
-    b->setObjectName(QStringLiteral("LrText_%1").arg(i));
-    b->setGeometry(px(left), px(top), px(width), px(height));
-    lr_[i] = b;
-    return b;
+    lr_[i] = workOrderBox(parent, i, left, top, width, height);
+    return lr_[i];
 }
 
 QLabel *FrmGongDan::caption(QWidget *parent, const QString &text, int left, int top, int width)
 {
-    auto *l = new QLabel(text, parent);
-    l->move(px(left), px(top) + 2);
-    if (width > 0)
-        l->resize(px(width), l->sizeHint().height());
-    else
-        l->adjustSize();
-    return l;
+    return workOrderCaption(parent, text, left, top, width);
 }
 
 QPushButton *FrmGongDan::smallButton(QWidget *parent, int left, int top)
@@ -279,12 +239,7 @@ void FrmGongDan::lookupButtonAt(QWidget *parent, int box, int left, int top)
 
 QGroupBox *FrmGongDan::blueFrame(const QString &title, int left, int top, int width, int height)
 {
-    auto *frame = new QGroupBox(title, this);
-    frame->setGeometry(px(left), px(top), px(width), px(height));
-    QPalette p = frame->palette();
-    p.setColor(QPalette::WindowText, kBlue);
-    frame->setPalette(p);
-    return frame;
+    return workOrderFrame(this, title, left, top, width, height);
 }
 
 void FrmGongDan::hideLoadOnlyBoxes()
@@ -659,16 +614,10 @@ void FrmGongDan::buildPage0(QWidget *page)
         box(i, page, 0, 0, 600);
 
     const auto picture = [page](const QString &title, int left, QLabel *&image, QLabel *&first, QLabel *&second) {
-        auto *frame = new QGroupBox(title, page);
-        frame->setGeometry(px(left), px(300), px(2600), px(3000));
-        image = new QLabel(frame);
-        image->setGeometry(px(90), px(240), px(2415), px(2025));
-        image->setScaledContents(true);
-        image->setFrameShape(QFrame::Box);
-        first = new QLabel(frame);
-        first->setGeometry(px(90), px(2300), px(2415), px(300));
-        second = new QLabel(frame);
-        second->setGeometry(px(90), px(2620), px(2415), px(300));
+        const WorkOrderPicture p = workOrderPictureFrame(page, title, left, 300);
+        image = p.image;
+        first = p.first;
+        second = p.second;
     };
     picture(QStringLiteral("开纸图"), 5500, Image2, lblYZ, lblzy);
     picture(QStringLiteral("联版图"), 8200, Image1, Label1_3, Label3_9);
@@ -1001,20 +950,11 @@ void FrmGongDan::showRecord(const std::optional<ComponentRecord> &record)
 {
     clearPictures();
     const ComponentRecord r = record.value_or(ComponentRecord{});
-    setBox(19, r.bjgg.trimmed());
-    setBox(16, numberShown(r.bjc));
-    setBox(17, numberShown(r.bjk));
-    combos_[5]->setCurrentText(numberShown(r.zmys));
-    combos_[6]->setCurrentText(numberShown(r.fmys));
-    combos_[7]->setCurrentText(numberShown(r.zmzs));
-    combos_[8]->setCurrentText(numberShown(r.fmzs));
-    combos_[3]->setCurrentText(r.zbfs.trimmed());
-    setBox(20, numberShown(r.psbs));
-    setBox(34, numberShown(r.ps));
-    setBox(23, numberShown(r.pbsl));
-    setBox(24, numberShown(r.kzccc));
-    setBox(25, numberShown(r.kzcck));
-    setBox(26, numberShown(r.kzks));
+    const WorkOrderRecordTexts texts = workOrderRecordTexts(r);
+    for (const auto &[i, text] : texts.boxes)
+        setBox(i, text);
+    for (const auto &[i, text] : texts.combos)
+        combos_[i]->setCurrentText(text);
     lblYZ->setText(r.yzcc.trimmed());
     lblzy->setText(r.yzks.trimmed());
     Label1_3->setText(r.yzSize.trimmed());
@@ -1043,9 +983,9 @@ void FrmGongDan::showLines()
     filling_ = true;
     QVector<GridLine> materials, steps;
     for (const MaterialLine &m : wo_.materials)
-        materials.append(materialCells(m, frame_.login().AmountDecimals));
+        materials.append(WorkOrderGrids::materialLine(m, frame_.login().AmountDecimals));
     for (const StepLine &s : wo_.steps)
-        steps.append(stepCells(s));
+        steps.append(WorkOrderGrids::stepLine(s));
     grids_->setMaterialLines(materials);
     grids_->setStepLines(steps);
     filling_ = false;

@@ -74,6 +74,33 @@ const QVector<GridField> &WorkOrderGrids::materialFields()
     return f;
 }
 
+GridLine WorkOrderGrids::materialLine(const MaterialLine &m, int amountDecimals)
+{
+    const QString amount =
+        m.wlje == 0 ? QString() : Format(m.wlje, QStringLiteral("##0.") + QString(std::max(amountDecimals, 0), u'0'));
+    return {{"001", m.sx},
+            {"002", m.bjname},
+            {"003", m.wlbm},
+            {"004", m.wlmc},
+            {"005", m.wlgg},
+            {"006", m.wldw},
+            {"007", numberBoxText(m.zs)},
+            {"008", numberBoxText(m.jfs)},
+            {"009", m.batchnum},
+            {"010", numberBoxText(m.wldj)},
+            {"011", amount},
+            {"012", yesNoText(m.sfzdz)},
+            {"013", m.beizhu}};
+}
+
+GridLine WorkOrderGrids::stepLine(const StepLine &s)
+{
+    return {{"001", s.jgsx},          {"002", s.bjname},   {"003", s.gxbm},          {"004", s.gxmc},
+            {"005", s.gxfl},          {"006", s.jgbm},     {"007", s.jgjx},          {"008", yesNoText(s.givenOut)},
+            {"009", s.dw},            {"010", numberBoxText(s.jgsl)}, {"011", numberBoxText(s.fhs)},
+            {"012", s.sjcc},          {"013", s.gyyq},     {"014", s.bz},            {"015", yesNoText(s.sfzd)}};
+}
+
 WorkOrderGrids::WorkOrderGrids(LibraryFrame &frame, QWidget *parent) : QWidget(parent), frame_(frame)
 {
     LineGridOptions o;

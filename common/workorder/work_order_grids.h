@@ -27,6 +27,8 @@
 //   if (!grids.finishEditing()) return;             // before the save
 //   for (const GridLine& l : grids.stepLines()) ...
 
+#include "common/workorder/work_order.h"
+
 #include <QHash>
 #include <QString>
 #include <QVector>
@@ -98,6 +100,10 @@ public:
     // ---- rows ------------------------------------------------------------------
     static const QVector<GridField> &stepFields();
     static const QVector<GridField> &materialFields();
+    // A stored line as the grid shows it: numbers as stored, 0 empty; flags "是" or "否"; a material
+    // line's amount with `amountDecimals` decimals.
+    static GridLine materialLine(const MaterialLine &m, int amountDecimals);
+    static GridLine stepLine(const StepLine &s);
     // The lines the save writes: from the first data row down to the first
     // row without the marker or with an empty component.
     QVector<GridLine> stepLines() const;

@@ -73,13 +73,42 @@ Table &workOrderHeaderColumns(Table &t)
 
 namespace {
 
+// A print format's item size, colours, plate way and plates, as a component record and the work
+// order's own format keep them.
+Table &itemSizeAndColourColumns(Table &t)
+{
+    return t
+        .floating("bjc")
+        .floating("bjk")
+        .floating("zmys")
+        .floating("fmys")
+        .floating("zmzs")
+        .floating("fmzs")
+        .nvarchar("zbfs", 20)
+        .floating("psbs");
+}
+
 // Work order headers: one row per saved work order. RowVersion rises with every write of the
 // work order (header, components, records, lines), so a save can tell whether the stored work
 // order is still the one its clerk opened.
 Table ywPrintGD()
 {
     Table t("YW_printGD");
-    workOrderHeaderColumns(t)
+    workOrderHeaderColumns(t);
+    // The order's own print format and imposition, as a component's record keeps them, with the
+    // pages of cover, inside and inserts and who makes film, plates and design (1 the firm, 2 the
+    // customer; design 3 both design and proof): the work order viewer shows them.
+    itemSizeAndColourColumns(t)
+        .floating("pbsl")
+        .floating("kzccc")
+        .floating("kzcck")
+        .floating("kzks")
+        .floating("skfm")
+        .floating("sknw")
+        .floating("skcy")
+        .smallint("fl")
+        .smallint("ctpzb")
+        .smallint("sheji")
         .nvarchar("endCheck", 50)
         .varchar("wlbh", 30)
         .floating("fhsl").defaultValue(0)
@@ -118,18 +147,11 @@ Table ywPrintBJ()
 // Print format and imposition record of a component, one per component.
 Table ywPrintGDBJ()
 {
-    return Table("YW_printGDBJ")
-        .varchar("scdh", 30).notNull()
+    Table t("YW_printGDBJ");
+    t.varchar("scdh", 30).notNull()
         .nvarchar("bjmc", 50).notNull()
-        .nvarchar("bjgg", 50)
-        .floating("bjc")
-        .floating("bjk")
-        .floating("zmys")
-        .floating("fmys")
-        .floating("zmzs")
-        .floating("fmzs")
-        .nvarchar("zbfs", 20)
-        .floating("psbs")
+        .nvarchar("bjgg", 50);
+    itemSizeAndColourColumns(t)
         .floating("ps")
         .floating("pbsl")
         .binary("lbt")
@@ -142,6 +164,7 @@ Table ywPrintGDBJ()
         .nvarchar("yzSize", 100)
         .nvarchar("yjSize", 100)
         .primaryKey({"scdh", "bjmc"});
+    return t;
 }
 
 // Material rows of a work order, read in sx order (a number, so row 10 follows row 9).

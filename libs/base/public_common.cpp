@@ -14,6 +14,7 @@
 #include "libs/base/gy_material.h"
 #include "libs/base/gy_material_formula.h"
 #include "common/materialcard/gy_material_set.h"
+#include "common/workorder/order_picker.h"
 #include "libs/base/gy_material_query.h"
 #include "libs/base/gy_person.h"
 #include "libs/base/gy_project.h"
@@ -195,6 +196,21 @@ void installMaterialCardOpener()
         try {
             Gy_MaterialSet card(f, mode, number, &list);
             QObject::connect(&card, &Gy_MaterialSet::materialSaved, &list, [&list] { list.materialSaved(); });
+            // One lookup while the card is open: shown again, it keeps its conditions and rows.
+            auto lookup = std::make_shared<std::unique_ptr<OrderPicker>>();
+            card.workOrderLookup = [&f, lookup](QWidget* parent) -> std::optional<std::pair<QString, QString>> {
+                try {
+                    if (!*lookup || (*lookup)->unloaded())
+                        *lookup = std::make_unique<OrderPicker>(f, OrderPickerOptions::materialCardWorkOrders(), parent);
+                    if (const std::optional<OrderPick> p = ShowOrderPicker(**lookup))
+                        return std::pair{p->number, p->product};
+                } catch (const LayoutError& e) {
+                    f.ShowMsg(e.text(), kMsgOk, kIconError, parent);
+                } catch (const DbError& e) {
+                    f.ShowMsg(e.text(), kMsgOk, kIconError, parent);
+                }
+                return std::nullopt;
+            };
             execModal(card);
         } catch (const LayoutError& e) {
             f.ShowMsg(e.text(), kMsgOk, kIconError, &list);

@@ -4,7 +4,7 @@
 #include "common/frame/library_frame.h"
 #include "common/lookup/code_names.h"
 #include "common/schedule/production_schedule.h"
-#include "common/workorder/work_order_form.h"
+#include "common/workorder/work_order_viewer.h"
 #include "libs/production/scgl_public.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -86,8 +86,7 @@ void OpenWorkOrderViewer(LibraryFrame &frame, const QString &number, QWidget *pa
     millvaleState().CurrentOrderNo = number;
     if (!workOrderStillStored(frame, number, parent))
         return;
-    FrmGongDan viewer(frame, QStringLiteral("2"), number, parent, WorkOrderFormOptions::workOrdersOf(frame));
-    execModal(viewer);
+    ShowWorkOrderViewer(frame, number, WorkOrderViewerOptions::production(), parent);
     millvaleState().CurrentOrderNo.clear();
 }
 

@@ -73,15 +73,23 @@ DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, co
 }
 
 void fillCustomerContact(Connection& conn, HeaderBoxPanel& h, const QString& customer, int contactBox,
-                         int contactTypeBox, int postCodeBox, int addressBox)
+                         int contactTypeBox, int postCodeBox, int addressBox, CustomerMatch match)
 {
-    if (customer.trimmed().isEmpty())
+    const bool byName = match == CustomerMatch::CodeOrName;
+    if (customer.trimmed().isEmpty() && !byName)
         return;
+    const QString c = customer.trimmed();
     const RecordSet rs = conn.query(
-        QStringLiteral("SELECT ContactPerson, ContactType, postcode, Address FROM Gy_Customer WHERE CusCode = ?"),
-        {customer.trimmed()}, 1);
-    if (rs.isEmpty())
+        QStringLiteral("SELECT ContactPerson, ContactType, postcode, Address FROM Gy_Customer WHERE CusCode = ?")
+            + (byName ? QStringLiteral(" OR CusName = ? ORDER BY CusCode") : QString()),
+        byName ? QVariantList{c, c} : QVariantList{c}, 1);
+    if (rs.isEmpty()) {
+        if (byName)
+            for (int box : {contactBox, contactTypeBox, postCodeBox, addressBox})
+                if (box >= 0 && h.hasBox(box))
+                    h.setText(box, QString());
         return;
+    }
     const Row r = rs.first();
     const auto fill = [&](int box, const char* column) {
         if (box >= 0 && h.hasBox(box) && h.text(box).trimmed().isEmpty())

@@ -64,9 +64,13 @@ DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qin
 // a value too long for its column (the header, or the line, made current).
 DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const OwnDocument& doc, int numberBox);
 
+// How the customer of a header is found: by its code (the survey: the box's tag), or by code or
+// name (the feedback: the box's text), a customer not found then emptying the contact boxes.
+enum class CustomerMatch { Code, CodeOrName };
 // The customer's contact data into the empty boxes of a survey or feedback header (box indexes
 // of contact person, contact way, post code and address; -1: not filled).
 void fillCustomerContact(Connection& conn, HeaderBoxPanel& h, const QString& customer, int contactBox,
-                         int contactTypeBox, int postCodeBox, int addressBox);
+                         int contactTypeBox, int postCodeBox, int addressBox,
+                         CustomerMatch match = CustomerMatch::Code);
 
 } // namespace qorv::ordervale

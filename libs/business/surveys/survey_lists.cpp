@@ -4,6 +4,9 @@
 #include "libs/business/surveys/survey_document.h"
 #include "libs/business/surveys/xs_cus_contentment.h"
 #include "common/frame/library_frame.h"
+#include "common/controls/ftextbox.h"
+#include "platform/compat/dates.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
@@ -88,7 +91,8 @@ DocumentListOptions surveyListOptions()
     o.editRight = QStringLiteral("ywgl_Cus_ContentListEdit");
     o.view = QStringLiteral("Xs_V_ContentmentList");
     o.idColumn = QStringLiteral("ContentmentMainID");
-    o.orderBy = QStringLiteral("InquiryDate, ContentmentMainID");
+    o.orderBy = QStringLiteral("ContentmentMainID");
+    o.rowCapFromLogin = true;
     o.cells = {{"001", "InquiryCode"},   {"002", "InquiryDate", CK::Date}, {"003", "CusCode"},
                {"004", "Cusname"},       {"005", "ContactType"},           {"006", "PostCode"},
                {"007", "Fax"},           {"008", "Address"},               {"009", "Mnumber"},
@@ -147,6 +151,17 @@ QueryDialogOptions surveyQueryOptions(const QString& caption)
     o.rows = {{"调查日期:", 0, 1}, {"调查单号:", 2}, {"客户名称:", 3}, {"产品编码:", 4}, {"记录人:", 5}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("调查日期范围应由小到大!")}};
+    // After the text comparison: two dates whose texts compare in order may still be out of order.
+    o.check = [](QueryDialog& d, LibraryFrame& f) {
+        const std::optional<QDate> first = parseDateText(d.text(0).trimmed());
+        const std::optional<QDate> last = parseDateText(d.text(1).trimmed());
+        if (!first || !last || *last >= *first)
+            return true;
+        f.ShowMsg(QStringLiteral("调查日期(起)不能大于调查日期(止)"), kMsgOk, kIconError, &d);
+        if (FTextBox* b = d.LrText(1))
+            b->setFocus();
+        return false;
+    };
     o.groups = {checkerStateGroup()};
     o.warehouses = WarehouseRestriction::None;
     o.billNumberBoxes = {{2, QStringLiteral("1415")}};

@@ -149,9 +149,19 @@ void Xs_Cus_Contentment::headerAccepted(int box)
     if (box == CustomerBox)
         fillCustomerContact(connection(), h, h.tag(CustomerBox), ContactBox, ContactTypeBox, PostCodeBox, AddressBox);
     if (box == ProductBox && h.hasBox(ModelBox)) {
-        const RecordSet rs = connection().query(QStringLiteral("SELECT Model FROM Gy_Material WHERE MNumber = ?"),
-                                                {h.tag(ProductBox).trimmed()}, 1);
-        h.setText(ModelBox, rs.isEmpty() ? QString() : rs.first().string("Model").trimmed());
+        // The product as typed (code or name) among the goods in use; one not found leaves the
+        // model as it was, an empty product empties it.
+        const QString product = h.text(ProductBox);
+        if (product.trimmed().isEmpty()) {
+            h.setText(ModelBox, QString());
+            return;
+        }
+        const RecordSet rs = connection().query(
+            QStringLiteral("SELECT Model FROM xs_v_Material WHERE StopFlag = 0 AND (Mnumber = ? OR MName = ?) "
+                           "ORDER BY Mnumber"),
+            {product, product}, 1);
+        if (!rs.isEmpty())
+            h.setText(ModelBox, rs.first().string("Model").trimmed());
     }
 }
 

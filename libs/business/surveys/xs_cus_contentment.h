@@ -43,6 +43,8 @@ protected:
     void lockBoxesForModify() override;
     DocumentResult saveDocument() override;
     bool checkCell(int row, int col) override;
+    // A line left by the cursor: every column's rule from BeginCol on, said by its title.
+    bool checkLine(int row) override { return lineRulesHold(row, RuleWords::Title); }
     void headerAccepted(int box) override;
 
 private:

@@ -109,8 +109,8 @@ void Xs_Cus_IdeaBack::headerAccepted(int box)
     if (state() == State::Browse)
         return;
     if (box == CustomerBox)
-        fillCustomerContact(connection(), header(), header().tag(CustomerBox), ContactBox, ContactTypeBox, -1,
-                            AddressBox);
+        fillCustomerContact(connection(), header(), header().text(CustomerBox), ContactBox, ContactTypeBox, -1,
+                            AddressBox, CustomerMatch::CodeOrName);
     else if (box == ProductBox)
         fillModel();
 }
@@ -224,7 +224,7 @@ DocumentListOptions feedbackListOptions()
     o.editRight = QStringLiteral("ywgl_Cus_IdeaBackEdit");
     o.view = QStringLiteral("Xs_V_IdeaBack");
     o.idColumn = QStringLiteral("IdeaBackID");
-    o.orderBy = QStringLiteral("IdeaBackDate, IdeaBackID");
+    o.orderBy = QStringLiteral("IdeaBackID");
     o.rowCapFromLogin = true;
     o.cells = {{"001", "IdeaBackCode"}, {"002", "IdeaBackDate", CK::Date}, {"003", "Remark"},
                {"004", "CusCode"},      {"005", "cusName"},                {"006", "Address"},

@@ -39,6 +39,8 @@ public:
 protected:
     bool showDocument(qint64 id) override;
     void lockBoxesForModify() override;
+    // An audited feedback is refused before the delete's question.
+    QString deleteGuard(qint64 id) override { return changeRefusal(id); }
     DocumentResult saveDocument() override;
     void headerAccepted(int box) override;
     // The product (the customer's goods) and the work order (the pick list of the customer's

@@ -9,6 +9,7 @@
 #include "common/workorder/product_name_lookup.h"
 #include "common/workorder/work_order_entry_points.h"
 #include "common/workorder/work_order_receipts_window.h"
+#include "common/workorder/work_order_viewer.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"
@@ -272,7 +273,7 @@ private slots:
             p.viewWorkOrder();
             p.runKey(QStringLiteral("fh"));
         });
-        script.form(QStringLiteral("FrmGongDan"), [&](QWidget &w) { w.close(); })
+        script.form<WorkOrderViewer>([&](WorkOrderViewer &w) { w.close(); })
             .message(QStringLiteral("请选择工单!"));
         QVERIFY(!WarehouseWorkOrderLookup(*frame_, h));
         QVERIFY2(script.finished(), qPrintable(script.report()));

@@ -21,7 +21,7 @@
 
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
-#include "common/materialcard/frm_gdslcxty.h"
+#include "common/workorder/order_picker.h"
 #include "libs/base/gy_material.h"
 #include "libs/base/gy_material_query.h"
 #include "common/materialcard/gy_material_set.h"
@@ -419,16 +419,15 @@ private slots:
                 {
                     // Left without a choice: nothing on the card changes.
                     TestDialogScript lookup;
-                    lookup.form<frmGDSLCXTY>([](frmGDSLCXTY& f) { f.key("fh")->trigger(); });
+                    lookup.form<OrderPicker>([](OrderPicker& f) { f.key("fh")->trigger(); });
                     card.Kvgd->click();
                 }
                 QCOMPARE(card.LrTexta->Text(), QString());
                 {
                     TestDialogScript lookup;
-                    lookup.form<frmGDSLCXTY>([](frmGDSLCXTY& f) {
+                    lookup.form<OrderPicker>([](OrderPicker& f) {
                         f.key("cx")->trigger();
-                        f.finishLoading();
-                        f.CzxsGrid.select(f.CzxsGrid.fixedRows(), 1);
+                        f.CzxsGrid->select(f.CzxsGrid->fixedRows(), 1);
                         f.key("zj")->trigger();
                     });
                     card.Kvgd->click();
@@ -554,9 +553,9 @@ private slots:
                        {QString::fromLatin1(o.scdh), QDateTime::fromString(QString::fromLatin1(o.kdrq), "yyyy-MM-dd hh:mm:ss"),
                         QString::fromUtf8(o.khmc), QString::fromUtf8(o.yjmc), QString::fromUtf8(o.jbr), o.yjsl, o.yjsla,
                         o.yjslb});
-        frmGDSLCXTY f(*frame);
+        OrderPicker f(*frame, OrderPickerOptions::materialCardWorkOrders());
         f.show();
-        QCOMPARE(f.CzxsGrid.rows(), f.CzxsGrid.fixedRows());
+        QCOMPARE(f.CzxsGrid->rows(), f.CzxsGrid->fixedRows());
         // The whole toolbar is shown in its order; a key that does not act here does nothing.
         QStringList shown;
         for (QAction* a : f.SzToolbar->actions())
@@ -567,13 +566,12 @@ private slots:
         for (const char* inert : {"ymsz", "dy", "yl", "xg", "sc", "sh", "qs", "jqjs", "sx", "bz"}) {
             f.key(QString::fromLatin1(inert))->trigger();
             QVERIFY(f.isVisible());
-            QCOMPARE(f.CzxsGrid.rows(), f.CzxsGrid.fixedRows());
+            QCOMPARE(f.CzxsGrid->rows(), f.CzxsGrid->fixedRows());
         }
         auto found = [&f] {
-            f.finishLoading();
             QStringList out;
-            for (int r = f.CzxsGrid.fixedRows(); r < f.CzxsGrid.rows(); ++r)
-                out << f.CzxsGrid.textMatrix(r, f.CzxsGrid.findColumn("001"));
+            for (int r = f.CzxsGrid->fixedRows(); r < f.CzxsGrid->rows(); ++r)
+                out << f.CzxsGrid->textMatrix(r, f.CzxsGrid->findColumn("001"));
             return out;
         };
         const struct
@@ -602,28 +600,27 @@ private slots:
         f.key("cx")->trigger();
         QCOMPARE(found(), (QStringList{"GD0001", "GD0002", "GD0003"}));
         test::shot(f, QStringLiteral("material_workorder_lookup"));
-        const int quantity = f.CzxsGrid.findColumn("006");
-        QCOMPARE(f.CzxsGrid.textMatrix(f.CzxsGrid.fixedRows() + 2, quantity), QStringLiteral("1200"));
-        QCOMPARE(f.CzxsGrid.textMatrix(f.CzxsGrid.fixedRows() + 1, quantity), QStringLiteral("7.5"));
-        QCOMPARE(f.CzxsGrid.textMatrix(f.CzxsGrid.fixedRows() + 2, f.CzxsGrid.findColumn("002")),
+        const int quantity = f.CzxsGrid->findColumn("006");
+        QCOMPARE(f.CzxsGrid->textMatrix(f.CzxsGrid->fixedRows() + 2, quantity), QStringLiteral("1200"));
+        QCOMPARE(f.CzxsGrid->textMatrix(f.CzxsGrid->fixedRows() + 1, quantity), QStringLiteral("7.5"));
+        QCOMPARE(f.CzxsGrid->textMatrix(f.CzxsGrid->fixedRows() + 2, f.CzxsGrid->findColumn("002")),
                  QStringLiteral("2024-03-05 15:30:00"));
         for (int col : {7, 8, 9, 10, 11, 12, 17, 18})
-            QVERIFY(f.CzxsGrid.colHidden(col));
-        QVERIFY(!f.CzxsGrid.colHidden(f.CzxsGrid.findColumn("012")));
+            QVERIFY(f.CzxsGrid->colHidden(col));
+        QVERIFY(!f.CzxsGrid->colHidden(f.CzxsGrid->findColumn("012")));
 
-        f.CzxsGrid.select(f.CzxsGrid.fixedRows() + 1, 1);
+        f.CzxsGrid->select(f.CzxsGrid->fixedRows() + 1, 1);
         f.key("zj")->trigger();
         QVERIFY(!f.isVisible());
-        QCOMPARE(frame->handOver().code, QStringLiteral("GD0002"));
-        QCOMPARE(frame->handOver().name, QStringLiteral("封套'A'"));
+        QCOMPARE(f.picked()->number, QStringLiteral("GD0002"));
+        QCOMPARE(f.picked()->product, QStringLiteral("封套'A'"));
         // Shown again: conditions and rows as left; "退出" gives nothing back.
         f.show();
         QCOMPARE(found().size(), 3);
         f.key("fh")->trigger();
         QVERIFY(!f.isVisible());
-        QCOMPARE(frame->handOver().code, QString());
-        QCOMPARE(frame->handOver().name, QString());
-        QCOMPARE(f.CzxsGrid.rows(), f.CzxsGrid.fixedRows());
+        QVERIFY(!f.picked());
+        QCOMPARE(f.CzxsGrid->rows(), f.CzxsGrid->fixedRows());
         conn->exec("DELETE FROM YW_printGD");
     }
 };

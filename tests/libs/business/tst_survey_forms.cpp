@@ -151,7 +151,8 @@ private slots:
                "VALUES ('C1', ?, ?, '0571-1234', '310000', ?)",
                {QStringLiteral("西湖印务"), QStringLiteral("王经理"), QStringLiteral("杭州文一路1号")});
         c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C2', ?)", {QStringLiteral("钱塘书局")});
-        c.exec("INSERT INTO Gy_Material (MNumber, MName, Model) VALUES ('P1', ?, 'A4')", {QStringLiteral("画册")});
+        // A good for sale: the survey reads a product's model among the goods.
+        c.exec("INSERT INTO Gy_Material (MNumber, MName, Model, issale) VALUES ('P1', ?, 'A4', 1)", {QStringLiteral("画册")});
         c.exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('E1', ?)", {QStringLiteral("赵六")});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
@@ -249,6 +250,13 @@ private slots:
         QVERIFY(f->ticked(row, QStringLiteral("003")));
         QVERIFY(!f->ticked(row + 1, QStringLiteral("003")));
         QVERIFY(f->ticked(row + 1, QStringLiteral("005")));
+        {   // Every row is a line: Alt+C finds no row to copy into and says so.
+            TestDialogScript script;
+            script.message(QStringLiteral("不能复制数据,请重新选择!"));
+            f->lines().setRow(row);
+            QTest::keyClick(&f->lines(), Qt::Key_C, Qt::AltModifier);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
         shot(*f, "survey-new");
 
         pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 单据号:MY00000001")});
@@ -377,6 +385,30 @@ private slots:
         f->close();
     }
 
+    // A column the line layout requires is tested when the cursor leaves a changed line, which
+    // keeps the cursor; without the rule the cursor moves on.
+    void lineCheckedOnLeaving()
+    {
+        for (const char* code : {"01", "02"})
+            conn->exec("INSERT INTO Xs_ContentItem (ItemCode, ItemName) VALUES (?, ?)", {QString::fromLatin1(code), QString::fromLatin1(code)});
+        conn->exec("UPDATE xt_grid SET NotAllowEmpty_Type = 1 WHERE Grid_Code = 'Xs_Cus_Contentment' AND ColIndex = '006'");
+        auto f = test::openEntryForm<Xs_Cus_Contentment>(*frame, 1000, 640);
+        LineGrid& g = f->lines();
+        const int row = g.fixedRows();
+        tick(*f, row, "003");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("备注不能为空!"));
+            g.setRow(row + 1);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(g.row(), row);
+        conn->exec("UPDATE xt_grid SET NotAllowEmpty_Type = 0 WHERE Grid_Code = 'Xs_Cus_Contentment' AND ColIndex = '006'");
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        f->close();
+    }
+
     // The list and the statistics on a small fixture: item 01 rated best twice and bad once,
     // 02 good once on an audited survey, 03 never; a line without a degree counts nowhere.
     void listAndStatistics()
@@ -414,7 +446,7 @@ private slots:
                  q.setText(3, QStringLiteral("钱塘书局"));
                  q.setText(0, QStringLiteral("2026-01-01"));
              },
-             {"MY00000004", "MY00000003"}},
+             {"MY00000003", "MY00000004"}},   // in id order, whatever the dates
             {"quotes find nothing", [](Xs_Cus_ContentCndFrm& q) { q.setText(3, QString()); q.setText(2, QStringLiteral("MY' OR '1'='1")); }, {}},
         };
         for (const auto& c : cases) {
@@ -423,6 +455,13 @@ private slots:
             QStringList numbers = column(*l.list, "001");
             QCOMPARE(numbers, c.numbers);
         }
+        // At most the login's row count (hx_RecCount), the lowest ids first.
+        const int cap = frame->login().RecCountOption;
+        frame->login().RecCountOption = 1;
+        l.query->setText(2, QString());
+        runQuery(l);
+        QCOMPARE(column(*l.list, "001"), QStringList{QStringLiteral("MY00000001")});
+        frame->login().RecCountOption = cap;
         l.list->close();
 
         auto s = openList<Xs_Cus_ContentCountLstFrm, Xs_Cus_ContentCountCndFrm>();
@@ -494,6 +533,9 @@ private slots:
         pressWith(*f, "shsh", {QStringLiteral("审核完毕!")});
         QCOMPARE(h.text(Xs_Cus_IdeaBack::CheckerBox), QStringLiteral("张三"));
         QCOMPARE(auditFeedback(*conn, id, QStringLiteral("李四")).message, surveyAlreadyAuditedText);
+        // An audited feedback is refused before the delete's question is asked.
+        pressWith(*f, "sc", {QStringLiteral("该单据已审核确认,不能修改或删除!")});
+        QCOMPARE(value("SELECT COUNT(*) FROM Xs_IdeaBack").toInt(), 1);
         shot(*f, "feedback-audited");
         {   // Previewed: its header fields, no line table.
             QTemporaryDir dir;

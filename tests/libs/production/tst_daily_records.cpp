@@ -26,6 +26,7 @@
 #include "common/print/preview_window.h"
 #include "common/pick/pickers.h"
 #include "common/schedule/daily_record.h"
+#include "common/controls/ftextbox.h"
 #include "common/workorder/order_picker.h"
 #include "common/layout/grid_layout.h"
 #include "common/schedule/production_schedule.h"
@@ -307,6 +308,15 @@ private slots:
         enterAndSave(f);
         frmSCRBB list(*frame);
         list.setAttribute(Qt::WA_DeleteOnClose, false);
+        // The conditions dialog's own caption, step label and audit-state frame ("全部" chosen).
+        auto *query = qobject_cast<QueryDialog *>(list.queryDialog());
+        QCOMPARE(query->windowTitle(), QStringLiteral("生产日报查询条件"));
+        QStringList labels;
+        for (const QLabel *l : query->findChildren<QLabel *>())
+            labels << l->text();
+        QVERIFY(labels.contains(QStringLiteral("工    序:")));
+        QVERIFY(query->OptCheck(1)->isChecked());
+        QCOMPARE(query->OptCheck(3)->text(), QStringLiteral("已审核"));
         runQuery(list, *list.queryDialog());
         QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 4 条"));
         QVERIFY(!list.key(QStringLiteral("Bill"))->isVisible());
@@ -332,11 +342,18 @@ private slots:
         QCOMPARE(records(), 3);
         QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 3 条"));
         QVERIFY(qAbs(labour() - (before - pay)) < 1e-9);
-        // A double click shows the line's work order.
+        // A double click shows the line's work order in the read-only viewer.
         list.CxbbGrid.select(first, list.column("001"));
         {
             TestDialogScript script;
-            script.form("frmGongDana");   // Millvale's own work order window
+            script.form<WorkOrderViewer>([](WorkOrderViewer &v) {
+                QCOMPARE(v.LrText(0)->Text(), QStringLiteral("W1"));
+                QCOMPARE(v.LrText(3)->Text(), QStringLiteral("客户甲"));
+                QCOMPARE(v.List1->count(), 2);
+                for (QPushButton *b : v.findChildren<QPushButton *>())
+                    QVERIFY(!b->isVisibleTo(&v) || b == v.jcbutton5);
+                v.jcbutton5->click();
+            });
             emit list.CxbbGrid.dblClick();
         }
         QVERIFY(qAbs(labour() - storedRecordPay(*conn, QStringLiteral("W1"))) < 1e-9);

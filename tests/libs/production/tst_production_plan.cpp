@@ -6,6 +6,7 @@
 // stored state no longer allows. Each window is also grabbed into a picture under /tmp.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -22,6 +23,8 @@
 #include "common/frame/library_profile.h"
 #include "common/frame/section_dispatcher.h"
 #include "common/schedule/production_schedule.h"
+#include "common/controls/ftextbox.h"
+#include "common/workorder/work_order_viewer.h"
 #include "libs/production/production_plan.h"
 #include "libs/production/workshop.h"
 #include "platform/db/connection.h"
@@ -56,6 +59,22 @@ class TstProductionPlan : public QObject, public test::LibraryFixture
     static void tick(DocumentListWindow &l, int row, const char *code)
     {
         l.CxbbGrid.setTextMatrix(row, l.column(QString::fromLatin1(code)), QStringLiteral("√"));
+    }
+    // The viewer on W1 as the production library shows it; it is closed afterwards.
+    static void viewerShowsW1(WorkOrderViewer &v)
+    {
+        QCOMPARE(v.objectName(), QStringLiteral("frmGongDan"));
+        QCOMPARE(v.LrText(0)->Text(), QStringLiteral("W1"));
+        QCOMPARE(v.LrText(3)->Text(), QStringLiteral("客户甲"));
+        QCOMPARE(v.LrText(7)->Text(), QStringLiteral("画册"));
+        QVERIFY(v.Check8->isChecked());
+        QCOMPARE(v.LrText(20), nullptr);   // the production layout shows no plates
+        QStringList keys;
+        for (QPushButton *b : v.findChildren<QPushButton *>())
+            if (b->isVisibleTo(&v))
+                keys << b->text();
+        QCOMPARE(keys, QStringList{QStringLiteral("退出")});
+        v.jcbutton5->click();
     }
     static void grab(QWidget &w, const char *name)
     {
@@ -220,8 +239,9 @@ private slots:
         QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 3 条"));
         list.CxbbGrid.select(list.CxbbGrid.fixedRows(), list.column("001"));
         {
+            // The read-only viewer, not the entry window: W1's values, no key but "退出".
             TestDialogScript script;
-            script.form("frmGongDana");   // Millvale's own work order window
+            script.form<WorkOrderViewer>([](WorkOrderViewer &v) { viewerShowsW1(v); });
             emit list.CxbbGrid.dblClick();
         }
         {
@@ -361,6 +381,12 @@ private slots:
         const int first = view.CxbbGrid.fixedRows();
         QCOMPARE(view.cellText(first, "006"), QStringLiteral("未开工"));
         QCOMPARE(view.cellText(first, "005"), QString());   // no planned end given
+        {
+            TestDialogScript script;
+            script.form<WorkOrderViewer>([](WorkOrderViewer &v) { viewerShowsW1(v); });
+            view.CxbbGrid.select(first, view.column("001"));
+            emit view.CxbbGrid.dblClick();
+        }
         view.DTPicker1->setDateTime(QDateTime(day, QTime(9, 15)));
         {
             TestDialogScript script;
