@@ -10,6 +10,7 @@
 // on PostgreSQL. The account set is restored from the template of the program folder
 // (QORV_PROGRAM_DIR, else ../bin).
 #include "bench/common/document_list_bench.h"
+#include "bench/common/stock_statements.h"
 #include "bench/common/timing.h"
 #include "common/frame/library_frame.h"
 #include "common/frame/library_profile.h"
@@ -79,28 +80,8 @@ void fill(Connection &c)
             c.exec(QStringLiteral("ANALYZE %1").arg(QLatin1String(t)));
 }
 
-// The report's figures per material and grade written plainly: June's opening, receipts and
-// issues of the posted lines up to June's end, grouped, then the names of the material.
-const char *bareStatement =
-    "SELECT g.*, m.MName, m.model, m.primaryunitname FROM (SELECT s.MNumber, s.GradeCode, "
-    "SUM(CASE WHEN h.BillDate < ? THEN COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0) ELSE 0 END) AS o, "
-    "SUM(CASE WHEN h.BillDate >= ? THEN COALESCE(s.FactReceiptQuan, 0) ELSE 0 END) AS r, "
-    "SUM(CASE WHEN h.BillDate >= ? THEN COALESCE(s.FactIssueQuan, 0) ELSE 0 END) AS i "
-    "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-    "WHERE h.BillDate < ? AND h.WhCode IN ('W1') "
-    "AND EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID) "
-    "GROUP BY s.MNumber, s.GradeCode) g LEFT JOIN Gy_Material m ON m.MNumber = g.MNumber "
-    "ORDER BY g.MNumber, g.GradeCode";
-
-// The ledger of one material written plainly: its posted lines up to June's end in document
-// order, the opening summed from those before June in the same loop.
-const char *bareLedgerStatement =
-    "SELECT h.kjYear * 100 + h.Period AS YP, h.BillDate, h.InOutMainID, s.InOutSubID, h.BillCode, h.BillNum, "
-    "COALESCE(s.FactReceiptQuan, 0) AS r, COALESCE(s.FactIssueQuan, 0) AS i "
-    "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-    "WHERE s.MNumber = ? AND h.BillDate < ? AND h.WhCode IN ('W1') "
-    "AND EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID) "
-    "ORDER BY YP, h.BillDate, h.InOutMainID, s.InOutSubID";
+using bench::bareLedgerStatement;
+using bench::bareReportStatement;
 
 // The stock ledger of one material in June (stockLedger) beside the bare ledger statement.
 void ledgerOfOneMaterial(Connection &c, const char *engine, const QDate &from, const QDate &to)
@@ -154,7 +135,7 @@ void run(const char *engine)
     const auto bare = [&] {
         bareRows = 0;
         bareSum = 0;
-        c.eachRow(QString::fromLatin1(bareStatement), bareParams, [&](const Row &r) {
+        c.eachRow(QString::fromLatin1(bareReportStatement), bareParams, [&](const Row &r) {
             ++bareRows;
             bareSum += r.toDouble("o") + r.toDouble("r") - r.toDouble("i");
         });
@@ -211,7 +192,7 @@ void run(const char *engine)
     if (qEnvironmentVariableIsSet("QORV_BENCH_EXPLAIN")) {
         const QString explain = c.isPostgres() ? QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ") : QStringLiteral("EXPLAIN QUERY PLAN ");
         for (const auto &[what, text, values] :
-             {std::tuple{"bare", QString::fromLatin1(bareStatement), bareParams}, std::tuple{"window", sql, params}}) {
+             {std::tuple{"bare", QString::fromLatin1(bareReportStatement), bareParams}, std::tuple{"window", sql, params}}) {
             std::printf("---- %s: %s\n", what, qPrintable(text));
             // PostgreSQL prepares no EXPLAIN: the values go into the text as literals.
             QString inlined;

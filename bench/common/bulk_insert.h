@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <exception>
+
 namespace qorv::bench {
 
 class BulkInsert
@@ -18,7 +20,12 @@ public:
     {
         row_ = QLatin1Char('(') + QStringList(columns, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    ~BulkInsert() { flush(); }
+    // Not while an error unwinds: the statement would fail again and end the program.
+    ~BulkInsert()
+    {
+        if (std::uncaught_exceptions() == 0)
+            flush();
+    }
     void add(const QVariantList &values)
     {
         params_ << values;

@@ -3,8 +3,8 @@
 // write-back into the notice (the notice header and lines locked, each line's quantity spread
 // over the lines of its material up to what they lack, the changed lines written), beside bare
 // statements reading and writing the same rows: the view's rows of the notice read into the
-// same lines, and, in a transaction of the same kind, the header and the lines locked and one
-// prepared conditional update per line. Each figure is the best of five rounds. On SQLite and,
+// same lines, and, in a transaction of the same kind, the header and the lines locked and read,
+// and the changed lines written in batches as the suite writes them. Each figure is the best of five rounds. On SQLite and,
 // when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -133,7 +134,9 @@ double suiteWriteBack(Connection &c, const QVector<StockLine> &doc)
     return ms(t);
 }
 
-// The same locks and writes as plain statements: one conditional update a line.
+// The same locks and writes as plain statements: the header and the lines locked and read, each
+// line's new quantity worked out by its material, and the changed lines written as the suite
+// writes them, in updates of up to 300 rows joined to a list of values.
 double bareWriteBack(Connection &c, const QVector<StockLine> &doc)
 {
     QElapsedTimer t;
@@ -144,21 +147,41 @@ double bareWriteBack(Connection &c, const QVector<StockLine> &doc)
                         {notice})
             .isEmpty())
         return -1;
-    c.eachLockedRow(QStringLiteral("SELECT PurReciptSubID FROM Cg_PurReciptSub WHERE PurReciptMainID = ? "
-                                   "ORDER BY PurReciptSubID"),
-                    {notice}, [](const Row &) {});
-    QSqlQuery q(c.qtDatabase());
-    q.prepare(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = SaveQuan + ? WHERE PurReciptMainID = ? "
-                             "AND Mnumber = ? AND RegularQuan - SaveQuan >= ?"));
+    struct Line {
+        qint64 sub;
+        double room, saved;
+    };
+    QHash<QString, Line> byMaterial;
+    c.eachLockedRow(QStringLiteral("SELECT PurReciptSubID, Mnumber, RegularQuan, SaveQuan FROM Cg_PurReciptSub "
+                                   "WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
+                    {notice}, [&](const Row &r) {
+                        byMaterial.insert(r.string(1).trimmed(),
+                                          {r.toInt64(0), r.toDouble(2) - r.toDouble(3), r.toDouble(3)});
+                    });
+    QVector<QPair<qint64, double>> changed;   // line, its new saved quantity
     for (const StockLine &l : doc) {
+        const auto line = byMaterial.find(l.material.trimmed());
         const double quantity = l.quantity / 2;
-        q.bindValue(0, quantity);
-        q.bindValue(1, notice);
-        q.bindValue(2, l.material);
-        q.bindValue(3, quantity);
-        mustExec(q);
-        if (q.numRowsAffected() != 1)
+        if (line == byMaterial.end() || line->room < quantity)
             return -1;
+        changed.append({line->sub, line->saved + quantity});
+    }
+    constexpr int batch = 300;
+    for (int from = 0; from < changed.size(); from += batch) {
+        const int n = std::min(batch, int(changed.size()) - from);
+        QSqlQuery q(c.qtDatabase());
+        q.prepare(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = v.column2 FROM (VALUES "
+                                 "(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))")
+                  + QStringLiteral(", (?, ?)").repeated(n - 1)
+                  + QStringLiteral(") AS v WHERE Cg_PurReciptSub.PurReciptSubID = v.column1 "
+                                   "AND Cg_PurReciptSub.PurReciptMainID = ?"));
+        int k = 0;
+        for (int i = from; i < from + n; ++i) {
+            q.bindValue(k++, changed.at(i).first);
+            q.bindValue(k++, changed.at(i).second);
+        }
+        q.bindValue(k, notice);
+        mustExec(q);
     }
     tx.commit();
     return ms(t);

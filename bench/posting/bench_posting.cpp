@@ -3,8 +3,11 @@
 // document posted into Kf_NowQuan by KF_SP_EndQuanNew, run again on a conflict), with every
 // line on one material and spread over 1,000 materials; beside it a bare loop of plain
 // prepared statements doing the same work in the same kind of transaction, begun and committed
-// by the connection as the suite's are (SQLite BEGIN IMMEDIATE, PostgreSQL BEGIN): the header marked audited by a conditional update that returns
-// its warehouse and project, the lines summed into the movement rows, the stock rows upserted
+// by the connection as the suite's are (SQLite BEGIN IMMEDIATE, PostgreSQL BEGIN): the header
+// marked audited by a conditional update that returns its warehouse, project and period with the
+// warehouse's posting lock (PostgreSQL) or freeze flag (SQLite), the period's calendar row and
+// the warehouse's flag read as the closed-month check reads them, the lines summed into the
+// movement rows, the stock rows upserted
 // from them in a fixed order (the stock rows locked last, as the suite does), run again after a
 // conflict under the same retry policy as the suite. The processes connect first and start
 // together; each figure is the best of three rounds and the line prints the suite's time divided
@@ -134,9 +137,25 @@ void mustExec(QSqlQuery &q)
 // The bare statements of an audit's posting: the header marked audited where it is not, its
 // warehouse and project returned; the lines summed by position into the movement rows; current
 // stock upserted from them in the order of the stock key (its rows locked last).
-const QString bareMark = QStringLiteral(
-    "UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND COALESCE(KFChecker, '') = '' "
-    "RETURNING WhCode, COALESCE(PrjCode, '')");
+// The mark returns, as the suite's audit has it return, the warehouse's posting lock (PostgreSQL:
+// a shared lock on the warehouse's key in the returned columns; SQLite: its freeze flag) and the
+// document's period; the closed-month check then reads the period's calendar row (under a share
+// lock on PostgreSQL) and the warehouse's flag.
+QString bareMark(bool postgres)
+{
+    return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND COALESCE(KFChecker, '') = '' "
+                          "RETURNING TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, '')), kjYear, Period, ")
+        + (postgres ? QStringLiteral("(SELECT 1 FROM pg_advisory_xact_lock_shared(hashtextextended('stock posting ' || "
+                                     "LOWER(TRIM(COALESCE(WhCode, ''))), 0))) AS WhLocked")
+                    : QStringLiteral("COALESCE((SELECT MAX(w.FreezeFlag) FROM Gy_Warehouse w "
+                                     "WHERE w.WhCode = TRIM(Gy_InOutMain.WhCode)), 0) AS WhFrozen"));
+}
+QString bareCalendar(bool postgres)
+{
+    return QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?")
+        + (postgres ? QStringLiteral(" FOR SHARE") : QString());
+}
+const QString bareWarehouseFlag = QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?");
 const QString bareMove = QStringLiteral(
     "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
     "Quan, AssiQuan) "
@@ -184,8 +203,10 @@ int bareWorker(const QStringList &args)
     waitForStart();
     const qint64 began = nowUs();
     // Prepared once, as the suite's connection keeps its statements prepared.
-    QSqlQuery mark(db), move(db), stock(db);
-    mark.prepare(bareMark);
+    QSqlQuery mark(db), calendar(db), flag(db), move(db), stock(db);
+    mark.prepare(bareMark(c.isPostgres()));
+    calendar.prepare(bareCalendar(c.isPostgres()));
+    flag.prepare(bareWarehouseFlag);
     move.prepare(bareMove);
     stock.prepare(bareStock);
     for (int i = 0; i < count; ++i) {
@@ -196,7 +217,17 @@ int bareWorker(const QStringList &args)
             mustExec(mark);
             if (!mark.next())
                 throw DbError(DbError::Other, QStringLiteral("document %1 is audited already").arg(id));
-            move.bindValue(0, mark.value(0).toString());
+            const QString wh = mark.value(0).toString();
+            calendar.bindValue(0, mark.value(2));
+            calendar.bindValue(1, mark.value(3));
+            mustExec(calendar);
+            calendar.next();
+            calendar.finish();
+            flag.bindValue(0, wh);
+            mustExec(flag);
+            flag.next();
+            flag.finish();
+            move.bindValue(0, wh);
             move.bindValue(1, mark.value(1).toString());
             mark.finish();
             move.bindValue(2, id);

@@ -2,6 +2,8 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/names.h"
+#include "platform/db/retry.h"
+#include "platform/db/transaction.h"
 
 namespace qorv {
 
@@ -105,14 +107,14 @@ QString InsertUnderFreeBillNumber(Connection &conn, const QString &billCode, int
     }
 }
 
-qint64 NextBillId(Connection &conn, const QString &billCode)
+namespace {
+
+// Advances IDNow of every rule of the bill code's bill type by `step` (back when negative) in one
+// statement, inside the caller's transaction, when `onlyAt` is unset or the bill code's own IDNow
+// stands at it; each rule's IDNow before the change by its code (trimmed, lower case), none when
+// the bill code has no rule or nothing moved.
+QHash<QString, qint64> advanceBillType(Connection &conn, const QString &code, qint64 step, std::optional<qint64> onlyAt = {})
 {
-    const QString code = billCode.trimmed();
-    // One statement reads and advances every rule of the bill type: a second workstation's
-    // statement waits for this transaction and then advances from what it left.
-    std::optional<Transaction> own;
-    if (!conn.inTransaction())
-        own.emplace(conn);
     // The rules of one bill type are locked in the order of their codes first: the UPDATE alone
     // locks them in the order it finds them, which on PostgreSQL changes as rows get new
     // versions, so two workstations could each hold one rule and wait for the other's.
@@ -121,23 +123,79 @@ qint64 NextBillId(Connection &conn, const QString &billCode)
                                   "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?) "
                                   "ORDER BY BillCode FOR UPDATE"),
                    {code});
-    const RecordSet rs = conn.query(
-        QStringLiteral("UPDATE Gy_BillNumber SET IDNow = IDNow + 1 "
-                       "WHERE TRIM(COALESCE(BillType, '')) = "
-                       "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?) "
-                       "RETURNING BillCode, IDNow"),
-        {code});
-    qint64 id = 0;
-    for (const Row &r : rs)
-        if (r.string("BillCode").trimmed().compare(code, Qt::CaseInsensitive) == 0)
-            id = r.toInt64("IDNow") - 1;
+    QString sql = QStringLiteral("UPDATE Gy_BillNumber SET IDNow = IDNow + ? "
+                                 "WHERE TRIM(COALESCE(BillType, '')) = "
+                                 "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?)");
+    QVariantList params{step, code};
+    if (onlyAt) {
+        sql += QStringLiteral(" AND (SELECT IDNow FROM Gy_BillNumber WHERE BillCode = ?) = ?");
+        params << code << *onlyAt;
+    }
+    QHash<QString, qint64> before;
+    for (const Row &r : conn.query(sql + QStringLiteral(" RETURNING BillCode, IDNow"), params))
+        before.insert(r.string("BillCode").trimmed().toLower(), r.toInt64("IDNow") - step);
+    return before;
+}
+
+} // namespace
+
+qint64 NextBillId(Connection &conn, const QString &billCode)
+{
+    // One statement reads and advances every rule of the bill type: a second workstation's
+    // statement waits for this transaction and then advances from what it left.
+    std::optional<Transaction> own;
+    if (!conn.inTransaction())
+        own.emplace(conn);
+    const QString code = billCode.trimmed();
+    const qint64 id = advanceBillType(conn, code, 1).value(code.toLower());
     if (own)
         own->commit();
     return id;
 }
 
-void DrawBillIdOnce(Connection &conn, const QString &billCode, qint64 &id, const QString &noRuleText)
+BillIdReservation BillIdReservation::take(Connection &conn, const QString &billCode, qint64 count)
 {
+    BillIdReservation r;
+    r.code_ = billCode.trimmed().toLower();
+    if (count <= 0)
+        return r;
+    r.first_ = withRetry(conn, [&] {
+        Transaction tx(conn);
+        auto first = advanceBillType(conn, r.code_, count);
+        tx.commit();
+        return first;
+    });
+    if (r.first_.contains(r.code_))
+        r.count_ = count;
+    return r;
+}
+
+qint64 BillIdReservation::next(const QString &billCode)
+{
+    const auto first = first_.constFind(billCode.trimmed().toLower());
+    if (used_ >= count_ || first == first_.cend())
+        return 0;
+    return *first + used_++;
+}
+
+void BillIdReservation::giveBack(Connection &conn)
+{
+    const qint64 unused = count_ - used_;
+    if (unused <= 0)
+        return;
+    withRetry(conn, [&] {
+        Transaction tx(conn);
+        advanceBillType(conn, code_, -unused, first_.value(code_) + count_);
+        tx.commit();
+    });
+    count_ = used_;
+}
+
+void DrawBillIdOnce(Connection &conn, const QString &billCode, qint64 &id, const QString &noRuleText,
+                    BillIdReservation *reserved)
+{
+    if (id == 0 && reserved)
+        id = reserved->next(billCode);
     if (id == 0)
         id = NextBillId(conn, billCode);
     if (id == 0)

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
@@ -80,10 +81,35 @@ QString InsertUnderFreeBillNumber(Connection &conn, const QString &billCode, int
 // share a header table share one sequence). 0 and no change when the bill code has no rule.
 qint64 NextBillId(Connection &conn, const QString &billCode);
 
-// The id of a new document under `billCode`, drawn by NextBillId while `id` is 0 and kept
-// across the retries of InsertUnderFreeBillNumber; a bill code without a rule throws DbError
-// (Other) with `noRuleText`.
-void DrawBillIdOnce(Connection &conn, const QString &billCode, qint64 &id, const QString &noRuleText);
+// Ids of one bill type taken ahead for a long transaction, so that it holds no rule of
+// Gy_BillNumber while it runs: take() advances every rule of the type by `count` in a short
+// transaction of its own (the connection has none open), as `count` draws of NextBillId would;
+// next() hands the ids out in that order, 0 when the block is spent or the bill code is of
+// another type. rewind() before a retry of the long transaction (its rollback freed what it
+// used). giveBack() returns what was not used, in a short transaction, only while no other
+// draw of the type came after the block (else the unused ids stay unused).
+//   auto ids = qorv::BillIdReservation::take(conn, "1210", invoices);
+//   { qorv::Transaction tx(conn); ... DrawBillIdOnce(conn, "1210", id, text, &ids) ...; tx.commit(); }
+//   ids.giveBack(conn);
+class BillIdReservation
+{
+public:
+    static BillIdReservation take(Connection &conn, const QString &billCode, qint64 count);
+    qint64 next(const QString &billCode);
+    void rewind() { used_ = 0; }
+    void giveBack(Connection &conn);
+
+private:
+    QString code_;                    // the bill code taken with, trimmed, lower case
+    QHash<QString, qint64> first_;    // each rule's first id of the block
+    qint64 count_ = 0, used_ = 0;
+};
+
+// The id of a new document under `billCode`, drawn while `id` is 0 and kept across the retries
+// of InsertUnderFreeBillNumber: from `reserved` when given and not spent, else by NextBillId; a
+// bill code without a rule throws DbError (Other) with `noRuleText`.
+void DrawBillIdOnce(Connection &conn, const QString &billCode, qint64 &id, const QString &noRuleText,
+                    BillIdReservation *reserved = nullptr);
 
 // A typed serial completed to the document number: with a rule of mode 0 and Glida 0, the
 // prefix and zeros in front of the typed text as typed (blanks count) up to CodeLen characters

@@ -513,12 +513,20 @@ SettleOutcome UnsettlePurchaseReceipt(Connection &conn, qint64 id)
 
 PartyBalance CustomerBalance(Connection &conn, const QString &customerName)
 {
-    // The money of each audited work order as the business summary adds it up (one view for both).
+    // The money of each audited work order of the customer as the business summary adds it up
+    // (CWGL_V_WorkOrderMoney, the same figures), with the customer's condition inside the
+    // grouping of the receipts: only the customer's work orders and their receipts are read
+    // (the indexes on khmc and on the receipts' gdh), whatever the size of the books.
     PartyBalance b;
-    const RecordSet rs = conn.query(QStringLiteral("SELECT COALESCE(SUM(ysk), 0) AS ysk, COALESCE(SUM(yjsk), 0) AS yjsk, "
-                                                   "COALESCE(SUM(jzje), 0) AS jzje FROM CWGL_V_WorkOrderMoney "
-                                                   "WHERE khmc = ?"),
-                                    {customerName.trimmed()});
+    const QString customer = customerName.trimmed();
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT COALESCE(SUM(COALESCE(g.yszj, 0)), 0) AS ysk, COALESCE(SUM(COALESCE(r.received, 0)), 0) "
+                       "AS yjsk, COALESCE(SUM(CASE WHEN g.ifJZ <> 0 THEN COALESCE(g.jzje, 0) ELSE 0 END), 0) AS jzje "
+                       "FROM YW_printGD g LEFT JOIN (SELECT m.gdh, SUM(COALESCE(m.Dmoney, 0)) AS received "
+                       "FROM YW_receiveMeony m JOIN YW_printGD w ON w.scdh = m.gdh "
+                       "WHERE m.skbz = 'scd' AND w.khmc = ? GROUP BY m.gdh) r ON r.gdh = g.scdh "
+                       "WHERE g.khmc = ? AND COALESCE(TRIM(g.Checker), '') <> ''"),
+        {customer, customer});
     b.due = rs.first().toDouble("ysk");
     b.settled = rs.first().toDouble("yjsk");
     b.discount = rs.first().toDouble("jzje");

@@ -4,6 +4,7 @@
 
 #include "common/docstate/document_state.h"
 #include "common/frame/stock_options.h"
+#include "common/numbering/numbering.h"
 #include "database/account/settlement_terms.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
@@ -43,6 +44,20 @@ struct InvoiceLine {
 struct Pair {
     qint64 invoice = 0, invoiceLine = 0;
     int receipt = -1;            // index into the run's receipt lines
+};
+
+// The ids the run took ahead and did not use go back when it ends, however it ends; a failure to
+// give them back leaves them unused.
+struct GiveBackUnused {
+    Connection &conn;
+    BillIdReservation &ids;
+    ~GiveBackUnused()
+    {
+        try {
+            ids.giveBack(conn);
+        } catch (const DbError &) {
+        }
+    }
 };
 
 // Thrown when a settled document changed meanwhile: the run is rolled back with the message.
@@ -176,7 +191,22 @@ struct RunState {
     bool receiptByWarehouse = false;
     bool periodEndDifference = false;
     AutoSettleOutcome &out;
+    BillIdReservation *ids = nullptr;   // the run's settlement and material receipt ids
 };
+
+// The ids of bill type "12" the run may draw, taken before its transaction so that it holds no
+// counter of the stock documents while it runs: one settlement per invoice at most and, when
+// the warehouse makes material receipts, one material receipt per invoice line at most.
+BillIdReservation reserveRunIds(Connection &conn, const AutoSettleConditions &c, bool byWarehouse)
+{
+    const Conditions cond = invoiceConditions(c);
+    const RecordSet rs = conn.query(QStringLiteral("SELECT COUNT(DISTINCT v.InvoiceMainID), COUNT(*) FROM kf_V_BalanceCG v "
+                                                   "WHERE 1 = 1%1")
+                                        .arg(cond.text),
+                                    cond.values);
+    const qint64 count = rs.first().toInt64(0) + (byWarehouse ? rs.first().toInt64(1) : 0);
+    return BillIdReservation::take(conn, QStringLiteral("1210"), count);
+}
 
 // Settles one invoice whose lines were paired: only when every line of the invoice, read again
 // under the invoice's lock, is unsettled and has its pair of equal quantity; else nothing is
@@ -237,7 +267,8 @@ bool settleOneInvoice(RunState &s, const QVector<Pair> &pairs)
         return false;
 
     const Row &h = head.first();
-    const qint64 id = settle::insertSettlementHeader(conn, {project, h.string(1), h.string(2), h.string(3)}, s.login);
+    const qint64 id =
+        settle::insertSettlementHeader(conn, {project, h.string(1), h.string(2), h.string(3)}, s.login, s.ids);
     for (const Settled &l : settled) {
         conn.exec(QStringLiteral("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney, "
                                  "TaxMoney, TotalMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -261,7 +292,8 @@ bool settleOneInvoice(RunState &s, const QVector<Pair> &pairs)
         }
         for (qint64 d : documents) {
             const QVector<ReceiptLine> &lines = linesOf[d];
-            const qint64 receipt = settle::insertMaterialReceiptHeader(conn, d, lines.first().warehouse, id, s.login);
+            const qint64 receipt =
+                settle::insertMaterialReceiptHeader(conn, d, lines.first().warehouse, id, s.login, {}, {}, s.ids);
             for (const ReceiptLine &l : lines)
                 settle::insertMaterialReceiptLine(conn, receipt, l.line, l.material, l.open, l.price, l.open * l.price,
                                                   l.evaluation, l.planPrice, l.planMoney);
@@ -390,9 +422,12 @@ AutoSettleOutcome runAutoSettlement(Connection &conn, const AutoSettleConditions
         StockOptions options;
         LoadStockOptions(conn, options);
         const bool byWarehouse = IsReceiptByWarehouse(conn);
+        BillIdReservation ids = reserveRunIds(conn, conditions, byWarehouse);
+        const GiveBackUnused giveBack{conn, ids};
         // Run again from the start when the engine ended it for another workstation's sake.
         const bool any = withRetry(conn, [&] {
             out = AutoSettleOutcome{};
+            ids.rewind();
             Transaction tx(conn);
             settle::lockSettlementWriters(conn);
             const QVector<InvoiceLine> lines = readInvoiceLines(conn, conditions);
@@ -400,7 +435,7 @@ AutoSettleOutcome runAutoSettlement(Connection &conn, const AutoSettleConditions
                 return false;
             QHash<QString, QVector<int>> byKey;
             QVector<Candidate> receipts = readReceiptLines(conn, conditions, byKey);
-            RunState state{conn, login, receipts, byWarehouse, options.Chhs_Qmclcy, out};
+            RunState state{conn, login, receipts, byWarehouse, options.Chhs_Qmclcy, out, &ids};
             const qint64 total = lines.size() + 1;
             if (progress && !progress(0, total))
                 throw RunCancelled{};

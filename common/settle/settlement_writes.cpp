@@ -70,7 +70,8 @@ ReceiptLine receiptLineFrom(const Row &r)
     return l;
 }
 
-qint64 insertSettlementHeader(Connection &conn, const SettlementHeader &h, const SettlementLogin &login)
+qint64 insertSettlementHeader(Connection &conn, const SettlementHeader &h, const SettlementLogin &login,
+                              BillIdReservation *ids)
 {
     qint64 id = 0;
     InsertUnderFreeBillNumber(
@@ -79,7 +80,7 @@ qint64 insertSettlementHeader(Connection &conn, const SettlementHeader &h, const
                        "DeptCode, PersonCode, Maker, BillDate, KjYear, Period, BanlType, RkdFlag, Checker) "
                        "VALUES (?, ?, '1210', ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, '')"),
         [&](const QVariant &number) {
-            DrawBillIdOnce(conn, QStringLiteral("1210"), id, QStringLiteral("结算单没有编号规则!"));
+            DrawBillIdOnce(conn, QStringLiteral("1210"), id, QStringLiteral("结算单没有编号规则!"), ids);
             return QVariantList{id, number, orNull(h.project), orNull(h.supplier), QStringLiteral("库房结算"),
                                 orNull(h.dept), orNull(h.person), login.operatorName, login.date, login.accYear,
                                 login.period, h.receiptsOnly ? QVariant(1) : QVariant()};
@@ -93,13 +94,13 @@ namespace {
 // A material receipt (1212) header in `warehouse` under the next free number: `insertSql` takes
 // the new id and number, then `values`. Its id.
 qint64 insertReceiptHeader(Connection &conn, const QString &warehouse, const SettlementLogin &login,
-                           const QString &insertSql, const QVariantList &values)
+                           const QString &insertSql, const QVariantList &values, BillIdReservation *ids = nullptr)
 {
     qint64 id = 0;
     InsertUnderFreeBillNumber(conn, QStringLiteral("1212"), login.accYear, login.period, warehouse.trimmed(), insertSql,
                               [&](const QVariant &number) {
                                   DrawBillIdOnce(conn, QStringLiteral("1212"), id,
-                                                 QStringLiteral("材料入库单没有编号规则!"));
+                                                 QStringLiteral("材料入库单没有编号规则!"), ids);
                                   return QVariantList{id, number} + values;
                               });
     return id;
@@ -109,7 +110,7 @@ qint64 insertReceiptHeader(Connection &conn, const QString &warehouse, const Set
 
 qint64 insertMaterialReceiptHeader(Connection &conn, qint64 source, const QString &warehouse, qint64 settlement,
                                    const SettlementLogin &login, const std::optional<QString> &supplier,
-                                   const std::optional<QString> &project)
+                                   const std::optional<QString> &project, BillIdReservation *ids)
 {
     return insertReceiptHeader(
         conn, warehouse, login,
@@ -123,7 +124,8 @@ qint64 insertMaterialReceiptHeader(Connection &conn, qint64 source, const QStrin
                        "Consignbillid, ?, ?, ?, ?, ?, ? FROM Gy_InOutMain WHERE InOutMainID = ?"),
         {project ? 1 : 0, project ? orNull(*project) : QVariant(QString()), supplier ? 1 : 0,
          supplier ? orNull(*supplier) : QVariant(QString()), login.date, login.operatorName, login.operatorName,
-         login.accYear, login.period, QString::number(settlement), source});
+         login.accYear, login.period, QString::number(settlement), source},
+        ids);
 }
 
 qint64 insertChargeReceiptHeader(Connection &conn, qint64 invoice, const QString &warehouse, qint64 settlement,

@@ -15,6 +15,7 @@
 
 namespace qorv {
 
+class BillIdReservation;
 class Connection;
 class Row;
 
@@ -56,14 +57,16 @@ struct SettlementHeader {
     QString project, supplier, dept, person;   // written trimmed, Null when empty
     bool receiptsOnly = false;                 // RkdFlag 1
 };
-qint64 insertSettlementHeader(Connection &conn, const SettlementHeader &header, const SettlementLogin &login);
+// Its id comes from `ids` when given and not spent.
+qint64 insertSettlementHeader(Connection &conn, const SettlementHeader &header, const SettlementLogin &login,
+                              BillIdReservation *ids = nullptr);
 
 // A material receipt (1212) whose header is copied from receipt document `source`, audited by
 // the operator and naming settlement `settlement`; the supplier and the project as given when
-// set, else the source's. Its id.
+// set, else the source's. Its id (from `ids` when given and not spent).
 qint64 insertMaterialReceiptHeader(Connection &conn, qint64 source, const QString &warehouse, qint64 settlement,
                                    const SettlementLogin &login, const std::optional<QString> &supplier = {},
-                                   const std::optional<QString> &project = {});
+                                   const std::optional<QString> &project = {}, BillIdReservation *ids = nullptr);
 void insertMaterialReceiptLine(Connection &conn, qint64 receipt, qint64 line, const QString &material, double quantity,
                                double price, double money, double evaluation, double planPrice, double planMoney);
 

@@ -130,7 +130,9 @@ Table ywPrintGD()
         // values each, which an index would not narrow).
         .searchIndex({"scdh", "khmc", "yjmc", "yjbh"})
         // The list's query dialog opens on the login day: a date range finds its orders here.
-        .index({"kdrq"});
+        .index({"kdrq"})
+        // A customer's statement reads the customer's work orders only.
+        .index({"khmc"});
     return t;
 }
 

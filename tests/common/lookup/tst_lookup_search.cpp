@@ -72,7 +72,8 @@ private slots:
         QTest::newRow("units (code list)") << "Gy_UnitSet" << QStringList{"UnitCode", "UnitName"} << QStringList{};
         QTest::newRow("work orders") << "YW_printGD"
                                      << QStringList{"scdh", "khmc", "yjmc", "yjbh"}
-                                     << QStringList{"ixs_yw_printgd_khmc", "ixs_yw_printgd_yjbh", "ixs_yw_printgd_yjmc"};
+                                     // the customer's own index (a statement's) serves khmc
+                                     << QStringList{"ixs_yw_printgd_yjbh", "ixs_yw_printgd_yjmc"};
     }
 
     void declaredAndPresent()

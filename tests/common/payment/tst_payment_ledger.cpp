@@ -300,6 +300,50 @@ private slots:
     }
 
     // The unpaid rest and the discount at the price decimals: 1000 less 333.333 is 666.67.
+    // A customer's balance counts the customer's audited work orders and the work-order receipts
+    // (kind "scd") of those alone, as the business summary's view adds them up.
+    void customerBalanceAmongOthers()
+    {
+        const auto order = [&](const char *no, const char *customer, double receivable, bool audited, double discount) {
+            conn_->exec("INSERT INTO YW_printGD (scdh, khmc, yszj, Checker, ifJZ, jzje) VALUES (?, ?, ?, ?, ?, ?)",
+                        {QString::fromUtf8(no), QString::fromUtf8(customer), receivable,
+                         audited ? QStringLiteral("审核人") : QString(), discount > 0 ? 1 : 0, discount});
+        };
+        const auto received = [&](const char *id, const char *no, double amount, const char *kind) {
+            conn_->exec("INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney, skbz) VALUES (?, ?, ?, ?)",
+                        {QString::fromUtf8(id), QString::fromUtf8(no), amount, QString::fromUtf8(kind)});
+        };
+        order("CB-A1", "余额甲", 800, true, 0);
+        order("CB-A2", "余额甲", 300, true, 50);
+        order("CB-A3", "余额甲", 999, false, 0);   // not audited
+        order("CB-B1", "余额乙", 400, true, 0);
+        received("CBR1", "CB-A1", 200, "scd");
+        received("CBR2", "CB-A1", 100, "scd");
+        received("CBR2", "CB-A2", 250, "scd");
+        received("CBR3", "CB-A1", 70, "qt");      // not a work-order receipt
+        received("CBR4", "CB-A3", 30, "scd");
+        received("CBR5", "CB-B1", 400, "scd");
+        const struct
+        {
+            const char *customer;
+            double due, settled, discount;
+        } rows[] = {{"余额甲", 1100, 550, 50}, {" 余额乙 ", 400, 400, 0}, {"余额丙", 0, 0, 0}};
+        for (const auto &r : rows) {
+            const QString customer = QString::fromUtf8(r.customer);
+            const PartyBalance b = CustomerBalance(*conn_, customer);
+            QCOMPARE(b.due, r.due);
+            QCOMPARE(b.settled, r.settled);
+            QCOMPARE(b.discount, r.discount);
+            QCOMPARE(b.open, r.due - r.settled - r.discount);
+            const RecordSet v = conn_->query("SELECT COALESCE(SUM(ysk), 0), COALESCE(SUM(yjsk), 0), COALESCE(SUM(jzje), 0) "
+                                             "FROM CWGL_V_WorkOrderMoney WHERE khmc = ?",
+                                             {customer.trimmed()});
+            QCOMPARE(v.first().toDouble(0), b.due);
+            QCOMPARE(v.first().toDouble(1), b.settled);
+            QCOMPARE(v.first().toDouble(2), b.discount);
+        }
+    }
+
     void discountAtPriceDecimals()
     {
         const QString no = workOrder(1000);

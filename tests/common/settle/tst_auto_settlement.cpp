@@ -4,6 +4,7 @@
 // receipt quantities, material receipts, red back-flush entries with their price layers), ids
 // above 32767, one transaction per run (a failure, a cancel and a killed workstation leave
 // nothing), two workstations racing on the same lines, and the bill's delete, audit and unaudit.
+#include "common/numbering/numbering.h"
 #include "common/settle/settlement.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
@@ -414,6 +415,65 @@ private slots:
         const AutoSettleOutcome whole = runAutoSettlement(*conn_, {}, login());
         QVERIFY(whole.ok());
         QCOMPARE(whole.settlements, qint64(3));
+    }
+
+    // A clerk stores a purchase receipt while a run's transaction is open, after the run has
+    // written a settlement and its material receipt: the clerk's id and number do not wait for the
+    // run, and no id is handed out twice. (On SQLite every write waits for an open write.)
+    void clerkSavesDuringARun()
+    {
+        if (!conn_->isPostgres())
+            QSKIP("one writer at a time: every save waits for an open write transaction");
+        setOption("Chhs_ClrkdKfsc", QStringLiteral("1"));
+        addReceipts(*conn_, {{1, "M1", 5}, {2, "M1", 7}, {3, "M2", 9}});
+        addInvoices(*conn_, {{10, "M1", 5}, {11, "M1", 7}, {12, "M2", 9}});
+        Connection clerk = openSuite(db_);
+        clerk.exec("SET lock_timeout = '20s'");   // a save that waited for the run would wait for ever
+        qint64 clerkId = 0;
+        const AutoSettleOutcome r = runAutoSettlement(*conn_, {}, login(), [&](qint64 done, qint64) {
+            if (done != 3)   // the first invoice settled, its ids drawn
+                return true;
+            Transaction tx(clerk);
+            InsertUnderFreeBillNumber(clerk, QStringLiteral("1201"), 2026, 5, QStringLiteral("W1"),
+                                      QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode) "
+                                                     "VALUES (?, '1201', ?, 'W1')"),
+                                      [&](const QVariant &number) {
+                                          DrawBillIdOnce(clerk, QStringLiteral("1201"), clerkId, QStringLiteral("none"));
+                                          return QVariantList{clerkId, number};
+                                      });
+            tx.commit();
+            return true;
+        });
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(r.settlements, qint64(3));
+        QVERIFY(clerkId > 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {clerkId}).toInt(), 1);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'").toInt(), 3);
+        for (qint64 id : r.settlementIds)
+            QVERIFY(id != clerkId);
+        // The next id of the bill type comes after every id the run and the clerk took.
+        const qint64 next = NextBillId(*conn_, QStringLiteral("1201"));
+        QVERIFY(next > value("SELECT MAX(InOutMainID) FROM Gy_InOutMain").toLongLong());
+        QVERIFY(next > value("SELECT MAX(BalanceMainId) FROM Kf_BalanceMain").toLongLong());
+    }
+
+    // The ids a run took ahead and did not use go back to the counter when no other draw came
+    // after them: a run that settles one of three invoices moves the counter by what it used.
+    void unusedIdsGoBack()
+    {
+        setOption("Chhs_ClrkdKfsc", QStringLiteral("1"));
+        addReceipts(*conn_, {{1, "M1", 5}});
+        addInvoices(*conn_, {{10, "M1", 5}, {11, "M1", 8}, {12, "M2", 9}});
+        const auto counter = [&](const char *code) {
+            return value("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = ?", {QString::fromLatin1(code)}).toLongLong();
+        };
+        const qint64 settlementsBefore = counter("1210"), receiptsBefore = counter("1201");
+        const AutoSettleOutcome r = runAutoSettlement(*conn_, {}, login());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(r.settlements, qint64(1));
+        // One settlement and one material receipt: two draws of the bill type.
+        QCOMPARE(counter("1210"), settlementsBefore + 2);
+        QCOMPARE(counter("1201"), receiptsBefore + 2);
     }
 
     // A workstation killed in the middle of a run leaves nothing; the run can then be made.

@@ -1,0 +1,510 @@
+// A month of a works at two sizes ten times apart, and what the books are asked most at its end.
+// The first size: 300 work orders of 30 customers with their money receipts, 2,000 stock
+// documents of 5-20 lines (purchase receipts, other receipts, material issues to the work
+// orders, product receipts) posted in May and June, 200 deliveries (sales issues of 5-20
+// lines) and 100 purchase invoices of 1-3 lines, each line matching one purchase receipt line;
+// 200 materials. The second size is ten times each (customers and materials too, so that one
+// customer's and one material's rows stay as many). At each size, on SQLite and, when the
+// environment names the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/
+// USER/PASSWORD), on PostgreSQL, five rounds of the suite and a fair bare taking turns, the
+// medians printed with their ratio:
+//   - the stock ledger of one material in June (stockLedger) beside its posted lines read with
+//     a bare QSqlQuery;
+//   - a customer's statement (CustomerBalance) beside the same statement on a bare QSqlQuery,
+//     and the view the business summary reads narrowed to the customer;
+//   - the automatic settlement run (runAutoSettlement) beside the bare settlement of the same
+//     pairs (bench/common/bare_settlement.h), every settlement removed after each round;
+//   - the month-end close of June (closeMonth over both warehouses) beside the same locks,
+//     flags and ledger statements in one transaction on a bare QSqlQuery, reopened after each;
+//   - the monthly report's figures (stockBalance, June per material and grade) beside the bare
+//     grouped statement on a bare QSqlQuery.
+// Then, at the larger size, a clerk storing purchase receipts on a connection of its own while
+// the settlement run is under way: the clerk's longest wait and the run's time. The account
+// sets are restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
+#include "bench/common/bare_settlement.h"
+#include "bench/common/bulk_insert.h"
+#include "bench/common/stock_statements.h"
+#include "bench/common/timing.h"
+#include "common/numbering/numbering.h"
+#include "common/payment/payment_ledger.h"
+#include "common/settle/settlement.h"
+#include "common/stock/month_close.h"
+#include "common/stock/stock_balance.h"
+#include "database/procedures/template_procedures.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/retry.h"
+#include "platform/db/transaction.h"
+#include "tests/support/bench_setup.h"
+#include "tests/support/installation.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <thread>
+#include <vector>
+
+using namespace qorv;
+using bench::timed;
+
+namespace {
+
+struct Size {
+    const char *name;
+    int workOrders, documents, deliveries, invoices;
+    int customers() const { return workOrders / 10; }
+    int materials() const { return documents / 10; }
+};
+
+const QDate june(2026, 6, 1), juneEnd(2026, 6, 30);
+
+SettlementLogin login()
+{
+    return {QStringLiteral("主管.张三"), juneEnd, 2026, 6, 2};
+}
+
+// Document d: purchase receipt (d % 4 == 0, supplier S(d % 20)), other receipt, material issue
+// to a work order or product receipt (W2); every sixth in May. Purchase receipt lines take
+// quantities 1, 2, 3 ... in turn, so that each is one invoice line's only match.
+struct Filler {
+    Connection &c;
+    const Size &size;
+    int purchaseQuantity = 0;
+    struct ReceiptLine {
+        int document;
+        QString material;
+        int quantity;
+    };
+    std::vector<ReceiptLine> receiptLines;
+
+    void documents()
+    {
+        static const char *const kinds[] = {"1201", "1203", "1204", "1202"};
+        const int all = size.documents + size.deliveries;
+        const auto purchase = [&](int d) { return d < size.documents && d % 4 == 0; };
+        const auto receipt = [&](int d) { return d < size.documents && d % 4 != 2; };
+        {
+            bench::BulkInsert heads(c, "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, "
+                                       "InOutFlag, SupplierCode, IssueNum, KFChecker, kjYear, Period)", 11);
+            for (int d = 0; d < all; ++d) {
+                const bool delivery = d >= size.documents;
+                const QDate day = d % 6 == 0 ? QDate(2026, 5, d % 28 + 1) : QDate(2026, 6, d % 30 + 1);
+                heads.add({d + 1, QString::fromLatin1(delivery ? "1205" : kinds[d % 4]), QStringLiteral("B%1").arg(d), day,
+                           delivery || d % 4 == 3 ? QStringLiteral("W2") : QStringLiteral("W1"), receipt(d) ? 1 : 0,
+                           purchase(d) ? QVariant(QStringLiteral("S%1").arg(d % 20)) : QVariant(),
+                           !delivery && d % 4 == 2 ? QVariant(QStringLiteral("SCD%1").arg(d % size.workOrders)) : QVariant(),
+                           QStringLiteral("a"), 2026, day.month()});
+            }
+        }
+        bench::BulkInsert lines(c, "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, GradeCode, FactReceiptQuan, "
+                                   "FactIssueQuan, Price, EMoney)", 8);
+        for (int d = 0; d < all; ++d)
+            for (int j = 0, n = 5 + d % 16; j < n; ++j) {
+                const QString m = QStringLiteral("M%1").arg((d * 7 + j * 13) % size.materials());
+                const int q = purchase(d) ? ++purchaseQuantity : (d + j) % 9 + 1;
+                if (purchase(d))
+                    receiptLines.push_back({d + 1, m, q});
+                lines.add({d + 1, j + 1, m, j % 2 == 0 ? QStringLiteral("G1") : QString(),
+                           receipt(d) ? QVariant(q) : QVariant(), receipt(d) ? QVariant() : QVariant(q), 2, 2 * q});
+            }
+    }
+
+    // Invoice i settles the first lines (one to three) of the i-th purchase receipt.
+    void invoices()
+    {
+        std::vector<std::size_t> first;   // each invoice's first receipt line
+        for (std::size_t k = 0; k < receiptLines.size() && int(first.size()) < size.invoices; ++k)
+            if (k == 0 || receiptLines.at(k).document != receiptLines.at(k - 1).document)
+                first.push_back(k);
+        {
+            bench::BulkInsert heads(c, "INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, InvoiceDate, SupplierCode)", 4);
+            for (std::size_t i = 0; i < first.size(); ++i)
+                heads.add({int(i + 1), QStringLiteral("FP%1").arg(i + 1), QDate(2026, 6, 20),
+                           QStringLiteral("S%1").arg((receiptLines.at(first.at(i)).document - 1) % 20)});
+        }
+        bench::BulkInsert lines(c, "INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, MoneyBb, "
+                                   "TaxMoneyBb, TotalMoneyBb)", 7);
+        for (std::size_t i = 0; i < first.size(); ++i)
+            for (int l = 1; l <= 1 + int(i % 3); ++l) {
+                const ReceiptLine &r = receiptLines.at(first.at(i) + l - 1);
+                lines.add({int(i + 1), l, r.material, r.quantity, 3 * r.quantity, 0.39 * r.quantity, 3.39 * r.quantity});
+            }
+    }
+
+    void workOrders()
+    {
+        {
+            bench::BulkInsert orders(c, "INSERT INTO YW_printGD (scdh, khmc, yjmc, kdrq, yszj, Checker, ifJZ, jzje)", 8);
+            for (int w = 0; w < size.workOrders; ++w)
+                orders.add({QStringLiteral("SCD%1").arg(w), QStringLiteral("客户%1").arg(w % size.customers()),
+                            QStringLiteral("画册"), QDateTime(QDate(2026, 6, w % 30 + 1), QTime(9, 0)), 1000 + w % 500,
+                            QStringLiteral("审核人"), w % 17 == 0 ? 1 : 0, w % 17 == 0 ? 10.0 : 0.0});
+        }
+        bench::BulkInsert money(c, "INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney, Fdate, skbz)", 5);
+        for (int w = 0; w < size.workOrders; ++w)
+            if (w % 3 != 2)
+                money.add({QStringLiteral("SK%1").arg(w), QStringLiteral("SCD%1").arg(w), (1000 + w % 500) / 2.0,
+                           QStringLiteral("2026-06-20"), QStringLiteral("scd")});
+    }
+
+    void all()
+    {
+        Transaction tx(c);
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode, EndDealFlagChhs, EndDealFlagWh) VALUES "
+               "('W1', '原料库', '全月平均法', 0, 0), ('W2', '成品库', '全月平均法', 0, 0)");
+        c.exec("DELETE FROM Gy_kjrlb WHERE KjYear = 2026");
+        for (int m = 1; m <= 12; ++m)
+            c.exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq, Kfjzbz) VALUES (2026, ?, ?, ?, ?)",
+                   {m, QDate(2026, m, 1), QDate(2026, m, 1).addMonths(1).addDays(-1), m < 6 ? 1 : 0});
+        c.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+               "INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, purinvcon1, purinvcon2) "
+               "SELECT 'M' || CAST(i AS VARCHAR(10)), '物料', '规格', '张', 1, 1 FROM n",
+               {size.materials()});
+        documents();
+        invoices();
+        workOrders();
+        // The stock documents' ids drawn as their saves would have drawn them.
+        c.exec("UPDATE Gy_BillNumber SET IDNow = ? WHERE BillType = '12'", {size.documents + size.deliveries + 1});
+        // What the audits posted.
+        c.exec("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+               "AssiUnitCode, Quan, AssiQuan) SELECT s.InOutMainID, s.MNumber, h.WhCode, '', '', '', s.GradeCode, '', "
+               "SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)), 0 FROM Gy_InOutSub s "
+               "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID GROUP BY s.InOutMainID, s.MNumber, h.WhCode, s.GradeCode");
+        tx.commit();
+        if (c.isPostgres())
+            for (const char *t : {"Gy_Material", "Kf_NowQuanMove", "Gy_InOutMain", "Gy_InOutSub", "Cg_InvoiceMain",
+                                  "Cg_InvoiceSub", "YW_printGD", "YW_receiveMeony"})
+                c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+    }
+};
+
+// The bare statements of a run on plain QSqlQuery objects of the connection, each prepared once,
+// as the suite's connection keeps its statements prepared; each row handed to `row`.
+class Bare
+{
+public:
+    explicit Bare(Connection &c) : c_(c) {}
+    void rows(const QString &sql, const QVariantList &params, const std::function<void(QSqlQuery &)> &row)
+    {
+        auto q = prepared_.find(sql);
+        if (q == prepared_.end()) {
+            q = prepared_.insert(sql, QSqlQuery(c_.qtDatabase()));
+            q->setForwardOnly(true);
+            if (!q->prepare(sql))
+                throw DbError(DbError::Other, sql);
+        }
+        for (int i = 0; i < params.size(); ++i)
+            q->bindValue(i, params.at(i));
+        if (!q->exec())
+            throw DbError(DbError::Other, sql);
+        while (q->next())
+            row(*q);
+        q->finish();
+    }
+    void exec(const QString &sql, const QVariantList &params = {})
+    {
+        rows(sql, params, [](QSqlQuery &) {});
+    }
+    Connection &connection() { return c_; }
+
+private:
+    Connection &c_;
+    QHash<QString, QSqlQuery> prepared_;
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+struct Pair {
+    double suite, bare;
+};
+
+// Five rounds of the suite and the bare taking turns (the bare first every other round), with
+// `between` after each of either (untimed); the medians.
+Pair interleaved(const std::function<void()> &suite, const std::function<void()> &bare,
+                 const std::function<void()> &between = {})
+{
+    std::vector<double> s, b;
+    for (int round = 0; round < 5; ++round) {
+        const auto one = [&](const std::function<void()> &body, std::vector<double> &into) {
+            into.push_back(timed(body));
+            if (between)
+                between();
+        };
+        if (round % 2) {
+            one(bare, b);
+            one(suite, s);
+        } else {
+            one(suite, s);
+            one(bare, b);
+        }
+    }
+    return {median(s), median(b)};
+}
+
+void print(const char *engine, const Size &size, const char *what, const Pair &p, const QString &check)
+{
+    std::printf("%-10s %-4s %-34s suite %9.2f ms  bare %9.2f ms  ratio %5.2f  %s\n", engine, size.name, what, p.suite,
+                p.bare, p.suite / p.bare, qPrintable(check));
+}
+
+void ledger(Connection &c, Bare &bare, const char *engine, const Size &size)
+{
+    const QString material = QStringLiteral("M7");
+    LedgerQuery q;
+    q.span = BalanceSpan::days(june, juneEnd);
+    q.filter.warehouses = {QStringLiteral("W1")};
+    q.filter.material = material;
+    int lines = 0, bareLines = 0;
+    double closing = 0, bareClosing = 0;
+    const Pair p = interleaved(
+        [&] {
+            const QVector<LedgerPage> pages = stockLedger(c, q);
+            lines = pages.isEmpty() ? 0 : int(pages.first().lines.size());
+            closing = pages.isEmpty() ? 0 : pages.first().closing();
+        },
+        [&] {
+            bareLines = 0;
+            bareClosing = 0;
+            bare.rows(QString::fromLatin1(bench::bareLedgerStatement), {material, juneEnd.addDays(1)}, [&](QSqlQuery &r) {
+                bareClosing += r.value(6).toDouble() - r.value(7).toDouble();
+                if (r.value(1).toDate() >= june)
+                    ++bareLines;
+                // The texts a ledger line shows.
+                r.value(4).toString();
+                r.value(5).toString();
+            });
+        });
+    print(engine, size, "ledger of one material, June", p,
+          QStringLiteral("%1 lines closing %2; bare %3 lines closing %4").arg(lines).arg(closing).arg(bareLines).arg(bareClosing));
+}
+
+void statement(Connection &c, Bare &bare, const char *engine, const Size &size)
+{
+    const QString customer = QStringLiteral("客户3");
+    PartyBalance b;
+    double bareDue = 0;
+    const QString sql = QStringLiteral(
+        "SELECT COALESCE(SUM(COALESCE(g.yszj, 0)), 0), COALESCE(SUM(COALESCE(r.received, 0)), 0), "
+        "COALESCE(SUM(CASE WHEN g.ifJZ <> 0 THEN COALESCE(g.jzje, 0) ELSE 0 END), 0) "
+        "FROM YW_printGD g LEFT JOIN (SELECT m.gdh, SUM(COALESCE(m.Dmoney, 0)) AS received "
+        "FROM YW_receiveMeony m JOIN YW_printGD w ON w.scdh = m.gdh "
+        "WHERE m.skbz = 'scd' AND w.khmc = ? GROUP BY m.gdh) r ON r.gdh = g.scdh "
+        "WHERE g.khmc = ? AND COALESCE(TRIM(g.Checker), '') <> ''");
+    const Pair p = interleaved([&] { b = CustomerBalance(c, customer); },
+                               [&] {
+                                   bare.rows(sql, {customer, customer}, [&](QSqlQuery &r) { bareDue = r.value(0).toDouble(); });
+                               });
+    print(engine, size, "a customer's statement", p,
+          QStringLiteral("due %1 received %2; bare due %3").arg(b.due).arg(b.settled).arg(bareDue));
+    // The view the business summary reads, narrowed to the customer, the statement's three sums:
+    // what the statement read before.
+    double viewDue = 0;
+    const auto view = [&] {
+        bare.rows(QStringLiteral("SELECT COALESCE(SUM(ysk), 0), COALESCE(SUM(yjsk), 0), COALESCE(SUM(jzje), 0) "
+                                 "FROM CWGL_V_WorkOrderMoney WHERE khmc = ?"),
+                  {customer},
+                 [&](QSqlQuery &r) { viewDue = r.value(0).toDouble(); });
+    };
+    const double viewMs = median({timed(view), timed(view), timed(view)});
+    std::printf("%-10s %-4s   (the summary's view narrowed to the customer: %.2f ms, due %.0f)\n", engine, size.name, viewMs,
+                viewDue);
+}
+
+void settlement(Connection &c, const char *engine, const Size &size)
+{
+    qint64 suiteSettled = 0, bareSettled = 0;
+    const Pair p = interleaved(
+        [&] {
+            const AutoSettleOutcome r = runAutoSettlement(c, {}, login());
+            suiteSettled = r.ok() ? r.settlements : -1;
+        },
+        [&] { bareSettled = bench::bareSettlement(c, login()); }, [&] { bench::resetSettlements(c); });
+    print(engine, size, "the automatic settlement run", p,
+          QStringLiteral("%1 invoices settled; bare %2 (of %3)").arg(suiteSettled).arg(bareSettled).arg(size.invoices));
+}
+
+MonthRun juneClose()
+{
+    MonthRun run;
+    run.operatorName = login().operatorName;
+    run.period = {2026, 6, true};
+    run.warehouses = {QStringLiteral("W1"), QStringLiteral("W2")};
+    run.selected = {true, true};
+    run.checkUnaudited = false;
+    return run;
+}
+
+// The close's statements plainly: the period's calendar row and the warehouses locked, then per
+// warehouse its flag, the period's flag after the last, and its ledger rows written again.
+void bareClose(Connection &c, Bare &bare)
+{
+    const bool pg = c.isPostgres();
+    const QString lock = pg ? QStringLiteral(" FOR UPDATE") : QString();
+    c.qtDatabase().transaction();
+    if (!pg)
+        bare.exec(QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = Kfjzbz WHERE KjYear = 2026 AND Period = 6"));
+    bare.exec(QStringLiteral("SELECT KjYear FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?") + lock, {2026, 6});
+    bare.exec(QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode IN (?, ?) ORDER BY WhCode") + lock,
+             {QStringLiteral("W1"), QStringLiteral("W2")});
+    bare.exec(QStringLiteral("SELECT Kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?"), {2026, 6});
+    for (const char *wh : {"W1", "W2"}) {
+        const QString w = QString::fromLatin1(wh);
+        bare.exec(QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?"), {w});
+        bare.exec(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = ?"), {w});
+        int open = 0;
+        bare.rows(QStringLiteral("SELECT COUNT(*) FROM Gy_Warehouse WHERE EndDealFlagWh = 0"), {},
+                 [&](QSqlQuery &r) { open = r.value(0).toInt(); });
+        if (open == 0) {
+            bare.exec(QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = ? AND Period = ?"), {2026, 6});
+            bare.exec(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 0 WHERE EndDealFlagWh <> 0"));
+        }
+        bare.exec(QStringLiteral("DELETE FROM KF_MateLedger WHERE KjYear = ? AND Period = ? AND WhCode = ?"), {2026, 6, w});
+        bare.exec(
+                 QStringLiteral("INSERT INTO KF_MateLedger (KjYear, Period, WhCode, MNumber, StartQuan, ReceiptQuan, IssueQuan) "
+                                "SELECT ?, ?, ?, MIN(m.MNumber), "
+                                "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? THEN 0 ELSE m.Quan END), "
+                                "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan > 0 THEN m.Quan ELSE 0 END), "
+                                "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan < 0 THEN -m.Quan ELSE 0 END) "
+                                "FROM Kf_NowQuanMove m JOIN Gy_InOutMain h ON h.InOutMainID = m.InOutMainID "
+                                "WHERE m.WhCode = ? AND (h.kjYear < ? OR (h.kjYear = ? AND h.Period <= ?)) "
+                                "GROUP BY m.MNumber"),
+                 {2026, 6, w, 2026, 6, 2026, 6, 2026, 6, w, 2026, 2026, 6});
+    }
+    c.qtDatabase().commit();
+}
+
+void monthEnd(Connection &c, Bare &bare, const char *engine, const Size &size)
+{
+    bool closed = true;
+    const Pair p = interleaved([&] { closed = closeMonth(c, juneClose()).ok && closed; }, [&] { bareClose(c, bare); },
+                               [&] { closed = reopenMonth(c, juneClose()).ok && closed; });
+    const int ledgerRows = c.scalar("SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = "
+                                    "s.InOutMainID WHERE h.Period = 6").toInt();
+    print(engine, size, "the month-end close of June", p,
+          QStringLiteral("%1, over %2 lines of June").arg(closed ? "closed and reopened" : "FAILED").arg(ledgerRows));
+}
+
+void monthlyReport(Connection &c, Bare &bare, const char *engine, const Size &size)
+{
+    BalanceQuery q;
+    q.keys = {BalanceKey::Material, BalanceKey::Grade};
+    q.span = BalanceSpan::days(june, juneEnd);
+    q.filter.warehouses = {QStringLiteral("W1")};
+    int rows = 0, bareCount = 0;
+    const Pair p = interleaved(
+        [&] { rows = int(stockBalance(c, q).size()); },
+        [&] {
+            bareCount = 0;
+            bare.rows(QString::fromLatin1(bench::bareReportStatement), {june, june, june, juneEnd.addDays(1)},
+                     [&](QSqlQuery &r) {
+                         ++bareCount;
+                         r.value(0).toString();
+                         r.value(5).toString();
+                     });
+        });
+    print(engine, size, "the monthly report's figures", p, QStringLiteral("%1 rows; bare %2").arg(rows).arg(bareCount));
+}
+
+// A clerk storing purchase receipts of three lines, one after another on a connection of its
+// own, while `run` runs: the longest of the clerk's saves.
+void clerkDuring(test::Installation &inst, const QString &db, const char *engine, const std::function<void()> &run)
+{
+    std::atomic<bool> done{false}, started{false};
+    double longest = 0;
+    int saves = 0, failed = 0;
+    QString firstFailure;
+    std::thread clerk([&] {
+        Connection k = inst.openAsSuite(db);
+        started = true;
+        for (int n = 0; !done; ++n) {
+            QElapsedTimer t;
+            t.start();
+            try {
+                withRetry(k, [&] {
+                    Transaction tx(k);
+                    qint64 id = 0;
+                    InsertUnderFreeBillNumber(k, QStringLiteral("1201"), 2026, 6, QStringLiteral("W1"),
+                                              QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, "
+                                                             "BillDate, WhCode, InOutFlag, SupplierCode, Maker) "
+                                                             "VALUES (?, '1201', ?, ?, 'W1', 1, 'S1', '仓管员')"),
+                                              [&](const QVariant &number) {
+                                                  DrawBillIdOnce(k, QStringLiteral("1201"), id, QStringLiteral("none"));
+                                                  return QVariantList{id, number, juneEnd};
+                                              });
+                    for (int l = 1; l <= 3; ++l)
+                        k.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan) VALUES (?, ?, ?, 1)",
+                               {id, l, QStringLiteral("M%1").arg(l)});
+                    tx.commit();
+                });
+                ++saves;
+            } catch (const DbError &e) {
+                if (failed++ == 0)
+                    firstFailure = e.text();
+            }
+            longest = std::max(longest, t.nsecsElapsed() / 1e6);
+            QThread::msleep(5);
+        }
+    });
+    while (!started)
+        QThread::msleep(1);
+    QThread::msleep(50);
+    const double runMs = timed(run);
+    done = true;
+    clerk.join();
+    std::printf("%-10s a clerk's saves during the settlement run (%.0f ms): %d saved, %d failed, longest %.1f ms%s\n",
+                engine, runMs, saves, failed, longest,
+                failed ? qPrintable(QStringLiteral(" (first failure: %1)").arg(firstFailure)) : "");
+}
+
+void run(const char *engine, const Size &size, bool withClerk)
+{
+    test::useEngine(engine);
+    registerTemplateProcedures();
+    test::Installation inst;
+    inst.createSystemDatabase();
+    const QString db = inst.createAccountSet(QStringLiteral("BENCHWORKS"));
+    Connection c = inst.openAsSuite(db);
+    Filler f{c, size, 0, {}};
+    const double filling = timed([&] { f.all(); });
+    std::printf("%-10s %-4s a month of %d work orders, %d stock documents and %d deliveries (%d lines), %d invoices, "
+                "built in %.0f ms\n",
+                engine, size.name, size.workOrders, size.documents, size.deliveries,
+                c.scalar("SELECT COUNT(*) FROM Gy_InOutSub").toInt(), size.invoices, filling);
+    Bare bare(c);
+    ledger(c, bare, engine, size);
+    statement(c, bare, engine, size);
+    settlement(c, engine, size);
+    monthEnd(c, bare, engine, size);
+    monthlyReport(c, bare, engine, size);
+    if (withClerk) {
+        clerkDuring(inst, db, engine, [&] { runAutoSettlement(c, {}, login()); });
+        bench::resetSettlements(c);
+    }
+}
+
+bool runSizes(const char *engine)
+{
+    const Size sizes[] = {{"1x", 300, 2000, 200, 100}, {"10x", 3000, 20000, 2000, 1000}};
+    for (const Size &s : sizes)
+        run(engine, s, &s == &sizes[1]);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return test::runOnEngines(app, runSizes);
+}
