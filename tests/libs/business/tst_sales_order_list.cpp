@@ -13,9 +13,11 @@
 #include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QColor>
 #include <QTest>
+#include <QToolBar>
 
 using namespace qorv;
 using namespace qorv::ordervale;
@@ -35,6 +37,17 @@ class TstSalesOrderList : public QObject, public test::LibraryFixture
             script.message(m, kAnswerOk);
         l.runKey(QString::fromLatin1(key));
         QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
+    // The list's conditions confirmed as they stand (the login day), and all its rows in.
+    void queried(DocumentListWindow &l)
+    {
+        auto *q = new frmXSDDCXTJ(*frame, &l);
+        l.setQueryDialog(q);
+        l.show();
+        q->QdCommand->click();
+        QTRY_VERIFY(!l.Timer1->isActive());
+        l.finishLoad();
     }
 
     // The row of order `number` made current.
@@ -104,12 +117,7 @@ private slots:
             return true;
         };
         DocumentListWindow l(*frame, options);
-        auto *q = new frmXSDDCXTJ(*frame, &l);
-        l.setQueryDialog(q);
-        l.show();
-        q->QdCommand->click();
-        QTRY_VERIFY(!l.Timer1->isActive());
-        l.finishLoad();
+        queried(l);
         const auto listed = [&] {
             const int c = l.column(QStringLiteral("003"));
             for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
@@ -120,15 +128,65 @@ private slots:
         const QString before = listed();
         customer = QStringLiteral("改过的客户");
         select(l, QStringLiteral("XSDD2026050001"));
-        press(l, "Bill", {});
+        press(l, "xg", {});
         QTRY_VERIFY(!l.Timer1->isActive());
         l.finishLoad();
         QCOMPARE(listed(), customer);
         grantOnly({SalesOrderRights::New, SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
         customer = before;
-        press(l, "xz", {});
+        press(l, "zj", {});
         QCOMPARE(listed(), QStringLiteral("改过的客户"));
         conn->exec("UPDATE YW_xsdd SET khmc = ? WHERE scdh = 'XSDD2026050001'", {before});
+        grantOnly({SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+        l.close();
+    }
+
+    // The toolbar as the order list has it, and what its keys do: F3 and a double click open the
+    // current order, F5 starts a new one under its right, 收款, 帮助 and F1 do nothing, a
+    // family key the list has not ("Bill", "xz", "bx") is not there.
+    void toolbarKeys()
+    {
+        DocumentListOptions options = salesOrderListOptions();
+        QStringList opened;
+        options.openEntry = [&](LibraryFrame &, const ListOpening &at, QWidget *) {
+            opened << at.mode;
+            return false;
+        };
+        DocumentListWindow l(*frame, options);
+        queried(l);
+        QStringList keys, tips;
+        for (const QAction *a : l.SzToolbar->actions()) {
+            keys << a->objectName();
+            tips << a->toolTip();
+        }
+        QCOMPARE(keys, (QStringList{"ymsz", "dy", "yl", "zj", "xg", "sc", "sh", "qs", "jqjs", "cx", "sx", "bz", "fh"}));
+        QCOMPARE(tips.at(3), QStringLiteral("点击或按F5增加"));
+        QCOMPARE(tips.at(4), QStringLiteral("点击或按F3修改"));
+        for (const char *gone : {"Bill", "xz", "bx"})
+            QVERIFY2(!l.key(QString::fromLatin1(gone)), gone);
+        select(l, QStringLiteral("XSDD2026050001"));
+        const auto release = [&](int key, const QStringList &messages) {
+            TestDialogScript script;
+            for (const QString &m : messages)
+                script.message(m, kAnswerOk);
+            QTest::keyRelease(&l.CxbbGrid, Qt::Key(key));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        };
+        release(Qt::Key_F3, {});
+        QCOMPARE(opened, QStringList{"2"});
+        // New only under the new order's right.
+        release(Qt::Key_F5, {frame->profile().refusalText});
+        QCOMPARE(opened.size(), 1);
+        grantOnly({SalesOrderRights::New, SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+        release(Qt::Key_F5, {});
+        QCOMPARE(opened, (QStringList{"2", "1"}));
+        release(Qt::Key_F1, {});
+        press(l, "jqjs", {});
+        press(l, "bz", {});
+        QVERIFY(l.key(QStringLiteral("jqjs"))->isEnabled());
+        QTest::mouseDClick(l.CxbbGrid.viewport(), Qt::LeftButton, {},
+                           l.CxbbGrid.cellRect(l.CxbbGrid.fixedRows(), l.column(QStringLiteral("003"))).center());
+        QCOMPARE(opened, (QStringList{"2", "1", "2"}));
         grantOnly({SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
         l.close();
     }
