@@ -242,8 +242,26 @@ private slots:
             QCOMPARE(SaveDeliveryNote(*conn, *n, login).kind, OwnSaveResult::Saved);
         }
         QVERIFY(AuditDeliveryNote(*conn, audited.id, login.operatorLabel, 2).ok());
+        // Both notes' lines go to sales order lines.
+        for (const qint64 id : {audited.id, open.id})
+            conn->exec("INSERT INTO Xs_OrderConsign (ConsignBillMainID, consignbillsubid, orderBillMainID, "
+                       "orderBillsubID, quantity) VALUES (?, 1, 1, 1, 30)",
+                       {id});
+        // Dates as typed, without the layout's own date check: a short to-date that passes the
+        // text order and is still before the from-date keeps the dialog open.
+        conn->exec("UPDATE Xt_text_input SET judge_type = 0 WHERE Text_Group_Code = 'ywgl_ConsignList' AND text_index < 2");
         auto o = test::openDocumentList<Xs_C_ConsignList, Xs_Ccx_ConsignList>(*frame);
+        conn->exec("UPDATE Xt_text_input SET judge_type = 2 WHERE Text_Group_Code = 'ywgl_ConsignList' AND text_index < 2");
         QCOMPARE(o.list->windowTitle(), QStringLiteral("发货单列表"));
+        o.query->setText(1, QStringLiteral("2026-5-3"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("发货单日期(起)不能大于发货单日期(止)"), kAnswerOk);
+            o.query->QdCommand->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(!o.list->Timer1->isActive());
+        o.query->setText(1, QStringLiteral("2026-05-20"));
         test::runListQuery(o);
         QCOMPARE(test::listedDocumentIds(*o.list), (QList<qint64>{audited.id, open.id}));
         QCOMPARE(test::listedRows(*o.list, open.id), 2);
@@ -257,6 +275,9 @@ private slots:
         QVERIFY(o.list->selectId(open.id));
         press(*o.list, "sc", {QStringLiteral("请确认是否删除当前发货单?")});
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {open.id}).toInt(), 0);
+        // The deleted note's order links go with it; the refused note keeps its own.
+        QCOMPARE(value("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {open.id}).toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {audited.id}).toInt(), 1);
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {audited.id}).toInt(), 1);
         o.list->close();
     }
