@@ -372,6 +372,30 @@ private slots:
         f->lines().hideEditor();
     }
 
+    // The currency chosen gives its rate and conversion flag; a rate typed afterwards stays and
+    // only the flag follows the currency; the currency emptied empties the rate.
+    void currencyAndRate()
+    {
+        conn->exec("DELETE FROM Gy_ForeignCurrency WHERE ForeignCurrCode = '13'");
+        conn->exec("INSERT INTO Gy_ForeignCurrency (ForeignCurrCode, ForeignCurrName, AccRate, ConVertFlag) "
+                   "VALUES ('13', ?, 7.8, 1)",
+                   {QStringLiteral("欧元")});
+        auto f = openForm();
+        HeaderBoxPanel& h = f->header();
+        typeBox(*f, X::CurrencyBox, QStringLiteral("13"));
+        QCOMPARE(h.text(X::CurrencyBox), QStringLiteral("欧元"));
+        QCOMPARE(h.text(X::RateBox), QStringLiteral("7.8"));
+        QCOMPARE(h.tag(X::RateBox), QStringLiteral("1"));
+        h.setTag(X::RateBox, QString());
+        typeBox(*f, X::RateBox, QStringLiteral("7.5"));
+        QCOMPARE(h.text(X::RateBox), QStringLiteral("7.5"));
+        QCOMPARE(h.tag(X::RateBox), QStringLiteral("1"));
+        test::emptyBox(*f, X::CurrencyBox);
+        QCOMPARE(h.text(X::RateBox), QString());
+        QCOMPARE(h.tag(X::RateBox), QString());
+        conn->exec("DELETE FROM Gy_ForeignCurrency WHERE ForeignCurrCode = '13'");
+    }
+
     // A customer typed: department and salesman where they are empty, the final customer
     // always; a customer without them leaves the boxes as they were.
     void customerFill_data()
