@@ -1069,6 +1069,8 @@ void DocumentListWindow::DeleteSelected()
     // The count follows the rows that stay.
     if (options_.showCount && !lblNum->text().isEmpty())
         lblNum->setText(QStringLiteral("共有记录: %1 条").arg(dataRows() - (hasTotalRow() ? 1 : 0)));
+    if (options_.reloadAfterDelete)
+        requestReload();
 }
 
 bool DocumentListWindow::eventFilter(QObject *watched, QEvent *event)

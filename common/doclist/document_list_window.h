@@ -279,6 +279,8 @@ struct DocumentListOptions
     // refreshes it only with refreshAfterNew.
     bool askBeforeRefresh = true;
     bool refreshAfterNew = true;
+    // After a delete the list also runs its query again with the dialog's conditions.
+    bool reloadAfterDelete = false;
     // Layout keys of columns hidden at load whatever the layout says.
     QStringList hiddenCodes;
     // A report list's conditions in words, read from its dialog at each OK: shown under the

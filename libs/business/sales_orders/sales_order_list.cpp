@@ -72,6 +72,8 @@ DocumentListOptions salesOrderListOptions()
     // A changed order is listed again at once; a new one only with the next query.
     o.askBeforeRefresh = false;
     o.refreshAfterNew = false;
+    // A delete, like an audit, is followed by the query again.
+    o.reloadAfterDelete = true;
     o.view = QStringLiteral("YW_xsdd");
     o.idColumn = QStringLiteral("ID");
     o.orderBy = QStringLiteral("scdh");

@@ -222,8 +222,14 @@ private slots:
         press(*o.list, "sh", {frame->profile().refusalText});
         QCOMPARE(value("SELECT Checker FROM YW_xsdd WHERE scdh = ?", {one}).toString(), QString());
 
+        // The delete runs the query again: an order another station entered meanwhile is listed.
+        conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, khmc) VALUES ('XSDD2026050003', ?, '新来客户')", {QDate(2026, 5, 20)});
         select(*o.list, two);
         press(*o.list, "sc", {QStringLiteral("请确认是否删除当前销售订单?")});
+        QTRY_VERIFY(!o.list->Timer1->isActive());
+        o.list->finishLoad();
+        QCOMPARE(test::listedDocumentIds(*o.list).size(), 2);
+        conn->exec("DELETE FROM YW_xsdd WHERE scdh = 'XSDD2026050003'");
         QCOMPARE(value("SELECT COUNT(*) FROM YW_xsdd WHERE scdh = ?", {two}).toInt(), 0);
         QCOMPARE(value("SELECT COUNT(*) FROM YW_xsddsubGX WHERE scdh = ?", {two}).toInt(), 0);
         QCOMPARE(value("SELECT COUNT(*) FROM JL_OtherPonderInfoxsdd WHERE TheCode = ?", {two}).toInt(), 0);
