@@ -74,6 +74,8 @@ DocumentListOptions salesOrderListOptions()
     o.refreshAfterNew = false;
     // A delete, like an audit, is followed by the query again.
     o.reloadAfterDelete = true;
+    // No order found: no count either.
+    o.countOnlyRows = true;
     o.view = QStringLiteral("YW_xsdd");
     o.idColumn = QStringLiteral("ID");
     o.orderBy = QStringLiteral("scdh");

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QLabel>
 #include <QTest>
 #include <QToolBar>
 
@@ -85,7 +86,8 @@ private slots:
     }
 
     // The conditions: the salesman, the maker and the customer chosen through their lookups
-    // (the name shown, the code kept); the order reference is not offered.
+    // (the name shown, the code kept); the order reference is not offered; a query that finds
+    // nothing counts nothing.
     void queryBoxes()
     {
         auto o = test::openDocumentList<frmXSDDCX, frmXSDDCXTJ>(*frame);
@@ -98,6 +100,11 @@ private slots:
             QCOMPARE(l.ShowCodeName, 1);
         }
         QVERIFY(!o.query->LrText(9));
+        // No order of that number: no row and an empty count line.
+        o.query->setText(2, QStringLiteral("无此订单"));
+        test::runListQuery(o);
+        QCOMPARE(test::listedDocumentIds(*o.list).size(), 0);
+        QCOMPARE(o.list->lblNum->text(), QString());
         // The dialog again only with the query right; "sx" runs the last conditions again.
         grantOnly({SalesOrderRights::Delete});
         press(*o.list, "cx", {frame->profile().refusalText});
