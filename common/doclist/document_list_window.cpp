@@ -123,6 +123,8 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     SzToolbar->addSeparator();
     addKey(QStringLiteral("bz"), QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"));
     addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"));
+    if (!options_.toolbarKeys.isEmpty())
+        keepToolbarKeys();
 
     Pic_Title = new QWidget(this);
     Pic_Title->setObjectName(QStringLiteral("Pic_Title"));
@@ -263,7 +265,29 @@ DocumentListWindow::~DocumentListWindow() = default;
 
 void DocumentListWindow::addKey(const QString &name, const QString &caption, const QString &tip)
 {
+    // A key of the list's own added before the family's key of that name takes its place.
+    if (keys_.contains(name))
+        return;
     addListKey(*SzToolbar, keys_, name, caption, tip, [this](const QString &key) { runKey(key); });
+}
+
+void DocumentListWindow::keepToolbarKeys()
+{
+    for (QAction *a : SzToolbar->actions()) {
+        SzToolbar->removeAction(a);
+        if (a->isSeparator())
+            a->deleteLater();
+    }
+    QHash<QString, QAction *> kept;
+    for (const QString &name : options_.toolbarKeys)
+        if (QAction *a = keys_.take(name)) {
+            SzToolbar->addAction(a);
+            kept.insert(name, a);
+        }
+    // A family key the list does not name has neither button nor shortcut.
+    for (QAction *dropped : std::as_const(keys_))
+        dropped->deleteLater();
+    keys_ = kept;
 }
 
 int DocumentListWindow::message(const QString &text, int icon, int kind)
@@ -1051,6 +1075,8 @@ void DocumentListWindow::DeleteSelected()
     // The count follows the rows that stay.
     if (options_.showCount && !lblNum->text().isEmpty())
         lblNum->setText(QStringLiteral("共有记录: %1 条").arg(dataRows() - (hasTotalRow() ? 1 : 0)));
+    if (options_.reloadAfterDelete)
+        requestReload();
 }
 
 bool DocumentListWindow::eventFilter(QObject *watched, QEvent *event)

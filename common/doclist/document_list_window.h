@@ -132,7 +132,8 @@ struct ListCell
 class DocumentListWindow;
 
 // A key of the list's own, placed after "sc"; one without an action stays disabled. A key may
-// take the name of a family key the list does not offer ("xz" with its F5, say).
+// take the name of a family key the list does not offer ("xz" with its F5, say), or of one it
+// offers after its own keys ("bz"), whose button it then is.
 struct ListKey
 {
     QString name, caption, tip;
@@ -260,6 +261,9 @@ struct DocumentListOptions
     std::function<bool(LibraryFrame &frame)> entryClosed;
     bool rightBeforeRowCheck = true; // delete tests the right before it looks at the grid
     QVector<ListKey> extraKeys;
+    // The toolbar's keys in their order, when the list's differ from the family's (the list's
+    // own keys named among them): a family key left out has neither button nor shortcut.
+    QStringList toolbarKeys;
     // The report's title band; its print header lines are made from it (one empty line first).
     QVector<TitleBandItem> titleBand;
     // Before a document is opened for handling: the refusal text (empty: it may be handled).
@@ -278,6 +282,8 @@ struct DocumentListOptions
     // refreshes it only with refreshAfterNew.
     bool askBeforeRefresh = true;
     bool refreshAfterNew = true;
+    // After a delete the list also runs its query again with the dialog's conditions.
+    bool reloadAfterDelete = false;
     // Layout keys of columns hidden at load whatever the layout says.
     QStringList hiddenCodes;
     // A report list's conditions in words, read from its dialog at each OK: shown under the
@@ -411,6 +417,7 @@ protected:
 
 private:
     void addKey(const QString &name, const QString &caption, const QString &tip);
+    void keepToolbarKeys();
     int message(const QString &text, int icon, int kind = 0);
     bool right();
 public:

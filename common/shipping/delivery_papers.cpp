@@ -167,7 +167,8 @@ void printDeliveryNote(StoredReport &r, DeliveryForm form, const DeliveryPaper &
             r.setCaption(QLatin1String(cells[2]), l.name);
             r.setCaption(QLatin1String(cells[3]), l.model);
             r.setCaption(QLatin1String(cells[4]), l.unit);
-            r.setCaption(QLatin1String(cells[5]), has ? plain(l.quantity) : QString());
+            // A product delivered without a quantity shows none.
+            r.setCaption(QLatin1String(cells[5]), has && l.quantity != 0 ? plain(l.quantity) : QString());
             QString price, amount;
             if (has && priced) {
                 if (form == DeliveryForm::Compact)
@@ -223,7 +224,7 @@ void printLogisticsNote(Connection &conn, const DeliveryPaper &paper, const Logi
             r.setCaption(QLatin1String(cells[row][0]), l.name);
             r.setCaption(QLatin1String(cells[row][1]), l.model);
             r.setCaption(QLatin1String(cells[row][2]), l.unit);
-            r.setCaption(QLatin1String(cells[row][3]), has ? plain(l.quantity) : QString());
+            r.setCaption(QLatin1String(cells[row][3]), has && l.quantity != 0 ? plain(l.quantity) : QString());
             r.setCaption(QLatin1String(cells[row][4]), has ? plain(l.price) : QString());
             r.setCaption(QLatin1String(cells[row][5]), amount != 0 ? plain(amount) : QString());
         }

@@ -208,6 +208,7 @@ void WorkOrderDeliveryNote::load(const QString &headerTable, const QString &numb
     setText(0, value("khmc"));
     setText(1, value("shdz"));
     setText(2, no);
+    orderNumber_ = headerTable == QLatin1String("YW_xsdd") ? no : value("ddbh");
     setText(4, value("lxdh"));
     setText(6, value("khry"));
     const QString price = h.isNull("ysdj") ? QString() : numberText(h.toDouble("ysdj"));
@@ -294,7 +295,9 @@ DeliveryPaper WorkOrderDeliveryNote::paper() const
 {
     DeliveryPaper p;
     fillCompany(frame_.connection(), p);
-    p.number = text(2).trimmed();
+    // No delivery note is made here: the note's number stays empty, the work order goes on the
+    // lines and its sales order beside the number.
+    p.orderNumber = orderNumber_;
     p.customer = text(0).trimmed();
     p.address = text(1).trimmed();
     p.telephone = text(4).trimmed();
@@ -308,7 +311,7 @@ DeliveryPaper WorkOrderDeliveryNote::paper() const
         if (text(r.name).trimmed().isEmpty())
             continue;
         const double quantity = Val(text(r.quantity)), price = Val(text(r.price));
-        p.lines.append({p.number, text(r.name).trimmed(), text(r.size).trimmed(), text(r.unit).trimmed(), QString(),
+        p.lines.append({text(2).trimmed(), text(r.name).trimmed(), text(r.size).trimmed(), text(r.unit).trimmed(), QString(),
                         quantity, price, quantity * price});
     }
     return p;

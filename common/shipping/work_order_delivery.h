@@ -77,6 +77,8 @@ private:
     QPlainTextEdit *noteRemark_ = nullptr;
     QPlainTextEdit *logisticsRemark_ = nullptr;
     QLineEdit *date_ = nullptr;
+    // The sales order the products are delivered for (the work order's, or the order itself).
+    QString orderNumber_;
     QPushButton *print_ = nullptr;
     QPushButton *logistics_ = nullptr;
     QPushButton *exit_ = nullptr;

@@ -2,12 +2,15 @@
 // it: a sales order typed and saved, audited in its list; a work order that takes the order over
 // by its number, saved and audited in its list (the audit makes its product material); the
 // product received against the work order; a delivery note of the work order for the customer;
-// the finished-goods issue filled from the note. Between the steps what is stored and what the
-// next window is filled with: the numbers that tie the documents, the quantities written back
-// and the stock, up by the receipt and down by the issue.
+// the finished-goods issue filled from the note; a sales return of part of the note, entered
+// from the return list and audited. Between the steps what is stored and what the next window
+// is filled with: the numbers that tie the documents, the quantities written back (the work
+// order's shipped quantity, the order line's delivered quantity lowered by the return) and the
+// stock, up by the receipt and down by the issue.
 //
 // With QORV_SCREENSHOT_DIR set every window is kept as a picture at each step.
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,6 +23,8 @@
 #include "common/lookup/lookup_service.h"
 #include "common/workorder/work_order_form.h"
 #include "common/workorder/work_order_list.h"
+#include "common/delivery/sales_return.h"
+#include "libs/business/sales_returns/xs_q_quit_ware.h"
 #include "platform/db/connection.h"
 #include "tests/road/road_walk.h"
 #include "tests/support/entry_form.h"
@@ -30,6 +35,7 @@ using namespace qorv;
 using test::cell;
 using test::typeBox;
 using test::typeCell;
+using ordervale::Xs_Q_QuitWare;
 
 namespace {
 
@@ -121,7 +127,8 @@ private slots:
              {"ywgl_xxdd", "ywgl_xsddxzgd", "ywgl_xsddedit", "ywgl_xxddlb", "ywgl_xsddcxgd", "ywgl_xsddsh",
               "ywgl_printGD", "ywgl_xzgd", "ywgl_gdedit", "ywgl_gdcx", "ywgl_cxgd", "ywgl_gdsh", "ywgl_sdbilledit",
               "ywgl_sdbilllist", "ywgl_fhEDIT", "ywgl_fhCheck", "Kf_ProductIn", "Kf_ProductIn_edit",
-              "Kf_ProductIn_check", "Kf_SellOut", "Kf_SellOut_edit", "Kf_SellOut_check"})
+              "Kf_ProductIn_check", "Kf_SellOut", "Kf_SellOut_edit", "Kf_SellOut_check", "Xs_Q_QuitWareList",
+              "Xs_Q_QuitWareListEdit", "Xs_Q_QuitWareEdit", "Xs_Q_QuitWareCheck"})
             test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(c, QDate::currentDate().year());
         // Audits post stock; the work order is kept as the batch of the product.
@@ -139,6 +146,8 @@ private slots:
         c.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('U1', ?)", {QStringLiteral("本")});
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 1)", {QStringLiteral("成品库")});
         c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
+        // The clerk's role sees the documents its own makers made (the return list's restriction).
+        c.exec("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('01', '01')");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), today);
     }
 
@@ -298,6 +307,73 @@ private slots:
         QCOMPARE(value("SELECT emergequantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {note}).toDouble(), 60.0);
         QCOMPARE(value("SELECT Consignbillid FROM Gy_InOutMain WHERE InOutMainID = ?", {issue}).toString().trimmed(),
                  QString::number(note));
+    }
+
+    // 20 of the 60 come back: a new return from the return list, its number of the note typed
+    // into box 2 fills customer and line (60 returnable); 20 typed, saved and audited. The sales
+    // order line the note's line went to (a row of the account set's own, as is its link) has
+    // 40 delivered; the note's line 20 returned; the work order's shipped quantity and the stock
+    // are the return's business no more than they were the order line's.
+    void salesReturn()
+    {
+        QVERIFY(note != 0);
+        conn->exec("INSERT INTO Xs_OrderBillsub (orderBillMainID, orderBillsubID, ConsignQuantity, ConsignMoney, "
+                   "CapConsignMoney) VALUES (1, 1, 60, 300, 300)");
+        conn->exec("INSERT INTO Xs_OrderConsign (ConsignBillMainID, consignbillsubid, orderBillMainID, orderBillsubID, "
+                   "quantity) SELECT ConsignBillMainID, ConsignBillSubID, 1, 1, quantity FROM Xs_ConsignBillSub "
+                   "WHERE ConsignBillMainID = ?",
+                   {note});
+        qint64 returned = 0;
+        openKey(
+            kOrdervaleClassId, QStringLiteral("Xs_Q_QuitWareList"), QStringLiteral("Xs_Q_QuitWareList"), false,
+            [&](QWidget& w) {
+                auto& l = static_cast<DocumentListWindow&>(w);
+                l.resize(1150, 420);
+                TestDialogScript script;
+                script.form<Xs_Q_QuitWare>([&](Xs_Q_QuitWare& f) {
+                    f.resize(1150, 620);
+                    // The list's conditions dialog, hidden, would otherwise keep the activation
+                    // and with it the keys typed.
+                    QApplication::setActiveWindow(&f);
+                    QVERIFY(QTest::qWaitForWindowActive(&f));
+                    typeBox(f, Xs_Q_QuitWare::SourceBox, noteNumber);
+                    QCOMPARE(f.header().tag(Xs_Q_QuitWare::SourceBox), QString::number(note));
+                    QCOMPARE(f.header().text(Xs_Q_QuitWare::CustomerBox), QStringLiteral("华光书局"));
+                    const int row = f.lines().fixedRows();
+                    QCOMPARE(cell(f, row, "001"), product);
+                    QCOMPARE(cell(f, row, "005").toDouble(), 60.0);
+                    typeCell(f, row, "006", QStringLiteral("20"));
+                    QCOMPARE(cell(f, row, "009").toDouble(), 100.0);
+                    shot(f, QStringLiteral("sales_return_typed"));
+                    const QString number = f.header().text(Xs_Q_QuitWare::NumberBox);
+                    test::pressWith(f, "bc", {salesReturnSavedText + number});
+                    returned = f.documentId();
+                    QVERIFY(returned != 0);
+                    test::pressWith(f, "shsh", {salesReturnAuditDoneText});
+                    QCOMPARE(f.header().text(Xs_Q_QuitWare::CheckerBox), QStringLiteral("张三"));
+                    shot(f, QStringLiteral("sales_return_audited"));
+                    f.close();
+                });
+                script.message(QStringLiteral("退货单发生变化,是否刷新退货单列表?"), kAnswerOk);
+                l.runKey(QStringLiteral("xz"));
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+                l.finishLoad();
+                QVERIFY(l.selectId(returned));
+                shot(l, QStringLiteral("sales_return_list"));
+            },
+            [](TestDialogScript& s) { s.form<QueryDialog>([](QueryDialog& q) { q.QdCommand->click(); }); });
+        QVERIFY(returned != 0);
+        QCOMPARE(value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {returned}).toDouble(), -20.0);
+        QCOMPARE(value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {note}).toDouble(), 20.0);
+        QCOMPARE(value("SELECT SUM(quantity) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {returned}).toDouble(), -20.0);
+        QCOMPARE(value("SELECT ConsignQuantity FROM Xs_OrderBillsub WHERE orderBillMainID = 1 AND orderBillsubID = 1")
+                     .toDouble(),
+                 40.0);
+        QCOMPARE(value("SELECT ConsignMoney FROM Xs_OrderBillsub WHERE orderBillMainID = 1 AND orderBillsubID = 1")
+                     .toDouble(),
+                 200.0);
+        QCOMPARE(value("SELECT fhsl FROM YW_printGD WHERE scdh = ?", {workOrder}).toDouble(), 60.0);
+        QCOMPARE(stock(), 40.0);
     }
 };
 

@@ -72,6 +72,10 @@ DocumentListOptions salesOrderListOptions()
     // A changed order is listed again at once; a new one only with the next query.
     o.askBeforeRefresh = false;
     o.refreshAfterNew = false;
+    // A delete, like an audit, is followed by the query again.
+    o.reloadAfterDelete = true;
+    // No order found: no count either.
+    o.countOnlyRows = true;
     o.view = QStringLiteral("YW_xsdd");
     o.idColumn = QStringLiteral("ID");
     o.orderBy = QStringLiteral("scdh");
@@ -150,10 +154,24 @@ DocumentListOptions salesOrderListOptions()
                 {QColor(250, 228, 233), QStringLiteral("补印工单")},
                 {QColor(255, 192, 255), QStringLiteral("结帐工单")}};
     o.totalRow = TotalRow::Layout;
-    o.extraKeys = {{QStringLiteral("sh"), QStringLiteral("审核"), QString(),
+    // The order list's own keys: 新增 "zj" (F5) and 修改 "xg" (F3) in place of the family's
+    // "xz" and "Bill", 收款 and 帮助 that do nothing here; no column settings.
+    const auto nothing = [](DocumentListWindow &) {};
+    o.extraKeys = {{QStringLiteral("zj"), QStringLiteral("新增"), QStringLiteral("点击或按F5增加"),
+                    [](DocumentListWindow &l) { l.NewFromList(); }, Qt::Key_F5},
+                   {QStringLiteral("xg"), QStringLiteral("修改"), QStringLiteral("点击或按F3修改"),
+                    [](DocumentListWindow &l) { l.OpenSelected(); }, Qt::Key_F3},
+                   {QStringLiteral("sh"), QStringLiteral("审核"), QString(),
                     [](DocumentListWindow &l) { changeState(l, SalesOrderRights::Audit, true); }},
                    {QStringLiteral("qs"), QStringLiteral("弃审"), QString(),
-                    [](DocumentListWindow &l) { changeState(l, SalesOrderRights::Unaudit, false); }}};
+                    [](DocumentListWindow &l) { changeState(l, SalesOrderRights::Unaudit, false); }},
+                   {QStringLiteral("jqjs"), QStringLiteral("收款"), QString(), nothing},
+                   {QStringLiteral("bz"), QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"), nothing}};
+    o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"), QStringLiteral("yl"), QStringLiteral("zj"),
+                     QStringLiteral("xg"),   QStringLiteral("sc"), QStringLiteral("sh"), QStringLiteral("qs"),
+                     QStringLiteral("jqjs"), QStringLiteral("cx"), QStringLiteral("sx"), QStringLiteral("bz"),
+                     QStringLiteral("fh")};
+    o.doubleClick = [](DocumentListWindow &l) { l.OpenSelected(); };
     o.existsSql = QStringLiteral("SELECT ID FROM YW_xsdd WHERE ID = ?");
     o.goneText = QStringLiteral("可能原因：\r\n①该销售订单不存在。\r\n②该销售订单已被删除。");
     o.refreshText = QStringLiteral("销售订单发生变化,是否刷新销售订单列表?");

@@ -139,6 +139,9 @@ void Xs_Q_QuitWare::setLinesFromNote(bool fromNote)
     if (const int c = g.findColumn(QStringLiteral("001")); c >= 0)
         g.layout().columns[c].Edit = !fromNote;
     options_->setEnabled(state() != State::Browse && !fromNote);
+    // Nor is a line inserted among them.
+    if (QAction* insert = action(QStringLiteral("zh")))
+        insert->setVisible(!fromNote);
 }
 
 // ------------------------------------------------------------------ a stored return

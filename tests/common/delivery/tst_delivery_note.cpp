@@ -124,6 +124,7 @@ private slots:
     }
     void init()
     {
+        conn_->exec("DELETE FROM Xs_OrderConsign");
         conn_->exec("DELETE FROM Xs_ConsignBillSub");
         conn_->exec("DELETE FROM Xs_ConsignBillMain");
         conn_->exec("UPDATE YW_printGD SET fhsl = 0");
@@ -182,12 +183,16 @@ private slots:
     }
 
     // A delete from the list racing an audit on another workstation: one of them goes through;
-    // the shipped quantity moved only by an audited note that is still stored.
+    // the shipped quantity moved only by an audited note that is still stored, whose order
+    // links stay with it; a deleted note leaves no link behind.
     void deleteAgainstAudit()
     {
         for (int round = 0; round < 4; ++round) {
             const qint64 id = savedNote();
             QVERIFY(id > 0);
+            conn_->exec("INSERT INTO Xs_OrderConsign (ConsignBillMainID, consignbillsubid, orderBillMainID, "
+                        "orderBillsubID, quantity) VALUES (?, 1, 1, 1, 5)",
+                        {id});
             QList<QByteArray> outputs;
             QVERIFY(test::runWorkers({{"--worker", "delete", db_, QString::number(id)},
                                       {"--worker", "audit", db_, QString::number(id)}},
@@ -198,6 +203,7 @@ private slots:
             QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}), audited ? 1 : 0);
             QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), audited ? 1 : 0);
             QCOMPARE(shipped(), audited ? 5.0 : 0.0);
+            QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id}), audited ? 1 : 0);
             if (audited)
                 QVERIFY(UnauditDeliveryNote(*conn_, id, 2).ok());
         }

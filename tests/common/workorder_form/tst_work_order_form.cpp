@@ -1062,8 +1062,8 @@ private slots:
     {
         conn->exec("DELETE FROM YW_printGD WHERE scdh = 'GDSEND1'");
         conn->exec("INSERT INTO YW_printGD (scdh, khmc, shdz, lxdh, khry, jhrq, yjmc, yjdw, yjsl, yjc, yjk, yjg, ysdj, "
-                   "yjmca, yjdwa, yjdwb, yjslb, yjca, yjka) VALUES ('GDSEND1', ?, ?, '020-8888', ?, '2026-06-01', ?, "
-                   "?, 3, 300, 200, 50, 2.5, ?, ?, ?, 4, 300, 200)",
+                   "yjmca, yjdwa, yjdwb, yjslb, yjca, yjka, ddbh) VALUES ('GDSEND1', ?, ?, '020-8888', ?, '2026-06-01', "
+                   "?, ?, 3, 300, 200, 50, 2.5, ?, ?, ?, 4, 300, 200, 'XSDD2026060001')",
                    {QStringLiteral("华光书局"), QStringLiteral("广州市中山路1号"), QStringLiteral("李经理"),
                     QStringLiteral("企业画册"), QStringLiteral("本"), QStringLiteral("台历"), QStringLiteral("本"),
                     QStringLiteral("张")});
@@ -1104,8 +1104,10 @@ private slots:
         QCOMPARE(test::previewToPdf([&] { d.printNoteButton()->click(); }, pdf), QStringLiteral("送货单预览"));
         const QString note = printtest::pdfText(pdf).simplified();
         for (const QString &expected : {QStringLiteral("华光书局"), QStringLiteral("企业画册"), QStringLiteral("台历"),
-                                        QStringLiteral("7.5")})
+                                        QStringLiteral("7.5"), QStringLiteral("XSDD2026060001")})
             QVERIFY2(note.contains(expected), qPrintable(expected + QLatin1Char(' ') + note));
+        // The work order stands on the lines, not as the number of a delivery note none was made of.
+        QCOMPARE(note.count(QStringLiteral("GDSEND1")), 2);
 
         const QString logistics = dir.filePath(QStringLiteral("work-order-logistics.pdf"));
         d.setLogisticsPdfPath(logistics);

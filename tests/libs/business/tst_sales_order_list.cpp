@@ -13,9 +13,12 @@
 #include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QLabel>
 #include <QTest>
+#include <QToolBar>
 
 using namespace qorv;
 using namespace qorv::ordervale;
@@ -35,6 +38,17 @@ class TstSalesOrderList : public QObject, public test::LibraryFixture
             script.message(m, kAnswerOk);
         l.runKey(QString::fromLatin1(key));
         QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
+    // The list's conditions confirmed as they stand (the login day), and all its rows in.
+    void queried(DocumentListWindow &l)
+    {
+        auto *q = new frmXSDDCXTJ(*frame, &l);
+        l.setQueryDialog(q);
+        l.show();
+        q->QdCommand->click();
+        QTRY_VERIFY(!l.Timer1->isActive());
+        l.finishLoad();
     }
 
     // The row of order `number` made current.
@@ -72,7 +86,8 @@ private slots:
     }
 
     // The conditions: the salesman, the maker and the customer chosen through their lookups
-    // (the name shown, the code kept); the order reference is not offered.
+    // (the name shown, the code kept); the order reference is not offered; a query that finds
+    // nothing counts nothing.
     void queryBoxes()
     {
         auto o = test::openDocumentList<frmXSDDCX, frmXSDDCXTJ>(*frame);
@@ -85,6 +100,11 @@ private slots:
             QCOMPARE(l.ShowCodeName, 1);
         }
         QVERIFY(!o.query->LrText(9));
+        // No order of that number: no row and an empty count line.
+        o.query->setText(2, QStringLiteral("无此订单"));
+        test::runListQuery(o);
+        QCOMPARE(test::listedDocumentIds(*o.list).size(), 0);
+        QCOMPARE(o.list->lblNum->text(), QString());
         // The dialog again only with the query right; "sx" runs the last conditions again.
         grantOnly({SalesOrderRights::Delete});
         press(*o.list, "cx", {frame->profile().refusalText});
@@ -104,12 +124,7 @@ private slots:
             return true;
         };
         DocumentListWindow l(*frame, options);
-        auto *q = new frmXSDDCXTJ(*frame, &l);
-        l.setQueryDialog(q);
-        l.show();
-        q->QdCommand->click();
-        QTRY_VERIFY(!l.Timer1->isActive());
-        l.finishLoad();
+        queried(l);
         const auto listed = [&] {
             const int c = l.column(QStringLiteral("003"));
             for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
@@ -120,15 +135,65 @@ private slots:
         const QString before = listed();
         customer = QStringLiteral("改过的客户");
         select(l, QStringLiteral("XSDD2026050001"));
-        press(l, "Bill", {});
+        press(l, "xg", {});
         QTRY_VERIFY(!l.Timer1->isActive());
         l.finishLoad();
         QCOMPARE(listed(), customer);
         grantOnly({SalesOrderRights::New, SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
         customer = before;
-        press(l, "xz", {});
+        press(l, "zj", {});
         QCOMPARE(listed(), QStringLiteral("改过的客户"));
         conn->exec("UPDATE YW_xsdd SET khmc = ? WHERE scdh = 'XSDD2026050001'", {before});
+        grantOnly({SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+        l.close();
+    }
+
+    // The toolbar as the order list has it, and what its keys do: F3 and a double click open the
+    // current order, F5 starts a new one under its right, 收款, 帮助 and F1 do nothing, a
+    // family key the list has not ("Bill", "xz", "bx") is not there.
+    void toolbarKeys()
+    {
+        DocumentListOptions options = salesOrderListOptions();
+        QStringList opened;
+        options.openEntry = [&](LibraryFrame &, const ListOpening &at, QWidget *) {
+            opened << at.mode;
+            return false;
+        };
+        DocumentListWindow l(*frame, options);
+        queried(l);
+        QStringList keys, tips;
+        for (const QAction *a : l.SzToolbar->actions()) {
+            keys << a->objectName();
+            tips << a->toolTip();
+        }
+        QCOMPARE(keys, (QStringList{"ymsz", "dy", "yl", "zj", "xg", "sc", "sh", "qs", "jqjs", "cx", "sx", "bz", "fh"}));
+        QCOMPARE(tips.at(3), QStringLiteral("点击或按F5增加"));
+        QCOMPARE(tips.at(4), QStringLiteral("点击或按F3修改"));
+        for (const char *gone : {"Bill", "xz", "bx"})
+            QVERIFY2(!l.key(QString::fromLatin1(gone)), gone);
+        select(l, QStringLiteral("XSDD2026050001"));
+        const auto release = [&](int key, const QStringList &messages) {
+            TestDialogScript script;
+            for (const QString &m : messages)
+                script.message(m, kAnswerOk);
+            QTest::keyRelease(&l.CxbbGrid, Qt::Key(key));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        };
+        release(Qt::Key_F3, {});
+        QCOMPARE(opened, QStringList{"2"});
+        // New only under the new order's right.
+        release(Qt::Key_F5, {frame->profile().refusalText});
+        QCOMPARE(opened.size(), 1);
+        grantOnly({SalesOrderRights::New, SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+        release(Qt::Key_F5, {});
+        QCOMPARE(opened, (QStringList{"2", "1"}));
+        release(Qt::Key_F1, {});
+        press(l, "jqjs", {});
+        press(l, "bz", {});
+        QVERIFY(l.key(QStringLiteral("jqjs"))->isEnabled());
+        QTest::mouseDClick(l.CxbbGrid.viewport(), Qt::LeftButton, {},
+                           l.CxbbGrid.cellRect(l.CxbbGrid.fixedRows(), l.column(QStringLiteral("003"))).center());
+        QCOMPARE(opened, (QStringList{"2", "1", "2"}));
         grantOnly({SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
         l.close();
     }
@@ -164,8 +229,14 @@ private slots:
         press(*o.list, "sh", {frame->profile().refusalText});
         QCOMPARE(value("SELECT Checker FROM YW_xsdd WHERE scdh = ?", {one}).toString(), QString());
 
+        // The delete runs the query again: an order another station entered meanwhile is listed.
+        conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, khmc) VALUES ('XSDD2026050003', ?, '新来客户')", {QDate(2026, 5, 20)});
         select(*o.list, two);
         press(*o.list, "sc", {QStringLiteral("请确认是否删除当前销售订单?")});
+        QTRY_VERIFY(!o.list->Timer1->isActive());
+        o.list->finishLoad();
+        QCOMPARE(test::listedDocumentIds(*o.list).size(), 2);
+        conn->exec("DELETE FROM YW_xsdd WHERE scdh = 'XSDD2026050003'");
         QCOMPARE(value("SELECT COUNT(*) FROM YW_xsdd WHERE scdh = ?", {two}).toInt(), 0);
         QCOMPARE(value("SELECT COUNT(*) FROM YW_xsddsubGX WHERE scdh = ?", {two}).toInt(), 0);
         QCOMPARE(value("SELECT COUNT(*) FROM JL_OtherPonderInfoxsdd WHERE TheCode = ?", {two}).toInt(), 0);
@@ -184,8 +255,26 @@ private slots:
             QCOMPARE(SaveDeliveryNote(*conn, *n, login).kind, OwnSaveResult::Saved);
         }
         QVERIFY(AuditDeliveryNote(*conn, audited.id, login.operatorLabel, 2).ok());
+        // Both notes' lines go to sales order lines.
+        for (const qint64 id : {audited.id, open.id})
+            conn->exec("INSERT INTO Xs_OrderConsign (ConsignBillMainID, consignbillsubid, orderBillMainID, "
+                       "orderBillsubID, quantity) VALUES (?, 1, 1, 1, 30)",
+                       {id});
+        // Dates as typed, without the layout's own date check: a short to-date that passes the
+        // text order and is still before the from-date keeps the dialog open.
+        conn->exec("UPDATE Xt_text_input SET judge_type = 0 WHERE Text_Group_Code = 'ywgl_ConsignList' AND text_index < 2");
         auto o = test::openDocumentList<Xs_C_ConsignList, Xs_Ccx_ConsignList>(*frame);
+        conn->exec("UPDATE Xt_text_input SET judge_type = 2 WHERE Text_Group_Code = 'ywgl_ConsignList' AND text_index < 2");
         QCOMPARE(o.list->windowTitle(), QStringLiteral("发货单列表"));
+        o.query->setText(1, QStringLiteral("2026-5-3"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("发货单日期(起)不能大于发货单日期(止)"), kAnswerOk);
+            o.query->QdCommand->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(!o.list->Timer1->isActive());
+        o.query->setText(1, QStringLiteral("2026-05-20"));
         test::runListQuery(o);
         QCOMPARE(test::listedDocumentIds(*o.list), (QList<qint64>{audited.id, open.id}));
         QCOMPARE(test::listedRows(*o.list, open.id), 2);
@@ -199,6 +288,9 @@ private slots:
         QVERIFY(o.list->selectId(open.id));
         press(*o.list, "sc", {QStringLiteral("请确认是否删除当前发货单?")});
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {open.id}).toInt(), 0);
+        // The deleted note's order links go with it; the refused note keeps its own.
+        QCOMPARE(value("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {open.id}).toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {audited.id}).toInt(), 1);
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {audited.id}).toInt(), 1);
         o.list->close();
     }

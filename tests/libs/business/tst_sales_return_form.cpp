@@ -231,7 +231,7 @@ private slots:
     // transport way and carrier come with the customer; the lines bring their auxiliary unit,
     // quantity and rates and their reference cost. From then on the goods are the note's: a
     // goods code typed over a line does not take, no line is started under them; emptying box 2
-    // gives the goods column back.
+    // gives the goods column back (and the insert key, out of sight under the note's lines).
     void linesAndHeaderFromTheNote()
     {
         Connection& c = *conn;
@@ -285,12 +285,42 @@ private slots:
         typeCell(*f, spare, QStringLiteral("006"), QStringLiteral("1"));
         QVERIFY(!f->lines().isLineUsed(spare));
         QVERIFY(!f->cashOption()->isEnabled());
+        QVERIFY(!f->action(QStringLiteral("zh"))->isVisible());
 
         test::emptyBox(*f, X::SourceBox);
         QVERIFY(h.tag(X::SourceBox).isEmpty());
         QCOMPARE(test::cell(*f, second, "001"), QStringLiteral("G01"));
         QVERIFY(f->cashOption()->isEnabled());
         QVERIFY(goodsTyped());
+        QVERIFY(f->action(QStringLiteral("zh"))->isVisible());
+    }
+
+    // Goods typed without a note bring the material's tax rate (kept in per cent), auxiliary
+    // unit, reference cost and price; emptied, the goods take their name, unit and rate along.
+    void goodsTypedWithoutNote()
+    {
+        conn->exec("UPDATE Gy_Material SET cess = 17, consultcost = 8 WHERE MNumber = 'P001'");
+        conn->exec("DELETE FROM Gy_UnitConver WHERE mnumber = 'P001'");
+        conn->exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, "
+                   "DefaultFlag) VALUES ('P001', 'X', ?, 5, 1, 1)",
+                   {QStringLiteral("箱")});
+        auto f = openForm();
+        const int row = lineRow(*f, 0);
+        typeCell(*f, row, QStringLiteral("001"), QStringLiteral("P001"));
+        for (const auto& [key, want] : QList<QPair<const char*, QString>>{{"002", QStringLiteral("企业画册")},
+                                                                           {"004", QStringLiteral("本")},
+                                                                           {"012", "0.17"},
+                                                                           {"014", QStringLiteral("箱")},
+                                                                           {"016", "5"},
+                                                                           {"018", "X"},
+                                                                           {"020", "8"}})
+            QCOMPARE(test::cell(*f, row, key), want);
+        QCOMPARE(test::cell(*f, row, "007").toDouble(), 10.0);
+        typeCell(*f, row, QStringLiteral("001"), QString());
+        for (const char* key : {"001", "002", "004", "012"})
+            QCOMPARE(test::cell(*f, row, key), QString());
+        conn->exec("DELETE FROM Gy_UnitConver WHERE mnumber = 'P001'");
+        conn->exec("UPDATE Gy_Material SET cess = NULL, consultcost = NULL WHERE MNumber = 'P001'");
     }
 
     // A note the return may not be made against is said, and the window starts a fresh return:
@@ -340,6 +370,30 @@ private slots:
         typeCell(*f, lineRow(*f, 0), QStringLiteral("001"), QStringLiteral("P001"));
         QCOMPARE(test::cell(*f, lineRow(*f, 0), "001"), QStringLiteral("P001"));
         f->lines().hideEditor();
+    }
+
+    // The currency chosen gives its rate and conversion flag; a rate typed afterwards stays and
+    // only the flag follows the currency; the currency emptied empties the rate.
+    void currencyAndRate()
+    {
+        conn->exec("DELETE FROM Gy_ForeignCurrency WHERE ForeignCurrCode = '13'");
+        conn->exec("INSERT INTO Gy_ForeignCurrency (ForeignCurrCode, ForeignCurrName, AccRate, ConVertFlag) "
+                   "VALUES ('13', ?, 7.8, 1)",
+                   {QStringLiteral("欧元")});
+        auto f = openForm();
+        HeaderBoxPanel& h = f->header();
+        typeBox(*f, X::CurrencyBox, QStringLiteral("13"));
+        QCOMPARE(h.text(X::CurrencyBox), QStringLiteral("欧元"));
+        QCOMPARE(h.text(X::RateBox), QStringLiteral("7.8"));
+        QCOMPARE(h.tag(X::RateBox), QStringLiteral("1"));
+        h.setTag(X::RateBox, QString());
+        typeBox(*f, X::RateBox, QStringLiteral("7.5"));
+        QCOMPARE(h.text(X::RateBox), QStringLiteral("7.5"));
+        QCOMPARE(h.tag(X::RateBox), QStringLiteral("1"));
+        test::emptyBox(*f, X::CurrencyBox);
+        QCOMPARE(h.text(X::RateBox), QString());
+        QCOMPARE(h.tag(X::RateBox), QString());
+        conn->exec("DELETE FROM Gy_ForeignCurrency WHERE ForeignCurrCode = '13'");
     }
 
     // A customer typed: department and salesman where they are empty, the final customer
