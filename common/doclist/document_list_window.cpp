@@ -122,6 +122,8 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     SzToolbar->addSeparator();
     addKey(QStringLiteral("bz"), QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"));
     addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"));
+    if (!options_.note.isEmpty())
+        addNote();
 
     Pic_Title = new QWidget(this);
     Pic_Title->setObjectName(QStringLiteral("Pic_Title"));
@@ -258,6 +260,18 @@ DocumentListWindow::~DocumentListWindow() = default;
 void DocumentListWindow::addKey(const QString &name, const QString &caption, const QString &tip)
 {
     addListKey(*SzToolbar, keys_, name, caption, tip, [this](const QString &key) { runKey(key); });
+}
+
+// The note at the toolbar's right: red text on the button face, no border.
+void DocumentListWindow::addNote()
+{
+    auto *spacer = new QWidget(SzToolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    SzToolbar->addWidget(spacer);
+    Text1 = new QLabel(QString(options_.note).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(), SzToolbar);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setStyleSheet(QStringLiteral("QLabel { color: red; background: palette(button); }"));
+    SzToolbar->addWidget(Text1);
 }
 
 int DocumentListWindow::message(const QString &text, int icon, int kind)
