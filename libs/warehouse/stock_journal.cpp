@@ -119,12 +119,15 @@ DocumentListOptions journalOptions()
                {"021", "CusName"},
                {"022", "PrjName"},
                {"023", "GradeName"}};
-    o.doubleClick = [](DocumentListWindow &list) {
+    // The document of the current row, read only: by a double click or the key "Bill".
+    const auto openDocument = [](DocumentListWindow &list) {
         if (openStockDocumentReadOnly(list.frame(), list.currentId(), list.listCondition(), &list)
             && list.frame().ShowMsg(QStringLiteral("单据发生变化,是否刷新单据列表?"), kMsgOkCancel, kIconQuestion, &list)
                 == 1)
             list.RefreshList(true);
     };
+    o.doubleClick = openDocument;
+    o.extraKeys = {{QStringLiteral("Bill"), QStringLiteral("单据"), QString(), openDocument}};
     return o;
 }
 

@@ -329,6 +329,22 @@ private slots:
 
     // The drill: each kind with a window opens it read-only on the document; a kind without one
     // opens nothing; a document deleted since says so.
+    // The toolbar's "单据" opens the current row's document as a double click does.
+    void journalBillKey()
+    {
+        addDocument(*conn, 2, "1201", "01", true);
+        Journal j = openJournal();
+        load(j);
+        QVERIFY(j.list->selectId(2));
+        TestDialogScript script;
+        script.form(QStringLiteral("KF_FrmStockIn"), [](QWidget &w) {
+            QCOMPARE(static_cast<DocumentEntryForm &>(w).documentId(), 2);
+            static_cast<DocumentEntryForm &>(w).reject();
+        });
+        j.list->runKey(QStringLiteral("Bill"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
     void journalDrillsIntoEachKind_data()
     {
         QTest::addColumn<QString>("bill");
