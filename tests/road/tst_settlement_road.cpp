@@ -32,6 +32,7 @@
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"
 #include "tests/road/road_walk.h"
+#include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 
@@ -100,14 +101,6 @@ class TstSettlementRoad : public QObject, public test::RoadWalk
         QVERIFY(QTest::qWaitFor([&] { return !l.Timer1->isActive(); }));
         l.finishLoad();
         l.resize(1150, 420);
-    }
-    static QList<qint64> listed(const DocumentListWindow &l)
-    {
-        QList<qint64> ids;
-        for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
-            if (const qint64 id = l.rowId(r))
-                ids << id;
-        return ids;
     }
 
     // The manual settlement's upper rows as "kind/document/line".
@@ -328,7 +321,7 @@ private slots:
             auto &l = static_cast<KF_FrmMateInCxjg &>(w);
             loaded(l);
             // The settlements wrote material receipts of their own beside the clerk's.
-            QVERIFY(listed(l).contains(mateIn));
+            QVERIFY(test::listedDocumentIds(l).contains(mateIn));
             // The clerk's receipt highlighted, as a click on its row does.
             for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
                 l.CxbbGrid.setIsSelected(r, l.rowId(r) == mateIn);
@@ -366,7 +359,7 @@ private slots:
                 loaded(l);
                 QCOMPARE(l.windowTitle(), QStringLiteral("供应商结算"));
                 QCOMPARE(l.Lab_Title->text(), QStringLiteral("结算用采购入库单列表"));
-                QCOMPARE(listed(l), (QList<qint64>{receipt}));
+                QCOMPARE(test::listedDocumentIds(l), (QList<qint64>{receipt}));
                 const auto shown = [&](const char *key) {
                     return l.CxbbGrid.textMatrix(l.CxbbGrid.fixedRows(), l.column(QString::fromLatin1(key))).trimmed();
                 };
