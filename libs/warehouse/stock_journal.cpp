@@ -157,7 +157,8 @@ QueryDialogOptions journalQueryOptions()
                      {6, QStringLiteral("代储入库"), QStringLiteral("1220")},
                      {3, QStringLiteral("销售出库"), QStringLiteral("1205")},
                      {5, QStringLiteral("其它出库"), QStringLiteral("1206")},
-                     {1, QStringLiteral("材料出库"), QStringLiteral("1204")}}}};
+                     {1, QStringLiteral("材料出库"), QStringLiteral("1204")}},
+                    QStringLiteral("全    选")}};
     o.conditions = {{0, CT::Tag, "WhCode", CO::Equal, CV::Tag},
                     {3, CT::Text, "BillDate", CO::AtLeast, CV::Date},
                     {4, CT::Text, "BillDate", CO::AtMost, CV::Date},

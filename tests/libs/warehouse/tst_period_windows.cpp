@@ -329,6 +329,26 @@ private slots:
 
     // The drill: each kind with a window opens it read-only on the document; a kind without one
     // opens nothing; a document deleted since says so.
+    // "全    选" is ticked with the kinds; unticked it unticks them all (nothing listed), ticked
+    // again it ticks them all.
+    void journalSelectAll()
+    {
+        addDocument(*conn, 2, "1201", "01", true);
+        Journal j = openJournal();
+        QVERIFY(j.query->ChkItem);
+        QCOMPARE(j.query->ChkItem->text(), QStringLiteral("全    选"));
+        QVERIFY(j.query->ChkItem->isChecked());
+        j.query->ChkItem->click();
+        for (int m = 0; m < 7; ++m)
+            QVERIFY(!j.query->Check1(m)->isChecked());
+        load(j);
+        for (int r = j.list->CxbbGrid.fixedRows(); r < j.list->CxbbGrid.rows(); ++r)
+            QCOMPARE(j.list->rowId(r), 0);
+        j.query->ChkItem->click();
+        for (int m = 0; m < 7; ++m)
+            QVERIFY(j.query->Check1(m)->isChecked());
+    }
+
     // The toolbar's "单据" opens the current row's document as a double click does.
     void journalBillKey()
     {
