@@ -190,13 +190,7 @@ private slots:
                 typeCell(f, row + i, "008", QString::fromLatin1(lines[i].price));
                 QCOMPARE(cell(f, row + i, "009"), QString::fromLatin1(lines[i].amount));
             }
-            shot(f, QStringLiteral("purchase_receipt_typed"));
-            test::pressWith(f, "bc", {kSaved});
-            receipt = f.documentId();
-            QVERIFY(receipt != 0);
-            QVERIFY(f.press(QStringLiteral("shsh")));
-            QCOMPARE(f.header().text(12), QStringLiteral("张三"));
-            shot(f, QStringLiteral("purchase_receipt_audited"));
+            receipt = saveAndAudit(f, {kSaved}, 12, QStringLiteral("purchase_receipt"));
         });
         QVERIFY(receipt != 0);
         QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE WhCode = '01'").toDouble(), 21.0);
@@ -238,13 +232,7 @@ private slots:
             QCOMPARE(cell(f, row, "001"), QStringLiteral("M3"));
             QCOMPARE(cell(f, row, "005"), QStringLiteral("5"));
             QCOMPARE(cell(f, row, "007"), QStringLiteral("3.2"));
-            shot(f, QStringLiteral("material_receipt_typed"));
-            test::pressWith(f, "bc", {kSaved});
-            mateIn = f.documentId();
-            QVERIFY(mateIn != 0);
-            QVERIFY(f.press(QStringLiteral("shsh")));
-            QCOMPARE(f.header().text(10), QStringLiteral("张三"));
-            shot(f, QStringLiteral("material_receipt_audited"));
+            mateIn = saveAndAudit(f, {kSaved}, 10, QStringLiteral("material_receipt"));
         });
         QVERIFY(mateIn != 0);
         QCOMPARE(value("SELECT InvoiceNum FROM Gy_InOutMain WHERE InOutMainID = ?", {mateIn}).toString(),
@@ -320,8 +308,15 @@ private slots:
         openStockWindow("Kf_MaterialInList", "DocumentListWindow", [&](QWidget &w) {
             auto &l = static_cast<KF_FrmMateInCxjg &>(w);
             loaded(l);
-            // The settlements wrote material receipts of their own beside the clerk's.
+            // The settlements wrote material receipts of their own beside the clerk's, each at the
+            // amount it settled: M1 at the receipt's 25, M2 at the invoice's 25.2.
             QVERIFY(test::listedDocumentIds(l).contains(mateIn));
+            QStringList amounts;
+            for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
+                if (l.rowId(r))
+                    amounts << l.cellText(r, QStringLiteral("006")) + QLatin1Char(' ') + l.cellText(r, QStringLiteral("012"));
+            amounts.sort();
+            QCOMPARE(amounts, (QStringList{"M1 25", "M2 25.2", "M3 16"}));
             // The clerk's receipt highlighted, as a click on its row does.
             for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
                 l.CxbbGrid.setIsSelected(r, l.rowId(r) == mateIn);
