@@ -14,7 +14,7 @@ const StoredLineField kLines[] = {
     {"001", "MNumber", StoredLineField::Always},   {"002", "MName", StoredLineField::Always},
     {"003", "Model", StoredLineField::Always},     {"004", "PrimaryUnitName", StoredLineField::Always},
     {"005", "FactReceiptQuan", StoredLineField::Signed}, {"006", "PlanPrice", StoredLineField::NotZero},
-    {"007", "Price", StoredLineField::NotZero},    {"008", "PlanMoney", StoredLineField::Signed},
+    {"007", "AmountPrice", StoredLineField::NotZero}, {"008", "PlanMoney", StoredLineField::Signed},
     {"009", "EMoney", StoredLineField::Signed},
 };
 

@@ -125,6 +125,8 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"));
     if (!options_.toolbarKeys.isEmpty())
         keepToolbarKeys();
+    if (!options_.note.isEmpty())
+        addNote();
 
     Pic_Title = new QWidget(this);
     Pic_Title->setObjectName(QStringLiteral("Pic_Title"));
@@ -288,6 +290,18 @@ void DocumentListWindow::keepToolbarKeys()
     for (QAction *dropped : std::as_const(keys_))
         dropped->deleteLater();
     keys_ = kept;
+}
+
+// The note at the toolbar's right: red text on the button face, no border.
+void DocumentListWindow::addNote()
+{
+    auto *spacer = new QWidget(SzToolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    SzToolbar->addWidget(spacer);
+    Text1 = new QLabel(QString(options_.note).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(), SzToolbar);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setStyleSheet(QStringLiteral("QLabel { color: red; background: palette(button); }"));
+    SzToolbar->addWidget(Text1);
 }
 
 int DocumentListWindow::message(const QString &text, int icon, int kind)

@@ -273,6 +273,8 @@ struct DocumentListOptions
     bool countOnlyRows = false;      // the count stays empty when the load found no row
     // The heading of the title band when it differs from the caption.
     QString heading;
+    // A note at the toolbar's right, in red on the button face (lines split at "\r\n"); empty: none.
+    QString note;
     // The right "cx" tests (with its refusal message and usage-log row) before the dialog shows.
     QString queryRight;
     // A "刷新" key ("sx") after "cx": the query again with the conditions the dialog holds now.
@@ -402,6 +404,7 @@ public:
     QLabel *lblNum = nullptr;
     QLabel *Lab_Conditions = nullptr;   // the conditionCaption option's text
     QLabel *Label1 = nullptr;           // the rowStatus option's status line
+    QLabel *Text1 = nullptr;            // the note option's text (none without a note)
 private:
     std::unique_ptr<LayoutGrid> grid_;   // what CxbbGrid names
 public:
@@ -418,6 +421,7 @@ protected:
 private:
     void addKey(const QString &name, const QString &caption, const QString &tip);
     void keepToolbarKeys();
+    void addNote();
     int message(const QString &text, int icon, int kind = 0);
     bool right();
 public:

@@ -12,6 +12,7 @@
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCloseEvent>
@@ -278,6 +279,15 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
             l->addWidget(b);
             checks_.insert(c.index, b);
         }
+        if (!set.allCaption.isEmpty()) {
+            ChkItem = new QCheckBox(set.allCaption, box);
+            ChkItem->setObjectName(QStringLiteral("ChkItem"));
+            l->addWidget(ChkItem);
+            connect(ChkItem, &QCheckBox::clicked, this, [this, set](bool ticked) {
+                for (const QueryCheck &c : set.checks)
+                    checks_.value(c.index)->setChecked(ticked);
+            });
+        }
         groups->addWidget(box);
     }
     outer->addLayout(groups);
@@ -440,6 +450,8 @@ void QueryDialog::clearBoxes()
             opt_.value(g.options.first().index)->setChecked(true);
     for (QCheckBox *c : std::as_const(checks_))
         c->setChecked(true);
+    if (ChkItem)
+        ChkItem->setChecked(true);
 }
 
 void QueryDialog::resetBoxes()
@@ -597,6 +609,10 @@ void QueryDialog::accept()
 void QueryDialog::reject()
 {
     QDialog::reject();
+    if (options_.cancelStopsPaging && parentWidget())
+        for (const char *key : {"first", "prev", "next", "last"})
+            if (auto *a = parentWidget()->findChild<QAction *>(QString::fromLatin1(key)))
+                a->setEnabled(false);
 }
 
 void QueryDialog::closeEvent(QCloseEvent *e)

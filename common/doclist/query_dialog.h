@@ -185,6 +185,9 @@ struct QueryCheckSet
     QString caption;
     QString column;
     QVector<QueryCheck> checks;   // top to bottom
+    // A select-all box (ChkItem) under the members, ticked with them; a click on it gives every
+    // member its state. Empty: none.
+    QString allCaption = {};
 };
 
 // The product kind row of the work order and sales order dialogs: the material classes under
@@ -208,6 +211,8 @@ struct QueryDialogOptions
     QVector<QueryOptionGroup> groups;
     QVector<QueryCombo> combos;
     QVector<QueryCheckSet> checkSets;
+    // Cancel also switches off the list's page keys ("first" "prev" "next" "last").
+    bool cancelStopsPaging = false;
     QVector<ConditionRow> conditions;
     WarehouseRestriction warehouses = WarehouseRestriction::OperatorWarehouses;
     QString warehouseColumn = QStringLiteral("WhCode");
@@ -305,6 +310,7 @@ public:
 
     QPushButton *QdCommand = nullptr, *QxCommand = nullptr, *Cmd_Clear = nullptr;
     QCheckBox *UnloadCheck = nullptr;
+    QCheckBox *ChkItem = nullptr;   // the select-all box of the check set that has one
     // The name of the code in the options' nameBox (null without one).
     QLabel *Label2 = nullptr;
 

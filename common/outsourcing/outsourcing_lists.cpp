@@ -4,6 +4,7 @@
 #include "common/frame/operator_tests.h"
 #include "common/frame/text_routines.h"
 #include "common/outsourcing/outsourcing_order.h"
+#include "common/payment/payment_ledger.h"
 #include "common/schedule/outsourced_lines.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -210,6 +211,7 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
 {
     DocumentListOptions o;
     o.caption = QStringLiteral("外协查询");
+    o.heading = QStringLiteral("外协列表");
     o.printTitle = QStringLiteral("外协单列表");
     o.reportCode = QStringLiteral("ywgl_wxdText");
     o.idColumn = QStringLiteral("ID");
@@ -372,6 +374,7 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
 
     if (kind == OutsourcingListKind::Payables) {
         o.caption = QStringLiteral("外协付款");
+        o.note = settlingMeansText;
         o.documentActions = false;
         o.doubleClick = [](DocumentListWindow &list) {
             openCurrentOrder(list, QStringLiteral("2"));

@@ -37,6 +37,9 @@ inline const QString receiverBox = QStringLiteral("收款人");
 inline const QString paidAmountBox = QStringLiteral("本次付款");
 inline const QString payerBox = QStringLiteral("付款人");
 inline const QString moneyRemarkBox = QStringLiteral("备注");
+// The note of the lists that pay and settle documents: what settling ("结账") a document means.
+inline const QString settlingMeansText =
+    QStringLiteral("注意: 结账 是指单据全部付款不用付 或 已\r\n           经付了一部分,剩余的不用付。\r\n");
 
 enum class CommissionRule {
     // the band whose downNum..topNum holds the day count, lowest ID first

@@ -349,7 +349,9 @@ ManualOutcome write(Connection &conn, const ManualSettlement &m, const Settlemen
                                  "VALUES (?, 0, 0, ?, ?, 0, 0, 0, 0, ?, ?, ?, ?)"),
                   {id, r.document, r.line, r.nowBalance, r.nowBalance, r.evaluation, r.emoney});
 
-    // A material receipt per warehouse and project, a line per material at the settled price.
+    // A material receipt per warehouse and project, a line per material at the settled price; a
+    // line that takes the material's whole settled quantity takes its settled amount as it is
+    // (the price multiplied back would carry the division's rounding), a part its share.
     if (byWarehouse) {
         QVector<QPair<QString, QString>> places;
         for (const ReceiptLine &r : receipts) {
@@ -376,7 +378,8 @@ ManualOutcome write(Connection &conn, const ManualSettlement &m, const Settlemen
             for (auto it = byMaterial.cbegin(); it != byMaterial.cend(); ++it) {
                 const double price = linePrice.value(it.key());
                 const double q = it->first;
-                settle::insertMaterialReceiptLine(conn, receipt, ++n, it.key(), q, price, price * q, price * q,
+                const double money = q == receiptQuantity.value(it.key()) ? lines.value(it.key()).money : price * q;
+                settle::insertMaterialReceiptLine(conn, receipt, ++n, it.key(), q, price, money, money,
                                                   q != 0 ? it->second / q : planPrice.value(it.key()), it->second);
             }
         }

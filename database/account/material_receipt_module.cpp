@@ -23,7 +23,10 @@ QVector<ViewDef> views()
              "h.InOutClassCode, c.InOutClassName, h.DeptCode, d.DeptName, h.PersonCode, p.PersonName, h.Remark, "
              "h.Maker, h.KFChecker, h.ChalkitupMan, h.CheckFlag, h.RedBlueFlag, h.PrjCode, pr.PrjName, pr.PrjSortCode, h.kjYear, "
              "h.Period, s.InOutSubID, s.MNumber, m.MName, m.model AS Model, m.primaryunitname AS PrimaryUnitName, "
-             "m.invsortcode AS InvSortCode, s.FactReceiptQuan, s.Price, s.EMoney, s.PlanPrice, s.PlanMoney "
+             "m.invsortcode AS InvSortCode, s.FactReceiptQuan, s.Price, s.EMoney, s.PlanPrice, s.PlanMoney, "
+             // The unit price a receipt shows: its amount over its quantity, never the stored price.
+             "CASE WHEN COALESCE(s.FactReceiptQuan, 0) <> 0 THEN CAST(s.EMoney AS DOUBLE PRECISION) / s.FactReceiptQuan "
+             "END AS AmountPrice "
              "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
              "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
              "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "

@@ -40,7 +40,8 @@ DocumentListOptions settlementListOptions()
 {
     DocumentListOptions o;
     o.caption = QStringLiteral("供应商结算");
-    o.printTitle = QStringLiteral("结算用采购入库单列表");
+    o.heading = QStringLiteral("结算用采购入库单列表");
+    o.printTitle = o.heading;
     o.gridCode = QStringLiteral("CWGL_gysjslb");
     o.reportCode = QStringLiteral("CWGL_jsycgrkd");
     o.view = QStringLiteral("Kf_V_StockInww");
@@ -69,6 +70,7 @@ DocumentListOptions settlementListOptions()
     };
     o.colourFields = {QStringLiteral("RedBlueFlag"), QStringLiteral("ifJZ")};
     o.legend = {{kReturnText, QStringLiteral("退货")}, {kSettledBack, QStringLiteral("结帐")}};
+    o.note = settlingMeansText;
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
     o.goneText = QStringLiteral("此采购入库单已被其他用户删除!");
     o.refreshText = QStringLiteral("采购入库单发生变化,是否刷新采购入库单列表?");

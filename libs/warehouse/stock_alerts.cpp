@@ -27,8 +27,8 @@ const AlertKind &kindOf(StockAlert kind)
         {"安全库存预警", "kf_alertsafe", "safequan", "SafeDiff", "safequan <> 0", "ByArea = 0"},
         {"超储预警", "kf_alertexceed", "highquan", "Excess", "highquan <> 0 AND endquan > highquan",
          "ByArea = 1 AND endquan > highquan"},
-        {"低储预警", "kf_alertmin", "lowquan", "Shortage", "lowquan <> 0 AND endquan < lowquan",
-         "ByArea = 1 AND endquan < lowquan"},
+        // No test of the minimum: a material of minimum 0 is listed with stock below 0.
+        {"低储预警", "kf_alertmin", "lowquan", "Shortage", "endquan < lowquan", "ByArea = 1 AND endquan < lowquan"},
     };
     return kinds[int(kind)];
 }
@@ -72,8 +72,13 @@ DocumentListOptions stockAlertOptions(StockAlert kind)
                {"005", k.limit, CK::NumberNotZero},
                {"006", "endquan", CK::NumberNotZero},
                {"007", k.difference, CK::NumberNotZero}};
-    if (kind != StockAlert::Safe)
+    if (kind != StockAlert::Safe) {
         o.cells.append(ListCell("008", "MAreaName"));
+        // The storage areas are a warehouse's: shown only when the query names one.
+        o.onQuery = [](DocumentListWindow &list, const QueryConditions &c) {
+            list.CxbbGrid.setColHidden(list.column(QStringLiteral("008")), c.texts.value(0).isEmpty());
+        };
+    }
     o.titleBand = {{0, QStringLiteral("仓库:"), 0, 30}};
     return o;
 }

@@ -353,6 +353,7 @@ QueryDialogOptions reconciliationQuery()
     o.rows = {{"仓库:", 0}};
     o.warehouseBox = 0;
     o.warehouses = WarehouseRestriction::None;
+    o.cancelStopsPaging = true;
     return o;
 }
 

@@ -119,12 +119,15 @@ DocumentListOptions journalOptions()
                {"021", "CusName"},
                {"022", "PrjName"},
                {"023", "GradeName"}};
-    o.doubleClick = [](DocumentListWindow &list) {
+    // The document of the current row, read only: by a double click or the key "Bill".
+    const auto openDocument = [](DocumentListWindow &list) {
         if (openStockDocumentReadOnly(list.frame(), list.currentId(), list.listCondition(), &list)
             && list.frame().ShowMsg(QStringLiteral("单据发生变化,是否刷新单据列表?"), kMsgOkCancel, kIconQuestion, &list)
                 == 1)
             list.RefreshList(true);
     };
+    o.doubleClick = openDocument;
+    o.extraKeys = {{QStringLiteral("Bill"), QStringLiteral("单据"), QString(), openDocument}};
     return o;
 }
 
@@ -154,7 +157,8 @@ QueryDialogOptions journalQueryOptions()
                      {6, QStringLiteral("代储入库"), QStringLiteral("1220")},
                      {3, QStringLiteral("销售出库"), QStringLiteral("1205")},
                      {5, QStringLiteral("其它出库"), QStringLiteral("1206")},
-                     {1, QStringLiteral("材料出库"), QStringLiteral("1204")}}}};
+                     {1, QStringLiteral("材料出库"), QStringLiteral("1204")}},
+                    QStringLiteral("全    选")}};
     o.conditions = {{0, CT::Tag, "WhCode", CO::Equal, CV::Tag},
                     {3, CT::Text, "BillDate", CO::AtLeast, CV::Date},
                     {4, CT::Text, "BillDate", CO::AtMost, CV::Date},

@@ -12,6 +12,7 @@
 #include "common/docform/document_entry_form.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
+#include "tests/support/entry_form.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -47,6 +48,23 @@ protected:
     void shot(QWidget& w, const QString& name)
     {
         keepShot(w, QStringLiteral("%1_%2").arg(++shots, 2, 10, QLatin1Char('0')).arg(name));
+    }
+
+    // Saves `f` answering `saveMessages` and audits it: its id (0 when either failed), the
+    // auditor 张三 then shown in box `auditorBox`; pictures of it typed and audited.
+    qint64 saveAndAudit(DocumentEntryForm& f, const QStringList& saveMessages, int auditorBox, const QString& name)
+    {
+        shot(f, name + QStringLiteral("_typed"));
+        pressWith(f, "bc", saveMessages);
+        const qint64 id = f.documentId();
+        if (QTest::currentTestFailed() || id == 0)
+            return 0;
+        if (!f.press(QStringLiteral("shsh")) || f.header().text(auditorBox) != QStringLiteral("张三")) {
+            QTest::qFail(qPrintable(name + QStringLiteral(": not audited")), __FILE__, __LINE__);
+            return 0;
+        }
+        shot(f, name + QStringLiteral("_audited"));
+        return id;
     }
 
     // Opens `key` of the library `classId` as the shell does. A modal window `window` is driven

@@ -56,22 +56,6 @@ class TstPurchaseRoad : public QObject, public test::RoadWalk
         });
     }
 
-    // Saves and audits `f`, its id returned; the auditor shown in box `auditorBox`.
-    qint64 saveAndAudit(DocumentEntryForm& f, const QStringList& saveMessages, int auditorBox, const QString& name)
-    {
-        shot(f, name + QStringLiteral("_typed"));
-        test::pressWith(f, "bc", saveMessages);
-        const qint64 id = f.documentId();
-        if (QTest::currentTestFailed() || id == 0)
-            return 0;
-        if (!f.press(QStringLiteral("shsh")) || f.header().text(auditorBox) != QStringLiteral("张三")) {
-            QTest::qFail(qPrintable(name + QStringLiteral(": not audited")), __FILE__, __LINE__);
-            return 0;
-        }
-        shot(f, name + QStringLiteral("_audited"));
-        return id;
-    }
-
 private slots:
     void initTestCase()
     {

@@ -11,6 +11,7 @@
 #include "common/docform/kf_frm_mate_in.h"
 #include "common/frame/library_frame.h"
 #include "common/print/preview_window.h"
+#include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
@@ -169,6 +170,35 @@ private slots:
         QVERIFY(settledOn(502).isNull());
         f->GiveUpDocument();
         QVERIFY(f->close());
+    }
+
+    // A stored receipt shows each line's unit price as its amount over its quantity, unrounded,
+    // whatever price was stored; a line of no quantity shows none. Both windows show it so.
+    void shownPriceIsAmountOverQuantity()
+    {
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, SupplierCode, InOutFlag, "
+                   "Maker) VALUES (7301, '1212', 'CL7301', ?, '01', 'S1', 1, '仓管.张三')",
+                   {QDate(2026, 5, 20)});
+        conn->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, Price, EMoney) VALUES "
+                   "(7301, 1, 'M1', 3, 3, 10), (7301, 2, 'M2', 4, 2, 10), (7301, 3, 'M2', 0, 5, 10)");
+        const DocumentOpening opening{.mode = QStringLiteral("2"), .id = 7301, .condition = QStringLiteral("1 = 1"),
+                                         .values = {}};
+        const auto check = [](DocumentEntryForm &f) {
+            const int row = f.lines().fixedRows();
+            QVERIFY(qFuzzyCompare(Val(cell(f, row, "007")), 10.0 / 3));
+            QCOMPARE(cell(f, row + 1, "007"), QStringLiteral("2.5"));
+            QCOMPARE(cell(f, row + 2, "007"), QString());
+        };
+        {
+            auto f = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560, opening);
+            check(*f);
+            QVERIFY(f->close());
+        }
+        auto f = test::openEntryForm<Balance_KF_MateIn>(*frame, 1000, 560, opening);
+        check(*f);
+        QVERIFY(f->close());
+        conn->exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 7301");
+        conn->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 7301");
     }
 };
 

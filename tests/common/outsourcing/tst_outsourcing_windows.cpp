@@ -145,6 +145,8 @@ private slots:
     void businessList()
     {
         OutsourcingList<OutsourcingListKind::Orders> list(*business_);
+        QCOMPARE(list.Lab_Title->text(), QStringLiteral("外协列表"));
+        QVERIFY(!list.Text1);   // the note is the payables' only
         list.applyQuery({});
         settle(list);
         const int row = rowOf(list, "001", order_);
@@ -194,6 +196,7 @@ private slots:
     void productionList()
     {
         OutsourcingList<OutsourcingListKind::Lines> list(*production_);
+        QCOMPARE(list.Lab_Title->text(), QStringLiteral("外协列表"));
         list.applyQuery({});
         settle(list);
         QCOMPARE(list.dataRows() - (list.hasTotalRow() ? 1 : 0), 2);
@@ -239,6 +242,10 @@ private slots:
     void financeList()
     {
         OutsourcingList<OutsourcingListKind::Payables> list(*finance_);
+        QCOMPARE(list.windowTitle(), QStringLiteral("外协付款"));
+        QCOMPARE(list.Lab_Title->text(), QStringLiteral("外协列表"));
+        QVERIFY(list.Text1);
+        QCOMPARE(list.Text1->text(), QStringLiteral("注意: 结账 是指单据全部付款不用付 或 已\n           经付了一部分,剩余的不用付。"));
         list.applyQuery({});
         settle(list);
         list.CxbbGrid.select(rowOf(list, "001", order_), 1);

@@ -306,6 +306,9 @@ private slots:
         settle(list);
         LayoutGrid &g = list.CxbbGrid;
         QCOMPARE(list.windowTitle(), QStringLiteral("供应商结算"));
+        QCOMPARE(list.Lab_Title->text(), QStringLiteral("结算用采购入库单列表"));
+        QVERIFY(list.Text1);
+        QCOMPARE(list.Text1->text(), QStringLiteral("注意: 结账 是指单据全部付款不用付 或 已\n           经付了一部分,剩余的不用付。"));
         int blue = rowOf(g, "001", "RK2031070001");
         const int red = rowOf(g, "001", "RK2031070002");
         QVERIFY(blue > 0 && red > 0);

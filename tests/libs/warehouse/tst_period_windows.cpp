@@ -108,7 +108,7 @@ private slots:
         c.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
         addWarehouses({"01", "02", "09"}, {"01", "02"});   // not "09": another storekeeper's
         c.exec("INSERT INTO Gy_Material (MNumber, MName, stopflag, safequan, highstorage, lowstorage) "
-               "VALUES ('M1', '铜版纸', 0, 10, 20, 5), ('M2', '胶版纸', 0, 0, 0, 4)");
+               "VALUES ('M1', '铜版纸', 0, 10, 20, 5), ('M2', '胶版纸', 0, 0, 0, 4), ('M3', '油墨', 0, 0, 0, 0)");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
     }
     void cleanupTestCase() { closeStockWindows(); }
@@ -231,7 +231,8 @@ private slots:
         QTest::newRow("safe, 02, below") << safe << "仓库02" << 3 << QStringList{};
         QTest::newRow("over, every warehouse") << over << "" << -1 << QStringList{"M1 20 23 3"};
         QTest::newRow("over, 02") << over << "仓库02" << -1 << QStringList{};
-        QTest::newRow("low, every warehouse") << low << "" << -1 << QStringList{"M2 4 3 1"};
+        // M3 has no minimum and 3 short in 09: below its minimum of 0.
+        QTest::newRow("low, every warehouse") << low << "" << -1 << QStringList{"M2 4 3 1", "M3  -3 3"};
         QTest::newRow("low, 01") << low << "仓库01" << -1 << QStringList{"M2 4 3 1"};
     }
     void alerts()
@@ -241,7 +242,7 @@ private slots:
         QFETCH(int, option);
         QFETCH(QStringList, rows);
         conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, EndQuan) VALUES ('M1', '01', '', 8), "
-                   "('M1', '02', 'A1', 7), ('M1', '02', 'A2', 8), ('M2', '01', '', 3)");
+                   "('M1', '02', 'A1', 7), ('M1', '02', 'A2', 8), ('M2', '01', '', 3), ('M3', '09', '', -3)");
         const auto k = StockAlert(kind);
         DocumentListWindow list(*frame, stockAlertOptions(k));
         list.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -261,6 +262,8 @@ private slots:
                                list.cellText(r, "007")}
                        .join(QLatin1Char(' '));
         QCOMPARE(got, rows);
+        if (kind != int(StockAlert::Safe))   // the storage area is shown with a warehouse only
+            QCOMPARE(list.CxbbGrid.colHidden(list.column(QStringLiteral("008"))), warehouse.isEmpty());
         if (kind == int(StockAlert::Safe) && !warehouse.isEmpty() && option == 0) {
             QCOMPARE(list.Lbl_Xslabel(0)->text(), warehouse);
             if (warehouse == QStringLiteral("仓库01"))
@@ -326,6 +329,42 @@ private slots:
 
     // The drill: each kind with a window opens it read-only on the document; a kind without one
     // opens nothing; a document deleted since says so.
+    // "全    选" is ticked with the kinds; unticked it unticks them all (nothing listed), ticked
+    // again it ticks them all.
+    void journalSelectAll()
+    {
+        addDocument(*conn, 2, "1201", "01", true);
+        Journal j = openJournal();
+        QVERIFY(j.query->ChkItem);
+        QCOMPARE(j.query->ChkItem->text(), QStringLiteral("全    选"));
+        QVERIFY(j.query->ChkItem->isChecked());
+        j.query->ChkItem->click();
+        for (int m = 0; m < 7; ++m)
+            QVERIFY(!j.query->Check1(m)->isChecked());
+        load(j);
+        for (int r = j.list->CxbbGrid.fixedRows(); r < j.list->CxbbGrid.rows(); ++r)
+            QCOMPARE(j.list->rowId(r), 0);
+        j.query->ChkItem->click();
+        for (int m = 0; m < 7; ++m)
+            QVERIFY(j.query->Check1(m)->isChecked());
+    }
+
+    // The toolbar's "单据" opens the current row's document as a double click does.
+    void journalBillKey()
+    {
+        addDocument(*conn, 2, "1201", "01", true);
+        Journal j = openJournal();
+        load(j);
+        QVERIFY(j.list->selectId(2));
+        TestDialogScript script;
+        script.form(QStringLiteral("KF_FrmStockIn"), [](QWidget &w) {
+            QCOMPARE(static_cast<DocumentEntryForm &>(w).documentId(), 2);
+            static_cast<DocumentEntryForm &>(w).reject();
+        });
+        j.list->runKey(QStringLiteral("Bill"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
     void journalDrillsIntoEachKind_data()
     {
         QTest::addColumn<QString>("bill");

@@ -325,6 +325,12 @@ private slots:
         o.list->runKey(QStringLiteral("prev"));   // back onto the last, then once more: the first
         o.list->finishLoad();
         QCOMPARE(rows(*o.list, codes).size(), 2);
+        QVERIFY(enabled("next"));
+        // The conditions shown again and cancelled: the page keys are off, the page stays.
+        o.query->show();
+        o.query->QxCommand->click();
+        QVERIFY(!enabled("first") && !enabled("prev") && !enabled("next") && !enabled("last"));
+        QCOMPARE(rows(*o.list, codes).size(), 2);
         // Printed under its title with the page line.
         TestDialogScript script;
         int pages = 0;
