@@ -118,6 +118,9 @@ struct ListCell
     }
     // Percent: the field the cell's value is a share of.
     QString of;
+    // A fixed column among those before the layout's first (and before the outline's): written
+    // only where the layout leaves that column free, and never taking the place of a keyed one.
+    bool beforeLayout = false;
 
     // A per cent cell: `field` as a share of `of`. In the list's own total row it is the share
     // of the totals of the cells of those two fields.
