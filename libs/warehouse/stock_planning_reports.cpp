@@ -293,6 +293,7 @@ QueryDialogOptions salesDialog()
 DocumentListOptions planTrace()
 {
     DocumentListOptions o = reportBase("月物资需求计划追溯分析", "Mrp_OtherPlanExecuteList");
+    o.reportCode = QStringLiteral("Kf_MthMatePlanAssay");   // its page setup under the report's code
     o.statement = [](const QueryConditions &c, QVariantList &params) {
         return QStringLiteral("SELECT * FROM PP_V_OtherPlanTotal%1 ORDER BY kjYear, period, MNumber")
             .arg(dialogTerm(c, params, " WHERE "));
