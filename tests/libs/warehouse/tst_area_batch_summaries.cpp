@@ -428,6 +428,8 @@ private slots:
                 QCOMPARE(g.cellBackColor(i, g.cols() - 1) == coloured, want);
             }
             QCOMPARE(r.list->Lab_Conditions->text(), QStringLiteral("会计期间:   2026.05----2026.05"));
+            if (batch)
+                test::keepShot(*r.list, "material_batch_summary");
             if (project.isEmpty() && AreaBatchSummary(kind) == AreaBatchSummary::AreaMaterial) {
                 test::keepShot(*r.list, "area_material_summary");
                 QCOMPARE(test::previewPages(*r.list, QStringLiteral("area_material_summary")), 1);

@@ -370,6 +370,7 @@ private slots:
                               "D3|,领用,||500.00|2,500.00", "|本月合计|3,000.00|500.00|2,500.00",
                               "|本年累计|3,000.00|500.00|2,500.00", "D5|,领用,||1,500.00|1,000.00",
                               "|本月合计||1,500.00|1,000.00", "|本年累计|3,000.00|2,000.00|1,000.00"}));
+        test::keepShot(w, "material_ledger");
         for (const int row : {fixed, fixed + 1}) {
             TestDialogScript script;
             script.message(QStringLiteral("此项目不能显示!"));
