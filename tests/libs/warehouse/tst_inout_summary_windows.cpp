@@ -216,14 +216,7 @@ private slots:
     {
         auto r = test::openDocumentList<KF_FrmInList, KF_FrmInListQuery>(*frame);
         r.query->show();
-        const auto refused = [&](const QString &message) {
-            TestDialogScript script;
-            script.message(message);
-            r.query->QdCommand->click();
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-            QVERIFY(r.query->isVisible());
-            QVERIFY(!r.list->Timer1->isActive());
-        };
+        const auto refused = [&](const QString &message) { test::refusedListQuery(r, message); };
         r.query->Cmd_Clear->click();   // every warehouse unticked
         r.query->Combo(1)->setCurrentIndex(3);   // 2026.04
         r.query->Combo(2)->setCurrentIndex(2);   // 2026.03

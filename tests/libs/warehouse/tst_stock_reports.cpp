@@ -409,12 +409,7 @@ private slots:
             r.query->setText(1, from);
             if (month)
                 r.query->setText(4, to);
-            TestDialogScript script;
-            script.message(message);
-            r.query->QdCommand->click();
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-            QVERIFY(r.query->isVisible());
-            QVERIFY(!r.list->Timer1->isActive());
+            test::refusedListQuery(r, message);
             QCOMPARE(r.list->dataRows(), 0);
             r.query->hide();
         };
