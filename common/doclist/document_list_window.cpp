@@ -1088,6 +1088,8 @@ void DocumentListWindow::closeEvent(QCloseEvent *e)
     loader_->cancel();
     // The dialog goes with the list: the next opening starts with its boxes as at load.
     closeListParts(queryDialog(), CxbbGrid);
+    if (options_.closing)
+        options_.closing(*this);
     QWidget::closeEvent(e);
 }
 
