@@ -405,6 +405,10 @@ private slots:
         w.CxbbGrid.setRow(fixed + 4);
         w.runKey("Bill");
         QVERIFY2(script.finished(), qPrintable(script.report()));
+        // A kind of document the material ledger does not open (D1, an other receipt): no form,
+        // no message (an unscripted one would fail the test).
+        w.CxbbGrid.setTextMatrix(fixed + 4, 1, QStringLiteral("1"));
+        w.runKey("Bill");
     }
 
     // Continuous print: every page straight to the printer; a cancel after the first page
