@@ -49,7 +49,8 @@ namespace {
 constexpr int kLinesPerMaterial = 30;
 
 // Document d (of 100 lines) in period d % 3 + 1; line j of document d is of material
-// (d * 100 + j) % materials; even documents receive, odd ones issue.
+// (d * 100 + j) % materials; even documents receive (audited material receipts, the material
+// ledger's own), odd ones issue.
 void fill(Connection &c, int materials)
 {
     const int documents = materials * kLinesPerMaterial / 100;
@@ -65,7 +66,7 @@ void fill(Connection &c, int materials)
     for (int p = 1; p <= 3; ++p)
         c.exec("WITH RECURSIVE n(i) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT i + 3 FROM n WHERE i + 3 < ?) "
                "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, InOutFlag, KFChecker, "
-               "kjYear, Period, OperType) SELECT i + 1, CASE WHEN i % 2 = 0 THEN '1203' ELSE '1206' END, "
+               "kjYear, Period, OperType) SELECT i + 1, CASE WHEN i % 2 = 0 THEN '1212' ELSE '1206' END, "
                "'N' || CAST(i AS VARCHAR(10)), ?, 'W1', 1, 'a', 2026, ?, '领用' FROM n",
                {p - 1, documents, QDate(2026, p, 15), p});
     c.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "

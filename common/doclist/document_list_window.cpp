@@ -325,12 +325,14 @@ void DocumentListWindow::resolveColumns()
     // value whose key the layout lacks (or puts there) is dropped rather than written over them.
     int firstFree = 1;
     for (const ListCell &c : options_.cells)
-        if (c.code.isEmpty())
+        if (c.code.isEmpty() && !c.beforeLayout)
             firstFree = std::max(firstFree, c.col + 1);
     cellCols_.clear();
     for (const ListCell &c : options_.cells) {
         int col = c.code.isEmpty() ? c.col : CxbbGrid.findColumn(c.code);
         if (!c.code.isEmpty() && col < firstFree)
+            col = -1;
+        if (c.beforeLayout && col >= CxbbGrid.beginCol() - 1)
             col = -1;
         cellCols_ << col;
     }
@@ -1132,6 +1134,8 @@ void DocumentListWindow::closeEvent(QCloseEvent *e)
     loader_->cancel();
     // The dialog goes with the list: the next opening starts with its boxes as at load.
     closeListParts(queryDialog(), CxbbGrid);
+    if (options_.closing)
+        options_.closing(*this);
     QWidget::closeEvent(e);
 }
 

@@ -118,6 +118,9 @@ struct ListCell
     }
     // Percent: the field the cell's value is a share of.
     QString of;
+    // A fixed column among those before the layout's first (and before the outline's): written
+    // only where the layout leaves that column free, and never taking the place of a keyed one.
+    bool beforeLayout = false;
 
     // A per cent cell: `field` as a share of `of`. In the list's own total row it is the share
     // of the totals of the cells of those two fields.
@@ -317,6 +320,8 @@ struct DocumentListOptions
     std::function<bool(DocumentListWindow &list, int row)> saveRow;
     // Each query the dialog starts, before the load (a column shown by the conditions ...).
     std::function<void(DocumentListWindow &list, const QueryConditions &conditions)> onQuery;
+    // When the window closes, after its dialog went (a usage row of the report's own ...).
+    std::function<void(DocumentListWindow &list)> closing;
     // A report that writes its grid itself (columns built at run time for each page): called for
     // each load instead of the statement, with the grid's redrawing off; it writes the grid from
     // its fixed rows on. The page keys, the title, print and preview work as for any report.

@@ -231,6 +231,13 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
             Label2->setText(boxes_->layout().box(box).ShowCodeName == 1 ? code : name);
         return chosen;
     };
+    if (!options_.areaNeedsWarehouseText.isEmpty())
+        boxes_->buttonPressed = [this](int box) {
+            if (box != options_.areaBox || options_.warehouseBox < 0 || !text(options_.warehouseBox).trimmed().isEmpty())
+                return true;
+            frame_.ShowMsg(options_.areaNeedsWarehouseText, kMsgOk, kIconError, this);
+            return false;
+        };
     // A check that found the code's row writes its name into the tag, and so onto the label.
     boxes_->applyValue = [this](int box) {
         if (Label2 && box == options_.nameBox)

@@ -204,6 +204,9 @@ struct QueryDialogOptions
     QVector<int> keptOnClear;         // boxes "全清(&X)" leaves as they are
     int warehouseBox = -1;            // lookups offer the operator's warehouses;
     int areaBox = -1;                 // a new warehouse empties the area box
+    // The area box's lookup button refuses with this while the warehouse box is blank (empty:
+    // it looks up every area then); F2 in the area box still looks up.
+    QString areaNeedsWarehouseText;
     // Further pairs of a warehouse box and its area box (a transfer's incoming side): the
     // warehouse box offers the operator's warehouses, the area box its warehouse's areas.
     QVector<QPair<int, int>> moreWarehouseAreas;

@@ -163,7 +163,10 @@ void HeaderBoxPanel::build(const TextLayout &layout, Connection *conn)
             newButton = true;
         }
         if (b->button)
-            connect(b->button, &QAbstractButton::pressed, this, [this, i] { openLookup(i); });
+            connect(b->button, &QAbstractButton::pressed, this, [this, i] {
+                if (!buttonPressed || buttonPressed(i))
+                    openLookup(i);
+            });
 
         b->box->setText(QString());
         b->tag.clear();

@@ -182,6 +182,9 @@ public:
     // --- hooks of the form ------------------------------------------------
     // The lookup window: true with a code (and name) chosen.
     std::function<bool(int box, const HeaderLookup &ask, QString &code, QString &name)> lookup;
+    // A box's lookup button pressed, before its lookup: false stops it (the hook has said why).
+    // F2 in the box is not asked.
+    std::function<bool(int box)> buttonPressed;
     // After a box's value was accepted (empty or checked).
     std::function<void(int box)> applyValue;
     // When the focus leaves a box, before its check on leaving: a form completes a typed

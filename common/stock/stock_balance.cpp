@@ -69,6 +69,7 @@ constexpr SourceColumn kSourceColumns[] = {
     {"DocId", "h.InOutMainID", "0", "0"},
     {"SubId", "s.InOutSubID", "a.AdjustID", "o.StartSubId"},
     {"BillNum", "h.BillNum", "''", "''"},
+    {"DcFlag", "TRIM(COALESCE(h.DcFlag, ''))", "''", "''"},   // '1': made by another function
     {"Ph", nullptr, nullptr, "0"},                        // the span's phase of each source
     {"Rcv", "COALESCE(s.FactReceiptQuan, 0)", "CASE WHEN a.Quan > 0 THEN a.Quan ELSE 0 END", "COALESCE(o.Quan, 0)"},
     {"Iss", "COALESCE(s.FactIssueQuan, 0)", "CASE WHEN a.Quan < 0 THEN -a.Quan ELSE 0 END", "0"},
@@ -76,6 +77,16 @@ constexpr SourceColumn kSourceColumns[] = {
      "COALESCE(o.AssiQuan, 0)"},
     {"AIss", "COALESCE(s.AssiIssueQuan, 0)", "CASE WHEN a.AssiQuan < 0 THEN -a.AssiQuan ELSE 0 END", "0"},
 };
+
+// The documents of a book, on header h.
+QString documentsOf(DocumentBook book)
+{
+    const QString posted = QStringLiteral("EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID)");
+    if (book == DocumentBook::Stock)
+        return posted;
+    return QStringLiteral("TRIM(COALESCE(h.BillCode, '')) NOT IN ('1201', '1202', '1203') AND (") + posted
+        + QStringLiteral(" OR (TRIM(h.BillCode) = '1212' AND TRIM(COALESCE(h.KFChecker, '')) <> ''))");
+}
 
 // Every movement up to the end of the span, one row per document line, correction and opening
 // stock line, with its phase. Its columns are those of kSourceColumns named in `columns` (every
@@ -128,7 +139,7 @@ QString movementSource(const BalanceSpan &span, const QStringList &columns, cons
     };
     const QString sql = QStringLiteral(
         "SELECT %1 FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-        "WHERE %2%6 AND EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID) "
+        "WHERE %2%6 AND %9 "
         "UNION ALL SELECT %3 FROM Kf_NowQuanAdjust a WHERE %4%7 "
         "UNION ALL SELECT %5 FROM Kf_StartSub o JOIN KF_StartMain m ON m.StartMainId = o.StartMainId "
         "WHERE m.WhCode IS NOT NULL%8 AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
@@ -136,7 +147,8 @@ QString movementSource(const BalanceSpan &span, const QStringList &columns, cons
                             .arg(line.join(QStringLiteral(", ")), d.upTo, correction.join(QStringLiteral(", ")), c.upTo,
                                  opening.join(QStringLiteral(", ")), armTerm("TRIM(COALESCE(h.WhCode, ''))", "s.MNumber"),
                                  armTerm("TRIM(a.WhCode)", "a.MNumber"),
-                                 armTerm("TRIM(COALESCE(m.WhCode, ''))", "o.MNumber"));
+                                 armTerm("TRIM(COALESCE(m.WhCode, ''))", "o.MNumber"))
+                            .arg(documentsOf(f.book));
     // The phase comes before the conditions of its arm, the warehouses after them.
     params << d.phaseParams << d.upToParams << armParams;
     params << c.phaseParams << c.upToParams << armParams;
@@ -256,7 +268,8 @@ QString namesOf(const QVector<BalanceKey> &keys, QString &joins)
              mat >= 0 ? QStringLiteral("m.primaryunitname") : QStringLiteral("''"),
              area >= 0 ? QStringLiteral("a.MAreaName") : QStringLiteral("''"))
         .arg(grade >= 0 ? QStringLiteral("qg.gradename") : QStringLiteral("''"))
-        + (mat >= 0 ? QStringLiteral(", g.k%1 AS MatKey").arg(mat) : QStringLiteral(", '' AS MatKey"))
+        + (mat >= 0 ? QStringLiteral(", g.k%1 AS MatKey, m.InvSortCode AS MatClass").arg(mat)
+                    : QStringLiteral(", '' AS MatKey, '' AS MatClass"))
         + (grade >= 0 ? QStringLiteral(", g.k%1 AS GradeKey").arg(grade) : QStringLiteral(", '' AS GradeKey"));
 }
 
@@ -520,21 +533,17 @@ QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
     QStringList grouping;
     for (const BalanceKey k : q.page)
         grouping << keyExpression(k);
-    const int yearStart = periodKey(q.span.byPeriods() ? q.span.year : q.span.from.year(), 0);
-    // The opening of each page (with what its year moved before the span), then the span's
-    // lines; both from the same movement rows, so the statement runs the source once per part.
+    // The opening of each page, then the span's lines; both from the same movement rows, so the
+    // statement runs the source once per part.
     QString openings = QStringLiteral("SELECT ") + keyColumns
         + QStringLiteral("0 AS Kind, 0 AS YP, NULL AS BillDate, 0 AS DocId, 0 AS SubId, '' AS BillCode, "
                          "'' AS BillNum, '' AS InOutClassCode, '' AS OperType, "
-                         "SUM(x.Rcv - x.Iss) AS Rcv, 0 AS Iss, SUM(x.ARcv - x.AIss) AS ARcv, 0 AS AIss, "
-                         "SUM(CASE WHEN x.YP > ? THEN x.Rcv ELSE 0 END) AS YRcv, "
-                         "SUM(CASE WHEN x.YP > ? THEN x.Iss ELSE 0 END) AS YIss");
-    params << yearStart << yearStart;
+                         "SUM(x.Rcv - x.Iss) AS Rcv, 0 AS Iss, SUM(x.ARcv - x.AIss) AS ARcv, 0 AS AIss");
     openings += filteredSource(q.span, q.filter, withClass, params, QStringLiteral("x.Ph = 0"))
         + QStringLiteral(" GROUP BY ") + grouping.join(QStringLiteral(", "));
     const QString lines = QStringLiteral("SELECT ") + keyColumns
         + QStringLiteral("1, x.YP, x.BillDate, x.DocId, x.SubId, x.BillCode, x.BillNum, x.InOutClassCode, x.OperType, "
-                         "x.Rcv, x.Iss, x.ARcv, x.AIss, 0, 0")
+                         "x.Rcv, x.Iss, x.ARcv, x.AIss")
         + filteredSource(q.span, q.filter, withClass, params, QStringLiteral("x.Ph = 1"));
     QString joins;
     const QString names = namesOf(q.page, joins);
@@ -577,6 +586,7 @@ QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
             page.materialName = text(r, QStringLiteral("MName"));
             page.model = text(r, QStringLiteral("Model"));
             page.unit = text(r, QStringLiteral("PrimaryUnitName"));
+            page.gradeName = text(r, QStringLiteral("GradeName"));
             LedgerLine opening;
             opening.kind = LedgerLine::Opening;
             page.lines.append(opening);
@@ -589,14 +599,16 @@ QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
             LedgerLine &opening = page.lines.first();
             opening.balance = balance = r.toDouble("Rcv");
             opening.assiReceipt = r.toDouble("ARcv");
-            yearIn = r.toDouble("YRcv");
-            yearOut = r.toDouble("YIss");
             return;
         }
         const int yp = r.toInt("YP");
-        if (yp != month) {
+        if (month < 0) {
+            month = 0;
+            closeMonth(page);   // the totals of nothing under the opening line
+            month = yp;
+        } else if (yp != month) {
             closeMonth(page);
-            if (month >= 0 && yp / 100 != month / 100)
+            if (yp / 100 != month / 100)
                 yearIn = yearOut = 0;   // a span across the year's end starts the next year at nothing
             month = yp;
         }

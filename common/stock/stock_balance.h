@@ -65,8 +65,14 @@ struct BalanceSpan {
     bool byPeriods() const { return year != 0; }
 };
 
+// Which documents count: those that posted into current stock, or the material book's: those
+// less the purchase, product and other receipts, and the audited material receipts besides
+// (a material receipt never posts, yet it is the book's receipt of material).
+enum class DocumentBook { Stock, Material };
+
 struct BalanceFilter {
     QStringList warehouses;     // empty: every warehouse
+    DocumentBook book = DocumentBook::Stock;
     // An operator's code: only the warehouses that operator may use (KF_V_WhLimit); none: no
     // such restriction. Both tested on each document, correction and opening line where it is read,
     // before the lines are joined and summed.
@@ -140,7 +146,7 @@ struct BalanceRow {
 // statement, whose subtotal and total rows are sums of its grouped rows. Its columns: k0..kN
 // (the keys; NULL beyond a subtotal's group and in the total), s (the split value, when split),
 // Line (0 a row, 1 a subtotal, 2 the total), MatKey and GradeKey (the material and grade keys,
-// when keyed), Dep (how many keys a row's group has: all of them for a row, 0 for the total),
+// when keyed), MatClass (the material's class code, when keyed by material), Dep (how many keys a row's group has: all of them for a row, 0 for the total),
 // Outline (Dep on a subtotal and the total, NULL on a row), ClassCode and ClassName (with
 // ClassPrefix keys: the deepest class prefix of the row's group and its Kf_InvSort name),
 // WhName, MName, Model, PrimaryUnitName, MAreaName, GradeName, Opening, Receipts, Issues,
@@ -153,7 +159,9 @@ QVector<BalanceRow> stockBalance(Connection &conn, const BalanceQuery &q);
 // The stock ledger: one page per value of the page keys, each an opening line, the span's
 // document lines in period, date and document order with the running balance, and after each
 // period of the span that moved the month total and the year total (from the first period of
-// the span's year: movements of that year before the span count in it).
+// the span: months before it do not count in it, and a new year starts it again). A page that
+// moved has a month and a year total of nothing right under its opening line as well (period
+// 0), each carrying the opening balance.
 struct LedgerLine {
     enum Kind { Opening, Movement, MonthTotal, YearTotal };
     Kind kind = Movement;
@@ -167,7 +175,7 @@ struct LedgerLine {
 };
 struct LedgerPage {
     QStringList key;
-    QString warehouseName, materialName, model, unit;
+    QString warehouseName, materialName, model, unit, gradeName;
     QVector<LedgerLine> lines;
     double opening() const { return lines.isEmpty() ? 0 : lines.first().balance; }
     double closing() const;

@@ -101,7 +101,7 @@ void seed(Connection &conn, const TemplateOptions &)
               {"007", "主单位", nullptr, 700}, {"008", "需求数量", nullptr, 1400, R}, {"009", "申领数量", nullptr, 1100, R},
               {"010", "实发数量", nullptr, 1100, R}, {"011", "发放比例(%)", nullptr, 1300, R}},
              {.beginCol = 1});
-    pageSetup(conn, "Mrp_OtherPlanExecuteList", "月物资需求计划追溯分析");
+    pageSetup(conn, "Kf_MthMatePlanAssay", "月物资需求计划追溯分析");
     queryBoxes(conn, "Mrp_OtherPlanExecuteQuery", {{0}, {1}, {2}, deptBox(3), {4}, projectBox(5)});
     // The plan year must be given.
     conn.exec(QStringLiteral("UPDATE Xt_text_input SET NotAllowEmpty_Type = 1, text_name = ? "

@@ -28,7 +28,9 @@ void seed(Connection &conn, const TemplateOptions &)
               {"004", "主单位", nullptr, 700}, {"005", "期初数量", nullptr, 1100, R, 1},
               {"006", "入库数量", nullptr, 1100, R, 1}, {"007", "出库数量", nullptr, 1100, R, 1},
               {"008", "结存数量", nullptr, 1100, R, 1}, {"009", "质量等级", nullptr, 800}},
-             {.beginCol = 1});
+             // Before its columns: an empty one, one per class level (five, as the class coding
+             // scheme allows), the outline's.
+             {.beginCol = 7});
     pageSetup(conn, "KF_DayReport", "库存日报");
     pageSetup(conn, "kf_MonthReport", "库存月报");
     using B = QueryBox;

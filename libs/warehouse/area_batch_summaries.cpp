@@ -140,8 +140,10 @@ DocumentListOptions summaryOptions(AreaBatchSummary kind)
                {"010", "Closing", CK::NumberNotZero},
                detailCell("011", "GradeName")};
     o.colourFields = {QStringLiteral("Line")};
-    o.rowColours = [](const Row &r, int, QColor &back, QColor &) {
-        if (r.toInt("Line") == 2)
+    // The total row coloured; in the batch summaries each "小计" row too.
+    const int coloured = kind == AreaBatchSummary::BatchMaterial || kind == AreaBatchSummary::MaterialBatch ? 1 : 2;
+    o.rowColours = [coloured](const Row &r, int, QColor &back, QColor &) {
+        if (r.toInt("Line") >= coloured)
             back = QColor(0xEC, 0xF3, 0xF7);
     };
     o.conditionCaption = [](LibraryFrame &, QDialog &d) {
@@ -176,8 +178,10 @@ QueryDialogOptions summaryQueryOptions(AreaBatchSummary kind)
     o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};
     o.warehouseBox = WarehouseBox;
     o.nameBox = MaterialBox;   // the material's name under its code
-    if (!s.batchBox)
+    if (!s.batchBox) {
         o.areaBox = GroupBox;
+        o.areaNeedsWarehouseText = QStringLiteral("请先选择仓库!");
+    }
     // The reports cover every warehouse unless the warehouse box names one (its check offers
     // the operator's own).
     o.warehouses = WarehouseRestriction::None;

@@ -133,6 +133,10 @@ BalanceQuery summaryQuery(SummaryKind kind, const SummaryConditions &c)
     q.split = kind == SummaryKind::ByType ? BalanceKey::OperType : BalanceKey::InOutClass;
     q.span = BalanceSpan::periods(c.year, c.fromPeriod, c.toPeriod);
     restrict(c, q.filter);
+    // The balance summary's movements leave out the documents another function made (a
+    // material issue's direct receipts); the opening is the whole stock all the same.
+    if (kind == SummaryKind::Balance)
+        q.filter.where += QStringLiteral(" AND (x.Ph = 0 OR x.DcFlag IN ('', '0'))");
     return q;
 }
 
@@ -231,7 +235,7 @@ QVector<SummarySheet> inOutSummary(Connection &conn, SummaryKind kind, const Sum
         SummarySheet &sheet = sheets[sheetOf.value(r->key.at(0))];
         SummaryLine line;
         line.material = r->key.at(1);
-        line.grade = kind == SummaryKind::Balance ? r->key.at(2) : QString();
+        line.grade = kind == SummaryKind::Balance ? r->gradeName : QString();
         line.name = r->materialName;
         line.model = r->model;
         line.unit = r->unit;

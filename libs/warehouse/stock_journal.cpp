@@ -51,7 +51,7 @@ StockDocumentWindow stockDocumentWindow(const QString &billCode)
 }
 
 bool openStockDocumentReadOnly(LibraryFrame &frame, qint64 id, const QueryConditions &conditions, QWidget *parent,
-                               bool *opened)
+                               bool *opened, const QString &goneText, const QStringList &kinds)
 {
     if (opened)
         *opened = false;
@@ -60,11 +60,12 @@ bool openStockDocumentReadOnly(LibraryFrame &frame, qint64 id, const QueryCondit
     const RecordSet head = frame.connection().query(
         QStringLiteral("SELECT InOutMainID, BillCode FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
     if (head.isEmpty()) {
-        frame.ShowMsg(QStringLiteral("此单据已被其他用户删除!"), kMsgOk, kIconInformation, parent);
+        frame.ShowMsg(goneText, kMsgOk, kIconInformation, parent);
         return false;
     }
-    const StockDocumentWindow window = stockDocumentWindow(head.first().string("BillCode"));
-    if (!window)
+    const QString kind = head.first().string("BillCode").trimmed();
+    const StockDocumentWindow window = stockDocumentWindow(kind);
+    if (!window || (!kinds.isEmpty() && !kinds.contains(kind)))
         return false;
     std::unique_ptr<DocumentEntryForm> form(window(frame, parent));
     DocumentOpening o;

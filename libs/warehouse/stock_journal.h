@@ -25,10 +25,14 @@ using StockDocumentWindow = std::function<DocumentEntryForm *(LibraryFrame &fram
 StockDocumentWindow stockDocumentWindow(const QString &billCode);
 
 // The document `id` shown read-only (mode "3") modally in its kind's window, the list's
-// conditions in the hand-over. "此单据已被其他用户删除!" when it is gone; false when nothing
-// was opened. True when the window reports a change.
+// conditions in the hand-over. `goneText` when it is gone (the journal's words by default; the
+// ledgers say it their own way); false when nothing was opened (a kind not among `kinds`, when
+// given, opens nothing). True when the window reports a change.
+inline const QString journalDocumentGoneText = QStringLiteral("此单据已被其他用户删除!");
+inline const QString ledgerDocumentGoneText = QStringLiteral("此单据已被其它用户删除!");
 bool openStockDocumentReadOnly(LibraryFrame &frame, qint64 id, const QueryConditions &conditions, QWidget *parent,
-                               bool *opened = nullptr);
+                               bool *opened = nullptr, const QString &goneText = journalDocumentGoneText,
+                               const QStringList &kinds = {});
 
 class KF_FrmGliad : public DocumentListWindow
 {

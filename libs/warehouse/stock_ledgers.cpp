@@ -47,16 +47,21 @@ struct Variant
     QStringList labelCaptions;        // Label1..Label7 at design
     bool auxiliary = false;           // the auxiliary and converted columns
     bool coloured = false;            // opening, month and year rows coloured
+    QStringList drillKinds;           // the kinds of document a line opens (any other: nothing)
 };
 
 const Variant &variant(LedgerKind k)
 {
     static const QStringList five{"物料分类:", "物料编码:", "物料名称:", "规格型号:", "计量单位:"};
-    static const Variant material{"帐簿分析_材料台帐", "材料台帐", "KF_MateAcc", "KF_StockAcc", "5001", "", five};
+    static const QStringList issues{"1204", "1205", "1206"};
+    static const QStringList receipts{"1201", "1202", "1203"};
+    static const Variant material{"帐簿分析_材料台帐", "材料台帐", "KF_MateAcc", "KF_StockAcc", "5001", "", five,
+                                  false, false, QStringList{"1212"} + issues};
     static const Variant stock{"帐簿分析_库存台帐", "库存台帐", "KF_StockAcc", "KF_StockAcc", "1216002", "011",
-                               five + QStringList{"辅助计量单位:", "质量等级:"}, true, true};
+                               five + QStringList{"辅助计量单位:", "质量等级:"}, true, true,
+                               receipts + issues + QStringList{"1219", "1220"}};
     static const Variant batch{"帐簿分析_批次台帐", "批次台帐", "KF_BatchAcc", "KF_BatchAcc", "1216003", "010",
-                               five + QStringList{"批号:", "质量等级:"}, true, true};
+                               five + QStringList{"批号:", "质量等级:"}, true, true, receipts + issues};
     return k == LedgerKind::Material ? material : k == LedgerKind::Stock ? stock : batch;
 }
 
@@ -132,6 +137,8 @@ LedgerRequest ledgerRequest(Connection &conn, LedgerKind kind, const QueryCondit
                         ? QVector<BalanceKey>{BalanceKey::Material, BalanceKey::Batch, BalanceKey::Grade}
                         : QVector<BalanceKey>{BalanceKey::Material};
     BalanceFilter &f = r.ledger.filter;
+    if (kind == LedgerKind::Material)
+        f.book = DocumentBook::Material;
     if (const QString wh = boxValue(c, 0); !wh.isEmpty())
         f.warehouses = {wh};
     f.area = boxValue(c, 1);
@@ -594,7 +601,7 @@ void LedgerWindow::FillLedgerPage()
         labels.at(6)->setText(QStringLiteral("质量等级:") + gap + condition_.texts.value(6).trimmed());
     } else if (kind_ == LedgerKind::Batch) {
         labels.at(5)->setText(QStringLiteral("批号:       ") + page.key.value(1));
-        labels.at(6)->setText(QStringLiteral("质量等级:") + gap + page.key.value(2));
+        labels.at(6)->setText(QStringLiteral("质量等级:") + gap + page.gradeName);
     }
 
     const double rate = rates_.value(material);
@@ -793,7 +800,8 @@ void LedgerWindow::OpenLedgerDocument()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool changed = false;
     try {
-        changed = openStockDocumentReadOnly(frame_, id, condition_, this);
+        changed = openStockDocumentReadOnly(frame_, id, condition_, this, nullptr, ledgerDocumentGoneText,
+                                            variant(kind_).drillKinds);
     } catch (const DbError &e) {
         QApplication::restoreOverrideCursor();
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);

@@ -293,6 +293,12 @@ QueryDialogOptions salesDialog()
 DocumentListOptions planTrace()
 {
     DocumentListOptions o = reportBase("月物资需求计划追溯分析", "Mrp_OtherPlanExecuteList");
+    o.reportCode = QStringLiteral("Kf_MthMatePlanAssay");   // its page setup under the report's code
+    // Leaving it is logged under the plan list's function as well (log only).
+    o.closing = [](DocumentListWindow &list) {
+        list.frame().CheckFunctionRight(QStringLiteral("Mrp_OtherPlanExecuteList"), list.frame().login().OperatorCode, 2,
+                                        false, false);
+    };
     o.statement = [](const QueryConditions &c, QVariantList &params) {
         return QStringLiteral("SELECT * FROM PP_V_OtherPlanTotal%1 ORDER BY kjYear, period, MNumber")
             .arg(dialogTerm(c, params, " WHERE "));

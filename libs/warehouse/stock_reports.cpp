@@ -1,14 +1,18 @@
 #include "libs/warehouse/stock_reports.h"
 
+#include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/masterdata/hierarchical_code.h"
 #include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 
 #include <algorithm>
+#include <memory>
 
 namespace qorv::stockvale {
 
@@ -26,8 +30,27 @@ QDate boxDate(const QueryConditions &c, int box)
     return QDate::fromString(c.texts.value(box).trimmed(), QStringLiteral("yyyy-MM-dd"));
 }
 
+// The class-level columns before the layout's: one per level of the class coding scheme.
+constexpr int kClassLevelColumns = 5;
+
+// The running code lengths of the material classes' levels, 1 to the deepest of Kf_InvSort (1
+// when it has none), from the class coding scheme (a level it lacks adds nothing); `scheme`
+// false without a scheme.
+QVector<int> classLevelLengths(Connection &conn, bool &scheme)
+{
+    const int deepest = std::max(1, conn.scalar(QStringLiteral("SELECT MAX(CodeLevel) FROM Kf_InvSort")).toInt());
+    const std::optional<QString> text = ReadCodeScheme(conn, QStringLiteral("KF_KfwlflSet"));
+    scheme = text.has_value();
+    const QVector<int> lengths = schemeLevels(text.value_or(QString()));
+    QVector<int> running;
+    for (int l = 0, at = 0; l < deepest; ++l)
+        running << (at += lengths.value(l));
+    return running;
+}
+
 // What both reports share: a report list of material and grade rows, with the class subtotals
-// or the total row the statement brings.
+// or the total row the statement brings, and beside each row its class code cut to each class
+// level (grid columns 1 to the deepest level, before the layout's own; none without a scheme).
 DocumentListOptions stockReport(LibraryFrame &frame, BalanceSpan (*span)(const QueryConditions &), bool gradeTick)
 {
     DocumentListOptions o;
@@ -39,7 +62,12 @@ DocumentListOptions stockReport(LibraryFrame &frame, BalanceSpan (*span)(const Q
     o.totalRow = TotalRow::None;
     // The grouped statement makes every row before its first.
     o.allRowsBeforeFirst = true;
-    o.statement = [&frame, span, gradeTick](const QueryConditions &c, QVariantList &params) {
+    auto levels = std::make_shared<QVector<int>>();   // the running lengths of this query
+    o.statement = [&frame, span, gradeTick, levels](const QueryConditions &c, QVariantList &params) {
+        bool scheme = false;
+        *levels = classLevelLengths(frame.connection(), scheme);
+        if (!scheme)
+            levels->clear();
         StockReportShape shape = stockReportShape(frame.connection(), c, gradeTick);
         shape.operatorWarehouses = frame.login().OperatorCode;
         return stockReportStatement(span(c), c, shape, params);
@@ -69,11 +97,21 @@ DocumentListOptions stockReport(LibraryFrame &frame, BalanceSpan (*span)(const Q
                                 }),
                detail("003", "Model"),
                detail("004", "PrimaryUnitName"),
-               detail("009", "GradeKey"),
+               detail("009", "GradeName"),
                {"005", "Opening", CK::NumberNotZero},
                {"006", "Receipts", CK::NumberNotZero},
                {"007", "Issues", CK::NumberNotZero},
                {"008", "Closing", CK::NumberNotZero}};
+    for (int level = 1; level <= kClassLevelColumns; ++level) {
+        ListCell c = ListCell::custom("", "MatClass", [levels, level](const Row &r, LibraryFrame &) {
+            if (r.toInt("Line") != 0 || level > levels->size())
+                return QString();
+            return r.string("MatClass").trimmed().left(levels->at(level - 1));
+        });
+        c.col = level;
+        c.beforeLayout = true;
+        o.cells << c;
+    }
     o.colourFields = {QStringLiteral("Line"), QStringLiteral("ClassCode"), QStringLiteral("ClassName"),
                       QStringLiteral("TotalCaption")};
     // Summed by class, the subtotals fold their classes in the outline; the total row alone
@@ -142,6 +180,35 @@ QueryDialogOptions reportQuery(bool gradeTick)
         });
     };
     return o;
+}
+
+// A refusal of OK: the message with the error icon, the focus on the box.
+bool refuseDate(QueryDialog &d, LibraryFrame &frame, const QString &message, int box)
+{
+    frame.ShowMsg(message, kMsgOk, kIconError, &d);
+    if (FTextBox *b = d.LrText(box))
+        b->setFocus();
+    return false;
+}
+
+// OK's date checks of both reports: each of `boxes` holds a date (a box without a character
+// is refused), and the first lies in an accounting period or is the start of the opening one.
+std::function<bool(QueryDialog &, LibraryFrame &)> reportDateCheck(QVector<int> boxes)
+{
+    return [boxes](QueryDialog &d, LibraryFrame &frame) {
+        for (const int box : boxes)
+            if (d.text(box).isEmpty())
+                return refuseDate(d, frame, dateRequiredText, box);
+        const int first = boxes.first();
+        const QDate day = QDate::fromString(d.text(first).trimmed(), QStringLiteral("yyyy-MM-dd"));
+        Connection &conn = frame.connection();
+        if (conn.query(QStringLiteral("SELECT KjYear FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ?"), {day, day}).isEmpty()) {
+            const RecordSet opening = conn.query(QStringLiteral("SELECT qsrq FROM Gy_kjrlb WHERE beginflag = 1"));
+            if (!day.isValid() || opening.isEmpty() || opening.first().date("qsrq") != day)
+                return refuseDate(d, frame, wrongYearText, first);
+        }
+        return true;
+    };
 }
 
 } // namespace
@@ -215,11 +282,8 @@ StockReportShape stockReportShape(Connection &conn, const QueryConditions &c, bo
         return shape;
     const QString choice = c.choices.value(0).trimmed();
     shape.level = choice.isEmpty() ? -1 : choice.section(QLatin1Char(' '), 0, 0).toInt();
-    const int deepest = std::max(1, conn.scalar(QStringLiteral("SELECT MAX(CodeLevel) FROM Kf_InvSort")).toInt());
-    const QVector<int> lengths = schemeLevels(ReadCodeScheme(conn, QStringLiteral("KF_KfwlflSet")).value_or(QString()));
-    int running = 0;
-    for (int l = 0; l < deepest; ++l)
-        shape.classLengths << (running += lengths.value(l));
+    bool scheme = false;
+    shape.classLengths = classLevelLengths(conn, scheme);
     return shape;
 }
 
@@ -241,6 +305,7 @@ QueryDialogOptions dayReportQueryOptions()
     o.rows = {{"日期:", 1}, {"项目类型:", 4}, {"项目名称:", 5}, {"物料分类:", 2}, {"物料编码:", 0, 3}};
     o.loginDateBoxes = {1};
     o.conditions = reportConditions(4, 5);
+    o.check = reportDateCheck({1});
     return o;
 }
 
@@ -266,6 +331,7 @@ QueryDialogOptions monthReportQueryOptions()
     o.loginDateBoxes = {1, 4};
     o.ranges = {{QueryRange::Text, 1, 4, QStringLiteral("查询日期范围应由小到大!")}};
     o.conditions = reportConditions(5, 6);
+    o.check = reportDateCheck({1, 4});
     return o;
 }
 

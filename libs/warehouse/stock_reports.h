@@ -13,6 +13,11 @@
 
 namespace qorv::stockvale {
 
+// OK's refusals of both reports' dialogs: a date box left empty; a start date in no
+// accounting period (other than the opening period's first day).
+inline const QString dateRequiredText = QStringLiteral("日期不能为空!");
+inline const QString wrongYearText = QStringLiteral("所选年度不正确!");
+
 // The span of the last query: the daily report's one day (box 1), the monthly report's days
 // from box 1 to box 4; invalid dates give an invalid span.
 BalanceSpan dayReportSpan(const QueryConditions &conditions);

@@ -4,6 +4,7 @@
 
 #include "common/doclist/document_list_window.h"
 #include "common/frame/library_frame.h"
+#include "platform/dialogs/dialog_test.h"
 
 #include <QList>
 #include <QStringList>
@@ -43,6 +44,18 @@ void runListQuery(Opened &o)
     o.query->QdCommand->click();
     QTRY_VERIFY(!o.list->Timer1->isActive());
     o.list->finishLoad();
+}
+
+// OK on the dialog as it stands, refused with `message`: the dialog stays open, no query starts.
+template <class Opened>
+void refusedListQuery(Opened &o, const QString &message)
+{
+    TestDialogScript script;
+    script.message(message);
+    o.query->QdCommand->click();
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+    QVERIFY(o.query->isVisible());
+    QVERIFY(!o.list->Timer1->isActive());
 }
 
 // The ids of the listed documents, each once, ascending.

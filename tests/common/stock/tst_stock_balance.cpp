@@ -401,9 +401,11 @@ private slots:
                                                                     : l.billNum;
             shape << QStringLiteral("%1 %2 %3 %4").arg(what).arg(l.receipt).arg(l.issue).arg(l.balance);
         }
-        QCOMPARE(shape, QStringList({"期初结存 0 0 120", "N3 5 0 125", "N8 -2 0 123", "本月合计 3 0 123",
-                                     "本年累计 33 10 123", "N5 7 0 130", "N6 0 40 90", "本月合计 7 40 90",
-                                     "本年累计 40 50 90"}));
+        // The totals of nothing under the opening; the year totals count February and March
+        // only, not January's movements before the span.
+        QCOMPARE(shape, QStringList({"期初结存 0 0 120", "本月合计 0 0 120", "本年累计 0 0 120", "N3 5 0 125",
+                                     "N8 -2 0 123", "本月合计 3 0 123", "本年累计 3 0 123", "N5 7 0 130",
+                                     "N6 0 40 90", "本月合计 7 40 90", "本年累计 10 40 90"}));
         // By days the ledger is the same.
         q.span = BalanceSpan::days({2026, 2, 1}, {2026, 3, 31});
         const auto byDays = stockLedger(*conn_, q);

@@ -300,11 +300,12 @@ private slots:
             QVERIFY(near(before, monthTotal.closing));
         }
 
-        // The material ledger of May: each page's month total and closing are its material's
-        // figures in the monthly report; to December it closes on current stock.
+        // The stock ledger of May: each page's month total and closing are its material's
+        // figures in the monthly report; to December it closes on current stock. (The material
+        // ledger is a book of its own: it leaves the other receipts out.)
         QStringList wrong;   // rows whose balance is not the running balance
         const auto ledger = [&](const char *to) {
-            auto o = test::openDocumentList<KF_FrmMateAcc, KF_FrmMateAccCxtj>(*frame);
+            auto o = test::openDocumentList<KF_FrmStockAcc, KF_FrmStockAccCxtj>(*frame);
             o.query->Combo(1)->setCurrentIndex(o.query->Combo(1)->findText(QStringLiteral("2026.05")));
             o.query->Combo(2)->setCurrentIndex(o.query->Combo(2)->findText(QString::fromLatin1(to)));
             o.query->QdCommand->click();
@@ -417,7 +418,18 @@ private slots:
             r.query->setTag(5, project);
             test::runListQuery(r);
             QCOMPARE(gridRows(*r.list), rows);
+            // The total row coloured; the "小计" rows too in the batch summaries only.
+            const QColor coloured(0xEC, 0xF3, 0xF7);
+            const bool batch = AreaBatchSummary(kind) == AreaBatchSummary::MaterialBatch;
+            const Grid &g = r.list->CxbbGrid;
+            for (int i = g.fixedRows(); i < g.rows(); ++i) {
+                const QString first = r.list->cellText(i, "001");
+                const bool want = first == totalText || (batch && first == subtotalText);
+                QCOMPARE(g.cellBackColor(i, g.cols() - 1) == coloured, want);
+            }
             QCOMPARE(r.list->Lab_Conditions->text(), QStringLiteral("会计期间:   2026.05----2026.05"));
+            if (batch)
+                test::keepShot(*r.list, "material_batch_summary");
             if (project.isEmpty() && AreaBatchSummary(kind) == AreaBatchSummary::AreaMaterial) {
                 test::keepShot(*r.list, "area_material_summary");
                 QCOMPARE(test::previewPages(*r.list, QStringLiteral("area_material_summary")), 1);
@@ -492,6 +504,16 @@ private slots:
             }
             d.setText(materialBox, QString());
             QVERIFY(d.Label2->text().isEmpty());
+            if (dialog <= 1) {
+                // The area dialogs: the area's lookup button asks for a warehouse first.
+                QAbstractButton *areaButton = d.boxes().lookupButton(3);
+                QVERIFY(areaButton);
+                TestDialogScript script;
+                script.message(QStringLiteral("请先选择仓库!"));
+                d.setText(0, QString());
+                emit areaButton->pressed();
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+            }
             if (gradeBox >= 0) {
                 choose(d, gradeBox, {"A", "B"}, 1, "grade_lookup_");
                 QCOMPARE(d.text(gradeBox), QStringLiteral("二等品"));

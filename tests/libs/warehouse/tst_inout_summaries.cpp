@@ -143,6 +143,8 @@ private slots:
                     "OldQuan, NewQuan, Quan, Operator, AdjustTime) VALUES ('M3', 'W1', '', '', '', 'G1', '', 8, 7, -1, "
                     "'主管.张三', ?)",
                     {QDateTime(QDate(2026, 2, 28), QTime(12, 0))});
+        // The summary shows a grade by its name.
+        conn_->exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('G1', 'GRADE-NAME-G1')");
         rebuildCurrentStock(*conn_, QString());
     }
     void cleanupTestCase()
@@ -183,7 +185,7 @@ private slots:
         // M1: 100 carried in, 40 - 25 in 2025, 30 - 10 in January.
         QTest::newRow("M1") << "M1/" << 135.0 << "5 2 0" << "0 0" << 142.0;
         QTest::newRow("M2") << "M2/" << 70.0 << "0 0 6" << "15 0" << 61.0;
-        QTest::newRow("M3 G1") << "M3/G1" << 0.0 << "8 0 0" << "0 1" << 7.0;
+        QTest::newRow("M3 G1") << "M3/GRADE-NAME-G1" << 0.0 << "8 0 0" << "0 1" << 7.0;
     }
     void balanceFebruary()
     {
@@ -430,6 +432,29 @@ private slots:
         QFETCH(double, whole);
         QFETCH(double, share);
         QCOMPARE(sharePercent(part, whole), share);
+    }
+
+    // A receipt another function made (DcFlag '1', posted): the balance summary leaves it out of
+    // its movements and counts it in the opening after it; the class summary counts it.
+    void generatedDocuments()
+    {
+        document(20, "1201", "W2", {2026, 3, 20}, "R1", QStringLiteral("采购入库"), {{"M2", 9}});
+        conn_->exec("UPDATE Gy_InOutMain SET DcFlag = '1' WHERE InOutMainID = 20");
+        const auto lines = [&](SummaryKind kind, int period) {
+            QStringList out;
+            for (const SummarySheet &s : inOutSummary(*conn_, kind, periods(period, period)))
+                for (const SummaryLine &l : s.lines)
+                    if (s.warehouse == QLatin1String("W2"))
+                        out << QStringLiteral("%1 %2 %3 %4").arg(l.material).arg(l.opening).arg(l.receiptTotal).arg(l.closing());
+            return out;
+        };
+        QCOMPARE(lines(SummaryKind::Balance, 3), QStringList({"M1 0 7 7"}));
+        QCOMPARE(lines(SummaryKind::ByClass, 3), QStringList({"M1 0 7 7", "M2 0 9 9"}));
+        QCOMPARE(lines(SummaryKind::Balance, 4), QStringList({"M1 7 0 7", "M2 9 0 9"}));
+        conn_->exec("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = 20");
+        conn_->exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 20");
+        conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 20");
+        rebuildCurrentStock(*conn_, QString());
     }
 };
 

@@ -129,6 +129,8 @@ private slots:
         c.exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('S1', '华丰纸业'), ('S2', '晨光纸业')");
         c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', '新华书店')");
         c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '印刷车间'), ('D2', '装订车间')");
+        // The summaries show a grade by its name.
+        c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('A', 'GRADE-NAME-A')");
         // Periods 1 to 3 closed: the from-period offers 2026.01 to 2026.04.
         c.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = 2026 AND Period <= 3");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
@@ -156,14 +158,14 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("totalAt");
         QTest::newRow("by material") << 0
-                                     << QStringList{"||M1/ 145 1450", "||M2/A 12 120", "||合计/ 157 1570"} << "003";
+                                     << QStringList{"||M1/ 145 1450", "||M2/GRADE-NAME-A 12 120", "||合计/ 157 1570"} << "003";
         QTest::newRow("by supplier") << 1
                                      << QStringList{"华丰纸业||M1/ 100 1000", "晨光纸业||M1/ 45 450",
-                                                    "华丰纸业||M2/A 12 120", "合计||/ 157 1570"}
+                                                    "华丰纸业||M2/GRADE-NAME-A 12 120", "合计||/ 157 1570"}
                                      << "001";
         QTest::newRow("by department") << 2
                                        << QStringList{"||M1/ 5 50", "|印刷车间|M1/ 100 1000", "|装订车间|M1/ 40 400",
-                                                      "|印刷车间|M2/A 12 120", "|合计|/ 157 1570"}
+                                                      "|印刷车间|M2/GRADE-NAME-A 12 120", "|合计|/ 157 1570"}
                                        << "002";
     }
     void receiptSummary()
@@ -198,15 +200,15 @@ private slots:
         auto r = test::openDocumentList<KF_FrmInList, KF_FrmInListQuery>(*frame);
         r.query->Lst_Check->item(1)->setCheckState(Qt::Unchecked);   // 02 off
         test::runListQuery(r);
-        QCOMPARE(rows(r), QStringList({"||M1/ 140 1400", "||M2/A 12 120", "||合计/ 152 1520"}));
+        QCOMPARE(rows(r), QStringList({"||M1/ 140 1400", "||M2/GRADE-NAME-A 12 120", "||合计/ 152 1520"}));
         r.query->tickAllWarehouses();
         r.query->setText(5, QStringLiteral("2026-05-01"));
         r.query->setText(6, QStringLiteral("2026-05-31"));
         test::runListQuery(r);
-        QCOMPARE(rows(r), QStringList({"||M1/ 40 400", "||M2/A 12 120", "||合计/ 52 520"}));
+        QCOMPARE(rows(r), QStringList({"||M1/ 40 400", "||M2/GRADE-NAME-A 12 120", "||合计/ 52 520"}));
         r.query->setText(1, QStringLiteral("M2"));
         test::runListQuery(r);
-        QCOMPARE(rows(r), QStringList({"||M2/A 12 120", "||合计/ 12 120"}));
+        QCOMPARE(rows(r), QStringList({"||M2/GRADE-NAME-A 12 120", "||合计/ 12 120"}));
     }
 
     // OK refuses in this order: no warehouse ticked, the periods reversed, the dates reversed.
@@ -214,14 +216,7 @@ private slots:
     {
         auto r = test::openDocumentList<KF_FrmInList, KF_FrmInListQuery>(*frame);
         r.query->show();
-        const auto refused = [&](const QString &message) {
-            TestDialogScript script;
-            script.message(message);
-            r.query->QdCommand->click();
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-            QVERIFY(r.query->isVisible());
-            QVERIFY(!r.list->Timer1->isActive());
-        };
+        const auto refused = [&](const QString &message) { test::refusedListQuery(r, message); };
         r.query->Cmd_Clear->click();   // every warehouse unticked
         r.query->Combo(1)->setCurrentIndex(3);   // 2026.04
         r.query->Combo(2)->setCurrentIndex(2);   // 2026.03
@@ -260,7 +255,7 @@ private slots:
         QCOMPARE(r.list->pages().size(), 2);     // 01 and 02; 09 is another storekeeper's
         const QStringList titles{"物料编码", "质量等级", "期初数量", "无入库类别数量", "合计入库数量",
                                  "无出库类别数量", "合计出库数量", "结存数量"};
-        QCOMPARE(sheetRows(r, titles), QStringList({"M1  40 140 140 30 30 150", "M2 A  12 12   12"}));
+        QCOMPARE(sheetRows(r, titles), QStringList({"M1  40 140 140 30 30 150", "M2 GRADE-NAME-A  12 12   12"}));
         QCOMPARE(r.list->Lab_Conditions->text(), QStringLiteral("仓库编码: 01") + QString(15, QLatin1Char(' '))
                                                      + QStringLiteral("仓库名称: 仓库01") + QString(15, QLatin1Char(' '))
                                                      + QStringLiteral("会计期间: 2026.04----2026.05"));

@@ -45,16 +45,18 @@ struct Movement
     const char *batch = "";
     double assi = 0;          // auxiliary quantity of the line
     const char *project = "";
+    const char *bill = "";    // the kind of document: an other receipt or issue unless said
 };
 
 void addDocument(Connection &c, const Movement &m)
 {
     const bool in = m.quantity > 0;
+    const QString bill = *m.bill ? QString::fromLatin1(m.bill) : in ? QStringLiteral("1203") : QStringLiteral("1206");
     {
         Transaction tx(c);
         c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, kjYear, Period, "
                "KFChecker, Maker, OperType, PrjCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', '仓管.王五', ?, ?)",
-               {m.id, in ? QStringLiteral("1203") : QStringLiteral("1206"), QStringLiteral("D%1").arg(m.id),
+               {m.id, bill, QStringLiteral("D%1").arg(m.id),
                 QString::fromLatin1(m.wh), in ? 1 : 0, m.date, m.date.year(), m.date.month(),
                 in ? QStringLiteral("盘盈") : QStringLiteral("领用"), QString::fromLatin1(m.project)});
         c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, GradeCode, BatchNum, FactReceiptQuan, "
@@ -69,6 +71,20 @@ void addDocument(Connection &c, const Movement &m)
     a.documentId = m.id;
     a.auditor = QStringLiteral("主管.李四");
     QCOMPARE(postStockAudit(c, a), StockAuditResult::Done);
+}
+
+// A material receipt (which never posts into stock), audited or not.
+void addMaterialReceipt(Connection &c, qint64 id, const char *wh, QDate date, const char *material, double quantity,
+                        bool audited)
+{
+    Transaction tx(c);
+    c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, kjYear, Period, "
+           "KFChecker, Maker, OperType) VALUES (?, '1212', ?, ?, 1, ?, ?, ?, ?, '仓管.王五', '采购')",
+           {id, QStringLiteral("D%1").arg(id), QString::fromLatin1(wh), date, date.year(), date.month(),
+            audited ? QStringLiteral("主管.李四") : QString()});
+    c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan) VALUES (?, 1, ?, ?)",
+           {id, QString::fromLatin1(material), quantity});
+    tx.commit();
 }
 
 // The dialog's periods chosen ("yyyy.mm"), OK pressed, the query run.
@@ -112,6 +128,7 @@ private slots:
         // M1's default auxiliary unit: 500 sheets make 1 ream.
         c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
                "VALUES ('M1', 'L', '令', 500, 1, 1), ('M1', 'J', '件', 1000, 1, 0)");
+        c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('A', 'GRADE-NAME-A')");   // B has no name
         c.exec("INSERT INTO Gy_ProjectSort (PrjSortCode, PrjSortName) VALUES ('01', '出版')");
         c.exec("INSERT INTO Gy_Project (PrjCode, PrjName, PrjSortCode) VALUES ('P1', '画册', '01')");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
@@ -119,9 +136,9 @@ private slots:
         frame->login().QuantityDecimals = 2;
         const Movement moves[] = {
             {1, "01", {2026, 3, 5}, "M1", 1000, "A", "B1", 1},     // before the span: the opening
-            {2, "01", {2026, 4, 8}, "M1", 2000, "A", "B1", 2, "P1"},
+            {2, "01", {2026, 4, 8}, "M1", 2000, "A", "B1", 2, "P1", "1201"},
             {3, "01", {2026, 4, 20}, "M1", -500, "A", "B1", 0.5},
-            {4, "02", {2026, 4, 21}, "M1", 1000, "B", "B2", 1},
+            {4, "02", {2026, 4, 21}, "M1", 1000, "B", "B2", 1, "", "1202"},
             {5, "01", {2026, 5, 6}, "M1", -1500, "A", "B1", 1.5},
             {6, "01", {2026, 5, 10}, "M2", 12, "", "", 0},
             {7, "02", {2026, 5, 11}, "M2", -2, "", "", 0},
@@ -129,11 +146,17 @@ private slots:
         };
         for (const Movement &m : moves)
             addDocument(c, m);
+        // The material book's receipts: only the material ledger shows them, the audited ones.
+        addMaterialReceipt(c, 9, "02", {2026, 4, 10}, "M1", 3000, true);
+        addMaterialReceipt(c, 10, "01", {2026, 4, 15}, "M1", 50, false);
+        addMaterialReceipt(c, 11, "01", {2026, 5, 9}, "M2", 12, true);
     }
     void cleanupTestCase() { closeStockWindows(); }
 
     // The worked page: M1 in the stock ledger, April to May. The opening is March's 1000
-    // (1 件, 2 令); April's two receipts and one issue, May's issue, each month's totals.
+    // (1 件, 2 令), with a month and a year total of nothing under it; April's purchase and
+    // product receipts and its issue, May's issue, each month's totals. The year totals count
+    // the months shown only (March's 1000 is not in them); the material receipts not at all.
     void stockLedgerPage()
     {
         auto o = test::openDocumentList<KF_FrmStockAcc, KF_FrmStockAccCxtj>(*frame);
@@ -147,14 +170,16 @@ private slots:
         const QStringList codes{"002", "003", "005", "006", "007", "011", "012", "013", "014", "015", "016", "017"};
         QCOMPARE(pageRows(*o.list, codes),
                  QStringList({"|期初结存|||1,000.00|||1.00|||2.00|",
+                              "|本月合计|||1,000.00|||1.00|||2.00|",
+                              "|本年累计|||1,000.00|||1.00|||2.00|",
                               "D2|,盘盈,|2,000.00||3,000.00|2.00||3.00|4.00||6.00|件",
                               "D3|,领用,||500.00|2,500.00||0.50|2.50||1.00|5.00|件",
                               "D4|,盘盈,|1,000.00||3,500.00|1.00||3.50|2.00||7.00|件",
                               "|本月合计|3,000.00|500.00|3,500.00|||3.50|6.00|1.00|7.00|",
-                              "|本年累计|4,000.00|500.00|3,500.00|||3.50|8.00|1.00|7.00|",
+                              "|本年累计|3,000.00|500.00|3,500.00|||3.50|6.00|1.00|7.00|",
                               "D5|,领用,||1,500.00|2,000.00||1.50|2.00||3.00|4.00|件",
                               "|本月合计||1,500.00|2,000.00|||2.00||3.00|4.00|",
-                              "|本年累计|4,000.00|2,000.00|2,000.00|||2.00|8.00|4.00|4.00|"}));
+                              "|本年累计|3,000.00|2,000.00|2,000.00|||2.00|6.00|4.00|4.00|"}));
         test::keepShot(*o.list, "stock_ledger");
         QCOMPARE(test::previewPages(*o.list, QStringLiteral("stock_ledger")), 2);   // its columns over two widths
     }
@@ -200,7 +225,14 @@ private slots:
                         sum += l.receipt - l.issue;
                     if (l.kind != LedgerLine::MonthTotal && l.kind != LedgerLine::YearTotal)
                         continue;
-                    q.span = BalanceSpan::periods(2026, l.kind == LedgerLine::MonthTotal ? l.period : 1, l.period);
+                    if (l.period == 0) {   // the totals of nothing under the opening
+                        QCOMPARE(l.receipt + l.issue, 0.0);
+                        QCOMPARE(l.balance, p.opening());
+                        continue;
+                    }
+                    // The year total from the first period of the range.
+                    const int first = l.kind == LedgerLine::MonthTotal ? l.period : r.ledger.span.fromPeriod;
+                    q.span = BalanceSpan::periods(2026, first, l.period);
                     const BalanceFigures f = keyed(stockBalance(*conn, q));
                     QCOMPARE(l.receipt, f.receipts);
                     QCOMPARE(l.issue, f.issues);
@@ -209,12 +241,13 @@ private slots:
                 }
             }
             if (to == 12) {
-                // Up to the year's end the ledgers close on current stock.
+                // Up to the year's end the stock and batch ledgers close on current stock; the
+                // material ledger on its own book: M1 3000 - 500 - 1500 - 100, M2 12 - 2.
                 double closing = 0;
                 for (const LedgerPage &p : ledger)
                     closing += p.closing();
                 const double stock = conn->query("SELECT SUM(EndQuan) FROM Kf_NowQuan").first().toDouble(0);
-                QCOMPARE(closing, k == LedgerKind::Batch ? stock - 10 : stock);   // M2's 10 has no batch
+                QCOMPARE(closing, k == LedgerKind::Material ? 910.0 : k == LedgerKind::Batch ? stock - 10 : stock);
             }
         }
     }
@@ -227,7 +260,9 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("pages");
         QTest::addColumn<double>("closing");   // of the first page
-        QTest::newRow("warehouse 02") << int(LedgerKind::Material) << 0 << "02" << QStringList{"M1", "M2"} << 1000.0;
+        // The material ledger in warehouse 02: M1's material receipt D9 (its product receipt D4
+        // is not in the book), M2's issue D7.
+        QTest::newRow("warehouse 02") << int(LedgerKind::Material) << 0 << "02" << QStringList{"M1", "M2"} << 3000.0;
         QTest::newRow("grade B") << int(LedgerKind::Stock) << 6 << "B" << QStringList{"M1"} << 1000.0;
         QTest::newRow("batch B1") << int(LedgerKind::Batch) << 4 << "B1" << QStringList{"M1"} << 1000.0;
         QTest::newRow("project chooses M1, all its stock") << int(LedgerKind::Stock) << 5 << "P1" << QStringList{"M1"}
@@ -271,7 +306,10 @@ private slots:
         QVERIFY(!w.key("first")->isEnabled() && !w.key("prev")->isEnabled());
         w.runKey("next");
         QCOMPARE(w.labels.at(1)->text(), QStringLiteral("物料编码:   M2"));
-        QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 1, "004"), QStringLiteral("仓库01"));   // D6
+        // Under the opening and its two totals, the material receipt D11 (M2's other receipt
+        // D6 is not in the book).
+        QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 3, "002"), QStringLiteral("D11"));
+        QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 3, "004"), QStringLiteral("仓库01"));
         w.runKey("next");
         QCOMPARE(w.labels.at(1)->text(), QStringLiteral("物料编码:   M2"));
         QVERIFY(!w.key("next")->isEnabled() && !w.key("last")->isEnabled());
@@ -290,14 +328,14 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QVERIFY(!w.Bln);
-        QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 1, "003"), QStringLiteral("盘盈,王五,"));
+        QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 3, "003"), QStringLiteral("采购,王五,"));
         {
             TestDialogScript script;
             script.form<KF_FrmDigest>([](KF_FrmDigest &d) { d.Command2->click(); });
             w.runKey("zy");
         }
         QVERIFY(w.Bln);
-        QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 1, "003"), QStringLiteral("盘盈,王五,"));
+        QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 3, "003"), QStringLiteral("采购,王五,"));
 
         // The stock dialog refuses a range that runs backwards.
         auto s = test::openDocumentList<KF_FrmStockAcc, KF_FrmStockAccCxtj>(*frame);
@@ -312,47 +350,65 @@ private slots:
     }
 
     // The drill: a line opens its document read-only; an opening or total row says it cannot.
+    // The material ledger shows the material book: M1's lines are the material receipt D9
+    // and the issues D3 and D5, never the purchase, product or other receipts D1, D2, D4, nor
+    // the unaudited material receipt D10.
     void drillDown()
     {
-        // D1's line in area A, whose code the area table keeps in other letters (the ledger
+        // D9's line in area A, whose code the area table keeps in other letters (the ledger
         // names it as the table compares codes), for this query only.
-        conn->exec("INSERT INTO KF_MArea (MArea, MAreaName, WhCode) VALUES ('a', '东区', '01')");
-        conn->exec("UPDATE Gy_InOutSub SET MArea = 'A' WHERE InOutMainID = 1");
+        conn->exec("INSERT INTO KF_MArea (MArea, MAreaName, WhCode) VALUES ('a', '东区', '02')");
+        conn->exec("UPDATE Gy_InOutSub SET MArea = 'A' WHERE InOutMainID = 9");
         auto o = test::openDocumentList<KF_FrmMateAcc, KF_FrmMateAccCxtj>(*frame);
         query(o, "2026.01", "2026.05");
-        conn->exec("UPDATE Gy_InOutSub SET MArea = NULL WHERE InOutMainID = 1");
+        conn->exec("UPDATE Gy_InOutSub SET MArea = NULL WHERE InOutMainID = 9");
         conn->exec("DELETE FROM KF_MArea");
         LedgerWindow &w = *o.list;
         const int fixed = w.CxbbGrid.fixedRows();
-        {
+        QCOMPARE(pageRows(w, {"002", "003", "005", "006", "007"}),
+                 QStringList({"|期初结存|||", "|本月合计|||", "|本年累计|||", "D9|,采购,|3,000.00||3,000.00",
+                              "D3|,领用,||500.00|2,500.00", "|本月合计|3,000.00|500.00|2,500.00",
+                              "|本年累计|3,000.00|500.00|2,500.00", "D5|,领用,||1,500.00|1,000.00",
+                              "|本月合计||1,500.00|1,000.00", "|本年累计|3,000.00|2,000.00|1,000.00"}));
+        test::keepShot(w, "material_ledger");
+        for (const int row : {fixed, fixed + 1}) {
             TestDialogScript script;
             script.message(QStringLiteral("此项目不能显示!"));
-            w.CxbbGrid.setRow(fixed);
+            w.CxbbGrid.setRow(row);
             w.runKey("Bill");
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
+        // Its warehouse's and area's names; D3 of warehouse 01 in no area.
+        QCOMPARE(w.cellText(fixed + 3, "004"), QStringLiteral("仓库02"));
+        QCOMPARE(w.cellText(fixed + 3, "008"), QStringLiteral("东区"));
+        QCOMPARE(w.cellText(fixed + 4, "004"), QStringLiteral("仓库01"));
+        QCOMPARE(w.cellText(fixed + 4, "008"), QString());
+        {
+            TestDialogScript script;
+            qint64 shown = 0;
+            script.form(QStringLiteral("KF_FrmMateIn"), [&](QWidget &f) {
+                auto &form = static_cast<DocumentEntryForm &>(f);
+                const QAction *save = form.action(QStringLiteral("bc"));
+                QVERIFY(!save || !save->isEnabled());
+                shown = 1;
+                form.reject();
+            });
+            w.CxbbGrid.setRow(fixed + 3);   // D9, a material receipt
+            emit w.CxbbGrid.dblClick();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(shown, 1);
+        }
+        // A document deleted since the query: the ledger's own words, no form, no refresh.
+        w.CxbbGrid.setTextMatrix(fixed + 4, 1, QStringLiteral("999"));
         TestDialogScript script;
-        qint64 shown = 0;
-        script.form(QStringLiteral("KF_FrmOtherIn"), [&](QWidget &f) {
-            auto &form = static_cast<DocumentEntryForm &>(f);
-            const QAction *save = form.action(QStringLiteral("bc"));
-            QVERIFY(!save || !save->isEnabled());
-            shown = 1;
-            form.reject();
-        });
-        w.CxbbGrid.setRow(fixed + 1);   // D1, an other receipt
-        QCOMPARE(w.cellText(fixed + 1, "002"), QStringLiteral("D1"));
-        // Its warehouse's and area's names; D4 of warehouse 02 in area B, which has no name.
-        QCOMPARE(w.cellText(fixed + 1, "004"), QStringLiteral("仓库01"));
-        QCOMPARE(w.cellText(fixed + 1, "008"), QStringLiteral("东区"));
-        int d4 = fixed;
-        while (d4 < w.CxbbGrid.rows() && w.cellText(d4, "002") != QLatin1String("D4"))
-            ++d4;
-        QCOMPARE(w.cellText(d4, "004"), QStringLiteral("仓库02"));
-        QCOMPARE(w.cellText(d4, "008"), QString());
-        emit w.CxbbGrid.dblClick();
+        script.message(QStringLiteral("此单据已被其它用户删除!"));
+        w.CxbbGrid.setRow(fixed + 4);
+        w.runKey("Bill");
         QVERIFY2(script.finished(), qPrintable(script.report()));
-        QCOMPARE(shown, 1);
+        // A kind of document the material ledger does not open (D1, an other receipt): no form,
+        // no message (an unscripted one would fail the test).
+        w.CxbbGrid.setTextMatrix(fixed + 4, 1, QStringLiteral("1"));
+        w.runKey("Bill");
     }
 
     // Continuous print: every page straight to the printer; a cancel after the first page
@@ -388,6 +444,8 @@ private slots:
             QVERIFY(!w.PrintingFlag);
             QVERIFY(w.Cmd_CancelPrint->isHidden());
             QCOMPARE(w.labels.at(5)->text(), cancel ? QStringLiteral("批号:       B1") : QStringLiteral("批号:       B2"));
+            // The page's grade by its name.
+            QCOMPARE(w.labels.at(6)->text(), cancel ? QStringLiteral("质量等级:   GRADE-NAME-A") : QStringLiteral("质量等级:   "));
         }
         clearPrinterSink();
         clearInstalledPrinters();

@@ -393,6 +393,13 @@ private slots:
         test::runListQuery(o);
         QCOMPARE(test::previewPages(*o.list, QStringLiteral("material_plan_trace")), 1);
         test::keepShot(*o.list, "material_plan_trace");
+        // Closed, it logs "完成" under the plan list's function too.
+        c.exec("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms) VALUES ('129901', '12', '计划执行', "
+               "'Mrp_OtherPlanExecuteList', '计划执行情况')");
+        c.exec("DELETE FROM System_Log");
+        o.list->close();
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM System_Log WHERE WorkList = '计划执行情况' AND State = '完成'").toInt(), 1);
+        c.exec("DELETE FROM Xt_xtgnb WHERE gnsy = 'Mrp_OtherPlanExecuteList'");
     }
 };
 

@@ -10,6 +10,7 @@
 #include "libs/warehouse/stock_reports.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "platform/dialogs/dialog_test.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/list_preview.h"
@@ -86,6 +87,8 @@ private slots:
                "('M3', '油墨', '', '千克', '02')");
         c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName, CodeLevel) VALUES ('01', '纸张', 1), "
                "('0101', '铜版纸类', 2), ('0102', '胶版纸类', 2), ('02', '油墨', 1), ('03', '辅料', 1)");
+        // The rows show a grade by its name.
+        c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('A', 'GRADE-NAME-A'), ('B', '二等品')");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
         startStockFrame();
         frame->stockOptions().KF_Check = 1;
@@ -110,8 +113,17 @@ private slots:
         r.query->setText(1, QStringLiteral("2026-05-01"));
         r.query->setText(4, QStringLiteral("2026-05-31"));
         test::runListQuery(r);
-        QCOMPARE(rows(r), QStringList({"M1/ 75 40 25 90", "M2/A  12  12", "M2/B  3  3", "/ 合计 75 55 25 105"}));
+        QCOMPARE(rows(r), QStringList({"M1/ 75 40 25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 75 55 25 105"}));
         QCOMPARE(r.list->cellText(r.list->CxbbGrid.fixedRows(), "002"), QStringLiteral("铜版纸"));
+        // Beside each row, before the layout's columns (hidden): its class code cut to each of
+        // the two class levels; nothing on the total row.
+        const Grid &g = r.list->CxbbGrid;
+        QStringList levels;
+        for (int i = g.fixedRows(); i < g.rows(); ++i)
+            levels << g.textMatrix(i, 0) + QLatin1Char('|') + g.textMatrix(i, 1) + QLatin1Char('|') + g.textMatrix(i, 2)
+                          + QLatin1Char('|') + g.textMatrix(i, 3);
+        QCOMPARE(levels, QStringList({"|01|0101|", "|01|0102|", "|01|0102|", "|||"}));
+        QVERIFY(g.colHidden(1) && g.colHidden(2) && r.list->CxbbGrid.beginCol() > 3);
         test::keepShot(*r.list, "stock_month_report");
         QCOMPARE(test::previewPages(*r.list, QStringLiteral("stock_month_report")), 1);
 
@@ -119,7 +131,7 @@ private slots:
         r.query->setText(2, QStringLiteral("胶版纸类"));
         r.query->setTag(2, QStringLiteral("0102"));
         test::runListQuery(r);
-        QCOMPARE(rows(r), QStringList({"M2/A  12  12", "M2/B  3  3", "/ 合计  15  15"}));
+        QCOMPARE(rows(r), QStringList({"M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计  15  15"}));
         r.query->setText(2, QString());
         r.query->setTag(2, QString());
         r.query->setText(0, QStringLiteral("M2"));
@@ -135,7 +147,7 @@ private slots:
         r.query->Chk(1)->setChecked(false);   // one total row
         r.query->setText(1, QStringLiteral("2026-05-10"));
         test::runListQuery(r);
-        QCOMPARE(rows(r), QStringList({"M1/ 115  25 90", "M2/A  12  12", "M2/B  3  3", "/ 合计 115 15 25 105"}));
+        QCOMPARE(rows(r), QStringList({"M1/ 115  25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 115 15 25 105"}));
         test::keepShot(*r.list, "stock_day_report");
     }
 
@@ -151,14 +163,14 @@ private slots:
         QTest::addColumn<QStringList>("shape");
         QTest::newRow("month, every level") << true << 0
             << QStringList{"/ 总计 75 55 25 105", "01/ 75 55 25 105", "0101/ 75 40 25 90", "M1/ 75 40 25 90",
-                           "0102/  15  15", "M2/A  12  12", "M2/B  3  3"};
+                           "0102/  15  15", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3"};
         QTest::newRow("month, level 1") << true << 1
-            << QStringList{"01/ 75 55 25 105", "M1/ 75 40 25 90", "M2/A  12  12", "M2/B  3  3"};
+            << QStringList{"01/ 75 55 25 105", "M1/ 75 40 25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3"};
         QTest::newRow("month, level 2") << true << 2
-            << QStringList{"0101/ 75 40 25 90", "M1/ 75 40 25 90", "0102/  15  15", "M2/A  12  12", "M2/B  3  3"};
+            << QStringList{"0101/ 75 40 25 90", "M1/ 75 40 25 90", "0102/  15  15", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3"};
         QTest::newRow("day, every level") << false << 0
             << QStringList{"/ 总计 115 15 25 105", "01/ 115 15 25 105", "0101/ 115  25 90", "M1/ 115  25 90",
-                           "0102/  15  15", "M2/A  12  12", "M2/B  3  3"};
+                           "0102/  15  15", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3"};
     }
     void classSubtotals()
     {
@@ -218,9 +230,9 @@ private slots:
         QTest::addColumn<QList<int>>("ticked");
         QTest::addColumn<QStringList>("shape");
         QTest::newRow("month, all") << true << QList<int>{0, 1}
-                                    << QStringList{"M1/ 75 40 25 90", "M2/A  12  12", "M2/B  3  3", "/ 合计 75 55 25 105"};
+                                    << QStringList{"M1/ 75 40 25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 75 55 25 105"};
         QTest::newRow("month, 01") << true << QList<int>{0}
-                                   << QStringList{"M1/ 70 40 25 85", "M2/A  12  12", "M2/B  3  3", "/ 合计 70 55 25 100"};
+                                   << QStringList{"M1/ 70 40 25 85", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 70 55 25 100"};
         QTest::newRow("month, 02") << true << QList<int>{1} << QStringList{"M1/ 5   5", "/ 合计 5   5"};
         QTest::newRow("month, none") << true << QList<int>{} << QStringList{};
         QTest::newRow("day, 02") << false << QList<int>{1} << QStringList{"M1/ 5   5", "/ 合计 5   5"};
@@ -298,7 +310,7 @@ private slots:
         QTest::addColumn<int>("fold");
         QTest::addColumn<QStringList>("shown");
         const QStringList all{"/ 总计 75 55 25 105", "01/ 75 55 25 105", "0101/ 75 40 25 90", "M1/ 75 40 25 90",
-                              "0102/  15  15",       "M2/A  12  12",      "M2/B  3  3"};
+                              "0102/  15  15",       "M2/GRADE-NAME-A  12  12",      "M2/二等品  3  3"};
         QTest::newRow("open") << -1 << all;
         QTest::newRow("level 0") << 0 << QStringList{all.at(0)};
         QTest::newRow("level 1") << 1 << QStringList{all.at(0), all.at(1)};
@@ -370,6 +382,46 @@ private slots:
         QCOMPARE(test::previewPages(*r.list, QStringLiteral("stock_day_report_folded")), 1);
     }
 
+    // OK refuses an empty date box (the monthly report's start box first) and a start date in
+    // no accounting period; the dialog stays open and nothing is queried.
+    void dateRefusals_data()
+    {
+        QTest::addColumn<bool>("month");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("day, no date") << false << "" << "" << dateRequiredText;
+        QTest::newRow("day, no period") << false << "2030-01-10" << "" << wrongYearText;
+        QTest::newRow("month, no start") << true << "" << "2026-05-31" << dateRequiredText;
+        QTest::newRow("month, no end") << true << "2026-05-01" << "" << dateRequiredText;
+        QTest::newRow("month, no period") << true << "2030-01-01" << "2030-01-31" << wrongYearText;
+    }
+    void dateRefusals()
+    {
+        QFETCH(bool, month);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        QCOMPARE(dateRequiredText, QStringLiteral("日期不能为空!"));
+        QCOMPARE(wrongYearText, QStringLiteral("所选年度不正确!"));
+        const auto check = [&](auto &r) {
+            r.query->show();
+            r.query->setText(1, from);
+            if (month)
+                r.query->setText(4, to);
+            test::refusedListQuery(r, message);
+            QCOMPARE(r.list->dataRows(), 0);
+            r.query->hide();
+        };
+        if (month) {
+            auto r = test::openDocumentList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(*frame);
+            check(r);
+        } else {
+            auto r = test::openDocumentList<KF_FrmDayReport, KF_FrmDayReportCxtj>(*frame);
+            check(r);
+        }
+    }
+
     // The grade column: the monthly report shows it only with "区分质量等级" ticked; the daily
     // report's rows are always by grade and always show it.
     void gradeColumn_data()
@@ -378,11 +430,11 @@ private slots:
         QTest::addColumn<bool>("grades");
         QTest::addColumn<QStringList>("shape");
         QTest::newRow("month, grades") << true << true
-                                       << QStringList{"M1/ 75 40 25 90", "M2/A  12  12", "M2/B  3  3", "/ 合计 75 55 25 105"};
+                                       << QStringList{"M1/ 75 40 25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 75 55 25 105"};
         QTest::newRow("month, no grades") << true << false
                                           << QStringList{"M1/ 75 40 25 90", "M2/  15  15", "/ 合计 75 55 25 105"};
         QTest::newRow("day") << false << true
-                             << QStringList{"M1/ 115  25 90", "M2/A  12  12", "M2/B  3  3", "/ 合计 115 15 25 105"};
+                             << QStringList{"M1/ 115  25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 115 15 25 105"};
     }
     void gradeColumn()
     {
