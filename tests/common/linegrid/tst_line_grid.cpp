@@ -4,6 +4,7 @@
 // a grid laid out from xt_grid rows of a fresh account set.
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -352,6 +353,34 @@ private slots:
         // 265 px = 3975 twips; less the title row (300) 3675 = 12 rows of 300 and 75 over.
         QCOMPARE(sums.height(), (2 * 300 + 75) / 15);
         QCOMPARE(sums.textMatrix(0, g.beginCol()), QStringLiteral("合  计"));
+    }
+
+    // Columns wider than the grid bring its horizontal scroll bar: the strip
+    // then ends right above the bar, so the bar can be seen and clicked, and it
+    // follows the bar when the grid grows wide enough to lose it.
+    void sumStripLeavesTheScrollBarFree()
+    {
+        addLayout(*conn, false, true);
+        QWidget host;
+        Grid sums(&host);
+        LineGridOptions o;
+        o.sumGrid = &sums;
+        LineGrid g(*frame, o, {}, &host);
+        g.load("LG");
+        host.resize(700, 400);
+        g.setGeometry(10, 20, 200, 12 * 20 + 25);
+        host.show();
+        QCoreApplication::processEvents();
+        const QScrollBar *bar = g.horizontalScrollBar();
+        QVERIFY(bar->isVisible());
+        const QRect barAt(bar->mapTo(&host, QPoint(0, 0)), bar->size());
+        QCOMPARE(sums.geometry().bottom() + 1, barAt.top());
+        QVERIFY(!sums.geometry().intersects(barAt));
+        QCOMPARE(sums.x(), g.x());
+        g.setGeometry(10, 20, 600, 12 * 20 + 25);
+        QCoreApplication::processEvents();
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(sums.geometry().bottom(), g.geometry().bottom());
     }
 
     // F2 fills the editor from the lookup (the code, the column returns codes;
