@@ -90,6 +90,27 @@ class TstLineGrid : public QObject, public test::BaseWindowFixture
         return f;
     }
 
+    // A line grid `width` px wide on a host, with a sum strip sharing its parent.
+    struct StripHost
+    {
+        QWidget host;
+        Grid sums{&host};
+        std::unique_ptr<LineGrid> grid;
+    };
+    std::unique_ptr<StripHost> stripHost(int width)
+    {
+        addLayout(*conn, false, true);
+        auto h = std::make_unique<StripHost>();
+        LineGridOptions o;
+        o.sumGrid = &h->sums;
+        h->grid = std::make_unique<LineGrid>(*frame, o, LineGridHooks{}, &h->host);
+        h->grid->load("LG");
+        h->host.resize(700, 400);
+        h->grid->setGeometry(10, 20, width, 12 * 20 + 25);
+        h->host.show();
+        return h;
+    }
+
     // The open editor's text box, or null.
     static QLineEdit *editor(Grid &g) { return test::editorBox(g.editWindow()); }
     // Keys go to the open editor, else to the grid, as the focus would take them.
@@ -337,16 +358,9 @@ private slots:
     // the assistant rows and the partial row below them, the grid's width.
     void sumStripOverTheBottom()
     {
-        addLayout(*conn, false, true);
-        QWidget host;
-        Grid sums(&host);
-        LineGridOptions o;
-        o.sumGrid = &sums;
-        LineGrid g(*frame, o, {}, &host);
-        g.load("LG");
-        host.resize(700, 400);
-        g.setGeometry(10, 20, 600, 12 * 20 + 25);
-        host.show();
+        auto h = stripHost(600);
+        const Grid &sums = h->sums;
+        const LineGrid &g = *h->grid;
         QCOMPARE(sums.geometry().bottom(), g.geometry().bottom());
         QCOMPARE(sums.width(), g.width());
         QCOMPARE(sums.x(), g.x());
@@ -360,16 +374,10 @@ private slots:
     // follows the bar when the grid grows wide enough to lose it.
     void sumStripLeavesTheScrollBarFree()
     {
-        addLayout(*conn, false, true);
-        QWidget host;
-        Grid sums(&host);
-        LineGridOptions o;
-        o.sumGrid = &sums;
-        LineGrid g(*frame, o, {}, &host);
-        g.load("LG");
-        host.resize(700, 400);
-        g.setGeometry(10, 20, 200, 12 * 20 + 25);
-        host.show();
+        auto h = stripHost(200);
+        QWidget &host = h->host;
+        const Grid &sums = h->sums;
+        LineGrid &g = *h->grid;
         QCoreApplication::processEvents();
         const QScrollBar *bar = g.horizontalScrollBar();
         QVERIFY(bar->isVisible());
