@@ -267,6 +267,9 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
             l->addWidget(b);
             opt_.insert(o.index, b);
         }
+        // The options keep together at the top of a group taller than they need
+        // (beside a longer group): not spread over the group's height.
+        l->addStretch();
         groups->addWidget(box);
     }
     for (const QueryCheckSet &set : options_.checkSets) {
@@ -278,6 +281,7 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
             l->addWidget(b);
             checks_.insert(c.index, b);
         }
+        l->addStretch();
         groups->addWidget(box);
     }
     outer->addLayout(groups);
