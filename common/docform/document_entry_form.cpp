@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
@@ -412,9 +413,22 @@ void DocumentEntryForm::layoutWidgets()
     lines_->placeSumGrid();
 }
 
+// A window narrower than its toolbar would hide the last keys (帮助, 退出)
+// behind the toolbar's arrow: it opens as wide as the toolbar, as far as the
+// screen allows.
+void DocumentEntryForm::widenToToolbar()
+{
+    const int needed = toolbar_->sizeHint().width();
+    if (width() >= needed)
+        return;
+    const QScreen* s = screen();
+    resize(s ? std::min(needed, s->availableGeometry().width()) : needed, height());
+}
+
 void DocumentEntryForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    widenToToolbar();
     layoutWidgets();
     lines_->ensureRows();
 }

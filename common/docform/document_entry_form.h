@@ -540,6 +540,7 @@ private:
     void showAtPosition();
     void emptyForm();
     void layoutWidgets();
+    void widenToToolbar();
     bool finishLineEntry();
     bool requiredBoxesFilled();
     bool gridEntered();

@@ -275,6 +275,9 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
             l->addWidget(b);
             opt_.insert(o.index, b);
         }
+        // The options keep together at the top of a group taller than they need
+        // (beside a longer group): not spread over the group's height.
+        l->addStretch();
         groups->addWidget(box);
     }
     for (const QueryCheckSet &set : options_.checkSets) {
@@ -295,6 +298,7 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
                     checks_.value(c.index)->setChecked(ticked);
             });
         }
+        l->addStretch();
         groups->addWidget(box);
     }
     outer->addLayout(groups);

@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QColor>
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <cmath>
@@ -169,6 +170,29 @@ GridPlan planLayout(const RecordSet &rs, const QString &gridCode, const GridLayo
     return plan;
 }
 
+
+// A title row one line high cannot show a title wrapped into two: a column
+// narrower than its title is widened to it, so the title is neither cut nor
+// wrapped out of sight. Titles merged over equal neighbours are passed over.
+void widenToTitles(Grid &grid, const QVector<QStringList> &titles, int titleTwips)
+{
+    const QFontMetrics fm(grid.font());
+    if (titleTwips <= 0 || titleTwips >= (2 * fm.lineSpacing() + 3) * kTwipsPerPixel96)
+        return;
+    for (int c = 0; c < grid.cols(); ++c) {
+        int needed = 0;
+        for (const QStringList &row : titles) {
+            const QString t = c < row.size() ? row.at(c) : QString();
+            const bool merged = (c > 0 && c - 1 < row.size() && row.at(c - 1) == t)
+                                || (c + 1 < row.size() && row.at(c + 1) == t);
+            if (!t.isEmpty() && !merged)
+                needed = std::max(needed, (fm.horizontalAdvance(t) + 7) * kTwipsPerPixel96);
+        }
+        if (needed > grid.colWidth(c))
+            grid.setColWidth(c, needed);
+    }
+}
+
 void applyPlan(const GridPlan &plan, Grid &grid, const GridLayoutOptions &options)
 {
     const int cols = int(plan.layout.columns.size());
@@ -223,6 +247,7 @@ void applyPlan(const GridPlan &plan, Grid &grid, const GridLayoutOptions &option
             grid.setColDataType(c, Grid::DataTypeBoolean);
         grid.setFixedAlignment(c, Grid::AlignCenterCenter);
     }
+    widenToTitles(grid, plan.titles, titleHeight);
     grid.setRedraw(redraw);
 }
 

@@ -6,7 +6,9 @@
 #include "platform/compat/twips.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -20,6 +22,12 @@ const QString kMarker = QStringLiteral("*");
 QString sumText(double v)
 {
     return QString::number(v, 'g', 15);
+}
+
+// A scroll bar the grid shows: always, or when its range has room to move.
+bool needsBar(const QScrollBar *bar, Qt::ScrollBarPolicy policy)
+{
+    return policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && bar->maximum() > bar->minimum());
 }
 
 } // namespace
@@ -160,7 +168,10 @@ void LineGrid::setupSumGrid()
         sum->hide();
         return;
     }
+    // Flat, without border and scroll bars: its one row is as high as the strip.
     sum->setEnabled(false);
+    sum->setFrameShape(QFrame::NoFrame);
+    sum->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sum->setFixedRows(0);
     sum->setRows(1);
     sum->followColumns(this);
@@ -179,7 +190,9 @@ void LineGrid::setupSumGrid()
 }
 
 // The strip lies over the bottom of the line grid: AssistantRows data rows
-// high plus the partial row below them, as wide as the grid.
+// high plus the partial row below them, as wide as the grid. A scroll bar the
+// grid shows stays free: the strip ends above the horizontal bar and left of
+// the vertical one, so the columns and rows beyond the view stay in reach.
 void LineGrid::placeSumGrid()
 {
     Grid *sum = lineOptions_.sumGrid;
@@ -188,12 +201,20 @@ void LineGrid::placeSumGrid()
     const int rowTwips = int(std::lround(layout().settings.DataRowHeight));
     if (rowTwips <= 0)
         return;
-    const int heightTwips = int(std::lround(double(height()) * kTwipsPerPixel96
-                                            - double(rowHeight(0)) * fixedRows()));
+    // The strip's bottom and right edges: the grid's, or the top and left of a
+    // bar the grid shows. Whether a bar shows follows from its range at once;
+    // the scroll area shows or hides the bar itself only later.
+    const int bottom = needsBar(horizontalScrollBar(), horizontalScrollBarPolicy())
+                           ? height() - frameWidth() - horizontalScrollBar()->sizeHint().height()
+                           : height();
+    const int right = needsBar(verticalScrollBar(), verticalScrollBarPolicy())
+                          ? width() - frameWidth() - verticalScrollBar()->sizeHint().width()
+                          : width();
+    const int heightTwips = int(std::lround(double(bottom) * kTwipsPerPixel96 - double(rowHeight(0)) * fixedRows()));
     const int assistant = layout().settings.AssistantRows.toInt();
     const int stripTwips = assistant * rowTwips + std::max(heightTwips, 0) % rowTwips;
     const int strip = std::max(1, int(std::lround(stripTwips / kTwipsPerPixel96)));
-    sum->setGeometry(x(), y() + height() - strip, width(), strip);
+    sum->setGeometry(x(), y() + bottom - strip, right, strip);
     sum->setRowHeight(0, stripTwips);
     sum->raise();
 }
@@ -202,6 +223,15 @@ void LineGrid::resizeEvent(QResizeEvent *event)
 {
     CellEditorGrid::resizeEvent(event);
     placeSumGrid();
+}
+
+// The cells shrink or grow when a scroll bar comes or goes: the strip follows.
+bool LineGrid::viewportEvent(QEvent *event)
+{
+    const bool handled = CellEditorGrid::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        placeSumGrid();
+    return handled;
 }
 
 void LineGrid::updateColumnSum(int col)

@@ -158,6 +158,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     bool rowAllowsEdit(int row) const override;
     bool rowNeedsSave(int row) const override;
     bool focusMayEnter() override;

@@ -5,8 +5,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -141,6 +143,19 @@ DY_Tybbyldy::DY_Tybbyldy(const LibraryFrame& frame, QWidget* parent) : DY_Tybbyl
 }
 
 DY_Tybbyldy::~DY_Tybbyldy() = default;
+
+void DY_Tybbyldy::resizeWithinScreen(const QSize& wanted)
+{
+    const QWidget* near = parentWidget() ? parentWidget() : this;
+    QScreen* screen = near->screen();
+    if (!screen) {
+        resize(wanted);
+        return;
+    }
+    const QSize free = screen->availableGeometry().size()
+                       - QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    resize(wanted.boundedTo(free));
+}
 
 QAction* DY_Tybbyldy::key(const QString& k) const
 {

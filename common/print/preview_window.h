@@ -49,6 +49,12 @@ public:
     const Grid& DyylGrid() const { return *grid_; }
     PrintPreview& previewWidget() { return *preview_; }
 
+    // Gives the window the client size a report layout asks for, within the
+    // free area of the screen it opens on (less the window's title bar): on a
+    // screen too small for it the window takes the whole free area instead of
+    // running off the screen's bottom with its status bar.
+    void resizeWithinScreen(const QSize& wanted);
+
     // Drops the document and starts an empty one (no page yet); the print
     // routines call it before they build.
     PrintDocument& resetDocument();

@@ -410,7 +410,7 @@ void StoredReport::showPreview(const LibraryFrame &frame, QWidget *parent)
     DY_Tybbyldy preview(frame, parent);
     preview.setWindowTitle(m_layout.previewCaption);
     if (m_layout.previewWidth > 0 && m_layout.previewHeight > 0)
-        preview.resize(twipsToPixels(m_layout.previewWidth), twipsToPixels(m_layout.previewHeight));
+        preview.resizeWithinScreen(QSize(twipsToPixels(m_layout.previewWidth), twipsToPixels(m_layout.previewHeight)));
     if (m_layout.previewMaximised)
         preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     PrintDocument &doc = preview.resetDocument();

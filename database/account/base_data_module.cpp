@@ -1580,7 +1580,7 @@ void seedMaterialList(Connection &conn)
     if (hasGrid(conn, QStringLiteral("Gy_gdcxList")))
         return;
     listGrid(conn, "Gy_gdcxList",
-                {{"001", "工单编号", "scdh", 1300}, {"002", "开单日期", "kdrq", 1500},
+                {{"001", "工单编号", "scdh", kDocumentNumberWidth}, {"002", "开单日期", "kdrq", kDateTimeWidth},
                  {"003", "客户名称", "khmc", 2000}, {"004", "印件种类", "yjzl", 1000},
                  {"005", "印件名称", "yjmc", 2000}, {"006", "数量", "yjsl", 900},
                  {"008", "备用一", "", 800}, {"009", "备用二", "", 800}, {"010", "备用三", "", 800},

@@ -143,13 +143,14 @@ void seed(Connection &conn, const TemplateOptions &)
               {"016", "记录日期", "tjsj", 1100},
               {"017", "生产日期", "scrq", 1100}},
              {.showSum = 1});
+    // The serial number keeps its key ("004", "005") and stands first, where a list shows its count.
     listGrid(conn, "scgl_scslhz",
-             {{"001", "工序名称", "gxmc", 1800}, {"002", "加工数量", "jgsl", 1400, kAlignRight, 1},
-              {"003", "单位", "dww", 900}, {"004", "序号", nullptr, 700, kAlignRight}});
+             {{"004", "序号", nullptr, 700, kAlignRight}, {"001", "工序名称", "gxmc", 1800},
+              {"002", "加工数量", "jgsl", 1400, kAlignRight, 1}, {"003", "单位", "dww", 900}});
     listGrid(conn, "scgl_jjtchz",
-             {{"001", "生产人员", "czy", 1500}, {"002", "计件工资", "jtgz", 1300, kAlignRight, 1},
-              {"003", "加班费", "jbf", 1300, kAlignRight, 1}, {"004", "工资合计", nullptr, 1300, kAlignRight, 1},
-              {"005", "序号", nullptr, 700, kAlignRight}},
+             {{"005", "序号", nullptr, 700, kAlignRight}, {"001", "生产人员", "czy", 1500},
+              {"002", "计件工资", "jtgz", 1300, kAlignRight, 1}, {"003", "加班费", "jbf", 1300, kAlignRight, 1},
+              {"004", "工资合计", nullptr, 1300, kAlignRight, 1}},
              {.showSum = 1});
     lookupOnce(conn, "gy_personscrb", "职员选择",
                QStringLiteral("SELECT p.PersonCode, p.PersonName, d.DeptName, '' AS mark FROM Gy_Person p "

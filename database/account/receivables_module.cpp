@@ -114,7 +114,7 @@ void seed(Connection &conn, const TemplateOptions &)
     // The receivables list: the work orders with their money and states, "025" the tick of a
     // work order chosen for a receipt.
     layout(conn, "cwgl_gdcxList", 1,
-           {{"025", "选择", "", 500},          {"001", "工单编号", "scdh", 1300},   {"002", "开单日期", "kdrq", 1100},
+           {{"025", "选择", "", 500},          {"001", "工单编号", "scdh", kDocumentNumberWidth}, {"002", "开单日期", "kdrq", kDateTimeWidth},
             {"003", "客户名称", "khmc", 2000},  {"004", "印件种类", "yjzl", 1000},   {"005", "印件名称", "yjmc", 2000},
             {"006", "数量", "yjsl", 900},       {"007", "单位", "yjdw", 600},        {"008", "应收金额", "yszj", 1100, true},
             {"009", "已收金额", "jieqing", 1100, true}, {"010", "未收金额", "", 1100, true},

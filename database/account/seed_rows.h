@@ -154,6 +154,13 @@ inline void gridColumns(Connection &conn, const QString &grid, const QVector<Gri
 inline constexpr int kAlignLeft = 1;
 inline constexpr int kAlignRight = 7;
 
+// Widths (twips) of list columns that show the suite's own numbers and dates, in the list font:
+// a document number of the longest register format ("XSDD2026120001"), a date ("2026-12-28")
+// and a date with its time ("2026-12-28 09:30:00"), each whole on one line.
+inline constexpr int kDocumentNumberWidth = 1800;
+inline constexpr int kDateWidth = 1200;
+inline constexpr int kDateTimeWidth = 2100;
+
 // One column of a document's line grid: a number (data type 8 amount, 9 quantity, 10 price)
 // is right-aligned, grouped and shows zero empty; `length` 0 takes 16 for a number, 50 for a
 // text; a lookup of kind `helpType` when named.

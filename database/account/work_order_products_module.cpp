@@ -117,7 +117,7 @@ void seed(Connection &conn, const TemplateOptions &)
 
     // The sales order list and picker.
     gridRows(conn, "Gy_xsddcxList", 1,
-             {{"001", "订单编号", "scdh", 1400}, {"002", "开单日期", "kdrq", 1100}, {"003", "客户名称", "khmc", 2000},
+             {{"001", "订单编号", "scdh", kDocumentNumberWidth}, {"002", "开单日期", "kdrq", kDateTimeWidth}, {"003", "客户名称", "khmc", 2000},
               {"004", "印件种类", "yjzl", 1000}, {"005", "印件名称", "yjmc", 2000}, {"006", "数量", "yjsl", 900},
               {"007", "单位", "yjdw", 600},      {"021", "规格型号", "Model", 1200}, {"008", "应收金额", "yszj", 1100},
               {"009", "已收金额", "jieqing", 1100}, {"010", "未收金额", nullptr, 1100}, {"017", "发货状态", nullptr, 900},

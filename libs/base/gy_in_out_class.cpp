@@ -38,6 +38,9 @@ Gy_InOutClass::Gy_InOutClass(LibraryFrame& frame, QWidget* parent) : MasterDataF
     frame2->setObjectName(QStringLiteral("Frame2"));
     frame2->setGeometry(twipsToPixels(1440), twipsToPixels(720), twipsToPixels(2400), twipsToPixels(600));
     auto* options = new QHBoxLayout(frame2);
+    // The frame is one line high under its title: no room for the layout's
+    // usual top and bottom margins, which would leave the options no height.
+    options->setContentsMargins(8, 0, 8, 0);
     Option1 = new QRadioButton(QStringLiteral("收"), frame2);
     Option2 = new QRadioButton(QStringLiteral("发"), frame2);
     options->addWidget(Option1);

@@ -44,6 +44,10 @@ Gy_QsQuery::Gy_QsQuery(LibraryFrame& frame, Gy_QsQueryList* list) : QDialog(list
     auto* form = new QFormLayout;
     Combo1 = new QComboBox(this);
     Combo2 = new QComboBox(this);
+    // Both start on an empty entry: each list is as wide as its longest
+    // section or role, so the dialog opens wide enough to read them.
+    for (QComboBox* c : {Combo1, Combo2})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     form->addRow(QStringLiteral("子系统:"), Combo1);
     form->addRow(QStringLiteral("角色:"), Combo2);
     layout->addLayout(form);

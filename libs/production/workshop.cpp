@@ -167,12 +167,14 @@ Gy_Department::Gy_Department(LibraryFrame &frame) : DocumentListWindow(frame, wo
 {
     setObjectName(QStringLiteral("Gy_Department"));
     Lab_Title->setText(QStringLiteral("生产信息"));
-    auto *band = static_cast<QHBoxLayout *>(Pic_Title->layout());
+    auto *band = static_cast<QBoxLayout *>(Pic_Title->layout());
     band->insertWidget(1, new QLabel(QStringLiteral("开工 或 完成 日期选择"), Pic_Title));
     DTPicker1 = new QDateTimeEdit(Pic_Title);
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     DTPicker1->setCalendarPopup(true);
+    // As wide as its date and time, not stretched over the band.
+    DTPicker1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const QDateTime now = QDateTime::currentDateTime();
     DTPicker1->setDateTime(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())));
     band->insertWidget(2, DTPicker1);

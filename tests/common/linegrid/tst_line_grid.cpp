@@ -4,6 +4,7 @@
 // a grid laid out from xt_grid rows of a fresh account set.
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -87,6 +88,27 @@ class TstLineGrid : public QObject, public test::BaseWindowFixture
         f->grid->select(1, f->grid->findColumn("001"));
         f->grid->setFocus();
         return f;
+    }
+
+    // A line grid `width` px wide on a host, with a sum strip sharing its parent.
+    struct StripHost
+    {
+        QWidget host;
+        Grid sums{&host};
+        std::unique_ptr<LineGrid> grid;
+    };
+    std::unique_ptr<StripHost> stripHost(int width)
+    {
+        addLayout(*conn, false, true);
+        auto h = std::make_unique<StripHost>();
+        LineGridOptions o;
+        o.sumGrid = &h->sums;
+        h->grid = std::make_unique<LineGrid>(*frame, o, LineGridHooks{}, &h->host);
+        h->grid->load("LG");
+        h->host.resize(700, 400);
+        h->grid->setGeometry(10, 20, width, 12 * 20 + 25);
+        h->host.show();
+        return h;
     }
 
     // The open editor's text box, or null.
@@ -336,22 +358,37 @@ private slots:
     // the assistant rows and the partial row below them, the grid's width.
     void sumStripOverTheBottom()
     {
-        addLayout(*conn, false, true);
-        QWidget host;
-        Grid sums(&host);
-        LineGridOptions o;
-        o.sumGrid = &sums;
-        LineGrid g(*frame, o, {}, &host);
-        g.load("LG");
-        host.resize(700, 400);
-        g.setGeometry(10, 20, 600, 12 * 20 + 25);
-        host.show();
+        auto h = stripHost(600);
+        const Grid &sums = h->sums;
+        const LineGrid &g = *h->grid;
         QCOMPARE(sums.geometry().bottom(), g.geometry().bottom());
         QCOMPARE(sums.width(), g.width());
         QCOMPARE(sums.x(), g.x());
         // 265 px = 3975 twips; less the title row (300) 3675 = 12 rows of 300 and 75 over.
         QCOMPARE(sums.height(), (2 * 300 + 75) / 15);
         QCOMPARE(sums.textMatrix(0, g.beginCol()), QStringLiteral("合  计"));
+    }
+
+    // Columns wider than the grid bring its horizontal scroll bar: the strip
+    // then ends right above the bar, so the bar can be seen and clicked, and it
+    // follows the bar when the grid grows wide enough to lose it.
+    void sumStripLeavesTheScrollBarFree()
+    {
+        auto h = stripHost(200);
+        QWidget &host = h->host;
+        const Grid &sums = h->sums;
+        LineGrid &g = *h->grid;
+        QCoreApplication::processEvents();
+        const QScrollBar *bar = g.horizontalScrollBar();
+        QVERIFY(bar->isVisible());
+        const QRect barAt(bar->mapTo(&host, QPoint(0, 0)), bar->size());
+        QCOMPARE(sums.geometry().bottom() + 1, barAt.top());
+        QVERIFY(!sums.geometry().intersects(barAt));
+        QCOMPARE(sums.x(), g.x());
+        g.setGeometry(10, 20, 600, 12 * 20 + 25);
+        QCoreApplication::processEvents();
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(sums.geometry().bottom(), g.geometry().bottom());
     }
 
     // F2 fills the editor from the lookup (the code, the column returns codes;

@@ -2,9 +2,11 @@
 // prints and what does not (hidden labels, growing and clipped labels, one-character-wide boxes,
 // pictures), page breaks of sections and of a section taller than the page, and the PDF.
 #include "common/print/stored_report.h"
+#include "common/print/preview_window.h"
 #include "print_test_util.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -255,6 +257,21 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("华光印务生产工单")), qPrintable(text));
         for (const QString &ch : {QStringLiteral("印"), QStringLiteral("刷"), QStringLiteral("要"), QStringLiteral("求")})
             QVERIFY(text.contains(ch));
+    }
+
+    // A layout's preview size holds where the screen has room for it; a
+    // preview taller than the screen (the work order's 866 px on a 768-line
+    // screen) takes the screen's free height, so its status bar stays in view.
+    void previewWithinTheScreen()
+    {
+        DY_Tybbyldy preview;
+        const QSize free = preview.screen()->availableGeometry().size();
+        preview.resizeWithinScreen(QSize(400, 300));
+        QCOMPARE(preview.size(), QSize(400, 300));
+        preview.resizeWithinScreen(QSize(400, free.height() + 98));
+        QCOMPARE(preview.width(), 400);
+        QVERIFY(preview.height() <= free.height());
+        QVERIFY(preview.height() > free.height() / 2);
     }
 };
 

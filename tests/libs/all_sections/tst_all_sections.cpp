@@ -29,36 +29,13 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
 #include "platform/settings/settings.h"
+#include "tests/libs/all_sections/function_tree.h"
 #include "tests/support/library_fixture.h"
 
 using namespace qorv;
+using namespace qorv::test;
 
 namespace {
-
-struct Section
-{
-    const char* code;
-    const char* library;
-    Library profile;
-};
-
-const Section kSections[] = {
-    {"33", "Rootvale", Library::Rootvale},   {"46", "Ordervale", Library::Ordervale},
-    {"48", "Millvale", Library::Millvale},   {"11", "Buyvale", Library::Buyvale},
-    {"12", "Stockvale", Library::Stockvale}, {"18", "Ledgervale", Library::Ledgervale},
-    {"98", "Gatevale", Library::Gatevale},
-};
-
-// Keys that start another program instead of opening a window.
-const QSet<QString> kProgramKeys = {QStringLiteral("OPACC_ztwh")};
-
-QString classIdOf(const QString& library)
-{
-    for (const auto& [id, name] : builtinSectionClasses())
-        if (name == library)
-            return id;
-    return {};
-}
 
 // Answers every prompt of one opening: message boxes with their first
 // button, modal windows closed at once (rejected); both are recorded.
@@ -100,12 +77,6 @@ public:
     QueryConditions conditions() const { return {}; }
 };
 
-struct TreeKey
-{
-    QString key;
-    QString description;
-};
-
 } // namespace
 
 class TstAllSections : public QObject, public test::LibraryFixture
@@ -114,20 +85,7 @@ class TstAllSections : public QObject, public test::LibraryFixture
 
     QStringList unfinished;   // keys of the walk that said the not-finished message
 
-    // The function keys of a section as the shell offers them: leaves shown
-    // in its tree, key trimmed.
-    QList<TreeKey> keysOf(const QString& section)
-    {
-        QList<TreeKey> keys;
-        for (const Row& r : conn->query(
-                 QStringLiteral("SELECT gnbm, gnsy, gnms, mjbz, MenuList FROM Xt_xtgnb ORDER BY gnbm"))) {
-            const QString key = r.string("gnsy").trimmed();
-            if (r.string("gnbm").trimmed().startsWith(section) && r.toInt("mjbz") != 0 && r.toInt("MenuList") == 1
-                && !key.isEmpty())
-                keys.append({key, r.string("gnms").trimmed()});
-        }
-        return keys;
-    }
+    QList<TreeKey> keysOf(const QString& section) { return treeKeysOf(*conn, section); }
 
     struct LogRow
     {
@@ -240,22 +198,9 @@ private slots:
     void initTestCase()
     {
         loginName = QStringLiteral("操作员.张三");
-        // An account set ready for daily work, so that what a library checks
-        // before a window (an open period, a finished warehouse
-        // initialisation, the base data of a new work order) lets the walk
-        // through: a calendar of the login's year, the initialisation marked
-        // done, a customer, a product class, a unit and a warehouse.
         openAccountSet(QStringLiteral("DBWALK"), [](Connection& c) {
             addCalendar(c, 2026);
-            // The warehouse's and purchasing's months before the login's (2026-05) are closed, so
-            // the login date lies in their current period.
-            c.exec(QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = 1, CgJzbz = 1 WHERE KjYear = 2026 AND Period < 5"));
-            c.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'KFInit'"));
-            // What a new work order is chosen from (else its window first names what is missing).
-            c.exec(QStringLiteral("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C01', '华光书局')"));
-            c.exec(QStringLiteral("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0201', '书刊')"));
-            c.exec(QStringLiteral("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('U1', '本')"));
-            c.exec(QStringLiteral("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W01', '成品仓')"));
+            readyForDailyWork(c);
         });
         addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("操作员"));
     }
@@ -293,7 +238,7 @@ private slots:
         QTest::addColumn<QString>("library");
         QTest::addColumn<int>("profile");
         QTest::addColumn<bool>("granted");
-        for (const Section& s : kSections) {
+        for (const TreeSection& s : kTreeSections) {
             for (bool granted : {false, true}) {
                 const QString name = QStringLiteral("%1 %2").arg(QString::fromLatin1(s.library),
                                                                  granted ? "granted" : "refused");

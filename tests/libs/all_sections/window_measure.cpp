@@ -1,0 +1,361 @@
+#include "tests/libs/all_sections/window_measure.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <cmath>
+
+#include "platform/compat/twips.h"
+#include "platform/grid/grid.h"
+
+namespace qorv::test {
+
+namespace {
+
+QString nameOf(const QWidget* w)
+{
+    const QString cls = QString::fromLatin1(w->metaObject()->className());
+    return w->objectName().isEmpty() ? cls : cls + QLatin1Char(' ') + w->objectName();
+}
+
+QString rectText(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The text as shown: a single "&" marks the mnemonic and takes no room.
+QString shownText(QString text)
+{
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+int textWidth(const QFontMetrics& fm, const QString& text)
+{
+    int w = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        w = std::max(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+int textHeight(const QFontMetrics& fm, const QString& text)
+{
+    return int(text.count(QLatin1Char('\n'))) * fm.lineSpacing() + fm.height();
+}
+
+// Qt's own parts of a composite control (scroll bar containers, a spin box's
+// line edit, a tab widget's bar) are placed by Qt, not by the window.
+bool isQtPart(const QWidget* w)
+{
+    return w->objectName().startsWith(QLatin1String("qt_"))
+           && w->objectName() != QLatin1String("qt_tabwidget_stackedwidget");
+}
+
+// Controls whose inside the walk does not enter: Qt lays out their parts.
+bool isLeaf(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w)
+           || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QLineEdit*>(w)
+           || qobject_cast<const QTabBar*>(w) || qobject_cast<const QCalendarWidget*>(w)
+           || qobject_cast<const QLabel*>(w) || qobject_cast<const QToolBar*>(w)
+           || (qobject_cast<const QAbstractScrollArea*>(w) && !qobject_cast<const QScrollArea*>(w));
+}
+
+bool isViewport(const QWidget* w)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+    return area && area->viewport() == w;
+}
+
+// The section libraries carry their own copy of the grid's code, so a grid
+// of theirs is known by its class name, not by this program's meta object.
+Grid* asGrid(QWidget* w)
+{
+    return w && w->inherits("qorv::Grid") ? static_cast<Grid*>(w) : nullptr;
+}
+
+const Grid* asGrid(const QWidget* w)
+{
+    return w && w->inherits("qorv::Grid") ? static_cast<const Grid*>(w) : nullptr;
+}
+
+int pixels(int twips)
+{
+    return int(std::lround(double(twips) / kTwipsPerPixel96));
+}
+
+class Measure
+{
+public:
+    explicit Measure(QWidget& window) : window_(window) {}
+
+    QStringList run()
+    {
+        const QSize s = window_.size();
+        if (s.width() > kClerkScreen.width() || s.height() > kClerkScreen.height())
+            say(&window_, QStringLiteral("window %1x%2 larger than the %3x%4 screen")
+                              .arg(s.width()).arg(s.height()).arg(kClerkScreen.width()).arg(kClerkScreen.height()));
+        walk(&window_);
+        return faults_;
+    }
+
+private:
+    void say(const QWidget* w, const QString& what) { faults_ << nameOf(w) + QStringLiteral(": ") + what; }
+
+    QList<QWidget*> controlsOf(const QWidget* parent) const
+    {
+        QList<QWidget*> list;
+        for (QObject* o : parent->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && !w->isWindow() && w->isVisible() && !isQtPart(w))
+                list << w;
+        }
+        return list;
+    }
+
+    void walk(QWidget* parent)
+    {
+        if (auto* area = qobject_cast<QScrollArea*>(parent)) {
+            if (QWidget* inside = area->widget())
+                walk(inside);
+            return;
+        }
+        const QList<QWidget*> controls = controlsOf(parent);
+        const bool scrolled = isViewport(parent);
+        for (QWidget* w : controls) {
+            if (!scrolled && !parent->rect().contains(w->geometry()))
+                say(w, QStringLiteral("at %1, outside its parent %2 (%3x%4)")
+                           .arg(rectText(w->geometry()), nameOf(parent))
+                           .arg(parent->width()).arg(parent->height()));
+            checkText(w);
+            if (Grid* grid = asGrid(w))
+                checkGrid(*grid, controls);
+            else if (auto* view = qobject_cast<QAbstractItemView*>(w))
+                checkView(*view, controls);
+            if (auto* bar = qobject_cast<QToolBar*>(w))
+                checkToolBar(*bar);
+            if (!isLeaf(w))
+                walk(w);
+        }
+        if (!scrolled)
+            checkOverlaps(controls);
+    }
+
+    // A control lying wholly on a sibling grid is laid over it (the sum strip
+    // over the bottom rows of a document's line grid); whether it leaves the
+    // grid's scroll bar free is the grid's own check. Any other overlap hides
+    // one of the two.
+    static bool liesOnGrid(const QWidget* top, const QWidget* below)
+    {
+        return asGrid(below) && below->geometry().contains(top->geometry());
+    }
+
+    void checkOverlaps(const QList<QWidget*>& controls)
+    {
+        for (int i = 0; i < controls.size(); ++i)
+            for (int j = i + 1; j < controls.size(); ++j) {
+                QWidget* a = controls.at(i);
+                QWidget* b = controls.at(j);   // later in the list: painted over a
+                const QRect both = a->geometry() & b->geometry();
+                if (both.isEmpty() || liesOnGrid(b, a))
+                    continue;
+                say(b, QStringLiteral("at %1 over %2 at %3").arg(rectText(b->geometry()), nameOf(a),
+                                                                   rectText(a->geometry())));
+            }
+    }
+
+    void checkText(QWidget* w)
+    {
+        const QFontMetrics fm = w->fontMetrics();
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            const QString text = shownText(label->text());
+            if (text.trimmed().isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
+                return;
+            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                              -label->margin());
+            if (label->wordWrap()) {
+                const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
+                if (need.height() > room.height())
+                    say(w, QStringLiteral("\"%1\" needs %2 px height, has %3").arg(text).arg(need.height()).arg(room.height()));
+                return;
+            }
+            fits(w, text, textWidth(fm, text), room.width(), textHeight(fm, text), room.height());
+            return;
+        }
+        if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            const QString title = shownText(group->title());
+            if (!title.isEmpty())
+                fits(w, title, fm.horizontalAdvance(title) + 8, group->width(), 0, 0);
+            return;
+        }
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (!button || qobject_cast<QToolBar*>(w->parentWidget()))
+            return;
+        const QString text = shownText(button->text());
+        if (text.trimmed().isEmpty())
+            return;
+        int extra = 4;
+        if (!button->icon().isNull())
+            extra += button->iconSize().width() + 4;
+        if (qobject_cast<QCheckBox*>(w))
+            extra = w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w)
+                    + w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+        else if (qobject_cast<QRadioButton*>(w))
+            extra = w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w)
+                    + w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+        fits(w, text, textWidth(fm, text) + extra, w->width(), textHeight(fm, text) - 2, w->height());
+    }
+
+    void fits(const QWidget* w, const QString& text, int needW, int hasW, int needH, int hasH)
+    {
+        if (needW > hasW + 1)
+            say(w, QStringLiteral("\"%1\" needs %2 px, has %3").arg(text).arg(needW).arg(hasW));
+        else if (needH > hasH + 1)
+            say(w, QStringLiteral("\"%1\" needs %2 px height, has %3").arg(text).arg(needH).arg(hasH));
+    }
+
+    void checkToolBar(QToolBar& bar)
+    {
+        auto* more = bar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        if (!more || !more->isVisible())
+            return;
+        QStringList hidden;
+        for (QAction* a : bar.actions()) {
+            QWidget* key = bar.widgetForAction(a);
+            if (a->isVisible() && !a->isSeparator() && key && !key->isVisible())
+                hidden << shownText(a->text());
+        }
+        say(&bar, QStringLiteral("%1 px wide hides %2 behind its arrow").arg(bar.width()).arg(hidden.join(QLatin1Char(' '))));
+    }
+
+    // The horizontal bar of a grid a clerk can reach: shown and under no later sibling.
+    static bool reachableBar(const QAbstractScrollArea& area, const QList<QWidget*>& siblings)
+    {
+        const QScrollBar* bar = area.horizontalScrollBar();
+        if (!bar || !bar->isVisible())
+            return false;
+        const QRect at(bar->mapTo(area.parentWidget(), QPoint(0, 0)), bar->size());
+        const qsizetype self = siblings.indexOf(&area);
+        for (qsizetype i = self + 1; i < siblings.size(); ++i)
+            if (siblings.at(i)->geometry().intersects(at))
+                return false;
+        return true;
+    }
+
+    static QString barText(const QAbstractScrollArea& area)
+    {
+        const QScrollBar* bar = area.horizontalScrollBar();
+        if (!bar || !bar->isVisible())
+            return QStringLiteral("none shown");
+        return QStringLiteral("bar at %1 under a control")
+            .arg(rectText(QRect(bar->mapTo(area.parentWidget(), QPoint(0, 0)), bar->size())));
+    }
+
+    void checkGrid(Grid& grid, const QList<QWidget*>& siblings)
+    {
+        int total = 0;
+        for (int c = 0; c < grid.cols(); ++c)
+            if (!grid.colHidden(c))
+                total += pixels(grid.colWidth(c));
+        const int room = grid.viewport()->width();
+        if (grid.isEnabled() && total > room && !reachableBar(grid, siblings))
+            say(&grid, QStringLiteral("columns %1 px wide in %2 px, no horizontal scroll bar to reach them (%3)")
+                           .arg(total).arg(room).arg(barText(grid)));
+        const int lastRow = std::min(grid.rows(), grid.fixedRows() + 60);
+        for (int r = 0; r < lastRow; ++r)
+            if (!grid.rowHidden(r))
+                for (int c = 0; c < grid.cols(); ++c)
+                    if (!grid.colHidden(c))
+                        checkCell(grid, r, c);
+    }
+
+    void checkCell(Grid& grid, int r, int c)
+    {
+        const QString text = grid.textDisplay(r, c);
+        if (text.trimmed().isEmpty())
+            return;
+        int r1 = r, c1 = c, r2 = r, c2 = c;
+        grid.getMergedRange(r, c, r1, c1, r2, c2);
+        if (r1 != r || c1 != c)
+            return;   // measured at the first cell of its merged range
+        int w = 0, h = 0;
+        for (int k = c1; k <= c2; ++k)
+            if (!grid.colHidden(k))
+                w += pixels(grid.colWidth(k));
+        for (int k = r1; k <= r2; ++k)
+            h += pixels(grid.rowHeight(k));
+        const int innerW = w - 5;
+        const int innerH = h - 3;
+        if (innerW <= 0)
+            return;   // a column with no room at all is a hidden one in effect
+        const QFontMetrics fm(grid.cellFont(r, c));
+        const int flags = grid.wordWrap() ? int(Qt::TextWordWrap) : 0;
+        QRect need = fm.boundingRect(QRect(0, 0, innerW, 100000), flags, text);
+        // On one line what counts is where the glyphs end, not the advance after the last one.
+        if (need.height() <= fm.height() && !text.contains(QLatin1Char('\n')))
+            need.setWidth(fm.boundingRect(text).right() + 1);
+        const QString where = r < grid.fixedRows() ? QStringLiteral("title") : QStringLiteral("cell");
+        if (need.width() > innerW + 1)
+            say(&grid, QStringLiteral("%1 (%2,%3) \"%4\" needs %5 px, column has %6")
+                           .arg(where).arg(r).arg(c).arg(text).arg(need.width()).arg(innerW));
+        else if (need.height() > innerH + 2)
+            say(&grid, QStringLiteral("%1 (%2,%3) \"%4\" needs %5 px height, row has %6")
+                           .arg(where).arg(r).arg(c).arg(text).arg(need.height()).arg(innerH));
+    }
+
+    void checkView(QAbstractItemView& view, const QList<QWidget*>& siblings)
+    {
+        auto* table = qobject_cast<QTableView*>(&view);
+        auto* tree = qobject_cast<QTreeView*>(&view);
+        QHeaderView* header = table ? table->horizontalHeader() : tree ? tree->header() : nullptr;
+        if (!header || !header->isVisible() || !view.model())
+            return;
+        const int room = view.viewport()->width();
+        if (header->length() > room && !reachableBar(view, siblings))
+            say(&view, QStringLiteral("columns %1 px wide in %2 px, no horizontal scroll bar to reach them (%3)")
+                           .arg(header->length()).arg(room).arg(barText(view)));
+        const QFontMetrics fm = header->fontMetrics();
+        for (int s = 0; s < header->count(); ++s) {
+            if (header->isSectionHidden(s) || header->sectionSize(s) == 0)
+                continue;
+            const QString title = view.model()->headerData(s, Qt::Horizontal).toString();
+            const int need = fm.horizontalAdvance(title) + 8;
+            if (!header->stretchLastSection() || s != header->count() - 1)
+                if (need > header->sectionSize(s) + 1)
+                    say(&view, QStringLiteral("title %1 \"%2\" needs %3 px, column has %4")
+                                   .arg(s).arg(title).arg(need).arg(header->sectionSize(s)));
+        }
+    }
+
+    QWidget& window_;
+    QStringList faults_;
+};
+
+} // namespace
+
+QStringList measureWindow(QWidget& window)
+{
+    return Measure(window).run();
+}
+
+} // namespace qorv::test

@@ -1,0 +1,24 @@
+#pragma once
+
+// Measures a shown window as a clerk meets it on a 1366x768 screen and says
+// what is wrong, one line each (nothing when the window is whole):
+//  - the window is larger than the screen;
+//  - a visible control lies outside its parent, or over a sibling control;
+//  - a toolbar hides keys behind its overflow arrow;
+//  - a label's or button's text is wider (or taller) than the control;
+//  - a grid's columns are wider than the grid and no horizontal scroll bar can
+//    be reached (none shown, or one under another control);
+//  - a grid's title or cell text is wider than its column.
+
+#include <QSize>
+#include <QStringList>
+
+class QWidget;
+
+namespace qorv::test {
+
+inline constexpr QSize kClerkScreen(1366, 768);
+
+QStringList measureWindow(QWidget& window);
+
+} // namespace qorv::test
