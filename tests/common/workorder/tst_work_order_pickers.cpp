@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"
+#include "tests/support/grid_columns.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 
@@ -67,15 +68,8 @@ class TstWorkOrderPickers : public QObject, public test::AccountSetFixture
                      QString::fromUtf8(o.salesman), QDateTime(QDate(2031, 6, 30), QTime(0, 0))});
     }
 
-    // The texts of a grid column, data rows only.
-    static QStringList column(const LayoutGrid &g, const char *key)
-    {
-        QStringList out;
-        const int c = g.findColumn(QString::fromLatin1(key));
-        for (int r = g.fixedRows(); r < g.rows(); ++r)
-            out << g.textMatrix(r, c);
-        return out;
-    }
+    template <typename Grid>
+    static QStringList column(const Grid &g, const char *key) { return test::columnTexts(g, key); }
 
 private slots:
     void initTestCase()

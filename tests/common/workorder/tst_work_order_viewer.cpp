@@ -14,6 +14,7 @@
 #include "common/workorder/work_order_viewer.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
+#include "tests/support/grid_columns.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
@@ -89,14 +90,8 @@ class TstWorkOrderViewer : public QObject, public test::AccountSetFixture
         return v.findChild<QLabel *>(p[0])->text();
     }
 
-    static QStringList column(LineGrid &g, const char *key)
-    {
-        QStringList out;
-        const int c = g.findColumn(QString::fromLatin1(key));
-        for (int r = g.fixedRows(); r < g.rows(); ++r)
-            out << g.textMatrix(r, c);
-        return out;
-    }
+    template <typename Grid>
+    static QStringList column(const Grid &g, const char *key) { return test::columnTexts(g, key); }
 
 private slots:
     void initTestCase()
