@@ -1,5 +1,7 @@
 #include "common/doclist/query_dialog.h"
 
+#include "platform/compat/dates.h"
+
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
 #include "common/layout/form_services.h"
@@ -112,6 +114,20 @@ QStringList closedWarehousePeriods(Connection &conn, int year)
     else if (last != 12)
         items << item(last + 1);
     return items;
+}
+
+std::function<bool(QueryDialog &, LibraryFrame &)> QueryDialogOptions::datesInOrder(const QString &message)
+{
+    return [message](QueryDialog &d, LibraryFrame &f) {
+        const std::optional<QDate> first = parseDateText(d.text(0).trimmed());
+        const std::optional<QDate> last = parseDateText(d.text(1).trimmed());
+        if (!first || !last || *last >= *first)
+            return true;
+        f.ShowMsg(message, kMsgOk, kIconError, &d);
+        if (FTextBox *b = d.LrText(1))
+            b->setFocus();
+        return false;
+    };
 }
 
 QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOptions &options)

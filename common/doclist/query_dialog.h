@@ -241,6 +241,10 @@ struct QueryDialogOptions
     // OK's own check after the boxes' and the ranges' (false: it has shown its message and put
     // the focus on the box; the dialog stays open).
     std::function<bool(QueryDialog &dialog, LibraryFrame &frame)> check;
+    // A check for `check`: the date in box 1 may not lie before the date in box 0. Dates typed
+    // short ("2026-5-3") pass the boxes' text comparison and may still run backwards; then
+    // `message` with the error icon, the focus on box 1.
+    static std::function<bool(QueryDialog &dialog, LibraryFrame &frame)> datesInOrder(const QString &message);
     // A warehouse list beside the boxes (none while its column is empty).
     QueryWarehouseList warehouseList;
     // The drop-down rows above the boxes' rows (else below them).

@@ -87,16 +87,7 @@ QueryDialogOptions deliveryNoteQueryOptions()
               {"审 核 人:", 9},    {"制 单 人:", 10}, {"送 货 人:", 11}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("发货单日期范围应由小到大!")}};
-    // Dates typed short ("2026-5-3") may pass the text order and still run backwards.
-    o.check = [](QueryDialog &d, LibraryFrame &f) {
-        const std::optional<QDate> from = parseDateText(d.text(0).trimmed()), to = parseDateText(d.text(1).trimmed());
-        if (!from || !to || *to >= *from)
-            return true;
-        f.ShowMsg(QStringLiteral("发货单日期(起)不能大于发货单日期(止)"), kMsgOk, kIconError, &d);
-        if (FTextBox *b = d.LrText(1))
-            b->setFocus();
-        return false;
-    };
+    o.check = QueryDialogOptions::datesInOrder(QStringLiteral("发货单日期(起)不能大于发货单日期(止)"));
     // A work order or note number typed short is completed by its numbering rule.
     o.billNumberBoxes = {{3, QStringLiteral("1401")}, {4, QStringLiteral("1402")}};
     o.groups = {{QStringLiteral("审核状态"),

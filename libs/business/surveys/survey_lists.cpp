@@ -152,16 +152,7 @@ QueryDialogOptions surveyQueryOptions(const QString& caption)
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("调查日期范围应由小到大!")}};
     // After the text comparison: two dates whose texts compare in order may still be out of order.
-    o.check = [](QueryDialog& d, LibraryFrame& f) {
-        const std::optional<QDate> first = parseDateText(d.text(0).trimmed());
-        const std::optional<QDate> last = parseDateText(d.text(1).trimmed());
-        if (!first || !last || *last >= *first)
-            return true;
-        f.ShowMsg(QStringLiteral("调查日期(起)不能大于调查日期(止)"), kMsgOk, kIconError, &d);
-        if (FTextBox* b = d.LrText(1))
-            b->setFocus();
-        return false;
-    };
+    o.check = QueryDialogOptions::datesInOrder(QStringLiteral("调查日期(起)不能大于调查日期(止)"));
     o.groups = {checkerStateGroup()};
     o.warehouses = WarehouseRestriction::None;
     o.billNumberBoxes = {{2, QStringLiteral("1415")}};
