@@ -125,7 +125,7 @@ void seed(Connection &conn, const TemplateOptions &)
     conditionBoxes(conn, "frmJTGZYJHZ", {{"日期", "date"}, {"至", "date"}, {"生产人员", "gy_person"}});
     listGrid(conn, "scgl_scrbList",
              {{"001", "编号", "xh", 700},
-              {"002", "工单号", "gdh", 1100},
+              {"002", "工单号", "gdh", kDocumentNumberWidth},
               {"003", "客户名称", "khmc", 1500},
               {"004", "印件名称", "yjmc", 1500},
               {"005", "部件名称", "bjmc", 1000},

@@ -82,7 +82,7 @@ void lineGrid(Connection &conn, const QString &grid)
     gridSettings(conn, grid, {.beginCol = 1, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
     // The work order comes first: it fills the goods, the open quantity and the price.
     lineColumns(conn, grid,
-                {{"009", "工单号", 1400, 1, 0, 0, 0, nullptr, "ywgl_gdcx", 2, 30},
+                {{"009", "工单号", kDocumentNumberWidth, 1, 0, 0, 0, nullptr, "ywgl_gdcx", 2, 30},
                  {"001", "货物编码", 1300, 1, 0, 0, 1, "货物编码不能为空!", "Xs_SaleMaterialHelp", 0, 30},
                  {"002", "货物名称", 1800, 0, 0},
                  {"003", "规格型号", 1300, 0, 0},

@@ -137,7 +137,7 @@ void seedEntry(Connection &conn)
     lookupOnce(conn, "Mrp_WorkOrderHelp", "工单参照",
                QStringLiteral("SELECT scdh, yjmc FROM YW_printGD WHERE TRIM(COALESCE(Checker, '')) <> '' "
                               "AND (scdh LIKE @ OR yjmc LIKE @) ORDER BY scdh"),
-               {{"001", "工单号", "scdh", 1500}, {"002", "印件名称", "yjmc", 2500}});
+               {{"001", "工单号", "scdh", kDocumentNumberWidth}, {"002", "印件名称", "yjmc", 2500}});
     lookupOnce(conn, "Mrp_AssiUnitHelp", "辅助单位参照",
                QStringLiteral("SELECT AssiUnitName, AssiUnitCode, mnumber FROM Gy_UnitConver WHERE AssiUnitName LIKE @ "
                               "OR AssiUnitCode LIKE @ ORDER BY AssiUnitCode"),
@@ -180,7 +180,7 @@ void seedEntry(Connection &conn)
         {"002", "产品名称", 1800, 0, false},
         {"003", "规格型号", 1200, 0, false},
         {"004", "单位", 700, 0, false},
-        {"005", "工单号", 1200, 1, false, 0, 0, nullptr, "Mrp_WorkOrderHelp"},
+        {"005", "工单号", kDocumentNumberWidth, 1, false, 0, 0, nullptr, "Mrp_WorkOrderHelp"},
         {"006", "辅助单位", 900, 1, false, 0, 0, nullptr, "Mrp_AssiUnitHelp"},
         {"007", "辅助数量", 1100, 0, true, 1},
         {"009", "报检数量", 1200, 1, true, 1, 2, "报检数量不能为零!"},
@@ -213,7 +213,7 @@ void seedList(Connection &conn)
     };
     const Column columns[] = {
         {"001", "报检日期", 1250}, {"002", "单据号", 1300},   {"003", "报检部门", 1200}, {"004", "产品编码", 1200},
-        {"005", "产品名称", 1800}, {"006", "规格型号", 1100}, {"007", "单位", 600},     {"008", "工单号", 1100},
+        {"005", "产品名称", 1800}, {"006", "规格型号", 1100}, {"007", "单位", 600},     {"008", "工单号", kDocumentNumberWidth},
         {"009", "辅助单位", 800},  {"010", "辅助数量", 1100, true}, {"011", "等级", 700},
         {"012", "报检数量", 1200, true}, {"013", "制单人", 800}, {"014", "审核人", 800},
     };

@@ -35,7 +35,7 @@ ListColumn number(const char *key, const char *title, int width, bool sum = fals
 void seedPlanList(Connection &conn)
 {
     listGrid(conn, QStringLiteral("scgl_scjh"),
-             {text("024", "选择", 450),       text("001", "工单号", 1200),     text("011", "状态", 800),
+             {text("024", "选择", 450),       text("001", "工单号", kDocumentNumberWidth),     text("011", "状态", 800),
                  number("017", "次序", 500), text("002", "开单日期", 1150),   text("003", "交货日期", 1150),
                  text("004", "客户名称", 1600),  text("005", "产品种类", 900),    text("006", "产品名称", 1600),
                  text("007", "部件", 900),       text("008", "工序", 900),        text("009", "加工部门", 1000),
@@ -100,7 +100,7 @@ void seedReleaseGrid(Connection &conn)
 void seedWorkshopList(Connection &conn)
 {
     listGrid(conn, QStringLiteral("scgl_bmxs"),
-             {text("020", "选择", 450),       text("001", "工单号", 1200),      text("006", "状态", 700),
+             {text("020", "选择", 450),       text("001", "工单号", kDocumentNumberWidth),      text("006", "状态", 700),
                  number("015", "次序", 500), text("012", "产品名称", 1500),    text("013", "客户名称", 1500),
                  text("002", "部件", 900),       text("003", "部门", 1000),        text("007", "工序", 900),
                  number("009", "工序号", 750), text("008", "机器", 800),       text("004", "计划开始", 1650),

@@ -350,7 +350,7 @@ void deliveryNoteList(Connection &conn)
              {{"001", "单据日期", "ConsignDate", 1100}, {"002", "发货单号", "ConsignCode", 1300},
               {"003", "客户名称", "cusname", 1800},     {"004", "仓库", "WhName", 1000},
               {"005", "部门", "deptname", 1000},        {"006", "销售员", "PersonName", 900},
-              {"007", "送货地址", "ConsignAddress", 1600}, {"008", "工单号", "scdh", 1300},
+              {"007", "送货地址", "ConsignAddress", 1600}, {"008", "工单号", "scdh", kDocumentNumberWidth},
               {"009", "货物名称", "mname", 1600},       {"010", "规格型号", "model", 1000},
               {"011", "单位", "saleunitname", 600},     {"012", "数量", "quantity", 900, kAlignRight, 1},
               {"013", "含税单价", "taxUnitPrice", 900, kAlignRight}, {"014", "金额", "wholeMoney", 1100, kAlignRight, 1},

@@ -158,7 +158,7 @@ void seed(Connection &conn, const TemplateOptions &)
                    {"013", "提成比例", 900, true}, {"014", "提成金额", 1100, true, true}, {"015", "开单日期", 1100}},
                   "CWGL_yjkhlb", "业绩考核列表");
     statementGrid(conn, "CWGL_lrfxb",
-                  {{"001", "工单号", 1300},        {"002", "印件名称", 1800},   {"003", "客户名称", 1800},
+                  {{"001", "工单号", kDocumentNumberWidth},        {"002", "印件名称", 1800},   {"003", "客户名称", 1800},
                    {"004", "设计费", 900, true, true}, {"005", "版费", 900, true, true}, {"006", "印刷费", 900, true, true},
                    {"007", "材料费", 900, true, true}, {"008", "加工费", 900, true, true},
                    {"009", "运输费", 900, true, true}, {"010", "其他费用", 900, true, true},

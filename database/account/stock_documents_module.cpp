@@ -478,7 +478,7 @@ void seedStockLists(Connection &conn)
                      true);
     documentListGrid(conn, "kf_MateOutList", "材料出库单列表", 1,
                      {{"001", "出库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
-                      {"004", "领料部门", nullptr, 1200}, {"005", "工单号", nullptr, 1200}, {"006", "物料编码", nullptr, 1200},
+                      {"004", "领料部门", nullptr, 1200}, {"005", "工单号", nullptr, kDocumentNumberWidth}, {"006", "物料编码", nullptr, 1200},
                       {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
                       {"010", "货区", nullptr, 900}, {"020", "主单位", nullptr, 700},
                       {"011", "实发数量", nullptr, 1000, R}, {"012", "单价", nullptr, 900, R},
