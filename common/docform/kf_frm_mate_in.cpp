@@ -82,6 +82,13 @@ StockStoreFormKind MaterialReceiptForm::receiptKind(const StockPolicy& policy, c
     o.lineKeys.price = QStringLiteral("007");
     o.lineKeys.amount = QStringLiteral("009");
     o.lineKeys.assiUnit = o.lineKeys.rate1 = o.lineKeys.rate2 = o.lineKeys.assiQuantity = QString();
+    // A material taken goes through the quantity's and then the price's recomputation; a price
+    // or an amount recomputes the line also when emptied, and a price without its quantity
+    // empties only the amount.
+    k.rules = defaultRules(true, o, map);
+    k.rules.cells[map.price] = k.rules.cells[map.amount] = {CellStep::Recompute};
+    k.rules.materialRecomputesLine = true;
+    k.rules.amounts.priceDroppedWithoutQuantity = false;
     return k;
 }
 
@@ -173,7 +180,12 @@ StockStoreFormKind KF_FrmMateIn::mateInKind()
 {
     StockFormMap m = receiptMap(1);
     m.invoice = 0;
-    return receiptKind(materialReceiptPolicy(), QStringLiteral("1212"), m);
+    StockStoreFormKind k = receiptKind(materialReceiptPolicy(), QStringLiteral("1212"), m);
+    // A receipt filled from an invoice takes no line of its own.
+    k.copiedFromBox = m.invoice;
+    // An amount of 0 leaves no price.
+    k.rules.amounts.zeroAmountEmptiesPrice = true;
+    return k;
 }
 
 KF_FrmMateIn::KF_FrmMateIn(LibraryFrame& frame, QWidget* parent) : MaterialReceiptForm(frame, mateInKind(), parent)
@@ -185,7 +197,10 @@ StockStoreFormKind Balance_KF_MateIn::balanceMateInKind()
 {
     StockFormMap m = receiptMap(0);
     m.project = 11;
-    return receiptKind(settlementReceiptPolicy(), QStringLiteral("1214"), m);
+    StockStoreFormKind k = receiptKind(settlementReceiptPolicy(), QStringLiteral("1214"), m);
+    // A quantity gives the amount of its price, in the amount's decimals, as a price does.
+    k.rules.amounts.quantityAmountAsPrice = true;
+    return k;
 }
 
 Balance_KF_MateIn::Balance_KF_MateIn(LibraryFrame& frame, QWidget* parent)

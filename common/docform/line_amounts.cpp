@@ -88,6 +88,9 @@ void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const N
         planAmount(q);
         if (r1 != 0)
             cells.set(keys.assiQuantity, priceOrQuantityText(r2 / r1 * q, numbers.QuantityDecimals));
+    } else if (editedKey == keys.quantity && rules.quantityAmountAsPrice) {
+        cells.set(keys.amount, p * q != 0 ? amountText(p * q, numbers.AmountDecimals) : QString());
+        planAmount(q);
     } else if (editedKey == keys.price) {
         if (p * q == 0) {
             if (rules.priceDroppedWithoutQuantity)
@@ -119,6 +122,8 @@ void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const N
             priceOfAmount(cells, numbers, keys, false);
         else if (q != 0 && a / q != 0)
             cells.set(keys.price, priceOrQuantityText(a / q, numbers.PriceDecimals));
+        else if (q != 0 && rules.zeroAmountEmptiesPrice)
+            cells.set(keys.price, QString());
     } else if (editedKey == keys.assiUnit) {
         if (r1 != 0 && r2 != 0 && q != 0)
             cells.set(keys.assiQuantity, priceOrQuantityText(q / (r1 / r2), numbers.QuantityDecimals));

@@ -76,6 +76,11 @@ struct LineAmountRules
     // an amount) and the amount follows that price unrounded (amount 100, quantity 3: 33.33 and
     // 99.99); a price changed while the quantity is 0 changes nothing.
     bool priceFromAmount = false;
+    // A changed quantity writes the amount as a changed price does (price x quantity in the
+    // amount's decimals, emptied while it is 0), never a price.
+    bool quantityAmountAsPrice = false;
+    // An amount changed to 0 while the quantity is not empties the price (false: the price stays).
+    bool zeroAmountEmptiesPrice = false;
 };
 
 // Recomputes the line after the cell `editedKey` was accepted; keys other

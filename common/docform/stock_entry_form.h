@@ -216,6 +216,8 @@ struct StockLineRules {
     bool planPriceOfPlanMode = false;
     // A material taken marks its line as in use.
     bool materialMarksLine = false;
+    // A material taken recomputes the line as a typed quantity and then a typed price do.
+    bool materialRecomputesLine = false;
     // A material taken or emptied empties the batch and expiry date its flags say it keeps none of.
     bool lotCellsFollowMaterial = true;
     // The words of MaterialFirstSaid (empty: texts.materialFirst) and of WarehouseFirst.

@@ -137,6 +137,10 @@ StockEntryForm::StepResult StockEntryForm::materialStep(int row, const QString& 
     if (r.consultPrice)
         setCell(row, rules_.places.price,
                 m.first().isNull("consultprice") ? QString() : numberText(m.first().toDouble("consultprice")));
+    if (r.materialRecomputesLine) {
+        recompute(row, formOptions().lineKeys.quantity);
+        recompute(row, rules_.places.price);
+    }
     if (!rules_.places.shelfLifeTextKey.isEmpty())
         setCell(row, rules_.places.shelfLifeTextKey, flagText(m.first().toBool("isbzqgl")));
     if (!r.expiryShown || r.materialEmptiesLotCells)

@@ -232,12 +232,13 @@ StockStoreForm::StockStoreForm(LibraryFrame& frame, const StockStoreFormKind& ki
     p.receipt = receipt();
     p.shelfLifeTextKey = kind_.shelfLifeTextKey;
     setLineRules(kind_.rules);
-    if (kind_.noticeLockedColumn >= 0) {
+    if (kind_.noticeLockedColumn >= 0 || kind_.copiedFromBox >= 0) {
         lines().hooks.cellEditable = [this](int row, int col) { return cellEditable(row, col); };
         // A double click opens its editor at once: remembered until the click has been handled.
         connect(&lines(), &Grid::dblClick, this, [this] {
             doubleClicked_ = true;
-            QTimer::singleShot(0, this, [this] { doubleClicked_ = false; });
+            doubleClickRefused_ = copiedLineRefused();
+            QTimer::singleShot(0, this, [this] { doubleClicked_ = doubleClickRefused_ = false; });
         });
     }
 }
@@ -807,8 +808,21 @@ QString StockStoreForm::deleteGuard(qint64 id)
 
 // Once the notice box holds a notice, the notice's filled cell of the locked column stays, and
 // a double click opens none of that column's cells.
+// A double click on a line without material of a document copied from its source adds no line.
+bool StockStoreForm::copiedLineRefused()
+{
+    LineGrid& g = lines();
+    const int box = kind_.copiedFromBox;
+    if (box < 0 || !g.isEditMode() || boxText(box).isEmpty() || !cell(g.row(), key("001")).trimmed().isEmpty())
+        return false;
+    frame().ShowMsg(kind_.copiedMessage, kMsgOk, kIconInformation, this);
+    return true;
+}
+
 bool StockStoreForm::cellEditable(int row, int col)
 {
+    if (doubleClickRefused_)
+        return false;
     if (col != kind_.noticeLockedColumn || kind_.map.notice < 0 || boxText(kind_.map.notice).isEmpty())
         return true;
     return !doubleClicked_ && lines().textMatrix(row, col).trimmed().isEmpty();

@@ -142,6 +142,10 @@ struct StockStoreFormKind {
     QString newInOutClassName;
     // Once the notice box holds a notice, a filled cell of this grid column is not edited (-1: none).
     int noticeLockedColumn = -1;
+    // A document copied from the source named in this header box (its text not empty) takes no
+    // new line by a double click on a line without material: refused with copiedMessage (-1: none).
+    int copiedFromBox = -1;
+    QString copiedMessage = QStringLiteral("此单据为复制单据，不能再增加分录!");
     // The operation-kind guard of a delete runs before its question (the document's state after it).
     bool operationKindBeforeDelete = false;
     // An emptied notice box starts a new document; an emptied warehouse box empties the number.
@@ -223,6 +227,7 @@ private:
     bool receipt() const;
     DocumentResult answer(const StockOutcome& outcome, qint64 id);
     bool cellEditable(int row, int col);
+    bool copiedLineRefused();
     void noticeAccepted();
     void showPlanColumns(const QString& priceMode);
     void refreshPlanPrices();
@@ -232,6 +237,7 @@ private:
     StockStoreFormKind kind_;
     QString lastWarehouse_;
     bool doubleClicked_ = false;   // a double click on the grid is being handled
+    bool doubleClickRefused_ = false;   // ... and opens no editor (a copied document's new line)
 };
 
 } // namespace qorv

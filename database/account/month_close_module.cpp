@@ -230,6 +230,11 @@ void seed(Connection &conn, const TemplateOptions &)
 {
     seedJournal(conn);
     seedAlerts(conn);
+    // The accounting calendar: period, start and end date, the warehouse's closing mark.
+    listGrid(conn, QStringLiteral("kf_KJRLB"),
+             {{"001", "会计期间", nullptr, 1000, kAlignRight}, {"002", "开始日期", nullptr, 1300},
+              {"003", "结束日期", nullptr, 1300}, {"004", "结帐", nullptr, 700}},
+             {.beginCol = 1});
 }
 
 } // namespace

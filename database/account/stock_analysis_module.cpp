@@ -15,6 +15,23 @@ namespace {
 const char *const kBatchStock = "(SELECT WhCode, MNumber, BatchNum, SUM(EndQuan) AS EndQuan FROM Kf_NowQuan "
                                 "WHERE BatchNum <> '' GROUP BY WhCode, MNumber, BatchNum HAVING SUM(EndQuan) > 0)";
 
+// Stock kept without batch, as the stock age lists it: the stock of each material in a
+// warehouse is the last of what came in (first in, first out), so it is made of the posted
+// receipts into it from the newest back until their quantities cover it; the oldest of them
+// counts only its part. One row per such receipt: the document, what of its quantity is still in
+// stock.
+const char *const kUnbatchedAge =
+    "SELECT r.InOutMainID, r.WhCode, r.MNumber, "
+    "CASE WHEN r.Taken <= q.EndQuan THEN r.Quan ELSE q.EndQuan - (r.Taken - r.Quan) END AS EndQuan "
+    "FROM (SELECT v.InOutMainID, v.WhCode, v.MNumber, v.Quan, SUM(v.Quan) OVER (PARTITION BY v.WhCode, v.MNumber "
+    "ORDER BY d.BillDate DESC, v.InOutMainID DESC ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS Taken "
+    "FROM (SELECT InOutMainID, WhCode, MNumber, SUM(Quan) AS Quan FROM Kf_NowQuanMove WHERE BatchNum = '' "
+    "GROUP BY InOutMainID, WhCode, MNumber HAVING SUM(Quan) > 0) v "
+    "JOIN Gy_InOutMain d ON d.InOutMainID = v.InOutMainID) r "
+    "JOIN (SELECT WhCode, MNumber, SUM(EndQuan) AS EndQuan FROM Kf_NowQuan WHERE BatchNum = '' "
+    "GROUP BY WhCode, MNumber HAVING SUM(EndQuan) > 0) q ON q.WhCode = r.WhCode AND q.MNumber = r.MNumber "
+    "WHERE r.Taken - r.Quan < q.EndQuan - 0.000001";
+
 QVector<ViewDef> views()
 {
     const QString stock = QString::fromLatin1(kBatchStock);
@@ -26,6 +43,12 @@ QVector<ViewDef> views()
         "su.SupplierName AS suppliername, q.EndQuan AS endquan ");
     const QString names = QStringLiteral("LEFT JOIN Gy_Material m ON m.MNumber = q.MNumber "
                                          "LEFT JOIN Gy_Warehouse w ON w.WhCode = q.WhCode ");
+    const QString supplier = QStringLiteral("LEFT JOIN Gy_Supplier su ON su.SupplierCode = h.SupplierCode");
+    // The stock age's columns from the stock q (its batch %1), the document h that brought it in.
+    const QString ageColumns = QStringLiteral(
+        "SELECT h.BillDate AS billdate, h.BillNum AS billnum, q.WhCode AS whcode, w.WhName AS whname, "
+        "q.MNumber AS mnumber, m.MName AS mname, m.model, m.primaryunitname, m.invsortcode, "
+        "%1 AS batchnum, q.EndQuan AS endquan, su.SupplierName AS suppliername FROM ");
     return {
         // Batches in stock brought in by a stock document line that carries an expiry date.
         {QStringLiteral("kf_v_alerttime_inout"),
@@ -35,8 +58,7 @@ QVector<ViewDef> views()
                               "JOIN Gy_InOutSub s ON s.InOutMainID = b.FatherTableNum AND s.InOutSubID = b.SubTableNum "
                               "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID ")
              + names
-             + QStringLiteral("LEFT JOIN Gy_Supplier su ON su.SupplierCode = h.SupplierCode "
-                              "WHERE s.InvalidDate IS NOT NULL")},
+             + supplier + QStringLiteral(" WHERE s.InvalidDate IS NOT NULL")},
         // Batches in stock from the opening stock, with the opening line's expiry date.
         {QStringLiteral("kf_V_Alerttime_start"),
          QStringLiteral("SELECT ") + columns + QStringLiteral("FROM ") + stock
@@ -45,19 +67,18 @@ QVector<ViewDef> views()
                               "JOIN Kf_StartSub s ON s.StartMainId = b.FatherTableNum AND s.StartSubId = b.SubTableNum "
                               "JOIN KF_StartMain h ON h.StartMainId = s.StartMainId ")
              + names
-             + QStringLiteral("LEFT JOIN Gy_Supplier su ON su.SupplierCode = h.SupplierCode "
-                              "WHERE s.InvalidDate IS NOT NULL")},
-        // Each batch in stock with the stock document that brought it in: its bill date and
-        // number (the age counts from that date), the batch's stock and the supplier.
+             + supplier + QStringLiteral(" WHERE s.InvalidDate IS NOT NULL")},
+        // Each batch in stock with the stock document that brought it in, and the stock kept
+        // without batch by the receipts it is still made of: the bill date and number (the age
+        // counts from that date), the stock and the supplier.
         {QStringLiteral("KF_V_AlertWareAge"),
-         QStringLiteral("SELECT h.BillDate AS billdate, h.BillNum AS billnum, q.WhCode AS whcode, w.WhName AS whname, "
-                        "q.MNumber AS mnumber, m.MName AS mname, m.model, m.primaryunitname, m.invsortcode, "
-                        "q.BatchNum AS batchnum, q.EndQuan AS endquan, su.SupplierName AS suppliername FROM ")
-             + stock
+         ageColumns.arg(QStringLiteral("q.BatchNum")) + stock
              + QStringLiteral(" q JOIN kf_batch b ON b.WhCode = q.WhCode AND b.MNumber = q.MNumber "
                               "AND b.BatchNum = q.BatchNum AND b.isqc <> 0 "
                               "JOIN Gy_InOutMain h ON h.InOutMainID = b.FatherTableNum ")
-             + names + QStringLiteral("LEFT JOIN Gy_Supplier su ON su.SupplierCode = h.SupplierCode")},
+             + names + supplier + QStringLiteral(" UNION ALL ") + ageColumns.arg(QStringLiteral("''")) + QStringLiteral("(")
+             + QString::fromLatin1(kUnbatchedAge)
+             + QStringLiteral(") q JOIN Gy_InOutMain h ON h.InOutMainID = q.InOutMainID ") + names + supplier},
     };
 }
 

@@ -12,6 +12,7 @@
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -292,6 +293,8 @@ Balance_KF_HandBalance::Balance_KF_HandBalance(LibraryFrame &frame, QWidget *par
     connect(&BanlGrid1, &Grid::keyPressEdit, this, [this](int, int col, int &key) { upperKey(col, key); });
     connect(&BanlGrid1, &Grid::validateEdit, this, &Balance_KF_HandBalance::upperValidate);
     connect(&BanlGrid1, &Grid::afterEdit, this, &Balance_KF_HandBalance::upperAfterEdit);
+    connect(&BanlGrid1, &Grid::enterCell, this, &Balance_KF_HandBalance::markUpperCell);
+    connect(&BanlGrid1, &Grid::leaveCell, this, &Balance_KF_HandBalance::unmarkUpperCell);
     connect(&BanlGrid1, &Grid::dblClick, this, [this] {
         const int c = BanlGrid1.col();
         for (const char *key : {"013", "014", "021"})
@@ -304,6 +307,8 @@ Balance_KF_HandBalance::Balance_KF_HandBalance(LibraryFrame &frame, QWidget *par
     BanlGrid2.hooks.rowEditable = [this](int) { return settlementType() == QLatin1String("3"); };
     BanlGrid2.hooks.checkCell = [this](int row, int col, QString &text) { return checkLowerCell(row, col, text); };
     BanlGrid2.hooks.saveRow = [this](int row) { return BanlGrid2.checkRequiredCells(row); };
+    // The upper grid's marked cell takes its row's colour back when the lower grid is entered.
+    connect(&BanlGrid2, &Grid::gotFocus, this, &Balance_KF_HandBalance::unmarkUpperCell);
     connect(&BanlGrid2, &Grid::dblClick, this, [this] {
         const int c = BanlGrid2.col();
         if (c == BanlGrid2.findColumn(QStringLiteral("009")) || c == BanlGrid2.findColumn(QStringLiteral("010")))
@@ -659,6 +664,31 @@ void Balance_KF_HandBalance::upperAfterEdit(int row, int col)
         setUpperText(row, "015", blankWhenZero(money));
     }
     SumCol(row);
+}
+
+// An editable cell of the upper grid shows in the tooltip background while it is current.
+void Balance_KF_HandBalance::markUpperCell()
+{
+    const int row = BanlGrid1.row(), col = BanlGrid1.col();
+    bool refused = true;
+    upperBeforeEdit(row, col, refused);
+    if (refused)
+        return;
+    unmarkUpperCell();
+    BanlGrid1.setCellBackColor(row, col, QApplication::palette().color(QPalette::ToolTipBase));
+    markedRow_ = row;
+    markedCol_ = col;
+}
+
+// The marked cell takes its row's colour again: ticked, a totals row or the grid's own.
+void Balance_KF_HandBalance::unmarkUpperCell()
+{
+    const int row = markedRow_, col = markedCol_;
+    markedRow_ = markedCol_ = -1;
+    if (row < BanlGrid1.fixedRows() || row >= BanlGrid1.rows() || col < 0 || col >= BanlGrid1.cols())
+        return;
+    const QColor colour = upperText(row, "016").trimmed() == tick ? tickColour : isSumRow(row) ? sumRowColour : QColor();
+    BanlGrid1.setCellBackColor(row, col, colour);
 }
 
 bool Balance_KF_HandBalance::checkLowerCell(int row, int col, QString &text)

@@ -185,6 +185,8 @@ private:
     void upperKey(int col, int &key);
     void upperValidate(int row, int col, QString &text, bool &cancel);
     void upperAfterEdit(int row, int col);
+    void markUpperCell();
+    void unmarkUpperCell();
     bool checkLowerCell(int row, int col, QString &text);
     std::optional<QString> typeRefusal(const QString &type);
     void colourUpperRow(int row, bool ticked);
@@ -205,6 +207,8 @@ private:
     ManualSelection selection_;
     QueryConditions lastConditions_;
     bool typeFillGuard_ = false;
+    // The upper grid's current editable cell, marked in the tooltip background (row -1: none).
+    int markedRow_ = -1, markedCol_ = -1;
 };
 
 } // namespace qorv::stockvale

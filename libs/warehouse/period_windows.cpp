@@ -5,6 +5,7 @@
 #include "common/stock/month_close.h"
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/connection.h"
+#include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace qorv::stockvale {
 
@@ -260,39 +263,56 @@ bool KF_FrmModiNowQuan::runTidy()
     return tidyCurrentStock(frame_, QString(), this);
 }
 
-KF_FrmKjrlb::KF_FrmKjrlb(LibraryFrame &frame, QWidget *parent) : QWidget(parent)
+KF_FrmKjrlb::KF_FrmKjrlb(LibraryFrame &frame, QWidget *parent) : QWidget(parent), frame_(frame)
 {
     setObjectName(QStringLiteral("KF_FrmKjrlb"));
     setWindowTitle(QStringLiteral("会计日历表"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto *title = new QLabel(QStringLiteral("当前会计年度:"), this);
-    auto *year = new QLabel(QStringLiteral("%1年").arg(frame.login().AccYear), this);
-    grid_ = new QTableWidget(0, 4, this);
-    grid_->setHorizontalHeaderLabels(
-        {QStringLiteral("会计期间"), QStringLiteral("开始日期"), QStringLiteral("结束日期"), QStringLiteral("结帐")});
-    grid_->verticalHeader()->hide();
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (const Row &r : frame.connection().query(
-             QStringLiteral("SELECT Period, qsrq, zzrq, Kfjzbz FROM Gy_kjrlb WHERE KjYear = ? ORDER BY Period"),
-             {frame.login().AccYear})) {
-        const int row = grid_->rowCount();
-        grid_->insertRow(row);
-        grid_->setItem(row, 0, new QTableWidgetItem(r.string("Period").trimmed() + QStringLiteral("  ")));
-        grid_->setItem(row, 1, new QTableWidgetItem(r.date("qsrq").toString(QStringLiteral("yyyy-MM-dd"))));
-        grid_->setItem(row, 2, new QTableWidgetItem(r.date("zzrq").toString(QStringLiteral("yyyy-MM-dd"))));
-        grid_->setItem(row, 3, new QTableWidgetItem(r.toBool("Kfjzbz") ? QStringLiteral("√") : QString()));
-    }
+    Lbl_labText = new QLabel(this);
+    vsFlx_Grid.setParent(this);
+    vsFlx_Grid.loadLayout(frame, QStringLiteral("kf_KJRLB"));
     auto *quit = new QPushButton(QStringLiteral("退出(&C)"), this);
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
     auto *head = new QHBoxLayout;
     head->addWidget(title);
-    head->addWidget(year);
+    head->addWidget(Lbl_labText);
     head->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(head);
-    layout->addWidget(grid_);
+    layout->addWidget(&vsFlx_Grid);
     layout->addWidget(quit, 0, Qt::AlignRight);
     resize(420, 380);
+    FillCalendar();
+}
+
+QString KF_FrmKjrlb::yearText() const
+{
+    return Lbl_labText->text();
+}
+
+// The periods of the login year under the layout's heading rows, by their layout columns.
+void KF_FrmKjrlb::FillCalendar()
+{
+    const int year = frame_.login().AccYear;
+    Lbl_labText->setText(QStringLiteral("%1年").arg(year));
+    LayoutGrid &g = vsFlx_Grid;
+    const int fixed = g.fixedRows();
+    g.setRows(fixed);
+    const RecordSet rs = frame_.connection().query(
+        QStringLiteral("SELECT Period, qsrq, zzrq, Kfjzbz FROM Gy_kjrlb WHERE KjYear = ? ORDER BY Period"), {year});
+    g.setRows(fixed + rs.count());
+    const int height = int(std::lround(g.layout().settings.DataRowHeight));
+    int row = fixed;
+    for (const Row &r : rs) {
+        if (height > 0)
+            g.setRowHeight(row, height);
+        g.setTextMatrix(row, g.findColumn(QStringLiteral("001")), r.string("Period").trimmed() + QStringLiteral("  "));
+        g.setTextMatrix(row, g.findColumn(QStringLiteral("002")), r.date("qsrq").toString(QStringLiteral("yyyy-MM-dd")));
+        g.setTextMatrix(row, g.findColumn(QStringLiteral("003")), r.date("zzrq").toString(QStringLiteral("yyyy-MM-dd")));
+        g.setTextMatrix(row, g.findColumn(QStringLiteral("004")), r.toBool("Kfjzbz") ? QStringLiteral("√") : QString());
+        ++row;
+    }
 }
 
 } // namespace qorv::stockvale

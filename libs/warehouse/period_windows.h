@@ -6,6 +6,8 @@
 // over the data layer of common/stock (month_close.h) and the template's rebuild procedure.
 #include <QWidget>
 
+#include "common/layout/grid_layout.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -91,10 +93,15 @@ class KF_FrmKjrlb : public QWidget
     Q_OBJECT
 public:
     explicit KF_FrmKjrlb(LibraryFrame &frame, QWidget *parent = nullptr);
-    QTableWidget *grid() const { return grid_; }
+    LayoutGrid &grid() { return vsFlx_Grid; }
+    QString yearText() const;
 
 private:
-    QTableWidget *grid_ = nullptr;
+    void FillCalendar();
+
+    LibraryFrame &frame_;
+    LayoutGrid vsFlx_Grid;
+    QLabel *Lbl_labText = nullptr;
 };
 
 // The tidy-up of `whCode` (every warehouse when empty) in one transaction: "现存量整理完毕!"

@@ -172,6 +172,86 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // A material typed into a line recomputes it as its window says: the receipt's quantity
+    // derives the price of an amount typed and the price then gives the amount (10 over 3 at
+    // two decimals: 3.33 and 9.99), without a quantity the amount goes; the settlement's
+    // quantity gives only the amount of its price, in the amount's decimals. An amount of 0
+    // leaves the receipt no price. ("*": the cell is not compared.)
+    void materialRecomputesTheLine_data()
+    {
+        QTest::addColumn<bool>("settlement");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("planAmount");
+        QTest::newRow("amount over quantity")
+            << false << QStringList{"!005=3", "!009=10", "001=M1"} << "3.33" << "9.99" << "9.00";
+        QTest::newRow("amount without quantity") << false << QStringList{"!009=10", "001=M1"} << "" << "" << "";
+        QTest::newRow("price and quantity") << false << QStringList{"!005=4", "!007=2.5", "001=M2"} << "2.5" << "10.00"
+                                            << "12.00";
+        QTest::newRow("amount of 0") << false << QStringList{"!005=5", "!007=2", "001=M1", "009=0"} << "" << "*"
+                                     << "15.00";
+        QTest::newRow("settlement: amount without price")
+            << true << QStringList{"!005=3", "!009=10", "001=M1"} << "" << "" << "9.00";
+        QTest::newRow("settlement: quantity at its price")
+            << true << QStringList{"001=M1", "!007=3", "005=2.5"} << "3" << "7.50" << "7.50";
+    }
+    void materialRecomputesTheLine()
+    {
+        QFETCH(bool, settlement);
+        QFETCH(QStringList, steps);
+        std::unique_ptr<DocumentEntryForm> f;
+        if (settlement)
+            f = test::openEntryForm<Balance_KF_MateIn>(*frame, 1000, 560);
+        else
+            f = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560);
+        typeBox(*f, settlement ? 2 : 3, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        test::typeSteps(*f, row, steps);
+        QVERIFY(cell(*f, row, "001").startsWith(QLatin1Char('M')));
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        QFETCH(QString, planAmount);
+        const std::pair<const char *, QString> expected[] = {{"007", price}, {"009", amount}, {"008", planAmount}};
+        for (const auto &[key, text] : expected)
+            if (text != QLatin1String("*"))
+                QCOMPARE(cell(*f, row, key), text);
+        f->GiveUpDocument();
+        QVERIFY(f->close());
+    }
+
+    // A receipt filled from an invoice takes no line of its own: a double click on a line
+    // without material says so and opens no editor; on an invoice line, or on any line of a
+    // receipt without invoice, it opens the cell.
+    void copiedReceiptTakesNoNewLine()
+    {
+        auto f = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560);
+        LineGrid &g = f->lines();
+        const int row = g.fixedRows();
+        const int col = g.findColumn(QStringLiteral("005"));
+        const auto doubleClick = [&](int r) {
+            g.setFocus();
+            g.select(r, col);
+            QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(r, col).center());
+        };
+        typeBox(*f, 3, QStringLiteral("01"));
+        doubleClick(row);
+        QVERIFY(test::cellEditor(g));
+        g.hideEditor();
+        QCoreApplication::processEvents();
+        typeBox(*f, 0, QStringLiteral("FP502"));
+        answered([&] { doubleClick(row + 2); }, QStringLiteral("此单据为复制单据，不能再增加分录!"));
+        QVERIFY(!test::cellEditor(g));
+        QCOMPARE(g.textMatrix(row + 2, 0), QString());
+        QCoreApplication::processEvents();   // the double click handled
+        doubleClick(row);
+        QVERIFY(test::cellEditor(g));
+        g.hideEditor();
+        test::emptyBox(*f, 0);
+        f->GiveUpDocument();
+        QVERIFY(f->close());
+    }
+
     // A stored receipt shows each line's unit price as its amount over its quantity, unrounded,
     // whatever price was stored; a line of no quantity shows none. Both windows show it so.
     void shownPriceIsAmountOverQuantity()

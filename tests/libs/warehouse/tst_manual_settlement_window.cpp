@@ -318,6 +318,46 @@ private slots:
         QCOMPARE(minus, 0);
     }
 
+    // The upper grid's current editable cell shows in the tooltip background and takes its row's
+    // colour back when it is left (ticked: the tick's) or when the lower grid takes the focus; a
+    // cell that cannot be edited is not marked. The lower grid entered puts its cursor on a data
+    // cell, and left, on the corner.
+    void gridColours()
+    {
+        auto w = window(QStringLiteral("1"));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        LayoutGrid &g = w->upper();
+        const QColor marked = QApplication::palette().color(QPalette::ToolTipBase);
+        const int receipt = upperRow(*w, QStringLiteral("0/70002/1"));
+        const int invoice = upperRow(*w, QStringLiteral("1/50001/1"));
+        const int settle = g.findColumn(QStringLiteral("021")), loss = g.findColumn(QStringLiteral("014"));
+        const QColor plain = g.cellBackColor(receipt, settle);
+        g.setFocus();
+        g.select(receipt, settle);
+        QCOMPARE(g.cellBackColor(receipt, settle), marked);
+        g.select(invoice, settle);   // an invoice line has no quantity to settle
+        QCOMPARE(g.cellBackColor(receipt, settle), plain);
+        QVERIFY(g.cellBackColor(invoice, settle) != marked);
+        w->tickUpperRow(invoice);
+        g.select(invoice, loss);
+        QCOMPARE(g.cellBackColor(invoice, loss), marked);
+        g.select(invoice, g.findColumn(QStringLiteral("001")));
+        QCOMPARE(g.cellBackColor(invoice, loss), QColor(234, 249, 210));
+
+        g.select(receipt, settle);
+        CellEditorGrid &lower = w->lower();
+        lower.setFocus();
+        QTRY_VERIFY(lower.hasFocus());
+        QCOMPARE(g.cellBackColor(receipt, settle), plain);
+        QVERIFY(lower.row() >= lower.fixedRows());
+        QVERIFY(lower.col() >= lower.beginCol());
+        g.setFocus();
+        QTRY_VERIFY(g.hasFocus());
+        QCOMPARE(lower.row(), 0);
+        QCOMPARE(lower.col(), 0);
+    }
+
     // The invoice chooser ticks an invoice's lines together and its OK leaves the window with that
     // invoice alone; the receipt chooser ticks one line.
     void choosers()

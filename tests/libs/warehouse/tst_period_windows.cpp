@@ -200,11 +200,21 @@ private slots:
     void calendarAndConfirmation()
     {
         KF_FrmKjrlb calendar(*frame);
-        QCOMPARE(calendar.grid()->rowCount(), 12);
-        QCOMPARE(calendar.grid()->item(3, 0)->text(), QStringLiteral("4  "));
-        QCOMPARE(calendar.grid()->item(3, 3)->text(), QStringLiteral("√"));
-        QCOMPARE(calendar.grid()->item(4, 3)->text(), QString());
-        QCOMPARE(calendar.grid()->item(4, 1)->text(), QStringLiteral("2026-05-01"));
+        QCOMPARE(calendar.yearText(), QStringLiteral("2026年"));
+        // The grid is laid out from its layout rows: headings above, columns found by key.
+        LayoutGrid &g = calendar.grid();
+        const int fixed = g.fixedRows();
+        QVERIFY(fixed > 0);
+        QCOMPARE(g.textMatrix(0, g.findColumn(QStringLiteral("004"))), QStringLiteral("结帐"));
+        QCOMPARE(g.rows() - fixed, 12);
+        const auto at = [&](int period, const char *key) {
+            return g.textMatrix(fixed + period - 1, g.findColumn(QString::fromLatin1(key)));
+        };
+        QCOMPARE(at(4, "001"), QStringLiteral("4  "));
+        QCOMPARE(at(4, "004"), QStringLiteral("√"));
+        QCOMPARE(at(5, "004"), QString());
+        QCOMPARE(at(5, "002"), QStringLiteral("2026-05-01"));
+        QCOMPARE(at(5, "003"), QStringLiteral("2026-05-31"));
         conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES ('M1', '01', 99), ('M1', '09', 5)");
         KF_FrmModiNowQuan confirm(*frame);
         TestDialogScript script;

@@ -51,6 +51,24 @@ void addBatch(Connection &c, qint64 id, const QString &wh, const char *material,
     tx.commit();
 }
 
+// A stored stock document of warehouse `wh` whose audit posted, without batch, quantities of
+// `material` (an issue's negative) into storage areas: `moves` by area.
+void addPosted(Connection &c, qint64 id, const QString &wh, const char *material, const QDate &billed,
+               const QList<std::pair<const char *, double>> &moves)
+{
+    const bool receipt = moves.first().second > 0;
+    Transaction tx(c);
+    c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, kjYear, Period, "
+           "SupplierCode, Maker, KFChecker) VALUES (?, ?, ?, ?, ?, ?, 2026, 5, 'S1', '仓管.张三', '主管.李四')",
+           {id, QString::fromLatin1(receipt ? "1201" : "1204"), QStringLiteral("R%1").arg(id, 3, 10, QLatin1Char('0')),
+            wh, receipt ? 1 : 0, billed});
+    for (const auto &[area, quantity] : moves)
+        c.exec("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+               "AssiUnitCode, Quan, AssiQuan) VALUES (?, ?, ?, ?, '', '', '', '', ?, 0)",
+               {id, QString::fromLatin1(material), wh, QString::fromLatin1(area), quantity});
+    tx.commit();
+}
+
 } // namespace
 
 class TstStockAnalyses : public QObject, public test::StockWindowFixture
@@ -90,7 +108,7 @@ private slots:
     void init()
     {
         startStockFrame();
-        for (const char *t : {"kf_batch", "Kf_NowQuan", "Kf_NowQuanAdjust", "Gy_InOutSub", "Gy_InOutMain", "Chhs_Mate",
+        for (const char *t : {"kf_batch", "Kf_NowQuan", "Kf_NowQuanMove", "Kf_NowQuanAdjust", "Gy_InOutSub", "Gy_InOutMain", "Chhs_Mate",
                               "KF_MateLedger"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
@@ -181,6 +199,33 @@ private slots:
         o.query->QdCommand->click();
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QVERIFY(o.query->isVisible());
+    }
+
+    // Stock without a batch is aged by the receipts it is still made of, the newest first: of
+    // 10 + 5 + 4 received into 01 and 12 issued, the 7 left are the 4 of May and 3 of April's 5;
+    // in 02 one receipt into two areas (6 + 3) and a later one of 2, less 2 issued, leave 9 over
+    // two areas: the 2 and 7 of the 9. Ages on 2026-05-20.
+    void stockAgeWithoutBatch()
+    {
+        addPosted(*conn, 11, "01", "M3", {2026, 3, 1}, {{"", 10}});
+        addPosted(*conn, 12, "01", "M3", {2026, 4, 1}, {{"", 5}});
+        addPosted(*conn, 13, "01", "M3", {2026, 5, 1}, {{"", 4}});
+        addPosted(*conn, 14, "01", "M3", {2026, 5, 10}, {{"", -12}});
+        addPosted(*conn, 15, "02", "M3", {2026, 4, 15}, {{"A1", 6}, {"A2", 3}});
+        addPosted(*conn, 16, "02", "M3", {2026, 5, 5}, {{"A1", 2}});
+        addPosted(*conn, 17, "02", "M3", {2026, 5, 12}, {{"A2", -2}});
+        conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, EndQuan) VALUES ('M3', '01', '', '', 7), "
+                   "('M3', '02', 'A1', '', 8), ('M3', '02', 'A2', '', 1)");
+        addBatch(*conn, 18, "01", "M1", "B1", {2026, 5, 19}, {}, 5);
+        auto o = open<StockAnalysis::Age>();
+        test::runListQuery(o);
+        QCOMPARE(rows(*o.list, {"002", "001", "003", "004", "009", "010"}),
+                 (QStringList{"R012 2026-04-01 仓库01 M3 3 50", "R013 2026-05-01 仓库01 M3 4 20",
+                              "R015 2026-04-15 仓库02 M3 7 36", "R016 2026-05-05 仓库02 M3 2 16",
+                              "R018 2026-05-19 仓库01 M1 5 2"}));
+        o.query->setText(4, QStringLiteral("B1"));
+        test::runListQuery(o);
+        QCOMPARE(rows(*o.list, {"002", "008"}), QStringList{"R018 B1"});
     }
 
     // The judgement of May: M1 above its maximum (积压), M3 in stock and not issued (呆滞), M2 out of
