@@ -44,10 +44,16 @@ Gy_CustomerQuery::Gy_CustomerQuery(LibraryFrame& frame, QWidget* list)
             grid->addWidget(label, i, 0);
             grid->addLayout(cell, i, 1);
         } else {
-            // The second date sits in the row of the first, after a short line.
+            // The second date sits in the row of the first, after a short line with room on
+            // both sides, so that it does not run into the two lookup keys.
             auto* row = qobject_cast<QHBoxLayout*>(grid->itemAtPosition(6, 1)->layout());
-            auto* line = new QLabel(QStringLiteral("—"), frame1);
+            auto* line = new QFrame(frame1);
+            line->setObjectName(QStringLiteral("Line2"));
+            line->setFrameShape(QFrame::HLine);
+            line->setFixedWidth(16);
+            row->addSpacing(8);
             row->addWidget(line);
+            row->addSpacing(8);
             row->addLayout(cell, 1);
         }
         query.bindBox(i, box, label, button);

@@ -278,6 +278,9 @@ public:
     LibraryFrame& frame() const { return frame_; }
     Connection& connection() const;
     HeaderBoxPanel& header() { return *header_; }
+    // The strip under the toolbar that holds the title and the header boxes: a form's own
+    // options there lie on it, beside the title, not over it.
+    QWidget& headerArea() { return *headerArea_; }
     LineGrid& lines() { return *lines_; }
     // Cell text by layout key (empty for a key the layout lacks); the write
     // leaves a key the layout lacks alone.

@@ -1322,6 +1322,10 @@ RS_Set_GroupFrm::RS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
     Txt_CurrentGroup = new QLineEdit(bar);
     Txt_CurrentGroup->setReadOnly(true);
     Txt_CurrentGroup->setFrame(false);
+    // It reads as the toolbar's own line, not as a white box to type in.
+    QPalette onBar = Txt_CurrentGroup->palette();
+    onBar.setColor(QPalette::Base, Qt::transparent);
+    Txt_CurrentGroup->setPalette(onBar);
     bar->addWidget(Txt_CurrentGroup);
     layout->addWidget(bar);
     auto* split = new QSplitter(this);

@@ -619,8 +619,9 @@ void FrmGongDan::buildPage0(QWidget *page)
         first = p.first;
         second = p.second;
     };
-    picture(QStringLiteral("开纸图"), 5500, Image2, lblYZ, lblzy);
-    picture(QStringLiteral("联版图"), 8200, Image1, Label1_3, Label3_9);
+    // Right of the "(mm)" after the second column's boxes, so the frame does not cover it.
+    picture(QStringLiteral("开纸图"), 5620, Image2, lblYZ, lblzy);
+    picture(QStringLiteral("联版图"), 8320, Image1, Label1_3, Label3_9);
 }
 
 void FrmGongDan::buildPricePanel()

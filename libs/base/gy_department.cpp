@@ -29,6 +29,9 @@ namespace qorv::rootvale {
 
 namespace {
 
+// The tree's width when the window opens, in pixels.
+constexpr int kTreeWidth = 220;
+
 const char* const kSectionFlags[] = {"CwzzFlag", "RsPmFlag", "CgFlag", "XsFlag", "KfFlag", "DevFlag"};
 
 MasterDataSettings departmentSettings()
@@ -72,7 +75,6 @@ Gy_Department::Gy_Department(LibraryFrame& frame, QWidget* parent)
     TreeView->setObjectName(QStringLiteral("TreeView"));
     TreeView->setHeaderHidden(true);
     body->insertWidget(0, TreeView);
-    body->setSizes({220, 680});
     // The window keeps at least 10000 by 7000 twips; the tree at least 2000 twips and the list
     // at least 5000 twips of the window's width.
     setMinimumSize(twipsToPixels(10000), twipsToPixels(7000));
@@ -107,6 +109,16 @@ Gy_Department::Gy_Department(LibraryFrame& frame, QWidget* parent)
     Add_Tree();
     Text_CodScheme();
     load();
+}
+
+// Every opening starts the splitter at its first place, once the window has its width: sizes
+// set before that are spread over the panes anew, and a tree taking half the window cut the
+// card's right-hand boxes.
+void Gy_Department::showEvent(QShowEvent* e)
+{
+    MasterDataForm::showEvent(e);
+    const int tree = splitterWithin(kTreeWidth, body->width(), twipsToPixels(2000), twipsToPixels(5000));
+    body->setSizes({tree, body->width() - body->handleWidth() - tree});
 }
 
 void Gy_Department::Text_CodScheme()

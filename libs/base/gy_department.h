@@ -80,6 +80,7 @@ protected:
     void afterAdd(const QString& code) override;
     bool mayDelete(const QString& code) override;
     void deleteMore(const QString& code) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     bool checkCode(const QString& text);

@@ -1,8 +1,8 @@
 #pragma once
 
 // Option pairs of the delivery note and sales return windows, each on a strip of its own so
-// that it is one choice apart from the window's other options, at the window's top right under
-// the toolbar; the first option chosen at first:
+// that it is one choice apart from the window's other options, at the top right of the
+// window's header area (beside the title, under the toolbar); the first option chosen at first:
 // - the sale kind "现销" (cash sale, Option1) / "赊销" (credit sale, Option2);
 // - the delivery note's print "打印显示单价金额" (Option4) / "打印不显单价金额" (Option3).
 
@@ -21,8 +21,8 @@ public:
     };
 
     // Two options `optionWidth` pixels wide each.
-    OptionPair(QWidget *window, const QString &frameName, const Option &a, const Option &b, int optionWidth)
-        : QWidget(window), width_(2 * optionWidth + 10)
+    OptionPair(QWidget *area, const QString &frameName, const Option &a, const Option &b, int optionWidth)
+        : QWidget(area), width_(2 * optionWidth + 10)
     {
         setObjectName(frameName);
         first = new QRadioButton(a.caption, this);
@@ -34,7 +34,7 @@ public:
         first->setChecked(true);
     }
 
-    // Placed at the right of a window `width` wide, `top` pixels down.
+    // Placed at the right of an area `width` wide, `top` pixels down.
     void place(int width, int top) { setGeometry(width - width_ - 20, top, width_, 22); }
 
     QRadioButton *first = nullptr;
@@ -47,8 +47,8 @@ private:
 class SaleKindOptions : public OptionPair
 {
 public:
-    explicit SaleKindOptions(QWidget *window)
-        : OptionPair(window, QStringLiteral("XsFlag"), {"Option1", QStringLiteral("现销")},
+    explicit SaleKindOptions(QWidget *area)
+        : OptionPair(area, QStringLiteral("XsFlag"), {"Option1", QStringLiteral("现销")},
                      {"Option2", QStringLiteral("赊销")}, 70),
           cash(first), credit(second)
     {

@@ -107,10 +107,10 @@ Xs_C_ConsignBill::Xs_C_ConsignBill(LibraryFrame& frame, QWidget* parent)
     : DocumentEntryForm(frame, noteOptions(), parent)
 {
     setObjectName(QStringLiteral("Xs_C_ConsignBill"));
-    options_ = new SaleKindOptions(this);
+    options_ = new SaleKindOptions(&headerArea());
     cash_ = options_->cash;
     credit_ = options_->credit;
-    printOptions_ = new OptionPair(this, QStringLiteral("Frame1"), {"Option4", QStringLiteral("打印显示单价金额")},
+    printOptions_ = new OptionPair(&headerArea(), QStringLiteral("Frame1"), {"Option4", QStringLiteral("打印显示单价金额")},
                                    {"Option3", QStringLiteral("打印不显单价金额")}, 140);
     // A cell's lookup tells the work-order pick list to hand its choice back as the lookup's
     // result (without it the pick list closes on a choice and the cell stays empty).
@@ -129,9 +129,9 @@ Xs_C_ConsignBill::~Xs_C_ConsignBill() = default;
 void Xs_C_ConsignBill::resizeEvent(QResizeEvent* event)
 {
     DocumentEntryForm::resizeEvent(event);
-    const int top = toolbar() ? toolbar()->geometry().bottom() + 8 : 40;
-    options_->place(width(), top);
-    printOptions_->place(width(), top + 26);
+    const int top = 7;   // within the header area, as far under the toolbar as before
+    options_->place(headerArea().width(), top);
+    printOptions_->place(headerArea().width(), top + 26);
 }
 
 // ------------------------------------------------------------------ a stored note

@@ -108,7 +108,7 @@ DocumentFormOptions Xs_Q_QuitWare::returnOptions()
 Xs_Q_QuitWare::Xs_Q_QuitWare(LibraryFrame& frame, QWidget* parent) : DocumentEntryForm(frame, returnOptions(), parent)
 {
     setObjectName(QStringLiteral("Xs_Q_QuitWare"));
-    options_ = new SaleKindOptions(this);
+    options_ = new SaleKindOptions(&headerArea());
     cash_ = options_->cash;
     credit_ = options_->credit;
     // Lines taken from a note are the note's: no new one is started under them.
@@ -120,8 +120,8 @@ Xs_Q_QuitWare::~Xs_Q_QuitWare() = default;
 void Xs_Q_QuitWare::resizeEvent(QResizeEvent* event)
 {
     DocumentEntryForm::resizeEvent(event);
-    const int top = toolbar() ? toolbar()->geometry().bottom() + 8 : 40;
-    options_->place(width(), top);
+    const int top = 7;   // within the header area, as far under the toolbar as before
+    options_->place(headerArea().width(), top);
 }
 
 void Xs_Q_QuitWare::toolbarStateSet(const QString& code)

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QScreen>
 #include <QSet>
@@ -59,6 +60,43 @@ QString titled(const QWidget& w)
         .arg(w.height());
 }
 
+// Findings that a window's own given layout makes: the functions (keys parted
+// by blanks), the control as the measure names it (class and object name, a
+// pattern), what is found about it, and why it stays.
+struct Allowance
+{
+    const char* keys;
+    const char* control;
+    const char* finding;
+    const char* why;
+};
+
+const Allowance kAllowed[] = {
+    {"Gy_setPaperGD", "QLineEdit LrText_[12]", "over QLabel Label2_",
+     "the length and width labels are 1470 twips wide at 3240, their boxes start at 4600"},
+    {"Gy_setGGCC", "QFrame|QLabel", "over QFrame", "the axis marks and their captions are drawn on the diagram"},
+    {"Gy_setGGCC", "qorv::DiagramImage Image[12]", "over QLabel", "the hint and the axis captions lie on the diagram"},
+    {"Gy_ProjectSort", "QLabel Lbl_codescheme", "over QLabel", "the scheme stands at 5640, its caption at 4800"},
+    {"ywgl_xxdd ywgl_printGD", "qorv::FTextBox LrText_(4[1-9]|5[0-2])", "outside its parent QGroupBox",
+     "the second and third product rows lie below the product frame, seen by nobody"},
+    {"ywgl_xxdd ywgl_printGD", "QPushButton", "over QPushButton",
+     "the three component keys are 650 twips wide each in the 1890-twip panel"},
+    {"ywgl_xxdd ywgl_printGD", "QWidget Picture6", "outside its parent",
+     "the price panel reaches to 10120 twips of a 10065-twip client area"},
+};
+
+bool allowed(const QString& key, const QString& fault)
+{
+    for (const Allowance& a : kAllowed) {
+        if (!QString::fromLatin1(a.keys).split(QLatin1Char(' ')).contains(key))
+            continue;
+        const QRegularExpression control(QStringLiteral("^(%1): ").arg(QString::fromLatin1(a.control)));
+        if (control.match(fault).hasMatch() && fault.contains(QString::fromLatin1(a.finding)))
+            return true;
+    }
+    return false;
+}
+
 // Shows every window of one opening on the screen long enough to measure it.
 class MeasuringScript : public DialogScript
 {
@@ -79,7 +117,8 @@ public:
         if (!shots.isEmpty())
             w.grab().save(QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(key).arg(measured, 2, 10, QLatin1Char('0'))));
         for (const QString& f : measureWindow(w))
-            faults << titled(w) + QLatin1Char(' ') + f;
+            if (!allowed(key, f))
+                faults << titled(w) + QLatin1Char(' ') + f;
     }
 
 private:
