@@ -74,7 +74,7 @@ QVector<ViewDef> views()
              "s.InOutSubID, s.MNumber, m.MName, m.model AS Model, m.invsortcode AS InvSortCode, "
              "m.primaryunitname AS PrimaryUnitName, s.MArea, a.MAreaName AS MareaName, s.BatchNum, "
              "s.AssiUnitCode, u.AssiUnitName, s.FactReceiptQuan, s.Price, s.EMoney, s.AssiReceiptQuan, "
-             "s.FactIssueQuan, s.IssueMoney, s.AssiIssueQuan, s.GradeCode, s.GradeCode AS GradeName, "
+             "s.FactIssueQuan, s.IssueMoney, s.AssiIssueQuan, s.GradeCode, TRIM(COALESCE(g.gradename, '')) AS GradeName, "
              "CASE WHEN COALESCE(s.FactReceiptQuan, 0) <> 0 THEN s.Price END AS ReceiptPrice, "
              "CASE WHEN COALESCE(s.FactIssueQuan, 0) <> 0 THEN s.Price END AS IssuePrice, "
              "CASE WHEN COALESCE(s.FactReceiptQuan, 0) <> 0 THEN s.AssiReceiptQuan "
@@ -88,6 +88,7 @@ QVector<ViewDef> views()
              "LEFT JOIN Gy_Supplier su ON su.SupplierCode = h.SupplierCode "
              "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
              "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
+             "LEFT JOIN qc_grade g ON g.gradecode = s.GradeCode "
              "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode")},
         // The stock alerts: each material with its limits and its stock over every warehouse
         // (AlertWh empty), its stock in each warehouse as a whole (ByArea 0) and in each of the

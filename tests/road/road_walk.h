@@ -8,9 +8,12 @@
 #include <QTest>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include "common/docform/document_entry_form.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/db/connection.h"
 #include "platform/plugins/section_library.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/library_fixture.h"
@@ -40,10 +43,76 @@ inline void triggerWith(QWidget& w, const char* key, const QStringList& messages
     QVERIFY2(script.finished(), qPrintable(script.report()));
 }
 
+// Types the cells of line `row`, each code with its text, in the order given.
+inline void typeLine(DocumentEntryForm& f, int row, std::initializer_list<std::pair<const char*, const char*>> cells)
+{
+    for (const auto& [key, text] : cells)
+        typeCell(f, row, key, QString::fromUtf8(text));
+}
+
+// Presses the form's key `key`, the messages that follow shown in the order given (none when
+// none are given).
+inline void pressQuietly(DocumentEntryForm& f, const char* key, const QStringList& messages = {})
+{
+    TestDialogScript script;
+    for (const QString& m : messages)
+        script.message(m);
+    QVERIFY2(f.press(QString::fromLatin1(key)), key);
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+}
+
 class RoadWalk : public LibraryFixture
 {
 protected:
     int shots = 0;
+
+    // The account set's option `item` of `system` set to `value`.
+    void setOption(const char* system, const char* item, const char* value)
+    {
+        conn->exec("DELETE FROM Gy_AccInformation WHERE SystemCode = ? AND ItemCode = ?",
+                   {QString::fromLatin1(system), QString::fromLatin1(item)});
+        conn->exec("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES (?, ?, ?, 0)",
+                   {QString::fromLatin1(system), QString::fromLatin1(item), QString::fromLatin1(value)});
+    }
+
+    // The raw-material warehouse 01 原料库, kept by storage area and one of operator 001's, with
+    // its area A1 一区; the receipt and issue class Q1 其它收发; the grade A named 一等品.
+    void addRawMaterialStore()
+    {
+        Connection& c = *conn;
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 1)", {QStringLiteral("原料库")});
+        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
+        c.exec("INSERT INTO KF_MArea (MArea, MAreaName, WhCode, EndFlag) VALUES ('A1', ?, '01', 1)",
+               {QStringLiteral("一区")});
+        c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('Q1', ?)",
+               {QStringLiteral("其它收发")});
+        c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('A', ?)", {QStringLiteral("一等品")});
+    }
+
+    // A material of model A4 in use, without shelf life, plan price 0.
+    struct Material
+    {
+        const char* code;
+        const char* name;
+        const char* unit;
+        int purchased, batch, grade, assiUnit;
+    };
+    void addMaterial(const Material& m)
+    {
+        conn->exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
+                   "isbzqgl, IsGrade, IsAssiUnit, planprice, purinvcon1, purinvcon2) "
+                   "VALUES (?, ?, 'A4', ?, ?, 0, ?, 0, ?, ?, 0, 1, 1)",
+                   {QString::fromLatin1(m.code), QString::fromUtf8(m.name), QString::fromUtf8(m.unit), m.purchased,
+                    m.batch, m.grade, m.assiUnit});
+    }
+
+    // The stock of `material` in `warehouse`, over its areas and batches.
+    double stockOf(const char* warehouse, const char* material)
+    {
+        return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ?",
+                            {QString::fromLatin1(material), QString::fromLatin1(warehouse)})
+            .toDouble();
+    }
 
     void shot(QWidget& w, const QString& name)
     {
@@ -96,11 +165,12 @@ protected:
         }
     }
 
-    // An entry form of the document family opened by `key`, driven by `clerk`.
+    // An entry form of the document family opened by `key` (modal unless `modal` is false),
+    // driven by `clerk`.
     void openForm(const QString& classId, const QString& key, const QString& window,
-                  const std::function<void(DocumentEntryForm&)>& clerk)
+                  const std::function<void(DocumentEntryForm&)>& clerk, bool modal = true)
     {
-        openKey(classId, key, window, true, [&](QWidget& w) {
+        openKey(classId, key, window, modal, [&](QWidget& w) {
             w.resize(1150, 620);
             clerk(static_cast<DocumentEntryForm&>(w));
         });

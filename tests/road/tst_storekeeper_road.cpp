@@ -36,8 +36,10 @@
 
 using namespace qorv;
 using test::cell;
+using test::pressQuietly;
 using test::typeBox;
 using test::typeCell;
+using test::typeLine;
 
 namespace {
 
@@ -54,25 +56,11 @@ void commitEmptyEditor(LineGrid& g)
     }
 }
 
-// Types the cells of line `row`, each code with its text, in the order given.
-void typeLine(DocumentEntryForm& f, int row, std::initializer_list<std::pair<const char*, const char*>> cells)
-{
-    for (const auto& [key, text] : cells)
-        typeCell(f, row, key, QString::fromUtf8(text));
-}
-
 void pressF6(DocumentEntryForm& f, const QString& message)
 {
     TestDialogScript script;
     script.message(message);
     QTest::keyClick(&f, Qt::Key_F6);
-    QVERIFY2(script.finished(), qPrintable(script.report()));
-}
-
-void pressQuietly(DocumentEntryForm& f, const char* key)
-{
-    TestDialogScript script;
-    QVERIFY2(f.press(QString::fromLatin1(key)), key);
     QVERIFY2(script.finished(), qPrintable(script.report()));
 }
 
@@ -88,26 +76,11 @@ class TstStorekeeperRoad : public QObject, public test::RoadWalk
     qint64 otherIn = 0;
     qint64 otherOut = 0;
 
-    void setOption(const char* system, const char* item, const char* value)
-    {
-        conn->exec("DELETE FROM Gy_AccInformation WHERE SystemCode = ? AND ItemCode = ?",
-                   {QString::fromLatin1(system), QString::fromLatin1(item)});
-        conn->exec("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES (?, ?, ?, 0)",
-                   {QString::fromLatin1(system), QString::fromLatin1(item), QString::fromLatin1(value)});
-    }
-
     double stock(const char* material, const char* batch = "")
     {
         return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01' "
                             "AND TRIM(COALESCE(BatchNum, '')) = ?",
                             {QString::fromLatin1(material), QString::fromLatin1(batch)})
-            .toDouble();
-    }
-
-    double stockOf(const char* warehouse, const char* material)
-    {
-        return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ?",
-                            {QString::fromLatin1(material), QString::fromLatin1(warehouse)})
             .toDouble();
     }
 
@@ -216,28 +189,12 @@ private slots:
         setOption("KF", "KF_Area", "1");
         setOption("gy", "assiunit", "1");
 
-        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 1)", {QStringLiteral("原料库")});
-        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
-        c.exec("INSERT INTO KF_MArea (MArea, MAreaName, WhCode, EndFlag) VALUES ('A1', ?, '01', 1)", {QStringLiteral("一区")});
-        c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('Q1', ?)", {QStringLiteral("其它收发")});
-        c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('A', ?)", {QStringLiteral("一等品")});
+        addRawMaterialStore();
         c.exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('S1', ?)", {QStringLiteral("华南纸业")});
-        const struct {
-            const char* code;
-            const char* name;
-            const char* unit;
-            int purchased, batch, grade, assiUnit;
-        } materials[] = {{"M1", "胶版纸", "张", 1, 0, 0, 0},
-                         {"M2", "铜版纸", "张", 1, 1, 0, 0},
-                         {"M3", "油墨", "千克", 1, 0, 1, 0},
-                         {"M4", "纸箱", "个", 1, 0, 0, 1},
-                         {"M5", "废纸边", "千克", 0, 0, 0, 0}};
-        for (const auto& m : materials)
-            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
-                   "isbzqgl, IsGrade, IsAssiUnit, planprice, purinvcon1, purinvcon2) "
-                   "VALUES (?, ?, 'A4', ?, ?, 0, ?, 0, ?, ?, 0, 1, 1)",
-                   {QString::fromLatin1(m.code), QString::fromUtf8(m.name), QString::fromUtf8(m.unit), m.purchased,
-                    m.batch, m.grade, m.assiUnit});
+        for (const Material& m : {Material{"M1", "胶版纸", "张", 1, 0, 0, 0}, Material{"M2", "铜版纸", "张", 1, 1, 0, 0},
+                                  Material{"M3", "油墨", "千克", 1, 0, 1, 0}, Material{"M4", "纸箱", "个", 1, 0, 0, 1},
+                                  Material{"M5", "废纸边", "千克", 0, 0, 0, 0}})
+            addMaterial(m);
         c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
                "VALUES ('M4', 'X', ?, 12, 1, 1)",
                {QStringLiteral("箱")});

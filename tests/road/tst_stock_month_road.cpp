@@ -1,0 +1,407 @@
+// A month of stock documents walked into every stock report and ledger, through Stockvale's
+// keys as the shell opens them. In May 2026, each document typed in its window on its own day,
+// saved and audited:
+//
+//   05-06 other receipt into 01 原料库:  M1 胶版纸 100 in area A1; M2 铜版纸 batch B1 50 in A1;
+//                                          M3 油墨 of grade A (named 一等品) 20 in A2
+//   05-12 other issue from 01:            M1 30 from A1; M2 batch B1 10 from A1
+//   05-18 transfer 01 -> 02 车间库:       M1 20 from A1 (its issue and receipt audited in the
+//                                          other-issue and other-receipt windows)
+//   05-25 count of 01:                    M1 counted 45 where the book holds 50; the loss of 5
+//                                          audited in the other-issue window
+//
+// Worked by hand, May, both warehouses:
+//   M1: receipts 100 + 20 (into 02) = 120; issues 30 + 20 (out of 01) + 5 = 55; closing 65
+//       (01: 100 - 30 - 20 - 5 = 45; 02: 20)
+//   M2: receipts 50, issues 10, closing 40, all of batch B1
+//   M3: receipts 20, closing 20, grade 一等品, area A2
+// Nothing before May, so every opening is 0 and the year totals equal May's.
+//
+// Then every report of the tree's 统计分析 and 帐簿分析 sections and 现存量 opened as the clerk,
+// its figures checked against these; with QORV_SCREENSHOT_DIR set each window is kept as a
+// picture and the stock ledger's pages as a PDF.
+
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <initializer_list>
+
+#include "common/doclist/document_list_window.h"
+#include "common/doclist/query_dialog.h"
+#include "common/docform/document_entry_form.h"
+#include "common/docform/kf_frm_dbd.h"
+#include "libs/warehouse/stock_ledgers.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/plugins/section_library.h"
+#include "tests/road/road_walk.h"
+#include "tests/support/entry_form.h"
+#include "tests/support/installation.h"
+#include "tests/support/list_preview.h"
+#include "tests/support/screenshots.h"
+
+using namespace qorv;
+using stockvale::LedgerWindow;
+using test::cell;
+using test::pressQuietly;
+using test::typeBox;
+using test::typeCell;
+using test::typeLine;
+
+namespace {
+
+const QString kSaved = QStringLiteral("单据保存完毕! 单据号:");
+
+// The rows of a report's grid as the clerk sees them: the cells of the shown columns as
+// painted, trimmed and joined by "|"; the data rows only.
+template <class W>
+QStringList shownRows(const W& w)
+{
+    QStringList out;
+    const auto& g = w.CxbbGrid;
+    for (int r = g.fixedRows(); r < g.rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g.cols(); ++c)
+            if (!g.colHidden(c) && g.colWidth(c) > 0)
+                cells << g.textDisplay(r, c).trimmed();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace
+
+class TstStockMonthRoad : public QObject, public test::RoadWalk
+{
+    Q_OBJECT
+
+    void onDay(const char* day) { saveLogin(QStringLiteral("001"), QStringLiteral("01"), QString::fromLatin1(day)); }
+
+    void openForm(const QString& key, const QString& window, bool modal,
+                  const std::function<void(DocumentEntryForm&)>& clerk)
+    {
+        RoadWalk::openForm(kStockvaleClassId, key, window, clerk, modal);
+    }
+
+    // The last document of the other-issue (or other-receipt) window audited there.
+    void auditLast(const QString& key, const QString& window, qint64 id, int auditorBox, const QString& name)
+    {
+        openForm(key, window, true, [&](DocumentEntryForm& o) {
+            pressQuietly(o, "fq");
+            pressQuietly(o, "last");
+            QCOMPARE(o.documentId(), id);
+            pressQuietly(o, "shsh");
+            QCOMPARE(o.header().text(auditorBox), QStringLiteral("张三"));
+            shot(o, name);
+        });
+    }
+
+    // Opens the report `key` as the shell does, its conditions dialog set by `conditions` and
+    // answered with OK; `read` given the window, which is kept as a picture and closed after it.
+    template <class W = DocumentListWindow>
+    void openReport(const QString& key, const QString& window, const QString& name,
+                    const std::function<void(QueryDialog&)>& conditions, const std::function<void(W&)>& read)
+    {
+        SectionCreation created = createSectionLibrary(kStockvaleClassId);
+        QVERIFY2(created, qPrintable(created.error));
+        TestDialogScript script;
+        script.form(QStringLiteral("QueryDialog"), [&](QWidget& w) {
+            auto& q = static_cast<QueryDialog&>(w);
+            if (conditions)
+                conditions(q);
+            shot(q, name + QStringLiteral("_query"));
+            q.QdCommand->click();
+        });
+        created.instance->Zxxymk(key);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        auto* w = static_cast<W*>(test::shownWindow(window));
+        QVERIFY2(w, qPrintable(window));
+        QVERIFY(QTest::qWaitFor([&] { return !w->Timer1->isActive(); }));
+        if constexpr (std::is_same_v<W, DocumentListWindow>)
+            w->finishLoad();
+        w->resize(1250, 520);
+        shot(*w, name);
+        read(*w);
+        w->close();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (test::Installation::templateFile().isEmpty())
+            QFAIL("the account-set template was not built");
+        openAccountSetAs(QStringLiteral("DBSTOCKMONTH"), QStringLiteral("张三"), QStringLiteral("仓管"));
+        Connection& c = *conn;
+        for (const char* key : {"Kf_OtherIn", "Kf_OtherIn_edit", "Kf_OtherIn_check", "Kf_OtherOut", "Kf_OtherOut_edit",
+                                "Kf_OtherOut_check", "Kf_DBD", "Kf_DBD_edit", "Kf_DBD_check", "Kf_PDD", "Kf_PDD_edit",
+                                "Kf_PDD_chalk", "Kf_InOutSum", "Kf_InOutTypeSum", "Kf_TransactSum", "Kf_MaterialSum",
+                                "Kf_BatchSum", "Kf_InSum", "Kf_OutSum", "Kf_MateMrea", "Kf_MreaMate", "KF_DayReport",
+                                "Kf_MonthReport", "Kf_WaterLedger", "Kf_DeskLedger", "Kf_BatchLedger",
+                                "Kf_MaterialLedger", "Kf_Collate", "Kf_NowQuan"})
+            test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
+        addCalendar(c, 2026);
+        c.exec("UPDATE Gy_kjrlb SET beginflag = CASE WHEN Period = 1 THEN 1 ELSE 0 END");
+        setOption("KF", "KFInit", "1");
+        setOption("KF", "KF_Check", "1");
+        setOption("KF", "KF_Batch", "1");
+        setOption("KF", "KF_Area", "1");
+
+        addRawMaterialStore();
+        c.exec("INSERT INTO KF_MArea (MArea, MAreaName, WhCode, EndFlag) VALUES ('A2', ?, '01', 1)",
+               {QStringLiteral("二区")});
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('02', ?, 0)", {QStringLiteral("车间库")});
+        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '02')");
+        for (const Material& m : {Material{"M1", "胶版纸", "张", 1, 0, 0, 0}, Material{"M2", "铜版纸", "张", 1, 1, 0, 0},
+                                  Material{"M3", "油墨", "千克", 1, 0, 1, 0}})
+            addMaterial(m);
+        onDay("2026-05-06");
+    }
+
+    void cleanupTestCase() { closeAccountSet(); }
+
+    // The month's documents, each on its day, saved and audited in its window.
+    void monthOfDocuments()
+    {
+        onDay("2026-05-06");
+        openForm(QStringLiteral("Kf_OtherIn"), QStringLiteral("KF_FrmOtherIn"), true, [&](DocumentEntryForm& f) {
+            typeBox(f, 1, QStringLiteral("01"));
+            typeBox(f, 5, QStringLiteral("Q1"));
+            const int row = f.lines().fixedRows();
+            typeLine(f, row, {{"001", "M1"}, {"005", "A1"}, {"007", "100"}});
+            typeLine(f, row + 1, {{"001", "M2"}, {"005", "A1"}, {"006", "B1"}, {"007", "50"}});
+            typeLine(f, row + 2, {{"001", "M3"}, {"005", "A2"}, {"007", "20"}, {"017", "A"}});
+            QCOMPARE(cell(f, row + 2, "017"), QStringLiteral("一等品"));
+            QVERIFY(saveAndAudit(f, {kSaved}, 10, QStringLiteral("other_receipt")) != 0);
+        });
+        QCOMPARE(stockOf("01", "M1"), 100.0);
+
+        onDay("2026-05-12");
+        openForm(QStringLiteral("Kf_OtherOut"), QStringLiteral("KF_FrmOtherOut"), true, [&](DocumentEntryForm& f) {
+            typeBox(f, 1, QStringLiteral("01"));
+            typeBox(f, 5, QStringLiteral("Q1"));
+            const int row = f.lines().fixedRows();
+            typeLine(f, row, {{"001", "M1"}, {"005", "A1"}, {"007", "30"}});
+            typeLine(f, row + 1, {{"001", "M2"}, {"005", "A1"}, {"006", "B1"}, {"007", "10"}});
+            QVERIFY(saveAndAudit(f, {kSaved}, 10, QStringLiteral("other_issue")) != 0);
+        });
+        QCOMPARE(stockOf("01", "M1"), 70.0);
+
+        onDay("2026-05-18");
+        openForm(QStringLiteral("Kf_DBD"), QStringLiteral("KF_FrmDBD"), false, [&](DocumentEntryForm& f) {
+            typeBox(f, KF_FrmDBD::WhOutBox, QStringLiteral("01"));
+            typeBox(f, KF_FrmDBD::WhInBox, QStringLiteral("02"));
+            typeLine(f, f.lines().fixedRows(), {{"001", "M1"}, {"005", "A1"}, {"008", "20"}});
+            shot(f, QStringLiteral("transfer_typed"));
+            pressQuietly(f, "bc", {kSaved});
+            pressQuietly(f, "shsh");
+            shot(f, QStringLiteral("transfer_audited"));
+            const qint64 transfer = f.documentId();
+            const qint64 issue =
+                conn->scalar("SELECT OutMainId FROM KF_MoveMain WHERE MoveMainID = ?", {transfer}).toLongLong();
+            const qint64 receipt =
+                conn->scalar("SELECT InMainId FROM KF_MoveMain WHERE MoveMainID = ?", {transfer}).toLongLong();
+            auditLast(QStringLiteral("Kf_OtherOut"), QStringLiteral("KF_FrmOtherOut"), issue, 10,
+                      QStringLiteral("transfer_issue_audited"));
+            auditLast(QStringLiteral("Kf_OtherIn"), QStringLiteral("KF_FrmOtherIn"), receipt, 10,
+                      QStringLiteral("transfer_receipt_audited"));
+        });
+        QCOMPARE(stockOf("01", "M1"), 50.0);
+        QCOMPARE(stockOf("02", "M1"), 20.0);
+
+        onDay("2026-05-25");
+        openForm(QStringLiteral("Kf_PDD"), QStringLiteral("KF_FrmPDD"), false, [&](DocumentEntryForm& f) {
+            typeBox(f, 1, QStringLiteral("01"));
+            pressQuietly(f, "pk", {QStringLiteral("是否对整个仓库进行盘点?")});
+            int m1 = -1;
+            for (int r = f.lines().fixedRows(); r < f.lines().rows(); ++r)
+                if (cell(f, r, "001") == QStringLiteral("M1"))
+                    m1 = r;
+            QVERIFY(m1 >= 0);
+            QCOMPARE(cell(f, m1, "007"), QStringLiteral("50"));
+            typeCell(f, m1, "008", QStringLiteral("45"));
+            QCOMPARE(cell(f, m1, "009"), QStringLiteral("-5"));
+            for (int r = f.lines().fixedRows(); r < f.lines().rows(); ++r)   // the rest as the book holds it
+                if (r != m1 && !cell(f, r, "001").isEmpty())
+                    typeCell(f, r, "008", cell(f, r, "007"));
+            shot(f, QStringLiteral("count_typed"));
+            pressQuietly(f, "bc", {kSaved});
+            pressQuietly(f, "jh");
+            pressQuietly(f, "jz", {QStringLiteral("记帐成功!")});
+            shot(f, QStringLiteral("count_posted"));
+        });
+        const qint64 loss =
+            conn->scalar("SELECT MAX(InOutMainID) FROM Gy_InOutMain WHERE BillCode = '1206'").toLongLong();
+        auditLast(QStringLiteral("Kf_OtherOut"), QStringLiteral("KF_FrmOtherOut"), loss, 10,
+                  QStringLiteral("count_loss_audited"));
+        QCOMPARE(stockOf("01", "M1"), 45.0);
+    }
+
+    // Every report of the tree's 统计分析 section, 现存量 and the reconciliation, opened through its
+    // key: the boxes of its conditions typed ("box=text"), `sheet` sheets paged on, its rows as
+    // shown. Each row's figures are the worked ones of the head of this file: per warehouse in
+    // the summaries (the transfer's receipt is 02's), per area, per batch.
+    void everyReport_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<int>("sheet");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList none;
+        QTest::newRow("收发存汇总表 01") << "Kf_InOutSum" << none << 0 << QStringList{
+            "M1|胶版纸|A4|张|||100.00||100.00|30.00|25.00|55.00|45.00",
+            "M2|铜版纸|A4|张|||50.00||50.00|10.00||10.00|40.00",
+            "M3|油墨|A4|千克|一等品||20.00||20.00||||20.00"};
+        QTest::newRow("收发存汇总表 02") << "Kf_InOutSum" << none << 1 << QStringList{
+            "M1|胶版纸|A4|张|||20.00|20.00|||20.00"};
+        QTest::newRow("收发类别汇总表") << "Kf_InOutTypeSum" << none << 0 << QStringList{
+            "M1|胶版纸|A4|张|100.00||100.00|30.00|25.00|55.00",
+            "M2|铜版纸|A4|张|50.00||50.00|10.00||10.00",
+            "M3|油墨|A4|千克|20.00||20.00|||"};
+        QTest::newRow("业务类型汇总表 01") << "Kf_TransactSum" << none << 0 << QStringList{
+            "M1|胶版纸|A4|张|100.00||100.00|30.00|5.00|20.00|55.00",
+            "M2|铜版纸|A4|张|50.00||50.00|10.00|||10.00",
+            "M3|油墨|A4|千克|20.00||20.00||||"};
+        QTest::newRow("业务类型汇总表 02") << "Kf_TransactSum" << none << 1 << QStringList{
+            "M1|胶版纸|A4|张||20.00|20.00||||"};
+        QTest::newRow("物料批次汇总表") << "Kf_MaterialSum" << none << 0 << QStringList{
+            "M2|铜版纸|A4|张|B1|原料库||50|10|40|",
+            "小计|||||||50|10|40|",
+            "合计|||||||50|10|40|"};
+        QTest::newRow("批次物料汇总表") << "Kf_BatchSum" << none << 0 << QStringList{
+            "B1|M2|铜版纸|A4|张|原料库||50|10|40|",
+            "小计|||||||50|10|40|",
+            "合计|||||||50|10|40|"};
+        QTest::newRow("入库汇总表") << "Kf_InSum" << none << 0 << QStringList{
+            "M1|胶版纸|A4|张||120|",
+            "M2|铜版纸|A4|张||50|",
+            "M3|油墨|A4|千克|一等品|20|",
+            "合计|||||190|"};
+        QTest::newRow("出库汇总表") << "Kf_OutSum" << none << 0 << QStringList{
+            "M1|胶版纸|A4|张||55|",
+            "M2|铜版纸|A4|张||10|",
+            "合计|||||65|"};
+        QTest::newRow("物料货区汇总表") << "Kf_MateMrea" << none << 0 << QStringList{
+            "M1|胶版纸|A4|张|一区|原料库||100|55|45|",
+            "小计|||||||100|55|45|",
+            "M2|铜版纸|A4|张|一区|原料库||50|10|40|",
+            "小计|||||||50|10|40|",
+            "M3|油墨|A4|千克|二区|原料库||20||20|一等品",
+            "小计|||||||20||20|",
+            "合计|||||||170|65|105|"};
+        QTest::newRow("货区物料汇总表") << "Kf_MreaMate" << none << 0 << QStringList{
+            "一区|M1|胶版纸|A4|张|原料库||100|55|45|",
+            "一区|M2|铜版纸|A4|张|原料库||50|10|40|",
+            "小计|||||||150|65|85|",
+            "二区|M3|油墨|A4|千克|原料库||20||20|一等品",
+            "小计|||||||20||20|",
+            "合计|||||||170|65|105|"};
+        QTest::newRow("库存日报 05-12") << "KF_DayReport" << QStringList{"1=2026-05-12"} << 0 << QStringList{
+            "|||||170||40|130|",
+            "|M1|胶版纸|A4|张|100||30|70|",
+            "|M2|铜版纸|A4|张|50||10|40|",
+            "|M3|油墨|A4|千克|20|||20|一等品"};
+        QTest::newRow("库存月报 May") << "Kf_MonthReport" << QStringList{"1=2026-05-01", "4=2026-05-31"} << 0
+                                   << QStringList{
+            "||||||190|65|125|",
+            "|M1|胶版纸|A4|张||120|55|65|",
+            "|M2|铜版纸|A4|张||50|10|40|",
+            "|M3|油墨|A4|千克||20||20|一等品"};
+        QTest::newRow("库存流水帐 May") << "Kf_WaterLedger" << QStringList{"3=2026-05-01", "4=2026-05-31"} << 0
+                                    << QStringList{
+            "2026-05-06|原料库|QR00000001|||M1|胶版纸|A4||一区|张||100||||||||张三|张三||其它收发|||",
+            "2026-05-06|原料库|QR00000001|||M2|铜版纸|A4|B1|一区|张||50||||||||张三|张三||其它收发|||",
+            "2026-05-06|原料库|QR00000001|||M3|油墨|A4||二区|千克||20||||||||张三|张三||其它收发|||一等品",
+            "2026-05-12|原料库|QC00000001|||M1|胶版纸|A4||一区|张|||||30|||||张三|张三||其它收发|||",
+            "2026-05-12|原料库|QC00000001|||M2|铜版纸|A4|B1|一区|张|||||10|||||张三|张三||其它收发|||",
+            "2026-05-18|车间库|QR00000002||DB00000001|M1|胶版纸|A4|||张||20||||||||张三|张三|||||",
+            "2026-05-18|原料库|QC00000002||DB00000001|M1|胶版纸|A4||一区|张|||||20|||||张三|张三|||||",
+            "2026-05-25|原料库|QC00000003||PD00000001|M1|胶版纸|A4||一区|张|||||5|||||张三|张三|||||",
+            "合计||||||||||||190|||65|||||||||||"};
+        // The reconciliation sets costing's book against the closed months' ledger: with May
+        // still open there is nothing on either side, so nothing to show.
+        QTest::newRow("库存对帐表") << "Kf_Collate" << none << 0 << QStringList{};
+        QTest::newRow("现存量") << "Kf_NowQuan" << none << 0 << QStringList{
+            "原料库|一区|M1|胶版纸|A4|张||45|0|0|",
+            "车间库||M1|胶版纸|A4|张||20|0|0|",
+            "原料库|一区|M2|铜版纸|A4|张|B1|40|0|0|",
+            "原料库|二区|M3|油墨|A4|千克||20|0|0|",
+            "||合 计|||||125|||"};
+    }
+    void everyReport()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, boxes);
+        QFETCH(int, sheet);
+        QFETCH(QStringList, rows);
+        onDay("2026-05-31");
+        const QString name = QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        openReport<DocumentListWindow>(
+            key, QStringLiteral("DocumentListWindow"), name,
+            [&](QueryDialog& q) {
+                for (const QString& b : boxes)
+                    q.setText(b.section(QLatin1Char('='), 0, 0).toInt(), b.section(QLatin1Char('='), 1));
+            },
+            [&](DocumentListWindow& w) {
+                for (int i = 0; i < sheet; ++i)
+                    w.runKey(QStringLiteral("next"));
+                if (sheet)
+                    shot(w, name + QStringLiteral("_sheet"));
+                QCOMPARE(shownRows(w), rows);
+            });
+    }
+
+    // The three ledgers of the 帐簿分析 section over May (the dialog's periods as proposed), the
+    // first page of each: M1 in the stock ledger, its receipts and issues of both warehouses in
+    // date order with the running balance, May's and the year's totals equal (nothing before
+    // May); M2's batch B1 in the batch ledger; M1 in the material ledger, which leaves out the
+    // other receipts (1203) and so shows the issues alone. The stock ledger's pages printed.
+    void ledgers_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("库存台帐") << "Kf_DeskLedger" << QStringList{
+            "||期初结存||||||||||||",
+            "||本月合计||||||||||||",
+            "||本年累计||||||||||||",
+            "2026-05-06|QR00000001|其它收发,其它入库,|原料库|100.00||100.00|一区|||||||",
+            "2026-05-12|QC00000001|其它收发,其它出库,|原料库||30.00|70.00|一区|||||||",
+            "2026-05-18|QR00000002|,调拨入库,|车间库|20.00||90.00||||||||",
+            "2026-05-18|QC00000002|,调拨出库,|原料库||20.00|70.00|一区|||||||",
+            "2026-05-25|QC00000003|,盘亏出库,|原料库||5.00|65.00|一区|||||||",
+            "||本月合计||120.00|55.00|65.00||||||||",
+            "||本年累计||120.00|55.00|65.00||||||||"};
+        QTest::newRow("批次台帐") << "Kf_BatchLedger" << QStringList{
+            "||期初结存|||||||||||||",
+            "||本月合计|||||||||||||",
+            "||本年累计|||||||||||||",
+            "2026-05-06|QR00000001|其它收发,其它入库,|原料库|50.00||50.00|一区||||||||",
+            "2026-05-12|QC00000001|其它收发,其它出库,|原料库||10.00|40.00|一区||||||||",
+            "||本月合计||50.00|10.00|40.00|||||||||",
+            "||本年累计||50.00|10.00|40.00|||||||||"};
+        QTest::newRow("物料明细帐") << "Kf_MaterialLedger" << QStringList{
+            "||期初结存|||||",
+            "||本月合计|||||",
+            "||本年累计|||||",
+            "2026-05-12|QC00000001|其它收发,其它出库,|原料库||30.00|-30.00|一区",
+            "2026-05-18|QC00000002|,调拨出库,|原料库||20.00|-50.00|一区",
+            "2026-05-25|QC00000003|,盘亏出库,|原料库||5.00|-55.00|一区",
+            "||本月合计|||55.00|-55.00|",
+            "||本年累计|||55.00|-55.00|"};
+    }
+    void ledgers()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, rows);
+        onDay("2026-05-31");
+        const QString name = QString::fromUtf8(QTest::currentDataTag());
+        openReport<LedgerWindow>(key, QStringLiteral("LedgerWindow"), name, {}, [&](LedgerWindow& w) {
+            QCOMPARE(shownRows(w), rows);
+            if (key == QStringLiteral("Kf_DeskLedger"))
+                QVERIFY(test::previewPages(w, QStringLiteral("stock_ledger")) >= 1);
+        });
+    }
+};
+
+QTEST_MAIN(TstStockMonthRoad)
+#include "tst_stock_month_road.moc"
