@@ -184,7 +184,7 @@ void receiptListGrid(Connection &conn, const char *grid)
         const char *key, *title;
         int width, alignment;
     } columns[] = {
-        {"001", "单据日期", 1100, kAlignLeft}, {"002", "仓库", 1200, kAlignLeft},     {"003", "单据号", 1300, kAlignLeft},
+        {"001", "单据日期", 1100, kAlignLeft}, {"002", "仓库", 1200, kAlignLeft},     {"003", "单据号", kDocumentNumberWidth, kAlignLeft},
         {"004", "发票号", 1200, kAlignLeft},   {"017", "供应商", 1600, kAlignLeft},   {"005", "部门", 1000, kAlignLeft},
         {"006", "物料编码", 1200, kAlignLeft}, {"007", "物料名称", 1600, kAlignLeft}, {"008", "规格型号", 1000, kAlignLeft},
         {"009", "计划单价", 900, R},           {"010", "数量", 1000, R},              {"011", "单价", 900, R},

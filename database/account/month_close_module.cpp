@@ -170,8 +170,8 @@ void seedJournal(Connection &conn)
 {
     const int R = kAlignRight;
     listGrid(conn, QStringLiteral("Kf_Gliad"),
-             {{"001", "日期", nullptr, 1250}, {"002", "仓库", nullptr, 1100}, {"003", "单据号", nullptr, 1300},
-              {"004", "部门", nullptr, 1000}, {"005", "业务单号", nullptr, 1200}, {"006", "物料编码", nullptr, 1200},
+             {{"001", "日期", nullptr, 1250}, {"002", "仓库", nullptr, 1100}, {"003", "单据号", nullptr, kDocumentNumberWidth},
+              {"004", "部门", nullptr, 1000}, {"005", "业务单号", nullptr, kDocumentNumberWidth}, {"006", "物料编码", nullptr, 1200},
               {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
               {"010", "货区", nullptr, 900}, {"027", "主单位", nullptr, 700}, {"025", "辅单位", nullptr, 700},
               {"011", "入库数量", nullptr, 1000, R, 1}, {"012", "入库单价", nullptr, 900, R},

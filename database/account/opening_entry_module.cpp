@@ -98,7 +98,7 @@ void seed(Connection &conn, const TemplateOptions &)
     const int R = kAlignRight;
     // The opening stock list: column 1 (key "024") the document's running number.
     documentListGrid(conn, "KF_StartCxjg", "期初数据列表", 1,
-                     {{"024", "序号", nullptr, 600}, {"001", "仓库", nullptr, 1200}, {"002", "物料编码", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
+                     {{"024", "序号", nullptr, 600}, {"001", "仓库", nullptr, 1200}, {"002", "物料编码", nullptr, 1200}, {"003", "单据号", nullptr, kDocumentNumberWidth},
                       {"004", "供应商", nullptr, 1600}, {"005", "部门", nullptr, 1000},
                       {"006", "数量", nullptr, 1000, R}, {"007", "单价", nullptr, 900, R},
                       {"008", "金额", nullptr, 1100, R}, {"009", "货区", nullptr, 900}, {"010", "批号", nullptr, 900},
@@ -110,7 +110,7 @@ void seed(Connection &conn, const TemplateOptions &)
                       {"023", "辅单位", nullptr, 700}},
                      true);
     documentListGrid(conn, "Kf_StartStockInList", "期初采购入库单列表", 1,
-                     {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
+                     {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, kDocumentNumberWidth},
                       {"004", "供应商", nullptr, 1600}, {"005", "部门", nullptr, 1000}, {"006", "物料编码", nullptr, 1200},
                       {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
                       {"010", "货区", nullptr, 900}, {"011", "实收数量", nullptr, 1000, R},

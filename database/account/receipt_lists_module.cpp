@@ -76,7 +76,7 @@ void seed(Connection &conn, const TemplateOptions &)
 {
     const int R = kAlignRight;
     documentListGrid(conn, "kf_ProductInList", "产成品入库单列表", 2,
-                     {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
+                     {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, kDocumentNumberWidth},
                       {"004", "生产部门", nullptr, 1100}, {"005", "生产日期", nullptr, 1100},
                       {"006", "物料编码", nullptr, 1200}, {"007", "物料名称", nullptr, 1600},
                       {"008", "规格型号", nullptr, 1000}, {"009", "工单号", nullptr, kDocumentNumberWidth}, {"010", "货区", nullptr, 900},
@@ -91,7 +91,7 @@ void seed(Connection &conn, const TemplateOptions &)
                       {"029", "比重", nullptr, 800, R}, {"030", "原入库单号", nullptr, 1200}},
                      true);
     documentListGrid(conn, "Kf_ConsignmentList", "代储入库单列表", 1,
-                     {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
+                     {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, kDocumentNumberWidth},
                       {"004", "供应商", nullptr, 1600}, {"005", "部门", nullptr, 1000}, {"006", "物料编码", nullptr, 1200},
                       {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
                       {"010", "货区", nullptr, 900}, {"020", "主单位", nullptr, 700}, {"017", "辅单位", nullptr, 700},
@@ -104,8 +104,8 @@ void seed(Connection &conn, const TemplateOptions &)
                       {"014", "制单人", nullptr, 800}, {"015", "审核人", nullptr, 800}, {"016", "记帐人", nullptr, 800}},
                      true);
     documentListGrid(conn, "kf_OtherInList", "其它入库单列表", 1,
-                     {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
-                      {"004", "部门", nullptr, 1000}, {"005", "类别", nullptr, 1000}, {"006", "业务单号", nullptr, 1200},
+                     {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, kDocumentNumberWidth},
+                      {"004", "部门", nullptr, 1000}, {"005", "类别", nullptr, 1000}, {"006", "业务单号", nullptr, kDocumentNumberWidth},
                       {"007", "物料编码", nullptr, 1200}, {"008", "物料名称", nullptr, 1600},
                       {"009", "规格型号", nullptr, 1000}, {"010", "批号", nullptr, 900}, {"011", "货区", nullptr, 900},
                       {"020", "主单位", nullptr, 700}, {"018", "辅单位", nullptr, 700},
@@ -116,8 +116,8 @@ void seed(Connection &conn, const TemplateOptions &)
                      true);
 
     documentListGrid(conn, "kf_OtherOutList", "其它出库单列表", 1,
-                     {{"001", "出库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
-                      {"004", "部门", nullptr, 1000}, {"005", "类别", nullptr, 1000}, {"006", "业务单号", nullptr, 1200},
+                     {{"001", "出库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, kDocumentNumberWidth},
+                      {"004", "部门", nullptr, 1000}, {"005", "类别", nullptr, 1000}, {"006", "业务单号", nullptr, kDocumentNumberWidth},
                       {"007", "物料编码", nullptr, 1200}, {"008", "物料名称", nullptr, 1600},
                       {"009", "规格型号", nullptr, 1000}, {"010", "批号", nullptr, 900}, {"011", "货区", nullptr, 900},
                       {"020", "主单位", nullptr, 700}, {"021", "辅单位", nullptr, 700}, {"022", "质量等级", nullptr, 800},

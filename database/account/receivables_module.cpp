@@ -141,7 +141,7 @@ void seed(Connection &conn, const TemplateOptions &)
             {"013", "序号", "rid", 700, false, false, true}});
     // The settlement list of purchase receipts.
     layout(conn, "CWGL_gysjslb", 2,
-           {{"015", "ID", "InOutMainId", 600, false, false, true}, {"001", "单据号", "billnum", 1300},
+           {{"015", "ID", "InOutMainId", 600, false, false, true}, {"001", "单据号", "billnum", kDocumentNumberWidth},
             {"002", "单据日期", "BillDate", 1100},   {"003", "供应商", "suppliername", 2000},
             {"004", "入库类别", "InOutClassName", 1000}, {"005", "部门", "DeptName", 1000},
             {"006", "仓库", "whName", 1000},         {"007", "应付金额", "allMoney", 1100, true},

@@ -109,7 +109,7 @@ void seed(Connection &conn, const TemplateOptions &)
     queryBoxes(conn, "Kf_alerttime", {date0, date1, anyWarehouseBox(2), classBox(3), materialBox(4), {5}});
 
     listGrid(conn, QStringLiteral("kf_alertwareage"),
-             {{"001", "单据日期", nullptr, 1100}, {"002", "单据号", nullptr, 1300}, {"003", "仓库", nullptr, 1100},
+             {{"001", "单据日期", nullptr, 1100}, {"002", "单据号", nullptr, kDocumentNumberWidth}, {"003", "仓库", nullptr, 1100},
               {"004", "物料编码", nullptr, 1200}, {"005", "物料名称", nullptr, 1800}, {"006", "规格型号", nullptr, 1200},
               {"007", "主单位", nullptr, 700}, {"008", "批号", nullptr, 1000}, {"009", "结存数量", nullptr, 1100, R},
               {"010", "库龄(天)", nullptr, 900, R}, {"011", "供应商", nullptr, 1600}},

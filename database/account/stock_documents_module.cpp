@@ -463,7 +463,7 @@ void seedStockLists(Connection &conn)
 {
     const int R = kAlignRight;
     documentListGrid(conn, "Kf_StockInList", "采购入库单列表", 1,
-                     {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
+                     {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, kDocumentNumberWidth},
                       {"004", "供应商", nullptr, 1600}, {"005", "部门", nullptr, 1000}, {"006", "物料编码", nullptr, 1200},
                       {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
                       {"010", "货区", nullptr, 900}, {"020", "主单位", nullptr, 700}, {"017", "辅单位", nullptr, 700},
@@ -477,7 +477,7 @@ void seedStockLists(Connection &conn)
                       {"031", "原入库单号", nullptr, 1200}},
                      true);
     documentListGrid(conn, "kf_MateOutList", "材料出库单列表", 1,
-                     {{"001", "出库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, 1300},
+                     {{"001", "出库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, kDocumentNumberWidth},
                       {"004", "领料部门", nullptr, 1200}, {"005", "工单号", nullptr, kDocumentNumberWidth}, {"006", "物料编码", nullptr, 1200},
                       {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
                       {"010", "货区", nullptr, 900}, {"020", "主单位", nullptr, 700},
@@ -487,7 +487,7 @@ void seedStockLists(Connection &conn)
                       {"023", "项目", nullptr, 1000}, {"022", "原出库单号", nullptr, 1200}, {"024", "领料人", nullptr, 800}},
                      true);
     documentListGrid(conn, "KF_PDDCxjg", "盘点单列表", 4,
-                     {{"001", "仓库", nullptr, 1200}, {"002", "单据号", nullptr, 1300}, {"003", "盘点日期", nullptr, 1100},
+                     {{"001", "仓库", nullptr, 1200}, {"002", "单据号", nullptr, kDocumentNumberWidth}, {"003", "盘点日期", nullptr, 1100},
                       {"004", "物料编码", nullptr, 1200}, {"005", "物料名称", nullptr, 1600}, {"006", "规格型号", nullptr, 1000},
                       {"007", "批号", nullptr, 900}, {"008", "部门", nullptr, 1000}, {"009", "货区", nullptr, 900},
                       {"010", "失效日期", nullptr, 1100}, {"011", "制单人", nullptr, 800}, {"012", "记帐人", nullptr, 800},

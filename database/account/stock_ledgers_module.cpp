@@ -16,7 +16,7 @@ namespace {
 void seed(Connection &conn, const TemplateOptions &)
 {
     const int R = kAlignRight;
-    const QVector<ListColumn> common{{"001", "日期", nullptr, 1200},   {"002", "单据号", nullptr, 1200},
+    const QVector<ListColumn> common{{"001", "日期", nullptr, 1200},   {"002", "单据号", nullptr, kDocumentNumberWidth},
                                      {"003", "摘要", nullptr, 2000},   {"004", "仓库", nullptr, 1000},
                                      {"005", "收入数量", nullptr, 1100, R}, {"006", "发出数量", nullptr, 1100, R},
                                      {"007", "结存数量", nullptr, 1100, R}, {"008", "货区", nullptr, 900}};

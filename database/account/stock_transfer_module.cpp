@@ -334,7 +334,7 @@ void transferListLayout(Connection &conn)
     const int R = kAlignRight;
     gridSettings(conn, QStringLiteral("KF_DBDCxjg"), {.beginCol = 3, .showSum = 1, .selectRow = 1});
     const ListColumn columns[] = {
-        {"001", "转出仓库", nullptr, 1100},    {"002", "转入仓库", nullptr, 1100}, {"003", "单据号", nullptr, 1300},
+        {"001", "转出仓库", nullptr, 1100},    {"002", "转入仓库", nullptr, 1100}, {"003", "单据号", nullptr, kDocumentNumberWidth},
         {"004", "调拨日期", nullptr, 1100},    {"005", "物料编码", nullptr, 1200}, {"006", "物料名称", nullptr, 1600},
         {"007", "规格型号", nullptr, 1000},    {"008", "批号", nullptr, 900},      {"009", "转出部门", nullptr, 1000},
         {"010", "转入部门", nullptr, 1000},    {"011", "转出货区", nullptr, 900},  {"012", "转入货区", nullptr, 900},
@@ -458,7 +458,7 @@ void issueRequestListLayout(Connection &conn)
     const int R = kAlignRight;
     gridSettings(conn, QStringLiteral("KF_IssueApplyCxjg"), {.beginCol = 1, .showSum = 1, .selectRow = 1});
     const ListColumn columns[] = {
-        {"001", "单据日期", nullptr, 1100}, {"002", "仓库", nullptr, 1100},     {"003", "单据号", nullptr, 1300},
+        {"001", "单据日期", nullptr, 1100}, {"002", "仓库", nullptr, 1100},     {"003", "单据号", nullptr, kDocumentNumberWidth},
         {"005", "领料部门", nullptr, 1000}, {"006", "物料编码", nullptr, 1200}, {"007", "物料名称", nullptr, 1600},
         {"008", "规格型号", nullptr, 1000}, {"018", "项目", nullptr, 1000},     {"010", "申请数量", nullptr, 1000, R},
         {"011", "单价", nullptr, 900, R},   {"012", "金额", nullptr, 1100, R},  {"013", "制单人", nullptr, 800},

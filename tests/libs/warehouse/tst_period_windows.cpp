@@ -332,8 +332,8 @@ private slots:
         if (option == 0 && unticked.isEmpty()) {
             test::keepShot(*j.list, "stock_journal");
             // The preview prints the grid as it stands under the journal's title (its 27
-            // columns over two page widths).
-            QCOMPARE(test::previewPages(*j.list, QStringLiteral("stock_journal")), 2);
+            // columns, the document numbers whole, over three page widths).
+            QCOMPARE(test::previewPages(*j.list, QStringLiteral("stock_journal")), 3);
         }
     }
 
