@@ -207,6 +207,18 @@ QStringList groupedColumns(const QVector<BalanceKey> &keys, const std::optional<
     return out;
 }
 
+// The movement columns a ledger reads: those its pages are keyed by and its filter tests, and
+// what each line shows.
+QStringList ledgerColumns(const QVector<BalanceKey> &page, const BalanceFilter &f, bool withClass)
+{
+    QStringList out = groupedColumns(page, std::nullopt, f, withClass);
+    for (const char *c : {"YP", "BillDate", "DocId", "SubId", "BillCode", "BillNum", "InOutClassCode", "OperType", "ARcv",
+                          "AIss"})
+        if (!out.contains(QLatin1String(c)))
+            out << QLatin1String(c);
+    return out;
+}
+
 // The rows of the source that the filter keeps: "FROM (source) x ... WHERE ..."; the source's
 // columns those of `columns` (every one when empty).
 QString filteredSource(const BalanceSpan &span, const BalanceFilter &f, bool withClass, QVariantList &params,
@@ -536,7 +548,8 @@ QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
     const QString movements = QStringLiteral("WITH lx AS MATERIALIZED (SELECT ") + keyColumns
         + QStringLiteral("x.Ph, x.YP, x.BillDate, x.DocId, x.SubId, x.BillCode, x.BillNum, x.InOutClassCode, "
                          "x.OperType, x.Rcv, x.Iss, x.ARcv, x.AIss")
-        + filteredSource(q.span, q.filter, withClass, params) + QStringLiteral(") ");
+        + filteredSource(q.span, q.filter, withClass, params, QString(), ledgerColumns(q.page, q.filter, withClass))
+        + QStringLiteral(") ");
     const QString pageKeys = keyList(n, QString());
     const QString openings = QStringLiteral("SELECT ") + pageKeys
         + QStringLiteral(", 0 AS Kind, 0 AS YP, NULL AS BillDate, 0 AS DocId, 0 AS SubId, '' AS BillCode, "
