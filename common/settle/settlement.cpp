@@ -16,7 +16,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qorv {
 
@@ -123,19 +125,27 @@ Conditions receiptConditions(const AutoSettleConditions &c)
 }
 
 // The purchase and opening purchase receipt lines that may be settled, by their matching key, the
-// oldest first.
+// oldest first. Every such line of the books is read, so the statement reads no more than it
+// must: the lines come in the order the engine finds them and are put in id order here (a sort
+// of the whole result in the engine took a third of the read), and a line's material is looked
+// up only when its code carries blanks: a trimmed code that matches an invoice line's is that
+// line's material, which exists (the invoice lines are read joined with the materials).
 QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions &c, QHash<QString, QVector<int>> &byKey)
 {
     const Conditions cond = receiptConditions(c);
-    QVector<Candidate> out;
+    struct Read {
+        Candidate line;
+        QString key;
+    };
+    std::vector<Read> read;
     conn.eachRow(
         QStringLiteral("SELECT h.InOutMainID, s.InOutSubID, h.PrjCode, h.SupplierCode, s.MNumber, s.FactReceiptQuan, "
                        "s.BalanceQuan, s.EvaluationMoney, s.EMoney, s.Chhsbz "
                        "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
-                       "JOIN Gy_Material m ON m.MNumber = s.MNumber JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
+                       "JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
                        "WHERE w.EndDealFlagChhs = 0 AND h.BillCode IN ('1201', '1211') "
-                       "AND %1 AND COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) <> 0%2 "
-                       "ORDER BY h.InOutMainID, s.InOutSubID")
+                       "AND (s.MNumber = TRIM(s.MNumber) OR EXISTS (SELECT 1 FROM Gy_Material m WHERE m.MNumber = s.MNumber)) "
+                       "AND %1 AND COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) <> 0%2")
             .arg(settlement_terms::receiptLineWaits(QStringLiteral("s")), cond.text),
         cond.values, [&](const Row &r) {
             Candidate l;
@@ -145,9 +155,17 @@ QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions
             l.evaluation = r.toDouble(7);
             l.emoney = r.toDouble(8);
             l.costed = r.string(9).trimmed() == QLatin1String("1");
-            byKey[settlementKey(r.string(2), r.string(3), r.string(4), l.open)] << int(out.size());
-            out << l;
+            read.push_back({l, settlementKey(r.string(2), r.string(3), r.string(4), l.open)});
         });
+    std::sort(read.begin(), read.end(), [](const Read &a, const Read &b) {
+        return a.line.document != b.line.document ? a.line.document < b.line.document : a.line.line < b.line.line;
+    });
+    QVector<Candidate> out;
+    out.reserve(qsizetype(read.size()));
+    for (const Read &r : read) {
+        byKey[r.key] << int(out.size());
+        out << r.line;
+    }
     return out;
 }
 
@@ -393,14 +411,14 @@ bool receiptsToSettle(Connection &conn, const AutoSettleConditions &c)
         cond.add(QStringLiteral("h.PrjCode = ?"), c.project.trimmed());
     if (!c.projectClass.trimmed().isEmpty())
         cond.add(QStringLiteral("p.PrjSortCode = ?"), c.projectClass.trimmed());
-    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
+    // Whether there is one: the first such line answers, not a count of every line of the books.
+    return conn.scalar(QStringLiteral("SELECT 1 FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
                                       "JOIN Gy_Material m ON m.MNumber = s.MNumber LEFT JOIN Gy_Project p ON p.PrjCode = h.PrjCode "
                                       "WHERE s.BalanceDate IS NULL AND TRIM(COALESCE(h.KFChecker, '')) <> '' "
-                                      "AND h.BillCode IN ('1201', '1211')%1")
+                                      "AND h.BillCode IN ('1201', '1211')%1 LIMIT 1")
                            .arg(cond.text),
                        cond.values)
-               .toLongLong()
-        > 0;
+        .isValid();
 }
 
 AutoSettleOutcome runAutoSettlement(Connection &conn, const AutoSettleConditions &conditions,

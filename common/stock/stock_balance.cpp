@@ -207,6 +207,18 @@ QStringList groupedColumns(const QVector<BalanceKey> &keys, const std::optional<
     return out;
 }
 
+// The movement columns a ledger reads: those its pages are keyed by and its filter tests, and
+// what each line shows.
+QStringList ledgerColumns(const QVector<BalanceKey> &page, const BalanceFilter &f, bool withClass)
+{
+    QStringList out = groupedColumns(page, std::nullopt, f, withClass);
+    for (const char *c : {"YP", "BillDate", "DocId", "SubId", "BillCode", "BillNum", "InOutClassCode", "OperType", "ARcv",
+                          "AIss"})
+        if (!out.contains(QLatin1String(c)))
+            out << QLatin1String(c);
+    return out;
+}
+
 // The rows of the source that the filter keeps: "FROM (source) x ... WHERE ..."; the source's
 // columns those of `columns` (every one when empty).
 QString filteredSource(const BalanceSpan &span, const BalanceFilter &f, bool withClass, QVariantList &params,
@@ -530,24 +542,27 @@ QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
     for (int i = 0; i < n; ++i)
         keys << keyExpression(q.page.at(i)) + QStringLiteral(" AS k%1").arg(i);
     const QString keyColumns = keys.join(QStringLiteral(", ")) + QStringLiteral(", ");
-    QStringList grouping;
-    for (const BalanceKey k : q.page)
-        grouping << keyExpression(k);
-    // The opening of each page, then the span's lines; both from the same movement rows, so the
-    // statement runs the source once per part.
-    QString openings = QStringLiteral("SELECT ") + keyColumns
-        + QStringLiteral("0 AS Kind, 0 AS YP, NULL AS BillDate, 0 AS DocId, 0 AS SubId, '' AS BillCode, "
+    // The movement rows are read once, into a table of the statement, and the opening of each
+    // page and the span's lines are taken from it: reading the source once per part read each
+    // of the material's lines twice.
+    const QString movements = QStringLiteral("WITH lx AS MATERIALIZED (SELECT ") + keyColumns
+        + QStringLiteral("x.Ph, x.YP, x.BillDate, x.DocId, x.SubId, x.BillCode, x.BillNum, x.InOutClassCode, "
+                         "x.OperType, x.Rcv, x.Iss, x.ARcv, x.AIss")
+        + filteredSource(q.span, q.filter, withClass, params, QString(), ledgerColumns(q.page, q.filter, withClass))
+        + QStringLiteral(") ");
+    const QString pageKeys = keyList(n, QString());
+    const QString openings = QStringLiteral("SELECT ") + pageKeys
+        + QStringLiteral(", 0 AS Kind, 0 AS YP, NULL AS BillDate, 0 AS DocId, 0 AS SubId, '' AS BillCode, "
                          "'' AS BillNum, '' AS InOutClassCode, '' AS OperType, "
-                         "SUM(x.Rcv - x.Iss) AS Rcv, 0 AS Iss, SUM(x.ARcv - x.AIss) AS ARcv, 0 AS AIss");
-    openings += filteredSource(q.span, q.filter, withClass, params, QStringLiteral("x.Ph = 0"))
-        + QStringLiteral(" GROUP BY ") + grouping.join(QStringLiteral(", "));
-    const QString lines = QStringLiteral("SELECT ") + keyColumns
-        + QStringLiteral("1, x.YP, x.BillDate, x.DocId, x.SubId, x.BillCode, x.BillNum, x.InOutClassCode, x.OperType, "
-                         "x.Rcv, x.Iss, x.ARcv, x.AIss")
-        + filteredSource(q.span, q.filter, withClass, params, QStringLiteral("x.Ph = 1"));
+                         "SUM(Rcv - Iss) AS Rcv, 0 AS Iss, SUM(ARcv - AIss) AS ARcv, 0 AS AIss "
+                         "FROM lx WHERE Ph = 0 GROUP BY ")
+        + pageKeys;
+    const QString lines = QStringLiteral("SELECT ") + pageKeys
+        + QStringLiteral(", 1, YP, BillDate, DocId, SubId, BillCode, BillNum, InOutClassCode, OperType, "
+                         "Rcv, Iss, ARcv, AIss FROM lx WHERE Ph = 1");
     QString joins;
     const QString names = namesOf(q.page, joins);
-    const QString sql = QStringLiteral("SELECT g.*, ") + names + QStringLiteral(" FROM (") + openings
+    const QString sql = movements + QStringLiteral("SELECT g.*, ") + names + QStringLiteral(" FROM (") + openings
         + QStringLiteral(" UNION ALL ") + lines + QStringLiteral(") g") + joins + QStringLiteral(" ORDER BY ")
         + keyList(n, QStringLiteral("g.")) + QStringLiteral(", g.Kind, g.YP, g.BillDate, g.DocId, g.SubId");
 
