@@ -269,7 +269,7 @@ void seed(Connection &conn, const TemplateOptions &)
     const struct {
         const char *key, *title;
         int width;
-    } choice[] = {{"004", "选择", 500},  {"001", "供应商", 1800}, {"002", "入库单号", 1300},
+    } choice[] = {{"004", "选择", 500},  {"001", "供应商", 1800}, {"002", "入库单号", kDocumentNumberWidth},
                   {"005", "物料", 2400}, {"006", "数量", 1000},   {"003", "金额", 1100}};
     int id = 2;
     for (const auto &c : choice)

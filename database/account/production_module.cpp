@@ -43,7 +43,7 @@ void seedPlanList(Connection &conn)
                  number("026", "放损", 700, true), number("027", "完成数量", 900, true),
                  text("015", "加急", 450),       text("019", "开工时间", 1650),   text("020", "完成时间", 1650),
                  text("021", "开工人", 700),     text("022", "完成人", 700),      text("012", "业务员", 700),
-                 text("013", "审核人", 700),     text("023", "订单号", 1000),     text("025", "工艺要求", 1600),
+                 text("013", "审核人", 700),     text("023", "订单号", kDocumentNumberWidth),     text("025", "工艺要求", 1600),
                  number("018", "工序ID", 700)},
              {.beginCol = 1, .showSum = 1}, kAlignLeft);
     pageSetupOnce(conn, "scgl_scjh", "工单信息列表");
