@@ -53,7 +53,7 @@ struct DeliveryLine
     QString scdh;           // the work order shipped, may be empty
     double taxUnitPrice = 0;
     double wholeMoney = 0;
-    QString remark;
+    QString remark{};
 };
 
 struct DeliveryNote

@@ -199,8 +199,8 @@ struct DocumentOpening
 {
     QString mode = QStringLiteral("1");   // "1" new, "2" from a list, "3" view
     qint64 id = 0;                        // the document to show (modes 2 and 3)
-    QString condition;                    // the list's condition over its view
-    QVariantList values;                  // bound to the condition's markers
+    QString condition{};                    // the list's condition over its view
+    QVariantList values{};                  // bound to the condition's markers
     // Opened by a list to amend one stored document (mode "2"): what that allows is the form's.
     bool handling = false;
 };

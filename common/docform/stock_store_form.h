@@ -96,11 +96,11 @@ struct StockFormMap {
     // The code and flag columns left of BeginCol (the options' stockColumns, by default
     // StockStoreForm::CodeColumn), and further code columns shown from the view.
     bool codeColumns = true;
-    QVector<StoredCodeField> extraCodes;
+    QVector<StoredCodeField> extraCodes{};
     // The cells of the kind's own line columns.
-    QVector<StockExtraCell> extraCells;
+    QVector<StockExtraCell> extraCells{};
     // The kind's own header boxes.
-    QVector<StockExtraBox> extraBoxes;
+    QVector<StockExtraBox> extraBoxes{};
 };
 
 // A kind kept on tables of its own instead of Gy_InOutMain (the opening stock): its view's id

@@ -49,7 +49,7 @@ struct LinkKind
     // made from the source count in.
     QString announced;
     QString savedColumn;         // what saved later documents took (stored without sign)
-    QString receivedColumn;      // what audited later documents took; empty when none is kept
+    QString receivedColumn{};      // what audited later documents took; empty when none is kept
     double receivedSign = 1;     // the stored sign of receivedColumn (-1: stored negative)
     // The source header's condition for documents to be made from it (SQL over the header,
     // e.g. audited and not frozen); empty: none. Tested on the locked header when taking.

@@ -45,12 +45,12 @@ struct OwnDocumentTables
     QString changeRefusal;
     // A delete's refusal per state column (in stateColumns' order; empty: changeRefusal), the
     // first filled column's told.
-    QStringList deleteRefusals;
+    QStringList deleteRefusals{};
     // Further refusals of a delete, tested after the states inside its transaction: a query
     // with one "?" for the id that finds a row when the document may not go, and its text.
-    QVector<QPair<QString, QString>> deleteGuards;
+    QVector<QPair<QString, QString>> deleteGuards{};
     // The numbering rule NextBillId draws a new document's id from, when not billCode's.
-    QString idBillCode;
+    QString idBillCode{};
 };
 
 using ColumnValues = QVector<QPair<QString, QVariant>>;

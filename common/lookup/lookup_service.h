@@ -112,7 +112,7 @@ struct LookupResult
     bool extraSet = false;    // extra was written (the material lookup only)
     // With a mark column: the names of the marked rows in grid order; code is the last one's
     // code and name the names joined by "/".
-    QStringList names;
+    QStringList names{};
     bool chosen() const { return !code.isEmpty(); }
 };
 

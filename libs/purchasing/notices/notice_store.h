@@ -64,21 +64,21 @@ struct NoticeLine
     double quantity = 0;         // "006" as shown: without sign
     double price = 0;            // "007"
     double amount = 0;           // "008" as shown: without sign
-    QString batch;               // "005"
-    QDate expiry;                // "009" (receipt notices)
-    QString vehicle;             // "010"
+    QString batch{};               // "005"
+    QDate expiry{};                // "009" (receipt notices)
+    QString vehicle{};             // "010"
     double conversion1 = 0, conversion2 = 0;   // "015", "017"
     double assiQuantity = 0;     // "016"
-    QString assiUnitCode;        // hidden column 5
+    QString assiUnitCode{};        // hidden column 5
     bool inspected = false;      // hidden column 1 (isDevchk): RegularQuan then left unset
     bool weighed = false;        // "018" (IsFew): IsPonderation
-    QString checkType;           // "011": the inspection kind ("0" none, "1" light, other strict)
+    QString checkType{};           // "011": the inspection kind ("0" none, "1" light, other strict)
     // The first column the window's layout requires of the line that does not hold it: its
     // message and layout key; the save refuses the line with it before any other of its checks.
-    QString missingMessage, missingKey;
+    QString missingMessage{}, missingKey{};
     // Written outside this system and only shown (receipt notices): the inspection's result and
     // the grade's name.
-    QString checkResult, gradeName;
+    QString checkResult{}, gradeName{};
 };
 
 struct Notice

@@ -37,7 +37,7 @@ struct Receipt
     const char *warehouse;
     QStringList materials;
     bool red = false;
-    QString checker;
+    QString checker{};
     QVector<QPair<QString, QVariant>> header = {};
     QVector<QPair<QString, QVariant>> line = {};
 };
