@@ -4,6 +4,7 @@
 // told; the business options and operator tests on the same account set.
 
 #include <QApplication>
+#include <QPointer>
 #include <QDialog>
 #include <QRegularExpression>
 #include <QTest>
@@ -222,10 +223,15 @@ private slots:
                          (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(k.string("gnms")),
                                       QStringLiteral("001|%1|业务管理|进入").arg(gnms(key + QStringLiteral("Edit"))),
                                       QStringLiteral("001") + finished}));
+                // Deleting a window may delete other top-level windows it owns: the list is read
+                // into guarded pointers first.
                 const QString window = row->window;
+                QList<QPointer<QWidget>> opened;
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (w->objectName() == window)
-                        delete w;
+                        opened << w;
+                for (const QPointer<QWidget>& w : opened)
+                    delete w.data();
                 continue;
             }
             if (key == QLatin1String("ywgl_sdbilllist")) {
