@@ -21,6 +21,9 @@
 
 namespace qorv::test {
 
+// What a document window says when its save took: the number follows.
+inline const QString kSaved = QStringLiteral("单据保存完毕! 单据号:");
+
 // The top-level window `objectName` that is shown; none when none is.
 inline QWidget* shownWindow(const QString& objectName)
 {

@@ -16,13 +16,13 @@
 #include "tests/support/installation.h"
 
 using namespace qorv;
+using test::kSaved;
 using test::cell;
 using test::typeBox;
 using test::typeCell;
 
 namespace {
 
-const QString kSaved = QStringLiteral("单据保存完毕! 单据号:");
 
 } // namespace
 

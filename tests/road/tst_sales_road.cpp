@@ -32,6 +32,7 @@
 #include "tests/support/typing.h"
 
 using namespace qorv;
+using test::kSaved;
 using test::cell;
 using test::typeBox;
 using test::typeCell;
@@ -39,7 +40,6 @@ using ordervale::Xs_Q_QuitWare;
 
 namespace {
 
-const QString kSaved = QStringLiteral("单据保存完毕! 单据号:");
 
 // Types `text` into box `i` of the order window as the clerk types it.
 void typeInto(FrmGongDan& f, int i, const QString& text)

@@ -37,6 +37,7 @@
 #include "tests/support/installation.h"
 
 using namespace qorv;
+using test::kSaved;
 using namespace qorv::stockvale;
 using test::cell;
 using test::typeBox;
@@ -44,7 +45,6 @@ using test::typeCell;
 
 namespace {
 
-const QString kSaved = QStringLiteral("单据保存完毕! 单据号:");
 
 // The invoices purchasing wrote: one a line, of supplier S1, audited, in the base currency.
 struct InvoiceRow {

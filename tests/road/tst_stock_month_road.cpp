@@ -42,6 +42,7 @@
 #include "tests/support/screenshots.h"
 
 using namespace qorv;
+using test::kSaved;
 using stockvale::LedgerWindow;
 using test::cell;
 using test::pressQuietly;
@@ -51,7 +52,6 @@ using test::typeLine;
 
 namespace {
 
-const QString kSaved = QStringLiteral("单据保存完毕! 单据号:");
 
 // The rows of a report's grid as the clerk sees them: the cells of the shown columns as
 // painted, trimmed and joined by "|"; the data rows only.

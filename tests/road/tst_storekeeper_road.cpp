@@ -35,6 +35,7 @@
 #include "tests/support/screenshots.h"
 
 using namespace qorv;
+using test::kSaved;
 using test::cell;
 using test::pressQuietly;
 using test::typeBox;
@@ -44,7 +45,6 @@ using test::typeLine;
 namespace {
 
 const QString kDate = QStringLiteral("2026-05-20");
-const QString kSaved = QStringLiteral("单据保存完毕! 单据号:");
 const QString kClerk = QStringLiteral("仓管.张三");
 
 // Whatever editor the grid holds open is emptied and committed.
