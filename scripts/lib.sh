@@ -74,9 +74,11 @@ ensure_packages() {
 }
 
 # Configures the build folder once.
+# QORV_WARNINGS_AS_ERRORS=ON (CI sets it) makes a compiler warning fail the build.
 configure_suite() {
   if [ ! -f "$QORV_BUILD/CMakeCache.txt" ]; then
-    cmake -S "$QORV_ROOT" -B "$QORV_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S "$QORV_ROOT" -B "$QORV_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DQORV_WARNINGS_AS_ERRORS="${QORV_WARNINGS_AS_ERRORS:-OFF}"
   fi
 }
 
