@@ -1,0 +1,136 @@
+// The developer guide against the code: every function key of the tree the
+// shell shows has its row in docs/functions.md, no row there names a key the
+// tree no longer has, and every file or folder docs/functions.md and
+// docs/README.md name exists in the source tree. The index is made by
+// scripts/function-index; when its check fails, run the script again.
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+#include "database/account/function_tree.h"
+
+namespace {
+
+const QString kSourceDir = qEnvironmentVariable("QORV_SOURCE_DIR");
+
+// The function keys of the tree as the shell offers them: leaves shown in its
+// tree, with a key.
+QSet<QString> treeKeys()
+{
+    QSet<QString> keys;
+    for (const qorv::account::FunctionRow& r : qorv::account::functionRows())
+        if (r.mjbz && r.menuList == 1 && *r.gnsy)
+            keys.insert(QString::fromLatin1(r.gnsy));
+    return keys;
+}
+
+QString sourceText(const QString& path)
+{
+    QFile f(kSourceDir + QLatin1Char('/') + path);
+    return f.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The paths in code spans of `text` (a word with a slash, nothing but path characters) that
+// name nothing under `root`; paths under build/ name what the build makes and are passed over.
+QStringList missingFiles(const QString& text, const QString& root)
+{
+    static const QRegularExpression code(QStringLiteral("`([^`]+)`"));
+    static const QRegularExpression path(QStringLiteral("^[\\w.-]+(/[\\w.-]+)*/?$"));
+    QStringList found;
+    for (auto m = code.globalMatch(text); m.hasNext();) {
+        const QString p = m.next().captured(1);
+        if (p.contains(QLatin1Char('/')) && !p.startsWith(QLatin1String("build/")) && path.match(p).hasMatch()
+            && !QFile::exists(root + QLatin1Char('/') + p))
+            found << QStringLiteral("names a file that does not exist: ") + p;
+    }
+    return found;
+}
+
+// The keys of an index's key tables (those whose first column is "key") against `keys`.
+QStringList keyFindings(const QString& index, const QSet<QString>& keys)
+{
+    QStringList found;
+    QSet<QString> listed;
+    bool keyTable = false;
+    for (const QString& line : index.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1Char('|'))) {
+            keyTable = false;
+            continue;
+        }
+        const QString first = line.section(QLatin1Char('|'), 1, 1).trimmed();
+        if (first == QLatin1String("key"))
+            keyTable = true;
+        if (keyTable && first.size() > 2 && first.startsWith(QLatin1Char('`'))) {
+            const QString key = first.mid(1, first.size() - 2);
+            listed.insert(key);
+            if (!keys.contains(key))
+                found << QStringLiteral("row of a key the tree does not have: ") + key;
+        }
+    }
+    for (const QString& key : keys)
+        if (!listed.contains(key))
+            found << QStringLiteral("key of the tree without a row: ") + key;
+    return found;
+}
+
+QStringList findings(const QString& index, const QSet<QString>& keys, const QString& root)
+{
+    QStringList found = keyFindings(index, keys) + missingFiles(index, root);
+    found.sort();
+    return found;
+}
+
+} // namespace
+
+class TstFunctionIndex : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The index in the repository is complete and names only what exists.
+    void indexMatchesTreeAndSources()
+    {
+        const QString index = sourceText(QStringLiteral("docs/functions.md"));
+        QVERIFY2(!index.isEmpty(), "docs/functions.md is missing: run scripts/function-index");
+        const QSet<QString> keys = treeKeys();
+        QVERIFY(keys.size() > 100);
+        const QStringList found = findings(index, keys, kSourceDir);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n')) + QStringLiteral("\nrun scripts/function-index")));
+    }
+
+    // The guide's first page names only files and folders that exist.
+    void guideNamesExistingFiles()
+    {
+        const QString guide = sourceText(QStringLiteral("docs/README.md"));
+        QVERIFY2(!guide.isEmpty(), "docs/README.md is missing");
+        const QStringList found = missingFiles(guide, kSourceDir);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A small index with a key missing, a stale key and a file that is not there: each is found,
+    // and a folder, a file, a build output and a text with a slash that is no path pass.
+    void findsEachFault()
+    {
+        const QString index = QStringLiteral(
+            "See `docs/`, `scripts/function-index` and `build/bin`; a list + dialog is `A / B`.\n"
+            "\n"
+            "| key | caption | file |\n"
+            "|---|---|---|\n"
+            "| `Kf_DBD` | 调拨单 | `common/nowhere.cpp` |\n"
+            "| `Kf_Gone` | 旧 | `libs/` |\n"
+            "\n"
+            "| form | file |\n"
+            "|---|---|\n"
+            "| `Kf_PDD` | `CMakeLists.txt` |\n");
+        const QSet<QString> keys = {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_PDD")};
+        QCOMPARE(findings(index, keys, kSourceDir),
+                 QStringList({QStringLiteral("key of the tree without a row: Kf_PDD"),
+                              QStringLiteral("names a file that does not exist: common/nowhere.cpp"),
+                              QStringLiteral("row of a key the tree does not have: Kf_Gone")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFunctionIndex)
+#include "tst_function_index.moc"
