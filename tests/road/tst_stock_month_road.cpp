@@ -128,6 +128,35 @@ class TstStockMonthRoad : public QObject, public test::RoadWalk
         QCOMPARE(conn->scalar("SELECT Kfjzbz FROM Gy_kjrlb WHERE KjYear = 2026 AND Period = ?", {to}).toInt(), 1);
     }
 
+    // A document typed in its window on its day: boxes, then lines from the first row on,
+    // checked by `check` (given the first line's row), saved and audited.
+    struct Entry
+    {
+        const char* day;
+        const char* key;
+        const char* window;
+        const char* name;
+        QVector<QPair<int, const char*>> boxes;
+        QVector<QVector<std::pair<const char*, const char*>>> lines;
+        int auditorBox;
+        std::function<void(DocumentEntryForm&, int)> check = {};
+    };
+    void enter(const Entry& e)
+    {
+        onDay(e.day);
+        openForm(QString::fromLatin1(e.key), QString::fromLatin1(e.window), true, [&](DocumentEntryForm& f) {
+            for (const auto& [box, text] : e.boxes)
+                typeBox(f, box, QString::fromLatin1(text));
+            const int row = f.lines().fixedRows();
+            for (int i = 0; i < e.lines.size(); ++i)
+                for (const auto& [key, text] : e.lines.at(i))
+                    typeCell(f, row + i, key, QString::fromLatin1(text));
+            if (e.check)
+                e.check(f, row);
+            QVERIFY(saveAndAudit(f, {kSaved}, e.auditorBox, QString::fromLatin1(e.name)) != 0);
+        });
+    }
+
     // The last document of the other-issue (or other-receipt) window audited there.
     void auditLast(const QString& key, const QString& window, qint64 id, int auditorBox, const QString& name)
     {
@@ -223,51 +252,27 @@ private slots:
     {
         onDay("2026-05-06");
         closeMonths(1, 4);   // nothing in them; May is the login's period
-        openForm(QStringLiteral("Kf_OtherIn"), QStringLiteral("KF_FrmOtherIn"), true, [&](DocumentEntryForm& f) {
-            typeBox(f, 1, QStringLiteral("01"));
-            typeBox(f, 5, QStringLiteral("Q1"));
-            const int row = f.lines().fixedRows();
-            typeLine(f, row, {{"001", "M1"}, {"005", "A1"}, {"007", "100"}});
-            typeLine(f, row + 1, {{"001", "M2"}, {"005", "A1"}, {"006", "B1"}, {"007", "50"}});
-            typeLine(f, row + 2, {{"001", "M3"}, {"005", "A2"}, {"007", "20"}, {"017", "A"}});
-            QCOMPARE(cell(f, row + 2, "017"), QStringLiteral("一等品"));
-            QVERIFY(saveAndAudit(f, {kSaved}, 10, QStringLiteral("other_receipt")) != 0);
-        });
+        enter({"2026-05-06", "Kf_OtherIn", "KF_FrmOtherIn", "other_receipt", {{1, "01"}, {5, "Q1"}},
+               {{{"001", "M1"}, {"005", "A1"}, {"007", "100"}},
+                {{"001", "M2"}, {"005", "A1"}, {"006", "B1"}, {"007", "50"}},
+                {{"001", "M3"}, {"005", "A2"}, {"007", "20"}, {"017", "A"}}},
+               10, [](DocumentEntryForm& f, int row) { QCOMPARE(cell(f, row + 2, "017"), QStringLiteral("一等品")); }});
         QCOMPARE(stockOf("01", "M1"), 100.0);
-
-        onDay("2026-05-08");
-        openForm(QStringLiteral("Kf_StockIn"), QStringLiteral("KF_FrmStockIn"), true, [&](DocumentEntryForm& f) {
-            typeBox(f, 3, QStringLiteral("01"));
-            typeBox(f, 4, QStringLiteral("S1"));
-            QCOMPARE(f.header().text(4), QStringLiteral("华南纸业"));
-            typeBox(f, 5, QStringLiteral("Q1"));
-            const int row = f.lines().fixedRows();
-            typeLine(f, row, {{"001", "M1"}, {"005", "A1"}, {"011", "40"}, {"008", "2.5"}});
-            QCOMPARE(cell(f, row, "009"), QStringLiteral("100.00"));
-            QVERIFY(saveAndAudit(f, {kSaved}, 12, QStringLiteral("purchase_receipt")) != 0);
-        });
+        enter({"2026-05-08", "Kf_StockIn", "KF_FrmStockIn", "purchase_receipt", {{3, "01"}, {4, "S1"}, {5, "Q1"}},
+               {{{"001", "M1"}, {"005", "A1"}, {"011", "40"}, {"008", "2.5"}}}, 12, [](DocumentEntryForm& f, int row) {
+                   QCOMPARE(f.header().text(4), QStringLiteral("华南纸业"));
+                   QCOMPARE(cell(f, row, "009"), QStringLiteral("100.00"));
+               }});
         QCOMPARE(stockOf("01", "M1"), 140.0);
-
-        onDay("2026-05-12");
-        openForm(QStringLiteral("Kf_OtherOut"), QStringLiteral("KF_FrmOtherOut"), true, [&](DocumentEntryForm& f) {
-            typeBox(f, 1, QStringLiteral("01"));
-            typeBox(f, 5, QStringLiteral("Q1"));
-            const int row = f.lines().fixedRows();
-            typeLine(f, row, {{"001", "M1"}, {"005", "A1"}, {"007", "30"}});
-            typeLine(f, row + 1, {{"001", "M2"}, {"005", "A1"}, {"006", "B1"}, {"007", "10"}});
-            QVERIFY(saveAndAudit(f, {kSaved}, 10, QStringLiteral("other_issue")) != 0);
-        });
+        enter({"2026-05-12", "Kf_OtherOut", "KF_FrmOtherOut", "other_issue", {{1, "01"}, {5, "Q1"}},
+               {{{"001", "M1"}, {"005", "A1"}, {"007", "30"}},
+                {{"001", "M2"}, {"005", "A1"}, {"006", "B1"}, {"007", "10"}}},
+               10});
         QCOMPARE(stockOf("01", "M1"), 110.0);
-
-        onDay("2026-05-14");
-        openForm(QStringLiteral("Kf_MaterialOut"), QStringLiteral("KF_FrmMateOut"), true, [&](DocumentEntryForm& f) {
-            typeBox(f, 1, QStringLiteral("01"));
-            typeBox(f, 3, QStringLiteral("D1"));
-            QCOMPARE(f.header().text(3), QStringLiteral("印刷车间"));
-            typeBox(f, 5, QStringLiteral("Q1"));
-            typeLine(f, f.lines().fixedRows(), {{"001", "M1"}, {"005", "A1"}, {"011", "15"}});
-            QVERIFY(saveAndAudit(f, {kSaved}, 10, QStringLiteral("material_issue")) != 0);
-        });
+        enter({"2026-05-14", "Kf_MaterialOut", "KF_FrmMateOut", "material_issue", {{1, "01"}, {3, "D1"}, {5, "Q1"}},
+               {{{"001", "M1"}, {"005", "A1"}, {"011", "15"}}}, 10, [](DocumentEntryForm& f, int) {
+                   QCOMPARE(f.header().text(3), QStringLiteral("印刷车间"));
+               }});
         QCOMPARE(stockOf("01", "M1"), 95.0);
 
         onDay("2026-05-18");
@@ -292,25 +297,14 @@ private slots:
         QCOMPARE(stockOf("01", "M1"), 75.0);
         QCOMPARE(stockOf("02", "M1"), 20.0);
 
-        onDay("2026-05-20");
-        openForm(QStringLiteral("Kf_ProductIn"), QStringLiteral("KF_FrmProductIn"), true, [&](DocumentEntryForm& f) {
-            typeBox(f, 1, QStringLiteral("03"));
-            typeBox(f, 3, QStringLiteral("D1"));
-            typeBox(f, 5, QStringLiteral("Q1"));
-            typeLine(f, f.lines().fixedRows(), {{"001", "P1"}, {"007", "30"}});
-            QVERIFY(saveAndAudit(f, {kSaved}, 8, QStringLiteral("product_receipt")) != 0);
-        });
+        enter({"2026-05-20", "Kf_ProductIn", "KF_FrmProductIn", "product_receipt", {{1, "03"}, {3, "D1"}, {5, "Q1"}},
+               {{{"001", "P1"}, {"007", "30"}}}, 8});
         QCOMPARE(stockOf("03", "P1"), 30.0);
-
-        onDay("2026-05-22");
-        openForm(QStringLiteral("Kf_SellOut"), QStringLiteral("KF_FrmSellOut"), true, [&](DocumentEntryForm& f) {
-            typeBox(f, KF_FrmSellOut::WarehouseBox, QStringLiteral("03"));
-            typeBox(f, KF_FrmSellOut::CustomerBox, QStringLiteral("C1"));
-            QCOMPARE(f.header().text(KF_FrmSellOut::CustomerBox), QStringLiteral("华光书局"));
-            typeBox(f, KF_FrmSellOut::ClassBox, QStringLiteral("Q1"));
-            typeLine(f, f.lines().fixedRows(), {{"001", "P1"}, {"011", "12"}});
-            QVERIFY(saveAndAudit(f, {kSaved}, KF_FrmSellOut::AuditorBox, QStringLiteral("sales_issue")) != 0);
-        });
+        enter({"2026-05-22", "Kf_SellOut", "KF_FrmSellOut", "sales_issue",
+               {{KF_FrmSellOut::WarehouseBox, "03"}, {KF_FrmSellOut::CustomerBox, "C1"}, {KF_FrmSellOut::ClassBox, "Q1"}},
+               {{{"001", "P1"}, {"011", "12"}}}, KF_FrmSellOut::AuditorBox, [](DocumentEntryForm& f, int) {
+                   QCOMPARE(f.header().text(KF_FrmSellOut::CustomerBox), QStringLiteral("华光书局"));
+               }});
         QCOMPARE(stockOf("03", "P1"), 18.0);
 
         onDay("2026-05-25");
