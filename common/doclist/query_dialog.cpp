@@ -456,7 +456,7 @@ FTextBox *QueryDialog::LrText(int box) const
     return boxes_->hasBox(box) ? boxes_->box(box) : nullptr;
 }
 
-void QueryDialog::clearBoxes()
+void QueryDialog::clearBoxes(bool atLoad)
 {
     QMap<int, QPair<QString, QString>> kept;
     for (int b : options_.keptOnClear)
@@ -473,7 +473,7 @@ void QueryDialog::clearBoxes()
         if (options_.combos.at(i).initial < 0 && !options_.combos.at(i).loginPeriods && !options_.combos.at(i).closedPeriods)
             combos_.at(i)->setCurrentIndex(-1);
     for (const QueryOptionGroup &g : options_.groups)
-        if (!g.options.isEmpty())
+        if (!g.options.isEmpty() && (atLoad || !g.keptOnClear))
             opt_.value(g.options.first().index)->setChecked(true);
     for (QCheckBox *c : std::as_const(checks_))
         c->setChecked(true);
@@ -483,7 +483,7 @@ void QueryDialog::clearBoxes()
 
 void QueryDialog::resetBoxes()
 {
-    clearBoxes();
+    clearBoxes(true);
     const QString date = frame_.login().LoginDate.toString(QStringLiteral("yyyy-MM-dd"));
     for (int b : options_.loginDateBoxes)
         if (boxes_->hasBox(b)) {

@@ -103,6 +103,8 @@ struct QueryOptionGroup
 {
     QString caption;
     QVector<QueryOption> options;   // the first is selected at load and by "全清(&X)"
+    // "全清(&X)" leaves the choice as it is (it is still the first at load).
+    bool keptOnClear = false;
 };
 
 // A from-to pair checked on OK: refused with `message` when the from value is
@@ -298,8 +300,9 @@ public:
     void accept() override;
     // Cancel: hidden, nothing loaded.
     void reject() override;
-    // "全清(&X)": every box emptied (tag, then text), the first option of each group.
-    void clearBoxes();
+    // "全清(&X)": every box emptied (tag, then text), the first option of each group (of each
+    // group not kept on clear, unless `atLoad`).
+    void clearBoxes(bool atLoad = false);
     // The boxes and options as at load (the login dates again).
     void resetBoxes();
 

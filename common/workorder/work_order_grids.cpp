@@ -93,11 +93,12 @@ GridLine WorkOrderGrids::materialLine(const MaterialLine &m, int amountDecimals)
             {"013", m.beizhu}};
 }
 
+// A step's quantities show as stored, 0 as "0": only a material line leaves its zeros empty.
 GridLine WorkOrderGrids::stepLine(const StepLine &s)
 {
     return {{"001", s.jgsx},          {"002", s.bjname},   {"003", s.gxbm},          {"004", s.gxmc},
             {"005", s.gxfl},          {"006", s.jgbm},     {"007", s.jgjx},          {"008", yesNoText(s.givenOut)},
-            {"009", s.dw},            {"010", numberBoxText(s.jgsl)}, {"011", numberBoxText(s.fhs)},
+            {"009", s.dw},            {"010", numberText(s.jgsl)}, {"011", numberText(s.fhs)},
             {"012", s.sjcc},          {"013", s.gyyq},     {"014", s.bz},            {"015", yesNoText(s.sfzd)}};
 }
 

@@ -173,10 +173,15 @@ QVector<ViewDef> views()
                         "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.storagecode "
                         "LEFT JOIN Gy_TransferCompany t ON t.TranCompanyCode = m.TranCompanyCode "
                         "LEFT JOIN Gy_Material g ON g.MNumber = s.wareCode")},
-        // The goods a delivery note may ship.
+        // The goods a delivery note may ship, one row each. DefaultFlag 1: the good has a default
+        // auxiliary unit, or no auxiliary unit at all (its primary unit is its default).
         {QStringLiteral("xs_v_Material"),
-         QStringLiteral("SELECT MNumber AS Mnumber, MName, model, primaryunitname, isfew, issale, stopflag AS StopFlag, "
-                        "consultprice AS ConsultPrice FROM Gy_Material WHERE issale = 1")},
+         QStringLiteral("SELECT m.MNumber AS Mnumber, m.MName, m.model, m.primaryunitname, m.isfew, m.issale, "
+                        "m.stopflag AS StopFlag, m.consultprice AS ConsultPrice, "
+                        "CASE WHEN EXISTS (SELECT 1 FROM Gy_UnitConver u WHERE u.mnumber = m.MNumber "
+                        "AND u.DefaultFlag = 1) OR NOT EXISTS (SELECT 1 FROM Gy_UnitConver u "
+                        "WHERE u.mnumber = m.MNumber) THEN 1 ELSE 0 END AS DefaultFlag "
+                        "FROM Gy_Material m WHERE m.issale = 1")},
         // The stock documents with the delivery note they ship: KF_V_InOut (month_close_module.cpp).
     };
 }

@@ -83,8 +83,10 @@ QueryDialogOptions recordQueryOptions()
     o.textGroup = QStringLiteral("frmRBCXTJ");
     o.rows = {{"记录日期:", 0, 1}, {"工单号:", 2}, {"生产人员:", 3}, {"记录人:", 4},
               {"印件名称:", 5},    {"客户名称:", 6}, {"工    序:", 7}};
-    // The records hold no audit state: the frame's choice sets no condition.
-    o.groups = {{QStringLiteral("审核状态"), {queryOption(1, "全部"), queryOption(2, "未审核"), queryOption(3, "已审核")}}};
+    // The records hold no audit state: the frame's choice sets no condition, and "全清(&X)"
+    // leaves it as it is.
+    o.groups = {{QStringLiteral("审核状态"), {queryOption(1, "全部"), queryOption(2, "未审核"), queryOption(3, "已审核")},
+                 true}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
     o.warehouses = WarehouseRestriction::None;

@@ -149,17 +149,18 @@ void Xs_Cus_Contentment::headerAccepted(int box)
     if (box == CustomerBox)
         fillCustomerContact(connection(), h, h.tag(CustomerBox), ContactBox, ContactTypeBox, PostCodeBox, AddressBox);
     if (box == ProductBox && h.hasBox(ModelBox)) {
-        // The product as typed (code or name) among the goods in use; one not found leaves the
-        // model as it was, an empty product empties it.
+        // The product as typed (code or name) among the goods in use, a good with its default
+        // unit first; one not found leaves the model as it was, an empty product empties it.
         const QString product = h.text(ProductBox);
         if (product.trimmed().isEmpty()) {
             h.setText(ModelBox, QString());
             return;
         }
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT Model FROM xs_v_Material WHERE StopFlag = 0 AND (Mnumber = ? OR MName = ?) "
-                           "ORDER BY Mnumber"),
-            {product, product}, 1);
+        const QString goods = QStringLiteral("SELECT Model FROM xs_v_Material WHERE StopFlag = 0 %1"
+                                             "AND (Mnumber = ? OR MName = ?) ORDER BY Mnumber");
+        RecordSet rs = connection().query(goods.arg(QStringLiteral("AND DefaultFlag = 1 ")), {product, product}, 1);
+        if (rs.isEmpty())
+            rs = connection().query(goods.arg(QString()), {product, product}, 1);
         if (!rs.isEmpty())
             h.setText(ModelBox, rs.first().string("Model").trimmed());
     }

@@ -474,6 +474,20 @@ private slots:
         QVERIFY(grids->stepLines().isEmpty());
     }
 
+    // A stored step shows its quantities as stored, a 0 as "0", where a material line's stored
+    // 0 shows empty.
+    void storedStepQuantities()
+    {
+        StepLine stored;
+        stored.jgsx = QStringLiteral("1");
+        stored.bjname = kComponent;
+        stored.gxbm = QStringLiteral("P02");
+        stored.fhs = 12.5;
+        grids->setStepLines({WorkOrderGrids::stepLine(stored)});
+        QCOMPARE(cell(grids->steps(), 1, "010"), QStringLiteral("0"));
+        QCOMPARE(cell(grids->steps(), 1, "011"), QStringLiteral("12.5"));
+    }
+
     // Both grids with lines, as the work order form shows them.
     void picture()
     {

@@ -242,6 +242,31 @@ private slots:
         QCOMPARE(h.text(Xs_Cus_Contentment::AddressBox), QStringLiteral("杭州文一路1号"));
         typeBox(*f, Xs_Cus_Contentment::ProductBox, QStringLiteral("P1"));
         QCOMPARE(h.text(Xs_Cus_Contentment::ModelBox), QStringLiteral("A4"));
+        // A second good named 画册, before P1 by code, and 宣传册, each with only a unit that is
+        // not its default: 画册 finds P1's model, 宣传册 its own all the same; a material that is
+        // not for sale (P8 胶水) leaves the model, no product empties it.
+        conn->exec("INSERT INTO Gy_Material (MNumber, MName, Model, issale) VALUES ('P0', ?, 'B5', 1), "
+                   "('P9', ?, 'C6', 1), ('P8', ?, 'D7', 0)",
+                   {QStringLiteral("画册"), QStringLiteral("宣传册"), QStringLiteral("胶水")});
+        conn->exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, "
+                   "DefaultFlag) VALUES ('P0', 'U9', ?, 1, 10, 0), ('P9', 'U9', ?, 1, 10, 0)",
+                   {QStringLiteral("包"), QStringLiteral("包")});
+        QStringList models;
+        for (const char* product : {"画册", "宣传册", "胶水", "", "P1"}) {
+            if (*product) {
+                typeBox(*f, Xs_Cus_Contentment::ProductBox, QString::fromUtf8(product));
+            } else {
+                QLineEdit* box = h.box(Xs_Cus_Contentment::ProductBox)->textField();
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Backspace);
+                QTest::keyClick(box, Qt::Key_Tab);
+            }
+            models << h.text(Xs_Cus_Contentment::ModelBox);
+        }
+        conn->exec("DELETE FROM Gy_UnitConver WHERE mnumber IN ('P0', 'P9')");
+        conn->exec("DELETE FROM Gy_Material WHERE MNumber IN ('P0', 'P9', 'P8')");
+        QCOMPARE(models, (QStringList{"A4", "C6", "C6", "", "A4"}));
 
         // Ticks: one degree a line; the last one clicked holds.
         tick(*f, row, "003");

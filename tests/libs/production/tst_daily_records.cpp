@@ -357,6 +357,13 @@ private slots:
             emit list.CxbbGrid.dblClick();
         }
         QVERIFY(qAbs(labour() - storedRecordPay(*conn, QStringLiteral("W1"))) < 1e-9);
+        // "全清(&X)" empties every box, the dates too, and leaves the audit-state choice.
+        query->OptCheck(3)->setChecked(true);
+        query->setText(2, QStringLiteral("W1"));
+        query->Cmd_Clear->click();
+        for (int box = 0; box <= 7; ++box)
+            QCOMPARE(query->text(box), QString());
+        QVERIFY(query->OptCheck(3)->isChecked());
     }
 
     // The tests of a left cell: each failing value shows its message and stays; a step fills its
