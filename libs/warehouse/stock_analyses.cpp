@@ -277,7 +277,7 @@ QString differences(const QueryConditions &c, QVariantList &p)
     for (int i = 0; i < 4; ++i)
         p << yp;
     return QStringLiteral(
-        "SELECT k.WhCode AS whcode, c.MNumber, m.MName AS mname, COALESCE(c.s, 0) AS StartQuan1, "
+        "SELECT k.WhCode AS whcode, k.MNumber, m.MName AS mname, COALESCE(c.s, 0) AS StartQuan1, "
         "COALESCE(c.i, 0) AS inquan1, COALESCE(c.o, 0) AS outquan1, "
         "COALESCE(c.s, 0) + COALESCE(c.i, 0) - COALESCE(c.o, 0) AS EndQuan1, COALESCE(l.s, 0) AS StartQuan2, "
         "COALESCE(l.i, 0) AS inquan2, COALESCE(l.o, 0) AS outquan2, "
@@ -289,7 +289,9 @@ QString differences(const QueryConditions &c, QVariantList &p)
         "LEFT JOIN (SELECT WhCode, MNumber, SUM(StartQuan) AS s, SUM(ReceiptQuan) AS i, SUM(IssueQuan) AS o "
         "FROM KF_MateLedger WHERE KjYear = ? AND Period = ? GROUP BY WhCode, MNumber) l "
         "ON l.WhCode = k.WhCode AND l.MNumber = k.MNumber "
-        "LEFT JOIN Gy_Material m ON m.MNumber = c.MNumber "
+        // A material only the ledger holds is named from the ledger's side: a row
+        // without its material could not be told from the others.
+        "LEFT JOIN Gy_Material m ON m.MNumber = k.MNumber "
         // Sums of fractions differ by rounding only below a millionth of a unit.
         "WHERE ABS((COALESCE(c.s, 0) + COALESCE(c.i, 0) - COALESCE(c.o, 0)) "
         "- (COALESCE(l.s, 0) + COALESCE(l.i, 0) - COALESCE(l.o, 0))) > 0.000001");

@@ -540,17 +540,17 @@ private slots:
 
     // May ended in 月末结帐, every warehouse chosen. Its ledger is then what
     // the reconciliation sets against costing's book, which holds nothing: each material of
-    // each warehouse differs by its whole May, shown on the ledger side only (costing's code
-    // and name stay empty), one warehouse a sheet. Rows in no order: compared sorted.
+    // each warehouse differs by its whole May, shown on the ledger side only (the material
+    // named from the ledger's side), one warehouse a sheet. Rows in no order: compared sorted.
     void monthClosedAndReconciled()
     {
         onDay("2026-05-31");
         closeMonths(5, 5);
 
         const QList<QStringList> sheets = {
-            {"||||||140|70|70", "||||||50|10|40", "||||||20||20"},
-            {"||||||20||20"},
-            {"||||||30|12|18"}};
+            {"M1-胶版纸||||||140|70|70", "M2-铜版纸||||||50|10|40", "M3-油墨||||||20||20"},
+            {"M1-胶版纸||||||20||20"},
+            {"P1-画册||||||30|12|18"}};
         openReport<DocumentListWindow>(
             QStringLiteral("Kf_Collate"), QStringLiteral("DocumentListWindow"), QStringLiteral("reconciliation"), {},
             [&](DocumentListWindow& w) {

@@ -339,7 +339,7 @@ private slots:
         costing("01", "M1", 0, 10, 4);   // 6 against 5
         ledger("01", "M1", 1, 8, 4);
         costing("01", "M2", 0, 10, 10);  // 0 against 0: equal closings
-        ledger("01", "M3", 0, 3, 0);     // the ledger's only
+        ledger("01", "M3", 0, 3, 0);     // the ledger's only: named all the same
         costing("02", "M1", 2, 0, 0);    // 2 against nothing
         costing("09", "M1", 9, 0, 0);    // not the operator's
         c.exec("INSERT INTO Chhs_Mate (KjYear, Period, WhCode, MNumber, StartQuan) VALUES (2026, 4, '02', 'M2', 3)");
@@ -350,7 +350,7 @@ private slots:
         const QStringList codes{"001", "002", "003", "004", "005", "007", "008", "009", "010"};
         QStringList first = rows(*o.list, codes);
         first.sort();
-        QCOMPARE(first, (QStringList{"      3  3", "M1-铜版纸  10 4 6 1 8 4 5"}));
+        QCOMPARE(first, (QStringList{"M1-铜版纸  10 4 6 1 8 4 5", "M3-白卡纸      3  3"}));
         QVERIFY(o.list->Lab_Conditions->text().contains(QStringLiteral("仓库:   01--仓库01")));
         QVERIFY(o.list->Lab_Conditions->text().contains(QStringLiteral("会计期间:2026.05")));
         test::keepShot(*o.list, "stock_reconciliation");
