@@ -2,9 +2,11 @@
 // the template, each beside a bare query that an index can serve.
 //
 //  - The material lookup (xt_tyhelp "Gy_material_pack": code or name LIKE the typed text + "%")
-//    bound by bindLookupQuery and run by runStoredSelect with the login's row limit (1000), as
-//    the lookup window fills its list; its "cx" narrowing (each word anywhere in code or name,
-//    narrowLookupQuery) the same way.
+//    bound by listLookupQuery and run by runStoredSelect with the login's row limit (1000), as
+//    the lookup window fills its list (a search from the start of a code or name); its "cx"
+//    narrowing (a word anywhere in code or name, narrowLookupQuery made for each run as the
+//    window makes it: a code part, and words of 3+, 2 and 1 characters held by many rows and by
+//    none) the same way.
 //  - The work order list's conditions (workOrderConditions: number, customer, product name
 //    contained) in the list's statement (workOrderListSql), run by Connection::query.
 //
@@ -17,6 +19,8 @@
 // ran before the search indexes, run bare the same way: on PostgreSQL the statement as written
 // (citext's LIKE, which no index serves), on SQLite without an index (the names had none, so a
 // lookup's "code or name" read every row).
+// On SQLite it then times a material save (its row written and renamed in one transaction)
+// with the triggers that keep the trigram index in step, and with them dropped.
 // Figures only; nothing is asserted.
 //
 // SQLite always; PostgreSQL too when the environment names the test server
@@ -30,6 +34,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/statistics.h"
 #include "platform/db/like_text.h"
+#include "platform/db/text_index.h"
 #include "platform/db/transaction.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
@@ -90,6 +95,9 @@ struct Search
     QString before;
     bool stored = true;
     QVariantList beforeParams;   // the values of `before` when they differ
+    // A narrowing the suite makes afresh for each run (on SQLite it asks the trigram index how
+    // many rows hold the words); `sql` and `params` are what it made once.
+    std::function<BoundQuery()> build{};
 };
 
 double median(QVector<double> v)
@@ -170,14 +178,16 @@ Plan explain(Connection& conn, const QString& sql, const QVariantList& params)
     Plan p;
     static const QRegularExpression pgIndex(QStringLiteral("Index(?: Only)? Scan(?: Backward)? (?:using|on) (\\S+)"));
     // SQLite: "search" for a range of the index, "scan" for all of it in its order.
-    static const QRegularExpression sqliteIndex(QStringLiteral("(SCAN|SEARCH) \\S+ USING (?:COVERING )?INDEX (\\S+)"));
+    static const QRegularExpression sqliteIndex(
+        QStringLiteral("(SCAN|SEARCH) \\S+ USING (?:COVERING )?INDEX (\\S+)|(SCAN) (\\S+) VIRTUAL TABLE"));
     static const QRegularExpression time(QStringLiteral("Execution Time: ([0-9.]+) ms"));
     while (q.next()) {
         const QString line = q.value(q.record().count() - 1).toString();
         const QRegularExpressionMatch i = (pg ? pgIndex : sqliteIndex).match(line);
         const QString index = !i.hasMatch() ? QString()
                               : pg           ? i.captured(1)
-                                             : i.captured(1).toLower() + QLatin1Char(' ') + i.captured(2);
+                              : i.hasCaptured(3) ? QStringLiteral("trigram ") + i.captured(4)
+                                                 : i.captured(1).toLower() + QLatin1Char(' ') + i.captured(2);
         if (!index.isEmpty() && !p.indexes.contains(index))
             p.indexes << index;
         const QRegularExpressionMatch t = time.match(line);
@@ -262,31 +272,44 @@ QVector<Search> searches(Connection& conn)
         "OR lower(MName::text) LIKE lower(?) ORDER BY MNumber");
     QVector<Search> out;
     const auto lookup = [&](const char* label, const QString& typed) {
-        const BoundQuery q = bindLookupQuery(stored, typed, QString());
-        out.push_back({QString::fromUtf8(label), q.sql, q.params, barePrefix + limit, q.sql + limit, true, {}});
+        const auto build = [&conn, stored, typed] {
+            return listLookupQuery(conn, stored, typed, QString(), kLookupRows);
+        };
+        const BoundQuery q = build();
+        out.push_back({QString::fromUtf8(label), q.sql, q.params, barePrefix + limit,
+                       bindLookupQuery(stored, typed, QString()).sql + limit, true, {}, build});
     };
     lookup("material code typed, 1000 rows", QStringLiteral("m00012"));
     lookup("material code typed, 10 rows", QStringLiteral("m0001234"));
     lookup("material name typed", QStringLiteral("kraft b"));
 
     const auto narrowed = [&](const char* label, const QString& word) {
-        const BoundQuery q = narrowLookupQuery(bindLookupQuery(stored, QString(), QString()),
-                                               {QStringLiteral("MNumber"), QStringLiteral("MName")}, {word});
+        const BoundQuery listed = bindLookupQuery(stored, QString(), QString());
+        const QStringList fields{QStringLiteral("MNumber"), QStringLiteral("MName")};
+        const auto build = [&conn, listed, fields, word] { return narrowLookupQuery(conn, listed, fields, {word}); };
+        const BoundQuery q = build();
         const QString bare = QStringLiteral(
             "SELECT * FROM (SELECT MNumber, MName FROM Gy_Material WHERE lower(MNumber::text) LIKE lower(?) OR "
             "lower(MName::text) LIKE lower(?) ORDER BY MNumber) q WHERE (lower(q.MNumber::text) LIKE lower(?) "
-            "OR lower(q.MName::text) LIKE lower(?))");
+            "ESCAPE '!' OR lower(q.MName::text) LIKE lower(?) ESCAPE '!')");
         // The narrowing as it was written before: upper-case forms of a cast, the word upper-cased.
-        QVariantList beforeParams = q.params;
-        beforeParams[2] = beforeParams[3] = QStringLiteral("%") + word.toUpper() + QStringLiteral("%");
-        const QString before = QStringLiteral(
-            "SELECT * FROM (") + bindLookupQuery(stored, QString(), QString()).sql
+        QVariantList beforeParams = listed.params;
+        beforeParams << QStringLiteral("%") + word.toUpper() + QStringLiteral("%");
+        beforeParams << beforeParams.last();
+        const QString before = QStringLiteral("SELECT * FROM (") + listed.sql
             + QStringLiteral(") q WHERE (UPPER(CAST(q.MNumber AS VARCHAR(400))) LIKE ? OR "
                              "UPPER(CAST(q.MName AS VARCHAR(400))) LIKE ?)");
-        out.push_back({QString::fromUtf8(label), q.sql, q.params, bare + limit, before + limit, true, beforeParams});
+        out.push_back({QString::fromUtf8(label), q.sql, q.params, bare + limit, before + limit, true, beforeParams,
+                       build});
     };
-    narrowed("material narrowed, a code part", QStringLiteral("12345"));
-    narrowed("material narrowed, a name part", QStringLiteral("RAFT"));
+    narrowed("inside: a code part", QStringLiteral("12345"));
+    narrowed("inside: 3+ chars, many rows", QStringLiteral("RAFT"));
+    narrowed("inside: 3+ chars, few rows", QStringLiteral("stock 17"));
+    narrowed("inside: 3+ chars, none", QStringLiteral("QQQ"));
+    narrowed("inside: 2 chars, many rows", QStringLiteral("版纸"));
+    narrowed("inside: 2 chars, none", QStringLiteral("zq"));
+    narrowed("inside: 1 char, many rows", QStringLiteral("纸"));
+    narrowed("inside: 1 char, none", QStringLiteral("Ж"));
 
     const auto list = [&](const char* label, const std::function<void(WorkOrderQuery&)>& set, const char* column) {
         WorkOrderQuery wq;
@@ -296,7 +319,7 @@ QVector<Search> searches(Connection& conn)
         QString bare = sql;
         bare.replace(QString::fromLatin1(column) + QStringLiteral(" LIKE ?"),
                      QStringLiteral("lower(%1::text) LIKE lower(?)").arg(QString::fromLatin1(column)));
-        out.push_back({QString::fromUtf8(label), sql, c.params, bare, sql, false, {}});
+        out.push_back({QString::fromUtf8(label), sql, c.params, bare, sql, false, {}, {}});
     };
     list("work order number part", [](WorkOrderQuery& q) { q.number = QStringLiteral("0012345"); }, "scdh");
     list("work order customer part", [](WorkOrderQuery& q) { q.customer = QStringLiteral("客户123印"); }, "khmc");
@@ -307,7 +330,49 @@ QVector<Search> searches(Connection& conn)
 // The suite's path: the lookup window's stored query with its row limit, or the list's query.
 int suiteRun(Connection& conn, const Search& s)
 {
+    if (s.build) {
+        const BoundQuery q = s.build();
+        return conn.runStoredSelect(q.sql, q.params, kLookupRows).count();
+    }
     return (s.stored ? conn.runStoredSelect(s.sql, s.params, kLookupRows) : conn.query(s.sql, s.params)).count();
+}
+
+// Median milliseconds of a material save as the card makes one (its row written and its name
+// changed, in one transaction), `n` of them with codes from `first`.
+double saveMs(Connection& conn, int n, int first)
+{
+    QVector<double> v;
+    for (int i = 0; i < n; ++i) {
+        const QString code = QStringLiteral("S%1").arg(first + i, 8, 10, QLatin1Char('0'));
+        QElapsedTimer t;
+        t.start();
+        Transaction tx(conn);
+        conn.exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, model, stopflag) VALUES (?, ?, ?, 0)"),
+                  {code, QStringLiteral("铜版纸 saved %1").arg(i), QStringLiteral("787×1092")});
+        conn.exec(QStringLiteral("UPDATE Gy_Material SET MName = ? WHERE MNumber = ?"),
+                  {QStringLiteral("Kraft Board saved %1").arg(i), code});
+        tx.commit();
+        v << t.nsecsElapsed() / 1e6;
+    }
+    return median(v);
+}
+
+// SQLite: a material save with the trigram index's triggers, and with them dropped.
+void saveFigures(Connection& conn)
+{
+    if (!conn.tableExists(textIndexName(QStringLiteral("Gy_Material")))) {
+        std::printf("  material save: no trigram index on this engine\n");
+        return;
+    }
+    constexpr int kSaves = 300;
+    const double with = saveMs(conn, kSaves, 0);
+    for (const char* t : {"_i", "_d", "_u"})
+        conn.exec(QStringLiteral("DROP TRIGGER %1%2").arg(textIndexName(QStringLiteral("Gy_Material")),
+                                                          QString::fromLatin1(t)));
+    const double without = saveMs(conn, kSaves, kSaves);
+    std::printf("  material save (insert and rename, one transaction), median of %d: %.3f ms with the trigram "
+                "index, %.3f ms without (%.2fx)\n",
+                kSaves, with, without, with / without);
 }
 
 void run(const char* engine, int rows, int runs)
@@ -349,6 +414,8 @@ void run(const char* engine, int rows, int runs)
             std::printf("  [rows: bare %d, before %d]", bareRows, beforeRows);
         std::printf("\n");
     }
+    if (!pg)
+        saveFigures(conn);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/layout/header_box_panel.h"
 #include "platform/db/connection.h"
 #include "platform/db/names.h"
+#include "platform/db/text_index.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/grid.h"
 
@@ -13,10 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -103,8 +106,12 @@ LookupContext LookupContext::of(const LibraryFrame &frame)
     return c;
 }
 
-BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const QString &condition,
-                           const QString &conditionMarker, const std::optional<QString> &operatorCode)
+namespace {
+
+// bindLookupQuery writing `seedSlot` for each "@".
+BoundQuery bindMarkers(const QString &storedSql, const QString &seed, const QString &condition,
+                       const QString &conditionMarker, const std::optional<QString> &operatorCode,
+                       const QString &seedSlot)
 {
     BoundQuery q;
     q.sql.reserve(storedSql.size());
@@ -114,7 +121,7 @@ BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const 
             q.params.append(condition.trimmed());
             i += int(conditionMarker.size()) - 1;
         } else if (storedSql.at(i) == QLatin1Char('@')) {
-            q.sql += QLatin1Char('?');
+            q.sql += seedSlot;
             q.params.append(seed.trimmed() + QLatin1Char('%'));
         } else if (operatorCode && storedSql.at(i) == QLatin1Char('$')) {
             q.sql += QLatin1Char('?');
@@ -124,6 +131,54 @@ BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const 
         }
     }
     return q;
+}
+
+// Rows matching the typed text from which a lookup reads its list in the list's order: so many
+// rows start with it that the first rows of the row limit lie close together in that order,
+// where taking every match from the code and name indexes and ordering them costs more (on
+// 100,000 materials both ways take about as long at some 4,000 matches).
+constexpr int kOrderedWalk = 4000;
+
+// The statement without its closing ORDER BY (none inside parentheses after it); empty when it
+// has none.
+QString withoutClosingOrder(const QString &sql)
+{
+    static const QRegularExpression order(QStringLiteral("\\s+order\\s+by\\s+[^()']*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = order.match(sql);
+    return m.hasMatch() ? sql.left(m.capturedStart()) : QString();
+}
+
+} // namespace
+
+BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const QString &condition,
+                           const QString &conditionMarker, const std::optional<QString> &operatorCode)
+{
+    return bindMarkers(storedSql, seed, condition, conditionMarker, operatorCode, QStringLiteral("?"));
+}
+
+BoundQuery listLookupQuery(Connection &conn, const QString &storedSql, const QString &seed, const QString &condition,
+                           int rowLimit, const QString &conditionMarker, const std::optional<QString> &operatorCode)
+{
+    const BoundQuery q = bindLookupQuery(storedSql, seed, condition, conditionMarker, operatorCode);
+    if (!conn.isSqlite() || rowLimit <= 0 || seed.trimmed().isEmpty() || !storedSql.contains(QLatin1Char('@')))
+        return q;
+    const QString unordered = withoutClosingOrder(q.sql);
+    if (unordered.isEmpty())
+        return q;
+    try {
+        const int matches = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM (%1) q LIMIT %2) n")
+                                            .arg(unordered)
+                                            .arg(kOrderedWalk),
+                                        q.params)
+                                .toInt();
+        if (matches < kOrderedWalk)
+            return q;
+    } catch (const DbError &) {
+        return q;   // the list's own run tells what is wrong
+    }
+    // A pattern that is an expression is one no index serves: SQLite reads the list in its order.
+    return bindMarkers(storedSql, seed, condition, conditionMarker, operatorCode, QStringLiteral("(? || '')"));
 }
 
 // ------------------------------------------------------------------ XT_TybmczFrm
@@ -261,16 +316,16 @@ BoundQuery narrowLookupQuery(const BoundQuery &listed, const QStringList &fields
 {
     if (words.isEmpty() || fields.isEmpty())
         return listed;
-    // The listed query stays whole as a subquery; each word must stand in one of the fields. A
-    // LIKE of the column itself ignores case on both engines and is the one PostgreSQL's
-    // trigram search indexes serve (platform/db/like_text.h).
+    // The listed query stays whole as a subquery; each word must stand in one of the fields, its
+    // "%" and "_" as the characters typed. A LIKE of the column itself ignores case on both
+    // engines and is the one PostgreSQL's trigram search indexes serve (platform/db/like_text.h).
     BoundQuery q = listed;
     QStringList conditions;
     for (const QString &word : words) {
         QStringList any;
         for (const QString &f : fields) {
-            any << QStringLiteral("q.%1 LIKE ?").arg(f);
-            q.params << QLatin1Char('%') + word + QLatin1Char('%');
+            any << QStringLiteral("q.%1 LIKE ? ESCAPE '!'").arg(f);
+            q.params << QLatin1Char('%') + likeLiteral(word) + QLatin1Char('%');
         }
         conditions << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
@@ -279,10 +334,92 @@ BoundQuery narrowLookupQuery(const BoundQuery &listed, const QStringList &fields
     return q;
 }
 
-BoundQuery XT_TybmczFrm::listQuery() const
+namespace {
+
+// Rows of the trigram index above which a narrowing reads the list in its order instead: so
+// many rows hold the words that the list's row limit is reached after a short walk, where
+// taking them all from the index and ordering them costs more.
+constexpr int kIndexedCandidates = 3000;
+
+// The one table every field of the listed query is read from, with the column each field
+// reads, when the query reads that table once and combines no other query's rows with its own
+// (the narrowing by its rows is then the narrowing by the values of its fields).
+struct FieldSource
 {
-    const BoundQuery q = bindLookupQuery(m_baseQuery, m_request.seed, m_request.condition, m_profile.conditionMarker,
-                                         m_context.operatorCode);
+    QString table;
+    QStringList columns;
+};
+
+std::optional<FieldSource> fieldSource(Connection &conn, const QString &sql, const QStringList &fields)
+{
+    static const QRegularExpression combined(QStringLiteral("\\b(union|intersect|except)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (combined.match(sql).hasMatch())
+        return std::nullopt;
+    const QVector<ColumnOrigin> origins = columnOrigins(conn, sql);
+    FieldSource source;
+    for (const QString &f : fields) {
+        const auto o = std::find_if(origins.begin(), origins.end(),
+                                    [&f](const ColumnOrigin &c) { return c.name.compare(f, Qt::CaseInsensitive) == 0; });
+        if (o == origins.end() || o->table.isEmpty() || o->column.isEmpty()
+            || (!source.table.isEmpty() && o->table.compare(source.table, Qt::CaseInsensitive) != 0))
+            return std::nullopt;
+        source.table = o->table;
+        source.columns << o->column;
+    }
+    const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(source.table)),
+                                   QRegularExpression::CaseInsensitiveOption);
+    qsizetype times = 0;
+    for (auto it = named.globalMatch(sql); it.hasNext(); it.next())
+        ++times;
+    if (times != 1)
+        return std::nullopt;
+    return source;
+}
+
+} // namespace
+
+BoundQuery narrowLookupQuery(Connection &conn, const BoundQuery &listed, const QStringList &fields,
+                             const QStringList &words)
+{
+    const BoundQuery plain = narrowLookupQuery(listed, fields, words);
+    QStringList indexed;
+    for (const QString &w : words)
+        if (trigramLength(w) >= 3)
+            indexed << w;
+    if (indexed.isEmpty() || fields.isEmpty() || !trigramIndexAvailable(conn))
+        return plain;
+    try {
+        const std::optional<FieldSource> source = fieldSource(conn, listed.sql, fields);
+        if (!source || !ensureTextIndex(conn, source->table))
+            return plain;
+        // The rows holding the words in their own case or another (the LIKEs above decide),
+        // taken from the index when they are few.
+        const QString index = textIndexName(source->table);
+        const QString match = trigramMatch(source->columns, indexed);
+        const int candidates = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM \"%1\" WHERE \"%1\" "
+                                                          "MATCH ? LIMIT %2)")
+                                               .arg(index)
+                                               .arg(kIndexedCandidates),
+                                           {match})
+                                   .toInt();
+        if (candidates >= kIndexedCandidates)
+            return plain;
+        BoundQuery q = plain;
+        q.sql += QStringLiteral(" AND q.%1 IN (SELECT \"%2\" FROM \"%3\" WHERE rowid IN (SELECT rowid FROM \"%4\" "
+                                "WHERE \"%4\" MATCH ?))")
+                     .arg(fields.first(), source->columns.first(), source->table, index);
+        q.params << match;
+        return q;
+    } catch (const DbError &) {
+        return plain;
+    }
+}
+
+BoundQuery XT_TybmczFrm::listQuery(int rowLimit) const
+{
+    const BoundQuery q = listLookupQuery(m_conn, m_baseQuery, m_request.seed, m_request.condition, rowLimit,
+                                         m_profile.conditionMarker, m_context.operatorCode);
     if (m_narrowWords.isEmpty())
         return q;
     // The words stand in the code or the name, as the layout names their fields.
@@ -294,7 +431,7 @@ BoundQuery XT_TybmczFrm::listQuery() const
     for (const QString &f : {fieldOf(m_codeField), fieldOf(m_nameField)})
         if (isValidObjectName(f) && !fields.contains(f, Qt::CaseInsensitive))
             fields << f;
-    return narrowLookupQuery(q, fields, m_narrowWords);
+    return narrowLookupQuery(m_conn, q, fields, m_narrowWords);
 }
 
 void XT_TybmczFrm::FillLookupGrid()
@@ -307,10 +444,10 @@ void XT_TybmczFrm::FillLookupGrid()
             putRecordsByPosition(rs);
         return;
     }
-    const BoundQuery q = listQuery();
-    m_currentQuery = q.sql;
     // A row limit of 0 or less lists every row (a limit of none would list nothing ever).
     const int limit = m_showAll || m_context.rowLimit <= 0 ? -1 : m_context.rowLimit;
+    const BoundQuery q = listQuery(limit);
+    m_currentQuery = q.sql;
     const RecordSet rs = m_conn.runStoredSelect(q.sql, q.params, limit);
     if (rs.isEmpty())
         return;

@@ -127,11 +127,28 @@ BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const 
                            const QString &conditionMarker = QStringLiteral("!#"),
                            const std::optional<QString> &operatorCode = std::nullopt);
 
+// The listed query as the window runs it on `conn` with `rowLimit` rows at most (none: 0 or
+// less), finding the rows bindLookupQuery's finds. On SQLite, when the typed text starts so many
+// codes or names that the first rows in the list's order lie close together, its patterns are
+// bound as expressions no index serves, so that the engine reads the list in its order and stops
+// at the limit instead of taking every match from the indexes and ordering them.
+BoundQuery listLookupQuery(Connection &conn, const QString &storedSql, const QString &seed, const QString &condition,
+                           int rowLimit, const QString &conditionMarker = QStringLiteral("!#"),
+                           const std::optional<QString> &operatorCode = std::nullopt);
+
 // The "cx" narrowing of a listed lookup query: the query whole as a subquery "q", each of
-// `words` standing anywhere (without regard to case) in one of `fields`, its columns, which
-// must be plain names; the words bound as values after the query's own. Without words or
-// fields the query as it is.
+// `words` (its "%" and "_" characters like any other) standing anywhere (without regard to
+// case) in one of `fields`, its columns, which must be plain names; the words bound as values
+// after the query's own. Without words or fields the query as it is.
 BoundQuery narrowLookupQuery(const BoundQuery &listed, const QStringList &fields, const QStringList &words);
+// The same narrowing for `conn`, finding the same rows. On SQLite, when the fields are columns
+// of the one table the query reads and that table has a trigram index (platform/db/text_index.h),
+// the words of three characters or more are also looked for in the index, and the rows whose
+// first field holds a value of the rows found there are the only ones read, unless the index
+// finds so many that reading the list in its order reaches its row limit sooner. Shorter words
+// are matched by the LIKEs alone.
+BoundQuery narrowLookupQuery(Connection &conn, const BoundQuery &listed, const QStringList &fields,
+                             const QStringList &words);
 
 // The code lookup window ("通用编码参照表" until its definition names it).
 class XT_TybmczFrm : public QDialog
@@ -193,7 +210,7 @@ private:
     // The column of the definition's code or name key.
     int keyColumn(const QString &key) const;
     void putRecordsByPosition(const RecordSet &rs);
-    BoundQuery listQuery() const;
+    BoundQuery listQuery(int rowLimit) const;
 
     Connection &m_conn;
     LookupProfile m_profile;

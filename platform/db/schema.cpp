@@ -1,6 +1,7 @@
 #include "platform/db/schema.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/text_index.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -779,6 +780,10 @@ void createTable(Connection &conn, const Table &table)
         ensureExtension(conn, QStringLiteral("pg_trgm"));
     for (const QString &stmt : ddl)
         conn.exec(stmt);
+    // SQLite finds a text anywhere in the search columns from their trigrams (text_index.h).
+    if (trigramIndexAvailable(conn))
+        for (const QString &stmt : textIndexDdl(table))
+            conn.exec(stmt);
     record(conn, table.name(), QStringLiteral("table"),
            QString::fromUtf8(QJsonDocument(table.toJson()).toJson(QJsonDocument::Compact)));
     tx.commit();
@@ -818,6 +823,9 @@ void dropObject(Connection &conn, const QString &name)
     const bool view = !entry.isEmpty() && entry.first().string(QStringLiteral("kind")) == QLatin1String("view");
     conn.exec(QStringLiteral("DROP %1 %2").arg(view ? QStringLiteral("VIEW") : QStringLiteral("TABLE"),
                                              ident(name.trimmed(), conn.isPostgres())));
+    // The table's triggers go with it; its trigram index does not.
+    if (conn.isSqlite() && !view)
+        conn.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(ident(textIndexName(name), false)));
     // The domains of its length-limited columns go with the table.
     if (conn.isPostgres() && !view && !entry.isEmpty()) {
         const Table t = Table::fromJson(entry.first().string(QStringLiteral("definition")));

@@ -124,7 +124,8 @@ public:
     // prefix ("abc%") and a pg_trgm GIN index on the same expression for a text anywhere
     // ("%abc%"). SQLite: an index on the column, whose NOCASE order serves a prefix LIKE of a
     // parameter or literal not starting with a wildcard (none when the column already leads a
-    // key or index); a text anywhere is read from every row there.
+    // key or index), and a trigram full-text index of all of them for a text anywhere
+    // (text_index.h; without FTS5 such a search reads every row).
     Table &searchIndex(const QStringList &columns);
     // A lookup index: typed lookups list the table in the order of its first search column (the
     // code: "code LIKE ? OR name LIKE ? ORDER BY code") and show the first rows of what matches.

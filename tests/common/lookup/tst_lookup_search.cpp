@@ -40,6 +40,22 @@ class TstLookupSearch : public QObject, public test::AccountSetFixture
         return lines.join(QLatin1Char('\n'));
     }
 
+    QString materialLookup()
+    {
+        return conn->scalar(QStringLiteral("SELECT sql_string FROM xt_tyhelp WHERE help_code = ?"),
+                            {QStringLiteral("Gy_material_pack")})
+            .toString();
+    }
+
+    // Code and name of each row the narrowed lookup lists with the login's row limit.
+    QStringList rows(const BoundQuery &q)
+    {
+        QStringList out;
+        for (const Row &r : conn->runStoredSelect(q.sql, q.params, 1000))
+            out << r.string(0).trimmed() + QLatin1Char(' ') + r.string(1).trimmed();
+        return out;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -49,6 +65,14 @@ private slots:
         // Enough materials that reading every row costs more than an index.
         conn->exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL "
                                   "SELECT n + 1 FROM s WHERE n < 20000) SELECT 'M' || (100000 + n), 'Kraft ' || n FROM s"));
+        // Texts the narrowing must take as they are typed.
+        const char *const odd[][2] = {{"M2-50%", "Ink 50% off"},  {"M2-50X", "Ink 50x off"},   {"M2-A_B", "Tape a_b"},
+                                      {"M2-AXB", "Tape axb"},     {"M2-QT", "Mark \"!x"},     {"M2-QX", "Mark !x"},
+                                      {"M2-UP", "ÄRMEL"},         {"M2-LO", "ärmel"},           {"M2-TB", "铜版纸 80g"},
+                                      {"M2-BZ", "胶版纸"},         {"M2-ZH", "纸箱"},            {"M2-77-09", "Kraft 5"}};
+        for (const auto &m : odd)
+            conn->exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName) VALUES (?, ?)"),
+                       {QString::fromUtf8(m[0]), QString::fromUtf8(m[1])});
         // As the suite leaves a table after a bulk write: statistics taken and (PostgreSQL) the
         // fresh rows marked visible to all.
         refreshStatistics(*conn, {QStringLiteral("Gy_Material")});
@@ -124,7 +148,7 @@ private slots:
                                     << QStringList{"sqlite_autoindex_Gy_Material_1", "ixs_gy_material_mname"};
         QTest::newRow("narrowed by a part") << "" << "0123"
                                             << QStringList{"ixt_gy_material_mnumber", "ixt_gy_material_mname"}
-                                            << QStringList{};
+                                            << QStringList{"ixf_gy_material"};
     }
 
     void plansUseTheIndexes()
@@ -138,7 +162,7 @@ private slots:
         QVERIFY(!stored.isEmpty());
         BoundQuery q = bindLookupQuery(stored, typed, QString());
         if (!word.isEmpty())
-            q = narrowLookupQuery(q, {QStringLiteral("MNumber"), QStringLiteral("MName")}, {word});
+            q = narrowLookupQuery(*conn, q, {QStringLiteral("MNumber"), QStringLiteral("MName")}, {word});
         const QStringList indexes = conn->isPostgres() ? postgres : sqlite;
         if (indexes.isEmpty())
             QSKIP("no index serves this search on this engine");
@@ -154,6 +178,91 @@ private slots:
                                             : code.contains(word, Qt::CaseInsensitive) || name.contains(word, Qt::CaseInsensitive);
             QVERIFY2(hit, qPrintable(code + QLatin1Char(' ') + name));
         }
+    }
+
+    // The narrowing as the window runs it (from the trigram index on SQLite where it serves)
+    // lists exactly the rows of the plain LIKEs, in their order, up to the login's row limit:
+    // case, Chinese, "%" and "_" as typed characters, codes in parts, several words, and words
+    // too short for trigrams or held by so many rows that the list is read in its order.
+    void narrowingFindsTheRowsOfTheLikes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<bool>("indexed");   // SQLite reads the rows the trigram index gives
+        QTest::newRow("code part") << "" << QStringList{"0123"} << true;
+        QTest::newRow("code part across its dash") << "" << QStringList{"7-0"} << true;
+        QTest::newRow("name part in another case") << "" << QStringList{"RAFT 1234"} << true;
+        QTest::newRow("Chinese, three characters") << "" << QStringList{"铜版纸"} << true;
+        QTest::newRow("Chinese, two characters") << "" << QStringList{"版纸"} << false;
+        QTest::newRow("one character") << "" << QStringList{"纸"} << false;
+        QTest::newRow("per cent typed") << "" << QStringList{"50%"} << true;
+        QTest::newRow("underscore typed") << "" << QStringList{"a_b"} << true;
+        QTest::newRow("quote and escape typed") << "" << QStringList{"\"!x"} << true;
+        QTest::newRow("non-ASCII letter in its case") << "" << QStringList{"ÄRM"} << true;
+        QTest::newRow("two words, one short") << "" << QStringList{"ft 19", "12"} << true;
+        QTest::newRow("two words") << "" << QStringList{"m100", "raft 19"} << true;
+        QTest::newRow("after a typed prefix") << "M1000" << QStringList{"ft 5"} << true;
+        QTest::newRow("held by most rows") << "" << QStringList{"kraft"} << false;
+        QTest::newRow("held by none") << "" << QStringList{"qqq"} << true;
+    }
+
+    void narrowingFindsTheRowsOfTheLikes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, words);
+        QFETCH(bool, indexed);
+        const BoundQuery listed = bindLookupQuery(materialLookup(), typed, QString());
+        const QStringList fields{QStringLiteral("MNumber"), QStringLiteral("MName")};
+        const BoundQuery plain = narrowLookupQuery(listed, fields, words);
+        const BoundQuery served = narrowLookupQuery(*conn, listed, fields, words);
+        QCOMPARE(served.sql.contains(QLatin1String("MATCH")), indexed && conn->isSqlite());
+        const QStringList expected = rows(plain);
+        QCOMPARE(rows(served), expected);
+    }
+
+    // The listed lookup as the window runs it lists the rows of the stored query, in its order,
+    // up to the row limit; on SQLite a text that starts many rows is read in the list's order.
+    void listingFindsTheRowsOfTheLookup_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("inOrder");
+        QTest::newRow("name starting many rows") << "kraft 1" << true;
+        QTest::newRow("code starting some rows") << "m1001" << false;
+        QTest::newRow("one row") << "KRAFT 1999" << false;
+        QTest::newRow("nothing typed") << "" << false;
+    }
+
+    void listingFindsTheRowsOfTheLookup()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, inOrder);
+        const BoundQuery served = listLookupQuery(*conn, materialLookup(), typed, QString(), 1000);
+        QCOMPARE(served.sql.contains(QLatin1String("(? || '')")), inOrder && conn->isSqlite());
+        QCOMPARE(rows(served), rows(bindLookupQuery(materialLookup(), typed, QString())));
+    }
+
+    // The index follows the table's writes, and an account set made before it gets it at its
+    // first narrowing.
+    void indexFollowsTheRows()
+    {
+        const BoundQuery listed = bindLookupQuery(materialLookup(), QString(), QString());
+        const QStringList fields{QStringLiteral("MNumber"), QStringLiteral("MName")};
+        const auto found = [&](const QString &word) { return rows(narrowLookupQuery(*conn, listed, fields, {word})); };
+        conn->exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName) VALUES ('ZW-77', 'Probe Xylo')"));
+        QCOMPARE(found(QStringLiteral("xylo")), QStringList{"ZW-77 Probe Xylo"});
+        conn->exec(QStringLiteral("UPDATE Gy_Material SET MName = 'Probe Quartz' WHERE MNumber = 'ZW-77'"));
+        QCOMPARE(found(QStringLiteral("xylo")), QStringList{});
+        QCOMPARE(found(QStringLiteral("quartz")), QStringList{"ZW-77 Probe Quartz"});
+        if (conn->isSqlite()) {
+            // As an account set made before the index: neither the index nor its triggers.
+            for (const char *trigger : {"ixf_gy_material_i", "ixf_gy_material_d", "ixf_gy_material_u"})
+                conn->exec(QStringLiteral("DROP TRIGGER %1").arg(QString::fromLatin1(trigger)));
+            conn->exec(QStringLiteral("DROP TABLE ixf_gy_material"));
+            QCOMPARE(found(QStringLiteral("quartz")), QStringList{"ZW-77 Probe Quartz"});
+            QVERIFY(conn->tableExists(QStringLiteral("ixf_gy_material")));
+        }
+        conn->exec(QStringLiteral("DELETE FROM Gy_Material WHERE MNumber = 'ZW-77'"));
+        QCOMPARE(found(QStringLiteral("quartz")), QStringList{});
     }
 
     // A name prefix that many materials match, right after the statistics refresh that follows
