@@ -3,6 +3,7 @@
 #include "platform/admin/server_admin_engines.h"
 
 #include "platform/db/schema.h"
+#include "platform/db/text_index.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,6 +106,11 @@ void SqliteServerAdmin::backupDatabase(const QString& name, const QString& file,
     // VACUUM INTO writes a consistent copy while others may go on writing.
     Connection conn = Connection::openSqliteFile(source);
     conn.exec(QStringLiteral("VACUUM INTO ?"), {pending.path()});
+  }
+  {
+    // The copy may number rows anew; its trigram indexes read rows by their numbers.
+    Connection copy = Connection::openSqliteFile(pending.path());
+    rebuildTextIndexes(copy);
   }
   pending.commit(mode == Replace ? PendingFile::Replace : PendingFile::KeepExisting);
 }

@@ -114,6 +114,23 @@ bool ensureTextIndex(Connection &conn, const QString &table)
     }
 }
 
+void rebuildTextIndexes(Connection &conn)
+{
+    if (!conn.isSqlite())
+        return;
+    const RecordSet indexes = conn.query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'ixf!_%' ESCAPE '!' "
+                       "AND sql LIKE 'CREATE VIRTUAL TABLE%'"));
+    if (indexes.isEmpty())
+        return;
+    Transaction tx(conn);
+    for (const Row &r : indexes) {
+        const QString name = quoted(r.string(0));
+        conn.exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(name));
+    }
+    tx.commit();
+}
+
 QString trigramMatch(const QStringList &columns, const QStringList &words)
 {
     QStringList names;

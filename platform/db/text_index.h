@@ -44,6 +44,11 @@ QStringList textIndexDdl(const Table &table);
 // be made (another workstation writing): the caller searches without it.
 bool ensureTextIndex(Connection &conn, const QString &table);
 
+// Fills every trigram index of the database anew from its table's rows. A copy the engine
+// wrote afresh (VACUUM INTO) may number a table's rows anew where the table has no integer key
+// of its own, and an index that reads its rows by rowid must then be made again from them.
+void rebuildTextIndexes(Connection &conn);
+
 // The MATCH text that finds the rows where each of `words` (as typed, every character its own)
 // stands in one of `columns`: {a b} : "w1" AND {a b} : "w2". Each word must have three
 // characters at least; a shorter one matches nothing in a trigram index.

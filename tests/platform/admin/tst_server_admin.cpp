@@ -4,6 +4,7 @@
 #include "platform/admin/scram.h"
 #include "platform/admin/server_admin.h"
 #include "platform/db/schema.h"
+#include "platform/db/text_index.h"
 #include "platform/db/sqlite_master.h"
 #include "platform/security/password_hash.h"
 #include "tests/support/installation.h"
@@ -118,6 +119,7 @@ class TestServerAdmin : public QObject {
   void invalidNamesNeverReachTheServer();
   void masterIsNoDatabaseName();
   void backupThenRestoreKeepsRows();
+  void backupKeepsTheTextIndexWhole();
   void restoreOntoExistingDatabase();
   void replaceRestoreMendsADamagedDatabase_data();
   void replaceRestoreMendsADamagedDatabase();
@@ -244,6 +246,45 @@ void TestServerAdmin::backupThenRestoreKeepsRows() {
   // The copy goes on numbering after the restored rows.
   copy.exec(QStringLiteral("INSERT INTO Sample (name) VALUES (?)"), {QStringLiteral("after")});
   QCOMPARE(copy.scalar(QStringLiteral("SELECT id FROM Sample WHERE name = ?"), {QStringLiteral("after")}).toInt(), 4);
+}
+
+// A table without an integer key of its own, its rows numbered with gaps, and its trigram
+// index: the restored copy's index agrees with its rows and finds what the source finds.
+void TestServerAdmin::backupKeepsTheTextIndexWhole() {
+  Installation inst;
+  if (inst.isPostgres()) QSKIP("the trigram index of text is SQLite's");
+  ServerAdmin& admin = inst.admin();
+  admin.createDatabase(QStringLiteral("DBSource"));
+  const auto found = [](Connection& c, const QString& word) {
+    QStringList out;
+    for (const Row& r : c.query(QStringLiteral("SELECT code FROM Words WHERE rowid IN (SELECT rowid FROM ixf_words "
+                                               "WHERE ixf_words MATCH ?) ORDER BY code"),
+                                {trigramMatch({QStringLiteral("name")}, {word})}))
+      out << r.string(0);
+    return out;
+  };
+  {
+    Connection c = admin.open(QStringLiteral("DBSource"));
+    if (!trigramIndexAvailable(c)) QSKIP("this SQLite has no trigram tokenizer");
+    createTable(c, Table(QStringLiteral("Words"))
+                       .varchar(QStringLiteral("code"), 20).notNull()
+                       .nvarchar(QStringLiteral("name"), 60)
+                       .primaryKey({QStringLiteral("code")})
+                       .searchIndex({QStringLiteral("code"), QStringLiteral("name")}));
+    for (int i = 0; i < 60; ++i)
+      c.exec(QStringLiteral("INSERT INTO Words (code, name) VALUES (?, ?)"),
+             {QStringLiteral("W%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("铜版纸 %1").arg(i % 3 ? "plain" : "kraft")});
+    c.exec(QStringLiteral("DELETE FROM Words WHERE code < 'W030'"));
+    QCOMPARE(found(c, QStringLiteral("kraft")).size(), 10);
+  }
+  const QString file = inst.folder() + QStringLiteral("/words.bak");
+  admin.backupDatabase(QStringLiteral("DBSource"), file);
+  admin.restoreDatabase(file, QStringLiteral("DBCopy"));
+  Connection src = admin.open(QStringLiteral("DBSource"));
+  Connection copy = admin.open(QStringLiteral("DBCopy"));
+  copy.exec(QStringLiteral("INSERT INTO ixf_words (ixf_words, rank) VALUES ('integrity-check', 1)"));
+  QCOMPARE(found(copy, QStringLiteral("kraft")), found(src, QStringLiteral("kraft")));
+  QCOMPARE(found(copy, QStringLiteral("铜版纸")).size(), 30);
 }
 
 void TestServerAdmin::restoreOntoExistingDatabase() {
