@@ -85,6 +85,11 @@ void StockEntryForm::showLineColumns()
 {
     if (stockOptions_.stockLines)
         ShowStockColumns(connection(), lines(), design().gridCode, lines().layout(), frame().stockOptions());
+    // The shelf-life cell keeps the flag's text; the clerk sees a tick, or nothing, not the word.
+    const QString shelfLife = rules_.places.shelfLifeTextKey;
+    if (!shelfLife.isEmpty())
+        lines().setColDisplayNames(lines().findColumn(shelfLife),
+                                   {{flagText(true), QStringLiteral("√")}, {flagText(false), QString()}});
 }
 
 void StockEntryForm::storedLineAppended(int row, const Row& stored)

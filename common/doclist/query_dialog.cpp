@@ -4,6 +4,7 @@
 
 #include "common/controls/ftextbox.h"
 #include "common/frame/library_frame.h"
+#include "common/frame/screen_room.h"
 #include "common/layout/form_services.h"
 #include "common/layout/header_box_panel.h"
 #include "common/lookup/lookup_service.h"
@@ -129,6 +130,32 @@ std::function<bool(QueryDialog &, LibraryFrame &)> QueryDialogOptions::datesInOr
         return false;
     };
 }
+
+namespace {
+
+// A dialog whose option frames below its boxes would make it taller than the
+// screen lets a window be (its 确定 and 取消 under the screen's edge): the
+// frames stand beside the boxes instead, in the same order.
+void keepFramesOnScreen(QDialog &dialog, QVBoxLayout &outer, QWidget &boxes, QHBoxLayout &frames)
+{
+    if (frames.isEmpty() || dialog.sizeHint().height() <= windowRoom(dialog).height())
+        return;
+    const int at = outer.indexOf(&boxes);
+    if (at < 0)
+        return;
+    outer.removeItem(&frames);
+    frames.setParent(nullptr);
+    outer.removeWidget(&boxes);
+    auto *side = new QHBoxLayout;
+    side->addWidget(&boxes, 1);
+    auto *column = new QVBoxLayout;
+    column->addLayout(&frames);
+    column->addStretch();
+    side->addLayout(column);
+    outer.insertLayout(at, side);
+}
+
+} // namespace
 
 QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOptions &options)
     : QDialog(list), frame_(frame), options_(options)
@@ -393,6 +420,7 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
     buttons->addWidget(QdCommand);
     buttons->addWidget(QxCommand);
     outer->addLayout(buttons);
+    keepFramesOnScreen(*this, *outer, *frame1, *groups);
     connect(QdCommand, &QPushButton::clicked, this, &QueryDialog::accept);
     connect(QxCommand, &QPushButton::clicked, this, &QueryDialog::reject);
     connect(Cmd_Clear, &QPushButton::clicked, this, [this] {

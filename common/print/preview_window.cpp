@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/frame/library_frame.h"
+#include "common/frame/screen_room.h"
 #include "common/print/print_options_dialog.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -146,15 +147,7 @@ DY_Tybbyldy::~DY_Tybbyldy() = default;
 
 void DY_Tybbyldy::resizeWithinScreen(const QSize& wanted)
 {
-    const QWidget* near = parentWidget() ? parentWidget() : this;
-    QScreen* screen = near->screen();
-    if (!screen) {
-        resize(wanted);
-        return;
-    }
-    const QSize free = screen->availableGeometry().size()
-                       - QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-    resize(wanted.boundedTo(free));
+    resize(wanted.boundedTo(windowRoom(*this)));
 }
 
 QAction* DY_Tybbyldy::key(const QString& k) const

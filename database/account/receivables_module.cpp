@@ -139,16 +139,18 @@ void seed(Connection &conn, const TemplateOptions &)
             {"010", "未收金额", "account", 1100, true}, {"008", "本次收款", "Dmoney", 1100, true},
             {"009", "备注", "by1", 1600},          {"012", "收款人", "Sman", 900},      {"014", "收款日期", "Fdate", 1100},
             {"013", "序号", "rid", 700, false, false, true}});
-    // The settlement list of purchase receipts.
+    // The settlement list of purchase receipts. The hidden row id stands last, so that the
+    // first column, which takes the sum row's "合计", is the document number.
     layout(conn, "CWGL_gysjslb", 2,
-           {{"015", "ID", "InOutMainId", 600, false, false, true}, {"001", "单据号", "billnum", kDocumentNumberWidth},
+           {{"001", "单据号", "billnum", kDocumentNumberWidth},
             {"002", "单据日期", "BillDate", 1100},   {"003", "供应商", "suppliername", 2000},
             {"004", "入库类别", "InOutClassName", 1000}, {"005", "部门", "DeptName", 1000},
             {"006", "仓库", "whName", 1000},         {"007", "应付金额", "allMoney", 1100, true},
             {"008", "已付金额", "jieqing", 1100, true}, {"009", "未付金额", "", 1100, true},
             {"016", "结帐余额", "", 1100, true},      {"010", "业务员", "PersonName", 900},
             {"011", "制单人", "Maker", 900},          {"012", "审核人", "KFChecker", 900},
-            {"013", "结帐人", "jzr", 900},            {"021", "到货单号", "ReceiptNum", 1300}});
+            {"013", "结帐人", "jzr", 900},            {"021", "到货单号", "ReceiptNum", 1300},
+            {"015", "ID", "InOutMainId", 600, false, false, true}});
 }
 
 } // namespace

@@ -89,8 +89,9 @@ QVector<ViewDef> views()
              "COALESCE(wh.ishqgl, 0) AS ishqgl "
              "FROM YW_printGDsubWL w LEFT JOIN Gy_Material m ON m.MNumber = w.wlbm "
              "LEFT JOIN Gy_Warehouse wh ON wh.WhCode = m.whcode")},
-        // Count lines with their header and the names of the codes. The count keeps no
-        // auxiliary unit, so its auxiliary columns read empty and 0.
+        // Count lines with their header and the names of the codes (a grade missing from
+        // qc_grade shows its code). The count keeps no auxiliary unit, so its auxiliary
+        // columns read empty and 0.
         {QStringLiteral("KF_V_PDD"),
          QStringLiteral(
              "SELECT h.InventoryMainId, h.BillCode, h.BillNum, h.BillDate, h.WhCode, w.WhName, h.DeptCode, d.DeptName, "
@@ -100,7 +101,7 @@ QVector<ViewDef> views()
              "w.pricemode AS PriceMode, w.ishqgl, w.FreezeFlag, "
              "s.InventorySubId, s.MNumber, m.MName, m.model AS Model, m.primaryunitname AS PrimaryUnitName, "
              "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.isbzqgl, 0) AS isbzqgl, s.MArea, a.MAreaName, "
-             "s.BatchNum AS batchnum, s.GradeCode, s.GradeCode AS GradeName, '' AS AssiUnitCode, '' AS AssiUnitName, "
+             "s.BatchNum AS batchnum, s.GradeCode, COALESCE(g.gradename, s.GradeCode) AS GradeName, '' AS AssiUnitCode, '' AS AssiUnitName, "
              "0 AS ConverRate1, 0 AS ConverRate2, s.AccQuan, s.QuanInve, 0 AS AssiAccQuan, 0 AS AssiQuanInve, "
              "s.Price AS price, s.PlanPrice, s.PlanMoney, s.EMoney, s.Cause, s.InvalidDate, "
              "m.invsortcode AS InvSortCode, pr.PrjSortCode "
@@ -112,19 +113,21 @@ QVector<ViewDef> views()
              "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
              "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
              "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-             "LEFT JOIN KF_MArea a ON a.MArea = s.MArea")},
+             "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
+             "LEFT JOIN qc_grade g ON g.gradecode = s.GradeCode")},
         // One row per stock position with the names that go with its codes. A position without
-        // a storage area or batch reads NULL there.
+        // a storage area or batch reads NULL there; a grade missing from qc_grade shows its code.
         {QStringLiteral("kf_v_nowquan"),
          QStringLiteral(
              "SELECT q.NowQuanID, q.WhCode AS whcode, q.PrjCode, q.MNumber AS mnumber, m.MName AS mname, "
              "m.model, m.primaryunitname AS PrimaryUnitName, m.invsortcode AS InvSortCode, q.GradeCode, "
-             "q.GradeCode AS GradeName, NULLIF(q.MArea, '') AS marea, a.MAreaName AS mareaname, "
+             "COALESCE(g.gradename, q.GradeCode) AS GradeName, NULLIF(q.MArea, '') AS marea, a.MAreaName AS mareaname, "
              "NULLIF(q.BatchNum, '') AS batchnum, COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.isbzqgl, 0) AS Isbzqgl, "
              "q.EndQuan AS endquan, q.AssiQuan, q.AssiUnitCode AS AssiUnitcode, u.AssiUnitName, "
              "u.ConverRate1 AS converrate1, u.ConverRate2 AS converrate2, m.planprice "
              "FROM Kf_NowQuan q LEFT JOIN Gy_Material m ON m.MNumber = q.MNumber "
              "LEFT JOIN KF_MArea a ON a.MArea = q.MArea "
+             "LEFT JOIN qc_grade g ON g.gradecode = q.GradeCode "
              "LEFT JOIN Gy_UnitConver u ON u.mnumber = q.MNumber AND u.AssiUnitCode = q.AssiUnitCode")},
     };
 }

@@ -83,7 +83,7 @@ void seed(Connection &conn, const TemplateOptions &)
     for (const auto &t : titles)
         conn.exec(QStringLiteral("UPDATE xt_grid SET ColTitle1 = ? WHERE Grid_Code = 'Gy_gdcxList' AND ColIndex = ?"),
                   {QString::fromUtf8(t[1]), QString::fromLatin1(t[0])});
-    for (const char *key : {"008", "009", "010", "023"})
+    for (const char *key : {"008", "009", "010", "016", "023"})
         conn.exec(QStringLiteral("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_gdcxList' AND ColIndex = ?"),
                   {QString::fromLatin1(key)});
     // The page setup of the work order lists (the query and the receivables list), named as

@@ -126,6 +126,10 @@ void seed(Connection &conn, const TemplateOptions &)
               {"013", "制单人", "zdr", 900},     {"014", "审核人", "Checker", 900}, {"015", "交货日期", "jhrq", 1100},
               {"020", "结帐人", "jzr", 900},     {"022", "订单号", "ddbh", 1200},   {"023", "结帐金额", "jzje", 1100},
               {"011", "", nullptr, 300}});
+    // Its figures stand right, as in the work order list.
+    for (const char *key : {"006", "008", "009", "010", "016", "023"})
+        conn.exec(QStringLiteral("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_xsddcxList' AND ColIndex = ?"),
+                  {QString::fromLatin1(key)});
 
     // Commission bands that come with the database.
     const struct

@@ -72,8 +72,8 @@ Gy_Warehouse::Gy_Warehouse(LibraryFrame& frame, QWidget* parent)
     key(QStringLiteral("zj"))->setToolTip(QStringLiteral("点击或按F5增加"));
     key(QStringLiteral("xg"))->setToolTip(QStringLiteral("点击或按F3修改"));
     key(QStringLiteral("sc"))->setToolTip(QStringLiteral("点击或按Ctrl+D删除"));
-    addKey(QStringLiteral("Limit"), QStringLiteral("仓库权限"), QString(), QStringLiteral("first"));
-    addKey(QStringLiteral("PersonLimit"), QStringLiteral("人员权限"), QString(), QStringLiteral("first"));
+    addKey(QStringLiteral("Limit"), QStringLiteral("仓库权限"), QString(), QStringLiteral("sx"));
+    addKey(QStringLiteral("PersonLimit"), QStringLiteral("人员权限"), QString(), QStringLiteral("sx"));
     ownKeys_ << QStringLiteral("Limit") << QStringLiteral("PersonLimit");
 
     placeOnCard(new QLabel(QStringLiteral("属性:"), cardArea), 3360, 1980, 700);

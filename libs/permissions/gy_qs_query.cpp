@@ -73,6 +73,9 @@ Gy_QsQuery::Gy_QsQuery(LibraryFrame& frame, Gy_QsQueryList* list) : QDialog(list
     for (QWidget* w : {static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo2), static_cast<QWidget*>(QdCommand),
                        static_cast<QWidget*>(QxCommand)})
         w->installEventFilter(this);
+    // A fixed border of 4695 by 1890 twips, wider when an entry needs it: a
+    // few short sections must not shrink the dialog below its caption.
+    setFixedSize(sizeHint().expandedTo(QSize(twipsToPixels(4695), twipsToPixels(1890))));
 }
 
 bool Gy_QsQuery::eventFilter(QObject* watched, QEvent* event)

@@ -361,6 +361,9 @@ private slots:
                 QCOMPARE(shown("003"), QStringLiteral("华南纸业"));
                 QCOMPARE(Val(shown("007")), 64.0);
                 QCOMPARE(Val(shown("009")), 64.0);
+                // The sum row says what it is, in the first column the clerk sees.
+                QCOMPARE(l.CxbbGrid.textMatrix(l.CxbbGrid.rows() - 1, l.column(QStringLiteral("001"))),
+                         QStringLiteral("合计"));
                 shot(l, QStringLiteral("supplier_settlement_list"));
                 QVERIFY(l.selectId(receipt));
                 {

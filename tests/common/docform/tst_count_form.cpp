@@ -142,6 +142,7 @@ private slots:
                    "VALUES (?, ?, 'A4', ?, 0, ?)",
                    {QString::fromLatin1(m.code), QString::fromUtf8(m.name), QStringLiteral("张"),
                     QString::fromLatin1(m.sort)});
+        c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('G1', ?)", {QStringLiteral("一等品")});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
     void cleanupTestCase() { closeStockWindows(); }
@@ -451,6 +452,31 @@ private slots:
         QCOMPARE(f->documentId(), 0);
         QCOMPARE(f->header().text(1), QString());
         QVERIFY(!enabled(*f, "zb"));
+        QVERIFY(f->close());
+    }
+
+    // A graded position shows its grade's name, filled from stock and shown
+    // from the stored count; the line keeps the grade's code.
+    void gradeShownByName()
+    {
+        conn->exec("UPDATE Kf_NowQuan SET GradeCode = 'G1' WHERE MNumber = 'M3'");
+        qint64 id = 0;
+        {
+            auto f = openForm();
+            typeBox(*f, 1, QStringLiteral("W1"));
+            pressExpecting(*f, "pk", {QStringLiteral("是否对整个仓库进行盘点?")});
+            QCOMPARE(cell(*f, rowOf(*f, "M3"), "021"), QStringLiteral("一等品"));
+            pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
+            id = f->documentId();
+            QVERIFY(f->close());
+        }
+        QCOMPARE(conn->scalar("SELECT GradeCode FROM Kf_InventorySub WHERE InventoryMainId = ? AND MNumber = 'M3'",
+                              {id})
+                     .toString()
+                     .trimmed(),
+                 QStringLiteral("G1"));
+        auto f = openForm({.mode = QStringLiteral("2"), .id = id, .condition = {}, .values = {}});
+        QCOMPARE(cell(*f, rowOf(*f, "M3"), "021"), QStringLiteral("一等品"));
         QVERIFY(f->close());
     }
 

@@ -23,6 +23,7 @@
 
 #include <cmath>
 
+#include "common/frame/screen_room.h"
 #include "platform/compat/twips.h"
 #include "platform/grid/grid.h"
 
@@ -115,6 +116,13 @@ public:
         if (s.width() > kClerkScreen.width() || s.height() > kClerkScreen.height())
             say(&window_, QStringLiteral("window %1x%2 larger than the %3x%4 screen")
                               .arg(s.width()).arg(s.height()).arg(kClerkScreen.width()).arg(kClerkScreen.height()));
+        // With its title bar over it, a window (not one the window manager
+        // maximises, which keeps its own) must still end above the screen's edge.
+        const QSize room = windowRoom(window_);
+        if (!(window_.windowState() & Qt::WindowMaximized) && s.height() <= kClerkScreen.height()
+            && s.height() > room.height())
+            say(&window_, QStringLiteral("window %1 high with its title bar past the screen's %2")
+                              .arg(s.height()).arg(kClerkScreen.height()));
         walk(&window_);
         return faults_;
     }

@@ -2,7 +2,7 @@
 
 // Measures a shown window as a clerk meets it on a 1366x768 screen and says
 // what is wrong, one line each (nothing when the window is whole):
-//  - the window is larger than the screen;
+//  - the window is larger than the screen, or with its title bar taller;
 //  - a visible control lies outside its parent, or over a sibling control;
 //  - a toolbar hides keys behind its overflow arrow;
 //  - a label's or button's text is wider (or taller) than the control;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QCheckBox>
 
 #include <memory>
@@ -60,6 +61,17 @@ private slots:
     {
         conn->exec(QStringLiteral("DELETE FROM Gy_Material"));
         conn->exec(QStringLiteral("DELETE FROM Gy_Warehouse"));
+    }
+
+    // The toolbar in its given order: the two rights keys stand after 删除, before 刷新.
+    void toolbarOrder()
+    {
+        Gy_Warehouse w(*frame);
+        QStringList keys;
+        for (QAction* a : w.SzToolbar->actions())
+            if (!a->isSeparator() && a->isVisible())
+                keys << a->objectName();
+        QCOMPARE(keys, (QStringList{"ymsz", "dy", "yl", "zj", "xg", "sc", "Limit", "PersonLimit", "sx", "bz", "fh"}));
     }
 
     void addChangeDelete()

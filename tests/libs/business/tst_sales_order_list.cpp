@@ -346,6 +346,8 @@ private slots:
         for (const char *key : {"006", "008", "009", "010", "017"})
             shown << g.textMatrix(row, o.list->column(QString::fromLatin1(key)));
         QCOMPARE(shown, cells);
+        for (const char *key : {"006", "008", "009", "010", "016"})   // the figures stand right
+            QCOMPARE(g.colAlignment(o.list->column(QString::fromLatin1(key))), int(Grid::AlignRightCenter));
         QVERIFY(g.colHidden(o.list->column(QStringLiteral("011"))));
         if (!colouredKey.isEmpty())
             QCOMPARE(g.cellBackColor(row, o.list->column(colouredKey)), colour);

@@ -277,6 +277,9 @@ private slots:
         {
             TestDialogScript script;
             script.form<gatevale::Gy_QsQuery>([](gatevale::Gy_QsQuery& q) {
+                // At least its 4695 by 1890 twips, however short the sections and roles.
+                QVERIFY(q.width() >= twipsToPixels(4695));
+                QVERIFY(q.height() >= twipsToPixels(1890));
                 // Enter moves on as Tab does rather than choosing; an apostrophe is dropped.
                 q.Combo1->setFocus();
                 QTest::keyClick(q.Combo1, Qt::Key_Return);

@@ -144,6 +144,10 @@ private slots:
         const int row = f->lines().fixedRows();
         typeCell(*f, row, "001", QStringLiteral("M1"));
         QCOMPARE(cell(*f, row, "002"), QStringLiteral("物料M1"));
+        // The shelf-life cell holds the flag's text, and the clerk sees no English word in it.
+        const int shelfLife = f->lines().findColumn(QStringLiteral("018"));
+        QCOMPARE(f->lines().textMatrix(row, shelfLife), QStringLiteral("False"));
+        QCOMPARE(f->lines().textDisplay(row, shelfLife), QString());
         typeCell(*f, row, "007", QStringLiteral("5"));
         typeCell(*f, row, "008", QStringLiteral("2"));
         QCOMPARE(cell(*f, row, "009").toDouble(), 10.0);
