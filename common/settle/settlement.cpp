@@ -125,14 +125,22 @@ Conditions receiptConditions(const AutoSettleConditions &c)
 }
 
 // The purchase and opening purchase receipt lines that may be settled, by their matching key, the
-// oldest first. Every such line of the books is read, so the statement reads no more than it
-// must: the lines come in the order the engine finds them and are put in id order here (a sort
-// of the whole result in the engine took a third of the read), and a line's material is looked
-// up only when its code carries blanks: a trimmed code that matches an invoice line's is that
-// line's material, which exists (the invoice lines are read joined with the materials).
+// oldest first. Only the lines whose project, supplier and material (trimmed, as the key has
+// them) are those of an invoice line of the run are read: the others can pair with nothing, and
+// taking each of the books' open lines into a key cost more than the engine's test. The lines
+// come in the order the engine finds them and are put in id order here (a sort of the whole
+// result in the engine took a third of the read), and a line's material is looked up only when
+// its code carries blanks: a trimmed code that matches an invoice line's is that line's
+// material, which exists (the invoice lines are read joined with the materials).
 QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions &c, QHash<QString, QVector<int>> &byKey)
 {
-    const Conditions cond = receiptConditions(c);
+    Conditions cond = receiptConditions(c);
+    const Conditions invoices = invoiceConditions(c);
+    cond.text += QStringLiteral(" AND (TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(h.SupplierCode, '')), TRIM(s.MNumber)) "
+                                "IN (SELECT TRIM(COALESCE(v.ProjectCode, '')), TRIM(COALESCE(v.SupplierCode, '')), "
+                                "TRIM(v.MNumber) FROM kf_V_BalanceCG v WHERE 1 = 1%1)")
+                     .arg(invoices.text);
+    cond.values << invoices.values;
     struct Read {
         Candidate line;
         QString key;
