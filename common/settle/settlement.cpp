@@ -136,10 +136,16 @@ QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions
 {
     Conditions cond = receiptConditions(c);
     const Conditions invoices = invoiceConditions(c);
-    cond.text += QStringLiteral(" AND (TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(h.SupplierCode, '')), TRIM(s.MNumber)) "
-                                "IN (SELECT TRIM(COALESCE(v.ProjectCode, '')), TRIM(COALESCE(v.SupplierCode, '')), "
-                                "TRIM(v.MNumber) FROM kf_V_BalanceCG v WHERE 1 = 1%1)")
-                     .arg(invoices.text);
+    // One text of the three, so that the engine tests it on a line joined with its header (tested
+    // a code at a time, PostgreSQL joined every header to every invoice of its supplier first). A
+    // code holding a separator can make two keys one text: that reads a line more, never less.
+    const auto keyText = [](const char *project, const char *supplier, const char *material) {
+        return QStringLiteral("TRIM(COALESCE(%1, '')) || '!' || TRIM(COALESCE(%2, '')) || '#' || TRIM(%3)")
+            .arg(QLatin1String(project), QLatin1String(supplier), QLatin1String(material));
+    };
+    cond.text += QStringLiteral(" AND %1 IN (SELECT %2 FROM kf_V_BalanceCG v WHERE 1 = 1%3)")
+                     .arg(keyText("h.PrjCode", "h.SupplierCode", "s.MNumber"),
+                          keyText("v.ProjectCode", "v.SupplierCode", "v.MNumber"), invoices.text);
     cond.values << invoices.values;
     struct Read {
         Candidate line;
