@@ -103,7 +103,7 @@ void ledgerOfOneMaterial(Connection &c, const char *engine, const QDate &from, c
     const double bareMs = bestOfThree([&] {
         bareLines = 0;
         bareClosing = 0;
-        c.eachRow(QString::fromLatin1(bareLedgerStatement), {material, to.addDays(1)}, [&](const Row &r) {
+        c.eachRow(QString::fromLatin1(bareLedgerStatement), bench::bareLedgerParams(material, to.addDays(1)), [&](const Row &r) {
             bareClosing += r.toDouble("r") - r.toDouble("i");
             if (r.date("BillDate") >= from)
                 ++bareLines;

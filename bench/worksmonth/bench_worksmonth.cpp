@@ -7,9 +7,11 @@
 // customer's and one material's rows stay as many). At each size, on SQLite and, when the
 // environment names the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/
 // USER/PASSWORD), on PostgreSQL, five rounds of the suite and a fair bare taking turns, the
-// medians printed with their ratio:
-//   - the stock ledger of one material in June (stockLedger) beside its posted lines read with
-//     a bare QSqlQuery;
+// medians printed with their ratio (the ledger and the statement, well under a millisecond, run
+// twenty times over in each round):
+//   - the stock ledger of one material in June (stockLedger) beside its names and its movements
+//     (posted lines, corrections, opening stock, with what each line shows) read with a bare
+//     QSqlQuery;
 //   - a customer's statement (CustomerBalance) beside the same statement on a bare QSqlQuery,
 //     and the view the business summary reads narrowed to the customer;
 //   - the automatic settlement run (runAutoSettlement) beside the bare settlement of the same
@@ -258,6 +260,20 @@ void print(const char *engine, const Size &size, const char *what, const Pair &p
                 p.bare, p.suite / p.bare, qPrintable(check));
 }
 
+// A body of well under a millisecond run `times` over in each timed round, so that the round's
+// time is the body's and not the clock's or a moment's load; the pair per run.
+Pair interleavedRepeated(int times, const std::function<void()> &suite, const std::function<void()> &bare)
+{
+    const auto repeat = [times](const std::function<void()> &body) {
+        return [times, &body] {
+            for (int i = 0; i < times; ++i)
+                body();
+        };
+    };
+    const Pair p = interleaved(repeat(suite), repeat(bare));
+    return {p.suite / times, p.bare / times};
+}
+
 void ledger(Connection &c, Bare &bare, const char *engine, const Size &size)
 {
     const QString material = QStringLiteral("M7");
@@ -267,7 +283,9 @@ void ledger(Connection &c, Bare &bare, const char *engine, const Size &size)
     q.filter.material = material;
     int lines = 0, bareLines = 0;
     double closing = 0, bareClosing = 0;
-    const Pair p = interleaved(
+    QString name;
+    const Pair p = interleavedRepeated(
+        20,
         [&] {
             const QVector<LedgerPage> pages = stockLedger(c, q);
             lines = pages.isEmpty() ? 0 : int(pages.first().lines.size());
@@ -276,14 +294,23 @@ void ledger(Connection &c, Bare &bare, const char *engine, const Size &size)
         [&] {
             bareLines = 0;
             bareClosing = 0;
-            bare.rows(QString::fromLatin1(bench::bareLedgerStatement), {material, juneEnd.addDays(1)}, [&](QSqlQuery &r) {
-                bareClosing += r.value(6).toDouble() - r.value(7).toDouble();
-                if (r.value(1).toDate() >= june)
-                    ++bareLines;
-                // The texts a ledger line shows.
-                r.value(4).toString();
-                r.value(5).toString();
+            // The page's names, then its movements with the texts and date each line shows.
+            bare.rows(QString::fromLatin1(bench::bareLedgerNames), {material}, [&](QSqlQuery &r) {
+                name = r.value(0).toString();
+                r.value(1).toString();
+                r.value(2).toString();
             });
+            bare.rows(QString::fromLatin1(bench::bareLedgerStatement), bench::bareLedgerParams(material, juneEnd.addDays(1)),
+                      [&](QSqlQuery &r) {
+                          bareClosing += r.value(8).toDouble() - r.value(9).toDouble();
+                          if (r.value(1).toDate() >= june) {
+                              ++bareLines;
+                              for (int t = 4; t < 8; ++t)
+                                  r.value(t).toString();
+                              r.value(10).toDouble();
+                              r.value(11).toDouble();
+                          }
+                      });
         });
     print(engine, size, "ledger of one material, June", p,
           QStringLiteral("%1 lines closing %2; bare %3 lines closing %4").arg(lines).arg(closing).arg(bareLines).arg(bareClosing));
@@ -301,7 +328,7 @@ void statement(Connection &c, Bare &bare, const char *engine, const Size &size)
         "FROM YW_receiveMeony m JOIN YW_printGD w ON w.scdh = m.gdh "
         "WHERE m.skbz = 'scd' AND w.khmc = ? GROUP BY m.gdh) r ON r.gdh = g.scdh "
         "WHERE g.khmc = ? AND COALESCE(TRIM(g.Checker), '') <> ''");
-    const Pair p = interleaved([&] { b = CustomerBalance(c, customer); },
+    const Pair p = interleavedRepeated(20, [&] { b = CustomerBalance(c, customer); },
                                [&] {
                                    bare.rows(sql, {customer, customer}, [&](QSqlQuery &r) { bareDue = r.value(0).toDouble(); });
                                });

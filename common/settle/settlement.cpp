@@ -125,14 +125,28 @@ Conditions receiptConditions(const AutoSettleConditions &c)
 }
 
 // The purchase and opening purchase receipt lines that may be settled, by their matching key, the
-// oldest first. Every such line of the books is read, so the statement reads no more than it
-// must: the lines come in the order the engine finds them and are put in id order here (a sort
-// of the whole result in the engine took a third of the read), and a line's material is looked
-// up only when its code carries blanks: a trimmed code that matches an invoice line's is that
-// line's material, which exists (the invoice lines are read joined with the materials).
+// oldest first. Only the lines whose project, supplier and material (trimmed, as the key has
+// them) are those of an invoice line of the run are read: the others can pair with nothing, and
+// taking each of the books' open lines into a key cost more than the engine's test. The lines
+// come in the order the engine finds them and are put in id order here (a sort of the whole
+// result in the engine took a third of the read), and a line's material is looked up only when
+// its code carries blanks: a trimmed code that matches an invoice line's is that line's
+// material, which exists (the invoice lines are read joined with the materials).
 QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions &c, QHash<QString, QVector<int>> &byKey)
 {
-    const Conditions cond = receiptConditions(c);
+    Conditions cond = receiptConditions(c);
+    const Conditions invoices = invoiceConditions(c);
+    // One text of the three, so that the engine tests it on a line joined with its header (tested
+    // a code at a time, PostgreSQL joined every header to every invoice of its supplier first). A
+    // code holding a separator can make two keys one text: that reads a line more, never less.
+    const auto keyText = [](const char *project, const char *supplier, const char *material) {
+        return QStringLiteral("TRIM(COALESCE(%1, '')) || '!' || TRIM(COALESCE(%2, '')) || '#' || TRIM(%3)")
+            .arg(QLatin1String(project), QLatin1String(supplier), QLatin1String(material));
+    };
+    cond.text += QStringLiteral(" AND %1 IN (SELECT %2 FROM kf_V_BalanceCG v WHERE 1 = 1%3)")
+                     .arg(keyText("h.PrjCode", "h.SupplierCode", "s.MNumber"),
+                          keyText("v.ProjectCode", "v.SupplierCode", "v.MNumber"), invoices.text);
+    cond.values << invoices.values;
     struct Read {
         Candidate line;
         QString key;

@@ -1,6 +1,7 @@
 #include "common/stock/stock_balance.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/record_set.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,8 +109,10 @@ QString movementSource(const BalanceSpan &span, const QStringList &columns, cons
         correction << (phase ? c.phase : col.correction ? QString::fromLatin1(col.correction) : correctionPeriod) + as;
         opening << QLatin1String(col.opening) + as;
     }
-    // The warehouses asked for and the operator's, on each arm's own warehouse column: the
-    // documents' headers are chosen before their lines are joined, not a million lines after it.
+    // The warehouses asked for and the operator's, on each arm's own warehouse column as stored
+    // (the stores write codes trimmed): the documents' headers are chosen before their lines are
+    // joined, not a million lines after it, and the planner can tell how many a code keeps (a
+    // trimmed code is a guess to it, which chose a scan of every header for one material's lines).
     const bool mine = f.operatorWarehouses.has_value();
     QStringList codes;
     for (const QString &w : f.warehouses)
@@ -145,9 +148,8 @@ QString movementSource(const BalanceSpan &span, const QStringList &columns, cons
         "WHERE m.WhCode IS NOT NULL%8 AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
         "AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1')")
                             .arg(line.join(QStringLiteral(", ")), d.upTo, correction.join(QStringLiteral(", ")), c.upTo,
-                                 opening.join(QStringLiteral(", ")), armTerm("TRIM(COALESCE(h.WhCode, ''))", "s.MNumber"),
-                                 armTerm("TRIM(a.WhCode)", "a.MNumber"),
-                                 armTerm("TRIM(COALESCE(m.WhCode, ''))", "o.MNumber"))
+                                 opening.join(QStringLiteral(", ")), armTerm("h.WhCode", "s.MNumber"),
+                                 armTerm("a.WhCode", "a.MNumber"), armTerm("m.WhCode", "o.MNumber"))
                             .arg(documentsOf(f.book));
     // The phase comes before the conditions of its arm, the warehouses after them.
     params << d.phaseParams << d.upToParams << armParams;
@@ -533,38 +535,69 @@ double LedgerPage::closing() const
     return 0;
 }
 
-QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
+namespace {
+
+// The ledger's statement: per page (in key order) its opening, then the span's lines in period,
+// date and document order. Its columns: k0..kN, Kind (0 the opening, 1 a line), YP, BillDate,
+// DocId, SubId, BillCode, BillNum, InOutClassCode, OperType, Rcv, Iss, ARcv, AIss and the
+// names of namesOf. A page's opening is the sum of its Kind 0 rows' Rcv - Iss (ARcv - AIss).
+QString ledgerStatement(const LedgerQuery &q, QVariantList &params)
 {
-    QVariantList params;
     const bool withClass = needsMaterialClass(q.page, q.filter);
     const int n = q.page.size();
     QStringList keys;
     for (int i = 0; i < n; ++i)
         keys << keyExpression(q.page.at(i)) + QStringLiteral(" AS k%1").arg(i);
     const QString keyColumns = keys.join(QStringLiteral(", ")) + QStringLiteral(", ");
-    // The movement rows are read once, into a table of the statement, and the opening of each
-    // page and the span's lines are taken from it: reading the source once per part read each
-    // of the material's lines twice.
+    const QString pageKeys = keyList(n, QString());
+    const QString order = QStringLiteral(" ORDER BY ") + pageKeys + QStringLiteral(", Kind, YP, BillDate, DocId, SubId");
+    const QString source =
+        filteredSource(q.span, q.filter, withClass, params, QString(), ledgerColumns(q.page, q.filter, withClass));
+    QString joins;
+    const QString names = namesOf(q.page, joins);
+    if (!q.filter.material.trimmed().isEmpty()) {
+        // One material's movements are that material's lines however long the books: they are
+        // read as they are, those before the span summed here into the opening, as a plain
+        // reading of the lines would; grouping them in the engine first cost more than the read.
+        return QStringLiteral("SELECT g.*, ") + names + QStringLiteral(" FROM (SELECT ") + keyColumns
+            + QStringLiteral("x.Ph AS Kind, x.YP, x.BillDate, x.DocId, x.SubId, x.BillCode, x.BillNum, "
+                             "x.InOutClassCode, x.OperType, x.Rcv, x.Iss, x.ARcv, x.AIss")
+            + source + QStringLiteral(") g") + joins + order;
+    }
+    // Every material's: the movement rows are read once, into a table of the statement, and the
+    // opening of each page and the span's lines are taken from it (reading the source once per
+    // part read each line twice). One opening row per page, also for a page that has only the
+    // span's lines (its opening is nothing): the page's names are joined to it alone.
     const QString movements = QStringLiteral("WITH lx AS MATERIALIZED (SELECT ") + keyColumns
         + QStringLiteral("x.Ph, x.YP, x.BillDate, x.DocId, x.SubId, x.BillCode, x.BillNum, x.InOutClassCode, "
                          "x.OperType, x.Rcv, x.Iss, x.ARcv, x.AIss")
-        + filteredSource(q.span, q.filter, withClass, params, QString(), ledgerColumns(q.page, q.filter, withClass))
-        + QStringLiteral(") ");
-    const QString pageKeys = keyList(n, QString());
-    const QString openings = QStringLiteral("SELECT ") + pageKeys
-        + QStringLiteral(", 0 AS Kind, 0 AS YP, NULL AS BillDate, 0 AS DocId, 0 AS SubId, '' AS BillCode, "
-                         "'' AS BillNum, '' AS InOutClassCode, '' AS OperType, "
-                         "SUM(Rcv - Iss) AS Rcv, 0 AS Iss, SUM(ARcv - AIss) AS ARcv, 0 AS AIss "
-                         "FROM lx WHERE Ph = 0 GROUP BY ")
-        + pageKeys;
+        + source + QStringLiteral(") ");
+    const QString openings = QStringLiteral("SELECT g.*, ") + names + QStringLiteral(" FROM (SELECT ") + pageKeys
+        + QStringLiteral(", 0 AS Kind, 0 AS YP, CAST(NULL AS TIMESTAMP) AS BillDate, 0 AS DocId, 0 AS SubId, "
+                         "'' AS BillCode, '' AS BillNum, '' AS InOutClassCode, '' AS OperType, "
+                         "SUM(CASE WHEN Ph = 0 THEN Rcv - Iss ELSE 0 END) AS Rcv, 0 AS Iss, "
+                         "SUM(CASE WHEN Ph = 0 THEN ARcv - AIss ELSE 0 END) AS ARcv, 0 AS AIss "
+                         "FROM lx GROUP BY ")
+        + pageKeys + QStringLiteral(") g") + joins;
     const QString lines = QStringLiteral("SELECT ") + pageKeys
         + QStringLiteral(", 1, YP, BillDate, DocId, SubId, BillCode, BillNum, InOutClassCode, OperType, "
-                         "Rcv, Iss, ARcv, AIss FROM lx WHERE Ph = 1");
-    QString joins;
-    const QString names = namesOf(q.page, joins);
-    const QString sql = movements + QStringLiteral("SELECT g.*, ") + names + QStringLiteral(" FROM (") + openings
-        + QStringLiteral(" UNION ALL ") + lines + QStringLiteral(") g") + joins + QStringLiteral(" ORDER BY ")
-        + keyList(n, QStringLiteral("g.")) + QStringLiteral(", g.Kind, g.YP, g.BillDate, g.DocId, g.SubId");
+                         "Rcv, Iss, ARcv, AIss, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM lx WHERE Ph = 1");
+    return movements + QStringLiteral("SELECT * FROM (") + openings + QStringLiteral(" UNION ALL ") + lines
+        + QStringLiteral(") o") + order;
+}
+
+} // namespace
+
+QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
+{
+    QVariantList params;
+    const QString sql = ledgerStatement(q, params);
+    const int n = q.page.size();
+    // The rows' columns by position: the page keys, then these.
+    enum { Kind, YP, BillDate, DocId, SubId, BillCode, BillNum, InOutClass, OperType, Rcv, Iss, ARcv, AIss, WhName,
+           MName, Model, Unit, AreaName, GradeName };
+    const auto at = [n](int column) { return n + column; };
+    const auto textAt = [](const Row &r, int column) { return r.string(column).trimmed(); };
 
     QVector<LedgerPage> pages;
     double balance = 0, monthIn = 0, monthOut = 0, yearIn = 0, yearOut = 0;
@@ -590,18 +623,18 @@ QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
     conn.eachRow(sql, params, [&](const Row &r) {
         QStringList key;
         for (int i = 0; i < n; ++i)
-            key << text(r, QStringLiteral("k%1").arg(i));
-        const int kind = r.toInt("Kind");
+            key << textAt(r, i);
+        const int kind = r.toInt(at(Kind));
         if (pages.isEmpty() || pages.last().key != key) {
             if (!pages.isEmpty())
                 closeMonth(pages.last());
             LedgerPage page;
             page.key = key;
-            page.warehouseName = text(r, QStringLiteral("WhName"));
-            page.materialName = text(r, QStringLiteral("MName"));
-            page.model = text(r, QStringLiteral("Model"));
-            page.unit = text(r, QStringLiteral("PrimaryUnitName"));
-            page.gradeName = text(r, QStringLiteral("GradeName"));
+            page.warehouseName = textAt(r, at(WhName));
+            page.materialName = textAt(r, at(MName));
+            page.model = textAt(r, at(Model));
+            page.unit = textAt(r, at(Unit));
+            page.gradeName = textAt(r, at(GradeName));
             LedgerLine opening;
             opening.kind = LedgerLine::Opening;
             page.lines.append(opening);
@@ -612,11 +645,11 @@ QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
         LedgerPage &page = pages.last();
         if (kind == 0) {
             LedgerLine &opening = page.lines.first();
-            opening.balance = balance = r.toDouble("Rcv");
-            opening.assiReceipt = r.toDouble("ARcv");
+            opening.balance = balance += r.toDouble(at(Rcv)) - r.toDouble(at(Iss));
+            opening.assiReceipt += r.toDouble(at(ARcv)) - r.toDouble(at(AIss));
             return;
         }
-        const int yp = r.toInt("YP");
+        const int yp = r.toInt(at(YP));
         if (month < 0) {
             month = 0;
             closeMonth(page);   // the totals of nothing under the opening line
@@ -631,17 +664,17 @@ QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
         l.kind = LedgerLine::Movement;
         l.year = yp / 100;
         l.period = yp % 100;
-        l.date = r.date("BillDate");
-        l.documentId = r.value("DocId").toLongLong();
-        l.lineId = r.value("SubId").toLongLong();
-        l.billCode = text(r, QStringLiteral("BillCode"));
-        l.billNum = text(r, QStringLiteral("BillNum"));
-        l.inOutClass = text(r, QStringLiteral("InOutClassCode"));
-        l.operType = text(r, QStringLiteral("OperType"));
-        l.receipt = r.toDouble("Rcv");
-        l.issue = r.toDouble("Iss");
-        l.assiReceipt = r.toDouble("ARcv");
-        l.assiIssue = r.toDouble("AIss");
+        l.date = variantToDate(r.value(at(BillDate)));
+        l.documentId = r.toInt64(at(DocId));
+        l.lineId = r.toInt64(at(SubId));
+        l.billCode = textAt(r, at(BillCode));
+        l.billNum = textAt(r, at(BillNum));
+        l.inOutClass = textAt(r, at(InOutClass));
+        l.operType = textAt(r, at(OperType));
+        l.receipt = r.toDouble(at(Rcv));
+        l.issue = r.toDouble(at(Iss));
+        l.assiReceipt = r.toDouble(at(ARcv));
+        l.assiIssue = r.toDouble(at(AIss));
         balance += l.receipt - l.issue;
         l.balance = balance;
         monthIn += l.receipt;

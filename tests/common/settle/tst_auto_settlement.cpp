@@ -161,6 +161,9 @@ private slots:
         QTest::newRow("supplier and project are part of the key")
             << QVector<Receipt>{{1, "M1", 5, {}, "S2"}, {2, "M2", 6, {}, "S1", "P1"}, {3, "M4", 1, {}, "S1", "P1"}}
             << QVector<Invoice>{{10, "M1", 5}, {11, "M2", 6, "S1", "P1"}, {12, "M4", 1}} << all << Pairs{{11, 1, 2, 1}};
+        QTest::newRow("supplier and project matched trimmed")
+            << QVector<Receipt>{{1, "M1", 5, {}, "S1 ", "P1 "}} << QVector<Invoice>{{10, "M1", 5, "S1", "P1"}} << all
+            << Pairs{{10, 1, 1, 1}};
         QTest::newRow("wastes off, in stock units")
             << QVector<Receipt>{{1, "M3", 16}} << QVector<Invoice>{{10, "M3", 10, "S1", "", 1, 1}} << all
             << Pairs{{10, 1, 1, 1}};

@@ -424,6 +424,41 @@ private slots:
             QCOMPARE(all.at(i).opening(), rows.at(i).figures.opening);
             QCOMPARE(all.at(i).closing(), rows.at(i).figures.closing());
         }
+
+        // One material's ledger is read by a statement of its own: its pages are that material's
+        // pages of every material's ledger, line for line and with their names; over a span with
+        // January's movements before it, which make the openings.
+        q.span = BalanceSpan::periods(2026, 2, 3);
+        const auto fromFebruary = stockLedger(*conn_, q);
+        const auto shown = [](const LedgerPage &p) {
+            QStringList out{p.key.join(QLatin1Char('/')), p.warehouseName, p.materialName, p.model, p.unit, p.gradeName};
+            for (const LedgerLine &l : p.lines)
+                out << QStringLiteral("%1 %2.%3 %4 %5 %6 %7 %8 %9 %10 %11")
+                           .arg(l.kind)
+                           .arg(l.year)
+                           .arg(l.period)
+                           .arg(l.date.toString(Qt::ISODate))
+                           .arg(l.documentId)
+                           .arg(l.lineId)
+                           .arg(l.billCode, l.billNum, l.inOutClass, l.operType)
+                           .arg(QStringLiteral("%1 %2 %3 %4 %5").arg(l.receipt).arg(l.issue).arg(l.balance).arg(l.assiReceipt).arg(l.assiIssue));
+            return out;
+        };
+        QStringList materials;
+        for (const LedgerPage &p : fromFebruary)
+            if (!materials.contains(p.key.at(1)))
+                materials << p.key.at(1);
+        QVERIFY(materials.size() > 1);
+        for (const QString &m : materials) {
+            q.filter.material = m;
+            QList<QStringList> own, fromAll;
+            for (const LedgerPage &p : stockLedger(*conn_, q))
+                own << shown(p);
+            for (const LedgerPage &p : fromFebruary)
+                if (p.key.at(1) == m)
+                    fromAll << shown(p);
+            QCOMPARE(own, fromAll);
+        }
     }
 };
 
