@@ -16,6 +16,16 @@
 
 namespace qorv::test {
 
+// With QORV_SCREENSHOT_DIR set, the pages a preview shows written to <name>.pdf there.
+inline void keepPreview(DY_Tybbyldy &p, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QORV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QString why;
+    QVERIFY2(writePdf(p.Tydy(), dir + QLatin1Char('/') + name + QStringLiteral(".pdf"), {}, &why), qPrintable(why));
+}
+
 // The number of pages the preview showed (0 when none opened); any window whose key "yl" previews.
 template <class Window = DocumentListWindow>
 int previewPages(Window &list, const QString &name)
@@ -24,12 +34,7 @@ int previewPages(Window &list, const QString &name)
     int pages = 0;
     script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
         pages = p.Tydy().pageCount();
-        const QString dir = qEnvironmentVariable("QORV_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QString why;
-            QVERIFY2(writePdf(p.Tydy(), dir + QLatin1Char('/') + name + QStringLiteral(".pdf"), {}, &why),
-                     qPrintable(why));
-        }
+        keepPreview(p, name);
         p.key(QStringLiteral("fh"))->trigger();
     });
     list.runKey(QStringLiteral("yl"));
