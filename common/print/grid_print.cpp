@@ -1,6 +1,7 @@
 #include "common/print/grid_print.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 #include "common/print/preview_window.h"
@@ -343,6 +344,18 @@ GridPrintResult BuildGridPrint(DY_Tybbyldy& preview, const PageSetup& settings, 
             w = std::max(w, doc.textWidth(l.text));
         return w;
     };
+    // The page label stands at the right end of the table on the last header line. Where that
+    // line runs past the point (a slice of a report's further columns is narrower than the
+    // header), it follows the line, the blanks that pad its last field and one more, within
+    // the page's right margin: a label at once after a field's caption would read as its value.
+    auto pageLabelX = [&](const QString& label, const PrintLine& line, double lineLeft, double tableRight) {
+        const double w = doc.textWidth(label);
+        double right = tableRight;
+        if (lineLeft >= 0)
+            right = std::max(right, lineLeft + doc.textWidth(line.text + QLatin1Char(' ')) + w);
+        right = std::min(right, std::max(tableRight, pageW - MR));
+        return right - w;
+    };
     auto textAt = [&](const QString& text, double x, double y) {
         if (text.isEmpty())
             return;
@@ -428,7 +441,7 @@ GridPrintResult BuildGridPrint(DY_Tybbyldy& preview, const PageSetup& settings, 
                 if (x >= 0)
                     textAt(headers[i].text, x, Y);
                 if (i == n - 1)
-                    textAt(pageText, S + V - doc.textWidth(pageText), Y);
+                    textAt(pageText, pageLabelX(pageText, headers[i], x, S + V), Y);
                 Y += lh + kLineGap;
             }
 

@@ -6,7 +6,7 @@
 //
 //   qorv::Connection c = qorv::Connection::openSqliteFile(path, true);
 //   qorv::account::buildAccountTemplate(c);                    // default first operator
-//   int v = qorv::account::storedTemplateVersion(c);           // 1
+//   int v = qorv::account::storedTemplateVersion(c);           // kTemplateVersion
 //
 // The template is made of modules, one per area of the suite
 // (template_modules.h); each contributes tables, views and seed rows.
@@ -20,8 +20,9 @@ struct ColumnDef;
 
 namespace qorv::account {
 
-// Raised whenever tables, columns or seed rows of the template change.
-constexpr int kTemplateVersion = 1;
+// Raised whenever tables, columns or seed rows of the template change: an account set of a
+// lower version gets the template's rows it lacks at its next login (account_upgrade.h).
+constexpr int kTemplateVersion = 2;
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

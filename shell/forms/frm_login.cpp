@@ -4,6 +4,7 @@
 #include "common/controls/ftextbox.h"
 #include "common/controls/key_filters.h"
 #include "common/controls/xt_calendar.h"
+#include "database/account/account_upgrade.h"
 #include "database/account/login_session.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -480,6 +481,9 @@ void frmLogin::QdCommand_Click()
         Connection conn = openSuiteConnection(connectionText_);
         if (upgradePassword_)
             storeOperatorPassword(conn, code, MmText->Text());
+        // An account set made by an older build gets the layout rows the template has gained
+        // since, before any library reads them.
+        account::upgradeAccountSet(conn);
         // The operator has proved his password: his session row is what the
         // libraries take his operator code and role from. The token goes into
         // the login values; the session this workstation handed over before

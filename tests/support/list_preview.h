@@ -16,6 +16,37 @@
 
 namespace qorv::test {
 
+// With QORV_SCREENSHOT_DIR set, the pages a preview shows written to <name>.pdf there.
+inline void keepPreview(DY_Tybbyldy &p, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QORV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QString why;
+    QVERIFY2(writePdf(p.Tydy(), dir + QLatin1Char('/') + name + QStringLiteral(".pdf"), {}, &why), qPrintable(why));
+}
+
+// Presses a document form's "yl" and gives the texts its preview printed on the first page, one
+// a line (empty when no preview opened: the running test fails then); the pages are kept as
+// keepPreview keeps them.
+template <class Form>
+QString previewedTexts(Form &form, const QString &name)
+{
+    TestDialogScript script;
+    QStringList texts;
+    script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+        for (const PrintOp &op : p.Tydy().page(0).ops)
+            if (op.kind == PrintOpKind::Text || op.kind == PrintOpKind::TextBox || op.kind == PrintOpKind::TableCell)
+                texts << op.text;
+        keepPreview(p, name);
+        p.key(QStringLiteral("fh"))->trigger();
+    });
+    form.press(QStringLiteral("yl"));
+    if (!script.finished())
+        QTest::qFail(qPrintable(script.report()), __FILE__, __LINE__);
+    return texts.join(QLatin1Char('\n'));
+}
+
 // The number of pages the preview showed (0 when none opened); any window whose key "yl" previews.
 template <class Window = DocumentListWindow>
 int previewPages(Window &list, const QString &name)
@@ -24,12 +55,7 @@ int previewPages(Window &list, const QString &name)
     int pages = 0;
     script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
         pages = p.Tydy().pageCount();
-        const QString dir = qEnvironmentVariable("QORV_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QString why;
-            QVERIFY2(writePdf(p.Tydy(), dir + QLatin1Char('/') + name + QStringLiteral(".pdf"), {}, &why),
-                     qPrintable(why));
-        }
+        keepPreview(p, name);
         p.key(QStringLiteral("fh"))->trigger();
     });
     list.runKey(QStringLiteral("yl"));

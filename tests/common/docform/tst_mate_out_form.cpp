@@ -28,6 +28,7 @@
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 
@@ -562,6 +563,7 @@ private slots:
                 const QString texts = printtest::pageTexts(p.Tydy(), 0).join('|');
                 QVERIFY2(texts.contains(QStringLiteral("白卡纸")) && texts.contains(QStringLiteral("原料库")),
                          qPrintable(texts));
+                test::keepPreview(p, QStringLiteral("material_issue"));
                 p.key(QStringLiteral("fh"))->trigger();
             });
             QVERIFY(f->press(QStringLiteral("yl")));

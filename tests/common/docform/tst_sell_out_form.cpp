@@ -22,6 +22,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/sales_return_rows.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
@@ -231,6 +232,10 @@ private slots:
         QCOMPARE(cell(*again, row, "011"), QStringLiteral("6"));
         QCOMPARE(cell(*again, row + 1, "006"), QStringLiteral("GD1"));
         test::keepShot(*again, QStringLiteral("finished_goods_issue_stored"));
+        // The printed issue: its customer, the work order and the issued quantity.
+        const QString printed = test::previewedTexts(*again, QStringLiteral("sales_issue"));
+        for (const QString &t : {QStringLiteral("华光印业"), QStringLiteral("GD1"), QStringLiteral("6")})
+            QVERIFY2(printed.contains(t), qPrintable(t + QLatin1Char('\n') + printed));
         // Deleted while unaudited.
         {
             TestDialogScript script;

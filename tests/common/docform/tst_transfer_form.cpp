@@ -17,6 +17,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 
@@ -130,6 +131,11 @@ private slots:
             typeCell(*r, row + 1, "007", QStringLiteral("8"));
             save(*r, QStringLiteral("单据保存完毕! 单据号:"));
             QVERIFY(r->press(QStringLiteral("shsh")));
+            // The printed receipt: its warehouse, lines and auditor.
+            const QString printed = test::previewedTexts(*r, QStringLiteral("other_receipt"));
+            for (const QString &t : {QStringLiteral("原料库"), QStringLiteral("物料M1"), QStringLiteral("物料M2"),
+                                     QStringLiteral("张三")})
+                QVERIFY2(printed.contains(t), qPrintable(t + QLatin1Char('\n') + printed));
             QVERIFY(r->close());
         }
         QCOMPARE(stock("01", "M1"), 10.0);
@@ -163,6 +169,10 @@ private slots:
         QCOMPARE(stock("01", "M1"), 10.0);
         QCOMPARE(stock("02", "M1"), 0.0);
         test::keepShot(*f, QStringLiteral("transfer_audited"));
+        // The printed transfer: both warehouses, its lines, the remark.
+        const QString printed = test::previewedTexts(*f, QStringLiteral("transfer"));
+        for (const QString &t : {QStringLiteral("原料库"), QStringLiteral("物料M1"), QStringLiteral("车间备料")})
+            QVERIFY2(printed.contains(t), qPrintable(t + QLatin1Char('\n') + printed));
         // The generated documents audited as other issue and receipt: the stock moves, and the
         // transfer is no longer unaudited.
         StockContext sc;

@@ -184,6 +184,47 @@ private slots:
         QCOMPARE(test::previewPages(*o.list, QStringLiteral("stock_ledger")), 2);   // its columns over two widths
     }
 
+    // The ledger's columns print over two widths; on both pages the page label ("第1-1页",
+    // "第1-2页") on the second header line stands clear of "规格型号:" and the rest of that
+    // line, and within the page.
+    void pageLabelClearOfTheHeader()
+    {
+        auto o = test::openDocumentList<KF_FrmStockAcc, KF_FrmStockAccCxtj>(*frame);
+        query(o, "2026.01", "2026.05");
+        std::vector<PrintPage> pages;
+        TestDialogScript script;
+        script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+            for (int i = 0; i < p.Tydy().pageCount(); ++i)
+                pages.push_back(p.Tydy().page(i));
+            p.key(QStringLiteral("fh"))->trigger();
+        });
+        o.list->runKey(QStringLiteral("yl"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(int(pages.size()), 2);
+        for (int n = 0; n < 2; ++n) {
+            const PrintOp *label = nullptr;
+            const PrintOp *line = nullptr;
+            for (const PrintOp &op : pages[size_t(n)].ops) {
+                if (op.text == QStringLiteral("第1-%1页  ").arg(n + 1))
+                    label = &op;
+                else if (op.text.contains(QStringLiteral("规格型号:")))
+                    line = &op;
+            }
+            QVERIFY2(label && line, qPrintable(QString::number(n + 1)));
+            PrintDocument measure;
+            measure.setFont(line->font);
+            const qsizetype at = line->text.indexOf(QStringLiteral("规格型号:"));
+            const QRectF caption(line->rect.left() + measure.textWidth(line->text.left(at)), line->rect.top(),
+                                 measure.textWidth(line->text.mid(at, 30).trimmed()), line->rect.height());
+            QString shown = line->text;
+            while (shown.endsWith(QLatin1Char(' ')))
+                shown.chop(1);
+            QVERIFY2(!label->rect.intersects(caption), qPrintable(QString::number(n + 1)));
+            QVERIFY2(label->rect.left() >= line->rect.left() + measure.textWidth(shown), qPrintable(QString::number(n + 1)));
+            QVERIFY(label->rect.right() <= pages[size_t(n)].size.width());
+        }
+    }
+
     // Every page of every ledger against the balance engine: its opening, each month total and
     // year total, and its closing (the span reaching the last period: current stock).
     void ledgersAgreeWithBalance_data()

@@ -1,0 +1,240 @@
+#include "database/account/account_upgrade.h"
+
+#include "database/account/account_template.h"
+#include "database/account/template_modules.h"
+#include "platform/db/connection.h"
+#include "platform/db/retry.h"
+#include "platform/db/transaction.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <optional>
+
+namespace qorv::account {
+
+namespace {
+
+// How the step treats a table: its rows are found by the table's key; `group` names the key
+// columns of a print type, the document first (a missing row is added only where the account
+// set holds its print type, or no print type of its document); `refreshed` are the columns of a held row set
+// to the template's value, or with `refreshAllBut` every column but the key and those listed.
+struct Policy
+{
+    const char *table;
+    QStringList group{};
+    QStringList refreshed{};
+    bool refreshAllBut = false;
+};
+
+const QVector<Policy> &policies()
+{
+    static const QVector<Policy> list = {
+        {"xt_BillDesign"},
+        {"Xt_text_input"},
+        // A clerk sets a column's width, order and hidden state; the designer the grid's place.
+        {"xt_grid", {}, {"ColId", "ColWidth", "ColHidden", "GridHeight", "GridWidth", "GridTop", "GridLeft"}, true},
+        {"xt_combolist"},
+        {"xt_tyhelp"},
+        {"Xt_BillTextPrint", {"text_group_code", "PrintTextCode"}},
+        {"Xt_BillGridPrint", {"Grid_Code", "PrintGridCode"}},
+        // The page setup dialog stores everything but the report's name.
+        {"Xt_Dybbcs", {}, {"bbmc"}},
+        {"Gy_AccInformation"},
+    };
+    return list;
+}
+
+std::optional<Table> templateTable(const QString &name)
+{
+    for (const TemplateModule &m : templateModules())
+        if (m.tables)
+            for (const Table &t : m.tables())
+                if (t.name().compare(name, Qt::CaseInsensitive) == 0)
+                    return t;
+    return std::nullopt;
+}
+
+// Values of the first `n` columns of a row as one text; `folded` compares texts without regard
+// to case, as keys do on both engines. A number reads the same whichever engine stored it.
+QString valuesText(const Row &row, int first, int n, bool folded)
+{
+    QStringList parts;
+    for (int i = first; i < first + n; ++i) {
+        const QVariant v = row.value(i);
+        if (v.isNull()) {
+            parts << QStringLiteral("\x01");
+            continue;
+        }
+        bool number = false;
+        const double d = v.toDouble(&number);
+        const QString text = v.typeId() != QMetaType::QString && number ? QString::number(d, 'g', 15) : v.toString();
+        parts << (folded ? text.toLower() : text);
+    }
+    return parts.join(QChar(0x1f));
+}
+
+class TableUpgrade
+{
+public:
+    TableUpgrade(Connection &conn, Connection &source, const Policy &policy, const Table &t)
+        : conn_(conn), source_(source), policy_(policy), table_(t)
+    {
+    }
+
+    void run(UpgradeCount &count)
+    {
+        if (!conn_.tableExists(table_.name()) || !chooseColumns())
+            return;
+        readHeld();
+        const RecordSet rows = source_.query(QStringLiteral("SELECT %1 FROM %2").arg(columns_.join(QStringLiteral(", ")), table_.name()));
+        for (const Row &r : rows) {
+            const auto held = held_.constFind(valuesText(r, 0, int(key_.size()), true));
+            if (held == held_.constEnd()) {
+                if (mayAdd(r)) {
+                    insert(r);
+                    ++count.added;
+                }
+            } else if (!refreshed_.isEmpty() && *held != valuesText(r, int(key_.size()), int(refreshed_.size()), false)) {
+                refresh(r);
+                ++count.refreshed;
+            }
+        }
+    }
+
+private:
+    // The key, then the refreshed columns, then the rest: the columns of the template's table
+    // that the account set's table has too (an older table may lack newer ones), without the
+    // identity column, which numbers added rows itself. False when the key is not among them.
+    bool chooseColumns()
+    {
+        const QStringList present =
+            conn_.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table_.name())).columns();
+        key_ = table_.primaryKeyColumns().isEmpty() && !table_.uniqueKeys().isEmpty() ? table_.uniqueKeys().first()
+                                                                                      : table_.primaryKeyColumns();
+        QStringList rest;
+        for (const ColumnDef &c : table_.columns()) {
+            if (c.type == ColumnType::Identity || !present.contains(c.name, Qt::CaseInsensitive)
+                || key_.contains(c.name, Qt::CaseInsensitive))
+                continue;
+            const bool listed = policy_.refreshed.contains(c.name, Qt::CaseInsensitive);
+            if (listed != policy_.refreshAllBut)
+                refreshed_ << c.name;
+            else
+                rest << c.name;
+        }
+        for (const QString &k : key_)
+            if (!present.contains(k, Qt::CaseInsensitive))
+                return false;
+        columns_ = key_ + refreshed_ + rest;
+        return !key_.isEmpty();
+    }
+
+    // The document (the first key column) and the print type (the group's key columns) of a row.
+    QString documentOf(const Row &r) const { return valuesText(r, 0, 1, true); }
+    QString printTypeOf(const Row &r) const
+    {
+        QStringList parts;
+        for (const QString &g : policy_.group)
+            parts << valuesText(r, int(key_.indexOf(g)), 1, true);
+        return parts.join(QChar(0x1e));
+    }
+
+    void readHeld()
+    {
+        const int k = int(key_.size());
+        const QStringList read = key_ + refreshed_;
+        conn_.eachRow(QStringLiteral("SELECT %1 FROM %2").arg(read.join(QStringLiteral(", ")), table_.name()), {},
+                      [&](const Row &r) {
+                          held_.insert(valuesText(r, 0, k, true), valuesText(r, k, int(refreshed_.size()), false));
+                          if (!policy_.group.isEmpty()) {
+                              documents_.insert(documentOf(r));
+                              printTypes_.insert(printTypeOf(r));
+                          }
+                      });
+    }
+
+    // A row of a print type: added where the print type is held, or the document has none.
+    bool mayAdd(const Row &r) const
+    {
+        if (policy_.group.isEmpty())
+            return true;
+        return printTypes_.contains(printTypeOf(r)) || !documents_.contains(documentOf(r));
+    }
+
+    void insert(const Row &r)
+    {
+        QVariantList values;
+        for (int i = 0; i < columns_.size(); ++i)
+            values << r.value(i);
+        conn_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(table_.name(), columns_.join(QStringLiteral(", ")),
+                            QStringList(columns_.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                   values);
+    }
+
+    void refresh(const Row &r)
+    {
+        QStringList sets;
+        QVariantList values;
+        for (int i = 0; i < refreshed_.size(); ++i) {
+            sets << refreshed_.at(i) + QStringLiteral(" = ?");
+            values << r.value(int(key_.size()) + i);
+        }
+        QStringList where;
+        for (int i = 0; i < key_.size(); ++i) {
+            where << key_.at(i) + QStringLiteral(" = ?");
+            values << r.value(i);
+        }
+        conn_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                       .arg(table_.name(), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+                   values);
+    }
+
+    Connection &conn_;
+    Connection &source_;
+    const Policy &policy_;
+    const Table &table_;
+    QStringList key_;
+    QStringList refreshed_;
+    QStringList columns_;
+    QHash<QString, QString> held_;   // key -> refreshed columns
+    QSet<QString> documents_;        // first key column of every held row (print tables)
+    QSet<QString> printTypes_;       // the print type of every held row
+};
+
+} // namespace
+
+QStringList upgradedTables()
+{
+    QStringList names;
+    for (const Policy &p : policies())
+        names << QString::fromLatin1(p.table);
+    return names;
+}
+
+UpgradeCount upgradeAccountSet(Connection &conn)
+{
+    if (!conn.tableExists(QStringLiteral("qorv_template")) || storedTemplateVersion(conn) >= kTemplateVersion)
+        return {};
+    Connection source = Connection::openSqliteFile(QStringLiteral(":memory:"), true);
+    TemplateOptions options;
+    options.operatorPassword.clear();   // the template's rows are read, never its operator
+    buildAccountTemplate(source, options);
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        conn.lockName(QStringLiteral("qorv_template upgrade"));
+        UpgradeCount count;
+        if (storedTemplateVersion(conn) >= kTemplateVersion)
+            return count;
+        for (const Policy &p : policies())
+            if (const std::optional<Table> t = templateTable(QString::fromLatin1(p.table)))
+                TableUpgrade(conn, source, p, *t).run(count);
+        conn.exec("INSERT INTO qorv_template (TemplateVersion, BuiltAt) VALUES (?, ?)",
+                  {kTemplateVersion, conn.serverNow()});
+        tx.commit();
+        return count;
+    });
+}
+
+} // namespace qorv::account

@@ -1,0 +1,42 @@
+#pragma once
+
+// Bringing an account set made by an older build up to the template, at login.
+//
+//   const qorv::account::UpgradeCount n = qorv::account::upgradeAccountSet(conn);
+//
+// What a clerk may have changed stays as it is: the stored rows cannot tell his change from the
+// default of an older template. So the step
+//  - adds the template's layout and option rows the account set lacks (grid columns, header
+//    boxes, lookups, combo items, documents, option rows, page setups; printed fields and
+//    columns of a print type the account set holds, or of a document it has no print type of:
+//    a print type the designer deleted or renamed stays gone);
+//  - brings the columns of a held row that nothing in the suite lets a user change to the
+//    template's value: a grid column's titles, kinds, flags, alignment and lookups (not its
+//    width, order, hidden state or the grid's place), a page setup's report name (not its
+//    paper, margins, fonts or options);
+//  - leaves every other column and row alone.
+// It runs while the account set's template version is below kTemplateVersion, then records
+// that version, so later logins skip it.
+#include <QStringList>
+
+namespace qorv {
+class Connection;
+}
+
+namespace qorv::account {
+
+// The tables the step looks at.
+QStringList upgradedTables();
+
+struct UpgradeCount
+{
+    int added = 0;       // rows inserted
+    int refreshed = 0;   // held rows whose template columns were brought up to date
+};
+
+// The step, in one transaction under a lock, so that two workstations logging in at once do it
+// once. Nothing is done (a zero count) when the version is current or the database was not
+// made from the template. Throws DbError.
+UpgradeCount upgradeAccountSet(Connection &conn);
+
+} // namespace qorv::account

@@ -1,0 +1,136 @@
+// An account set of an older template brought up to the current one at login: the layout and
+// option rows it lacks come from the template, the rows it holds stay as they are.
+#include <QtTest>
+
+#include "database/account/account_template.h"
+#include "database/account/account_upgrade.h"
+#include "platform/db/connection.h"
+#include "tests/database/scratch_database.h"
+
+using namespace qorv;
+using qorv::test::ScratchDatabase;
+
+namespace {
+
+// A row of a table as text, without its identity number (which an added row draws anew).
+QString rowText(Connection &c, const QString &table, const QString &where, const QVariantList &params)
+{
+    const RecordSet rs = c.query(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where), params);
+    if (rs.count() != 1)
+        return QStringLiteral("%1 rows").arg(rs.count());
+    QStringList cells;
+    const QStringList names = rs.columns();
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(QLatin1String("I_ID"), Qt::CaseInsensitive) != 0
+            && names.at(i).compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+            cells << names.at(i).toLower() + QLatin1Char('=') + rs.first().value(i).toString();
+    return cells.join(QLatin1Char('|'));
+}
+
+// A row's text with one column's value replaced.
+QString withValue(const QString &row, const QString &column, const QString &value)
+{
+    QStringList cells = row.split(QLatin1Char('|'));
+    for (QString &cell : cells)
+        if (cell.startsWith(column + QLatin1Char('=')))
+            cell = column + QLatin1Char('=') + value;
+    return cells.join(QLatin1Char('|'));
+}
+
+int count(Connection &c, const QString &table)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+}
+
+} // namespace
+
+class TstAccountUpgrade : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The set is made from the template and then made old: rows the older template lacked are
+    // taken away, older values stand in template columns, a clerk has changed his own columns
+    // and deleted a print type, and the version is the older one. The upgrade brings back each
+    // row taken, whole, brings the template columns up to date, keeps the clerk's columns and
+    // the deleted print type gone, and records the version; then a login does nothing more.
+    void bringsAnOldAccountSetUpToTheTemplate()
+    {
+        ScratchDatabase set;
+        account::TemplateOptions o;
+        o.operatorPassword.clear();
+        account::buildAccountTemplate(set.conn, o);
+        Connection &c = set.conn;
+        QHash<QString, int> counts;
+        for (const QString &t : account::upgradedTables())
+            counts.insert(t, count(c, t));
+
+        struct Taken { QString table, where; QVariantList key; QString row; };
+        QVector<Taken> taken = {
+            {"Xt_Dybbcs", "bbbm = ?", {"ywgl_gddybz"}, {}},                                    // a page setup
+            {"xt_grid", "Grid_Code = ? AND ColIndex = ?", {"Kf_StockInList", "031"}, {}},      // a grid column
+            {"Gy_AccInformation", "SystemCode = ? AND ItemCode = ?", {"gy", "gy_supplier"}, {}},   // an option
+        };
+        // A printed field and a printed column of print types the set keeps.
+        const RecordSet fields = c.query("SELECT text_group_code, text_index, PrintTextCode FROM Xt_BillTextPrint "
+                                         "WHERE ID = (SELECT MIN(ID) FROM Xt_BillTextPrint)");
+        const Row field = fields.first();
+        taken.append({"Xt_BillTextPrint", "text_group_code = ? AND text_index = ? AND PrintTextCode = ?",
+                      {field.value(0), field.value(1), field.value(2)}, {}});
+        const RecordSet columns = c.query("SELECT Grid_Code, ColIndex, PrintGridCode FROM Xt_BillGridPrint "
+                                          "WHERE ColIndex <> '000' ORDER BY Grid_Code, PrintGridCode, ColIndex");
+        const Row column = columns.first();
+        taken.append({"Xt_BillGridPrint", "Grid_Code = ? AND ColIndex = ? AND PrintGridCode = ?",
+                      {column.value(0), column.value(1), column.value(2)}, {}});
+        for (Taken &t : taken) {
+            t.row = rowText(c, t.table, t.where, t.key);
+            QVERIFY2(!t.row.endsWith(QLatin1String("rows")), qPrintable(t.table + ": " + t.row));
+            c.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.table, t.where), t.key);
+        }
+        // A second print type of a document, deleted in the designer.
+        const RecordSet types = c.query("SELECT Grid_Code, MAX(PrintGridCode) FROM Xt_BillGridPrint GROUP BY Grid_Code "
+                                        "HAVING COUNT(DISTINCT PrintGridCode) > 1 ORDER BY Grid_Code");
+        QVERIFY(!types.isEmpty());
+        const Row second = types.first();
+        const int deletedType = c.scalar("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ?",
+                                         {second.value(0), second.value(1)}).toInt();
+        QVERIFY(deletedType > 0);
+        c.exec("DELETE FROM Xt_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ?", {second.value(0), second.value(1)});
+
+        // Template columns as an older template wrote them, and the clerk's own columns.
+        const QString grid = rowText(c, "xt_grid", "Grid_Code = ? AND ColIndex = ?", {"Kf_StockInList", "003"});
+        const QString setup = rowText(c, "Xt_Dybbcs", "bbbm = ?", {"Kf_StockInList"});
+        c.exec("UPDATE xt_grid SET ColTitle1 = 'old', BooleanFlag = 1 - BooleanFlag, ColWidth = 4321 "
+               "WHERE Grid_Code = 'Kf_StockInList' AND ColIndex = '003'");
+        c.exec("UPDATE Xt_Dybbcs SET bbmc = 'Kf_StockInList', bbzbj = 2000, paperscfx = 2 WHERE bbbm = 'Kf_StockInList'");
+        c.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KF_Area'");
+        const QString option = rowText(c, "Gy_AccInformation", "SystemCode = ? AND ItemCode = ?", {"KF", "KF_Area"});
+        c.exec("DELETE FROM qorv_template");
+        c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
+
+        const account::UpgradeCount n = account::upgradeAccountSet(c);
+        QCOMPARE(n.added, int(taken.size()));
+        QCOMPARE(n.refreshed, 2);
+        for (const Taken &t : taken)
+            QCOMPARE(rowText(c, t.table, t.where, t.key), t.row);
+        for (const QString &t : account::upgradedTables())
+            QCOMPARE(count(c, t), counts.value(t) - (t == QLatin1String("Xt_BillGridPrint") ? deletedType : 0));
+        QCOMPARE(rowText(c, "xt_grid", "Grid_Code = ? AND ColIndex = ?", {"Kf_StockInList", "003"}),
+                 withValue(grid, QStringLiteral("colwidth"), QStringLiteral("4321")));
+        QCOMPARE(rowText(c, "Xt_Dybbcs", "bbbm = ?", {"Kf_StockInList"}),
+                 withValue(withValue(setup, QStringLiteral("bbzbj"), QStringLiteral("2000")), QStringLiteral("paperscfx"),
+                           QStringLiteral("2")));
+        QVERIFY(setup.contains(QStringLiteral("bbmc=采购入库单列表")));
+        QCOMPARE(rowText(c, "Gy_AccInformation", "SystemCode = ? AND ItemCode = ?", {"KF", "KF_Area"}), option);
+        QCOMPARE(account::storedTemplateVersion(c), account::kTemplateVersion);
+
+        // The version now current: nothing is compared or added, even where a row is missing.
+        c.exec("DELETE FROM Xt_Dybbcs WHERE bbbm = 'ywgl_gddybz'");
+        QCOMPARE(account::upgradeAccountSet(c).added, 0);
+        QCOMPARE(count(c, "Xt_Dybbcs"), counts.value("Xt_Dybbcs") - 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstAccountUpgrade)
+
+#include "tst_account_upgrade.moc"
