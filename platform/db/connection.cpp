@@ -1666,6 +1666,11 @@ qint64 Connection::nextValue(const QString &table, const QStringList &keyColumns
         return highest - step;
     };
 
+    // A look (step 0) at a counter whose row exists needs no transaction: it neither takes nor
+    // waits for the write lock.
+    if (step == 0 && !inTransaction())
+        if (const std::optional<qint64> found = take())
+            return *found;
     // Inside the caller's transaction no savepoint is needed: a failed statement fails the
     // caller's transaction, whose rollback undoes this too.
     std::optional<Transaction> own;
