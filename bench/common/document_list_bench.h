@@ -2,8 +2,9 @@
 
 // A document list window's load beside the bare model on the statement it sends: the list's
 // load timed from RefreshList (its conditions kept) until its loader says every row is in, and
-// the bare QSqlQueryModel on the same text, values and row cap in a view of the same size; one
-// warm-up of each, then the best of `runs`, printed as first screen and full load with ratios.
+// the fair bare and the bare QSqlQueryModel on the same text, values and row cap in a view of the
+// same size; one warm-up of each, then the best of `runs`, printed as first screen and full load
+// with ratios.
 // Header-only: a bench links common_doclist and Qt6::Sql itself.
 
 #include "bench/common/list_bench.h"
@@ -59,25 +60,29 @@ inline Figures timeDocumentList(DocumentListWindow &list)
     return f;
 }
 
-// Prints the two lines of figures; `firstGoal` and `fullGoal` (when given) follow the ratios.
+// Prints the two lines of figures; `firstGoal` and `fullGoal` (when given) follow the ratios. The
+// ratio is to the fair bare (fairBareList); the bare QSqlQueryModel's figures follow for
+// comparison: it takes the whole result before its first row on PostgreSQL and makes no texts.
 inline void compareWithBareList(Connection &conn, DocumentListWindow &list, int runs, const char *firstGoal = "",
                                 const char *fullGoal = "")
 {
     QVariantList params;
     const QString sql = list.listStatement(params);
     const QSize size = list.CxbbGrid.viewport()->size();
+    fairBareList(conn, sql, size, params);
     bareList(conn, sql, size, false, params);
     timeDocumentList(list);
-    Figures b, s;
+    Figures b, m, s;
     for (int i = 0; i < runs; ++i) {
-        b.keepBest(bareList(conn, sql, size, false, params));
+        b.keepBest(fairBareList(conn, sql, size, params));
+        m.keepBest(bareList(conn, sql, size, false, params));
         s.keepBest(timeDocumentList(list));
     }
-    std::printf("  %-26s %12s %12s %8s\n", "", "bare", "list", "ratio");
-    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx%s\n", "first screen", b.firstPaint, s.firstPaint,
-                s.firstPaint / b.firstPaint, firstGoal);
-    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx%s\n", "full load", b.allRows, s.allRows, s.allRows / b.allRows,
-                fullGoal);
+    std::printf("  %-26s %12s %12s %8s %12s\n", "", "bare", "list", "ratio", "model");
+    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx %9.1f ms%s\n", "first screen", b.firstPaint, s.firstPaint,
+                s.firstPaint / b.firstPaint, m.firstPaint, firstGoal);
+    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx %9.1f ms%s\n", "full load", b.allRows, s.allRows,
+                s.allRows / b.allRows, m.allRows, fullGoal);
     std::printf("  rows: bare %d, list %d, cap %d (best of %d runs)\n", b.rows, s.rows, list.rowCap(), runs);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the list benchmarks share: the clock on a view's first paint, the best-of-runs figures and
-// the bare QSqlQueryModel + QTableView a list is measured against.
+// What the list benchmarks share: the clock on a view's first paint, the best-of-runs figures,
+// the fair bare a list is measured against (fairBareList) and the bare QSqlQueryModel +
+// QTableView shown beside it.
 //
 // First paint: from the start of the load until the first paint event of the view's viewport has
 // been handled, the event loop running in between. All rows in: until every row is in the view
@@ -11,6 +12,7 @@
 #include "platform/db/db_error.h"
 #include "tests/support/bench_setup.h"
 
+#include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -103,6 +105,42 @@ Figures timeLoad(QWidget* viewport, Start start, Done done)
     return f;
 }
 
+// A QTableView of `size`, shown, with the clock on its first paint started.
+struct ClockedView
+{
+    QTableView view;
+    PaintWatch watch;
+    QElapsedTimer clock;
+    explicit ClockedView(QSize size)
+    {
+        view.resize(size);
+        showExposed(view);
+        view.viewport()->installEventFilter(&watch);
+        clock.start();
+        watch.clock = &clock;
+    }
+};
+
+// `sql` prepared, its "?" bound to `params` as the data layer binds them, and run; without
+// values run as it is, as the data layer runs it.
+inline QSqlQuery runBare(Connection& conn, const QString& sql, const QVariantList& params, bool forwardOnly)
+{
+    QSqlQuery q(conn.qtDatabase());
+    q.setForwardOnly(forwardOnly);
+    if (params.isEmpty()) {
+        if (!q.exec(sql))
+            throw DbError(DbError::Other, q.lastError().text());
+        return q;
+    }
+    if (!q.prepare(sql))
+        throw DbError(DbError::Other, q.lastError().text());
+    for (const QVariant& v : params)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(DbError::Other, q.lastError().text());
+    return q;
+}
+
 // A bare QSqlQueryModel in a QTableView of `size` reading `sql`, its "?" bound to `params` as
 // the data layer binds them. With `everyText` it also asks for every cell's text once
 // (allTexts): the bare model holds its rows without turning them into texts, which shows what
@@ -110,45 +148,93 @@ Figures timeLoad(QWidget* viewport, Start start, Done done)
 inline Figures bareList(Connection& conn, const QString& sql, QSize size, bool everyText = false,
                         const QVariantList& params = {})
 {
-    QTableView view;
-    view.resize(size);
-    showExposed(view);
-    PaintWatch watch;
-    view.viewport()->installEventFilter(&watch);
+    ClockedView v(size);
     QSqlQueryModel model;
-    QElapsedTimer clock;
-    clock.start();
-    watch.clock = &clock;
-    if (params.isEmpty()) {
-        model.setQuery(QSqlQuery(sql, conn.qtDatabase()));
-    } else {
-        QSqlQuery q(conn.qtDatabase());
-        if (!q.prepare(sql))
-            throw DbError(DbError::Other, q.lastError().text());
-        for (const QVariant& v : params)
-            q.addBindValue(v);
-        if (!q.exec())
-            throw DbError(DbError::Other, q.lastError().text());
-        model.setQuery(std::move(q));
-    }
-    view.setModel(&model);
-    waitPainted(watch);
+    model.setQuery(runBare(conn, sql, params, false));
+    v.view.setModel(&model);
+    waitPainted(v.watch);
     Figures f;
-    f.firstPaint = watch.paintedMs;
+    f.firstPaint = v.watch.paintedMs;
     while (model.canFetchMore())
         model.fetchMore();
     QCoreApplication::processEvents();
-    f.allRows = clock.nsecsElapsed() / 1e6;
+    f.allRows = v.clock.nsecsElapsed() / 1e6;
     f.rows = model.rowCount();
     if (everyText) {
         qsizetype chars = 0;
         for (int r = 0; r < model.rowCount(); ++r)
             for (int c = 0; c < model.columnCount(); ++c)
                 chars += model.data(model.index(r, c)).toString().size();
-        f.allTexts = clock.nsecsElapsed() / 1e6;
+        f.allTexts = v.clock.nsecsElapsed() / 1e6;
         if (chars < 0)
             std::printf("impossible\n");
     }
+    return f;
+}
+
+// The rows of a bare list held as the texts its cells show, for a QTableView.
+class TextRowsModel : public QAbstractTableModel
+{
+public:
+    explicit TextRowsModel(int columns) : m_columns(columns) {}
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_columns; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return QVariant();
+        return m_rows.at(index.row()).at(index.column());
+    }
+    void append(QVector<QStringList>&& rows)
+    {
+        if (rows.isEmpty())
+            return;
+        const int first = int(m_rows.size());
+        beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+        m_rows.append(std::move(rows));
+        endInsertRows();
+    }
+
+private:
+    int m_columns;
+    QVector<QStringList> m_rows;
+};
+
+// The fair bare of a list: what a list does, written plainly. A forward-only QSqlQuery on `sql`
+// (its "?" bound to `params`), so that on PostgreSQL the first rows come before the last, each
+// cell's text made as it is read (value().toString()), the first `firstScreen` rows shown and
+// painted in a QTableView of `size`, then the rest read and put. allTexts is allRows: every text
+// is made by then.
+inline Figures fairBareList(Connection& conn, const QString& sql, QSize size, const QVariantList& params = {},
+                            int firstScreen = 100)
+{
+    ClockedView v(size);
+    QSqlQuery q = runBare(conn, sql, params, true);
+    const int columns = q.record().count();
+    TextRowsModel model(columns);
+    v.view.setModel(&model);
+    const auto put = [&](int most) {
+        QVector<QStringList> rows;
+        while ((most < 0 || rows.size() < most) && q.next()) {
+            QStringList texts;
+            texts.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                texts << q.value(c).toString();
+            rows.append(std::move(texts));
+        }
+        model.append(std::move(rows));
+    };
+    put(firstScreen);
+    waitPainted(v.watch);
+    Figures f;
+    f.firstPaint = v.watch.paintedMs;
+    put(-1);
+    QCoreApplication::processEvents();
+    f.allRows = f.allTexts = v.clock.nsecsElapsed() / 1e6;
+    f.rows = model.rowCount();
     return f;
 }
 

@@ -1,5 +1,6 @@
 // Rows per second written and read back through the data layer, and the reading paths against
-// bare QSqlQuery on the same connection (ratio = data layer time / bare time), on SQLite in a
+// bare QSqlQuery on the same connection and the same statement as the engine gets it, taking
+// turns (ratio = data layer time / bare time), on SQLite in a
 // temporary folder and, when the environment names the test server (QORV_TEST_PG_HOST/PORT/USER/
 // PASSWORD, or QORV_TEST_ENGINE=postgresql), on PostgreSQL in a scratch database created and
 // dropped with that superuser; the ratios of both engines are printed side by side at the end.
@@ -7,6 +8,7 @@
 // for the lookups by code (2000).
 #include "bench/common/scratch_database.h"
 #include "platform/db/connection.h"
+#include "platform/db/like_text.h"
 #include "platform/db/schema.h"
 #include "tests/support/test_server.h"
 
@@ -98,7 +100,7 @@ QVector<Comparison> run(Connection &conn, int bulkRows, int singleRows)
     // (column numbers looked up once, as a careful hand-written loop does).
     const QString select = QStringLiteral("SELECT ID, Code, Name, Quan, Made FROM Bench_Rows WHERE Code LIKE 'M%'");
     int rowsRead = 0;
-    const qint64 oursSet = fastest(3, [&] {
+    const auto readSet = [&] {
         const RecordSet rs = conn.query(select);
         double sum = 0;
         for (const Row &r : rs)
@@ -107,8 +109,8 @@ QVector<Comparison> run(Connection &conn, int bulkRows, int singleRows)
                 + r.dateTime(QStringLiteral("made")).time().minute();
         rowsRead = rs.count();
         g_sink = g_sink + sum;
-    });
-    const qint64 oursStream = fastest(3, [&] {
+    };
+    const auto readStream = [&] {
         double sum = 0;
         int n = 0;
         conn.forEachRow(select, {}, [&](const Row &r) {
@@ -121,11 +123,14 @@ QVector<Comparison> run(Connection &conn, int bulkRows, int singleRows)
         if (n != rowsRead)
             std::printf("row count differs: %d and %d\n", n, rowsRead);
         g_sink = g_sink + sum;
-    });
-    const qint64 bareRead = fastest(3, [&] {
+    };
+    // The bare sends the statement as the engine gets it from the data layer: on PostgreSQL its
+    // LIKE compares lower-case forms (like_text.h), which the server works out for every row.
+    const QString engineSelect = conn.isPostgres() ? likeForPostgres(select) : select;
+    const auto readBare = [&] {
         QSqlQuery q(conn.qtDatabase());
         q.setForwardOnly(true);
-        q.exec(select);
+        q.exec(engineSelect);
         const QSqlRecord rec = q.record();
         const int id = rec.indexOf(QStringLiteral("id")), code = rec.indexOf(QStringLiteral("code")),
                   name = rec.indexOf(QStringLiteral("name")), quan = rec.indexOf(QStringLiteral("quan")),
@@ -135,7 +140,17 @@ QVector<Comparison> run(Connection &conn, int bulkRows, int singleRows)
             sum += q.value(id).toLongLong() + q.value(code).toString().size() + q.value(name).toString().size()
                 + q.value(quan).toDouble() + q.value(madeCol).toDateTime().time().minute();
         g_sink = g_sink + sum;
-    });
+    };
+    // The three take turns, five rounds, the fastest of each kept: a machine busy with other
+    // work slows each of them alike.
+    qint64 oursSet = -1, oursStream = -1, bareRead = -1;
+    const auto keep = [](qint64 &best, qint64 ns) { best = best < 0 ? ns : std::min(best, ns); };
+    readSet();
+    for (int round = 0; round < 5; ++round) {
+        keep(oursStream, fastest(1, readStream));
+        keep(oursSet, fastest(1, readSet));
+        keep(bareRead, fastest(1, readBare));
+    }
     compare(out, "read row by row (forEachRow)", rowsRead, oursStream, bareRead);
     compare(out, "read into a record set", rowsRead, oursSet, bareRead);
 

@@ -2,9 +2,11 @@
 // on two of every three, a material issue on every fourth, profit rows on every fifth) and
 // 2,000 paid purchase receipts: the work-order receipt statement, the business summary, the
 // profit analysis and the supplier summary, each its window's load after the dialog's OK (the
-// date boxes emptied, so every row is asked for), beside a bare QSqlQueryModel + QTableView on
-// the same statement; then the profit analysis beside the bare query that joins the tables
-// directly, written plainly (no view), with the same row cap. Figures only; nothing asserted.
+// date boxes emptied, so every row is asked for), beside a fair bare on the same statement (a
+// forward-only query whose cells' texts are made as they are read, in a QTableView), with a bare
+// QSqlQueryModel's figures for comparison; then the profit analysis beside the bare query that
+// joins the tables directly, written plainly (no view), with the same row cap. Figures only;
+// nothing asserted.
 //
 // SQLite in a temporary folder, then PostgreSQL when the environment names the test server.
 // Optional arguments: work orders (10000), runs of each (5; the best run counts).
@@ -160,21 +162,24 @@ void run(const char *engine, int orders, int runs)
         bench::printPlan(*conn, o.list->listStatement(params));
         bench::printPlan(*conn, kPlainProfit);
     }
+    bench::fairBareList(*conn, kPlainProfit, size);
     bench::bareList(*conn, kPlainProfit, size);
     bench::timeDocumentList(*o.list);
-    // A load of some 50 ms on a busy machine: three times the rounds, the two taking turns, so
-    // that the best of each is one the machine left alone.
+    // A load of some 50 ms on a busy machine: three times the rounds, taking turns, so that the
+    // best of each is one the machine left alone.
     const int rounds = 3 * runs;
-    bench::Figures b, s;
+    bench::Figures b, m, s;
     for (int i = 0; i < rounds; ++i) {
-        b.keepBest(bench::bareList(*conn, kPlainProfit, size));
+        b.keepBest(bench::fairBareList(*conn, kPlainProfit, size));
+        m.keepBest(bench::bareList(*conn, kPlainProfit, size));
         s.keepBest(bench::timeDocumentList(*o.list));
     }
     std::printf(" profit analysis beside the plain joined query\n");
-    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx\n", "first screen", b.firstPaint, s.firstPaint,
-                s.firstPaint / b.firstPaint);
-    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx   (goal <= 1.30x)\n", "full load", b.allRows, s.allRows,
-                s.allRows / b.allRows);
+    std::printf("  %-26s %12s %12s %8s %12s\n", "", "bare", "list", "ratio", "model");
+    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx %9.1f ms\n", "first screen", b.firstPaint, s.firstPaint,
+                s.firstPaint / b.firstPaint, m.firstPaint);
+    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx %9.1f ms   (goal <= 1.30x)\n", "full load", b.allRows, s.allRows,
+                s.allRows / b.allRows, m.allRows);
     std::printf("  rows: bare %d, list %d (best of %d runs)\n", b.rows, s.rows, rounds);
 }
 

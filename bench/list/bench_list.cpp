@@ -1,7 +1,8 @@
 // A list of 100,000 rows of 12 columns opened through the suite's list path
-// (a laid-out Grid filled by ListLoader) against a bare QSqlQueryModel +
-// QTableView on the same query: first paint and all rows in, side by side
-// with the ratios. Figures only; nothing is asserted.
+// (a laid-out Grid filled by ListLoader) against a fair bare on the same query (a forward-only
+// QSqlQuery whose cells' texts are made as they are read, in a QTableView: fairBareList), first
+// paint and all rows in, side by side with the ratios; and the figures of a bare QSqlQueryModel +
+// QTableView for comparison. Figures only; nothing is asserted.
 //
 // SQLite in a temporary folder, then PostgreSQL when the environment names the test server
 // (QORV_TEST_ENGINE=postgresql or QORV_TEST_PG_HOST/PORT, with QORV_TEST_PG_USER/PASSWORD: a
@@ -17,7 +18,7 @@
 // in the view (the bare model fetched until it can fetch no more; the loader's loaded()). The
 // bare model keeps the driver's values and makes a cell's text only when it is shown (on
 // PostgreSQL it converts nothing until then); the list holds every cell as text from the start.
-// The last line therefore also gives the bare model's time with every cell's text asked for once.
+// Its line of texts therefore gives the bare model's time with every cell's text asked for once.
 
 #include "bench/common/list_bench.h"
 #include "bench/common/scratch_database.h"
@@ -76,6 +77,11 @@ void fill(Connection& conn, int rows)
 
 Figures bare(Connection& conn)
 {
+    return bench::fairBareList(conn, kQuery, QSize(1024, 700));
+}
+
+Figures bareModel(Connection& conn)
+{
     return bench::bareList(conn, kQuery, QSize(1024, 700), true);
 }
 
@@ -131,21 +137,25 @@ void run(Connection& conn, int rows, int runs)
     t.start();
     fill(conn, rows);
     std::printf("  %d rows written in %.1f s\n", rows, t.elapsed() / 1000.0);
-    // One warm-up of each, so that both read from a warm cache.
+    // One warm-up of each, so that all read from a warm cache.
     bare(conn);
+    bareModel(conn);
     suite(conn);
     Figures b;
+    Figures m;
     Figures s;
     for (int i = 0; i < runs; ++i) {
         b.keepBest(bare(conn));
+        m.keepBest(bareModel(conn));
         s.keepBest(suite(conn));
     }
-    std::printf("  %-36s %12s %12s %8s\n", "", "bare", "suite", "ratio");
-    std::printf("  %-36s %9.1f ms %9.1f ms %7.2fx\n", "first paint", b.firstPaint, s.firstPaint, s.firstPaint / b.firstPaint);
-    std::printf("  %-36s %9.1f ms %9.1f ms %7.2fx\n", "all rows in", b.allRows, s.allRows, s.allRows / b.allRows);
-    std::printf("  %-36s %9.1f ms %9.1f ms %7.2fx\n", "all rows in, every cell as text", b.allTexts, s.allRows,
-                s.allRows / b.allTexts);
-    std::printf("  rows: bare %d, suite %d (best of %d runs)\n", b.rows, s.rows, runs);
+    std::printf("  %-36s %12s %12s %8s %12s\n", "", "bare", "suite", "ratio", "model");
+    std::printf("  %-36s %9.1f ms %9.1f ms %7.2fx %9.1f ms\n", "first paint", b.firstPaint, s.firstPaint,
+                s.firstPaint / b.firstPaint, m.firstPaint);
+    std::printf("  %-36s %9.1f ms %9.1f ms %7.2fx %9.1f ms\n", "all rows in", b.allRows, s.allRows,
+                s.allRows / b.allRows, m.allRows);
+    std::printf("  %-36s %12s %12s %8s %9.1f ms\n", "model, every cell as text", "", "", "", m.allTexts);
+    std::printf("  rows: bare %d, suite %d, model %d (best of %d runs)\n", b.rows, s.rows, m.rows, runs);
 }
 
 // One engine: SQLite in a temporary folder, or a scratch database on the test server.

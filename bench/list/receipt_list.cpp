@@ -1,9 +1,10 @@
 // The purchase receipt list on an account set of 50,000 purchase receipts (three or four lines
 // each, a tenth of them in a warehouse the operator may not see): the list window with its
 // condition dialog's OK (the date boxes emptied, so every receipt of the operator's warehouses
-// is asked for), then its load timed from RefreshList; beside it a bare QSqlQueryModel in a
-// QTableView of the same size on the statement the list sends (the same text, value and row
-// cap), its first paint after setQuery and its full load by fetchMore until done.
+// is asked for), then its load timed from RefreshList; beside it the fair bare in a QTableView
+// of the same size on the statement the list sends (the same text, value and row cap: a
+// forward-only query whose cells' texts are made as they are read, fairBareList), and the
+// figures of a bare QSqlQueryModel (first paint after setQuery, full load by fetchMore).
 // QORV_BENCH_PLAN set prints the statement and the engine's plan of it first (on PostgreSQL the
 // plan as run, with the time of its first row and of its last).
 

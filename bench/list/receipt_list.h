@@ -3,8 +3,9 @@
 namespace qorv::bench {
 
 // The purchase receipt list on `receipts` purchase receipts of an account set made from the
-// template on `engine` ("sqlite" or "postgresql"), beside a bare QSqlQueryModel on the same
-// statement; prints first screen and full load, best of `runs`. Throws DbError.
+// template on `engine` ("sqlite" or "postgresql"), beside the fair bare and a bare
+// QSqlQueryModel on the same statement; prints first screen and full load, best of `runs`.
+// Throws DbError.
 void receiptListBench(const char *engine, int receipts, int runs);
 
 } // namespace qorv::bench

@@ -181,7 +181,8 @@ int openSourceLines(Connection &conn, const LinkKind &kind, const QString &view,
     const QString taken = kind.openAgainstReceived && !kind.receivedColumn.isEmpty()
                               ? QStringLiteral("%1 * %2").arg(kind.receivedSign).arg(takenTerm(kind, true))
                               : takenTerm(kind, false);
-    // What each line lacks read beside the view's row, from the line itself by its key; the rows
+    // What each line lacks read beside the view's row, from the line itself by its key (joined:
+    // PostgreSQL reads the lines once, where a subquery looked each one up again); the rows
     // handed on as they are read (hundreds of lines are filled at once).
     int count = 0;
     // Only the columns asked for: the view's joins that give none of them are left out.
@@ -192,12 +193,12 @@ int openSourceLines(Connection &conn, const LinkKind &kind, const QString &view,
             qualified << QStringLiteral("v.") + c;
         list = qualified.join(QStringLiteral(", "));
     }
-    conn.eachRow(QStringLiteral("SELECT %7, (SELECT (%4) - (%5) FROM %6 a WHERE a.%2 = v.%2 AND a.%3 = v.%3) AS LinkOpen "
-                                "FROM %1 v WHERE v.%2 = ? ORDER BY v.%3")
+    conn.eachRow(QStringLiteral("SELECT %7, a.LinkOpen FROM %1 v LEFT JOIN (SELECT %2, %3, (%4) - (%5) AS LinkOpen "
+                                "FROM %6) a ON a.%2 = v.%2 AND a.%3 = v.%3 WHERE v.%2 = ? ORDER BY v.%3")
                      .arg(view, kind.idColumn, kind.lineColumn, kind.announced, taken, kind.lines, list),
                  {sourceId}, [&](const Row &r) {
                      ++count;
-                     const double open = r.toDouble("LinkOpen");
+                     const double open = r.toDouble(r.columnCount() - 1);   // LinkOpen, the last
                      onLine({r, open > epsilon ? open : 0.0});
                  });
     return count;

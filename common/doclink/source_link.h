@@ -135,8 +135,8 @@ struct OpenSourceLine
 // columns, ordered by the kind's line column), each handed to `onLine` with what its announced
 // quantity exceeds the kind's open column by. `view` names the kind's id and line columns as
 // the line table does. The rows are handed on as they are read: `onLine` runs no statement on
-// the connection. `columns`: the view's columns to read, all when empty. Returns the number of
-// rows read.
+// the connection. `columns`: the view's columns to read, all when empty; a row holds them at
+// their positions in `columns`. Returns the number of rows read.
 int openSourceLines(Connection &conn, const LinkKind &kind, const QString &view, qint64 sourceId,
                     const std::function<void(const OpenSourceLine &)> &onLine, const QStringList &columns = {});
 

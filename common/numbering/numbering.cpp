@@ -61,8 +61,10 @@ QString NextBillNumber(Connection &conn, const QString &billCode, bool advance, 
         keys << QStringLiteral("WhCode");
         values << warehouse.trimmed();
     }
+    // A look at the next number reads the counter without a transaction (nextValue): only a
+    // number taken needs one.
     std::optional<Transaction> own;
-    if (!conn.inTransaction())
+    if (advance && !conn.inTransaction())
         own.emplace(conn);
     const QString counters = QStringLiteral("Gy_Maxnum"), column = QStringLiteral("NowNumber");
     const qint64 serial = conn.nextValue(counters, keys, values, column, advance ? 1 : 0, 1);

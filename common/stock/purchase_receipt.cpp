@@ -242,6 +242,28 @@ QString trimmed(const Row &r, const char *column)
     return r.string(column).trimmed();
 }
 
+QString trimmed(const Row &r, int column)
+{
+    return r.string(column).trimmed();
+}
+
+// The notice view's columns a receipt's lines take from it, in the order they are selected
+// (noticeLineColumns): read by position, hundreds of lines at once.
+enum NoticeLineColumn {
+    nMaterial, nMaterialName, nModel, nUnitName, nBatchManaged, nShelfLife, nHasAssiUnit, nAssiUnit, nAssiUnitName,
+    nGrade, nGradeName, nRate1, nRate2, nPrice, nOutGas, nPurchaseRate1, nPurchaseRate2, nPlanPrice, nExpiry,
+    nAssiQuantity
+};
+
+const QStringList &noticeLineColumns()
+{
+    static const QStringList columns = QStringLiteral(
+        "MNumber MName Model PrimaryUnitName Ispcgl Isbzqgl IsAssiUnit AssiUnitCode AssiUnitName GradeCode GradeName "
+        "PercentConversion1 PercentConversion2 Price OutGasQuan purinvcon1 purinvcon2 planprice InvaildDate assiquan")
+        .split(QLatin1Char(' '));
+    return columns;
+}
+
 double quantityRound(double x, int decimals)
 {
     return roundByFormat(x, decimals);
@@ -338,11 +360,6 @@ std::optional<StockDocument> loadPurchaseReceipt(Connection &conn, qint64 id)
 StockDocument receiptFromNotice(Connection &conn, qint64 noticeId, bool red, const StockContext &ctx,
                                 const QDate &billDate, const QString &numberBillCode, const NoticeLineRule &rule)
 {
-    // The view's columns the lines take: the joins for the header's names are read once.
-    static const QStringList lineColumns = QStringLiteral(
-        "MNumber MName Model PrimaryUnitName Ispcgl Isbzqgl IsAssiUnit AssiUnitCode AssiUnitName GradeCode GradeName "
-        "PercentConversion1 PercentConversion2 Price OutGasQuan purinvcon1 purinvcon2 planprice InvaildDate assiquan")
-        .split(QLatin1Char(' '));
     StockDocument doc;
     StockHeader &h = doc.header;
     h.red = red;
@@ -350,7 +367,7 @@ StockDocument receiptFromNotice(Connection &conn, qint64 noticeId, bool red, con
     const RecordSet header = conn.query(
         QStringLiteral("SELECT PurReciptNum, WhCode, WhName, SupplierCode, SupplierName, DeptCode, DeptName, PersonCode, "
                        "PersonName, TransferWayCode, TransferWayName, TranCompanyCode, TranCompanyName, PrjCode, PrjName, "
-                       "ishqgl, PriceMode FROM kf_V_PurRecipt WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
+                       "ishqgl, PriceMode FROM kf_V_PurRecipt WHERE PurReciptMainID = ? ORDER BY PurReciptSubID LIMIT 1"),
         {noticeId}, 1);
     if (header.isEmpty())
         return doc;
@@ -379,42 +396,43 @@ StockDocument receiptFromNotice(Connection &conn, qint64 noticeId, bool red, con
         if (left <= 0)
             return;
         StockLine l;
-        l.material = trimmed(r, "MNumber");
-        l.materialName = trimmed(r, "MName");
-        l.model = trimmed(r, "Model");
-        l.unitName = trimmed(r, "PrimaryUnitName");
-        l.batchManaged = r.toBool("Ispcgl");
-        l.shelfLife = r.toBool("Isbzqgl");
-        l.hasAssiUnit = r.toBool("IsAssiUnit");
-        l.assiUnitName = trimmed(r, "AssiUnitName");
-        l.assiUnit = l.assiUnitName.isEmpty() ? QString() : trimmed(r, "AssiUnitCode");
-        l.grade = trimmed(r, "GradeCode");
-        l.gradeName = trimmed(r, "GradeName");
-        l.rate1 = r.toDouble("PercentConversion1");
-        l.rate2 = r.toDouble("PercentConversion2");
-        l.price = r.toDouble("Price");
-        l.outGas = r.toDouble("OutGasQuan");
-        const double c2 = r.toDouble("purinvcon2");
-        l.quantity = l.quantityDue = quantityRound(c2 == 0 ? 0 : left * r.toDouble("purinvcon1") / c2, ctx.quantityDecimals);
+        l.material = trimmed(r, nMaterial);
+        l.materialName = trimmed(r, nMaterialName);
+        l.model = trimmed(r, nModel);
+        l.unitName = trimmed(r, nUnitName);
+        l.batchManaged = r.toBool(nBatchManaged);
+        l.shelfLife = r.toBool(nShelfLife);
+        l.hasAssiUnit = r.toBool(nHasAssiUnit);
+        l.assiUnitName = trimmed(r, nAssiUnitName);
+        l.assiUnit = l.assiUnitName.isEmpty() ? QString() : trimmed(r, nAssiUnit);
+        l.grade = trimmed(r, nGrade);
+        l.gradeName = trimmed(r, nGradeName);
+        l.rate1 = r.toDouble(nRate1);
+        l.rate2 = r.toDouble(nRate2);
+        l.price = r.toDouble(nPrice);
+        l.outGas = r.toDouble(nOutGas);
+        const double c2 = r.toDouble(nPurchaseRate2);
+        l.quantity = l.quantityDue =
+            quantityRound(c2 == 0 ? 0 : left * r.toDouble(nPurchaseRate1) / c2, ctx.quantityDecimals);
         l.amount = l.quantity * l.price;
         if (rule.ownAssiQuantity)
             // Notices store it without sign, on return notices too.
-            l.assiQuantity = quantityRound(std::fabs(r.toDouble("assiquan")), ctx.quantityDecimals + 1);
+            l.assiQuantity = quantityRound(std::fabs(r.toDouble(nAssiQuantity)), ctx.quantityDecimals + 1);
         else if (l.rate1 != 0)
             l.assiQuantity = quantityRound(l.rate2 * left / l.rate1, ctx.quantityDecimals + 1);
         if (l.shelfLife && ctx.options.KF_Quan == 1) {
-            if (r.isNull("InvaildDate"))
+            if (r.isNull(nExpiry))
                 expiryDue.append(int(doc.lines.size()));
             else
-                l.expiry = r.date("InvaildDate");
+                l.expiry = r.date(nExpiry);
         }
         h.priceMode = priceMode;
-        if (h.priceMode == planPriceMode && r.toDouble("planprice") != 0) {
-            l.planPrice = r.toDouble("planprice");
+        if (h.priceMode == planPriceMode && r.toDouble(nPlanPrice) != 0) {
+            l.planPrice = r.toDouble(nPlanPrice);
             l.planAmount = roundByFormat(l.quantity * l.planPrice, ctx.amountDecimals);
         }
-        doc.lines.append(l);
-    }, lineColumns);
+        doc.lines.append(std::move(l));
+    }, noticeLineColumns());
     for (const int i : expiryDue) {
         QDate start = billDate;
         doc.lines[i].expiry = GetExpiryDate(conn, doc.lines[i].material, start);

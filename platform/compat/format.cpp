@@ -498,6 +498,17 @@ QString patternWithDecimals(const QString& head, int decimals)
 
 double roundByFormat(double x, int decimals)
 {
+    // A value that already has no more than `decimals` decimals (most quantities and prices) is
+    // read back from its text as the nearest double to its digits over the power of ten, which
+    // a division gives without the text: far from a half in the last place, neither the
+    // rounding to 15 digits nor the one to `decimals` moves the digits.
+    static constexpr double tens[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals >= 0 && decimals <= 9 && std::isfinite(x)) {
+        const double scaled = x * tens[decimals];
+        const double digits = std::round(scaled);
+        if (digits != 0 && std::fabs(scaled) < 1e12 && std::fabs(scaled - digits) < 1e-6)
+            return digits / tens[decimals];
+    }
     return Val(Format(x, patternWithDecimals(QStringLiteral("###0."), decimals)));
 }
 

@@ -567,6 +567,13 @@ QString engineText(const Connection::Private &d, const QString &sql, bool *patte
 // Prepared statements a connection keeps, by their text.
 constexpr qsizetype kCachedStatements = 256;
 
+// The key a prepared statement is kept under: its text, marked when it takes its results whole
+// (PostgreSQL), so that one text read both ways has a statement for each.
+QString cacheKey(const QString &sql, bool forwardOnly)
+{
+    return forwardOnly ? sql : QChar(u'\0') + sql;
+}
+
 // `plannedEachRun`: the caller has PostgreSQL plan every run of the statement for its values
 // (runStoredSelect), so it may be kept prepared whatever it holds.
 std::shared_ptr<Statement> prepareQuery(Connection::Private &d, const QString &sql, bool cached, bool forwardOnly,
@@ -574,11 +581,12 @@ std::shared_ptr<Statement> prepareQuery(Connection::Private &d, const QString &s
 {
     if (!d.db.isOpen())
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+    const QString key = cacheKey(sql, forwardOnly);
     if (cached) {
-        auto it = d.prepared.constFind(sql);
+        auto it = d.prepared.constFind(key);
         if (it != d.prepared.constEnd() && (*it)->shapeFollowsSchema) {
             refreshSchema(d);
-            it = d.prepared.constFind(sql);
+            it = d.prepared.constFind(key);
         }
         if (it != d.prepared.constEnd()) {
             (*it)->lastUse = ++d.statementUses;
@@ -617,7 +625,7 @@ std::shared_ptr<Statement> prepareQuery(Connection::Private &d, const QString &s
         }
         st->shapeFollowsSchema = shaped;
         st->lastUse = ++d.statementUses;
-        d.prepared.insert(sql, st);
+        d.prepared.insert(key, st);
     }
     return st;
 }
@@ -659,7 +667,7 @@ std::shared_ptr<Statement> runStatement(Connection::Private &d, const QString &s
             || !(e.text().contains(QLatin1String("cached plan must not change result type"))
                  || e.text().contains(QLatin1String("cache lookup failed for type"))))
             throw;
-        d.prepared.remove(sql);
+        d.prepared.remove(cacheKey(sql, forwardOnly));
         if (!d.scopes.isEmpty())
             throw;
         st = prepareQuery(d, sql, cached, forwardOnly, mustPrepare);
@@ -787,7 +795,8 @@ bool ValueReader::direct(QSqlQuery &q)
 {
     m_looked = true;
     const PGresult *res = clientResult(q);
-    if (!res || PQresultStatus(res) != PGRES_TUPLES_OK)
+    // A whole result, or one row of a forward-only one (the driver's single-row mode).
+    if (!res || (PQresultStatus(res) != PGRES_TUPLES_OK && PQresultStatus(res) != PGRES_SINGLE_TUPLE))
         return false;
     const QSqlRecord rec = q.record();
     const int n = PQnfields(res);
@@ -910,11 +919,12 @@ void ValueReader::read(QSqlQuery &q, QVector<QVariant> &row)
         }
         return;
     }
-    // A forward-only result comes a row at a time; only a whole one is read directly.
-    if (!m_looked && !q.isForwardOnly() && !direct(q))
+    // The kinds are found on the first row; every later row's result has the same columns. A
+    // forward-only result comes a row at a time, each row a result of its own.
+    if (!m_looked && !direct(q))
         m_kinds.clear();
     const PGresult *res = m_kinds.isEmpty() ? nullptr : clientResult(q);
-    const int at = q.at();
+    const int at = q.isForwardOnly() ? 0 : q.at();
     if (res && (at < 0 || at >= PQntuples(res)))
         res = nullptr;
     // Texts and numbers, most of a list's values, are kept as the driver gives them; only
@@ -1101,7 +1111,11 @@ RecordSet Connection::queryRows(const QString &sql, const QVariantList &params, 
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true, mustPrepare);
+    // On PostgreSQL every row of the result comes whole: the client library takes them in one
+    // answer, where a row at a time costs a result of its own for each. A capped read streams,
+    // so the rows past the cap are not held.
+    const bool whole = d->engine == Engine::PostgreSql && maxRows < 0;
+    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true, mustPrepare, !whole);
     QSqlQuery &q = st->query;
     std::shared_ptr<const ColumnNames> columns = columnsOf(*st);
     const int width = columns->count();
@@ -1652,6 +1666,11 @@ qint64 Connection::nextValue(const QString &table, const QStringList &keyColumns
         return highest - step;
     };
 
+    // A look (step 0) at a counter whose row exists needs no transaction: it neither takes nor
+    // waits for the write lock.
+    if (step == 0 && !inTransaction())
+        if (const std::optional<qint64> found = take())
+            return *found;
     // Inside the caller's transaction no savepoint is needed: a failed statement fails the
     // caller's transaction, whose rollback undoes this too.
     std::optional<Transaction> own;

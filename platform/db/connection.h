@@ -177,8 +177,9 @@ public:
     // returns the value taken (the one before the step). A missing row is inserted first with
     // `start`, without a race between workstations. When several rows match, all advance and
     // the highest value is the one taken. step 0 reads the value (creating a missing row)
-    // without locking it. Runs inside the caller's transaction (its own when none is open); a
-    // rollback gives the value back. Table and column names are plain identifiers.
+    // without locking it; outside a transaction, a row that exists is read without one. Runs
+    // inside the caller's transaction (its own when none is open); a rollback gives the value
+    // back. Table and column names are plain identifiers.
     qint64 nextValue(const QString &table, const QStringList &keyColumns, const QVariantList &keyValues,
                      const QString &valueColumn, qint64 step = 1, qint64 start = 1);
     // How long a statement waits for a lock another connection holds before it fails with

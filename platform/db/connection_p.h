@@ -30,10 +30,11 @@ struct Statement
 // normalised() in connection.cpp). A local date-time costs microseconds to build, so on
 // PostgreSQL a date equal to the one above it in its column takes that row's date-time.
 //
-// A whole PostgreSQL result (a query that is not forward only) lies in the client library's
-// memory: its texts, numbers, flags, dates and timestamps are read from there directly, each
-// column's kind found once, instead of through the driver's value(), which finds the type
-// again and builds a typed empty value for every cell. The values are those the driver gives;
+// A PostgreSQL result lies in the client library's memory, whole (a query that is not forward
+// only) or a row at a time (the driver's single-row mode of a forward-only one): its texts,
+// numbers, flags, dates and timestamps are read from there directly, each column's kind found
+// once, instead of through the driver's value(), which finds the type again and builds a typed
+// empty value for every cell. The values are those the driver gives;
 // a text the direct read does not know the form of goes through the driver.
 //
 // On SQLite the driver converts every value of a row into its own cache as it steps, which is

@@ -58,6 +58,32 @@ uint foldedHash(const QString &name)
     return h;
 }
 
+// Whether `name` is `column`, letter case aside. Qt's comparison folds the case of every
+// character through a table, a good part of a long read's lookups by name: ASCII names, nearly
+// all, are compared here, and anything else by Qt.
+bool sameName(QAnyStringView name, const QString &column)
+{
+    const auto byQt = [&] { return QAnyStringView::compare(name, column, Qt::CaseInsensitive) == 0; };
+    return name.visit([&](auto view) -> bool {
+        if (view.size() != column.size())
+            return byQt();
+        const QChar *c = column.constData();
+        for (qsizetype i = 0; i < view.size(); ++i) {
+            uint a = 0;
+            if constexpr (std::is_same_v<decltype(view), QStringView>)
+                a = view[i].unicode();
+            else
+                a = uchar(view.data()[i]);
+            const uint b = c[i].unicode();
+            if (a >= 128 || b >= 128)
+                return byQt();
+            if (fold(char16_t(a)) != fold(char16_t(b)))
+                return false;
+        }
+        return true;
+    });
+}
+
 bool hasOuterBlanks(QAnyStringView name)
 {
     if (name.isEmpty())
@@ -78,7 +104,7 @@ ColumnNames::ColumnNames(const QStringList &names) : m_names(names)
         uint slot = foldedHash(names.at(i)) & m_mask;
         bool taken = false;
         while (m_slots.at(int(slot)) >= 0) {
-            if (QAnyStringView::compare(names.at(m_slots.at(int(slot))), names.at(i), Qt::CaseInsensitive) == 0) {
+            if (sameName(names.at(m_slots.at(int(slot))), names.at(i))) {
                 taken = true;   // the first column of a name is the one found
                 break;
             }
@@ -101,7 +127,7 @@ int ColumnNames::probe(QAnyStringView name) const
         const int i = m_slots.at(int(slot));
         if (i < 0)
             return -1;
-        if (QAnyStringView::compare(name, m_names.at(i), Qt::CaseInsensitive) == 0)
+        if (sameName(name, m_names.at(i)))
             return i;
     }
 }
@@ -259,6 +285,7 @@ double Row::toDouble(int column) const
 double Row::toDouble(QAnyStringView name) const { return toDouble(m_set->requireColumn(name)); }
 
 bool Row::toBool(QAnyStringView name) const { return variantToBool(value(name)); }
+bool Row::toBool(int column) const { return variantToBool(value(column)); }
 
 bool variantToBool(const QVariant &v)
 {
@@ -374,6 +401,7 @@ QDate variantToDate(const QVariant &v)
 }
 
 QDate Row::date(QAnyStringView name) const { return variantToDate(value(name)); }
+QDate Row::date(int column) const { return variantToDate(value(column)); }
 QDateTime Row::dateTime(QAnyStringView name) const { return variantToDateTime(value(name)); }
 
 QByteArray Row::bytes(QAnyStringView name) const

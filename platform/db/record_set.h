@@ -78,7 +78,9 @@ public:
     double toDouble(QAnyStringView name) const;
     double toDouble(int column) const;   // by position: a loop over many rows skips the name's lookup
     bool toBool(QAnyStringView name) const;           // numbers: non-zero; texts: "1", "true", "-1"
+    bool toBool(int column) const;
     QDate date(QAnyStringView name) const;
+    QDate date(int column) const;
     QDateTime dateTime(QAnyStringView name) const;
     QByteArray bytes(QAnyStringView name) const;
 

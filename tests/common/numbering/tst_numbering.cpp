@@ -190,6 +190,22 @@ private slots:
         QCOMPARE(NextBillNumber(*conn_, "NOSUCH", true, 2023, 0, ""), QString());
     }
 
+    // A preview of an existing counter reads it: it neither waits for another workstation's
+    // write transaction nor takes the write lock itself.
+    void previewWhileAnotherWrites()
+    {
+        putRule(*conn_, "T5", 0, "V", 0, 6);
+        QCOMPARE(NextBillNumber(*conn_, "T5", true, 0, 0, ""), QStringLiteral("V000001"));
+        Connection other = open();
+        Transaction writing(other);   // SQLite: holds the write lock from here
+        other.exec("UPDATE Gy_Maxnum SET NowNumber = NowNumber WHERE BillCode = 'T5'");
+        conn_->setLockTimeout(200);
+        const auto timeoutBack = qScopeGuard([this] { conn_->setLockTimeout(conn_->isPostgres() ? 0 : 10000); });
+        QCOMPARE(NextBillNumber(*conn_, "T5", false, 0, 0, ""), QStringLiteral("V000002"));
+        QCOMPARE(counter("T5"), 2);
+        writing.rollback();
+    }
+
     void nextBillIdSharesTheBillType()
     {
         putRule(*conn_, "T7", 0, "A", 0, 6);

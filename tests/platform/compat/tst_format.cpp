@@ -150,6 +150,14 @@ private slots:
         QTest::newRow("decimal half, binary below") << 1.005 << 2 << 1.01;
         QTest::newRow("price") << 12.34567 << 4 << 12.3457;
         QTest::newRow("beyond 15 digits") << 123456789012.345678 << 6 << 123456789012.346;
+        // Values with no more decimals than asked for keep their digits.
+        QTest::newRow("whole") << 20.0 << 4 << 20.0;
+        QTest::newRow("a tenth") << 0.1 << 4 << 0.1;
+        QTest::newRow("negative, as many decimals") << -7.25 << 2 << -7.25;
+        QTest::newRow("just above its digits") << 2.0000000001 << 4 << 2.0;
+        QTest::newRow("sum off in the last place") << 0.1 + 0.2 << 4 << 0.3;
+        QTest::newRow("below the last decimal") << 1e-9 << 4 << 0.0;
+        QTest::newRow("large, already rounded") << 98765432.125 << 3 << 98765432.125;
     }
     void roundingByFormat()
     {

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSemaphore>
+#include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
 
@@ -1062,8 +1063,9 @@ private slots:
         QCOMPARE(count("Gy_Person"), 10);
     }
 
-    // A whole result is read straight from the client library on PostgreSQL: every kind of value
-    // reads as it does row by row (the driver's own reading), NULLs as invalid values.
+    // PostgreSQL's results are read straight from the client library, whole and row by row: every
+    // kind of value reads as the driver reads it, NULLs as invalid values and dates as midnight
+    // date-times, and the same both ways (also on SQLite).
     void wholeResultValuesAsStreamed_data()
     {
         QTest::addColumn<QVariantList>("values");   // rybm, rymc, bz, gz, je, tybz, lrrq, csrq
@@ -1095,6 +1097,24 @@ private slots:
             QCOMPARE(b.at(i).isValid(), a.at(i).isValid());
             QCOMPARE(b.at(i).typeId(), a.at(i).typeId());
             QCOMPARE(b.at(i), a.at(i));
+        }
+        if (conn->isPostgres()) {
+            QSqlQuery bare(conn->qtDatabase());
+            bare.setForwardOnly(true);
+            bare.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+            QVERIFY(bare.prepare(sql));
+            bare.addBindValue(values.at(0));
+            QVERIFY(bare.exec());
+            QVERIFY(bare.next());
+            for (int i = 0; i < a.size(); ++i) {
+                QVariant driver = bare.value(i);
+                if (driver.isNull())
+                    driver = QVariant();
+                else if (driver.typeId() == QMetaType::QDate)
+                    driver = QDateTime(driver.toDate(), QTime(0, 0));
+                QCOMPARE(a.at(i).typeId(), driver.typeId());
+                QCOMPARE(a.at(i), driver);
+            }
         }
         QCOMPARE(whole.row().string("rybm"), values.at(0).toString());
         QCOMPARE(whole.row().value("gz").isValid(), values.at(3).isValid());
