@@ -10,7 +10,7 @@
 // movement rows, the stock rows upserted
 // from them in a fixed order (the stock rows locked last, as the suite does), run again after a
 // conflict under the same retry policy as the suite. The processes connect first and start
-// together; each figure is the best of three rounds and the line prints the suite's time divided
+// together; each figure is the median of five rounds taken in turn and the line prints the suite's time divided
 // by the bare loop's. On SQLite and, when the environment names the test server
 // (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL.
 // Afterwards current stock is checked to equal the posted lines; on PostgreSQL the 8-process
@@ -36,7 +36,8 @@
 // the microsecond, the best and the median of each printed; the transfer's unaudit takes each
 // round back.
 // Optional argument: one-line audits per run (4000), shared out among the processes; 0 skips
-// them and measures the receipts only; "transfer" measures the transfer only.
+// them and measures the receipts only; "transfer" measures the transfer only. A second argument
+// "audits" measures the one-line audits only.
 #include "common/stock/material_issue.h"
 #include "common/stock/purchase_receipt.h"
 #include "common/stock/stock_audit.h"
@@ -1168,7 +1169,13 @@ bool runTransfer(Connection &c)
     return right;
 }
 
-bool run(const char *engine, int total, bool onlyTransfer)
+double medianOf(std::vector<double> rounds)
+{
+    std::sort(rounds.begin(), rounds.end());
+    return rounds.empty() ? 0 : rounds[rounds.size() / 2];
+}
+
+bool run(const char *engine, int total, bool onlyTransfer, bool onlyAudits)
 {
     test::useEngine(engine);
     test::Installation inst;
@@ -1210,22 +1217,23 @@ bool run(const char *engine, int total, bool onlyTransfer)
             c.exec("VACUUM ANALYZE Gy_InOutSub");
         }
         for (const int processes : {1, 8, 32}) {
-            // The two kinds run in turn, three rounds, and each keeps its best round: a machine
+            // The two kinds run in turn, five rounds, and each keeps its median round: a machine
             // busy with other work then slows both alike instead of the one that ran at the time.
-            double suite = 0, bare = 0;
+            std::vector<double> suiteRounds, bareRounds;
             bool suiteOk = true, bareOk = true;
             QString inPlace;
-            for (int round = 0; round < 3; ++round) {
+            for (int round = 0; round < 5; ++round) {
                 resetStock(c, materials);
                 const HeaderUpdates headerUpdates = headerUpdateCounts(c);
-                suite = std::max(suite, runWorkers("--suite", db, processes, total));
+                suiteRounds.push_back(runWorkers("--suite", db, processes, total));
                 suiteOk = suiteOk && stockIsRight(c, total);
                 if (round == 0 && processes == 8 && c.isPostgres())
                     inPlace = headerUpdatesInPlace(c, headerUpdates);
                 resetStock(c, materials);
-                bare = std::max(bare, runWorkers("--bare", db, processes, total));
+                bareRounds.push_back(runWorkers("--bare", db, processes, total));
                 bareOk = bareOk && stockIsRight(c, total);
             }
+            const double suite = medianOf(suiteRounds), bare = medianOf(bareRounds);
             ok = ok && suite > 0 && bare > 0 && suiteOk && bareOk;
             std::printf("  %2d process%s  %4d material%s  audit path %7.0f/s  bare loop %7.0f/s  "
                         "suite time ÷ bare time %.2f  %s%s\n",
@@ -1238,6 +1246,8 @@ bool run(const char *engine, int total, bool onlyTransfer)
             std::fflush(stdout);
         }
     }
+    if (onlyAudits)
+        return ok;
     ok = runReceipts(c, 20) && ok;
     std::fflush(stdout);
     ok = runLargeUnaudits(c) && ok;
@@ -1267,13 +1277,15 @@ int main(int argc, char **argv)
     // the receipts.
     // "transfer" measures the transfer's audit only.
     const bool onlyTransfer = argc > 1 && qstrcmp(argv[1], "transfer") == 0;
+    // A second argument "audits" measures the one-line audits only.
+    const bool onlyAudits = argc > 2 && qstrcmp(argv[2], "audits") == 0;
     const int asked = argc > 1 ? std::atoi(argv[1]) : 4000;
     const int total = asked <= 0 ? 0 : std::max(32, asked / 32 * 32);
     const bool pg = test::postgresAskedFor();
     try {
-        bool ok = run("sqlite", total, onlyTransfer);
+        bool ok = run("sqlite", total, onlyTransfer, onlyAudits);
         if (pg)
-            ok = run("postgresql", total, onlyTransfer) && ok;
+            ok = run("postgresql", total, onlyTransfer, onlyAudits) && ok;
         return ok ? 0 : 1;
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", e.what());

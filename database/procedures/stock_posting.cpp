@@ -90,26 +90,15 @@ const QString addPosted =
 
 const QString warehouseFlag = QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE LOWER(WhCode) = LOWER(?)");
 
-// PostgreSQL: the whole audit posting in one statement, one round trip to the server. In turn:
-// the warehouse's freeze flag (under a share lock of its row unless the header's statement took
-// the warehouse's posting lock, `rowLock`), the lines summed into Kf_NowQuanMove unless the
-// warehouse is frozen, and those rows added to current stock in the fixed order. The result
-// tells the positions posted and whether the warehouse was frozen.
-QString postInOneStatement(bool rowLock)
-{
-    return QStringLiteral("WITH wh AS MATERIALIZED (") + warehouseFlag
-        + (rowLock ? QStringLiteral(" FOR SHARE") : QString()) + QStringLiteral("), moved AS (") + movedLines
-        + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM wh WHERE FreezeFlag <> 0)") + movedGrouping
-        + QStringLiteral(" RETURNING MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan), "
-                         "stocked AS (INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
-                         "AssiUnitCode, EndQuan, AssiQuan) "
-                         "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan FROM moved")
-        + positionOrder + addToStock
-        + QStringLiteral(") SELECT (SELECT COUNT(*) FROM moved) AS positions, "
-                         "(SELECT COUNT(*) FROM wh WHERE FreezeFlag <> 0) AS frozen");
-}
-const QString postUnderRowLock = postInOneStatement(true);
-const QString postUnderWarehouseLock = postInOneStatement(false);
+// PostgreSQL: the lines summed into Kf_NowQuanMove unless the warehouse is frozen. Its
+// parameters are the warehouse, the project, the document and the warehouse again. Current
+// stock then takes the rows in a statement of its own (addPosted): folded into this one as a
+// further step of a WITH, the posting held the stock rows' locks longer, and audits of the
+// same materials from several workstations waited on each other a third longer.
+const QString postLinesUnlessFrozen = movedLines
+    + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Gy_Warehouse w WHERE LOWER(w.WhCode) = LOWER(?) "
+                     "AND w.FreezeFlag <> 0)")
+    + movedGrouping;
 
 // The key of a warehouse's posting lock, computed by the server from the code in `operand` (a
 // column or a parameter), so that every workstation locks the same key for the same warehouse
@@ -155,12 +144,17 @@ int audit(Connection &conn, qint64 id, const StockDocumentHeader *given)
         throw postingError(QStringLiteral("单据%1没有仓库,不能记入现存量!").arg(id));
     try {
         if (conn.isPostgres()) {
-            const Row r = conn.query(header.guarded ? postUnderWarehouseLock : postUnderRowLock,
-                                     {header.whCode.trimmed(), header.whCode, header.prjCode, id})
-                              .first();
-            if (r.toInt("frozen") > 0)
-                throw PostingRefusedError(PostingRefusedError::FrozenWarehouse, frozenWarehouseText);
-            return r.toInt("positions");
+            // Without the warehouse's posting lock its row is read under a share lock first.
+            if (!header.guarded)
+                refuseFrozenWarehouse(conn, header.whCode);
+            const int positions =
+                conn.exec(postLinesUnlessFrozen, {header.whCode, header.prjCode, id, header.whCode.trimmed()});
+            if (positions == 0) {   // no lines, or a frozen warehouse
+                refuseFrozenWarehouse(conn, header.whCode);
+                return 0;
+            }
+            conn.exec(addPosted, {id});
+            return positions;
         }
         if (header.guarded) {
             if (header.frozen)

@@ -213,9 +213,7 @@ void frmLogin::Timer1_Timer()
     if (!TestServer())
         return;
     try {
-        DataEnvi& envi = dataEnvi();
-        envi.SystemConnection.close();
-        envi.SystemConnection = openSuiteConnection(connectionText_);
+        useTestedSystemConnection();
         FillAccountSets();
     } catch (const DbError& e) {
         ShowMsg(e.text(), kMsgOk, kIconError, this);
@@ -258,6 +256,15 @@ bool frmLogin::TestServer()
     }
     showStatus(QString());
     return true;
+}
+
+void frmLogin::useTestedSystemConnection()
+{
+    // The connection that has just passed the test serves the window: the
+    // system database is not opened a second time.
+    DataEnvi& envi = dataEnvi();
+    envi.SystemConnection.close();
+    envi.SystemConnection = std::move(testConnection_);
 }
 
 void frmLogin::showStatus(const QString& text)
@@ -316,8 +323,7 @@ void frmLogin::LoadAccountSet()
             chosenDatabase_ = set.first().string(QStringLiteral("DataBasesName")).trimmed();
         if (!OpenAccountSet())
             return;
-        envi.AccountSetConnection.close();
-        envi.AccountSetConnection = openSuiteConnection(connectionText_);
+        envi.useAccountSet(std::move(testConnection_), connectionText_);
         Connection& conn = envi.AccountSetConnection;
         const bool sameSet = number.compare(saved_.AccountSetCode.trimmed(), Qt::CaseInsensitive) == 0;
 
@@ -428,9 +434,7 @@ void frmLogin::LjqdCommand_Click()
         return;
     }
     try {
-        DataEnvi& envi = dataEnvi();
-        envi.SystemConnection.close();
-        envi.SystemConnection = openSuiteConnection(connectionText_);
+        useTestedSystemConnection();
         ShowMsg(QStringLiteral("连接测试成功!"), kMsgOk, kIconInformation, this);
         FillAccountSets();
     } catch (const DbError& e) {
@@ -478,7 +482,7 @@ void frmLogin::QdCommand_Click()
         // would hand every library a connection that fails.
         if (!OpenAccountSet())
             return;
-        Connection conn = openSuiteConnection(connectionText_);
+        Connection conn = std::move(testConnection_);
         if (upgradePassword_)
             storeOperatorPassword(conn, code, MmText->Text());
         // An account set made by an older build gets the layout rows the template has gained
@@ -490,8 +494,7 @@ void frmLogin::QdCommand_Click()
         // ends here.
         const QString previousToken = LoginValues::load().XtSession;
         const QString token = account::openLoginSession(conn, code, localHostName(), previousToken);
-        envi.AccountSetConnection.close();
-        envi.AccountSetConnection = std::move(conn);
+        envi.useAccountSet(std::move(conn), connectionText_);
 
         LoginContext next = loginContext();
         next.ServerName = ServerText->Text().trimmed();

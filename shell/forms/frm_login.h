@@ -77,6 +77,7 @@ signals:
 private:
     void Timer1_Timer();
     void showStatus(const QString& text);
+    void useTestedSystemConnection();
     void startKeepdesk();
     void finishLogin();
 

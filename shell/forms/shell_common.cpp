@@ -22,6 +22,13 @@ DataEnvi& dataEnvi()
     return envi;
 }
 
+void DataEnvi::useAccountSet(Connection conn, const QString& connectionText)
+{
+    AccountSetConnection.close();
+    AccountSetConnection = std::move(conn);
+    AccountSetText = connectionText;
+}
+
 Connection openSuiteConnection(const QString& connectionText)
 {
     const InstallSettings settings = InstallSettings::current();
@@ -61,9 +68,16 @@ LoadResult LoadLoginValues(QWidget* parent)
     next.AccYear = qint16(*year);
     next.ServerName = values.ServerName;
 
-    Connection conn;
+    // The connection the login has just opened on these values serves; any
+    // other is opened afresh and replaces it only once everything has loaded.
+    // Either way the session is read from the account set itself.
+    DataEnvi& envi = dataEnvi();
+    const bool keep = envi.AccountSetConnection.isOpen() && envi.AccountSetText == values.Xtsjljc;
+    Connection opened;
     try {
-        conn = openSuiteConnection(values.Xtsjljc);
+        if (!keep)
+            opened = openSuiteConnection(values.Xtsjljc);
+        Connection& conn = keep ? envi.AccountSetConnection : opened;
         const account::LoginSession session = account::requireLoginSession(conn, values.XtSession, localHostName());
         next.RoleCode = session.roleCode;
         next.OperatorName = session.operatorLabel;
@@ -79,9 +93,8 @@ LoadResult LoadLoginValues(QWidget* parent)
         return result;
     }
 
-    DataEnvi& envi = dataEnvi();
-    envi.AccountSetConnection.close();
-    envi.AccountSetConnection = std::move(conn);
+    if (!keep)
+        envi.useAccountSet(std::move(opened), values.Xtsjljc);
     loginContext() = next;
     return result;
 }

@@ -45,11 +45,17 @@ struct LoginContext
 LoginContext& loginContext();
 
 // The shell's connections: SystemConnection serves the login window only,
-// AccountSetConnection every window after the login.
+// AccountSetConnection every window after the login. AccountSetText is the
+// connection text AccountSetConnection was opened on, so that reading the
+// login values back keeps the connection the login has just opened instead of
+// opening the account set once more.
 struct DataEnvi
 {
     Connection SystemConnection;
     Connection AccountSetConnection;
+    QString AccountSetText;
+
+    void useAccountSet(Connection conn, const QString& connectionText);
 };
 
 DataEnvi& dataEnvi();
@@ -62,7 +68,7 @@ Connection openSuiteConnection(const QString& connectionText);
 int ShowMsg(const QString& prompt, int kind, int iconKind, QWidget* parent = nullptr);
 
 // Reads the stored login values back into the login record and reopens
-// AccountSetConnection on them. The operator, his label and his role come from
+// AccountSetConnection on them (kept when it is open on their connection text). The operator, his label and his role come from
 // the login's session row in the account set (token XtSession), never from the
 // settings file; a missing or unknown session fails the load with its message.
 struct LoadResult
