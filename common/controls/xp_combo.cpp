@@ -360,7 +360,7 @@ QString XPCombo::GetTagCode() const
     return {};
 }
 
-bool XPCombo::SetTagCode(const QString& code, int& startingFrom)
+bool XPCombo::SelectByTagCode(const QString& code, int& startingFrom)
 {
     const int last = qMin(list_->count() - 1, kTagSlots - 1);
     int start = startingFrom > last ? 0 : qMax(0, startingFrom);

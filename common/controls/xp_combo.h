@@ -11,7 +11,7 @@
 //   c.AddItem(item);                  // listed as 铜版纸, selected and shown
 //   c.GetTagCode();                   // "P01"
 //   int from = 0;
-//   c.SetTagCode("p01", from);        // selects the first item tagged P01 at or after `from`
+//   c.SelectByTagCode("p01", from);        // selects the first item tagged P01 at or after `from`
 //   c.SaveToFile();                   // "P01=铜版纸" in FileName (code page 936, CR LF)
 //
 // Items are handed over as "tag=text" or as a plain text (the text then is
@@ -100,7 +100,7 @@ public:
     // moves `startingFrom` past it (0 after the last searchable item);
     // without a match nothing is selected, the shown text is emptied and
     // `startingFrom` stays. Change follows in both cases.
-    bool SetTagCode(const QString& code, int& startingFrom);
+    bool SelectByTagCode(const QString& code, int& startingFrom);
 
     // The item file: FileName, else "XPCombo.Txt" in the program's folder.
     QString itemFilePath() const;

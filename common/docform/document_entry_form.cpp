@@ -763,7 +763,7 @@ void DocumentEntryForm::GiveUpDocument()
     SetToolbarState(QStringLiteral("10"));
 }
 
-void DocumentEntryForm::DeleteDocument()
+void DocumentEntryForm::DeleteCommand()
 {
     if (!checkRight(options_.deleteRightKey.isEmpty() ? options_.editRightKey : options_.deleteRightKey))
         return;
@@ -875,7 +875,7 @@ bool DocumentEntryForm::gridEntered()
     return false;
 }
 
-bool DocumentEntryForm::SaveDocument()
+bool DocumentEntryForm::SaveCommand()
 {
     if (options_.requiredHeaderBoxes && !requiredBoxesFilled())
         return false;
@@ -911,23 +911,23 @@ bool DocumentEntryForm::SaveDocument()
     return true;
 }
 
-void DocumentEntryForm::AuditDocument()
+void DocumentEntryForm::AuditCommand()
 {
     changeAuditState(options_.checkRightKey, [this](qint64 id) { return auditDocument(id); }, options_.auditDoneText);
 }
 
-void DocumentEntryForm::UnauditDocument()
+void DocumentEntryForm::UnauditCommand()
 {
     changeAuditState(options_.checkRightKey, [this](qint64 id) { return unauditDocument(id); },
                      options_.unauditDoneText);
 }
 
-void DocumentEntryForm::CloseDocument()
+void DocumentEntryForm::CloseCommand()
 {
     changeAuditState(options_.closeRightKey, [this](qint64 id) { return closeDocument(id); });
 }
 
-void DocumentEntryForm::ReopenDocument()
+void DocumentEntryForm::ReopenCommand()
 {
     changeAuditState(options_.closeRightKey, [this](qint64 id) { return reopenDocument(id); });
 }
@@ -1102,7 +1102,7 @@ void DocumentEntryForm::runCommand(const QString& key)
     else if (key == QLatin1String("xg"))
         ModifyDocument();
     else if (key == QLatin1String("sc"))
-        DeleteDocument();
+        DeleteCommand();
     else if (key == QLatin1String("zh")) {
         if (lines_->finishEditing())
             lines_->insertLine();
@@ -1110,17 +1110,17 @@ void DocumentEntryForm::runCommand(const QString& key)
         lines_->deleteLine();
     else if (key == QLatin1String("bc")) {
         if (options_.saveKey && finishLineEntry())
-            SaveDocument();
+            SaveCommand();
     } else if (key == QLatin1String("fq"))
         GiveUpDocument();
     else if (key == QLatin1String("shsh"))
-        AuditDocument();
+        AuditCommand();
     else if (key == QLatin1String("shqs"))
-        UnauditDocument();
+        UnauditCommand();
     else if (key == QLatin1String("close"))
-        CloseDocument();
+        CloseCommand();
     else if (key == QLatin1String("cancel"))
-        ReopenDocument();
+        ReopenCommand();
     else if (key == QLatin1String("first"))
         ShowFirstDocument();
     else if (key == QLatin1String("prev"))

@@ -323,12 +323,12 @@ public:
     void NewDocument();
     void ModifyDocument();
     void GiveUpDocument();
-    void DeleteDocument();
-    bool SaveDocument();
-    void AuditDocument();
-    void UnauditDocument();
-    void CloseDocument();
-    void ReopenDocument();
+    void DeleteCommand();
+    bool SaveCommand();
+    void AuditCommand();
+    void UnauditCommand();
+    void CloseCommand();
+    void ReopenCommand();
     void ShowFirstDocument();
     void ShowPreviousDocument();
     void ShowNextDocument();

@@ -1,7 +1,7 @@
 #pragma once
 
 // Small procedures of the common module block that Keepdesk and the libraries
-// share. (The column widths' "默认列宽" is RestoreColWidths of
+// share. (The column widths' "默认列宽" is restoreGridColWidths of
 // common/layout/grid_layout.h; a library passes its profile's
 // restoreFailedText as the failure text.)
 //

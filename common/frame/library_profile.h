@@ -45,7 +45,7 @@ struct LibraryProfile
     // Wait window.
     QString waitNotFinishedText;
 
-    // RestoreColWidths: the message after a rollback.
+    // restoreGridColWidths: the message after a rollback.
     QString restoreFailedText;
 
     // Start-up.

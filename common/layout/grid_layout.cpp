@@ -382,7 +382,7 @@ void SaveColWidths(Connection &conn, const Grid &grid, const QString &gridCode, 
     tx.commit();
 }
 
-bool RestoreColWidths(Connection &conn, Grid &grid, const QString &gridCode, const GridLayout &layout,
+bool restoreGridColWidths(Connection &conn, Grid &grid, const QString &gridCode, const GridLayout &layout,
                       const QString &messageTitle, const QString &failureText)
 {
     const QString code = gridCode.trimmed();

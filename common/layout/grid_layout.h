@@ -190,7 +190,7 @@ void SaveColWidths(Connection &conn, const Grid &grid, const QString &gridCode, 
 // on a database error nothing is stored and the grid keeps its widths, the
 // message `failureText` (empty: "恢复过程中出现异常,自动恢复保存前状态!") is
 // shown with caption `messageTitle` and the result is false.
-bool RestoreColWidths(Connection &conn, Grid &grid, const QString &gridCode, const GridLayout &layout,
+bool restoreGridColWidths(Connection &conn, Grid &grid, const QString &gridCode, const GridLayout &layout,
                       const QString &messageTitle, const QString &failureText = QString());
 
 // Re-reads the hidden marks of the trimmed `gridCode` and applies them to the
@@ -233,7 +233,7 @@ public:
     void applyGridColumns(Connection &conn) { ApplyGridColumns(conn, *this, layout_.gridCode); }
     bool restoreColWidths(Connection &conn, const QString &messageTitle, const QString &failureText = QString())
     {
-        return RestoreColWidths(conn, *this, layout_.gridCode, layout_, messageTitle, failureText);
+        return restoreGridColWidths(conn, *this, layout_.gridCode, layout_, messageTitle, failureText);
     }
 
     // The same on the connection kept from the frame, with the library's

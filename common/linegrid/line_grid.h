@@ -27,8 +27,8 @@
 //
 //   LineGrid lines(frame, {.sumGrid = &sums},
 //                  {.isEditMode = [this] { return state != Browse; },
-//                   .checkCell = [this](int r, int c) { return CheckCell(r, c); },
-//                   .checkLine = [this](int r) { return CheckLine(r); }}, this);
+//                   .checkCell = [this](int r, int c) { return checkCell(r, c); },
+//                   .checkLine = [this](int r) { return checkLine(r); }}, this);
 //   lines.load("KF_FrmPDD");
 //   lines.ensureRows();                      // after the lines are shown
 //   if (!lines.finishEditing()) return;      // before save, print, preview

@@ -115,7 +115,7 @@ FTextBox *WorkOrderViewer::box(int i, QWidget *parent, int left, int top, int wi
     return lr_[i];
 }
 
-QComboBox *WorkOrderViewer::combo(int i, QWidget *parent, int left, int top, int width)
+QComboBox *WorkOrderViewer::makeCombo(int i, QWidget *parent, int left, int top, int width)
 {
     combos_[i] = new QComboBox(parent);
     combos_[i]->setObjectName(QStringLiteral("Combo%1").arg(i));
@@ -223,7 +223,7 @@ void WorkOrderViewer::buildHeader()
     workOrderCaption(frame, QStringLiteral("开单日期:"), 120, rows[1]);
     DTPicker1 = datePicker(frame, 1100, rows[1], QStringLiteral("DTPicker1"));
     workOrderCaption(frame, QStringLiteral("送货方式:"), 8700, rows[1]);
-    combo(4, frame, 9700, rows[1], 2800)->addItems({QStringLiteral("送货"), QStringLiteral("发车"), QStringLiteral("自提")});
+    makeCombo(4, frame, 9700, rows[1], 2800)->addItems({QStringLiteral("送货"), QStringLiteral("发车"), QStringLiteral("自提")});
 
     workOrderCaption(frame, QStringLiteral("交货日期:"), 120, rows[2]);
     DTPicker2 = datePicker(frame, 1100, rows[2], QStringLiteral("DTPicker2"));
@@ -240,7 +240,7 @@ void WorkOrderViewer::buildProduct()
     boxRow(frame, rows[1], {{"产品名称:", 7, 120, 3000}, {"产品单位:", 9, 4300, 1800}, {"产品编号:", 14, 7300, 2400}});
     boxRow(frame, rows[2], {{"产品规格:", 53, 120, 3000}, {"页码(P数):", 55, 7300, 1000}});
     workOrderCaption(frame, QStringLiteral("包装要求:"), 4300, rows[2]);
-    combo(9, frame, 5280, rows[2], 1800);
+    makeCombo(9, frame, 5280, rows[2], 1800);
 
     if (options_.wholeOrder) {
         const struct
@@ -288,7 +288,7 @@ void WorkOrderViewer::buildPrintTab(QWidget *page)
         const int left = i == 19 || i == 16 || i == 24 || i == 23 || i == 5 || i == 6 || i == 3 ? 120 : second;
         workOrderCaption(page, QString::fromUtf8(caption), left, rows[row]);
         if (i <= 8 && i >= 3)
-            combo(i, page, left + 900, rows[row], 1300);
+            makeCombo(i, page, left + 900, rows[row], 1300);
         else
             box(i, page, left + 900, rows[row], 1300);
         if (mm)

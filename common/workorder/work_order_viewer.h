@@ -109,7 +109,7 @@ private:
         int width;
     };
     void boxRow(QWidget *parent, int top, std::initializer_list<ViewerBox> row);
-    QComboBox *combo(int i, QWidget *parent, int left, int top, int width);
+    QComboBox *makeCombo(int i, QWidget *parent, int left, int top, int width);
     void load(const QString &number);
     void showHeader(const WorkOrderHeader &h);
     void showPrint(const ComponentRecord &r, bool header);

@@ -180,7 +180,7 @@ QString Cg_OrderInput::changeRefusal(qint64 id)
 
 // ------------------------------------------------------------------ line checks
 
-bool Cg_OrderInput::CheckCell(int row, int col)
+bool Cg_OrderInput::checkOrderCell(int row, int col)
 {
     LineGrid& g = lines();
     if (row < g.fixedRows())

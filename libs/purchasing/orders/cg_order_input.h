@@ -51,7 +51,7 @@ public:
     std::function<void(StoredReport&)> showReport;
 
     // The line routines.
-    bool CheckCell(int row, int col);
+    bool checkOrderCell(int row, int col);
     void RecalcLine(int row, const QString& key);
     bool CheckRow(int row);
     // The supplier's contact, telephone and fax into boxes 10 to 12 (an empty text for a
@@ -69,7 +69,7 @@ protected:
     DocumentResult unauditDocument(qint64 id) override;
     DocumentResult closeDocument(qint64 id) override;
     DocumentResult reopenDocument(qint64 id) override;
-    bool checkCell(int row, int col) override { return CheckCell(row, col); }
+    bool checkCell(int row, int col) override { return checkOrderCell(row, col); }
     bool checkLine(int row) override { return CheckRow(row); }
     void printRequested(bool printNow) override;
     // A supplier chosen (looked up, or typed and found): its contact person, telephone and fax.

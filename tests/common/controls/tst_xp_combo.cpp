@@ -143,7 +143,7 @@ private slots:
         for (int expected : found) {
             const int before = from;
             QSignalSpy change(&c, &XPCombo::Change);
-            QCOMPARE(c.SetTagCode(QStringLiteral(" p01 "), from), expected >= 0);
+            QCOMPARE(c.SelectByTagCode(QStringLiteral(" p01 "), from), expected >= 0);
             QCOMPARE(c.ListIndex(), expected);
             QVERIFY(change.count() >= 1);
             if (expected < 0) {
@@ -154,7 +154,7 @@ private slots:
             }
         }
         int start = 0;
-        QVERIFY(!c.SetTagCode(QStringLiteral("none"), start));
+        QVERIFY(!c.SelectByTagCode(QStringLiteral("none"), start));
         QCOMPARE(start, 0);
     }
 

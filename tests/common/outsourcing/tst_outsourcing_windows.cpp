@@ -351,7 +351,7 @@ private slots:
         {
             TestDialogScript script;
             script.message(QStringLiteral("外协单保存完毕! 单号:"));
-            QVERIFY(form.SaveDocument());
+            QVERIFY(form.SaveCommand());
         }
         const QString number = form.header().text(FrmWXGD::NumberBox);
         QVERIFY(number.startsWith(QStringLiteral("WX")));
