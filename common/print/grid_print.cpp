@@ -344,15 +344,17 @@ GridPrintResult BuildGridPrint(DY_Tybbyldy& preview, const PageSetup& settings, 
             w = std::max(w, doc.textWidth(l.text));
         return w;
     };
-    // The page label stands at the right end of the table on the last header line. Where that
-    // line runs past the point (a slice of a report's further columns is narrower than the
-    // header), it follows the line, the blanks that pad its last field and one more, within
-    // the page's right margin: a label at once after a field's caption would read as its value.
-    auto pageLabelX = [&](const QString& label, const PrintLine& line, double lineLeft, double tableRight) {
-        const double w = doc.textWidth(label);
+    // A text that ends at the right end of the table on a line that starts with another one: the
+    // page label on the last header line, the date and the edition on the footer lines. Where
+    // the line runs past that point (a slice of a report's further columns is narrower than the
+    // line), the text follows the first one (for a header line, the blanks that pad its last
+    // field) and one more blank, within the page's right margin: a label at once after a field's
+    // caption would read as its value, and two texts drawn over each other read as neither.
+    auto rightEndX = [&](const QString& text, const QString& before, double beforeX, double tableRight) {
+        const double w = doc.textWidth(text);
         double right = tableRight;
-        if (lineLeft >= 0)
-            right = std::max(right, lineLeft + doc.textWidth(line.text + QLatin1Char(' ')) + w);
+        if (beforeX >= 0)
+            right = std::max(right, beforeX + doc.textWidth(before + QLatin1Char(' ')) + w);
         right = std::min(right, std::max(tableRight, pageW - MR));
         return right - w;
     };
@@ -441,7 +443,7 @@ GridPrintResult BuildGridPrint(DY_Tybbyldy& preview, const PageSetup& settings, 
                 if (x >= 0)
                     textAt(headers[i].text, x, Y);
                 if (i == n - 1)
-                    textAt(pageText, pageLabelX(pageText, headers[i], x, S + V), Y);
+                    textAt(pageText, rightEndX(pageText, headers[i].text, x, S + V), Y);
                 Y += lh + kLineGap;
             }
 
@@ -530,10 +532,10 @@ GridPrintResult BuildGridPrint(DY_Tybbyldy& preview, const PageSetup& settings, 
                 Y += lh;
             }
             textAt(makerText, S, Y);
-            textAt(dateText, S + V - doc.textWidth(dateText), Y);
+            textAt(dateText, rightEndX(dateText, makerText, S, S + V), Y);
             Y += lh;
             textAt(companyText, S, Y);
-            textAt(editionText, S + V - doc.textWidth(editionText), Y);
+            textAt(editionText, rightEndX(editionText, companyText, S, S + V), Y);
             Y += lh + gap * lh;
 
             if (!(settings.continuous && R + N + F <= pageH - Y))

@@ -17,6 +17,7 @@
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
@@ -283,6 +284,7 @@ private slots:
             list.runKey(QStringLiteral("fk"));
         }
         shot(list, "frmWXDCX_payables");
+        QCOMPARE(test::previewPages(list, QStringLiteral("outsourcing_payables")), 2);   // its columns over two widths
     }
 
     void statementAndSummary()
@@ -293,6 +295,7 @@ private slots:
         QCOMPARE(statement.dataRows() - (statement.hasTotalRow() ? 1 : 0), 2);
         QCOMPARE(statement.cellText(statement.CxbbGrid.fixedRows(), "003"), QStringLiteral("彩印装订厂"));
         shot(statement, "frmWXFKSelect");
+        QCOMPARE(test::previewPages(statement, QStringLiteral("outsourcing_payment_statement")), 1);
 
         OutsourcingSummaryList summary(*finance_);
         summary.applyQuery({});

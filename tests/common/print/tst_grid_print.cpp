@@ -110,6 +110,7 @@ private slots:
     void pdfShowsChineseTitles();
     void oneColumnGridPrintsEveryPage();
     void wideColumnsPrintInSlices();
+    void footerTextsClearOfEachOther();
     void failures();
     void emptyTableAndRowsPerBlock();
     void ruleInterval();
@@ -517,6 +518,40 @@ void TstGridPrint::wideColumnsPrintInSlices()
                 columnTitles << t;
     }
     QCOMPARE(columnTitles.size(), 8);
+}
+
+// The last width of a report printed over two is one narrow column: on both pages the date
+// stands clear of "制表:…" and the edition of the company, both within the page.
+void TstGridPrint::footerTextsClearOfEachOther()
+{
+    PrintProfile profile = PrintProfile::forLibrary(Library::Ledgervale);
+    profile.operatorName = QStringLiteral("主管.李会计");
+    profile.companyName = QStringLiteral("华印印刷厂");
+    DY_Tybbyldy preview(profile);
+    Grid& g = preview.DyylGrid();
+    g.setCols(2);
+    g.setFixedRows(1);
+    g.setRows(3);
+    g.setColWidth(0, 7700);
+    g.setColWidth(1, 500);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c)
+            g.setTextMatrix(r, c, QStringLiteral("%1-%2").arg(r).arg(c));
+    QCOMPARE(BuildGridPrint(preview, a4(), "收款单", oneBlankHeader(), {}), GridPrintResult::Done);
+    const PrintDocument& doc = preview.Tydy();
+    QCOMPARE(doc.pageCount(), 2);
+    for (int p = 0; p < 2; ++p) {
+        QMap<QString, QRectF> at;
+        for (const PrintOp& op : doc.page(p).ops)
+            for (const char* start : {"制表:", "打印日期:", "【华印", "【ERP"})
+                if (op.kind == PrintOpKind::TextBox && op.text.startsWith(QString::fromUtf8(start)))
+                    at.insert(QString::fromUtf8(start), op.rect);
+        QCOMPARE(at.size(), 4);
+        QVERIFY2(!at["制表:"].intersects(at["打印日期:"]), qPrintable(QString::number(p + 1)));
+        QVERIFY2(!at["【华印"].intersects(at["【ERP"]), qPrintable(QString::number(p + 1)));
+        for (const QRectF& r : at)
+            QVERIFY(r.right() <= doc.page(p).size.width());
+    }
 }
 
 void TstGridPrint::failures()

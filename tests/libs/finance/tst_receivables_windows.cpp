@@ -17,6 +17,7 @@
 #include "tests/libs/finance/finance_clerk.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/typing.h"
 
@@ -124,6 +125,7 @@ private slots:
         list.toggleTick(a, tick);
         list.toggleTick(b, tick);
         const QString month = QDate::currentDate().toString("yyyyMM");
+        int receiptPages = 0;
         {
             TestDialogScript script;
             script.form<frmGDJS>([&](frmGDJS &w) {
@@ -138,6 +140,7 @@ private slots:
                 w.setCell(1, "008", QStringLiteral("200"));
                 w.setCell(1, "009", QStringLiteral("首付"));
                 shot(w, "frmGDJS");
+                w.runKey(QStringLiteral("yl"));
                 w.runKey(QStringLiteral("jz"));
                 QCOMPARE(w.cell(0, "007"), QStringLiteral("600"));
                 QCOMPARE(w.cell(0, "010"), QStringLiteral("400"));
@@ -145,10 +148,16 @@ private slots:
                 w.reject();
             })
                 .message(QStringLiteral("第1已收款额 与 实收款额 之和不能大于总金额!"))
+                .form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+                    receiptPages = p.Tydy().pageCount();
+                    test::keepPreview(p, QStringLiteral("receipt_entry"));
+                    p.key(QStringLiteral("fh"))->trigger();
+                })
                 .message(QStringLiteral("保存完毕!"))
                 .message(QStringLiteral("该收款单号已存在,不允许收款，请退出该窗口重选工单再收款!"));
             list.runKey(QStringLiteral("jqjs"));
         }
+        QCOMPARE(receiptPages, 2);   // its columns over two widths
         const QString receipt = QStringLiteral("SK") + month + QStringLiteral("0001");
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM YW_receiveMeony WHERE receiveID = ?", {receipt}).toInt(), 2);
         QCOMPARE(conn_->scalar("SELECT by1 FROM YW_receiveMeony WHERE gdh = 'SCD2031060002'").toString(),

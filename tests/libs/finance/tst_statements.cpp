@@ -25,6 +25,7 @@
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/installation.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/worker_main.h"
 
@@ -209,6 +210,7 @@ private slots:
         test::runListQuery(o);
         QCOMPARE(o.list->lblNum->text(), QStringLiteral("共有记录: 3 条"));
         shot(*o.list, "receipt_statement");
+        QCOMPARE(test::previewPages(*o.list, QStringLiteral("receipt_statement")), 1);
         // Only the to date, a number part, a receiver, a customer part; nothing found.
         const struct
         {
@@ -315,6 +317,7 @@ private slots:
         QCOMPARE(o.list->CxbbGrid.cellForeColor(red, o.list->column("005")), QColor(255, 0, 0));
         QVERIFY(o.list->CxbbGrid.cellForeColor(red - 1, o.list->column("005")) != QColor(255, 0, 0));
         shot(*o.list, "supplier_statement");
+        QCOMPARE(test::previewPages(*o.list, QStringLiteral("supplier_statement")), 1);
         o.query->OptCheck(2)->setChecked(true);
         test::runListQuery(o);
         QCOMPARE(rows(*o.list, {"001", "005"}), (QStringList{"RK82 -200", "合计 -200"}));

@@ -41,6 +41,7 @@
 #include "tests/common/print/print_test_util.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 
 using namespace qorv;
@@ -325,6 +326,7 @@ private slots:
         QCOMPARE(list.cellText(first, "016"), today);
         list.resize(1200, 360);
         test::keepShot(list, QStringLiteral("daily_record_list"));
+        QVERIFY(test::previewPages(list, QStringLiteral("daily_record_list")) >= 1);
         int cover = -1;
         for (int r = first; r < first + 4; ++r)
             if (list.cellText(r, "005") == QStringLiteral("封面"))

@@ -31,6 +31,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 
 using namespace qorv;
@@ -154,6 +155,7 @@ private slots:
         QCOMPARE(list.cellText(first, "009"), QStringLiteral("D9"));
         QCOMPARE(list.CxbbGrid.textDisplay(first, list.column("009")), QStringLiteral("胶印车间"));
         QCOMPARE(list.CxbbGrid.textDisplay(first + 1, list.column("009")), QStringLiteral("印刷车间"));
+        QVERIFY(test::previewPages(list, QStringLiteral("production_plan")) >= 1);
         {
             frmKGLXD release(*frame, QStringLiteral("W1"));
             CellEditorGrid &g = *release.WglrGrid;
@@ -419,6 +421,7 @@ private slots:
                      .toDouble(),
                  1040.0);
         grab(view, "production_workshop");
+        QVERIFY(test::previewPages(view, QStringLiteral("production_workshop")) >= 1);
 
         // The screen says in production again (as another workstation's old screen would): the
         // stored state refuses and the quantity stays.

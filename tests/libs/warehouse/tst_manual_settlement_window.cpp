@@ -9,6 +9,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/common/settle/settlement_rows.h"
 #include "tests/support/entry_form.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 
@@ -149,6 +150,7 @@ private slots:
             QCOMPARE((QStringList{w->upperText(r, "019"), w->upperText(r, "020"), w->upperText(r, "021")}),
                      (QStringList{"2", "5", "5"}));
             test::keepShot(*w, QStringLiteral("manual_settlement_loaded"));
+            QCOMPARE(test::previewPages(*w, QStringLiteral("manual_settlement")), 2);   // its columns over two widths
         }
     }
 

@@ -13,6 +13,7 @@
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 
@@ -189,6 +190,7 @@ private slots:
         QCOMPARE(test::listedCell(*o.list, kWideId, "013"), QStringLiteral("4"));
         QCOMPARE(test::listedCell(*o.list, kWideId, "014"), QString());
         test::keepShot(*o.list, QStringLiteral("settlement_bill_list"));
+        QCOMPARE(test::previewPages(*o.list, QStringLiteral("settlement_bill_list")), 2);   // its columns over two widths
     }
 
     // The bill opened from the list: read-only boxes and lines, "bc" starts nothing; the audit
@@ -211,6 +213,9 @@ private slots:
         QVERIFY(f->action(QStringLiteral("shsh"))->isEnabled());
         QVERIFY(!f->action(QStringLiteral("shqs"))->isEnabled());
         test::keepShot(*f, QStringLiteral("settlement_bill"));
+        const QString printed = test::previewedTexts(*f, QStringLiteral("settlement_bill"));
+        QVERIFY2(printed.contains(QStringLiteral("纸业公司")) && printed.contains(QStringLiteral("物料M2")),
+                 qPrintable(printed));
 
         QVERIFY(f->press(QStringLiteral("shsh")));
         QCOMPARE(f->header().text(Balance_KF_Bill::CheckerBox), QStringLiteral("张三"));

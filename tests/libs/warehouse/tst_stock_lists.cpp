@@ -17,6 +17,7 @@
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
+#include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 #include "tests/support/worker_main.h"
@@ -184,6 +185,7 @@ private slots:
                     QCOMPARE(o.list->CxbbGrid.cellForeColor(r, o.list->CxbbGrid.beginCol()), QColor(255, 0, 0));
                 }
             QCOMPARE(red, 2);
+            QVERIFY(test::previewPages(*o.list, QStringLiteral("purchase_receipt_list")) >= 1);
             // The dialog changed and left with Cancel: a refresh keeps the last query.
             o.query->OptCheck(2)->setChecked(true);
             o.query->QxCommand->click();
