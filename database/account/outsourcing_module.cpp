@@ -354,8 +354,8 @@ void seed(Connection &conn, const TemplateOptions &)
     seedOrderPrints(conn);
     // The order list of the business and the finance library (one row per order).
     listLayout(conn, "ywgl_wxdcxlistnew",
-               {{"001", "外协单号", 1300},
-                {"002", "施工单号", 1300},
+               {{"001", "外协单号", kDocumentNumberWidth},
+                {"002", "施工单号", kDocumentNumberWidth},
                 {"003", "外协单位", 1800},
                 {"004", "地址", 1600},
                 {"005", "印件名称", 1600},
@@ -373,9 +373,9 @@ void seed(Connection &conn, const TemplateOptions &)
                 {"018", "发出人", 800}});
     // The production follow-up's list (one row per line of an audited order).
     listLayout(conn, "ywgl_wxdcxlist",
-               {{"001", "外协单号", 1300},
+               {{"001", "外协单号", kDocumentNumberWidth},
                 {"023", "序号", 500, true},
-                {"002", "施工单号", 1300},
+                {"002", "施工单号", kDocumentNumberWidth},
                 {"003", "外协单位", 1800},
                 {"004", "地址", 1400},
                 {"005", "印件名称", 1500},
@@ -391,7 +391,7 @@ void seed(Connection &conn, const TemplateOptions &)
                 {"009", "完成时间", 1600},
                 {"015", "审核人", 800}});
     listLayout(conn, "CWGL_wxfkcx",
-               {{"001", "外协单号", 1400},
+               {{"001", "外协单号", kDocumentNumberWidth},
                 {"002", "付款日期", 1100},
                 {"003", "外协单位", 2000},
                 {"004", "应付金额", 1200, true},

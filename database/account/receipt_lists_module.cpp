@@ -80,7 +80,7 @@ void seed(Connection &conn, const TemplateOptions &)
                       {"004", "生产部门", nullptr, 1100}, {"005", "生产日期", nullptr, 1100},
                       {"006", "物料编码", nullptr, 1200}, {"007", "物料名称", nullptr, 1600},
                       {"008", "规格型号", nullptr, 1000}, {"009", "工单号", nullptr, kDocumentNumberWidth}, {"010", "货区", nullptr, 900},
-                      {"018", "主单位", nullptr, 700}, {"017", "辅单位", nullptr, 700}, {"026", "报检单号", nullptr, 1200},
+                      {"018", "主单位", nullptr, 700}, {"017", "辅单位", nullptr, 700}, {"026", "报检单号", nullptr, kDocumentNumberWidth},
                       {"019", "辅数量", nullptr, 900, R}, {"011", "实收数量", nullptr, 1000, R},
                       {"012", "单价", nullptr, 900, R}, {"013", "金额", nullptr, 1100, R},
                       {"014", "制单人", nullptr, 800}, {"015", "审核人", nullptr, 800}, {"016", "记帐人", nullptr, 800},

@@ -122,18 +122,18 @@ void seed(Connection &conn, const TemplateOptions &)
             {"013", "制单人", "zdr", 900},      {"014", "审核人", "Checker", 900},   {"015", "交货日期", "jhrq", 1100},
             {"016", "单价", "ysdj", 900},       {"018", "", "", 300},                {"019", "联系人", "khry", 900},
             {"020", "结帐人", "jzr", 900},      {"021", "规格", "Model", 1200},      {"022", "优惠金额", "jzje", 1100, true},
-            {"023", "优惠原因", "jzyy", 1600},  {"024", "订单号", "ddbh", 1200}});
+            {"023", "优惠原因", "jzyy", 1600},  {"024", "订单号", "ddbh", kDocumentNumberWidth}});
     // The receipt entry: one line per work order, the amount ("008") and the remark ("009")
     // typed, "011" the invoice mark.
     layout(conn, "CWGL_gdskwg", 1,
-           {{"001", "工单编号", "", 1300},        {"002", "开单日期", "", 1100},   {"003", "客户名称", "", 2000},
+           {{"001", "工单编号", "", kDocumentNumberWidth},        {"002", "开单日期", "", 1100},   {"003", "客户名称", "", 2000},
             {"004", "印件种类", "", 1000},        {"005", "印件名称", "", 2000},
             {"006", "应收金额", "", 1100, true},   {"007", "已收金额", "", 1100, true},
             {"008", "本次收款", "", 1100, true, true}, {"009", "备注", "", 1600, false, true},
             {"010", "未收金额", "", 1100, true},   {"011", "开票", "", 600}});
     // The receipt query.
     layout(conn, "CWGL_gdskwgcx", 1,
-           {{"011", "收款单号", "receiveID", 1500}, {"001", "工单编号", "gdh", 1300},   {"002", "收款日期", "Fdate", 1100},
+           {{"011", "收款单号", "receiveID", kDocumentNumberWidth}, {"001", "工单编号", "gdh", kDocumentNumberWidth},   {"002", "收款日期", "Fdate", 1100},
             {"003", "客户名称", "Smancode", 2000}, {"005", "印件名称", "yjmc", 2000},
             {"006", "应收金额", "zje", 1100, true}, {"007", "已收金额", "Ymoney", 1100, true},
             {"010", "未收金额", "account", 1100, true}, {"008", "本次收款", "Dmoney", 1100, true},
@@ -149,7 +149,7 @@ void seed(Connection &conn, const TemplateOptions &)
             {"008", "已付金额", "jieqing", 1100, true}, {"009", "未付金额", "", 1100, true},
             {"016", "结帐余额", "", 1100, true},      {"010", "业务员", "PersonName", 900},
             {"011", "制单人", "Maker", 900},          {"012", "审核人", "KFChecker", 900},
-            {"013", "结帐人", "jzr", 900},            {"021", "到货单号", "ReceiptNum", 1300},
+            {"013", "结帐人", "jzr", 900},            {"021", "到货单号", "ReceiptNum", kDocumentNumberWidth},
             {"015", "ID", "InOutMainId", 600, false, false, true}});
 }
 

@@ -352,7 +352,7 @@ void salesOrderQueryBoxes(Connection &conn)
 void deliveryNoteList(Connection &conn)
 {
     listGrid(conn, QStringLiteral("Xs_C_ConsignList"),
-             {{"001", "单据日期", "ConsignDate", 1100}, {"002", "发货单号", "ConsignCode", 1300},
+             {{"001", "单据日期", "ConsignDate", 1100}, {"002", "发货单号", "ConsignCode", kDocumentNumberWidth},
               {"003", "客户名称", "cusname", 1800},     {"004", "仓库", "WhName", 1000},
               {"005", "部门", "deptname", 1000},        {"006", "销售员", "PersonName", 900},
               {"007", "送货地址", "ConsignAddress", 1600}, {"008", "工单号", "scdh", kDocumentNumberWidth},

@@ -152,7 +152,7 @@ void returnWindow(Connection &conn)
     lookupOnce(conn, "Xs_Cz_ConsignBill", "发货单参照",
                QStringLiteral("SELECT ConsignCode, ConsignDate FROM Xs_ConsignBillMain WHERE BillType = 0 "
                               "AND TRIM(COALESCE(Checker, '')) <> '' AND ConsignCode LIKE @ ORDER BY ConsignCode"),
-               {{"001", "发货单号", "ConsignCode", 1600}, {"002", "发货日期", "ConsignDate", 1200}});
+               {{"001", "发货单号", "ConsignCode", kDocumentNumberWidth}, {"002", "发货日期", "ConsignDate", 1200}});
     lookupOnce(conn, "Xs_Cz_Currency", "币种参照",
                QStringLiteral("SELECT ForeignCurrCode, ForeignCurrName FROM Gy_ForeignCurrency "
                               "WHERE ForeignCurrCode LIKE @ OR ForeignCurrName LIKE @ ORDER BY ForeignCurrCode"),
@@ -214,7 +214,7 @@ void returnWindow(Connection &conn)
 void returnList(Connection &conn)
 {
     listGrid(conn, QStringLiteral("Xs_Q_QuitWareList"),
-             {{"001", "退货日期", "ConsignDate", 1100}, {"002", "退货单号", "ConsignCode", 1300},
+             {{"001", "退货日期", "ConsignDate", 1100}, {"002", "退货单号", "ConsignCode", kDocumentNumberWidth},
               {"003", "原发货单", "returnsourceCode", 1300}, {"004", "客户名称", "cusname", 1800},
               {"005", "仓库", "Whname", 1000},          {"006", "部门", "deptname", 1000},
               {"007", "销售员", "personname", 900},      {"008", "货物名称", "MName", 1600},

@@ -98,7 +98,7 @@ void seed(Connection &conn, const TemplateOptions &)
     const int R = kAlignRight;
     documentListGrid(conn, "kf_SellOutList", "成品出库单列表", 1,
                      {{"001", "出库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, kDocumentNumberWidth},
-                      {"004", "客户", nullptr, 1600}, {"005", "发货单号", nullptr, 1300},
+                      {"004", "客户", nullptr, 1600}, {"005", "发货单号", nullptr, kDocumentNumberWidth},
                       {"006", "产品编码", nullptr, 1200}, {"007", "产品名称", nullptr, 1600},
                       {"008", "规格型号", nullptr, 1000}, {"009", "工单号", nullptr, kDocumentNumberWidth}, {"010", "货区", nullptr, 900},
                       {"020", "主单位", nullptr, 700}, {"017", "辅单位", nullptr, 700}, {"021", "车号", nullptr, 900},

@@ -25,7 +25,7 @@ void seed(Connection &conn, const TemplateOptions &)
                               "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.WhCode "
                               "WHERE TRIM(COALESCE(m.Checker, '')) <> '' AND m.ReceiptFlag = 0 AND m.FreezeFlag = 0 "
                               "AND l.czybm = $ AND m.PurReciptNum LIKE @ ORDER BY m.PurReciptNum"),
-               {{"002", "通知单号", "PurReciptNum", 1600},
+               {{"002", "通知单号", "PurReciptNum", kDocumentNumberWidth},
                 {"003", "供应商", "SupplierName", 2000},
                 {"004", "仓库", "WhName", 1400},
                 {"001", "通知单ID", "PurReciptMainID", 900}});
@@ -35,7 +35,7 @@ void seed(Connection &conn, const TemplateOptions &)
                               "FROM PP_ApplyIOMain m LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode "
                               "WHERE m.billcode = '2414' AND TRIM(COALESCE(m.Checker, '')) <> '' AND m.BillNum LIKE @ "
                               "ORDER BY m.BillNum"),
-               {{"002", "报检单号", "BillNum", 1600},
+               {{"002", "报检单号", "BillNum", kDocumentNumberWidth},
                 {"003", "报检日期", "BillDate", 1200},
                 {"004", "部门", "DeptName", 1600},
                 {"001", "报检单ID", "ApplyIOMainID", 900}});
@@ -48,7 +48,7 @@ void seed(Connection &conn, const TemplateOptions &)
                               "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.storagecode "
                               "WHERE TRIM(COALESCE(m.Checker, '')) <> '' AND TRIM(COALESCE(m.AccountOpt, '')) = '' "
                               "AND l.czybm = $ AND m.ConsignCode LIKE @ ORDER BY m.ConsignCode"),
-               {{"002", "发货单号", "ConsignCode", 1600},
+               {{"002", "发货单号", "ConsignCode", kDocumentNumberWidth},
                 {"003", "客户", "CusName", 2000},
                 {"004", "仓库", "WhName", 1400},
                 {"001", "发货单ID", "ConsignBillMainID", 900}});

@@ -131,7 +131,7 @@ void seed(Connection &conn, const TemplateOptions &)
                {{"001", "供应商编码", "suppliercode", 1500}, {"002", "供应商名称", "suppliername", 2500}});
 
     statementGrid(conn, "CWGL_gdskcx",
-                  {{"001", "工单编号", 1300}, {"002", "收款日期", 1250}, {"003", "客户名称", 2000},
+                  {{"001", "工单编号", kDocumentNumberWidth}, {"002", "收款日期", 1250}, {"003", "客户名称", 2000},
                    {"004", "印件名称", 2000}, {"005", "数量", 900, true}, {"006", "单位", 600},
                    {"007", "工单金额", 1200, true}, {"008", "收款金额", 1200, true, true}, {"009", "收款人", 900}},
                   "CWGL_gdskcx", "工单收款情况表");
@@ -141,7 +141,7 @@ void seed(Connection &conn, const TemplateOptions &)
                                   {"007", "优惠金额", 1300, true, true}};
     statementGrid(conn, "CWGL_skhzb", summary, "CWGL_skhzb", "业务汇总表");
     statementGrid(conn, "CWGL_gysskcx",
-                  {{"001", "采购单号", 1300}, {"002", "付款日期", 1250}, {"003", "供应商名称", 2200},
+                  {{"001", "采购单号", kDocumentNumberWidth}, {"002", "付款日期", 1250}, {"003", "供应商名称", 2200},
                    {"004", "单据金额", 1200, true}, {"005", "付款金额", 1200, true, true}, {"006", "付款人", 900}},
                   "CWGL_gysjsbb", "供应商结算报表");
     QVector<Col> suppliers = summary;
@@ -151,7 +151,7 @@ void seed(Connection &conn, const TemplateOptions &)
     suppliers[6].title = "结帐余额";
     statementGrid(conn, "CWGL_gysjshzb", suppliers, "CWGL_gysjshzb", "供应商结算汇总表");
     statementGrid(conn, "CWGL_yjkhlb",
-                  {{"001", "业务员", 900},         {"002", "工单编号", 1300},   {"003", "客户名称", 2000},
+                  {{"001", "业务员", 900},         {"002", "工单编号", kDocumentNumberWidth},   {"003", "客户名称", 2000},
                    {"004", "印件名称", 2000},      {"005", "交货日期", 1100},   {"006", "数量", 900, true},
                    {"007", "单位", 600},           {"008", "工单金额", 1200, true}, {"009", "回款日期", 1100},
                    {"010", "回款金额", 1200, true, true}, {"012", "回款周期", 900, true},

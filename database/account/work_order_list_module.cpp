@@ -86,6 +86,9 @@ void seed(Connection &conn, const TemplateOptions &)
     for (const char *key : {"008", "009", "010", "016", "023"})
         conn.exec(QStringLiteral("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_gdcxList' AND ColIndex = ?"),
                   {QString::fromLatin1(key)});
+    // The sales order's number, whole.
+    conn.exec(QStringLiteral("UPDATE xt_grid SET ColWidth = ? WHERE Grid_Code = 'Gy_gdcxList' AND ColIndex = '022'"),
+              {kDocumentNumberWidth});
     // The page setup of the work order lists (the query and the receivables list), named as
     // they print.
     pageSetupOnce(conn, "ywgl_gddybz", "工单信息列表");

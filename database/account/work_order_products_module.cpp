@@ -124,7 +124,7 @@ void seed(Connection &conn, const TemplateOptions &)
               {"019", "联系人", "khry", 900},
               {"018", "加急", "ifJJ", 500},      {"016", "单价", "ysdj", 800},      {"012", "销售员", "jbr", 900},
               {"013", "制单人", "zdr", 900},     {"014", "审核人", "Checker", 900}, {"015", "交货日期", "jhrq", 1100},
-              {"020", "结帐人", "jzr", 900},     {"022", "订单号", "ddbh", 1200},   {"023", "结帐金额", "jzje", 1100},
+              {"020", "结帐人", "jzr", 900},     {"022", "订单号", "ddbh", kDocumentNumberWidth},   {"023", "结帐金额", "jzje", 1100},
               {"011", "", nullptr, 300}});
     // Its figures stand right, as in the work order list.
     for (const char *key : {"006", "008", "009", "010", "016", "023"})

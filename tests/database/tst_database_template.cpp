@@ -5,6 +5,7 @@
 
 #include "database/account/account_template.h"
 #include "database/account/function_tree.h"
+#include "database/account/seed_rows.h"
 #include "database/system/system_database.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
@@ -250,6 +251,21 @@ private slots:
         QCOMPARE(unnamed, QStringList());
         for (const char* code : {"Kf_StockInList", "ywgl_gddybz", "OpAcc_BS_Operator", "OpAcc_BS_Role"})
             QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = ?", {QString::fromLatin1(code)}), 1);
+    }
+
+    // A grid column that shows a document's number is wide enough for the longest number the
+    // registers make, as the list font prints it: no clerk reads a number cut short.
+    void documentNumbersWhole()
+    {
+        const QStringList titles{"外协单号", "施工单号", "收料单号", "计划单号", "退货单号", "工单编号", "收款单号",
+                                 "到货单号", "发货单号", "结算单号", "通知单号", "报检单号", "采购单号", "调查单号",
+                                 "反馈单号", "工单号", "订单号", "单据号", "单据编号"};
+        QStringList narrow;
+        for (const Row& r : conn().query("SELECT Grid_Code, ColTitle1, ColWidth FROM xt_grid WHERE ColWidth > 0"))
+            if (titles.contains(r.string("ColTitle1").trimmed()) && r.toInt("ColWidth") < account::kDocumentNumberWidth)
+                narrow << r.string("Grid_Code").trimmed() + QLatin1Char(' ') + r.string("ColTitle1").trimmed() +
+                              QLatin1Char(' ') + QString::number(r.toInt("ColWidth"));
+        QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(QStringLiteral("; "))));
     }
 
     void firstOperatorHoldsEveryRight()
