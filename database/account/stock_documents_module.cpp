@@ -444,16 +444,20 @@ QueryBox projectSortBox(int i)
 }
 
 // A list grid: column 0 (and the fixed columns before `beginCol`) hidden, the columns by key.
+// The 合计 row adds the figures set right, but not unit prices: their sum means nothing.
 void documentListGrid(Connection &conn, const char *grid, const char *title, int beginCol,
                       const QVector<ListColumn> &columns, bool showSum)
 {
     gridSettings(conn, QString::fromLatin1(grid), {.beginCol = beginCol, .showSum = showSum ? 1 : 0, .selectRow = 1});
     int id = beginCol;
-    for (const ListColumn &c : columns)
+    for (const ListColumn &c : columns) {
+        const QString caption = QString::fromUtf8(c.title);
+        const bool summed = c.alignment == kAlignRight && !caption.endsWith(QStringLiteral("单价"));
         gridColumn(conn, QString::fromLatin1(grid),
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(),
+                   {.key = c.key, .id = id++, .title = caption, .field = QVariant(),
                     .width = c.width, .alignment = c.alignment >= 0 ? c.alignment : kAlignLeft,
-                    .sum = c.alignment == kAlignRight ? 1 : 0});
+                    .sum = summed ? 1 : 0});
+    }
     pageSetupOnce(conn, grid, title);
 }
 

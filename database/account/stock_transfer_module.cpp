@@ -2,6 +2,7 @@
 // lines, the issue purposes, the projects and cost objects the request lines name, and the
 // views the windows and lists read.
 #include "database/account/seed_rows.h"
+#include "database/account/stock_list_seeds.h"
 #include "database/account/stock_window_layout.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
@@ -332,8 +333,7 @@ void transferLayout(Connection &conn)
 void transferListLayout(Connection &conn)
 {
     const int R = kAlignRight;
-    gridSettings(conn, QStringLiteral("KF_DBDCxjg"), {.beginCol = 3, .showSum = 1, .selectRow = 1});
-    const ListColumn columns[] = {
+    const QVector<ListColumn> columns = {
         {"001", "转出仓库", nullptr, 1100},    {"002", "转入仓库", nullptr, 1100}, {"003", "单据号", nullptr, kDocumentNumberWidth},
         {"004", "调拨日期", nullptr, 1100},    {"005", "物料编码", nullptr, 1200}, {"006", "物料名称", nullptr, 1600},
         {"007", "规格型号", nullptr, 1000},    {"008", "批号", nullptr, 900},      {"009", "转出部门", nullptr, 1000},
@@ -344,12 +344,7 @@ void transferListLayout(Connection &conn)
         {"019", "单价", nullptr, 900, R},      {"020", "计划金额", nullptr, 1000, R}, {"021", "金额", nullptr, 1100, R},
         {"026", "质量等级", nullptr, 800},
     };
-    int id = 3;
-    for (const ListColumn &c : columns)
-        gridColumn(conn, QStringLiteral("KF_DBDCxjg"),
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(), .width = c.width,
-                    .alignment = c.alignment >= 0 ? c.alignment : kAlignLeft, .sum = c.alignment == R ? 1 : 0});
-    pageSetupOnce(conn, "KF_DBDCxjg", "调拨单列表");
+    documentListGrid(conn, "KF_DBDCxjg", "调拨单列表", 3, columns, true);
 
     const char *const warehouse = "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)";
     const char *const area = "SELECT MArea, MAreaName FROM KF_MArea WHERE (MArea = @ OR MAreaName = @) AND WhCode = #";
@@ -456,8 +451,7 @@ void issueRequestLayout(Connection &conn)
 void issueRequestListLayout(Connection &conn)
 {
     const int R = kAlignRight;
-    gridSettings(conn, QStringLiteral("KF_IssueApplyCxjg"), {.beginCol = 1, .showSum = 1, .selectRow = 1});
-    const ListColumn columns[] = {
+    const QVector<ListColumn> columns = {
         {"001", "单据日期", nullptr, 1100}, {"002", "仓库", nullptr, 1100},     {"003", "单据号", nullptr, kDocumentNumberWidth},
         {"005", "领料部门", nullptr, 1000}, {"006", "物料编码", nullptr, 1200}, {"007", "物料名称", nullptr, 1600},
         {"008", "规格型号", nullptr, 1000}, {"018", "项目", nullptr, 1000},     {"010", "申请数量", nullptr, 1000, R},
@@ -465,12 +459,7 @@ void issueRequestListLayout(Connection &conn)
         {"014", "审核人", nullptr, 800},    {"015", "记帐人", nullptr, 800},    {"016", "辅单位", nullptr, 700},
         {"017", "辅数量", nullptr, 900, R},
     };
-    int id = 1;
-    for (const ListColumn &c : columns)
-        gridColumn(conn, QStringLiteral("KF_IssueApplyCxjg"),
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(), .width = c.width,
-                    .alignment = c.alignment >= 0 ? c.alignment : kAlignLeft, .sum = c.alignment == R ? 1 : 0});
-    pageSetupOnce(conn, "KF_IssueApplyCxjg", "领料申请单列表");
+    documentListGrid(conn, "KF_IssueApplyCxjg", "领料申请单列表", 1, columns, true);
     const struct {
         int index, dataType;   // 7 date, 8 amount, 9 quantity, else text
         const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;

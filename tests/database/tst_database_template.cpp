@@ -268,6 +268,16 @@ private slots:
         QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(QStringLiteral("; "))));
     }
 
+    // A list's 合计 row adds amounts and quantities; a sum of unit prices means nothing.
+    void pricesNotSummed()
+    {
+        QStringList summed;
+        for (const Row& r : conn().query("SELECT Grid_Code, ColTitle1 FROM xt_grid WHERE ColSum_Flag = 1"))
+            if (r.string("ColTitle1").trimmed().endsWith(QStringLiteral("单价")))
+                summed << r.string("Grid_Code").trimmed() + QLatin1Char(' ') + r.string("ColTitle1").trimmed();
+        QVERIFY2(summed.isEmpty(), qPrintable(summed.join(QStringLiteral("; "))));
+    }
+
     void firstOperatorHoldsEveryRight()
     {
         RecordSet op = conn().query("SELECT czmm, RoleCode, ManagerFlag FROM Gy_Czygl WHERE czybm = ?",
