@@ -109,10 +109,8 @@ QString movementSource(const BalanceSpan &span, const QStringList &columns, cons
         correction << (phase ? c.phase : col.correction ? QString::fromLatin1(col.correction) : correctionPeriod) + as;
         opening << QLatin1String(col.opening) + as;
     }
-    // The warehouses asked for and the operator's, on each arm's own warehouse column as stored
-    // (the stores write codes trimmed): the documents' headers are chosen before their lines are
-    // joined, not a million lines after it, and the planner can tell how many a code keeps (a
-    // trimmed code is a guess to it, which chose a scan of every header for one material's lines).
+    // The warehouses asked for and the operator's, on each arm's own warehouse column: the
+    // documents' headers are chosen before their lines are joined, not a million lines after it.
     const bool mine = f.operatorWarehouses.has_value();
     QStringList codes;
     for (const QString &w : f.warehouses)
@@ -129,7 +127,12 @@ QString movementSource(const BalanceSpan &span, const QStringList &columns, cons
     const QString material = f.material.trimmed();
     if (!material.isEmpty())
         armParams << material;
-    const auto armTerm = [&](const char *column, const char *materialColumn) {
+    // One material's read tests the warehouse as stored, where the planner can tell how few
+    // headers a code keeps (a trimmed code is a guess to it, which chose a scan of every header
+    // for one material's lines); a read of every material keeps the trimmed test, with which
+    // PostgreSQL plans the grouped reports' reading of every line faster.
+    const auto armTerm = [&](const char *stored, const char *trimmed, const char *materialColumn) {
+        const char *column = material.isEmpty() ? trimmed : stored;
         QString term;
         if (mine)
             term += QStringLiteral(" AND %1 IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)").arg(QLatin1String(column));
@@ -148,8 +151,9 @@ QString movementSource(const BalanceSpan &span, const QStringList &columns, cons
         "WHERE m.WhCode IS NOT NULL%8 AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
         "AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1')")
                             .arg(line.join(QStringLiteral(", ")), d.upTo, correction.join(QStringLiteral(", ")), c.upTo,
-                                 opening.join(QStringLiteral(", ")), armTerm("h.WhCode", "s.MNumber"),
-                                 armTerm("a.WhCode", "a.MNumber"), armTerm("m.WhCode", "o.MNumber"))
+                                 opening.join(QStringLiteral(", ")), armTerm("h.WhCode", "TRIM(COALESCE(h.WhCode, ''))", "s.MNumber"),
+                                 armTerm("a.WhCode", "TRIM(a.WhCode)", "a.MNumber"),
+                                 armTerm("m.WhCode", "TRIM(COALESCE(m.WhCode, ''))", "o.MNumber"))
                             .arg(documentsOf(f.book));
     // The phase comes before the conditions of its arm, the warehouses after them.
     params << d.phaseParams << d.upToParams << armParams;
