@@ -16,8 +16,7 @@ namespace {
 
 QString quoted(const QString &name)
 {
-    if (!isValidObjectName(name))
-        throw DbError(DbError::Other, QStringLiteral("\"%1\" is not a valid name.").arg(name));
+    checkObjectName(name, QStringLiteral("index"));
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
