@@ -42,6 +42,9 @@ QORV_PACKAGES=(
 # takes, and installs like them without recommendations (not LLVM's own tools or Python).
 QORV_CLANG_PACKAGES=(clang)
 
+# The code format's tool (scripts/format): Debian's clang-format, the same release as clang.
+QORV_FORMAT_PACKAGES=(clang-format)
+
 # Runs a command as root: directly when root already, else through sudo, or
 # through su (root's password) on a machine without sudo.
 as_root() {

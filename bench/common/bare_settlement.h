@@ -9,8 +9,8 @@
 // checks. Its ids are taken ahead in one short statement, as the suite's run takes them.
 // Header-only.
 
-#include "common/numbering/numbering.h"
-#include "common/settle/settlement.h"
+#include "common/documents/numbering/numbering.h"
+#include "common/documents/settle/settlement.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"

@@ -8,8 +8,8 @@
 // Header-only: a bench links common_doclist and Qt6::Sql itself.
 
 #include "bench/common/list_bench.h"
-#include "common/doclist/document_list_window.h"
-#include "common/list/list_loader.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/list/list_loader.h"
 
 #include <QPushButton>
 #include <QTimer>

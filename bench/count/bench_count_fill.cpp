@@ -6,7 +6,7 @@
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
 // Optional argument: positions (50000).
-#include "common/stock/stock_count.h"
+#include "common/documents/stock/stock_count.h"
 #include "platform/db/connection.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"

@@ -6,9 +6,9 @@
 // when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
-#include "common/delivery/delivery_note.h"
-#include "common/frame/text_routines.h"
-#include "common/shipping/delivery_papers.h"
+#include "common/documents/delivery/delivery_note.h"
+#include "common/forms/frame/text_routines.h"
+#include "common/windows/shipping/delivery_papers.h"
 #include "database/account/delivery_paper_labels.h"
 #include "platform/compat/format.h"
 #include "platform/db/connection.h"

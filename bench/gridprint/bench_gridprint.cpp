@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "common/print/grid_print.h"
-#include "common/print/preview_window.h"
-#include "common/print/print_options_dialog.h"
+#include "common/forms/print/grid_print.h"
+#include "common/forms/print/preview_window.h"
+#include "common/forms/print/print_options_dialog.h"
 #include "platform/grid/grid.h"
 #include "platform/print/page_setup.h"
 #include "tests/support/bench_setup.h"

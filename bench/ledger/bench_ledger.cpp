@@ -13,8 +13,8 @@
 
 #include "bench/common/bulk_insert.h"
 #include "bench/common/document_list_bench.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
 #include "libs/finance/commission/commission.h"
 #include "libs/finance/statements/statements.h"
 #include "platform/db/connection.h"

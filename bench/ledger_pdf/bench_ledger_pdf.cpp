@@ -8,9 +8,9 @@
 // (QORV_PROGRAM_DIR, else ../bin).
 // Optional arguments: materials (5000); a folder the two PDF files are copied into, to look at.
 #include "bench/common/timing.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
-#include "common/print/print_options_dialog.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
+#include "common/forms/print/print_options_dialog.h"
 #include "database/procedures/template_procedures.h"
 #include "libs/warehouse/stock_ledgers.h"
 #include "platform/db/connection.h"

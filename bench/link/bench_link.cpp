@@ -8,8 +8,8 @@
 // when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
-#include "common/doclink/source_link.h"
-#include "common/stock/purchase_receipt.h"
+#include "common/documents/doclink/source_link.h"
+#include "common/documents/stock/purchase_receipt.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"

@@ -23,7 +23,7 @@
 #include "bench/common/list_bench.h"
 #include "bench/common/scratch_database.h"
 #include "bench/list/receipt_list.h"
-#include "common/list/list_loader.h"
+#include "common/forms/list/list_loader.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/grid/grid.h"

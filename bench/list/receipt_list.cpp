@@ -12,9 +12,9 @@
 
 #include "bench/common/bulk_insert.h"
 #include "bench/common/document_list_bench.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
-#include "common/list/list_loader.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
+#include "common/forms/list/list_loader.h"
 #include "libs/warehouse/stock_lists.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"

@@ -29,8 +29,8 @@
 // suite's and the bare runs take turns).
 
 #include "bench/common/list_bench.h"
-#include "common/lookup/lookup_service.h"
-#include "common/workorder/work_order_list.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/windows/workorder/work_order_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/statistics.h"
 #include "platform/db/like_text.h"

@@ -15,7 +15,7 @@
 // (100000), runs of each (3; the best run counts).
 
 #include "bench/common/list_bench.h"
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "database/procedures/base_data_copy.h"
 #include "libs/base/gy_material.h"
 #include "platform/db/connection.h"

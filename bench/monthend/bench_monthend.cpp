@@ -14,9 +14,9 @@
 // set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
 #include "bench/common/document_list_bench.h"
 #include "bench/common/timing.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
-#include "common/stock/current_stock.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
+#include "common/documents/stock/current_stock.h"
 #include "libs/warehouse/stock_alerts.h"
 #include "libs/warehouse/stock_analyses.h"
 #include "database/procedures/template_procedures.h"

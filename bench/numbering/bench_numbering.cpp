@@ -5,7 +5,7 @@
 // once and the serials to run without a gap. The account set is restored from the template of
 // the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
 // Optional arguments: processes (8), numbers per process (1000).
-#include "common/numbering/numbering.h"
+#include "common/documents/numbering/numbering.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 #include "tests/support/bench_setup.h"

@@ -6,8 +6,8 @@
 // until done. Arguments: steps (10000), runs (5).
 
 #include "bench/common/document_list_bench.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
 #include "libs/production/production_plan.h"
 #include "libs/production/scgl_public.h"
 #include "platform/db/connection.h"

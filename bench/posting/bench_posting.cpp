@@ -38,11 +38,11 @@
 // Optional argument: one-line audits per run (4000), shared out among the processes; 0 skips
 // them and measures the receipts only; "transfer" measures the transfer only. A second argument
 // "audits" measures the one-line audits only.
-#include "common/stock/material_issue.h"
-#include "common/stock/purchase_receipt.h"
-#include "common/stock/stock_audit.h"
-#include "common/stock/stock_store.h"
-#include "common/stock/stock_transfer.h"
+#include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/purchase_receipt.h"
+#include "common/documents/stock/stock_audit.h"
+#include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/stock_transfer.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"

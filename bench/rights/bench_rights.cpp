@@ -7,8 +7,8 @@
 // beside this program); the window runs on the offscreen platform unless
 // QT_QPA_PLATFORM names another.
 #include "bench/common/list_bench.h"
-#include "common/frame/library_frame.h"
-#include "common/rights/rights_forms.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/windows/rights/rights_forms.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "tests/support/bench_setup.h"

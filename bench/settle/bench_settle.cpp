@@ -12,8 +12,8 @@
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
 #include "bench/common/bare_settlement.h"
 #include "bench/common/bulk_insert.h"
-#include "common/numbering/numbering.h"
-#include "common/settle/settlement.h"
+#include "common/documents/numbering/numbering.h"
+#include "common/documents/settle/settlement.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"

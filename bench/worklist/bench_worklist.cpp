@@ -17,9 +17,9 @@
 // (100000), runs of each (3; the best run counts).
 
 #include "bench/common/list_bench.h"
-#include "common/frame/library_frame.h"
-#include "common/list/list_loader.h"
-#include "common/workorder/work_order_list.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/list/list_loader.h"
+#include "common/windows/workorder/work_order_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/statistics.h"
 #include "platform/db/transaction.h"

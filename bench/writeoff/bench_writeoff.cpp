@@ -7,7 +7,7 @@
 // PostgreSQL. The account set is restored from the template of the program folder
 // (QORV_PROGRAM_DIR, else ../bin beside this program).
 #include "bench/common/bulk_insert.h"
-#include "common/settle/write_off.h"
+#include "common/documents/settle/write_off.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"

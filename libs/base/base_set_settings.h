@@ -6,7 +6,7 @@
 // tree Gy_BaseSortSet. The dispatch hands the row of its key to the window
 // it makes; every opening gets a window of its own configured from its row.
 
-#include "common/masterdata/class_key_row.h"
+#include "common/forms/masterdata/class_key_row.h"
 
 #include <QString>
 #include <QVector>

@@ -9,7 +9,7 @@
 // Codes and names are unique and stored trimmed; a code that others use is
 // not deleted ("该" + subject + "已被使用,不能删除!").
 
-#include "common/masterdata/master_data_form.h"
+#include "common/forms/masterdata/master_data_form.h"
 #include "libs/base/base_set_settings.h"
 
 namespace qorv::rootvale {

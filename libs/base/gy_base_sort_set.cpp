@@ -1,6 +1,6 @@
 #include "libs/base/gy_base_sort_set.h"
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/base/gy_base_set.h"
 #include "platform/db/connection.h"
 

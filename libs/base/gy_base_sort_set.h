@@ -12,7 +12,7 @@
 //  - a class that records of the account set name (materials, customers,
 //    suppliers) is not deleted.
 
-#include "common/masterdata/class_tree_form.h"
+#include "common/forms/masterdata/class_tree_form.h"
 #include "libs/base/base_set_settings.h"
 
 namespace qorv::rootvale {

@@ -1,9 +1,9 @@
 #include "libs/base/gy_bill_number.h"
 
-#include "common/celledit/saving_hint.h"
-#include "common/masterdata/window_keys.h"
+#include "common/forms/celledit/saving_hint.h"
+#include "common/forms/masterdata/window_keys.h"
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"

@@ -8,11 +8,11 @@
 // closing. Rules are neither added nor deleted here, and a kind that has
 // handed out internal ids (IDNow above 1) keeps its rule.
 //
-// What a rule means to the documents is the numbering's (common/numbering):
+// What a rule means to the documents is the numbering's (common/documents/numbering):
 // the next document number is NextBillNumber of the rule written here.
 
-#include "common/celledit/cell_editor_grid.h"
-#include "common/print/list_print.h"
+#include "common/forms/celledit/cell_editor_grid.h"
+#include "common/forms/print/list_print.h"
 
 #include <QDialog>
 

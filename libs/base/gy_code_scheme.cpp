@@ -1,9 +1,9 @@
 #include "libs/base/gy_code_scheme.h"
 
-#include "common/celledit/saving_hint.h"
-#include "common/frame/library_frame.h"
-#include "common/masterdata/hierarchical_code.h"
-#include "common/masterdata/window_keys.h"
+#include "common/forms/celledit/saving_hint.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/masterdata/hierarchical_code.h"
+#include "common/forms/masterdata/window_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"

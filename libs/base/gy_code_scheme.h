@@ -12,8 +12,8 @@
 // editing grid (CellEditorGrid): its editors, keys, moves and focus rules;
 // the window adds the scheme test, the must-fill test and the row's write.
 
-#include "common/celledit/cell_editor_grid.h"
-#include "common/print/list_print.h"
+#include "common/forms/celledit/cell_editor_grid.h"
+#include "common/forms/print/list_print.h"
 
 #include <QDialog>
 

@@ -8,8 +8,8 @@
 // is added. A department with sub-departments, or one that staff, customers
 // or warehouses name, is not deleted.
 
-#include "common/masterdata/code_tree.h"
-#include "common/masterdata/master_data_form.h"
+#include "common/forms/masterdata/code_tree.h"
+#include "common/forms/masterdata/master_data_form.h"
 
 #include <QDialog>
 #include <QHash>

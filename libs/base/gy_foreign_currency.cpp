@@ -1,7 +1,7 @@
 #include "libs/base/gy_foreign_currency.h"
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"

@@ -7,7 +7,7 @@
 // shown but never changed or deleted; a currency that other rows refer to is
 // not deleted.
 
-#include "common/masterdata/master_data_form.h"
+#include "common/forms/masterdata/master_data_form.h"
 
 class QComboBox;
 

@@ -4,7 +4,7 @@
 // the direction (收/发) as two options. A class others refer to keeps its
 // direction and is not deleted.
 
-#include "common/masterdata/master_data_form.h"
+#include "common/forms/masterdata/master_data_form.h"
 
 class QGroupBox;
 class QRadioButton;

@@ -34,10 +34,10 @@
 // changes; otherwise its lubrication row, its auxiliary units and the
 // material go in one transaction.
 
-#include "common/frame/queryable_list.h"
-#include "common/layout/grid_layout.h"
-#include "common/masterdata/code_tree.h"
-#include "common/print/list_print.h"
+#include "common/forms/frame/queryable_list.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/forms/masterdata/code_tree.h"
+#include "common/forms/print/list_print.h"
 
 #include <QHash>
 #include <QWidget>

@@ -20,10 +20,10 @@
 // first), "yl" preview, "sh" delete line (Delete in the grid), "bz" help,
 // "fh" close (Ctrl+X). Insert in the grid inserts an empty line.
 
-#include "common/celledit/cell_editor_grid.h"
-#include "common/celledit/marked_rows.h"
-#include "common/lookup/lookup_service.h"
-#include "common/print/list_print.h"
+#include "common/forms/celledit/cell_editor_grid.h"
+#include "common/forms/celledit/marked_rows.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/forms/print/list_print.h"
 
 #include <QDialog>
 

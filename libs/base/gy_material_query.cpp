@@ -1,8 +1,8 @@
 #include "libs/base/gy_material_query.h"
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/text_routines.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/text_routines.h"
 #include "libs/base/gy_material.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // personnel record (Rs_BasicInfo) under the next EmpID; changes follow to
 // that record, and a delete removes it with its extended rows.
 
-#include "common/masterdata/master_data_form.h"
+#include "common/forms/masterdata/master_data_form.h"
 
 namespace qorv::rootvale {
 

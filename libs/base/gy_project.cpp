@@ -1,8 +1,8 @@
 #include "libs/base/gy_project.h"
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/masterdata/hierarchical_code.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/masterdata/hierarchical_code.h"
 #include "libs/base/code_schemes.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"

@@ -9,7 +9,7 @@
 // The parent's row is locked first, so that clerks adding and deleting
 // children of one parent at once leave the flag as the children are.
 
-#include "common/masterdata/master_data_form.h"
+#include "common/forms/masterdata/master_data_form.h"
 
 class QCheckBox;
 class QLabel;

@@ -6,7 +6,7 @@
 // deleted. The toolbar key "项目" opens the project window for the class on
 // the list's current row.
 
-#include "common/masterdata/master_data_form.h"
+#include "common/forms/masterdata/master_data_form.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,7 +1,7 @@
 #include "libs/base/gy_supplier.h"
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/base/gy_supplier_query.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"

@@ -10,8 +10,8 @@
 // OK or a refresh, those of its conditions. A supplier that documents name is
 // not deleted.
 
-#include "common/frame/queryable_list.h"
-#include "common/masterdata/master_data_form.h"
+#include "common/forms/frame/queryable_list.h"
+#include "common/forms/masterdata/master_data_form.h"
 
 class QCheckBox;
 class QLabel;

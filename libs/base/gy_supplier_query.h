@@ -6,9 +6,9 @@
 // supplier list's refresh; the dialog keeps its conditions while the supplier
 // window is open. It writes nothing.
 
-#include "common/frame/queryable_list.h"
-#include "common/layout/header_box_panel.h"
-#include "common/lookup/lookup_service.h"
+#include "common/forms/frame/queryable_list.h"
+#include "common/forms/layout/header_box_panel.h"
+#include "common/forms/lookup/lookup_service.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 // each unique; the stop flag keeps a carrier in this list while the delivery
 // notes leave it out. A carrier that stock documents name is not deleted.
 
-#include "common/masterdata/master_data_form.h"
+#include "common/forms/masterdata/master_data_form.h"
 
 class QCheckBox;
 

@@ -1,8 +1,8 @@
 #include "libs/base/gy_warehouse.h"
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/lookup/combo_list.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/lookup/combo_list.h"
 #include "libs/base/gy_warehouse_power.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"

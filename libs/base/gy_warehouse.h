@@ -5,7 +5,7 @@
 // not deleted. "仓库权限" and "人员权限" open the operators' warehouse rights
 // (gy_warehouse_power.h).
 
-#include "common/masterdata/master_data_form.h"
+#include "common/forms/masterdata/master_data_form.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,8 +1,8 @@
 #include "libs/base/gy_warehouse_power.h"
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/base/gy_warehouse.h"
-#include "common/masterdata/window_keys.h"
+#include "common/forms/masterdata/window_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"

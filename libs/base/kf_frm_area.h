@@ -11,8 +11,8 @@
 // level never change after the add. An area with sub-areas, stock or
 // document lines is not deleted.
 
-#include "common/masterdata/code_tree.h"
-#include "common/masterdata/master_data_form.h"
+#include "common/forms/masterdata/code_tree.h"
+#include "common/forms/masterdata/master_data_form.h"
 
 class QLabel;
 class QPushButton;

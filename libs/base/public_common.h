@@ -18,7 +18,7 @@
 //   // a list and its query dialog (a QueryableList and a dialog with conditions()):
 //   qorv::rootvale::publicCommonDispatcher().setList<Gy_Material, Gy_MaterialQuery>("Gy_Material");
 
-#include "common/frame/function_table.h"
+#include "common/forms/frame/function_table.h"
 #include "platform/plugins/section_library.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "libs/business/base_dept_admin.h"
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"

@@ -8,7 +8,7 @@
 // settings of the key to the editor it opens, so an opening never shows the
 // settings of another key.
 
-#include "common/masterdata/class_key_row.h"
+#include "common/forms/masterdata/class_key_row.h"
 
 #include <QVector>
 

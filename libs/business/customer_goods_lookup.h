@@ -6,7 +6,7 @@
 //   const qorv::LookupResult r = qorv::ShowCustomerGoodsHelp(lookups, 0, "ywgl_prouducthl", "");
 //   if (r.chosen()) { productBox->setText(r.name); productTag = r.code; }
 
-#include "common/lookup/lookup_service.h"
+#include "common/forms/lookup/lookup_service.h"
 
 namespace qorv {
 

@@ -1,6 +1,6 @@
 #include "libs/business/gy_base_sort_set.h"
 
-#include "common/frame/section_dispatcher.h"
+#include "common/forms/frame/section_dispatcher.h"
 
 namespace qorv::ordervale {
 

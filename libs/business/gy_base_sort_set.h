@@ -8,7 +8,7 @@
 // left to the boxes, and a class whose parent names no class shows under
 // the root.
 
-#include "common/masterdata/class_tree_form.h"
+#include "common/forms/masterdata/class_tree_form.h"
 #include "libs/business/category_settings.h"
 
 namespace qorv {

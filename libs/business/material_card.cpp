@@ -1,7 +1,7 @@
 #include "libs/business/material_card.h"
 
-#include "common/frame/library_frame.h"
-#include "common/materialcard/gy_material_set.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/windows/materialcard/gy_material_set.h"
 
 namespace qorv::ordervale {
 

@@ -2,7 +2,7 @@
 
 // The business library's work order list and its query dialog (function key "ywgl_gdcx").
 
-#include "common/workorder/work_order_list.h"
+#include "common/windows/workorder/work_order_list.h"
 
 namespace qorv::ordervale {
 

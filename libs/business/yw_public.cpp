@@ -13,14 +13,14 @@
 #include "libs/business/surveys/xs_cus_idea_back.h"
 #include "libs/business/work_order_windows.h"
 
-#include "common/customer/customer_follow_up.h"
-#include "common/customer/gy_customer.h"
-#include "common/customer/gy_customer_cxjg.h"
-#include "common/customer/gy_customer_query.h"
-#include "common/outsourcing/outsourcing_form.h"
-#include "common/outsourcing/outsourcing_lists.h"
-#include "common/workorder/order_picker.h"
-#include "common/workorder/work_order_form.h"
+#include "common/windows/customer/customer_follow_up.h"
+#include "common/windows/customer/gy_customer.h"
+#include "common/windows/customer/gy_customer_cxjg.h"
+#include "common/windows/customer/gy_customer_query.h"
+#include "common/windows/outsourcing/outsourcing_form.h"
+#include "common/windows/outsourcing/outsourcing_lists.h"
+#include "common/windows/workorder/order_picker.h"
+#include "common/windows/workorder/work_order_form.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace qorv::ordervale {

@@ -18,7 +18,7 @@
 //           [s](qorv::LibraryFrame& f) { return new Gy_BaseSortSet(f, s); });
 //   qorv::ordervale::ywglDispatcher().setList<frmGDSelect, frmGDCXTJ>("ywgl_gdcx");
 
-#include "common/frame/function_table.h"
+#include "common/forms/frame/function_table.h"
 #include "platform/plugins/section_library.h"
 
 #include <QString>

@@ -5,8 +5,8 @@
 #include "libs/finance/statements/statements.h"
 #include "libs/finance/supplier_settlement.h"
 
-#include "common/outsourcing/outsourcing_form.h"
-#include "common/outsourcing/outsourcing_lists.h"
+#include "common/windows/outsourcing/outsourcing_form.h"
+#include "common/windows/outsourcing/outsourcing_lists.h"
 
 namespace qorv::ledgervale {
 

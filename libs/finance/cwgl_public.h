@@ -15,7 +15,7 @@
 //   qorv::ledgervale::cwglDispatcher().setWindow("CWGL_yjkh",
 //       [](qorv::LibraryFrame& f) { return new frmYJKHBZ(f); });
 
-#include "common/frame/function_table.h"
+#include "common/forms/frame/function_table.h"
 #include "platform/plugins/section_library.h"
 
 #include <QString>

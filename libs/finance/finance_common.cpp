@@ -1,8 +1,8 @@
 #include "libs/finance/finance_common.h"
 
-#include "common/frame/library_frame.h"
-#include "common/lookup/picture_field.h"
-#include "common/stock/line_stock.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/lookup/picture_field.h"
+#include "common/documents/stock/line_stock.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 

@@ -50,7 +50,7 @@ struct LineStockOptions
     bool byAssiUnit = false;   // auxiliary units in use (AssiUnit 1)
 };
 
-// The current stock of the line (common/stock's GetLineStock, reading NULL and blank key
+// The current stock of the line (common/documents/stock's GetLineStock, reading NULL and blank key
 // parts as empty and throwing on a failing statement): the sum of EndQuan in Kf_NowQuan over the
 // rows of the line's material and warehouse (trimmed) and project (trimmed; a
 // null project is the empty one), of its grade when the material is graded

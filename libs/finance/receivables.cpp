@@ -1,9 +1,9 @@
 #include "libs/finance/receivables.h"
 
-#include "common/frame/library_frame.h"
-#include "common/frame/text_routines.h"
-#include "common/layout/column_settings.h"
-#include "common/layout/sum_row.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/text_routines.h"
+#include "common/forms/layout/column_settings.h"
+#include "common/forms/layout/sum_row.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"

@@ -4,15 +4,15 @@
 // "工单收款") with the work order query dialog, the receipt entry over the ticked work orders
 // (frmGDJS), the discount settlement of one work order (frmGDJZ) and the receipt query
 // (frmGDJSCX). The list is the work order list configured for the finance library; every write
-// goes through the payment ledger (common/payment).
+// goes through the payment ledger (common/documents/payment).
 //
 //   cwglDispatcher().setList<frmGDSelect, frmGDCXTJ>("CWGL_gdjs");
 
-#include "common/celledit/cell_editor_grid.h"
-#include "common/layout/grid_layout.h"
-#include "common/payment/payment_ledger.h"
-#include "common/print/list_print.h"
-#include "common/workorder/work_order_list.h"
+#include "common/forms/celledit/cell_editor_grid.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/documents/payment/payment_ledger.h"
+#include "common/forms/print/list_print.h"
+#include "common/windows/workorder/work_order_list.h"
 
 #include <QDialog>
 #include <QVector>

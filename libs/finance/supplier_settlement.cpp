@@ -1,10 +1,10 @@
 #include "libs/finance/supplier_settlement.h"
 
-#include "common/doclist/entry_opening.h"
+#include "common/forms/doclist/entry_opening.h"
 
-#include "common/frame/library_frame.h"
-#include "common/frame/text_routines.h"
-#include "common/payment/payment_ledger.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/text_routines.h"
+#include "common/documents/payment/payment_ledger.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

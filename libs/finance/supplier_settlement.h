@@ -6,14 +6,14 @@
 //
 //   cwglDispatcher().setList<KF_FrmStockInList, KF_FrmStockInQuery>("CWGL_cgfk");
 //
-// Paying, settling and unsettling run through the payment ledger (common/payment): numbers from
+// Paying, settling and unsettling run through the payment ledger (common/documents/payment): numbers from
 // the month's counter, the receipt's paid and unpaid amounts from the stored payments, a
 // settlement as one conditional update.
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
-#include "common/docform/kf_frm_stock_in.h"
-#include "common/payment/money_entry_window.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
+#include "common/windows/stockforms/kf_frm_stock_in.h"
+#include "common/windows/payment/money_entry_window.h"
 
 namespace qorv::ledgervale {
 

@@ -1,7 +1,7 @@
 #include "libs/permissions/frm_log.h"
 
-#include "common/frame/library_frame.h"
-#include "common/frame/wait_notice.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/wait_notice.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

@@ -3,7 +3,7 @@
 // The operation log viewer: lists the usage-log rows of a filter chosen in the
 // filter dialog and deletes the listed rows (right "OPACC_xjrz_edit").
 
-#include "common/usage_log/frm_log_select.h"
+#include "common/windows/usage_log/frm_log_select.h"
 
 #include <QWidget>
 

@@ -4,8 +4,8 @@
 // role holds the function (view Gy_V_Role). Its condition dialog narrows it
 // to one section and one role and stays hidden between queries.
 
-#include "common/layout/grid_layout.h"
-#include "common/print/list_print.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/forms/print/list_print.h"
 
 #include <QDialog>
 #include <QWidget>

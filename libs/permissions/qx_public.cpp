@@ -6,7 +6,7 @@
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/host/host.h"
-#include "common/rights/rights_forms.h"
+#include "common/windows/rights/rights_forms.h"
 
 #include <QHash>
 #include <QPointer>

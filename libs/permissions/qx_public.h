@@ -6,7 +6,7 @@
 // set; every other opening is checked under the login's role and logs "进入".
 // Each window is one per library: opening its key again shows the same window.
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "platform/plugins/section_library.h"
 
 #include <QString>

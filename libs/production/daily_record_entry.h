@@ -4,7 +4,7 @@
 // and "新增" of the record list). The clerk picks an audited work order (its own steps, not given
 // out, become the lines), picks the workers, marks the lines worked ("√", a double click on the
 // mark cell) and types quantities, hours and overtime; "保存" writes one work record per worker
-// and marked line with its pay through the daily records (common/schedule/daily_record.h).
+// and marked line with its pay through the daily records (common/documents/schedule/daily_record.h).
 //
 // A record is written once: a second "保存" of the same header, workers and lines writes nothing
 // and says so; any change makes it a new record.

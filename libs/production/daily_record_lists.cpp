@@ -1,8 +1,8 @@
 #include "libs/production/daily_record_lists.h"
 
-#include "common/frame/library_frame.h"
-#include "common/frame/section_dispatcher.h"
-#include "common/schedule/daily_record.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/section_dispatcher.h"
+#include "common/documents/schedule/daily_record.h"
 #include "libs/production/daily_record_entry.h"
 #include "libs/production/production_plan.h"
 #include "platform/db/db_error.h"

@@ -7,8 +7,8 @@
 // dialog (dates of entry, a step or a worker, or all). All are configurations of the document
 // list family; the summaries are report lists whose statement is the daily records' grouped one.
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 namespace qorv {
 class SectionDispatcher;

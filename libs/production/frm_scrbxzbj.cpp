@@ -2,8 +2,8 @@
 
 #include "libs/production/scgl_public.h"
 
-#include "common/frame/library_frame.h"
-#include "common/lookup/hand_over.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/hand_over.h"
 
 namespace qorv::millvale {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The production library's use of the component chooser frmSCRBXZBJ (common/pick): it lists the
+// The production library's use of the component chooser frmSCRBXZBJ (common/forms/pick): it lists the
 // components of the work order in MillvaleState::PartPickerWorkOrder (the daily production record
 // puts its work order there) and hands the chosen name back as the lookup's code and name. The
 // library's kind-2 lookups open it (ShowProductionHelp, header boxes whose lookup kind is 2).
@@ -9,7 +9,7 @@
 //   ShowProductionHelp(frame, 2, QString(), QString(), this);
 //   if (!frame.handOver().code.isEmpty()) partCell = frame.handOver().code;
 
-#include "common/pick/part_picker.h"
+#include "common/forms/pick/part_picker.h"
 
 namespace qorv {
 class LibraryFrame;

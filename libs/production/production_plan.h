@@ -4,10 +4,10 @@
 // process steps of audited, not outsourced work orders in production sequence, its condition
 // dialog frmGDCXTJ, the sequence save, and the release form frmKGLXD that hands the steps of one
 // work order to their departments. The states and their changes are the production schedule's
-// (common/schedule); the list and the dialog are configurations of the document list family.
+// (common/documents/schedule); the list and the dialog are configurations of the document list family.
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 #include <QDialog>
 

@@ -7,9 +7,9 @@
 #include "libs/production/workshop.h"
 #include "libs/production/work_order_windows.h"
 
-#include "common/lookup/lookup_service.h"
-#include "common/outsourcing/outsourcing_form.h"
-#include "common/outsourcing/outsourcing_lists.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/windows/outsourcing/outsourcing_form.h"
+#include "common/windows/outsourcing/outsourcing_lists.h"
 #include "platform/db/connection.h"
 
 namespace qorv::millvale {

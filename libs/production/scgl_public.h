@@ -21,7 +21,7 @@
 // window, so header boxes of lookup kind 2 open it); the answer comes back in
 // the frame's hand-over values (code, name), empty when nothing was chosen.
 
-#include "common/frame/function_table.h"
+#include "common/forms/frame/function_table.h"
 #include "platform/plugins/section_library.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 // The production library's work order list and its query dialog (function key "scgl_xjscgd").
 
-#include "common/workorder/work_order_list.h"
+#include "common/windows/workorder/work_order_list.h"
 #include "libs/production/scgl_public.h"
 
 namespace qorv::millvale {

@@ -1,9 +1,9 @@
 #include "libs/production/workshop.h"
 
-#include "common/frame/library_frame.h"
-#include "common/frame/text_routines.h"
-#include "common/list/number_text.h"
-#include "common/schedule/production_schedule.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/text_routines.h"
+#include "common/forms/list/number_text.h"
+#include "common/documents/schedule/production_schedule.h"
 #include "libs/production/production_plan.h"
 #include "libs/production/scgl_public.h"
 #include "platform/compat/numbers.h"

@@ -5,8 +5,8 @@
 // the finished quantity asked by frmWCSL) and undo of the ticked steps through the production
 // schedule. The view and the dialog are configurations of the document list family.
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 #include <QDialog>
 

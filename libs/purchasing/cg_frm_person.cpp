@@ -1,7 +1,7 @@
 #include "libs/purchasing/cg_frm_person.h"
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -10,12 +10,12 @@
 //   qorv::execModal(person);
 //   if (!person.str_PersonCode.isEmpty()) ...
 //
-// The box behaves as every header box does (common/layout/header_box_panel.h):
+// The box behaves as every header box does (common/forms/layout/header_box_panel.h):
 // the apostrophe cannot be typed, F2 and the button open the lookup, Enter
 // moves on, leaving the box or OK runs its check by the layout's Judge_Time.
 
-#include "common/layout/header_box_panel.h"
-#include "common/lookup/lookup_service.h"
+#include "common/forms/layout/header_box_panel.h"
+#include "common/forms/lookup/lookup_service.h"
 
 #include <QDialog>
 #include <QString>

@@ -20,7 +20,7 @@
 // not-finished message. A key that matches no row opens nothing and only
 // writes its "完成" row.
 
-#include "common/frame/function_table.h"
+#include "common/forms/frame/function_table.h"
 #include "platform/plugins/section_library.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "libs/purchasing/opening_close.h"
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"

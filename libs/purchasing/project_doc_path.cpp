@@ -1,6 +1,6 @@
 #include "libs/purchasing/project_doc_path.h"
 
-#include "common/lookup/hand_over.h"
+#include "common/forms/frame/hand_over.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -8,10 +8,10 @@
 //   qorv::buyvale::ShowMsg("保存成功!", qorv::kMsgOk, qorv::kIconInformation);   // title "采购管理"
 //   qorv::buyvale::BlankZeroCells(grid, layout);
 //   qorv::buyvale::AddSumRow(grid, layout, 1);            // zero totals stay as the grid formats them
-//   qorv::ColorInputs(boxes, 0);                          // common/controls/color_inputs.h
+//   qorv::ColorInputs(boxes, 0);                          // common/forms/controls/color_inputs.h
 //   qorv::buyvale::PrintBill(frame, {.grid = &lines, ...}, false);
 
-#include "common/print/bill_print.h"
+#include "common/forms/print/bill_print.h"
 
 #include <QString>
 #include <QVector>
@@ -35,7 +35,7 @@ int ShowMsg(const QString& prompt, int kind, int icon);
 // columns are left alone; a cell whose text is no number keeps it.
 void BlankZeroCells(Grid& grid, const GridLayout& layout);
 
-// The total row "合计" (common/layout/sum_row.h) in the purchasing build: a
+// The total row "合计" (common/forms/layout/sum_row.h) in the purchasing build: a
 // total of 0 is shown, not emptied.
 void AddSumRow(Grid& grid, const GridLayout& layout, int titleCol);
 

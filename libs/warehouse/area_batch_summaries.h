@@ -5,14 +5,14 @@
 // material and grade, the opening at the start period, the receipts and issues of the periods
 // and the closing, a "小计" row after each area, batch or material and a "合计" row at the end;
 // the areas in the order of their names, batches and materials by code.
-// Each is a report list over the stock balance engine (common/stock/stock_balance.h) with its
+// Each is a report list over the stock balance engine (common/documents/stock/stock_balance.h) with its
 // grouping as the one difference, and its condition dialog: the period range, warehouse,
 // material class, material (its name shown under its code), area or batch, project type and
 // project. Their help key opens the library's help file.
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
-#include "common/stock/stock_balance.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
+#include "common/documents/stock/stock_balance.h"
 
 namespace qorv::stockvale {
 

@@ -25,7 +25,7 @@
 //   d.setWindow("Kf_TransactSum", qorv::stockvale::openThenUnfinished(
 //       [](qorv::LibraryFrame& f) { return new KF_FrmOptypeSum(f); }));
 
-#include "common/frame/function_table.h"
+#include "common/forms/frame/function_table.h"
 #include "platform/plugins/section_library.h"
 
 #include <QString>

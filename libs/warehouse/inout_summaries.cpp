@@ -1,6 +1,6 @@
 #include "libs/warehouse/inout_summaries.h"
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The receipt and issue summaries of Stockvale, each a configuration of the stock balance
-// engine (common/stock/stock_balance.h):
+// engine (common/documents/stock/stock_balance.h):
 //
 //  - the receipt-issue-balance summary (收发存汇总表): per warehouse, material and grade the
 //    opening of the first period, the receipts per receipt class, the issues per issue class,
@@ -19,9 +19,9 @@
 // has a column on each side, so no figure overwrites another. What counts is what the engine
 // counts: the lines that posted into stock, the managers' corrections and the opening stock.
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
-#include "common/stock/stock_balance.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
+#include "common/documents/stock/stock_balance.h"
 #include "libs/warehouse/stock_alerts.h"
 
 #include <QString>

@@ -7,7 +7,7 @@
 //   KF_FrmIssueUse form(frame);
 //   form.exec();
 
-#include "common/masterdata/master_data_form.h"
+#include "common/forms/masterdata/master_data_form.h"
 
 namespace qorv::stockvale {
 

@@ -21,9 +21,9 @@
 //   help.load();
 //   qorv::execModal(help);                                   // code and name in frame.handOver()
 
-#include "common/frame/library_frame.h"
-#include "common/layout/grid_layout.h"
-#include "common/lookup/lookup_service.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/forms/lookup/lookup_service.h"
 
 #include <QDialog>
 

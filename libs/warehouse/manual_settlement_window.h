@@ -3,7 +3,7 @@
 // The manual settlement (手工结算): receipt lines and goods invoice lines in the upper grid,
 // charge invoice lines in the lower grid, loaded by the conditions of Balance_KF_Query (过滤条件)
 // and the settlement type; the clerk ticks what belongs together, edits the losses and the
-// quantities to settle, and "js" writes one settlement through the data layer of common/settle.
+// quantities to settle, and "js" writes one settlement through the data layer of common/documents/settle.
 //
 // Upper grid (KF_HandBalanceTop): positions 0 match key (material and project), 1 line kind
 // ("0" receipt, "1" invoice), 2 document, 3 line, 4 warehouse; "013"/"014" the losses of an
@@ -21,13 +21,13 @@
 //   w->tickUpperRow(row);                           // a double click
 //   w->DoBalance();                                 // "js"
 
-#include "common/celledit/cell_editor_grid.h"
-#include "common/doclist/query_dialog.h"
-#include "common/frame/queryable_list.h"
-#include "common/layout/grid_layout.h"
-#include "common/print/list_print.h"
-#include "common/settle/manual_loading.h"
-#include "common/settle/manual_settlement.h"
+#include "common/forms/celledit/cell_editor_grid.h"
+#include "common/forms/doclist/query_dialog.h"
+#include "common/forms/frame/queryable_list.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/forms/print/list_print.h"
+#include "common/documents/settle/manual_loading.h"
+#include "common/documents/settle/manual_settlement.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "libs/warehouse/material_receipt_lists.h"
 
-#include "common/docform/kf_frm_mate_in.h"
-#include "common/doclist/entry_opening.h"
-#include "common/frame/library_frame.h"
-#include "common/stock/material_receipt.h"
-#include "common/stock/period_checks.h"
+#include "common/windows/stockforms/kf_frm_mate_in.h"
+#include "common/forms/doclist/entry_opening.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/stock/material_receipt.h"
+#include "common/windows/stockforms/period_checks.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 

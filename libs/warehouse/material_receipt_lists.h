@@ -7,10 +7,10 @@
 // settlement's list of the same receipts (opens them in Balance_KF_MateIn, makes and deletes
 // none).
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
-#include "common/layout/grid_layout.h"
-#include "common/settle/write_off.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/documents/settle/write_off.h"
 
 #include <QDialog>
 

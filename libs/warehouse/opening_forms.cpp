@@ -1,11 +1,11 @@
 #include "libs/warehouse/opening_forms.h"
 
-#include "common/controls/ftextbox.h"
-#include "common/doclist/entry_opening.h"
-#include "common/frame/section_dispatcher.h"
-#include "common/frame/stock_options.h"
-#include "common/frame/text_routines.h"
-#include "common/stock/opening_documents.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/doclist/entry_opening.h"
+#include "common/forms/frame/section_dispatcher.h"
+#include "common/forms/frame/stock_options.h"
+#include "common/forms/frame/text_routines.h"
+#include "common/documents/stock/opening_documents.h"
 #include "libs/warehouse/receipt_list_hooks.h"
 #include "platform/dialogs/dialogs.h"
 

@@ -13,8 +13,8 @@
 //   // from the consignment receipt list (plugged into it by addOpeningForms):
 //   qorv::stockvale::openConsignmentFromList(frame, opening, listWindow);
 
-#include "common/docform/stock_store_form.h"
-#include "common/doclist/document_list_window.h"
+#include "common/windows/stockforms/stock_store_form.h"
+#include "common/forms/doclist/document_list_window.h"
 
 namespace qorv {
 class SectionDispatcher;

@@ -7,8 +7,8 @@
 // forms modally and delete through their kind's own delete (one transaction, the guard re-read
 // inside it); once the warehouse initialisation has ended neither makes nor deletes documents.
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 namespace qorv::stockvale {
 

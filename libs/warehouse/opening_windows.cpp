@@ -1,9 +1,9 @@
 #include "libs/warehouse/opening_windows.h"
 
-#include "common/frame/library_frame.h"
-#include "common/frame/section_dispatcher.h"
-#include "common/frame/stock_options.h"
-#include "common/stock/opening_documents.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/section_dispatcher.h"
+#include "common/forms/frame/stock_options.h"
+#include "common/documents/stock/opening_documents.h"
 #include "database/procedures/opening_stock_procedures.h"
 #include "platform/db/db_error.h"
 #include "platform/compat/twips.h"

@@ -3,7 +3,7 @@
 // The windows of the warehouse initialisation: KF_FrmStartEnd closes and reopens the opening
 // period warehouse by warehouse ("期初结帐"), KF_FrmStartFinish ends the initialisation
 // ("初始化完成"), KF_FrmAccInfo shows and sets the warehouse parameters and, confirmed, ends the
-// initialisation too ("系统帐套参数设置"). What they write is common/stock/opening_documents.h's,
+// initialisation too ("系统帐套参数设置"). What they write is common/documents/stock/opening_documents.h's,
 // each action one transaction.
 //
 //   auto *w = new qorv::stockvale::KF_FrmStartEnd(frame);   // the closing list filled

@@ -1,8 +1,8 @@
 #include "libs/warehouse/period_windows.h"
 
-#include "common/frame/library_frame.h"
-#include "common/frame/stock_options.h"
-#include "common/stock/month_close.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/stock_options.h"
+#include "common/documents/stock/month_close.h"
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"

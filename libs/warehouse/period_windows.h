@@ -3,10 +3,10 @@
 // The warehouse's period windows: the month-end close with its reopening (月末结帐), the
 // current-stock tidy-up by warehouse or as a whole (整理现存量), its confirmation without a
 // choice, and the accounting calendar of the login year (会计日历表). Each is a small window
-// over the data layer of common/stock (month_close.h) and the template's rebuild procedure.
+// over the data layer of common/documents/stock (month_close.h) and the template's rebuild procedure.
 #include <QWidget>
 
-#include "common/layout/grid_layout.h"
+#include "common/forms/layout/grid_layout.h"
 
 class QCheckBox;
 class QComboBox;

@@ -26,9 +26,9 @@
 //   // from the finished-product receipt list (plugged into it by addProductReceiptForm):
 //   qorv::stockvale::openProductReceiptFromList(frame, opening, listWindow);
 
-#include "common/docform/stock_store_form.h"
-#include "common/doclist/document_list_window.h"
-#include "common/stock/stock_store.h"
+#include "common/windows/stockforms/stock_store_form.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/documents/stock/stock_store.h"
 
 namespace qorv {
 class SectionDispatcher;

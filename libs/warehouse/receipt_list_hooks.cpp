@@ -1,7 +1,7 @@
 #include "libs/warehouse/receipt_list_hooks.h"
 
-#include "common/frame/library_frame.h"
-#include "common/stock/stock_store.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/stock/stock_store.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QHash>

@@ -10,7 +10,7 @@
 //       return openEntryModally<KF_FrmProductIn>(f, at, p);
 //   }, &productReceiptPolicy()});
 
-#include "common/doclist/document_list_window.h"
+#include "common/forms/doclist/document_list_window.h"
 
 #include <functional>
 

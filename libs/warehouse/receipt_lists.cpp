@@ -1,12 +1,12 @@
 #include "libs/warehouse/receipt_lists.h"
 #include "libs/warehouse/stock_lists.h"
 
-#include "common/doclist/entry_opening.h"
-#include "common/docform/kf_frm_other_stock.h"
-#include "common/docform/kf_frm_sell_out.h"
-#include "common/frame/library_frame.h"
-#include "common/shipping/finished_goods_issue.h"
-#include "common/stock/stock_store.h"
+#include "common/forms/doclist/entry_opening.h"
+#include "common/windows/stockforms/kf_frm_other_stock.h"
+#include "common/windows/stockforms/kf_frm_sell_out.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/shipping/finished_goods_issue.h"
+#include "common/documents/stock/stock_store.h"
 #include "libs/warehouse/receipt_list_hooks.h"
 #include "platform/db/record_set.h"
 

@@ -6,8 +6,8 @@
 // list (stock_lists.h). Each opens its entry form modally and deletes through the stock
 // document store (one transaction, the guard re-read inside it).
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 namespace qorv::stockvale {
 

@@ -1,10 +1,10 @@
 #include "libs/warehouse/settlement_bills.h"
 
-#include "common/doclist/entry_opening.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/stock_options.h"
-#include "common/numbering/numbering.h"
-#include "common/settle/settlement.h"
+#include "common/forms/doclist/entry_opening.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/stock_options.h"
+#include "common/documents/numbering/numbering.h"
+#include "common/documents/settle/settlement.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 

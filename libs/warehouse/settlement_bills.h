@@ -4,7 +4,7 @@
 // Balance_KF_BillList (结算单列表), one row per bill line under the conditions of
 // Balance_KF_BillQuery (结算单查询条件) and the operator's warehouses, and Balance_KF_Bill, the
 // bill shown read-only with its moves, delete, audit and unaudit (design code 1210). Every write
-// is the settlement data layer's (common/settle/settlement.h), one transaction each.
+// is the settlement data layer's (common/documents/settle/settlement.h), one transaction each.
 //
 // Balance_KF_Bill header boxes: 0 date, 1 number, 2 operation type, 3 supplier, 4 department,
 // 5 person, 6 maker, 7 auditor, 8 project, 9 remark. Lines: "001" material, "002" name,
@@ -16,9 +16,9 @@
 // at all (only while the warehouse does not make material receipts), or when it is a settlement
 // of receipts alone (RkdFlag 1).
 
-#include "common/docform/document_entry_form.h"
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/docform/document_entry_form.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 namespace qorv::stockvale {
 

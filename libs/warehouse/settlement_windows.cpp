@@ -1,9 +1,9 @@
 #include "libs/warehouse/settlement_windows.h"
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/layout/header_box_panel.h"
-#include "common/lookup/lookup_service.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/layout/header_box_panel.h"
+#include "common/forms/lookup/lookup_service.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QCoreApplication>

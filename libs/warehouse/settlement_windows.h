@@ -2,9 +2,9 @@
 
 // The automatic settlement dialog (自动结算): the run's conditions (a date range, supplier,
 // material class, material, project class and project), 确定(&O) starting the run over the data
-// layer of common/settle, a progress frame with the run's bar and status while it runs, and a
+// layer of common/documents/settle, a progress frame with the run's bar and status while it runs, and a
 // cancel that ends the run with everything it wrote rolled back.
-#include "common/settle/settlement.h"
+#include "common/documents/settle/settlement.h"
 
 #include <QWidget>
 

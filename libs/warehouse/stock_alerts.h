@@ -6,8 +6,8 @@
 // dialog of warehouse, material class and material; the safe-stock alert also chooses how the
 // stock stands to the safe stock.
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 namespace qorv::stockvale {
 

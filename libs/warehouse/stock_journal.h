@@ -5,8 +5,8 @@
 // and its QueryDialog. A double click (or "Bill") opens the line's document read-only in its
 // own entry window.
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 // per material, batch and grade) of a range of periods of the login year, each an opening row,
 // the span's document lines with their running balance, and a month total and a year total
 // after each period that moved. The pages come from the stock ledger engine
-// (common/stock/stock_balance.h) in one statement per query; the window pages through them,
+// (common/documents/stock/stock_balance.h) in one statement per query; the window pages through them,
 // prints one page or all of them (with a cancel between pages), and opens a line's document
 // read-only in its own entry window.
 //
@@ -15,11 +15,11 @@
 // converted into the material's default auxiliary unit (Gy_UnitConver's DefaultFlag row:
 // ConverRate1 main units make ConverRate2 auxiliary ones).
 
-#include "common/doclist/query_dialog.h"
-#include "common/frame/queryable_list.h"
-#include "common/layout/grid_layout.h"
-#include "common/print/list_print.h"
-#include "common/stock/stock_balance.h"
+#include "common/forms/doclist/query_dialog.h"
+#include "common/forms/frame/queryable_list.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/forms/print/list_print.h"
+#include "common/documents/stock/stock_balance.h"
 
 #include <QDialog>
 #include <QHash>

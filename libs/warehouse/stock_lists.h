@@ -7,8 +7,8 @@
 // Each opens its entry form modally and deletes through the form's own data
 // layer (one transaction, the guard re-read inside it).
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 namespace qorv::stockvale {
 

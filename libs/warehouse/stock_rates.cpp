@@ -1,9 +1,9 @@
 #include "libs/warehouse/stock_rates.h"
 
-#include "common/celledit/saving_hint.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/section_dispatcher.h"
-#include "common/masterdata/window_keys.h"
+#include "common/forms/celledit/saving_hint.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/section_dispatcher.h"
+#include "common/forms/masterdata/window_keys.h"
 #include "libs/warehouse/ck_public.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"

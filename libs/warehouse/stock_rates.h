@@ -6,7 +6,7 @@
 // property and an appraisal text.
 //
 // KF_StockRate, the window of one kind, lists its bands in a grid edited in place (the marked
-// row block of common/celledit): a changed band is written when the cursor leaves its row, a
+// row block of common/forms/celledit): a changed band is written when the cursor leaves its row, a
 // band whose start and end are both emptied is deleted, Delete (or "删行") deletes the current
 // band, Insert adds a row above it; "设置", "打印", "预览", "帮助", "退出" as the grid windows'.
 // Each write is one transaction with bound values.
@@ -16,9 +16,9 @@
 //   qorv::stockvale::RateBand b{.from = 0.5, .to = 1, .property = "正常"};
 //   qorv::stockvale::saveRateBand(conn, qorv::stockvale::rateKind("0"), b);   // b.id set
 
-#include "common/celledit/cell_editor_grid.h"
-#include "common/celledit/marked_rows.h"
-#include "common/print/list_print.h"
+#include "common/forms/celledit/cell_editor_grid.h"
+#include "common/forms/celledit/marked_rows.h"
+#include "common/forms/print/list_print.h"
 
 #include <QDialog>
 #include <QString>

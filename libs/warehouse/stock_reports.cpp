@@ -1,8 +1,8 @@
 #include "libs/warehouse/stock_reports.h"
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/masterdata/hierarchical_code.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/masterdata/hierarchical_code.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"

@@ -4,12 +4,12 @@
 // operator's warehouses the opening at the start of the span, its receipts and issues and the
 // closing, with subtotal rows per material class level ("按物料分类汇总", folded and opened in
 // the grid's outline) or one total row. Each is a report list over the stock balance engine
-// (common/stock/stock_balance.h) and its condition dialog, whose frame "仓库列表" ticks the
+// (common/documents/stock/stock_balance.h) and its condition dialog, whose frame "仓库列表" ticks the
 // warehouses; the monthly report shows the grade column only with "区分质量等级" ticked.
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
-#include "common/stock/stock_balance.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
+#include "common/documents/stock/stock_balance.h"
 
 namespace qorv::stockvale {
 

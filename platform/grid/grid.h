@@ -32,7 +32,7 @@
 // on the row, so 100,000 rows of a dozen columns cost little more than their
 // texts. Painting and hit tests only look at the visible rows (row offsets
 // are kept as running sums). Turn redraw off around bulk loads, or append
-// whole rows with appendRows (common/list/list_loader.h fills a grid from a
+// whole rows with appendRows (common/forms/list/list_loader.h fills a grid from a
 // query that way while the window stays responsive).
 //
 // Editing (when editable() is not EditNone): a typed character opens the

@@ -1,9 +1,9 @@
 #include "shell/forms/frm_login.h"
 
-#include "common/controls/fcombo.h"
-#include "common/controls/ftextbox.h"
-#include "common/controls/key_filters.h"
-#include "common/controls/xt_calendar.h"
+#include "common/forms/controls/fcombo.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/controls/key_filters.h"
+#include "common/forms/controls/xt_calendar.h"
 #include "database/account/account_upgrade.h"
 #include "database/account/login_session.h"
 #include "platform/compat/dates.h"

@@ -1,7 +1,7 @@
 #include "shell/forms/xt_edit_password.h"
 
-#include "common/controls/fcombo.h"
-#include "common/controls/ftextbox.h"
+#include "common/forms/controls/fcombo.h"
+#include "common/forms/controls/ftextbox.h"
 #include "platform/security/password_hash.h"
 #include "shell/forms/shell_common.h"
 

@@ -1,6 +1,6 @@
 #include "sysadmin/console/rights_console.h"
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "sysadmin/console/console_data.h"

@@ -1,7 +1,7 @@
 #include "sysadmin/console/xt_control.h"
 
-#include "common/controls/splitter_limits.h"
-#include "common/frame/library_frame.h"
+#include "common/forms/controls/splitter_limits.h"
+#include "common/forms/frame/library_frame.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"

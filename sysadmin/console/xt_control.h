@@ -6,7 +6,7 @@
 //
 //   qorv::rights::Xt_Control console(qorv::rights::RightsContext{&frame, connection, false});
 
-#include "common/rights/rights_forms.h"
+#include "common/windows/rights/rights_forms.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
 #include "sysadmin/designer/design_surface.h"
 
-#include "common/frame/common_procedures.h"
+#include "common/forms/frame/common_procedures.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"

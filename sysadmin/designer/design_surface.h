@@ -16,8 +16,8 @@
 //   surface.placeFrame();
 //   double left = surface.boxPlace(3).left;
 
-#include "common/layout/grid_layout.h"
-#include "common/layout/text_layout.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/forms/layout/text_layout.h"
 
 #include <QColor>
 #include <QDialog>

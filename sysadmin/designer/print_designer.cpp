@@ -1,9 +1,9 @@
 #include "sysadmin/designer/print_designer.h"
 
-#include "common/frame/common_procedures.h"
-#include "common/layout/column_settings.h"
-#include "common/print/page_setup_dialog.h"
-#include "common/print/preview_window.h"
+#include "common/forms/frame/common_procedures.h"
+#include "common/forms/layout/column_settings.h"
+#include "common/forms/print/page_setup_dialog.h"
+#include "common/forms/print/preview_window.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

@@ -8,7 +8,7 @@
 // widths in one transaction; "预览" prints the stored layout through the
 // document print routines.
 
-#include "common/print/bill_print.h"
+#include "common/forms/print/bill_print.h"
 #include "sysadmin/designer/design_surface.h"
 
 #include <QComboBox>

@@ -2,12 +2,20 @@
 // libs/ (what two libraries or programs share lives in common/), and common/
 // and platform/ include no library's and no program's folder; the generic
 // document entry form includes nothing of the stock domain. The sources
-// are read from the source tree ctest names (QORV_SOURCE_DIR).
+// are read from the source tree ctest names (QORV_SOURCE_DIR). common/ holds
+// three kinds: the families (forms/), which include no document's own data
+// layer; the data layers (documents/), which reach no widget; and the windows
+// of documents (windows/); no two of its components include each other.
 
 #include <QDirIterator>
+#include <QHash>
+#include <QLibraryInfo>
+#include <QSet>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -44,6 +52,58 @@ QStringList strayIncludes(const QString& folder, const QStringList& forbidden, c
         }
     }
     return found;
+}
+
+// The quoted and angled includes of one file of the source tree, as written.
+QStringList includesOfFile(const QString& path)
+{
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[\"<]([^\">]+)[\">]"));
+    QStringList targets;
+    QFile f(kSourceDir + QLatin1Char('/') + path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return targets;
+    while (!f.atEnd()) {
+        const QRegularExpressionMatch m = include.match(QString::fromUtf8(f.readLine()));
+        if (m.hasMatch())
+            targets << m.captured(1);
+    }
+    return targets;
+}
+
+// Every include of the sources of a folder.
+QStringList includesOf(const QString& folder)
+{
+    QStringList targets;
+    QDirIterator it(kSourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        targets << includesOfFile(it.next().mid(kSourceDir.size() + 1));
+    return targets;
+}
+
+// The chain of includes from a file of the tree to a widget header ("" when it reaches none),
+// following the tree's own headers; known answers are kept in `reach`.
+QString widgetChain(const QString& path, const QSet<QString>& widgetHeaders, QHash<QString, QString>& reach)
+{
+    if (reach.contains(path))
+        return reach.value(path);
+    reach.insert(path, QString());   // a header met again on its own path adds nothing
+    QString chain;
+    for (const QString& target : includesOfFile(path)) {
+        if (widgetHeaders.contains(target) || target.startsWith(QStringLiteral("common/windows/"))) {
+            chain = target;
+            break;
+        }
+        if (QFile::exists(kSourceDir + QLatin1Char('/') + target)) {
+            const QString further = widgetChain(target, widgetHeaders, reach);
+            if (!further.isEmpty()) {
+                chain = target + QStringLiteral(" > ") + further;
+                break;
+            }
+        }
+    }
+    reach.insert(path, chain);
+    return chain;
 }
 
 } // namespace
@@ -88,17 +148,107 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
-    // The stock half of a document form is the stock entry form's: the generic family serves
-    // the surveys, orders and bills without the stock and shipping code below it.
+    // The stock half of a document form is the stock entry form's (a window of the stock
+    // documents): the generic family serves the surveys, orders and bills without the stock
+    // and shipping code below it.
     void genericDocumentFormIncludesNoStock()
     {
-        QVERIFY(QFile::exists(kSourceDir + QStringLiteral("/common/docform/document_entry_form.cpp")));
+        QVERIFY(QFile::exists(kSourceDir + QStringLiteral("/common/forms/docform/document_entry_form.cpp")));
         const QStringList found = strayIncludes(
-            QStringLiteral("common/docform"),
-            {QStringLiteral("common/stock/"), QStringLiteral("common/shipping/"),
-             QStringLiteral("common/docform/stock_entry_form.h")},
-            QString(), {QStringLiteral("document_entry_form.*"), QStringLiteral("line_amounts.*")});
+            QStringLiteral("common/forms/docform"),
+            {QStringLiteral("common/documents/stock/"), QStringLiteral("common/documents/shipping/"),
+             QStringLiteral("common/windows/")},
+            QString());
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // common/ holds three kinds and nothing beside them.
+    void commonHoldsThreeKinds()
+    {
+        const QStringList kinds = QDir(kSourceDir + QStringLiteral("/common")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(kinds, (QStringList{QStringLiteral("documents"), QStringLiteral("forms"), QStringLiteral("windows")}));
+    }
+
+    // The families and the frame include no window of a document, and of the data layers only
+    // the services every document shares: its state, its source links, its numbers and the
+    // check of written values. A rule of one document lives with that document.
+    void formsIncludeNoDocumentOrWindow()
+    {
+        QStringList forbidden{QStringLiteral("common/windows/")};
+        const QStringList shared{QStringLiteral("docstate"), QStringLiteral("doclink"), QStringLiteral("numbering"),
+                                 QStringLiteral("values")};
+        const QDir documents(kSourceDir + QStringLiteral("/common/documents"));
+        for (const QString& d : documents.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!shared.contains(d))
+                forbidden << QStringLiteral("common/documents/") + d + QLatin1Char('/');
+        const QStringList found = strayIncludes(QStringLiteral("common/forms"), forbidden, QString());
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A data layer reaches no widget: no header of Qt's widget or print modules and no window,
+    // directly or through any header of the tree it includes.
+    void dataLayersReachNoWidget()
+    {
+        const QString qtHeaders = QLibraryInfo::path(QLibraryInfo::HeadersPath);
+        QSet<QString> widgetHeaders;
+        for (const char* module : {"QtWidgets", "QtPrintSupport"})
+            for (const QString& h : QDir(qtHeaders + QLatin1Char('/') + QLatin1String(module)).entryList(QDir::Files)) {
+                widgetHeaders.insert(h);
+                widgetHeaders.insert(QLatin1String(module) + QLatin1Char('/') + h);
+            }
+        QVERIFY2(widgetHeaders.contains(QStringLiteral("QWidget")), qPrintable(qtHeaders + QStringLiteral(" has no QtWidgets")));
+
+        QStringList found;
+        QDirIterator it(kSourceDir + QStringLiteral("/common/documents"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        QHash<QString, QString> reach;   // our header -> the chain to a widget header ("" when none)
+        while (it.hasNext()) {
+            const QString path = it.next().mid(kSourceDir.size() + 1);
+            const QString chain = widgetChain(path, widgetHeaders, reach);
+            if (!chain.isEmpty())
+                found << path + QStringLiteral(" > ") + chain;
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // No two components of common/ include each other's headers, through any others.
+    void componentsFormNoCycle()
+    {
+        static const QRegularExpression component(QStringLiteral("^(common/[a-z]+/[a-z_]+)/"));
+        QHash<QString, QSet<QString>> uses;
+        for (const QString& kind : {QStringLiteral("forms"), QStringLiteral("documents"), QStringLiteral("windows")}) {
+            const QDir dir(kSourceDir + QStringLiteral("/common/") + kind);
+            for (const QString& c : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                const QString own = QStringLiteral("common/") + kind + QLatin1Char('/') + c;
+                for (const QString& target : includesOf(own)) {
+                    const QRegularExpressionMatch m = component.match(target);
+                    if (m.hasMatch() && m.captured(1) != own)
+                        uses[own].insert(m.captured(1));
+                }
+            }
+        }
+        // Depth-first search; a component met again on the current path closes a cycle.
+        QHash<QString, int> state;   // 1 on the path, 2 done
+        QStringList path;
+        QString cycle;
+        std::function<void(const QString&)> visit = [&](const QString& c) {
+            state[c] = 1;
+            path << c;
+            for (const QString& next : uses.value(c)) {
+                if (!cycle.isEmpty())
+                    break;
+                if (state.value(next) == 1)
+                    cycle = (path.mid(path.indexOf(next)) << next).join(QStringLiteral(" > "));
+                else if (state.value(next) == 0)
+                    visit(next);
+            }
+            path.removeLast();
+            state[c] = 2;
+        };
+        for (const QString& c : uses.keys())
+            if (cycle.isEmpty() && state.value(c) == 0)
+                visit(c);
+        QVERIFY2(cycle.isEmpty(), qPrintable(cycle));
     }
 };
 

@@ -6,9 +6,9 @@
 
 #include <QTest>
 
-#include "common/frame/library_profile.h"
-#include "common/frame/text_routines.h"
-#include "common/print/print_profile.h"
+#include "common/forms/frame/library_profile.h"
+#include "common/forms/frame/text_routines.h"
+#include "common/forms/print/print_profile.h"
 
 using namespace qorv;
 

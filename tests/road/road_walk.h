@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "common/docform/document_entry_form.h"
+#include "common/forms/docform/document_entry_form.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/db/connection.h"
 #include "platform/plugins/section_library.h"

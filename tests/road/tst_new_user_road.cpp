@@ -20,8 +20,8 @@
 #include "tests/support/test_server.h"
 #include "tests/support/typing.h"
 
-#include "common/controls/fcombo.h"
-#include "common/controls/ftextbox.h"
+#include "common/forms/controls/fcombo.h"
+#include "common/forms/controls/ftextbox.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -9,7 +9,7 @@
 
 #include <QRadioButton>
 
-#include "common/layout/header_box_panel.h"
+#include "common/forms/layout/header_box_panel.h"
 #include "platform/db/connection.h"
 #include "tests/road/road_walk.h"
 #include "tests/support/entry_form.h"

@@ -16,14 +16,14 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "common/controls/ftextbox.h"
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
-#include "common/layout/header_box_panel.h"
-#include "common/lookup/lookup_service.h"
-#include "common/workorder/work_order_form.h"
-#include "common/workorder/work_order_list.h"
-#include "common/delivery/sales_return.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
+#include "common/forms/layout/header_box_panel.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/windows/workorder/work_order_form.h"
+#include "common/windows/workorder/work_order_list.h"
+#include "common/documents/delivery/sales_return.h"
 #include "libs/business/sales_returns/xs_q_quit_ware.h"
 #include "platform/db/connection.h"
 #include "tests/road/road_walk.h"

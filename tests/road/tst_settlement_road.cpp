@@ -17,13 +17,13 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "common/controls/ftextbox.h"
-#include "common/doclist/query_dialog.h"
-#include "common/layout/header_box_panel.h"
-#include "common/payment/money_entry_window.h"
-#include "common/settle/manual_settlement.h"
-#include "common/settle/settlement.h"
-#include "common/settle/write_off.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/doclist/query_dialog.h"
+#include "common/forms/layout/header_box_panel.h"
+#include "common/windows/payment/money_entry_window.h"
+#include "common/documents/settle/manual_settlement.h"
+#include "common/documents/settle/settlement.h"
+#include "common/documents/settle/write_off.h"
 #include "libs/warehouse/manual_settlement_window.h"
 #include "libs/warehouse/material_receipt_lists.h"
 #include "libs/warehouse/settlement_windows.h"

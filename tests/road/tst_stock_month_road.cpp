@@ -42,11 +42,11 @@
 #include <functional>
 #include <initializer_list>
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
-#include "common/docform/document_entry_form.h"
-#include "common/docform/kf_frm_dbd.h"
-#include "common/docform/kf_frm_sell_out.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
+#include "common/forms/docform/document_entry_form.h"
+#include "common/windows/stockforms/kf_frm_dbd.h"
+#include "common/windows/stockforms/kf_frm_sell_out.h"
 #include "libs/warehouse/period_windows.h"
 #include "libs/warehouse/stock_ledgers.h"
 #include "platform/db/connection.h"

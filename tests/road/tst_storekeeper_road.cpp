@@ -21,10 +21,10 @@
 #include <initializer_list>
 #include <utility>
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
-#include "common/docform/document_entry_form.h"
-#include "common/docform/kf_frm_dbd.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
+#include "common/forms/docform/document_entry_form.h"
+#include "common/windows/stockforms/kf_frm_dbd.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"

@@ -2,9 +2,9 @@
 // with its section trees and library launching, the shell's rights check,
 // password change, company information and the display option.
 
-#include "common/controls/fcombo.h"
-#include "common/controls/ftextbox.h"
-#include "common/controls/xt_calendar.h"
+#include "common/forms/controls/fcombo.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/controls/xt_calendar.h"
 #include "database/system/system_database.h"
 #include "platform/compat/password_code.h"
 #include "platform/dialogs/dialog_test.h"

@@ -2,8 +2,8 @@
 // press the dialog's OK and wait for the whole list, and read the rows back by document.
 #pragma once
 
-#include "common/doclist/document_list_window.h"
-#include "common/frame/library_frame.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/frame/library_frame.h"
 #include "platform/dialogs/dialog_test.h"
 
 #include <QList>

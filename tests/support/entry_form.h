@@ -17,11 +17,11 @@
 
 #include <memory>
 
-#include "common/controls/ftextbox.h"
-#include "common/docform/document_entry_form.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
-#include "common/lookup/lookup_service.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/docform/document_entry_form.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
+#include "common/forms/lookup/lookup_service.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/typing.h"
 

@@ -3,8 +3,8 @@
 // window's preview written to a PDF file.
 #pragma once
 
-#include "common/doclist/document_list_window.h"
-#include "common/print/preview_window.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/print/preview_window.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Sales returns as the business library's return window makes them: saved against a delivery
 // note's line and audited, for the tests of the documents made from returns.
-#include "common/delivery/sales_return.h"
+#include "common/documents/delivery/sales_return.h"
 #include "platform/db/connection.h"
 
 #include <QDate>

@@ -18,7 +18,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "platform/db/connection.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"

@@ -1,6 +1,6 @@
 #include "tools/paper/frm_toolvane.h"
 
-#include "common/controls/xp_combo.h"
+#include "common/forms/controls/xp_combo.h"
 #include "platform/compat/twips.h"
 #include "platform/dialogs/dialogs.h"
 #include "tools/paper/lumo_button.h"

@@ -1,6 +1,6 @@
 #include "libs/base/printparams/frm_httk.h"
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

@@ -1,7 +1,7 @@
 #include "libs/base/printparams/frm_tpxz.h"
 
-#include "common/frame/library_frame.h"
-#include "common/lookup/picture_field.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/lookup/picture_field.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"

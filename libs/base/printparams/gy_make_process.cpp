@@ -1,6 +1,6 @@
 #include "libs/base/printparams/gy_make_process.h"
 
-#include "common/controls/ftextbox.h"
+#include "common/forms/controls/ftextbox.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"

@@ -5,7 +5,7 @@
 // system defaults come with the account set and stay as they are; a way that
 // a print format names is not deleted or renamed.
 
-#include "common/masterdata/list_boxes_form.h"
+#include "common/forms/masterdata/list_boxes_form.h"
 
 namespace qorv::rootvale {
 

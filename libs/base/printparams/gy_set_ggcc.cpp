@@ -1,8 +1,8 @@
 #include "libs/base/printparams/gy_set_ggcc.h"
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/lookup/picture_field.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/lookup/picture_field.h"
 #include "libs/base/printparams/frm_tpxz.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"

@@ -9,8 +9,8 @@
 // the print item the cut sheet. After every save the window browses with an
 // empty card.
 
-#include "common/masterdata/master_data_form.h"
-#include "common/printspec/print_spec_card.h"
+#include "common/forms/masterdata/master_data_form.h"
+#include "common/windows/printspec/print_spec_card.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 // from boxes whose tab position is below 10, and the boxes are checked when
 // the card is saved, not when they are left.
 
-#include "common/masterdata/master_data_form.h"
+#include "common/forms/masterdata/master_data_form.h"
 
 #include <QComboBox>
 

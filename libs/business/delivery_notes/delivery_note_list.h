@@ -5,8 +5,8 @@
 // unaudited notes are deleted through the delivery note's own store. Both are configurations
 // of the document list component.
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 namespace qorv::ordervale {
 

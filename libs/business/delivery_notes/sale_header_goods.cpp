@@ -1,6 +1,6 @@
 #include "libs/business/delivery_notes/sale_header_goods.h"
 
-#include "common/layout/header_box_panel.h"
+#include "common/forms/layout/header_box_panel.h"
 #include "platform/db/connection.h"
 
 namespace qorv::ordervale {

@@ -1,9 +1,9 @@
 #include "libs/business/delivery_notes/send_good.h"
 
-#include "common/shipping/delivery_desk.h"
+#include "common/windows/shipping/delivery_desk.h"
 
-#include "common/frame/library_frame.h"
-#include "common/print/preview_window.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/print/preview_window.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"

@@ -17,7 +17,7 @@
 //
 // Nothing is written to the database.
 
-#include "common/shipping/delivery_papers.h"
+#include "common/windows/shipping/delivery_papers.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Xs_C_ConsignBill: the delivery note window (bill code 1402), the document entry form
-// configured for a document of its own tables (common/delivery/delivery_note.h writes it, each
+// configured for a document of its own tables (common/documents/delivery/delivery_note.h writes it, each
 // write one transaction), and frmBZXX, the window of the standing remark new notes start with.
 //
 // Header boxes (text group of the bill design; fixed roles, 7 and 13 free): 0 date, 1 number
@@ -15,8 +15,8 @@
 //   form.openFromHandOver();                  // "1": a new note; "2": the list's note
 //   form.exec();
 
-#include "common/delivery/delivery_note.h"
-#include "common/docform/document_entry_form.h"
+#include "common/documents/delivery/delivery_note.h"
+#include "common/forms/docform/document_entry_form.h"
 #include "libs/business/delivery_notes/sale_kind_options.h"
 
 #include <QDialog>

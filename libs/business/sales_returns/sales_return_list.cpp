@@ -1,7 +1,7 @@
 #include "libs/business/sales_returns/sales_return_list.h"
 
-#include "common/delivery/sales_return.h"
-#include "common/doclist/entry_opening.h"
+#include "common/documents/delivery/sales_return.h"
+#include "common/forms/doclist/entry_opening.h"
 #include "libs/business/sales_returns/xs_q_quit_ware.h"
 
 namespace qorv::ordervale {

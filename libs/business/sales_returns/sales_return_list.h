@@ -7,8 +7,8 @@
 // quantities back to the delivery note and removes the sales order links). Both are
 // configurations of the document list component.
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 namespace qorv::ordervale {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Xs_Q_QuitWare: the sales return window (bill code 1403), the document entry form configured
-// for a document of its own tables (common/delivery/sales_return.h writes it, each write one
+// for a document of its own tables (common/documents/delivery/sales_return.h writes it, each write one
 // transaction).
 //
 // Header boxes (text group of the bill design; fixed roles): 0 date, 1 number (tag: the
@@ -19,9 +19,9 @@
 //   form.openFromHandOver();                  // "1": a new return; "2": the list's return
 //   form.exec();
 
-#include "common/delivery/return_amounts.h"
-#include "common/delivery/sales_return.h"
-#include "common/docform/document_entry_form.h"
+#include "common/documents/delivery/return_amounts.h"
+#include "common/documents/delivery/sales_return.h"
+#include "common/forms/docform/document_entry_form.h"
 #include "libs/business/delivery_notes/sale_kind_options.h"
 
 class QRadioButton;

@@ -1,9 +1,9 @@
 #include "libs/business/surveys/business_document.h"
 
-#include "common/docform/state_answer.h"
+#include "common/forms/docform/state_answer.h"
 
-#include "common/frame/library_frame.h"
-#include "common/numbering/numbering.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/numbering/numbering.h"
 #include "libs/business/surveys/survey_document.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

@@ -10,8 +10,8 @@
 //   const qorv::StateResult r = qorv::ordervale::auditSurvey(conn, id, "张三");
 //   if (!r.ok()) showMsg(r.message);     // "该单据已审核确认,不能再审核!" ...
 
-#include "common/docstate/document_state.h"
-#include "common/docstate/own_document.h"
+#include "common/documents/docstate/document_state.h"
+#include "common/documents/docstate/own_document.h"
 
 #include <QVariant>
 

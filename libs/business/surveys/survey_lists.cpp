@@ -1,10 +1,10 @@
 #include "libs/business/surveys/survey_lists.h"
 
-#include "common/doclist/entry_opening.h"
+#include "common/forms/doclist/entry_opening.h"
 #include "libs/business/surveys/survey_document.h"
 #include "libs/business/surveys/xs_cus_contentment.h"
-#include "common/frame/library_frame.h"
-#include "common/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/controls/ftextbox.h"
 #include "platform/compat/dates.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/db/connection.h"

@@ -11,8 +11,8 @@
 //   auto* list = new Xs_Cus_ContentLstFrm(frame);
 //   list->setQueryDialog(new Xs_Cus_ContentCndFrm(frame, list));
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 namespace qorv::ordervale {
 

@@ -7,7 +7,7 @@
 //   Xs_B_ContentItem form(frame);
 //   form.exec();
 
-#include "common/masterdata/master_data_form.h"
+#include "common/forms/masterdata/master_data_form.h"
 
 namespace qorv::ordervale {
 

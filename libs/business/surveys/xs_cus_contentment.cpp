@@ -1,9 +1,9 @@
 #include "libs/business/surveys/xs_cus_contentment.h"
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/text_routines.h"
-#include "common/numbering/numbering.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/text_routines.h"
+#include "common/documents/numbering/numbering.h"
 #include "libs/business/surveys/survey_document.h"
 #include "platform/compat/dates.h"
 #include "platform/db/connection.h"

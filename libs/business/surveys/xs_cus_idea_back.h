@@ -13,8 +13,8 @@
 // 23 remark, 24 maker, 25 auditor (10, 11, 13, 16 and 19 keep their codes in their tags).
 
 #include "libs/business/surveys/business_document.h"
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 namespace qorv::ordervale {
 

@@ -1,8 +1,8 @@
 #include "libs/finance/commission/commission.h"
 
-#include "common/controls/ftextbox.h"
-#include "common/values/written_values.h"
-#include "common/frame/library_frame.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/documents/values/written_values.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/finance/statements/statements.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"

@@ -14,9 +14,9 @@
 //
 //   cwglDispatcher().setList<frmLRFXB, frmLRFXBCXTJ>("CWGL_lrfxb");
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
-#include "common/masterdata/master_data_form.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
+#include "common/forms/masterdata/master_data_form.h"
 
 namespace qorv::ledgervale {
 

@@ -1,6 +1,6 @@
 #include "libs/finance/statements/statements.h"
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "platform/db/record_set.h"
 
 #include <QColor>

@@ -17,8 +17,8 @@
 //
 //   cwglDispatcher().setList<frmGDskhzSelect, frmGDskhzCXTJ>("CWGL_gdskhzb");
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 namespace qorv::ledgervale {
 

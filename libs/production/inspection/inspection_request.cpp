@@ -1,7 +1,7 @@
 #include "libs/production/inspection/inspection_request.h"
 
-#include "common/frame/text_routines.h"
-#include "common/stock/line_rules.h"
+#include "common/forms/frame/text_routines.h"
+#include "common/documents/stock/line_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 

@@ -21,10 +21,10 @@
 //   if (saveInspectionRequest(conn, r, operatorLabel).kind == OwnSaveResult::Saved) use(r.id, r.number);
 //   const StateResult a = approveInspection(conn, r.id, operatorLabel);
 
-#include "common/doclink/source_link.h"
-#include "common/docstate/document_state.h"
-#include "common/docstate/own_document.h"
-#include "common/stock/product_receipt.h"
+#include "common/documents/doclink/source_link.h"
+#include "common/documents/docstate/document_state.h"
+#include "common/documents/docstate/own_document.h"
+#include "common/documents/stock/product_receipt.h"
 
 #include <QDate>
 #include <QString>
@@ -51,7 +51,7 @@ inline const QString inspectionProductMissingText = QStringLiteral("此产品编
 const OwnDocumentTables &inspectionTables();
 
 // The request as the source of the finished-product receipt: inspectionReceiptLink() of
-// common/stock/product_receipt.h.
+// common/documents/stock/product_receipt.h.
 
 struct InspectionLine
 {

@@ -15,7 +15,7 @@
 //   auto* w = new WS_SolidProductInput(frame);
 //   w->openFromHandOver();                   // "1": a new request; "2": a list's request
 
-#include "common/docform/document_entry_form.h"
+#include "common/forms/docform/document_entry_form.h"
 #include "libs/production/inspection/inspection_request.h"
 
 namespace qorv::millvale {

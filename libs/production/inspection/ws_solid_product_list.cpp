@@ -1,6 +1,6 @@
 #include "libs/production/inspection/ws_solid_product_list.h"
 
-#include "common/doclist/entry_opening.h"
+#include "common/forms/doclist/entry_opening.h"
 #include "libs/production/inspection/inspection_request.h"
 #include "libs/production/inspection/ws_solid_product_input.h"
 #include "platform/compat/format.h"

@@ -7,8 +7,8 @@
 // entered (right scgl_cpbjdxz) and an unaudited one deleted (right scgl_cpbjdsc) through the
 // request's store, its state re-read inside the delete's transaction.
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 namespace qorv::millvale {
 

@@ -12,7 +12,7 @@
 //
 // The lists open them through openNoticeForm() (notices/notice_forms.h).
 
-#include "common/docform/document_entry_form.h"
+#include "common/forms/docform/document_entry_form.h"
 #include "libs/purchasing/notices/notice_store.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "libs/purchasing/notices/notice_forms.h"
 
-#include "common/doclist/entry_opening.h"
-#include "common/frame/library_frame.h"
+#include "common/forms/doclist/entry_opening.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/purchasing/notices/cg_notice_input.h"
 #include "platform/dialogs/dialogs.h"
 

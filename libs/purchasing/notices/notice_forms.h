@@ -9,7 +9,7 @@
 //                                                      {.mode = "2", .id = id, .condition = where, .values = params},
 //                                                      listWindow);
 
-#include "common/docform/document_entry_form.h"
+#include "common/forms/docform/document_entry_form.h"
 
 class QWidget;
 

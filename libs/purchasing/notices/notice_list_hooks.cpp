@@ -2,7 +2,7 @@
 
 #include "libs/purchasing/notices/notice_forms.h"
 #include "libs/purchasing/notices/notice_store.h"
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 

@@ -11,7 +11,7 @@
 //       return at.handling;        // "the notice changed"
 //   });
 
-#include "common/doclist/document_list_window.h"
+#include "common/forms/doclist/document_list_window.h"
 
 #include <functional>
 

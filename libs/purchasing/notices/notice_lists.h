@@ -8,8 +8,8 @@
 // also opens a notice for handling ("处理") while no receipt made from it is settled; the return
 // list shows quantity and amount, stored negative, with the sign reversed.
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 namespace qorv::buyvale {
 

@@ -21,9 +21,9 @@
 //   const NoticeOutcome r = saveNotice(conn, receiptNoticeKind(), n, operatorLabel);
 //   const StateResult a = auditNotice(conn, receiptNoticeKind(), n.id, operatorLabel);
 
-#include "common/docstate/document_state.h"
-#include "common/docstate/own_document.h"
-#include "common/doclink/source_link.h"
+#include "common/documents/docstate/document_state.h"
+#include "common/documents/docstate/own_document.h"
+#include "common/documents/doclink/source_link.h"
 
 #include <QDate>
 #include <QString>

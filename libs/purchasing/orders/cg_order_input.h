@@ -18,7 +18,7 @@
 // The order is written by its data layer (orders/purchase_order.h), each write one
 // transaction that re-reads the stored state; the window checks what the buyer types.
 
-#include "common/docform/document_entry_form.h"
+#include "common/forms/docform/document_entry_form.h"
 
 #include <functional>
 

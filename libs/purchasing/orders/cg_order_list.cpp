@@ -1,8 +1,8 @@
 #include "libs/purchasing/orders/cg_order_list.h"
 
-#include "common/doclist/entry_opening.h"
-#include "common/docstate/own_document.h"
-#include "common/frame/library_frame.h"
+#include "common/forms/doclist/entry_opening.h"
+#include "common/documents/docstate/own_document.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/purchasing/orders/cg_order_input.h"
 #include "libs/purchasing/orders/purchase_order.h"
 #include "platform/db/db_error.h"

@@ -8,8 +8,8 @@
 //   auto* list = new Cg_OrderList(frame);
 //   list->setQueryDialog(new Cg_OrderListQuery(frame, list));
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 namespace qorv::buyvale {
 

@@ -11,7 +11,7 @@
 //   qorv::StoredReport report = qorv::buyvale::buildOrderReport(p);
 //   report.showPreview(frame, window);           // or report.writePdf(path)
 
-#include "common/print/stored_report.h"
+#include "common/forms/print/stored_report.h"
 
 #include <QMap>
 #include <QString>

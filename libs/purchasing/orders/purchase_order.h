@@ -11,8 +11,8 @@
 //   if (!r.ok()) showMsg(r.message);
 //   // DbError: rolled back (a line whose material lacks its factors among the causes).
 
-#include "common/docstate/document_state.h"
-#include "common/docstate/own_document.h"
+#include "common/documents/docstate/document_state.h"
+#include "common/documents/docstate/own_document.h"
 
 namespace qorv::buyvale {
 

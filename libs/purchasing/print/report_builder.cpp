@@ -1,6 +1,6 @@
 #include "libs/purchasing/print/report_builder.h"
 
-#include "common/docform/line_amounts.h"
+#include "common/forms/docform/line_amounts.h"
 #include "platform/compat/numbers.h"
 
 #include <algorithm>

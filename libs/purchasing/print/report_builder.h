@@ -10,7 +10,7 @@
 //   b.nameCaptions();
 //   StoredReport report(b.layout);
 
-#include "common/print/stored_report.h"
+#include "common/forms/print/stored_report.h"
 
 #include <QString>
 

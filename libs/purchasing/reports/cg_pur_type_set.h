@@ -6,7 +6,7 @@
 // window's own right; adding, modifying and deleting need "Cg_PurTypeSet_edit". A type that
 // receipt notices or stock documents name is not deleted.
 
-#include "common/masterdata/master_data_form.h"
+#include "common/forms/masterdata/master_data_form.h"
 
 namespace qorv::buyvale {
 

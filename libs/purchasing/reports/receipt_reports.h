@@ -8,8 +8,8 @@
 //   amount, the average price, the quantity received and what of it is not yet settled, in one
 //   grouped statement, conditions of Cg_ReciptTotalQuery.
 
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 
 namespace qorv::buyvale {
 

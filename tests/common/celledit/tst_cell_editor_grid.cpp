@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "common/celledit/cell_editor_grid.h"
-#include "common/lookup/lookup_service.h"
+#include "common/forms/celledit/cell_editor_grid.h"
+#include "common/forms/lookup/lookup_service.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"

@@ -1,5 +1,5 @@
 // The chart window, the item chooser and charts drawn from a grid.
-#include "common/chart/grid_chart.h"
+#include "common/forms/chart/grid_chart.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"

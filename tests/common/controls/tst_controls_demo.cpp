@@ -13,10 +13,10 @@
 #include <QPainter>
 #include <QRawFont>
 
-#include "common/controls/fcombo.h"
-#include "common/controls/ftextbox.h"
-#include "common/controls/super_pic_ctl.h"
-#include "common/controls/xt_calendar.h"
+#include "common/forms/controls/fcombo.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/controls/super_pic_ctl.h"
+#include "common/forms/controls/xt_calendar.h"
 
 using namespace qorv;
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "common/controls/crect.h"
+#include "common/forms/controls/crect.h"
 
 using namespace qorv;
 

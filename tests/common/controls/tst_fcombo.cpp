@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "common/controls/fcombo.h"
+#include "common/forms/controls/fcombo.h"
 
 using namespace qorv;
 

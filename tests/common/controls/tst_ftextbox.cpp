@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "common/controls/ftextbox.h"
-#include "common/controls/key_filters.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/controls/key_filters.h"
 
 using namespace qorv;
 

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "common/controls/key_filters.h"
+#include "common/forms/controls/key_filters.h"
 
 using namespace qorv;
 

@@ -7,8 +7,8 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "common/controls/look_picture.h"
-#include "common/controls/super_pic_ctl.h"
+#include "common/forms/controls/look_picture.h"
+#include "common/forms/controls/super_pic_ctl.h"
 #include "platform/dialogs/dialog_test.h"
 
 using namespace qorv;

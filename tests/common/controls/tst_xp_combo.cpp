@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "common/controls/xp_combo.h"
+#include "common/forms/controls/xp_combo.h"
 #include "platform/compat/codepage.h"
 #include "platform/compat/twips.h"
 

@@ -4,7 +4,7 @@
 #include <QTableView>
 #include <QTimeEdit>
 
-#include "common/controls/xt_calendar.h"
+#include "common/forms/controls/xt_calendar.h"
 #include "platform/dialogs/dialog_test.h"
 
 using namespace qorv;

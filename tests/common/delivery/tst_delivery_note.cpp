@@ -3,7 +3,7 @@
 // racing an audit, and an audit racing an unaudit, leave one outcome with the work order's
 // shipped quantity moved accordingly; a process killed in the middle of a changed note's save
 // leaves the note's lines as they were.
-#include "common/delivery/delivery_note.h"
+#include "common/documents/delivery/delivery_note.h"
 #include "database/account/account_template.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"

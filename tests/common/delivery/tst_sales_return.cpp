@@ -3,9 +3,9 @@
 // posting to them and the unaudit's reversal and refusals, the amounts of a return line as a
 // table of cases, several workstations returning the last pieces of one note line, and a
 // process killed in the middle of a return's save.
-#include "common/delivery/delivery_note.h"
-#include "common/delivery/return_amounts.h"
-#include "common/delivery/sales_return.h"
+#include "common/documents/delivery/delivery_note.h"
+#include "common/documents/delivery/return_amounts.h"
+#include "common/documents/delivery/sales_return.h"
 #include "database/account/account_template.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"

@@ -15,14 +15,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "common/controls/ftextbox.h"
-#include "common/docform/kf_frm_mate_choice.h"
-#include "common/docform/kf_frm_pdd.h"
-#include "common/frame/library_frame.h"
-#include "common/layout/grid_layout.h"
-#include "common/print/preview_window.h"
-#include "common/stock/stock_audit.h"
-#include "common/stock/stock_count.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/windows/stockforms/kf_frm_mate_choice.h"
+#include "common/windows/stockforms/kf_frm_pdd.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/forms/print/preview_window.h"
+#include "common/documents/stock/stock_audit.h"
+#include "common/documents/stock/stock_count.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "common/docform/kf_frm_issue_apply.h"
-#include "common/frame/library_frame.h"
+#include "common/windows/stockforms/kf_frm_issue_apply.h"
+#include "common/forms/frame/library_frame.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"

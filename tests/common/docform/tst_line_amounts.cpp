@@ -6,7 +6,7 @@
 
 #include <QMap>
 
-#include "common/docform/line_amounts.h"
+#include "common/forms/docform/line_amounts.h"
 
 using namespace qorv;
 

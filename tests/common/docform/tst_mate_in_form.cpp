@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QTest>
 
-#include "common/docform/kf_frm_mate_in.h"
-#include "common/frame/library_frame.h"
-#include "common/print/preview_window.h"
+#include "common/windows/stockforms/kf_frm_mate_in.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/print/preview_window.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"

@@ -14,12 +14,12 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "common/controls/ftextbox.h"
-#include "common/docform/kf_frm_mate_out.h"
-#include "common/frame/library_frame.h"
-#include "common/lookup/lookup_service.h"
-#include "common/stock/issue_request.h"
-#include "common/print/preview_window.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/windows/stockforms/kf_frm_mate_out.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/documents/stock/issue_request.h"
+#include "common/forms/print/preview_window.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"

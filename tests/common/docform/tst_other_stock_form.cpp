@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "common/docform/kf_frm_other_stock.h"
-#include "common/frame/library_frame.h"
+#include "common/windows/stockforms/kf_frm_other_stock.h"
+#include "common/forms/frame/library_frame.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"

@@ -12,12 +12,12 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "common/controls/ftextbox.h"
-#include "common/delivery/delivery_note.h"
-#include "common/delivery/sales_return.h"
-#include "common/docform/kf_frm_sell_out.h"
-#include "common/frame/library_frame.h"
-#include "common/stock/stock_store.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/documents/delivery/delivery_note.h"
+#include "common/documents/delivery/sales_return.h"
+#include "common/windows/stockforms/kf_frm_sell_out.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/stock/stock_store.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"

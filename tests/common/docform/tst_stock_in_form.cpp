@@ -14,12 +14,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "common/controls/ftextbox.h"
-#include "common/docform/kf_frm_stock_in.h"
-#include "common/frame/library_frame.h"
-#include "common/stock/stock_audit.h"
-#include "common/lookup/lookup_service.h"
-#include "common/print/preview_window.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/windows/stockforms/kf_frm_stock_in.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/stock/stock_audit.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/forms/print/preview_window.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"

@@ -7,12 +7,12 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "common/docform/kf_frm_dbd.h"
-#include "common/docform/kf_frm_other_stock.h"
-#include "common/frame/library_frame.h"
-#include "common/layout/header_box_panel.h"
-#include "common/stock/stock_store.h"
-#include "common/controls/ftextbox.h"
+#include "common/windows/stockforms/kf_frm_dbd.h"
+#include "common/windows/stockforms/kf_frm_other_stock.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/layout/header_box_panel.h"
+#include "common/documents/stock/stock_store.h"
+#include "common/forms/controls/ftextbox.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"

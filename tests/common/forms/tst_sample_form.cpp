@@ -13,13 +13,13 @@
 
 #include <memory>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/layout/grid_layout.h"
-#include "common/layout/header_box_panel.h"
-#include "common/lookup/lookup_service.h"
-#include "common/print/list_print.h"
-#include "common/print/preview_window.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/forms/layout/header_box_panel.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/forms/print/list_print.h"
+#include "common/forms/print/preview_window.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/dialogs/dialog_test.h"

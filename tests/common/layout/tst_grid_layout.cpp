@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "common/layout/column_settings.h"
-#include "common/layout/grid_layout.h"
+#include "common/forms/layout/column_settings.h"
+#include "common/forms/layout/grid_layout.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"

@@ -11,9 +11,9 @@
 
 #include <memory>
 
-#include "common/controls/ftextbox.h"
-#include "common/layout/header_box_panel.h"
-#include "common/layout/text_layout.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/layout/header_box_panel.h"
+#include "common/forms/layout/text_layout.h"
 #include "platform/compat/dates.h"
 #include "platform/db/schema.h"
 #include "platform/dialogs/dialog_test.h"

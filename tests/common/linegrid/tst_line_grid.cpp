@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "common/linegrid/line_grid.h"
+#include "common/forms/linegrid/line_grid.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"

@@ -1,5 +1,5 @@
 // The date cells of the lists: the same text for a value whichever engine stored it.
-#include "common/list/date_cell.h"
+#include "common/forms/list/date_cell.h"
 #include "platform/db/record_set.h"
 
 #include <QtTest>

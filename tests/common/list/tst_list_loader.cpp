@@ -3,10 +3,10 @@
 // the rest is read, whole-list work waits for every row, and a new query or a
 // closed window ends a load cleanly.
 
-#include "common/layout/grid_layout.h"
-#include "common/list/date_cell.h"
-#include "common/list/list_loader.h"
-#include "common/list/number_text.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/forms/list/date_cell.h"
+#include "common/forms/list/list_loader.h"
+#include "common/forms/list/number_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/grid/grid.h"

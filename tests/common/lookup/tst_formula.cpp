@@ -1,5 +1,5 @@
 // Formula macros and the expression check.
-#include "common/lookup/formula.h"
+#include "common/forms/lookup/formula.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // Lookups, combo lists, pictures and the formula check against an account set.
-#include "common/lookup/combo_list.h"
-#include "common/lookup/formula.h"
-#include "common/lookup/lookup_service.h"
-#include "common/lookup/picture_field.h"
+#include "common/forms/lookup/combo_list.h"
+#include "common/forms/lookup/formula.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/forms/lookup/picture_field.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/dialogs/dialog_test.h"

@@ -1,6 +1,6 @@
 // The lookup dispatcher's kinds, the calendar's start month and the binding of
 // a lookup query's markers.
-#include "common/lookup/lookup_service.h"
+#include "common/forms/lookup/lookup_service.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 

@@ -1,6 +1,6 @@
 // The search indexes of an account set restored from the template, and the plans of typed
 // lookups and narrowings that use them.
-#include "common/lookup/lookup_service.h"
+#include "common/forms/lookup/lookup_service.h"
 #include "platform/db/connection.h"
 #include "platform/db/statistics.h"
 #include "platform/db/schema.h"

@@ -1,7 +1,7 @@
 // The order forms' lookups and the business library's customer-goods lookup against an
 // account set made from the template.
-#include "common/lookup/order_lookups.h"
-#include "common/stock/batch_sources.h"
+#include "common/forms/lookup/order_lookups.h"
+#include "common/documents/stock/batch_sources.h"
 #include "libs/business/customer_goods_lookup.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "common/masterdata/hierarchical_code.h"
+#include "common/forms/masterdata/hierarchical_code.h"
 
 using namespace qorv;
 

@@ -1,7 +1,7 @@
 // The steps of the keys first, previous, next and last through a list of
 // records: the position reached and whether the step moved at all.
 
-#include "common/masterdata/record_steps.h"
+#include "common/forms/masterdata/record_steps.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // Document numbers and internal ids from the numbering rules of an account set.
-#include "common/numbering/numbering.h"
+#include "common/documents/numbering/numbering.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 #include "platform/db/schema.h"

@@ -3,10 +3,10 @@
 // the finance desk, settlement, the statement and the summary; the refusals of save, unaudit,
 // send-out and payment; and several workstations paying one order from both desks and sending
 // out one line at once.
-#include "common/outsourcing/outsourcing_order.h"
-#include "common/outsourcing/outsourcing_step_picker.h"
-#include "common/payment/outsourcing_payments.h"
-#include "common/schedule/outsourced_lines.h"
+#include "common/documents/outsourcing/outsourcing_order.h"
+#include "common/windows/outsourcing/outsourcing_step_picker.h"
+#include "common/documents/payment/outsourcing_payments.h"
+#include "common/documents/schedule/outsourced_lines.h"
 #include "database/account/account_template.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"

@@ -3,14 +3,14 @@
 // the production list sends out and completes its lines; the finance list pays and settles
 // it; the statement and the summary show the payments. With QORV_SCREENSHOT_DIR set, each
 // window is also saved there as a picture.
-#include "common/frame/library_frame.h"
-#include "common/layout/grid_layout.h"
-#include "common/outsourcing/outsourcing_form.h"
-#include "common/outsourcing/outsourcing_lists.h"
-#include "common/print/stored_report.h"
-#include "common/outsourcing/outsourcing_order.h"
-#include "common/outsourcing/outsourcing_step_picker.h"
-#include "common/schedule/outsourced_lines.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/windows/outsourcing/outsourcing_form.h"
+#include "common/windows/outsourcing/outsourcing_lists.h"
+#include "common/forms/print/stored_report.h"
+#include "common/documents/outsourcing/outsourcing_order.h"
+#include "common/windows/outsourcing/outsourcing_step_picker.h"
+#include "common/documents/schedule/outsourced_lines.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialog_test.h"

@@ -2,8 +2,8 @@
 // commission bands and labour cost, refusals, discount settlement and its undo, deleting
 // receipts, supplier payments with refunds and settlement, party balances, and several
 // workstations paying one receipt or receiving on the same work orders at once.
-#include "common/payment/outsourcing_payments.h"
-#include "common/payment/payment_ledger.h"
+#include "common/documents/payment/outsourcing_payments.h"
+#include "common/documents/payment/payment_ledger.h"
 #include "database/account/account_template.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"

@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "common/frame/library_frame.h"
-#include "common/picture/picture_routines.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/picture/picture_routines.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/dialogs/dialog_test.h"

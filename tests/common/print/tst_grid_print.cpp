@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/print/grid_print.h"
-#include "common/print/preview_window.h"
+#include "common/forms/print/grid_print.h"
+#include "common/forms/print/preview_window.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"
 #include "platform/print/page_setup.h"

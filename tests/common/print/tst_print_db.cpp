@@ -10,12 +10,12 @@
 #include <QTest>
 #include <memory>
 
-#include "common/print/bill_print.h"
-#include "common/print/list_print.h"
-#include "common/print/page_setup_dialog.h"
-#include "common/print/page_setup_store.h"
-#include "common/print/preview_window.h"
-#include "common/print/print_options_dialog.h"
+#include "common/forms/print/bill_print.h"
+#include "common/forms/print/list_print.h"
+#include "common/forms/print/page_setup_dialog.h"
+#include "common/forms/print/page_setup_store.h"
+#include "common/forms/print/preview_window.h"
+#include "common/forms/print/print_options_dialog.h"
 #include "platform/compat/format.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"

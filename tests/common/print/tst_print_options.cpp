@@ -12,9 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "common/print/preview_window.h"
-#include "common/print/print_options_dialog.h"
-#include "common/print/report_export.h"
+#include "common/forms/print/preview_window.h"
+#include "common/forms/print/print_options_dialog.h"
+#include "common/forms/print/report_export.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"
 #include "platform/print/print_document.h"

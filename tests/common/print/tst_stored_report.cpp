@@ -1,8 +1,8 @@
 // Stored report layouts without a database: controls found by name without regard to case, what
 // prints and what does not (hidden labels, growing and clipped labels, one-character-wide boxes,
 // pictures), page breaks of sections and of a section taller than the page, and the PDF.
-#include "common/print/stored_report.h"
-#include "common/print/preview_window.h"
+#include "common/forms/print/stored_report.h"
+#include "common/forms/print/preview_window.h"
 #include "print_test_util.h"
 
 #include <QApplication>

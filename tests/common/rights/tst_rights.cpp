@@ -18,13 +18,13 @@
 
 #include <memory>
 
-#include "common/controls/color_inputs.h"
-#include "common/frame/library_frame.h"
-#include "common/lookup/lookup_service.h"
-#include "common/print/preview_window.h"
-#include "common/rights/older_scheme.h"
-#include "common/rights/rights_forms.h"
-#include "common/rights/rights_store.h"
+#include "common/forms/controls/color_inputs.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/forms/print/preview_window.h"
+#include "common/windows/rights/older_scheme.h"
+#include "common/windows/rights/rights_forms.h"
+#include "common/windows/rights/rights_store.h"
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

@@ -2,7 +2,7 @@
 // and three lines with the labour cost it adds, the saves refused, the delete taking the stored
 // pay back, the two summaries over a date range; several workstations saving one record and
 // saving and deleting on one work order at once; a workstation killed in the middle of a save.
-#include "common/schedule/daily_record.h"
+#include "common/documents/schedule/daily_record.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"

@@ -3,7 +3,7 @@
 // several steps that one step refuses writes nothing; two workstations finishing one step at
 // once, one wins; a workstation killed while its start over several steps is open leaves every
 // step as it was.
-#include "common/schedule/production_schedule.h"
+#include "common/documents/schedule/production_schedule.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "tests/common/stock/stock_fixture.h"

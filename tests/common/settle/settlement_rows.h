@@ -2,7 +2,7 @@
 // Rows the settlement tests need: purchase receipt lines and purchase invoice lines written as
 // the receipts and purchasing write them, the login the settlements write with, and the clean-up
 // of everything a settlement writes.
-#include "common/settle/settlement.h"
+#include "common/documents/settle/settlement.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "tests/common/stock/stock_fixture.h"

@@ -4,8 +4,8 @@
 // receipt quantities, material receipts, red back-flush entries with their price layers), ids
 // above 32767, one transaction per run (a failure, a cancel and a killed workstation leave
 // nothing), two workstations racing on the same lines, and the bill's delete, audit and unaudit.
-#include "common/numbering/numbering.h"
-#include "common/settle/settlement.h"
+#include "common/documents/numbering/numbering.h"
+#include "common/documents/settle/settlement.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"

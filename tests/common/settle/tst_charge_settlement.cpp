@@ -3,7 +3,7 @@
 // charge item (red copies, relation rows, red back-flush entries), its checks, the bill's
 // delete, audit and unaudit, large ids; two workstations settling one receipt line or one charge
 // line, and a workstation killed in the middle of a charge-only settlement.
-#include "common/settle/manual_settlement.h"
+#include "common/documents/settle/manual_settlement.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "tests/common/settle/settlement_rows.h"

@@ -3,7 +3,7 @@
 // settlement, the receipt quantities, a material receipt per warehouse, the red back-flush
 // entries of a line settled in two parts), and a manual settlement racing an automatic run on
 // the same invoice lines.
-#include "common/settle/manual_settlement.h"
+#include "common/documents/settle/manual_settlement.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"

@@ -4,11 +4,11 @@
 // material receipt's. In sequence both ways, raced by many workstations mixing write-offs,
 // cancellations, automatic and manual settlements and material receipts, and with a manual
 // settlement killed in the middle.
-#include "common/settle/manual_settlement.h"
-#include "common/settle/settlement.h"
-#include "common/settle/write_off.h"
-#include "common/stock/material_receipt.h"
-#include "common/stock/stock_store.h"
+#include "common/documents/settle/manual_settlement.h"
+#include "common/documents/settle/settlement.h"
+#include "common/documents/settle/write_off.h"
+#include "common/documents/stock/material_receipt.h"
+#include "common/documents/stock/stock_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "tests/common/settle/settlement_rows.h"

@@ -2,8 +2,8 @@
 // settlement marks and lose them again, only with the right and in an open period; a line of
 // another kind, one a settlement bill settled, and one settled meanwhile are left alone; a
 // process killed in the middle leaves every mark as it was.
-#include "common/settle/write_off.h"
-#include "common/stock/material_receipt.h"
+#include "common/documents/settle/write_off.h"
+#include "common/documents/stock/material_receipt.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"

@@ -2,8 +2,8 @@
 // (the forms continue over pages, numbered on, the total on the last), prices by the option,
 // the logistics note, and the print on the default printer that falls back to a PDF file.
 // The PDF is read back with pdftotext.
-#include "common/delivery/delivery_note.h"
-#include "common/shipping/delivery_papers.h"
+#include "common/documents/delivery/delivery_note.h"
+#include "common/windows/shipping/delivery_papers.h"
 #include "platform/db/connection.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"

@@ -6,10 +6,10 @@
 // The finished-product receipt made from an audited issue (stock back in, the issue's received
 // quantity up, capped by what it issued; two processes receiving one issue line) and a
 // receipt's lines from a delivery note.
-#include "common/delivery/delivery_note.h"
-#include "common/delivery/sales_return.h"
-#include "common/shipping/finished_goods_issue.h"
-#include "common/stock/product_receipt.h"
+#include "common/documents/delivery/delivery_note.h"
+#include "common/documents/delivery/sales_return.h"
+#include "common/documents/shipping/finished_goods_issue.h"
+#include "common/documents/stock/product_receipt.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/common/stock/store_workers.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Rows the stock tests need: warehouses, materials and stock documents written as the
 // document forms write them.
-#include "common/stock/stock_audit.h"
+#include "common/documents/stock/stock_audit.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
 #include "platform/db/install_settings.h"

@@ -3,8 +3,8 @@
 // used); a material issue made from it takes its open lines, consumes the reservation and makes
 // it used; two processes auditing one request reserve once; several processes auditing issues
 // of one request release no more than it reserved.
-#include "common/stock/issue_request.h"
-#include "common/stock/material_issue.h"
+#include "common/documents/stock/issue_request.h"
+#include "common/documents/stock/material_issue.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"

@@ -1,7 +1,7 @@
 // The line rules of the stock documents, without a window: the material lookup of a typed code
 // or name under its filters, each rule's answer (kind, words, cell) for lines that break it and
 // lines that keep it, and the quantity a percentage makes.
-#include "common/stock/line_rules.h"
+#include "common/documents/stock/line_rules.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/account_set_fixture.h"

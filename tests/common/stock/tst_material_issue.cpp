@@ -2,9 +2,9 @@
 // audit and unaudit (stock, batches, the work order's mark), the over-issue refused against
 // stored stock, purchase receipts of directly bought materials, delete, and two processes
 // issuing the last units of one material at once.
-#include "common/docform/line_amounts.h"
-#include "common/stock/material_issue.h"
-#include "common/stock/stock_audit.h"
+#include "common/forms/docform/line_amounts.h"
+#include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/stock_audit.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/compat/numbers.h"

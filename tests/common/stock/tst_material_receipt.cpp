@@ -2,8 +2,8 @@
 // the invoice, the save that marks the invoice settled in its transaction, the audit that only
 // marks, the guards, the delete that takes the marks off; one invoice gives one receipt, also
 // to two processes saving at once.
-#include "common/doclink/source_link.h"
-#include "common/stock/material_receipt.h"
+#include "common/documents/doclink/source_link.h"
+#include "common/documents/stock/material_receipt.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/support/installation.h"

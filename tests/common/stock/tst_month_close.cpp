@@ -3,10 +3,10 @@
 // the period and warehouse lists, the rebuild of current stock from what was posted with the
 // managers' corrections kept, the slow-mover judgement; a process killed in the middle of a
 // close of several warehouses, and a document saved while a close runs.
-#include "common/stock/current_stock.h"
-#include "common/stock/month_close.h"
-#include "common/stock/stock_document_checks.h"
-#include "common/stock/stock_store.h"
+#include "common/documents/stock/current_stock.h"
+#include "common/documents/stock/month_close.h"
+#include "common/documents/stock/stock_document_checks.h"
+#include "common/documents/stock/stock_store.h"
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"

@@ -5,9 +5,9 @@
 // parameters matched by item code; consignment receipts from a notice audited and unaudited.
 // Several processes: a process killed in the middle of the end, two stations confirming the
 // parameters at once, a consignment receipt audited from two stations.
-#include "common/docstate/own_document.h"
-#include "common/stock/opening_documents.h"
-#include "common/stock/purchase_receipt.h"
+#include "common/documents/docstate/own_document.h"
+#include "common/documents/stock/opening_documents.h"
+#include "common/documents/stock/purchase_receipt.h"
 #include "database/procedures/opening_stock_procedures.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"

@@ -7,8 +7,8 @@
 // settled receipt's unaudit refused.
 // Several processes: two receipts audited at once against one request line never take more
 // than it announces; a process killed inside the audit leaves nothing written.
-#include "common/doclink/source_link.h"
-#include "common/stock/product_receipt.h"
+#include "common/documents/doclink/source_link.h"
+#include "common/documents/stock/product_receipt.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
 #include "tests/common/stock/store_workers.h"

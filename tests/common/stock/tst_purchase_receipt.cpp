@@ -2,10 +2,10 @@
 // saved, audited (stock, batches, the notice's received quantities) and unaudited; the
 // refusals of the save and of the unaudit; several processes receiving against one notice at
 // once; a process killed in the middle of an audit.
-#include "common/stock/material_issue.h"
-#include "common/stock/purchase_receipt.h"
-#include "common/stock/stock_audit.h"
-#include "common/stock/stock_count.h"
+#include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/purchase_receipt.h"
+#include "common/documents/stock/stock_audit.h"
+#include "common/documents/stock/stock_count.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"

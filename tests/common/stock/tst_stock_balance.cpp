@@ -3,7 +3,7 @@
 // an unaudited document that counts nowhere, and a manager's correction. Every report shape
 // (by warehouse and material, by area, by batch, by class columns, by days, the ledger) must
 // say opening + receipts - issues = closing, agree with the others, and close on current stock.
-#include "common/stock/stock_balance.h"
+#include "common/documents/stock/stock_balance.h"
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"

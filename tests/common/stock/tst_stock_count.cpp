@@ -2,11 +2,11 @@
 // states saved → activated → posted → saved with the warehouse frozen in between (every posting
 // into or out of it refused), the surplus and shortage documents that bring stock to the counted
 // quantities, the undo, and the blank count sheet.
-#include "common/print/preview_window.h"
-#include "common/stock/count_sheet.h"
-#include "common/stock/material_issue.h"
-#include "common/stock/stock_audit.h"
-#include "common/stock/stock_count.h"
+#include "common/forms/print/preview_window.h"
+#include "common/windows/stockforms/count_sheet.h"
+#include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/stock_audit.h"
+#include "common/documents/stock/stock_count.h"
 #include "database/account/account_template.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"

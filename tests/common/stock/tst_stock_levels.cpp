@@ -1,8 +1,8 @@
 // Stock routines of the warehouse documents, from their rules: the stock level warning, line
 // stock, batch source lines and the issued quantities spread over them.
-#include "common/stock/batch_sources.h"
-#include "common/stock/line_stock.h"
-#include "common/stock/stock_level.h"
+#include "common/documents/stock/batch_sources.h"
+#include "common/documents/stock/line_stock.h"
+#include "common/documents/stock/stock_level.h"
 #include "database/procedures/maker_role.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"

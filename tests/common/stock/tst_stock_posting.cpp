@@ -1,7 +1,7 @@
 // The stock posting engine (KF_SP_EndQuanNew) and the audit path of stock documents: what a
 // document adds to and takes off current stock, a document posted once however often it is
 // audited, several processes auditing at once, and a process killed in the middle of an audit.
-#include "common/stock/stock_audit.h"
+#include "common/documents/stock/stock_audit.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"

@@ -3,7 +3,7 @@
 // counters, the stock cover under lock), unaudit and its guards, delete; several processes
 // issuing the last stock of one position, auditing one document twice, and one killed in the
 // middle of an issue's audit.
-#include "common/stock/stock_store.h"
+#include "common/documents/stock/stock_store.h"
 #include "database/account/account_template.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"

@@ -5,8 +5,8 @@
 // other, the receipt only after the issue), the transfer's unaudit, change and delete refused
 // once one of them is audited; the save's refusals; several processes auditing and unauditing
 // transfers and their generated documents at random; a process killed in the middle.
-#include "common/stock/stock_store.h"
-#include "common/stock/stock_transfer.h"
+#include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/stock_transfer.h"
 #include "database/account/account_template.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"

@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-#include "common/stock/unit_conversions.h"
+#include "common/documents/stock/unit_conversions.h"
 #include "platform/compat/numbers.h"
 
 using namespace qorv;

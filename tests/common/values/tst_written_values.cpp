@@ -1,6 +1,6 @@
 // The check of written values against the template's columns: what each kind of column takes
 // and the refusal of what it does not, by kind and with the box named.
-#include "common/values/written_values.h"
+#include "common/documents/values/written_values.h"
 #include "platform/compat/numbers.h"
 
 #include <QtTest>

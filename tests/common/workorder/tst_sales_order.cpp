@@ -3,11 +3,11 @@
 // contract; a delivery note of the work order audited and unaudited with its refusals; and
 // several processes reserving numbers, auditing one note, unauditing an order while a work
 // order takes it over, and a process killed in the middle of a sales order's save.
-#include "common/delivery/delivery_note.h"
-#include "common/print/stored_report.h"
-#include "common/workorder/sales_order.h"
-#include "common/workorder/work_order.h"
-#include "common/workorder/work_order_price.h"
+#include "common/documents/delivery/delivery_note.h"
+#include "common/forms/print/stored_report.h"
+#include "common/windows/workorder/sales_order.h"
+#include "common/documents/workorder/work_order.h"
+#include "common/documents/workorder/work_order_price.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "tests/support/account_set_fixture.h"

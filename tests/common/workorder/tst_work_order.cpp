@@ -1,9 +1,9 @@
 // The work order's data layer on a fresh account set restored from the template: numbering with
 // reservation, save and reopen, components, the save's checks and failures, two clerks saving one
 // work order, and several processes taking numbers or saving at once.
-#include "common/layout/grid_layout.h"
-#include "common/workorder/work_order.h"
-#include "common/workorder/work_order_lines.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/documents/workorder/work_order.h"
+#include "common/windows/workorder/work_order_lines.h"
 #include "database/account/account_template.h"
 #include "platform/db/connection.h"
 #include "tests/support/account_set_fixture.h"

@@ -1,7 +1,7 @@
 // Starting a work order over on its reserved number and filling a new work order from a stored
 // one (调入开单), on a fresh account set restored from the template; one workstation copies a
 // work order while others keep saving it, and every copy is of one stored state.
-#include "common/workorder/work_order.h"
+#include "common/documents/workorder/work_order.h"
 #include "platform/db/connection.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"

@@ -2,10 +2,10 @@
 // query conditions, what a row shows, delete, audit and unaudit with their refusals, one work
 // order audited in the business list and seen in the production list, and several
 // workstations auditing, deleting and unauditing one work order at once.
-#include "common/frame/library_frame.h"
-#include "common/list/list_loader.h"
-#include "common/workorder/work_order_audit.h"
-#include "common/workorder/work_order_list.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/list/list_loader.h"
+#include "common/windows/workorder/work_order_audit.h"
+#include "common/windows/workorder/work_order_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/dialogs/dialog_test.h"

@@ -2,14 +2,14 @@
 // receipts window (save, refusals, manager-only delete, the amount box's keys), the work order
 // pick list (conditions, delivery states, pick modes, kept state), the sales order picker and
 // the product name lookup (positioning by code, name and pinyin initials; the wider query).
-#include "common/frame/library_frame.h"
-#include "common/layout/grid_layout.h"
-#include "common/stock/material_issue.h"
-#include "common/workorder/order_picker.h"
-#include "common/workorder/product_name_lookup.h"
-#include "common/workorder/work_order_entry_points.h"
-#include "common/workorder/work_order_receipts_window.h"
-#include "common/workorder/work_order_viewer.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/documents/stock/material_issue.h"
+#include "common/windows/workorder/order_picker.h"
+#include "common/windows/workorder/product_name_lookup.h"
+#include "common/windows/workorder/work_order_entry_points.h"
+#include "common/windows/workorder/work_order_receipts_window.h"
+#include "common/windows/workorder/work_order_viewer.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"

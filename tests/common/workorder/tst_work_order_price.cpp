@@ -1,7 +1,7 @@
 // The price panel of the work order: what the unit price and total boxes show after a sequence
 // of typed changes, in both price modes.
-#include "common/workorder/work_order.h"
-#include "common/workorder/work_order_price.h"
+#include "common/documents/workorder/work_order.h"
+#include "common/documents/workorder/work_order_price.h"
 
 #include <QtTest>
 

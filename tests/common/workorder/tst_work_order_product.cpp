@@ -2,8 +2,8 @@
 // against a work order, on a fresh account set: reuse of a matching material, new numbers by
 // month, failures that leave nothing behind, receipt numbers, commission bands, the refusals of
 // a save, deleting, and several workstations generating products or taking receipts at once.
-#include "common/workorder/work_order_entry_points.h"
-#include "common/workorder/work_order_receipts.h"
+#include "common/windows/workorder/work_order_entry_points.h"
+#include "common/documents/workorder/work_order_receipts.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

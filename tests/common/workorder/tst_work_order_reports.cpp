@@ -3,9 +3,9 @@
 // report and the component work order report from one work order (tables of label and text),
 // the row limits, the error path and a work order that is not saved, each report written to PDF
 // and read back, and the component chooser with the preview driven as a user would.
-#include "common/frame/library_frame.h"
-#include "common/print/preview_window.h"
-#include "common/workorder/work_order_reports.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/print/preview_window.h"
+#include "common/windows/workorder/work_order_reports.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_document.h"

@@ -4,14 +4,14 @@
 // components showing its own print format; no key that stores anything, and nothing written
 // whatever is typed or pressed; the production library's work order query summing the
 // quantities and showing the viewer on a double click, as the warehouse's does with its own.
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/layout/grid_layout.h"
-#include "common/linegrid/line_grid.h"
-#include "common/lookup/picture_field.h"
-#include "common/workorder/order_picker.h"
-#include "common/workorder/work_order_grids.h"
-#include "common/workorder/work_order_viewer.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/forms/linegrid/line_grid.h"
+#include "common/forms/lookup/picture_field.h"
+#include "common/windows/workorder/order_picker.h"
+#include "common/windows/workorder/work_order_grids.h"
+#include "common/windows/workorder/work_order_viewer.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/grid_columns.h"

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "common/linegrid/line_grid.h"
-#include "common/lookup/lookup_service.h"
-#include "common/workorder/work_order_grids.h"
+#include "common/forms/linegrid/line_grid.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/windows/workorder/work_order_grids.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"

@@ -8,7 +8,7 @@
 #include <QSet>
 #include <QString>
 
-#include "common/frame/library_profile.h"
+#include "common/forms/frame/library_profile.h"
 #include "platform/db/connection.h"
 #include "platform/plugins/section_library.h"
 

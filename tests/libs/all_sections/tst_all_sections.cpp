@@ -23,7 +23,7 @@
 
 #include <memory>
 
-#include "common/frame/library_profile.h"
+#include "common/forms/frame/library_profile.h"
 #include "libs/production/scgl_public.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"

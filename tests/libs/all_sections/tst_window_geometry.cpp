@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "common/frame/queryable_list.h"
+#include "common/forms/frame/queryable_list.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/all_sections/function_tree.h"
 #include "tests/libs/all_sections/window_measure.h"

@@ -23,7 +23,7 @@
 
 #include <cmath>
 
-#include "common/frame/screen_room.h"
+#include "common/forms/frame/screen_room.h"
 #include "platform/compat/twips.h"
 #include "platform/grid/grid.h"
 

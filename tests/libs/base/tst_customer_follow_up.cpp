@@ -12,15 +12,15 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "common/customer/customer_follow_up.h"
-#include "common/customer/gy_customer_cxjg.h"
-#include "common/customer/gy_customer_query.h"
-#include "common/customer/gy_frm_linkman.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
+#include "common/windows/customer/customer_follow_up.h"
+#include "common/windows/customer/gy_customer_cxjg.h"
+#include "common/windows/customer/gy_customer_query.h"
+#include "common/windows/customer/gy_frm_linkman.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
 #include "libs/base/public_common.h"
 #include "libs/business/yw_public.h"
-#include "common/print/preview_window.h"
+#include "common/forms/print/preview_window.h"
 #include "platform/compat/dates.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/base/gy_base_set.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"

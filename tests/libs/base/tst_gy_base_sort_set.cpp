@@ -13,9 +13,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/masterdata/code_tree.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/masterdata/code_tree.h"
 #include "libs/base/gy_base_sort_set.h"
 #include "libs/base/public_common.h"
 #include "platform/compat/twips.h"

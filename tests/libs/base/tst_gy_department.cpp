@@ -18,8 +18,8 @@
 
 #include <memory>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/base/gy_department.h"
 #include "libs/base/public_common.h"
 #include "platform/compat/twips.h"

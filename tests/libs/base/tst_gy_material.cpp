@@ -19,12 +19,12 @@
 
 #include <memory>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/workorder/order_picker.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/windows/workorder/order_picker.h"
 #include "libs/base/gy_material.h"
 #include "libs/base/gy_material_query.h"
-#include "common/materialcard/gy_material_set.h"
+#include "common/windows/materialcard/gy_material_set.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"

@@ -13,9 +13,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "common/frame/library_frame.h"
-#include "common/lookup/lookup_service.h"
-#include "common/print/preview_window.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/forms/print/preview_window.h"
 #include "platform/print/print_output.h"
 #include "libs/base/gy_material_formula.h"
 #include "libs/base/jc_frm_formula_gen.h"

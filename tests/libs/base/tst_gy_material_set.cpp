@@ -20,11 +20,11 @@
 #include <QTest>
 #include <QThread>
 
-#include "common/controls/ftextbox.h"
-#include "common/controls/look_picture.h"
-#include "common/frame/library_frame.h"
-#include "common/stock/unit_conversions.h"
-#include "common/materialcard/gy_material_set.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/controls/look_picture.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/stock/unit_conversions.h"
+#include "common/windows/materialcard/gy_material_set.h"
 #include "libs/business/material_card.h"
 #include "libs/business/yw_public.h"
 #include "platform/compat/numbers.h"

@@ -20,8 +20,8 @@
 
 #include <memory>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/base/gy_person.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"

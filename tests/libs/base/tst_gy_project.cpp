@@ -22,9 +22,9 @@
 #include <memory>
 #include <vector>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
 #include "libs/base/gy_project.h"
 #include "libs/base/gy_project_sort.h"
 #include "libs/base/public_common.h"

@@ -20,9 +20,9 @@
 #include <QThread>
 #include <QTimer>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_profile.h"
-#include "common/print/preview_window.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_profile.h"
+#include "common/forms/print/preview_window.h"
 #include "libs/base/gy_base_set.h"
 #include "libs/base/gy_department.h"
 #include "libs/base/gy_foreign_currency.h"

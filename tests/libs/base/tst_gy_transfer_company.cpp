@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "common/controls/ftextbox.h"
+#include "common/forms/controls/ftextbox.h"
 #include "libs/base/gy_transfer_company.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"

@@ -15,8 +15,8 @@
 
 #include <memory>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/base/gy_warehouse.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"

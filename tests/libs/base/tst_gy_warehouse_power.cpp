@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/base/gy_warehouse.h"
 #include "libs/base/gy_warehouse_power.h"
 #include "platform/db/connection.h"

@@ -14,9 +14,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/lookup/lookup_service.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/lookup/lookup_service.h"
 #include "libs/base/kf_frm_area.h"
 #include "libs/base/public_common.h"
 #include "platform/compat/twips.h"

@@ -14,10 +14,10 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/lookup/lookup_service.h"
-#include "common/print/preview_window.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/forms/print/preview_window.h"
 #include "libs/base/base_set_settings.h"
 #include "libs/base/printparams/frm_bzfs.h"
 #include "libs/base/printparams/frm_httk.h"

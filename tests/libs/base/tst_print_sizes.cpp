@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/base/printparams/gy_print_kz.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"

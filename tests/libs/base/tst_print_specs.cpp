@@ -12,10 +12,10 @@
 #include <QToolBar>
 #include <QTest>
 
-#include "common/frame/library_frame.h"
-#include "common/lookup/hand_over.h"
-#include "common/printspec/frm_yjggxz.h"
-#include "common/printspec/print_spec.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/hand_over.h"
+#include "common/windows/printspec/frm_yjggxz.h"
+#include "common/windows/printspec/print_spec.h"
 #include "libs/base/printparams/frm_tpxz.h"
 #include "libs/base/printparams/gy_set_ggcc.h"
 #include "platform/db/connection.h"

@@ -2,7 +2,7 @@
 // table of keys, a key found by name, the shortcut that acts only while its
 // key is shown and enabled, and the keys an editing window leaves alone.
 
-#include "common/masterdata/window_keys.h"
+#include "common/forms/masterdata/window_keys.h"
 
 #include <QAction>
 #include <QDialog>

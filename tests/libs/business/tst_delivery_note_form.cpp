@@ -21,10 +21,10 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
-#include "common/print/preview_window.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
+#include "common/forms/print/preview_window.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
 #include "libs/business/delivery_notes/send_good.h"
 #include "libs/business/delivery_notes/xs_c_consign_bill.h"

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/business/base_dept_admin.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"

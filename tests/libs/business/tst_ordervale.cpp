@@ -12,12 +12,12 @@
 #include <memory>
 #include <type_traits>
 
-#include "common/customer/gy_customer_query.h"
-#include "common/doclist/document_list_window.h"
-#include "common/doclist/query_dialog.h"
-#include "common/frame/operator_tests.h"
-#include "common/outsourcing/outsourcing_lists.h"
-#include "common/workorder/work_order_list.h"
+#include "common/windows/customer/gy_customer_query.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
+#include "common/forms/frame/operator_tests.h"
+#include "common/windows/outsourcing/outsourcing_lists.h"
+#include "common/windows/workorder/work_order_list.h"
 #include "libs/business/category_settings.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
 #include "libs/business/sales_returns/sales_return_list.h"

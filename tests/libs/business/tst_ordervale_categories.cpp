@@ -14,9 +14,9 @@
 
 #include <memory>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
 #include "libs/business/gy_base_sort_set.h"
 #include "libs/business/yw_public.h"
 #include "platform/db/connection.h"

@@ -2,10 +2,10 @@
 // its conditions, audit and unaudit under the sales order's own rights with their refusals,
 // and the delete of an order not audited with all its rows; the delivery note lines of the
 // login day, and the delete of a note not audited.
-#include "common/delivery/delivery_note.h"
-#include "common/workorder/sales_order.h"
+#include "common/documents/delivery/delivery_note.h"
+#include "common/windows/workorder/sales_order.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
-#include "common/layout/header_box_panel.h"
+#include "common/forms/layout/header_box_panel.h"
 #include "libs/business/sales_orders/sales_order_list.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"

@@ -13,9 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "common/delivery/delivery_note.h"
-#include "common/frame/library_frame.h"
-#include "common/print/preview_window.h"
+#include "common/documents/delivery/delivery_note.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/print/preview_window.h"
 #include "libs/business/sales_returns/sales_return_list.h"
 #include "libs/business/sales_returns/xs_q_quit_ware.h"
 #include "platform/db/connection.h"

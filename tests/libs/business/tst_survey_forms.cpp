@@ -19,12 +19,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
-#include "common/lookup/lookup_service.h"
-#include "common/print/preview_window.h"
-#include "common/workorder/order_picker.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/forms/print/preview_window.h"
+#include "common/windows/workorder/order_picker.h"
 #include "libs/business/surveys/survey_document.h"
 #include "libs/business/surveys/survey_lists.h"
 #include "libs/business/surveys/xs_b_content_item.h"

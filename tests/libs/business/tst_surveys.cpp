@@ -3,8 +3,8 @@
 // and a delete while audited, unaudited; a survey item in use kept by the table's reference;
 // hostile and over-long texts; the feedback, header only; two workstations auditing one
 // survey at once, audited once.
-#include "common/docstate/document_state.h"
-#include "common/docstate/own_document.h"
+#include "common/documents/docstate/document_state.h"
+#include "common/documents/docstate/own_document.h"
 #include "libs/business/surveys/survey_document.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

@@ -3,8 +3,8 @@
 // decimals), the operator and role made in the account set with the rights given.
 #pragma once
 
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
 #include "tests/support/installation.h"
 
 #include <memory>

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "common/outsourcing/outsourcing_lists.h"
+#include "common/windows/outsourcing/outsourcing_lists.h"
 #include "libs/finance/cwgl_public.h"
 #include "libs/finance/finance_common.h"
 #include "platform/db/connection.h"

@@ -3,10 +3,10 @@
 // them, refuses an unaudited one, settles a discount and takes it back, deletes a receipt in the
 // receipt query; the settlement list pays a purchase receipt, settles and unsettles it and opens
 // it. With QORV_SCREENSHOT_DIR set, each window is also saved there as a picture.
-#include "common/frame/library_frame.h"
-#include "common/layout/grid_layout.h"
-#include "common/stock/purchase_receipt.h"
-#include "common/workorder/work_order_form.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/documents/stock/purchase_receipt.h"
+#include "common/windows/workorder/work_order_form.h"
 #include "libs/finance/receivables.h"
 #include "libs/finance/supplier_settlement.h"
 #include "platform/compat/numbers.h"

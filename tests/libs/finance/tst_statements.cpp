@@ -7,11 +7,11 @@
 // refuses and protects bands; the work order lookup lists every work order. Two processes
 // summing different customers at once each see only their own figures. With
 // QORV_SCREENSHOT_DIR set the windows are kept as pictures and one statement as a PDF.
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/payment/payment_ledger.h"
-#include "common/print/preview_window.h"
-#include "common/workorder/order_picker.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/payment/payment_ledger.h"
+#include "common/forms/print/preview_window.h"
+#include "common/windows/workorder/order_picker.h"
 #include "libs/finance/commission/commission.h"
 #include "libs/finance/receivables.h"
 #include "libs/finance/statements/statements.h"

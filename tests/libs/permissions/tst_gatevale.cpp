@@ -13,9 +13,9 @@
 
 #include <memory>
 
-#include "common/frame/library_frame.h"
-#include "common/controls/fcombo.h"
-#include "common/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/controls/fcombo.h"
+#include "common/forms/controls/ftextbox.h"
 #include "database/system/system_database.h"
 #include "libs/permissions/frm_log.h"
 #include "libs/permissions/gy_qs_query.h"
@@ -30,8 +30,8 @@
 #include "shell/forms/frm_main.h"
 #include "shell/forms/program_starter.h"
 #include "shell/forms/shell_common.h"
-#include "common/frame/wait_notice.h"
-#include "common/rights/rights_forms.h"
+#include "common/forms/frame/wait_notice.h"
+#include "common/windows/rights/rights_forms.h"
 #include "sysadmin/console/xt_control.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"

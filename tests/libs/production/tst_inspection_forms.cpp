@@ -15,10 +15,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
-#include "common/lookup/lookup_service.h"
-#include "common/print/preview_window.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/forms/print/preview_window.h"
 #include "libs/production/inspection/inspection_request.h"
 #include "libs/production/inspection/ws_solid_product_input.h"
 #include "libs/production/inspection/ws_solid_product_list.h"

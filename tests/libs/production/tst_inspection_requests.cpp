@@ -4,8 +4,8 @@
 // over a stored request and the values that do not fit; the request as the source of the
 // finished-product receipt; two workstations approving (auditing) one request at once, once; a
 // workstation killed in the middle of a save.
-#include "common/doclink/source_link.h"
-#include "common/schedule/production_schedule.h"
+#include "common/documents/doclink/source_link.h"
+#include "common/documents/schedule/production_schedule.h"
 #include "libs/production/inspection/inspection_request.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"

@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "common/controls/xt_calendar.h"
-#include "common/lookup/lookup_service.h"
-#include "common/workorder/work_order_list.h"
+#include "common/forms/controls/xt_calendar.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/windows/workorder/work_order_list.h"
 #include "libs/production/frm_scrbxzbj.h"
 #include "libs/production/production_plan.h"
 #include "libs/production/workshop.h"

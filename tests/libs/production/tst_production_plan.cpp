@@ -18,13 +18,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/celledit/cell_editor_grid.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
-#include "common/frame/section_dispatcher.h"
-#include "common/schedule/production_schedule.h"
-#include "common/controls/ftextbox.h"
-#include "common/workorder/work_order_viewer.h"
+#include "common/forms/celledit/cell_editor_grid.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
+#include "common/forms/frame/section_dispatcher.h"
+#include "common/documents/schedule/production_schedule.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/windows/workorder/work_order_viewer.h"
 #include "libs/production/production_plan.h"
 #include "libs/production/workshop.h"
 #include "platform/db/connection.h"

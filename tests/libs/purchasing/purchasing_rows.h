@@ -2,8 +2,8 @@
 // materials in their purchase classes, and the library's frame as a started library has it.
 #pragma once
 
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
 #include "platform/db/connection.h"
 
 #include <QPair>

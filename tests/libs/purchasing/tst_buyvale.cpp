@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "database/account/function_tree.h"
 #include "libs/purchasing/cg_public.h"
 #include "libs/purchasing/opening_close.h"

@@ -16,13 +16,13 @@
 
 #include <memory>
 
-#include "common/chart/grid_chart.h"
-#include "common/controls/color_inputs.h"
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/layout/grid_layout.h"
-#include "common/lookup/lookup_service.h"
-#include "common/print/preview_window.h"
+#include "common/forms/chart/grid_chart.h"
+#include "common/forms/controls/color_inputs.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/forms/print/preview_window.h"
 #include "libs/purchasing/cg_frm_person.h"
 #include "libs/purchasing/cg_public.h"
 #include "libs/purchasing/project_doc_path.h"

@@ -14,16 +14,16 @@
 
 #include <optional>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
-#include "common/lookup/lookup_service.h"
-#include "common/print/preview_window.h"
-#include "common/print/print_options_dialog.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/forms/print/preview_window.h"
+#include "common/forms/print/print_options_dialog.h"
 #include "libs/purchasing/notices/cg_notice_input.h"
 #include "libs/purchasing/orders/purchase_order.h"
 #include "libs/purchasing/notices/notice_store.h"
-#include "common/numbering/numbering.h"
+#include "common/documents/numbering/numbering.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"

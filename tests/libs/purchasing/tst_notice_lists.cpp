@@ -16,9 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
 #include "libs/purchasing/notices/cg_notice_input.h"
 #include "libs/purchasing/notices/notice_list_hooks.h"
 #include "libs/purchasing/notices/notice_lists.h"

@@ -4,7 +4,7 @@
 // unaudit refused while a later document depends; a return notice from a receipt notice
 // through a red receipt; the guards of delete and unaudit; several workstations at once and a
 // workstation killed in the middle of an audit.
-#include "common/stock/purchase_receipt.h"
+#include "common/documents/stock/purchase_receipt.h"
 #include "libs/purchasing/notices/notice_store.h"
 #include "libs/purchasing/orders/purchase_order.h"
 #include "platform/db/connection.h"

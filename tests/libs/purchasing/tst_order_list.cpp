@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
 #include "libs/purchasing/orders/cg_order_input.h"
 #include "libs/purchasing/orders/cg_order_list.h"
 #include "platform/db/connection.h"

@@ -2,8 +2,8 @@
 // changed (audit, close, reopen, unaudit) with the quantities on order following its stored
 // lines, the refusals by its state and by a receipt notice; several workstations changing one
 // order at once; a workstation killed in the middle of a save.
-#include "common/docstate/document_state.h"
-#include "common/docstate/own_document.h"
+#include "common/documents/docstate/document_state.h"
+#include "common/documents/docstate/own_document.h"
 #include "libs/purchasing/orders/purchase_order.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

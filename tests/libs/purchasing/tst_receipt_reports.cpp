@@ -15,10 +15,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/library_profile.h"
-#include "common/print/preview_window.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
+#include "common/forms/print/preview_window.h"
 #include "libs/purchasing/reports/cg_pur_type_set.h"
 #include "libs/purchasing/reports/receipt_reports.h"
 #include "platform/db/connection.h"

@@ -10,10 +10,10 @@
 #include <QLabel>
 #include <QTest>
 
-#include "common/frame/library_frame.h"
-#include "common/layout/header_box_panel.h"
-#include "common/lookup/lookup_service.h"
-#include "common/stock/stock_audit.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/layout/header_box_panel.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/documents/stock/stock_audit.h"
 #include "libs/warehouse/area_batch_summaries.h"
 #include "libs/warehouse/stock_ledgers.h"
 #include "libs/warehouse/stock_reports.h"

@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QTest>
 
-#include "common/frame/library_frame.h"
-#include "common/stock/stock_audit.h"
-#include "common/stock/stock_balance.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/stock/stock_audit.h"
+#include "common/documents/stock/stock_balance.h"
 #include "libs/warehouse/inout_summaries.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"

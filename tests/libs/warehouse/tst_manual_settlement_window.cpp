@@ -3,7 +3,7 @@
 // settlement ticked and written through the window, the refusals of a wrong choice, the target
 // checks of the charge lines, the quantity to settle held to the quantity due, and the two
 // choosers narrowing the grids. Documents carry ids above 32,767.
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/warehouse/manual_settlement_window.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"

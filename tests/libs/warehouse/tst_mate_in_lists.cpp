@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/warehouse/material_receipt_lists.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/warehouse/opening_forms.h"
 #include "libs/warehouse/opening_lists.h"
 #include "libs/warehouse/receipt_lists.h"

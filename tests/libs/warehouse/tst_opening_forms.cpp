@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/warehouse/ck_public.h"
 #include "libs/warehouse/opening_forms.h"
 #include "libs/warehouse/receipt_list_hooks.h"

@@ -1,8 +1,8 @@
 // The windows of the warehouse initialisation on a fresh account set: the opening close with its
 // two lists, the end of the initialisation refused and done, the warehouse parameters with
 // their dependency rule, disabled once the initialisation is finished.
-#include "common/frame/library_frame.h"
-#include "common/stock/opening_documents.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/stock/opening_documents.h"
 #include "libs/warehouse/opening_windows.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"

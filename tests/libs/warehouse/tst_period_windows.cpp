@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <QTest>
 
-#include "common/docform/document_entry_form.h"
-#include "common/frame/library_frame.h"
-#include "common/print/preview_window.h"
+#include "common/forms/docform/document_entry_form.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/print/preview_window.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
 #include "libs/warehouse/period_windows.h"

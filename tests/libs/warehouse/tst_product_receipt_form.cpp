@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include "common/frame/library_frame.h"
-#include "common/print/preview_window.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/print/preview_window.h"
 #include "libs/warehouse/ck_public.h"
 #include "libs/warehouse/product_receipt_form.h"
 #include "libs/warehouse/receipt_list_hooks.h"

@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <QTest>
 
-#include "common/docform/kf_frm_other_stock.h"
-#include "common/docform/kf_frm_sell_out.h"
-#include "common/frame/library_frame.h"
+#include "common/windows/stockforms/kf_frm_other_stock.h"
+#include "common/windows/stockforms/kf_frm_sell_out.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/warehouse/receipt_list_hooks.h"
 #include "libs/warehouse/receipt_lists.h"
 #include "platform/db/connection.h"

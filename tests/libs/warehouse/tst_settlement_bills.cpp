@@ -4,7 +4,7 @@
 // shown read-only, audited and unaudited with the quantities on order, its delete refused while
 // audited and done after the unaudit; the list's delete under the bill's guards; a bill whose id
 // does not fit 32 bits opened and deleted.
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/warehouse/settlement_bills.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"

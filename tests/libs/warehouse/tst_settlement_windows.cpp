@@ -3,10 +3,10 @@
 // limited to the operator's warehouses, a run with its progress ending at the bar's maximum and
 // the dialog back on its conditions, and a cancel in the middle of a run that leaves nothing
 // settled.
-#include "common/controls/ftextbox.h"
-#include "common/frame/library_frame.h"
-#include "common/layout/header_box_panel.h"
-#include "common/lookup/lookup_service.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/layout/header_box_panel.h"
+#include "common/forms/lookup/lookup_service.h"
 #include "libs/warehouse/settlement_windows.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "common/frame/library_frame.h"
-#include "common/print/preview_window.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/print/preview_window.h"
 #include "libs/warehouse/stock_analyses.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"

@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <QTest>
 
-#include "common/docform/document_entry_form.h"
-#include "common/frame/library_frame.h"
-#include "common/print/print_options_dialog.h"
-#include "common/stock/stock_audit.h"
+#include "common/forms/docform/document_entry_form.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/print/print_options_dialog.h"
+#include "common/documents/stock/stock_audit.h"
 #include "libs/warehouse/stock_ledgers.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"

@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QTest>
 
-#include "common/controls/ftextbox.h"
-#include "common/docform/kf_frm_stock_in.h"
-#include "common/frame/library_frame.h"
-#include "common/stock/purchase_receipt.h"
-#include "common/stock/stock_store.h"
+#include "common/forms/controls/ftextbox.h"
+#include "common/windows/stockforms/kf_frm_stock_in.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/stock/purchase_receipt.h"
+#include "common/documents/stock/stock_store.h"
 #include "libs/warehouse/issue_uses.h"
 #include "libs/warehouse/stock_lists.h"
 #include "platform/db/connection.h"

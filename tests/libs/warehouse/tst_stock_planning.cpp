@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <QTest>
 
-#include "common/celledit/cell_editor_grid.h"
-#include "common/frame/library_frame.h"
-#include "common/stock/stock_audit.h"
+#include "common/forms/celledit/cell_editor_grid.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/stock/stock_audit.h"
 #include "libs/warehouse/stock_planning_reports.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"

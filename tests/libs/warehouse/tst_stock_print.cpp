@@ -9,9 +9,9 @@
 
 #include <memory>
 
-#include "common/print/bill_print.h"
-#include "common/print/preview_window.h"
-#include "common/print/print_profile.h"
+#include "common/forms/print/bill_print.h"
+#include "common/forms/print/preview_window.h"
+#include "common/forms/print/print_profile.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"

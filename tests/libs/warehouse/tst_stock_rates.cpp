@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "libs/warehouse/stock_rates.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"

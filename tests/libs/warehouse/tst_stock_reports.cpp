@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "common/frame/library_frame.h"
-#include "common/stock/stock_audit.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/stock/stock_audit.h"
 #include "libs/warehouse/stock_reports.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"

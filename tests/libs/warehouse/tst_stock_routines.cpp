@@ -9,14 +9,16 @@
 
 #include <memory>
 
-#include "common/frame/library_frame.h"
-#include "common/frame/stock_options.h"
-#include "common/layout/form_services.h"
-#include "common/layout/grid_layout.h"
-#include "common/stock/input_routines.h"
-#include "common/stock/period_checks.h"
-#include "common/stock/stock_accounts.h"
-#include "common/stock/unit_conversions.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/stock_options.h"
+#include "common/forms/layout/form_services.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/documents/stock/input_routines.h"
+#include "common/documents/stock/stock_periods.h"
+#include "common/windows/stockforms/period_checks.h"
+#include "common/windows/stockforms/stock_entry_form.h"
+#include "common/documents/stock/stock_accounts.h"
+#include "common/documents/stock/unit_conversions.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"
@@ -207,20 +209,21 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("year");
         QTest::addColumn<int>("period");
+        QTest::addColumn<int>("refusal");
         const int stock = int(Library::Stockvale);
         const int buy = int(Library::Buyvale);
         const QString closed = QStringLiteral("所选会计期间已经结帐,不能再填制单据!");
         const QString wrongYear = QStringLiteral("所选年度不正确!");
-        QTest::newRow("open period") << stock << "2026-05-20" << "" << 2026 << 5;
-        QTest::newRow("last day of a period") << stock << "2026-06-30" << "" << 2026 << 6;
-        QTest::newRow("slashes") << stock << "2026/7/1" << "" << 2026 << 7;
-        QTest::newRow("closed period") << stock << "2026-04-30" << closed << 0 << 0;
-        QTest::newRow("another open year") << stock << "2025-03-01" << "" << 2025 << 3;
-        QTest::newRow("no calendar") << stock << "2027-01-05" << wrongYear << 0 << 0;
-        QTest::newRow("empty date") << stock << "" << wrongYear << 0 << 0;
-        QTest::newRow("not a date") << stock << "2026-13-01" << wrongYear << 0 << 0;
-        QTest::newRow("purchasing: its own flag") << buy << "2026-03-10" << "" << 2026 << 3;
-        QTest::newRow("purchasing: closed") << buy << "2026-02-10" << closed << 0 << 0;
+        QTest::newRow("open period") << stock << "2026-05-20" << "" << 2026 << 5 << int(PeriodRefusal::None);
+        QTest::newRow("last day of a period") << stock << "2026-06-30" << "" << 2026 << 6 << int(PeriodRefusal::None);
+        QTest::newRow("slashes") << stock << "2026/7/1" << "" << 2026 << 7 << int(PeriodRefusal::None);
+        QTest::newRow("closed period") << stock << "2026-04-30" << closed << 0 << 0 << int(PeriodRefusal::PeriodClosed);
+        QTest::newRow("another open year") << stock << "2025-03-01" << "" << 2025 << 3 << int(PeriodRefusal::None);
+        QTest::newRow("no calendar") << stock << "2027-01-05" << wrongYear << 0 << 0 << int(PeriodRefusal::NoSuchPeriod);
+        QTest::newRow("empty date") << stock << "" << wrongYear << 0 << 0 << int(PeriodRefusal::NoSuchPeriod);
+        QTest::newRow("not a date") << stock << "2026-13-01" << wrongYear << 0 << 0 << int(PeriodRefusal::NoSuchPeriod);
+        QTest::newRow("purchasing: its own flag") << buy << "2026-03-10" << "" << 2026 << 3 << int(PeriodRefusal::None);
+        QTest::newRow("purchasing: closed") << buy << "2026-02-10" << closed << 0 << 0 << int(PeriodRefusal::PeriodClosed);
     }
     void billPeriod()
     {
@@ -229,7 +232,12 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, year);
         QFETCH(int, period);
+        QFETCH(int, refusal);
         LibraryFrame f(LibraryProfile::of(static_cast<Library>(library)));
+        // The data layer's answer: the kind of refusal as a value, nothing shown.
+        const PeriodAnswer answer = qorv::billPeriod(*conn, f.profile().periodClosingFlag, date);
+        QCOMPARE(int(answer.refusal), refusal);
+        QCOMPARE(answer.message, message);
         f.setConnection(conn);
         QLineEdit box;
         QLineEdit other;

@@ -4,8 +4,8 @@
 
 #include <QTest>
 
-#include "common/print/grid_print.h"
-#include "common/stock/input_routines.h"
+#include "common/forms/print/grid_print.h"
+#include "common/documents/stock/input_routines.h"
 #include "platform/grid/grid.h"
 
 using namespace qorv;

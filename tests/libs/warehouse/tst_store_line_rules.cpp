@@ -10,10 +10,10 @@
 
 #include <functional>
 
-#include "common/docform/kf_frm_other_stock.h"
-#include "common/frame/library_frame.h"
-#include "common/frame/text_routines.h"
-#include "common/stock/stock_store.h"
+#include "common/windows/stockforms/kf_frm_other_stock.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/text_routines.h"
+#include "common/documents/stock/stock_store.h"
 #include "database/procedures/opening_stock_procedures.h"
 #include "libs/warehouse/opening_forms.h"
 #include "platform/db/connection.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "common/frame/library_frame.h"
+#include "common/forms/frame/library_frame.h"
 #include "database/system/system_database.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"

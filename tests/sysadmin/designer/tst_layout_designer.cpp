@@ -12,10 +12,10 @@
 
 #include <memory>
 
-#include "common/layout/column_settings.h"
-#include "common/layout/grid_layout.h"
-#include "common/layout/header_box_panel.h"
-#include "common/controls/ftextbox.h"
+#include "common/forms/layout/column_settings.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/forms/layout/header_box_panel.h"
+#include "common/forms/controls/ftextbox.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -23,7 +23,7 @@
 #include "sysadmin/designer/header_items_picker.h"
 #include "sysadmin/designer/print_designer.h"
 #include "sysadmin/designer/print_types.h"
-#include "common/print/preview_window.h"
+#include "common/forms/print/preview_window.h"
 #include "platform/print/print_output.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "tests/support/installation.h"

@@ -4,7 +4,7 @@
 // With QORV_SCREENSHOT_DIR set, the pages and every button style are saved
 // there as pictures to look at.
 
-#include "common/controls/xp_combo.h"
+#include "common/forms/controls/xp_combo.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tools/paper/frm_toolvane.h"
 #include "tools/paper/lumo_button.h"

@@ -1,0 +1,272 @@
+#include "common/documents/delivery/delivery_note.h"
+
+#include "platform/compat/format.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/db/transaction.h"
+
+#include <QMap>
+
+namespace qorv {
+
+namespace {
+
+QVariant textOrNull(const QString &s)
+{
+    const QString t = s.trimmed();
+    return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
+}
+
+bool exists(Connection &conn, const QString &sql, qint64 id)
+{
+    return !conn.query(sql, {id}, 1).isEmpty();
+}
+
+// The documents that follow a delivery and forbid its unaudit, in the order they are told.
+const QVector<LaterDocument> &followingDocuments()
+{
+    static const QVector<LaterDocument> later = {
+        {QStringLiteral("SELECT 1 FROM Xs_Invoice_Consign WHERE ConsignBillMainID = ?"), deliveryNoteInvoicedText},
+        {QStringLiteral("SELECT 1 FROM Xs_ConsignBillMain r WHERE r.returnsource = ? "
+                        "AND r.ConsignBillMainID <> r.returnsource"),
+         deliveryNoteReturnedText},
+        {QStringLiteral("SELECT 1 FROM Kf_V_InOut WHERE ConsignBillID = CAST(? AS VARCHAR(20))"), deliveryNoteIssuedText},
+    };
+    return later;
+}
+
+} // namespace
+
+const OwnDocumentTables &deliveryNoteTables()
+{
+    static const OwnDocumentTables t{deliveryNoteBillCode,
+                                     QStringLiteral("Xs_ConsignBillMain"),
+                                     QStringLiteral("Xs_ConsignBillSub"),
+                                     QStringLiteral("ConsignBillMainID"),
+                                     QStringLiteral("ConsignCode"),
+                                     QStringLiteral("ConsignBillSubID"),
+                                     {QStringLiteral("Checker")},
+                                     deliveryNoteLockedText,
+                                     {},
+                                     {},
+                                     QString()};
+    return t;
+}
+
+const DocumentStateTable &deliveryNoteStateTable()
+{
+    static const DocumentStateTable t{QStringLiteral("Xs_ConsignBillMain"), QStringLiteral("ConsignBillMainID")};
+    return t;
+}
+
+const LinkKind &deliveryNoteSource()
+{
+    static const LinkKind k{QStringLiteral("Xs_ConsignBillMain"),
+                            QStringLiteral("Xs_ConsignBillSub"),
+                            QStringLiteral("ConsignBillMainID"),
+                            QStringLiteral("ConsignBillSubID"),
+                            QStringLiteral("wareCode"),
+                            QStringLiteral("ABS(COALESCE(quantity, 0))"),
+                            QStringLiteral("emergequantity"),
+                            QString(),
+                            1,
+                            QStringLiteral("BillType = 0 AND TRIM(COALESCE(Checker, '')) <> '' "
+                                           "AND TRIM(COALESCE(AccountOpt, '')) = ''"),
+                            QStringLiteral("该发货单未审核 或 已结帐,不能出库!"),
+                            false};
+    return k;
+}
+
+const QHash<QString, QString> &consignCaptions()
+{
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("ConsignCode"), QStringLiteral("单据号")},
+        {QStringLiteral("cuscode"), QStringLiteral("客户名称")},
+        {QStringLiteral("DeptCode"), QStringLiteral("部门")},
+        {QStringLiteral("PersonCode"), QStringLiteral("销售员")},
+        {QStringLiteral("storagecode"), QStringLiteral("仓库")},
+        {QStringLiteral("ConsignAddress"), QStringLiteral("送货地址")},
+        {QStringLiteral("lxPerson"), QStringLiteral("联系人")},
+        {QStringLiteral("lxTyope"), QStringLiteral("联系电话")},
+        {QStringLiteral("SendPerson"), QStringLiteral("送货人")},
+        {QStringLiteral("TranCompanyCode"), QStringLiteral("承运单位")},
+        {QStringLiteral("VehicleNum"), QStringLiteral("车牌号")},
+        {QStringLiteral("Remark"), QStringLiteral("备注")},
+        {QStringLiteral("maker"), QStringLiteral("制单人")},
+        {QStringLiteral("wareCode"), QStringLiteral("货物编码")},
+        {QStringLiteral("quantity"), QStringLiteral("数量")},
+        {QStringLiteral("RecQuantity"), QStringLiteral("数量")},
+        {QStringLiteral("scdh"), QStringLiteral("工单号")},
+        {QStringLiteral("taxUnitPrice"), QStringLiteral("含税单价")},
+        {QStringLiteral("unitPrice"), QStringLiteral("单价")},
+        {QStringLiteral("taxrate"), QStringLiteral("税率")},
+        {QStringLiteral("taxMoney"), QStringLiteral("税额")},
+        {QStringLiteral("wholeMoney"), QStringLiteral("金额")},
+        {QStringLiteral("consignMoney"), QStringLiteral("无税金额")},
+        {QStringLiteral("AssiQuan"), QStringLiteral("辅助数量")},
+        {QStringLiteral("ConverRate1"), QStringLiteral("换算率分子")},
+        {QStringLiteral("ConverRate2"), QStringLiteral("换算率分母")},
+        {QStringLiteral("remark"), QStringLiteral("备注")},
+    };
+    return captions;
+}
+
+OwnSaveResult SaveDeliveryNote(Connection &conn, DeliveryNote &note, const DeliveryLogin &login)
+{
+    OwnDocument doc;
+    doc.captions = consignCaptions();
+    doc.id = note.id;
+    doc.number = note.number;
+    const QDate date = note.ConsignDate;
+    doc.header = {{QStringLiteral("BillType"), 0},
+                  {QStringLiteral("kjyear"), date.isValid() ? QVariant(date.year()) : QVariant()},
+                  {QStringLiteral("Period"), date.isValid() ? QVariant(date.month()) : QVariant()},
+                  {QStringLiteral("ConsignFlag"), note.credit ? 1 : 0},
+                  {QStringLiteral("ConsignDate"), date},
+                  {QStringLiteral("SellTypeCode"), 10},
+                  {QStringLiteral("cuscode"), textOrNull(note.cuscode)},
+                  {QStringLiteral("DeptCode"), textOrNull(note.DeptCode)},
+                  {QStringLiteral("PersonCode"), textOrNull(note.PersonCode)},
+                  {QStringLiteral("ConsignAddress"), note.ConsignAddress.trimmed()},
+                  {QStringLiteral("foreigncurrcode"), 11},
+                  {QStringLiteral("storagecode"), note.storagecode.trimmed()},
+                  {QStringLiteral("maker"), login.operatorLabel},
+                  {QStringLiteral("Remark"), note.Remark.trimmed()},
+                  {QStringLiteral("SendPerson"), note.SendPerson.trimmed()},
+                  {QStringLiteral("lxPerson"), note.lxPerson.trimmed()},
+                  {QStringLiteral("lxTyope"), note.lxTyope.trimmed()},
+                  {QStringLiteral("TranCompanyCode"), textOrNull(note.TranCompanyCode)},
+                  {QStringLiteral("VehicleNum"), textOrNull(note.VehicleNum)}};
+    if (note.id == 0)
+        doc.header.append({QStringLiteral("makedate"), login.loginDate});
+    for (const DeliveryLine &l : note.lines)
+        doc.lines.append({{QStringLiteral("wareCode"), l.wareCode.trimmed()},
+                          {QStringLiteral("quantity"), l.quantity},
+                          {QStringLiteral("scdh"), l.scdh.trimmed()},
+                          {QStringLiteral("taxUnitPrice"), roundByFormat(l.taxUnitPrice, login.priceDecimals)},
+                          {QStringLiteral("wholeMoney"), roundByFormat(l.wholeMoney, login.amountDecimals)},
+                          {QStringLiteral("remark"), l.remark.trimmed()}});
+    OwnDocumentSteps steps;
+    steps.afterLinesWritten = [](Connection &c, qint64 id) {
+        // The lines carry the note's number; a new note refers to itself as its delivery.
+        c.exec(QStringLiteral("UPDATE Xs_ConsignBillSub SET ConsignCode = (SELECT m.ConsignCode FROM Xs_ConsignBillMain m "
+                              "WHERE m.ConsignBillMainID = ?) WHERE ConsignBillMainID = ?"),
+               {id, id});
+        c.exec(QStringLiteral("UPDATE Xs_ConsignBillMain SET returnsource = ConsignBillMainID, "
+                              "returnsourceCode = ConsignCode WHERE ConsignBillMainID = ? AND returnsource IS NULL"),
+               {id});
+    };
+    const OwnSaveResult r = saveOwnDocument(conn, deliveryNoteTables(), doc, steps);
+    if (r.kind == OwnSaveResult::Saved) {
+        note.id = doc.id;
+        note.number = doc.number;
+    }
+    return r;
+}
+
+std::optional<DeliveryNote> LoadDeliveryNote(Connection &conn, qint64 id)
+{
+    const RecordSet head =
+        conn.query(QStringLiteral("SELECT * FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"), {id}, 1);
+    if (head.isEmpty())
+        return std::nullopt;
+    const Row h = head.first();
+    const auto t = [&](const char *c) { return h.string(c).trimmed(); };
+    DeliveryNote n;
+    n.id = id;
+    n.number = t("ConsignCode");
+    n.ConsignDate = h.date("ConsignDate");
+    n.credit = h.toInt("ConsignFlag") != 0;
+    n.cuscode = t("cuscode");
+    n.DeptCode = t("DeptCode");
+    n.PersonCode = t("PersonCode");
+    n.ConsignAddress = t("ConsignAddress");
+    n.storagecode = t("storagecode");
+    n.lxPerson = t("lxPerson");
+    n.lxTyope = t("lxTyope");
+    n.SendPerson = t("SendPerson");
+    n.TranCompanyCode = t("TranCompanyCode");
+    n.VehicleNum = t("VehicleNum");
+    n.Remark = t("Remark");
+    for (const Row &r : conn.query(QStringLiteral("SELECT * FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? "
+                                                  "ORDER BY ConsignBillSubID"),
+                                   {id}))
+        n.lines.append({r.string("wareCode").trimmed(), r.toDouble("quantity"), r.string("scdh").trimmed(),
+                        r.toDouble("taxUnitPrice"), r.toDouble("wholeMoney"), r.string("remark").trimmed()});
+    return n;
+}
+
+OwnDeleteResult DeleteDeliveryNote(Connection &conn, qint64 id)
+{
+    OwnDocumentSteps steps;
+    steps.beforeLinesRemoved = [](Connection &c, qint64 note) {
+        c.exec(QStringLiteral("DELETE FROM Xs_OrderConsign WHERE ConsignBillMainID = ?"), {note});
+    };
+    const OwnDeleteResult r = deleteOwnDocument(conn, deliveryNoteTables(), id, steps);
+    if (r.deleted)
+        // With no note and no return left, the next note takes the first serial again.
+        conn.exec(QStringLiteral("UPDATE Gy_Maxnum SET NowNumber = 1 WHERE BillCode = ? "
+                                 "AND NOT EXISTS (SELECT 1 FROM Xs_ConsignBillMain)"),
+                  {deliveryNoteBillCode});
+    return r;
+}
+
+void moveShippedQuantities(Connection &conn, qint64 id, int sign, int amountDecimals)
+{
+    // One sum per work order, written in number order, so notes of the same work orders queue up
+    // instead of deadlocking.
+    QMap<QString, double> shipped;
+    for (const Row &r : conn.query(QStringLiteral("SELECT scdh, quantity FROM Xs_ConsignBillSub "
+                                                  "WHERE ConsignBillMainID = ? ORDER BY ConsignBillSubID"),
+                                   {id})) {
+        const QString order = r.string("scdh").trimmed();
+        if (!order.isEmpty())
+            shipped[order] += roundByFormat(r.toDouble("quantity"), amountDecimals);
+    }
+    for (auto it = shipped.cbegin(); it != shipped.cend(); ++it)
+        conn.exec(QStringLiteral("UPDATE YW_printGD SET fhsl = COALESCE(fhsl, 0) + ? WHERE scdh = ?"),
+                  {sign * it.value(), it.key()});
+}
+
+StateResult AuditDeliveryNote(Connection &conn, qint64 id, const QString &operatorLabel, int amountDecimals)
+{
+    StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), operatorLabel, deliveryNoteAuditedText);
+    audit.steps = [amountDecimals](Connection &c, qint64 note) { moveShippedQuantities(c, note, 1, amountDecimals); };
+    StateResult r = changeDocumentState(conn, deliveryNoteStateTable(), audit, id);
+    if (r.kind == StateResult::Missing)
+        r.message = deliveryNoteGoneText;
+    return r;
+}
+
+StateResult UnauditDeliveryNote(Connection &conn, qint64 id, int amountDecimals)
+{
+    // The following documents are told before the note's own state, as the clerks know it;
+    // they are tested again on the locked note inside the transaction.
+    for (const LaterDocument &later : followingDocuments())
+        if (exists(conn, later.query, id))
+            return {StateResult::Refused, later.message};
+    StateTransition unaudit = StateTransition::clearing(QStringLiteral("Checker"), deliveryNoteUnauditedText);
+    unaudit.conditions = {{QStringLiteral("AccountOpt"), false, deliveryNoteClosedText}};
+    unaudit.laterDocuments = followingDocuments();
+    unaudit.steps = [amountDecimals](Connection &c, qint64 note) { moveShippedQuantities(c, note, -1, amountDecimals); };
+    StateResult r = changeDocumentState(conn, deliveryNoteStateTable(), unaudit, id);
+    if (r.kind == StateResult::Missing)
+        r.message = deliveryNoteGoneText;
+    return r;
+}
+
+QString standingRemark(Connection &conn)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT bzxx FROM GY_bzxx"), {}, 1);
+    return rs.isEmpty() ? QString() : rs.first().string("bzxx").trimmed();
+}
+
+void saveStandingRemark(Connection &conn, const QString &text)
+{
+    Transaction tx(conn);
+    conn.exec(QStringLiteral("DELETE FROM GY_bzxx"));
+    conn.exec(QStringLiteral("INSERT INTO GY_bzxx (bzxx) VALUES (?)"), {text.trimmed()});
+    tx.commit();
+}
+
+} // namespace qorv

@@ -1,0 +1,418 @@
+#include "common/documents/delivery/sales_return.h"
+
+#include "common/documents/delivery/delivery_note.h"
+#include "common/documents/delivery/return_amounts.h"
+
+#include "platform/compat/format.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+
+#include <QMap>
+
+#include <cmath>
+
+namespace qorv {
+
+namespace {
+
+QVariant codeOrNull(const QString &s)
+{
+    const QString t = s.trimmed();
+    return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
+}
+
+// A code kept in a number column (sales type, currency): its number, or null.
+QVariant numberOrNull(const QString &s)
+{
+    bool ok = false;
+    const int n = s.trimmed().toInt(&ok);
+    return ok ? QVariant(n) : QVariant(QMetaType(QMetaType::Int));
+}
+
+QVariant nullNumber()
+{
+    return QVariant(QMetaType(QMetaType::Double));
+}
+
+// The documents that follow an audited return and forbid its unaudit, in the order they are told.
+const QVector<LaterDocument> &followingDocuments()
+{
+    static const QVector<LaterDocument> later = {
+        {QStringLiteral("SELECT 1 FROM Xs_Invoice_Consign WHERE ConsignBillMainID = ?"), salesReturnInvoicedText},
+        {QStringLiteral("SELECT 1 FROM Xs_MoneyWare w JOIN Xs_ConsignBillMain m ON w.BillCode = TRIM(m.ConsignCode) "
+                        "WHERE m.ConsignBillMainID = ?"),
+         salesReturnWrittenOffText},
+    };
+    return later;
+}
+
+// Executed quantities of the return's lines that do not sum to 0.
+const LaterDocument &executedLines()
+{
+    static const LaterDocument executed{
+        QStringLiteral("SELECT 1 FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? GROUP BY ConsignBillMainID "
+                       "HAVING ABS(SUM(COALESCE(emergequantity, 0))) > 0.000000001"),
+        salesReturnExecutedText};
+    return executed;
+}
+
+bool exists(Connection &conn, const QString &sql, qint64 id)
+{
+    return !conn.query(sql, {id}, 1).isEmpty();
+}
+
+qint64 storedSource(Connection &c, qint64 id)
+{
+    return c.scalar(QStringLiteral("SELECT COALESCE(returnsource, 0) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"),
+                    {id})
+        .toLongLong();
+}
+
+// Gives the quantities of the stored lines of return `id` back to its note and removes its
+// sales order links, in the caller's transaction.
+void giveBack(Connection &c, qint64 id)
+{
+    const qint64 source = storedSource(c, id);
+    if (source != 0) {
+        SourceLines note(c, returnSourceNote(), source);
+        for (const Row &r : c.query(QStringLiteral("SELECT wareCode, quantity FROM Xs_ConsignBillSub "
+                                                   "WHERE ConsignBillMainID = ? ORDER BY ConsignBillSubID"),
+                                    {id}))
+            note.spread(r.string(0), SourceLines::Saved, -std::fabs(r.toDouble(1)), false);
+        note.flush();
+    }
+    c.exec(QStringLiteral("DELETE FROM Xs_OrderConsign WHERE ConsignBillMainID = ?"), {id});
+}
+
+// Takes the lines of return `id` from its note, each capped by what the note's lines of its
+// goods still lack, and writes the sales order lines each return line goes back to: the links
+// of the delivery line it was made from, in turn, until its quantity is allotted. That line is
+// the one the return line names when it holds the line's goods (read on the locked note), else
+// the note's first line of those goods: a line whose goods were changed after the fill never
+// goes back to the order line of other goods.
+void takeFromNote(Connection &c, qint64 id, const QVector<ReturnLine> &lines)
+{
+    const qint64 source = storedSource(c, id);
+    if (source == 0)
+        return;
+    SourceLines note(c, returnSourceNote(), source);
+    if (!note.open())
+        throw OwnRefusal{returnSourceRefusal(c, source), 0};
+    for (int n = 0; n < lines.size(); ++n) {
+        const ReturnLine &l = lines.at(n);
+        if (!note.holds(l.wareCode))
+            throw OwnRefusal{returnLineMessage(n + 1, salesReturnNotOnNoteText), n + 1};
+        if (!note.spread(l.wareCode, SourceLines::Saved, l.quantity, true))
+            throw OwnRefusal{returnLineMessage(n + 1, salesReturnTooMuchText), n + 1};
+    }
+    note.flush();
+    for (int n = 0; n < lines.size(); ++n) {
+        const ReturnLine &l = lines.at(n);
+        const qint64 made = note.lineOf(l.wareCode, l.sourceLine);
+        if (made != l.sourceLine)
+            c.exec(QStringLiteral("UPDATE Xs_ConsignBillSub SET returnsourcesub = ? WHERE ConsignBillMainID = ? "
+                                  "AND ConsignBillSubID = ?"),
+                   {made, id, n + 1});
+        double rest = l.quantity;
+        const RecordSet links = c.query(QStringLiteral("SELECT orderBillMainID, orderBillsubID, COALESCE(quantity, 0) "
+                                                       "FROM Xs_OrderConsign WHERE ConsignBillMainID = ? "
+                                                       "AND consignbillsubid = ? ORDER BY orderBillMainID, orderBillsubID"),
+                                        {source, made});
+        for (const Row &link : links) {
+            if (rest <= sourceQuantityTolerance)
+                break;
+            const double linked = link.toDouble(2);
+            c.exec(QStringLiteral("INSERT INTO Xs_OrderConsign (ConsignBillMainID, consignbillsubid, orderBillMainID, "
+                                  "orderBillsubID, mnumber, quantity) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {id, n + 1, link.value(0), link.value(1), l.wareCode, -(linked >= rest ? rest : linked)});
+            rest -= linked;
+        }
+    }
+}
+
+// Adds the linked quantities and amounts of return `id` times `sign` to its sales order lines,
+// one sum per order line written in key order (returns of the same order lines queue up
+// instead of deadlocking), in the caller's transaction. The audit and the unaudit move the
+// same rows: those naming an order and an order line.
+void postToOrderLines(Connection &c, qint64 id, int sign)
+{
+    struct Sums
+    {
+        double quantity = 0, money = 0, capital = 0;
+    };
+    QMap<QPair<qint64, qint64>, Sums> byLine;
+    for (const Row &r : c.query(QStringLiteral("SELECT orderBillMainID, orderBillsubID, quantity, TaxUnitPrice, "
+                                               "CapitalTaxUnitPrice FROM Xs_V_ConsignOrder WHERE ConsignBillMainID = ? "
+                                               "AND orderBillsubID IS NOT NULL AND COALESCE(orderBillMainID, 0) <> 0 "
+                                               "ORDER BY consignbillsubid"),
+                                {id})) {
+        Sums &s = byLine[{r.toInt64(0), r.toInt64(1)}];
+        const double q = r.toDouble(2);
+        s.quantity += q;
+        s.money += q * r.toDouble(3);
+        s.capital += q * r.toDouble(4);
+    }
+    for (auto it = byLine.cbegin(); it != byLine.cend(); ++it)
+        c.exec(QStringLiteral("UPDATE Xs_OrderBillsub SET ConsignQuantity = COALESCE(ConsignQuantity, 0) + ?, "
+                              "ConsignMoney = COALESCE(ConsignMoney, 0) + ?, CapConsignMoney = COALESCE(CapConsignMoney, 0) + ? "
+                              "WHERE orderBillMainID = ? AND orderBillsubID = ?"),
+               {sign * it->quantity, sign * it->money, sign * it->capital, it.key().first, it.key().second});
+}
+
+} // namespace
+
+QString returnLineMessage(int line, const QString &message)
+{
+    return QStringLiteral("(第 %1 条单据分录)-").arg(line) + message;
+}
+
+const OwnDocumentTables &salesReturnTables()
+{
+    // The delivery note's tables under the return's numbering and refusal.
+    static const OwnDocumentTables t = [] {
+        OwnDocumentTables r = deliveryNoteTables();
+        r.billCode = salesReturnBillCode;
+        r.changeRefusal = salesReturnLockedText;
+        return r;
+    }();
+    return t;
+}
+
+const LinkKind &returnSourceNote()
+{
+    // The delivery note's lines as the finished-goods issue reads them, with what returns took
+    // kept apart and the note's own condition for returns.
+    static const LinkKind k = [] {
+        LinkKind l = deliveryNoteSource();
+        l.savedColumn = QStringLiteral("backquantity");
+        l.openCondition = QStringLiteral("BillType = 0 AND TRIM(COALESCE(Checker, '')) <> '' "
+                                         "AND NOT (ConsignFlag = 1 AND ReceiveFlag = 0)");
+        l.closedMessage = returnNoteNotAuditedText;
+        return l;
+    }();
+    return k;
+}
+
+QString returnSourceRefusal(Connection &conn, qint64 noteId)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT Checker, ConsignFlag, ReceiveFlag FROM Xs_ConsignBillMain "
+                                                   "WHERE ConsignBillMainID = ? AND BillType = 0"),
+                                    {noteId}, 1);
+    if (rs.isEmpty())
+        return returnNoteMissingText;
+    const Row h = rs.first();
+    if (h.string(0).trimmed().isEmpty())
+        return returnNoteNotAuditedText;
+    if (h.toInt(1) == 1 && h.toInt(2) == 0)
+        return returnNoteUnreceiptedText;
+    return {};
+}
+
+double returnableQuantity(Connection &conn, qint64 noteId, const QString &wareCode)
+{
+    return conn.scalar(QStringLiteral("SELECT SUM(ABS(COALESCE(quantity, 0)) - COALESCE(backquantity, 0)) "
+                                      "FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND wareCode = ?"),
+                       {noteId, wareCode.trimmed()})
+        .toDouble();
+}
+
+QString checkSalesReturn(Connection &conn, const SalesReturn &r, int *line)
+{
+    const auto refuse = [&](int n, const QString &message) {
+        if (line)
+            *line = n;
+        return n == 0 ? message : returnLineMessage(n, message);
+    };
+    if (!r.currency.trimmed().isEmpty() && r.exchrate == 0)
+        return refuse(0, returnExchangeRateRefusal);
+    for (int n = 0; n < r.lines.size(); ++n) {
+        const ReturnLine &l = r.lines.at(n);
+        if (!(l.quantity > 0) || !std::isfinite(l.quantity))
+            return refuse(n + 1, salesReturnQuantityText);
+        if (conn.query(QStringLiteral("SELECT Mnumber FROM xs_v_Material WHERE Mnumber = ?"), {l.wareCode.trimmed()}, 1)
+                .isEmpty())
+            return refuse(n + 1, salesReturnUnknownGoodsText);
+        if (l.taxrate == -1)
+            return refuse(n + 1, returnTaxRateRefusal);
+    }
+    if (r.lines.isEmpty())
+        return refuse(0, salesReturnNoLinesText);
+    return {};
+}
+
+OwnSaveResult SaveSalesReturn(Connection &conn, SalesReturn &r, const ReturnLogin &login)
+{
+    int line = 0;
+    if (const QString refusal = checkSalesReturn(conn, r, &line); !refusal.isEmpty())
+        return {OwnSaveResult::Refused, refusal, line};
+    const bool currency = !r.currency.trimmed().isEmpty();
+    const auto base = [&](double v) { return toBaseCurrency(v, r.exchrate, r.convertDivides).value_or(0); };
+    const int pd = login.priceDecimals, ad = login.amountDecimals;
+
+    OwnDocument doc;
+    doc.captions = consignCaptions();
+    doc.id = r.id;
+    doc.number = r.number;
+    const QDate date = r.ConsignDate;
+    doc.header = {{QStringLiteral("BillType"), 1},
+                  {QStringLiteral("ConsignFlag"), r.credit ? 1 : 0},
+                  {QStringLiteral("ConsignDate"), date},
+                  {QStringLiteral("kjyear"), date.isValid() ? QVariant(date.year()) : QVariant()},
+                  {QStringLiteral("Period"), date.isValid() ? QVariant(date.month()) : QVariant()},
+                  {QStringLiteral("SellTypeCode"), numberOrNull(r.SellTypeCode)},
+                  {QStringLiteral("cuscode"), codeOrNull(r.cuscode)},
+                  {QStringLiteral("DeptCode"), codeOrNull(r.DeptCode)},
+                  {QStringLiteral("PersonCode"), codeOrNull(r.PersonCode)},
+                  {QStringLiteral("FinallyCusCode"), codeOrNull(r.FinallyCusCode)},
+                  {QStringLiteral("TransferWayCode"), codeOrNull(r.TransferWayCode)},
+                  {QStringLiteral("TranCompanyCode"), codeOrNull(r.TranCompanyCode)},
+                  {QStringLiteral("fetchperson"), r.fetchperson.trimmed()},
+                  {QStringLiteral("storagecode"), codeOrNull(r.storagecode)},
+                  {QStringLiteral("Remark"), r.Remark.trimmed()},
+                  {QStringLiteral("maker"), login.operatorName},
+                  {QStringLiteral("makedate"), login.loginDate}};
+    if (currency)
+        doc.header += {{QStringLiteral("foreigncurrcode"), numberOrNull(r.currency)},
+                       {QStringLiteral("exchrate"), r.exchrate},
+                       {QStringLiteral("ConVertFlag"), r.convertDivides ? 1 : 0}};
+    if (r.id == 0)
+        // Number, source and sales order are a new return's; a save over it keeps them.
+        doc.header += {{QStringLiteral("returnsource"), r.sourceNote != 0 ? QVariant(r.sourceNote) : QVariant()},
+                       {QStringLiteral("returnsourceCode"), r.sourceNote != 0 ? QVariant(r.sourceNoteCode) : QVariant()},
+                       {QStringLiteral("orderbillmainid"), r.orderId != 0 ? QVariant(r.orderId) : QVariant()},
+                       {QStringLiteral("OrderCode"), codeOrNull(r.orderCode)}};
+    for (const ReturnLine &l : r.lines) {
+        ColumnValues row{{QStringLiteral("wareCode"), l.wareCode.trimmed()},
+                         {QStringLiteral("quantity"), -l.quantity},
+                         {QStringLiteral("RecQuantity"), -l.quantity},
+                         {QStringLiteral("taxUnitPrice"), roundByFormat(l.taxUnitPrice, pd)},
+                         {QStringLiteral("taxMoney"), -roundByFormat(l.taxMoney, ad)},
+                         {QStringLiteral("wholeMoney"), -roundByFormat(l.wholeMoney, ad)},
+                         {QStringLiteral("consignMoney"), -roundByFormat(l.consignMoney, ad)},
+                         {QStringLiteral("remark"), l.remark.trimmed()},
+                         {QStringLiteral("taxrate"), roundByFormat(l.taxrate, pd)},
+                         {QStringLiteral("unitPrice"), roundByFormat(l.unitPrice, pd)},
+                         {QStringLiteral("consultcost"), roundByFormat(l.consultcost, ad)},
+                         {QStringLiteral("AssiQuan"), l.AssiQuan},
+                         {QStringLiteral("ConverRate1"), l.ConverRate1},
+                         {QStringLiteral("ConverRate2"), l.ConverRate2},
+                         {QStringLiteral("Assiunitcode"), codeOrNull(l.Assiunitcode)},
+                         {QStringLiteral("returnsourcesub"), l.sourceLine > 0 ? QVariant(l.sourceLine) : nullNumber()}};
+        if (currency)
+            row += {{QStringLiteral("CapitalTaxUnitPrice"), roundByFormat(base(l.taxUnitPrice), pd)},
+                    {QStringLiteral("capitalUnitPrice"), roundByFormat(base(l.unitPrice), pd)},
+                    {QStringLiteral("capitalTax"), roundByFormat(base(-l.taxMoney), ad)},
+                    {QStringLiteral("capitalWhole"), roundByFormat(base(-l.wholeMoney), ad)},
+                    {QStringLiteral("capitalMoney"), roundByFormat(base(-l.consignMoney), ad)}};
+        doc.lines.append(row);
+    }
+    OwnDocumentSteps steps;
+    steps.beforeLinesRemoved = [](Connection &c, qint64 id) { giveBack(c, id); };
+    const QVector<ReturnLine> lines = r.lines;
+    steps.afterLinesWritten = [&lines](Connection &c, qint64 id) {
+        c.exec(QStringLiteral("UPDATE Xs_ConsignBillSub SET ConsignCode = (SELECT m.ConsignCode FROM Xs_ConsignBillMain m "
+                              "WHERE m.ConsignBillMainID = ?) WHERE ConsignBillMainID = ?"),
+               {id, id});
+        takeFromNote(c, id, lines);
+    };
+    const OwnSaveResult result = saveOwnDocument(conn, salesReturnTables(), doc, steps);
+    if (result.kind == OwnSaveResult::Saved) {
+        r.id = doc.id;
+        r.number = doc.number;
+    }
+    return result;
+}
+
+std::optional<SalesReturn> LoadSalesReturn(Connection &conn, qint64 id)
+{
+    const RecordSet rows = conn.query(QStringLiteral("SELECT * FROM Xs_V_ConsignBill WHERE ConsignBillMainID = ? "
+                                                     "AND billtype = 1 ORDER BY consignbillsubid"),
+                                      {id});
+    const RecordSet head = rows.isEmpty()
+        ? conn.query(QStringLiteral("SELECT * FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ? AND BillType = 1"), {id}, 1)
+        : rows;
+    if (head.isEmpty())
+        return std::nullopt;
+    const Row h = head.first();
+    const auto t = [&](const char *c) { return h.string(c).trimmed(); };
+    SalesReturn r;
+    r.id = id;
+    r.number = t("ConsignCode");
+    r.ConsignDate = h.date("ConsignDate");
+    r.credit = h.toInt("ConsignFlag") != 0;
+    r.sourceNote = h.toInt64("returnsource");
+    r.sourceNoteCode = t("returnsourceCode");
+    r.orderId = h.toInt64("orderbillmainid");
+    r.orderCode = t("OrderCode");
+    r.SellTypeCode = t("SellTypeCode");
+    r.cuscode = t("cusCode");
+    r.DeptCode = t("deptCode");
+    r.PersonCode = t("personCode");
+    r.FinallyCusCode = t("FinallyCusCode");
+    r.TransferWayCode = t("TransferWayCode");
+    r.TranCompanyCode = t("TranCompanyCode");
+    r.storagecode = t("WhCode");
+    r.currency = t("foreigncurrcode");
+    r.exchrate = h.isNull("exchrate") ? 1 : h.toDouble("exchrate");
+    r.convertDivides = h.toInt("ConVertFlag") != 0;
+    r.fetchperson = t("fetchperson");
+    r.Remark = t("remark");
+    r.maker = t("Maker");
+    r.checker = t("checker");
+    if (rows.isEmpty())
+        return r;
+    for (const Row &l : rows)
+        r.lines.append({l.string("warecode").trimmed(), std::fabs(l.toDouble("Recquantity")), l.toDouble("taxUnitPrice"),
+                        std::fabs(l.toDouble("taxMoney")), std::fabs(l.toDouble("wholeMoney")),
+                        std::fabs(l.toDouble("consignMoney")), l.string("remarksub").trimmed(), l.toDouble("taxrate"),
+                        l.toDouble("unitPrice"), l.toDouble("consultcost"), l.toDouble("AssiQuan"),
+                        l.toDouble("ConverRate1"), l.toDouble("ConverRate2"), l.string("Assiunitcode").trimmed(),
+                        int(l.toInt64("returnsourcesub"))});
+    return r;
+}
+
+OwnDeleteResult DeleteSalesReturn(Connection &conn, qint64 id)
+{
+    OwnDocumentSteps steps;
+    steps.beforeLinesRemoved = [](Connection &c, qint64 doc) { giveBack(c, doc); };
+    return deleteOwnDocument(conn, salesReturnTables(), id, steps);
+}
+
+StateResult AuditSalesReturn(Connection &conn, qint64 id, const QString &operatorName)
+{
+    StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), operatorName, salesReturnAuditedText);
+    audit.steps = [](Connection &c, qint64 doc) { postToOrderLines(c, doc, 1); };
+    StateResult r = changeDocumentState(conn, deliveryNoteStateTable(), audit, id);
+    if (r.kind == StateResult::Missing)
+        r.message = salesReturnGoneText;
+    return r;
+}
+
+StateResult UnauditSalesReturn(Connection &conn, qint64 id)
+{
+    // Told in the order the clerks know; tested again on the locked return inside the
+    // transaction.
+    for (const LaterDocument &later : followingDocuments())
+        if (exists(conn, later.query, id))
+            return {StateResult::Refused, later.message};
+    const RecordSet head = conn.query(QStringLiteral("SELECT Checker FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"),
+                                      {id}, 1);
+    if (head.isEmpty())
+        return {StateResult::Missing, salesReturnGoneText};
+    if (head.first().string(0).trimmed().isEmpty())
+        return {StateResult::Refused, salesReturnUnauditedText};
+    if (exists(conn, executedLines().query, id))
+        return {StateResult::Refused, executedLines().message};
+    StateTransition unaudit = StateTransition::clearing(QStringLiteral("Checker"), salesReturnUnauditedText);
+    unaudit.conditions = {{QStringLiteral("AccountOpt"), false, salesReturnSettledText},
+                          {QStringLiteral("ReturnMoneyFlag"), false, salesReturnPaidText, true}};
+    unaudit.laterDocuments = followingDocuments();
+    unaudit.laterDocuments.append(executedLines());
+    unaudit.steps = [](Connection &c, qint64 doc) { postToOrderLines(c, doc, -1); };
+    StateResult r = changeDocumentState(conn, deliveryNoteStateTable(), unaudit, id);
+    if (r.kind == StateResult::Missing)
+        r.message = salesReturnGoneText;
+    return r;
+}
+
+} // namespace qorv

@@ -1,0 +1,223 @@
+#include "common/documents/doclink/source_link.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+
+#include <cmath>
+
+namespace qorv {
+
+namespace {
+
+// Quantities closer than this to each other count as equal (what a source still lacks is a
+// difference of stored doubles).
+constexpr double epsilon = sourceQuantityTolerance;
+
+QString takenTerm(const LinkKind &k, bool received)
+{
+    return received ? QStringLiteral("COALESCE(%1, 0)").arg(k.receivedColumn)
+                    : QStringLiteral("COALESCE(%1, 0)").arg(k.savedColumn);
+}
+
+} // namespace
+
+SourceLines::SourceLines(Connection &conn, const LinkKind &kind, qint64 sourceId)
+    : conn_(conn), kind_(kind), id_(sourceId)
+{
+    if (id_ == 0)
+        return;
+    // The header first (the order every writer of the source takes its locks in), then the
+    // lines. Read by position, in the order of the select list, straight into the lines:
+    // hundreds of lines are read per audit.
+    const QString cond = kind_.openCondition.isEmpty() ? QStringLiteral("1 = 1") : kind_.openCondition;
+    const RecordSet header = conn.lockForUpdate(QStringLiteral("SELECT %1, CASE WHEN %2 THEN 1 ELSE 0 END AS LinkOpen "
+                                                               "FROM %3 WHERE %1 = ?")
+                                                    .arg(kind_.idColumn, cond, kind_.header),
+                                                {id_});
+    open_ = !header.isEmpty() && header.first().toInt(1) == 1;
+    const QString received = kind_.receivedColumn.isEmpty() ? QStringLiteral("0") : takenTerm(kind_, true);
+    conn.eachLockedRow(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %1")
+                           .arg(kind_.lineColumn, kind_.materialColumn, kind_.announced, takenTerm(kind_, false),
+                                received, kind_.lines, kind_.idColumn),
+                       {id_}, [&](const Row &r) {
+                           const int index = int(lines_.size());
+                           lines_.append({r.toInt64(0), r.string(1), r.toDouble(2), r.toDouble(3), r.toDouble(4), false,
+                                          -1});
+                           OfMaterial &of = byMaterial_[lines_.last().material];
+                           if (of.first < 0)
+                               of.first = index;
+                           else
+                               lines_[of.last].nextOfMaterial = index;
+                           of.last = index;
+                       });
+}
+
+QVarLengthArray<int, 8> SourceLines::linesOf(const QString &material) const
+{
+    QVarLengthArray<int, 8> of;
+    const auto lines = byMaterial_.constFind(material.trimmed());
+    if (lines != byMaterial_.constEnd())
+        for (int i = lines->first; i >= 0; i = lines_.at(i).nextOfMaterial)
+            of.append(i);
+    return of;
+}
+
+double SourceLines::taken(int line, Column column) const
+{
+    const Line &l = lines_.at(line);
+    return column == Saved ? l.saved : kind_.receivedSign * l.received;
+}
+
+qint64 SourceLines::lineOf(const QString &material, qint64 named) const
+{
+    const QVarLengthArray<int, 8> of = linesOf(material);
+    for (int i : of)
+        if (lines_.at(i).sub == named)
+            return named;
+    return of.isEmpty() ? 0 : lines_.at(of.first()).sub;
+}
+
+double SourceLines::lacking(const QString &material, Column column) const
+{
+    double lack = 0;
+    for (int i : linesOf(material))
+        lack += std::max(0.0, lines_.at(i).announced - taken(i, column));
+    return lack;
+}
+
+bool SourceLines::spread(const QString &material, Column column, double quantity, bool limit)
+{
+    if (id_ == 0 || quantity == 0)
+        return true;
+    // The lines are found through their material: a document of thousands of lines walks the
+    // source once, not once a line.
+    const QVarLengthArray<int, 8> of = linesOf(material);
+    if (of.isEmpty())
+        return true;
+    const double sign = column == Received ? kind_.receivedSign : 1;
+    QVarLengthArray<double, 8> change(of.size(), 0.0);
+    double rest = std::fabs(quantity);
+    if (quantity > 0) {
+        for (int k = 0; k < of.size() && rest > epsilon; ++k) {
+            const double room = std::max(0.0, lines_.at(of[k]).announced - taken(of[k], column));
+            change[k] = std::min(room, rest);
+            rest -= change[k];
+        }
+        if (rest > epsilon) {
+            if (limit)
+                return false;
+            change[of.size() - 1] += rest;
+        }
+    } else {
+        for (int k = int(of.size()) - 1; k >= 0 && rest > epsilon; --k) {
+            change[k] = -std::min(std::max(0.0, taken(of[k], column)), rest);
+            rest += change[k];
+        }
+        if (rest > epsilon)
+            change[0] -= rest;
+    }
+    for (int k = 0; k < of.size(); ++k)
+        if (change[k] != 0) {
+            Line &l = lines_[of[k]];
+            (column == Saved ? l.saved : l.received) += sign * change[k];
+            l.changed = true;
+            (column == Saved ? savedChanged_ : receivedChanged_) = true;
+        }
+    return true;
+}
+
+void SourceLines::flush()
+{
+    // The new values join the source's lines by their id, so a document of hundreds of lines
+    // writes its source in one round trip. Only the columns some line changed are written (an
+    // audit changes the received quantities alone), which spares binding the others. The
+    // first row of the values list carries the types of its columns.
+    constexpr int flushRows = 300;
+    if (!savedChanged_ && !receivedChanged_)
+        return;
+    const bool both = savedChanged_ && receivedChanged_;
+    const QString set = both ? QStringLiteral("%1 = v.column2, %2 = v.column3").arg(kind_.savedColumn, kind_.receivedColumn)
+        : savedChanged_      ? QStringLiteral("%1 = v.column2").arg(kind_.savedColumn)
+                             : QStringLiteral("%1 = v.column2").arg(kind_.receivedColumn);
+    const QString firstRow = both ? QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION), "
+                                                   "CAST(? AS DOUBLE PRECISION))")
+                                  : QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))");
+    const QString nextRow = both ? QStringLiteral(", (?, ?, ?)") : QStringLiteral(", (?, ?)");
+    const QString tail = QStringLiteral(") AS v WHERE %1.%2 = v.column1 AND %1.%3 = ?")
+                             .arg(kind_.lines, kind_.lineColumn, kind_.idColumn);
+    const QString head = QStringLiteral("UPDATE %1 SET %2 FROM (VALUES ").arg(kind_.lines, set);
+    QString rows;
+    QVariantList params;
+    int count = 0;
+    const auto send = [&] {
+        if (count == 0)
+            return;
+        params << id_;
+        conn_.exec(head + rows + tail, params);
+        rows.clear();
+        params.clear();
+        count = 0;
+    };
+    for (Line &l : lines_) {
+        if (!l.changed)
+            continue;
+        rows += count == 0 ? firstRow : nextRow;
+        params << l.sub;
+        if (savedChanged_)
+            params << l.saved;
+        if (receivedChanged_)
+            params << l.received;
+        l.changed = false;
+        if (++count == flushRows)
+            send();
+    }
+    send();
+    savedChanged_ = receivedChanged_ = false;
+}
+
+int openSourceLines(Connection &conn, const LinkKind &kind, const QString &view, qint64 sourceId,
+                    const std::function<void(const OpenSourceLine &)> &onLine, const QStringList &columns)
+{
+    const QString taken = kind.openAgainstReceived && !kind.receivedColumn.isEmpty()
+                              ? QStringLiteral("%1 * %2").arg(kind.receivedSign).arg(takenTerm(kind, true))
+                              : takenTerm(kind, false);
+    // What each line lacks read beside the view's row, from the line itself by its key (joined:
+    // PostgreSQL reads the lines once, where a subquery looked each one up again); the rows
+    // handed on as they are read (hundreds of lines are filled at once).
+    int count = 0;
+    // Only the columns asked for: the view's joins that give none of them are left out.
+    QString list = QStringLiteral("v.*");
+    if (!columns.isEmpty()) {
+        QStringList qualified;
+        for (const QString &c : columns)
+            qualified << QStringLiteral("v.") + c;
+        list = qualified.join(QStringLiteral(", "));
+    }
+    conn.eachRow(QStringLiteral("SELECT %7, a.LinkOpen FROM %1 v LEFT JOIN (SELECT %2, %3, (%4) - (%5) AS LinkOpen "
+                                "FROM %6) a ON a.%2 = v.%2 AND a.%3 = v.%3 WHERE v.%2 = ? ORDER BY v.%3")
+                     .arg(view, kind.idColumn, kind.lineColumn, kind.announced, taken, kind.lines, list),
+                 {sourceId}, [&](const Row &r) {
+                     ++count;
+                     const double open = r.toDouble(r.columnCount() - 1);   // LinkOpen, the last
+                     onLine({r, open > epsilon ? open : 0.0});
+                 });
+    return count;
+}
+
+qint64 findOpenSource(Connection &conn, const LinkKind &kind, const QString &numberColumn, const QString &number,
+                      const QString &extraCondition, const QVariantList &extraParams)
+{
+    QStringList where{QStringLiteral("%1 = ?").arg(numberColumn)};
+    if (!kind.openCondition.isEmpty())
+        where << QStringLiteral("(%1)").arg(kind.openCondition);
+    if (!extraCondition.isEmpty())
+        where << QStringLiteral("(%1)").arg(extraCondition);
+    QVariantList params{number.trimmed()};
+    params += extraParams;
+    const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1")
+                                        .arg(kind.idColumn, kind.header, where.join(QStringLiteral(" AND "))),
+                                    params, 1);
+    return rs.isEmpty() ? 0 : rs.first().toInt64(0);
+}
+
+} // namespace qorv

@@ -1,0 +1,120 @@
+#include "common/documents/docstate/document_state.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/db/transaction.h"
+
+namespace qorv {
+
+namespace {
+
+QString filledTerm(const QString &column, bool filled, bool flag)
+{
+    if (flag)
+        return QStringLiteral("COALESCE(%1, 0) %2 0").arg(column, filled ? QStringLiteral("<>") : QStringLiteral("="));
+    return QStringLiteral("TRIM(COALESCE(%1, '')) %2 ''").arg(column, filled ? QStringLiteral("<>") : QStringLiteral("="));
+}
+
+bool filledIn(const Row &row, const QString &column, bool flag)
+{
+    if (flag)
+        return row.toInt(column) != 0;
+    return !row.string(column).trimmed().isEmpty();
+}
+
+} // namespace
+
+StateTransition StateTransition::setting(const QString &column, const QString &value, const QString &alreadyMessage)
+{
+    StateTransition t;
+    t.column = column;
+    t.set = true;
+    t.value = value;
+    t.alreadyMessage = alreadyMessage;
+    return t;
+}
+
+StateTransition StateTransition::clearing(const QString &column, const QString &alreadyMessage)
+{
+    StateTransition t;
+    t.column = column;
+    t.set = false;
+    t.alreadyMessage = alreadyMessage;
+    return t;
+}
+
+StateResult changeDocumentState(Connection &conn, const DocumentStateTable &table, const StateTransition &change,
+                                qint64 id)
+{
+    return changeDocumentState(conn, table, change, QVariant(id));
+}
+
+StateResult changeDocumentState(Connection &conn, const DocumentStateTable &table, const StateTransition &change,
+                                const QVariant &id)
+{
+    const bool numeric = id.typeId() == QMetaType::LongLong;
+    // The update's condition: the column not yet in the target state, the other columns as required.
+    QStringList where{QStringLiteral("%1 = ?").arg(table.idColumn)};
+    if (!(change.set && change.repeatable))
+        where << filledTerm(change.column, !change.set, change.flag);
+    for (const StateCondition &c : change.conditions)
+        where << filledTerm(c.column, c.filled, c.flag);
+    QVariant written = change.set ? QVariant(change.value.trimmed()) : QVariant(QString());
+    if (change.flag)
+        written = change.set ? 1 : 0;
+    QString sets = QStringLiteral("%1 = ?").arg(change.column);
+    QVariantList values{written};
+    for (const auto &[column, value] : change.alsoSet) {
+        sets += QStringLiteral(", %1 = ?").arg(column);
+        values << value;
+    }
+    values << id;
+    QVariantList kindValues;
+    for (const auto &[column, value] : change.ofKind) {
+        where << QStringLiteral("TRIM(%1) = ?").arg(column);
+        kindValues << value;
+    }
+    values << kindValues;
+    const QString update =
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table.header, sets, where.join(QStringLiteral(" AND ")));
+
+    return withRetry(
+        conn,
+        [&]() -> StateResult {
+            Transaction tx(conn);
+            const int changed = conn.exec(update, values);
+            if (changed == 0) {
+                // Why not: read inside the same transaction.
+                QStringList columns{change.column};
+                for (const StateCondition &c : change.conditions)
+                    columns << c.column;
+                QStringList which{QStringLiteral("%1 = ?").arg(table.idColumn)};
+                for (const auto &kindTerm : change.ofKind)
+                    which << QStringLiteral("TRIM(%1) = ?").arg(kindTerm.first);
+                const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                                    .arg(columns.join(QStringLiteral(", ")), table.header,
+                                                         which.join(QStringLiteral(" AND "))),
+                                                QVariantList{id} + kindValues);
+                if (rs.isEmpty())
+                    return {StateResult::Missing, documentDeletedText};
+                const Row row = rs.first();
+                if (!(change.set && change.repeatable) && filledIn(row, change.column, change.flag) == change.set)
+                    return {StateResult::Already, change.alreadyMessage};
+                for (const StateCondition &c : change.conditions)
+                    if (filledIn(row, c.column, c.flag) != c.filled)
+                        return {StateResult::Refused, c.refusal};
+                return {StateResult::Already, change.alreadyMessage};
+            }
+            // The header row is locked by the update now: later documents are tested against it.
+            for (const LaterDocument &later : change.laterDocuments)
+                if (!conn.query(later.query, {id}, 1).isEmpty())
+                    return {StateResult::Refused, later.message};
+            if (change.steps && numeric)
+                change.steps(conn, id.toLongLong());
+            tx.commit();
+            return {};
+        },
+        change.retry);
+}
+
+} // namespace qorv

@@ -1,0 +1,327 @@
+#include "common/documents/numbering/numbering.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/names.h"
+#include "platform/db/retry.h"
+#include "platform/db/transaction.h"
+
+namespace qorv {
+
+std::optional<BillNumberRule> readBillNumberRule(Connection &conn, const QString &billCode)
+{
+    const QString code = billCode.trimmed();
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT BillCodeMode, Profix, Glida, CodeLen FROM Gy_BillNumber WHERE BillCode = ?"), {code}, 1);
+    if (rs.isEmpty())
+        return std::nullopt;
+    const Row r = rs.first();
+    BillNumberRule rule;
+    rule.billCode = code;
+    rule.mode = r.toInt("BillCodeMode");
+    rule.prefix = r.string("Profix").trimmed();
+    rule.glida = r.toInt("Glida");
+    rule.codeLength = r.toInt("CodeLen");
+    return rule;
+}
+
+QString composeBillNumber(const BillNumberRule &rule, qint64 serial, int year, int period, const QString &warehouse)
+{
+    const QString warehousePart = rule.mode == 1 ? warehouse.trimmed() : QString();
+    const QString yearPart = rule.glida >= 1 ? QString::number(year) : QString();
+    const QString periodPart = rule.glida == 2 ? QString::number(period).rightJustified(2, QLatin1Char('0')) : QString();
+    const QString serialPart = QString::number(serial);
+    const qsizetype zeros = rule.codeLength - serialPart.size() - warehousePart.size() - yearPart.size()
+        - (rule.glida == 2 ? 2 : 0);
+    if (zeros < 0)
+        throw DbError(DbError::Other,
+                      QStringLiteral("The number %1 of bill code %2 does not fit in %3 characters.")
+                          .arg(serialPart, rule.billCode)
+                          .arg(rule.codeLength));
+    return rule.prefix + warehousePart + yearPart + periodPart + QString(zeros, QLatin1Char('0')) + serialPart;
+}
+
+QString NextBillNumber(Connection &conn, const QString &billCode, bool advance, int year, int period,
+                       const QString &warehouse)
+{
+    const std::optional<BillNumberRule> rule = readBillNumberRule(conn, billCode);
+    if (!rule || !rule->isUsable())
+        return QString();
+    // Only the columns of the rule's scope are keys; the others stay unset in a new counter row.
+    QStringList keys{QStringLiteral("BillCode")};
+    QVariantList values{rule->billCode};
+    if (rule->glida >= 1) {
+        keys << QStringLiteral("KjYear");
+        values << year;
+    }
+    if (rule->glida == 2) {
+        keys << QStringLiteral("Period");
+        values << period;
+    }
+    if (rule->mode == 1) {
+        keys << QStringLiteral("WhCode");
+        values << warehouse.trimmed();
+    }
+    // A look at the next number reads the counter without a transaction (nextValue): only a
+    // number taken needs one.
+    std::optional<Transaction> own;
+    if (advance && !conn.inTransaction())
+        own.emplace(conn);
+    const QString counters = QStringLiteral("Gy_Maxnum"), column = QStringLiteral("NowNumber");
+    const qint64 serial = conn.nextValue(counters, keys, values, column, advance ? 1 : 0, 1);
+    QString number;
+    try {
+        number = composeBillNumber(*rule, serial, year, period, warehouse);
+    } catch (const DbError &) {
+        // A number that does not fit takes nothing: give the serial back (the counter rows are
+        // this transaction's until it ends). A transaction of this call's own just rolls back.
+        if (advance && !own)
+            conn.nextValue(counters, keys, values, column, -1, 1);
+        throw;
+    }
+    if (own)
+        own->commit();
+    return number;
+}
+
+QString InsertUnderFreeBillNumber(Connection &conn, const QString &billCode, int year, int period,
+                                  const QString &warehouse, const QString &insertSql,
+                                  const std::function<QVariantList(const QVariant &number)> &paramsFor,
+                                  const QString &table, const QString &kindCode)
+{
+    checkObjectName(table, QStringLiteral("table"));
+    const QString kind = kindCode.trimmed().isEmpty() ? billCode.trimmed() : kindCode.trimmed();
+    const QString taken = QStringLiteral("SELECT 1 FROM %1 WHERE BillCode = ? AND BillNum = ?").arg(table);
+    for (;;) {
+        const QString number = NextBillNumber(conn, billCode, true, year, period, warehouse);
+        if (number.isEmpty()) {
+            conn.exec(insertSql, paramsFor(QVariant()));   // no rule: no number, none to share
+            return number;
+        }
+        if (conn.scalar(taken, {kind, number}).isValid())
+            continue;   // stored under another counter already: the next one
+        const std::optional<DbError> failed = conn.tryExec(insertSql, paramsFor(number));
+        if (!failed)
+            return number;
+        // Stored by another workstation since the look: its transaction has ended by now, and
+        // the next round passes over its number.
+        if (failed->kind() != DbError::UniqueViolation || !conn.scalar(taken, {kind, number}).isValid())
+            throw *failed;
+    }
+}
+
+namespace {
+
+// Advances IDNow of every rule of the bill code's bill type by `step` (back when negative) in one
+// statement, inside the caller's transaction, when `onlyAt` is unset or the bill code's own IDNow
+// stands at it; each rule's IDNow before the change by its code (trimmed, lower case), none when
+// the bill code has no rule or nothing moved.
+QHash<QString, qint64> advanceBillType(Connection &conn, const QString &code, qint64 step, std::optional<qint64> onlyAt = {})
+{
+    // The rules of one bill type are locked in the order of their codes first: the UPDATE alone
+    // locks them in the order it finds them, which on PostgreSQL changes as rows get new
+    // versions, so two workstations could each hold one rule and wait for the other's.
+    if (conn.isPostgres())
+        conn.query(QStringLiteral("SELECT BillCode FROM Gy_BillNumber WHERE TRIM(COALESCE(BillType, '')) = "
+                                  "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?) "
+                                  "ORDER BY BillCode FOR UPDATE"),
+                   {code});
+    QString sql = QStringLiteral("UPDATE Gy_BillNumber SET IDNow = IDNow + ? "
+                                 "WHERE TRIM(COALESCE(BillType, '')) = "
+                                 "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?)");
+    QVariantList params{step, code};
+    if (onlyAt) {
+        sql += QStringLiteral(" AND (SELECT IDNow FROM Gy_BillNumber WHERE BillCode = ?) = ?");
+        params << code << *onlyAt;
+    }
+    QHash<QString, qint64> before;
+    for (const Row &r : conn.query(sql + QStringLiteral(" RETURNING BillCode, IDNow"), params))
+        before.insert(r.string("BillCode").trimmed().toLower(), r.toInt64("IDNow") - step);
+    return before;
+}
+
+} // namespace
+
+qint64 NextBillId(Connection &conn, const QString &billCode)
+{
+    // One statement reads and advances every rule of the bill type: a second workstation's
+    // statement waits for this transaction and then advances from what it left.
+    std::optional<Transaction> own;
+    if (!conn.inTransaction())
+        own.emplace(conn);
+    const QString code = billCode.trimmed();
+    const qint64 id = advanceBillType(conn, code, 1).value(code.toLower());
+    if (own)
+        own->commit();
+    return id;
+}
+
+BillIdReservation BillIdReservation::take(Connection &conn, const QString &billCode, qint64 count)
+{
+    BillIdReservation r;
+    r.code_ = billCode.trimmed().toLower();
+    if (count <= 0)
+        return r;
+    r.first_ = withRetry(conn, [&] {
+        Transaction tx(conn);
+        auto first = advanceBillType(conn, r.code_, count);
+        tx.commit();
+        return first;
+    });
+    if (r.first_.contains(r.code_))
+        r.count_ = count;
+    return r;
+}
+
+qint64 BillIdReservation::next(const QString &billCode)
+{
+    const auto first = first_.constFind(billCode.trimmed().toLower());
+    if (used_ >= count_ || first == first_.cend())
+        return 0;
+    return *first + used_++;
+}
+
+void BillIdReservation::giveBack(Connection &conn)
+{
+    const qint64 unused = count_ - used_;
+    if (unused <= 0)
+        return;
+    withRetry(conn, [&] {
+        Transaction tx(conn);
+        advanceBillType(conn, code_, -unused, first_.value(code_) + count_);
+        tx.commit();
+    });
+    count_ = used_;
+}
+
+void DrawBillIdOnce(Connection &conn, const QString &billCode, qint64 &id, const QString &noRuleText,
+                    BillIdReservation *reserved)
+{
+    if (id == 0 && reserved)
+        id = reserved->next(billCode);
+    if (id == 0)
+        id = NextBillId(conn, billCode);
+    if (id == 0)
+        throw DbError(DbError::Other, noRuleText);
+}
+
+QString ExpandBillNumber(Connection &conn, const QString &typed, const QString &billCode)
+{
+    const std::optional<BillNumberRule> rule = readBillNumberRule(conn, billCode);
+    if (!rule)
+        return QString();
+    if (rule->mode != 0 || rule->glida != 0)
+        return typed;
+    const qsizetype missing = rule->codeLength - typed.size();
+    if (missing < 1)
+        return typed;
+    return rule->prefix + QString(missing, QLatin1Char('0')) + typed;
+}
+
+QString NextMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column,
+                          const QDate &date, const QString &condition, const QVariantList &conditionValues)
+{
+    checkObjectName(table, QStringLiteral("table"));
+    checkObjectName(column, QStringLiteral("column"));
+    if (!date.isValid())
+        throw DbError(DbError::Other, QStringLiteral("A monthly number needs a date."));
+    const QString head = prefix + date.toString(QStringLiteral("yyyyMM"));
+    conn.lockName(QStringLiteral("monthly:") + table + QLatin1Char('.') + column + QLatin1Char(':') + prefix);
+    // The highest number of the month as a number: a longer serial is a higher one (a month's
+    // 10000th number is not lower than its 9999th because it sorts lower as text).
+    QString sql = QStringLiteral("SELECT %1 AS num FROM %2 WHERE %1 LIKE ?").arg(column, table);
+    QVariantList params{head + QLatin1Char('%')};
+    if (!condition.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND (") + condition + QLatin1Char(')');
+        params += conditionValues;
+    }
+    sql += QStringLiteral(" ORDER BY LENGTH(TRIM(%1)) DESC, TRIM(%1) DESC").arg(column);
+    qint64 highest = 0;
+    conn.forEachRow(sql, params, [&](const Row &r) {
+        // Rows whose rest is not a serial (a number typed by hand) do not count.
+        const QString rest = r.string("num").trimmed().mid(head.size());
+        bool ok = false;
+        const qint64 serial = rest.toLongLong(&ok);
+        if (!ok || rest.isEmpty() || !rest.at(0).isDigit())
+            return true;
+        highest = serial;
+        return false;
+    });
+    return head + QString::number(highest + 1).rightJustified(4, QLatin1Char('0'));
+}
+
+namespace {
+
+// The next number of the month of `date` from its counter, passing over numbers `column` holds.
+QString drawFromMonthlyCounter(Connection &conn, const QString &prefix, const QString &table, const QString &column,
+                               const QDate &date)
+{
+    checkObjectName(table, QStringLiteral("table"));
+    checkObjectName(column, QStringLiteral("column"));
+    if (!date.isValid())
+        throw DbError(DbError::Other, QStringLiteral("A monthly number needs a date."));
+    const QString month = date.toString(QStringLiteral("yyyyMM"));
+    const QString head = prefix + month;
+    const QString counters = QStringLiteral("Gy_MonthlyCounter");
+    const QStringList keys{QStringLiteral("RegisterName"), QStringLiteral("Prefix"), QStringLiteral("YearMonth")};
+    const QVariantList values{table, prefix, month};
+
+    // A month's first number starts above what the table holds already (numbers handed out
+    // before the counter existed).
+    qint64 start = 1;
+    if (!conn.scalar(QStringLiteral("SELECT 1 FROM Gy_MonthlyCounter WHERE RegisterName = ? AND Prefix = ? "
+                                    "AND YearMonth = ?"),
+                     values)
+             .isValid())
+        start = NextMonthlyNumber(conn, prefix, table, column, date).mid(head.size()).toLongLong();
+    for (;;) {
+        const qint64 serial = conn.nextValue(counters, keys, values, QStringLiteral("NowNumber"), 1, start);
+        const QString number = head + QString::number(serial).rightJustified(4, QLatin1Char('0'));
+        if (!conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE TRIM(%2) = ?").arg(table, column), {number}).isValid())
+            return number;
+    }
+}
+
+} // namespace
+
+QString ReserveMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column,
+                             const QDate &date)
+{
+    Transaction tx(conn);
+    const QString number = drawFromMonthlyCounter(conn, prefix, table, column, date);
+    conn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column), {number});
+    tx.commit();
+    return number;
+}
+
+QString DrawMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column)
+{
+    return drawFromMonthlyCounter(conn, prefix, table, column, conn.serverNow().date());
+}
+
+bool GiveBackMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &number)
+{
+    checkObjectName(table, QStringLiteral("table"));
+    const QString no = number.trimmed();
+    if (!no.startsWith(prefix) || no.size() < prefix.size() + 6 + 4)
+        return false;
+    const QString month = no.mid(prefix.size(), 6);
+    bool monthOk = false, serialOk = false;
+    month.toInt(&monthOk);
+    const qint64 serial = no.mid(prefix.size() + 6).toLongLong(&serialOk);
+    if (!monthOk || !serialOk || serial < 1)
+        return false;
+    // The counter holds the next serial to hand out: it moves back only while no later number was
+    // taken, tested and written in one statement.
+    return conn.exec(QStringLiteral("UPDATE Gy_MonthlyCounter SET NowNumber = ? WHERE RegisterName = ? AND "
+                                    "Prefix = ? AND YearMonth = ? AND NowNumber = ?"),
+                     {serial, table, prefix, month, serial + 1})
+           > 0;
+}
+
+QString NextProductNumber(Connection &conn, const QDate &date)
+{
+    return NextMonthlyNumber(conn, QString(), QStringLiteral("Gy_Material"), QStringLiteral("MNumber"),
+                             date.isValid() ? date : conn.serverNow().date(), QStringLiteral("TRIM(gdh) <> ''"));
+}
+
+} // namespace qorv

@@ -1,0 +1,379 @@
+#include "common/documents/outsourcing/outsourcing_order.h"
+#include "common/documents/values/written_values.h"
+
+#include "common/documents/docstate/document_state.h"
+#include "common/documents/numbering/numbering.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/db/retry.h"
+#include "platform/db/transaction.h"
+
+namespace qorv {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("WX");
+const QString kHeader = QStringLiteral("yw_wxgdMain");
+const QString kNumber = QStringLiteral("wxsgd");
+const DocumentStateTable kStateTable{kHeader, QStringLiteral("ID")};
+
+QString dateText(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QDate textDate(const QString &text)
+{
+    return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+std::optional<qint64> orderId(Connection &conn, const QString &number)
+{
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE wxsgd = ?"), {number.trimmed()}, 1);
+    if (rs.isEmpty())
+        return std::nullopt;
+    return rs.first().toInt64("ID");
+}
+
+void insertLines(Connection &conn, const QString &number, const QVector<OutsourcingLine> &lines)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        const OutsourcingLine &l = lines.at(i);
+        conn.exec(QStringLiteral("INSERT INTO yw_wxgdSub (wxsgd, xh, bjmc, xmbh, xmmc, fcsl, shsl, slsh, dw, sjcc, "
+                                 "gyyq, bz, gxxh, subfcr, subfcrq, subwcr, subwcrq) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {number, l.xh > 0 ? l.xh : i + 1, l.bjmc.trimmed(), l.xmbh.trimmed(), l.xmmc.trimmed(), l.fcsl,
+                   l.shsl, l.slsh, l.dw.trimmed(), l.sjcc.trimmed(), l.gyyq.trimmed(), l.bz.trimmed(), l.gxxh.trimmed(),
+                   l.subfcr, l.subfcrq, l.subwcr, l.subwcrq});
+    }
+}
+
+// A state change of the stored order; a missing order reads `missing`.
+OutsourcingStateResult change(Connection &conn, const QString &number, const StateTransition &t, const QString &missing)
+{
+    const std::optional<qint64> id = orderId(conn, number);
+    if (!id)
+        return {OutsourcingStateResult::Missing, missing};
+    const StateResult r = changeDocumentState(conn, kStateTable, t, *id);
+    if (r.kind == StateResult::Missing)
+        return {OutsourcingStateResult::Missing, missing};
+    if (!r.ok())
+        return {OutsourcingStateResult::Refused, r.message};
+    return {};
+}
+
+// The order's stored charge on the work order's outsourcing cost, `sign` 1 or -1; the row is
+// made for an audit when the work order has none.
+void moveCharge(Connection &conn, qint64 id, double sign)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT sgd, jgzje FROM yw_wxgdMain WHERE ID = ?"), {id});
+    if (rs.isEmpty())
+        return;
+    const QString workOrder = rs.first().string("sgd").trimmed();
+    const double charge = sign * (rs.first().isNull("jgzje") ? 0 : rs.first().toDouble("jgzje"));
+    if (conn.exec(QStringLiteral("UPDATE yw_lrtjHZ SET wxcb = COALESCE(wxcb, 0) + ? WHERE scdh = ?"),
+                  {charge, workOrder})
+            == 0
+        && sign > 0)
+        conn.exec(QStringLiteral("INSERT INTO yw_lrtjHZ (scdh, wxcb) VALUES (?, ?)"), {workOrder, charge});
+}
+
+} // namespace
+
+QString previewOutsourcingOrderNumber(Connection &conn)
+{
+    Transaction tx(conn);
+    return DrawMonthlyNumber(conn, kPrefix, kHeader, kNumber);
+}
+
+QString outsourcingOrderRefusal(const OutsourcingOrder &order, const QDate &deliveryDate)
+{
+    if (order.wxdw.trimmed().isEmpty())
+        return outsourcing::noFirmText;
+    if (order.ksrq.isValid() && order.jsrq.isValid() && order.jsrq < order.ksrq)
+        return outsourcing::endBeforeStartText;
+    if (deliveryDate.isValid() && order.jsrq.isValid() && order.jsrq > deliveryDate)
+        return outsourcing::endAfterDeliveryText;
+    return {};
+}
+
+namespace {
+
+// What the save writes, as the shared check of written values judges it: the header's boxes,
+// then each line's cells.
+std::optional<ValueRefusal> writtenValueRefusal(const OutsourcingOrder &o)
+{
+    const QString sub = QStringLiteral("yw_wxgdSub");
+    if (auto r = firstRefusedValue({{QStringLiteral("外协单号"), kHeader, kNumber, o.wxsgd.trimmed()},
+                                    {QStringLiteral("施工单号"), kHeader, QStringLiteral("sgd"), o.sgd.trimmed()},
+                                    {QStringLiteral("印件名称"), kHeader, QStringLiteral("yjmc"), o.yjmc.trimmed()},
+                                    {QStringLiteral("外协单位"), kHeader, QStringLiteral("wxdw"), o.wxdw.trimmed()},
+                                    {QStringLiteral("地址"), kHeader, QStringLiteral("wxdz"), o.wxdz.trimmed()},
+                                    {QStringLiteral("联系人"), kHeader, QStringLiteral("khdb"), o.khdb.trimmed()},
+                                    {QStringLiteral("联系方式"), kHeader, QStringLiteral("lxfs"), o.lxfs.trimmed()},
+                                    {QStringLiteral("经办人"), kHeader, QStringLiteral("jbr"), o.jbr.trimmed()},
+                                    {QStringLiteral("备注"), kHeader, QStringLiteral("sm"), o.sm.trimmed()},
+                                    {QStringLiteral("制单人"), kHeader, QStringLiteral("zdr"), o.zdr.trimmed()},
+                                    {QStringLiteral("加工总金额"), kHeader, QStringLiteral("jgzje"), o.jgzje}}))
+        return r;
+    return firstRefusedLine(int(o.lines.size()), [&](int i) -> QVector<WrittenValue> {
+        const OutsourcingLine &l = o.lines.at(i);
+        return {{QStringLiteral("部件"), sub, QStringLiteral("bjmc"), l.bjmc.trimmed()},
+                {QStringLiteral("工序编码"), sub, QStringLiteral("xmbh"), l.xmbh.trimmed()},
+                {QStringLiteral("工序名称"), sub, QStringLiteral("xmmc"), l.xmmc.trimmed()},
+                {QStringLiteral("发出数量"), sub, QStringLiteral("fcsl"), l.fcsl},
+                {QStringLiteral("收回数量"), sub, QStringLiteral("shsl"), l.shsl},
+                {QStringLiteral("损耗"), sub, QStringLiteral("slsh"), l.slsh},
+                {QStringLiteral("单位"), sub, QStringLiteral("dw"), l.dw.trimmed()},
+                {QStringLiteral("上机尺寸"), sub, QStringLiteral("sjcc"), l.sjcc.trimmed()},
+                {QStringLiteral("工艺要求"), sub, QStringLiteral("gyyq"), l.gyyq.trimmed()},
+                {QStringLiteral("备注"), sub, QStringLiteral("bz"), l.bz.trimmed()}};
+    });
+}
+
+} // namespace
+
+OutsourcingSaveResult saveOutsourcingOrder(Connection &conn, OutsourcingOrder &order, const QDate &today,
+                                           const QDate &deliveryDate)
+{
+    if (const QString refusal = outsourcingOrderRefusal(order, deliveryDate); !refusal.isEmpty())
+        return {OutsourcingSaveResult::Refused, refusal};
+    if (const auto r = writtenValueRefusal(order))
+        return {OutsourcingSaveResult::Refused, r->message};
+
+    QVariantList values{order.sgd.trimmed(),  order.yjmc.trimmed(),
+                        order.wxdw.trimmed(), order.wxdz.trimmed(),
+                        order.khdb.trimmed(), order.lxfs.trimmed(),
+                        order.jbr.trimmed(),  order.sm.trimmed(),
+                        order.zdr.trimmed(),  dateText(order.zdrq.isValid() ? order.zdrq : today),
+                        order.jgzje};
+    QStringList sets{"sgd = ?", "yjmc = ?", "wxdw = ?", "wxdz = ?", "khdb = ?",  "lxfs = ?",
+                     "jbr = ?", "sm = ?",   "zdr = ?",  "zdrq = ?", "jgzje = ?", "Checker = ''"};
+    // A date not given is not written: a later save keeps what is stored.
+    if (order.ksrq.isValid()) {
+        sets << QStringLiteral("ksrq = ?");
+        values << dateText(order.ksrq);
+    }
+    if (order.jsrq.isValid()) {
+        sets << QStringLiteral("jsrq = ?");
+        values << dateText(order.jsrq);
+    }
+
+    return withRetry(conn, [&]() -> OutsourcingSaveResult {
+        Transaction tx(conn);
+        QString number = order.wxsgd.trimmed();
+        if (number.isEmpty()) {
+            number = DrawMonthlyNumber(conn, kPrefix, kHeader, kNumber);
+            QStringList columns{kNumber};
+            QStringList marks{QStringLiteral("?")};
+            for (const QString &s : sets) {
+                const QString column = s.section(QLatin1Char(' '), 0, 0);
+                columns << column;
+                marks << (s.endsWith(QLatin1String("''")) ? QStringLiteral("''") : QStringLiteral("?"));
+            }
+            QVariantList insertValues{number};
+            insertValues << values;
+            conn.exec(QStringLiteral("INSERT INTO yw_wxgdMain (%1) VALUES (%2)")
+                          .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                      insertValues);
+        } else {
+            // Only an order that is stored and not audited by now is written over.
+            const RecordSet head =
+                conn.lockForUpdate(QStringLiteral("SELECT Checker FROM yw_wxgdMain WHERE wxsgd = ?"), {number});
+            if (head.isEmpty())
+                return {OutsourcingSaveResult::Refused, outsourcing::goneText};
+            if (!head.first().string("Checker").trimmed().isEmpty())
+                return {OutsourcingSaveResult::Refused, outsourcing::notEditableText};
+            QVariantList updateValues = values;
+            updateValues << number;
+            conn.exec(QStringLiteral("UPDATE yw_wxgdMain SET %1 WHERE wxsgd = ?").arg(sets.join(QStringLiteral(", "))),
+                      updateValues);
+            conn.exec(QStringLiteral("DELETE FROM yw_wxgdSub WHERE wxsgd = ?"), {number});
+        }
+        insertLines(conn, number, order.lines);
+        tx.commit();
+        order.wxsgd = number;
+        return {};
+    });
+}
+
+std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection &conn, const QString &number)
+{
+    const RecordSet head =
+        conn.query(QStringLiteral("SELECT * FROM yw_wxgdMain WHERE wxsgd = ?"), {number.trimmed()}, 1);
+    if (head.isEmpty())
+        return std::nullopt;
+    const Row &h = head.first();
+    OutsourcingOrder o;
+    auto text = [](const Row &r, const char *c) { return r.string(c).trimmed(); };
+    o.wxsgd = text(h, "wxsgd");
+    o.sgd = text(h, "sgd");
+    o.yjmc = text(h, "yjmc");
+    o.wxdw = text(h, "wxdw");
+    o.wxdz = text(h, "wxdz");
+    o.khdb = text(h, "khdb");
+    o.lxfs = text(h, "lxfs");
+    o.jbr = text(h, "jbr");
+    o.sm = text(h, "sm");
+    o.zdr = text(h, "zdr");
+    o.ksrq = textDate(h.string("ksrq"));
+    o.jsrq = textDate(h.string("jsrq"));
+    o.zdrq = textDate(h.string("zdrq"));
+    o.jgzje = h.isNull("jgzje") ? 0 : h.toDouble("jgzje");
+    o.Checker = text(h, "Checker");
+    o.wcr = text(h, "wcr");
+    o.wcrq = text(h, "wcrq");
+    o.fcr = text(h, "fcr");
+    o.fcrq = text(h, "fcrq");
+    o.jzr = text(h, "jzr");
+    o.jieqing = h.isNull("jieqing") ? 0 : h.toDouble("jieqing");
+    o.bfjq = h.isNull("bfjq") ? 0 : h.toDouble("bfjq");
+    o.ifJZ = !h.isNull("ifJZ") && h.toInt("ifJZ") == 1;
+    conn.eachRow(QStringLiteral("SELECT * FROM yw_wxgdSub WHERE wxsgd = ? ORDER BY xh, ID"), {o.wxsgd},
+                 [&o, &text](const Row &r) {
+                     OutsourcingLine l;
+                     l.xh = r.toInt("xh");
+                     l.bjmc = text(r, "bjmc");
+                     l.xmbh = text(r, "xmbh");
+                     l.xmmc = text(r, "xmmc");
+                     l.fcsl = r.isNull("fcsl") ? 0 : r.toDouble("fcsl");
+                     l.shsl = r.isNull("shsl") ? 0 : r.toDouble("shsl");
+                     l.slsh = r.isNull("slsh") ? 0 : r.toDouble("slsh");
+                     l.dw = text(r, "dw");
+                     l.sjcc = text(r, "sjcc");
+                     l.gyyq = text(r, "gyyq");
+                     l.bz = text(r, "bz");
+                     l.gxxh = text(r, "gxxh");
+                     l.subfcr = text(r, "subfcr");
+                     l.subfcrq = text(r, "subfcrq");
+                     l.subwcr = text(r, "subwcr");
+                     l.subwcrq = text(r, "subwcrq");
+                     o.lines.append(l);
+                 });
+    return o;
+}
+
+QString outsourcingOrderChangeRefusal(Connection &conn, const QString &number)
+{
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT Checker FROM yw_wxgdMain WHERE wxsgd = ?"), {number.trimmed()}, 1);
+    if (!rs.isEmpty() && !rs.first().string("Checker").trimmed().isEmpty())
+        return outsourcing::notEditableText;
+    return {};
+}
+
+OutsourcingStateResult deleteOutsourcingOrder(Connection &conn, const QString &number)
+{
+    const QString no = number.trimmed();
+    return withRetry(conn, [&]() -> OutsourcingStateResult {
+        Transaction tx(conn);
+        const RecordSet head =
+            conn.lockForUpdate(QStringLiteral("SELECT Checker FROM yw_wxgdMain WHERE wxsgd = ?"), {no});
+        if (!head.isEmpty() && !head.first().string("Checker").trimmed().isEmpty())
+            return {OutsourcingStateResult::Refused, outsourcing::deleteAuditedText};
+        conn.exec(QStringLiteral("DELETE FROM yw_wxgdSub WHERE wxsgd = ?"), {no});
+        conn.exec(QStringLiteral("DELETE FROM YW_receiveMeony WHERE gdh = ? AND skbz = 'wxd'"), {no});
+        conn.exec(QStringLiteral("DELETE FROM yw_wxgdMain WHERE wxsgd = ?"), {no});
+        tx.commit();
+        return {};
+    });
+}
+
+OutsourcingStateResult auditOutsourcingOrder(Connection &conn, const QString &number, const QString &auditor)
+{
+    StateTransition t = StateTransition::setting(QStringLiteral("Checker"), auditor, outsourcing::alreadyAuditedText);
+    t.steps = [](Connection &c, qint64 id) { moveCharge(c, id, 1); };
+    return change(conn, number, t, outsourcing::goneText);
+}
+
+OutsourcingStateResult unauditOutsourcingOrder(Connection &conn, const QString &number)
+{
+    StateTransition t = StateTransition::clearing(QStringLiteral("Checker"), outsourcing::notAuditedText);
+    t.conditions = {{QStringLiteral("wcr"), false, outsourcing::finishedText}};
+    t.laterDocuments = {{QStringLiteral("SELECT 1 FROM yw_wxgdMain WHERE ID = ? AND ifJZ = 1"),
+                         outsourcing::settledText},
+                        {QStringLiteral("SELECT 1 FROM YW_receiveMeony r JOIN yw_wxgdMain m ON m.wxsgd = r.gdh "
+                                        "WHERE m.ID = ? AND r.skbz = 'wxd'"),
+                         outsourcing::paidText}};
+    t.steps = [](Connection &c, qint64 id) { moveCharge(c, id, -1); };
+    return change(conn, number, t, outsourcing::missingText);
+}
+
+OutsourcingStateResult finishOutsourcingOrder(Connection &conn, const QString &number, const QString &name,
+                                              const QDate &today)
+{
+    StateTransition t = StateTransition::setting(QStringLiteral("wcr"), name, outsourcing::alreadyFinishedText);
+    t.conditions = {{QStringLiteral("Checker"), true, outsourcing::finishNotAuditedText}};
+    const QString day = dateText(today);
+    t.steps = [day](Connection &c, qint64 id) {
+        c.exec(QStringLiteral("UPDATE yw_wxgdMain SET wcrq = ? WHERE ID = ?"), {day, id});
+    };
+    return change(conn, number, t, outsourcing::missingText);
+}
+
+OutsourcingStateResult restoreOutsourcingOrder(Connection &conn, const QString &number)
+{
+    StateTransition t = StateTransition::clearing(QStringLiteral("wcr"), outsourcing::notFinishedText);
+    t.steps = [](Connection &c, qint64 id) {
+        c.exec(QStringLiteral("UPDATE yw_wxgdMain SET wcrq = '' WHERE ID = ?"), {id});
+    };
+    return change(conn, number, t, outsourcing::missingText);
+}
+
+OutsourcingStateResult settleOutsourcingOrder(Connection &conn, const QString &number, const QString &name)
+{
+    StateTransition t = StateTransition::setting(QStringLiteral("jzr"), name, outsourcing::alreadySettledText);
+    t.conditions = {{QStringLiteral("Checker"), true, outsourcing::settleNotAuditedText}};
+    t.steps = [](Connection &c, qint64 id) {
+        c.exec(QStringLiteral("UPDATE yw_wxgdMain SET ifJZ = 1 WHERE ID = ?"), {id});
+    };
+    return change(conn, number, t, outsourcing::missingText);
+}
+
+OutsourcingStateResult unsettleOutsourcingOrder(Connection &conn, const QString &number)
+{
+    StateTransition t = StateTransition::clearing(QStringLiteral("jzr"), outsourcing::notSettledText);
+    t.steps = [](Connection &c, qint64 id) {
+        c.exec(QStringLiteral("UPDATE yw_wxgdMain SET ifJZ = 0 WHERE ID = ?"), {id});
+    };
+    return change(conn, number, t, outsourcing::missingText);
+}
+
+QString outsourcingCommandRefusal(Connection &conn, const QString &number, OutsourcingCommand command)
+{
+    const std::optional<OutsourcingOrder> o = loadOutsourcingOrder(conn, number);
+    if (!o)
+        return outsourcing::missingText;
+    switch (command) {
+    case OutsourcingCommand::Unaudit:
+        if (o->Checker.isEmpty())
+            return outsourcing::notAuditedText;
+        if (!o->wcr.isEmpty())
+            return outsourcing::finishedText;
+        if (o->ifJZ)
+            return outsourcing::settledText;
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = ? AND skbz = 'wxd'"),
+                        {o->wxsgd})
+                .toInt()
+            > 0)
+            return outsourcing::paidText;
+        return {};
+    case OutsourcingCommand::Restore: return o->wcr.isEmpty() ? outsourcing::notFinishedText : QString();
+    case OutsourcingCommand::Settle:
+        if (!o->jzr.isEmpty())
+            return outsourcing::alreadySettledText;
+        return o->Checker.isEmpty() ? outsourcing::settleNotAuditedText : QString();
+    case OutsourcingCommand::Unsettle: return o->jzr.isEmpty() ? outsourcing::notSettledText : QString();
+    }
+    return {};
+}
+
+double outsourcingCost(Connection &conn, const QString &workOrder)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT COALESCE(SUM(wxcb), 0) FROM yw_lrtjHZ WHERE scdh = ?"), {workOrder.trimmed()})
+        .toDouble();
+}
+
+} // namespace qorv

@@ -1,0 +1,232 @@
+#include "common/documents/payment/outsourcing_payments.h"
+
+#include "common/documents/numbering/numbering.h"
+#include "platform/compat/format.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/db/retry.h"
+#include "platform/db/transaction.h"
+
+namespace qorv {
+
+namespace {
+
+const QString kKind = QStringLiteral("wxd");
+const QString kMoneyTable = QStringLiteral("YW_receiveMeony");
+const QString kNumberColumn = QStringLiteral("receiveID");
+
+QString prefixOf(OutsourcingDesk desk)
+{
+    return desk == OutsourcingDesk::Finance ? QStringLiteral("WXFK") : QStringLiteral("FK");
+}
+
+// The month's numbers of one desk only: "FK..." is not a prefix of "WXFK...", and the work
+// orders' receipts ("SK...") share the table.
+QString nextNumber(Connection &conn, OutsourcingDesk desk)
+{
+    return DrawMonthlyNumber(conn, prefixOf(desk), kMoneyTable, kNumberColumn);
+}
+
+double storedPaid(Connection &conn, const QString &order)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT COALESCE(SUM(Dmoney), 0) FROM YW_receiveMeony WHERE gdh = ? AND skbz = ?"),
+                {order, kKind})
+        .toDouble();
+}
+
+// The order's paid and unpaid amounts from its stored payments, inside the caller's transaction.
+void setOrderTotals(Connection &conn, const QString &order, double payable, int decimals)
+{
+    const double paid = storedPaid(conn, order);
+    conn.exec(QStringLiteral("UPDATE yw_wxgdMain SET jieqing = ?, bfjq = ? WHERE wxsgd = ?"),
+              {roundByFormat(paid, decimals), roundByFormat(payable - paid, decimals), order});
+}
+
+const QString kLockOrder = QStringLiteral("SELECT Checker, ifJZ, jgzje FROM yw_wxgdMain WHERE wxsgd = ?");
+
+QString dateText(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString containing(const QString &text)
+{
+    return QStringLiteral("%") + text.trimmed() + QStringLiteral("%");
+}
+
+} // namespace
+
+QVector<SupplierPayment> LoadOutsourcingPayments(Connection &conn, const QString &order)
+{
+    QVector<SupplierPayment> rows;
+    conn.eachRow(QStringLiteral("SELECT receiveID, gdh, Dmoney, Fdate, Sman, by1 FROM YW_receiveMeony "
+                                "WHERE gdh = ? AND skbz = ? ORDER BY receiveID"),
+                 {order.trimmed(), kKind}, [&rows](const Row &r) {
+                     rows.append({r.string("receiveID").trimmed(), r.string("gdh").trimmed(),
+                                  r.isNull("Dmoney") ? 0 : r.toDouble("Dmoney"), r.string("Fdate").trimmed(),
+                                  r.string("Sman").trimmed(), r.string("by1").trimmed()});
+                 });
+    return rows;
+}
+
+QString PreviewOutsourcingPaymentNumber(Connection &conn, OutsourcingDesk desk)
+{
+    Transaction tx(conn);
+    return nextNumber(conn, desk);
+}
+
+SupplierPaymentResult SaveOutsourcingPayment(Connection &conn, const OutsourcingPaymentInput &input,
+                                             OutsourcingDesk desk, int decimals)
+{
+    SupplierPaymentResult result;
+    const QString typed = input.amountText.trimmed();
+    if (typed.isEmpty()) {
+        result.refusal = PaymentRefusal::EmptyAmount;
+        return result;
+    }
+    const QString order = input.order.trimmed();
+    const double amount = Val(typed);
+    if (SupplierPaymentResult r = paymentValueRefusal(kMoneyTable, amount, input.payer, input.remark);
+        r.refusal != PaymentRefusal::None)
+        return r;
+    return withRetry(conn, [&] {
+        SupplierPaymentResult r;
+        Transaction tx(conn);
+        const RecordSet head = conn.lockForUpdate(kLockOrder, {order});
+        if (head.isEmpty()) {
+            r.refusal = PaymentRefusal::Missing;
+            return r;
+        }
+        const Row &h = head.first();
+        if (h.string("Checker").trimmed().isEmpty())
+            r.refusal = PaymentRefusal::NotAudited;
+        else if (!h.isNull("ifJZ") && h.toInt("ifJZ") == 1)
+            r.refusal = PaymentRefusal::Settled;
+        if (r.refusal != PaymentRefusal::None)
+            return r;
+        r.payable = h.isNull("jgzje") ? 0 : h.toDouble("jgzje");
+        r.paidBefore = storedPaid(conn, order);
+        // Equal passes; compared at two places beyond the amounts' decimals so that sums of
+        // decimal amounts do not tip over.
+        if (roundByFormat(r.paidBefore + amount, decimals + 2) > roundByFormat(r.payable, decimals + 2)) {
+            r.refusal = PaymentRefusal::OverPayable;
+            return r;
+        }
+        r.paymentId = nextNumber(conn, desk);
+        conn.exec(QStringLiteral("INSERT INTO YW_receiveMeony (receiveID, gdh, account, Ymoney, Dmoney, Fdate, Sman, "
+                                 "by1, skbz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {r.paymentId, order, r.payable, r.paidBefore, amount,
+                   input.date.isValid() ? QVariant(dateText(input.date)) : QVariant(QMetaType(QMetaType::QString)),
+                   input.payer.trimmed(), input.remark.trimmed(), kKind});
+        setOrderTotals(conn, order, r.payable, decimals);
+        r.paidAfter = storedPaid(conn, order);
+        tx.commit();
+        return r;
+    });
+}
+
+double DeleteOutsourcingPayment(Connection &conn, const QString &order, const QString &paymentId, int decimals)
+{
+    const QString no = order.trimmed();
+    const QString id = paymentId.trimmed();
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        const RecordSet head = conn.lockForUpdate(kLockOrder, {no});
+        const QVariant amount =
+            conn.scalar(QStringLiteral(
+                            "SELECT SUM(Dmoney) FROM YW_receiveMeony WHERE gdh = ? AND receiveID = ? AND skbz = ?"),
+                        {no, id, kKind});
+        if (amount.isNull())
+            return 0.0;
+        conn.exec(QStringLiteral("DELETE FROM YW_receiveMeony WHERE gdh = ? AND receiveID = ? AND skbz = ?"),
+                  {no, id, kKind});
+        if (!head.isEmpty())
+            setOrderTotals(conn, no, head.first().isNull("jgzje") ? 0 : head.first().toDouble("jgzje"), decimals);
+        tx.commit();
+        return amount.toDouble();
+    });
+}
+
+// ------------------------------------------------------------------ statement and summary
+
+QVector<OutsourcingStatementRow> OutsourcingPaymentStatement(Connection &conn, const OutsourcingStatementConditions &c,
+                                                             int limit)
+{
+    QStringList where{QStringLiteral("skbz = 'wxd'")};
+    QVariantList values;
+    if (c.from.isValid()) {
+        where << QStringLiteral("Fdate >= ?");
+        values << dateText(c.from);
+    }
+    if (c.to.isValid()) {
+        // The payment days are "yyyy-mm-dd" texts: the whole last day counts.
+        where << QStringLiteral("SUBSTR(Fdate, 1, 10) <= ?");
+        values << dateText(c.to);
+    }
+    const QPair<const QString *, const char *> texts[] = {{&c.order, "gdh"}, {&c.payer, "Sman"}, {&c.firm, "wxdw"}};
+    for (const auto &[text, column] : texts)
+        if (!text->trimmed().isEmpty()) {
+            where << QStringLiteral("%1 LIKE ?").arg(QLatin1String(column));
+            values << containing(*text);
+        }
+    QVector<OutsourcingStatementRow> rows;
+    const RecordSet rs = conn.query(QStringLiteral("SELECT gdh, Fdate, wxdw, jgzje, Dmoney, Sman FROM yw_receiveMenyWX "
+                                                   "WHERE %1 ORDER BY gdh, receiveID")
+                                        .arg(where.join(QStringLiteral(" AND "))),
+                                    values, limit);
+    for (const Row &r : rs)
+        rows.append({r.string("gdh").trimmed(), r.string("Fdate").trimmed(), r.string("wxdw").trimmed(),
+                     r.string("Sman").trimmed(), r.isNull("jgzje") ? 0 : r.toDouble("jgzje"),
+                     r.isNull("Dmoney") ? 0 : r.toDouble("Dmoney")});
+    return rows;
+}
+
+QString outsourcingSettledTerm(OutsourcingSettledState state)
+{
+    switch (state) {
+    case OutsourcingSettledState::Open: return QStringLiteral("m.ifJZ = 0");
+    case OutsourcingSettledState::Settled: return QStringLiteral("m.ifJZ = 1");
+    case OutsourcingSettledState::All: break;
+    }
+    return QString();
+}
+
+QString OutsourcingSummaryStatement(const QString &condition)
+{
+    // Per order its charge, its payments and what settlement left unpaid; then per firm.
+    return QStringLiteral(
+               "SELECT ROW_NUMBER() OVER (ORDER BY khmc) AS xh, khmc, SUM(due) AS ysk, SUM(paid) AS yjsk, SUM(due - paid - jzje) AS wsk, "
+               "SUM(jzje) AS jzje FROM (SELECT TRIM(COALESCE(m.wxdw, '')) AS khmc, "
+               "COALESCE(m.jgzje, 0) AS due, o.paid, CASE WHEN m.ifJZ = 1 THEN COALESCE(m.jgzje, 0) - o.paid "
+               "ELSE 0 END AS jzje FROM yw_wxgdMain m JOIN (SELECT x.wxsgd, (SELECT COALESCE(SUM(r.Dmoney), 0) "
+               "FROM YW_receiveMeony r WHERE r.gdh = x.wxsgd AND r.skbz = 'wxd') AS paid FROM yw_wxgdMain x) o "
+               "ON o.wxsgd = m.wxsgd WHERE TRIM(COALESCE(m.Checker, '')) <> ''%1) s GROUP BY khmc ORDER BY khmc")
+        .arg(condition.trimmed().isEmpty() ? QString() : QStringLiteral(" AND (") + condition + QStringLiteral(")"));
+}
+
+QVector<OutsourcingSummaryRow> OutsourcingSummary(Connection &conn, const OutsourcingSummaryConditions &c, int limit)
+{
+    QStringList where;
+    QVariantList params;
+    if (c.from.isValid() != c.to.isValid())
+        return {};
+    if (c.from.isValid()) {
+        where << QStringLiteral("m.zdrq >= ? AND m.zdrq <= ?");
+        params << dateText(c.from) << dateText(c.to);
+    }
+    if (!c.firm.trimmed().isEmpty()) {
+        where << QStringLiteral("m.wxdw = ?");
+        params << c.firm.trimmed();
+    }
+    if (c.state != OutsourcingSettledState::All)
+        where << outsourcingSettledTerm(c.state);
+    const QString sql = OutsourcingSummaryStatement(where.join(QStringLiteral(" AND ")));
+    QVector<OutsourcingSummaryRow> rows;
+    for (const Row &r : conn.query(sql, params, limit))
+        rows.append({r.string("khmc"), r.toDouble("ysk"), r.toDouble("yjsk"), r.toDouble("wsk"), r.toDouble("jzje")});
+    return rows;
+}
+
+} // namespace qorv

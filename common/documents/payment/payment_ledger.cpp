@@ -1,0 +1,557 @@
+#include "common/documents/payment/payment_ledger.h"
+
+#include "common/documents/numbering/numbering.h"
+#include "common/documents/values/written_values.h"
+#include "platform/compat/format.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/db/retry.h"
+#include "platform/db/transaction.h"
+
+#include <QMap>
+
+#include <algorithm>
+
+namespace qorv {
+
+namespace {
+
+const QString kReceiptKind = QStringLiteral("scd");
+const QString kReceiptPrefix = QStringLiteral("SK");
+const QString kReceiptTable = QStringLiteral("YW_receiveMeony");
+const QString kPaymentPrefix = QStringLiteral("GYFK");
+const QString kPaymentTable = QStringLiteral("YW_supReceiveMeony");
+const QString kIdColumn = QStringLiteral("receiveID");
+const QString kPurchaseReceipt = QStringLiteral("1201");
+
+// A number column that may hold a text (the work order's money columns are texts): its
+// leading number, NULL and other texts 0.
+double numberOf(const Row &r, const char *column)
+{
+    if (r.isNull(column))
+        return 0;
+    const QVariant v = r.value(column);
+    if (v.typeId() == QMetaType::QString)
+        return Val(v.toString().trimmed());
+    return v.toDouble();
+}
+
+// Money compared at the amounts' precision: 0.1 + 0.2 is not above 0.3.
+bool above(double a, double b, int decimals)
+{
+    return roundByFormat(a, decimals + 2) > roundByFormat(b, decimals + 2);
+}
+
+QString headerAmountText(double value, const ReceiptRules &rules)
+{
+    const double v = roundByFormat(value, rules.headerDecimals);
+    return rules.headerFixedDecimals ? Format(v, patternWithDecimals(QStringLiteral("##0."), rules.headerDecimals))
+                                     : numberText(v);
+}
+
+double storedReceived(Connection &conn, const QString &workOrder)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT COALESCE(SUM(Dmoney), 0) FROM YW_receiveMeony WHERE gdh = ? AND skbz = ?"),
+                {workOrder, kReceiptKind})
+        .toDouble();
+}
+
+// The work order's received and open amounts from its stored receipts.
+void setWorkOrderTotals(Connection &conn, const QString &workOrder, double receivable, const ReceiptRules &rules)
+{
+    const double received = storedReceived(conn, workOrder);
+    conn.exec(QStringLiteral("UPDATE YW_printGD SET jieqing = ?, bfjq = ? WHERE scdh = ?"),
+              {headerAmountText(received, rules), headerAmountText(receivable - received, rules), workOrder});
+}
+
+void addLabourCost(Connection &conn, const QString &workOrder, double amount)
+{
+    if (conn.exec(QStringLiteral("UPDATE yw_lrtjHZ SET rgcb = COALESCE(rgcb, 0) + ? WHERE scdh = ?"),
+                  {amount, workOrder})
+        == 0)
+        conn.exec(QStringLiteral("INSERT INTO yw_lrtjHZ (scdh, rgcb) VALUES (?, ?)"), {workOrder, amount});
+}
+
+QString dateText(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QVariant dateOrNull(const QDate &d)
+{
+    return d.isValid() ? QVariant(dateText(d)) : QVariant(QMetaType(QMetaType::QString));
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ receipts of work orders
+
+double CommissionRateFor(Connection &conn, int days, CommissionRule rule)
+{
+    const RecordSet rs =
+        rule == CommissionRule::BandOrNextAbove && days <= 0
+            ? conn.query(QStringLiteral("SELECT tcbl FROM yw_yjkhbz WHERE downNum >= ? ORDER BY downNum, ID"), {days}, 1)
+            : conn.query(QStringLiteral("SELECT tcbl FROM yw_yjkhbz WHERE downNum <= ? AND topNum >= ? ORDER BY ID"),
+                         {days, days}, 1);
+    return rs.isEmpty() || rs.first().isNull("tcbl") ? 0.0 : rs.first().toDouble("tcbl");
+}
+
+QString PreviewReceiptNumber(Connection &conn)
+{
+    // Read under the lock a save takes, then given back: nothing is reserved.
+    Transaction tx(conn);
+    return DrawMonthlyNumber(conn, kReceiptPrefix, kReceiptTable, kIdColumn);
+}
+
+double ReceivedTotal(Connection &conn, const QString &workOrder)
+{
+    return storedReceived(conn, workOrder.trimmed());
+}
+
+WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderReceiptInput &input,
+                                            const ReceiptRules &rules)
+{
+    WorkOrderReceiptResult result;
+    if (input.lines.isEmpty()) {
+        result.refusal = ReceiptRefusal::NoLines;
+        return result;
+    }
+    for (int i = 0; i < input.lines.size(); ++i)
+        if (input.lines.at(i).amountText.trimmed().isEmpty()) {
+            result.refusal = ReceiptRefusal::EmptyAmount;
+            result.line = i;
+            return result;
+        }
+    if (const auto v = refusedValue({receiverBox, kReceiptTable, QStringLiteral("Sman"), input.receiver.trimmed()})) {
+        result.refusal = ReceiptRefusal::Unwritable;
+        result.valueMessage = v->message;
+        return result;
+    }
+    for (int i = 0; i < input.lines.size(); ++i) {
+        const WorkOrderReceiptLine &l = input.lines.at(i);
+        if (const auto v = firstRefusedValue(
+                {{receivedAmountBox, kReceiptTable, QStringLiteral("Dmoney"), Val(l.amountText.trimmed())},
+                 {moneyRemarkBox, kReceiptTable, QStringLiteral("by1"), l.remark.trimmed()}})) {
+            result.refusal = ReceiptRefusal::Unwritable;
+            result.valueMessage = v->message;
+            result.line = i;
+            return result;
+        }
+    }
+    return withRetry(conn, [&] {
+        WorkOrderReceiptResult r;
+        Transaction tx(conn);
+        // The work orders are locked in number order, so two receipts over the same work orders
+        // wait for each other instead of deadlocking.
+        QStringList numbers;
+        for (const WorkOrderReceiptLine &l : input.lines)
+            numbers << l.workOrder.trimmed();
+        QStringList order = numbers;
+        std::sort(order.begin(), order.end());
+        order.erase(std::unique(order.begin(), order.end()), order.end());
+        struct Head
+        {
+            bool found = false;
+            double receivable = 0, received = 0;
+            QDate due;
+            bool salesman = false, audited = false, discounted = false;
+        };
+        QMap<QString, Head> heads;
+        for (const QString &no : order) {
+            const RecordSet rs = conn.lockForUpdate(
+                QStringLiteral("SELECT yszj, jhrq, jbr, Checker, ifJZ, jzr FROM YW_printGD WHERE scdh = ?"), {no});
+            Head h;
+            if (!rs.isEmpty()) {
+                const Row &row = rs.first();
+                h.found = true;
+                h.receivable = numberOf(row, "yszj");
+                h.received = storedReceived(conn, no);
+                if (!row.isNull("jhrq"))
+                    h.due = row.dateTime("jhrq").date();
+                h.salesman = !row.string("jbr").trimmed().isEmpty();
+                h.audited = !row.string("Checker").trimmed().isEmpty();
+                h.discounted = (!row.isNull("ifJZ") && row.toBool("ifJZ")) || !row.string("jzr").trimmed().isEmpty();
+            }
+            heads.insert(no, h);
+        }
+        // The checks on what is stored, line by line, a work order's lines adding up.
+        QMap<QString, double> running;
+        for (int i = 0; i < input.lines.size(); ++i) {
+            const Head &h = heads[numbers.at(i)];
+            const auto refuse = [&](ReceiptRefusal why) {
+                r.refusal = why;
+                r.line = i;
+                return r;
+            };
+            if (!h.found)
+                return refuse(ReceiptRefusal::Missing);
+            if (!h.audited)
+                return refuse(ReceiptRefusal::NotAudited);
+            if (h.discounted)
+                return refuse(ReceiptRefusal::DiscountSettled);
+            const double before = running.value(numbers.at(i), h.received);
+            const double amount = Val(input.lines.at(i).amountText.trimmed());
+            if (above(before + amount, h.receivable, rules.amountDecimals))
+                return refuse(ReceiptRefusal::OverReceivable);
+            running[numbers.at(i)] = before + amount;
+        }
+        r.receiptId = DrawMonthlyNumber(conn, kReceiptPrefix, kReceiptTable, kIdColumn);
+        QMap<QString, double> received;
+        for (int i = 0; i < input.lines.size(); ++i) {
+            const WorkOrderReceiptLine &l = input.lines.at(i);
+            const QString &no = numbers.at(i);
+            const Head &h = heads[no];
+            WorkOrderReceiptLineResult lr;
+            lr.receivable = h.receivable;
+            lr.receivedBefore = received.value(no, h.received);
+            lr.amount = Val(l.amountText.trimmed());
+            int days = 0;
+            if (h.due.isValid() && input.date.isValid())
+                days = int(h.due.daysTo(input.date));
+            lr.days = std::max(days, 0);
+            lr.rate = CommissionRateFor(conn, days, rules.commission);
+            // The commission is the amount's format: halves away from zero (12.50 at 1 % is 0.13).
+            lr.commission = roundByFormat(lr.amount * lr.rate, rules.amountDecimals);
+            const RecordSet names =
+                conn.query(QStringLiteral("SELECT khmc, yjmc FROM YW_printGD WHERE scdh = ?"), {no});
+            const double unpaidBefore = h.receivable - lr.receivedBefore;
+            conn.exec(QStringLiteral("INSERT INTO YW_receiveMeony (receiveID, gdh, zje, account, Ymoney, Dmoney, by1, "
+                                     "Fdate, Sman, Smancode, yjmc, skbz, hkzq, tcbl, tc) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {r.receiptId, no, h.receivable, rules.accountIsUnpaid ? unpaidBefore : h.receivable,
+                       lr.receivedBefore, lr.amount, l.remark.trimmed(), dateOrNull(input.date),
+                       input.receiver.trimmed(), names.first().string("khmc").trimmed(),
+                       names.first().string("yjmc").trimmed(), kReceiptKind, lr.days, lr.rate, lr.commission});
+            received[no] = lr.receivedBefore + lr.amount;
+            if (l.invoiced)
+                conn.exec(QStringLiteral("UPDATE YW_printGD SET ifkp = ? WHERE scdh = ?"),
+                          {*l.invoiced ? QStringLiteral("是") : QStringLiteral("否"), no});
+            if (rules.commissionToLabourCost && h.salesman)
+                addLabourCost(conn, no, lr.commission);
+            r.lines.append(lr);
+        }
+        for (const QString &no : order)
+            setWorkOrderTotals(conn, no, heads[no].receivable, rules);
+        if (rules.alsoInSave)
+            rules.alsoInSave(conn);
+        tx.commit();
+        return r;
+    });
+}
+
+namespace {
+
+ReceiptDeleteResult deleteReceiptRows(Connection &conn, const QString &where, const QVariantList &values,
+                                      const ReceiptRules &rules)
+{
+    return withRetry(conn, [&] {
+        ReceiptDeleteResult d;
+        Transaction tx(conn);
+        const RecordSet rows =
+            conn.query(QStringLiteral("SELECT ID, gdh, Dmoney, tc FROM YW_receiveMeony WHERE skbz = ? AND ") + where,
+                       QVariantList{kReceiptKind} + values);
+        if (rows.isEmpty())
+            return d;
+        const QString no = rows.first().string("gdh").trimmed();
+        const RecordSet head = conn.lockForUpdate(
+            QStringLiteral("SELECT yszj, ifJZ, jzr, jbr FROM YW_printGD WHERE scdh = ?"), {no});
+        if (!head.isEmpty() && rules.deleteRefusedWhenDiscounted
+            && !head.first().string("jzr").trimmed().isEmpty()) {
+            d.discountSettled = true;
+            return d;
+        }
+        // Read again under the work order's lock: another clerk may have deleted it meanwhile.
+        const RecordSet locked =
+            conn.query(QStringLiteral("SELECT ID, Dmoney, tc FROM YW_receiveMeony WHERE skbz = ? AND ") + where,
+                       QVariantList{kReceiptKind} + values);
+        for (const Row &r : locked) {
+            d.amount += r.isNull("Dmoney") ? 0 : r.toDouble("Dmoney");
+            d.commission += r.isNull("tc") ? 0 : r.toDouble("tc");
+        }
+        if (locked.isEmpty())
+            return d;
+        conn.exec(QStringLiteral("DELETE FROM YW_receiveMeony WHERE skbz = ? AND ") + where,
+                  QVariantList{kReceiptKind} + values);
+        if (!head.isEmpty())
+            setWorkOrderTotals(conn, no, numberOf(head.first(), "yszj"), rules);
+        if (rules.commissionToLabourCost && d.commission != 0)
+            conn.exec(QStringLiteral("UPDATE yw_lrtjHZ SET rgcb = COALESCE(rgcb, 0) - ? WHERE scdh = ?"),
+                      {d.commission, no});
+        d.deleted = true;
+        tx.commit();
+        return d;
+    });
+}
+
+} // namespace
+
+ReceiptDeleteResult DeleteWorkOrderReceiptRow(Connection &conn, qint64 rowId, const ReceiptRules &rules)
+{
+    return deleteReceiptRows(conn, QStringLiteral("ID = ?"), {rowId}, rules);
+}
+
+ReceiptDeleteResult DeleteWorkOrderReceipt(Connection &conn, const QString &workOrder, const QString &receiptId,
+                                           const ReceiptRules &rules)
+{
+    return deleteReceiptRows(conn, QStringLiteral("gdh = ? AND receiveID = ?"),
+                             {workOrder.trimmed(), receiptId.trimmed()}, rules);
+}
+
+// ------------------------------------------------------------------ discount settlement
+
+double UnpaidRest(Connection &conn, const QString &workOrder, int decimals)
+{
+    const QString no = workOrder.trimmed();
+    const RecordSet rs = conn.query(QStringLiteral("SELECT yszj FROM YW_printGD WHERE scdh = ?"), {no});
+    const double receivable = rs.isEmpty() ? 0 : numberOf(rs.first(), "yszj");
+    return roundByFormat(receivable - storedReceived(conn, no), decimals);
+}
+
+DiscountResult SettleDiscount(Connection &conn, const QString &workOrder, double amount, const QString &reason,
+                              const QString &operatorName, int decimals)
+{
+    const QString no = workOrder.trimmed();
+    return withRetry(conn, [&] {
+        DiscountResult r;
+        Transaction tx(conn);
+        const RecordSet head = conn.lockForUpdate(QStringLiteral("SELECT yszj FROM YW_printGD WHERE scdh = ?"), {no});
+        if (head.isEmpty()) {
+            r.refusal = DiscountRefusal::Missing;
+            return r;
+        }
+        r.unpaid = roundByFormat(numberOf(head.first(), "yszj") - storedReceived(conn, no), decimals);
+        const double b = roundByFormat(amount, decimals);
+        if (above(b, r.unpaid, decimals)) {
+            r.refusal = DiscountRefusal::AboveUnpaid;
+            return r;
+        }
+        if (above(r.unpaid, b, decimals)) {
+            r.refusal = DiscountRefusal::BelowUnpaid;
+            return r;
+        }
+        conn.exec(QStringLiteral("UPDATE YW_printGD SET jzje = ?, jzyy = ?, jzr = ?, ifJZ = 1 WHERE scdh = ?"),
+                  {b, reason.trimmed(), operatorName.trimmed(), no});
+        tx.commit();
+        return r;
+    });
+}
+
+bool UndoDiscount(Connection &conn, const QString &workOrder)
+{
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        const int n = conn.exec(QStringLiteral("UPDATE YW_printGD SET jzje = 0, jzyy = '', jzr = '', ifJZ = 0 "
+                                               "WHERE scdh = ? AND COALESCE(TRIM(jzr), '') <> ''"),
+                                {workOrder.trimmed()});
+        tx.commit();
+        return n > 0;
+    });
+}
+
+// ------------------------------------------------------------------ supplier payments
+
+namespace {
+
+double storedPaid(Connection &conn, const QString &receiptNo)
+{
+    return conn.scalar(QStringLiteral("SELECT COALESCE(SUM(Dmoney), 0) FROM YW_supReceiveMeony WHERE gdh = ?"),
+                       {receiptNo})
+        .toDouble();
+}
+
+void setReceiptTotals(Connection &conn, const QString &receiptNo, double payable, int decimals)
+{
+    const double paid = storedPaid(conn, receiptNo);
+    conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET jieqing = ?, bfjq = ? WHERE BillCode = ? AND BillNum = ?"),
+              {roundByFormat(paid, decimals), roundByFormat(payable - paid, decimals), kPurchaseReceipt, receiptNo});
+}
+
+const QString kLockReceipt =
+    QStringLiteral("SELECT InOutMainID, KFChecker, ifJZ, allMoney FROM Gy_InOutMain WHERE BillCode = ? AND BillNum = ?");
+
+} // namespace
+
+QVector<SupplierPayment> LoadSupplierPayments(Connection &conn, const QString &receiptNo)
+{
+    QVector<SupplierPayment> rows;
+    conn.eachRow(QStringLiteral("SELECT receiveID, gdh, Dmoney, Fdate, Sman, by1 FROM YW_supReceiveMeony "
+                                "WHERE gdh = ? ORDER BY receiveID"),
+                 {receiptNo.trimmed()}, [&rows](const Row &r) {
+                     rows.append({r.string("receiveID").trimmed(), r.string("gdh").trimmed(),
+                                  r.isNull("Dmoney") ? 0 : r.toDouble("Dmoney"), r.string("Fdate").trimmed(),
+                                  r.string("Sman").trimmed(), r.string("by1").trimmed()});
+                 });
+    return rows;
+}
+
+SupplierPaymentResult paymentValueRefusal(const QString &table, double amount, const QString &payer,
+                                          const QString &remark)
+{
+    SupplierPaymentResult r;
+    if (const auto v = firstRefusedValue({{paidAmountBox, table, QStringLiteral("Dmoney"), amount},
+                                          {payerBox, table, QStringLiteral("Sman"), payer.trimmed()},
+                                          {moneyRemarkBox, table, QStringLiteral("by1"), remark.trimmed()}})) {
+        r.refusal = PaymentRefusal::Unwritable;
+        r.valueMessage = v->message;
+    }
+    return r;
+}
+
+QString PreviewPaymentNumber(Connection &conn)
+{
+    Transaction tx(conn);
+    return DrawMonthlyNumber(conn, kPaymentPrefix, kPaymentTable, kIdColumn);
+}
+
+SupplierPaymentResult SaveSupplierPayment(Connection &conn, const SupplierPaymentInput &input,
+                                          int decimals)
+{
+    SupplierPaymentResult result;
+    const QString typed = input.amountText.trimmed();
+    if (typed.isEmpty()) {
+        result.refusal = PaymentRefusal::EmptyAmount;
+        return result;
+    }
+    const QString no = input.receiptNo.trimmed();
+    const double amount = Val(typed);
+    if (SupplierPaymentResult r = paymentValueRefusal(kPaymentTable, amount, input.payer, input.remark);
+        r.refusal != PaymentRefusal::None)
+        return r;
+    return withRetry(conn, [&] {
+        SupplierPaymentResult r;
+        Transaction tx(conn);
+        const RecordSet head = conn.lockForUpdate(kLockReceipt, {kPurchaseReceipt, no});
+        if (head.isEmpty()) {
+            r.refusal = PaymentRefusal::Missing;
+            return r;
+        }
+        const Row &h = head.first();
+        if (h.string("KFChecker").trimmed().isEmpty()) {
+            r.refusal = PaymentRefusal::NotAudited;
+            return r;
+        }
+        if (!h.isNull("ifJZ") && h.toDouble("ifJZ") == 1) {
+            r.refusal = PaymentRefusal::Settled;
+            return r;
+        }
+        r.payable = h.isNull("allMoney") ? 0 : h.toDouble("allMoney");
+        r.paidBefore = storedPaid(conn, no);
+        if (above(r.paidBefore + amount, r.payable, decimals)) {
+            r.refusal = PaymentRefusal::OverPayable;
+            return r;
+        }
+        r.paymentId = DrawMonthlyNumber(conn, kPaymentPrefix, kPaymentTable, kIdColumn);
+        // A refund is a negative payment and is stored as one: the paid total and the row agree.
+        conn.exec(QStringLiteral("INSERT INTO YW_supReceiveMeony (receiveID, gdh, account, Ymoney, Dmoney, Fdate, Sman, "
+                                 "by1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {r.paymentId, no, r.payable, r.paidBefore, amount, dateOrNull(input.date), input.payer.trimmed(),
+                   input.remark.trimmed()});
+        setReceiptTotals(conn, no, r.payable, decimals);
+        r.paidAfter = storedPaid(conn, no);
+        tx.commit();
+        return r;
+    });
+}
+
+double DeleteSupplierPayment(Connection &conn, const QString &receiptNo, const QString &paymentId, int decimals)
+{
+    const QString no = receiptNo.trimmed();
+    const QString id = paymentId.trimmed();
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        const RecordSet head = conn.lockForUpdate(kLockReceipt, {kPurchaseReceipt, no});
+        const QVariant amount = conn.scalar(
+            QStringLiteral("SELECT SUM(Dmoney) FROM YW_supReceiveMeony WHERE gdh = ? AND receiveID = ?"), {no, id});
+        if (amount.isNull())
+            return 0.0;
+        conn.exec(QStringLiteral("DELETE FROM YW_supReceiveMeony WHERE gdh = ? AND receiveID = ?"), {no, id});
+        if (!head.isEmpty())
+            setReceiptTotals(conn, no, head.first().isNull("allMoney") ? 0 : head.first().toDouble("allMoney"),
+                             decimals);
+        tx.commit();
+        return amount.toDouble();
+    });
+}
+
+namespace {
+
+SettleOutcome settleUpdate(Connection &conn, qint64 id, const QString &sql, const QVariantList &values)
+{
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        if (conn.exec(sql, values) > 0) {
+            tx.commit();
+            return SettleOutcome::Done;
+        }
+        const bool exists =
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}).toInt() > 0;
+        return exists ? SettleOutcome::AlreadyInState : SettleOutcome::Missing;
+    });
+}
+
+} // namespace
+
+SettleOutcome SettlePurchaseReceipt(Connection &conn, qint64 id, const QString &operatorName)
+{
+    return settleUpdate(conn, id,
+                        QStringLiteral("UPDATE Gy_InOutMain SET jzr = ?, ifJZ = 1 "
+                                       "WHERE InOutMainID = ? AND COALESCE(TRIM(jzr), '') = ''"),
+                        {operatorName.trimmed(), id});
+}
+
+SettleOutcome UnsettlePurchaseReceipt(Connection &conn, qint64 id)
+{
+    return settleUpdate(conn, id,
+                        QStringLiteral("UPDATE Gy_InOutMain SET jzr = '', ifJZ = 0 "
+                                       "WHERE InOutMainID = ? AND COALESCE(TRIM(jzr), '') <> ''"),
+                        {id});
+}
+
+// ------------------------------------------------------------------ party balances
+
+PartyBalance CustomerBalance(Connection &conn, const QString &customerName)
+{
+    // The money of each audited work order of the customer as the business summary adds it up
+    // (CWGL_V_WorkOrderMoney, the same figures), with the customer's condition inside the
+    // grouping of the receipts: only the customer's work orders and their receipts are read
+    // (the indexes on khmc and on the receipts' gdh), whatever the size of the books.
+    PartyBalance b;
+    const QString customer = customerName.trimmed();
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT COALESCE(SUM(COALESCE(g.yszj, 0)), 0) AS ysk, COALESCE(SUM(COALESCE(r.received, 0)), 0) "
+                       "AS yjsk, COALESCE(SUM(CASE WHEN g.ifJZ <> 0 THEN COALESCE(g.jzje, 0) ELSE 0 END), 0) AS jzje "
+                       "FROM YW_printGD g LEFT JOIN (SELECT m.gdh, SUM(COALESCE(m.Dmoney, 0)) AS received "
+                       "FROM YW_receiveMeony m JOIN YW_printGD w ON w.scdh = m.gdh "
+                       "WHERE m.skbz = 'scd' AND w.khmc = ? GROUP BY m.gdh) r ON r.gdh = g.scdh "
+                       "WHERE g.khmc = ? AND COALESCE(TRIM(g.Checker), '') <> ''"),
+        {customer, customer});
+    b.due = rs.first().toDouble("ysk");
+    b.settled = rs.first().toDouble("yjsk");
+    b.discount = rs.first().toDouble("jzje");
+    b.open = b.due - b.settled - b.discount;
+    return b;
+}
+
+PartyBalance SupplierBalance(Connection &conn, const QString &supplierCode)
+{
+    PartyBalance b;
+    conn.eachRow(QStringLiteral("SELECT h.BillNum, h.RedBlueFlag, h.allMoney, h.ifJZ, "
+                                "(SELECT COALESCE(SUM(p.Dmoney), 0) FROM YW_supReceiveMeony p WHERE p.gdh = h.BillNum) "
+                                "AS paid FROM Gy_InOutMain h WHERE h.BillCode = ? AND h.SupplierCode = ? "
+                                "AND COALESCE(TRIM(h.KFChecker), '') <> ''"),
+                 {kPurchaseReceipt, supplierCode.trimmed()}, [&b](const Row &r) {
+                     const double sign = r.toInt("RedBlueFlag") == 1 ? -1 : 1;
+                     const double due = sign * (r.isNull("allMoney") ? 0 : r.toDouble("allMoney"));
+                     const double paid = sign * r.toDouble("paid");
+                     b.due += due;
+                     b.settled += paid;
+                     if (!r.isNull("ifJZ") && r.toDouble("ifJZ") == 1)
+                         b.discount += due - paid;
+                 });
+    b.open = b.due - b.settled - b.discount;
+    return b;
+}
+
+} // namespace qorv

@@ -1,0 +1,264 @@
+// The payment ledger: money received from customers against work orders (YW_receiveMeony,
+// kind "scd"), the discount settlement of a work order's unpaid rest, and money paid to
+// suppliers against purchase receipts (YW_supReceiveMeony) with the settlement of a receipt.
+//
+//   qorv::WorkOrderReceiptInput in{.date = day, .receiver = "李会计",
+//                                  .lines = {{.workOrder = "SCD2024050001", .amountText = "500"}}};
+//   const qorv::WorkOrderReceiptResult r = qorv::SaveWorkOrderReceipt(conn, in, rules);
+//   if (!r.saved()) show(r.refusal, r.line);
+//
+//   const qorv::SupplierPaymentResult p = qorv::SaveSupplierPayment(conn, {.receiptNo = "RK0001", ...}, priceDecimals);
+//
+// Every write is one transaction that locks the header rows it changes (the work orders, the
+// purchase receipt) before it reads them, and draws its number from the month's counter under a
+// lock (common/documents/numbering): two clerks saving at once get distinct numbers, and neither's totals
+// are lost. The received and paid totals of a header, its unpaid rest and its settled state are
+// always set from the money rows stored, never from what a window showed. Database errors are
+// DbError with nothing written; refusals come back as values, never thrown.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+namespace qorv {
+
+class Connection;
+
+// ------------------------------------------------------------------ receipts of work orders
+
+// How the commission band of a collection period is chosen.
+// The boxes a refused value of a receipt or a payment is named by.
+inline const QString receivedAmountBox = QStringLiteral("本次收款");
+inline const QString receiverBox = QStringLiteral("收款人");
+inline const QString paidAmountBox = QStringLiteral("本次付款");
+inline const QString payerBox = QStringLiteral("付款人");
+inline const QString moneyRemarkBox = QStringLiteral("备注");
+// The note of the lists that pay and settle documents: what settling ("结账") a document means.
+inline const QString settlingMeansText =
+    QStringLiteral("注意: 结账 是指单据全部付款不用付 或 已\r\n           经付了一部分,剩余的不用付。\r\n");
+
+enum class CommissionRule {
+    // the band whose downNum..topNum holds the day count, lowest ID first
+    Band,
+    // as Band for a positive count; a count of 0 or less takes the band with the lowest downNum
+    // that is not below it
+    BandOrNextAbove,
+};
+
+// The commission rate of `days` collection days under `rule`; 0 when no band matches.
+double CommissionRateFor(Connection &conn, int days, CommissionRule rule);
+
+// What differs between the windows that take receipts.
+struct ReceiptRules
+{
+    CommissionRule commission = CommissionRule::Band;
+    int amountDecimals = 2;   // the commission (halves away from zero)
+    int headerDecimals = 2;   // the work order's received and open amounts as written
+    // Those amounts with all their decimals ("##0.00"); else as plain numbers ("600").
+    bool headerFixedDecimals = false;
+    // The row's account column: the unpaid rest before the receipt (else the receivable).
+    bool accountIsUnpaid = false;
+    // Each line's commission is added to the work order's labour cost (yw_lrtjHZ.rgcb) when the
+    // work order has a salesman.
+    bool commissionToLabourCost = false;
+    // A deletion is refused while the work order is discount-settled.
+    bool deleteRefusedWhenDiscounted = false;
+    // Runs inside a receipt's transaction once every row is written, before the commit.
+    std::function<void(Connection &)> alsoInSave;
+};
+
+struct WorkOrderReceiptLine
+{
+    QString workOrder;
+    QString amountText;             // the amount received now, as typed
+    QString remark;                 // by1
+    std::optional<bool> invoiced;   // the work order's invoice flag to set ("是"/"否"); none: kept
+};
+
+struct WorkOrderReceiptInput
+{
+    QDate date;          // the receipt date; invalid: no date stored, no collection days
+    QString receiver;
+    QVector<WorkOrderReceiptLine> lines;
+};
+
+enum class ReceiptRefusal {
+    None,
+    NoLines,
+    EmptyAmount,       // a line without an amount
+    OverReceivable,    // received so far and this amount above the receivable
+    Missing,           // the work order does not exist
+    NotAudited,
+    DiscountSettled,
+    Unwritable,        // a value that may not be written (written_values.h): valueMessage says which
+};
+
+// What one saved line came to, in the order of the input.
+struct WorkOrderReceiptLineResult
+{
+    double receivable = 0;       // yszj
+    double receivedBefore = 0;   // the stored receipts before this one
+    double amount = 0;
+    int days = 0;                // hkzq: collection days, 0 for a receipt before the delivery date
+    double rate = 0;
+    double commission = 0;
+};
+
+struct WorkOrderReceiptResult
+{
+    ReceiptRefusal refusal = ReceiptRefusal::None;
+    int line = -1;               // the refused line (0 for the first), -1 for none
+    QString valueMessage;        // Unwritable: the check's message, naming the box
+    QString receiptId;           // the number all lines were stored under
+    QVector<WorkOrderReceiptLineResult> lines;
+    bool saved() const { return refusal == ReceiptRefusal::None; }
+};
+
+// The receipt number the next save takes on `today`: "SK", yyyymm and a serial of at least four
+// digits one above the month's highest. Reserves nothing: the save draws its own.
+QString PreviewReceiptNumber(Connection &conn);
+
+// Saves one receipt over all lines in one transaction under one number of `today`'s month: a row
+// per line with its collection days from the work order's delivery date (0 without one), the
+// band's rate and the commission; then each work order's received (jieqing) and open (bfjq)
+// amounts from its stored receipts and its invoice flag; the labour cost as `rules` say. Refused,
+// with nothing written, for an empty amount, a work order missing, not audited or discount-
+// settled, or a total above the receivable (an equal total passes), all read under the lock.
+WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderReceiptInput &input,
+                                            const ReceiptRules &rules);
+
+struct ReceiptDeleteResult
+{
+    bool deleted = false;
+    bool discountSettled = false;   // refused: the work order is discount-settled
+    double amount = 0;              // given back to the work order
+    double commission = 0;          // taken off the labour cost
+};
+
+// Deletes a receipt row by its id (kind "scd") and gives its amount back to its work order
+// (jieqing and bfjq from the receipts that remain), and its commission back off the labour cost
+// when `rules` count commissions there (a NULL commission counts 0). Nothing when the row is
+// gone. One transaction, the work order locked.
+ReceiptDeleteResult DeleteWorkOrderReceiptRow(Connection &conn, qint64 rowId, const ReceiptRules &rules);
+// The same for the rows of receipt `receiptId` of work order `workOrder`.
+ReceiptDeleteResult DeleteWorkOrderReceipt(Connection &conn, const QString &workOrder, const QString &receiptId,
+                                           const ReceiptRules &rules);
+
+// The stored receipts of a work order (kind "scd").
+double ReceivedTotal(Connection &conn, const QString &workOrder);
+
+// ------------------------------------------------------------------ discount settlement
+
+enum class DiscountRefusal {
+    None,
+    Missing,
+    AboveUnpaid,    // the discount is more than the unpaid rest
+    BelowUnpaid,    // less: the rest is to be received first
+};
+
+struct DiscountResult
+{
+    DiscountRefusal refusal = DiscountRefusal::None;
+    double unpaid = 0;   // the unpaid rest as stored, at `decimals`
+    bool done() const { return refusal == DiscountRefusal::None; }
+};
+
+// The unpaid rest of a work order: receivable less the stored receipts, rounded to `decimals`.
+double UnpaidRest(Connection &conn, const QString &workOrder, int decimals);
+
+// Writes off the unpaid rest `amount` of `workOrder` as a discount: jzje, jzyy, jzr and ifJZ 1,
+// in one transaction on the locked work order. Refused unless `amount` is the unpaid rest at
+// `decimals` as stored at that moment (a receipt taken meanwhile changes it).
+DiscountResult SettleDiscount(Connection &conn, const QString &workOrder, double amount, const QString &reason,
+                              const QString &operatorName, int decimals);
+
+// Takes a discount settlement back (jzje 0, jzyy and jzr empty, ifJZ 0) as one conditional
+// update; false when the work order is missing or was not discount-settled.
+bool UndoDiscount(Connection &conn, const QString &workOrder);
+
+// ------------------------------------------------------------------ supplier payments
+
+struct SupplierPayment
+{
+    QString receiveID;
+    QString gdh;
+    double Dmoney = 0;
+    QString Fdate;
+    QString Sman;
+    QString by1;
+};
+
+// The payments of purchase receipt number `receiptNo` in number order.
+QVector<SupplierPayment> LoadSupplierPayments(Connection &conn, const QString &receiptNo);
+
+// The payment number the next save takes: "GYFK", yyyymm and a serial of at least four digits.
+QString PreviewPaymentNumber(Connection &conn);
+
+struct SupplierPaymentInput
+{
+    QString receiptNo;   // BillNum of the purchase receipt
+    QDate date;          // invalid: no date stored
+    QString payer;
+    QString amountText;  // as typed; a negative amount is a refund and keeps its sign
+    QString remark;
+};
+
+// Unwritable: a value that may not be written (written_values.h); valueMessage says which.
+enum class PaymentRefusal { None, EmptyAmount, OverPayable, Missing, NotAudited, Settled, Unwritable };
+
+struct SupplierPaymentResult
+{
+    PaymentRefusal refusal = PaymentRefusal::None;
+    QString valueMessage;    // Unwritable: the check's message, naming the box
+    QString paymentId;
+    double payable = 0;      // allMoney
+    double paidBefore = 0;
+    double paidAfter = 0;
+    bool saved() const { return refusal == PaymentRefusal::None; }
+};
+
+// The refusal of a payment's typed values by the check of written values (written_values.h):
+// the amount, the payer and the remark as `table` (YW_supReceiveMeony, YW_receiveMeony) keeps
+// them; refusal None when all may be written.
+SupplierPaymentResult paymentValueRefusal(const QString &table, double amount, const QString &payer,
+                                          const QString &remark);
+
+// Stores one payment against the purchase receipt in one transaction on its locked header:
+// refused for an empty amount, an amount, payer or remark that may not be written (Unwritable), a receipt missing, not audited or settled, or a total paid above
+// the payable (equal passes); then jieqing and bfjq from the stored payments, rounded to
+// `decimals` (halves away from zero).
+SupplierPaymentResult SaveSupplierPayment(Connection &conn, const SupplierPaymentInput &input,
+                                          int decimals);
+
+// Deletes payment `paymentId` of receipt `receiptNo` and sets the receipt's paid and unpaid
+// amounts from the payments that remain. Returns the amount given back (0 when it was gone).
+double DeleteSupplierPayment(Connection &conn, const QString &receiptNo, const QString &paymentId, int decimals);
+
+// The settlement of a purchase receipt: jzr and ifJZ 1 only where jzr is empty, and back only
+// where it is set, each one conditional update. Missing: the receipt is not there.
+enum class SettleOutcome { Done, AlreadyInState, Missing };
+SettleOutcome SettlePurchaseReceipt(Connection &conn, qint64 id, const QString &operatorName);
+SettleOutcome UnsettlePurchaseReceipt(Connection &conn, qint64 id);
+
+// ------------------------------------------------------------------ party balances
+
+// What a party owes or is owed, summed at the moment of the call from the headers and the money
+// rows (nothing is kept in a work table that another clerk could overwrite).
+struct PartyBalance
+{
+    double due = 0;        // receivable or payable
+    double settled = 0;    // received or paid
+    double discount = 0;   // written off by discount settlement (customers) or left by settlement
+    double open = 0;       // due less settled less discount
+};
+
+// A customer's work orders (khmc), audited ones only.
+PartyBalance CustomerBalance(Connection &conn, const QString &customerName);
+// A supplier's audited purchase receipts (SupplierCode); a red receipt counts negative.
+PartyBalance SupplierBalance(Connection &conn, const QString &supplierCode);
+
+} // namespace qorv

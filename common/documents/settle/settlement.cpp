@@ -1,0 +1,632 @@
+#include "common/documents/settle/settlement.h"
+
+#include "common/documents/settle/settlement_writes.h"
+
+#include "common/documents/docstate/document_state.h"
+#include "common/forms/frame/stock_options.h"
+#include "common/documents/numbering/numbering.h"
+#include "database/account/settlement_terms.h"
+#include "database/procedures/stock_posting.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+#include "platform/db/retry.h"
+#include "platform/db/transaction.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace qorv {
+
+namespace {
+
+using settle::ReceiptLine;
+using settle::sameQuantity;
+
+// A receipt line the run may pair, with what its relation row and credit need; the columns of
+// its costing and material receipt are read when it is settled.
+struct Candidate {
+    qint64 document = 0, line = 0;
+    double open = 0;             // FactReceiptQuan - BalanceQuan before the run
+    double evaluation = 0, emoney = 0;
+    bool costed = false;         // Chhsbz "1"
+    bool used = false;           // settled by this run
+};
+
+struct InvoiceLine {
+    qint64 invoice = 0, line = 0;
+    QString key;
+    double quantity = 0;         // in stock units
+};
+
+struct Pair {
+    qint64 invoice = 0, invoiceLine = 0;
+    int receipt = -1;            // index into the run's receipt lines
+};
+
+// The ids the run took ahead and did not use go back when it ends, however it ends; a failure to
+// give them back leaves them unused.
+struct GiveBackUnused {
+    Connection &conn;
+    BillIdReservation &ids;
+    ~GiveBackUnused()
+    {
+        try {
+            ids.giveBack(conn);
+        } catch (const DbError &) {
+        }
+    }
+};
+
+// Thrown when a settled document changed meanwhile: the run is rolled back with the message.
+struct DocumentChanged {};
+struct RunCancelled {};
+
+// A bound condition added to a query.
+struct Conditions {
+    QString text;
+    QVariantList values;
+    void add(const QString &term, const QVariant &value)
+    {
+        text += QStringLiteral(" AND ") + term;
+        values << value;
+    }
+    // The column's code starts with `prefix` (a class and its subclasses).
+    void addPrefix(const QString &column, const QString &prefix)
+    {
+        text += QStringLiteral(" AND SUBSTR(%1, 1, ?) = ?").arg(column);
+        values << int(prefix.size()) << prefix;
+    }
+    void addIn(const QString &column, const QStringList &codes)
+    {
+        if (codes.isEmpty())
+            return;
+        text += QStringLiteral(" AND %1 IN (%2)").arg(column, QStringList(codes.size(), QStringLiteral("?")).join(','));
+        for (const QString &c : codes)
+            values << c.trimmed();
+    }
+};
+
+Conditions invoiceConditions(const AutoSettleConditions &c)
+{
+    Conditions out;
+    if (c.from.isValid())
+        out.add(QStringLiteral("v.InvoiceDate >= ?"), c.from);
+    if (c.to.isValid())
+        out.add(QStringLiteral("v.InvoiceDate <= ?"), c.to);
+    if (!c.supplier.trimmed().isEmpty())
+        out.add(QStringLiteral("v.SupplierCode = ?"), c.supplier.trimmed());
+    if (!c.materialClass.trimmed().isEmpty())
+        out.addPrefix(QStringLiteral("v.InvSortcode"), c.materialClass.trimmed());
+    if (!c.material.trimmed().isEmpty())
+        out.add(QStringLiteral("v.MNumber = ?"), c.material.trimmed());
+    if (!c.projectClass.trimmed().isEmpty())
+        out.add(QStringLiteral("v.PrjSortcode = ?"), c.projectClass.trimmed());   // that very class
+    if (!c.project.trimmed().isEmpty())
+        out.add(QStringLiteral("v.ProjectCode = ?"), c.project.trimmed());
+    return out;
+}
+
+Conditions receiptConditions(const AutoSettleConditions &c)
+{
+    Conditions out;
+    if (c.from.isValid())
+        out.add(QStringLiteral("h.BillDate >= ?"), c.from);
+    if (c.to.isValid())
+        out.add(QStringLiteral("h.BillDate <= ?"), c.to);
+    out.addIn(QStringLiteral("h.WhCode"), c.warehouses);
+    if (!c.operatorCode.trimmed().isEmpty())
+        out.add(settlement_terms::operatorWarehouse(QStringLiteral("h.WhCode")), c.operatorCode.trimmed());
+    return out;
+}
+
+// The purchase and opening purchase receipt lines that may be settled, by their matching key, the
+// oldest first. Only the lines whose project, supplier and material (trimmed, as the key has
+// them) are those of an invoice line of the run are read: the others can pair with nothing, and
+// taking each of the books' open lines into a key cost more than the engine's test. The lines
+// come in the order the engine finds them and are put in id order here (a sort of the whole
+// result in the engine took a third of the read), and a line's material is looked up only when
+// its code carries blanks: a trimmed code that matches an invoice line's is that line's
+// material, which exists (the invoice lines are read joined with the materials).
+QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions &c, QHash<QString, QVector<int>> &byKey)
+{
+    Conditions cond = receiptConditions(c);
+    const Conditions invoices = invoiceConditions(c);
+    // One text of the three, so that the engine tests it on a line joined with its header (tested
+    // a code at a time, PostgreSQL joined every header to every invoice of its supplier first). A
+    // code holding a separator can make two keys one text: that reads a line more, never less.
+    const auto keyText = [](const char *project, const char *supplier, const char *material) {
+        return QStringLiteral("TRIM(COALESCE(%1, '')) || '!' || TRIM(COALESCE(%2, '')) || '#' || TRIM(%3)")
+            .arg(QLatin1String(project), QLatin1String(supplier), QLatin1String(material));
+    };
+    cond.text += QStringLiteral(" AND %1 IN (SELECT %2 FROM kf_V_BalanceCG v WHERE 1 = 1%3)")
+                     .arg(keyText("h.PrjCode", "h.SupplierCode", "s.MNumber"),
+                          keyText("v.ProjectCode", "v.SupplierCode", "v.MNumber"), invoices.text);
+    cond.values << invoices.values;
+    struct Read {
+        Candidate line;
+        QString key;
+    };
+    std::vector<Read> read;
+    conn.eachRow(
+        QStringLiteral("SELECT h.InOutMainID, s.InOutSubID, h.PrjCode, h.SupplierCode, s.MNumber, s.FactReceiptQuan, "
+                       "s.BalanceQuan, s.EvaluationMoney, s.EMoney, s.Chhsbz "
+                       "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
+                       "JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
+                       "WHERE w.EndDealFlagChhs = 0 AND h.BillCode IN ('1201', '1211') "
+                       "AND (s.MNumber = TRIM(s.MNumber) OR EXISTS (SELECT 1 FROM Gy_Material m WHERE m.MNumber = s.MNumber)) "
+                       "AND %1 AND COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) <> 0%2")
+            .arg(settlement_terms::receiptLineWaits(QStringLiteral("s")), cond.text),
+        cond.values, [&](const Row &r) {
+            Candidate l;
+            l.document = r.toInt64(0);
+            l.line = r.toInt64(1);
+            l.open = r.toDouble(5) - r.toDouble(6);
+            l.evaluation = r.toDouble(7);
+            l.emoney = r.toDouble(8);
+            l.costed = r.string(9).trimmed() == QLatin1String("1");
+            read.push_back({l, settlementKey(r.string(2), r.string(3), r.string(4), l.open)});
+        });
+    std::sort(read.begin(), read.end(), [](const Read &a, const Read &b) {
+        return a.line.document != b.line.document ? a.line.document < b.line.document : a.line.line < b.line.line;
+    });
+    QVector<Candidate> out;
+    out.reserve(qsizetype(read.size()));
+    for (const Read &r : read) {
+        byKey[r.key] << int(out.size());
+        out << r.line;
+    }
+    return out;
+}
+
+// The receipt line with its costing columns, its open quantity as the run read it.
+ReceiptLine costingLine(Connection &conn, const Candidate &c)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
+                                                   "v.InOutSubId = ?")
+                                        .arg(settle::receiptLineColumns),
+                                    {c.document, c.line});
+    if (rs.isEmpty())
+        throw DocumentChanged{};
+    ReceiptLine l = settle::receiptLineFrom(rs.first());
+    l.open = c.open;
+    return l;
+}
+
+QVector<InvoiceLine> readInvoiceLines(Connection &conn, const AutoSettleConditions &c)
+{
+    const Conditions cond = invoiceConditions(c);
+    QVector<InvoiceLine> out;
+    conn.eachRow(QStringLiteral("SELECT v.InvoiceMainID, v.InvoiceSubID, v.ProjectCode, v.SupplierCode, v.MNumber, "
+                                "v.Quantity, v.InreasonWasteQuan, v.NotinreasonWasteQuan, v.PurInvCon1, v.PurInvCon2 "
+                                "FROM kf_V_BalanceCG v WHERE 1 = 1%1 ORDER BY v.InvoiceMainID, v.InvoiceSubID")
+                     .arg(cond.text),
+                 cond.values, [&](const Row &r) {
+                     InvoiceLine l;
+                     l.invoice = r.toInt64(0);
+                     l.line = r.toInt64(1);
+                     l.quantity = invoiceStockQuantity(r.toDouble(5), r.toDouble(6), r.toDouble(7), r.value(8), r.value(9));
+                     l.key = settlementKey(r.string(2), r.string(3), r.string(4), l.quantity);
+                     out << l;
+                 });
+    return out;
+}
+
+struct RunState {
+    Connection &conn;
+    const SettlementLogin &login;
+    QVector<Candidate> &receipts;
+    bool receiptByWarehouse = false;
+    bool periodEndDifference = false;
+    AutoSettleOutcome &out;
+    BillIdReservation *ids = nullptr;   // the run's settlement and material receipt ids
+};
+
+// The ids of bill type "12" the run may draw, taken before its transaction so that it holds no
+// counter of the stock documents while it runs: one settlement per invoice at most and, when
+// the warehouse makes material receipts, one material receipt per invoice line at most.
+BillIdReservation reserveRunIds(Connection &conn, const AutoSettleConditions &c, bool byWarehouse)
+{
+    const Conditions cond = invoiceConditions(c);
+    const RecordSet rs = conn.query(QStringLiteral("SELECT COUNT(DISTINCT v.InvoiceMainID), COUNT(*) FROM kf_V_BalanceCG v "
+                                                   "WHERE 1 = 1%1")
+                                        .arg(cond.text),
+                                    cond.values);
+    const qint64 count = rs.first().toInt64(0) + (byWarehouse ? rs.first().toInt64(1) : 0);
+    return BillIdReservation::take(conn, QStringLiteral("1210"), count);
+}
+
+// Settles one invoice whose lines were paired: only when every line of the invoice, read again
+// under the invoice's lock, is unsettled and has its pair of equal quantity; else nothing is
+// written and false is answered (the pairs' receipt lines stay free for later invoices).
+bool settleOneInvoice(RunState &s, const QVector<Pair> &pairs)
+{
+    if (pairs.isEmpty())
+        return false;
+    Connection &conn = s.conn;
+    const qint64 invoice = pairs.first().invoice;
+    const RecordSet head = conn.lockForUpdate(
+        QStringLiteral("SELECT ProjectCode, SupplierCode, DeptCode, PersonCode, CASE WHEN %1 THEN 1 ELSE 0 END "
+                       "FROM Cg_InvoiceMain WHERE InvoiceMainID = ?")
+            .arg(settlement_terms::invoiceOpenToBills(QStringLiteral("Cg_InvoiceMain"))),
+        {invoice});
+    if (head.isEmpty() || head.first().toInt(4) != 1)
+        return false;
+    QHash<qint64, int> pairOf;   // invoice line -> index into pairs
+    for (int i = 0; i < pairs.size(); ++i)
+        pairOf.insert(pairs.at(i).invoiceLine, i);
+    const QString project = head.first().string(0).trimmed();
+    const bool withProject = !project.isEmpty();
+    struct Settled {
+        qint64 line;
+        QString material;
+        double quantity, price, money, tax, total;
+        const Candidate *receipt;
+    };
+    QVector<Settled> settled;
+    bool complete = true;
+    conn.eachRow(QStringLiteral("SELECT s.InvoiceSubID, s.MNumber, s.Quantity, s.InreasonWasteQuan, s.NotinreasonWasteQuan, "
+                                "s.NotinreasonWasteMoney, s.MoneyBb, s.TaxMoneyBb, s.TotalMoneyBb, m.purinvcon1, "
+                                "m.purinvcon2, b.BalanceMainId FROM Cg_InvoiceSub s "
+                                "JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                                "LEFT JOIN Kf_BalanceInvoiceLine b ON b.InvoiceMainID = s.InvoiceMainID "
+                                "AND b.InvoiceSubID = s.InvoiceSubID WHERE s.InvoiceMainID = ? ORDER BY s.InvoiceSubID"),
+                 {invoice}, [&](const Row &r) {
+                     const auto p = pairOf.constFind(r.toInt64(0));
+                     if (p == pairOf.cend() || !r.isNull(11)) {
+                         complete = false;
+                         return;
+                     }
+                     const Candidate &receipt = s.receipts.at(pairs.at(*p).receipt);
+                     const double q = invoiceStockQuantity(r.toDouble(2), r.toDouble(3), r.toDouble(4), r.value(9),
+                                                           r.value(10));
+                     if (std::fabs(q - receipt.open) >= sameQuantity) {   // the line changed since it was read
+                         complete = false;
+                         return;
+                     }
+                     const double waste = r.toDouble(5), tax = r.toDouble(7);
+                     const double money = withProject ? r.toDouble(8) : r.toDouble(6);
+                     // With a project the goods are costed with their tax: the amount is the one
+                     // with tax, and so is the total.
+                     settled << Settled{r.toInt64(0), r.string(1).trimmed(), q, q == 0 ? 0 : (money - waste) / q, money,
+                                        tax, withProject ? money : money + tax, &receipt};
+                 });
+    if (!complete || settled.size() != pairs.size())
+        return false;
+
+    const Row &h = head.first();
+    const qint64 id =
+        settle::insertSettlementHeader(conn, {project, h.string(1), h.string(2), h.string(3)}, s.login, s.ids);
+    for (const Settled &l : settled) {
+        conn.exec(QStringLiteral("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney, "
+                                 "TaxMoney, TotalMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {id, l.line, l.material, l.quantity, l.price, l.money, l.tax, l.total});
+        conn.exec(QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
+                                 "InOutSubID, NowBalanceQuan, BalanceQuan, EvaluationMoney, EMoney) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {id, invoice, l.line, l.receipt->document, l.receipt->line, l.quantity, l.quantity,
+                   l.receipt->evaluation, l.receipt->emoney});
+        conn.exec(QStringLiteral("INSERT INTO Kf_BalanceInvoiceLine (InvoiceMainID, InvoiceSubID, BalanceMainId) "
+                                 "VALUES (?, ?, ?)"),
+                  {invoice, l.line, id});
+    }
+    if (s.receiptByWarehouse) {
+        QVector<qint64> documents;
+        QHash<qint64, QVector<ReceiptLine>> linesOf;
+        for (const Settled &l : settled) {
+            if (!linesOf.contains(l.receipt->document))
+                documents << l.receipt->document;
+            linesOf[l.receipt->document] << costingLine(conn, *l.receipt);
+        }
+        for (qint64 d : documents) {
+            const QVector<ReceiptLine> &lines = linesOf[d];
+            const qint64 receipt =
+                settle::insertMaterialReceiptHeader(conn, d, lines.first().warehouse, id, s.login, {}, {}, s.ids);
+            for (const ReceiptLine &l : lines)
+                settle::insertMaterialReceiptLine(conn, receipt, l.line, l.material, l.open, l.price, l.open * l.price,
+                                                  l.evaluation, l.planPrice, l.planMoney);
+        }
+    }
+    settle::RedEntryRule rule;
+    rule.periodEndDifference = s.periodEndDifference;
+    rule.automatic = true;
+    for (const Settled &l : settled)
+        if (l.receipt->costed)
+            settle::writeRedEntry(conn, costingLine(conn, *l.receipt), l.receipt->open, false, id, s.login, rule);
+    // The receipt lines, credited only while their open quantity is the one matched: a line
+    // another workstation settled meanwhile fails the whole run.
+    for (const Settled &l : settled) {
+        const int n = conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET NowBalanceQuan = ?, BalanceQuan = "
+                                               "COALESCE(BalanceQuan, 0) + ? WHERE InOutMainID = ? AND InOutSubID = ? "
+                                               "AND ABS(COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0) - ?) < ? AND %1")
+                                    .arg(settlement_terms::receiptLineWaits(QStringLiteral("Gy_InOutSub"))),
+                                {l.quantity, l.quantity, l.receipt->document, l.receipt->line, l.receipt->open,
+                                 sameQuantity});
+        if (n != 1)
+            throw DocumentChanged{};
+        if (l.receipt->costed)
+            conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET Chhsbz = '2' WHERE InOutMainID = ? AND InOutSubID = ? "
+                                     "AND ABS(COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0)) < ?"),
+                      {l.receipt->document, l.receipt->line, sameQuantity});
+    }
+    s.out.settlementIds << id;
+    ++s.out.settlements;
+    return true;
+}
+
+void runGroups(RunState &s, const QVector<InvoiceLine> &lines, QHash<QString, QVector<int>> &byKey,
+               const AutoSettleProgress &progress, qint64 total)
+{
+    QVector<Pair> group;
+    QSet<int> taken;   // receipt lines paired in the group being collected
+    const auto flush = [&] {
+        if (settleOneInvoice(s, group))
+            for (const Pair &p : group)
+                s.receipts[p.receipt].used = true;
+        group.clear();
+        taken.clear();
+    };
+    qint64 done = 0;
+    qint64 groupInvoice = lines.isEmpty() ? 0 : lines.first().invoice;
+    for (const InvoiceLine &l : lines) {
+        if (progress && !progress(++done, total))
+            throw RunCancelled{};
+        ++s.out.invoiceLines;
+        if (l.invoice != groupInvoice) {
+            flush();
+            groupInvoice = l.invoice;
+        }
+        int found = -1;
+        for (int idx : byKey.value(l.key))
+            if (!s.receipts.at(idx).used && !taken.contains(idx)) {
+                found = idx;
+                break;
+            }
+        if (found < 0)
+            continue;
+        taken.insert(found);
+        group << Pair{l.invoice, l.line, found};
+    }
+    flush();
+}
+
+} // namespace
+
+QString settlementKey(const QString &project, const QString &supplier, const QString &material, double quantity)
+{
+    if (std::fabs(quantity) < sameQuantity)
+        quantity = 0;   // no "-0.000000"
+    return project.trimmed() + QLatin1Char('!') + supplier.trimmed() + QLatin1Char('#') + material.trimmed()
+        + QLatin1Char('$') + QString::number(quantity, 'f', 6);
+}
+
+double invoiceStockQuantity(double quantity, double reasonableWaste, double unreasonableWaste, const QVariant &con1,
+                            const QVariant &con2)
+{
+    const double c1 = con1.isNull() || con1.toDouble() == 0 ? 1 : con1.toDouble();
+    const double c2 = con2.isNull() || con2.toDouble() == 0 ? 1 : con2.toDouble();
+    return (quantity - reasonableWaste - unreasonableWaste) * (c1 / c2);
+}
+
+bool receiptsToSettle(Connection &conn, const AutoSettleConditions &c)
+{
+    Conditions cond = receiptConditions(c);
+    if (!c.supplier.trimmed().isEmpty())
+        cond.add(QStringLiteral("h.SupplierCode = ?"), c.supplier.trimmed());
+    if (!c.material.trimmed().isEmpty())
+        cond.add(QStringLiteral("s.MNumber = ?"), c.material.trimmed());
+    if (!c.materialClass.trimmed().isEmpty())
+        cond.addPrefix(QStringLiteral("m.invsortcode"), c.materialClass.trimmed());
+    if (!c.project.trimmed().isEmpty())
+        cond.add(QStringLiteral("h.PrjCode = ?"), c.project.trimmed());
+    if (!c.projectClass.trimmed().isEmpty())
+        cond.add(QStringLiteral("p.PrjSortCode = ?"), c.projectClass.trimmed());
+    // Whether there is one: the first such line answers, not a count of every line of the books.
+    return conn.scalar(QStringLiteral("SELECT 1 FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
+                                      "JOIN Gy_Material m ON m.MNumber = s.MNumber LEFT JOIN Gy_Project p ON p.PrjCode = h.PrjCode "
+                                      "WHERE s.BalanceDate IS NULL AND TRIM(COALESCE(h.KFChecker, '')) <> '' "
+                                      "AND h.BillCode IN ('1201', '1211')%1 LIMIT 1")
+                           .arg(cond.text),
+                       cond.values)
+        .isValid();
+}
+
+AutoSettleOutcome runAutoSettlement(Connection &conn, const AutoSettleConditions &conditions,
+                                    const SettlementLogin &login, const AutoSettleProgress &progress)
+{
+    AutoSettleOutcome out;
+    const auto ended = [&out](AutoSettleStatus status, const QString &message) {
+        out.status = status;
+        out.message = message;
+        if (status != AutoSettleStatus::Done) {
+            out.settlements = 0;
+            out.settlementIds.clear();
+        }
+        return out;
+    };
+    try {
+        if (!receiptsToSettle(conn, conditions))
+            return ended(AutoSettleStatus::NoReceipts, noReceiptsToSettleText);
+        StockOptions options;
+        LoadStockOptions(conn, options);
+        const bool byWarehouse = IsReceiptByWarehouse(conn);
+        BillIdReservation ids = reserveRunIds(conn, conditions, byWarehouse);
+        const GiveBackUnused giveBack{conn, ids};
+        // Run again from the start when the engine ended it for another workstation's sake.
+        const bool any = withRetry(conn, [&] {
+            out = AutoSettleOutcome{};
+            ids.rewind();
+            Transaction tx(conn);
+            settle::lockSettlementWriters(conn);
+            const QVector<InvoiceLine> lines = readInvoiceLines(conn, conditions);
+            if (lines.isEmpty())
+                return false;
+            QHash<QString, QVector<int>> byKey;
+            QVector<Candidate> receipts = readReceiptLines(conn, conditions, byKey);
+            RunState state{conn, login, receipts, byWarehouse, options.Chhs_Qmclcy, out, &ids};
+            const qint64 total = lines.size() + 1;
+            if (progress && !progress(0, total))
+                throw RunCancelled{};
+            runGroups(state, lines, byKey, progress, total);
+            tx.commit();
+            if (progress)
+                progress(total, total);
+            return true;
+        });
+        if (!any)
+            return ended(AutoSettleStatus::NoInvoices, noInvoicesToSettleText);
+    } catch (const RunCancelled &) {
+        return ended(AutoSettleStatus::Cancelled, autoSettleCancelledText);
+    } catch (const DocumentChanged &) {
+        return ended(AutoSettleStatus::Changed, settlementChangedText);
+    } catch (const DbError &) {
+        return ended(AutoSettleStatus::Failed, settlementFailedText);
+    }
+    return ended(AutoSettleStatus::Done, autoSettleDoneText);
+}
+
+// --- the settlement bill ---
+
+namespace {
+
+const DocumentStateTable &billTable()
+{
+    static const DocumentStateTable t{QStringLiteral("Kf_BalanceMain"), QStringLiteral("BalanceMainId")};
+    return t;
+}
+
+// The settled quantities of the bill's lines taken off the materials' quantity on order (sign -1)
+// or given back (+1): speakquan -/+ PurInvCon2 x quantity / PurInvCon1. A line whose material or
+// factors are missing, or whose PurInvCon1 is 0, fails the change.
+void moveQuantitiesOnOrder(Connection &conn, qint64 id, int sign)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT s.MNumber, s.Quan, m.MNumber AS Found, m.speakquan, "
+                                                   "m.purinvcon1, m.purinvcon2 FROM Kf_BalanceSub s "
+                                                   "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                                                   "WHERE s.BalanceMainId = ? ORDER BY s.BalanceSubId"),
+                                    {id});
+    for (const Row &r : rs) {
+        const QString material = r.string("MNumber").trimmed();
+        if (material.isEmpty())
+            break;
+        if (r.isNull("Found") || r.isNull("speakquan") || r.isNull("purinvcon1") || r.isNull("purinvcon2")
+            || r.toDouble("purinvcon1") == 0)
+            throw DbError(DbError::Other,
+                          QStringLiteral("material %1 has no quantity on order or purchase factors").arg(material));
+        conn.exec(QStringLiteral("UPDATE Gy_Material SET speakquan = speakquan + ? WHERE MNumber = ?"),
+                  {sign * (r.toDouble("purinvcon2") * r.toDouble("Quan")) / r.toDouble("purinvcon1"), material});
+    }
+}
+
+BillOutcome stateChange(Connection &conn, qint64 id, StateTransition change, int sign, const QString &failedText)
+{
+    change.steps = [sign](Connection &c, qint64 bill) { moveQuantitiesOnOrder(c, bill, sign); };
+    try {
+        const StateResult r = changeDocumentState(conn, billTable(), change, id);
+        if (r.kind == StateResult::Missing)
+            return {BillStatus::Missing, r.message};
+        if (!r.ok())
+            return {BillStatus::Refused, r.message};
+    } catch (const DbError &) {
+        return {BillStatus::Failed, failedText};
+    }
+    return {};
+}
+
+struct Refusal {
+    BillOutcome outcome;
+};
+
+} // namespace
+
+BillOutcome auditSettlementBill(Connection &conn, qint64 id, const QString &operatorName)
+{
+    return stateChange(conn, id, StateTransition::setting(QStringLiteral("Checker"), operatorName), -1,
+                       billAuditFailedText);
+}
+
+BillOutcome unauditSettlementBill(Connection &conn, qint64 id)
+{
+    return stateChange(conn, id, StateTransition::clearing(QStringLiteral("Checker")), +1, billUnauditFailedText);
+}
+
+BillOutcome deleteSettlementBill(Connection &conn, qint64 id)
+{
+    try {
+        withRetry(conn, [&] {
+            Transaction tx(conn);
+            settle::lockSettlementWriters(conn);
+            const RecordSet bill = conn.lockForUpdate(
+                QStringLiteral("SELECT Checker FROM Kf_BalanceMain WHERE BalanceMainId = ?"), {id});
+            if (bill.isEmpty())
+                throw Refusal{{BillStatus::Missing, documentDeletedText}};
+            if (!bill.first().string(0).trimmed().isEmpty())
+                throw Refusal{{BillStatus::Refused, billAuditedText}};
+            const auto any = [&](const QString &sql) { return conn.scalar(sql, {id}).toLongLong() > 0; };
+            if (any(QStringLiteral("SELECT COUNT(*) FROM Cg_InvoiceMain i WHERE i.apbookflag = 1 AND i.InvoiceMainID IN "
+                                   "(SELECT r.InvoiceMainID FROM Kf_BalanceRelation r WHERE r.BalanceMainID = ? "
+                                   "AND r.InvoiceMainID <> 0)")))
+                throw Refusal{{BillStatus::Refused, billInvoicePostedText}};
+            if (any(QStringLiteral("SELECT COUNT(*) FROM Chhs_List c JOIN Kf_BalanceRelation r ON r.InOutMainID = "
+                                   "c.inoutmainid AND r.InOutSubID = c.inoutsubid WHERE r.BalanceMainID = ? "
+                                   "AND c.inoutflag = 1 AND c.billcode = '1304' AND c.opertype = '暂估入库'")))
+                throw Refusal{{BillStatus::Refused, billEstimatedReceiptText}};
+            const QString billText = QString::number(id);
+            if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212' AND BanlanceId = ? "
+                                           "AND (TRIM(COALESCE(ChalkitupMan, '')) <> '' OR "
+                                           "TRIM(COALESCE(ChhsChecker, '')) <> '' OR CheckFlag = 1)"),
+                            {billText})
+                    .toLongLong()
+                > 0)
+                throw Refusal{{BillStatus::Refused, billReceiptPostedText}};
+            // The receipt lines get back what this settlement credited; a line it marked fully
+            // costed is marked costed again.
+            const RecordSet credited = conn.query(
+                QStringLiteral("SELECT InOutMainID, InOutSubID, SUM(COALESCE(NowBalanceQuan, 0)) FROM Kf_BalanceRelation "
+                               "WHERE BalanceMainID = ? AND InOutSubID <> 0 GROUP BY InOutMainID, InOutSubID "
+                               "ORDER BY InOutMainID, InOutSubID"),
+                {id});
+            for (const Row &r : credited)
+                conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = COALESCE(BalanceQuan, 0) - ?, "
+                                         "NowBalanceQuan = COALESCE(NowBalanceQuan, 0) - ?, Chhsbz = CASE WHEN "
+                                         "TRIM(COALESCE(Chhsbz, '')) = '2' THEN '1' ELSE Chhsbz END "
+                                         "WHERE InOutMainID = ? AND InOutSubID = ?"),
+                          {r.toDouble(2), r.toDouble(2), r.toInt64(0), r.toInt64(1)});
+            // The red copies of the receipt lines of a charge settled by itself: taken out of stock
+            // again, then deleted.
+            const RecordSet redCopies = conn.query(
+                QStringLiteral("SELECT DISTINCT FYFPInOutMainID FROM Kf_BalanceRelation WHERE BalanceMainID = ? "
+                               "AND FYFPInOutMainID IS NOT NULL AND FYFPInOutMainID <> 0"),
+                {id});
+            for (const Row &r : redCopies) {
+                postStockDocument(conn, r.toInt64(0), StockPosting::Unaudit);
+                conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {r.toInt64(0)});
+                conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {r.toInt64(0)});
+            }
+            conn.exec(QStringLiteral("DELETE FROM Chhs_AssiPrice WHERE listid IN (SELECT listid FROM Chhs_List WHERE "
+                                     "BalanceID = ? AND billcode = '1305')"),
+                      {id});
+            conn.exec(QStringLiteral("DELETE FROM Chhs_List WHERE BalanceID = ? AND billcode = '1305'"), {id});
+            conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID IN (SELECT InOutMainID FROM Gy_InOutMain "
+                                     "WHERE BillCode = '1212' AND BanlanceId = ?)"),
+                      {billText});
+            conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE BillCode = '1212' AND BanlanceId = ?"), {billText});
+            for (const char *table : {"Kf_BalanceInvoiceLine", "Kf_BalanceSub"})
+                conn.exec(QStringLiteral("DELETE FROM %1 WHERE BalanceMainId = ?").arg(QLatin1String(table)), {id});
+            conn.exec(QStringLiteral("DELETE FROM Kf_BalanceRelation WHERE BalanceMainID = ?"), {id});
+            conn.exec(QStringLiteral("DELETE FROM Kf_BalanceMain WHERE BalanceMainId = ?"), {id});
+            tx.commit();
+        });
+    } catch (const Refusal &r) {
+        return r.outcome;
+    } catch (const DbError &) {
+        return {BillStatus::Failed, billDeleteFailedText};
+    }
+    return {};
+}
+
+} // namespace qorv

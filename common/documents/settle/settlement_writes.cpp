@@ -1,0 +1,244 @@
+#include "common/documents/settle/settlement_writes.h"
+
+#include "common/documents/numbering/numbering.h"
+#include "common/documents/stock/stock_accounts.h"
+#include "platform/compat/format.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+
+#include <algorithm>
+
+namespace qorv::settle {
+
+namespace {
+
+const QString planPriceMethod = QStringLiteral("计划价法");
+const QString monthlyAverageMethod = QStringLiteral("全月平均法");
+const QString movingAverageMethod = QStringLiteral("移动平均法");
+const QString fifoMethod = QStringLiteral("先进先出法");
+const QString lifoMethod = QStringLiteral("后进先出法");
+
+// The line's amount over its received quantity, rounded half away from zero to the login's
+// price decimals (0 for a line that received nothing).
+double averagePrice(const ReceiptLine &r, int decimals)
+{
+    return r.factQuan == 0 ? 0 : roundByFormat(r.emoney / r.factQuan, decimals);
+}
+
+} // namespace
+
+QVariant orNull(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+void lockSettlementWriters(Connection &conn)
+{
+    conn.lockName(QStringLiteral("settlement writers"));
+}
+
+ReceiptLine receiptLineFrom(const Row &r)
+{
+    ReceiptLine l;
+    l.document = r.toInt64(0);
+    l.line = r.toInt64(1);
+    l.factQuan = r.toDouble(2);
+    l.open = l.factQuan - r.toDouble(3);
+    l.nowBalance = r.toDouble(4);
+    l.evaluation = r.toDouble(5);
+    l.emoney = r.toDouble(6);
+    l.price = r.toDouble(7);
+    l.planPrice = r.toDouble(8);
+    l.planMoney = r.toDouble(9);
+    l.costed = r.string(10).trimmed();
+    l.warehouse = r.string(11).trimmed();
+    l.material = r.string(12).trimmed();
+    l.billNum = r.string(13).trimmed();
+    l.billCode = r.string(14).trimmed();
+    l.billDate = r.value(15).toDate();
+    l.maker = r.string(16).trimmed();
+    l.remark = r.string(17).trimmed();
+    l.dept = r.string(18);
+    l.supplier = r.string(19);
+    l.inOutClass = r.string(20);
+    l.person = r.string(21);
+    l.purType = r.string(22);
+    l.sortCode = r.string(23).trimmed();
+    l.priceMode = r.string(24).trimmed();
+    l.project = r.string(25).trimmed();
+    return l;
+}
+
+qint64 insertSettlementHeader(Connection &conn, const SettlementHeader &h, const SettlementLogin &login,
+                              BillIdReservation *ids)
+{
+    qint64 id = 0;
+    InsertUnderFreeBillNumber(
+        conn, QStringLiteral("1210"), 0, 0, QString(),
+        QStringLiteral("INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, PrjCode, SupplierCode, OperType, "
+                       "DeptCode, PersonCode, Maker, BillDate, KjYear, Period, BanlType, RkdFlag, Checker) "
+                       "VALUES (?, ?, '1210', ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, '')"),
+        [&](const QVariant &number) {
+            DrawBillIdOnce(conn, QStringLiteral("1210"), id, QStringLiteral("结算单没有编号规则!"), ids);
+            return QVariantList{id, number, orNull(h.project), orNull(h.supplier), QStringLiteral("库房结算"),
+                                orNull(h.dept), orNull(h.person), login.operatorName, login.date, login.accYear,
+                                login.period, h.receiptsOnly ? QVariant(1) : QVariant()};
+        },
+        QStringLiteral("Kf_BalanceMain"));
+    return id;
+}
+
+namespace {
+
+// A material receipt (1212) header in `warehouse` under the next free number: `insertSql` takes
+// the new id and number, then `values`. Its id.
+qint64 insertReceiptHeader(Connection &conn, const QString &warehouse, const SettlementLogin &login,
+                           const QString &insertSql, const QVariantList &values, BillIdReservation *ids = nullptr)
+{
+    qint64 id = 0;
+    InsertUnderFreeBillNumber(conn, QStringLiteral("1212"), login.accYear, login.period, warehouse.trimmed(), insertSql,
+                              [&](const QVariant &number) {
+                                  DrawBillIdOnce(conn, QStringLiteral("1212"), id,
+                                                 QStringLiteral("材料入库单没有编号规则!"), ids);
+                                  return QVariantList{id, number} + values;
+                              });
+    return id;
+}
+
+} // namespace
+
+qint64 insertMaterialReceiptHeader(Connection &conn, qint64 source, const QString &warehouse, qint64 settlement,
+                                   const SettlementLogin &login, const std::optional<QString> &supplier,
+                                   const std::optional<QString> &project, BillIdReservation *ids)
+{
+    return insertReceiptHeader(
+        conn, warehouse, login,
+        QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, PrjCode, InOutFlag, PurTypeCode, "
+                       "OperType, OperbillNum, InOutClassCode, TranCompanyCode, TransferWayCode, BusNum, DeptCode, "
+                       "PersonCode, CusCode, SupplierCode, ConsignbillNum, Consignbillid, BillDate, KFChecker, Maker, "
+                       "kjYear, Period, BanlanceId) "
+                       "SELECT ?, '1212', ?, WhCode, CASE WHEN ? = 1 THEN ? ELSE PrjCode END, InOutFlag, PurTypeCode, "
+                       "OperType, OperbillNum, InOutClassCode, TranCompanyCode, TransferWayCode, BusNum, DeptCode, "
+                       "PersonCode, CusCode, CASE WHEN ? = 1 THEN ? ELSE SupplierCode END, ConsignbillNum, "
+                       "Consignbillid, ?, ?, ?, ?, ?, ? FROM Gy_InOutMain WHERE InOutMainID = ?"),
+        {project ? 1 : 0, project ? orNull(*project) : QVariant(QString()), supplier ? 1 : 0,
+         supplier ? orNull(*supplier) : QVariant(QString()), login.date, login.operatorName, login.operatorName,
+         login.accYear, login.period, QString::number(settlement), source},
+        ids);
+}
+
+qint64 insertChargeReceiptHeader(Connection &conn, qint64 invoice, const QString &warehouse, qint64 settlement,
+                                 const SettlementLogin &login)
+{
+    return insertReceiptHeader(
+        conn, warehouse, login,
+        QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, PrjCode, InOutFlag, OperType, "
+                       "DeptCode, PersonCode, SupplierCode, BillDate, KFChecker, Maker, kjYear, Period, BanlanceId) "
+                       "SELECT ?, '1212', ?, ?, NULLIF(TRIM(ProjectCode), ''), 1, ?, NULLIF(TRIM(DeptCode), ''), "
+                       "NULLIF(TRIM(PersonCode), ''), NULLIF(TRIM(SupplierCode), ''), ?, ?, ?, ?, ?, ? "
+                       "FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"),
+        {warehouse.trimmed(), QStringLiteral("库房结算"), login.date, login.operatorName, login.operatorName,
+         login.accYear, login.period, QString::number(settlement), invoice});
+}
+
+void insertMaterialReceiptLine(Connection &conn, qint64 receipt, qint64 line, const QString &material, double quantity,
+                               double price, double money, double evaluation, double planPrice, double planMoney)
+{
+    conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactReceiptQuan, Price, EMoney, "
+                             "EvaluationMoney, PlanPrice, PlanMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {line, receipt, material, quantity, price, money, evaluation, planPrice, planMoney});
+}
+
+QString copyRowsSql(Connection &conn, const QString &table, const QVector<CopiedColumn> &replaced,
+                    const QString &where)
+{
+    // The table's columns as the engine reports them (the schema's names, never typed ones).
+    QStringList columns, expressions;
+    for (const CopiedColumn &c : replaced) {
+        columns << c.column;
+        expressions << c.expression;
+    }
+    for (const QString &column : conn.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).columns())
+        if (std::none_of(replaced.cbegin(), replaced.cend(), [&](const CopiedColumn &c) {
+                return c.column.compare(column, Qt::CaseInsensitive) == 0;
+            })) {
+            columns << column;
+            expressions << column;
+        }
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4")
+        .arg(table, columns.join(QStringLiteral(", ")), expressions.join(QStringLiteral(", ")), where);
+}
+
+void writeRedEntry(Connection &conn, const ReceiptLine &r, double q, bool fullySettled, qint64 settlement,
+                   const SettlementLogin &login, const RedEntryRule &rule)
+{
+    const bool plan = r.priceMode == planPriceMethod;
+    const bool layered = r.priceMode == fifoMethod || r.priceMode == lifoMethod;
+    const bool average = r.priceMode == monthlyAverageMethod || r.priceMode == movingAverageMethod;
+    const QString number = NextBillNumber(conn, QStringLiteral("1305"), true, 0, 0, r.warehouse);
+    if (!plan && !layered && !average)
+        return;
+    // The last entry of a fully settled line (manual rule) clears what the line's entries left.
+    const bool last = fullySettled && !rule.automatic;
+    double sumMoney = 0, sumCredit = 0, sumDebit = 0;
+    if (last) {
+        const RecordSet sums = conn.query(
+            QStringLiteral("SELECT SUM(inmoney), SUM(dfdiff), SUM(jfdiff) FROM Chhs_List WHERE inoutmainid = ? "
+                           "AND inoutsubid = ? AND billcode IN ('1304', '1305')"),
+            {r.document, r.line});
+        sumMoney = sums.first().toDouble(0);
+        sumCredit = sums.first().toDouble(1);
+        sumDebit = sums.first().toDouble(2);
+    }
+    const auto amount = [&](double price) { return last ? -sumMoney : -(q * price); };
+    const auto roundAmount = [&](double x) { return rule.automatic ? x : roundByFormat(x, login.amountDecimals); };
+    double price = 0, money = 0;
+    QVariant credit, debit;
+    if (plan && rule.periodEndDifference) {
+        price = r.planPrice;
+        money = rule.automatic ? r.planPrice * -q : amount(r.planPrice);
+        // The difference of the quantity reversed; the last entry takes what is left of the
+        // whole line's difference.
+        const double base = last ? r.factQuan : q;
+        if (r.emoney - r.planMoney > 0)
+            credit = roundAmount(base * r.price) - roundAmount(base * r.planPrice) - (last ? sumCredit : 0);
+        else
+            debit = roundAmount(base * r.planPrice) - roundAmount(base * r.price) - (last ? sumDebit : 0);
+    } else if (plan && rule.automatic) {
+        price = averagePrice(r, login.priceDecimals);
+        money = r.planPrice * -q;
+    } else if (plan) {
+        price = roundByFormat(r.price, login.priceDecimals);
+        money = amount(price);
+    } else {
+        price = averagePrice(r, login.priceDecimals);
+        money = rule.automatic ? price * -q : amount(price);
+    }
+    const std::optional<StockAccount> account = GetMaterialAccount(conn, r.warehouse, r.material, r.sortCode);
+    const std::optional<QString> counter =
+        GetCounterAccount(conn, r.inOutClass.trimmed(), r.dept.trimmed(), r.sortCode, r.material);
+    const bool withDiff = plan && rule.periodEndDifference && r.evaluation - r.planMoney != 0;
+    conn.exec(QStringLiteral("INSERT INTO Chhs_List (inoutflag, opertype, billnum, billcode, inoutmainid, inoutsubid, "
+                             "billdate, chalkdate, kjyear, period, BalanceID, whcode, mnumber, remark, purtypecode, "
+                             "deptcode, suppliercode, inoutclasscode, personcode, maker, chalkitupman, mateacct, diffacct, "
+                             "dfacct, inquan, inprice, inmoney, dfdiff, jfdiff) "
+                             "VALUES (1, ?, ?, '1305', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                             "?, ?, ?)"),
+              {QStringLiteral("红字回冲"), number, r.document, r.line, login.date, login.date, login.accYear, login.period,
+               settlement, r.warehouse, r.material, r.remark, orNull(r.purType), orNull(r.dept), orNull(r.supplier),
+               orNull(r.inOutClass), orNull(r.person), r.maker, login.operatorName,
+               account ? QVariant(account->stock) : QVariant(),
+               withDiff && account ? QVariant(account->difference) : QVariant(), counter ? QVariant(*counter) : QVariant(),
+               -q, price, money, credit, debit});
+    if (!layered)
+        return;
+    const qint64 entry = conn.lastInsertId();
+    conn.exec(QStringLiteral("INSERT INTO Chhs_AssiPrice (listid, inbillnum, inbillcode, indate, inoutmaininid, "
+                             "inoutsubinid, whcode, mnumber, inquan, inprice, inmoney, inchalkdate) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {entry, r.billNum, r.billCode, r.billDate, r.document, r.line, r.warehouse, r.material, -q, price, money,
+               login.date});
+}
+
+} // namespace qorv::settle

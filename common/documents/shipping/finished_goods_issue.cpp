@@ -1,0 +1,353 @@
+#include "common/documents/shipping/finished_goods_issue.h"
+
+#include "common/documents/delivery/delivery_note.h"
+#include "common/documents/doclink/source_link.h"
+#include "common/documents/stock/line_rules.h"
+#include "common/documents/stock/line_stock.h"
+#include "common/documents/stock/stock_cover.h"
+#include "common/documents/stock/unit_conversions.h"
+#include "platform/compat/format.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+
+namespace qorv {
+
+namespace {
+
+// The line columns of the kind: the work order (the line's batch, kept also where the work
+// order columns of the lines are read), then FinishedGoodsLine's cells.
+const QStringList ownLineColumns{QStringLiteral("gdh"), QStringLiteral("QuanIssue"), QStringLiteral("SellNetW"),
+                                 QStringLiteral("SellChroma")};
+
+QVariant textOrNull(const QString &s)
+{
+    const QString t = s.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+QVariant numberOrNull(double d)
+{
+    return d == 0 ? QVariant() : QVariant(d);
+}
+
+// A material that keeps grades needs one on its line.
+std::optional<QPair<QString, QString>> gradeRule(Connection &conn, const StockLine &l)
+{
+    if (l.material.trimmed().isEmpty() || !l.gradeName.trimmed().isEmpty())
+        return std::nullopt;
+    if (materialGraded(conn, l.material).value_or(false))
+        return QPair<QString, QString>{QStringLiteral("018"), LineRuleTexts{}.gradeMissing};
+    return std::nullopt;
+}
+
+// The source note of an issue: a delivery note, or the sales return note (BillType 1) a red
+// issue takes the goods back against, by the note's own kind; none for a note that is gone.
+const LinkKind *sourceKindOf(Connection &conn, qint64 note)
+{
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT BillType FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"), {note}, 1);
+    if (rs.isEmpty())
+        return nullptr;
+    return &issueNoteSource(rs.first().toInt(0) == 1);
+}
+
+// The note of a stored issue's header, 0 for none.
+qint64 noteOfIssue(Connection &conn, qint64 id)
+{
+    const RecordSet head =
+        conn.query(QStringLiteral("SELECT Consignbillid FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}, 1);
+    return head.isEmpty() ? 0 : head.first().string(0).trimmed().toLongLong();
+}
+
+// The issued quantities of the stored issue `id` moved onto its note: `direction` 1 takes them
+// from what the note's lines still lack (the audit), -1 gives them back (the unaudit). Each
+// line's quantity is converted into the material's sales unit. Against a delivery note a red
+// issue's stored quantities are negative and give back on audit; against a return note (its
+// issued quantity stored negative) the red issue's quantity is what it takes.
+void moveNoteQuantities(Connection &conn, qint64 id, int direction)
+{
+    const qint64 note = noteOfIssue(conn, id);
+    const LinkKind *kind = note == 0 ? nullptr : sourceKindOf(conn, note);
+    if (!kind)
+        return;
+    const bool returns = kind == &issueNoteSource(true);
+    const SourceLines::Column column = returns ? SourceLines::Received : SourceLines::Saved;
+    SourceLines source(conn, *kind, note);
+    if (direction > 0 && !source.open())
+        throw StockRefusal{stockRefusal(kind->closedMessage)};
+    int n = 0;
+    for (const Row &r : conn.query(QStringLiteral("SELECT TRIM(MNumber), COALESCE(FactIssueQuan, 0) FROM Gy_InOutSub "
+                                                  "WHERE InOutMainID = ? ORDER BY InOutSubID"),
+                                   {id})) {
+        ++n;
+        const QString material = r.string(0);
+        if (!source.holds(material)) {
+            if (direction < 0)
+                continue;
+            throw StockRefusal{stockLineRefused(n, QStringLiteral("001"), noteLacksGoodsText)};
+        }
+        const double quantity = (returns ? -direction : direction) * ConvertSaleUnit(conn, r.toDouble(1), material, 1);
+        if (!source.spread(material, column, quantity, direction > 0)) {
+            throw StockRefusal{stockLineRefused(n, QStringLiteral("011"), noteOverIssuedText)};
+        }
+    }
+    source.flush();
+}
+
+// An issue saved against a note holds the note's header for the rest of the save and finds it
+// still open (audited, not closed): the note's unaudit, which tests for saved issues on its
+// header under the same lock, and the save exclude each other, so no issue is left saved
+// against a note unaudited meanwhile.
+void noteStillOpen(Connection &conn, const StockDocument &d)
+{
+    const StockHeader &h = d.header;
+    if (extraValue(h, QStringLiteral("ConsignbillNum")).toString().trimmed().isEmpty())
+        return;
+    const qint64 note = extraValue(h, QStringLiteral("Consignbillid")).toString().trimmed().toLongLong();
+    const LinkKind *kind = note == 0 ? nullptr : sourceKindOf(conn, note);
+    const LinkKind &k = kind ? *kind : issueNoteSource(h.red);
+    const RecordSet rs = conn.lockForUpdate(
+        QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END FROM %2 WHERE %3 = ?").arg(k.openCondition, k.header, k.idColumn),
+        {note});
+    if (rs.isEmpty() || rs.first().toInt(0) != 1)
+        throw StockRefusal{stockRefusal(k.closedMessage)};
+}
+
+// A blue issue against a delivery note is saved only while the stock of the warehouse covers
+// each line (its work order as its batch): the clerk hears of a shortage before the audit,
+// which tests it again under lock. Whichever window or caller saves it.
+std::optional<StockOutcome> stockNotCovered(Connection &conn, const StockDocument &d, int line, const StockContext &ctx)
+{
+    const StockHeader &h = d.header;
+    if (h.red || extraValue(h, QStringLiteral("ConsignbillNum")).toString().trimmed().isEmpty()
+        || extraValue(h, QStringLiteral("Consignbillid")).toString().trimmed().toLongLong() == 0)
+        return std::nullopt;
+    const StockOptions &o = ctx.options;
+    const StockLine &l = d.lines.at(line);
+    if (o.KF_Batch == 1 && l.batchManaged && l.batch.trimmed().isEmpty())
+        return std::nullopt;
+    const LineStockKey key{h.warehouse.trimmed(), l.material.trimmed(),
+                           l.areaName.trimmed().isEmpty() ? QString() : l.area.trimmed(), l.batch.trimmed(),
+                           l.assiUnit.trimmed(), l.gradeName.trimmed().isEmpty() ? QString() : l.grade.trimmed(),
+                           h.project.trimmed()};
+    double stock = 0;
+    if (GetLineStock(conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, l.quantity, h.id, stock)
+        || !overIssueRefused(o, l.batchManaged, stock, l.quantity))
+        return std::nullopt;
+    StockOutcome r = stockLineRefused(line + 1, finishedGoodsIssuePolicy().columns.quantity, stockRefusalText(stock));
+    r.stock = stock;
+    return r;
+}
+
+} // namespace
+
+const StockPolicy &finishedGoodsIssuePolicy()
+{
+    static const StockPolicy p = [] {
+        StockPolicy k;
+        k.billCode = finishedGoodsIssueBillCode;
+        k.family = StockFamily::Issue;
+        k.batchRule = BatchRule::ByBatch;
+        k.batchMissingText = QStringLiteral("物料设置为批次管理对应工单,工单号不能为空!");
+        k.columns.quantity = QStringLiteral("011");
+        k.columns.assiUnit = QStringLiteral("014");
+        k.columns.rateNumerator = QStringLiteral("015");
+        k.columns.rateDenominator = QStringLiteral("017");
+        k.defaultOperType = QStringLiteral("销售出库");
+        k.lineColumns = ownLineColumns;
+        k.checkLine = [](Connection &c, const StockDocument &d, int line,
+                         const StockContext &ctx) -> std::optional<StockOutcome> {
+            if (const auto rule = gradeRule(c, d.lines.at(line)))
+                return stockLineRefused(line + 1, rule->first, rule->second);
+            return stockNotCovered(c, d, line, ctx);
+        };
+        // Finished products received back against the issue (a product receipt made from it)
+        // keep it audited: taking the issue back would leave their receipt counted against
+        // lines that issued nothing. Inside the unaudit the issue's header is held, which every
+        // receipt's audit locks first, so no receipt counts against it meanwhile.
+        k.unauditGuard = [](Connection &c, qint64 id) {
+            return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ? "
+                                           "AND COALESCE(ProductInQuan, 0) <> 0"),
+                            {id})
+                               .toInt()
+                           > 0
+                       ? issueReceivedBackText
+                       : QString();
+        };
+        k.beforeSave = [](Connection &c, qint64, const StockDocument &d) { noteStillOpen(c, d); };
+        k.onPostedAudit = [](Connection &c, qint64 id) { moveNoteQuantities(c, id, 1); };
+        k.onPostedUnaudit = [](Connection &c, qint64 id) { moveNoteQuantities(c, id, -1); };
+        return k;
+    }();
+    return p;
+}
+
+namespace {
+
+// The store's document of the issue: its own header columns and line cells added.
+StockDocument storeDocument(const FinishedGoodsIssue &issue)
+{
+    StockDocument d = issue.doc;
+    const bool sourced = !issue.noteNumber.trimmed().isEmpty() && issue.noteId != 0;
+    d.header.operType = QStringLiteral("销售出库");
+    d.header.extra = {{QStringLiteral("ConsignbillNum"), sourced ? textOrNull(issue.noteNumber) : QVariant()},
+                      {QStringLiteral("Consignbillid"), sourced ? QVariant(QString::number(issue.noteId)) : QVariant()},
+                      {QStringLiteral("CusCode"), textOrNull(issue.customer)},
+                      {QStringLiteral("TransferWayCode"), textOrNull(issue.transferWay)},
+                      {QStringLiteral("TranCompanyCode"), textOrNull(issue.carrier)},
+                      {QStringLiteral("BusNum"), issue.busNum.trimmed()},
+                      {QStringLiteral("OldBillNum"), issue.oldBillNum.trimmed()}};
+    const double sign = d.header.red ? -1 : 1;
+    d.lines.clear();
+    for (const FinishedGoodsLine &l : issue.lines) {
+        StockLine s = l.stock;
+        s.extra = {textOrNull(s.batch), numberOrNull(sign * l.due), numberOrNull(l.netWeight), numberOrNull(l.chroma)};
+        d.lines << s;
+    }
+    return d;
+}
+
+} // namespace
+
+StockOutcome saveFinishedGoodsIssue(Connection &conn, FinishedGoodsIssue &issue, const StockContext &ctx)
+{
+    StockDocument d = storeDocument(issue);
+    const StockOutcome r = saveStockDocument(conn, finishedGoodsIssuePolicy(), d, ctx);
+    // The auxiliary cells the checks emptied stay empty; the header takes what was stored.
+    for (int i = 0; i < issue.lines.size() && i < d.lines.size(); ++i) {
+        StockLine &l = issue.lines[i].stock;
+        l.assiUnit = d.lines.at(i).assiUnit;
+        l.rate1 = d.lines.at(i).rate1;
+        l.rate2 = d.lines.at(i).rate2;
+        l.assiQuantity = d.lines.at(i).assiQuantity;
+    }
+    if (r.ok()) {
+        issue.doc.header.id = d.header.id;
+        issue.doc.header.billNum = d.header.billNum;
+    }
+    return r;
+}
+
+std::optional<FinishedGoodsIssue> loadFinishedGoodsIssue(Connection &conn, qint64 id)
+{
+    auto stored = loadStockDocument(conn, finishedGoodsIssuePolicy(), id);
+    if (!stored)
+        return std::nullopt;
+    FinishedGoodsIssue issue;
+    const RecordSet head = conn.query(QStringLiteral("SELECT ConsignbillNum, Consignbillid, CusCode, TransferWayCode, "
+                                                     "TranCompanyCode, BusNum, OldBillNum FROM Gy_InOutMain "
+                                                     "WHERE InOutMainID = ?"),
+                                      {id}, 1);
+    if (!head.isEmpty()) {
+        const Row h = head.first();
+        issue.noteNumber = h.string(0).trimmed();
+        issue.noteId = h.string(1).trimmed().toLongLong();
+        issue.customer = h.string(2).trimmed();
+        issue.transferWay = h.string(3).trimmed();
+        issue.carrier = h.string(4).trimmed();
+        issue.busNum = h.string(5).trimmed();
+        issue.oldBillNum = h.string(6).trimmed();
+    }
+    const double sign = stored->header.red ? -1 : 1;
+    for (const StockLine &s : stored->lines) {
+        FinishedGoodsLine l;
+        l.stock = s;
+        l.due = sign * s.extra.value(1).toDouble();
+        l.netWeight = s.extra.value(2).toDouble();
+        l.chroma = s.extra.value(3).toDouble();
+        issue.lines << l;
+    }
+    stored->lines.clear();
+    issue.doc = *stored;
+    return issue;
+}
+
+FinishedGoodsIssue issueFromDeliveryNote(Connection &conn, qint64 noteId, int quantityDecimals)
+{
+    FinishedGoodsIssue issue;
+    const LinkKind *kind = sourceKindOf(conn, noteId);
+    if (!kind)
+        return issue;
+    issue.doc.header.red = kind == &issueNoteSource(true);
+    struct Open {
+        FinishedGoodsLine line;
+        double open;
+        bool mustWeigh;
+    };
+    QVector<Open> open;
+    bool first = true;
+    openSourceLines(conn, *kind, QStringLiteral("Kf_V_ConsignBill"), noteId,
+                    [&](const OpenSourceLine &l) {
+                        const Row &r = l.row;
+                        if (first) {
+                            first = false;
+                            issue.noteId = noteId;
+                            issue.noteNumber = r.string("ConsignCode").trimmed();
+                            issue.doc.header.warehouse = r.string("StorageCode").trimmed();
+                            issue.customer = r.string("CusCode").trimmed();
+                            issue.transferWay = r.string("Transferwaycode").trimmed();
+                            issue.carrier = r.string("TranCompanyCode").trimmed();
+                        }
+                        if (l.open <= 0)
+                            return;
+                        FinishedGoodsLine f;
+                        StockLine &s = f.stock;
+                        s.material = r.string("mnumber").trimmed();
+                        s.materialName = r.string("mname").trimmed();
+                        s.model = r.string("Model").trimmed();
+                        s.unitName = r.string("PrimaryUnitName").trimmed();
+                        s.batchManaged = r.toInt("Ispcgl") != 0;
+                        // The note's work order is the batch of a product kept by batch; a
+                        // product kept without batch leaves the stock it was received into
+                        // without one, so its line names no batch.
+                        if (s.batchManaged)
+                            s.batch = r.string("scdh").trimmed();
+                        s.shelfLife = r.toInt("Isbzqgl") != 0;
+                        s.hasAssiUnit = r.toInt("IsAssiUnit") != 0;
+                        s.planPrice = r.toDouble("planprice");
+                        s.assiUnit = r.string("AssiUnitCode").trimmed();
+                        s.rate1 = r.toDouble("ConverRate1");
+                        s.rate2 = r.toDouble("ConverRate2");
+                        // The auxiliary quantity of the open quantity as the note counts it.
+                        s.assiQuantity = s.rate1 != 0 ? l.open * s.rate2 / s.rate1 : 0;
+                        f.assiUnitName = r.string("AssiUnitName").trimmed();
+                        f.netWeight = r.toDouble("HshNetw");
+                        open << Open{f, l.open, r.toInt("isMustMetage") != 0};
+                    });
+    // Converted after the read: the rows are handed on while the statement runs.
+    for (Open &o : open) {
+        FinishedGoodsLine &l = o.line;
+        StockLine &s = l.stock;
+        l.due = roundByFormat(ConvertSaleUnit(conn, o.open, s.material, 0), quantityDecimals);
+        // A quantity to be weighed at issue is the clerk's to enter.
+        s.quantity = o.mustWeigh ? 0 : l.due;
+        s.planAmount = s.planPrice * s.quantity;
+        issue.lines << l;
+    }
+    return issue;
+}
+
+qint64 findIssuableDeliveryNote(Connection &conn, const QString &number, bool red)
+{
+    return findOpenSource(conn, issueNoteSource(red), QStringLiteral("ConsignCode"), number);
+}
+
+const LinkKind &issueNoteSource(bool red)
+{
+    if (!red)
+        return deliveryNoteSource();
+    // A return note's quantities and the quantity issued against it are stored negative.
+    static const LinkKind returns = [] {
+        LinkKind k = deliveryNoteSource();
+        k.receivedColumn = QStringLiteral("emergequantity");
+        k.receivedSign = -1;
+        k.openAgainstReceived = true;
+        k.openCondition = QStringLiteral("BillType = 1 AND TRIM(COALESCE(Checker, '')) <> '' "
+                                         "AND TRIM(COALESCE(AccountOpt, '')) = ''");
+        k.closedMessage = returnNoteClosedText;
+        return k;
+    }();
+    return returns;
+}
+
+} // namespace qorv

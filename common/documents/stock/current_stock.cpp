@@ -1,0 +1,115 @@
+#include "common/documents/stock/current_stock.h"
+
+#include "common/forms/frame/operator_tests.h"
+#include "platform/db/connection.h"
+#include "platform/db/retry.h"
+
+#include <cmath>
+
+namespace qorv {
+
+namespace {
+
+bool sameQuantity(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+} // namespace
+
+CorrectionResult correctCurrentStock(Connection &conn, const StockCorrection &c)
+{
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        if (IsManager(conn, c.operatorCode) != 1)
+            return CorrectionResult::NotManager;
+        const RecordSet row = conn.lockForUpdate(
+            QStringLiteral("SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan "
+                           "FROM Kf_NowQuan WHERE NowQuanID = ?"),
+            {c.nowQuanId});
+        if (row.isEmpty())
+            return CorrectionResult::Missing;
+        const Row &r = row.first();
+        const double held = r.toDouble("EndQuan");
+        if (!sameQuantity(held, c.shown))
+            return CorrectionResult::Changed;
+        if (sameQuantity(held, c.quantity))
+            return CorrectionResult::Unchanged;
+        conn.exec(QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = ? WHERE NowQuanID = ?"), {c.quantity, c.nowQuanId});
+        conn.exec(QStringLiteral("INSERT INTO Kf_NowQuanAdjust (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+                                 "AssiUnitCode, OldQuan, NewQuan, Quan, Operator) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {r.string("MNumber"), r.string("WhCode"), r.string("MArea"), r.string("BatchNum"), r.string("PrjCode"),
+                   r.string("GradeCode"), r.string("AssiUnitCode"), held, c.quantity, c.quantity - held,
+                   c.operatorName.trimmed()});
+        tx.commit();
+        return CorrectionResult::Written;
+    });
+}
+
+QString slowMoverStatement(const SlowMoverQuery &q, QVariantList &params)
+{
+    const QString basis = q.basis.trimmed() == safeStockBasis ? QStringLiteral("safetystorage")
+                                                              : QStringLiteral("highstorage");
+    // Stock and the period's issues per material, joined as grouped tables: the judgement below
+    // names them several times, and an engine that merges the layers repeats what it names (a
+    // per-material subquery here would run once for every mention).
+    QString stock = QStringLiteral(
+        "SELECT m.MNumber AS mnumber, m.MName AS mname, m.model, m.primaryunitname AS primaryunit, "
+        "COALESCE(m.highstorage, 0) AS highstorage, COALESCE(m.safequan, 0) AS safetystorage, "
+        "COALESCE(q.quan, 0) AS nowstorage, COALESCE(i.quan, 0) AS issued FROM Gy_Material m "
+        "LEFT JOIN (SELECT MNumber, SUM(EndQuan) AS quan FROM Kf_NowQuan GROUP BY MNumber) q ON q.MNumber = m.MNumber "
+        "LEFT JOIN (SELECT s.MNumber, SUM(s.FactIssueQuan) AS quan FROM Gy_InOutSub s JOIN Gy_InOutMain h "
+        "ON h.InOutMainID = s.InOutMainID WHERE h.BillDate >= ? AND h.BillDate <= ? AND h.KFChecker <> '' "
+        "GROUP BY s.MNumber) i ON i.MNumber = m.MNumber WHERE 1 = 1");
+    // The values in the order of their marks: the judgement's bound, the days, then the stock's.
+    const double days = q.from.isValid() && q.to.isValid() ? double(q.from.daysTo(q.to) + 1) : 0;
+    QString slow = QStringLiteral("k.issued <= 0");
+    params.clear();
+    if (q.minTurnover > 0) {
+        slow = QStringLiteral("k.concircle < ?");
+        params << q.minTurnover;
+    }
+    params << days << q.from << q.to;
+    if (!q.material.trimmed().isEmpty()) {
+        stock += QStringLiteral(" AND m.MNumber = ?");
+        params << q.material.trimmed();
+    }
+    if (!q.classCode.trimmed().isEmpty()) {
+        stock += QStringLiteral(" AND m.invsortcode LIKE ?");
+        params << q.classCode.trimmed() + QLatin1Char('%');
+    }
+    // Over-stock above the basis, turnover (issued / stock), days per turn, then the judgement.
+    return QStringLiteral(
+               "SELECT * FROM (SELECT k.*, CASE WHEN k.concircle > 0 THEN k.mcircle / k.concircle ELSE 0 END AS chacircle, "
+               "CASE WHEN k.overstorage > 0 THEN '%1' WHEN k.nowstorage > 0 AND %2 THEN '%3' ELSE '' END AS state "
+               "FROM (SELECT j.*, CASE WHEN j.%4 > 0 AND j.nowstorage > j.%4 THEN j.nowstorage - j.%4 ELSE 0 END "
+               "AS overstorage, CASE WHEN j.nowstorage > 0 THEN CAST(j.issued AS DOUBLE PRECISION) / j.nowstorage ELSE 0 END AS concircle, "
+               "mc.mcircle FROM (SELECT CAST(? AS DOUBLE PRECISION) AS mcircle) mc, (%5) j) k) s WHERE s.state <> ''")
+        .arg(overState, slow, slowState, basis, stock);
+}
+
+QVector<SlowMover> judgeSlowMovers(Connection &conn, const SlowMoverQuery &q)
+{
+    QVariantList params;
+    const QString sql = slowMoverStatement(q, params) + QStringLiteral(" ORDER BY s.mnumber");
+    QVector<SlowMover> out;
+    conn.eachRow(sql, params, [&](const Row &r) {
+        SlowMover s;
+        s.material = r.string("mnumber").trimmed();
+        s.name = r.string("mname").trimmed();
+        s.model = r.string("model").trimmed();
+        s.unit = r.string("primaryunit").trimmed();
+        s.highStorage = r.toDouble("highstorage");
+        s.safetyStorage = r.toDouble("safetystorage");
+        s.nowStorage = r.toDouble("nowstorage");
+        s.overStorage = r.toDouble("overstorage");
+        s.days = r.toDouble("mcircle");
+        s.turnover = r.toDouble("concircle");
+        s.turnoverDays = r.toDouble("chacircle");
+        s.state = r.string("state");
+        out.append(s);
+    });
+    return out;
+}
+
+} // namespace qorv

@@ -1,0 +1,37 @@
+#pragma once
+
+// Small routines the warehouse entry forms run while the user types.
+//
+//   // key filter of a header box: blanks and punctuation never reach it
+//   if (qorv::isBlockedSymbol(event->text().at(0))) return true;
+//   // a storage area typed into a line, by code or name
+//   QString code, name;
+//   if (qorv::FindGoodsArea(conn, whCode, typed, code, name))
+//       frame.ShowMsg("此货区不存在或不属于本仓库或不是末级货区!", qorv::kMsgOk, qorv::kIconInformation);
+
+#include <QChar>
+#include <QString>
+
+namespace qorv {
+
+class Connection;
+
+// The key filter on the system's code-page key codes (a double-byte
+// character as its two bytes read as a signed 16-bit number, 0xA3A1 as
+// -23647; the unsigned form is taken too). Blanks and punctuation are
+// blocked: the code becomes 0 and the result is false. Other keys are kept
+// unchanged and the result is true.
+bool BlockSymbolKey(int& keyCode);
+
+// The same test on a typed character, by its code-page code: true when it
+// is blocked (a character the code page lacks is blocked too).
+bool isBlockedSymbol(QChar c);
+
+// The leaf storage area (EndFlag 1) of the warehouse whose code or name is
+// the typed text; a code match comes before a name match. Found: writes
+// code and name as stored and returns false. Not found: true, nothing
+// written. Throws DbError.
+bool FindGoodsArea(Connection& conn, const QString& whCode, const QString& typed, QString& areaCode,
+                   QString& areaName);
+
+} // namespace qorv

@@ -1,0 +1,338 @@
+#include "common/documents/stock/issue_request.h"
+
+#include "common/documents/docstate/document_state.h"
+#include "common/documents/docstate/own_document.h"
+#include "common/documents/doclink/source_link.h"
+#include "common/documents/stock/stock_document_checks.h"
+#include "platform/db/connection.h"
+#include "platform/db/retry.h"
+
+namespace qorv {
+
+namespace {
+
+const QString auditedOrPostedText = QStringLiteral("该单据已审核或记帐,不能修改或删除!");
+const QString systemMadeText = QStringLiteral("该单据是系统传递单据,不能修改或删除!");
+const QString usedText = QStringLiteral("该单据已被使用,不能修改或删除!");
+const QString saveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+const QString deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+const QString auditFailedText = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
+const QString unauditFailedText = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
+
+// A material issue names the request it answers in IssueId, a text column.
+const QString usedQuery =
+    QStringLiteral("SELECT 1 FROM Gy_InOutMain WHERE IssueId = CAST(? AS VARCHAR(20))");
+
+const DocumentStateTable requestTable{QStringLiteral("Kf_IssueMain"), QStringLiteral("IssueMainId")};
+
+const OwnDocumentTables &requestTables()
+{
+    static const OwnDocumentTables t = [] {
+        OwnDocumentTables d;
+        d.billCode = issueRequestBillCode;
+        d.header = QStringLiteral("Kf_IssueMain");
+        d.lines = QStringLiteral("Kf_IssueSub");
+        d.idColumn = QStringLiteral("IssueMainId");
+        d.numberColumn = QStringLiteral("BillNum");
+        d.lineNumberColumn = QStringLiteral("IssueSubId");
+        d.stateColumns = {QStringLiteral("Checker"), QStringLiteral("ChalkItupMan")};
+        d.changeRefusal = auditedOrPostedText;
+        d.deleteGuards = {{usedQuery, usedText}};
+        return d;
+    }();
+    return t;
+}
+
+StockOutcome refused(const QString &message, bool information = false)
+{
+    return stockRefusal(message, information);
+}
+
+QVariant orNull(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+// Refused outright: a request the system passed in, one a material issue was made from.
+QString systemOrUsedRefusal(Connection &c, qint64 id)
+{
+    const RecordSet rs = c.query(QStringLiteral("SELECT mrpflag FROM Kf_IssueMain WHERE IssueMainId = ?"), {id});
+    if (!rs.isEmpty() && !rs.first().isNull("mrpflag") && rs.first().toInt("mrpflag") != 0)
+        return systemMadeText;
+    if (!c.query(usedQuery, {id}, 1).isEmpty())
+        return usedText;
+    return QString();
+}
+
+// The reservation of the request's lines on their materials: added (+1) or taken back (-1),
+// one statement for all lines.
+void reserve(Connection &c, qint64 id, int sign)
+{
+    c.exec(QStringLiteral("UPDATE Gy_Material SET allocatestorage = COALESCE(allocatestorage, 0) + ? * "
+                          "(SELECT SUM(COALESCE(s.IssueQuan, 0)) FROM Kf_IssueSub s WHERE s.IssueMainId = ? "
+                          "AND TRIM(s.MNumber) = Gy_Material.MNumber) "
+                          "WHERE MNumber IN (SELECT TRIM(MNumber) FROM Kf_IssueSub WHERE IssueMainId = ?)"),
+           {sign, id, id});
+}
+
+struct Refusal {
+    StockOutcome outcome;
+};
+
+} // namespace
+
+StockOutcome checkIssueRequest(Connection &conn, IssueRequest &r, const IssueRequestContext &ctx)
+{
+    int year = 0, period = 0;
+    if (r.header.date.isNull())
+        return refused(QStringLiteral("单据日期不能为空!"));
+    if (auto why = documentPeriodRefusal(conn, r.header.date, year, period))
+        return refused(*why);
+    if (auto why = warehouseClosedRefusal(conn, r.header.warehouse.trimmed(), r.header.date))
+        return refused(*why, true);
+    for (int i = 0; i < r.lines.size() && ctx.lineRules; ++i)
+        if (const auto rule = ctx.lineRules(r.lines.at(i)))
+            return stockCellRefusal(i + 1, rule->first, QStringLiteral("(第 %1 条单据分录)-%2").arg(i + 1).arg(rule->second));
+    if (r.lines.isEmpty())
+        return refused(QStringLiteral("单据分录行数不能为零!"));
+    return {};
+}
+
+StockOutcome saveIssueRequest(Connection &conn, IssueRequest &r, const IssueRequestContext &ctx)
+{
+    IssueRequestHeader &h = r.header;
+    OwnDocument doc;
+    doc.id = h.id;
+    doc.number = h.billNum;
+    OwnSaveResult saved;
+    try {
+        saved = withRetry(conn, [&]() -> OwnSaveResult {
+            Transaction tx(conn);
+            // The period and the warehouse's closing read inside the save's transaction.
+            if (const StockOutcome checked = checkIssueRequest(conn, r, ctx); !checked.ok())
+                throw Refusal{checked};
+            int year = 0, period = 0;
+            documentPeriodRefusal(conn, h.date, year, period);
+            doc.header = {{QStringLiteral("BillCode"), issueRequestBillCode},
+                          {QStringLiteral("Whcode"), h.warehouse.trimmed()},
+                          {QStringLiteral("BillDate"), h.date},
+                          {QStringLiteral("Kjyear"), year},
+                          {QStringLiteral("Period"), period},
+                          {QStringLiteral("DeptCode"), orNull(h.dept)},
+                          {QStringLiteral("Remark"), h.remark.trimmed()},
+                          {QStringLiteral("PersonCode"), orNull(h.person)},
+                          {QStringLiteral("PrjCode"), orNull(h.project)},
+                          {QStringLiteral("Maker"), ctx.operatorName}};
+            // The purpose is chosen once: a change of the request keeps it.
+            if (h.id == 0)
+                doc.header.append({QStringLiteral("IssueUse"), orNull(h.issueUse)});
+            else
+                doc.number = h.billNum.trimmed();
+            doc.lines.clear();
+            for (const IssueRequestLine &l : r.lines) {
+                ColumnValues v{{QStringLiteral("MNumber"), l.material.trimmed()},
+                               {QStringLiteral("IssueQuan"), l.quantity},
+                               {QStringLiteral("Price"), l.price},
+                               {QStringLiteral("IssueMoney"), l.amount},
+                               {QStringLiteral("ProjectCode"), orNull(l.project)},
+                               {QStringLiteral("CostobjectCode"), orNull(l.costObject)}};
+                if (ctx.assiUnits) {
+                    v.append({QStringLiteral("AssiUnitcode"), orNull(l.assiUnit)});
+                    for (const auto &[column, value] : {std::pair{"ConverRate1", l.rate1}, std::pair{"ConverRate2", l.rate2},
+                                                        std::pair{"Assiquan", l.assiQuantity}})
+                        v.append({QString::fromLatin1(column), value == 0 ? QVariant() : QVariant(value)});
+                }
+                doc.lines << v;
+            }
+            OwnDocumentSteps steps;
+            // A request made by the system, or one an issue was made from, is not rewritten.
+            steps.beforeLinesRemoved = [](Connection &c, qint64 id) {
+                if (const QString why = systemOrUsedRefusal(c, id); !why.isEmpty())
+                    throw OwnRefusal{why};
+            };
+            const OwnSaveResult s = saveOwnDocument(conn, requestTables(), doc, steps);
+            if (s.kind != OwnSaveResult::Saved)
+                return s;
+            tx.commit();
+            return s;
+        });
+    } catch (const Refusal &e) {
+        return e.outcome;
+    } catch (const DbError &) {
+        return refused(saveFailedText);
+    }
+    switch (saved.kind) {
+    case OwnSaveResult::Saved:
+        break;
+    case OwnSaveResult::Refused: {
+        // A value the check refused is the typed document's: it stays as typed.
+        const bool typed = saved.by == OwnRefusalSource::Value;
+        StockOutcome o = refused(saved.message, !typed);
+        o.stale = !typed;
+        o.line = saved.line;
+        return o;
+    }
+    case OwnSaveResult::Gone:
+        return refused(saveFailedText);
+    case OwnSaveResult::TooLarge: {
+        StockOutcome o = refused(
+            QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(saved.line > 0 ? saved.line : r.lines.size() + 1));
+        o.line = saved.line;
+        return o;
+    }
+    }
+    h.id = doc.id;
+    h.billNum = doc.number;
+    StockOutcome done;
+    done.message = QStringLiteral("单据保存完毕! 单据号:") + h.billNum.trimmed();
+    done.information = true;
+    return done;
+}
+
+std::optional<IssueRequest> loadIssueRequest(Connection &conn, qint64 id)
+{
+    const RecordSet head = conn.query(QStringLiteral("SELECT * FROM Kf_IssueMain WHERE IssueMainId = ?"), {id});
+    if (head.isEmpty())
+        return std::nullopt;
+    const Row h = head.first();
+    IssueRequest r;
+    IssueRequestHeader &d = r.header;
+    d.id = id;
+    d.billNum = h.string("BillNum").trimmed();
+    d.warehouse = h.string("Whcode").trimmed();
+    d.date = h.date("BillDate");
+    d.dept = h.string("DeptCode").trimmed();
+    d.issueUse = h.string("IssueUse").trimmed();
+    d.remark = h.string("Remark");
+    d.person = h.string("PersonCode").trimmed();
+    d.project = h.string("PrjCode").trimmed();
+    d.maker = h.string("Maker").trimmed();
+    d.checker = h.string("Checker").trimmed();
+    d.chalkitupMan = h.string("ChalkItupMan").trimmed();
+    d.systemMade = !h.isNull("mrpflag") && h.toInt("mrpflag") != 0;
+    for (const Row &s : loadOwnDocument(conn, requestTables(), QStringLiteral("KF_V_IssueApply"), id)) {
+        IssueRequestLine l;
+        l.material = s.string("MNumber").trimmed();
+        l.materialName = s.string("MName").trimmed();
+        l.model = s.string("Model").trimmed();
+        l.unitName = s.string("PrimaryUnitName").trimmed();
+        l.quantity = s.toDouble("IssueQuan");
+        l.price = s.toDouble("Price");
+        l.amount = s.toDouble("IssueMoney");
+        l.project = s.string("ProjectCode").trimmed();
+        l.costObject = s.string("CostobjectCode").trimmed();
+        l.assiUnit = s.string("AssiUnitcode").trimmed();
+        l.assiUnitName = s.string("AssiUnitName").trimmed();
+        l.rate1 = s.toDouble("ConverRate1");
+        l.rate2 = s.toDouble("ConverRate2");
+        l.assiQuantity = s.toDouble("AssiQuan");
+        l.issued = s.toDouble("factIssueQuan");
+        r.lines << l;
+    }
+    return r;
+}
+
+QVector<qint64> issueRequestsOfDate(Connection &conn, const QDate &date)
+{
+    QVector<qint64> ids;
+    for (const Row &r : conn.query(
+             QStringLiteral("SELECT IssueMainId FROM Kf_IssueMain WHERE BillDate = ? ORDER BY IssueMainId"), {date}))
+        ids << r.toInt64(0);
+    return ids;
+}
+
+StockOutcome deleteIssueRequest(Connection &conn, qint64 id)
+{
+    OwnDocumentSteps steps;
+    steps.deleteRefusal = [](Connection &c, qint64 request) {
+        const QString why = systemOrUsedRefusal(c, request);
+        return why == systemMadeText ? why : QString();
+    };
+    try {
+        const OwnDeleteResult r = deleteOwnDocument(conn, requestTables(), id, steps);
+        if (!r.deleted) {
+            StockOutcome o = refused(r.message, true);
+            // The state columns refuse an audited or posted request; the step one the system made.
+            o.reason = r.by == OwnRefusalSource::State  ? StockRefusalReason::AuditedOrPosted
+                       : r.by == OwnRefusalSource::Step ? StockRefusalReason::Generated
+                                                        : StockRefusalReason::KindGuard;
+            return o;
+        }
+    } catch (const DbError &) {
+        return refused(deleteFailedText);
+    }
+    return {};
+}
+
+StockOutcome auditIssueRequest(Connection &conn, qint64 id, const QString &operatorName)
+{
+    StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), operatorName, alreadyAuditedText);
+    audit.conditions = {{QStringLiteral("mrpflag"), false, QStringLiteral("该单据是系统传递单据,不能审核!"), true}};
+    audit.steps = [](Connection &c, qint64 request) { reserve(c, request, 1); };
+    try {
+        const StateResult r = changeDocumentState(conn, requestTable, audit, id);
+        if (!r.ok()) {
+            StockOutcome o = refused(r.message, true);
+            o.stale = r.kind == StateResult::Missing || r.kind == StateResult::Already;
+            o.gone = r.kind == StateResult::Missing;
+            return o;
+        }
+    } catch (const DbError &) {
+        return refused(auditFailedText);
+    }
+    return {};
+}
+
+StockOutcome unauditIssueRequest(Connection &conn, qint64 id)
+{
+    StateTransition unaudit = StateTransition::clearing(QStringLiteral("Checker"), noLongerAuditedText);
+    unaudit.conditions = {{QStringLiteral("mrpflag"), false, QStringLiteral("该单据是系统传递单据,不能弃审!"), true}};
+    unaudit.laterDocuments = {{usedQuery, QStringLiteral("该单据已被使用,不能弃审!")}};
+    unaudit.steps = [](Connection &c, qint64 request) { reserve(c, request, -1); };
+    try {
+        const StateResult r = changeDocumentState(conn, requestTable, unaudit, id);
+        if (!r.ok()) {
+            StockOutcome o = refused(r.message, true);
+            o.stale = r.kind == StateResult::Missing || r.kind == StateResult::Already;
+            o.gone = r.kind == StateResult::Missing;
+            return o;
+        }
+    } catch (const DbError &) {
+        return refused(unauditFailedText);
+    }
+    return {};
+}
+
+QString issueRequestChangeRefusal(Connection &conn, qint64 id)
+{
+    if (const QString why = systemOrUsedRefusal(conn, id); why == systemMadeText)
+        return why;
+    if (const QString why = ownDocumentChangeRefusal(conn, requestTables(), id); !why.isEmpty())
+        return why;
+    return systemOrUsedRefusal(conn, id);
+}
+
+const LinkKind &issueFromRequest()
+{
+    static const LinkKind k = [] {
+        LinkKind l;
+        l.header = QStringLiteral("Kf_IssueMain");
+        l.lines = QStringLiteral("Kf_IssueSub");
+        l.idColumn = QStringLiteral("IssueMainId");
+        l.lineColumn = QStringLiteral("IssueSubId");
+        l.materialColumn = QStringLiteral("MNumber");
+        l.announced = QStringLiteral("COALESCE(IssueQuan, 0)");
+        l.savedColumn = QStringLiteral("factIssueQuan");
+        l.openCondition = QStringLiteral("TRIM(COALESCE(Checker, '')) <> ''");
+        return l;
+    }();
+    return k;
+}
+
+qint64 openIssueRequest(Connection &conn, const QString &number)
+{
+    return findOpenSource(conn, issueFromRequest(), QStringLiteral("BillNum"), number.trimmed());
+}
+
+} // namespace qorv

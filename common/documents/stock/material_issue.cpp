@@ -1,0 +1,479 @@
+#include "common/documents/stock/material_issue.h"
+
+#include "common/documents/doclink/source_link.h"
+#include "common/documents/numbering/numbering.h"
+#include "common/documents/stock/issue_request.h"
+#include "common/documents/stock/batch_sources.h"
+#include "common/documents/stock/line_write.h"
+#include "common/documents/stock/line_stock.h"
+#include "common/documents/stock/stock_audit.h"
+#include "common/documents/stock/stock_cover.h"
+#include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/stock_document_checks.h"
+#include "common/documents/stock/stock_level.h"
+#include "database/procedures/stock_posting.h"
+#include "platform/db/connection.h"
+#include "platform/db/retry.h"
+
+
+namespace qorv {
+
+namespace {
+
+QVariant orNull(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+StockOutcome headerRefused(const QString &message)
+{
+    StockOutcome r = stockRefusal(message);
+    r.reason = StockRefusalReason::HeaderRule;
+    return r;
+}
+
+LineStockOptions stockOptionsOf(const StockOptions &o)
+{
+    LineStockOptions s;
+    s.byBatch = o.KF_Batch == 1;
+    s.assiUnits = o.AssiUnit == 1;
+    s.throwOnError = true;
+    return s;
+}
+
+// A material bought directly for the issues that take it: it comes in through the receipt the
+// issue's audit makes, not from stock.
+bool boughtDirectly(Connection &conn, const QString &material)
+{
+    return conn.scalar(QStringLiteral("SELECT IsDgtMnumber FROM Gy_Material WHERE MNumber = ?"), {material.trimmed()})
+               .toInt() == 1;
+}
+
+// The stored lines of an issue with what the audit needs of their materials.
+struct StoredLine {
+    qint64 sub = 0;
+    QString material, area, batch, assiUnit, grade;
+    double quantity = 0;   // FactIssueQuan as stored (negative on a red issue)
+    bool batchManaged = false;
+    bool direct = false;   // bought directly for the issue
+};
+
+QVector<StoredLine> storedLines(Connection &conn, qint64 id)
+{
+    QVector<StoredLine> out;
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
+                       "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
+                       "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.FactIssueQuan, 0) AS Quan, "
+                       "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
+                       "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                       "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+        {id});
+    for (const Row &r : rs) {
+        StoredLine l;
+        l.sub = r.toInt64("InOutSubID");
+        l.material = r.string("MNumber");
+        l.area = r.string("MArea");
+        l.batch = r.string("BatchNum");
+        l.assiUnit = r.string("AssiUnitCode");
+        l.grade = r.string("GradeCode");
+        l.quantity = r.toDouble("Quan");
+        l.batchManaged = r.toBool("ispcgl");
+        l.direct = r.toInt("IsDgt") == 1;
+        out << l;
+    }
+    return out;
+}
+
+struct IssueHead {
+    QString warehouse, project, workOrder, applyCode, billNum, dept, person, remark;
+    QDate date;
+    bool red = false;
+};
+
+IssueHead headOf(const Row &r)
+{
+    IssueHead h;
+    h.warehouse = r.string("WhCode").trimmed();
+    h.project = r.string("PrjCode").trimmed();
+    h.workOrder = r.string("IssueNum").trimmed();
+    h.applyCode = r.string("ApplyIOMainCode").trimmed();
+    h.billNum = r.string("BillNum").trimmed();
+    h.dept = r.string("DeptCode").trimmed();
+    h.person = r.string("PersonCode").trimmed();
+    h.remark = r.string("Remark").trimmed();
+    h.date = r.date("BillDate");
+    h.red = r.toInt("RedBlueFlag") == 1;
+    return h;
+}
+
+const QString headColumns = QStringLiteral(
+    "TRIM(COALESCE(WhCode, '')) AS WhCode, TRIM(COALESCE(PrjCode, '')) AS PrjCode, IssueNum, ApplyIOMainCode, "
+    "BillNum, DeptCode, PersonCode, Remark, BillDate, RedBlueFlag");
+
+// The audited purchase receipts (1201, generated) of the issue's directly bought lines, one per
+// supplier, linked to the issue; posted into stock with the issue while KF_Check is on, so that
+// what was bought for the issue and went out with it leaves stock as it was.
+QStringList makeDirectPurchaseReceipts(Connection &conn, qint64 issueId, const IssueHead &h, const StockContext &ctx)
+{
+    int year = 0, period = 0;
+    if (auto r = documentPeriodRefusal(conn, h.date, year, period))
+        return {*r};
+    const RecordSet rows = conn.query(
+        QStringLiteral("SELECT TRIM(COALESCE(DgtSupplierCode, '')) AS Supplier, PrjCode, MNumber, MArea, BatchNum, "
+                       "QuanIssue, Price, IssueMoney, PlanMoney, factIssueQuan, AssiUnitCode, ConverRate1, ConverRate2, "
+                       "Assiissuequan, InvalidDate, GradeCode FROM Kf_V_MateOut WHERE InOutMainID = ? AND IsDgtMnumber = 1 "
+                       "ORDER BY TRIM(COALESCE(DgtSupplierCode, '')), InOutSubID"),
+        {issueId});
+    const double sign = h.red ? -1 : 1;
+    QString current = QStringLiteral(" ");
+    qint64 receiptId = 0;
+    int lineNo = 0;
+    QList<qint64> receipts;
+    for (const Row &r : rows) {
+        const QString supplier = r.string("Supplier");
+        if (supplier != current) {
+            current = supplier;
+            // Numbered by their own rule (1280) among the purchase receipts (1201): a number a
+            // receipt holds already is passed over.
+            receiptId = 0;
+            InsertUnderFreeBillNumber(
+                conn, QStringLiteral("1280"), ctx.accYear, ctx.accPeriod, h.warehouse,
+                QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, kjYear, Period, OperType, InOutFlag, "
+                               "OperbillNum, BillDate, BillNum, WhCode, SupplierCode, InOutClassCode, DeptCode, "
+                               "PersonCode, Remark, Maker, KFChecker, RedBlueFlag, PrjCode, DcFlag) "
+                               "VALUES (?, '1201', ?, ?, ?, 1, ?, ?, ?, ?, ?, '01', ?, ?, ?, ?, ?, ?, ?, '1')"),
+                [&](const QVariant &number) -> QVariantList {
+                    if (receiptId == 0)
+                        receiptId = NextBillId(conn, QStringLiteral("1201"));
+                    return {receiptId, year, period, QStringLiteral("采购入库"), h.billNum, h.date, number,
+                            h.warehouse, supplier, orNull(h.dept), orNull(h.person), h.remark, ctx.operatorName,
+                            ctx.operatorName, h.red ? 1 : 0, orNull(r.string("PrjCode"))};
+                },
+                QStringLiteral("Gy_InOutMain"), QStringLiteral("1201"));
+            receipts << receiptId;
+            lineNo = 0;
+        }
+        ++lineNo;
+        const double plan = r.toDouble("PlanMoney");
+        conn.exec(QStringLiteral(
+                      "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, QuanReceipt, Price, "
+                      "EMoney, PlanMoney, FactReceiptQuan, AssiUnitCode, ConverRate1, ConverRate2, AssiReceiptQuan, "
+                      "InvalidDate, GradeCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {lineNo, receiptId, r.string("MNumber").trimmed(), orNull(r.string("MArea")),
+                   r.string("BatchNum").trimmed(), sign * r.toDouble("QuanIssue"), r.toDouble("Price"),
+                   sign * r.toDouble("IssueMoney"),
+                   ctx.planColumnsShown && plan != 0 ? QVariant(sign * plan) : QVariant(),
+                   sign * r.toDouble("factIssueQuan"), r.string("AssiUnitCode").trimmed(), r.toDouble("ConverRate1"),
+                   r.toDouble("ConverRate2"), sign * r.toDouble("Assiissuequan"),
+                   r.isNull("InvalidDate") ? QVariant() : QVariant(r.date("InvalidDate")), orNull(r.string("GradeCode"))});
+        conn.exec(QStringLiteral("INSERT INTO KF_MateToStockINInfo (MateOutID, StockINID) VALUES (?, ?)"),
+                  {issueId, receiptId});
+    }
+    if (ctx.options.KF_Check != 0)
+        for (qint64 id : receipts)
+            postStockDocument(conn, id, StockPosting::Audit);
+    return {};
+}
+
+void deleteDirectPurchaseReceipts(Connection &conn, qint64 issueId, bool unpost)
+{
+    const RecordSet receipts = conn.query(
+        QStringLiteral("SELECT DISTINCT StockINID FROM KF_MateToStockINInfo WHERE MateOutID = ? ORDER BY StockINID"),
+        {issueId});
+    for (const Row &r : receipts) {
+        const qint64 id = r.toInt64("StockINID");
+        if (unpost)
+            postStockDocument(conn, id, StockPosting::Unaudit);
+        conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
+        conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    }
+    conn.exec(QStringLiteral("DELETE FROM KF_MateToStockINInfo WHERE MateOutID = ?"), {issueId});
+}
+
+// The issue request the stored issue answers (IssueId), 0 for none.
+qint64 requestOf(Connection &conn, qint64 issueId)
+{
+    return conn.scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {issueId})
+        .toString()
+        .toLongLong();
+}
+
+// The issue request's lines follow what the issue gave out (`sign` -1 takes it back), and the
+// materials' reservation gives up what the request's lines held of it: no more than the
+// request reserved, so an issue beyond the request leaves other requests' reservations alone.
+void chargeRequest(Connection &conn, qint64 requestId, const QVector<StoredLine> &lines, double sign)
+{
+    SourceLines request(conn, issueFromRequest(), requestId);
+    for (const StoredLine &l : lines) {
+        if (!request.holds(l.material) || l.quantity == 0)
+            continue;
+        const double reservedBefore = request.lacking(l.material, SourceLines::Saved);
+        request.spread(l.material, SourceLines::Saved, sign * l.quantity, false);
+        const double released = reservedBefore - request.lacking(l.material, SourceLines::Saved);
+        if (released != 0)
+            conn.exec(QStringLiteral("UPDATE Gy_Material SET allocatestorage = COALESCE(allocatestorage, 0) - ? "
+                                     "WHERE MNumber = ?"),
+                      {released, l.material});
+    }
+    request.flush();
+}
+
+} // namespace
+
+namespace {
+
+IssueHead storedIssueHead(Connection &conn, qint64 id)
+{
+    return headOf(conn.query(QStringLiteral("SELECT ") + headColumns
+                                 + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ?"),
+                             {id})
+                      .first());
+}
+
+// The issue's own checks of the save: the warehouse and the date given; the stock of every blue
+// line not bought directly (within the stock of its position, as KF_Allow and KF_Batch say); the
+// stock-level warnings of an issue for a work order.
+std::optional<StockOutcome> headerRefusal(Connection &conn, const StockDocument &doc, const StockContext &)
+{
+    if (doc.header.warehouse.trimmed().isEmpty())
+        return headerRefused(QStringLiteral("仓库不能为空!"));
+    if (!doc.header.date.isValid())
+        return headerRefused(QStringLiteral("出库日期不能为空!"));
+    // Audited or closed since the window showed it: said before the lines are looked at.
+    if (doc.header.id != 0)
+        if (auto r = stockChangeRefused(conn, materialIssuePolicy(), doc.header.id))
+            return r;
+    return std::nullopt;
+}
+
+std::optional<StockOutcome> coverRefusal(Connection &conn, const StockDocument &doc, int i, const StockContext &ctx)
+{
+    const StockHeader &h = doc.header;
+    const StockLine &l = doc.lines.at(i);
+    if (h.red || boughtDirectly(conn, l.material))
+        return std::nullopt;
+    LineStockKey k;
+    k.warehouse = h.warehouse.trimmed();
+    k.material = l.material.trimmed();
+    k.area = l.area.trimmed();
+    k.batch = l.batch.trimmed();
+    k.assiUnit = l.assiUnit.trimmed();
+    k.grade = l.grade.trimmed();
+    k.project = h.project.trimmed();
+    double stock = 0;
+    GetLineStock(conn, stockOptionsOf(ctx.options), k, l.quantity, h.id, stock);
+    if (!overIssueRefused(ctx.options, l.batchManaged, stock, l.quantity))
+        return std::nullopt;
+    StockOutcome r = stockLineRefused(i + 1, QStringLiteral("011"), stockRefusalText(stock));
+    r.reason = StockRefusalReason::OverStock;
+    r.stock = stock;
+    return r;
+}
+
+QStringList stockLevelWarnings(Connection &conn, const StockDocument &doc, const StockContext &ctx)
+{
+    const StockHeader &h = doc.header;
+    const StockOptions &o = ctx.options;
+    QStringList warnings;
+    if (extraValue(h, QStringLiteral("IssueNum")).toString().trimmed().isEmpty() || h.red || o.KF_Alart != 1)
+        return warnings;
+    for (const StockLine &l : doc.lines) {
+        StockLevelQuery q;
+        q.byWarehouse = o.KF_HLFlag;
+        q.warehouse = h.warehouse.trimmed();
+        q.material = l.material.trimmed();
+        q.area = l.area.trimmed();
+        q.quantity = l.quantity;
+        q.direction = 0;
+        q.documentId = h.id;
+        const QString w = stockLevelWarning(conn, q);
+        if (!w.isEmpty())
+            warnings << w;
+    }
+    return warnings;
+}
+
+// The audit's steps after the store marked the issue, checked its stock on locked rows,
+// posted it and charged its batches: the work order's mark, the issue request, the purchase
+// receipts of the directly bought lines (a refused period of theirs is a warning).
+QStringList issueAudited(Connection &c, qint64 id, const StockContext &ctx)
+{
+    const IssueHead h = storedIssueHead(c, id);
+    if (!h.workOrder.isEmpty())
+        c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '是' WHERE scdh = ?"), {h.workOrder});
+    if (const qint64 request = requestOf(c, id); ctx.options.KF_Check != 0 && request != 0)
+        chargeRequest(c, request, storedLines(c, id), 1);
+    return makeDirectPurchaseReceipts(c, id, h, ctx);
+}
+
+// The unaudit's steps after the store took the posting and the batches back.
+QStringList issueUnaudited(Connection &c, qint64 id, const StockContext &ctx)
+{
+    const IssueHead h = storedIssueHead(c, id);
+    if (!h.workOrder.isEmpty()) {
+        const int carriers = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' "
+                                                     "AND IssueNum = ?"),
+                                      {h.workOrder}).toInt();
+        if (carriers == 1)
+            c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '否' WHERE scdh = ?"), {h.workOrder});
+    }
+    const bool applications = ctx.options.KF_Check != 0 && !h.applyCode.isEmpty()
+        && c.tableExists(QStringLiteral("WS_ApplyIOSub"));
+    const qint64 request = requestOf(c, id);
+    if (ctx.options.KF_Check != 0 && request != 0)
+        chargeRequest(c, request, storedLines(c, id), -1);
+    if (applications) {
+        for (const StoredLine &l : storedLines(c, id)) {
+            c.exec(QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
+                                  "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
+                                  "WHERE ApplyIOMainCode = ?)"),
+                   {l.quantity, l.material, h.applyCode});
+        }
+    }
+    deleteDirectPurchaseReceipts(c, id, ctx.options.KF_Check != 0);
+    return {};
+}
+
+} // namespace
+
+QVector<QPair<QString, QVariant>> issueHeaderColumns(const IssueHeaderCodes &c)
+{
+    return {{QStringLiteral("IssueNum"), orNull(c.workOrder)},
+            {QStringLiteral("ApplyIOMainCode"), orNull(c.applyCode)},
+            {QStringLiteral("IssueUse"), orNull(c.issueUse)},
+            {QStringLiteral("OldBillNum"), c.oldBillNum.trimmed()},
+            {QStringLiteral("IssueId"), c.requestId != 0 ? QVariant(QString::number(c.requestId)) : QVariant()}};
+}
+
+QVariantList issueLineColumns(const QString &costObject, const QString &project)
+{
+    return {orNull(costObject), orNull(project)};
+}
+
+const StockPolicy &materialIssuePolicy()
+{
+    static const StockPolicy p = [] {
+        StockPolicy k;
+        k.billCode = issueBillCode;
+        k.family = StockFamily::Issue;
+        k.batchRule = BatchRule::ByBatch;
+        k.columns.quantity = QStringLiteral("011");
+        k.columns.assiUnit = QStringLiteral("014");
+        k.columns.rateNumerator = QStringLiteral("015");
+        k.columns.rateDenominator = QStringLiteral("017");
+        k.defaultOperType = QStringLiteral("材料出库");
+        k.directPurchasesExempt = true;
+        k.keepOperBillNumWhenEmpty = true;
+        k.materialRequired = true;
+        k.checkAssiUnits = false;
+        k.lineColumns = {QStringLiteral("CostObjectCode"), QStringLiteral("ProjectCode")};
+        k.dueColumn = QStringLiteral("QuanIssue");
+        k.outGasStored = true;
+        // A modified issue stays the issue of the request it was made from.
+        k.keptWhenNull = {QStringLiteral("IssueId")};
+        k.checkHeader = headerRefusal;
+        k.checkLine = coverRefusal;
+        k.warnings = stockLevelWarnings;
+        k.onAudit = issueAudited;
+        k.onUnaudit = issueUnaudited;
+        return k;
+    }();
+    return p;
+}
+
+bool workOrderIssuedInFull(Connection &conn, const QString &workOrder)
+{
+    const QString number = workOrder.trimmed();
+    return !conn.query(QStringLiteral("SELECT 1 FROM (SELECT TRIM(MNumber) AS MNumber, SUM(COALESCE(zs, 0)) + "
+                                      "SUM(COALESCE(jfs, 0)) AS needed FROM VIEW_gongdanWL WHERE scdh = ? "
+                                      "GROUP BY scdh, MNumber) w WHERE EXISTS (SELECT 1 FROM Kf_V_MateOut o "
+                                      "WHERE TRIM(o.IssueNum) = ? AND TRIM(o.MNumber) = w.MNumber "
+                                      "GROUP BY o.IssueNum, o.MNumber HAVING SUM(COALESCE(o.factIssueQuan, 0)) >= w.needed)"),
+                       {number, number}, 1)
+                .isEmpty();
+}
+
+bool workOrderExists(Connection &conn, const QString &workOrder)
+{
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM YW_printGD WHERE scdh = ?"), {workOrder.trimmed()}).toInt() > 0;
+}
+
+double GetBatchPrice(Connection &conn, const QString &material, const QString &batch)
+{
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT inprice FROM kf_batch WHERE TRIM(MNumber) = ? AND TRIM(BatchNum) = ? "
+                       "ORDER BY FatherTableNum, SubTableNum"),
+        {material.trimmed(), batch.trimmed()}, 1);
+    return rs.isEmpty() ? 0 : rs.first().toDouble("inprice");
+}
+
+StockDocument issueFromIssueRequest(Connection &conn, qint64 requestId, bool red)
+{
+    StockDocument doc;
+    if (red || requestId == 0)
+        return doc;
+    openSourceLines(conn, issueFromRequest(), QStringLiteral("KF_V_IssueApply"), requestId,
+                    [&](const OpenSourceLine &s) {
+                        if (s.open <= sourceQuantityTolerance)
+                            return;
+                        const Row &r = s.row;
+                        StockLine l;
+                        l.material = r.string("MNumber").trimmed();
+                        l.materialName = r.string("MName").trimmed();
+                        l.model = r.string("Model").trimmed();
+                        l.unitName = r.string("PrimaryUnitName").trimmed();
+                        l.hasAssiUnit = r.toInt("IsAssiUnit") != 0;
+                        l.quantity = l.quantityDue = s.open;
+                        l.price = r.toDouble("Price");
+                        l.amount = l.price * s.open;
+                        l.extra = issueLineColumns(r.string("CostobjectCode"), r.string("ProjectCode"));
+                        doc.lines << l;
+                    });
+    for (StockLine &l : doc.lines) {
+        const RecordSet m = conn.query(
+            QStringLiteral("SELECT COALESCE(ispcgl, 0), COALESCE(isbzqgl, 0) FROM Gy_Material WHERE MNumber = ?"),
+            {l.material}, 1);
+        l.batchManaged = !m.isEmpty() && m.first().toInt(0) != 0;
+        l.shelfLife = !m.isEmpty() && m.first().toInt(1) != 0;
+    }
+    return doc;
+}
+
+std::optional<StockDocument> issueFromWorkOrder(Connection &conn, const QString &workOrder, bool red)
+{
+    StockDocument doc;
+    const RecordSet rows = conn.query(
+        QStringLiteral("SELECT mnumber, mname, Model, PrimaryUnitName, batchnum, zs, jfs, avgpurprice, Ispcgl, "
+                       "Isbzqgl, IsAssiUnit, ishqgl FROM VIEW_gongdanWL WHERE scdh = ? "
+                       "ORDER BY sx"),
+        {workOrder.trimmed()});
+    if (rows.isEmpty())
+        return std::nullopt;
+    doc.header.areasKept = rows.first().toBool("ishqgl");
+    for (const Row &r : rows) {
+        double q = r.toDouble("zs") + r.toDouble("jfs");
+        if (red)
+            q = -q;
+        if (!(q > 0))
+            continue;
+        StockLine l;
+        l.material = r.string("mnumber").trimmed();
+        l.batchManaged = r.toBool("Ispcgl");
+        l.batch = r.string("batchnum").trimmed();
+        l.materialName = r.string("mname").trimmed();
+        l.model = r.string("Model").trimmed();
+        l.unitName = r.string("PrimaryUnitName").trimmed();
+        l.shelfLife = r.toBool("Isbzqgl");
+        l.hasAssiUnit = r.toBool("IsAssiUnit");
+        l.quantityDue = q;
+        l.quantity = q;
+        l.price = l.batch.isEmpty() ? r.toDouble("avgpurprice") : GetBatchPrice(conn, l.material, l.batch);
+        l.amount = l.price * q;
+        doc.lines << l;
+    }
+    return doc;
+}
+
+} // namespace qorv

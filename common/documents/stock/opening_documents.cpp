@@ -1,0 +1,519 @@
+#include "common/documents/stock/opening_documents.h"
+
+#include "common/documents/doclink/source_link.h"
+#include "common/documents/docstate/document_state.h"
+#include "common/documents/docstate/own_document.h"
+#include "common/forms/frame/stock_options.h"
+#include "common/documents/stock/purchase_receipt.h"
+#include "common/documents/stock/unit_conversions.h"
+#include "database/procedures/opening_stock_procedures.h"
+#include "platform/db/connection.h"
+#include "platform/db/retry.h"
+
+#include <QHash>
+
+#include <functional>
+
+namespace qorv {
+
+namespace {
+
+QVariant codeOrNull(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+// Thrown inside a save or delete of an opening purchase receipt once the initialisation is
+// finished (the option read under lock): nothing is written.
+void refuseOnceInitialised(Connection &conn)
+{
+    if (!initialisationFinishedLocked(conn))
+        return;
+    StockOutcome r;
+    r.status = StockStatus::Refused;
+    r.message = openingEntryRefusedText;
+    throw StockRefusal{r};
+}
+
+// ----- the consignment receipt's notice -------------------------------------------------------
+
+// The received quantities of consignment receipt `id` into its source notice's lines, in the
+// notice's purchase unit (`sign` 1 at the audit, -1 at the unaudit); a material that does not
+// convert changes nothing.
+void noticeReceived(Connection &conn, qint64 id, double sign)
+{
+    const RecordSet head = conn.query(QStringLiteral("SELECT ReceiptID FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    const qint64 notice = head.isEmpty() ? 0 : head.first().toInt64(0);
+    if (notice == 0)
+        return;
+    SourceLines lines(conn, receiptSourceLink(false), notice);
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT TRIM(s.MNumber) AS MNumber, COALESCE(s.FactReceiptQuan, 0) AS Quan, "
+                       "COALESCE(m.purinvcon1, 0) AS con1, COALESCE(m.purinvcon2, 0) AS con2 FROM Gy_InOutSub s "
+                       "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+        {id});
+    for (const Row &r : rs)
+        if (const auto q = ConvertByRates(r.toDouble(1), r.toDouble(2), r.toDouble(3), 1))
+            lines.spread(r.string(0), SourceLines::Received, sign * *q, false);
+    lines.flush();
+}
+
+// ----- opening stock ------------------------------------------------------------------------
+
+struct Refused {
+    StockOutcome outcome;
+};
+
+StockOutcome refusal(const QString &message, bool information = false)
+{
+    StockOutcome r;
+    r.status = StockStatus::Refused;
+    r.message = message;
+    r.information = information;
+    return r;
+}
+
+std::optional<StockOutcome> openingLineRefusal(const StockLine &l, int n, const StockContext &ctx, const QDate &loginDate)
+{
+    const StockColumns c;
+    const StockOptions &o = ctx.options;
+    if (ctx.lineRefusal)
+        if (auto r = ctx.lineRefusal(l, n))
+            return r;
+    std::optional<QPair<QString, QString>> why;
+    if (ctx.lineRules)
+        why = ctx.lineRules(l);
+    if (!why && o.KF_Area == 1 && ctx.areaColumnShown && l.areaName.isEmpty())
+        why = QPair<QString, QString>(c.area, QStringLiteral("仓库设置为货区管理,货区不能为空!"));
+    if (!why && o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
+        why = QPair<QString, QString>(c.batch, QStringLiteral("物料设置为批次管理,批号不能为空!"));
+    if (!why && o.KF_Quan == 1 && l.shelfLife) {
+        if (!l.expiry.isValid())
+            why = QPair<QString, QString>(c.expiry, QStringLiteral("物料设置为保质期管理,失效日期不能为空!"));
+        else if (l.expiry < loginDate)
+            why = QPair<QString, QString>(c.expiry, QStringLiteral("失效日期不能小于单据日期!"));
+    }
+    if (!why)
+        return std::nullopt;
+    StockOutcome r = refusal(QStringLiteral("(第 %1 条单据分录)-%2").arg(n).arg(why->second));
+    r.line = n;
+    r.column = why->first;
+    return r;
+}
+
+QString extraValue(const StockHeader &h, const char *column)
+{
+    for (const auto &e : h.extra)
+        if (e.first == QLatin1String(column))
+            return e.second.toString().trimmed();
+    return QString();
+}
+
+OwnDocument ownOf(const StockDocument &doc, const StockContext &ctx)
+{
+    const StockHeader &h = doc.header;
+    OwnDocument d;
+    d.id = h.id;
+    d.number = h.billNum;
+    d.header = {{QStringLiteral("BillCode"), QStringLiteral("1213")},
+                {QStringLiteral("WhCode"), h.warehouse.trimmed()},
+                {QStringLiteral("PrjCode"), codeOrNull(h.project)},
+                {QStringLiteral("Maker"), ctx.operatorName},
+                {QStringLiteral("remark"), h.remark.trimmed()}};
+    // A new document leaves an empty supplier, department or person at the column's default;
+    // a stored one gets the empty text.
+    const QPair<const char *, QString> codes[] = {
+        {"SupplierCode", extraValue(h, "SupplierCode")}, {"DeptCode", h.dept.trimmed()}, {"PersonCode", h.person.trimmed()}};
+    for (const auto &[column, value] : codes)
+        if (h.id != 0 || !value.isEmpty())
+            d.header.append({QString::fromLatin1(column), value});
+    for (const StockLine &l : doc.lines) {
+        ColumnValues v{{QStringLiteral("MNumber"), l.material.trimmed()},
+                       {QStringLiteral("MArea"), l.areaName.trimmed().isEmpty() ? QVariant() : codeOrNull(l.area)},
+                       {QStringLiteral("BatchNum"), codeOrNull(l.batch)},
+                       {QStringLiteral("AssiQuan"), ctx.options.AssiUnit == 1 && l.hasAssiUnit ? QVariant(l.assiQuantity) : QVariant()},
+                       {QStringLiteral("Quan"), l.quantity},
+                       {QStringLiteral("Price"), l.price},
+                       {QStringLiteral("EMoney"), l.amount},
+                       {QStringLiteral("InvalidDate"), l.expiry.isValid() ? QVariant(l.expiry) : QVariant()},
+                       {QStringLiteral("gradecode"), l.gradeName.trimmed().isEmpty() ? QVariant() : QVariant(l.grade)},
+                       {QStringLiteral("AssiMeterage"), codeOrNull(l.assiUnit)},
+                       {QStringLiteral("PlanPrice"), ctx.planColumnsShown && l.planPrice != 0 ? QVariant(l.planPrice) : QVariant()},
+                       {QStringLiteral("PlanMoney"), ctx.planColumnsShown && l.planAmount != 0 ? QVariant(l.planAmount) : QVariant()}};
+        d.lines << v;
+    }
+    return d;
+}
+
+OwnDocumentSteps openingStockSteps(const QString &warehouse)
+{
+    OwnDocumentSteps s;
+    const auto entryAllowed = [warehouse](Connection &c) {
+        if (const QString why = openingEntryRefusal(c, warehouse); !why.isEmpty())
+            throw OwnRefusal{why, 0};
+    };
+    s.beforeLinesRemoved = [](Connection &c, qint64 id) {
+        c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc = 0"), {id});
+    };
+    s.afterLinesWritten = [entryAllowed](Connection &c, qint64 id) {
+        entryAllowed(c);
+        c.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, isqc) "
+                              "SELECT s.StartMainId, s.StartSubId, TRIM(h.WhCode), TRIM(s.MNumber), TRIM(s.BatchNum), 0 "
+                              "FROM Kf_StartSub s JOIN KF_StartMain h ON h.StartMainId = s.StartMainId "
+                              "WHERE s.StartMainId = ? AND TRIM(COALESCE(s.BatchNum, '')) <> '' ORDER BY s.StartSubId"),
+               {id});
+    };
+    s.deleteRefusal = [](Connection &c, qint64 id) {
+        const QString wh = c.scalar(QStringLiteral("SELECT WhCode FROM KF_StartMain WHERE StartMainId = ?"), {id}).toString();
+        return openingEntryRefusal(c, wh);
+    };
+    return s;
+}
+
+// ----- the end of the initialisation --------------------------------------------------------
+
+const QString failedText = QStringLiteral("初始化完成设置失败,系统恢复到初始状态!");
+
+InitialisationOutcome outcome(InitialisationOutcome::Status status, const QString &message, bool information)
+{
+    InitialisationOutcome r;
+    r.status = status;
+    r.message = message;
+    r.information = information;
+    return r;
+}
+
+// The end of the initialisation in one transaction, `before` the writes of the caller (the
+// parameters) once the locked option says the initialisation is open; refused while a
+// warehouse's opening period is open when `requireClosed`.
+InitialisationOutcome finish(Connection &conn, bool requireClosed, const QString &doneText,
+                             const std::function<void(Connection &)> &before)
+{
+    try {
+        return withRetry(conn, [&]() -> InitialisationOutcome {
+            Transaction tx(conn);
+            const QString option = QStringLiteral("SystemCode = 'KF' AND ItemCode = 'KFInit'");
+            const RecordSet locked =
+                conn.lockForUpdate(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE ") + option);
+            if (IsStockInitDone(conn))
+                return outcome(InitialisationOutcome::AlreadyFinished, initialisationFinishedText, false);
+            if (requireClosed
+                && !conn.query(QStringLiteral("SELECT 1 FROM Gy_Warehouse WHERE EndDealFlagWh = 0"), {}, 1).isEmpty())
+                return outcome(InitialisationOutcome::OpeningOpen,
+                               QStringLiteral("未完成期初结帐,不能进行初始化完成操作!"), false);
+            if (before)
+                before(conn);
+            if (locked.isEmpty())
+                conn.exec(QStringLiteral("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) "
+                                         "VALUES ('KF', 'KFInit', '1', 0)"));
+            else
+                conn.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ") + option);
+            conn.exec(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 0"));
+            InitialisationOutcome r = outcome(InitialisationOutcome::Done, doneText, true);
+            r.positions = carryOpeningStock(conn);
+            tx.commit();
+            return r;
+        });
+    } catch (const DbError &) {
+        return outcome(InitialisationOutcome::Failed, failedText, false);
+    }
+}
+
+} // namespace
+
+// ----- the kinds ------------------------------------------------------------------------------
+
+const StockPolicy &openingReceiptPolicy()
+{
+    static const StockPolicy p = [] {
+        StockPolicy k;
+        k.billCode = QStringLiteral("1211");
+        k.family = StockFamily::Receipt;
+        k.batchRule = BatchRule::None;
+        k.defaultOperType = QStringLiteral("采购入库");
+        k.columns.quantity = QStringLiteral("011");
+        k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("OutGasQuan")};
+        k.postsStock = false;
+        k.checksPeriod = false;
+        k.openingPeriod = true;
+        // Its unaudit only takes the auditor off: a settlement stops it, nothing else does.
+        k.settlementGuard = true;
+        k.unauditStateGuards = false;
+        k.keptWhenNull = {QStringLiteral("ReceiptID"), QStringLiteral("ReceiptNum")};
+        // Its save checks no repeated material and no expiry date before the document's.
+        k.repeatedMaterials = true;
+        k.expiryFromDocumentDate = false;
+        // Its lines have no auxiliary-unit cells.
+        k.checkAssiUnits = false;
+        // Not saved or deleted once the initialisation is finished (read inside the transaction).
+        k.beforeSave = [](Connection &c, qint64, const StockDocument &) { refuseOnceInitialised(c); };
+        k.onDelete = [](Connection &c, qint64) { refuseOnceInitialised(c); };
+        return k;
+    }();
+    return p;
+}
+
+const StockPolicy &consignmentReceiptPolicy()
+{
+    static const StockPolicy p = [] {
+        StockPolicy k;
+        k.billCode = QStringLiteral("1220");
+        k.family = StockFamily::Receipt;
+        k.batchRule = BatchRule::ByBatch;
+        k.defaultOperType = QStringLiteral("代储入库");
+        k.columns.quantity = QStringLiteral("011");
+        k.columns.assiUnit = QStringLiteral("014");
+        k.columns.rateNumerator = QStringLiteral("015");
+        k.columns.rateDenominator = QStringLiteral("017");
+        k.settlementGuard = true;
+        k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("OutGasQuan")};
+        storeLineAssiUnits(k);
+        // A modified receipt whose notice box is empty keeps its notice.
+        k.keptWhenNull = {QStringLiteral("ReceiptID"), QStringLiteral("ReceiptNum")};
+        k.onPostedAudit = [](Connection &c, qint64 id) { noticeReceived(c, id, 1); };
+        k.onPostedUnaudit = [](Connection &c, qint64 id) { noticeReceived(c, id, -1); };
+        return k;
+    }();
+    return p;
+}
+
+const NoticeLineRule &consignmentNoticeRule()
+{
+    static const NoticeLineRule r{
+        .blueDue = QStringLiteral("CASE WHEN IsPonderation <> 0 THEN COALESCE(HshNetW, 0) ELSE COALESCE(Quantity, 0) END"),
+        .redDue = QStringLiteral("CASE WHEN IsPonderation <> 0 THEN COALESCE(HshNetW, 0) ELSE COALESCE(RegularQuan, 0) END"),
+        .ownAssiQuantity = true,
+    };
+    return r;
+}
+
+const NoticeLineRule &openingNoticeRule()
+{
+    static const NoticeLineRule r{
+        .blueDue = QStringLiteral("COALESCE(Quantity, 0)"),
+        .redDue = QStringLiteral("COALESCE(Quantity, 0)"),
+        .ownAssiQuantity = false,
+    };
+    return r;
+}
+
+QVector<QPair<QString, QVariant>> consignmentHeader(qint64 noticeId, const QString &noticeNumber, const QString &supplier,
+                                                    const QString &transferWay, const QString &carrier)
+{
+    return {{QStringLiteral("ReceiptID"), noticeId == 0 ? QVariant() : QVariant(noticeId)},
+            {QStringLiteral("ReceiptNum"), codeOrNull(noticeNumber)},
+            {QStringLiteral("SupplierCode"), codeOrNull(supplier)},
+            {QStringLiteral("TransferWayCode"), codeOrNull(transferWay)},
+            {QStringLiteral("TranCompanyCode"), codeOrNull(carrier)}};
+}
+
+QString consignmentInspectionQuestion(Connection &conn, qint64 noticeId, const QStringList &materials)
+{
+    const RecordSet notice =
+        conn.query(QStringLiteral("SELECT COALESCE(NotCheck, 0) FROM Cg_PurReciptMain WHERE PurReciptMainID = ?"), {noticeId});
+    if (notice.isEmpty() || notice.first().toInt(0) != 0)
+        return QString();
+    // The first notice line of each material: its grade and its name.
+    QHash<QString, QPair<QString, QString>> first;
+    const RecordSet lines = conn.query(
+        QStringLiteral("SELECT TRIM(s.Mnumber), TRIM(COALESCE(s.GradeCode, '')), TRIM(COALESCE(m.MName, '')) "
+                       "FROM Cg_PurReciptSub s JOIN Gy_Material m ON m.MNumber = s.Mnumber "
+                       "WHERE s.PurReciptMainID = ? ORDER BY s.PurReciptSubID"),
+        {noticeId});
+    for (const Row &r : lines)
+        if (!first.contains(r.string(0)))
+            first.insert(r.string(0), {r.string(1), r.string(2)});
+    QString list;
+    for (const QString &material : materials) {
+        const auto it = first.constFind(material.trimmed());
+        if (it != first.constEnd() && it->first.isEmpty())
+            list += QStringLiteral("     ") + material.trimmed() + QStringLiteral("  ") + it->second;
+    }
+    if (list.isEmpty())
+        return QString();
+    return QStringLiteral("下列物料没有进行检验且不是免检产品，是否入库？\n\n") + list;
+}
+
+// ----- opening stock --------------------------------------------------------------------------
+
+const OwnDocumentTables &openingStockTables()
+{
+    static const OwnDocumentTables t{
+        .billCode = QStringLiteral("1213"),
+        .header = QStringLiteral("KF_StartMain"),
+        .lines = QStringLiteral("Kf_StartSub"),
+        .idColumn = QStringLiteral("StartMainId"),
+        .numberColumn = QStringLiteral("BillNum"),
+        .lineNumberColumn = QStringLiteral("StartSubId"),
+        .stateColumns = {QStringLiteral("ChalkitupMan")},
+        .changeRefusal = QStringLiteral("该期初单据已结帐,不能修改或删除!"),
+        .deleteRefusals = {},
+        .deleteGuards = {},
+        .idBillCode = {},
+    };
+    return t;
+}
+
+StockOutcome saveOpeningStock(Connection &conn, StockDocument &doc, const StockContext &ctx, const QDate &loginDate)
+{
+    for (int i = 0; i < doc.lines.size(); ++i)
+        if (auto r = openingLineRefusal(doc.lines.at(i), i + 1, ctx, loginDate))
+            return *r;
+    if (doc.lines.isEmpty())
+        return refusal(QStringLiteral("单据分录行数不能为零!"));
+    OwnDocument own = ownOf(doc, ctx);
+    try {
+        const OwnSaveResult r = saveOwnDocument(conn, openingStockTables(), own, openingStockSteps(doc.header.warehouse));
+        switch (r.kind) {
+        case OwnSaveResult::Saved:
+            break;
+        case OwnSaveResult::Refused:
+            return refusal(r.message, r.by == OwnRefusalSource::State);
+        case OwnSaveResult::Gone: {
+            StockOutcome g = refusal(documentDeletedText, true);
+            g.status = StockStatus::Missing;
+            g.stale = g.gone = true;
+            return g;
+        }
+        case OwnSaveResult::TooLarge: {
+            StockOutcome t = refusal(QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(r.line));
+            t.line = r.line;
+            return t;
+        }
+        }
+    } catch (const DbError &) {
+        return refusal(QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!"));
+    }
+    doc.header.id = own.id;
+    doc.header.billNum = own.number;
+    StockOutcome done;
+    done.message = QStringLiteral("单据保存完毕! 单据号:") + own.number.trimmed();
+    done.information = true;
+    return done;
+}
+
+OwnDeleteResult deleteOpeningStockDocument(Connection &conn, qint64 id, const QString &closedRefusal)
+{
+    OwnDocumentTables tables = openingStockTables();
+    if (!closedRefusal.isEmpty())
+        tables.changeRefusal = closedRefusal;
+    return deleteOwnDocument(conn, tables, id, openingStockSteps(QString()));
+}
+
+StockOutcome deleteOpeningStock(Connection &conn, qint64 id)
+{
+    try {
+        const OwnDeleteResult r = deleteOpeningStockDocument(conn, id);
+        if (!r.deleted)
+            return refusal(r.message, r.by == OwnRefusalSource::State);
+    } catch (const DbError &) {
+        return refusal(QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!"));
+    }
+    return {};
+}
+
+std::optional<StockDocument> loadOpeningStock(Connection &conn, qint64 id)
+{
+    const RecordSet head = conn.query(QStringLiteral("SELECT * FROM KF_StartMain WHERE StartMainId = ?"), {id});
+    if (head.isEmpty())
+        return std::nullopt;
+    const Row h = head.first();
+    StockDocument doc;
+    StockHeader &d = doc.header;
+    d.id = id;
+    d.billNum = h.string("BillNum").trimmed();
+    d.warehouse = h.string("WhCode").trimmed();
+    d.dept = h.string("DeptCode").trimmed();
+    d.person = h.string("PersonCode").trimmed();
+    d.project = h.string("PrjCode").trimmed();
+    d.remark = h.string("remark");
+    d.maker = h.string("Maker").trimmed();
+    d.checker = h.string("Checker").trimmed();
+    d.extra = {{QStringLiteral("SupplierCode"), h.string("SupplierCode").trimmed()}};
+    const RecordSet lines = conn.query(
+        storedLineJoins(QStringLiteral("Kf_StartSub")) + QStringLiteral(" WHERE s.StartMainId = ? ORDER BY s.StartSubId"),
+        {id});
+    for (const Row &r : lines)
+        doc.lines << storedStockLine(r, {"Quan", "EMoney", "AssiQuan", "gradecode", "AssiMeterage"}, 1);
+    return doc;
+}
+
+QString openingStockChangeRefusal(Connection &conn, qint64 id)
+{
+    return ownDocumentChangeRefusal(conn, openingStockTables(), id);
+}
+
+// ----- opening period and the end of the initialisation -----------------------------------------
+
+OpeningCloseOutcome closeOpeningPeriods(Connection &conn, const QStringList &warehouses, const QString &operatorName,
+                                        bool close, const std::function<void(int done)> &done)
+{
+    if (warehouses.isEmpty())
+        return {false, QStringLiteral("您没有选仓库,请先选择!")};
+    try {
+        withRetry(conn, [&] {
+            Transaction tx(conn);
+            for (int i = 0; i < warehouses.size(); ++i) {
+                conn.callProcedure(QStringLiteral("KF_SP_StartCheck"),
+                                   {warehouses.at(i).trimmed(), operatorName, close ? 1 : 0});
+                if (done)
+                    done(i + 1);
+            }
+            tx.commit();
+        });
+    } catch (const DbError &) {
+        return {false, close ? QStringLiteral("结帐失败,系统恢复到初始状态!") : QStringLiteral("恢复结帐失败,系统恢复到初始状态!")};
+    }
+    return {true, close ? QStringLiteral("结帐成功!") : QStringLiteral("恢复结帐成功!")};
+}
+
+InitialisationOutcome finishStockInitialisation(Connection &conn)
+{
+    return finish(conn, true, QStringLiteral("初始化完成设置成功!"), {});
+}
+
+const QStringList &warehouseParameterCodes()
+{
+    static const QStringList codes{QStringLiteral("KF_Area"),  QStringLiteral("KF_Batch"), QStringLiteral("KF_Quan"),
+                                   QStringLiteral("KF_Forbid"), QStringLiteral("KF_Exceed"), QStringLiteral("KF_Alart"),
+                                   QStringLiteral("KF_Allow"), QStringLiteral("KF_HLFlag"), QStringLiteral("KF_Check")};
+    return codes;
+}
+
+void applyParameterRules(QVector<int> &values)
+{
+    values.resize(warehouseParameterCodes().size());
+    if (values[1] == 0)
+        values[2] = 0;
+    if (values[5] == 0)
+        values[7] = 0;
+}
+
+QVector<int> loadWarehouseParameters(Connection &conn)
+{
+    const QStringList &codes = warehouseParameterCodes();
+    QVector<int> values(codes.size(), 0);
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT TRIM(ItemCode) AS ItemCode, ItemValue FROM Gy_AccInformation WHERE SystemCode = 'KF'"));
+    for (const Row &r : rs) {
+        const qsizetype i = codes.indexOf(r.string(0));
+        if (i >= 0)
+            values[i] = r.string(1).trimmed().toDouble() != 0 ? 1 : 0;
+    }
+    applyParameterRules(values);
+    return values;
+}
+
+InitialisationOutcome confirmWarehouseParameters(Connection &conn, QVector<int> values)
+{
+    applyParameterRules(values);
+    return finish(conn, false, QStringLiteral("参数信息保存完毕!"), [&](Connection &c) {
+        const QStringList &codes = warehouseParameterCodes();
+        for (int i = 0; i < codes.size(); ++i)
+            c.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = ? WHERE SystemCode = 'KF' AND ItemCode = ?"),
+                   {QString::number(values.at(i)), codes.at(i)});
+    });
+}
+
+} // namespace qorv

@@ -1,0 +1,387 @@
+#include "common/documents/stock/product_receipt.h"
+
+#include "common/forms/frame/text_routines.h"
+#include "common/documents/doclink/source_link.h"
+#include "common/documents/stock/unit_conversions.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+
+#include <cmath>
+
+namespace qorv {
+
+namespace {
+
+// The kind's own line columns, in the order of StockLine::extra.
+const QStringList ownLineColumns{QStringLiteral("gdh"), QStringLiteral("Volume"), QStringLiteral("PH"),
+                                 QStringLiteral("Proportion"), QStringLiteral("SellChroma")};
+
+QVariant textOrNull(const QString &s)
+{
+    const QString t = s.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+QVariant numberOrNull(double d)
+{
+    return d == 0 ? QVariant() : QVariant(d);
+}
+
+// The received quantities of the stored receipt `id` moved onto the inspection request whose
+// number it keeps: `direction` 1 takes them from what the request's lines still lack (the
+// audit; a red receipt gives back, at most what was received), -1 undoes that (the unaudit).
+// The request's lines are locked first; each material's quantity is spread over its lines in
+// line order. Then the lines with a received quantity are marked as taken and the request as
+// generated; lines back at nothing lose the mark, and the request too unless it is complete.
+void moveRequestQuantities(Connection &conn, qint64 id, int direction)
+{
+    const RecordSet head = conn.query(
+        QStringLiteral("SELECT TRIM(COALESCE(ApplyCheckCode, '')) FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}, 1);
+    if (head.isEmpty() || head.first().string(0).isEmpty())
+        return;
+    const RecordSet request = conn.query(
+        QStringLiteral("SELECT ApplyIOMainID FROM PP_ApplyIOMain WHERE billcode = '2414' AND TRIM(BillNum) = ?"),
+        {head.first().string(0)}, 1);
+    if (request.isEmpty())
+        return;   // a number of no request: nothing to receive against
+    const qint64 requestId = request.first().toInt64(0);
+    const LinkKind &link = inspectionReceiptLink();
+    SourceLines source(conn, link, requestId);
+    if (direction > 0 && !source.open())
+        throw StockRefusal{stockRefusal(link.closedMessage, true)};
+    // One spread per material, at its first line: a red receipt's quantity is tested against
+    // what the request's lines of the material received, before anything of it changed.
+    for (const Row &r : conn.query(QStringLiteral("SELECT TRIM(MNumber), SUM(COALESCE(FactReceiptQuan, 0)), "
+                                                  "MIN(InOutSubID) FROM Gy_InOutSub WHERE InOutMainID = ? "
+                                                  "GROUP BY TRIM(MNumber) ORDER BY MIN(InOutSubID)"),
+                                   {id})) {
+        const QString material = r.string(0);
+        const double quantity = direction * r.toDouble(1);
+        if (!source.holds(material) || quantity == 0)
+            continue;
+        const int line = r.toInt(2);
+        if (direction > 0 && quantity < 0) {
+            const double received =
+                conn.scalar(QStringLiteral("SELECT COALESCE(SUM(FactReceiptQuan), 0) FROM PP_ApplyIOSub "
+                                           "WHERE ApplyIOMainID = ? AND TRIM(MNumber) = ?"),
+                            {requestId, material})
+                    .toDouble();
+            if (-quantity > received + sourceQuantityTolerance)
+                throw StockRefusal{stockLineRefused(line, QStringLiteral("007"), inspectionOverReturnedText)};
+        }
+        if (!source.spread(material, SourceLines::Received, quantity, direction > 0))
+            throw StockRefusal{stockLineRefused(line, QStringLiteral("007"), inspectionOverReceivedText)};
+    }
+    source.flush();
+    conn.exec(QStringLiteral("UPDATE PP_ApplyIOSub SET checkflag = CASE WHEN COALESCE(FactReceiptQuan, 0) <> 0 "
+                             "THEN 1 ELSE 0 END WHERE ApplyIOMainID = ?"),
+              {requestId});
+    conn.exec(QStringLiteral("UPDATE PP_ApplyIOMain SET IfBuildDemand = CASE WHEN IFComplete = 1 OR EXISTS ("
+                             "SELECT 1 FROM PP_ApplyIOSub s WHERE s.ApplyIOMainID = PP_ApplyIOMain.ApplyIOMainID "
+                             "AND COALESCE(s.FactReceiptQuan, 0) <> 0) THEN 1 ELSE 0 END WHERE ApplyIOMainID = ?"),
+              {requestId});
+}
+
+// What the stored receipt `id` received moved onto the finished-goods issue it was made from:
+// `direction` 1 takes it from what the issue's lines have not yet given to receipts (the
+// audit), -1 gives it back (the unaudit). The issue's lines are locked first; each material's
+// quantity (signed as the issue's: a red receipt of a red issue takes) is spread over its
+// lines in line order. A receipt of no issue, or of one deleted since, moves nothing.
+void moveIssueQuantities(Connection &conn, qint64 id, int direction)
+{
+    const qint64 issueId =
+        conn.scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}).toString().trimmed().toLongLong();
+    if (issueId == 0)
+        return;
+    SourceLines source(conn, issueReceiptLink(), issueId);
+    if (!source.open())
+        return;
+    const double issueSign =
+        conn.scalar(QStringLiteral("SELECT COALESCE(RedBlueFlag, 0) FROM Gy_InOutMain WHERE InOutMainID = ?"), {issueId})
+                .toInt() != 0
+            ? -1
+            : 1;
+    for (const Row &r : conn.query(QStringLiteral("SELECT TRIM(MNumber), SUM(COALESCE(FactReceiptQuan, 0)), "
+                                                  "MIN(InOutSubID) FROM Gy_InOutSub WHERE InOutMainID = ? "
+                                                  "GROUP BY TRIM(MNumber) ORDER BY MIN(InOutSubID)"),
+                                   {id})) {
+        const QString material = r.string(0);
+        const double quantity = direction * issueSign * r.toDouble(1);
+        if (!source.holds(material) || quantity == 0)
+            continue;
+        if (!source.spread(material, SourceLines::Saved, quantity, direction > 0))
+            throw StockRefusal{stockLineRefused(r.toInt(2), QStringLiteral("007"), issueOverReceivedText)};
+    }
+    source.flush();
+}
+
+QString trimmed(const Row &r, const char *column)
+{
+    return r.string(column).trimmed();
+}
+
+// The expiry date of a shelf-life line counted from `from`, while expiry dates are managed.
+QDate expiryOf(Connection &conn, const StockLine &l, const QDate &from, const StockOptions &options)
+{
+    if (!l.shelfLife || options.KF_Quan != 1 || !from.isValid())
+        return {};
+    QDate start = from;
+    return GetExpiryDate(conn, l.material, start);
+}
+
+// The material's columns of a source row as a line shows them.
+void materialOf(StockLine &l, const Row &r)
+{
+    l.material = trimmed(r, "MNumber");
+    l.materialName = trimmed(r, "MName");
+    l.model = trimmed(r, "Model");
+    l.unitName = trimmed(r, "PrimaryUnitName");
+    l.batchManaged = r.toInt("Ispcgl") != 0;
+    l.shelfLife = r.toInt("Isbzqgl") != 0;
+    l.hasAssiUnit = r.toInt("IsAssiUnit") != 0;
+    l.assiUnit = trimmed(r, "AssiUnitCode");
+}
+
+} // namespace
+
+const LinkKind &issueReceiptLink()
+{
+    static const LinkKind k{
+        .header = QStringLiteral("Gy_InOutMain"),
+        .lines = QStringLiteral("Gy_InOutSub"),
+        .idColumn = QStringLiteral("InOutMainID"),
+        .lineColumn = QStringLiteral("InOutSubID"),
+        .materialColumn = QStringLiteral("MNumber"),
+        .announced = QStringLiteral("ABS(COALESCE(FactIssueQuan, 0))"),
+        .savedColumn = QStringLiteral("ProductInQuan"),
+        .receivedColumn = {},
+        .openCondition = QStringLiteral("BillCode = '1205'"),
+        .closedMessage = {},
+    };
+    return k;
+}
+
+void setSourceIssue(StockHeader &h, qint64 issueId, const QString &issueNumber)
+{
+    QVector<QPair<QString, QVariant>> extra;
+    for (const auto &c : h.extra)
+        if (c.first != QLatin1String("ApplyCheckCode") && c.first != QLatin1String("IssueId")
+            && c.first != QLatin1String("IssueNum"))
+            extra << c;
+    extra << QPair<QString, QVariant>{QStringLiteral("IssueId"), issueId == 0 ? QVariant() : QVariant(QString::number(issueId))}
+          << QPair<QString, QVariant>{QStringLiteral("IssueNum"), textOrNull(issueNumber)};
+    h.extra = extra;
+}
+
+StockDocument receiptFromIssue(Connection &conn, qint64 issueId, const StockOptions &options)
+{
+    StockDocument doc;
+    struct Source {
+        StockLine line;
+        double open;
+    };
+    QVector<Source> lines;
+    bool first = true;
+    QString number;
+    openSourceLines(conn, issueReceiptLink(), QStringLiteral("Kf_V_SellOut"), issueId, [&](const OpenSourceLine &s) {
+        const Row &r = s.row;
+        StockHeader &h = doc.header;
+        if (first) {
+            first = false;
+            h.red = r.toInt("RedBlueFlag") != 0;
+            h.date = r.value("BillDate").toDate();
+            h.warehouse = trimmed(r, "WhCode");
+            h.dept = trimmed(r, "DeptCode");
+            h.person = trimmed(r, "PersonCode");
+            h.remark = trimmed(r, "Remark");
+            h.maker = TextAfterLastDot(trimmed(r, "Maker"));
+            h.inOutClass = QStringLiteral("02");
+            number = trimmed(r, "BillNum");
+        }
+        if (s.open <= 0)
+            return;
+        StockLine l;
+        materialOf(l, r);
+        l.area = trimmed(r, "MArea");
+        l.areaName = options.KF_Area == 1 && r.toInt("ishqgl") != 0 ? trimmed(r, "MAreaName") : QString();
+        l.grade = trimmed(r, "GradeCode");
+        l.gradeName = trimmed(r, "GradeName");
+        if (l.batchManaged && options.KF_Batch == 1)
+            l.batch = trimmed(r, "gdh");
+        // Quantities and amounts as the grid shows them: without the red sign. A line partly
+        // taken by receipts comes with what is left of it.
+        const double issued = std::fabs(r.toDouble("FactIssueQuan"));
+        l.quantity = s.open;
+        const double part = issued == 0 ? 1 : s.open / issued;
+        l.price = r.toDouble("Price");
+        l.amount = std::fabs(r.toDouble("IssueMoney")) * part;
+        l.planPrice = r.toDouble("PlanPrice");
+        l.planAmount = std::fabs(r.toDouble("PlanMoney")) * part;
+        l.rate1 = r.toDouble("ConverRate1");
+        l.rate2 = r.toDouble("ConverRate2");
+        l.assiQuantity = std::fabs(r.toDouble("AssiIssueQuan")) * part;
+        l.extra = productLineExtra(trimmed(r, "gdh"), 0, r.toDouble("SellChroma"), 0);
+        lines << Source{l, s.open};
+    });
+    if (first)
+        return doc;
+    doc.header.extra = productReceiptHeader(doc.header.date, QString(), QString());
+    setSourceIssue(doc.header, issueId, number);
+    // The expiry dates read the materials after the issue's rows were read.
+    for (Source &s : lines) {
+        s.line.expiry = expiryOf(conn, s.line, doc.header.date, options);
+        doc.lines << s.line;
+    }
+    return doc;
+}
+
+StockDocument receiptLinesFromDeliveryNote(Connection &conn, qint64 noteId, bool red, const QDate &date,
+                                           const StockOptions &options)
+{
+    StockDocument doc;
+    doc.header.red = red;
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT * FROM Kf_V_ConsignBill WHERE ConsignBillMainID = ? ORDER BY ConsignBillSubID"), {noteId});
+    if (rs.isEmpty())
+        return doc;
+    const Row head = rs.first();
+    StockHeader &h = doc.header;
+    h.dept = trimmed(head, "DeptCode");
+    h.warehouse = trimmed(head, "StorageCode");
+    h.person = trimmed(head, "personCode");
+    h.extra = productReceiptHeader(head.value("ConsignDate").toDate(), QString(), QString());
+    for (const Row &r : rs) {
+        const double q = red ? -r.toDouble("Quantity") : r.toDouble("Quantity");
+        if (q <= 0)
+            continue;
+        StockLine l;
+        materialOf(l, r);
+        l.quantity = q;
+        l.assiQuantity = red ? -r.toDouble("AssiQuantity") : r.toDouble("AssiQuantity");
+        l.rate1 = r.toDouble("ConverRate1");
+        l.rate2 = r.toDouble("ConverRate2");
+        l.planPrice = r.toDouble("planprice");
+        l.planAmount = l.planPrice * q;
+        l.expiry = expiryOf(conn, l, date, options);
+        l.extra = productLineExtra(QString(), 0, r.toDouble("Thickness"), 0);
+        doc.lines << l;
+    }
+    return doc;
+}
+
+const LinkKind &inspectionReceiptLink()
+{
+    static const LinkKind k{
+        .header = QStringLiteral("PP_ApplyIOMain"),
+        .lines = QStringLiteral("PP_ApplyIOSub"),
+        .idColumn = QStringLiteral("ApplyIOMainID"),
+        .lineColumn = QStringLiteral("ApplyIOSubID"),
+        .materialColumn = QStringLiteral("MNumber"),
+        .announced = QStringLiteral("COALESCE(planquantity, 0)"),
+        .savedColumn = QStringLiteral("SaveQuan"),
+        .receivedColumn = QStringLiteral("FactReceiptQuan"),
+        .receivedSign = 1,
+        .openCondition = QStringLiteral("billcode = '2414' AND TRIM(COALESCE(Checker, '')) <> ''"),
+        .closedMessage = QStringLiteral("此产品报检单尚未审核,不能入库!"),
+        .openAgainstReceived = true,
+    };
+    return k;
+}
+
+const StockPolicy &productReceiptPolicy()
+{
+    static const StockPolicy p = [] {
+        StockPolicy k;
+        k.billCode = productReceiptBillCode;
+        k.family = StockFamily::Receipt;
+        k.batchRule = BatchRule::ByBatch;
+        k.batchChroma = true;
+        k.batchMissingText = QStringLiteral("物料设置为批次管理对应工单,工单号不能为空!");
+        k.defaultOperType = QStringLiteral("产品入库");
+        k.settlementGuard = true;
+        k.settledUnauditText = QStringLiteral("该单据已结算,不能弃审!");
+        k.storeAssiUnits = true;
+        // A red receipt takes its products back out of stock, of their work orders while
+        // batches are kept; the quantity cell "007" said.
+        k.checkLine = [](Connection &c, const StockDocument &doc, int i, const StockContext &ctx) {
+            return redReceiptStockRefusal(c, doc, i, ctx, QStringLiteral("007"));
+        };
+        k.columns.rateDenominator = QStringLiteral("015");
+        k.lineColumns = ownLineColumns;
+        k.saveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+        k.onPostedAudit = [](Connection &c, qint64 id) {
+            moveRequestQuantities(c, id, 1);
+            moveIssueQuantities(c, id, 1);
+        };
+        k.onPostedUnaudit = [](Connection &c, qint64 id) {
+            moveRequestQuantities(c, id, -1);
+            moveIssueQuantities(c, id, -1);
+        };
+        return k;
+    }();
+    return p;
+}
+
+QVector<QPair<QString, QVariant>> productReceiptHeader(const QDate &produceDate, const QString &requestNumber,
+                                                       const QString &oldBillNum)
+{
+    return {{QStringLiteral("ProduceDate"), produceDate.isValid() ? QVariant(produceDate) : QVariant(QMetaType(QMetaType::QDate))},
+            {QStringLiteral("ApplyCheckCode"), textOrNull(requestNumber)},
+            {QStringLiteral("OldBillNum"), textOrNull(oldBillNum)}};
+}
+
+QVariantList productLineExtra(const QString &workOrder, double volume, double ph, double proportion)
+{
+    return {textOrNull(workOrder), numberOrNull(volume), ph == 0 ? QVariant() : QVariant(QString::number(ph, 'g', 15)),
+            numberOrNull(proportion), numberOrNull(ph)};
+}
+
+StockDocument receiptFromInspection(Connection &conn, const QString &number, bool red)
+{
+    StockDocument doc;
+    doc.header.red = red;
+    const qint64 id = findOpenSource(conn, inspectionReceiptLink(), QStringLiteral("BillNum"), number.trimmed());
+    if (id == 0)
+        return doc;
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT * FROM KF_V_ApplyIOBill WHERE ApplyIOMainID = ? AND COALESCE(PlanQuantity, 0) > 0 "
+                       "ORDER BY ApplyIOSubID"),
+        {id});
+    if (rs.isEmpty())
+        return doc;
+    const Row first = rs.first();
+    StockHeader &h = doc.header;
+    h.dept = first.string("DeptCode").trimmed();
+    h.person = first.string("personCode").trimmed();
+    h.remark = first.string("Remark").trimmed();
+    h.extra = productReceiptHeader(first.value("BillDate").toDate(), first.string("BillNum"), QString());
+    for (const Row &r : rs) {
+        const double plan = r.toDouble("PlanQuantity");
+        const double received = r.toDouble("FactReceiptQuan");
+        const double open = red ? received - plan : plan - received;
+        if (open <= sourceQuantityTolerance)
+            continue;
+        StockLine l;
+        l.material = r.string("MNumber").trimmed();
+        l.materialName = r.string("MName").trimmed();
+        l.model = r.string("Model").trimmed();
+        l.unitName = r.string("PrimaryUnitName").trimmed();
+        l.batch = r.string("BatchNum").trimmed();
+        l.batchManaged = r.toInt("Ispcgl") != 0;
+        l.shelfLife = r.toInt("Isbzqgl") != 0;
+        l.hasAssiUnit = r.toInt("IsAssiUnit") != 0;
+        l.grade = r.string("GradeCode").trimmed();
+        l.gradeName = r.string("GradeName").trimmed();
+        l.assiUnit = r.string("AssiUnitCode").trimmed();
+        l.rate1 = r.toDouble("ConverRate1");
+        l.rate2 = r.toDouble("ConverRate2");
+        l.quantity = open;
+        l.assiQuantity = l.rate1 != 0 ? open * l.rate2 / l.rate1 : 0;
+        l.extra = productLineExtra(l.batch, r.toDouble("Volume"), Val(r.string("PH").trimmed()), r.toDouble("Proportion"));
+        doc.lines.append(l);
+    }
+    return doc;
+}
+
+} // namespace qorv

@@ -1,0 +1,619 @@
+#include "common/documents/stock/purchase_receipt.h"
+
+#include "common/documents/numbering/numbering.h"
+#include "common/documents/doclink/source_link.h"
+#include "common/documents/stock/line_write.h"
+#include "common/documents/stock/stock_document_checks.h"
+#include "common/documents/stock/stock_audit.h"
+#include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/unit_conversions.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/format.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/retry.h"
+
+#include <QMap>
+
+#include <cmath>
+
+namespace qorv {
+
+namespace {
+
+const QString billCode = QStringLiteral("1201");
+const QString planPriceMode = QStringLiteral("计划价法");
+
+const QString saveFailed = QStringLiteral("保存过程中出现异常,自动恢复保存前状态!");
+const QString tooMuch = QStringLiteral("实收数量不能大于应收数量!");
+
+// A line's quantity beyond what its notice line still lacks, the received cell to correct.
+StockOutcome tooMuchOn(int line)
+{
+    StockOutcome r = stockLineRefused(line, QStringLiteral("011"), tooMuch);
+    r.reason = StockRefusalReason::OverSource;
+    return r;
+}
+
+QVariant textOrNull(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
+}
+
+qint64 noticeIdOf(const QString &tag)
+{
+    return qint64(Val(tag.trimmed()));
+}
+
+// ----- notice lines ------------------------------------------------------------------------
+
+} // namespace
+
+// The notice a receipt is made from, as a link: what a line announces as a quantity to receive
+// (purchase unit, without sign) is a return notice's quantity without its sign and a weighed
+// line of a receipt notice its weighed net quantity; SaveQuan holds what saved receipts took
+// (positive for both kinds), FactReceiptQuan what audited ones received (negative on return
+// notices). Receipts take quantities only from an audited notice; the fill offers what is not
+// received yet.
+
+const LinkKind &receiptSourceLink(bool red)
+{
+    static const LinkKind blue{
+        .header = QStringLiteral("Cg_PurReciptMain"),
+        .lines = QStringLiteral("Cg_PurReciptSub"),
+        .idColumn = QStringLiteral("PurReciptMainID"),
+        .lineColumn = QStringLiteral("PurReciptSubID"),
+        .materialColumn = QStringLiteral("Mnumber"),
+        .announced = QStringLiteral("CASE WHEN IsPonderation <> 0 THEN COALESCE(HshNetW, 0) ELSE COALESCE(RegularQuan, 0) END"),
+        .savedColumn = QStringLiteral("SaveQuan"),
+        .receivedColumn = QStringLiteral("FactReceiptQuan"),
+        .receivedSign = 1,
+        .openCondition = QStringLiteral("TRIM(COALESCE(Checker, '')) <> ''"),
+        .closedMessage = QStringLiteral("此收料通知单尚未审核,不能入库!"),
+        .openAgainstReceived = true,
+    };
+    static const LinkKind returned = [] {
+        LinkKind k = blue;
+        k.announced = QStringLiteral("ABS(COALESCE(RegularQuan, 0))");
+        k.receivedSign = -1;
+        k.closedMessage = QStringLiteral("此退货通知单尚未审核,不能出库!");
+        return k;
+    }();
+    return red ? returned : blue;
+}
+
+namespace {
+
+class NoticeLines : public SourceLines
+{
+public:
+    NoticeLines(Connection &conn, qint64 noticeId, bool red) : SourceLines(conn, receiptSourceLink(red), noticeId) {}
+
+    // Taking from a notice needs it audited still: refused inside the transaction otherwise.
+    void requireOpen() const
+    {
+        if (sourceId() != 0 && !open()) {
+            StockOutcome r = stockRefusal(kind().closedMessage);
+            r.reason = StockRefusalReason::SourceClosed;
+            throw StockRefusal{r};
+        }
+    }
+};
+
+// The characters QString::trimmed() takes off, for TRIM() to take off the same: the blanks of
+// QChar::isSpace(), all in the basic plane.
+QString trimmedCharacters()
+{
+    QString chars;
+    for (char32_t u = 0; u <= 0xFFFF; ++u)
+        if (QChar::isSpace(u))
+            chars += QChar(char16_t(u));
+    return chars;
+}
+
+// SQLite: an audit's received quantities written into its notice by one statement, for the
+// common case of a receipt made from its notice line by line, so that neither the notice's lines
+// nor the receipt's are read, and the notice is not written back value by value. Each receipt
+// line pairs with the notice's lines of its material as NoticeLines::holds() compares it (the
+// receipt's code trimmed of what QString::trimmed() takes off, letter case counting). The
+// statement writes only when the pairs are one to one, each paired line's material converts
+// into the purchase unit (known, ratios not 0), and each quantity is 0 or more than the link's tolerance
+// and fits into what its notice line still lacks: filling in line order then adds each
+// quantity to its line as the statement does, so the result is NoticeLines::spread()'s.
+// Anything else (several receipt lines on one notice line, one material on several notice
+// lines, a quantity beyond what a line lacks, a material that does not convert) writes
+// nothing, and NoticeLines fills, caps or refuses as it always does. The audit's transaction
+// holds the database's write lock, so nothing changes between the check and the write. The
+// notice's lines are taken aside first, keyed by their code as stored, so that each receipt
+// line finds its notice lines through an index instead of walking the notice (the outer join
+// keeps the receipt's lines the outer loop, whatever the statistics; lines without a notice
+// line have no `sub` and take no part). Its parameters:
+// the notice, red (1 or 0), the sign of the received column (-1 for a return notice), the
+// characters to trim, the document, the sign again, the notice again, the tolerance.
+const QString receivedInOneStatement = QStringLiteral(
+    "WITH n AS MATERIALIZED (SELECT PurReciptSubID, Mnumber COLLATE BINARY AS Mnumber, RegularQuan, IsPonderation, "
+    "HshNetW, FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = ?), "
+    "p AS MATERIALIZED (SELECT s.InOutSubID AS line, n.PurReciptSubID AS sub, "
+    "CASE WHEN m.purinvcon1 <> 0 AND m.purinvcon2 <> 0 "
+    "THEN ABS(COALESCE(s.FactReceiptQuan, 0)) / (CAST(m.purinvcon1 AS REAL) / m.purinvcon2) END AS q, "
+    "CASE WHEN ? <> 0 THEN ABS(COALESCE(n.RegularQuan, 0)) WHEN n.IsPonderation <> 0 THEN COALESCE(n.HshNetW, 0) "
+    "ELSE COALESCE(n.RegularQuan, 0) END - ? * n.FactReceiptQuan AS room "
+    "FROM Gy_InOutSub s LEFT JOIN n ON n.Mnumber = TRIM(s.MNumber, ?) COLLATE BINARY "
+    "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.InOutMainID = ?) "
+    "UPDATE Cg_PurReciptSub SET FactReceiptQuan = Cg_PurReciptSub.FactReceiptQuan + ? * p.q FROM p "
+    "WHERE Cg_PurReciptSub.PurReciptMainID = ? AND Cg_PurReciptSub.PurReciptSubID = p.sub "
+    "AND (SELECT COUNT(*) = COUNT(DISTINCT line) AND COUNT(sub) = COUNT(DISTINCT sub) "
+    "AND SUM(CASE WHEN sub IS NULL OR (q <= room AND (q = 0 OR q > ?)) THEN 0 ELSE 1 END) = 0 FROM p)");
+
+// Writes the received quantities of document `id` into its notice by receivedInOneStatement
+// where that gives NoticeLines' result; false when it wrote nothing (another engine, a notice
+// none of whose lines the receipt takes, or a receipt NoticeLines must fill).
+bool receivedInOneGo(Connection &conn, qint64 id, qint64 noticeId, bool red)
+{
+    if (!conn.isSqlite())
+        return false;
+    // Only from a notice receipts may still take from; NoticeLines refuses the others.
+    const LinkKind &link = receiptSourceLink(red);
+    if (conn.query(QStringLiteral("SELECT 1 FROM Cg_PurReciptMain WHERE PurReciptMainID = ? AND (%1)").arg(link.openCondition),
+                   {noticeId}, 1)
+            .isEmpty())
+        return false;
+    static const QString blanks = trimmedCharacters();
+    const int sign = red ? -1 : 1;
+    return conn.exec(receivedInOneStatement, {noticeId, red ? 1 : 0, sign, blanks, id, sign, noticeId, sourceQuantityTolerance}) > 0;
+}
+
+// A stored line of a document, with what the notice step and the amount need: the unit
+// factors of its material turn the stock quantity into the purchase unit.
+struct StoredLine {
+    int sub;            // InOutSubID, the line number a refusal names
+    QString material;   // as stored
+    double received;    // FactReceiptQuan, with the red sign
+    double amount;      // EMoney
+    bool known;         // the material exists
+    double con1;        // purinvcon1
+    double con2;        // purinvcon2
+};
+
+QVector<StoredLine> storedLines(Connection &conn, qint64 id)
+{
+    // Read by position, in the order of the select list, straight into the lines; whether the
+    // material exists as a number, not its code again.
+    QVector<StoredLine> lines;
+    conn.eachRow(QStringLiteral("SELECT s.InOutSubID, s.MNumber, s.FactReceiptQuan, s.EMoney, "
+                                "CASE WHEN m.MNumber IS NULL THEN 0 ELSE 1 END AS Known, m.purinvcon1, m.purinvcon2 "
+                                "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                                "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+                 {id}, [&](const Row &r) {
+                     lines.append({r.toInt(0), r.string(1), r.toDouble(2), r.toDouble(3), r.toInt(4) != 0,
+                                   r.toDouble(5), r.toDouble(6)});
+                 });
+    return lines;
+}
+
+// A stored line's received quantity in the purchase unit, without its red sign. A material
+// without unit factors cannot be converted: the transaction fails rather than write 0.
+double purchaseQuantity(const StoredLine &line)
+{
+    if (!line.known)
+        throw DbError(DbError::Other, QStringLiteral("物料%1不存在,不能换算数量!").arg(line.material.trimmed()));
+    const std::optional<double> q = ConvertByRates(std::fabs(line.received), line.con1, line.con2, 1);
+    if (!q)
+        throw DbError(DbError::Other, QStringLiteral("物料%1的换算率为0,不能换算数量!").arg(line.material.trimmed()));
+    return *q;
+}
+
+// Takes the stored lines' quantities off the SaveQuan of their notice (delete, and a saved
+// document written over).
+void giveBackSaved(Connection &conn, NoticeLines &notice, qint64 id)
+{
+    for (const StoredLine &l : storedLines(conn, id))
+        if (notice.holds(l.material))
+            notice.spread(l.material, NoticeLines::Saved, -purchaseQuantity(l), false);
+}
+
+// ----- guards ------------------------------------------------------------------------------
+
+// Settled against invoices, or paid or closed in the supplier settlement.
+std::optional<QString> settlementRefusal(Connection &conn, qint64 id, const Row &h)
+{
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_BalanceRelation WHERE InOutMainID = ?"), {id}).toInt() > 0)
+        return QStringLiteral("该单据已结算,不允许弃审!");
+    // A null column fails its own comparison.
+    const auto num = [&](const char *c) { return h.isNull(c) ? std::optional<double>() : h.toDouble(c); };
+    const auto paid = num("jieqing"), unpaid = num("bfjq"), closed = num("ifJZ"), amount = num("allMoney");
+    const QString message = QStringLiteral("该单据已经供应商结算,不允许弃审!");
+    if (closed && *closed == 1)
+        return message;
+    if (paid && unpaid && closed && *paid > 0 && *unpaid == 0 && *closed == 0)
+        return message;
+    if (paid && unpaid && closed && amount && *paid > 0 && *unpaid < *amount && *closed == 0)
+        return message;
+    return std::nullopt;
+}
+
+const QString headerState = QStringLiteral(
+    "SELECT DcFlag, jieqing, bfjq, ifJZ, allMoney FROM Gy_InOutMain WHERE InOutMainID = ?");
+
+// ----- reading -----------------------------------------------------------------------------
+
+QString trimmed(const Row &r, const char *column)
+{
+    return r.string(column).trimmed();
+}
+
+QString trimmed(const Row &r, int column)
+{
+    return r.string(column).trimmed();
+}
+
+// The notice view's columns a receipt's lines take from it, in the order they are selected
+// (noticeLineColumns): read by position, hundreds of lines at once.
+enum NoticeLineColumn {
+    nMaterial, nMaterialName, nModel, nUnitName, nBatchManaged, nShelfLife, nHasAssiUnit, nAssiUnit, nAssiUnitName,
+    nGrade, nGradeName, nRate1, nRate2, nPrice, nOutGas, nPurchaseRate1, nPurchaseRate2, nPlanPrice, nExpiry,
+    nAssiQuantity
+};
+
+const QStringList &noticeLineColumns()
+{
+    static const QStringList columns = QStringLiteral(
+        "MNumber MName Model PrimaryUnitName Ispcgl Isbzqgl IsAssiUnit AssiUnitCode AssiUnitName GradeCode GradeName "
+        "PercentConversion1 PercentConversion2 Price OutGasQuan purinvcon1 purinvcon2 planprice InvaildDate assiquan")
+        .split(QLatin1Char(' '));
+    return columns;
+}
+
+double quantityRound(double x, int decimals)
+{
+    return roundByFormat(x, decimals);
+}
+
+} // namespace
+
+QVector<QPair<QString, QVariant>> receiptHeaderColumns(const ReceiptHeaderCodes &c)
+{
+    const bool fromNotice = !c.noticeNumber.trimmed().isEmpty();
+    return {{QStringLiteral("ReceiptNum"), textOrNull(c.noticeNumber)},
+            {QStringLiteral("ReceiptID"), fromNotice ? textOrNull(c.noticeId) : QVariant()},
+            {QStringLiteral("SupplierCode"), c.supplier.trimmed()},
+            {QStringLiteral("TransferWayCode"), textOrNull(c.transferWay)},
+            {QStringLiteral("TranCompanyCode"), textOrNull(c.carrier)},
+            {QStringLiteral("OldBillNum"), textOrNull(c.oldBillNum)}};
+}
+
+namespace {
+
+// The names of the header's codes the receipt's view and the notice's view both carry.
+void takeNames(StockHeader &h, const Row &f)
+{
+    for (const char *c : {"WhName", "SupplierName", "InOutClassName", "DeptName", "PersonName", "TransferWayName",
+                          "TranCompanyName", "PrjName"})
+        if (f.hasColumn(c))
+            h.names.insert(QString::fromLatin1(c), trimmed(f, c));
+}
+
+} // namespace
+
+std::optional<StockDocument> loadPurchaseReceipt(Connection &conn, qint64 id)
+{
+    const RecordSet rows = conn.query(QStringLiteral("SELECT * FROM KF_V_StockIn WHERE InOutMainID = ? ORDER BY InOutSubID"),
+                                      {id});
+    if (rows.isEmpty())
+        return std::nullopt;
+    StockDocument doc;
+    StockHeader &h = doc.header;
+    const Row f = rows.first();
+    h.id = id;
+    h.date = f.date("BillDate");
+    h.billNum = trimmed(f, "BillNum");
+    h.warehouse = trimmed(f, "WhCode");
+    h.inOutClass = trimmed(f, "InOutClassCode");
+    h.dept = trimmed(f, "DeptCode");
+    h.person = trimmed(f, "PersonCode");
+    h.remark = f.string("Remark");
+    h.maker = trimmed(f, "Maker");
+    h.checker = trimmed(f, "KFChecker");
+    h.project = trimmed(f, "PrjName").isEmpty() ? QString() : trimmed(f, "PrjCode");
+    h.operBillNum = trimmed(f, "OperbillNum");
+    h.red = f.toInt("RedBlueFlag") == 1;
+    h.extra = receiptHeaderColumns({trimmed(f, "ReceiptNum"), trimmed(f, "ReceiptID"), trimmed(f, "SupplierCode"),
+                                    trimmed(f, "TransferWayCode"), trimmed(f, "TranCompanyCode"),
+                                    trimmed(f, "OldBillNum")});
+    takeNames(h, f);
+    h.priceMode = trimmed(f, "PriceMode");
+    h.areasKept = f.toBool("ishqgl");
+    const double sign = h.red ? -1 : 1;
+    for (const Row &r : rows) {
+        StockLine l;
+        l.material = trimmed(r, "MNumber");
+        l.materialName = trimmed(r, "MName");
+        l.model = trimmed(r, "Model");
+        l.unitName = trimmed(r, "PrimaryUnitName");
+        l.area = trimmed(r, "MArea");
+        l.areaName = trimmed(r, "MAreaName");
+        l.batch = trimmed(r, "BatchNum");
+        l.quantityDue = sign * r.toDouble("QuanReceipt");
+        l.price = r.toDouble("Price");
+        l.amount = sign * r.toDouble("EMoney");
+        l.expiry = r.isNull("InvalidDate") ? QDate() : r.date("InvalidDate");
+        l.quantity = sign * r.toDouble("FactReceiptQuan");
+        l.planPrice = r.toDouble("PlanPrice");
+        l.planAmount = sign * r.toDouble("PlanMoney");
+        l.assiUnitName = trimmed(r, "AssiUnitName");
+        // The unit the checks ask for is the one the cell shows.
+        l.assiUnit = l.assiUnitName.isEmpty() ? QString() : trimmed(r, "AssiUnitCode");
+        l.rate1 = r.toDouble("ConverRate1");
+        l.assiQuantity = sign * r.toDouble("AssiReceiptQuan");
+        l.rate2 = r.toDouble("ConverRate2");
+        l.grade = trimmed(r, "GradeCode");
+        l.gradeName = trimmed(r, "GradeName");
+        l.outGas = r.toDouble("OutGasQuan");
+        l.batchManaged = r.toBool("Ispcgl");
+        l.shelfLife = r.toBool("Isbzqgl");
+        l.hasAssiUnit = r.toBool("IsAssiUnit");
+        doc.lines.append(l);
+    }
+    return doc;
+}
+
+StockDocument receiptFromNotice(Connection &conn, qint64 noticeId, bool red, const StockContext &ctx,
+                                const QDate &billDate, const QString &numberBillCode, const NoticeLineRule &rule)
+{
+    StockDocument doc;
+    StockHeader &h = doc.header;
+    h.red = red;
+    h.date = billDate;
+    const RecordSet header = conn.query(
+        QStringLiteral("SELECT PurReciptNum, WhCode, WhName, SupplierCode, SupplierName, DeptCode, DeptName, PersonCode, "
+                       "PersonName, TransferWayCode, TransferWayName, TranCompanyCode, TranCompanyName, PrjCode, PrjName, "
+                       "ishqgl, PriceMode FROM kf_V_PurRecipt WHERE PurReciptMainID = ? ORDER BY PurReciptSubID LIMIT 1"),
+        {noticeId}, 1);
+    if (header.isEmpty())
+        return doc;
+    const Row f = header.first();
+    h.warehouse = trimmed(f, "WhCode");
+    h.dept = trimmed(f, "DeptCode");
+    h.person = trimmed(f, "PersonCode");
+    h.project = trimmed(f, "PrjName").isEmpty() ? QString() : trimmed(f, "PrjCode");
+    h.extra = receiptHeaderColumns({trimmed(f, "PurReciptNum"), QString::number(noticeId), trimmed(f, "SupplierCode"),
+                                    trimmed(f, "TransferWayCode"), trimmed(f, "TranCompanyCode"), QString()});
+    takeNames(h, f);
+    h.areasKept = f.toBool("ishqgl");
+    h.billNum = NextBillNumber(conn, numberBillCode.isEmpty() ? billCode : numberBillCode, false, ctx.accYear,
+                               ctx.accPeriod, h.warehouse);
+    const QString priceMode = trimmed(f, "PriceMode");
+    // The lines with what they have not received yet; the expiry dates they lack are read once
+    // the rows are.
+    QVector<int> expiryDue;
+    // The kind's quantity of a line, the link's otherwise; without sign, as the link counts.
+    LinkKind link = receiptSourceLink(red);
+    if (const QString &due = red ? rule.redDue : rule.blueDue; !due.isEmpty())
+        link.announced = red ? QStringLiteral("0 - (%1)").arg(due) : due;
+    openSourceLines(conn, link, QStringLiteral("kf_V_PurRecipt"), noticeId, [&](const OpenSourceLine &o) {
+        const Row &r = o.row;
+        const double left = o.open;
+        if (left <= 0)
+            return;
+        StockLine l;
+        l.material = trimmed(r, nMaterial);
+        l.materialName = trimmed(r, nMaterialName);
+        l.model = trimmed(r, nModel);
+        l.unitName = trimmed(r, nUnitName);
+        l.batchManaged = r.toBool(nBatchManaged);
+        l.shelfLife = r.toBool(nShelfLife);
+        l.hasAssiUnit = r.toBool(nHasAssiUnit);
+        l.assiUnitName = trimmed(r, nAssiUnitName);
+        l.assiUnit = l.assiUnitName.isEmpty() ? QString() : trimmed(r, nAssiUnit);
+        l.grade = trimmed(r, nGrade);
+        l.gradeName = trimmed(r, nGradeName);
+        l.rate1 = r.toDouble(nRate1);
+        l.rate2 = r.toDouble(nRate2);
+        l.price = r.toDouble(nPrice);
+        l.outGas = r.toDouble(nOutGas);
+        const double c2 = r.toDouble(nPurchaseRate2);
+        l.quantity = l.quantityDue =
+            quantityRound(c2 == 0 ? 0 : left * r.toDouble(nPurchaseRate1) / c2, ctx.quantityDecimals);
+        l.amount = l.quantity * l.price;
+        if (rule.ownAssiQuantity)
+            // Notices store it without sign, on return notices too.
+            l.assiQuantity = quantityRound(std::fabs(r.toDouble(nAssiQuantity)), ctx.quantityDecimals + 1);
+        else if (l.rate1 != 0)
+            l.assiQuantity = quantityRound(l.rate2 * left / l.rate1, ctx.quantityDecimals + 1);
+        if (l.shelfLife && ctx.options.KF_Quan == 1) {
+            if (r.isNull(nExpiry))
+                expiryDue.append(int(doc.lines.size()));
+            else
+                l.expiry = r.date(nExpiry);
+        }
+        h.priceMode = priceMode;
+        if (h.priceMode == planPriceMode && r.toDouble(nPlanPrice) != 0) {
+            l.planPrice = r.toDouble(nPlanPrice);
+            l.planAmount = roundByFormat(l.quantity * l.planPrice, ctx.amountDecimals);
+        }
+        doc.lines.append(std::move(l));
+    }, noticeLineColumns());
+    for (const int i : expiryDue) {
+        QDate start = billDate;
+        doc.lines[i].expiry = GetExpiryDate(conn, doc.lines[i].material, start);
+    }
+    return doc;
+}
+
+QString returnNoticeLookupSql()
+{
+    return QStringLiteral(
+        "SELECT DISTINCT v.PurReciptMainID, v.PurReciptNum, v.SupplierName, v.WhCode, l.czybm AS Czybm "
+        "FROM kf_V_PurRecipt v LEFT JOIN Gy_Whlimit l ON l.whcode = v.WhCode "
+        "WHERE TRIM(COALESCE(v.Checker, '')) <> '' AND v.ReceiptFlag = 0 AND ABS(v.RegularQuan) > ABS(v.FactReceiptQuan) "
+        "AND v.FreezeFlag = 0 AND v.BillCode = '1105' AND l.czybm = ?");
+}
+
+std::optional<std::pair<QString, QString>> findSourceNotice(Connection &conn, const QString &number, bool red,
+                                                            bool newDocument, const QString &operatorCode)
+{
+    QString sql;
+    QVariantList params;
+    if (red) {
+        sql = QStringLiteral(
+            "SELECT v.PurReciptMainID, v.PurReciptNum FROM kf_V_PurRecipt v "
+            "LEFT JOIN Gy_Whlimit l ON l.whcode = v.WhCode "
+            "WHERE TRIM(COALESCE(v.Checker, '')) <> '' AND v.ReceiptFlag = 0 "
+            "AND ABS(v.RegularQuan) <> ABS(v.FactReceiptQuan) AND v.FreezeFlag = 0 AND v.BillCode = '1105' "
+            "AND l.czybm = ? AND v.PurReciptNum = ?");
+        params = {operatorCode, number.trimmed()};
+    } else {
+        sql = QStringLiteral(
+            "SELECT v.PurReciptMainID, v.PurReciptNum FROM kf_V_PurRecipt v "
+            "WHERE TRIM(COALESCE(v.Checker, '')) <> '' AND v.FreezeFlag = 0 AND v.BillCode = '1104' "
+            "AND v.PurReciptNum = ?");
+        params = {number.trimmed()};
+        if (newDocument)
+            sql += QStringLiteral(" AND v.ReceiptFlag = 0");
+    }
+    const RecordSet rs = conn.query(sql, params, 1);
+    if (rs.isEmpty())
+        return std::nullopt;
+    return std::make_pair(rs.first().string("PurReciptMainID").trimmed(), rs.first().string("PurReciptNum").trimmed());
+}
+
+namespace {
+
+// A red receipt takes goods out: no more than the stock of the line's batch.
+std::optional<StockOutcome> redStockRefusal(Connection &conn, const StockDocument &doc, int i, const StockContext &ctx)
+{
+    return redReceiptStockRefusal(conn, doc, i, ctx, QStringLiteral("011"));
+}
+
+// The saved lines' quantities go onto the SaveQuan of their notice, refused beyond what it still
+// lacks; the notice must be audited still.
+void takeFromNotice(Connection &conn, qint64, const StockDocument &doc)
+{
+    NoticeLines notice(conn, noticeIdOf(extraValue(doc.header, QStringLiteral("ReceiptID")).toString()), doc.header.red);
+    notice.requireOpen();
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const StockLine &l = doc.lines.at(i);
+        if (!notice.holds(l.material))
+            continue;
+        const double q = ConvertPurchaseUnit(conn, l.quantity, l.material.trimmed(), 1);
+        if (!notice.spread(l.material, NoticeLines::Saved, q, true))
+            throw StockRefusal{tooMuchOn(i + 1)};
+    }
+    notice.flush();
+}
+
+// The receipt's own guard of the unaudit, asked after the store's: made by another function;
+// settled or paid.
+QString receiptUnauditGuard(Connection &conn, qint64 id)
+{
+    const RecordSet h = conn.query(headerState, {id});
+    if (h.isEmpty())
+        return QString();
+    if (h.first().string("DcFlag").trimmed() == QLatin1String("1"))
+        return QStringLiteral("系统生成单据,不能修改或删除!");
+    return settlementRefusal(conn, id, h.first()).value_or(QString());
+}
+
+// A receipt deleted or written over gives its stored quantities back to its notice's SaveQuan.
+void giveBackStored(Connection &conn, qint64 id)
+{
+    const RecordSet stored =
+        conn.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    NoticeLines notice(conn, noticeIdOf(stored.first().string("ReceiptID")), stored.first().toInt("RedBlueFlag") == 1);
+    giveBackSaved(conn, notice, id);
+    notice.flush();
+}
+
+// The audit's steps after the store marked and posted the receipt and recorded its batches:
+// the notice's received quantities (while it posts) and the payable amount.
+QStringList receiveIntoNotice(Connection &c, qint64 id, const StockContext &ctx)
+{
+    const bool postStock = ctx.options.KF_Check != 0;
+    const RecordSet header =
+        c.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    const bool red = header.first().toInt("RedBlueFlag") == 1;
+    const qint64 noticeId = noticeIdOf(header.first().string("ReceiptID"));
+    if (postStock && noticeId != 0 && receivedInOneGo(c, id, noticeId, red)) {
+        // The payable amount as the window shows it, without the red sign: the lines'
+        // amounts added up in line order, as the loop below adds them (an SQLite from 3.43 on
+        // compensates the rounding of its sums, which can change the last binary digit).
+        c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? * (SELECT COALESCE(SUM(EMoney), 0) FROM "
+                              "(SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID)) "
+                              "WHERE InOutMainID = ?"),
+               {red ? -1 : 1, id, id});
+        return {};
+    }
+    const QVector<StoredLine> lines = storedLines(c, id);
+    double amount = 0;
+    for (const StoredLine &l : lines)
+        amount += l.amount;
+    if (postStock) {
+        NoticeLines notice(c, noticeId, red);
+        notice.requireOpen();
+        for (const StoredLine &l : lines)
+            if (notice.holds(l.material) && !notice.spread(l.material, NoticeLines::Received, purchaseQuantity(l), true))
+                throw StockRefusal{tooMuchOn(l.sub)};
+        notice.flush();
+    }
+    c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? WHERE InOutMainID = ?"), {red ? -amount : amount, id});
+    return {};
+}
+
+// The unaudit's steps after the store took the posting and the batch rows back.
+QStringList takeBackFromNotice(Connection &c, qint64 id, const StockContext &ctx)
+{
+    if (ctx.options.KF_Check != 0) {
+        const RecordSet header =
+            c.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+        NoticeLines notice(c, noticeIdOf(header.first().string("ReceiptID")), header.first().toInt("RedBlueFlag") == 1);
+        for (const StoredLine &l : storedLines(c, id))
+            if (notice.holds(l.material))
+                notice.spread(l.material, NoticeLines::Received, -purchaseQuantity(l), false);
+        notice.flush();
+    }
+    c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = 0 WHERE InOutMainID = ?"), {id});
+    return {};
+}
+
+} // namespace
+
+const StockPolicy &purchaseReceiptPolicy()
+{
+    static const StockPolicy p = [] {
+        StockPolicy k;
+        k.billCode = billCode;
+        k.family = StockFamily::Receipt;
+        k.batchRule = BatchRule::ByBatch;
+        k.batchPrices = true;
+        // A red receipt's stock is checked by its save.
+        k.coverOnAudit = false;
+        k.columns.quantity = QStringLiteral("011");
+        k.columns.assiUnit = QStringLiteral("014");
+        k.columns.rateNumerator = QStringLiteral("015");
+        k.columns.rateDenominator = QStringLiteral("017");
+        k.defaultOperType = QStringLiteral("采购入库");
+        k.keepOperBillNumWhenEmpty = true;
+        k.keptWhenNull = {QStringLiteral("ReceiptNum"), QStringLiteral("ReceiptID"), QStringLiteral("OldBillNum")};
+        k.dueColumn = QStringLiteral("QuanReceipt");
+        // The posting keeps stock apart by the unit code and adds the auxiliary quantity.
+        k.storeAssiUnits = true;
+        k.assiUnitsNullWithoutUnit = true;
+        k.zeroPriceText = QStringLiteral("单价不能为零!如果确实单价为零或为空请从 [ 其他入库单 ] 录入");
+        k.checkLine = redStockRefusal;
+        k.onSave = takeFromNotice;
+        k.beforeSave = [](Connection &c, qint64 id, const StockDocument &) {
+            if (id != 0)
+                giveBackStored(c, id);
+        };
+        k.onDelete = giveBackStored;
+        k.onAudit = receiveIntoNotice;
+        k.onUnaudit = takeBackFromNotice;
+        k.unauditGuard = receiptUnauditGuard;
+        k.unauditGuardLast = true;
+        k.saveFailedText = saveFailed;
+        return k;
+    }();
+    return p;
+}
+
+} // namespace qorv

@@ -1,0 +1,126 @@
+#include "common/documents/stock/stock_audit.h"
+
+#include "common/documents/stock/stock_document_checks.h"
+#include "database/procedures/stock_posting.h"
+#include "platform/db/connection.h"
+
+#include <QCryptographicHash>
+
+namespace qorv {
+
+namespace {
+
+StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting direction)
+{
+    return withRetry(
+        conn,
+        [&] {
+            Transaction tx(conn);
+            // The update returns what the posting needs of the header with the warehouse's
+            // freeze guard, and the period the document belongs to, so neither the posting nor
+            // the closed-month check reads the header again.
+            static const QString periodColumns = QStringLiteral("kjYear AS MarkYear, Period AS MarkPeriod");
+            const RecordSet marked = direction == StockPosting::Audit
+                ? conn.query(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? "
+                                            "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = '' RETURNING ")
+                                 + (a.postStock ? stockDocumentHeaderColumns(conn) : QStringLiteral("WhCode"))
+                                 + QStringLiteral(", ") + periodColumns
+                                 + (a.markColumns.isEmpty() ? QString() : QStringLiteral(", ") + a.markColumns),
+                             {a.auditor.trimmed(), a.documentId})
+                : conn.query(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? "
+                                            "AND TRIM(COALESCE(KFChecker, '')) <> '' RETURNING WhCode, ")
+                                 + periodColumns,
+                             {a.documentId});
+            if (marked.isEmpty()) {
+                const bool exists = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?"),
+                                                {a.documentId}).toInt() > 0;
+                if (!exists)
+                    return StockAuditResult::Missing;
+                return direction == StockPosting::Audit ? StockAuditResult::AlreadyAudited
+                                                        : StockAuditResult::NotAudited;
+            }
+            // The header is locked by the update: its period and warehouse hold until the end.
+            const Row &header = marked.first();
+            if (auto closed = !a.checkPeriod ? std::nullopt : closedMonthRefusal(conn, header.toInt("MarkYear"), header.toInt("MarkPeriod"),
+                                                 header.string("WhCode")))
+                throw PostingRefusedError(PostingRefusedError::ClosedMonth, *closed);
+            if (direction == StockPosting::Audit && a.marked)
+                a.marked(header);
+            if (a.postStock && direction == StockPosting::Audit && a.beforePosting)
+                a.beforePosting(conn);
+            if (a.postStock && direction == StockPosting::Audit)
+                postStockDocument(conn, a.documentId, direction, stockDocumentHeader(header));
+            else if (a.postStock)
+                unpostStockDocument(conn, a.documentId, a.negativeStock);
+            if (a.alsoInTransaction)
+                a.alsoInTransaction(conn);
+            tx.commit();
+            return StockAuditResult::Done;
+        },
+        a.retry);
+}
+
+} // namespace
+
+namespace {
+
+// Where each kind of document keeps its header and its lines.
+struct StoredTables {
+    QString header;   // the header by its id
+    QString lines;    // the lines by the header's id, in their stored order
+};
+
+const StoredTables &storedTables(StoredDocumentKind kind)
+{
+    // By StoredDocumentKind, in its order.
+    static const StoredTables tables[] = {
+        {QStringLiteral("SELECT * FROM Gy_InOutMain WHERE InOutMainID = ?"),
+         QStringLiteral("SELECT * FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID")},
+        {QStringLiteral("SELECT * FROM Kf_InventoryMain WHERE InventoryMainId = ?"),
+         QStringLiteral("SELECT * FROM Kf_InventorySub WHERE InventoryMainId = ? ORDER BY InventorySubId")},
+    };
+    return tables[int(kind)];
+}
+
+} // namespace
+
+QByteArray storedDocumentVersion(Connection &conn, qint64 id, StoredDocumentKind kind)
+{
+    const StoredTables &tables = storedTables(kind);
+    const RecordSet header = conn.query(tables.header, {id});
+    if (header.isEmpty())
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto add = [&](const RecordSet &rows) {
+        for (const Row &r : rows) {
+            for (int c = 0; c < r.columnCount(); ++c) {
+                const QVariant v = r.value(c);
+                hash.addData(v.isNull() ? QByteArrayLiteral("\x01null") : v.toString().toUtf8());
+                hash.addData(QByteArrayView("\x00", 1));
+            }
+            hash.addData(QByteArrayView("\x02", 1));
+        }
+    };
+    add(header);
+    add(conn.query(tables.lines, {id}));
+    return hash.result();
+}
+
+NegativeStock unauditStockRule(const StockOptions &options)
+{
+    if (options.KF_Allow != 1)
+        return NegativeStock::Refused;
+    return options.KF_Batch == 1 ? NegativeStock::RefusedForBatches : NegativeStock::Allowed;
+}
+
+StockAuditResult postStockAudit(Connection &conn, const StockAudit &audit)
+{
+    return run(conn, audit, StockPosting::Audit);
+}
+
+StockAuditResult postStockUnaudit(Connection &conn, const StockAudit &audit)
+{
+    return run(conn, audit, StockPosting::Unaudit);
+}
+
+} // namespace qorv

@@ -1,0 +1,700 @@
+#include "common/documents/stock/stock_balance.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qorv {
+
+namespace {
+
+// A sum that cancels out leaves a rounding residue in floating point: within a millionth of a
+// unit of zero is nothing.
+constexpr double kNothing = 0.000001;
+
+bool nothing(double v) { return std::fabs(v) <= kNothing; }
+
+int periodKey(int year, int period) { return year * 100 + period; }
+
+// The span's bounds of one source: the movement's phase (0 before the span, 1 in it) and the
+// condition that leaves out what comes after it, with their values.
+struct SpanBounds {
+    QString phase, upTo;
+    QVariantList phaseParams, upToParams;
+};
+
+SpanBounds documentBounds(const BalanceSpan &s)
+{
+    if (s.byPeriods())
+        return {QStringLiteral("CASE WHEN h.kjYear * 100 + h.Period < ? THEN 0 ELSE 1 END"),
+                QStringLiteral("h.kjYear * 100 + h.Period <= ?"), {periodKey(s.year, s.fromPeriod)},
+                {periodKey(s.year, s.toPeriod)}};
+    return {QStringLiteral("CASE WHEN h.BillDate < ? THEN 0 ELSE 1 END"), QStringLiteral("h.BillDate < ?"), {s.from},
+            {s.to.addDays(1)}};
+}
+
+// The accounting period a correction was made in, from the calendar: the last period that
+// starts on or before it (0 before the first).
+const QString correctionPeriod = QStringLiteral(
+    "COALESCE((SELECT MAX(k.KjYear * 100 + k.Period) FROM Gy_kjrlb k WHERE k.qsrq <= a.AdjustTime), 0)");
+
+SpanBounds correctionBounds(const BalanceSpan &s)
+{
+    if (s.byPeriods())
+        return {QStringLiteral("CASE WHEN ") + correctionPeriod + QStringLiteral(" < ? THEN 0 ELSE 1 END"),
+                correctionPeriod + QStringLiteral(" <= ?"), {periodKey(s.year, s.fromPeriod)},
+                {periodKey(s.year, s.toPeriod)}};
+    return {QStringLiteral("CASE WHEN a.AdjustTime < ? THEN 0 ELSE 1 END"), QStringLiteral("a.AdjustTime < ?"), {s.from},
+            {s.to.addDays(1)}};
+}
+
+// The columns of the movement rows: their names and their expressions on a document line (s of
+// header h), a correction (a) and an opening stock line (o of header m).
+struct SourceColumn {
+    const char *name, *line, *correction, *opening;
+};
+constexpr SourceColumn kSourceColumns[] = {
+    {"WhCode", "TRIM(COALESCE(h.WhCode, ''))", "TRIM(a.WhCode)", "TRIM(COALESCE(m.WhCode, ''))"},
+    {"MArea", "TRIM(COALESCE(s.MArea, ''))", "TRIM(a.MArea)", "TRIM(COALESCE(o.MArea, ''))"},
+    {"BatchNum", "TRIM(COALESCE(s.BatchNum, ''))", "TRIM(a.BatchNum)", "TRIM(COALESCE(o.BatchNum, ''))"},
+    {"MNumber", "TRIM(s.MNumber)", "TRIM(a.MNumber)", "TRIM(o.MNumber)"},
+    {"GradeCode", "TRIM(COALESCE(s.GradeCode, ''))", "TRIM(a.GradeCode)", "TRIM(COALESCE(o.gradecode, ''))"},
+    {"PrjCode", "TRIM(COALESCE(h.PrjCode, ''))", "TRIM(a.PrjCode)", "TRIM(COALESCE(m.PrjCode, ''))"},
+    {"InOutClassCode", "TRIM(COALESCE(h.InOutClassCode, ''))", "''", "''"},
+    {"OperType", "TRIM(COALESCE(h.OperType, ''))", "''", "''"},
+    {"BillCode", "TRIM(COALESCE(h.BillCode, ''))", "''", "''"},
+    {"YP", "h.kjYear * 100 + h.Period", nullptr, "0"},   // a correction's: its calendar period
+    {"BillDate", "h.BillDate", "a.AdjustTime", "NULL"},
+    {"DocId", "h.InOutMainID", "0", "0"},
+    {"SubId", "s.InOutSubID", "a.AdjustID", "o.StartSubId"},
+    {"BillNum", "h.BillNum", "''", "''"},
+    {"DcFlag", "TRIM(COALESCE(h.DcFlag, ''))", "''", "''"},   // '1': made by another function
+    {"Ph", nullptr, nullptr, "0"},                        // the span's phase of each source
+    {"Rcv", "COALESCE(s.FactReceiptQuan, 0)", "CASE WHEN a.Quan > 0 THEN a.Quan ELSE 0 END", "COALESCE(o.Quan, 0)"},
+    {"Iss", "COALESCE(s.FactIssueQuan, 0)", "CASE WHEN a.Quan < 0 THEN -a.Quan ELSE 0 END", "0"},
+    {"ARcv", "COALESCE(s.AssiReceiptQuan, 0)", "CASE WHEN a.AssiQuan > 0 THEN a.AssiQuan ELSE 0 END",
+     "COALESCE(o.AssiQuan, 0)"},
+    {"AIss", "COALESCE(s.AssiIssueQuan, 0)", "CASE WHEN a.AssiQuan < 0 THEN -a.AssiQuan ELSE 0 END", "0"},
+};
+
+// The documents of a book, on header h.
+QString documentsOf(DocumentBook book)
+{
+    const QString posted = QStringLiteral("EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID)");
+    if (book == DocumentBook::Stock)
+        return posted;
+    return QStringLiteral("TRIM(COALESCE(h.BillCode, '')) NOT IN ('1201', '1202', '1203') AND (") + posted
+        + QStringLiteral(" OR (TRIM(h.BillCode) = '1212' AND TRIM(COALESCE(h.KFChecker, '')) <> ''))");
+}
+
+// Every movement up to the end of the span, one row per document line, correction and opening
+// stock line, with its phase. Its columns are those of kSourceColumns named in `columns` (every
+// one when it is empty), in that order: a report reads only what it groups, sums and tests, so
+// that a million lines are not trimmed and carried in columns nobody reads.
+QString movementSource(const BalanceSpan &span, const QStringList &columns, const BalanceFilter &f,
+                       QVariantList &params)
+{
+    const SpanBounds d = documentBounds(span);
+    const SpanBounds c = correctionBounds(span);
+    QStringList line, correction, opening;
+    for (const SourceColumn &col : kSourceColumns) {
+        const QString name = QLatin1String(col.name);
+        if (!columns.isEmpty() && !columns.contains(name, Qt::CaseInsensitive))
+            continue;
+        const QString as = QStringLiteral(" AS ") + name;
+        const bool phase = name == QLatin1String("Ph");
+        line << (phase ? d.phase : QLatin1String(col.line)) + as;
+        correction << (phase ? c.phase : col.correction ? QString::fromLatin1(col.correction) : correctionPeriod) + as;
+        opening << QLatin1String(col.opening) + as;
+    }
+    // The warehouses asked for and the operator's, on each arm's own warehouse column: the
+    // documents' headers are chosen before their lines are joined, not a million lines after it.
+    const bool mine = f.operatorWarehouses.has_value();
+    QStringList codes;
+    for (const QString &w : f.warehouses)
+        if (!w.trimmed().isEmpty())
+            codes << w.trimmed();
+    QVariantList armParams;
+    if (mine)
+        armParams << f.operatorWarehouses.value();
+    for (const QString &w : codes)
+        armParams << w;
+    // One material asked for is tested on each arm's own material column as stored (the stores
+    // write codes trimmed), which its index serves: a material's ledger reads that material's
+    // lines, not every line of the span. The trimmed test on the rows stays the exact one.
+    const QString material = f.material.trimmed();
+    if (!material.isEmpty())
+        armParams << material;
+    // One material's read tests the warehouse as stored, where the planner can tell how few
+    // headers a code keeps (a trimmed code is a guess to it, which chose a scan of every header
+    // for one material's lines); a read of every material keeps the trimmed test, with which
+    // PostgreSQL plans the grouped reports' reading of every line faster.
+    const auto armTerm = [&](const char *stored, const char *trimmed, const char *materialColumn) {
+        const char *column = material.isEmpty() ? trimmed : stored;
+        QString term;
+        if (mine)
+            term += QStringLiteral(" AND %1 IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)").arg(QLatin1String(column));
+        if (!codes.isEmpty())
+            term += QStringLiteral(" AND %1 IN (%2)")
+                        .arg(QLatin1String(column), QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        if (!material.isEmpty())
+            term += QStringLiteral(" AND %1 = ?").arg(QLatin1String(materialColumn));
+        return term;
+    };
+    const QString sql = QStringLiteral(
+        "SELECT %1 FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+        "WHERE %2%6 AND %9 "
+        "UNION ALL SELECT %3 FROM Kf_NowQuanAdjust a WHERE %4%7 "
+        "UNION ALL SELECT %5 FROM Kf_StartSub o JOIN KF_StartMain m ON m.StartMainId = o.StartMainId "
+        "WHERE m.WhCode IS NOT NULL%8 AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
+        "AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1')")
+                            .arg(line.join(QStringLiteral(", ")), d.upTo, correction.join(QStringLiteral(", ")), c.upTo,
+                                 opening.join(QStringLiteral(", ")), armTerm("h.WhCode", "TRIM(COALESCE(h.WhCode, ''))", "s.MNumber"),
+                                 armTerm("a.WhCode", "TRIM(a.WhCode)", "a.MNumber"),
+                                 armTerm("m.WhCode", "TRIM(COALESCE(m.WhCode, ''))", "o.MNumber"))
+                            .arg(documentsOf(f.book));
+    // The phase comes before the conditions of its arm, the warehouses after them.
+    params << d.phaseParams << d.upToParams << armParams;
+    params << c.phaseParams << c.upToParams << armParams;
+    params << armParams;
+    return sql;
+}
+
+bool needsMaterialClass(const QVector<BalanceKey> &keys, const BalanceFilter &f,
+                        const std::optional<BalanceKey> &split = std::nullopt)
+{
+    return keys.contains(BalanceKey::MaterialClass) || keys.contains(BalanceKey::ClassPrefix)
+        || split == BalanceKey::MaterialClass
+        || !f.materialClass.trimmed().isEmpty() || f.where.contains(QLatin1String("InvSortCode"), Qt::CaseInsensitive)
+        || f.listWhere.contains(QLatin1String("InvSortCode"), Qt::CaseInsensitive);
+}
+
+// The source column of a key on the movement rows `x` (the material's class from `cm`).
+QString keyExpression(BalanceKey key)
+{
+    if (key == BalanceKey::MaterialClass || key == BalanceKey::ClassPrefix)
+        return QStringLiteral("TRIM(COALESCE(cm.InvSortCode, ''))");
+    return QStringLiteral("x.") + balanceColumn(key);
+}
+
+// The movement columns a grouped statement reads: the phase and quantities, its keys and split,
+// and whatever its filter tests (the conditions' texts name their columns; naming one more than
+// they test costs nothing).
+QStringList groupedColumns(const QVector<BalanceKey> &keys, const std::optional<BalanceKey> &split,
+                           const BalanceFilter &f, bool withClass)
+{
+    QStringList out{QStringLiteral("Ph"), QStringLiteral("Rcv"), QStringLiteral("Iss")};
+    const auto use = [&out](const QString &name) {
+        if (!out.contains(name))
+            out << name;
+    };
+    QVector<BalanceKey> all = keys;
+    if (split)
+        all << *split;
+    for (const BalanceKey k : all)
+        use(k == BalanceKey::MaterialClass || k == BalanceKey::ClassPrefix ? QStringLiteral("MNumber")
+                                                                             : balanceColumn(k));
+    if (withClass)
+        use(QStringLiteral("MNumber"));
+    const std::pair<const char *, QString> equal[] = {
+        {"MArea", f.area},   {"BatchNum", f.batch},        {"MNumber", f.material}, {"GradeCode", f.grade},
+        {"PrjCode", f.project}, {"InOutClassCode", f.inOutClass}, {"OperType", f.operType}, {"BillCode", f.billCode}};
+    for (const auto &[column, value] : equal)
+        if (!value.trimmed().isEmpty())
+            use(QLatin1String(column));
+    const QString conditions = f.where + QLatin1Char(' ') + f.listWhere;
+    if (conditions.contains(QLatin1String("pj.PrjSortCode"), Qt::CaseInsensitive))
+        use(QStringLiteral("PrjCode"));
+    for (const SourceColumn &col : kSourceColumns)
+        if (conditions.contains(QLatin1String(col.name), Qt::CaseInsensitive))
+            use(QLatin1String(col.name));
+    return out;
+}
+
+// The movement columns a ledger reads: those its pages are keyed by and its filter tests, and
+// what each line shows.
+QStringList ledgerColumns(const QVector<BalanceKey> &page, const BalanceFilter &f, bool withClass)
+{
+    QStringList out = groupedColumns(page, std::nullopt, f, withClass);
+    for (const char *c : {"YP", "BillDate", "DocId", "SubId", "BillCode", "BillNum", "InOutClassCode", "OperType", "ARcv",
+                          "AIss"})
+        if (!out.contains(QLatin1String(c)))
+            out << QLatin1String(c);
+    return out;
+}
+
+// The rows of the source that the filter keeps: "FROM (source) x ... WHERE ..."; the source's
+// columns those of `columns` (every one when empty).
+QString filteredSource(const BalanceSpan &span, const BalanceFilter &f, bool withClass, QVariantList &params,
+                       const QString &extra = QString(), const QStringList &columns = {})
+{
+    QString sql = QStringLiteral(" FROM (") + movementSource(span, columns, f, params)
+        + QStringLiteral(") x");
+    if (withClass)
+        sql += QStringLiteral(" LEFT JOIN Gy_Material cm ON cm.MNumber = x.MNumber");
+    // The project's type, for a condition on it.
+    if (f.where.contains(QLatin1String("pj.PrjSortCode"), Qt::CaseInsensitive)
+        || f.listWhere.contains(QLatin1String("pj.PrjSortCode"), Qt::CaseInsensitive))
+        sql += QStringLiteral(" LEFT JOIN Gy_Project pj ON pj.PrjCode = x.PrjCode");
+    QStringList where;
+    if (!extra.isEmpty())
+        where << extra;
+    const std::pair<const char *, QString> equal[] = {
+        {"x.MArea", f.area},         {"x.BatchNum", f.batch},     {"x.MNumber", f.material},
+        {"x.GradeCode", f.grade},    {"x.PrjCode", f.project},    {"x.InOutClassCode", f.inOutClass},
+        {"x.OperType", f.operType},  {"x.BillCode", f.billCode}};
+    for (const auto &[column, value] : equal)
+        if (!value.trimmed().isEmpty()) {
+            where << QLatin1String(column) + QStringLiteral(" = ?");
+            params << value.trimmed();
+        }
+    if (!f.materialClass.trimmed().isEmpty()) {
+        where << QStringLiteral("cm.InvSortCode LIKE ?");
+        params << f.materialClass.trimmed() + QLatin1Char('%');
+    }
+    if (!f.where.trimmed().isEmpty()) {
+        where << QLatin1Char('(') + f.where + QLatin1Char(')');
+        params << f.params;
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return sql;
+}
+
+// The display names joined to grouped rows `g` whose key columns are k0..kN.
+QString namesOf(const QVector<BalanceKey> &keys, QString &joins)
+{
+    const int wh = keys.indexOf(BalanceKey::Warehouse);
+    const int mat = keys.indexOf(BalanceKey::Material);
+    const int area = keys.indexOf(BalanceKey::Area);
+    const int grade = keys.indexOf(BalanceKey::Grade);
+    if (wh >= 0)
+        joins += QStringLiteral(" LEFT JOIN Gy_Warehouse w ON w.WhCode = g.k%1").arg(wh);
+    if (mat >= 0)
+        joins += QStringLiteral(" LEFT JOIN Gy_Material m ON m.MNumber = g.k%1").arg(mat);
+    if (area >= 0)
+        joins += QStringLiteral(" LEFT JOIN KF_MArea a ON a.MArea = g.k%1").arg(area);
+    if (grade >= 0)
+        joins += QStringLiteral(" LEFT JOIN qc_grade qg ON qg.gradecode = g.k%1").arg(grade);
+    return QStringLiteral("%1 AS WhName, %2 AS MName, %3 AS Model, %4 AS PrimaryUnitName, %5 AS MAreaName, "
+                          "%6 AS GradeName")
+        .arg(wh >= 0 ? QStringLiteral("w.WhName") : QStringLiteral("''"),
+             mat >= 0 ? QStringLiteral("m.MName") : QStringLiteral("''"),
+             mat >= 0 ? QStringLiteral("m.model") : QStringLiteral("''"),
+             mat >= 0 ? QStringLiteral("m.primaryunitname") : QStringLiteral("''"),
+             area >= 0 ? QStringLiteral("a.MAreaName") : QStringLiteral("''"))
+        .arg(grade >= 0 ? QStringLiteral("qg.gradename") : QStringLiteral("''"))
+        + (mat >= 0 ? QStringLiteral(", g.k%1 AS MatKey, m.InvSortCode AS MatClass").arg(mat)
+                    : QStringLiteral(", '' AS MatKey, '' AS MatClass"))
+        + (grade >= 0 ? QStringLiteral(", g.k%1 AS GradeKey").arg(grade) : QStringLiteral(", '' AS GradeKey"));
+}
+
+QString keyList(int n, const QString &prefix)
+{
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << prefix + QStringLiteral("k%1").arg(i);
+    return out.join(QStringLiteral(", "));
+}
+
+QString text(const Row &r, const QString &column) { return r.string(column).trimmed(); }
+
+} // namespace
+
+QString balanceColumn(BalanceKey key)
+{
+    switch (key) {
+    case BalanceKey::Warehouse: return QStringLiteral("WhCode");
+    case BalanceKey::Area: return QStringLiteral("MArea");
+    case BalanceKey::Batch: return QStringLiteral("BatchNum");
+    case BalanceKey::Material: return QStringLiteral("MNumber");
+    case BalanceKey::Grade: return QStringLiteral("GradeCode");
+    case BalanceKey::Project: return QStringLiteral("PrjCode");
+    case BalanceKey::MaterialClass: return QStringLiteral("InvSortCode");
+    case BalanceKey::InOutClass: return QStringLiteral("InOutClassCode");
+    case BalanceKey::OperType: return QStringLiteral("OperType");
+    case BalanceKey::BillCode: return QStringLiteral("BillCode");
+    case BalanceKey::Period: return QStringLiteral("YP");
+    case BalanceKey::ClassPrefix: return QStringLiteral("InvSortCode");
+    }
+    return QString();
+}
+
+BalanceSpan BalanceSpan::days(const QDate &from, const QDate &to)
+{
+    BalanceSpan s;
+    s.from = from;
+    s.to = to;
+    return s;
+}
+
+BalanceSpan BalanceSpan::periods(int year, int fromPeriod, int toPeriod)
+{
+    BalanceSpan s;
+    s.year = year;
+    s.fromPeriod = fromPeriod;
+    s.toPeriod = toPeriod;
+    return s;
+}
+
+QString balanceStatement(const BalanceQuery &q, QVariantList &params)
+{
+    const auto isClass = [](BalanceKey k) { return k == BalanceKey::MaterialClass || k == BalanceKey::ClassPrefix; };
+    const bool classKeys = std::any_of(q.keys.begin(), q.keys.end(), isClass);
+    // A material has one class: with the material among the keys, and neither the filter nor
+    // the split asking for the class, the movements are grouped without it and each group
+    // finds its material's class afterwards, a row per group instead of one per movement.
+    const bool classAfter = classKeys && q.keys.contains(BalanceKey::Material) && !q.split
+        && !needsMaterialClass({}, q.filter);
+    const bool withClass = !classAfter && needsMaterialClass(q.keys, q.filter, q.split);
+    QStringList keys;      // the grouped rows' keys k0..kN (and s)
+    QStringList grouping;  // what the movements are grouped by
+    QStringList inner;     // with classAfter: the keys the movements are grouped by, as i0..
+    QVector<int> prefixKeys;   // the statement's key numbers of the class prefixes
+    for (int i = 0; i < q.keys.size(); ++i) {
+        const BalanceKey key = q.keys.at(i);
+        QString e = keyExpression(key);
+        if (classAfter && !isClass(key)) {
+            inner << e + QStringLiteral(" AS i%1").arg(i);
+            grouping << e;
+            e = QStringLiteral("x.i%1").arg(i);
+        }
+        if (key == BalanceKey::ClassPrefix) {
+            const int length = std::max(0, q.classPrefixes.value(prefixKeys.size()));
+            e = QStringLiteral("SUBSTR(%1, 1, %2)").arg(e).arg(length);
+            prefixKeys << i;
+        }
+        keys << e + QStringLiteral(" AS k%1").arg(i);
+        if (!classAfter)
+            grouping << e;
+    }
+    if (q.split) {
+        keys << keyExpression(*q.split) + QStringLiteral(" AS s");
+        grouping << keyExpression(*q.split);
+    }
+    const QString sums = QStringLiteral("SUM(CASE WHEN x.Ph = 0 THEN x.Rcv - x.Iss ELSE 0 END) AS Opening, "
+                                        "SUM(CASE WHEN x.Ph = 1 THEN x.Rcv ELSE 0 END) AS Receipts, "
+                                        "SUM(CASE WHEN x.Ph = 1 THEN x.Iss ELSE 0 END) AS Issues");
+    QString sql = QStringLiteral("SELECT ") + (classAfter ? inner : keys).join(QStringLiteral(", "))
+        + (keys.isEmpty() ? QString() : QStringLiteral(", ")) + sums
+        + filteredSource(q.span, q.filter, withClass, params, QString(),
+                         groupedColumns(q.keys, q.split, q.filter, withClass));
+    if (!grouping.isEmpty())
+        sql += QStringLiteral(" GROUP BY ") + grouping.join(QStringLiteral(", "));
+    QStringList having;
+    if (!q.keepEmpty)
+        having << QStringLiteral("(SUM(x.Ph) > 0 OR ABS(SUM(CASE WHEN x.Ph = 0 THEN x.Rcv - x.Iss ELSE 0 END)) > 0.000001)");
+    if (!q.filter.listWhere.trimmed().isEmpty()) {
+        having << QStringLiteral("MAX(CASE WHEN (") + q.filter.listWhere + QStringLiteral(") THEN 1 ELSE 0 END) = 1");
+        params << q.filter.listParams;
+    }
+    if (!having.isEmpty())
+        sql += QStringLiteral(" HAVING ") + having.join(QStringLiteral(" AND "));
+    if (classAfter)
+        sql = QStringLiteral("SELECT %1, x.Opening, x.Receipts, x.Issues FROM (%2) x "
+                             "LEFT JOIN Gy_Material cm ON cm.MNumber = x.i%3")
+                  .arg(keys.join(QStringLiteral(", ")), sql)
+                  .arg(q.keys.indexOf(BalanceKey::Material));
+    const int n = q.keys.size();
+    const int groupKeys = q.split ? -1 : std::min(q.subtotalKeys, n);
+    QVector<int> levels;
+    if (!q.split)
+        for (const int l : q.subtotalLevels)
+            if (l >= 1 && l <= n && !levels.contains(l))
+                levels << l;
+    std::sort(levels.begin(), levels.end());
+    const bool total = q.totalRow && !q.split;
+    // A key's ordering: its code, the area's name first when asked (a joined name: see namesOf).
+    const auto orderKey = [&q](int i) {
+        const QString code = QStringLiteral("g.k%1").arg(i);
+        return q.areaByName && q.keys.at(i) == BalanceKey::Area ? QStringLiteral("COALESCE(a.MAreaName, ''), ") + code
+                                                                : code;
+    };
+    QStringList plainOrder;
+    for (int i = 0; i < n; ++i)
+        plainOrder << orderKey(i);
+    QString order = plainOrder.join(QStringLiteral(", "));
+    if (groupKeys >= 0 || total || !levels.isEmpty()) {
+        // The subtotals and the total from the grouped rows, in the same statement: the grouped
+        // rows are computed once and summed again, a group of rows to a row.
+        const QString all = keyList(n, QString());
+        QString rows = QStringLiteral("SELECT 0 AS Tot, %1%2 0 AS Line, %3 AS Dep, Opening, Receipts, Issues FROM b")
+                           .arg(all, n ? QStringLiteral(",") : QString())
+                           .arg(n);
+        const auto partial = [&](int shown, int tot, int line) {
+            QStringList cols;
+            for (int i = 0; i < n; ++i)
+                cols << (i < shown ? QStringLiteral("k%1").arg(i) : QStringLiteral("NULL"));
+            QString s = QStringLiteral(" UNION ALL SELECT %1, %2%3 %4, %5, SUM(Opening), SUM(Receipts), SUM(Issues) FROM b")
+                            .arg(tot)
+                            .arg(cols.join(QStringLiteral(", ")), n ? QStringLiteral(",") : QString())
+                            .arg(line)
+                            .arg(shown);
+            if (shown >= 2 && prefixKeys.contains(shown - 1) && prefixKeys.contains(shown - 2))
+                s += QStringLiteral(" WHERE k%1 <> k%2").arg(shown - 1).arg(shown - 2);
+            if (shown > 0)
+                s += QStringLiteral(" GROUP BY ") + keyList(shown, QString());
+            return s;
+        };
+        if (!levels.isEmpty()) {
+            for (const int l : levels)
+                rows += partial(l, 0, 1);
+        } else if (groupKeys >= 0) {
+            rows += partial(groupKeys, 0, 1);
+        }
+        if (total)
+            rows += partial(0, 1, 2) + (q.totalOnlyWithRows ? QStringLiteral(" HAVING COUNT(*) > 0") : QString());
+        sql = QStringLiteral("WITH b AS MATERIALIZED (") + sql + QStringLiteral(") ") + rows;
+        QStringList orderBy{q.subtotalsFirst ? QStringLiteral("g.Tot DESC") : QStringLiteral("g.Tot")};
+        if (!levels.isEmpty()) {
+            // Each key: the rows of the groups that go that deep, behind (or before) the
+            // subtotal of the group above them.
+            for (int i = 0; i < n; ++i)
+                orderBy << QStringLiteral("CASE WHEN g.Dep <= %1 THEN %2 ELSE %3 END")
+                               .arg(i)
+                               .arg(q.subtotalsFirst ? 0 : 1)
+                               .arg(q.subtotalsFirst ? 1 : 0)
+                        << orderKey(i);
+        } else {
+            for (int i = 0; i < std::max(groupKeys, 0); ++i)
+                orderBy << orderKey(i);
+            orderBy << QStringLiteral("g.Line");
+            for (int i = std::max(groupKeys, 0); i < n; ++i)
+                orderBy << orderKey(i);
+        }
+        order = orderBy.join(QStringLiteral(", "));
+    } else {
+        sql = QStringLiteral("SELECT b.*, 0 AS Line, %1 AS Dep FROM (").arg(n) + sql + QStringLiteral(") b");
+    }
+    QString joins;
+    QString names = namesOf(q.keys, joins);
+    if (!q.totalCaption.isNull())
+        names += QStringLiteral(", '%1' AS TotalCaption").arg(QString(q.totalCaption).replace(QLatin1Char('\''), QStringLiteral("''")));
+    if (!prefixKeys.isEmpty()) {
+        // The deepest class prefix of the row's group, and its class.
+        QString code = QStringLiteral("CASE g.Dep");
+        for (const int k : prefixKeys)
+            code += QStringLiteral(" WHEN %1 THEN g.k%2").arg(k + 1).arg(k);
+        code += QStringLiteral(" ELSE NULL END");
+        if (prefixKeys.last() + 1 < n)
+            code = QStringLiteral("CASE WHEN g.Dep > %1 THEN g.k%2 ELSE %3 END").arg(prefixKeys.last() + 1).arg(prefixKeys.last()).arg(code);
+        joins += QStringLiteral(" LEFT JOIN Kf_InvSort cs ON cs.InvSortCode = ") + code;
+        names += QStringLiteral(", ") + code + QStringLiteral(" AS ClassCode, cs.InvSortName AS ClassName");
+    }
+    if (q.split)
+        order += (order.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("g.s");
+    // A subtotal's or the total's depth in an outline of the rows (NULL on a row).
+    names += QStringLiteral(", CASE WHEN g.Line = 0 THEN NULL ELSE g.Dep END AS Outline");
+    return QStringLiteral("SELECT g.*, ") + names
+        + QStringLiteral(", g.Opening + g.Receipts - g.Issues AS Closing FROM (") + sql + QStringLiteral(") g") + joins
+        + (order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order);
+}
+
+QVector<BalanceRow> stockBalance(Connection &conn, const BalanceQuery &q)
+{
+    QVariantList params;
+    const QString sql = balanceStatement(q, params);
+    QVector<BalanceRow> out;
+    const int n = q.keys.size();
+    conn.eachRow(sql, params, [&](const Row &r) {
+        QStringList key;
+        for (int i = 0; i < n; ++i)
+            key << text(r, QStringLiteral("k%1").arg(i));
+        const auto line = BalanceRow::Line(r.toInt("Line"));
+        // The split values of one key come one after another: they fold into one row.
+        if (out.isEmpty() || out.last().key != key || out.last().line != line) {
+            BalanceRow row;
+            row.line = line;
+            row.key = key;
+            row.warehouseName = text(r, QStringLiteral("WhName"));
+            row.materialName = text(r, QStringLiteral("MName"));
+            row.model = text(r, QStringLiteral("Model"));
+            row.unit = text(r, QStringLiteral("PrimaryUnitName"));
+            row.areaName = text(r, QStringLiteral("MAreaName"));
+            row.gradeName = text(r, QStringLiteral("GradeName"));
+            row.depth = r.toInt("Dep");
+            if (!q.classPrefixes.isEmpty())
+                row.className = text(r, QStringLiteral("ClassName"));
+            out.append(row);
+        }
+        BalanceRow &row = out.last();
+        const BalanceFigures f{r.toDouble("Opening"), r.toDouble("Receipts"), r.toDouble("Issues")};
+        row.figures.add(f);
+        if (q.split && (f.receipts != 0 || f.issues != 0)) {
+            auto &cell = row.split[text(r, QStringLiteral("s"))];
+            cell.first += f.receipts;
+            cell.second += f.issues;
+        }
+    });
+    return out;
+}
+
+double LedgerPage::closing() const
+{
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+        if (it->kind == LedgerLine::Opening || it->kind == LedgerLine::Movement)
+            return it->balance;
+    return 0;
+}
+
+namespace {
+
+// The ledger's statement: per page (in key order) its opening, then the span's lines in period,
+// date and document order. Its columns: k0..kN, Kind (0 the opening, 1 a line), YP, BillDate,
+// DocId, SubId, BillCode, BillNum, InOutClassCode, OperType, Rcv, Iss, ARcv, AIss and the
+// names of namesOf. A page's opening is the sum of its Kind 0 rows' Rcv - Iss (ARcv - AIss).
+QString ledgerStatement(const LedgerQuery &q, QVariantList &params)
+{
+    const bool withClass = needsMaterialClass(q.page, q.filter);
+    const int n = q.page.size();
+    QStringList keys;
+    for (int i = 0; i < n; ++i)
+        keys << keyExpression(q.page.at(i)) + QStringLiteral(" AS k%1").arg(i);
+    const QString keyColumns = keys.join(QStringLiteral(", ")) + QStringLiteral(", ");
+    const QString pageKeys = keyList(n, QString());
+    const QString order = QStringLiteral(" ORDER BY ") + pageKeys + QStringLiteral(", Kind, YP, BillDate, DocId, SubId");
+    const QString source =
+        filteredSource(q.span, q.filter, withClass, params, QString(), ledgerColumns(q.page, q.filter, withClass));
+    QString joins;
+    const QString names = namesOf(q.page, joins);
+    if (!q.filter.material.trimmed().isEmpty()) {
+        // One material's movements are that material's lines however long the books: they are
+        // read as they are, those before the span summed here into the opening, as a plain
+        // reading of the lines would; grouping them in the engine first cost more than the read.
+        return QStringLiteral("SELECT g.*, ") + names + QStringLiteral(" FROM (SELECT ") + keyColumns
+            + QStringLiteral("x.Ph AS Kind, x.YP, x.BillDate, x.DocId, x.SubId, x.BillCode, x.BillNum, "
+                             "x.InOutClassCode, x.OperType, x.Rcv, x.Iss, x.ARcv, x.AIss")
+            + source + QStringLiteral(") g") + joins + order;
+    }
+    // Every material's: the movement rows are read once, into a table of the statement, and the
+    // opening of each page and the span's lines are taken from it (reading the source once per
+    // part read each line twice). One opening row per page, also for a page that has only the
+    // span's lines (its opening is nothing): the page's names are joined to it alone.
+    const QString movements = QStringLiteral("WITH lx AS MATERIALIZED (SELECT ") + keyColumns
+        + QStringLiteral("x.Ph, x.YP, x.BillDate, x.DocId, x.SubId, x.BillCode, x.BillNum, x.InOutClassCode, "
+                         "x.OperType, x.Rcv, x.Iss, x.ARcv, x.AIss")
+        + source + QStringLiteral(") ");
+    const QString openings = QStringLiteral("SELECT g.*, ") + names + QStringLiteral(" FROM (SELECT ") + pageKeys
+        + QStringLiteral(", 0 AS Kind, 0 AS YP, CAST(NULL AS TIMESTAMP) AS BillDate, 0 AS DocId, 0 AS SubId, "
+                         "'' AS BillCode, '' AS BillNum, '' AS InOutClassCode, '' AS OperType, "
+                         "SUM(CASE WHEN Ph = 0 THEN Rcv - Iss ELSE 0 END) AS Rcv, 0 AS Iss, "
+                         "SUM(CASE WHEN Ph = 0 THEN ARcv - AIss ELSE 0 END) AS ARcv, 0 AS AIss "
+                         "FROM lx GROUP BY ")
+        + pageKeys + QStringLiteral(") g") + joins;
+    const QString lines = QStringLiteral("SELECT ") + pageKeys
+        + QStringLiteral(", 1, YP, BillDate, DocId, SubId, BillCode, BillNum, InOutClassCode, OperType, "
+                         "Rcv, Iss, ARcv, AIss, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM lx WHERE Ph = 1");
+    return movements + QStringLiteral("SELECT * FROM (") + openings + QStringLiteral(" UNION ALL ") + lines
+        + QStringLiteral(") o") + order;
+}
+
+} // namespace
+
+QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
+{
+    QVariantList params;
+    const QString sql = ledgerStatement(q, params);
+    const int n = q.page.size();
+    // The rows' columns by position: the page keys, then these.
+    enum { Kind, YP, BillDate, DocId, SubId, BillCode, BillNum, InOutClass, OperType, Rcv, Iss, ARcv, AIss, WhName,
+           MName, Model, Unit, AreaName, GradeName };
+    const auto at = [n](int column) { return n + column; };
+    const auto textAt = [](const Row &r, int column) { return r.string(column).trimmed(); };
+
+    QVector<LedgerPage> pages;
+    double balance = 0, monthIn = 0, monthOut = 0, yearIn = 0, yearOut = 0;
+    int month = -1;
+    const auto closeMonth = [&](LedgerPage &page) {
+        if (month < 0)
+            return;
+        LedgerLine m;
+        m.kind = LedgerLine::MonthTotal;
+        m.year = month / 100;
+        m.period = month % 100;
+        m.receipt = monthIn;
+        m.issue = monthOut;
+        m.balance = balance;
+        page.lines.append(m);
+        LedgerLine y = m;
+        y.kind = LedgerLine::YearTotal;
+        y.receipt = yearIn;
+        y.issue = yearOut;
+        page.lines.append(y);
+        monthIn = monthOut = 0;
+    };
+    conn.eachRow(sql, params, [&](const Row &r) {
+        QStringList key;
+        for (int i = 0; i < n; ++i)
+            key << textAt(r, i);
+        const int kind = r.toInt(at(Kind));
+        if (pages.isEmpty() || pages.last().key != key) {
+            if (!pages.isEmpty())
+                closeMonth(pages.last());
+            LedgerPage page;
+            page.key = key;
+            page.warehouseName = textAt(r, at(WhName));
+            page.materialName = textAt(r, at(MName));
+            page.model = textAt(r, at(Model));
+            page.unit = textAt(r, at(Unit));
+            page.gradeName = textAt(r, at(GradeName));
+            LedgerLine opening;
+            opening.kind = LedgerLine::Opening;
+            page.lines.append(opening);
+            pages.append(page);
+            balance = monthIn = monthOut = yearIn = yearOut = 0;
+            month = -1;
+        }
+        LedgerPage &page = pages.last();
+        if (kind == 0) {
+            LedgerLine &opening = page.lines.first();
+            opening.balance = balance += r.toDouble(at(Rcv)) - r.toDouble(at(Iss));
+            opening.assiReceipt += r.toDouble(at(ARcv)) - r.toDouble(at(AIss));
+            return;
+        }
+        const int yp = r.toInt(at(YP));
+        if (month < 0) {
+            month = 0;
+            closeMonth(page);   // the totals of nothing under the opening line
+            month = yp;
+        } else if (yp != month) {
+            closeMonth(page);
+            if (yp / 100 != month / 100)
+                yearIn = yearOut = 0;   // a span across the year's end starts the next year at nothing
+            month = yp;
+        }
+        LedgerLine l;
+        l.kind = LedgerLine::Movement;
+        l.year = yp / 100;
+        l.period = yp % 100;
+        l.date = variantToDate(r.value(at(BillDate)));
+        l.documentId = r.toInt64(at(DocId));
+        l.lineId = r.toInt64(at(SubId));
+        l.billCode = textAt(r, at(BillCode));
+        l.billNum = textAt(r, at(BillNum));
+        l.inOutClass = textAt(r, at(InOutClass));
+        l.operType = textAt(r, at(OperType));
+        l.receipt = r.toDouble(at(Rcv));
+        l.issue = r.toDouble(at(Iss));
+        l.assiReceipt = r.toDouble(at(ARcv));
+        l.assiIssue = r.toDouble(at(AIss));
+        balance += l.receipt - l.issue;
+        l.balance = balance;
+        monthIn += l.receipt;
+        monthOut += l.issue;
+        yearIn += l.receipt;
+        yearOut += l.issue;
+        page.lines.append(l);
+    });
+    if (!pages.isEmpty())
+        closeMonth(pages.last());
+    // A page whose opening is nothing and that moved nothing in the span is no page.
+    QVector<LedgerPage> kept;
+    for (const LedgerPage &p : pages)
+        if (p.lines.size() > 1 || !nothing(p.opening()))
+            kept.append(p);
+    return kept;
+}
+
+} // namespace qorv

@@ -1,0 +1,660 @@
+#include "common/documents/stock/stock_count.h"
+#include "common/documents/values/written_values.h"
+
+#include "common/documents/numbering/numbering.h"
+#include "common/documents/stock/line_write.h"
+#include "common/documents/stock/stock_audit.h"
+#include "common/documents/stock/stock_document_checks.h"
+#include "common/documents/stock/unit_conversions.h"
+#include "database/procedures/stock_posting.h"
+#include "platform/db/connection.h"
+#include "platform/db/retry.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace qorv {
+
+namespace {
+
+const QString postedText = QStringLiteral("该单据已记帐,不能修改或删除!");
+const QString activatedText = QStringLiteral("该单据已激活,不能修改或删除!");
+
+QVariant orNull(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+CountOutcome refused(const QString &message, int line = -1, const QString &column = QString())
+{
+    CountOutcome r;
+    r.status = CountStatus::Refused;
+    r.line = line;
+    r.column = column;
+    r.message = line >= 0 ? QStringLiteral("(第 %1 条单据分录)-%2").arg(line + 1).arg(message) : message;
+    return r;
+}
+
+// The count is gone: another workstation deleted it.
+CountOutcome missing()
+{
+    CountOutcome r;
+    r.status = CountStatus::Missing;
+    r.message = documentDeletedText;
+    r.stale = true;
+    r.gone = true;
+    return r;
+}
+
+// Another workstation changed the count's state first.
+CountOutcome overtaken(const QString &message)
+{
+    CountOutcome r = refused(message);
+    r.stale = true;
+    return r;
+}
+
+bool isPosted(const Row &r) { return !r.string("ChalkitupMan").trimmed().isEmpty(); }
+bool isActivated(const Row &r) { return r.toInt("actstate") != 0 && r.string("investate").trimmed() == QLatin1String("A"); }
+
+// The count's row, locked until the transaction ends.
+RecordSet lockCount(Connection &conn, qint64 id)
+{
+    return conn.lockForUpdate(QStringLiteral("SELECT InventoryMainId, BillNum, WhCode, DeptCode, InClass, OutClass, "
+                                             "PersonCode, Remark, PrjCode, actstate, investate, ChalkitupMan, InMainId, "
+                                             "OutMainId FROM Kf_InventoryMain WHERE InventoryMainId = ?"),
+                              {id});
+}
+
+// Runs `act` in one transaction on the count's row, locked until the transaction ends; a count
+// that is gone is Missing.
+template <typename Act>
+CountOutcome onLockedCount(Connection &conn, qint64 id, Act act)
+{
+    return withRetry(conn, [&]() -> CountOutcome {
+        Transaction tx(conn);
+        const RecordSet row = lockCount(conn, id);
+        if (row.isEmpty())
+            return missing();
+        return act(tx, row.first());
+    });
+}
+
+// Frees the count's warehouse unless another count of it is still running (activated and not
+// posted): that count keeps the warehouse frozen until it is done.
+void releaseWarehouse(Connection &conn, const QString &warehouse, qint64 countId)
+{
+    conn.exec(QStringLiteral("UPDATE Gy_Warehouse SET FreezeFlag = 0 WHERE WhCode = ? AND NOT EXISTS ("
+                             "SELECT 1 FROM Kf_InventoryMain c WHERE c.WhCode = ? AND c.InventoryMainId <> ? "
+                             "AND c.actstate <> 0 AND c.investate = 'A' AND TRIM(COALESCE(c.ChalkitupMan, '')) = '')"),
+              {warehouse.trimmed(), warehouse.trimmed(), countId});
+}
+
+QVariantList headerValues(const CountHeader &h, int year, int period, const CountContext &ctx)
+{
+    return {h.date,        orNull(h.dept),    orNull(h.warehouse), orNull(h.outClass), orNull(h.inClass),
+            orNull(h.person), orNull(h.project), year,             period,             h.remark.trimmed(),
+            ctx.operatorName};
+}
+
+// The lines in statements of up to 200 rows each: a count of a whole warehouse has tens of
+// thousands of lines.
+void writeLines(Connection &conn, qint64 id, const QVector<CountLine> &lines)
+{
+    const QString insert = QStringLiteral(
+        "INSERT INTO Kf_InventorySub (InventoryMainId, InventorySubId, MNumber, MArea, GradeCode, BatchNum, AccQuan, "
+        "QuanInve, PlanPrice, Price, PlanMoney, EMoney, Cause, InvalidDate) VALUES ");
+    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    constexpr int perStatement = 200;
+    writeDocumentLines(conn, int(lines.size()), perStatement, [&](int first, int last) {
+        QStringList rows;
+        QVariantList params;
+        for (int i = first; i < last; ++i) {
+            const CountLine &l = lines.at(i);
+            rows << row;
+            params << id << i + 1 << l.material.trimmed() << orNull(l.area)
+                   << (l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade)) << l.batch.trimmed()
+                   << l.bookQuantity << l.countedQuantity << l.planPrice << l.price << l.planMoney << l.money
+                   << l.cause.trimmed() << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant());
+        }
+        conn.exec(insert + rows.join(QStringLiteral(", ")), params);
+    });
+}
+
+// The line of a stock position, as both fills write it.
+struct LineMapping {
+    const CountFill &fill;
+    Connection &conn;
+    bool assiUnitName;   // "014" filled whatever AssiUnit says ("choice")
+    QHash<QString, QDate> expiries;
+
+    CountLine map(const Row &r)
+    {
+        CountLine l;
+        const StockOptions &o = fill.options;
+        l.area = r.string("marea");
+        l.batchManaged = r.toBool("ispcgl");
+        l.shelfLife = r.toBool("Isbzqgl");
+        l.grade = r.string("GradeCode").trimmed();
+        l.material = r.string("mnumber").trimmed();
+        l.name = r.string("mname").trimmed();
+        l.model = r.string("model").trimmed();
+        l.unit = r.string("PrimaryUnitName").trimmed();
+        l.gradeName = r.string("GradeName").trimmed();
+        if (o.AssiUnit == 1 || assiUnitName)
+            l.assiUnitName = r.string("AssiUnitName").trimmed();
+        if (o.AssiUnit == 1) {
+            l.rate1 = r.toDouble("converrate1");
+            l.rate2 = r.toDouble("converrate2");
+            l.assiUnit = r.string("AssiUnitcode");
+            l.assiBook = r.toDouble("AssiQuan");
+        }
+        if (o.KF_Area == 1)
+            l.areaName = r.string("mareaname").trimmed();
+        if (l.batchManaged)
+            l.batch = r.string("batchnum").trimmed();
+        l.bookQuantity = r.toDouble("endquan");
+        if (fill.planColumnsShown) {
+            l.planPrice = r.toDouble("planprice");
+            l.planMoney = -l.bookQuantity * l.planPrice;
+        }
+        if (o.KF_Quan == 1 && l.shelfLife) {
+            auto it = expiries.find(l.material);
+            if (it == expiries.end()) {
+                QDate d = fill.date;
+                it = expiries.insert(l.material, GetExpiryDate(conn, l.material, d));
+            }
+            l.expiry = *it;
+        }
+        return l;
+    }
+};
+
+const QString nowQuanColumns = QStringLiteral(
+    "SELECT whcode, PrjCode, mnumber, mname, model, PrimaryUnitName, GradeCode, GradeName, marea, mareaname, "
+    "batchnum, ispcgl, Isbzqgl, endquan, AssiQuan, AssiUnitcode, AssiUnitName, converrate1, converrate2, planprice "
+    "FROM kf_v_nowquan");
+
+} // namespace
+
+std::optional<CountState> stockCountState(Connection &conn, qint64 id)
+{
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT actstate, investate, ChalkitupMan FROM Kf_InventoryMain WHERE InventoryMainId = ?"), {id});
+    if (rs.isEmpty())
+        return std::nullopt;
+    if (isPosted(rs.first()))
+        return CountState::Posted;
+    return isActivated(rs.first()) ? CountState::Activated : CountState::Saved;
+}
+
+QString countChangeRefusal(Connection &conn, qint64 id)
+{
+    const std::optional<CountState> s = stockCountState(conn, id);
+    if (s == CountState::Posted)
+        return postedText;
+    if (s == CountState::Activated)
+        return activatedText;
+    return QString();
+}
+
+namespace {
+
+// What the count writes, as the shared check of written values judges it: a line's value that
+// does not fit its column is the line's overflow as the count says it, a NUL names the box.
+std::optional<CountOutcome> writtenValueRefusal(const StockCount &count)
+{
+    const QString main = QStringLiteral("Kf_InventoryMain"), sub = QStringLiteral("Kf_InventorySub");
+    const CountHeader &h = count.header;
+    if (const auto r = firstRefusedValue({{QStringLiteral("单据号"), main, QStringLiteral("BillNum"), h.billNum.trimmed()},
+                                          {QStringLiteral("备注"), main, QStringLiteral("Remark"), h.remark}}))
+        return refused(r->message);
+    const auto r = firstRefusedLine(int(count.lines.size()), [&](int i) -> QVector<WrittenValue> {
+        const CountLine &l = count.lines.at(i);
+        const auto cell = [](const char *key) { return QString::fromLatin1(key); };
+        return {{QStringLiteral("批号"), sub, QStringLiteral("BatchNum"), l.batch.trimmed(), false, cell("006")},
+                {QStringLiteral("帐面数量"), sub, QStringLiteral("AccQuan"), l.bookQuantity, false, cell("007")},
+                {QStringLiteral("盘点数量"), sub, QStringLiteral("QuanInve"), l.countedQuantity, false, cell("008")},
+                {QStringLiteral("计划单价"), sub, QStringLiteral("PlanPrice"), l.planPrice, false, cell("010")},
+                {QStringLiteral("单价"), sub, QStringLiteral("Price"), l.price, false, cell("011")},
+                {QStringLiteral("计划金额"), sub, QStringLiteral("PlanMoney"), l.planMoney, false, cell("012")},
+                {QStringLiteral("盈亏金额"), sub, QStringLiteral("EMoney"), l.money, false, cell("013")},
+                {QStringLiteral("盈亏原因"), sub, QStringLiteral("Cause"), l.cause.trimmed(), false, cell("020")}};
+    });
+    if (!r)
+        return std::nullopt;
+    CountOutcome o = refused(r->overflows() ? countLineTooLongText(r->line) : r->message);
+    o.line = r->line - 1;
+    if (!r->overflows())
+        o.column = r->cell;
+    return o;
+}
+
+} // namespace
+
+CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountContext &ctx)
+{
+    const CountHeader &h = count.header;
+    if (h.warehouse.trimmed().isEmpty())
+        return refused(QStringLiteral("仓库不能为空!"));
+    if (auto r = writtenValueRefusal(count))
+        return *r;
+    // The lines' own rules, after the period checks.
+    const auto lineRefusal = [&]() -> std::optional<CountOutcome> {
+        for (int i = 0; i < count.lines.size(); ++i) {
+            const CountLine &l = count.lines.at(i);
+            if (l.material.trimmed().isEmpty())
+                return refused(QStringLiteral("物料编码不能为空!"), i, QStringLiteral("001"));
+            if (ctx.options.KF_Quan == 1 && l.shelfLife) {
+                if (!l.expiry.isValid())
+                    return refused(QStringLiteral("物料设置为保质期管理,失效日期不能为空!"), i, QStringLiteral("022"));
+                if (h.date > l.expiry)
+                    return refused(QStringLiteral("失效日期不能小于单据日期!"), i, QStringLiteral("022"));
+            }
+        }
+        if (count.lines.isEmpty())
+            return refused(QStringLiteral("单据分录行数不能为零!"));
+        return std::nullopt;
+    };
+
+    struct Written {
+        qint64 id = 0;
+        QString number;
+        QString refusal;
+        std::optional<CountOutcome> checked;   // a check's refusal
+        int tooLongLine = 0;   // the line holding a value too long for its column; nothing written
+    };
+    const Written w = withRetry(conn, [&]() -> Written {
+        Transaction tx(conn);
+        Written out;
+        out.id = h.id;
+        out.number = h.billNum.trimmed();
+        // The period and the warehouse's period end are read inside the save's transaction
+        // (under a share lock): a period closed meanwhile refuses the save.
+        int year = 0, period = 0;
+        if (auto r = documentPeriodRefusal(conn, h.date, year, period)) {
+            out.checked = refused(*r);
+            return out;
+        }
+        if (auto r = warehouseClosedRefusal(conn, h.warehouse, h.date)) {
+            out.checked = refused(*r);
+            return out;
+        }
+        if ((out.checked = lineRefusal()))
+            return out;
+        QVariantList v = headerValues(h, year, period, ctx);
+        if (h.id == 0) {
+            // The count's number depends on neither its date nor its warehouse; a number another
+            // count holds is passed over.
+            out.number = InsertUnderFreeBillNumber(
+                conn, countBillCode, 0, 0, QString(),
+                QStringLiteral("INSERT INTO Kf_InventoryMain (InventoryMainId, BillNum, BillCode, BillDate, DeptCode, "
+                               "WhCode, OutClass, InClass, PersonCode, PrjCode, kjyear, period, Remark, Maker) "
+                               "VALUES (?, ?, '1208', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                [&](const QVariant &number) -> QVariantList {
+                    DrawBillIdOnce(conn, countBillCode, out.id, QStringLiteral("单据1208没有编号规则!"));
+                    return QVariantList{out.id, number} + v;
+                },
+                QStringLiteral("Kf_InventoryMain"));
+        } else {
+            const RecordSet row = lockCount(conn, h.id);
+            if (row.isEmpty()) {
+                out.checked = missing();
+                return out;
+            }
+            if (isPosted(row.first()) || isActivated(row.first())) {
+                out.checked = overtaken(isPosted(row.first()) ? postedText : activatedText);
+                return out;
+            }
+            // Read under the row's lock: another workstation's save of the count waits for this one.
+            if (!h.storedVersion.isEmpty()
+                && storedDocumentVersion(conn, h.id, StoredDocumentKind::StockCount) != h.storedVersion) {
+                out.checked = overtaken(documentChangedText);
+                return out;
+            }
+            conn.exec(QStringLiteral("DELETE FROM Kf_InventorySub WHERE InventoryMainId = ?"), {h.id});
+            v << h.id;
+            conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET BillDate = ?, DeptCode = ?, WhCode = ?, OutClass = ?, "
+                                     "InClass = ?, PersonCode = ?, PrjCode = ?, kjyear = ?, period = ?, Remark = ?, "
+                                     "Maker = ? WHERE InventoryMainId = ?"),
+                      v);
+        }
+        try {
+            writeLines(conn, out.id, count.lines);
+        } catch (const LineTooLong &t) {
+            out.tooLongLine = t.line;   // rolled back: not committed
+            return out;
+        }
+        tx.commit();
+        return out;
+    });
+    if (w.checked)
+        return *w.checked;
+    if (!w.refusal.isEmpty())
+        return refused(w.refusal);
+    if (w.tooLongLine > 0) {
+        // The message names the line itself; the window selects it.
+        CountOutcome r = refused(countLineTooLongText(w.tooLongLine));
+        r.line = w.tooLongLine - 1;
+        return r;
+    }
+    count.header.id = w.id;
+    count.header.billNum = w.number;
+    return {};
+}
+
+std::optional<StockCount> loadStockCount(Connection &conn, qint64 id)
+{
+    const RecordSet head = conn.query(QStringLiteral("SELECT * FROM Kf_InventoryMain WHERE InventoryMainId = ?"), {id});
+    if (head.isEmpty())
+        return std::nullopt;
+    const Row r = head.first();
+    StockCount c;
+    c.header.id = id;
+    c.header.billNum = r.string("BillNum").trimmed();
+    c.header.warehouse = r.string("WhCode").trimmed();
+    c.header.date = r.date("BillDate");
+    c.header.dept = r.string("DeptCode").trimmed();
+    c.header.inClass = r.string("InClass").trimmed();
+    c.header.outClass = r.string("OutClass").trimmed();
+    c.header.person = r.string("PersonCode").trimmed();
+    c.header.remark = r.string("Remark");
+    c.header.project = r.string("PrjCode").trimmed();
+    const RecordSet lines =
+        conn.query(QStringLiteral("SELECT * FROM KF_V_PDD WHERE InventoryMainId = ? ORDER BY InventorySubId"), {id});
+    for (const Row &l : lines) {
+        CountLine line;
+        line.material = l.string("MNumber").trimmed();
+        line.name = l.string("MName").trimmed();
+        line.model = l.string("Model").trimmed();
+        line.unit = l.string("PrimaryUnitName").trimmed();
+        line.area = l.string("MArea").trimmed();
+        line.areaName = l.string("MAreaName").trimmed();
+        line.batchManaged = l.toBool("ispcgl");
+        line.shelfLife = l.toBool("isbzqgl");
+        line.grade = l.string("GradeCode").trimmed();
+        line.gradeName = l.string("GradeName").trimmed();
+        line.batch = l.string("batchnum").trimmed();
+        line.bookQuantity = l.toDouble("AccQuan");
+        line.countedQuantity = l.toDouble("QuanInve");
+        line.planPrice = l.toDouble("PlanPrice");
+        line.price = l.toDouble("price");
+        line.planMoney = l.toDouble("PlanMoney");
+        line.money = l.toDouble("EMoney");
+        line.cause = l.string("Cause").trimmed();
+        line.expiry = l.date("InvalidDate");
+        c.lines << line;
+    }
+    return c;
+}
+
+CountOutcome activateStockCount(Connection &conn, qint64 id, const CountContext &ctx)
+{
+    return onLockedCount(conn, id, [&](Transaction &tx, const Row &c) -> CountOutcome {
+        if (isPosted(c))
+            return refused(postedText);
+        const QString warehouse = c.string("WhCode").trimmed();
+        if (warehouse.isEmpty())
+            return refused(QString());   // nothing to activate, nothing to say
+        if (ctx.options.KF_Forbid == 1) {
+            // The postings into the warehouse under way end first; those after see the flag.
+            lockWarehouseAgainstPostings(conn, warehouse);
+            conn.exec(QStringLiteral("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = ?"), {warehouse});
+        }
+        conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET actstate = 1, investate = 'A' WHERE InventoryMainId = ?"),
+                  {id});
+        tx.commit();
+        return {};
+    });
+}
+
+CountOutcome postStockCount(Connection &conn, qint64 id, const CountContext &ctx,
+                            const std::function<void(int, int)> &progress)
+{
+    return onLockedCount(conn, id, [&](Transaction &tx, const Row &c) -> CountOutcome {
+        // Posted once: a second workstation posting the same count finds it posted.
+        if (isPosted(c))
+            return refused(postedText);
+        if (!isActivated(c))
+            return refused(QStringLiteral("盘点单尚未激活,不能记帐!"));
+        const RecordSet periods = conn.query(
+            QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ? ORDER BY Period"),
+            {ctx.loginDate, ctx.loginDate}, 1);
+        if (periods.isEmpty())
+            return refused(QStringLiteral("系统登陆日期应在当前会计期间内!"));
+        const int period = periods.first().toInt("Period");
+        const int year = ctx.loginDate.year();
+
+        CountOutcome out;
+        out.surplusId = NextBillId(conn, QStringLiteral("1203"));
+        out.shortageId = NextBillId(conn, QStringLiteral("1206"));
+        const QString surplusNumber = NextBillNumber(conn, QStringLiteral("1203"), true, 0, 0, QString());
+        const QString shortageNumber = NextBillNumber(conn, QStringLiteral("1206"), true, 0, 0, QString());
+        const QString lineSql = QStringLiteral(
+            "SELECT MNumber, MArea, batchnum, QuanInve, AccQuan, PlanPrice, price, PlanMoney, EMoney, AssiQuanInve, "
+            "AssiAccQuan, ConverRate1, ConverRate2, AssiUnitCode, GradeCode FROM KF_V_PDD WHERE InventoryMainId = ? AND "
+            "QuanInve %1 AccQuan ORDER BY InventorySubId");
+        const RecordSet surplus = conn.query(lineSql.arg(QLatin1Char('>')), {id});
+        const RecordSet shortage = conn.query(lineSql.arg(QLatin1Char('<')), {id});
+        const QString warehouse = c.string("WhCode").trimmed();
+        const auto header = [&](qint64 docId, const char *bill, const QString &operType, int inOut,
+                                const QString &number, const QString &cls) {
+            conn.exec(QStringLiteral("INSERT INTO Gy_InOutMain (OperType, InOutMainID, BillCode, BillNum, InOutFlag, Maker, "
+                                     "BillDate, kjYear, Period, WhCode, OperbillNum, InOutClassCode, DeptCode, PersonCode, "
+                                     "Remark, PrjCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {operType, docId, QString::fromLatin1(bill), number, inOut, ctx.operatorName, ctx.loginDate, year,
+                       period, warehouse, c.string("BillNum").trimmed(), orNull(cls), orNull(c.string("DeptCode")),
+                       orNull(c.string("PersonCode")), c.string("Remark"), orNull(c.string("PrjCode"))});
+        };
+        if (!surplus.isEmpty())
+            header(out.surplusId, "1203", QStringLiteral("盘盈入库"), 1, surplusNumber, c.string("InClass"));
+        if (!shortage.isEmpty())
+            header(out.shortageId, "1206", QStringLiteral("盘亏出库"), 0, shortageNumber, c.string("OutClass"));
+        const int total = int(surplus.count() + shortage.count());
+        int done = 0;
+        int n = 0;
+        for (const Row &r : surplus) {
+            const QString area = r.string("MArea").trimmed(), batch = r.string("batchnum").trimmed();
+            conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, "
+                                     "FactReceiptQuan, AssiReceiptQuan, PlanPrice, Price, PlanMoney, EMoney, ConverRate1, "
+                                     "ConverRate2, AssiUnitCode, GradeCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {++n, out.surplusId, r.string("MNumber").trimmed(), orNull(area), orNull(batch),
+                       r.toDouble("QuanInve") - r.toDouble("AccQuan"),
+                       r.toDouble("AssiQuanInve") - r.toDouble("AssiAccQuan"), r.toDouble("PlanPrice"),
+                       r.toDouble("price"), r.toDouble("PlanMoney"), r.toDouble("EMoney"), r.toDouble("ConverRate1"),
+                       r.toDouble("ConverRate2"), r.string("AssiUnitCode").trimmed(), r.string("GradeCode").trimmed()});
+            if (progress)
+                progress(++done, total);
+        }
+        n = 0;
+        for (const Row &r : shortage) {
+            conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, "
+                                     "FactIssueQuan, AssiIssueQuan, PlanPrice, Price, PlanMoney, IssueMoney, ConverRate1, "
+                                     "ConverRate2, AssiUnitCode, GradeCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {++n, out.shortageId, r.string("MNumber").trimmed(), r.string("MArea").trimmed(),
+                       r.string("batchnum").trimmed(), r.toDouble("AccQuan") - r.toDouble("QuanInve"),
+                       r.toDouble("AssiAccQuan") - r.toDouble("AssiQuanInve"), r.toDouble("PlanPrice"),
+                       r.toDouble("price"), -r.toDouble("PlanMoney"), -r.toDouble("EMoney"), r.toDouble("ConverRate1"),
+                       r.toDouble("ConverRate2"), r.string("AssiUnitCode").trimmed(), r.string("GradeCode").trimmed()});
+            if (progress)
+                progress(++done, total);
+        }
+        conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET InMainId = ?, OutMainId = ?, ChalkitupMan = ? "
+                                 "WHERE InventoryMainId = ?"),
+                  {out.surplusId, out.shortageId, ctx.operatorName.trimmed(), id});
+        releaseWarehouse(conn, warehouse, id);
+        tx.commit();
+        if (surplus.isEmpty())
+            out.surplusId = 0;
+        if (shortage.isEmpty())
+            out.shortageId = 0;
+        return out;
+    });
+}
+
+CountOutcome undoStockCountPosting(Connection &conn, qint64 id, const CountContext &ctx)
+{
+    return onLockedCount(conn, id, [&](Transaction &tx, const Row &c) -> CountOutcome {
+        if (!isPosted(c))
+            return refused(QStringLiteral("盘点单尚未记帐,不能恢复记帐!"));
+        const qint64 docs[2] = {c.toInt64("InMainId"), c.toInt64("OutMainId")};
+        // The documents are locked while they are judged: an audit cannot slip in before the delete.
+        for (qint64 doc : docs) {
+            const RecordSet d = conn.lockForUpdate(
+                QStringLiteral("SELECT CheckFlag, KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?"), {doc});
+            if (d.isEmpty())
+                continue;
+            if (ctx.options.KF_Check != 0 && !d.first().string("KFChecker").trimmed().isEmpty())
+                return refused(QStringLiteral("盈亏单据已经审核确认,不能再恢复盘点记帐!"));
+            if (d.first().toBool("CheckFlag"))
+                return refused(QStringLiteral("盈亏单据已经结帐，不能再恢复盘点记帐!"));
+        }
+        for (qint64 doc : docs) {
+            // A document audited while the option was on is still in stock: taken out first.
+            postStockDocument(conn, doc, StockPosting::Unaudit);
+            conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {doc});
+            conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {doc});
+        }
+        conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET InMainId = 0, OutMainId = 0, ChalkitupMan = NULL, "
+                                 "actstate = 0, investate = 'N' WHERE InventoryMainId = ?"),
+                  {id});
+        releaseWarehouse(conn, c.string("WhCode"), id);
+        tx.commit();
+        return {};
+    });
+}
+
+CountOutcome deleteStockCount(Connection &conn, qint64 id)
+{
+    return onLockedCount(conn, id, [&](Transaction &tx, const Row &c) -> CountOutcome {
+        if (isPosted(c)) {
+            CountOutcome r = overtaken(postedText);
+            r.reason = StockRefusalReason::Posted;
+            return r;
+        }
+        if (isActivated(c)) {
+            CountOutcome r = overtaken(activatedText);
+            r.reason = StockRefusalReason::Activated;
+            return r;
+        }
+        conn.exec(QStringLiteral("DELETE FROM Kf_InventorySub WHERE InventoryMainId = ?"), {id});
+        conn.exec(QStringLiteral("DELETE FROM Kf_InventoryMain WHERE InventoryMainId = ?"), {id});
+        releaseWarehouse(conn, c.string("WhCode"), id);
+        tx.commit();
+        return {};
+    });
+}
+
+int fillCountFromStock(Connection &conn, const CountFill &fill, QVector<CountLine> &lines,
+                       const std::function<bool(int)> &progress)
+{
+    lines.clear();
+    QString sql = nowQuanColumns + QStringLiteral(" WHERE whcode = ?");
+    QVariantList params{fill.warehouse.trimmed()};
+    if (!fill.project.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND PrjCode = ?");
+        params << fill.project.trimmed();
+    }
+    sql += QStringLiteral(" ORDER BY mnumber, marea, batchnum, GradeCode, AssiUnitcode, PrjCode");
+    LineMapping mapping{fill, conn, false, {}};
+    bool go = true;
+    conn.forEachRow(sql, params, [&](const Row &r) {
+        lines << mapping.map(r);
+        if (progress && lines.size() % 1000 == 0)
+            go = progress(int(lines.size()));
+        return go;
+    });
+    if (progress && go)
+        progress(int(lines.size()));
+    return int(lines.size());
+}
+
+int fillCountFromChoice(Connection &conn, const CountFill &fill, const QStringList &materials,
+                        QVector<CountLine> &lines)
+{
+    if (materials.isEmpty())
+        return int(lines.size());   // nothing chosen: the lines stay
+    lines.clear();
+    QStringList marks;
+    QVariantList params{fill.warehouse.trimmed()};
+    for (const QString &m : materials) {
+        marks << QStringLiteral("?");
+        params << m.trimmed();
+    }
+    const QString sql = nowQuanColumns + QStringLiteral(" WHERE whcode = ? AND mnumber IN (%1) "
+                                                        "ORDER BY mnumber, marea, batchnum, GradeCode, AssiUnitcode, PrjCode")
+                                             .arg(marks.join(QStringLiteral(", ")));
+    LineMapping mapping{fill, conn, true, {}};
+    conn.forEachRow(sql, params, [&](const Row &r) {
+        lines << mapping.map(r);
+        return true;
+    });
+    return int(lines.size());
+}
+
+void refreshBookQuantities(Connection &conn, const QString &warehouse, QVector<CountLine> &lines)
+{
+    for (CountLine &l : lines) {
+        QString sql = QStringLiteral("SELECT endquan FROM kf_v_nowquan WHERE whcode = ? AND mnumber = ? AND batchnum = ?");
+        QVariantList params{warehouse.trimmed(), l.material.trimmed(), l.batch.trimmed()};
+        if (l.area.trimmed().isEmpty()) {
+            sql += QStringLiteral(" AND marea IS NULL");
+        } else {
+            sql += QStringLiteral(" AND marea = ?");
+            params << l.area.trimmed();
+        }
+        // A position without a batch reads NULL there and matches a line without one too.
+        sql.replace(QStringLiteral("batchnum = ?"), QStringLiteral("COALESCE(batchnum, '') = ?"));
+        const RecordSet rs = conn.query(sql + QStringLiteral(" ORDER BY NowQuanID"), params, 1);
+        if (!rs.isEmpty() && rs.first().toDouble("endquan") != 0)
+            l.bookQuantity = rs.first().toDouble("endquan");
+    }
+}
+
+void RecalcCountLine(CountLine &l, const QString &code)
+{
+    const double difference = l.difference();
+    if (code == QLatin1String("011")) {
+        l.money = l.price * difference;
+    } else if (code == QLatin1String("013")) {
+        if (difference == 0) {
+            l.money = 0;
+            l.price = 0;
+        } else if (l.money / difference != 0) {
+            l.price = l.money / difference;
+        }
+    } else if (code == QLatin1String("008")) {
+        if (difference != 0 && l.price != 0) {
+            l.money = difference * l.price;
+        } else {
+            l.price = 0;
+            l.money = 0;
+        }
+        l.planMoney = difference * l.planPrice;
+        if (l.bookQuantity != 0)
+            l.assiCounted = l.assiBook / l.bookQuantity * l.countedQuantity;
+    }
+}
+
+double GetLineBookQuantity(Connection &conn, const QString &warehouse, const QString &area, const QString &batch,
+                           const QString &material, const QString &assiUnit, double &assiBook)
+{
+    QString sql = QStringLiteral("SELECT endquan, AssiQuan FROM kf_v_nowquan WHERE whcode = ? AND mnumber = ? "
+                                 "AND TRIM(COALESCE(batchnum, '')) = ? AND TRIM(COALESCE(AssiUnitcode, '')) = ?");
+    QVariantList params{warehouse.trimmed(), material.trimmed(), batch.trimmed(), assiUnit.trimmed()};
+    if (area.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND marea IS NULL");
+    } else {
+        sql += QStringLiteral(" AND marea = ?");
+        params << area.trimmed();
+    }
+    const RecordSet rs = conn.query(sql + QStringLiteral(" ORDER BY NowQuanID"), params, 1);
+    if (rs.isEmpty())
+        return 0;
+    assiBook = rs.first().toDouble("AssiQuan");
+    return rs.first().toDouble("endquan");
+}
+
+} // namespace qorv

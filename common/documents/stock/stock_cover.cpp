@@ -1,0 +1,85 @@
+#include "common/documents/stock/stock_cover.h"
+
+#include "platform/db/connection.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+namespace qorv {
+
+QString stockRefusalText(double stock)
+{
+    return QStringLiteral("您要出库的数量大于现存量,现存量为:") + QString::number(stock, 'g', 15);
+}
+
+bool overIssueRefused(const StockOptions &o, bool batchManaged, double stock, double quantity)
+{
+    if (stock >= quantity)
+        return false;
+    if (o.KF_Batch == 1 && batchManaged)
+        return true;
+    return o.KF_Allow != 1;
+}
+
+void lockStockRows(Connection &conn, const QString &warehouse, const QVector<CoverLine> &lines)
+{
+    QStringList marks;
+    QVariantList params{warehouse};
+    QSet<QString> seen;
+    for (const CoverLine &l : lines) {
+        const QString m = l.material.toLower();
+        if (seen.contains(m))
+            continue;
+        seen.insert(m);
+        marks << QStringLiteral("?");
+        params << m;
+    }
+    if (marks.isEmpty())
+        return;
+    // The codes compare without regard to case (SQLite NOCASE, PostgreSQL citext), so the
+    // columns as stored find the rows through the warehouse's index, and their own order is
+    // the order of their lower-case forms, in which every posting locks.
+    conn.lockForUpdate(QStringLiteral("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = ? AND MNumber IN (%1) "
+                                      "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode")
+                           .arg(marks.join(QStringLiteral(", "))),
+                       params);
+}
+
+std::optional<StockShortfall> firstUncoveredLine(Connection &conn, qint64 documentId, const QString &warehouse,
+                                                 const QString &project, const QVector<CoverLine> &lines,
+                                                 const StockOptions &o)
+{
+    // The stock of each stored line's position as GetLineStock reads it: material, warehouse and
+    // project always; the grade for a graded material (IsGrade empty or not 0); the area when the
+    // line has one; the auxiliary unit and the batch by the options. A material the master does
+    // not know has none.
+    const RecordSet rs = conn.query(
+        QStringLiteral(
+            "SELECT s.InOutSubID, SUM(q.EndQuan) AS Quan FROM Gy_InOutSub s "
+            "JOIN Gy_Material m ON m.MNumber = TRIM(s.MNumber) "
+            "LEFT JOIN Kf_NowQuan q ON q.MNumber = TRIM(s.MNumber) AND q.WhCode = ? AND q.PrjCode = ? "
+            "AND (COALESCE(m.IsGrade, 1) = 0 OR q.GradeCode = TRIM(COALESCE(s.GradeCode, ''))) "
+            "AND (TRIM(COALESCE(s.MArea, '')) = '' OR q.MArea = TRIM(s.MArea)) "
+            "AND (? = 0 OR q.AssiUnitCode = TRIM(COALESCE(s.AssiUnitCode, ''))) "
+            "AND (? = 0 OR q.BatchNum = TRIM(COALESCE(s.BatchNum, ''))) "
+            "WHERE s.InOutMainID = ? GROUP BY s.InOutSubID ORDER BY s.InOutSubID"),
+        {warehouse.trimmed(), project.trimmed(), o.AssiUnit == 1 ? 1 : 0, o.KF_Batch == 1 ? 1 : 0, documentId});
+    QHash<qint64, double> held;
+    held.reserve(rs.count());
+    for (const Row &r : rs)
+        held.insert(r.toInt64(0), r.isNull(1) ? 0.0 : r.toDouble(1));
+    for (int i = 0; i < lines.size(); ++i) {
+        const CoverLine &l = lines.at(i);
+        if (l.quantity <= 0 || l.exempt)
+            continue;
+        if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
+            continue;
+        const double stock = held.value(l.sub, 0.0);
+        if (overIssueRefused(o, l.batchManaged, stock, l.quantity))
+            return StockShortfall{i, stock};
+    }
+    return std::nullopt;
+}
+
+} // namespace qorv

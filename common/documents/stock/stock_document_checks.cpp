@@ -1,0 +1,79 @@
+#include "common/documents/stock/stock_document_checks.h"
+
+#include "common/forms/frame/stock_options.h"
+#include "database/procedures/stock_posting.h"
+#include "platform/db/connection.h"
+
+namespace qorv {
+
+QString shareLock(const Connection &conn)
+{
+    return conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString();
+}
+
+std::optional<QString> documentPeriodRefusal(Connection &conn, const QDate &date, int &year, int &period)
+{
+    if (!date.isValid())
+        return QStringLiteral("所选年度不正确!");
+    const RecordSet rs = conn.query(QStringLiteral("SELECT KjYear, Period, kfjzbz FROM Gy_kjrlb WHERE qsrq <= ? "
+                                                   "AND zzrq >= ? AND KjYear = ? ORDER BY KjYear, Period")
+                                        + shareLock(conn),
+                                    {date, date, date.year()}, 1);
+    if (rs.isEmpty())
+        return QStringLiteral("所选年度不正确!");
+    const Row row = rs.first();
+    if (row.toBool("kfjzbz"))
+        return QStringLiteral("所选会计期间已经结帐,不能再填制单据!");
+    year = row.toInt("KjYear");
+    period = row.toInt("Period");
+    return std::nullopt;
+}
+
+std::optional<QString> warehouseClosedRefusal(Connection &conn, const QString &whCode, const QDate &date)
+{
+    const QVariant last = conn.scalar(QStringLiteral(
+        "SELECT MAX(Period) FROM Gy_kjrlb WHERE kfjzbz = 1 AND KjYear = (SELECT MAX(KjYear) FROM Gy_kjrlb)"));
+    int closed = last.isNull() ? 0 : last.toInt();
+    if (closed == 12)
+        closed = 0;
+    const RecordSet wh = conn.query(
+        QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?") + shareLock(conn),
+        {whCode.trimmed()});
+    if (wh.isEmpty() || date.month() != closed + 1)
+        return std::nullopt;
+    if (wh.first().toBool("EndDealFlagWh"))
+        return QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!");
+    if (wh.first().toBool("EndDealFlagChhs"))
+        return QStringLiteral("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!");
+    return std::nullopt;
+}
+
+std::optional<QString> closedMonthRefusal(Connection &conn, int year, int period, const QString &whCode)
+{
+    const RecordSet cal = conn.query(
+        QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?") + shareLock(conn),
+        {year, period});
+    if (!cal.isEmpty() && cal.first().toBool("kfjzbz"))
+        return closedMonthText;
+    const QVariant flag = conn.scalar(QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?"),
+                                      {whCode.trimmed()});
+    if (flag.toInt() == 0 || !IsStockInitDone(conn))
+        return std::nullopt;
+    const RecordSet open = conn.query(
+        QStringLiteral("SELECT KjYear, Period FROM Gy_kjrlb WHERE kfjzbz = 0 ORDER BY KjYear, Period"), {}, 1);
+    if (!open.isEmpty() && open.first().toInt("KjYear") == year && open.first().toInt("Period") == period)
+        return closedMonthText;
+    return std::nullopt;
+}
+
+std::optional<QString> frozenWarehouseRefusal(Connection &conn, const QString &whCode)
+{
+    const QVariant flag =
+        conn.scalar(QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?") + shareLock(conn),
+                    {whCode.trimmed()});
+    if (flag.toInt() != 0)
+        return frozenWarehouseText;
+    return std::nullopt;
+}
+
+} // namespace qorv

@@ -1,0 +1,1052 @@
+#include "common/documents/stock/stock_store.h"
+
+#include "common/documents/docstate/document_state.h"
+#include "common/documents/numbering/numbering.h"
+#include "common/documents/stock/batch_sources.h"
+#include "common/documents/stock/line_stock.h"
+#include "common/documents/stock/line_write.h"
+#include "common/documents/stock/stock_audit.h"
+#include "common/documents/stock/stock_cover.h"
+#include "common/documents/stock/stock_document_checks.h"
+#include "common/documents/stock/stock_transfer.h"
+#include "database/procedures/stock_posting.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/retry.h"
+
+#include <QStringList>
+
+namespace qorv {
+
+namespace {
+
+const QString saveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+const QString deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+const QString auditFailedText = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
+const QString unauditFailedText = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
+
+// Lines written per statement by the save.
+constexpr int linesPerStatement = 50;
+
+using Refusal = StockRefusal;
+
+// Inside a caller's transaction a conflict with another workstation goes up to the caller,
+// whose transaction is the one to run again.
+void passConflictToCaller(const Connection &conn, const DbError &e)
+{
+    if (conn.inTransaction() && e.isRetryable())
+        throw e;
+}
+
+StockOutcome refused(StockRefusalReason reason, const QString &message, bool information = false)
+{
+    StockOutcome r = stockRefusal(message, information);
+    r.reason = reason;
+    return r;
+}
+
+// What another workstation did first, as the window says it; the document shown is stale.
+StockOutcome overtaken(StockStatus status, const QString &message)
+{
+    return stockOvertaken(status, message);
+}
+
+QVariant orNull(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+bool filled(const Row &r, const char *column)
+{
+    return !r.string(column).trimmed().isEmpty();
+}
+
+bool flagSet(const Row &r, const char *column)
+{
+    return !r.isNull(column) && r.toBool(column);
+}
+
+const QString headerState = QStringLiteral(
+    "SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType, RedBlueFlag, WhCode FROM Gy_InOutMain "
+    "WHERE InOutMainID = ?");
+
+// A refusal of a guard: its kind and its text.
+struct Why {
+    StockRefusalReason reason;
+    QString text;
+};
+
+std::optional<Why> changeRefusalOf(const StockPolicy &kind, const Row &h)
+{
+    if (!kind.changeRefusedText.isEmpty() && (filled(h, "KFChecker") || filled(h, "ChalkitupMan")))
+        return Why{StockRefusalReason::AuditedOrPosted, kind.changeRefusedText};
+    if (filled(h, "KFChecker"))
+        return Why{StockRefusalReason::Audited, QStringLiteral("该单据已审核确认,不能修改或删除!")};
+    if (flagSet(h, "CheckFlag"))
+        return Why{StockRefusalReason::Closed, QStringLiteral("该单据已结帐,不能修改或删除!")};
+    if (filled(h, "ChalkitupMan"))
+        return Why{StockRefusalReason::Posted, QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!")};
+    if (kind.generatedOperTypes.contains(h.string("OperType").trimmed()))
+        return Why{StockRefusalReason::Generated, QStringLiteral("该单据由其它业务生成,不能修改或删除!")};
+    return std::nullopt;
+}
+
+std::optional<Why> kindUnauditRefusal(Connection &conn, const StockPolicy &kind, qint64 id)
+{
+    if (kind.unauditGuard)
+        if (const QString why = kind.unauditGuard(conn, id); !why.isEmpty())
+            return Why{StockRefusalReason::KindGuard, why};
+    return std::nullopt;
+}
+
+std::optional<Why> unauditRefusalOf(Connection &conn, const StockPolicy &kind, qint64 id, const Row &h)
+{
+    if (!kind.unauditGuardLast)
+        if (auto why = kindUnauditRefusal(conn, kind, id))
+            return why;
+    if (kind.settlementGuard
+        && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM KF_BalanceRelation WHERE InOutMainID = ?"), {id}).toInt() > 0)
+        return Why{StockRefusalReason::Settled, kind.settledUnauditText};
+    if (!kind.unauditStateGuards)
+        return kind.unauditGuardLast ? kindUnauditRefusal(conn, kind, id) : std::nullopt;
+    if (flagSet(h, "CheckFlag"))
+        return Why{StockRefusalReason::Closed, QStringLiteral("该单据已结帐,不能弃审!")};
+    if (filled(h, "ChhsChecker"))
+        return Why{StockRefusalReason::Costed, QStringLiteral("该单据在物料核算系统已经审核,不能修改或删除!")};
+    if (filled(h, "ChalkitupMan"))
+        return Why{StockRefusalReason::Posted, QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!")};
+    if (kind.unauditGuardLast)
+        return kindUnauditRefusal(conn, kind, id);
+    return std::nullopt;
+}
+
+// A guard's refusal of a stored document shown as it is now.
+StockOutcome overtakenBy(const Why &why)
+{
+    StockOutcome r = stockOvertaken(StockStatus::Refused, why.text);
+    r.reason = why.reason;
+    return r;
+}
+
+// The stored header of the kind, locked when `lock` (a missing one or one of another kind: none).
+std::optional<Row> storedHeader(Connection &conn, const StockPolicy &kind, qint64 id, bool lock, RecordSet &keep)
+{
+    keep = lock ? conn.lockForUpdate(headerState, {id}) : conn.query(headerState, {id});
+    if (keep.isEmpty() || keep.first().string("BillCode").trimmed() != kind.billCode)
+        return std::nullopt;
+    return keep.first();
+}
+
+const char *quantityColumn(const StockPolicy &kind)
+{
+    return kind.family == StockFamily::Receipt ? "FactReceiptQuan" : "FactIssueQuan";
+}
+
+const char *moneyColumn(const StockPolicy &kind)
+{
+    return kind.family == StockFamily::Receipt ? "EMoney" : "IssueMoney";
+}
+
+const char *assiQuantityColumn(const StockPolicy &kind)
+{
+    return kind.family == StockFamily::Receipt ? "AssiReceiptQuan" : "AssiIssueQuan";
+}
+
+// ----- the save ------------------------------------------------------------------------------
+
+// The opening period a kind booked there takes (0 and 0 without one).
+void openingBookingPeriod(Connection &conn, int &year, int &period)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT KjYear, Period FROM Gy_kjrlb WHERE beginflag = 1 "
+                                                   "ORDER BY KjYear, Period"),
+                                    {}, 1);
+    year = rs.isEmpty() ? 0 : rs.first().toInt(0);
+    period = rs.isEmpty() ? 0 : rs.first().toInt(1);
+}
+
+std::optional<StockOutcome> lineRefusal(Connection & /*conn*/, const StockPolicy &kind, const StockDocument &doc,
+                                        StockLine &l, int n, const StockContext &ctx)
+{
+    const StockColumns &c = kind.columns;
+    const StockOptions &o = ctx.options;
+    for (int j = 0; j < doc.lines.size() && !kind.repeatedMaterials; ++j)
+        if (j != n - 1 && doc.lines.at(j).material == l.material)
+            return stockLineRefused(n, c.material, QStringLiteral("物料编码重复!"));
+    if (kind.materialRequired && l.material.trimmed().isEmpty())
+        return stockLineRefused(n, c.material, QStringLiteral("物料编码不能为空!"));
+    if (ctx.lineRules)
+        if (const auto rule = ctx.lineRules(l))
+            return stockLineRefused(n, rule->first, rule->second);
+    if (ctx.lineRefusal)
+        if (auto r = ctx.lineRefusal(l, n)) {
+            if (r->reason == StockRefusalReason::None)
+                r->reason = StockRefusalReason::LineRule;
+            return r;
+        }
+    if (!kind.zeroPriceText.isEmpty() && l.price == 0)
+        return stockLineRefused(n, c.price, kind.zeroPriceText);
+    if (o.KF_Area == 1 && ctx.areaColumnShown && l.areaName.isEmpty())
+        return stockLineRefused(n, c.area, QStringLiteral("仓库设置为货区管理,货区不能为空!"));
+    if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
+        return stockLineRefused(n, c.batch, kind.batchMissingText);
+    if (kind.family == StockFamily::Receipt && o.KF_Quan == 1 && l.shelfLife) {
+        if (!l.expiry.isValid())
+            return stockLineRefused(n, c.expiry, QStringLiteral("物料设置为保质期管理,失效日期不能为空!"));
+        if (kind.expiryFromDocumentDate && doc.header.date > l.expiry)
+            return stockLineRefused(n, c.expiry, QStringLiteral("失效日期不能小于单据日期!"));
+    }
+    if (!kind.checkAssiUnits)
+        return std::nullopt;
+    if (o.AssiUnit != 1 || !l.hasAssiUnit) {
+        l.assiUnit.clear();
+        l.rate1 = l.rate2 = l.assiQuantity = 0;
+        return std::nullopt;
+    }
+    if (l.assiUnit.trimmed().isEmpty())
+        return stockLineRefused(n, c.assiUnit, QStringLiteral("辅助计量单位不能为空!"));
+    if (l.rate1 == 0)
+        return stockLineRefused(n, c.rateNumerator, QStringLiteral("换算率分子不能为零!"));
+    if (l.rate2 == 0)
+        return stockLineRefused(n, c.rateDenominator, QStringLiteral("换算率分母不能为零!"));
+    return std::nullopt;
+}
+
+QVariantList headerValues(const StockPolicy &kind, const StockHeader &h, const StockContext &ctx, int year,
+                          int period)
+{
+    const QString operType = h.operType.trimmed().isEmpty() ? kind.defaultOperType : h.operType;
+    QVariantList v{year,
+                   period,
+                   orNull(operType),
+                   kind.family == StockFamily::Receipt ? 1 : 0,
+                   h.date,
+                   h.billNum.trimmed(),
+                   h.warehouse.trimmed(),
+                   orNull(h.inOutClass),
+                   orNull(h.dept),
+                   orNull(h.operBillNum),
+                   orNull(h.person),
+                   h.remark.trimmed(),
+                   orNull(h.project),
+                   ctx.operatorName,
+                   h.red ? 1 : 0};
+    for (const auto &e : h.extra)
+        v << e.second;
+    return v;
+}
+
+QString extraColumns(const StockHeader &h, const QString &before, const QString &after)
+{
+    QString s;
+    for (const auto &e : h.extra)
+        s += before + e.first + after;
+    return s;
+}
+
+// The kind's own columns of an update: those it keeps when Null take the stored value then.
+QString extraUpdate(const StockPolicy &kind, const StockHeader &h)
+{
+    QString s;
+    for (const auto &e : h.extra)
+        s += kind.keptWhenNull.contains(e.first) ? QStringLiteral(", %1 = COALESCE(?, %1)").arg(e.first)
+                                                 : QStringLiteral(", %1 = ?").arg(e.first);
+    return s;
+}
+
+void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const StockDocument &doc,
+                const StockContext &ctx)
+{
+    const double sign = doc.header.red ? -1 : 1;
+    QString columns = QStringLiteral("InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, %1, PlanMoney, %2, "
+                                     "InvalidDate, PlanPrice, GradeCode")
+                          .arg(QLatin1String(moneyColumn(kind)), QLatin1String(quantityColumn(kind)));
+    int width = 12;
+    for (const QString &c : kind.lineColumns)
+        columns += QStringLiteral(", ") + c;
+    width += int(kind.lineColumns.size());
+    if (!kind.dueColumn.isEmpty()) {
+        columns += QStringLiteral(", ") + kind.dueColumn;
+        ++width;
+    }
+    if (kind.outGasStored) {
+        columns += QStringLiteral(", OutGasQuan");
+        ++width;
+    }
+    if (kind.storeAssiUnits) {
+        columns += QStringLiteral(", AssiUnitCode, ConverRate1, ConverRate2, %1").arg(QLatin1String(assiQuantityColumn(kind)));
+        width += 4;
+    }
+    QStringList marks(width, QStringLiteral("?"));
+    const QString row = QStringLiteral("(") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    writeDocumentLines(conn, int(doc.lines.size()), linesPerStatement, [&](int first, int last) {
+        QStringList rows;
+        QVariantList v;
+        v.reserve((last - first) * width);
+        for (int i = first; i < last; ++i) {
+            const StockLine &l = doc.lines.at(i);
+            rows << row;
+            v << i + 1 << id << l.material.trimmed() << (l.areaName.trimmed().isEmpty() ? QVariant() : orNull(l.area))
+              << orNull(l.batch) << l.price << sign * l.amount
+              << (ctx.planColumnsShown && l.planAmount != 0 ? QVariant(sign * l.planAmount) : QVariant())
+              << sign * l.quantity << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant())
+              << (ctx.planColumnsShown && l.planPrice != 0 ? QVariant(l.planPrice) : QVariant())
+              << (l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade));
+            for (int k = 0; k < kind.lineColumns.size(); ++k)
+                v << (k < l.extra.size() ? l.extra.at(k) : QVariant());
+            if (!kind.dueColumn.isEmpty())
+                v << (l.quantityDue != 0 ? QVariant(sign * l.quantityDue) : QVariant());
+            if (kind.outGasStored)
+                v << (l.outGas != 0 ? QVariant(l.outGas) : QVariant());
+            if (kind.storeAssiUnits && kind.assiUnitsNullWithoutUnit && l.assiUnit.trimmed().isEmpty())
+                v << QVariant() << QVariant() << QVariant() << QVariant();
+            else if (kind.storeAssiUnits)
+                v << orNull(l.assiUnit) << l.rate1 << l.rate2 << sign * l.assiQuantity;
+        }
+        conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (") + columns + QStringLiteral(") VALUES ")
+                      + rows.join(QStringLiteral(", ")),
+                  v);
+    });
+}
+
+// ----- the audit ---------------------------------------------------------------------------
+
+struct StoredHead {
+    QString billCode, warehouse, project;
+    bool red = false;
+};
+
+// The stored lines with their materials' batch flag; the quantity is what the line takes out
+// of stock (an issue's as stored, a receipt's negated: a red receipt takes goods out). With
+// `onlyWhenTakingOut`, none unless a line takes goods out (what a receipt's stock check needs:
+// a receipt bringing in only is not read line by line).
+QVector<CoverLine> storedLines(Connection &conn, const StockPolicy &kind, qint64 id, bool onlyWhenTakingOut = false)
+{
+    QVector<CoverLine> out;
+    const QLatin1String quantity(quantityColumn(kind));
+    const double outward = kind.family == StockFamily::Issue ? 1 : -1;
+    QString sql = QStringLiteral("SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
+                                 "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, "
+                                 "TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
+                                 "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.%1, 0) AS Quan, "
+                                 "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
+                                 "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                                 "WHERE s.InOutMainID = ?")
+                      .arg(quantity);
+    QVariantList params{id};
+    if (onlyWhenTakingOut) {
+        // Not correlated: asked once for the document, not once a line.
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM Gy_InOutSub o WHERE o.InOutMainID = ? AND COALESCE(o.%1, 0) %2 0)")
+                   .arg(quantity, outward > 0 ? QLatin1String(">") : QLatin1String("<"));
+        params << id;
+    }
+    const RecordSet rs = conn.query(sql + QStringLiteral(" ORDER BY s.InOutSubID"), params);
+    out.reserve(rs.count());
+    for (const Row &r : rs)
+        out << CoverLine{r.toInt64(0), r.string(1), r.string(2), r.string(3), r.string(4), r.string(5),
+                         outward * r.toDouble(6), r.toInt(7) != 0, kind.directPurchasesExempt && r.toInt(8) == 1};
+    return out;
+}
+
+// The lines of `doc` as its save wrote them (writeLines), as storedLines reads them back.
+QVector<CoverLine> writtenLines(const StockPolicy &kind, const StockDocument &doc)
+{
+    QVector<CoverLine> out;
+    out.reserve(doc.lines.size());
+    const double stored = doc.header.red ? -1 : 1;
+    const double outward = kind.family == StockFamily::Issue ? 1 : -1;
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const StockLine &l = doc.lines.at(i);
+        out << CoverLine{i + 1,
+                         l.material.trimmed(),
+                         l.areaName.trimmed().isEmpty() ? QString() : l.area.trimmed(),
+                         l.batch.trimmed(),
+                         kind.storeAssiUnits ? l.assiUnit.trimmed() : QString(),
+                         l.gradeName.trimmed().isEmpty() ? QString() : l.grade.trimmed(),
+                         outward * stored * l.quantity,
+                         l.batchManaged,
+                         false};
+    }
+    return out;
+}
+
+// The issue's batches: each line's quantity charged to (audit) or taken back from (unaudit)
+// the source lines of its batch, the whole document's in a few statements.
+void chargeBatches(Connection &conn, const QString &warehouse, const QVector<CoverLine> &lines, bool audit)
+{
+    QList<BatchCharge> charges;
+    for (const CoverLine &l : lines)
+        if (!l.batch.isEmpty())
+            charges << BatchCharge{l.material, l.batch, l.quantity};
+    ChargeBatchSources(conn, warehouse, charges, audit ? 0 : 1);
+}
+
+// The receipt's batches: a kf_batch row for each stored line with a batch number, in one
+// statement; the line's position is its stored number, its OutGasQuan the line's.
+// With prices, the price is rounded to a whole number, halves to the even neighbour, as
+// Round() does: ROUND() takes halves away from zero on SQLite and to the even neighbour on
+// PostgreSQL, but half of a half (x.25, x.75) is never a tie, so twice the rounded half is the
+// even neighbour on both.
+void recordBatches(Connection &conn, const StockPolicy &kind, qint64 id, const QString &warehouse)
+{
+    conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan")
+                  + (kind.batchPrices ? QStringLiteral(", inprice") : QString())
+                  + (kind.batchChroma ? QStringLiteral(", SellChroma") : QString())
+                  + QStringLiteral(") SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum), COALESCE(OutGasQuan, 0)")
+                  + (kind.batchPrices ? QStringLiteral(", CASE WHEN ABS(COALESCE(Price, 0) - ROUND(COALESCE(Price, 0))) = 0.5 "
+                                                       "THEN 2 * ROUND(COALESCE(Price, 0) / 2) ELSE ROUND(COALESCE(Price, 0)) END")
+                                      : QString())
+                  + (kind.batchChroma ? QStringLiteral(", COALESCE(SellChroma, 0)") : QString())
+                  + QStringLiteral(" FROM Gy_InOutSub "
+                                   "WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' ORDER BY InOutSubID"),
+              {warehouse, id});
+}
+
+// The posting's refusal by the state of the warehouse or of the period, as the window says it.
+StockOutcome postingRefusal(const PostingRefusedError &e)
+{
+    return refused(e.reason() == PostingRefusedError::FrozenWarehouse ? StockRefusalReason::FrozenWarehouse
+                                                                      : StockRefusalReason::ClosedMonth,
+                   e.text());
+}
+
+StockOutcome outcomeOf(StockAuditResult r)
+{
+    switch (r) {
+    case StockAuditResult::Done:
+        return {};
+    case StockAuditResult::AlreadyAudited:
+        return overtaken(StockStatus::AlreadyAudited, alreadyAuditedText);
+    case StockAuditResult::NotAudited:
+        return overtaken(StockStatus::NotAudited, noLongerAuditedText);
+    case StockAuditResult::Missing:
+        break;
+    }
+    return overtaken(StockStatus::Missing, documentDeletedText);
+}
+
+} // namespace
+
+StockOutcome stockRefusal(const QString &message, bool information)
+{
+    StockOutcome r;
+    r.status = StockStatus::Refused;
+    r.message = message;
+    r.information = information;
+    return r;
+}
+
+std::optional<StockOutcome> stockValueRefused(const std::optional<ValueRefusal> &refusal,
+                                              const std::function<QString(int line)> &overflowText)
+{
+    if (!refusal)
+        return std::nullopt;
+    // An overflow is the line's (the window selects its first cell), a NUL or negative the cell's.
+    if (refusal->line > 0 && refusal->overflows())
+        return stockCellRefusal(refusal->line, QString(), overflowText(refusal->line));
+    if (refusal->line > 0)
+        return stockCellRefusal(refusal->line, refusal->cell, refusal->message);
+    StockOutcome r = stockRefusal(refusal->message);
+    r.reason = StockRefusalReason::HeaderRule;
+    return r;
+}
+
+StockOutcome stockCellRefusal(int line, const QString &column, const QString &message)
+{
+    StockOutcome r = stockRefusal(message);
+    r.reason = StockRefusalReason::LineRule;
+    r.line = line;
+    r.column = column;
+    return r;
+}
+
+StockOutcome stockLineRefused(int line, const QString &column, const QString &message)
+{
+    return stockCellRefusal(line, column, QStringLiteral("(第 %1 行分录)-%2").arg(line).arg(message));
+}
+
+std::optional<StockOutcome> redReceiptStockRefusal(Connection &conn, const StockDocument &doc, int i,
+                                                   const StockContext &ctx, const QString &column)
+{
+    if (!doc.header.red)
+        return std::nullopt;
+    const StockOptions &o = ctx.options;
+    const StockLine &l = doc.lines.at(i);
+    double stock = 0;
+    const LineStockKey key{doc.header.warehouse.trimmed(), l.material.trimmed(), l.area.trimmed(), l.batch.trimmed(),
+                           l.assiUnit.trimmed(),           l.grade.trimmed(),    doc.header.project.trimmed()};
+    const bool covered = GetLineStock(conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, l.quantity, doc.header.id, stock);
+    if (covered || (!(o.KF_Batch == 1 && l.batchManaged) && o.KF_Allow == 1))
+        return std::nullopt;
+    StockOutcome r = stockLineRefused(i + 1, column, QStringLiteral("红字入库的数量大于现存量,现存量为:") + numberText(stock));
+    r.reason = StockRefusalReason::OverStock;
+    r.stock = stock;
+    return r;
+}
+
+StockOutcome stockOvertaken(StockStatus status, const QString &message)
+{
+    StockOutcome r;
+    r.status = status;
+    r.message = message;
+    r.information = true;
+    r.stale = true;
+    r.gone = status == StockStatus::Missing;
+    switch (status) {
+    case StockStatus::AlreadyAudited: r.reason = StockRefusalReason::AlreadyAudited; break;
+    case StockStatus::NotAudited: r.reason = StockRefusalReason::NotAudited; break;
+    case StockStatus::Missing: r.reason = StockRefusalReason::Gone; break;
+    case StockStatus::Done:
+    case StockStatus::Refused: break;
+    }
+    return r;
+}
+
+QVariant extraValue(const StockHeader &h, const QString &column)
+{
+    for (const auto &e : h.extra)
+        if (e.first == column)
+            return e.second;
+    return {};
+}
+
+namespace {
+
+// The checks of checkStockDocument; the period of the date, which they read, in `year` and
+// `period` (left as they are for a kind booked into the opening period).
+// What the document writes, as the shared check of written values judges it: the header's texts
+// and the kind's own header columns, then each line's numbers and texts.
+std::optional<ValueRefusal> writtenValueRefusal(const StockPolicy &kind, const StockDocument &doc)
+{
+    const StockHeader &h = doc.header;
+    const QString main = QStringLiteral("Gy_InOutMain"), sub = QStringLiteral("Gy_InOutSub");
+    QVector<WrittenValue> head{{QStringLiteral("单据号"), main, QStringLiteral("BillNum"), h.billNum.trimmed()},
+                               {QStringLiteral("单据号"), main, QStringLiteral("OperbillNum"), h.operBillNum.trimmed()},
+                               {QStringLiteral("备注"), main, QStringLiteral("Remark"), h.remark}};
+    for (const auto &[column, value] : h.extra)
+        head << WrittenValue{column, main, column, value};
+    if (auto r = firstRefusedValue(head))
+        return r;
+    const StockColumns &c = kind.columns;
+    return firstRefusedLine(int(doc.lines.size()), [&](int i) {
+        const StockLine &l = doc.lines.at(i);
+        QVector<WrittenValue> v{
+            {QStringLiteral("数量"), sub, QLatin1String(quantityColumn(kind)), l.quantity, false, c.quantity},
+            {QStringLiteral("单价"), sub, QStringLiteral("Price"), l.price, false, c.price},
+            {QStringLiteral("金额"), sub, QLatin1String(moneyColumn(kind)), l.amount},
+            {QStringLiteral("计划单价"), sub, QStringLiteral("PlanPrice"), l.planPrice},
+            {QStringLiteral("计划金额"), sub, QStringLiteral("PlanMoney"), l.planAmount},
+            {QStringLiteral("换算率分子"), sub, QStringLiteral("ConverRate1"), l.rate1, false, c.rateNumerator},
+            {QStringLiteral("换算率分母"), sub, QStringLiteral("ConverRate2"), l.rate2, false, c.rateDenominator},
+            {QStringLiteral("辅助数量"), sub, QLatin1String(assiQuantityColumn(kind)), l.assiQuantity},
+            {QStringLiteral("批号"), sub, QStringLiteral("BatchNum"), l.batch.trimmed(), false, c.batch},
+            {QStringLiteral("数量"), sub, kind.dueColumn, l.quantityDue},
+            {QStringLiteral("数量"), sub, QStringLiteral("OutGasQuan"), l.outGas}};
+        for (int k = 0; k < kind.lineColumns.size() && k < l.extra.size(); ++k)
+            v << WrittenValue{kind.lineColumns.at(k), sub, kind.lineColumns.at(k), l.extra.at(k)};
+        return v;
+    });
+}
+
+StockOutcome checkDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx,
+                           int &year, int &period)
+{
+    const StockHeader &h = doc.header;
+    if (auto r = stockValueRefused(writtenValueRefusal(kind, doc), lineTooLongText))
+        return *r;
+    if (kind.checkHeader)
+        if (auto r = kind.checkHeader(conn, doc, ctx))
+            return *r;
+    if (!kind.openingPeriod) {
+        if (auto r = documentPeriodRefusal(conn, h.date, year, period))
+            return refused(StockRefusalReason::Period, *r);
+        if (auto r = warehouseClosedRefusal(conn, h.warehouse.trimmed(), h.date))
+            return refused(StockRefusalReason::ClosedMonth, *r, true);
+        if (auto r = frozenWarehouseRefusal(conn, h.warehouse.trimmed()))
+            return refused(StockRefusalReason::FrozenWarehouse, *r);
+    }
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        if (auto r = lineRefusal(conn, kind, doc, doc.lines[i], i + 1, ctx))
+            return *r;
+        if (kind.checkLine)
+            if (auto r = kind.checkLine(conn, doc, i, ctx))
+                return *r;
+    }
+    if (doc.lines.isEmpty())
+        return refused(StockRefusalReason::NoLines, QStringLiteral("单据分录行数不能为零!"));
+    StockOutcome ok;
+    if (kind.warnings)
+        ok.warnings = kind.warnings(conn, doc, ctx);
+    return ok;
+}
+
+} // namespace
+
+StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx)
+{
+    int year = 0, period = 0;
+    return checkDocument(conn, kind, doc, ctx, year, period);
+}
+
+StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx)
+{
+    const StockDocument before = doc;
+    QStringList warnings;
+    try {
+        withRetry(conn, [&] {
+            doc = before;
+            Transaction tx(conn);
+            // The checks read what they guard inside the save's transaction (the period and the
+            // warehouse under a share lock): a period closed meanwhile refuses the save.
+            // The checks read the date's period already: only the opening period is read here.
+            int year = 0, period = 0;
+            const StockOutcome checked = checkDocument(conn, kind, doc, ctx, year, period);
+            if (!checked.ok())
+                throw Refusal{checked};
+            warnings = checked.warnings;
+            if (kind.openingPeriod)
+                openingBookingPeriod(conn, year, period);
+            StockHeader &h = doc.header;
+            qint64 id = h.id;
+            if (kind.beforeSave && id == 0)
+                kind.beforeSave(conn, 0, doc);
+            if (id == 0) {
+                // The number first, then the id; a number another document holds is passed over.
+                h.billNum = InsertUnderFreeBillNumber(
+                    conn, kind.billCode, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed(),
+                    QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, "
+                                   "OperType, InOutFlag, BillDate, BillNum, WhCode, InOutClassCode, DeptCode, "
+                                   "OperbillNum, PersonCode, Remark, PrjCode, Maker, RedBlueFlag")
+                        + extraColumns(h, QStringLiteral(", "), QString()) + QStringLiteral(") VALUES (?, ?, '', ")
+                        + QStringList(15 + int(h.extra.size()), QStringLiteral("?")).join(QStringLiteral(", "))
+                        + QStringLiteral(")"),
+                    [&](const QVariant &number) -> QVariantList {
+                        DrawBillIdOnce(conn, kind.billCode, id,
+                                       QStringLiteral("单据%1没有编号规则!").arg(kind.billCode));
+                        QVariantList v = headerValues(kind, h, ctx, year, period);
+                        v[5] = number;   // BillNum
+                        v.prepend(kind.billCode);
+                        v.prepend(id);
+                        return v;
+                    });
+            } else {
+                // The stored document, locked: another clerk's audit or delete waits for this
+                // save or has already happened.
+                RecordSet keep;
+                const auto stored = storedHeader(conn, kind, id, true, keep);
+                if (!stored)
+                    throw Refusal{overtaken(StockStatus::Missing, documentDeletedText)};
+                if (auto why = changeRefusalOf(kind, *stored))
+                    throw Refusal{overtakenBy(*why)};
+                if (!h.storedVersion.isEmpty() && storedDocumentVersion(conn, id) != h.storedVersion)
+                    throw Refusal{overtakenBy({StockRefusalReason::Changed, documentChangedText})};
+                if (kind.beforeSave)
+                    kind.beforeSave(conn, id, doc);
+                QVariantList v = headerValues(kind, h, ctx, year, period);
+                v << id;
+                conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET kjYear = ?, Period = ?, OperType = ?, InOutFlag = ?, "
+                                         "BillDate = ?, BillNum = ?, WhCode = ?, InOutClassCode = ?, DeptCode = ?, ")
+                              + (kind.keepOperBillNumWhenEmpty ? QStringLiteral("OperbillNum = COALESCE(?, OperbillNum), ")
+                                                               : QStringLiteral("OperbillNum = ?, "))
+                              + QStringLiteral("PersonCode = ?, Remark = ?, PrjCode = ?, Maker = ?, RedBlueFlag = ?")
+                              + extraUpdate(kind, h)
+                              + QStringLiteral(", KFChecker = '' WHERE InOutMainID = ?"),
+                          v);
+                conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
+            }
+            writeLines(conn, kind, id, doc, ctx);
+            if (kind.onSave)
+                kind.onSave(conn, id, doc);
+            tx.commit();
+            h.id = id;
+        });
+    } catch (const Refusal &r) {
+        const StockDocument checked = doc;
+        doc = before;
+        keepEmptiedAssiCells(doc.lines, checked.lines);
+        return r.outcome;
+    } catch (const LineTooLong &t) {
+        doc = before;
+        StockOutcome r = refused(StockRefusalReason::LineRule, lineTooLongText(t.line));
+        r.line = t.line;
+        return r;
+    } catch (const DbError &e) {
+        passConflictToCaller(conn, e);
+        doc = before;
+        return refused(StockRefusalReason::Failed, kind.saveFailedText.isEmpty() ? saveFailedText : kind.saveFailedText);
+    }
+    StockOutcome done;
+    done.message = QStringLiteral("单据保存完毕! 单据号:") + doc.header.billNum.trimmed();
+    done.information = true;
+    done.warnings = warnings;
+    return done;
+}
+
+std::optional<StockDocument> loadStockDocument(Connection &conn, const StockPolicy &kind, qint64 id)
+{
+    const RecordSet head =
+        conn.query(QStringLiteral("SELECT * FROM Gy_InOutMain WHERE InOutMainID = ? AND BillCode = ?"), {id, kind.billCode});
+    if (head.isEmpty())
+        return std::nullopt;
+    const Row h = head.first();
+    StockDocument doc;
+    StockHeader &d = doc.header;
+    d.id = id;
+    d.date = h.date("BillDate");
+    d.warehouse = h.string("WhCode").trimmed();
+    d.billNum = h.string("BillNum").trimmed();
+    d.operType = h.string("OperType").trimmed();
+    d.operBillNum = h.string("OperbillNum").trimmed();
+    d.inOutClass = h.string("InOutClassCode").trimmed();
+    d.dept = h.string("DeptCode").trimmed();
+    d.person = h.string("PersonCode").trimmed();
+    d.remark = h.string("Remark");
+    d.project = h.string("PrjCode").trimmed();
+    d.red = h.toInt("RedBlueFlag") == 1;
+    d.maker = h.string("Maker").trimmed();
+    d.checker = h.string("KFChecker").trimmed();
+    d.storedVersion = storedDocumentVersion(conn, id);
+    const double sign = d.red ? -1 : 1;
+    const RecordSet lines = conn.query(
+        storedLineJoins(QStringLiteral("Gy_InOutSub")) + QStringLiteral(" WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+        {id});
+    const StoredLineColumns columns{quantityColumn(kind), moneyColumn(kind), assiQuantityColumn(kind), "GradeCode",
+                                    "AssiUnitCode"};
+    for (const Row &r : lines) {
+        StockLine l = storedStockLine(r, columns, sign);
+        l.rate1 = r.toDouble("ConverRate1");
+        l.rate2 = r.toDouble("ConverRate2");
+        for (const QString &c : kind.lineColumns)
+            l.extra << r.value(c);
+        if (!kind.dueColumn.isEmpty())
+            l.quantityDue = sign * r.toDouble(kind.dueColumn);
+        if (kind.outGasStored)
+            l.outGas = r.toDouble("OutGasQuan");
+        doc.lines << l;
+    }
+    return doc;
+}
+
+QString storedLineJoins(const QString &lineTable)
+{
+    return QStringLiteral("SELECT s.*, COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.Isbzqgl, 0) AS Isbzqgl, "
+                          "COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, m.MName, m.Model, a.MAreaName FROM %1 s "
+                          "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber LEFT JOIN KF_MArea a ON a.MArea = s.MArea")
+        .arg(lineTable);
+}
+
+StockLine storedStockLine(const Row &r, const StoredLineColumns &c, double sign)
+{
+    StockLine l;
+    l.material = r.string("MNumber").trimmed();
+    l.materialName = r.string("MName").trimmed();
+    l.model = r.string("Model").trimmed();
+    l.area = r.string("MArea").trimmed();
+    l.areaName = r.isNull("MArea") ? QString() : r.string("MAreaName").trimmed();
+    l.batch = r.string("BatchNum").trimmed();
+    l.batchManaged = r.toBool("ispcgl");
+    l.shelfLife = r.toBool("Isbzqgl");
+    l.hasAssiUnit = r.toBool("IsAssiUnit");
+    l.quantity = sign * r.toDouble(c.quantity);
+    l.price = r.toDouble("Price");
+    l.amount = sign * r.toDouble(c.amount);
+    l.planPrice = r.toDouble("PlanPrice");
+    l.planAmount = sign * r.toDouble("PlanMoney");
+    l.expiry = r.date("InvalidDate");
+    l.grade = r.string(c.grade).trimmed();
+    l.gradeName = l.grade;
+    l.assiUnit = r.string(c.assiUnit).trimmed();
+    l.assiQuantity = sign * r.toDouble(c.assiQuantity);
+    return l;
+}
+
+StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint64 id)
+{
+    try {
+        withRetry(conn, [&] {
+            Transaction tx(conn);
+            // Locked while the guard reads it: an audit cannot slip in between guard and delete.
+            RecordSet keep;
+            const auto stored = storedHeader(conn, kind, id, true, keep);
+            if (!stored)
+                throw Refusal{overtaken(StockStatus::Missing, documentDeletedText)};
+            if (auto why = changeRefusalOf(kind, *stored))
+                throw Refusal{overtakenBy(*why)};
+            if (kind.onDelete)
+                kind.onDelete(conn, id);
+            conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
+            conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+            tx.commit();
+        });
+    } catch (const Refusal &r) {
+        return r.outcome;
+    } catch (const DbError &e) {
+        passConflictToCaller(conn, e);
+        return refused(StockRefusalReason::Failed, deleteFailedText);
+    }
+    return {};
+}
+
+namespace {
+
+// The audit; `saved`: the document as this transaction saved it (its lines not read back).
+StockOutcome audit(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx,
+                   const StockDocument *saved)
+{
+    StockAudit a;
+    a.documentId = id;
+    a.auditor = ctx.operatorName;
+    a.postStock = kind.postsStock && ctx.options.KF_Check != 0;
+    a.checkPeriod = kind.checksPeriod;
+    // The lines read once per run of the transaction, after the mark.
+    QVector<CoverLine> lines;
+    QStringList warnings;   // the kind's, of the last run
+    StoredHead head;
+    // The header comes with the audit's mark: what the steps need of it is read once.
+    a.markColumns = QStringLiteral("TRIM(BillCode) AS StoreBillCode, TRIM(COALESCE(WhCode, '')) AS StoreWhCode, "
+                                   "TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed");
+    a.marked = [&](const Row &r) {
+        head = {r.string("StoreBillCode"), r.string("StoreWhCode"), r.string("StorePrjCode"), r.toInt("StoreRed") == 1};
+    };
+    const auto readDocument = [&](Connection &c) {
+        if (head.billCode != kind.billCode)
+            throw Refusal{refused(StockRefusalReason::Failed, auditFailedText)};
+        // The lines are for the stock check and an issue's batches; only the check needs those of
+        // a receipt, and only when one of them takes goods out.
+        const bool batches = kind.family == StockFamily::Issue && kind.batchRule == BatchRule::ByBatch;
+        if (saved && !kind.directPurchasesExempt)
+            lines = writtenLines(kind, *saved);
+        else if (kind.coverOnAudit || batches)
+            lines = storedLines(c, kind, id, !batches);
+    };
+    a.beforePosting = [&](Connection &c) {
+        readDocument(c);
+        // Only what takes goods out is checked: a blue issue's lines, a red receipt's.
+        QVector<CoverLine> outgoing;
+        if (kind.coverOnAudit)
+            for (const CoverLine &l : lines)
+                if (l.quantity > 0)
+                    outgoing << l;
+        if (outgoing.isEmpty())
+            return;
+        lockStockRows(c, head.warehouse, outgoing);
+        if (const auto shortfall = firstUncoveredLine(c, id, head.warehouse, head.project, lines, ctx.options)) {
+            StockOutcome r = refused(StockRefusalReason::OverStock, stockRefusalText(shortfall->stock));
+            r.line = shortfall->index + 1;
+            r.column = kind.columns.quantity;
+            r.stock = shortfall->stock;
+            throw Refusal{r};
+        }
+    };
+    a.alsoInTransaction = [&](Connection &c) {
+        if (!a.postStock)
+            readDocument(c);
+        if (a.postStock && kind.batchRule == BatchRule::ByBatch) {
+            if (kind.family == StockFamily::Receipt)
+                recordBatches(c, kind, id, head.warehouse);
+            else
+                chargeBatches(c, head.warehouse, lines, true);
+        }
+        if (kind.onAudit)
+            warnings = kind.onAudit(c, id, ctx);
+        if (a.postStock && kind.onPostedAudit)
+            kind.onPostedAudit(c, id);
+        if (ctx.alsoInAudit)
+            ctx.alsoInAudit(c);
+    };
+    try {
+        StockOutcome done = outcomeOf(postStockAudit(conn, a));
+        if (done.ok())
+            done.warnings = warnings;
+        return done;
+    } catch (const Refusal &r) {
+        return r.outcome;
+    } catch (const PostingRefusedError &e) {
+        return postingRefusal(e);
+    } catch (const DbError &e) {
+        passConflictToCaller(conn, e);
+    }
+    return refused(StockRefusalReason::Failed, auditFailedText);
+}
+
+} // namespace
+
+StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx)
+{
+    return audit(conn, kind, id, ctx, nullptr);
+}
+
+StockOutcome auditSavedStockDocument(Connection &conn, const StockPolicy &kind, const StockDocument &doc,
+                                     const StockContext &ctx)
+{
+    return audit(conn, kind, doc.header.id, ctx, &doc);
+}
+
+StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx)
+{
+    // The guards run before the transaction for a quick answer, and again inside it on the
+    // header the unaudit's update holds, so that a settlement or costing mark set meanwhile
+    // still refuses.
+    // A blue issue's unaudit only gives stock back: no position can go below zero by it.
+    bool onlyGivesBack = false;
+    QString warehouse;   // of the stored header the guards read
+    const auto guards = [&](Connection &c) -> std::optional<StockOutcome> {
+        RecordSet keep;
+        const auto stored = storedHeader(c, kind, id, false, keep);
+        if (!stored)
+            return keep.isEmpty() ? std::nullopt
+                                  : std::optional<StockOutcome>(refused(StockRefusalReason::Failed, unauditFailedText));
+        onlyGivesBack = kind.family == StockFamily::Issue && stored->toInt("RedBlueFlag") != 1;
+        warehouse = stored->string("WhCode").trimmed();
+        if (auto why = unauditRefusalOf(c, kind, id, *stored))
+            return refused(why->reason, why->text, true);
+        return std::nullopt;
+    };
+    try {
+        if (auto r = guards(conn))
+            return *r;
+    } catch (const DbError &e) {
+        passConflictToCaller(conn, e);
+        return refused(StockRefusalReason::Failed, unauditFailedText);
+    }
+    StockAudit a;
+    a.documentId = id;
+    a.postStock = kind.postsStock && ctx.options.KF_Check != 0;
+    a.checkPeriod = kind.checksPeriod;
+    // Audited, the document cannot change: its colour read before the transaction holds.
+    a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
+    QStringList warnings;   // the kind's, of the last run
+    a.alsoInTransaction = [&](Connection &c) {
+        if (auto r = guards(c))
+            throw Refusal{*r};
+        if (a.postStock && kind.batchRule == BatchRule::ByBatch) {
+            if (kind.family == StockFamily::Receipt) {
+                // Opening-stock rows (isqc 0) carry opening-document ids in the same column:
+                // never theirs to remove.
+                c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc <> 0"), {id});
+            } else {
+                chargeBatches(c, warehouse, storedLines(c, kind, id), false);
+            }
+        }
+        if (kind.onUnaudit)
+            warnings = kind.onUnaudit(c, id, ctx);
+        if (a.postStock && kind.onPostedUnaudit)
+            kind.onPostedUnaudit(c, id);
+        if (ctx.alsoInUnaudit)
+            ctx.alsoInUnaudit(c);
+    };
+    try {
+        StockOutcome done = outcomeOf(postStockUnaudit(conn, a));
+        if (done.ok())
+            done.warnings = warnings;
+        return done;
+    } catch (const Refusal &r) {
+        return r.outcome;
+    } catch (const StockShortfallError &e) {
+        return refused(StockRefusalReason::OverStock, e.text(), true);
+    } catch (const PostingRefusedError &e) {
+        return postingRefusal(e);
+    } catch (const DbError &e) {
+        passConflictToCaller(conn, e);
+    }
+    return refused(StockRefusalReason::Failed, unauditFailedText);
+}
+
+QString stockChangeRefusal(Connection &conn, const StockPolicy &kind, qint64 id)
+{
+    RecordSet keep;
+    const auto stored = storedHeader(conn, kind, id, false, keep);
+    if (!stored)
+        return QString();
+    const auto why = changeRefusalOf(kind, *stored);
+    return why ? why->text : QString();
+}
+
+std::optional<StockOutcome> stockChangeRefused(Connection &conn, const StockPolicy &kind, qint64 id)
+{
+    RecordSet keep;
+    const auto stored = storedHeader(conn, kind, id, false, keep);
+    if (!stored)
+        return std::nullopt;
+    if (const auto why = changeRefusalOf(kind, *stored))
+        return overtakenBy(*why);
+    return std::nullopt;
+}
+
+QString stockUnauditRefusal(Connection &conn, const StockPolicy &kind, qint64 id)
+{
+    RecordSet keep;
+    const auto stored = storedHeader(conn, kind, id, false, keep);
+    if (!stored)
+        return QString();
+    const auto why = unauditRefusalOf(conn, kind, id, *stored);
+    return why ? why->text : QString();
+}
+
+QString systemOperationRefusal(Connection &conn, const QString &operType)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT useFlag FROM KF_Operation WHERE operationName = ?"),
+                                    {operType.trimmed()}, 1);
+    if (!rs.isEmpty() && flagSet(rs.first(), "useFlag"))
+        return QStringLiteral("该单据由系统生成,不允许修改或删除!");
+    return QString();
+}
+
+namespace {
+
+// A kind of the store by its bill code, direction and batch rule; its auxiliary cells by their
+// layout codes: the unit, the numerator and the denominator of its rate.
+StockPolicy kindOf(const char *billCode, StockFamily family, const char *assiUnit, const char *numerator,
+                   const char *denominator)
+{
+    StockPolicy k;
+    k.billCode = QString::fromLatin1(billCode);
+    k.family = family;
+    k.batchRule = BatchRule::ByBatch;
+    k.columns.assiUnit = QString::fromLatin1(assiUnit);
+    k.columns.rateNumerator = QString::fromLatin1(numerator);
+    k.columns.rateDenominator = QString::fromLatin1(denominator);
+    return k;
+}
+
+} // namespace
+
+void storeLineAssiUnits(StockPolicy &kind)
+{
+    kind.storeAssiUnits = true;
+    kind.assiUnitsNullWithoutUnit = true;
+}
+
+const StockPolicy &otherReceiptPolicy()
+{
+    static const StockPolicy p = [] {
+        StockPolicy k = kindOf("1203", StockFamily::Receipt, "013", "014", "016");
+        k.generatedOperTypes = {QStringLiteral("调拨入库"), QStringLiteral("盘盈入库")};
+        k.settlementGuard = true;
+        k.keepOperBillNumWhenEmpty = true;
+        // A transfer's receipt waits for its issue.
+        k.onAudit = [](Connection &c, qint64 id, const StockContext &) -> QStringList {
+            if (const QString why = transferReceiptAuditRefusal(c, id); !why.isEmpty())
+                throw Refusal{refused(StockRefusalReason::KindGuard, why, true)};
+            return {};
+        };
+        storeLineAssiUnits(k);
+        return k;
+    }();
+    return p;
+}
+
+const StockPolicy &otherIssuePolicy()
+{
+    static const StockPolicy p = [] {
+        StockPolicy k = kindOf("1206", StockFamily::Issue, "014", "015", "013");
+        k.generatedOperTypes = {QStringLiteral("调拨出库"), QStringLiteral("盘亏出库")};
+        // A transfer's issue is not taken back while its receipt holds the goods.
+        k.unauditGuard = transferIssueUnauditRefusal;
+        storeLineAssiUnits(k);
+        return k;
+    }();
+    return p;
+}
+
+} // namespace qorv

@@ -1,0 +1,394 @@
+#pragma once
+
+// The stock document store: the one data layer of the documents kept in Gy_InOutMain /
+// Gy_InOutSub. A kind of document is a StockPolicy (its bill code, whether it brings goods in
+// or takes them out, how its lines keep batches, the guards of its unaudit, its own steps); the
+// store saves, deletes, audits and unaudits a StockDocument of that kind, each in one
+// transaction that reads again what it changes, run again as a whole when another
+// workstation's transaction got in its way.
+//
+//   const qorv::StockPolicy &kind = qorv::otherIssuePolicy();
+//   qorv::StockDocument doc;                          // header boxes and grid lines
+//   doc.header.warehouse = "01"; doc.header.date = QDate(2026, 3, 5); doc.lines = ...;
+//   qorv::StockContext ctx{frame.stockOptions(), login.operatorName, login.AccYear, login.Period};
+//   qorv::StockOutcome r = qorv::saveStockDocument(conn, kind, doc, ctx);   // id and number set
+//   if (!r.ok()) frame.ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError);
+//   r = qorv::auditStockDocument(conn, kind, doc.header.id, ctx);
+//
+// The audit of an issue reads stored stock inside its transaction with the stock rows of its
+// materials locked, before it posts: of two workstations issuing the last units of a position
+// only one gets them ("您要出库的数量大于现存量,现存量为:..."), unless KF_Allow lets a material
+// not kept by batch go below zero. Quantities and amounts of a line are those the grid shows,
+// without sign on a red document, which stores them negative.
+#include "common/forms/frame/stock_options.h"
+#include "common/documents/stock/stock_refusal.h"
+#include "common/documents/values/written_values.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+namespace qorv {
+
+class Connection;
+class Row;
+
+// Whether a kind brings goods into the warehouse (its lines' FactReceiptQuan and EMoney) or
+// takes them out (FactIssueQuan and IssueMoney).
+enum class StockFamily { Receipt, Issue };
+
+// How the audit keeps the batches of a kind's lines: not at all; by the line's batch number (a
+// receipt records a kf_batch row per line with a batch, an issue charges its quantity to the
+// batch's source lines, and the unaudit takes both back).
+enum class BatchRule { None, ByBatch };
+
+// The layout codes of the cells the save's refusals point at (they differ between kinds).
+struct StockColumns {
+    QString material = QStringLiteral("001");
+    QString price = QStringLiteral("008");
+    QString area = QStringLiteral("005");
+    QString batch = QStringLiteral("006");
+    QString quantity = QStringLiteral("007");
+    QString expiry = QStringLiteral("010");
+    QString assiUnit = QStringLiteral("013");
+    QString rateNumerator = QStringLiteral("014");
+    QString rateDenominator = QStringLiteral("016");
+};
+
+// One line as the grid shows it.
+struct StockLine {
+    QString material;
+    QString area;                // storage area code (hidden column 1)
+    QString areaName;            // the area cell: the code is stored only while it shows a name
+    QString batch;
+    bool batchManaged = false;   // the material's flags (hidden columns 2, 3, 6)
+    bool shelfLife = false;
+    bool hasAssiUnit = false;
+    double quantity = 0;
+    double price = 0;
+    double amount = 0;
+    double planPrice = 0;
+    double planAmount = 0;
+    QDate expiry;
+    QString grade;               // grade code (hidden column 9)
+    QString gradeName;           // the grade cell: the code is stored only while it shows a name
+    QString assiUnit;
+    double rate1 = 0;            // conversion rate: numerator
+    double rate2 = 0;            // ... and denominator
+    double assiQuantity = 0;
+    // What the source still has open for the line (a notice's quantity left to receive, a work
+    // order's or a request's quantity to issue), stored by the kinds that keep it
+    // (StockPolicy::dueColumn).
+    double quantityDue = 0;
+    double outGas = 0;           // OutGasQuan, stored by the kinds that keep it
+    // What the window shows of the material and of the auxiliary unit (the save reads none of it).
+    QString materialName, model, unitName, assiUnitName;
+    // The values of the kind's own line columns (StockPolicy::lineColumns), in their order,
+    // written as given (with the red sign where they need one): the caller signs them.
+    QVariantList extra;
+};
+
+struct StockHeader {
+    qint64 id = 0;               // InOutMainID; 0 while the document is new
+    QDate date;                  // BillDate
+    QString warehouse;           // WhCode
+    QString billNum;             // a new document gets a freshly taken number
+    QString operType;            // OperType (box 3 of the other receipt and issue)
+    QString operBillNum;         // OperbillNum
+    QString inOutClass, dept, person, remark, project;
+    bool red = false;            // RedBlueFlag
+    QString maker, checker;      // as stored (load); the save writes the context's operator
+    // Columns of the kind's own header boxes, written as given (Null for an invalid value).
+    QVector<QPair<QString, QVariant>> extra;
+    // The stored state when the window showed it (storedDocumentVersion); the save of a change
+    // refuses when it differs now. Empty: not compared.
+    QByteArray storedVersion;
+    // What the window shows besides the codes (the save reads none of it): the names of the
+    // header's codes by their view column ("WhName", "SupplierName" ...), the warehouse's price
+    // method and whether it keeps goods areas.
+    QHash<QString, QString> names;
+    QString priceMode;
+    bool areasKept = false;
+};
+
+struct StockDocument {
+    StockHeader header;
+    QVector<StockLine> lines;
+};
+
+// The value of the kind's own header column `column` (StockHeader::extra); invalid when absent.
+QVariant extraValue(const StockHeader &h, const QString &column);
+
+
+
+enum class StockStatus {
+    Done,
+    Refused,          // a check refused; message (and line, column) say why; nothing written
+    AlreadyAudited,   // audit: audited meanwhile by another workstation; nothing changed
+    NotAudited,       // unaudit: not audited (any more); nothing changed
+    Missing,          // no such document
+};
+
+struct StockOutcome {
+    StockStatus status = StockStatus::Done;
+    QString message;             // as the window shows it; the save's confirmation on success
+    bool information = false;    // information icon; else the error icon
+    int line = 0;                // the refused line (1 for the first), 0 for none
+    QString column{};            // the layout code of the refused cell
+    double stock = 0;            // the stock found when an issue quantity was refused
+    QStringList warnings{};      // shown and gone past
+    // Refused because another workstation was first: the document shown is to be shown again
+    // as stored (`gone`: it was deleted).
+    bool stale = false;
+    bool gone = false;
+    StockRefusalReason reason = StockRefusalReason::None;
+    bool ok() const { return status == StockStatus::Done; }
+};
+
+struct StockContext {
+    StockOptions options;
+    QString operatorName;        // the login's operator label, written as Maker and KFChecker
+    int accYear = 0;             // the login's year and period: the document number's counter
+    int accPeriod = 0;
+    bool areaColumnShown = true; // the area cell is shown (goods areas apply to the warehouse)
+    bool planColumnsShown = false;   // plan price and amount shown (plan price method)
+    int quantityDecimals = 2;    // the login's decimals of the quantities and amounts a fill computes
+    int amountDecimals = 2;
+    // The window's layout rules of one line (required cells): the refused cell's column code
+    // and its message, or nothing. Run after the duplicate test.
+    std::function<std::optional<QPair<QString, QString>>(const StockLine &)> lineRules;
+    // The same for windows whose rules give the whole refusal (its message as shown, the line
+    // counting from 1, the column): after lineRules.
+    std::function<std::optional<StockOutcome>(const StockLine &, int line)> lineRefusal;
+    // Further steps of the caller inside the audit's transaction, after the store's own; may
+    // run more than once; throws to refuse, which undoes all.
+    std::function<void(Connection &)> alsoInAudit;
+    // The same inside the unaudit's transaction, after the store's own.
+    std::function<void(Connection &)> alsoInUnaudit;
+};
+
+// A kind of stock document.
+struct StockPolicy {
+    QString billCode;                        // "1203"
+    StockFamily family = StockFamily::Receipt;
+    BatchRule batchRule = BatchRule::ByBatch;
+    StockColumns columns;
+    QString defaultOperType;                 // written when the header has none
+    // Operation kinds whose documents another function of the system made: they are not changed
+    // or deleted here ("该单据由其它业务生成,不能修改或删除!").
+    QStringList generatedOperTypes;
+    // A KF_BalanceRelation row refuses the unaudit. The unaudit reads the relation after its
+    // update holds the header's row; a settlement locks the same header row (audited) before it
+    // writes its relation, so of a settlement and an unaudit at the same moment one waits for the
+    // other and sees what it did.
+    bool settlementGuard = false;
+    // The words of that refusal.
+    QString settledUnauditText = QStringLiteral("该单据已结算,不能修改或删除!");
+    // The unaudit is also refused for a closed, costed or posted document (off: only the kind's
+    // guard and the settlement stop it).
+    bool unauditStateGuards = true;
+    bool keepOperBillNumWhenEmpty = false;   // a modified header keeps a stored OperbillNum
+    bool storeAssiUnits = false;             // the auxiliary cells are stored, not only checked
+    // Lines of materials bought directly for the document (Gy_Material.IsDgtMnumber) come in
+    // with it through a receipt of its own: the stock cover does not check them.
+    bool directPurchasesExempt = false;
+    // One material may stand on several lines (of other batches or areas).
+    bool repeatedMaterials = false;
+    // A receipt's line of a shelf-life material may not expire before the document date.
+    bool expiryFromDocumentDate = true;
+    // Steps of the kind inside the transaction (after the store's own), which may run more than
+    // once and throw to refuse: after a save wrote the lines, before a delete removes them,
+    // after an audit or an unaudit posted.
+    std::function<void(Connection &, qint64 id, const StockDocument &)> onSave;
+    std::function<void(Connection &, qint64 id)> onDelete;
+    // The kind's steps of an audit and an unaudit (whether or not it posts), after the store's
+    // own and before the caller's; what they return is shown and gone past (the outcome's
+    // warnings of the run that committed).
+    std::function<QStringList(Connection &, qint64 id, const StockContext &)> onAudit, onUnaudit;
+    // The same after the posting of an audit or an unaudit, only while it posts (KF_Check on).
+    std::function<void(Connection &, qint64 id)> onPostedAudit, onPostedUnaudit;
+    // The refusal of a batch-managed line without a batch (KF_Batch on).
+    QString batchMissingText = QStringLiteral("物料设置为批次管理,批号不能为空!");
+    // A step of the kind inside the save's transaction before the header is written: the
+    // stored document (id; 0 for a new one) is still as it was (a stored one locked, its header
+    // and lines as stored); may run more than once; throws StockRefusal to refuse.
+    std::function<void(Connection &, qint64 id, const StockDocument &)> beforeSave;
+    // Off: the audit only marks the document (no stock posted, no batches kept).
+    bool postsStock = true;
+    // Off: the audit and unaudit check no closed month (they only set and clear the auditor).
+    bool checksPeriod = true;
+    // The one refusal of a change or delete of an audited or posted document, when the kind
+    // does not tell the two apart (empty: the store's own texts).
+    QString changeRefusedText;
+    // Columns of Gy_InOutSub the kind writes besides the store's, from StockLine::extra (a line
+    // with fewer values writes Null for the rest), and read back into it by the load.
+    QStringList lineColumns;
+    // A line without a material code is refused after the duplicate test, before the other checks.
+    bool materialRequired = false;
+    // The auxiliary cells are checked (unit, rates) on lines of materials that keep them.
+    bool checkAssiUnits = true;
+    // With storeAssiUnits: a line without an auxiliary unit stores Null in all four cells.
+    bool assiUnitsNullWithoutUnit = false;
+    // The Gy_InOutSub column of StockLine::quantityDue (written with the red sign, Null for 0, and
+    // read back by the load); empty: not stored.
+    QString dueColumn;
+    // StockLine::outGas is stored in OutGasQuan (Null for 0) and read back by the load.
+    bool outGasStored = false;
+    // A line without a price is refused with this message (after the caller's rules of the line);
+    // empty: a price may be 0.
+    QString zeroPriceText;
+    // The kind's unaudit guard is asked after the store's instead of before them.
+    bool unauditGuardLast = false;
+    // Checks of the kind that read what they need (they run inside the save's transaction too):
+    // of the header before the store's period checks, of a line after the store's checks of
+    // it (`line` counts from 0), and of the whole document after all lines; a refusal or
+    // nothing. `warnings` adds what the save shows and goes past.
+    std::function<std::optional<StockOutcome>(Connection &, const StockDocument &, const StockContext &)> checkHeader;
+    std::function<std::optional<StockOutcome>(Connection &, const StockDocument &, int line, const StockContext &)>
+        checkLine;
+    std::function<QStringList(Connection &, const StockDocument &, const StockContext &)> warnings;
+    // The kind's own guard of the unaudit, asked before the store's (the refusal text, empty when
+    // it may); asked again inside the unaudit's transaction.
+    std::function<QString(Connection &, qint64 id)> unauditGuard;
+    // The receipt's batch rows also carry the line's out-gas quantity and its price rounded to a
+    // whole number (halves to the even neighbour).
+    bool batchPrices = false;
+    // The receipt's batch rows also carry the line's SellChroma (a finished product's measured
+    // value, kept with its batch).
+    bool batchChroma = false;
+    // The audit checks the stock of what the document takes out (an issue's blue lines, a red
+    // receipt's) under lock; off for a kind whose save checked it and whose posting may not
+    // refuse.
+    bool coverOnAudit = true;
+    // Own header columns (StockHeader::extra) a modified document keeps when their value is Null.
+    QStringList keptWhenNull;
+    // The kind's message for a save that failed; empty: the store's.
+    QString saveFailedText;
+    // Documents booked into the account set's opening period (the Gy_kjrlb row with beginflag 1,
+    // whatever the date; year and period 0 without one): the date's period and the warehouse's
+    // month closing and freeze are not checked.
+    bool openingPeriod = false;
+};
+
+// Thrown by a kind's or a caller's step inside a transaction of the store to refuse with this
+// outcome; the transaction is rolled back and the operation returns it.
+struct StockRefusal {
+    StockOutcome outcome;
+};
+
+// Outcomes as the store's functions give them, for the data layers built on the store: a
+// refusal (information or error icon), a refused cell of line `line` (1 for the first) with
+// the layout code `column` to correct and `message` as the window shows it, the same as the
+// save says it ("(第 n 行分录)-" + message), another workstation first (the document to be
+// shown again; Missing: it was deleted).
+StockOutcome stockRefusal(const QString &message, bool information = false);
+StockOutcome stockCellRefusal(int line, const QString &column, const QString &message);
+StockOutcome stockLineRefused(int line, const QString &column, const QString &message);
+StockOutcome stockOvertaken(StockStatus status, const QString &message);
+// A refusal of the shared check of written values (written_values.h) as the store's outcome: a
+// line's value that does not fit its column is said as the document says a line's overflow
+// (`overflowText` of the line, no cell), another line's refusal points at its cell (LineRule);
+// a header's names its box (HeaderRule). Nothing for no refusal.
+std::optional<StockOutcome> stockValueRefused(const std::optional<ValueRefusal> &refusal,
+                                              const std::function<QString(int line)> &overflowText);
+
+// A red receipt takes goods out: its line `i` (from 0) no more than the stock of the line's
+// position (its batch too, while batches are kept), unless KF_Allow lets a material not kept by
+// batch under KF_Batch go below zero; refused at `column` with "红字入库的数量大于现存量,现存量为:"
+// and the stock found. A blue document's lines pass unread.
+std::optional<StockOutcome> redReceiptStockRefusal(Connection &conn, const StockDocument &doc, int i,
+                                                   const StockContext &ctx, const QString &column);
+
+// The checks of the save that need no window: the period of the date, the warehouse's closing
+// of the month and its freeze, every line (same material twice, the layout rules, area, batch,
+// expiry date of a receipt, auxiliary unit) and at least one line. Empties the auxiliary cells
+// of lines that keep none. Reads, writes nothing.
+StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx);
+
+// After a refused save the document is as it was, except that the auxiliary cells the checks
+// emptied stay empty: `lines` (as before the save) take them from `checked`.
+template <typename Line>
+void keepEmptiedAssiCells(QVector<Line> &lines, const QVector<Line> &checked)
+{
+    for (int i = 0; i < lines.size() && i < checked.size(); ++i) {
+        lines[i].assiUnit = checked.at(i).assiUnit;
+        lines[i].rate1 = checked.at(i).rate1;
+        lines[i].rate2 = checked.at(i).rate2;
+        lines[i].assiQuantity = checked.at(i).assiQuantity;
+    }
+}
+
+// Called inside a transaction of the caller, each of the functions below runs as a part of it
+// (its own transaction a savepoint): a refusal undoes only its own writes, and a conflict with
+// another workstation goes up as DbError for the caller's transaction to be run again.
+
+// The checks, then one transaction: a new document draws its number and id, a saved one is
+// written over (refused when it was audited, closed, posted or deleted meanwhile) and has its
+// lines replaced. On success doc.header.id and billNum hold what was stored.
+StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx);
+
+// The stored document of the kind (lines positive as the grid shows them); none when missing.
+std::optional<StockDocument> loadStockDocument(Connection &conn, const StockPolicy &kind, qint64 id);
+
+// The columns of a stored line that differ between the tables of stock documents.
+struct StoredLineColumns {
+    const char *quantity, *amount, *assiQuantity, *grade, *assiUnit;
+};
+// A stored line as the grid shows it, from its row joined with its material (ispcgl, Isbzqgl,
+// IsAssiUnit, MName, Model) and its area (MAreaName); quantities and amounts times `sign` (-1
+// for a red document, stored negative).
+StockLine storedStockLine(const Row &r, const StoredLineColumns &columns, double sign);
+// The select list and joins of those rows over the line table aliased "s".
+QString storedLineJoins(const QString &lineTable);
+
+// Deletes an unaudited document, header and lines; refused with the change guard's message.
+StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint64 id);
+
+// The audit: marks the document audited and, while KF_Check is on, checks the stock of an
+// issue's blue lines under lock, posts, and keeps the batches by the kind's rule.
+StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx);
+
+// The same audit of a document the caller's transaction has just saved from `doc`
+// (saveStockDocument set its id): the stock check and the batches take the lines as `doc` holds
+// them, batch flags included, instead of reading them back. A kind that exempts directly bought
+// materials reads them.
+StockOutcome auditSavedStockDocument(Connection &conn, const StockPolicy &kind, const StockDocument &doc,
+                                     const StockContext &ctx);
+
+// The unaudit: refused while settled, closed, costed or posted; otherwise takes all of the
+// audit back (refused when that would take stock below what the options allow).
+StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx);
+
+// The guards as the windows ask them before they act: may the stored document change or be
+// deleted (not audited, closed, posted, generated by another function)? may it be unaudited
+// (not settled, closed, costed, posted)? The refusal text (information icon), empty when it
+// may; a missing document may.
+QString stockChangeRefusal(Connection &conn, const StockPolicy &kind, qint64 id);
+// The same refusal of a change as the outcome of a stored document shown again (its reason the
+// guard's), none when it may.
+std::optional<StockOutcome> stockChangeRefused(Connection &conn, const StockPolicy &kind, qint64 id);
+QString stockUnauditRefusal(Connection &conn, const StockPolicy &kind, qint64 id);
+// An operation kind only the system makes (KF_Operation.useFlag): "该单据由系统生成,不允许修改或删除!".
+QString systemOperationRefusal(Connection &conn, const QString &operType);
+
+// A kind whose lines keep the auxiliary unit the stock position is looked up by: the unit's
+// code, rates and quantity are stored (all Null on a line without a unit), so that the audit
+// posts and checks the stock of the same position the window's cell check read.
+void storeLineAssiUnits(StockPolicy &kind);
+
+// The kinds configured on the store.
+const StockPolicy &otherReceiptPolicy();   // 1203 其它入库单
+const StockPolicy &otherIssuePolicy();     // 1206 其它出库单
+const StockPolicy &purchaseReceiptPolicy(); // 1201 采购入库单 (purchase_receipt.cpp; the notice's steps are the caller's)
+const StockPolicy &materialIssuePolicy();  // 1204 材料出库单 (material_issue.cpp; the audit's steps are the caller's)
+// 1205 销售出库单: finishedGoodsIssuePolicy() of common/documents/shipping/finished_goods_issue.h
+
+} // namespace qorv

@@ -1,0 +1,83 @@
+#include "common/documents/stock/unit_conversions.h"
+
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+
+namespace qorv {
+
+namespace {
+
+double convert(Connection& conn, double quantity, const QString& material, int direction, const char* stockColumn,
+               const char* otherColumn)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT %1 AS stock, %2 AS other FROM Gy_Material WHERE MNumber = ?")
+                                        .arg(QLatin1String(stockColumn), QLatin1String(otherColumn)),
+                                    {material.trimmed()}, 1);
+    if (rs.isEmpty())
+        throw DbError(DbError::Other, QStringLiteral("物料%1不存在,不能换算数量!").arg(material.trimmed()));
+    const std::optional<double> q =
+        ConvertByRates(quantity, rs.first().toDouble("stock"), rs.first().toDouble("other"), direction);
+    if (!q)
+        throw DbError(DbError::Other, QStringLiteral("物料%1的换算率为0,不能换算数量!").arg(material.trimmed()));
+    return *q;
+}
+
+} // namespace
+
+std::optional<double> ConvertByRates(double quantity, double baseUnits, double otherUnits, int direction)
+{
+    if (baseUnits == 0 || otherUnits == 0)
+        return std::nullopt;
+    const double ratio = baseUnits / otherUnits;   // base units in one other unit
+    return direction == 1 ? quantity / ratio : quantity * ratio;
+}
+
+double ConvertAuxiliaryUnit(Connection& conn, double quantity, const QString& material, const QString& unitCode,
+                            int direction)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                                                   "WHERE mnumber = ? AND AssiUnitCode = ?"),
+                                    {material.trimmed(), unitCode.trimmed()}, 1);
+    if (rs.isEmpty())
+        throw DbError(DbError::Other, QStringLiteral("物料%1没有辅计量单位%2,不能换算数量!")
+                                          .arg(material.trimmed(), unitCode.trimmed()));
+    const std::optional<double> q =
+        ConvertByRates(quantity, rs.first().toDouble("ConverRate1"), rs.first().toDouble("ConverRate2"), direction);
+    if (!q)
+        throw DbError(DbError::Other, QStringLiteral("物料%1的换算率为0,不能换算数量!").arg(material.trimmed()));
+    return *q;
+}
+
+double ConvertPurchaseUnit(Connection& conn, double quantity, const QString& material, int direction)
+{
+    return convert(conn, quantity, material, direction, "PurInvCon1", "PurInvCon2");
+}
+
+double ConvertSaleUnit(Connection& conn, double quantity, const QString& material, int direction)
+{
+    return convert(conn, quantity, material, direction, "SaleInvCon1", "SaleInvCon2");
+}
+
+QDate GetExpiryDate(Connection& conn, const QString& material, QDate& start)
+{
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT Isbzqgl, ExpireYear, ExpireMonth, ExpireDay FROM Gy_Material "
+                       "WHERE MNumber = ? OR MName = ? ORDER BY CASE WHEN MNumber = ? THEN 0 ELSE 1 END, MNumber"),
+        {material, material, material}, 1);
+    if (rs.isEmpty())
+        return start;
+    const Row r = rs.first();
+    if (r.isNull("Isbzqgl") || !r.toBool("Isbzqgl"))
+        return start;
+    const double years = r.isNull("ExpireYear") ? 0 : r.toDouble("ExpireYear");
+    const double days = r.isNull("ExpireDay") ? 0 : r.toDouble("ExpireDay");
+    const double months = r.isNull("ExpireMonth") ? 0 : r.toDouble("ExpireMonth");
+    const std::optional<qint32> d = CLng(years * 365 + days);
+    const std::optional<qint32> m = CLng(months);
+    if (!d || !m)
+        throw DbError(DbError::Other, QStringLiteral("物料%1的保质期超出范围!").arg(material));
+    start = start.addDays(*d).addMonths(*m);
+    return start;
+}
+
+} // namespace qorv

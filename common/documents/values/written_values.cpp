@@ -1,0 +1,153 @@
+#include "common/documents/values/written_values.h"
+
+#include "database/account/account_template.h"
+#include "platform/db/db_error.h"
+#include "platform/db/schema.h"
+
+#include <QSet>
+
+#include <cmath>
+
+namespace qorv {
+
+namespace {
+
+bool isNumberType(int typeId)
+{
+    static const QSet<int> numbers{QMetaType::Double,   QMetaType::Float,     QMetaType::Int,
+                                   QMetaType::UInt,     QMetaType::LongLong,  QMetaType::ULongLong,
+                                   QMetaType::Short,    QMetaType::UShort,    QMetaType::Long,
+                                   QMetaType::ULong};
+    return numbers.contains(typeId);
+}
+
+bool isNumberColumn(ColumnType t)
+{
+    return t == ColumnType::Identity || t == ColumnType::Int || t == ColumnType::BigInt || t == ColumnType::SmallInt
+        || t == ColumnType::Bit || t == ColumnType::Decimal || t == ColumnType::Float;
+}
+
+bool isLimitedText(ColumnType t)
+{
+    return t == ColumnType::Char || t == ColumnType::Varchar || t == ColumnType::NVarchar;
+}
+
+// Whether a finite number fits its column as the engines store it: a decimal rounded to its
+// scale keeps at most precision - scale digits before the point; integers round to their range.
+bool fitsColumn(double v, const ColumnDef &c)
+{
+    switch (c.type) {
+    case ColumnType::Decimal: {
+        const int whole = c.length - c.scale;
+        return std::fabs(v) < std::pow(10.0, whole) - 0.5 * std::pow(10.0, -c.scale);
+    }
+    case ColumnType::Identity:
+    case ColumnType::Int:
+        return std::round(v) >= -2147483648.0 && std::round(v) <= 2147483647.0;
+    case ColumnType::SmallInt:
+    case ColumnType::Bit:
+        return std::round(v) >= -32768.0 && std::round(v) <= 32767.0;
+    case ColumnType::BigInt:
+        return std::fabs(v) < 9.2e18;
+    default:
+        return true;
+    }
+}
+
+ValueRefusalKind numberRefusal(double v, const ColumnDef *c, bool negativeRefused)
+{
+    if (!std::isfinite(v))
+        return ValueRefusalKind::NotFinite;
+    if (c && !fitsColumn(v, *c))
+        return ValueRefusalKind::OutOfRange;
+    if (negativeRefused && v < 0)
+        return ValueRefusalKind::Negative;
+    return ValueRefusalKind::None;
+}
+
+ValueRefusalKind textRefusal(const QString &text, const ColumnDef *c)
+{
+    if (text.contains(QChar(0)))
+        return ValueRefusalKind::NulCharacter;
+    if (c && isLimitedText(c->type) && text.size() > c->length)
+        return ValueRefusalKind::TooLong;
+    return ValueRefusalKind::None;
+}
+
+const ColumnDef *columnOf(const WrittenValue &v)
+{
+    return v.table.isEmpty() ? nullptr : account::templateColumn(v.table, v.column);
+}
+
+} // namespace
+
+ValueRefusalKind valueRefusalKind(const WrittenValue &value)
+{
+    const QVariant &v = value.value;
+    if (!v.isValid() || v.isNull())
+        return ValueRefusalKind::None;
+    const ColumnDef *c = columnOf(value);
+    if (isNumberType(v.typeId()))
+        return numberRefusal(v.toDouble(), c, value.negativeRefused);
+    if (v.typeId() != QMetaType::QString)
+        return ValueRefusalKind::None;
+    const QString text = v.toString();
+    if (c && isNumberColumn(c->type)) {
+        // A number kept as its typed text: judged as the number the text reads as.
+        bool ok = false;
+        const double n = text.trimmed().toDouble(&ok);
+        if (ok)
+            return numberRefusal(n, c, value.negativeRefused);
+    }
+    return textRefusal(text, c);
+}
+
+std::optional<ValueRefusal> refusedValue(const WrittenValue &value)
+{
+    const ValueRefusalKind kind = valueRefusalKind(value);
+    if (kind == ValueRefusalKind::None)
+        return std::nullopt;
+    const ColumnDef *c = columnOf(value);
+    const int limit = kind == ValueRefusalKind::TooLong && c ? c->length : 0;
+    return ValueRefusal{kind, value.box, value.column, valueRefusalText(kind, value.box, limit), value.cell, 0};
+}
+
+std::optional<ValueRefusal> firstRefusedValue(const QVector<WrittenValue> &values)
+{
+    for (const WrittenValue &v : values)
+        if (auto r = refusedValue(v))
+            return r;
+    return std::nullopt;
+}
+
+QString valueRefusalText(ValueRefusalKind kind, const QString &box, int limit)
+{
+    const QString named = QStringLiteral("“%1”").arg(box);
+    switch (kind) {
+    case ValueRefusalKind::None:
+        return QString();
+    case ValueRefusalKind::NotFinite:
+    case ValueRefusalKind::OutOfRange:
+        return named + QStringLiteral("录入数据超出允许范围!");
+    case ValueRefusalKind::Negative:
+        return named + QStringLiteral("不能为负数!");
+    case ValueRefusalKind::NulCharacter:
+        return named + QStringLiteral("中含有不能保存的空字符!");
+    case ValueRefusalKind::TooLong:
+        return DbError::valueTooLongText(box, limit);
+    }
+    return QString();
+}
+
+std::optional<ValueRefusal> firstRefusedLine(int count, const std::function<QVector<WrittenValue>(int)> &valuesOf)
+{
+    for (int i = 0; i < count; ++i)
+        if (auto r = firstRefusedValue(valuesOf(i))) {
+            r->line = i + 1;
+            r->message = QStringLiteral("(第 %1 条单据分录)-").arg(i + 1) + r->message;
+            return r;
+        }
+    return std::nullopt;
+}
+
+} // namespace qorv

@@ -1,0 +1,106 @@
+#include "common/documents/workorder/work_order_receipts.h"
+
+#include "common/documents/payment/payment_ledger.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+
+namespace qorv {
+
+namespace {
+
+const QString kKind = QStringLiteral("scd");
+
+// The business library's receipts: the band holding the day count, the row's account is the
+// receivable, the header's amounts at the amount decimals, no labour cost.
+ReceiptRules ordervaleRules(int amountDecimals)
+{
+    ReceiptRules r;
+    r.commission = CommissionRule::Band;
+    r.amountDecimals = amountDecimals;
+    r.headerDecimals = amountDecimals;
+    return r;
+}
+
+} // namespace
+
+QVector<WorkOrderReceipt> LoadReceipts(Connection &conn, const QString &number)
+{
+    QVector<WorkOrderReceipt> rows;
+    conn.forEachRow(QStringLiteral("SELECT receiveID, gdh, Dmoney, Fdate, Sman FROM YW_receiveMeony "
+                                   "WHERE gdh = ? AND skbz = ? ORDER BY receiveID"),
+                    {number.trimmed(), kKind}, [&rows](const Row &r) {
+                        WorkOrderReceipt w;
+                        w.receiveID = r.string("receiveID").trimmed();
+                        w.gdh = r.string("gdh").trimmed();
+                        w.Dmoney = r.isNull("Dmoney") ? 0 : r.toDouble("Dmoney");
+                        w.Fdate = r.string("Fdate").trimmed();
+                        w.Sman = r.string("Sman").trimmed();
+                        rows.append(w);
+                        return true;
+                    });
+    return rows;
+}
+
+double ReceiptsTotal(const QVector<WorkOrderReceipt> &rows)
+{
+    double sum = 0;
+    for (const WorkOrderReceipt &r : rows)
+        sum += r.Dmoney;
+    return sum;
+}
+
+QString NextReceiptNumber(Connection &conn)
+{
+    return PreviewReceiptNumber(conn);
+}
+
+double CommissionRate(Connection &conn, int days)
+{
+    return CommissionRateFor(conn, days, CommissionRule::Band);
+}
+
+QString emptyAmountMessage()
+{
+    return QStringLiteral("本次收款不能为空");
+}
+
+QString overReceivableMessage()
+{
+    return QStringLiteral("已收金额 与 本次实收金额 之和不能大于应收金额!");
+}
+
+ReceiptSaveResult SaveReceipt(Connection &conn, const ReceiptEntry &entry, int amountDecimals)
+{
+    // One receipt of one line through the payment ledger: the checks and totals come from what is
+    // stored, under the work order's lock.
+    WorkOrderReceiptInput in;
+    in.date = entry.date;
+    in.receiver = entry.receiver;
+    in.lines = {{entry.workOrder, entry.amountText, QString(), std::nullopt}};
+    const WorkOrderReceiptResult r = SaveWorkOrderReceipt(conn, in, ordervaleRules(amountDecimals));
+    ReceiptSaveResult result;
+    switch (r.refusal) {
+    case ReceiptRefusal::None: break;
+    case ReceiptRefusal::NoLines:
+    case ReceiptRefusal::EmptyAmount: result.refusal = emptyAmountMessage(); break;
+    case ReceiptRefusal::OverReceivable: result.refusal = overReceivableMessage(); break;
+    case ReceiptRefusal::Missing: result.refusal = QStringLiteral("可能原因：\n①该工单不存在。\n②该工单已被删除。"); break;
+    case ReceiptRefusal::NotAudited: result.refusal = QStringLiteral("该工单没有审核,不允许收款!"); break;
+    case ReceiptRefusal::DiscountSettled: result.refusal = QStringLiteral("该工单已经优惠结帐,不允许收款!"); break;
+    case ReceiptRefusal::Unwritable: result.refusal = r.valueMessage; break;
+    }
+    if (!r.saved())
+        return result;
+    result.receiptId = r.receiptId;
+    result.commission = r.lines.first().commission;
+    result.rate = r.lines.first().rate;
+    result.days = r.lines.first().days;
+    return result;
+}
+
+double DeleteReceipt(Connection &conn, const QString &workOrder, const QString &receiptId)
+{
+    return DeleteWorkOrderReceipt(conn, workOrder, receiptId, ordervaleRules(2)).amount;
+}
+
+} // namespace qorv

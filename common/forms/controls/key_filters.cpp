@@ -1,0 +1,381 @@
+#include "common/forms/controls/key_filters.h"
+
+#include "common/forms/controls/ftextbox.h"
+#include "platform/compat/codepage.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <memory>
+
+namespace qorv {
+
+namespace {
+
+constexpr qint16 kBackspace = 8;
+
+bool isDigit(qint16 key) { return key >= '0' && key <= '9'; }
+bool isLetter(qint16 key) { return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z'); }
+
+} // namespace
+
+qint16 KeyCodeOf(QChar c)
+{
+    return qint16(ansiCode(c));
+}
+
+QChar CharOfKeyCode(qint16 code)
+{
+    if (code == 0)
+        return {};
+    const QString text = Chr(code);
+    return text.size() == 1 ? text[0] : QChar();
+}
+
+qint16 KeyDownCodeOf(const QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return qint16(key); // same codes as the letters
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return qint16(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return qint16(112 + (key - Qt::Key_F1));
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Minus: return 189;
+    case Qt::Key_Period: return 190;
+    case Qt::Key_Comma: return 188;
+    case Qt::Key_Slash: return 191;
+    case Qt::Key_Semicolon: return 186;
+    case Qt::Key_Equal: return 187;
+    case Qt::Key_Apostrophe: return 222;
+    default: return 0;
+    }
+}
+
+qint16 ShiftStateOf(Qt::KeyboardModifiers modifiers)
+{
+    qint16 shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift |= 1;
+    if (modifiers & Qt::ControlModifier)
+        shift |= 2;
+    if (modifiers & Qt::AltModifier)
+        shift |= 4;
+    return shift;
+}
+
+qint16 MouseButtonCodeOf(Qt::MouseButtons buttons)
+{
+    qint16 code = 0;
+    if (buttons & Qt::LeftButton)
+        code |= 1;
+    if (buttons & Qt::RightButton)
+        code |= 2;
+    if (buttons & Qt::MiddleButton)
+        code |= 4;
+    return code;
+}
+
+void FilterSingleByteKey(qint16 &key)
+{
+    if (quint16(key) >= 256)
+        key = 0;
+}
+
+void FilterAlnumKey(qint16 &key, bool baseDataBuild)
+{
+    if (isLetter(key) || isDigit(key))
+        return;
+    if (baseDataBuild ? key <= 52 : key == kBackspace)
+        return;
+    key = 0;
+}
+
+void FilterDigitKey(qint16 &key)
+{
+    if (!isDigit(key) && key != kBackspace)
+        key = 0;
+}
+
+void FilterDigitDashKey(qint16 &key)
+{
+    if (!isDigit(key) && key != '-' && key != kBackspace)
+        key = 0;
+}
+
+void FilterIntegerKey(int caret, qint16 &key)
+{
+    if (isDigit(key) || key == kBackspace || (key == '-' && caret == 0))
+        return;
+    key = 0;
+}
+
+void FilterSignedDecimalKey(const QString &text, int caret, qint16 &key)
+{
+    if (isDigit(key) || key == kBackspace || (key == '.' && !text.contains(u'.'))
+        || (key == '-' && caret == 0))
+        return;
+    key = 0;
+}
+
+void FilterDecimalKey(const QString &text, qint16 &key)
+{
+    if (isDigit(key) || key == kBackspace || (key == '.' && !text.contains(u'.')))
+        return;
+    key = 0;
+}
+
+void FilterKeyByType(const QString &text, int caret, int dataType, qint16 &key, bool baseDataBuild)
+{
+    switch (dataType) {
+    case 1: FilterSingleByteKey(key); break;
+    case 2: FilterAlnumKey(key, baseDataBuild); break;
+    case 3: FilterIntegerKey(caret, key); break;
+    case 4: FilterDigitKey(key); break;
+    case 5:
+    case 8:
+    case 9: FilterSignedDecimalKey(text, caret, key); break;
+    case 6:
+    case 10:
+    case 11:
+    case 12: FilterDecimalKey(text, key); break;
+    case 7: FilterDigitDashKey(key); break;
+    default: break;
+    }
+}
+
+bool IsNumericText(const QString &text)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        ++i;
+    bool digit = false, point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i].isDigit() && t[i].unicode() < 0x80) {
+            digit = true;
+        } else if (t[i] == u'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+bool CleanTextByType(QString &text, int &caret, int dataType, CleanOptions options)
+{
+    const bool numericType = dataType == 4 || dataType == 6 || (dataType >= 10 && dataType <= 12);
+    const QString trimmed = text.trimmed();
+    QString cleaned;
+    cleaned.reserve(trimmed.size());
+    for (const QChar c : trimmed) {
+        if (c == u'\'')
+            continue;
+        if (dataType == 1 || dataType == 2) {
+            qint16 key = KeyCodeOf(c);
+            if (dataType == 1)
+                FilterSingleByteKey(key);
+            else
+                FilterAlnumKey(key, options.baseDataBuild);
+            if (key == 0)
+                continue;
+        }
+        if (numericType && c == u'-')
+            continue;
+        cleaned.append(c);
+    }
+    bool changed = false;
+    if (cleaned != trimmed) {
+        text = cleaned;
+        caret = int(text.size());
+        changed = true;
+    }
+    if (numericType && options.clearNonNumbers && !text.isEmpty() && !IsNumericText(text)) {
+        text.clear();
+        caret = 0;
+        changed = true;
+    }
+    return changed;
+}
+
+void LimitNumberDigits(QString &text, int &caret, int wholeDigits, int decimals)
+{
+    if (wholeDigits < 0)
+        return;
+    int pos = caret;
+    QString t = text;
+    const qsizetype dash = t.indexOf(u'-');
+    if (dash > 0)
+        t = t.mid(dash);
+    const bool negative = t.startsWith(u'-');
+    int w = wholeDigits;
+    if (negative) {
+        t = t.mid(1);
+        w -= 1;
+        if (w < 0)
+            w = 0;
+    }
+    const qsizetype point = t.indexOf(u'.');
+    if (point < 0) {
+        t = t.left(w);
+    } else {
+        QString whole = t.left(point);
+        if (whole.size() >= w)
+            whole = whole.left(w);
+        QString fraction = t.mid(point + 1, qMax(decimals, 0));
+        if (whole.isEmpty()) {
+            whole = QStringLiteral("0");
+            ++pos;
+        }
+        auto allDigits = [](const QString &s) {
+            for (const QChar c : s)
+                if (!(c.isDigit() && c.unicode() < 0x80))
+                    return false;
+            return true;
+        };
+        // Written as the pattern "#0." plus the decimals typed: leading zeros
+        // of the whole part go, a zero whole part stays "0", a bare point stays.
+        if (allDigits(whole) && allDigits(fraction)) {
+            qsizetype first = 0;
+            while (first < whole.size() - 1 && whole[first] == u'0')
+                ++first;
+            whole = whole.mid(first);
+        }
+        t = whole + u'.' + fraction;
+    }
+    if (negative)
+        t.prepend(u'-');
+    text = t;
+    caret = qBound(0, pos, int(text.size()));
+}
+
+bool NumericBoxAccepts(qint16 key, const QString &text, int selStart, int selLength,
+                       int maxLength, int afterDecimal)
+{
+    if (key == 13 || key == kBackspace)
+        return true;
+    if (key == '.' && afterDecimal == 0)
+        return false;
+    if (key != '.' && !isDigit(key))
+        return false;
+    const int length = int(text.size());
+    if (key == '.') {
+        if (text.contains(u'.'))
+            return false;
+        if (length - selStart > afterDecimal)
+            return false;
+    }
+    const int p = int(text.indexOf(u'.')) + 1; // 1-based, 0 when none
+    if (p > 0 && selStart >= p) {
+        if (length + 1 - p > afterDecimal || selStart + 1 - p > afterDecimal)
+            return false;
+    }
+    const bool wholeSelected = selLength == length && selStart == 0;
+    if (p == 0) {
+        if (key == '.' && length == maxLength - afterDecimal - 1)
+            return true;
+        if (wholeSelected)
+            return true;
+        if (length >= maxLength - afterDecimal - 1)
+            return false;
+    }
+    if (!wholeSelected && length >= maxLength)
+        return false;
+    return true;
+}
+
+namespace {
+
+template <class Box>
+void cleanBox(Box *box, int dataType, CleanOptions options)
+{
+    QString text = box->text();
+    int caret = box->cursorPosition();
+    if (CleanTextByType(text, caret, dataType, options)) {
+        box->setText(text);
+        box->setCursorPosition(caret);
+    }
+}
+
+template <class Box>
+void limitBox(Box *box, int wholeDigits, int decimals)
+{
+    QString text = box->text();
+    int caret = box->cursorPosition();
+    LimitNumberDigits(text, caret, wholeDigits, decimals);
+    if (text != box->text())
+        box->setText(text);
+    box->setCursorPosition(caret);
+}
+
+} // namespace
+
+void FilterKeyByType(const FTextBox *box, int dataType, qint16 &key, bool baseDataBuild)
+{
+    FilterKeyByType(box->Text(), box->SelStart(), dataType, key, baseDataBuild);
+}
+
+void FilterKeyByType(const QLineEdit *box, int dataType, qint16 &key, bool baseDataBuild)
+{
+    const int caret = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+    FilterKeyByType(box->text(), caret, dataType, key, baseDataBuild);
+}
+
+void CleanTextByType(FTextBox *box, int dataType, CleanOptions options)
+{
+    cleanBox(box->textField(), dataType, options);
+}
+
+void CleanTextByType(QLineEdit *box, int dataType, CleanOptions options) { cleanBox(box, dataType, options); }
+
+void LimitNumberDigits(FTextBox *box, int wholeDigits, int decimals)
+{
+    limitBox(box->textField(), wholeDigits, decimals);
+}
+
+void LimitNumberDigits(QLineEdit *box, int wholeDigits, int decimals) { limitBox(box, wholeDigits, decimals); }
+
+void installTypeFilter(FTextBox *box, int dataType, int wholeDigits, int decimals, CleanOptions options)
+{
+    const bool numeric = dataType >= 3 && dataType <= 12 && dataType != 7;
+    QObject::connect(box, &FTextBox::KeyPress, box, [box, dataType, options](qint16 &key) {
+        FilterKeyByType(box, dataType, key, options.baseDataBuild);
+    });
+    auto busy = std::make_shared<bool>(false);
+    QObject::connect(box, &FTextBox::Change, box, [=] {
+        if (*busy)
+            return;
+        *busy = true;
+        CleanTextByType(box, dataType, options);
+        const bool fromOptions = dataType >= 8 && dataType <= 12;
+        if (numeric && (fromOptions || wholeDigits != 0 || decimals != 0))
+            LimitNumberDigits(box, wholeDigits, decimals);
+        *busy = false;
+    });
+}
+
+} // namespace qorv

@@ -1,0 +1,48 @@
+#include "common/forms/doclist/list_window_parts.h"
+
+#include "common/forms/layout/grid_layout.h"
+#include "platform/db/db_error.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QTimer>
+#include <QToolBar>
+
+namespace qorv {
+
+QAction *addListKey(QToolBar &bar, QHash<QString, QAction *> &keys, const QString &name, const QString &caption,
+                    const QString &tip, const std::function<void(const QString &name)> &run)
+{
+    QAction *a = bar.addAction(caption);
+    a->setObjectName(name);
+    a->setToolTip(tip.isEmpty() ? caption : tip);
+    QObject::connect(a, &QAction::triggered, &bar, [run, name] { run(name); });
+    keys.insert(name, a);
+    return a;
+}
+
+QTimer *queryTimer(QObject *owner, const std::function<void()> &tick)
+{
+    auto *t = new QTimer(owner);
+    t->setSingleShot(true);
+    t->setInterval(1);
+    QObject::connect(t, &QTimer::timeout, owner, tick);
+    return t;
+}
+
+void closeListParts(QDialog *queryDialog, const LayoutGrid &grid)
+{
+    if (queryDialog) {
+        if (auto *unload = queryDialog->findChild<QCheckBox *>(QStringLiteral("UnloadCheck")))
+            unload->setChecked(true);
+        queryDialog->close();
+    }
+    try {
+        grid.saveColWidths();
+    } catch (const DbError &) {
+        // The widths are a convenience; the window closes all the same.
+    }
+}
+
+} // namespace qorv

@@ -1,0 +1,689 @@
+#include "common/forms/doclist/query_dialog.h"
+
+#include "platform/compat/dates.h"
+
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/screen_room.h"
+#include "common/forms/layout/form_services.h"
+#include "common/forms/layout/header_box_panel.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/documents/numbering/numbering.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace qorv {
+
+void addConditionRow(const ConditionRow &row, const QString &text, const QString &tag, QStringList &terms,
+                     QVariantList &params)
+{
+    const QString t = text.trimmed();
+    const QString g = tag.trimmed();
+    if ((row.test == ConditionTest::Text ? t : g).isEmpty())
+        return;
+    QVariant value;
+    switch (row.value) {
+    case ConditionValue::Text: value = t; break;
+    case ConditionValue::Tag: value = g; break;
+    case ConditionValue::Number: value = Val(t); break;
+    case ConditionValue::TagWholeNumber: value = QString::number(qint64(Val(g))); break;
+    case ConditionValue::TagOrText: value = g.isEmpty() ? t : g; break;
+    case ConditionValue::Date: {
+        const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid())
+            return;   // the dialog's date check rewrote every date it let through
+        value = d;
+        break;
+    }
+    }
+    // Dates are stored with their time of day on some engines: a day bound takes the whole day.
+    if (row.value == ConditionValue::Date && row.op != ConditionOp::AtLeast) {
+        const QDate d = value.toDate();
+        if (row.op == ConditionOp::Equal) {
+            terms << row.column + QStringLiteral(" >= ?");
+            params << d;
+        }
+        terms << row.column + QStringLiteral(" < ?");
+        params << d.addDays(1);
+        return;
+    }
+    switch (row.op) {
+    case ConditionOp::Equal: terms << row.column + QStringLiteral(" = ?"); break;
+    case ConditionOp::AtLeast: terms << row.column + QStringLiteral(" >= ?"); break;
+    case ConditionOp::AtMost: terms << row.column + QStringLiteral(" <= ?"); break;
+    case ConditionOp::BeginsWith:
+        // The prefix is a bound value too; a "%" or "_" typed keeps its pattern meaning.
+        terms << row.column + QStringLiteral(" LIKE ?");
+        value = value.toString() + QLatin1Char('%');
+        break;
+    case ConditionOp::EndsWith:
+        terms << row.column + QStringLiteral(" LIKE ?");
+        value = QLatin1Char('%') + value.toString();
+        break;
+    case ConditionOp::Contains: {
+        // The typed text is searched as it stands: its own wildcards and the escape are escaped.
+        const auto escaped = [](QString v) {
+            return v.replace(QLatin1Char('!'), QStringLiteral("!!"))
+                .replace(QLatin1Char('%'), QStringLiteral("!%"))
+                .replace(QLatin1Char('_'), QStringLiteral("!_"));
+        };
+        const QString like = QStringLiteral(" LIKE '%' || ? || '%' ESCAPE '!'");
+        if (!row.orColumn.isEmpty()) {
+            terms << QStringLiteral("(%1%2 OR %3%2)").arg(row.column, like, row.orColumn);
+            params << escaped(value.toString()) << escaped(t);
+            return;
+        }
+        terms << row.column + like;
+        value = escaped(value.toString());
+        break;
+    }
+    }
+    params << value;
+}
+
+QStringList closedWarehousePeriods(Connection &conn, int year)
+{
+    const auto item = [year](int period) {
+        return QStringLiteral("%1.%2").arg(year, 4, 10, QLatin1Char('0')).arg(period, 2, 10, QLatin1Char('0'));
+    };
+    QStringList items;
+    int last = 0;
+    for (const Row &row : conn.query(
+             QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE kfjzbz = 1 AND KjYear = ? ORDER BY Period"), {year})) {
+        last = row.toInt(0);
+        items << item(last);
+    }
+    if (items.isEmpty())
+        items << item(1);
+    else if (last != 12)
+        items << item(last + 1);
+    return items;
+}
+
+std::function<bool(QueryDialog &, LibraryFrame &)> QueryDialogOptions::datesInOrder(const QString &message)
+{
+    return [message](QueryDialog &d, LibraryFrame &f) {
+        const std::optional<QDate> first = parseDateText(d.text(0).trimmed());
+        const std::optional<QDate> last = parseDateText(d.text(1).trimmed());
+        if (!first || !last || *last >= *first)
+            return true;
+        f.ShowMsg(message, kMsgOk, kIconError, &d);
+        if (FTextBox *b = d.LrText(1))
+            b->setFocus();
+        return false;
+    };
+}
+
+namespace {
+
+// A dialog whose option frames below its boxes would make it taller than the
+// screen lets a window be (its 确定 and 取消 under the screen's edge): the
+// frames stand beside the boxes instead, in the same order.
+void keepFramesOnScreen(QDialog &dialog, QVBoxLayout &outer, QWidget &boxes, QHBoxLayout &frames)
+{
+    if (frames.isEmpty() || dialog.sizeHint().height() <= windowRoom(dialog).height())
+        return;
+    const int at = outer.indexOf(&boxes);
+    if (at < 0)
+        return;
+    outer.removeItem(&frames);
+    frames.setParent(nullptr);
+    outer.removeWidget(&boxes);
+    auto *side = new QHBoxLayout;
+    side->addWidget(&boxes, 1);
+    auto *column = new QVBoxLayout;
+    column->addLayout(&frames);
+    column->addStretch();
+    side->addLayout(column);
+    outer.insertLayout(at, side);
+}
+
+} // namespace
+
+QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOptions &options)
+    : QDialog(list), frame_(frame), options_(options)
+{
+    setObjectName(QStringLiteral("QueryDialog"));
+    setWindowTitle(options_.caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto *outer = new QVBoxLayout(this);
+    auto *frame1 = new QGroupBox(this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *grid = new QGridLayout(frame1);
+    outer->addWidget(frame1);
+
+    HeaderBoxForm form;
+    form.placeBoxes = false;
+    form.checkOnLeave = false;     // the boxes are checked on OK
+    form.caretAtEndOnFocus = true;
+    boxes_ = std::make_unique<HeaderBoxPanel>(frame_, this, form);
+    int r = 0;
+    auto addBox = [&](int index, int col) {
+        auto *box = new FTextBox(frame1);
+        box->setObjectName(QStringLiteral("LrText%1").arg(index));
+        auto *button = new QPushButton(QStringLiteral("..."), frame1);
+        button->setObjectName(QStringLiteral("Kvcommand1_%1").arg(index));
+        button->setFixedWidth(24);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->hide();
+        grid->addWidget(box, r, col);
+        grid->addWidget(button, r, col + 1);
+        boxes_->bindBox(index, box, nullptr, button);
+    };
+    const auto addRows = [&] {
+        for (const QueryBoxRow &row : options_.rows) {
+            auto *label = new QLabel(row.caption, frame1);
+            grid->addWidget(label, r, 0);
+            addBox(row.box, 1);
+            if (row.toBox >= 0) {
+                grid->addWidget(new QLabel(QStringLiteral("—"), frame1), r, 3);
+                addBox(row.toBox, 4);
+            }
+            ++r;
+            if (row.box == options_.nameBox && !Label2) {
+                grid->addWidget(new QLabel(options_.nameCaption, frame1), r, 0);
+                Label2 = new QLabel(frame1);
+                Label2->setObjectName(QStringLiteral("Label2"));
+                Label2->setFrameShape(QFrame::Box);
+                Label2->setAutoFillBackground(true);
+                Label2->setBackgroundRole(QPalette::Base);
+                grid->addWidget(Label2, r++, 1);
+            }
+        }
+    };
+    if (!options_.combosFirst)
+        addRows();
+    for (const QueryCombo &c : options_.combos) {
+        grid->addWidget(new QLabel(c.caption, frame1), r, 0);
+        auto *combo = new QComboBox(frame1);
+        combo->setObjectName(QStringLiteral("Combo%1").arg(combos_.size() + 1));
+        combo->setEditable(false);
+        QStringList items;
+        if (!c.itemsSql.isEmpty())
+            for (const Row &row : frame_.connection().query(c.itemsSql))
+                items << row.string(0).trimmed() + QLatin1Char('-') + row.string(1).trimmed();
+        if (c.loginPeriods) {
+            FillPeriodCombo(*combo, frame_.login().AccYear, frame_.login().Period);
+        } else if (c.closedPeriods) {
+            combo->addItems(closedWarehousePeriods(frame_.connection(), frame_.login().AccYear));
+            combo->setCurrentIndex(0);
+        } else {
+            combo->addItems(items.isEmpty() ? c.items : items);
+            combo->setCurrentIndex(c.initial);
+        }
+        grid->addWidget(combo, r++, 1);
+        combos_ << combo;
+    }
+    if (options_.combosFirst)
+        addRows();
+    boxes_->load(options_.textGroup);
+
+    // Lookups: the warehouse box offers the operator's warehouses, every other box what the
+    // warehouse chosen allows.
+    lookups_ = std::make_unique<LookupService>(frame_, this);
+    lookups_->serve(*boxes_);
+    // Each warehouse box with its area box: the main pair, then the further ones.
+    QVector<QPair<int, int>> pairs{{options_.warehouseBox, options_.areaBox}};
+    pairs += options_.moreWarehouseAreas;
+    const auto warehouseOfArea = [pairs](int box) {
+        for (const auto &[warehouse, area] : pairs)
+            if (area == box && area >= 0)
+                return warehouse;
+        return pairs.first().first;   // any other box: the main warehouse
+    };
+    const auto isWarehouse = [pairs](int box) {
+        for (const auto &p : pairs)
+            if (p.first == box && box >= 0)
+                return true;
+        return false;
+    };
+    auto serveLookup = boxes_->lookup;
+    boxes_->lookup = [this, serveLookup, warehouseOfArea, isWarehouse](int box, const HeaderLookup &ask, QString &code,
+                                                                       QString &name) {
+        if (ask.helpType != 1) {
+            if (isWarehouse(box)) {
+                frame_.QueryXtHelp(ask.helpCode.trimmed(), QStringLiteral("czybm"), frame_.login().OperatorCode)
+                    .applyTo(frame_.handOver());
+            } else {
+                const int warehouse = warehouseOfArea(box);
+                frame_.QueryXtHelp(ask.helpCode.trimmed(), QStringLiteral("whcode"),
+                                   warehouse >= 0 ? tag(warehouse).trimmed() : QString())
+                    .applyTo(frame_.handOver());
+            }
+        }
+        const bool chosen = serveLookup ? serveLookup(box, ask, code, name) : false;
+        // The name box's label shows what the choice puts into the box's tag.
+        if (chosen && !code.isEmpty() && Label2 && box == options_.nameBox)
+            Label2->setText(boxes_->layout().box(box).ShowCodeName == 1 ? code : name);
+        return chosen;
+    };
+    if (!options_.areaNeedsWarehouseText.isEmpty())
+        boxes_->buttonPressed = [this](int box) {
+            if (box != options_.areaBox || options_.warehouseBox < 0 || !text(options_.warehouseBox).trimmed().isEmpty())
+                return true;
+            frame_.ShowMsg(options_.areaNeedsWarehouseText, kMsgOk, kIconError, this);
+            return false;
+        };
+    // A check that found the code's row writes its name into the tag, and so onto the label.
+    boxes_->applyValue = [this](int box) {
+        if (Label2 && box == options_.nameBox)
+            Label2->setText(tag(box).trimmed());
+    };
+    // An area box is checked against the areas of its warehouse ('#' in its check).
+    boxes_->adjustCheck = [this, pairs](int box, QString &, QHash<QChar, QVariant> &markers) {
+        for (const auto &[warehouse, area] : pairs)
+            if (box == area && area >= 0 && warehouse >= 0)
+                markers.insert(QLatin1Char('#'), tag(warehouse).trimmed());
+    };
+    connect(boxes_.get(), &HeaderBoxPanel::boxChanged, this, [this](int) {
+        if (Label2 && text(options_.nameBox).trimmed().isEmpty())
+            Label2->clear();
+    });
+    connect(boxes_.get(), &HeaderBoxPanel::boxChanged, this, [this, pairs](int box) {
+        for (const auto &[warehouse, area] : pairs)
+            if (box == warehouse && warehouse >= 0 && area >= 0) {
+                boxes_->setText(area, QString());
+                boxes_->setTag(area, QString());
+            }
+    });
+
+    for (const auto &[box, billCode] : options_.billNumberBoxes)
+        if (FTextBox *b = LrText(box))
+            connect(b, &FTextBox::LostFocus, this, [this, box = box, billCode = billCode] { completeBillNumber(box, billCode); });
+
+    auto *groups = new QHBoxLayout;
+    for (const QueryOptionGroup &g : options_.groups) {
+        auto *box = new QGroupBox(g.caption, this);
+        auto *l = new QVBoxLayout(box);
+        for (const QueryOption &o : g.options) {
+            auto *b = new QRadioButton(o.caption, box);
+            b->setObjectName(QStringLiteral("OptCheck%1").arg(o.index));
+            l->addWidget(b);
+            opt_.insert(o.index, b);
+        }
+        // The options keep together at the top of a group taller than they need
+        // (beside a longer group): not spread over the group's height.
+        l->addStretch();
+        groups->addWidget(box);
+    }
+    for (const QueryCheckSet &set : options_.checkSets) {
+        auto *box = new QGroupBox(set.caption, this);
+        auto *l = new QVBoxLayout(box);
+        for (const QueryCheck &c : set.checks) {
+            auto *b = new QCheckBox(c.caption, box);
+            b->setObjectName(QStringLiteral("Check1%1").arg(c.index));
+            l->addWidget(b);
+            checks_.insert(c.index, b);
+        }
+        if (!set.allCaption.isEmpty()) {
+            ChkItem = new QCheckBox(set.allCaption, box);
+            ChkItem->setObjectName(QStringLiteral("ChkItem"));
+            l->addWidget(ChkItem);
+            connect(ChkItem, &QCheckBox::clicked, this, [this, set](bool ticked) {
+                for (const QueryCheck &c : set.checks)
+                    checks_.value(c.index)->setChecked(ticked);
+            });
+        }
+        l->addStretch();
+        groups->addWidget(box);
+    }
+    outer->addLayout(groups);
+    for (int i = 0; i < options_.ticks.size(); ++i) {
+        auto *b = new QCheckBox(options_.ticks.at(i), this);
+        b->setObjectName(QStringLiteral("Chk%1").arg(i + 1));
+        outer->addWidget(b);
+        ticks_ << b;
+    }
+
+    const QueryWarehouseList &whList = options_.warehouseList;
+    if (!whList.column.isEmpty()) {
+        Lst_Check = new QListWidget(this);
+        Lst_Check->setObjectName(whList.listName);
+        for (const Row &row : frame_.connection().query(
+                 QStringLiteral("SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = ? ORDER BY WhCode"),
+                 {frame_.login().OperatorCode.trimmed()})) {
+            const QString code = row.string(0).trimmed(), name = row.string(1).trimmed();
+            auto *item = new QListWidgetItem(whList.itemText == QueryWarehouseList::NameCode
+                                                 ? name + QStringLiteral(" (") + code + QStringLiteral(") ")
+                                                 : code + QLatin1Char('-') + name,
+                                             Lst_Check);
+            item->setData(Qt::UserRole, code);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Checked);
+        }
+        // The list stands at the left, over the boxes' height; in its frame with its buttons.
+        QWidget *left = Lst_Check;
+        if (!whList.frameCaption.isEmpty()) {
+            Frame3 = new QGroupBox(whList.frameCaption, this);
+            Frame3->setObjectName(QStringLiteral("Frame3"));
+            auto *l = new QVBoxLayout(Frame3);
+            Lst_Check->setParent(Frame3);
+            l->addWidget(Lst_Check);
+            auto *row = new QHBoxLayout;
+            QxuCommand = new QPushButton(QStringLiteral("全选"), Frame3);
+            QxuCommand->setObjectName(QStringLiteral("QxuCommand"));
+            QxiCommand = new QPushButton(QStringLiteral("全消"), Frame3);
+            QxiCommand->setObjectName(QStringLiteral("QxiCommand"));
+            for (QPushButton *b : {QxuCommand, QxiCommand}) {
+                b->setAutoDefault(false);
+                row->addWidget(b);
+            }
+            l->addLayout(row);
+            connect(QxuCommand, &QPushButton::clicked, this, [this] { tickAllWarehouses(true); });
+            connect(QxiCommand, &QPushButton::clicked, this, [this] { tickAllWarehouses(false); });
+            left = Frame3;
+        }
+        auto *side = new QHBoxLayout;
+        outer->removeWidget(frame1);
+        side->addWidget(left);
+        side->addWidget(frame1, 1);
+        outer->insertLayout(0, side);
+    }
+
+    auto *buttons = new QHBoxLayout;
+    Cmd_Clear = new QPushButton(QStringLiteral("全清(&X)"), this);
+    QdCommand = new QPushButton(QStringLiteral("确定(&O)"), this);
+    QxCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
+    UnloadCheck = new QCheckBox(QStringLiteral("卸载窗体"), this);
+    UnloadCheck->setObjectName(QStringLiteral("UnloadCheck"));
+    UnloadCheck->setChecked(options_.unloadOnClose);
+    UnloadCheck->hide();   // the clerk never sees it
+    QdCommand->setAutoDefault(false);
+    QxCommand->setAutoDefault(false);
+    Cmd_Clear->setAutoDefault(false);
+    buttons->addWidget(Cmd_Clear);
+    if (Lst_Check && !Frame3) {
+        Command1 = new QPushButton(QStringLiteral("全选(&A)"), this);
+        Command1->setObjectName(QStringLiteral("Command1"));
+        Command1->setAutoDefault(false);
+        buttons->addWidget(Command1);
+        connect(Command1, &QPushButton::clicked, this, [this] { tickAllWarehouses(true); });
+    }
+    buttons->addStretch();
+    buttons->addWidget(QdCommand);
+    buttons->addWidget(QxCommand);
+    outer->addLayout(buttons);
+    keepFramesOnScreen(*this, *outer, *frame1, *groups);
+    connect(QdCommand, &QPushButton::clicked, this, &QueryDialog::accept);
+    connect(QxCommand, &QPushButton::clicked, this, &QueryDialog::reject);
+    connect(Cmd_Clear, &QPushButton::clicked, this, [this] {
+        clearBoxes();
+        if (!Frame3)
+            tickAllWarehouses(false);
+    });
+    resetBoxes();
+    if (options_.prepared)
+        options_.prepared(*this, frame_);
+}
+
+void QueryDialog::tickAllWarehouses(bool ticked)
+{
+    if (!Lst_Check)
+        return;
+    for (int i = 0; i < Lst_Check->count(); ++i)
+        Lst_Check->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+QStringList QueryDialog::tickedWarehouses() const
+{
+    QStringList codes;
+    for (int i = 0; Lst_Check && i < Lst_Check->count(); ++i)
+        if (Lst_Check->item(i)->checkState() == Qt::Checked)
+            codes << warehouseCode(i);
+    return codes;
+}
+
+QString QueryDialog::warehouseCode(int i) const
+{
+    return Lst_Check && i >= 0 && i < Lst_Check->count() ? Lst_Check->item(i)->data(Qt::UserRole).toString() : QString();
+}
+
+QueryDialog::~QueryDialog() = default;
+
+QString QueryDialog::text(int box) const
+{
+    return boxes_->hasBox(box) ? boxes_->text(box) : QString();
+}
+
+QString QueryDialog::tag(int box) const
+{
+    return boxes_->hasBox(box) ? boxes_->tag(box) : QString();
+}
+
+void QueryDialog::setText(int box, const QString &text)
+{
+    if (FTextBox *b = LrText(box))
+        b->setText(text);   // a change, as typed
+}
+
+void QueryDialog::setTag(int box, const QString &tag)
+{
+    if (boxes_->hasBox(box))
+        boxes_->setTag(box, tag);
+}
+
+FTextBox *QueryDialog::LrText(int box) const
+{
+    return boxes_->hasBox(box) ? boxes_->box(box) : nullptr;
+}
+
+void QueryDialog::clearBoxes(bool atLoad)
+{
+    QMap<int, QPair<QString, QString>> kept;
+    for (int b : options_.keptOnClear)
+        if (boxes_->hasBox(b))
+            kept.insert(b, {text(b), tag(b)});
+    boxes_->clearBoxes();
+    if (Label2)
+        Label2->clear();
+    for (auto k = kept.cbegin(); k != kept.cend(); ++k) {
+        boxes_->setText(k.key(), k.value().first);
+        boxes_->setTag(k.key(), k.value().second);
+    }
+    for (int i = 0; i < combos_.size(); ++i)
+        if (options_.combos.at(i).initial < 0 && !options_.combos.at(i).loginPeriods && !options_.combos.at(i).closedPeriods)
+            combos_.at(i)->setCurrentIndex(-1);
+    for (const QueryOptionGroup &g : options_.groups)
+        if (!g.options.isEmpty() && (atLoad || !g.keptOnClear))
+            opt_.value(g.options.first().index)->setChecked(true);
+    for (QCheckBox *c : std::as_const(checks_))
+        c->setChecked(true);
+    if (ChkItem)
+        ChkItem->setChecked(true);
+}
+
+void QueryDialog::resetBoxes()
+{
+    clearBoxes(true);
+    const QString date = frame_.login().LoginDate.toString(QStringLiteral("yyyy-MM-dd"));
+    for (int b : options_.loginDateBoxes)
+        if (boxes_->hasBox(b)) {
+            boxes_->setText(b, date);
+            boxes_->setChecked(b, false);   // checked again on OK, as a typed date is
+        }
+    const QString monthBefore = frame_.login().LoginDate.addMonths(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    for (int b : options_.monthBeforeLoginBoxes)
+        if (boxes_->hasBox(b)) {
+            boxes_->setText(b, monthBefore);
+            boxes_->setChecked(b, false);
+        }
+}
+
+QueryConditions QueryDialog::conditions(bool withOptions) const
+{
+    QStringList terms;
+    QVariantList params;
+    for (const ConditionRow &row : options_.conditions)
+        addConditionRow(row, text(row.box), tag(row.box), terms, params);
+    QStringList choices;
+    for (int i = 0; i < combos_.size(); ++i) {
+        choices << combos_.at(i)->currentText().trimmed();
+        if (options_.combos.at(i).column.isEmpty())
+            continue;
+        const QString code = combos_.at(i)->currentText().trimmed().section(QLatin1Char('-'), 0, 0).trimmed();
+        addConditionRow({0, ConditionTest::Text, options_.combos.at(i).column, ConditionOp::Contains}, code, QString(),
+                        terms, params);
+    }
+    for (const QString &wh : QStringList{options_.warehouseColumn} + options_.moreWarehouseColumns) {
+        const QString mine = wh + QStringLiteral(" IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)");
+        switch (options_.warehouses) {
+        case WarehouseRestriction::None: break;
+        case WarehouseRestriction::OperatorWarehouses:
+            terms << mine;
+            params << frame_.login().OperatorCode;
+            break;
+        case WarehouseRestriction::OperatorWarehousesOrEmpty:
+            terms << QStringLiteral("(COALESCE(%1, '') = '' OR %2)").arg(wh, mine);
+            params << frame_.login().OperatorCode;
+            break;
+        }
+    }
+    if (options_.restriction)
+        terms << options_.restriction(frame_, params);
+    for (const QueryOptionGroup &g : options_.groups)
+        for (const QueryOption &o : g.options)
+            if (withOptions && !o.term.isEmpty() && opt_.value(o.index)->isChecked())
+                terms << o.term;
+    QStringList warehouses;   // the ticked codes, for a statement that places them itself
+    if (Lst_Check) {
+        const QStringList ticked = tickedWarehouses();
+        if (ticked.isEmpty()) {
+            terms << QStringLiteral("1 = 2");
+        } else if (options_.warehouseList.asValues) {
+            warehouses = ticked;
+        } else {
+            for (const QString &code : ticked)
+                params << code;
+            terms << QStringLiteral("%1 IN (%2)").arg(options_.warehouseList.column,
+                                                      QStringList(ticked.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        }
+    }
+    for (const QueryCheckSet &set : options_.checkSets) {
+        QStringList marks;
+        for (const QueryCheck &c : set.checks)
+            if (checks_.value(c.index)->isChecked()) {
+                marks << QStringLiteral("?");
+                params << c.tag;
+            }
+        terms << (marks.isEmpty() ? QStringLiteral("1 = 2")
+                                  : QStringLiteral("%1 IN (%2)").arg(set.column, marks.join(QStringLiteral(", "))));
+    }
+    QMap<int, QString> texts, tags;
+    for (int b = 0; b <= boxes_->boxCount(); ++b)
+        if (boxes_->hasBox(b)) {
+            texts.insert(b, text(b).trimmed());
+            tags.insert(b, tag(b).trimmed());
+        }
+    QVector<bool> ticked;
+    for (QCheckBox *b : ticks_)
+        ticked << b->isChecked();
+    return {terms.join(QStringLiteral(" AND ")), params, texts, tags, choices, {}, ticked, warehouses};
+}
+
+void QueryDialog::completeBillNumber(int box, const QString &billCode)
+{
+    const QString typed = text(box);
+    if (typed.trimmed().isEmpty())
+        return;
+    try {
+        // A bill code without a rule gives nothing: the box then keeps what was typed.
+        const QString number = ExpandBillNumber(frame_.connection(), typed, billCode);
+        if (!number.isEmpty() && number != typed)
+            setText(box, number);
+    } catch (const DbError &e) {
+        frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
+    }
+}
+
+bool QueryDialog::checkRanges()
+{
+    for (const QueryRange &r : options_.ranges) {
+        if (r.kind == QueryRange::Combos) {
+            QComboBox *from = Combo(r.from), *to = Combo(r.to);
+            if (!from || !to || to->currentText().isEmpty() || from->currentText() <= to->currentText())
+                continue;
+            frame_.ShowMsg(r.message, kMsgOk, options_.errorIcons ? kIconError : kIconInformation, this);
+            from->setFocus();
+            return false;
+        }
+        const QString from = text(r.from), to = r.kind == QueryRange::Required ? QString() : text(r.to);
+        if (r.kind == QueryRange::Required) {
+            if (!from.trimmed().isEmpty())
+                continue;
+        } else if ((to.trimmed().isEmpty() && !(r.kind == QueryRange::Number && r.emptyCountsZero))
+                   || (r.skipWhenToZero && Val(to) == 0)) {
+            continue;
+        }
+        const bool reversed = r.kind == QueryRange::Required ? true
+                              : r.kind == QueryRange::Text   ? from.trimmed() > to.trimmed()
+                                                             : Val(to) < Val(from);
+        if (reversed) {
+            frame_.ShowMsg(r.message, kMsgOk, options_.errorIcons ? kIconError : kIconInformation, this);
+            if (FTextBox *b = LrText(r.from))
+                b->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void QueryDialog::accept()
+{
+    if (!boxes_->checkAll())
+        return;
+    if (Lst_Check && !options_.warehouseList.message.isEmpty()) {
+        if (tickedWarehouses().isEmpty()) {
+            frame_.ShowMsg(options_.warehouseList.message, kMsgOk, kIconInformation, this);
+            return;
+        }
+    }
+    if (!checkRanges())
+        return;
+    if (options_.check && !options_.check(*this, frame_))
+        return;
+    QDialog::accept();   // hides; accepted() has the list load
+}
+
+void QueryDialog::reject()
+{
+    QDialog::reject();
+    if (options_.cancelStopsPaging && parentWidget())
+        for (const char *key : {"first", "prev", "next", "last"})
+            if (auto *a = parentWidget()->findChild<QAction *>(QString::fromLatin1(key)))
+                a->setEnabled(false);
+}
+
+void QueryDialog::closeEvent(QCloseEvent *e)
+{
+    // Unloading starts the boxes afresh for the next showing; otherwise the close box hides.
+    if (UnloadCheck->isChecked())
+        resetBoxes();
+    QDialog::closeEvent(e);
+}
+
+QueryCombo productKindCombo()
+{
+    return {QStringLiteral("产品种类:"),
+            QStringLiteral("SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode LIKE '02%' ORDER BY InvSortCode"),
+            {QStringLiteral("书刊类"), QStringLiteral("包装类"), QStringLiteral("票据类"), QStringLiteral("其他类")},
+            QStringLiteral("by1")};
+}
+
+} // namespace qorv

@@ -1,0 +1,349 @@
+#pragma once
+
+// QueryDialog: the condition dialog of a document list. Its boxes come from a
+// text group of Xt_text_input (HeaderBoxPanel: key filters, digit limits,
+// lookups, checks); what differs between the lists' dialogs is a
+// QueryDialogOptions: captions and rows of the boxes, the boxes that start at
+// the login date, the warehouse and area boxes, the from-to pairs checked on
+// OK, the option groups, the condition table and the lifetime of the dialog.
+//
+//   QueryDialogOptions o;
+//   o.caption = "采购入库单列表查询条件";
+//   o.textGroup = "KF_StockInQuery";
+//   o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4}, ...};
+//   o.conditions = {{0, ConditionTest::Text, "BillDate", ConditionOp::AtLeast, ConditionValue::Date}, ...};
+//   o.groups = {{"审核状态", {{0, "全部", ""}, {1, "未审核", "KFChecker = ''"}, ...}}};
+//   auto* d = new QueryDialog(frame, list, o);
+//
+// The dialog is hidden between uses, so its boxes keep what the clerk left in
+// them. OK runs the box checks and the range checks, hides the dialog and
+// raises accepted(); the list then reads conditions(). Cancel hides it. The
+// close box hides it too unless UnloadCheck is ticked (the list ticks it
+// before it closes; a dialog made with unloadOnClose ticks it at once, and
+// its close box then resets the boxes for the next showing).
+//
+// conditions() turns the table into a text with "?" for each value and the
+// values bound in their order: whatever a box holds reaches the database only
+// as a bound value.
+
+#include "common/forms/frame/queryable_list.h"
+
+#include <QDialog>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace qorv {
+
+class Connection;
+class FTextBox;
+class HeaderBoxPanel;
+class LibraryFrame;
+class LookupService;
+class QueryDialog;
+
+// Which half of a box a condition row tests for being filled.
+enum class ConditionTest { Text, Tag };
+// Contains: the column holds the value as typed somewhere in it (LIKE's own "%" and "_"
+// in the value are found as themselves).
+// EndsWith: the column ends with the value (a "%" or "_" typed keeps its pattern meaning).
+enum class ConditionOp { Equal, AtLeast, AtMost, BeginsWith, Contains, EndsWith };
+// Which value is bound: the box's trimmed text or tag, the number its text
+// begins with (0 for none), its text as a date, or the whole number its tag begins with
+// written as text (an id kept as text in the view), or the tag when a lookup or check filled it
+// and the text otherwise (a code box whose typed code no check completed).
+enum class ConditionValue { Text, Tag, Number, Date, TagWholeNumber, TagOrText };
+
+// One row of a condition table: added when the tested half of `box`, trimmed,
+// is not empty.
+struct ConditionRow
+{
+    int box = 0;
+    ConditionTest test = ConditionTest::Text;
+    QString column;
+    ConditionOp op = ConditionOp::Equal;
+    ConditionValue value = ConditionValue::Text;
+    // A second column tested in the same term, joined by OR: `orColumn` contains the box's
+    // trimmed text (a code box that also finds the name typed in it).
+    QString orColumn = {};
+};
+
+// How the operator's warehouses restrict the list (KF_V_WhLimit).
+enum class WarehouseRestriction { None, OperatorWarehouses, OperatorWarehousesOrEmpty };
+
+// One choice of an option group: its OptCheck index, caption and the term it
+// adds (empty: none).
+struct QueryOption
+{
+    int index = 0;
+    QString caption;
+    QString term;
+};
+
+// An option of a group from its index, caption and term (UTF-8; no term: the group's "全部").
+inline QueryOption queryOption(int index, const char *caption, const char *term = "")
+{
+    return {index, QString::fromUtf8(caption), QString::fromUtf8(term)};
+}
+
+struct QueryOptionGroup
+{
+    QString caption;
+    QVector<QueryOption> options;   // the first is selected at load and by "全清(&X)"
+    // "全清(&X)" leaves the choice as it is (it is still the first at load).
+    bool keptOnClear = false;
+};
+
+// A from-to pair checked on OK: refused with `message` when the from value is
+// greater (texts compared as they stand, numbers by their leading number),
+// unless the to box is empty (or, with skipWhenToZero, its number is 0).
+// Required: box `from` must not be empty (trimmed), else `message`. The checks run in their
+// order after the boxes' own.
+// Combos: `from` and `to` are drop-down rows (ComboN numbers), their chosen texts compared as
+// texts; the focus goes to the from row.
+struct QueryRange
+{
+    enum Kind { Text, Number, Required, Combos } kind = Text;
+    int from = 0, to = 1;
+    QString message;
+    bool skipWhenToZero = false;
+    // Number: checked also when the to box is empty (it counts as 0).
+    bool emptyCountsZero = false;
+};
+
+// A row of boxes on the dialog: its caption and one box, or a from-to pair.
+struct QueryBoxRow
+{
+    QString caption;
+    int box = 0;
+    int toBox = -1;
+};
+
+// A drop-down row of the dialog (ComboN, N from 1): typing does not change it, only choosing an
+// item does. Its items are the rows of `itemsSql` (ours, no values) as first column, "-", second
+// column, trimmed; when it finds none, `items`. It starts and is cleared empty; its condition
+// is `column` containing the part of its text before the first "-", bound, when that is not empty.
+// With `initial` >= 0 that item is chosen at load and kept by "全清(&X)"; without a column the
+// row sets no condition (the list reads its choice from the conditions' choices). With
+// `loginPeriods` the items are the twelve periods of the login year ("yyyy.mm"), the login
+// period chosen. With `closedPeriods` they are the periods of the login year the warehouse has
+// closed and the one after the last (not after 12), the first chosen; period 01 when none is.
+struct QueryCombo
+{
+    QString caption;
+    QString itemsSql;
+    QStringList items;
+    QString column;
+    int initial = -1;
+    bool loginPeriods = false;
+    // The closed warehouse periods of the login year (Gy_kjrlb kfjzbz = 1) and the period after
+    // the last one (unless that is the twelfth), the earliest chosen; none closed: "yyyy.01".
+    bool closedPeriods = false;
+};
+
+// The dialog's list of the operator's warehouses (Lst_Check, from KF_V_WhLimit, in code order),
+// each item with a tick, all ticked at load. OK refuses with `message` while none is ticked (an
+// empty message: OK lists nothing then); the condition is `column` IN (the ticked codes), bound.
+// As the lists have it by default: items "code-name", the list at the left of the boxes,
+// "全选(&A)" (Command1) among the dialog's buttons ticks all, "全清(&X)" unticks all.
+// With a frame caption: the list and the buttons "全选" (QxuCommand, ticks all) and "全消"
+// (QxiCommand, unticks all) stand in a frame of that caption (Frame3), and "全清(&X)" leaves
+// the ticks as they are.
+struct QueryWarehouseList
+{
+    QString column;
+    QString message = QStringLiteral("请选择仓库!");
+    enum ItemText { CodeName, NameCode } itemText = CodeName;   // NameCode: "name (code) "
+    QString frameCaption;
+    QString listName = QStringLiteral("Lst_Check");             // the list's object name
+    // The ticked codes go to QueryConditions::warehouses for a statement that tests them where
+    // it reads each document, instead of `column` IN (...) on its rows.
+    bool asValues = false;
+};
+
+// A frame of check boxes (Check1 members by index), all ticked at load and by "全清(&X)": the
+// tags of the ticked ones form `column` IN (...), bound; none ticked selects nothing.
+struct QueryCheck
+{
+    int index = 0;
+    QString caption;
+    QString tag;
+};
+struct QueryCheckSet
+{
+    QString caption;
+    QString column;
+    QVector<QueryCheck> checks;   // top to bottom
+    // A select-all box (ChkItem) under the members, ticked with them; a click on it gives every
+    // member its state. Empty: none.
+    QString allCaption = {};
+};
+
+// The product kind row of the work order and sales order dialogs: the material classes under
+// "02" (the built-in four when there are none), matched in the kind column by1.
+QueryCombo productKindCombo();
+
+struct QueryDialogOptions
+{
+    QString caption;
+    QString textGroup;
+    QVector<QueryBoxRow> rows;
+    QVector<int> loginDateBoxes;      // start at the login date ("yyyy-MM-dd")
+    QVector<int> monthBeforeLoginBoxes;   // start one calendar month before the login date
+    QVector<int> keptOnClear;         // boxes "全清(&X)" leaves as they are
+    int warehouseBox = -1;            // lookups offer the operator's warehouses;
+    int areaBox = -1;                 // a new warehouse empties the area box
+    // The area box's lookup button refuses with this while the warehouse box is blank (empty:
+    // it looks up every area then); F2 in the area box still looks up.
+    QString areaNeedsWarehouseText;
+    // Further pairs of a warehouse box and its area box (a transfer's incoming side): the
+    // warehouse box offers the operator's warehouses, the area box its warehouse's areas.
+    QVector<QPair<int, int>> moreWarehouseAreas;
+    QVector<QueryRange> ranges;
+    QVector<QueryOptionGroup> groups;
+    QVector<QueryCombo> combos;
+    QVector<QueryCheckSet> checkSets;
+    // Cancel also switches off the list's page keys ("first" "prev" "next" "last").
+    bool cancelStopsPaging = false;
+    QVector<ConditionRow> conditions;
+    WarehouseRestriction warehouses = WarehouseRestriction::OperatorWarehouses;
+    QString warehouseColumn = QStringLiteral("WhCode");
+    // Further warehouse columns restricted the same way (a transfer's incoming side).
+    QStringList moreWarehouseColumns;
+    // A restriction of the list's own added to every condition (the operator's warehouses reached
+    // through other tables): a term of ours, its values appended to `params`.
+    std::function<QString(LibraryFrame &frame, QVariantList &params)> restriction;
+    // UnloadCheck ticked at design: the close box unloads (the boxes start
+    // afresh next time) instead of hiding.
+    bool unloadOnClose = false;
+    // Boxes completed on leaving them by the numbering rule of a bill code (ExpandBillNumber):
+    // a number typed short gets the rule's prefix and zeros.
+    QVector<QPair<int, QString>> billNumberBoxes;
+    // The range messages with the error icon (else the information icon).
+    bool errorIcons = false;
+    // Single tick boxes under the boxes (ChkN, N from 1), unticked at load; "全清(&X)" leaves
+    // them. They set no condition: the list reads them from the conditions' ticks.
+    QStringList ticks;
+    // After the dialog is made (its boxes at their starting values): the report's own defaults
+    // (a month proposed from the periods, a list of periods).
+    std::function<void(QueryDialog &dialog, LibraryFrame &frame)> prepared;
+    // OK's own check after the boxes' and the ranges' (false: it has shown its message and put
+    // the focus on the box; the dialog stays open).
+    std::function<bool(QueryDialog &dialog, LibraryFrame &frame)> check;
+    // A check for `check`: the date in box 1 may not lie before the date in box 0. Dates typed
+    // short ("2026-5-3") pass the boxes' text comparison and may still run backwards; then
+    // `message` with the error icon, the focus on box 1.
+    static std::function<bool(QueryDialog &dialog, LibraryFrame &frame)> datesInOrder(const QString &message);
+    // A warehouse list beside the boxes (none while its column is empty).
+    QueryWarehouseList warehouseList;
+    // The drop-down rows above the boxes' rows (else below them).
+    bool combosFirst = false;
+    // The name of the code in box `nameBox`, on a bordered label (Label2) in a row of its own
+    // under the box, captioned `nameCaption`: what the box's lookup or check found (its tag).
+    // Emptied when the box is blank after a change of any box, and by "全清(&X)".
+    int nameBox = -1;
+    QString nameCaption = QStringLiteral("物料名称:");
+};
+
+// The closed warehouse periods of `year` (Gy_kjrlb kfjzbz = 1) as "yyyy.mm" and the period after
+// the last one (unless that is the twelfth); only "yyyy.01" when none is closed. What a combo with
+// `closedPeriods` offers.
+QStringList closedWarehousePeriods(Connection &conn, int year);
+
+class QueryDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOptions &options);
+    ~QueryDialog() override;
+
+    const QueryDialogOptions &options() const { return options_; }
+
+    // The boxes (LrText): text and tag by index.
+    HeaderBoxPanel &boxes() { return *boxes_; }
+    QString text(int box) const;
+    QString tag(int box) const;
+    // Types into a box as the clerk does (a change, cleaned by its type).
+    void setText(int box, const QString &text);
+    void setTag(int box, const QString &tag);
+    FTextBox *LrText(int box) const;
+
+    // The drop-down rows, in the order of the options' combos.
+    QComboBox *Combo(int n) const { return n >= 1 && n <= combos_.size() ? combos_.at(n - 1) : nullptr; }
+
+    // The option buttons (OptCheck) by index.
+    QRadioButton *OptCheck(int index) const { return opt_.value(index); }
+    // The check boxes of the check sets (Check1) by index.
+    QCheckBox *Check1(int index) const { return checks_.value(index); }
+    // The single tick boxes, n from 1 in the order of the options' ticks.
+    QCheckBox *Chk(int n) const { return n >= 1 && n <= ticks_.size() ? ticks_.at(n - 1) : nullptr; }
+
+    // The conditions of the boxes and options as they stand now.
+    QueryConditions conditions() const { return conditions(true); }
+    // The same, the option groups' terms left out when `withOptions` is false.
+    QueryConditions conditions(bool withOptions) const;
+
+    // OK: the checks, then hidden and accepted().
+    void accept() override;
+    // Cancel: hidden, nothing loaded.
+    void reject() override;
+    // "全清(&X)": every box emptied (tag, then text), the first option of each group (of each
+    // group not kept on clear, unless `atLoad`).
+    void clearBoxes(bool atLoad = false);
+    // The boxes and options as at load (the login dates again).
+    void resetBoxes();
+
+    // The warehouse list (null without one), its "全选(&A)" button or, in its frame (Frame3),
+    // "全选" and "全消".
+    QListWidget *Lst_Check = nullptr;
+    QPushButton *Command1 = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    QPushButton *QxuCommand = nullptr, *QxiCommand = nullptr;
+    // The warehouse code of item `i` of the list, and the codes of the ticked items in order.
+    QString warehouseCode(int i) const;
+    QStringList tickedWarehouses() const;
+    // Ticks (or unticks) every warehouse of the list.
+    void tickAllWarehouses(bool ticked = true);
+
+    QPushButton *QdCommand = nullptr, *QxCommand = nullptr, *Cmd_Clear = nullptr;
+    QCheckBox *UnloadCheck = nullptr;
+    QCheckBox *ChkItem = nullptr;   // the select-all box of the check set that has one
+    // The name of the code in the options' nameBox (null without one).
+    QLabel *Label2 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    bool checkRanges();
+    void completeBillNumber(int box, const QString &billCode);
+
+    LibraryFrame &frame_;
+    QueryDialogOptions options_;
+    std::unique_ptr<HeaderBoxPanel> boxes_;
+    std::unique_ptr<LookupService> lookups_;
+    QMap<int, QRadioButton *> opt_;
+    QMap<int, QCheckBox *> checks_;
+    QVector<QComboBox *> combos_;
+    QVector<QCheckBox *> ticks_;
+};
+
+// The condition of one table row on `column` (appended to `terms`, its value
+// to `params`); nothing when the tested half of the box is empty.
+void addConditionRow(const ConditionRow &row, const QString &text, const QString &tag, QStringList &terms,
+                     QVariantList &params);
+
+} // namespace qorv

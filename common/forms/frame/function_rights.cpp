@@ -1,0 +1,89 @@
+#include "common/forms/frame/function_rights.h"
+
+#include "common/forms/frame/library_frame.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <exception>
+
+namespace qorv {
+
+FunctionRights::FunctionRights(const LibraryProfile& profile, Connection* connection, QString loginRoleCode)
+    : profile_(profile), conn_(connection), roleCode_(std::move(loginRoleCode))
+{
+}
+
+int FunctionRights::roleRight(Connection& conn, const QString& roleCode, const QString& functionKey, bool trim)
+{
+    const QString key = trim ? functionKey.trimmed() : functionKey;
+    const QString role = trim ? roleCode.trimmed() : roleCode;
+    // The columns compare without regard to case (schema collation).
+    // Inside a caller's transaction a failing read must not spoil it.
+    std::unique_ptr<Savepoint> sp;
+    if (conn.inTransaction())
+        sp = std::make_unique<Savepoint>(conn);
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT RoleCode, Replacer, Condition FROM Sys_RoleFunction "
+                       "WHERE FunctionCode = ? AND RoleCode = ?"),
+        {key, role}, 1);
+    if (sp)
+        sp->release();
+    return rs.isEmpty() ? 2 : 1;
+}
+
+bool FunctionRights::writeLog(const QString& functionKey, const QString& operatorCode, bool entryFlag) const
+{
+    if (!conn_ || !conn_->isOpen())
+        return false;
+    try {
+        std::unique_ptr<Savepoint> sp;
+        if (conn_->inTransaction())
+            sp = std::make_unique<Savepoint>(*conn_);
+        const RecordSet fn = conn_->query(QStringLiteral("SELECT gnms FROM Xt_xtgnb WHERE gnsy = ?"),
+                                          {functionKey.trimmed()}, 1);
+        if (fn.isEmpty())
+            return false;
+        const QString userId = profile_.roleFromOperatorArgument ? operatorCode.trimmed() : operatorCode;
+        conn_->exec(QStringLiteral("INSERT INTO System_Log (GeginDate, userid, WorkstationName, WorkList, "
+                                   "SystemName, NetUserName, State) VALUES (%1, ?, ?, ?, ?, ?, ?)")
+                        .arg(conn_->sqlNow()),
+                    {userId, LibraryFrame::LocalComputerName(), fn.first().string("gnms").trimmed(),
+                     profile_.systemName, LibraryFrame::LocalUserName(),
+                     entryFlag ? QStringLiteral("进入") : QStringLiteral("完成")});
+        if (sp)
+            sp->release();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool FunctionRights::check(const QString& functionKey, const QString& operatorCode, int mode, bool entryFlag,
+                           bool messageFlag) const
+{
+    if (mode != CheckAndLog && mode != LogOnly && mode != CheckOnly)
+        return false;
+
+    bool allowed = false;
+    if (mode == CheckAndLog || mode == CheckOnly) {
+        int outcome = 0;
+        try {
+            if (!conn_ || !conn_->isOpen())
+                throw DbError(DbError::Other, QStringLiteral("no connection"));
+            const QString role = profile_.roleFromOperatorArgument ? operatorCode : roleCode_;
+            outcome = roleRight(*conn_, role, functionKey, profile_.trimRoleRightArguments
+                                                               || profile_.roleFromOperatorArgument);
+        } catch (const std::exception&) {
+            outcome = 0;
+        }
+        allowed = outcome == 1;
+        if (!allowed && (messageFlag || profile_.messageAlways))
+            ShowMsg(profile_, outcome == 2 ? profile_.refusalText : profile_.errorText, kMsgOk, profile_.refusalIcon);
+    }
+
+    if ((mode == CheckAndLog && allowed) || mode == LogOnly)
+        writeLog(functionKey, operatorCode, entryFlag);
+    return mode == LogOnly ? false : allowed;
+}
+
+} // namespace qorv

@@ -1,0 +1,246 @@
+#include "common/forms/frame/library_frame.h"
+
+#include "common/forms/frame/function_rights.h"
+#include "database/account/login_session.h"
+#include "database/procedures/template_procedures.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/host/host.h"
+#include "platform/settings/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace qorv {
+
+namespace {
+
+// The number a stored option text begins with, rounded half to even, or
+// nothing when it does not fit.
+std::optional<qint64> optionNumber(const QString& text, bool wide)
+{
+    const double v = Val(text.trimmed());
+    if (wide) {
+        if (auto n = CLng(v))
+            return *n;
+        return std::nullopt;
+    }
+    if (auto n = CInt(v))
+        return *n;
+    return std::nullopt;
+}
+
+} // namespace
+
+LibraryFrame::LibraryFrame(const LibraryProfile& profile) : profile_(profile) {}
+
+LibraryFrame::~LibraryFrame() = default;
+
+LibraryFrame& LibraryFrame::of(Library library)
+{
+    static QHash<int, LibraryFrame*> frames;   // live as long as the library is loaded
+    LibraryFrame*& f = frames[static_cast<int>(library)];
+    if (!f)
+        f = new LibraryFrame(LibraryProfile::of(library));
+    return *f;
+}
+
+bool LibraryFrame::isConnected() const
+{
+    return connection_ && connection_->isOpen();
+}
+
+Connection& LibraryFrame::connection()
+{
+    if (!isConnected())
+        throw DbError(DbError::Other, QStringLiteral("%1: 数据库连接未打开").arg(profile_.name));
+    return *connection_;
+}
+
+bool LibraryFrame::InitLibrary(QString* error)
+{
+    try {
+        registerTemplateProcedures();
+
+        const LoginValues v = LoginValues::load();
+        // The operator and his role are not taken from the settings file,
+        // which the operator can edit: they come from the login's session
+        // row below. Until it is found the login record names nobody.
+        login_.RoleCode.clear();
+        login_.OperatorName.clear();
+        login_.OperatorCode.clear();
+        login_.AccountSetCode = v.Xtztbm;
+        login_.CompanyName = v.Xtdwm;
+        const std::optional<QDate> date = v.loginDate();
+        if (!date)
+            throw std::runtime_error(QStringLiteral("登录日期无效: \"%1\"").arg(v.Xtrq).toStdString());
+        login_.LoginDate = *date;
+        const std::optional<int> year = v.accountingYear();
+        if (!year || !CInt(double(*year)))
+            throw std::runtime_error(QStringLiteral("会计年度无效: \"%1\"").arg(v.XtYear).toStdString());
+        login_.AccYear = *year;
+        login_.ServerName = v.ServerName;
+
+        // A new connection object for every start-up: the windows opened
+        // earlier keep theirs. An empty text must not open the server's own
+        // database, so it is refused here.
+        connection_.reset();
+        if (ConnectionText::parse(v.Xtsjljc).database.trimmed().isEmpty())
+            throw DbError(DbError::DatabaseMissing, QStringLiteral("登录信息中没有帐套数据库的连接字符串"));
+        const InstallSettings settings = InstallSettings::current();
+        auto opened = std::make_shared<Connection>(
+            Connection::open(v.Xtsjljc, InstallSettings::suiteUser(), settings.suitePassword, settings));
+
+        // The session the shell's login wrote when the operator proved his
+        // password: without it the library does not start.
+        const account::LoginSession session = account::requireLoginSession(*opened, v.XtSession, localHostName());
+        login_.RoleCode = session.roleCode;
+        const QString& label = session.operatorLabel;
+        login_.OperatorName = profile_.operatorNameAfterLastDot ? label.mid(label.lastIndexOf(QLatin1Char('.')) + 1)
+                                                                : label;
+        login_.OperatorCode = session.operatorCode;
+        connection_ = std::move(opened);
+
+        const RecordSet period = connection_->query(
+            QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ?"),
+            {login_.LoginDate, login_.LoginDate}, 1);
+        if (!period.isEmpty())
+            login_.Period = period.first().toInt("Period");
+
+        LoadAccOptions();
+        return true;
+    } catch (const DbError& e) {
+        if (error)
+            *error = e.text();
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromStdString(e.what());
+    }
+    return false;
+}
+
+void LibraryFrame::LoadAccOptions()
+{
+    Connection& conn = connection();
+
+    if (profile_.readsBaseCurrency) {
+        // Without a standard currency the start-up goes on with an empty one,
+        // so the currency window itself can still be opened to set it.
+        const RecordSet cur = conn.query(
+            QStringLiteral("SELECT ForeignCurrCode, ForeignCurrName FROM Gy_ForeignCurrency WHERE StandardFlag = 1"),
+            {}, 1);
+        login_.BaseCurrencyCode = cur.isEmpty() ? QString() : cur.first().string("ForeignCurrCode").trimmed();
+        login_.BaseCurrencyName = cur.isEmpty() ? QString() : cur.first().string("ForeignCurrName").trimmed();
+    }
+
+    if (profile_.assiUnit == AssiUnitRule::TrimmedFlag) {
+        const RecordSet rs = conn.query(
+            QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE TRIM(ItemCode) = 'AssiUnit'"), {}, 1);
+        login_.AssiUnitOn = (!rs.isEmpty() && Val(rs.first().string("ItemValue")) == 1.0) ? 1 : 0;
+    } else if (profile_.assiUnit == AssiUnitRule::UntrimmedRaw) {
+        const RecordSet rs = conn.query(
+            QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'AssiUnit'"), {}, 1);
+        if (rs.isEmpty())
+            throw DbError(DbError::Other, QStringLiteral("选项 AssiUnit 不存在"));
+        const std::optional<qint16> n = CInt(rs.first().string("ItemValue").trimmed());
+        if (!n)
+            throw DbError(DbError::Other, QStringLiteral("选项 AssiUnit 的值无效"));
+        login_.AssiUnitOn = *n;
+    }
+
+    const RecordSet items = conn.query(
+        QStringLiteral("SELECT ItemCode, ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz'"));
+    auto load = [&](const char* item, int& field, bool wide) {
+        for (const Row& r : items) {
+            if (r.string("ItemCode") == QLatin1String(item)) {
+                const std::optional<qint64> n = optionNumber(r.string("ItemValue"), wide);
+                if (!n)
+                    throw DbError(DbError::Other, QStringLiteral("选项 %1 的值超出范围").arg(QLatin1String(item)));
+                field = int(*n);
+                return;
+            }
+        }
+    };
+    load("cwjezws", login_.AmountDigits, false);
+    load("cwslzws", login_.QuantityDigits, false);
+    load("cwdjzws", login_.PriceDigits, false);
+    load("cwjexsws", login_.AmountDecimals, false);
+    load("cwslxsws", login_.QuantityDecimals, false);
+    load("cwdjxsws", login_.PriceDecimals, false);
+    if (profile_.readsInvoicedOrdersOnly)
+        load("cwglifkp", login_.InvoicedOrdersOnly, false);
+    load("hx_RecCount", login_.RecCountOption, true);
+    if (profile_.loadsStockOptions)
+        LoadStockOptions(conn, stockOptions_);
+}
+
+int LibraryFrame::HasRoleRight(const QString& functionKey)
+{
+    return FunctionRights::roleRight(connection(), login_.RoleCode, functionKey, profile_.trimRoleRightArguments);
+}
+
+bool LibraryFrame::CheckFunctionRight(const QString& functionKey, const QString& operatorCode, int mode,
+                                      bool entryFlag, bool messageFlag)
+{
+    FunctionRights rights(profile_, isConnected() ? connection_.get() : nullptr, login_.RoleCode);
+    return rights.check(functionKey, operatorCode, mode, entryFlag, messageFlag);
+}
+
+XtHelpQuery LibraryFrame::QueryXtHelp(const QString& lookupCode, const QString& paramName,
+                                      const QString& paramValue)
+{
+    const QVariantList out = connection().callProcedure(
+        QStringLiteral("KF_SP_Xthelp"), {lookupCode.trimmed(), paramName.trimmed(), paramValue.trimmed()});
+    XtHelpQuery q;
+    if (out.isEmpty())
+        return q;
+    q.query = out.value(0).toString().trimmed();
+    q.condition = out.value(1).toString();
+    return q;
+}
+
+int ShowMsg(const LibraryProfile& profile, const QString& prompt, int kind, int iconKind, QWidget* parent)
+{
+    return qorv::ShowMsg(profile.messageTitle, prompt, kind, iconKind, parent);
+}
+
+int LibraryFrame::ShowMsg(const QString& prompt, int kind, int iconKind, QWidget* parent) const
+{
+    return qorv::ShowMsg(profile_, prompt, kind, iconKind, parent);
+}
+
+QString LibraryFrame::helpFile() const
+{
+    if (!helpFile_.isEmpty() || profile_.helpFile.isEmpty())
+        return helpFile_;
+    return QDir(programDir()).filePath(profile_.helpFile);
+}
+
+bool LibraryFrame::PressF1() const
+{
+    return qorv::PressF1(helpFile());
+}
+
+bool PressF1(const QString& helpFile)
+{
+    if (helpFile.isEmpty() || !QFileInfo::exists(helpFile))
+        return false;
+    return openWithDesktop(helpFile);
+}
+
+QString LibraryFrame::LocalComputerName()
+{
+    return localHostName();
+}
+
+QString LibraryFrame::LocalUserName()
+{
+    return userNameUpper();
+}
+
+} // namespace qorv

@@ -1,0 +1,100 @@
+#include "common/forms/frame/stock_options.h"
+
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+
+#include <optional>
+
+namespace qorv {
+
+namespace {
+
+// The leading number of an option value, rounded half to even; NULL and
+// values beyond the range of a whole number read as 0.
+int optionValue(const Row& row)
+{
+    if (row.isNull("ItemValue"))
+        return 0;
+    return CLng(Val(row.string("ItemValue").trimmed())).value_or(0);
+}
+
+// The first row's value is the number 1 (trimmed, read whole).
+bool firstIsOne(const RecordSet& rs)
+{
+    if (rs.isEmpty() || rs.first().isNull("ItemValue"))
+        return false;
+    const std::optional<double> v = CDbl(rs.first().string("ItemValue").trimmed());
+    return v && *v == 1.0;
+}
+
+} // namespace
+
+void LoadStockOptions(Connection& conn, StockOptions& options)
+{
+    StockOptions o;
+    const RecordSet kf = conn.query(
+        QStringLiteral("SELECT ItemCode, ItemValue FROM Gy_AccInformation WHERE SystemCode = 'kf'"));
+    for (const Row& r : kf) {
+        const QString item = r.string("ItemCode").trimmed();
+        if (item == QLatin1String("KF_Area"))
+            o.KF_Area = optionValue(r);
+        else if (item == QLatin1String("KF_Batch"))
+            o.KF_Batch = optionValue(r);
+        else if (item == QLatin1String("KF_Quan"))
+            o.KF_Quan = optionValue(r);
+        else if (item == QLatin1String("KF_Exceed"))
+            o.KF_Exceed = optionValue(r);
+        else if (item == QLatin1String("KF_Forbid"))
+            o.KF_Forbid = optionValue(r);
+        else if (item == QLatin1String("KF_Alart"))
+            o.KF_Alart = optionValue(r);
+        else if (item == QLatin1String("KF_Allow"))
+            o.KF_Allow = optionValue(r);
+        else if (item == QLatin1String("KF_HLFlag"))
+            o.KF_HLFlag = optionValue(r);
+        else if (item == QLatin1String("KF_Check"))
+            o.KF_Check = 1;
+    }
+    const RecordSet assi = conn.query(
+        QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'gy' AND ItemCode = 'assiunit'"),
+        {}, 1);
+    if (!assi.isEmpty())
+        o.AssiUnit = optionValue(assi.first());
+    const RecordSet qmclcy = conn.query(
+        QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'chhs' AND ItemCode = 'Chhs_Qmclcy'"),
+        {}, 1);
+    o.Chhs_Qmclcy = firstIsOne(qmclcy);
+    options = o;
+}
+
+bool IsStockInitDone(Connection& conn)
+{
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'"), {},
+        1);
+    if (rs.isEmpty() || rs.first().isNull("ItemValue"))
+        return false;
+    const QString text = rs.first().string("ItemValue").trimmed();
+    if (text.isEmpty())
+        return false;
+    const std::optional<bool> b = CBool(text);
+    if (!b)
+        throw DbError(DbError::Other, QStringLiteral("选项 KFInit 的值无效: \"%1\"").arg(text));
+    return *b;
+}
+
+bool IsReceiptByWarehouse(Connection& conn)
+{
+    return firstIsOne(conn.query(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'chhs' "
+                                                "AND ItemCode = 'Chhs_ClrkdKfsc' ORDER BY SystemCode"),
+                                 {}, 1));
+}
+
+bool ReceiptByWarehouseOn(Connection& conn)
+{
+    return firstIsOne(conn.query(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation "
+                                                "WHERE TRIM(ItemCode) = 'Chhs_ClrkdKfsc' ORDER BY SystemCode"),
+                                 {}, 1));
+}
+
+} // namespace qorv

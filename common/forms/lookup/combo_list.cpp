@@ -1,0 +1,88 @@
+#include "common/forms/lookup/combo_list.h"
+
+#include "common/forms/controls/fcombo.h"
+#include "platform/db/connection.h"
+
+#include <QComboBox>
+
+namespace qorv {
+
+namespace {
+
+// The items of a list in item_index order, trimmed; with `withIndex` each as index "-" content.
+QStringList readItems(Connection &conn, const QString &comboCode, bool withIndex)
+{
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT item_index, item_content FROM xt_combolist WHERE combo_code = ? ORDER BY item_index"),
+        {comboCode.trimmed()});
+    QStringList items;
+    for (const Row &r : rs)
+        items.append(withIndex ? r.string(0).trimmed() + QLatin1Char('-') + r.string(1).trimmed() : r.string(1).trimmed());
+    return items;
+}
+
+} // namespace
+
+ComboFill readComboList(Connection &conn, const QString &comboCode, const QString &defaultText, int blankFirst,
+                        const QString &blankItem)
+{
+    return comboFill(readItems(conn, comboCode, false), defaultText, blankFirst, blankItem);
+}
+
+ComboFill readIndexedComboList(Connection &conn, const QString &comboCode, const QString &defaultText, int blankFirst,
+                               const QString &blankItem)
+{
+    return comboFill(readItems(conn, comboCode, true), defaultText, blankFirst, blankItem);
+}
+
+ComboFill comboFill(const QStringList &items, const QString &defaultText, int blankFirst, const QString &blankItem)
+{
+    ComboFill fill;
+    if (blankFirst == 1)
+        fill.items.append(blankItem);
+    fill.items.append(items);
+    // The stored items are trimmed, so the default is compared trimmed too:
+    // a default with blanks around it still finds its item.
+    const QString wanted = defaultText.trimmed();
+    for (int i = fill.items.size() - 1; i >= 0; --i) {
+        if (fill.items.at(i).trimmed() == wanted) {
+            fill.chosen = i;
+            break;
+        }
+    }
+    if (fill.chosen < 0 && !fill.items.isEmpty())
+        fill.chosen = 0;
+    return fill;
+}
+
+QString fillComboList(Connection &conn, QComboBox *combo, const QString &comboCode, const QString &defaultText,
+                      int blankFirst, const QString &blankItem)
+{
+    applyComboFill(combo, readComboList(conn, comboCode, defaultText, blankFirst, blankItem));
+    return QString();
+}
+
+void applyComboFill(QComboBox *combo, const ComboFill &fill)
+{
+    combo->clear();
+    combo->addItems(fill.items);
+    if (fill.chosen >= 0) {
+        combo->setCurrentIndex(fill.chosen);
+        if (combo->isEditable())
+            combo->setEditText(fill.items.at(fill.chosen));
+    }
+}
+
+QString fillComboList(Connection &conn, FCombo *combo, const QString &comboCode, const QString &defaultText,
+                      int blankFirst, const QString &blankItem)
+{
+    const ComboFill fill = readComboList(conn, comboCode, defaultText, blankFirst, blankItem);
+    combo->Clear();
+    for (const QString &item : fill.items)
+        combo->AddItem(item);
+    if (fill.chosen >= 0)
+        combo->setText(fill.items.at(fill.chosen));
+    return QString();
+}
+
+} // namespace qorv

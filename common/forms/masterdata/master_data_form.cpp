@@ -1,0 +1,927 @@
+#include "common/forms/masterdata/master_data_form.h"
+
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/masterdata/hierarchical_code.h"
+#include "common/forms/masterdata/record_steps.h"
+#include "common/forms/masterdata/window_keys.h"
+#include "platform/compat/numbers.h"
+#include "platform/compat/twips.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace qorv {
+
+namespace {
+
+const QString kSaveError = QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!");
+const QString kGone = QStringLiteral("该记录已经被删除,请刷新当前数据!");
+const QString kProbeError = QStringLiteral("系统出现异常,请重新进入系统再试!");
+
+// The buttons that editing disables; "bz" and "fh" stay.
+const QStringList kEditKeys = {"ymsz", "dy", "yl", "zj", "xg", "sc", "sx"};
+// The keys that step through the list.
+const QStringList kMoveKeys = {"first", "prev", "next", "last"};
+
+QString trimmedField(const Row& r, const QString& field)
+{
+    if (field.isEmpty() || !r.hasColumn(field) || r.isNull(field))
+        return QString();
+    return r.value(field).toString().trimmed();
+}
+
+} // namespace
+
+MasterDataForm::MasterDataForm(LibraryFrame& frame, MasterDataSettings settings, QWidget* parent)
+    : QDialog(parent),
+      cardArea(new QWidget),
+      lookups(frame, this),
+      card(frame, cardArea,
+           HeaderBoxForm{.placeBoxes = true,
+                         .enterLimit = settings.lastTabIndex,
+                         .checkOnLeave = settings.checkOnLeave,
+                         .caretAtEndOnFocus = settings.caretAtEndOnFocus}),
+      CzxsGrid(this),
+      printer(frame, settings.report(), this),
+      frame_(frame),
+      s_(std::move(settings)),
+      conn_(frame.sharedConnection())
+{
+    if (s_.editRightKey.isEmpty())
+        s_.editRightKey = s_.formKey + QStringLiteral("_Edit");
+    if (s_.deleteStatements.isEmpty())
+        s_.deleteStatements << QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(s_.table, s_.codeColumn);
+    setWindowTitle(s_.reportTitle.simplified().remove(QLatin1Char(' ')));
+    buildWindow();
+    wireKeys();
+    lookups.serve(card);
+}
+
+MasterDataForm::~MasterDataForm() = default;
+
+Connection& MasterDataForm::db()
+{
+    if (!conn_)
+        throw DbError(DbError::Other, QStringLiteral("no connection"));
+    return *conn_;
+}
+
+void MasterDataForm::buildWindow()
+{
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(4, 4, 4, 4);
+    SzToolbar = textToolBar(this, QStringLiteral("SzToolbar"));
+    top->addWidget(SzToolbar);
+    struct Key
+    {
+        const char* key;
+        const char* caption;
+        const char* tip;
+    };
+    QVector<Key> keys = {{"ymsz", "设置", ""},
+                         {"dy", "打印", "点击或按Ctrl+P打印"},
+                         {"yl", "预览", ""},
+                         {"zj", "增加", "点击或按F5增加记录"}};
+    if (s_.tabs)
+        keys << Key{"save", "保存", ""};
+    keys << Key{"xg", "修改", "点击或按F3修改记录"} << Key{"sc", "删除", "点击或按Ctrl+D删除当前记录"};
+    if (s_.tabs)
+        keys << Key{"lb", "列表", ""};
+    if (s_.navigationKeys && s_.cardNavigation)
+        keys << Key{"first", "首张", ""} << Key{"prev", "上张", ""} << Key{"next", "下张", ""} << Key{"last", "末张", ""};
+    else if (s_.navigationKeys)
+        keys << Key{"first", "首条", ""} << Key{"prev", "上条", ""} << Key{"next", "下条", ""} << Key{"last", "末条", ""};
+    keys << Key{"sx", "刷新", ""} << Key{"bz", "帮助", "点击或按F1帮助"} << Key{"fh", "退出", "点击或按Ctrl+X退出"};
+    for (const Key& k : keys)
+        addKey(QString::fromLatin1(k.key), QString::fromUtf8(k.caption), QString::fromUtf8(k.tip));
+
+    body = new QSplitter(Qt::Horizontal, this);
+    top->addWidget(body, 1);
+    auto* right = new QWidget(body);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(right);
+
+    // On tabs the card and the list each fill a page of their own.
+    QWidget* cardPage = right;
+    QVBoxLayout* cardPageLayout = rightLayout;
+    QWidget* listPage = right;
+    QVBoxLayout* listPageLayout = rightLayout;
+    if (s_.tabs) {
+        StTab = new QTabWidget(right);
+        StTab->setObjectName(QStringLiteral("StTab"));
+        rightLayout->addWidget(StTab, 1);
+        listPage = new QWidget;
+        listPageLayout = new QVBoxLayout(listPage);
+        cardPage = new QWidget;
+        cardPageLayout = new QVBoxLayout(cardPage);
+        StTab->addTab(listPage, s_.listTabCaption);
+        StTab->addTab(cardPage, s_.cardTabCaption);
+    }
+    auto* cardBox = new QGroupBox(s_.tabs ? QString() : QStringLiteral("基本信息"), cardPage);
+    Frame1 = cardBox;
+    auto* cardLayout = new QHBoxLayout(cardBox);
+    cardArea->setParent(cardBox);
+    cardLayout->addWidget(cardArea, 1);
+    auto* buttons = new QVBoxLayout;
+    BcCommand = new QPushButton(QStringLiteral("保存(&S)"), cardBox);
+    QxCommand = new QPushButton(QStringLiteral("取消(&C)"), cardBox);
+    BcCommand->setObjectName(QStringLiteral("BcCommand"));
+    QxCommand->setObjectName(QStringLiteral("QxCommand"));
+    buttons->addWidget(BcCommand);
+    buttons->addWidget(QxCommand);
+    buttons->addStretch(1);
+    cardLayout->addLayout(buttons);
+    cardBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);   // the list takes what is left
+    cardPageLayout->addWidget(cardBox);
+    lblMsg = new QLabel(cardPage);
+    lblMsg->setStyleSheet(QStringLiteral("color: red"));
+    lblMsg->hide();
+    cardPageLayout->addWidget(lblMsg);
+    if (s_.tabs) {
+        cardPageLayout->addStretch(1);
+        BcCommand->hide();      // the toolbar's "save" and "lb" take their place
+        QxCommand->hide();
+    }
+
+    listFrame = new QGroupBox(listPage);
+    auto* listLayout = new QVBoxLayout(listFrame);
+    labHJ = new QLabel(QStringLiteral(" "), listFrame);
+    labHJ->setAlignment(Qt::AlignRight);
+    listLayout->addWidget(labHJ);
+    CzxsGrid.setParent(listFrame);
+    listLayout->addWidget(&CzxsGrid, 1);
+    listPageLayout->addWidget(listFrame, 1);
+
+    connect(BcCommand, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            if (SaveCard() && mode_ == Modify)
+                SetBrowseMode();
+        });
+    });
+    connect(QxCommand, &QPushButton::clicked, this, [this] { CancelEdit(); });
+    connect(&CzxsGrid, &Grid::dblClick, this, [this] {
+        if (isDataRow(CzxsGrid.mouseRow()))
+            guarded([this] { BeginModify(); });
+    });
+    connect(&CzxsGrid, &Grid::afterMoveColumn, this, [this](int, int) { CzxsGrid.applyGridColumns(); });
+    resize(900, 600);
+}
+
+QAction* MasterDataForm::addKey(const QString& key, const QString& caption, const QString& tip,
+                                const QString& beforeKey)
+{
+    auto* a = new QAction(caption, SzToolbar);
+    a->setObjectName(key);
+    if (!tip.isEmpty())
+        a->setToolTip(tip);
+    QAction* before = beforeKey.isEmpty() ? nullptr : this->key(beforeKey);
+    SzToolbar->insertAction(before, a);
+    connect(a, &QAction::triggered, this, [this, key] { guarded([this, key] { runKey(key); }); });
+    return a;
+}
+
+QAction* MasterDataForm::key(const QString& name) const
+{
+    for (QAction* a : SzToolbar->actions())
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+void MasterDataForm::wireKeys()
+{
+    auto shortcut = [this](QKeySequence seq, auto fn) {
+        auto* s = new QShortcut(seq, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, fn);
+    };
+    auto through = [this](const char* k) {
+        QAction* a = key(QString::fromLatin1(k));
+        if (a && a->isVisible() && a->isEnabled())
+            a->trigger();
+    };
+    // F5 tests the right first, even while "zj" is disabled.
+    shortcut(QKeySequence(Qt::Key_F5), [this] {
+        guarded([this] {
+            if (!frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, true))
+                return;
+            QAction* a = key(QStringLiteral("zj"));
+            if (a && a->isVisible() && a->isEnabled())
+                BeginAdd();
+        });
+    });
+    shortcut(QKeySequence(Qt::Key_F3), [through] { through("xg"); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), [through] { through("dy"); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_D), [through] { through("sc"); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_X), [through] { through("fh"); });
+}
+
+void MasterDataForm::runKey(const QString& k)
+{
+    if (k == QLatin1String("ymsz"))
+        printer.showPageSetup();
+    else if (k == QLatin1String("yl"))
+        PrintList(true);
+    else if (k == QLatin1String("dy"))
+        PrintList(false);
+    else if (k == QLatin1String("zj")) {
+        if (frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, true))
+            BeginAdd();
+    } else if (k == QLatin1String("xg"))
+        BeginModify();
+    else if (k == QLatin1String("sc"))
+        DeleteRecord();
+    else if (k == QLatin1String("sx"))
+        LoadList();
+    else if (k == QLatin1String("bz"))
+        frame_.PressF1();
+    else if (k == QLatin1String("fh"))
+        close();
+    else if (k == QLatin1String("save")) {
+        if (SaveCard() && mode_ == Modify)
+            SetBrowseMode();
+    } else if (k == QLatin1String("lb"))
+        CancelEdit();
+    else if (kMoveKeys.contains(k)) {
+        if (s_.cardNavigation)
+            MoveCard(int(kMoveKeys.indexOf(k)));
+        else
+            MoveTo(int(kMoveKeys.indexOf(k)));
+    }
+}
+
+void MasterDataForm::load()
+{
+    card.load(s_.textGroup());
+    CzxsGrid.loadLayout(frame_, s_.grid());
+    // The card's height follows its lowest box.
+    int bottom = 0;
+    for (int i = 0; i <= card.boxCount(); ++i)
+        if (card.hasBox(i) && card.layout().box(i).Visible)
+            bottom = std::max(bottom, card.layout().box(i).TextTop + card.layout().box(i).TextHeight);
+    // and the window's own controls placed in the card.
+    int height = twipsToPixels(bottom + 120);
+    for (const QWidget* w : cardArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!(w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden()))   // hidden boxes take no room
+            height = std::max(height, w->geometry().bottom() + 8);
+    cardArea->setMinimumHeight(height);
+    LoadList();
+    Frame1->setEnabled(false);
+    mode_ = Browse;
+    if (s_.tabs) {
+        showTabs(false);
+        key(QStringLiteral("save"))->setEnabled(false);
+    }
+}
+
+void MasterDataForm::closeEvent(QCloseEvent* e)
+{
+    try {
+        CzxsGrid.saveColWidths();
+    } catch (const DbError&) {
+        // widths are a convenience; closing goes on
+    }
+    QDialog::closeEvent(e);
+}
+
+void MasterDataForm::keyPressEvent(QKeyEvent* e)
+{
+    // Escape does not close the window behind the user's back.
+    if (e->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+void MasterDataForm::guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const DbError& e) {
+        message(e.text(), 1);
+    }
+}
+
+int MasterDataForm::message(const QString& text, int icon, int kind)
+{
+    return frame_.ShowMsg(text, kind, icon, this);
+}
+
+// ------------------------------------------------------------------ list
+
+bool MasterDataForm::isDataRow(int row) const
+{
+    return row >= CzxsGrid.fixedRows() && row < CzxsGrid.rows();
+}
+
+QString MasterDataForm::currentCode() const
+{
+    if (!isDataRow(CzxsGrid.row()))
+        return QString();
+    return CzxsGrid.textMatrix(CzxsGrid.row(), CzxsGrid.findColumn(QStringLiteral("001"))).trimmed();
+}
+
+int MasterDataForm::findCodeRow(const QString& code) const
+{
+    const int col = CzxsGrid.findColumn(QStringLiteral("001"));
+    for (int r = CzxsGrid.fixedRows(); r < CzxsGrid.rows(); ++r)
+        if (CzxsGrid.textMatrix(r, col).trimmed() == code)
+            return r;
+    return -1;
+}
+
+CodeCheck MasterDataForm::checkListedCode(const QString& text, const QString& scheme, bool enabledBoxOnly)
+{
+    const CodeCheck c = CheckHierarchicalCode(text, scheme, [this](const QString& p) { return findCodeRow(p) >= 0; });
+    if (!c.ok) {
+        message(c.message, 1);
+        if (card.hasBox(0) && (!enabledBoxOnly || card.box(0)->Enabled()))
+            card.box(0)->textField()->setFocus();
+    }
+    return c;
+}
+
+void MasterDataForm::LoadList()
+{
+    CzxsGrid.setRedraw(false);
+    CzxsGrid.setRows(CzxsGrid.fixedRows());
+    const RecordSet rs = listRecords();
+    const int height = int(CzxsGrid.layout().settings.DataRowHeight);
+    for (const Row r : rs) {
+        const int row = CzxsGrid.rows();
+        CzxsGrid.setRows(row + 1);
+        fillListRow(r, row);
+        if (height > 0)
+            CzxsGrid.setRowHeight(row, height);
+    }
+    CzxsGrid.setRedraw(true);
+    dataCount_ = rs.count();
+    labHJ->setText(rs.isEmpty() ? QStringLiteral(" ")
+                                : QStringLiteral("共有记录: %1 条").arg(CzxsGrid.rows() - CzxsGrid.fixedRows()));
+}
+
+RecordSet MasterDataForm::listRecords()
+{
+    return db().query(s_.listSql);
+}
+
+void MasterDataForm::fillListRow(const Row& record, int row)
+{
+    for (const auto& [k, field] : s_.listColumns) {
+        const int col = CzxsGrid.findColumn(k);
+        if (col >= 0)
+            CzxsGrid.setTextMatrix(row, col, trimmedField(record, field));
+    }
+}
+
+void MasterDataForm::MoveTo(int which)
+{
+    const int first = CzxsGrid.fixedRows();
+    const int last = CzxsGrid.rows() - 1;
+    if (last < first)
+        return;
+    int row = CzxsGrid.row();
+    if (!isDataRow(row))
+        row = first;
+    // Past an end the card stays on it and reads its record again.
+    row = first + stepRecord(RecordStepKey(which), row - first, last - first + 1).position;
+    CzxsGrid.select(row, std::max(0, CzxsGrid.findColumn(QStringLiteral("001"))));
+    CzxsGrid.showCell(row, std::max(0, CzxsGrid.findColumn(QStringLiteral("001"))));
+    const RecordSet rs = db().query(s_.recordSql, {currentCode()});
+    if (!rs.isEmpty()) {
+        card.clearBoxes(0);
+        fillCardFromRecord(rs.first());
+        for (int i = 0; i <= card.boxCount(); ++i)
+            card.setChecked(i, true);
+    }
+}
+
+void MasterDataForm::MoveCard(int which)
+{
+    const int first = CzxsGrid.fixedRows();
+    const int last = CzxsGrid.rows() - 1;
+    if (last < first)
+        return;
+    // A step past an end does nothing at all.
+    const RecordStep step = stepRecord(RecordStepKey(which), CzxsGrid.row() - first, last - first + 1);
+    if (!step.moved)
+        return;
+    const int row = first + step.position;
+    const int codeCol = std::max(0, CzxsGrid.findColumn(QStringLiteral("001")));
+    CzxsGrid.select(row, codeCol);
+    CzxsGrid.showCell(row, codeCol);
+    UpdateNavKeys();
+    // The record is read afresh into the card for changing; the tab and the
+    // toolbar stay as they are.
+    mode_ = Modify;
+    if (!FillCard(Modify))
+        return;
+    if (card.hasBox(1) && card.box(1)->Enabled())
+        card.box(1)->textField()->setFocus();
+    if (card.hasBox(0))
+        card.box(0)->setEnabled(false);
+}
+
+void MasterDataForm::UpdateNavKeys()
+{
+    if (!s_.cardNavigation || !s_.navigationKeys)
+        return;
+    const int f = CzxsGrid.fixedRows();
+    const int n = CzxsGrid.rows();
+    const int r = CzxsGrid.row();
+    bool back = true, forward = true;
+    if (n <= f + 1)
+        back = forward = false;          // no data row, or a single one
+    else if (r == n - 1)
+        forward = false;                 // the last row
+    else if (r == f)
+        back = false;                    // the first data row
+    key(QStringLiteral("first"))->setEnabled(back);
+    key(QStringLiteral("prev"))->setEnabled(back);
+    key(QStringLiteral("next"))->setEnabled(forward);
+    key(QStringLiteral("last"))->setEnabled(forward);
+}
+
+// ------------------------------------------------------------------ modes
+
+void MasterDataForm::enableKeys(bool on)
+{
+    QStringList keys = kEditKeys + ownKeys_;
+    if (!s_.cardNavigation)
+        keys += kMoveKeys;
+    for (const QString& k : keys)
+        if (QAction* a = key(k))
+            a->setEnabled(on);
+    if (QAction* save = key(QStringLiteral("save")))
+        save->setEnabled(!on);
+}
+
+void MasterDataForm::showTabs(bool editing)
+{
+    if (!StTab)
+        return;
+    // The tab to show is made available before the other is closed.
+    const int shown = editing ? 1 : 0;
+    StTab->setTabEnabled(shown, true);
+    StTab->setCurrentIndex(shown);
+    StTab->setTabEnabled(1 - shown, false);
+    CzxsGrid.setEnabled(!editing);
+}
+
+void MasterDataForm::SetEditMode()
+{
+    Frame1->setEnabled(true);
+    enableKeys(false);
+    if (s_.lockListWhileEditing)
+        CzxsGrid.setEnabled(false);
+    showTabs(true);
+}
+
+void MasterDataForm::SetBrowseMode()
+{
+    if (!s_.cardEnabledInBrowse)
+        Frame1->setEnabled(false);
+    if (s_.lockListWhileEditing)
+        CzxsGrid.setEnabled(true);
+    mode_ = Browse;
+    enableKeys(true);
+    showTabs(false);
+}
+
+void MasterDataForm::BeginAdd()
+{
+    SetEditMode();
+    mode_ = Add;
+    FillCard(Add);
+    if (card.hasBox(0)) {
+        card.box(0)->setEnabled(true);
+        card.box(0)->textField()->setFocus();
+    }
+}
+
+void MasterDataForm::BeginModify()
+{
+    if (isDataRow(CzxsGrid.row()) && !mayModify(currentCode()))
+        return;
+    const bool allowed =
+        frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, s_.modifyNeedsRight);
+    if (!allowed) {
+        if (s_.modifyNeedsRight)
+            return;
+        saveAllowed_ = false;          // read-only for the window's life
+        BcCommand->setEnabled(false);
+    }
+    if (!isDataRow(CzxsGrid.row()))
+        return;
+    SetEditMode();
+    UpdateNavKeys();
+    if (!allowed && s_.tabs)
+        key(QStringLiteral("save"))->setEnabled(false);   // this record can be read, not saved
+    mode_ = Modify;
+    if (!FillCard(Modify))
+        return;
+    if (card.hasBox(1) && card.box(1)->Enabled())
+        card.box(1)->textField()->setFocus();
+    if (card.hasBox(0))
+        card.box(0)->setEnabled(false);
+}
+
+void MasterDataForm::CancelEdit()
+{
+    if (s_.clearCardOnCancel)
+        for (int i = 0; i <= card.boxCount(); ++i)
+            if (card.hasBox(i))
+                card.setText(i, QString());
+    for (int i = 0; i <= card.boxCount(); ++i)
+        card.setChecked(i, true);
+    SetBrowseMode();
+    if (s_.clearCardOnCancel && card.hasBox(0))
+        card.box(0)->setEnabled(true);
+}
+
+void MasterDataForm::placeOnCard(QWidget* w, int left, int top, int width)
+{
+    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));
+}
+
+void MasterDataForm::setBoxCaption(int box, const QString& text)
+{
+    QLabel* l = card.label(box);
+    if (!l || !card.hasBox(box))
+        return;
+    l->setText(text);
+    l->adjustSize();
+    l->move(std::max(0, card.box(box)->x() - l->width() - 4), l->y());
+}
+
+void MasterDataForm::prepareCard(int) {}
+
+void MasterDataForm::showInUse(bool inUse)
+{
+    lblMsg->setVisible(inUse);
+}
+
+bool MasterDataForm::FillCard(int mode)
+{
+    UpdateNavKeys();
+    prepareCard(mode);
+    if (s_.inUseProbe)
+        showInUse(false);
+    if (mode == Add) {
+        for (int i = 0; i <= card.boxCount(); ++i)
+            if (card.hasBox(i)) {
+                card.setTag(i, QString());
+                card.setText(i, QString());
+                card.setChecked(i, true);
+            }
+        prepareNewCard();
+        return true;
+    }
+    const QString code = currentCode();
+    const RecordSet rs = db().query(s_.recordSql, {code});
+    if (rs.isEmpty()) {
+        message(s_.goneOnOpenMessage.isEmpty() ? kGone : s_.goneOnOpenMessage, 4);
+        CancelEdit();
+        return false;
+    }
+    fillCardFromRecord(rs.first());
+    for (int i = 0; i <= card.boxCount(); ++i)
+        card.setChecked(i, true);
+    if (s_.inUseProbe) {
+        bool inUse = false;
+        try {
+            Transaction tx(db());
+            for (const QString& sql : s_.deleteStatements)
+                db().exec(sql, {code});
+            inUse = referenced(code);
+            tx.rollback();
+        } catch (const DbError& e) {
+            if (e.kind() != DbError::ForeignKeyViolation) {
+                message(kProbeError, 4);
+                CancelEdit();
+                return false;
+            }
+            inUse = true;
+        }
+        showInUse(inUse);
+    }
+    return true;
+}
+
+void MasterDataForm::fillCardFromRecord(const Row& record)
+{
+    for (const CardField& f : s_.cardFields) {
+        if (!card.hasBox(f.box))
+            continue;
+        card.setText(f.box, trimmedField(record, f.field));
+        if (!f.tagField.isEmpty())
+            card.setTag(f.box, trimmedField(record, f.tagField));
+    }
+}
+
+// ------------------------------------------------------------------ save
+
+bool MasterDataForm::requiredFilled()
+{
+    for (const int i : s_.requiredBoxes) {
+        if (!card.hasBox(i) || !card.text(i).trimmed().isEmpty())
+            continue;
+        message(card.layout().box(i).Name + QStringLiteral("不能为空!"), 1);
+        card.box(i)->textField()->setFocus();
+        return false;
+    }
+    for (int i = 0; i <= card.boxCount(); ++i) {
+        if (!card.hasBox(i))
+            continue;
+        const HeaderBoxLayout& b = card.layout().box(i);
+        const QString t = card.text(i).trimmed();
+        QString why;
+        if (b.NotAllowEmpty == 1 && t.isEmpty() && card.box(i)->Enabled())
+            why = QStringLiteral("不能为空!");
+        else if (b.NotAllowEmpty == 2 && Val(t) == 0)   // the number the text begins with
+            why = QStringLiteral("不能为零!");
+        if (!why.isEmpty()) {
+            message(b.Name + why, 1);
+            card.box(i)->textField()->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void MasterDataForm::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
+{
+    for (const CardField& f : s_.cardFields) {
+        if (f.box <= 1 || !card.hasBox(f.box))
+            continue;     // code and name are written by the form itself
+        const QString column = f.column.isEmpty() ? f.field : f.column;
+        if (column == QLatin1String("-"))
+            continue;
+        const QString v = (f.writeTag ? card.tag(f.box) : card.text(f.box)).trimmed();
+        values.append({column, f.nullWhenEmpty && v.isEmpty() ? QVariant() : QVariant(v)});
+    }
+    Q_UNUSED(adding);
+}
+
+void MasterDataForm::writeMore(bool, const QString&) {}
+
+QString MasterDataForm::captionOfColumn(const QString& column) const
+{
+    auto boxName = [this](int box) {
+        QString n = card.hasBox(box) ? card.layout().box(box).Name : QString();
+        return n.remove(QLatin1Char(':')).remove(QChar(0xFF1A)).trimmed();
+    };
+    if (column.compare(s_.codeColumn, Qt::CaseInsensitive) == 0)
+        return boxName(0);
+    if (column.compare(s_.nameColumn, Qt::CaseInsensitive) == 0)
+        return boxName(1);
+    for (const CardField& f : s_.cardFields) {
+        const QString c = f.column.isEmpty() ? f.field : f.column;
+        if (c.compare(column, Qt::CaseInsensitive) == 0)
+            return boxName(f.box);
+    }
+    return column;
+}
+
+namespace {
+bool codeTaken(Connection& conn, const QString& sql, const QString& code, const QString& other = {})
+{
+    try {
+        return conn.scalar(sql, other.isNull() ? QVariantList{code} : QVariantList{code, other}).toInt() > 0;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+} // namespace
+
+bool MasterDataForm::SaveCard()
+{
+    if (!requiredFilled())
+        return false;
+    const auto boxesPass = [this] { return !s_.checkBoxesOnSave || card.checkAll(); };
+    if (s_.ownChecksFirst ? !checkOwnControls() || !boxesPass() : !boxesPass() || !checkOwnControls())
+        return false;
+    const QString code = card.text(0).trimmed();
+    const QString name = card.text(1).trimmed();
+    auto focus = [this](int box) {
+        if (card.hasBox(box) && card.box(box)->Enabled())
+            card.box(box)->textField()->setFocus();
+    };
+    const QString dupCode = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(s_.table, s_.codeColumn);
+    const QString dupName = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(s_.table, s_.nameColumn);
+    const bool adding = mode_ == Add;
+    if (adding) {
+        if (db().scalar(dupCode, {code}).toInt() > 0) {
+            message(s_.codeMessage, 1);
+            focus(0);
+            return false;
+        }
+        if (s_.uniqueNames && db().scalar(dupName, {name}).toInt() > 0) {
+            message(s_.nameMessage, 1);
+            focus(1);
+            return false;
+        }
+    } else if (s_.uniqueNames
+               && db().scalar(dupName + QStringLiteral(" AND %1 <> ?").arg(s_.codeColumn), {name, code}).toInt() > 0) {
+        message(s_.nameMessage, 1);
+        focus(1);
+        return false;
+    }
+    if (!checkBeforeWrite(adding))
+        return false;
+
+    QVector<QPair<QString, QVariant>> values;
+    writtenValues(adding, values);
+    try {
+        Transaction tx(db());
+        QStringList cols;
+        QVariantList params;
+        if (adding) {
+            cols << s_.codeColumn << s_.nameColumn;
+            params << code << name;
+            for (const auto& [c, v] : values) {
+                cols << c;
+                params << v;
+            }
+            db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(s_.table, cols.join(QStringLiteral(", ")),
+                               QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                      params);
+        } else {
+            QStringList sets = {s_.nameColumn + QStringLiteral(" = ?")};
+            params << name;
+            for (const auto& [c, v] : values) {
+                sets << c + QStringLiteral(" = ?");
+                params << v;
+            }
+            params << code;
+            db().exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                          .arg(s_.table, sets.join(QStringLiteral(", ")), s_.codeColumn),
+                      params);
+        }
+        writeMore(adding, code);
+        tx.commit();
+    } catch (const DbError& e) {
+        if (adding && e.kind() == DbError::UniqueViolation && codeTaken(db(), dupCode, code)) {
+            // Saved meanwhile by another user under the same code.
+            message(s_.codeMessage, 1);
+            focus(0);
+        } else if (e.kind() == DbError::UniqueViolation && s_.uniqueNames
+                   && codeTaken(db(), dupName + QStringLiteral(" AND %1 <> ?").arg(s_.codeColumn), name, code)) {
+            // The same name saved meanwhile by another user.
+            message(s_.nameMessage, 1);
+            focus(1);
+        } else if (e.kind() == DbError::ValueTooLong) {
+            message(DbError::valueTooLongText(captionOfColumn(e.column())), 1);
+        } else {
+            message(s_.showSaveErrorText ? e.text() : kSaveError, 1);
+        }
+        return false;
+    }
+
+    if (adding) {
+        afterAdd(code);
+        if (s_.cancelAfterSave) {
+            CancelEdit();
+            return true;
+        }
+        FillCard(Add);
+        focus(0);
+        return true;
+    }
+    const RecordSet rs = db().query(s_.recordSql, {code});
+    if (rs.isEmpty()) {
+        if (s_.modifyGoneQuietly)
+            return true;
+        message(s_.goneAfterSaveMessage.isEmpty() ? kGone : s_.goneAfterSaveMessage, 4);
+        return false;
+    }
+    const int row = findCodeRow(code);
+    if (row >= 0)
+        fillListRow(rs.first(), row);
+    if (s_.cancelAfterSave)
+        CancelEdit();
+    return true;
+}
+
+void MasterDataForm::appendRecord(const QString& code)
+{
+    const RecordSet rs = db().query(s_.recordSql, {code});
+    if (rs.isEmpty())
+        return;
+    const int row = CzxsGrid.rows();
+    CzxsGrid.setRows(row + 1);
+    if (int(CzxsGrid.layout().settings.DataRowHeight) > 0)
+        CzxsGrid.setRowHeight(row, int(CzxsGrid.layout().settings.DataRowHeight));
+    fillListRow(rs.first(), row);
+}
+
+void MasterDataForm::afterAdd(const QString& code)
+{
+    appendRecord(code);
+    showSaved(code);
+}
+
+void MasterDataForm::showSaved(const QString& code)
+{
+    message(QStringLiteral("保存完毕!"), 4);
+    const int col = CzxsGrid.findColumn(QStringLiteral("001"));
+    if (col < 0)
+        return;
+    CzxsGrid.setCol(col);
+    CzxsGrid.sort(col, Grid::SortStringAscending);
+    const int row = findCodeRow(code);
+    if (row >= 0) {
+        CzxsGrid.select(row, col);
+        CzxsGrid.setTopRow(row);
+    }
+}
+
+// ------------------------------------------------------------------ delete
+
+bool MasterDataForm::mayDelete(const QString&)
+{
+    return true;
+}
+
+bool MasterDataForm::mayModify(const QString&)
+{
+    return true;
+}
+
+void MasterDataForm::deleteMore(const QString&) {}
+
+bool MasterDataForm::referenced(const QString& code)
+{
+    for (const QString& q : s_.inUseQueries)
+        if (!db().query(q, {code}, 1).isEmpty())
+            return true;
+    return false;
+}
+
+void MasterDataForm::DeleteRecord()
+{
+    if (!frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, true))
+        return;
+    if (!isDataRow(CzxsGrid.row()))
+        return;
+    const QString code = currentCode();
+    if (s_.testDeleteBeforeAsking && !mayDelete(code))
+        return;
+    const QString question = s_.deleteQuestion.isEmpty() ? QStringLiteral("请确认是否删除当前记录?") : s_.deleteQuestion;
+    if (message(question, 2, 2) != 1)
+        return;
+    if (!s_.testDeleteBeforeAsking && !mayDelete(code))
+        return;
+    try {
+        Transaction tx(db());
+        // Read under the write lock, so that a reference saved meanwhile is seen.
+        if (referenced(code)) {
+            tx.rollback();
+            message(s_.inUseMessage, 1);
+            return;
+        }
+        for (const QString& sql : s_.deleteStatements)
+            db().exec(sql, {code});
+        deleteMore(code);
+        tx.commit();
+    } catch (const DbError& e) {
+        message(e.kind() == DbError::ForeignKeyViolation ? s_.inUseMessage : s_.deleteErrorMessage, 1);
+        return;
+    }
+    afterDelete(code);
+}
+
+void MasterDataForm::afterDelete(const QString& code)
+{
+    const int row = findCodeRow(code);
+    if (row >= 0)
+        CzxsGrid.removeItem(row);
+}
+
+// ------------------------------------------------------------------ print
+
+void MasterDataForm::PrintList(bool preview)
+{
+    if (preview)
+        printer.preview(CzxsGrid, s_.reportTitle);
+    else
+        printer.print(CzxsGrid, s_.reportTitle);
+}
+
+} // namespace qorv

@@ -1,0 +1,101 @@
+#include "common/forms/masterdata/window_keys.h"
+
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/layout/grid_layout.h"
+#include "common/forms/print/list_print.h"
+#include "platform/db/db_error.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QToolBar>
+
+namespace qorv {
+
+QToolBar* textToolBar(QWidget* parent, const QString& name)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(name);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return bar;
+}
+
+void addToolKeys(QToolBar* bar, std::initializer_list<ToolKey> keys, QObject* context,
+                 std::function<void(const QString&)> run)
+{
+    for (const ToolKey& k : keys) {
+        if (!k.key) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* a = bar->addAction(QString::fromUtf8(k.caption));
+        const QString name = QString::fromLatin1(k.key);
+        a->setObjectName(name);
+        a->setToolTip(QString::fromUtf8(k.tip));
+        if (run)
+            QObject::connect(a, &QAction::triggered, context ? context : bar, [run, name] { run(name); });
+    }
+}
+
+QAction* toolKey(const QToolBar* bar, const QString& name)
+{
+    for (QAction* a : bar->actions())
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+void addKeyShortcut(QWidget* window, const QKeySequence& sequence, QAction* key, std::function<void()> run)
+{
+    auto* shortcut = new QShortcut(sequence, window);
+    QObject::connect(shortcut, &QShortcut::activated, window, [key, run = std::move(run)] {
+        if (key && key->isVisible() && key->isEnabled())
+            run();
+    });
+}
+
+void storeColumnWidths(const LayoutGrid& grid)
+{
+    try {
+        grid.saveColWidths();
+    } catch (const DbError&) {
+        // widths are a convenience; the window closes or moves on all the same
+    }
+}
+
+bool closesAfterSave(QCloseEvent* e, bool saved, const LayoutGrid& grid)
+{
+    if (!saved) {
+        e->ignore();   // stays open on the offending cell
+        return false;
+    }
+    storeColumnWidths(grid);
+    return true;
+}
+
+bool runGridWindowKey(const QString& key, QWidget* window, LibraryFrame& frame, ListPrinter& printer,
+                      const std::function<bool()>& save, const std::function<void(bool preview)>& print)
+{
+    if (key == QLatin1String("ymsz")) {
+        printer.showPageSetup();
+    } else if (key == QLatin1String("dy") || key == QLatin1String("yl")) {
+        if (save())
+            print(key == QLatin1String("yl"));
+    } else if (key == QLatin1String("bz")) {
+        frame.PressF1();
+    } else if (key == QLatin1String("fh")) {
+        window->close();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool isEditorOnlyKey(const QKeyEvent* e)
+{
+    return e->key() == Qt::Key_Escape || e->text() == QLatin1String("'");
+}
+
+} // namespace qorv

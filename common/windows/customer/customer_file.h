@@ -1,0 +1,62 @@
+#pragma once
+
+// The customer file's statements, shared by the customer card, its query
+// dialog and the customer list of every library that carries them. Values reach the statements only as bound parameters;
+// conditions on the view Gy_V_Customer use the alias "a".
+
+#include "common/forms/frame/queryable_list.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+namespace qorv {
+
+class Connection;
+class DbError;
+
+// What the query dialog's eight boxes hold: the trimmed text and tag of each.
+struct CustomerQueryBoxes
+{
+    QString text[8];
+    QString tag[8];
+};
+
+// The list's condition from the query boxes. A box takes part when its
+// text is not empty: box 0 the customer (its code from the tag, or, with
+// `byName`, a part of the name as typed), boxes 1, 2, 3 and 5 area, trade,
+// department and category codes beginning with the tag, box 4 the salesman's
+// code equal to the tag, boxes 6 and 7 the development date from and to.
+QueryConditions customerListConditions(const CustomerQueryBoxes &boxes, bool byName);
+
+// The codes of the customers under `condition`, in code order (the card's
+// navigation).
+QStringList customerCodes(Connection &conn, const QueryConditions &condition);
+
+// True when Gy_V_Customer has the customer `code` (trimmed).
+bool customerExists(Connection &conn, const QString &code);
+
+// The highest customer code, trimmed ("" without customers).
+QString highestCustomerCode(Connection &conn);
+
+// Deletes the customer `code` with its visits, product circumstances,
+// changes and contacts in one transaction. Throws DbError (nothing deleted)
+// when the database refuses, e.g. because documents refer to the customer.
+void deleteCustomer(Connection &conn, const QString &code);
+
+// The message of a refused customer delete: "此客户已被使用,不能删除!" when
+// the database refused for a reference (or an error the customer file
+// always counted as such), else "系统出现异常,此客户不能被删除!".
+QString customerDeleteRefusal(const DbError &error);
+
+// The date check of a date cell or box: the text as "yyyy-mm-dd" (a year
+// before 1900 becomes 1900 with the same month and day), or nothing when the
+// text is no date.
+std::optional<QString> checkedDateText(const QString &text);
+// "日期格式不正确!(格式:" + today as "yyyy-mm-dd" + ")".
+QString dateFormatMessage();
+
+} // namespace qorv

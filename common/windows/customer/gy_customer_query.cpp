@@ -1,0 +1,129 @@
+#include "common/windows/customer/gy_customer_query.h"
+
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qorv {
+
+Gy_CustomerQuery::Gy_CustomerQuery(LibraryFrame& frame, QWidget* list)
+    : QDialog(list),
+      lookups(frame, this),
+      query(frame, this, {.placeBoxes = false, .enterLimit = 30, .checkOnLeave = false}),
+      frame_(frame)
+{
+    setObjectName(QStringLiteral("Gy_CustomerQuery"));
+    setWindowTitle(QStringLiteral("客户查询条件"));
+    auto* layout = new QVBoxLayout(this);
+    auto* frame1 = new QGroupBox(this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* grid = new QGridLayout(frame1);
+    const char* captions[] = {"客户名称:", "所属地区:", "所属行业:", "分管部门:", "所属业务员:", "客户分类:", "发展日期:"};
+    for (int i = 0; i < 8; ++i) {
+        auto* box = new FTextBox(frame1);
+        box->setObjectName(QStringLiteral("LrText_%1").arg(i));
+        auto* button = new QToolButton(frame1);
+        button->setObjectName(QStringLiteral("Kvcommand1_%1").arg(i));
+        button->setText(QStringLiteral("..."));
+        button->setFocusPolicy(Qt::NoFocus);
+        QLabel* label = nullptr;
+        auto* cell = new QHBoxLayout;
+        cell->setSpacing(0);
+        cell->addWidget(box, 1);
+        cell->addWidget(button);
+        if (i < 7) {
+            label = new QLabel(QString::fromUtf8(captions[i]), frame1);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->addWidget(label, i, 0);
+            grid->addLayout(cell, i, 1);
+        } else {
+            // The second date sits in the row of the first, after a short line with room on
+            // both sides, so that it does not run into the two lookup keys.
+            auto* row = qobject_cast<QHBoxLayout*>(grid->itemAtPosition(6, 1)->layout());
+            auto* line = new QFrame(frame1);
+            line->setObjectName(QStringLiteral("Line2"));
+            line->setFrameShape(QFrame::HLine);
+            line->setFixedWidth(16);
+            row->addSpacing(8);
+            row->addWidget(line);
+            row->addSpacing(8);
+            row->addLayout(cell, 1);
+        }
+        query.bindBox(i, box, label, button);
+    }
+    layout->addWidget(frame1);
+    auto* buttons = new QHBoxLayout;
+    Cmd_Clear = new QPushButton(QStringLiteral("全清(&X)"), this);
+    Cmd_Clear->setObjectName(QStringLiteral("Cmd_Clear"));
+    QdCommand = new QPushButton(QStringLiteral("确定(&S)"), this);
+    QdCommand->setObjectName(QStringLiteral("QdCommand"));
+    QxCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
+    QxCommand->setObjectName(QStringLiteral("QxCommand"));
+    for (QPushButton* b : {Cmd_Clear, QdCommand, QxCommand}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    buttons->addWidget(Cmd_Clear);
+    buttons->addStretch();
+    buttons->addWidget(QdCommand);
+    buttons->addWidget(QxCommand);
+    layout->addLayout(buttons);
+
+    query.load(QStringLiteral("Gy_CustomerQuery"));
+    lookups.serve(query);
+
+    connect(Cmd_Clear, &QPushButton::clicked, this, [this] {
+        for (int i = 0; i <= query.boxCount(); ++i) {
+            if (!query.hasBox(i))
+                continue;
+            query.setTag(i, QString());
+            query.box(i)->setText(QString());
+        }
+    });
+    connect(QdCommand, &QPushButton::clicked, this, &Gy_CustomerQuery::accept);
+    connect(QxCommand, &QPushButton::clicked, this, &QDialog::reject);
+    resize(420, 330);
+}
+
+CustomerQueryBoxes Gy_CustomerQuery::boxes() const
+{
+    CustomerQueryBoxes b;
+    for (int i = 0; i < 8; ++i) {
+        b.text[i] = query.text(i).trimmed();
+        b.tag[i] = query.tag(i).trimmed();
+    }
+    return b;
+}
+
+QueryConditions Gy_CustomerQuery::conditions() const
+{
+    return customerListConditions(boxes(), frame_.profile().customerQueryByName);
+}
+
+bool Gy_CustomerQuery::CheckQueryBoxes()
+{
+    if (!query.checkAll())
+        return false;
+    const QString to = query.text(7).trimmed();
+    if (!to.isEmpty() && query.text(6) > query.text(7)) {
+        frame_.ShowMsg(QStringLiteral("查询发展日期范围应由小到大!"), 0, 4, this);
+        query.box(6)->textField()->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void Gy_CustomerQuery::accept()
+{
+    if (CheckQueryBoxes())
+        QDialog::accept();
+}
+
+} // namespace qorv

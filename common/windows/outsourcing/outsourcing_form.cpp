@@ -1,0 +1,336 @@
+#include "common/windows/outsourcing/outsourcing_form.h"
+
+#include "common/forms/controls/ftextbox.h"
+
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/text_routines.h"
+#include "common/documents/outsourcing/outsourcing_order.h"
+#include "common/forms/print/stored_report.h"
+#include "common/windows/workorder/order_picker.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QAction>
+
+namespace qorv {
+
+namespace {
+
+// The line columns by layout key, in grid order.
+const char *const kLineKeys[] = {"001", "002", "003", "004", "005", "006", "007", "008", "009", "010", "011", "012"};
+
+QString quantityText(double v)
+{
+    return v == 0 ? QString() : numberText(v);
+}
+
+QDate boxDate(const QString &text)
+{
+    return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QString dayText(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+} // namespace
+
+DocumentFormOptions FrmWXGD::formOptions()
+{
+    DocumentFormOptions o;
+    o.billCode = QStringLiteral("ywgl_wxgd");
+    o.editRightKey = QStringLiteral("ywgl_wxgdedit");
+    o.entryIdQuery = QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE zdrq = CAST(? AS VARCHAR(10)) ORDER BY ID");
+    o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
+    o.listIdQuery = QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE %1 ORDER BY ID");
+    o.redBlue = false;
+    o.makerBox = MakerBox;
+    o.auditorBox = -1;
+    o.numberBox = NumberBox;
+    o.firstBox = HandlerBox;
+    o.enterLimit = 14;
+    o.requiredHeaderBoxes = true;
+    o.deleteQuestion = QStringLiteral("请确认是否删除当前外协单?");
+    o.deleteFailed = QStringLiteral("删除外协单过程中出现未知错误,程序自动恢复删除前状态!");
+    o.saveFailed = QStringLiteral("出现错误,请检查录入的数据是否正确; ");
+    o.formKeys = {{QStringLiteral("xzgx"), QStringLiteral("选择工序"), QStringLiteral("从工单选择外协工序")},
+                  {QStringLiteral("dyy"), QStringLiteral("打印一"), QString()},
+                  {QStringLiteral("dye"), QStringLiteral("打印二"), QString()}};
+    o.hiddenKeys = {QStringLiteral("shsh"), QStringLiteral("shqs")};
+    return o;
+}
+
+FrmWXGD::FrmWXGD(LibraryFrame &frame, QWidget *parent) : DocumentEntryForm(frame, formOptions(), parent)
+{
+    setObjectName(QStringLiteral("frmWXGD"));
+    pickSteps = [](FrmWXGD &form) {
+        OutsourcingStepPicker picker(form.connection(), &form);
+        // The small button beside the number: the pick list of audited work orders.
+        picker.setWorkOrderFinder([&form, &picker]() -> std::optional<QString> {
+            if (const std::optional<OrderPick> p = ShowWorkOrderPickList(form.frame(), &picker))
+                return p->number;
+            return std::nullopt;
+        });
+        picker.setWorkOrder(form.header().text(WorkOrderBox));
+        if (!form.header().text(WorkOrderBox).trimmed().isEmpty())
+            picker.listSteps();
+        return picker.pickSteps();
+    };
+}
+
+bool FrmWXGD::showDocument(qint64 id)
+{
+    const QString number =
+        connection().scalar(QStringLiteral("SELECT wxsgd FROM yw_wxgdMain WHERE ID = ?"), {id}).toString();
+    const std::optional<OutsourcingOrder> o = loadOutsourcingOrder(connection(), number);
+    clearLines();
+    if (!o)
+        return false;
+    HeaderBoxPanel &h = header();
+    const QPair<int, QString> boxes[] = {
+        {NumberBox, o->wxsgd},      {HandlerBox, o->jbr},        {WorkOrderBox, o->sgd},
+        {FirmBox, o->wxdw},         {ContactBox, o->khdb},       {RemarkBox, o->sm},
+        {AddressBox, o->wxdz},      {ItemBox, o->yjmc},          {ChargeBox, quantityText(o->jgzje)},
+        {MakerBox, o->zdr},         {MadeBox, dayText(o->zdrq)}, {StartBox, dayText(o->ksrq)},
+        {EndBox, dayText(o->jsrq)}, {PhoneBox, o->lxfs}};
+    for (const auto &[box, text] : boxes)
+        if (h.hasBox(box))
+            h.setText(box, text);
+    delivery_ = QDate();
+    showLines(o->lines);
+    return true;
+}
+
+void FrmWXGD::showLines(const QVector<OutsourcingLine> &orderLines)
+{
+    LineGrid &g = lines();
+    for (int i = 0; i < orderLines.size(); ++i) {
+        const OutsourcingLine &l = orderLines.at(i);
+        const int row = g.fixedRows() + i;
+        if (row >= g.rows())
+            g.setRows(row + 1);
+        const QString texts[] = {QString::number(l.xh), l.bjmc, l.xmbh, l.xmmc, quantityText(l.fcsl),
+                                 quantityText(l.shsl), quantityText(l.slsh), l.dw, l.sjcc, l.gyyq, l.bz, l.gxxh};
+        for (int c = 0; c < 12; ++c)
+            setCell(row, QString::fromLatin1(kLineKeys[c]), texts[c]);
+        g.setTextMatrix(row, 0, QStringLiteral("*"));
+    }
+}
+
+void FrmWXGD::fillNewDocument()
+{
+    HeaderBoxPanel &h = header();
+    // Two clerks may see the same number: the save takes its own.
+    h.setText(NumberBox, previewOutsourcingOrderNumber(connection()));
+    h.setText(MakerBox, TextAfterLastDot(frame().login().OperatorName));
+    h.setText(MadeBox, dayText(QDate::currentDate()));
+    delivery_ = QDate();
+}
+
+QString FrmWXGD::changeRefusal(qint64 id)
+{
+    const QString number =
+        connection().scalar(QStringLiteral("SELECT wxsgd FROM yw_wxgdMain WHERE ID = ?"), {id}).toString();
+    return outsourcingOrderChangeRefusal(connection(), number);
+}
+
+OutsourcingOrder FrmWXGD::orderOfForm() const
+{
+    auto *self = const_cast<FrmWXGD *>(this);
+    HeaderBoxPanel &h = self->header();
+    OutsourcingOrder o;
+    o.wxsgd = documentId() > 0 ? h.text(NumberBox).trimmed() : QString();
+    o.jbr = h.text(HandlerBox);
+    o.sgd = h.text(WorkOrderBox);
+    o.wxdw = h.text(FirmBox);
+    o.khdb = h.text(ContactBox);
+    o.sm = h.text(RemarkBox);
+    o.wxdz = h.text(AddressBox);
+    o.yjmc = h.text(ItemBox);
+    o.jgzje = Val(h.text(ChargeBox).trimmed());
+    o.zdr = h.text(MakerBox);
+    o.zdrq = boxDate(h.text(MadeBox));
+    o.ksrq = boxDate(h.text(StartBox));
+    o.jsrq = boxDate(h.text(EndBox));
+    o.lxfs = h.text(PhoneBox);
+    LineGrid &g = self->lines();
+    // The lines in use run down from the first data row to the first row not marked in use;
+    // a mark further down does not count.
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
+        OutsourcingLine l;
+        l.xh = int(Val(cell(row, QStringLiteral("001"))));
+        l.bjmc = cell(row, QStringLiteral("002")).trimmed();
+        l.xmbh = cell(row, QStringLiteral("003"));
+        l.xmmc = cell(row, QStringLiteral("004")).trimmed();
+        l.fcsl = Val(cell(row, QStringLiteral("005")).trimmed());
+        l.shsl = Val(cell(row, QStringLiteral("006")).trimmed());
+        l.slsh = Val(cell(row, QStringLiteral("007")).trimmed());
+        l.dw = cell(row, QStringLiteral("008"));
+        l.sjcc = cell(row, QStringLiteral("009"));
+        l.gyyq = cell(row, QStringLiteral("010"));
+        l.bz = cell(row, QStringLiteral("011"));
+        l.gxxh = cell(row, QStringLiteral("012"));
+        o.lines.append(l);
+    }
+    return o;
+}
+
+bool FrmWXGD::checkLine(int row)
+{
+    return lineRulesHold(row, RuleWords::Title);
+}
+
+DocumentResult FrmWXGD::saveDocument()
+{
+    OutsourcingOrder o = orderOfForm();
+    // The firm and the dates first, then the required cells of the lines; nothing is written
+    // before all hold.
+    if (const QString refusal = outsourcingOrderRefusal(o, delivery_); !refusal.isEmpty()) {
+        frame().ShowMsg(refusal, kMsgOk, kIconError, this);
+        if (refusal == outsourcing::noFirmText && header().hasBox(FirmBox))
+            header().box(FirmBox)->textField()->setFocus();
+        return DocumentResult::refused({});
+    }
+    if (!markedLinesComplete(QStringLiteral("( 该外协单 第 "), false))
+        return DocumentResult::refused({});
+    try {
+        const OutsourcingSaveResult r = saveOutsourcingOrder(connection(), o, QDate::currentDate(), delivery_);
+        if (!r.saved())
+            return r.message == outsourcing::goneText ? DocumentResult::overtaken(r.message, true)
+                                                      : DocumentResult::refused(r.message);
+    } catch (const DbError &e) {
+        return DocumentResult::failed(QStringLiteral("出现错误,请检查录入的数据是否正确; ") + e.text());
+    }
+    header().setText(NumberBox, o.wxsgd);
+    const qint64 id =
+        connection().scalar(QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE wxsgd = ?"), {o.wxsgd}).toLongLong();
+    frame().ShowMsg(QStringLiteral("外协单保存完毕! 单号:") + o.wxsgd, kMsgOk, kIconInformation, this);
+    return DocumentResult::done(id);
+}
+
+DocumentResult FrmWXGD::deleteDocument(qint64 id)
+{
+    const QString number =
+        connection().scalar(QStringLiteral("SELECT wxsgd FROM yw_wxgdMain WHERE ID = ?"), {id}).toString();
+    const OutsourcingStateResult r = deleteOutsourcingOrder(connection(), number);
+    return r.ok() ? DocumentResult::done(id) : DocumentResult::refused(r.message);
+}
+
+void FrmWXGD::takeSteps(const OutsourcingStepPick &pick)
+{
+    HeaderBoxPanel &h = header();
+    if (pick.workOrderFound) {
+        h.setText(HandlerBox, pick.jbr);
+        h.setText(WorkOrderBox, pick.workOrder);
+        h.setText(ItemBox, pick.yjmc);
+        delivery_ = pick.jhrq;
+        if (pick.kdrq.isValid())
+            h.setText(StartBox, dayText(pick.kdrq));
+        if (pick.jhrq.isValid())
+            h.setText(EndBox, dayText(pick.jhrq));
+    }
+    clearLines();
+    showLines(pick.lines);
+}
+
+void FrmWXGD::runFormKey(const QString &key)
+{
+    if (key == QLatin1String("dyy") || key == QLatin1String("dye")) {
+        showPrint(key == QLatin1String("dye"));
+        return;
+    }
+    if (key != QLatin1String("xzgx") || !pickSteps)
+        return;
+    if (const std::optional<OutsourcingStepPick> pick = pickSteps(*this))
+        takeSteps(*pick);
+}
+
+void FrmWXGD::toolbarStateSet(const QString &code)
+{
+    if (QAction *a = action(QStringLiteral("xzgx")))
+        a->setEnabled(code == QLatin1String("20") || code == QLatin1String("30"));
+    for (const char *key : {"dyy", "dye"})
+        if (QAction *a = action(QString::fromLatin1(key)))
+            a->setEnabled(true);
+}
+
+void FrmWXGD::showPrint(bool compact)
+{
+    const QString number = header().text(NumberBox).trimmed();
+    if (documentId() == 0 || number.isEmpty() || !loadOutsourcingOrder(connection(), number)) {
+        frame().ShowMsg(QStringLiteral("请先保存外协单，然后预览打印!"), kMsgOk, kIconInformation, this);
+        return;
+    }
+    try {
+        StoredReport report = outsourcingOrderPrint(connection(), number, compact);
+        report.showPreview(frame(), this);
+    } catch (const ReportError &e) {
+        frame().ShowMsg(e.message(), kMsgOk, kIconError, this);
+    }
+}
+
+void FrmWXGD::printRequested(bool printNow)
+{
+    // The preview window prints too: both keys show the full form.
+    Q_UNUSED(printNow);
+    showPrint(false);
+}
+
+bool openOutsourcingOrder(LibraryFrame &frame, const QString &mode, const QString &number, QWidget *parent)
+{
+    FrmWXGD form(frame, parent);
+    DocumentOpening o;
+    o.mode = mode;
+    if (!number.isEmpty())
+        o.id = frame.connection()
+                   .scalar(QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE wxsgd = ?"), {number})
+                   .toLongLong();
+    form.open(o);
+    execModal(form);
+    return form.documentChanged();
+}
+
+StoredReport outsourcingOrderPrint(Connection &conn, const QString &number, bool compact)
+{
+    StoredReport report =
+        StoredReport::load(conn, compact ? QStringLiteral("DataReport8") : QStringLiteral("DataReport1"));
+    const std::optional<OutsourcingOrder> o = loadOutsourcingOrder(conn, number);
+    if (!o)
+        return report;
+    const RecordSet co = conn.query(QStringLiteral("SELECT CoName FROM GY_CompanyInfo"), {}, 1);
+    report.setCaption(QStringLiteral("Label4"),
+                      (co.isEmpty() ? QString() : co.first().string("CoName").trimmed()) + QStringLiteral("外协工单"));
+    const RecordSet wo = conn.query(QStringLiteral("SELECT Model FROM YW_printGD WHERE scdh = ?"), {o->sgd}, 1);
+    const QPair<const char *, QString> header[] = {
+        {"Label29", o->wxsgd},         {"Label27", o->sgd},
+        {"Label28", dayText(o->ksrq)}, {"Label3", dayText(o->jsrq)},
+        {"Label104", o->yjmc},         {"Label100", o->khdb},
+        {"Label140", o->lxfs},         {"Label30", o->wxdw},
+        {"Label98", o->wxdz},          {"Label15", wo.isEmpty() ? QString() : wo.first().string("Model").trimmed()},
+        {"Label102", o->jbr},          {"Label106", o->sm},
+        {"Label95", o->zdr},           {"Label7", o->Checker},
+        {"Label96", dayText(o->zdrq)}};
+    for (const auto &[name, text] : header)
+        report.setCaption(QString::fromLatin1(name), text);
+    static const int rowLabels[6][6] = {{32, 33, 34, 35, 36, 37}, {39, 40, 41, 42, 43, 44}, {46, 47, 48, 49, 50, 51},
+                                        {21, 22, 24, 25, 26, 52}, {54, 55, 56, 57, 58, 59}, {61, 62, 63, 64, 65, 66}};
+    const int rows = compact ? 3 : 6;
+    for (int r = 0; r < rows && r < o->lines.size(); ++r) {
+        const OutsourcingLine &l = o->lines.at(r);
+        const QString texts[] = {l.bjmc + QStringLiteral(":") + l.xmmc,
+                                 quantityText(l.fcsl),
+                                 quantityText(l.shsl),
+                                 quantityText(l.slsh),
+                                 l.dw,
+                                 l.gyyq};
+        for (int c = 0; c < 6; ++c)
+            report.setCaption(QStringLiteral("Label") + QString::number(rowLabels[r][c]), texts[c]);
+    }
+    return report;
+}
+
+} // namespace qorv

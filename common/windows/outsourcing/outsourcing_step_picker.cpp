@@ -1,0 +1,218 @@
+#include "common/windows/outsourcing/outsourcing_step_picker.h"
+
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qorv {
+
+namespace {
+
+const QString yes = QStringLiteral("是");
+
+double leadingNumber(const Row &r, const char *column)
+{
+    return r.isNull(column) ? 0 : Val(r.string(column).trimmed());
+}
+
+QDate dateOf(const Row &r, const char *column)
+{
+    if (r.isNull(column))
+        return {};
+    const QDate d = r.date(column);
+    return d.isValid() ? d : QDate::fromString(r.string(column).trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+QVector<OutsourcingStep> outsourcingStepsOf(Connection &conn, const QString &workOrder)
+{
+    QVector<OutsourcingStep> steps;
+    const QString no = workOrder.trimmed();
+    if (no.isEmpty())
+        return steps;
+    // One read for every step: whether a line of an order of this work order names its part
+    // and processing order.
+    conn.eachRow(QStringLiteral("SELECT s.bjname, s.jgsx, s.gxbm, s.gxmc, s.dw, s.sjcc, s.gyyq, s.jgsl, s.fhs, s.sfwf, "
+                                "(SELECT COUNT(*) FROM WX_V_wxcx w WHERE w.sgd = s.scdh AND w.bjmc = TRIM(s.bjname) "
+                                "AND w.gxxh = TRIM(s.jgsx)) AS given FROM YW_printGDsubGX s WHERE s.scdh = ? "
+                                "ORDER BY s.gdid"),
+                 {no}, [&steps](const Row &r) {
+                     OutsourcingStep s;
+                     s.bjname = r.string("bjname").trimmed();
+                     s.jgsx = r.string("jgsx").trimmed();
+                     s.gxbm = r.string("gxbm").trimmed();
+                     s.gxmc = r.string("gxmc").trimmed();
+                     s.dw = r.string("dw").trimmed();
+                     s.sjcc = r.string("sjcc").trimmed();
+                     s.gyyq = r.string("gyyq").trimmed();
+                     s.jgsl = leadingNumber(r, "jgsl");
+                     s.fhs = leadingNumber(r, "fhs");
+                     s.givenOut = r.toInt("given") > 0;
+                     s.outsourced = r.string("sfwf").trimmed() == yes;
+                     steps.append(s);
+                 });
+    return steps;
+}
+
+OutsourcingStepPick pickOutsourcingSteps(Connection &conn, const QString &workOrder,
+                                         const QVector<OutsourcingStep> &steps, const QVector<int> &ticked)
+{
+    OutsourcingStepPick pick;
+    pick.workOrder = workOrder.trimmed();
+    const RecordSet head =
+        conn.query(QStringLiteral("SELECT jbr, yjmc, kdrq, jhrq FROM YW_printGD WHERE scdh = ?"), {pick.workOrder}, 1);
+    if (!head.isEmpty()) {
+        pick.workOrderFound = true;
+        pick.jbr = head.first().string("jbr").trimmed();
+        pick.yjmc = head.first().string("yjmc").trimmed();
+        pick.kdrq = dateOf(head.first(), "kdrq");
+        pick.jhrq = dateOf(head.first(), "jhrq");
+    }
+    for (int i = 0; i < steps.size(); ++i) {
+        if (!ticked.contains(i))
+            continue;
+        const OutsourcingStep &s = steps.at(i);
+        OutsourcingLine l;
+        l.xh = int(pick.lines.size()) + 1;
+        l.bjmc = s.bjname;
+        l.xmbh = s.gxbm;
+        l.xmmc = s.gxmc;
+        l.fcsl = s.jgsl;
+        l.slsh = s.fhs;
+        l.dw = s.dw;
+        l.sjcc = s.sjcc;
+        l.gyyq = s.gyyq;
+        l.gxxh = s.jgsx;
+        pick.lines.append(l);
+    }
+    return pick;
+}
+
+OutsourcingStepPicker::OutsourcingStepPicker(Connection &conn, QWidget *parent) : QDialog(parent), m_conn(conn)
+{
+    setObjectName(QStringLiteral("frmWXYGDXZ"));
+    setWindowTitle(QStringLiteral("外协用工单查询"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("工单号"), this));
+    m_number = new QLineEdit(this);
+    m_number->setObjectName(QStringLiteral("Text1"));
+    top->addWidget(m_number, 1);
+    auto *find = new QToolButton(this);
+    find->setObjectName(QStringLiteral("Command5"));
+    find->setText(QStringLiteral("..."));
+    find->hide();
+    m_find = find;
+    top->addWidget(find);
+    const QPair<const char *, const char *> buttons[] = {{"Command1", "查询"},
+                                                         {"Command2", "全选"},
+                                                         {"Command3", "全消"},
+                                                         {"Command4", "添加"}};
+    QVector<QPushButton *> made;
+    for (const auto &[name, caption] : buttons) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        top->addWidget(b);
+        made << b;
+    }
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("vsListView"));
+    m_list->setRootIsDecorated(false);
+    m_list->setHeaderLabels({QStringLiteral("部件名称"), QStringLiteral("工序编号"), QStringLiteral("工序名称"),
+                             QStringLiteral("是否已下过外协单"), QStringLiteral("是否外协")});
+    m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_list, 1);
+    resize(720, 420);
+
+    connect(find, &QToolButton::clicked, this, [this] {
+        if (!m_finder)
+            return;
+        if (const std::optional<QString> no = m_finder()) {
+            setWorkOrder(*no);
+            listSteps();
+        }
+    });
+    connect(made.at(0), &QPushButton::clicked, this, &OutsourcingStepPicker::listSteps);
+    connect(made.at(1), &QPushButton::clicked, this, [this] { tickAll(true); });
+    connect(made.at(2), &QPushButton::clicked, this, [this] { tickAll(false); });
+    connect(made.at(3), &QPushButton::clicked, this, &OutsourcingStepPicker::add);
+}
+
+void OutsourcingStepPicker::setWorkOrderFinder(std::function<std::optional<QString>()> finder)
+{
+    m_finder = std::move(finder);
+    m_find->setVisible(bool(m_finder));
+}
+
+std::optional<OutsourcingStepPick> OutsourcingStepPicker::pickSteps()
+{
+    m_result.reset();
+    exec();
+    return m_result;
+}
+
+void OutsourcingStepPicker::setWorkOrder(const QString &number)
+{
+    m_number->setText(number);
+}
+
+void OutsourcingStepPicker::listSteps()
+{
+    m_list->clear();
+    m_listed = m_number->text().trimmed();
+    m_steps = outsourcingStepsOf(m_conn, m_listed);
+    for (const OutsourcingStep &s : m_steps) {
+        auto *item = new QTreeWidgetItem(m_list, {s.bjname, s.jgsx, s.gxmc, s.givenOut ? yes : QString(),
+                                                  s.outsourced ? yes : QString()});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+}
+
+void OutsourcingStepPicker::tickAll(bool on)
+{
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        tick(i, on);
+}
+
+void OutsourcingStepPicker::tick(int row, bool on)
+{
+    if (QTreeWidgetItem *item = m_list->topLevelItem(row))
+        item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+}
+
+int OutsourcingStepPicker::rowCount() const
+{
+    return m_list->topLevelItemCount();
+}
+
+QString OutsourcingStepPicker::cell(int row, int column) const
+{
+    const QTreeWidgetItem *item = m_list->topLevelItem(row);
+    return item ? item->text(column) : QString();
+}
+
+void OutsourcingStepPicker::add()
+{
+    QVector<int> ticked;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        if (m_list->topLevelItem(i)->checkState(0) == Qt::Checked)
+            ticked << i;
+    // The steps listed are those of the number they were listed for.
+    m_result = pickOutsourcingSteps(m_conn, m_listed.isEmpty() ? m_number->text() : m_listed, m_steps, ticked);
+    accept();
+}
+
+} // namespace qorv

@@ -1,0 +1,89 @@
+#pragma once
+
+// The step picker of the outsourcing order ("外协用工单查询"): the process steps of one work
+// order, each marked when an outsourcing order already gives it out and when the work order
+// names it to be given out; the ticked steps come back as a result object with the work order's
+// header values, which the entry window writes into its own boxes and grid (the picker touches
+// nothing of its opener).
+//
+//   qorv::OutsourcingStepPicker picker(conn, this);
+//   picker.setWorkOrderFinder([&] { return pickWorkOrderNumber(); });
+//   if (const std::optional<qorv::OutsourcingStepPick> p = picker.pickSteps())
+//       form.takeSteps(*p);
+
+#include "common/documents/outsourcing/outsourcing_order.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QTreeWidget;
+
+namespace qorv {
+
+class Connection;
+
+// One process step of a work order as the picker lists it.
+struct OutsourcingStep
+{
+    QString bjname, jgsx, gxbm, gxmc, dw, sjcc, gyyq;
+    double jgsl = 0, fhs = 0;
+    bool givenOut = false;   // an outsourcing line of the work order names this part and step
+    bool outsourced = false; // the step's sfwf is "是"
+};
+
+// The steps of `workOrder` in their order (gdid); empty for an empty or unknown number.
+QVector<OutsourcingStep> outsourcingStepsOf(Connection &conn, const QString &workOrder);
+
+struct OutsourcingStepPick
+{
+    QString workOrder;
+    bool workOrderFound = false; // the header values below are the work order's
+    QString jbr, yjmc;
+    QDate kdrq, jhrq;               // invalid: the work order holds no date
+    QVector<OutsourcingLine> lines; // numbered 1, 2, 3 in list order
+};
+
+// The pick of the ticked `steps` of `workOrder` (their indexes in outsourcingStepsOf's order).
+OutsourcingStepPick pickOutsourcingSteps(Connection &conn, const QString &workOrder,
+                                         const QVector<OutsourcingStep> &steps, const QVector<int> &ticked);
+
+class OutsourcingStepPicker : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit OutsourcingStepPicker(Connection &conn, QWidget *parent = nullptr);
+
+    // The work-order selection behind the small button beside the number; none: no button.
+    void setWorkOrderFinder(std::function<std::optional<QString>()> finder);
+
+    // Shown modally; the pick of "添加", none when closed otherwise.
+    std::optional<OutsourcingStepPick> pickSteps();
+
+    // The controls, for the window's own use and for tests.
+    void setWorkOrder(const QString &number);
+    void listSteps();      // "查询"
+    void tickAll(bool on); // "全选", "全消"
+    void tick(int row, bool on);
+    int rowCount() const;
+    QString cell(int row, int column) const;
+    void add(); // "添加"
+    const std::optional<OutsourcingStepPick> &result() const { return m_result; }
+
+private:
+    Connection &m_conn;
+    QLineEdit *m_number = nullptr;
+    QTreeWidget *m_list = nullptr;
+    QWidget *m_find = nullptr;
+    QVector<OutsourcingStep> m_steps;
+    QString m_listed;
+    std::function<std::optional<QString>()> m_finder;
+    std::optional<OutsourcingStepPick> m_result;
+};
+
+} // namespace qorv

@@ -1,0 +1,300 @@
+#include "common/windows/rights/rights_store.h"
+
+#include "platform/compat/password_code.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "platform/security/password_hash.h"
+
+#include <QSet>
+
+#include <stdexcept>
+
+namespace qorv::rights {
+
+namespace {
+
+QString sectionsIn(const QStringList& sections)
+{
+    QStringList quoted;
+    for (const QString& s : sections)
+        quoted << QLatin1Char('\'') + s + QLatin1Char('\'');
+    return QStringLiteral("SUBSTR(gnbm, 1, 2) IN (") + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+QString treeWhere(TreeFilter filter)
+{
+    switch (filter) {
+    case TreeFilter::InUse:
+        return QStringLiteral("IsUse = 1");
+    case TreeFilter::GatevaleRoles:
+        return sectionsIn({"11", "12", "15", "18", "21", "22", "25", "33", "46", "48", "98"}) +
+               QStringLiteral(" AND IsUse = 1 AND (MenuList = 1 OR isRoleShow = 1)");
+    case TreeFilter::GatevaleGroups:
+        return QStringLiteral("(") +
+               sectionsIn({"11", "12", "13", "14", "15", "24", "33", "01", "02", "03", "04", "05", "06", "07", "21",
+                           "22", "25", "40", "46", "48", "50"}) +
+               QStringLiteral(" OR (SUBSTR(gnbm, 1, 2) = '98' AND IsUse = 1)) AND (MenuList = 1 OR isRoleShow = 1)");
+    }
+    return QStringLiteral("1 = 1");
+}
+
+QVector<FunctionNode> tree(Connection& conn, const QString& where, const QString& heldSql, const QString& owner)
+{
+    QSet<QString> held;
+    for (const Row& r : conn.query(heldSql, {owner}))
+        held.insert(r.string("FunctionCode").trimmed().toLower());
+    QVector<FunctionNode> nodes;
+    for (const Row& r : conn.query(QStringLiteral("SELECT gnbm, sjgnbm, gnmc, gnsy, mjbz FROM Xt_xtgnb WHERE ") + where +
+                                   QStringLiteral(" ORDER BY gnbm"))) {
+        FunctionNode n;
+        n.gnbm = r.string("gnbm").trimmed();
+        n.sjgnbm = r.string("sjgnbm").trimmed();
+        n.gnmc = r.string("gnmc").trimmed();
+        n.gnsy = r.string("gnsy").trimmed();
+        n.leaf = r.toBool("mjbz");
+        n.held = !n.gnsy.isEmpty() && held.contains(n.gnsy.toLower());
+        nodes.append(n);
+    }
+    return nodes;
+}
+
+// The keys once each, blanks left out, in the order given.
+QStringList distinctKeys(const QStringList& keys)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString& k : keys) {
+        const QString key = k.trimmed();
+        if (key.isEmpty() || seen.contains(key.toLower()))
+            continue;
+        seen.insert(key.toLower());
+        out << key;
+    }
+    return out;
+}
+
+bool exists(Connection& conn, const QString& sql, const QVariantList& params)
+{
+    return !conn.query(sql, params, 1).isEmpty();
+}
+
+} // namespace
+
+QVector<FunctionNode> roleFunctionTree(Connection& conn, const QString& roleCode, TreeFilter filter)
+{
+    return tree(conn, treeWhere(filter),
+                QStringLiteral("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = ?"), roleCode.trimmed());
+}
+
+QVector<FunctionNode> groupFunctionTree(Connection& conn, const QString& groupCode)
+{
+    return tree(conn, treeWhere(TreeFilter::GatevaleGroups),
+                QStringLiteral("SELECT FunctionCode FROM Sys_GroupFunction WHERE GroupCode = ?"), groupCode.trimmed());
+}
+
+void saveRoleRights(Connection& conn, const QString& roleCode, const QStringList& functionCodes,
+                    const std::optional<QStringList>& subRoles)
+{
+    const QString role = roleCode.trimmed();
+    Transaction tx(conn);
+    conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ?"), {role});
+    for (const QString& key : distinctKeys(functionCodes))
+        conn.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES (?, ?)"), {role, key});
+    if (subRoles) {
+        conn.exec(QStringLiteral("DELETE FROM Sys_RoleRole WHERE RoleCode = ?"), {role});
+        QStringList subs = *subRoles;
+        subs.prepend(role);
+        for (const QString& sub : distinctKeys(subs))
+            conn.exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES (?, ?)"), {role, sub});
+    }
+    tx.commit();
+}
+
+void saveGroupRights(Connection& conn, const QString& groupCode, const QStringList& functionCodes)
+{
+    const QString group = groupCode.trimmed();
+    Transaction tx(conn);
+    conn.exec(QStringLiteral("DELETE FROM Sys_GroupFunction WHERE GroupCode = ?"), {group});
+    for (const QString& key : distinctKeys(functionCodes))
+        conn.exec(QStringLiteral("INSERT INTO Sys_GroupFunction (GroupCode, FunctionCode) VALUES (?, ?)"),
+                  {group, key});
+    tx.commit();
+}
+
+QStringList subRolesOf(Connection& conn, const QString& roleCode)
+{
+    QStringList subs;
+    for (const Row& r : conn.query(QStringLiteral("SELECT RoleCodeSub FROM Sys_RoleRole WHERE RoleCode = ? "
+                                                  "ORDER BY RoleCodeSub"),
+                                   {roleCode.trimmed()})) {
+        const QString sub = r.string("RoleCodeSub").trimmed();
+        if (sub.compare(roleCode.trimmed(), Qt::CaseInsensitive) != 0)
+            subs << sub;
+    }
+    return subs;
+}
+
+Saved addGroup(Connection& conn, const QString& code, const QString& name, const QString& remark)
+{
+    Transaction tx(conn);
+    if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Group WHERE GroupCode = ?"), {code.trimmed()}))
+        return Saved::DuplicateCode;
+    if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Group WHERE GroupName = ?"), {name.trimmed()}))
+        return Saved::DuplicateName;
+    conn.exec(QStringLiteral("INSERT INTO Sys_Group (GroupCode, GroupName, Remark) VALUES (?, ?, ?)"),
+              {code.trimmed(), name.trimmed(), remark.trimmed()});
+    tx.commit();
+    return Saved::Ok;
+}
+
+Saved modifyGroup(Connection& conn, const QString& code, const QString& name, const QString& remark)
+{
+    Transaction tx(conn);
+    if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Group WHERE GroupName = ? AND GroupCode <> ?"),
+               {name.trimmed(), code.trimmed()}))
+        return Saved::DuplicateName;
+    conn.exec(QStringLiteral("UPDATE Sys_Group SET GroupName = ?, Remark = ? WHERE GroupCode = ?"),
+              {name.trimmed(), remark.trimmed(), code.trimmed()});
+    tx.commit();
+    return Saved::Ok;
+}
+
+void deleteGroup(Connection& conn, const QString& code)
+{
+    Transaction tx(conn);
+    // The group's own rights go with it; a role that still has it as a
+    // member refuses the delete.
+    conn.exec(QStringLiteral("DELETE FROM Sys_GroupFunction WHERE GroupCode = ?"), {code.trimmed()});
+    conn.exec(QStringLiteral("DELETE FROM Sys_Group WHERE GroupCode = ?"), {code.trimmed()});
+    tx.commit();
+}
+
+Saved saveRole(Connection& conn, bool add, const QString& code, const QString& name, const QString& remark,
+               const QString& department, const QStringList& groupCodes)
+{
+    const QString role = code.trimmed();
+    Transaction tx(conn);
+    if (add) {
+        if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleCode = ?"), {role}))
+            return Saved::DuplicateCode;
+        if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleName = ?"), {name.trimmed()}))
+            return Saved::DuplicateName;
+        conn.exec(QStringLiteral("INSERT INTO Sys_Role (RoleCode, RoleName, Remark, Sys) VALUES (?, ?, ?, ?)"),
+                  {role, name.trimmed(), remark.trimmed(), department.trimmed()});
+        conn.exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES (?, ?)"), {role, role});
+    } else {
+        if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleName = ? AND RoleCode <> ?"),
+                   {name.trimmed(), role}))
+            return Saved::DuplicateName;
+        conn.exec(QStringLiteral("UPDATE Sys_Role SET RoleName = ?, Remark = ?, Sys = ? WHERE RoleCode = ?"),
+                  {name.trimmed(), remark.trimmed(), department.trimmed(), role});
+    }
+    const QStringList groups = distinctKeys(groupCodes);
+    conn.exec(QStringLiteral("DELETE FROM Sys_RoleGroup WHERE RoleCode = ?"), {role});
+    for (const QString& g : groups)
+        conn.exec(QStringLiteral("INSERT INTO Sys_RoleGroup (RoleCode, GroupCode) VALUES (?, ?)"), {role, g});
+    // The role's rights are the distinct rights of its groups, read inside
+    // this transaction.
+    conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ?"), {role});
+    QStringList keys;
+    for (const QString& g : groups)
+        for (const Row& r : conn.query(QStringLiteral("SELECT FunctionCode FROM Sys_GroupFunction WHERE GroupCode = ? "
+                                                      "ORDER BY FunctionCode"),
+                                       {g}))
+            keys << r.string("FunctionCode");
+    for (const QString& key : distinctKeys(keys))
+        conn.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES (?, ?)"), {role, key});
+    tx.commit();
+    return Saved::Ok;
+}
+
+void deleteRole(Connection& conn, const QString& code)
+{
+    const QString role = code.trimmed();
+    Transaction tx(conn);
+    // Its own sub-role rows, member rows and rights go with it; an operator
+    // that has the role, or a role that has it below itself, refuses the
+    // delete (the references of the template).
+    conn.exec(QStringLiteral("DELETE FROM Sys_RoleRole WHERE RoleCode = ?"), {role});
+    conn.exec(QStringLiteral("DELETE FROM Sys_RoleGroup WHERE RoleCode = ?"), {role});
+    conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ?"), {role});
+    conn.exec(QStringLiteral("DELETE FROM Sys_Role WHERE RoleCode = ?"), {role});
+    tx.commit();
+}
+
+QStringList memberGroups(Connection& conn, const QString& roleCode)
+{
+    QStringList codes;
+    for (const Row& r : conn.query(QStringLiteral("SELECT g.GroupCode FROM Sys_RoleGroup rg JOIN Sys_Group g "
+                                                  "ON g.GroupCode = rg.GroupCode WHERE rg.RoleCode = ? "
+                                                  "ORDER BY g.GroupCode"),
+                                   {roleCode.trimmed()}))
+        codes << r.string("GroupCode").trimmed();
+    return codes;
+}
+
+Saved addOperator(Connection& conn, const QString& code, const QString& name, const QString& password,
+                  const QString& roleCode, const QString& remark)
+{
+    const QString hash = hashPassword(password);   // before the transaction: it takes a moment
+    Transaction tx(conn);
+    if (exists(conn, QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czybm = ?"), {code.trimmed()}))
+        return Saved::DuplicateCode;
+    if (exists(conn, QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ?"), {name.trimmed()}))
+        return Saved::DuplicateName;
+    conn.exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czmm, RoleCode, czymc, Remark) VALUES (?, ?, ?, ?, ?)"),
+              {code.trimmed(), hash, roleCode.trimmed(), name.trimmed(), remark.trimmed()});
+    tx.commit();
+    return Saved::Ok;
+}
+
+Saved modifyOperator(Connection& conn, const QString& code, const QString& name,
+                     const std::optional<QString>& newPassword, const QString& roleCode, const QString& remark)
+{
+    const std::optional<QString> hash = newPassword ? std::optional<QString>(hashPassword(*newPassword)) : std::nullopt;
+    Transaction tx(conn);
+    if (exists(conn, QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ? AND czybm <> ?"),
+               {name.trimmed(), code.trimmed()}))
+        return Saved::DuplicateName;
+    if (hash)
+        conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, czmm = ?, RoleCode = ?, Remark = ? WHERE czybm = ?"),
+                  {name.trimmed(), *hash, roleCode.trimmed(), remark.trimmed(), code.trimmed()});
+    else
+        conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, RoleCode = ?, Remark = ? WHERE czybm = ?"),
+                  {name.trimmed(), roleCode.trimmed(), remark.trimmed(), code.trimmed()});
+    tx.commit();
+    return Saved::Ok;
+}
+
+void deleteOperator(Connection& conn, const QString& code)
+{
+    Transaction tx(conn);
+    const RecordSet rows =
+        conn.query(QStringLiteral("SELECT ManagerFlag FROM Gy_Czygl WHERE czybm = ?"), {code.trimmed()}, 1);
+    if (!rows.isEmpty() && (rows.first().isNull("ManagerFlag") || rows.first().toBool("ManagerFlag")))
+        throw std::runtime_error("系统默认管理员不能删除!");
+    // Its memberships in the older scheme's groups go with it.
+    conn.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE UserId = ?"), {code.trimmed()});
+    conn.exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = ?"), {code.trimmed()});
+    tx.commit();
+}
+
+bool passwordMatches(const QString& stored, const QString& typed)
+{
+    const QString s = stored.trimmed();
+    if (isPasswordHash(s))
+        return verifyPassword(s, typed);
+    const std::optional<QString> digest = PasswordCode(typed);
+    return digest && *digest == s;
+}
+
+std::optional<bool> managerFlag(Connection& conn, const QString& operatorCode)
+{
+    const RecordSet rows =
+        conn.query(QStringLiteral("SELECT ManagerFlag FROM Gy_Czygl WHERE czybm = ?"), {operatorCode.trimmed()}, 1);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().toBool("ManagerFlag");
+}
+
+} // namespace qorv::rights

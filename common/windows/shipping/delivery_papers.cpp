@@ -1,0 +1,253 @@
+#include "common/windows/shipping/delivery_papers.h"
+
+#include "common/forms/frame/text_routines.h"
+#include "database/account/delivery_paper_labels.h"
+#include "platform/compat/format.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/print/print_document.h"
+#include "platform/print/print_output.h"
+
+#include <QPrinter>
+
+#include <cmath>
+
+namespace qorv {
+
+namespace {
+
+
+QString plain(double x)
+{
+    return Format(x, QString());
+}
+
+QString dateText(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+// The whole note's total: the amounts as printed, added.
+double totalOf(const QVector<DeliveryPaperLine> &lines)
+{
+    double total = 0;
+    for (const DeliveryPaperLine &l : lines)
+        total += l.amount;
+    return total;
+}
+
+QString totalInWords(double total)
+{
+    return total < 0.01 ? QString() : AmountInWords(total);
+}
+
+} // namespace
+
+QString deliveryFormLayout(DeliveryForm form)
+{
+    switch (form) {
+    case DeliveryForm::SixLines:
+        return QStringLiteral("DataReport5");
+    case DeliveryForm::RemarkLines:
+        return QStringLiteral("DataReport7");
+    case DeliveryForm::FiveLines:
+        return QStringLiteral("DataReport3");
+    case DeliveryForm::Compact:
+        break;
+    }
+    return QStringLiteral("DataReport2");
+}
+
+int deliveryFormLines(DeliveryForm form)
+{
+    switch (form) {
+    case DeliveryForm::SixLines:
+        return 6;
+    case DeliveryForm::FiveLines:
+        return 5;
+    case DeliveryForm::RemarkLines:
+    case DeliveryForm::Compact:
+        break;
+    }
+    return 3;
+}
+
+void fillCompany(Connection &conn, DeliveryPaper &paper)
+{
+    const RecordSet company = conn.query(QStringLiteral("SELECT CoName, Phone FROM GY_CompanyInfo"), {}, 1);
+    if (!company.isEmpty()) {
+        paper.company = company.first().string("CoName").trimmed();
+        paper.companyPhone = company.first().string("Phone").trimmed();
+    }
+}
+
+std::optional<DeliveryPaper> deliveryPaper(Connection &conn, qint64 id)
+{
+    const RecordSet head = conn.query(
+        QStringLiteral("SELECT m.ConsignCode, m.ConsignDate, m.makedate, m.ConsignAddress, m.lxPerson, m.lxTyope, "
+                       "m.SendPerson, m.maker, m.Remark, c.CusName FROM Xs_ConsignBillMain m "
+                       "LEFT JOIN Gy_Customer c ON c.CusCode = m.cuscode WHERE m.ConsignBillMainID = ?"),
+        {id}, 1);
+    if (head.isEmpty())
+        return std::nullopt;
+    const Row h = head.first();
+    DeliveryPaper p;
+    p.number = h.string("ConsignCode").trimmed();
+    p.date = h.date("ConsignDate");
+    p.makeDate = h.date("makedate");
+    p.address = h.string("ConsignAddress").trimmed();
+    p.contact = h.string("lxPerson").trimmed();
+    p.telephone = h.string("lxTyope").trimmed();
+    p.sender = h.string("SendPerson").trimmed();
+    p.maker = h.string("maker").trimmed();
+    p.remark = h.string("Remark").trimmed();
+    p.customer = h.string("CusName").trimmed();
+    fillCompany(conn, p);
+    conn.eachRow(QStringLiteral("SELECT s.scdh, g.MName, g.model, g.saleunitname, s.quantity, s.taxUnitPrice, "
+                                "s.wholeMoney, s.remark FROM Xs_ConsignBillSub s "
+                                "LEFT JOIN Gy_Material g ON g.MNumber = s.wareCode "
+                                "WHERE s.ConsignBillMainID = ? ORDER BY s.ConsignBillSubID"),
+                 {id}, [&](const Row &r) {
+                     p.lines.append({r.string(0).trimmed(), r.string(1).trimmed(), r.string(2).trimmed(),
+                                     r.string(3).trimmed(), r.string(7).trimmed(), r.toDouble(4), r.toDouble(5),
+                                     r.toDouble(6)});
+                 });
+    if (!p.lines.isEmpty() && !p.lines.first().workOrder.isEmpty()) {
+        const RecordSet order =
+            conn.query(QStringLiteral("SELECT ddbh FROM YW_printGD WHERE scdh = ?"), {p.lines.first().workOrder}, 1);
+        if (!order.isEmpty())
+            p.orderNumber = order.first().string(0).trimmed();
+    }
+    return p;
+}
+
+void printDeliveryNote(Connection &conn, DeliveryForm form, const DeliveryPaper &paper,
+                       const DeliveryPrintOptions &options, PrintDocument &doc)
+{
+    StoredReport report = StoredReport::load(conn, deliveryFormLayout(form));
+    printDeliveryNote(report, form, paper, options, doc);
+}
+
+void printDeliveryNote(StoredReport &r, DeliveryForm form, const DeliveryPaper &paper,
+                       const DeliveryPrintOptions &options, PrintDocument &doc)
+{
+    const int perForm = deliveryFormLines(form);
+    // The five-line and the compact form always print prices; the others by the option.
+    const bool alwaysPriced = form == DeliveryForm::FiveLines || form == DeliveryForm::Compact;
+    const bool priced = alwaysPriced || options.priced;
+    const QString pricePattern = patternWithDecimals(QStringLiteral("###0."), options.priceDecimals);
+    const QString numbered = form == DeliveryForm::Compact ? QString() : paper.orderNumber;
+
+    r.setCaption(QStringLiteral("Label4"), paper.company + QStringLiteral("发货单"));
+    r.setCaption(QStringLiteral("Label28"), paper.companyPhone);
+    r.setCaption(QStringLiteral("Label104"), paper.customer);
+    r.setCaption(QStringLiteral("Label30"), paper.address);
+    r.setCaption(QStringLiteral("Label29"), paper.number);
+    r.setCaption(QStringLiteral("Label27"), paper.telephone);
+    r.setCaption(QStringLiteral("Label3"), dateText(paper.date));
+    r.setCaption(QStringLiteral("Label102"), paper.contact);
+    if (r.hasControl(QStringLiteral("Label68")))
+        r.setCaption(QStringLiteral("Label68"), numbered);
+    r.setCaption(QStringLiteral("Label96"), paper.maker);
+    r.setCaption(QStringLiteral("Label95"), paper.sender);
+    r.setCaption(QStringLiteral("Label24"), paper.remark);
+    r.setCaption(QStringLiteral("Label8"), dateText(paper.makeDate));
+
+    const int forms = std::max(1, int((paper.lines.size() + perForm - 1) / perForm));
+    const double total = totalOf(paper.lines);
+    for (int f = 0; f < forms; ++f) {
+        for (int row = 0; row < perForm; ++row) {
+            const int index = f * perForm + row;
+            const bool has = index < paper.lines.size();
+            const DeliveryPaperLine l = has ? paper.lines.at(index) : DeliveryPaperLine();
+            const char *const *cells = deliveryRowLabels[row];
+            // A form that continues a note numbers its rows on from the forms before it.
+            r.setCaption(QLatin1String(cells[0]), has || f == 0 ? QString::number(index + 1) : QString());
+            r.setCaption(QLatin1String(cells[1]), l.workOrder);
+            r.setCaption(QLatin1String(cells[2]), l.name);
+            r.setCaption(QLatin1String(cells[3]), l.model);
+            r.setCaption(QLatin1String(cells[4]), l.unit);
+            // A product delivered without a quantity shows none.
+            r.setCaption(QLatin1String(cells[5]), has && l.quantity != 0 ? plain(l.quantity) : QString());
+            QString price, amount;
+            if (has && priced) {
+                if (form == DeliveryForm::Compact)
+                    price = plain(l.price);
+                else if (form == DeliveryForm::FiveLines || l.price != 0)
+                    price = Format(l.price, pricePattern);
+                if (form == DeliveryForm::FiveLines || form == DeliveryForm::Compact || l.amount != 0)
+                    amount = plain(l.amount);
+            }
+            r.setCaption(QLatin1String(cells[6]), price);
+            r.setCaption(QLatin1String(cells[7]), amount);
+            if (form == DeliveryForm::RemarkLines)
+                r.setCaption(QLatin1String(deliveryRemarkLabels[row]), l.remark);
+        }
+        // The totals stand on the note's last form.
+        const bool last = f == forms - 1;
+        r.setCaption(QStringLiteral("Label74"), last && priced ? totalInWords(total) : QString());
+        r.setCaption(QStringLiteral("Label78"), last && priced && total != 0 ? plain(total) : QString());
+        r.printSection(doc);
+    }
+}
+
+void printLogisticsNote(Connection &conn, const DeliveryPaper &paper, const LogisticsExtras &extras,
+                        PrintDocument &doc)
+{
+    StoredReport r = StoredReport::load(conn, QStringLiteral("frmWLD"));
+    r.setCaption(QStringLiteral("Label1"), paper.company + QStringLiteral("物流单"));
+    r.setCaption(QStringLiteral("lbnr0"), paper.customer);
+    r.setCaption(QStringLiteral("lbnr1"), paper.address);
+    r.setCaption(QStringLiteral("lbnr2"), paper.lines.isEmpty() ? QString() : paper.lines.first().workOrder);
+    r.setCaption(QStringLiteral("lbnr3"), dateText(paper.date));
+    r.setCaption(QStringLiteral("lbnr4"), paper.telephone);
+    r.setCaption(QStringLiteral("lbnr5"), paper.contact);
+    r.setCaption(QStringLiteral("lbnr6"), paper.companyPhone);
+    r.setCaption(QStringLiteral("lbnr21"), extras.remark);
+    r.setCaption(QStringLiteral("lbnr22"), extras.storekeeper);
+    r.setCaption(QStringLiteral("lbnr23"), paper.sender);
+    r.setCaption(QStringLiteral("lbnr24"), dateText(extras.printed));
+    const char *const cells[3][6] = {{"lbnr7", "lbnr9", "lbnr11", "lbnr13", "lbnr15", "lbnr17"},
+                                     {"lbnr8", "lbnr10", "lbnr12", "lbnr14", "lbnr16", "lbnr18"},
+                                     {"lbnr31", "lbnr30", "lbnr29", "lbnr28", "lbnr27", "lbnr26"}};
+    double total = 0;
+    for (const DeliveryPaperLine &l : paper.lines)
+        total += l.quantity * l.price;
+    const int pages = std::max(1, int((paper.lines.size() + 2) / 3));
+    for (int page = 0; page < pages; ++page) {
+        for (int row = 0; row < 3; ++row) {
+            const int index = page * 3 + row;
+            const bool has = index < paper.lines.size();
+            const DeliveryPaperLine l = has ? paper.lines.at(index) : DeliveryPaperLine();
+            const double amount = l.quantity * l.price;
+            r.setCaption(QStringLiteral("RowNo%1").arg(row + 1), has || page == 0 ? QString::number(index + 1) : QString());
+            r.setCaption(QLatin1String(cells[row][0]), l.name);
+            r.setCaption(QLatin1String(cells[row][1]), l.model);
+            r.setCaption(QLatin1String(cells[row][2]), l.unit);
+            r.setCaption(QLatin1String(cells[row][3]), has && l.quantity != 0 ? plain(l.quantity) : QString());
+            r.setCaption(QLatin1String(cells[row][4]), has ? plain(l.price) : QString());
+            r.setCaption(QLatin1String(cells[row][5]), amount != 0 ? plain(amount) : QString());
+        }
+        const bool last = page == pages - 1;
+        r.setCaption(QStringLiteral("lbnr19"), last ? totalInWords(total) : QString());
+        r.setCaption(QStringLiteral("lbnr20"), last ? plain(total) : QString());
+        r.printSection(doc);
+    }
+}
+
+bool printOnDefaultPrinter(const PrintDocument &doc, const QString &pdfPath, QString *error, bool *wrotePdf)
+{
+    const QString printer = defaultPrinterName();
+    const bool pdf = printer.isEmpty() || isPdfPrinter(printer);
+    if (wrotePdf)
+        *wrotePdf = pdf;
+    if (pdf)
+        return writePdf(doc, pdfPath, {}, error);
+    QPrinter device;
+    PageSetup setup = doc.pageSetup();
+    setup.printerName = printer;
+    configurePrinter(device, setup);
+    return printDocument(doc, device, {}, {}, {}, error);
+}
+
+} // namespace qorv

@@ -1,0 +1,270 @@
+#include "common/windows/stockforms/kf_frm_issue_apply.h"
+
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/docform/line_amounts.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/stock/issue_request.h"
+#include "common/documents/stock/line_rules.h"
+#include "common/documents/stock/stock_store.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace qorv {
+
+namespace {
+
+using B = KF_FrmIssueApply::Box;
+
+const StoredHeaderField kHeaderFields[] = {
+    {B::NumberBox, "BillNum"},
+    {B::WarehouseBox, "WhName", "WhCode"},
+    {B::DateBox, "BillDate", nullptr, StoredHeaderField::Date},
+    {B::DeptBox, "DeptName", "DeptCode"},
+    {B::UseBox, "IssueUseName", "IssueUse"},
+    {B::RemarkBox, "Remark"},
+    {B::PersonBox, "PersonName", "PersonCode"},
+    {B::ProjectBox, "PrjName", "PrjCode"},
+    {B::PosterBox, "ChalkItupMan", nullptr, StoredHeaderField::Person},
+    {B::AuditorBox, "Checker", nullptr, StoredHeaderField::Person},
+    {B::MakerBox, "Maker", nullptr, StoredHeaderField::Person},
+};
+
+const StoredCodeField kCodeFields[] = {
+    {KF_FrmIssueApply::CostObjectCode, "CostobjectCode"},
+    {KF_FrmIssueApply::ProjectCode, "ProjectCode"},
+    {KF_FrmIssueApply::AssiUnitCode, "AssiUnitcode"},
+    {KF_FrmIssueApply::AssiUnitFlag, "IsAssiUnit", true},
+};
+
+const StoredLineField kLineFields[] = {
+    {"001", "MNumber", StoredLineField::Always},        {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},          {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"005", "IssueQuan", StoredLineField::NotZero},     {"006", "Price", StoredLineField::NotZero},
+    {"007", "IssueMoney", StoredLineField::NotZero},    {"008", "CostobjectName", StoredLineField::Always},
+    {"009", "ProjectName", StoredLineField::Always},    {"010", "AssiUnitName", StoredLineField::Always},
+    {"011", "AssiQuan", StoredLineField::NotZero},      {"012", "ConverRate1", StoredLineField::NotZero},
+    {"013", "ConverRate2", StoredLineField::NotZero},
+};
+
+QString key(const char* k)
+{
+    return QString::fromLatin1(k);
+}
+
+using Steps = CellSteps;
+
+// The request's cells and line by the stock stack's steps: a material taken marks its line; the
+// amount lasts; every auxiliary refusal of a typed cell opens the unit's cell, a rate of 0
+// found when the line is left the line itself.
+StockLineRules requestRules()
+{
+    StockLineRules r;
+    StockRulePlaces& p = r.places;
+    p.area = p.batch = p.expiry = p.grade = QString();
+    p.price = key("006");
+    p.amount = key("007");
+    p.dateBox = KF_FrmIssueApply::DateBox;
+    p.projectBox = KF_FrmIssueApply::ProjectBox;
+    p.receipt = false;
+    r.unitCodeClearedWithMaterial = true;
+    r.lotCellsFollowMaterial = false;
+    r.materialMarksLine = true;
+    r.rateCellTyped = key("010");
+    r.rateCellLeft = QString();
+    r.amounts = KF_FrmIssueApply::requestOptions().lineAmounts;
+    r.cells[key("001")] = {CellStep::TakeMaterial, CellStep::PriceZerosEmptied, CellStep::RecomputeQuantity,
+                           CellStep::RecomputePrice};
+    for (const char* c : {"005", "007"})
+        r.cells[key(c)] = {CellStep::SignsAgree, CellStep::Recompute};
+    r.cells[key("006")] = {CellStep::Recompute};
+    r.cells[key("011")] = {CellStep::TypedOnly, CellStep::UnitRatesTyped, CellStep::Recompute,
+                           CellStep::RecomputeQuantity};
+    r.line = {LineCheck::FirstColumn, LineCheck::AssiUnit, LineCheck::OtherColumns};
+    return r;
+}
+
+} // namespace
+
+StockFormOptions KF_FrmIssueApply::requestOptions()
+{
+    StockFormOptions o;
+    o.billCode = issueRequestBillCode;
+    o.editRightKey = QStringLiteral("KF_IssueApply_edit");
+    o.checkRightKey = QStringLiteral("KF_IssueApply_check");
+    // The requests of the login date.
+    o.entryIdQuery = QStringLiteral("SELECT IssueMainId FROM Kf_IssueMain WHERE BillDate = ? ORDER BY IssueMainId");
+    o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
+    o.listIdQuery =
+        QStringLiteral("SELECT DISTINCT a.IssueMainId FROM KF_V_IssueApply a WHERE %1 ORDER BY a.IssueMainId");
+    o.redBlue = false;
+    o.stockLines = false;
+    o.requiredHeaderBoxes = true;
+    o.numberBox = NumberBox;
+    o.dateBox = DateBox;
+    o.dateEmptyMessage = QStringLiteral("单据日期不能为空!");
+    o.makerBox = MakerBox;
+    o.auditorBox = AuditorBox;
+    o.firstBox = WarehouseBox;
+    o.projectBox = ProjectBox;
+    o.warehouseBox = WarehouseBox;
+    o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
+    o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+    o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+    o.stockColumns = {-1, -1, -1, AssiUnitCode, AssiUnitFlag, -1};
+    o.lineKeys.quantity = key("005");
+    o.lineKeys.price = key("006");
+    o.lineKeys.amount = key("007");
+    o.lineKeys.assiUnit = key("010");
+    o.lineKeys.assiQuantity = key("011");
+    o.lineKeys.rate1 = key("012");
+    o.lineKeys.rate2 = key("013");
+    o.lineKeys.planPrice = o.lineKeys.planAmount = QString();
+    o.materialExpiryKey.clear();   // a request has no expiry date
+    // A cell's lookup lists what the request's warehouse may take; the auxiliary units those of
+    // the line's material.
+    o.narrowCellLookups = true;
+    // The amount lasts; a price typed without a quantity waits for it.
+    o.lineAmounts.priceDroppedWithoutQuantity = false;
+    o.lineAmounts.amountLasts = true;
+    return o;
+}
+
+KF_FrmIssueApply::KF_FrmIssueApply(LibraryFrame& frame, QWidget* parent)
+    : StockEntryForm(frame, requestOptions(), parent)
+{
+    setObjectName(QStringLiteral("KF_FrmIssueApply"));
+    setLineRules(requestRules());
+}
+
+KF_FrmIssueApply::~KF_FrmIssueApply() = default;
+
+bool KF_FrmIssueApply::showDocument(qint64 id)
+{
+    LineGrid& grid = lines();
+    const RecordSet rs =
+        connection().query(QStringLiteral("SELECT * FROM KF_V_IssueApply WHERE IssueMainId = ? ORDER BY IssueSubId"), {id});
+    grid.setRows(grid.fixedRows());
+    if (rs.isEmpty())
+        return false;
+    showHeaderFields(rs.first(), kHeaderFields);
+    for (const Row& r : rs)
+        appendStoredLine(r, kCodeFields, kLineFields, false);
+    return true;
+}
+
+void KF_FrmIssueApply::fillNewDocument()
+{
+    if (header().hasBox(DateBox))
+        header().setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+// The purpose is chosen once: a change of the request keeps it.
+void KF_FrmIssueApply::lockBoxesForModify()
+{
+    if (header().hasBox(UseBox))
+        header().box(UseBox)->setEnabled(false);
+}
+
+QString KF_FrmIssueApply::changeRefusal(qint64 id)
+{
+    return issueRequestChangeRefusal(connection(), id);
+}
+
+IssueRequest KF_FrmIssueApply::requestFromForm()
+{
+    LineGrid& g = lines();
+    IssueRequest r;
+    IssueRequestHeader& d = r.header;
+    d.id = documentId();
+    d.billNum = boxText(NumberBox);
+    d.warehouse = boxCode(WarehouseBox);
+    d.date = parseDateText(boxText(DateBox)).value_or(QDate());
+    d.dept = boxCode(DeptBox);
+    d.issueUse = boxCode(UseBox);
+    d.remark = boxText(RemarkBox);
+    d.person = boxCode(PersonBox);
+    d.project = boxCode(ProjectBox);
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
+        auto num = [&](const char* c) { return Val(cell(row, key(c)).trimmed()); };
+        IssueRequestLine l;
+        l.material = cell(row, key("001")).trimmed();
+        l.quantity = num("005");
+        l.price = num("006");
+        l.amount = num("007");
+        l.costObject = g.textMatrix(row, CostObjectCode).trimmed();
+        l.project = g.textMatrix(row, ProjectCode).trimmed();
+        l.assiUnit = cell(row, key("010")).trimmed().isEmpty() ? QString() : g.textMatrix(row, AssiUnitCode).trimmed();
+        l.assiQuantity = num("011");
+        l.rate1 = num("012");
+        l.rate2 = num("013");
+        r.lines.append(l);
+    }
+    return r;
+}
+
+DocumentResult KF_FrmIssueApply::saveDocument()
+{
+    if (!markedLinesComplete())
+        return DocumentResult::refused(QString());
+    IssueRequest r = requestFromForm();
+    const StockOutcome o =
+        saveIssueRequest(connection(), r, {frame().login().OperatorName, frame().stockOptions().AssiUnit == 1, {}});
+    const DocumentResult result = answerStockOutcome(o, r.header.id);
+    if (result.ok()) {
+        header().setText(NumberBox, r.header.billNum);
+        frame().ShowMsg(o.message, kMsgOk, kIconInformation, this);
+    }
+    return result;
+}
+
+DocumentResult KF_FrmIssueApply::deleteDocument(qint64 id)
+{
+    return answerStockOutcome(deleteIssueRequest(connection(), id), id);
+}
+
+DocumentResult KF_FrmIssueApply::auditDocument(qint64 id)
+{
+    return answerStockOutcome(auditIssueRequest(connection(), id, frame().login().OperatorName), id);
+}
+
+DocumentResult KF_FrmIssueApply::unauditDocument(qint64 id)
+{
+    return answerStockOutcome(unauditIssueRequest(connection(), id), id);
+}
+
+// A cost object ("008") or a project ("009") typed as code or name: its name in the cell, its
+// code in the code column.
+bool KF_FrmIssueApply::codeTaken(int row, const QString& text, bool costObject)
+{
+    const RecordSet rs = connection().query(
+        costObject ? QStringLiteral("SELECT costobjectcode, costobjectname FROM KF_costobject "
+                                    "WHERE costobjectcode = ? OR costobjectname = ?")
+                   : QStringLiteral("SELECT projectcode, projectname FROM KF_project WHERE projectcode = ? OR projectname = ?"),
+        {text, text}, 1);
+    if (rs.isEmpty())
+        return false;
+    lines().setTextMatrix(row, costObject ? CostObjectCode : ProjectCode, rs.first().string(0).trimmed());
+    setCell(row, key(costObject ? "008" : "009"), rs.first().string(1).trimmed());
+    return true;
+}
+
+// A cost object or a project: its lookup; every other cell by the request's steps.
+bool KF_FrmIssueApply::checkCell(int row, int col)
+{
+    LineGrid& grid = lines();
+    const QString code = row < grid.fixedRows() ? QString() : grid.layout().column(col).ColIndex;
+    if (code != QLatin1String("008") && code != QLatin1String("009"))
+        return StockEntryForm::checkCell(row, col);
+    const QString text = grid.textMatrix(row, col).trimmed();
+    const bool costObject = code == QLatin1String("008");
+    if (text.isEmpty())
+        grid.setTextMatrix(row, costObject ? CostObjectCode : ProjectCode, QString());
+    else if (!codeTaken(row, text, costObject))
+        return fail(row, costObject ? QStringLiteral("此成本对象不存在!") : QStringLiteral("此工程不存在!"), code);
+    return cellAccepted(row, col);
+}
+
+} // namespace qorv

@@ -1,0 +1,889 @@
+#include "common/windows/stockforms/kf_frm_pdd.h"
+
+#include "common/forms/controls/ftextbox.h"
+#include "common/windows/stockforms/kf_frm_mate_choice.h"
+#include "common/forms/docform/line_amounts.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/text_routines.h"
+#include "common/forms/print/page_setup_store.h"
+#include "common/forms/print/preview_window.h"
+#include "common/forms/print/print_profile.h"
+#include "common/documents/stock/batch_sources.h"
+#include "common/windows/stockforms/count_sheet.h"
+#include "common/documents/stock/input_routines.h"
+#include "common/documents/stock/line_rules.h"
+#include "common/documents/stock/stock_audit.h"
+#include "common/documents/stock/stock_count.h"
+#include "common/documents/stock/unit_conversions.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/print/page_setup.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QToolBar>
+
+namespace qorv {
+
+namespace {
+
+const QString kPlanPriceMode = QStringLiteral("计划价法");
+const QString kNoWarehouse = QStringLiteral("请选择仓库!");
+
+enum Box {
+    NumberBox = 0, WarehouseBox = 1, DateBox = 2, DeptBox = 3, InClassBox = 4, OutClassBox = 5, PersonBox = 6,
+    RemarkBox = 7, PosterBox = 8, MakerBox = 9, ProjectBox = 10,
+};
+
+// Which view column fills which header box; code boxes keep the code in their tag.
+const StoredHeaderField kHeaderFields[] = {
+    {NumberBox, "BillNum"},                {WarehouseBox, "WhName", "WhCode"},
+    {DeptBox, "DeptName", "DeptCode"},     {InClassBox, "InClassName", "InClass"},
+    {OutClassBox, "OutClassName", "OutClass"}, {PersonBox, "PersonName", "PersonCode"},
+    {RemarkBox, "remark"},                 {ProjectBox, "PrjName", "PrjCode"},
+    {DateBox, "BillDate", nullptr, StoredHeaderField::Date},
+    {MakerBox, "maker", nullptr, StoredHeaderField::Person},
+    {PosterBox, "ChalkitupMan", nullptr, StoredHeaderField::Person},
+};
+
+bool readsTrue(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || Val(t) != 0;
+}
+
+// A number as the grid shows it: empty for 0.
+QString shown(double v)
+{
+    return v != 0 ? numberText(v) : QString();
+}
+
+} // namespace
+
+StockFormOptions KF_FrmPDD::countOptions()
+{
+    StockFormOptions o;
+    o.billCode = countBillCode;
+    o.editRightKey = QStringLiteral("Kf_PDD_edit");
+    o.checkRightKey = QStringLiteral("Kf_PDD_chalk");
+    // The counts of the login date; the operator code is bound but sees every count.
+    o.entryIdQuery = QStringLiteral(
+        "SELECT InventoryMainId FROM Kf_InventoryMain WHERE BillCode = ? AND CAST(? AS VARCHAR(30)) IS NOT NULL "
+        "AND BillDate = ? ORDER BY InventoryMainId");
+    o.listIdQuery =
+        QStringLiteral("SELECT DISTINCT a.InventoryMainId FROM KF_V_PDD a WHERE %1 ORDER BY a.InventoryMainId");
+    o.redBlue = false;
+    o.makerBox = -1;
+    o.auditorBox = -1;
+    o.firstBox = WarehouseBox;
+    o.enterLimit = 9;
+    o.warehouseFirst = true;
+    o.warehouseBox = WarehouseBox;
+    o.dateBox = DateBox;
+    o.dateEmptyMessage = QStringLiteral("盘点日期不能为空!");
+    o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
+    o.stockColumns.areaCode = AreaCode;
+    o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+    o.formKeys = {{QStringLiteral("pk"), QStringLiteral("盘库"), {}},
+                  {QStringLiteral("choice"), QStringLiteral("选择"), {}},
+                  {},
+                  {QStringLiteral("zb"), QStringLiteral("制表"), {}},
+                  {QStringLiteral("jh"), QStringLiteral("激活"), {}},
+                  {QStringLiteral("jz"), QStringLiteral("记帐"), {}},
+                  {QStringLiteral("re"), QStringLiteral("恢复"), {}},
+                  {QStringLiteral("sx"), QStringLiteral("刷新"), {}}};
+    o.hiddenKeys = {QStringLiteral("shsh"), QStringLiteral("shqs"), QStringLiteral("first"), QStringLiteral("prev"),
+                    QStringLiteral("next"), QStringLiteral("last")};
+    return o;
+}
+
+KF_FrmPDD::KF_FrmPDD(LibraryFrame& frame, QWidget* parent)
+    : StockEntryForm(frame, countOptions(), parent)
+{
+    setObjectName(QStringLiteral("KF_FrmPDD"));
+    mark_ = new QLabel(QStringLiteral("激活"), this);
+    mark_->setObjectName(QStringLiteral("Label1"));
+    QFont bold = mark_->font();
+    bold.setBold(true);
+    bold.setPointSize(12);
+    mark_->setFont(bold);
+    QPalette red = mark_->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    mark_->setPalette(red);
+    mark_->adjustSize();
+    mark_->hide();
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("PB"));
+    bar_->hide();
+}
+
+KF_FrmPDD::~KF_FrmPDD() = default;
+
+void KF_FrmPDD::resizeEvent(QResizeEvent* event)
+{
+    DocumentEntryForm::resizeEvent(event);
+    const int top = toolbar() ? toolbar()->height() : 0;
+    mark_->move(width() - mark_->width() - 24, top + 8);
+    mark_->raise();
+    bar_->setGeometry(width() / 4, height() / 2 - 12, width() / 2, 24);
+    bar_->raise();
+}
+
+// Plan price and plan amount show for a warehouse of the plan price method.
+void KF_FrmPDD::showPriceColumns()
+{
+    const bool plan = priceMode() == kPlanPriceMode;
+    for (const char* key : {"010", "012"}) {
+        const int c = lines().findColumn(QString::fromLatin1(key));
+        if (c >= 0)
+            lines().setColHidden(c, !plan);
+    }
+}
+
+void KF_FrmPDD::setActivation(bool offered, bool marked)
+{
+    activationOffered_ = offered;
+    mark_->setVisible(marked);
+}
+
+// ------------------------------------------------------------------ showing a stored count
+
+bool KF_FrmPDD::showDocument(qint64 id)
+{
+    LineGrid& grid = lines();
+    grid.setRedraw(false);
+    grid.setRows(grid.fixedRows());
+    const RecordSet rs =
+        connection().query(QStringLiteral("SELECT * FROM KF_V_PDD WHERE InventoryMainId = ? ORDER BY InventorySubId"),
+                           {id});
+    if (rs.isEmpty()) {
+        grid.setRedraw(true);
+        setActivation(false, false);
+        return false;
+    }
+    const Row first = rs.first();
+    const StockOptions& o = frame().stockOptions();
+    setPriceMode(first.string("PriceMode").trimmed());
+    const int areaCol = grid.findColumn(QStringLiteral("005"));
+    if (areaCol >= 0)
+        grid.setColHidden(areaCol, !(o.KF_Area == 1 && first.toBool("ishqgl")));
+    showPriceColumns();
+
+    // The activation mark follows the warehouse's freeze under KF_Forbid, else the count's flag.
+    const bool active = first.toInt("actstate") != 0;
+    if (o.KF_Forbid == 1) {
+        if (!first.isNull("FreezeFlag")) {
+            const bool frozen = first.toInt("FreezeFlag") != 0;
+            setActivation(!active || !frozen, frozen);
+        }
+    } else {
+        setActivation(!active, active);
+    }
+
+    showHeaderFields(first, kHeaderFields);
+    linesWarehouse_ = first.string("WhCode").trimmed();
+
+    for (const Row& r : rs) {
+        const int row = grid.appendEmptyRow();
+        grid.setTextMatrix(row, 0, QStringLiteral("*"));
+        grid.setTextMatrix(row, BatchFlag, flagText(r.toBool("ispcgl")));
+        grid.setTextMatrix(row, ShelfLifeFlag, flagText(r.toBool("isbzqgl")));
+        grid.setTextMatrix(row, AssiUnitCode, r.string("AssiUnitCode").trimmed());
+        grid.setTextMatrix(row, GradeCode, r.string("GradeCode").trimmed());
+        for (const auto& [key, column] : {std::pair{"021", "GradeName"}, {"001", "MNumber"}, {"002", "MName"},
+                                          {"003", "Model"}, {"004", "PrimaryUnitName"}, {"014", "AssiUnitName"},
+                                          {"006", "batchnum"}, {"020", "Cause"}})
+            setCell(row, QString::fromLatin1(key), r.string(column).trimmed());
+        if (!r.isNull("MAreaName")) {
+            setCell(row, QStringLiteral("005"), r.string("MAreaName").trimmed());
+            grid.setTextMatrix(row, AreaCode, r.string("MArea").trimmed());
+        }
+        const double book = r.toDouble("AccQuan"), counted = r.toDouble("QuanInve");
+        setCell(row, QStringLiteral("007"), shown(book));
+        setCell(row, QStringLiteral("008"), shown(counted));
+        setCell(row, QStringLiteral("009"), shown(counted - book));
+        const double assiBook = r.toDouble("AssiAccQuan"), assiCounted = r.toDouble("AssiQuanInve");
+        for (const auto& [key, column] : {std::pair{"015", "ConverRate1"}, {"019", "ConverRate2"},
+                                          {"011", "price"}, {"010", "PlanPrice"}, {"012", "PlanMoney"},
+                                          {"013", "EMoney"}})
+            setCell(row, QString::fromLatin1(key), shown(r.toDouble(column)));
+        setCell(row, QStringLiteral("016"), shown(assiBook));
+        setCell(row, QStringLiteral("017"), shown(assiCounted));
+        setCell(row, QStringLiteral("018"), shown(assiCounted - assiBook));
+        if (r.toBool("isbzqgl") && o.KF_Quan == 1 && !r.isNull("InvalidDate"))
+            setCell(row, QStringLiteral("022"), r.date("InvalidDate").toString(QStringLiteral("yyyy-MM-dd")));
+        grid.setRowHeight(row, qRound(grid.layout().settings.DataRowHeight));
+    }
+    grid.setRedraw(true);
+    return true;
+}
+
+// ------------------------------------------------------------------ states and buttons
+
+void KF_FrmPDD::toolbarStateSet(const QString& code)
+{
+    auto enable = [this](const char* key, bool on) { action(QString::fromLatin1(key))->setEnabled(on); };
+    if (code != QLatin1String("10")) {
+        enable("pk", true);
+        enable("choice", true);
+        return;
+    }
+    if (documentId() != 0 && lines().isLineUsed(lines().fixedRows())) {
+        enable("zb", true);
+        if (!header().text(PosterBox).trimmed().isEmpty()) {
+            enable("jz", false);
+            enable("re", true);
+            enable("jh", false);
+        } else {
+            enable("jh", activationOffered_);
+            enable("jz", !activationOffered_);
+            enable("re", false);
+        }
+    }
+    if (!action(QStringLiteral("jz"))->isEnabled())
+        mark_->hide();
+}
+
+void KF_FrmPDD::fillNewDocument()
+{
+    HeaderBoxPanel& h = header();
+    if (h.hasBox(DateBox))
+        h.setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    if (h.hasBox(MakerBox))
+        h.setText(MakerBox, TextAfterLastDot(frame().login().OperatorName));
+    setActivation(false, false);
+    setPriceMode({});
+    linesWarehouse_.clear();
+    showPriceColumns();
+}
+
+void KF_FrmPDD::lockBoxesForModify()
+{
+    if (header().hasBox(WarehouseBox))
+        header().box(WarehouseBox)->setEnabled(false);
+    action(QStringLiteral("sx"))->setEnabled(true);
+}
+
+QByteArray KF_FrmPDD::storedVersion(qint64 id)
+{
+    return storedDocumentVersion(connection(), id, StoredDocumentKind::StockCount);
+}
+
+QString KF_FrmPDD::changeRefusal(qint64 id)
+{
+    return countChangeRefusal(connection(), id);
+}
+
+void KF_FrmPDD::headerAccepted(int box)
+{
+    HeaderBoxPanel& h = header();
+    if (h.text(box).trimmed().isEmpty())
+        h.setTag(box, QString());
+    if (box != WarehouseBox)
+        return;
+    LineGrid& grid = lines();
+    // Lines belong to one warehouse: another warehouse starts them afresh.
+    if (warehouseCode() != linesWarehouse_) {
+        grid.hideEditor();
+        grid.clearLines();
+        grid.ensureRows();
+        linesWarehouse_ = warehouseCode();
+    }
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT pricemode, ishqgl FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
+    const int areaCol = grid.findColumn(QStringLiteral("005"));
+    if (!rs.isEmpty()) {
+        setPriceMode(rs.first().string("pricemode").trimmed());
+        if (areaCol >= 0)
+            grid.setColHidden(areaCol, !(frame().stockOptions().KF_Area == 1 && rs.first().toBool("ishqgl")));
+        showPriceColumns();
+    }
+    if (areaCol >= 0)
+        for (int row = grid.fixedRows(); row < grid.rows(); ++row)
+            grid.setTextMatrix(row, areaCol, QString());
+    grid.placeSumGrid();
+    grid.updateSums();
+}
+
+// ------------------------------------------------------------------ lines to and from the data layer
+
+QVector<CountLine> KF_FrmPDD::linesFromGrid() const
+{
+    LineGrid& g = const_cast<KF_FrmPDD*>(this)->lines();
+    QVector<CountLine> out;
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
+        auto str = [&](const char* key) { return cell(row, QString::fromLatin1(key)).trimmed(); };
+        auto num = [&](const char* key) { return Val(str(key)); };
+        CountLine l;
+        l.material = str("001");
+        l.name = str("002");
+        l.model = str("003");
+        l.unit = str("004");
+        l.area = g.textMatrix(row, AreaCode).trimmed();
+        l.areaName = str("005");
+        l.batchManaged = readsTrue(g.textMatrix(row, BatchFlag));
+        l.shelfLife = readsTrue(g.textMatrix(row, ShelfLifeFlag));
+        l.assiUnit = g.textMatrix(row, AssiUnitCode).trimmed();
+        l.grade = g.textMatrix(row, GradeCode).trimmed();
+        l.gradeName = str("021");
+        l.batch = str("006");
+        l.bookQuantity = num("007");
+        l.countedQuantity = num("008");
+        l.planPrice = num("010");
+        l.price = num("011");
+        l.planMoney = num("012");
+        l.money = num("013");
+        l.assiUnitName = str("014");
+        l.rate1 = num("015");
+        l.rate2 = num("019");
+        l.assiBook = num("016");
+        l.assiCounted = num("017");
+        l.cause = str("020");
+        l.expiry = parseDateText(str("022")).value_or(QDate());
+        out.append(l);
+    }
+    return out;
+}
+
+void KF_FrmPDD::putLines(const QVector<CountLine>& lines)
+{
+    LineGrid& g = this->lines();
+    g.hideEditor();
+    g.setRedraw(false);
+    g.clearLines();
+    for (int i = 0; i < lines.size(); ++i) {
+        const CountLine& l = lines.at(i);
+        const int row = g.fixedRows() + i;
+        while (row >= g.rows() - 1)
+            g.appendEmptyRow();   // one empty row always follows the last line
+        g.setTextMatrix(row, 0, QStringLiteral("*"));
+        g.setTextMatrix(row, AreaCode, l.area);
+        g.setTextMatrix(row, BatchFlag, flagText(l.batchManaged));
+        g.setTextMatrix(row, ShelfLifeFlag, flagText(l.shelfLife));
+        g.setTextMatrix(row, AssiUnitCode, QString());
+        g.setTextMatrix(row, GradeCode, l.grade);
+        const QList<QPair<const char*, QString>> cells = {
+            {"001", l.material}, {"002", l.name}, {"003", l.model}, {"004", l.unit}, {"005", l.areaName},
+            {"006", l.batch}, {"021", l.gradeName}, {"007", shown(l.bookQuantity)},
+            {"008", shown(l.countedQuantity)}, {"009", shown(l.difference())}, {"010", shown(l.planPrice)},
+            {"011", shown(l.price)}, {"012", shown(l.planMoney)}, {"013", shown(l.money)},
+            {"014", l.assiUnitName}, {"016", shown(l.assiBook)}, {"017", shown(l.assiCounted)},
+            {"018", shown(l.assiCounted - l.assiBook)}, {"020", l.cause},
+            {"022", l.expiry.isValid() ? l.expiry.toString(QStringLiteral("yyyy-MM-dd")) : QString()}};
+        for (const auto& [key, text] : cells)
+            setCell(row, QString::fromLatin1(key), text);
+    }
+    g.ensureRows();
+    g.setRedraw(true);
+    g.placeSumGrid();
+    g.updateSums();
+}
+
+CountContext KF_FrmPDD::context() const
+{
+    CountContext ctx;
+    ctx.options = frame().stockOptions();
+    ctx.operatorName = frame().login().OperatorName;
+    ctx.loginDate = frame().login().LoginDate;
+    return ctx;
+}
+
+bool KF_FrmPDD::answer(const CountOutcome& r, const QString& done)
+{
+    if (r.ok()) {
+        if (!done.isEmpty())
+            frame().ShowMsg(done, kMsgOk, kIconInformation, this);
+        return true;
+    }
+    if (!r.message.isEmpty())
+        frame().ShowMsg(r.message, kMsgOk, kIconError, this);
+    if (r.line >= 0 && r.column.isEmpty()) {
+        selectLine(lines().fixedRows() + r.line);   // a value of the line did not fit its column
+    } else if (r.line >= 0) {
+        const int col = lines().findColumn(r.column);
+        if (col >= 0)
+            lines().openCellAt(lines().fixedRows() + r.line, col);
+    }
+    return false;
+}
+
+// ------------------------------------------------------------------ save and delete
+
+DocumentResult KF_FrmPDD::saveDocument()
+{
+    HeaderBoxPanel& h = header();
+    StockCount count;
+    CountHeader& c = count.header;
+    c.id = documentId();
+    if (c.id != 0)
+        c.storedVersion = shownVersion();
+    c.billNum = boxText(NumberBox);
+    c.warehouse = boxTag(WarehouseBox);
+    c.date = parseDateText(h.text(DateBox).trimmed()).value_or(QDate());
+    c.dept = boxTag(DeptBox);
+    c.inClass = boxTag(InClassBox);
+    c.outClass = boxTag(OutClassBox);
+    c.person = boxTag(PersonBox);
+    c.remark = boxText(RemarkBox);
+    c.project = boxTag(ProjectBox);
+    count.lines = linesFromGrid();
+    const CountOutcome r = saveStockCount(connection(), count, context());
+    if (!answer(r, QStringLiteral("单据保存完毕! 单据号:") + count.header.billNum.trimmed()))
+        return r.stale ? DocumentResult::overtaken(QString(), r.gone) : DocumentResult::refused(QString());
+    return DocumentResult::done(count.header.id);
+}
+
+DocumentResult KF_FrmPDD::deleteDocument(qint64 id)
+{
+    const CountOutcome r = deleteStockCount(connection(), id);
+    if (r.ok())
+        return DocumentResult::done(id);
+    if (r.stale)   // another workstation was first: said, and the count shown again as stored
+        return DocumentResult::overtaken(r.message, r.gone);
+    return DocumentResult::refused(r.message);
+}
+
+// ------------------------------------------------------------------ the count's own keys
+
+void KF_FrmPDD::runFormKey(const QString& key)
+{
+    using Action = void (KF_FrmPDD::*)();
+    static const QHash<QString, Action> actions = {
+        {QStringLiteral("pk"), &KF_FrmPDD::FillLinesFromStock},  {QStringLiteral("choice"), &KF_FrmPDD::ChooseMaterials},
+        {QStringLiteral("sx"), &KF_FrmPDD::RefreshBookQuantities}, {QStringLiteral("zb"), &KF_FrmPDD::PrintCountSheet},
+        {QStringLiteral("jh"), &KF_FrmPDD::ActivateCount},       {QStringLiteral("jz"), &KF_FrmPDD::PostCount},
+        {QStringLiteral("re"), &KF_FrmPDD::UndoCountPosting},
+    };
+    const Action a = actions.value(key);
+    if (!a)
+        return;
+    // A database failure ends the action with its own text; what it wrote was rolled back.
+    try {
+        (this->*a)();
+    } catch (const DbError& e) {
+        QApplication::restoreOverrideCursor();
+        bar_->hide();
+        frame().ShowMsg(e.text().trimmed(), kMsgOk, kIconError, this);
+    }
+}
+
+bool KF_FrmPDD::warehouseChosen(bool byCode)
+{
+    HeaderBoxPanel& h = header();
+    const QString value = byCode ? h.tag(WarehouseBox) : h.text(WarehouseBox);
+    if (!value.trimmed().isEmpty())
+        return true;
+    frame().ShowMsg(kNoWarehouse, kMsgOk, kIconError, this);
+    if (h.hasBox(WarehouseBox))
+        h.box(WarehouseBox)->textField()->setFocus();
+    return false;
+}
+
+void KF_FrmPDD::FillLinesFromStock()
+{
+    if (!warehouseChosen(true))
+        return;
+    if (frame().ShowMsg(QStringLiteral("是否对整个仓库进行盘点?"), kMsgOkCancel, kIconInformation, this) != kAnswerOk) {
+        lines().ensureRows();
+        lines().updateSums();
+        return;
+    }
+    CountFill fill;
+    fill.warehouse = warehouseCode();
+    fill.project = header().hasBox(ProjectBox) && !header().text(ProjectBox).trimmed().isEmpty()
+                       ? header().tag(ProjectBox).trimmed()
+                       : QString();
+    fill.date = parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate);
+    fill.options = frame().stockOptions();
+    const int planCol = lines().findColumn(QStringLiteral("010"));
+    fill.planColumnsShown = planCol >= 0 && !lines().colHidden(planCol);
+    QVector<CountLine> read;
+    bar_->setRange(0, 0);
+    bar_->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        fillCountFromStock(connection(), fill, read, [this](int done) {
+            bar_->setFormat(QString::number(done));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return true;
+        });
+    } catch (const DbError&) {
+        QApplication::restoreOverrideCursor();
+        bar_->hide();
+        throw;   // shown by runFormKey
+    }
+    QApplication::restoreOverrideCursor();
+    bar_->hide();
+    putLines(read);
+    linesWarehouse_ = warehouseCode();
+}
+
+void KF_FrmPDD::ChooseMaterials()
+{
+    if (!warehouseChosen(true))
+        return;
+    KF_FrmMateChoice chooser(frame(), warehouseCode(), this);
+    execModal(chooser);
+    FillLinesFromChoice(chooser.chosen());
+}
+
+void KF_FrmPDD::FillLinesFromChoice(const QStringList& materials)
+{
+    if (materials.isEmpty())
+        return;
+    CountFill fill;
+    fill.warehouse = warehouseCode();
+    fill.date = parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate);
+    fill.options = frame().stockOptions();
+    const int planCol = lines().findColumn(QStringLiteral("010"));
+    fill.planColumnsShown = planCol >= 0 && !lines().colHidden(planCol);
+    QVector<CountLine> read;
+    fillCountFromChoice(connection(), fill, materials, read);
+    putLines(read);
+    linesWarehouse_ = warehouseCode();
+}
+
+void KF_FrmPDD::RefreshBookQuantities()
+{
+    if (!warehouseChosen(false))
+        return;
+    QVector<CountLine> current = linesFromGrid();
+    refreshBookQuantities(connection(), warehouseCode(), current);
+    for (int i = 0; i < current.size(); ++i) {
+        const int row = lines().fixedRows() + i;
+        if (current.at(i).bookQuantity == 0)
+            continue;
+        setCell(row, QStringLiteral("007"), numberText(current.at(i).bookQuantity));
+        setCell(row, QStringLiteral("009"), numberText(current.at(i).difference()));
+    }
+    lines().updateSums();
+}
+
+void KF_FrmPDD::PrintCountSheet()
+{
+    if (!frame().CheckFunctionRight(formOptions().editRightKey, frame().login().OperatorCode, 1, true, true))
+        return;
+    if (state() != State::Browse && !lines().finishEditing())
+        return;
+    CountSheetHeader sheet{boxText(NumberBox),   boxText(WarehouseBox), boxText(DateBox),
+                           boxText(DeptBox),     boxText(InClassBox),   boxText(OutClassBox),
+                           boxText(PersonBox),   boxText(ProjectBox),   boxText(RemarkBox)};
+    PageSetup setup;
+    loadPageSetup(connection(), design().printCode, setup, PrintProfile::of(frame()));
+    if (setup.titleFontName.isEmpty())
+        setup.titleFontName = QStringLiteral("宋体");
+    if (setup.titleFontSize.isEmpty())
+        setup.titleFontSize = QStringLiteral("16");
+    if (setup.bodyFontName.isEmpty())
+        setup.bodyFontName = QStringLiteral("宋体");
+    if (setup.bodyFontSize.isEmpty())
+        setup.bodyFontSize = QStringLiteral("10.5");
+    setup.reportName = countSheetTitle;
+    DY_Tybbyldy preview(frame(), this);
+    if (buildCountSheet(preview, linesFromGrid(), sheet, setup) != GridPrintResult::Done)
+        return;
+    execModal(preview);
+}
+
+void KF_FrmPDD::ActivateCount()
+{
+    if (!frame().CheckFunctionRight(formOptions().editRightKey, frame().login().OperatorCode, 1, true, true))
+        return;
+    if (documentId() == 0 || !warehouseChosen(true))
+        return;
+    if (!answer(activateStockCount(connection(), documentId(), context()), {}))
+        return;
+    showSaved(documentId());
+    SetToolbarState(QStringLiteral("10"));
+}
+
+void KF_FrmPDD::PostCount()
+{
+    if (!frame().CheckFunctionRight(formOptions().checkRightKey, frame().login().OperatorCode, 1, true, true))
+        return;
+    if (documentId() == 0)
+        return;
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    bar_->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CountOutcome r;
+    try {
+        r = postStockCount(connection(), documentId(), context(), [this](int done, int total) {
+            bar_->setValue(total > 0 ? done * 100 / total : 100);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (const DbError& e) {
+        QApplication::restoreOverrideCursor();
+        bar_->hide();
+        frame().ShowMsg(QStringLiteral("记帐中出现{") + e.text().trimmed()
+                            + QStringLiteral("}错误,程序自动恢复记帐前状态!"),
+                        kMsgOk, kIconError, this);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    bar_->hide();
+    if (!answer(r, QStringLiteral("记帐成功!")))
+        return;
+    setDocumentChanged();
+    showSaved(documentId());
+    SetToolbarState(QStringLiteral("10"));
+}
+
+void KF_FrmPDD::UndoCountPosting()
+{
+    if (!frame().CheckFunctionRight(formOptions().checkRightKey, frame().login().OperatorCode, 1, true, true))
+        return;
+    if (documentId() == 0)
+        return;
+    CountOutcome r;
+    try {
+        r = undoStockCountPosting(connection(), documentId(), context());
+    } catch (const DbError& e) {
+        frame().ShowMsg(QStringLiteral("恢复记帐过程中出现{") + e.text().trimmed()
+                            + QStringLiteral("}错误,程序自动恢复到以前状态!"),
+                        kMsgOk, kIconError, this);
+        return;
+    }
+    if (!answer(r, QStringLiteral("恢复记帐成功!")))
+        return;
+    setDocumentChanged();
+    showSaved(documentId());
+    SetToolbarState(QStringLiteral("10"));
+}
+
+// ------------------------------------------------------------------ line checks
+
+bool KF_FrmPDD::refuse(int row, const QString& message, const QString& key)
+{
+    frame().ShowMsg(message, kMsgOk, kIconError, this);
+    const int col = lines().findColumn(key);
+    if (col >= 0)
+        lines().openCellAt(row, col);
+    return false;
+}
+
+// The book quantity of the line's position (material, area, batch).
+void KF_FrmPDD::bookQuantityStep(int row, const QString& variant)
+{
+    LineGrid& g = lines();
+    double assiBook = 0;
+    const double book =
+        GetLineBookQuantity(connection(), warehouseCode(), g.textMatrix(row, AreaCode), cell(row, QStringLiteral("006")),
+                            cell(row, QStringLiteral("001")),
+                            variant == QLatin1String("material") ? QString() : g.textMatrix(row, AssiUnitCode),
+                            assiBook);
+    if (book != 0) {
+        setCell(row, QStringLiteral("007"), numberText(book));
+        if (variant != QLatin1String("material"))
+            setCell(row, QStringLiteral("016"), shown(assiBook));
+    } else if (variant == QLatin1String("area") || variant == QLatin1String("batch")) {
+        setCell(row, QStringLiteral("007"), QString());
+    }
+}
+
+// What follows on the line from the cell just entered.
+void KF_FrmPDD::recalc(int row, const QString& key)
+{
+    auto n = [&](const char* k) { return Val(cell(row, QString::fromLatin1(k)).trimmed()); };
+    auto put = [&](const char* k, const QString& t) { setCell(row, QString::fromLatin1(k), t); };
+    const NumberFormats numbers = frame().numbers();
+    if (key == QLatin1String("011")) {
+        const double p = n("011") * n("009");
+        put("013", p == 0 ? QString() : priceOrQuantityText(p, numbers.AmountDecimals));
+    } else if (key == QLatin1String("013")) {
+        if (n("009") == 0) {
+            put("013", QString());
+            put("011", QString());
+        } else if (const double q = n("013") / n("009"); q != 0) {
+            put("011", priceOrQuantityText(q, numbers.PriceDecimals));
+        }
+    } else if (key == QLatin1String("008")) {
+        if (n("009") != 0 && n("011") != 0) {
+            put("013", numberText(n("009") * n("011")));
+        } else {
+            put("011", QString());
+            put("013", QString());
+        }
+        const double p = n("009") * n("010");
+        put("012", p != 0 ? amountText(p, numbers.AmountDecimals) : QString());
+        if (n("007") != 0) {
+            // Empty for 0, as the grid shows zeros: a line whose cells were emptied
+            // holds nothing in these (hidden) columns either, and goes away when left.
+            put("017", shown(n("016") / n("007") * n("008")));
+            put("018", shown(n("016") / n("007") * n("009")));
+        }
+    }
+}
+
+bool KF_FrmPDD::checkMaterial(int row, const QString& text)
+{
+    LineGrid& g = lines();
+    if (text.isEmpty()) {
+        for (const char* k : {"002", "003", "004", "010"})
+            setCell(row, QString::fromLatin1(k), QString());
+    } else {
+        const RecordSet found = findMaterial(connection(), text);
+        if (found.isEmpty())
+            return refuse(row, QStringLiteral("此物料编码不存在!"), QStringLiteral("001"));
+        const Row m = found.first();
+        setCell(row, QStringLiteral("001"), m.string("MNumber").trimmed());
+        setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
+        setCell(row, QStringLiteral("003"), m.string("model").trimmed());
+        setCell(row, QStringLiteral("004"), m.string("primaryunitname").trimmed());
+        g.setTextMatrix(row, BatchFlag, m.isNull("ispcgl") ? QString() : flagText(m.toBool("ispcgl")));
+        g.setTextMatrix(row, ShelfLifeFlag, m.isNull("isbzqgl") ? QString() : flagText(m.toBool("isbzqgl")));
+        if (priceMode() == kPlanPriceMode && m.toDouble("planprice") != 0)
+            setCell(row, QStringLiteral("010"), numberText(m.toDouble("planprice")));
+        bookQuantityStep(row, QStringLiteral("material"));
+        if (frame().stockOptions().KF_Quan == 1 && m.toBool("isbzqgl")) {
+            QDate date = parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate);
+            const QDate expiry = GetExpiryDate(connection(), m.string("MNumber").trimmed(), date);
+            setCell(row, QStringLiteral("022"), expiry.isValid() ? expiry.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+        } else {
+            setCell(row, QStringLiteral("022"), QString());
+        }
+        // The difference follows the book quantity just read.
+        if (!cell(row, QStringLiteral("008")).trimmed().isEmpty())
+            setCell(row, QStringLiteral("009"),
+                    shown(Val(cell(row, QStringLiteral("008"))) - Val(cell(row, QStringLiteral("007")))));
+        recalc(row, QStringLiteral("008"));
+        recalc(row, QStringLiteral("011"));
+        recalc(row, QStringLiteral("013"));
+    }
+    for (const char* k : {"010", "012"})
+        if (Val(cell(row, QString::fromLatin1(k)).trimmed()) == 0)
+            setCell(row, QString::fromLatin1(k), QString());
+    return true;
+}
+
+bool KF_FrmPDD::checkCell(int row, int col)
+{
+    LineGrid& g = lines();
+    if (row < g.fixedRows())
+        return true;
+    const QString key = g.layout().column(col).ColIndex;
+    const QString text = g.textMatrix(row, col).trimmed();
+    const StockOptions& o = frame().stockOptions();
+    auto n = [&](const char* k) { return Val(cell(row, QString::fromLatin1(k)).trimmed()); };
+
+    if (key == QLatin1String("001")) {
+        if (!checkMaterial(row, text))
+            return false;
+    } else if (key == QLatin1String("005")) {
+        if (!text.isEmpty()) {
+            if (const std::optional<CellRefusal> refused = takeArea(row, text))
+                return refuse(row, refused->message, refused->key);
+        } else {
+            g.setTextMatrix(row, AreaCode, QString());
+        }
+        bookQuantityStep(row, QStringLiteral("area"));
+    } else if (key == QLatin1String("006")) {
+        if (g.isLineUsed(row)) {
+            if (cell(row, QStringLiteral("001")).trimmed().isEmpty())
+                return refuse(row, QStringLiteral("请先输入物料!"), QStringLiteral("001"));
+            const QString flag = g.textMatrix(row, BatchFlag).trimmed();
+            if (o.KF_Batch == 1 && !flag.isEmpty()) {
+                if (!readsTrue(flag)) {
+                    setCell(row, QStringLiteral("006"), QString());
+                } else if (!text.isEmpty()
+                           && PickBatches(connection(), cell(row, QStringLiteral("001")).trimmed(), text, 0,
+                                          warehouseCode())
+                                  .isEmpty()) {
+                    return refuse(row, QStringLiteral("此批号不存在!"), QStringLiteral("006"));
+                }
+            }
+            const int areaCol = g.findColumn(QStringLiteral("005"));
+            if (o.KF_Area == 1 && areaCol >= 0 && !g.colHidden(areaCol) && cell(row, QStringLiteral("005")).trimmed().isEmpty())
+                return refuse(row, QStringLiteral("请先输入货区!"), QStringLiteral("005"));
+            bookQuantityStep(row, QStringLiteral("batch"));
+            if (const double d = n("008") - n("007"); d != 0)
+                setCell(row, QStringLiteral("009"), numberText(d));
+        }
+    } else if (key == QLatin1String("008")) {
+        if (n("008") == 0)
+            for (const char* k : {"009", "011", "013"})
+                setCell(row, QString::fromLatin1(k), QString());
+        if (n("013") > 0 && Val(text) < 0)
+            return refuse(row, QStringLiteral("金额为正值,数量不允许为负值!"), QStringLiteral("008"));
+        // The grid's editor has already turned a typed 0 into an empty cell; an empty counted
+        // quantity is posted as 0, so the difference shows what the posting will book.
+        setCell(row, QStringLiteral("009"), shown(n("008") - n("007")));
+        recalc(row, key);
+    } else if (key == QLatin1String("011")) {
+        recalc(row, key);
+    } else if (key == QLatin1String("014")) {
+        if (text.isEmpty()) {
+            g.setTextMatrix(row, AssiUnitCode, QString());
+            for (const char* k : {"015", "019", "016"})
+                setCell(row, QString::fromLatin1(k), QString());
+        } else {
+            const QString material = cell(row, QStringLiteral("001")).trimmed();
+            if (material.isEmpty())
+                return refuse(row, QStringLiteral("请输入物料!"), QStringLiteral("001"));
+            const RecordSet rs = connection().query(
+                QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                               "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?) ORDER BY AssiUnitCode"),
+                {material, text, text}, 1);
+            if (rs.isEmpty())
+                return refuse(row, QStringLiteral("此辅助计量单位不存在!"), QStringLiteral("014"));
+            g.setTextMatrix(row, AssiUnitCode, rs.first().string("AssiUnitCode").trimmed());
+            setCell(row, QStringLiteral("015"), rs.first().string("ConverRate1").trimmed());
+            setCell(row, QStringLiteral("019"), rs.first().string("ConverRate2").trimmed());
+            bookQuantityStep(row, QStringLiteral("unit"));
+            if (const double d = n("017") - n("016"); d != 0)
+                setCell(row, QStringLiteral("018"), numberText(d));
+        }
+    } else if (key == QLatin1String("017")) {
+        if (!text.isEmpty()) {
+            if (const std::optional<CellRefusal> refused = unitRatesMissing(row, QStringLiteral("019")))
+                return refuse(row, refused->message, refused->key);
+            setCell(row, QStringLiteral("018"), numberText(n("017") - n("016")));
+            if (const double d = n("008") - n("007"); d != 0)
+                setCell(row, QStringLiteral("009"), numberText(d));
+            recalc(row, QStringLiteral("008"));
+        }
+    } else if (key == QLatin1String("013")) {
+        if (n("009") < 0 && Val(text) > 0)
+            return refuse(row, QStringLiteral("数量为负值,金额不允许为正值!"), QStringLiteral("013"));
+        if (n("009") > 0 && Val(text) < 0)
+            return refuse(row, QStringLiteral("数量为正值,金额不允许为负值!"), QStringLiteral("013"));
+        recalc(row, key);
+    }
+    return cellAccepted(row, col);
+}
+
+bool KF_FrmPDD::checkLine(int row)
+{
+    LineGrid& g = lines();
+    // A used line emptied at the end of the lines goes away without a check.
+    if (!lineToCheck(row))
+        return true;
+    for (int c = g.beginCol(); c <= g.layout().lastCol(); ++c) {
+        const LayoutColumn& l = g.layout().column(c);
+        const QString t = g.textMatrix(row, c).trimmed();
+        if ((l.NotAllowEmpty == 1 && !g.colHidden(c) && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0))
+            return refuse(row, l.EmptyMessage, l.ColIndex);
+        if (c != g.beginCol())
+            continue;
+        // The checks of the whole line come right after the first column's.
+        const StockOptions& o = frame().stockOptions();
+        if (o.KF_Batch == 1 && readsTrue(g.textMatrix(row, BatchFlag))
+            && cell(row, QStringLiteral("006")).trimmed().isEmpty())
+            return refuse(row, QStringLiteral("此物料是批次管理，批号不能为空！"), QStringLiteral("006"));
+        if (o.AssiUnit == 1 && Val(cell(row, QStringLiteral("017")).trimmed()) != 0) {
+            if (const std::optional<CellRefusal> refused = unitRatesInvalid(row, QStringLiteral("019")))
+                return refuse(row, refused->message, refused->key);
+        }
+    }
+    return true;
+}
+
+} // namespace qorv

@@ -1,0 +1,596 @@
+// The steps a stock line's cells and the tests its line pass, as StockEntryForm runs them for
+// the rules a document gives it (setLineRules).
+
+#include "common/windows/stockforms/stock_entry_form.h"
+
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/docform/line_amounts.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/stock/input_routines.h"
+#include "common/documents/stock/line_rules.h"
+#include "common/documents/stock/material_issue.h"
+#include "platform/compat/dates.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace qorv {
+
+namespace {
+
+QString key(const char* k)
+{
+    return QString::fromLatin1(k);
+}
+
+const QString planPriceMode = QStringLiteral("计划价法");
+
+// The grid column of layout key `k`; none for an empty key (the marker column has none).
+int column(const LineGrid& g, const QString& k)
+{
+    return k.isEmpty() ? -1 : g.findColumn(k);
+}
+
+} // namespace
+
+void StockEntryForm::setLineRules(const StockLineRules& rules)
+{
+    rules_ = rules;
+    rulesSet_ = true;
+}
+
+// The line's cells as the rules read them, its storage area on `side`.
+RuleLine StockEntryForm::ruleLine(int row, StockSide side) const
+{
+    const LineGrid& g = const_cast<StockEntryForm*>(this)->lines();
+    const LineAmountKeys& k = formOptions().lineKeys;
+    const StockRulePlaces& m = rules_.places;
+    const bool coded = m.codeColumns;
+    const bool in = side == StockSide::In;
+    auto code = [&](int col) { return coded ? g.textMatrix(row, col).trimmed() : QString(); };
+    RuleLine l;
+    l.material = cell(row, key("001")).trimmed();
+    l.area = cell(row, in ? m.incoming.area : m.area);
+    l.areaCode = code(in ? m.incoming.areaCode : codes().areaCode);
+    l.batch = cell(row, m.batch);
+    l.quantity = cell(row, k.quantity).trimmed();
+    l.amount = cell(row, m.amount).trimmed();
+    l.expiry = cell(row, m.expiry);
+    l.grade = cell(row, m.grade);
+    l.gradeCode = code(codes().gradeCode);
+    l.assiUnit = cell(row, k.assiUnit);
+    l.assiUnitCode = code(codes().assiUnitCode);
+    l.rate1 = cell(row, k.rate1);
+    l.rate2 = cell(row, k.rate2);
+    l.assiQuantity = cell(row, k.assiQuantity);
+    l.batchManaged = coded && flagOn(row, codes().batchFlag);
+    l.shelfLife = coded && flagOn(row, codes().shelfLifeFlag);
+    l.hasAssiUnit = coded && flagOn(row, codes().assiUnitFlag);
+    return l;
+}
+
+// The document as the rules read it on `side`: its warehouse and storage-area cell there, the
+// project, the date (the login date without a date box), whether the area column is shown.
+LineRuleContext StockEntryForm::ruleContext(StockSide side, bool lineLeft)
+{
+    const StockRulePlaces& m = rules_.places;
+    const bool in = side == StockSide::In;
+    LineRuleContext ctx{connection(), frame().stockOptions()};
+    ctx.keys = ruleKeys(in ? m.incoming.area : m.area, m.batch, m.expiry, m.grade);
+    ctx.keys.price = m.price;
+    ctx.keys.amount = m.amount;
+    if (const std::optional<QString>& rate = lineLeft ? rules_.rateCellLeft : rules_.rateCellTyped)
+        ctx.keys.rateNumerator = ctx.keys.rateDenominator = *rate;
+    ctx.texts = rules_.texts;
+    if (in && !m.incoming.areaFirst.isEmpty())
+        ctx.texts.areaFirst = m.incoming.areaFirst;
+    ctx.warehouse = in ? boxTag(m.incoming.warehouseBox) : warehouseCode();
+    ctx.project = boxTag(m.projectBox);
+    ctx.date = m.dateBox < 0 ? frame().login().LoginDate
+                             : parseDateText(boxText(m.dateBox)).value_or(frame().login().LoginDate);
+    const int areaCol = column(lines(), in ? m.incoming.area : m.area);
+    ctx.areaShown = areaCol >= 0 && !lines().colHidden(areaCol);
+    ctx.receipt = m.receipt;
+    ctx.red = isRed();
+    ctx.documentId = stockDocumentId();
+    return ctx;
+}
+
+StockEntryForm::StepResult StockEntryForm::refuse(int row, const std::optional<RuleRefusal>& refusal)
+{
+    if (!refusal)
+        return StepResult::Next;
+    fail(row, refusal->message, refusal->key);
+    return StepResult::Refused;
+}
+
+StockEntryForm::StepResult StockEntryForm::materialStep(int row, const QString& text)
+{
+    const StockLineRules& r = rules_;
+    if (text.isEmpty()) {
+        for (const QString& k : QStringList{key("002"), key("003"), key("004")} + r.clearedWithMaterial)
+            setCell(row, k, QString());
+        if (r.unitCodeClearedWithMaterial)
+            lines().setTextMatrix(row, codes().assiUnitCode, QString());
+        if (r.unitFlagClearedWithMaterial)
+            lines().setTextMatrix(row, codes().assiUnitFlag, QString());
+        if (r.emptiedMaterialFollowUp)
+            afterMaterial(row);
+        return StepResult::Next;
+    }
+    LineRuleContext ctx = ruleContext();
+    const RecordSet m = findMaterial(connection(), text, r.material);
+    if (m.isEmpty()) {
+        RuleLine typed;
+        typed.material = text;
+        return refuse(row, materialKnown(ctx, typed, r.material));
+    }
+    const QString planPrice = cell(row, formOptions().lineKeys.planPrice);
+    if (r.materialMarksLine)
+        lines().setTextMatrix(row, 0, QStringLiteral("*"));
+    fillLineMaterial(row, m.first(), ctx.date, r.defaultUnitWithoutOption);
+    if (r.planPriceOfPlanMode && (priceMode() != planPriceMode || m.first().toDouble("planprice") == 0))
+        setCell(row, formOptions().lineKeys.planPrice, planPrice);
+    if (r.averagePrice && m.first().toDouble("avgpurprice") != 0)
+        setCell(row, rules_.places.price, numberText(m.first().toDouble("avgpurprice")));
+    if (r.consultPrice)
+        setCell(row, rules_.places.price,
+                m.first().isNull("consultprice") ? QString() : numberText(m.first().toDouble("consultprice")));
+    if (r.materialRecomputesLine) {
+        recompute(row, formOptions().lineKeys.quantity);
+        recompute(row, rules_.places.price);
+    }
+    if (!rules_.places.shelfLifeTextKey.isEmpty())
+        setCell(row, rules_.places.shelfLifeTextKey, flagText(m.first().toBool("isbzqgl")));
+    if (!r.expiryShown || r.materialEmptiesLotCells)
+        setCell(row, rules_.places.expiry, QString());
+    if (r.materialEmptiesLotCells) {
+        setCell(row, rules_.places.batch, QString());
+        setCell(row, rules_.places.grade, QString());
+        lines().setTextMatrix(row, codes().gradeCode, QString());
+    }
+    afterMaterial(row);
+    return StepResult::Next;
+}
+
+// After the material cell, taken or emptied: a plan price or amount of 0 shows empty, and the
+// batch and expiry date go where the line's material flags say it keeps none.
+void StockEntryForm::afterMaterial(int row)
+{
+    zerosEmptied(row, {formOptions().lineKeys.planPrice, formOptions().lineKeys.planAmount});
+    if (!rules_.lotCellsFollowMaterial)
+        return;
+    const StockOptions& o = frame().stockOptions();
+    auto keepsNone = [&](int flagColumn) {
+        return !lines().textMatrix(row, flagColumn).trimmed().isEmpty() && !flagOn(row, flagColumn);
+    };
+    if (!rules_.places.batch.isEmpty() && o.KF_Batch == 1 && keepsNone(codes().batchFlag))
+        setCell(row, rules_.places.batch, QString());
+    if (!rules_.places.expiry.isEmpty() && o.KF_Quan == 1 && keepsNone(codes().shelfLifeFlag))
+        setCell(row, rules_.places.expiry, QString());
+}
+
+void StockEntryForm::zerosEmptied(int row, const QStringList& cells)
+{
+    for (const QString& k : cells)
+        if (Val(cell(row, k).trimmed()) == 0)
+            setCell(row, k, QString());
+}
+
+// The line's quantity within its stock.
+StockEntryForm::StepResult StockEntryForm::stockStep(int row)
+{
+    double stock = 0;
+    return refuse(row, stockCovers(ruleContext(), ruleLine(row), stock));
+}
+
+// The stock-level warning of the line's quantity: into stock for a receipt (a red one's
+// quantity negative, as a new document), out of it for an issue.
+void StockEntryForm::warnLevel(int row)
+{
+    if (isRed() && !rules_.levelOnRed)
+        return;
+    const double q = Val(cell(row, formOptions().lineKeys.quantity).trimmed());
+    if (rules_.places.receipt)
+        warnStockLevel(row, isRed() ? -q : q, 1, 0);
+    else
+        warnStockLevel(row, q, 0, stockDocumentId());
+}
+
+StockEntryForm::StepResult StockEntryForm::runStep(RuleStep at, int row, int col, const QString& text)
+{
+    const CellStep step = at.step;
+    const bool in = at.side == StockSide::In;
+    LineGrid& grid = lines();
+    const LineAmountKeys& k = formOptions().lineKeys;
+    const StockRulePlaces& m = rules_.places;
+    const QString code = grid.layout().column(col).ColIndex;
+    const StockOptions& o = frame().stockOptions();
+    switch (step) {
+    case CellStep::TypedOnly:
+        return text.isEmpty() ? StepResult::Pass : StepResult::Next;
+    case CellStep::UsedLineOnly:
+        return grid.textMatrix(row, 0) == QLatin1String("*") ? StepResult::Next : StepResult::Pass;
+    case CellStep::MaterialFirst:
+        return refuse(row, materialGiven(ruleContext(), ruleLine(row)));
+    case CellStep::MaterialFirstSaid:
+        if ((text.isEmpty() && !rules_.materialFirstEvenEmpty) || !cell(row, key("001")).trimmed().isEmpty())
+            return StepResult::Next;
+        frame().ShowMsg(rules_.materialFirstSaid.isEmpty() ? rules_.texts.materialFirst : rules_.materialFirstSaid,
+                        kMsgOk, kIconError, this);
+        grid.setTextMatrix(row, col, QString());
+        if (code == k.assiUnit)
+            setCell(row, k.rate1, QString());   // the unit's rate goes with it
+        return StepResult::Pass;
+    case CellStep::TakeMaterial:
+        return materialStep(row, text);
+    case CellStep::UngradedClears:
+        if (!materialGraded(connection(), cell(row, key("001")).trimmed()).value_or(true))
+            setCell(row, m.grade, QString());
+        return StepResult::Next;
+    case CellStep::TakeArea: {
+        QString areaCode, name;
+        if (text.isEmpty())
+            return StepResult::Next;
+        if (refuse(row, areaInWarehouse(ruleContext(at.side), text, areaCode, name)) == StepResult::Refused)
+            return StepResult::Refused;
+        setCell(row, in ? m.incoming.area : m.area, name.trimmed());
+        grid.setTextMatrix(row, in ? m.incoming.areaCode : codes().areaCode, areaCode.trimmed());
+        return StepResult::Next;
+    }
+    case CellStep::BatchApplies:
+        if (o.KF_Batch == 1 && !grid.textMatrix(row, codes().batchFlag).trimmed().isEmpty() && !flagOn(row, codes().batchFlag)) {
+            setCell(row, m.batch, QString());
+            return StepResult::Pass;
+        }
+        return StepResult::Next;
+    case CellStep::BatchKnown:
+        return refuse(row, batchKnown(ruleContext(), ruleLine(row)));
+    case CellStep::AreaFirst:
+    case CellStep::BatchFirst: {
+        const LineRuleContext ctx = ruleContext(at.side);
+        const RuleLine line = ruleLine(row, at.side);
+        const std::optional<RuleRefusal> r =
+            step == CellStep::AreaFirst ? areaBeforeQuantity(ctx, line) : batchBeforeQuantity(ctx, line);
+        if (r && !rules_.firstKeepsQuantity)
+            setCell(row, k.quantity, QString());
+        return refuse(row, r);
+    }
+    case CellStep::WarehouseTypedOnly:
+        return boxText(in ? m.incoming.warehouseBox : formOptions().warehouseBox).isEmpty() ? StepResult::Pass
+                                                                                         : StepResult::Next;
+    case CellStep::WarehouseFirst:
+        return warehouseFirst(at.side);
+    case CellStep::SignsAgree:
+        return refuse(row, signsAgree(ruleContext(), ruleLine(row), code == k.quantity));
+    case CellStep::QuantityNotZero:
+        return refuse(row, quantityNotZero(ruleContext(), ruleLine(row)));
+    case CellStep::StockCover:
+        return stockStep(row);
+    case CellStep::StockLevel:
+        warnLevel(row);
+        return StepResult::Next;
+    case CellStep::StockAfterArea:
+    case CellStep::StockAfterBatch: {
+        const RuleLine line = ruleLine(row);
+        const bool settled = step == CellStep::StockAfterArea
+                                 ? (o.KF_Batch != 1 || !line.batchManaged || !line.batch.trimmed().isEmpty())
+                                 : (o.KF_Area != 1 || !line.area.trimmed().isEmpty());
+        if (Val(line.quantity) == 0 || !settled)
+            return StepResult::Next;
+        if (stockStep(row) == StepResult::Refused)
+            return StepResult::Refused;
+        warnLevel(row);
+        return StepResult::Next;
+    }
+    case CellStep::Expiry:
+        if (o.KF_Quan != 1)
+            return StepResult::Next;
+        if (grid.textMatrix(row, codes().shelfLifeFlag).trimmed() != QLatin1String("True")) {
+            setCell(row, m.expiry, QString());
+            return StepResult::Pass;
+        }
+        return refuse(row, expiryValid(ruleContext(), ruleLine(row)));
+    case CellStep::ExpiryTyped:
+        if (o.KF_Quan == 1 && grid.textMatrix(row, codes().shelfLifeFlag).trimmed() != QLatin1String("True")) {
+            setCell(row, m.expiry, QString());
+            return StepResult::Pass;
+        }
+        if (o.KF_Quan != 1)
+            grid.setColHidden(col, true);
+        return refuse(row, expiryDateValid(ruleContext(), ruleLine(row)));
+    case CellStep::ExpiryApplies:
+        if (o.KF_Quan == 1 && !grid.textMatrix(row, codes().shelfLifeFlag).trimmed().isEmpty()
+            && !flagOn(row, codes().shelfLifeFlag))
+            setCell(row, m.expiry, QString());
+        return StepResult::Next;
+    case CellStep::TakeAssiUnit:
+        if (const std::optional<CellRefusal> refused =
+                takeAssiUnit(row, text, rules_.texts.assiUnitUnknown, rules_.assiUnitNameShown)) {
+            fail(row, refused->message, refused->key);
+            return StepResult::Refused;
+        }
+        return StepResult::Next;
+    case CellStep::AssiQuantityOfUnit:
+        if (const double rate1 = Val(cell(row, k.rate1).trimmed()); rate1 != 0)
+            setCell(row, k.assiQuantity,
+                    numberText(Val(cell(row, k.quantity).trimmed()) * Val(cell(row, k.rate2).trimmed()) / rate1));
+        return StepResult::Next;
+    case CellStep::AssiQuantityNeeded:
+        if (text.isEmpty() || !cell(row, k.assiQuantity).trimmed().isEmpty())
+            return StepResult::Next;
+        fail(row, rules_.texts.assiQuantityTyped, k.assiQuantity);
+        return StepResult::Refused;
+    case CellStep::UnitRatesTyped:
+        return refuse(row, unitRatesTyped(ruleContext(), ruleLine(row)));
+    case CellStep::ZeroAssiQuantity:
+        if (Val(text) != 0)
+            return StepResult::Next;
+        setCell(row, k.quantity, QStringLiteral("0"));
+        return StepResult::Pass;
+    case CellStep::GradedOnly:
+        if (!materialGraded(connection(), cell(row, key("001")).trimmed()).value_or(true)) {
+            setCell(row, m.grade, QString());
+            return StepResult::PassNow;
+        }
+        return text.isEmpty() ? StepResult::PassNow : StepResult::Next;
+    case CellStep::TakeGrade:
+        if (text.isEmpty())
+            return StepResult::PassNow;
+        if (const std::optional<CellRefusal> refused = takeGrade(row, text, m.grade)) {
+            fail(row, refused->message, refused->key);
+            return StepResult::Refused;
+        }
+        return StepResult::Next;
+    case CellStep::StockWithQuantity:
+        if (Val(cell(row, k.quantity).trimmed()) == 0)
+            return StepResult::Next;
+        if (stockStep(row) == StepResult::Refused)
+            return StepResult::Refused;
+        warnLevel(row);
+        return StepResult::Next;
+    case CellStep::BatchPrice:
+        return batchPrice(row);
+    case CellStep::QuantityWithinDue:
+        return withinDue(row, text);
+    case CellStep::Recompute:
+        recompute(row, code);
+        return StepResult::Next;
+    case CellStep::RecomputeQuantity:
+        recompute(row, k.quantity);
+        return StepResult::Next;
+    case CellStep::RecomputePrice:
+        recompute(row, m.price);
+        return StepResult::Next;
+    case CellStep::RecomputeAmount:
+        recompute(row, m.amount);
+        return StepResult::Next;
+    case CellStep::PlanZerosEmptied:
+        zerosEmptied(row, {k.planPrice, k.planAmount});
+        return StepResult::Next;
+    case CellStep::PriceZerosEmptied:
+        zerosEmptied(row, {m.price, m.amount});
+        return StepResult::Next;
+    case CellStep::NonZeroOnly:
+        return Val(text) == 0 ? StepResult::Pass : StepResult::Next;
+    case CellStep::LotColumns:
+        showLotColumns(row);
+        return StepResult::Next;
+    case CellStep::TakeWorkOrder:
+        return workOrderStep(row, text);
+    case CellStep::EmptyQuantityClears:
+        if (!text.isEmpty() && grid.textMatrix(row, 0) == QLatin1String("*"))
+            return StepResult::Next;
+        setCell(row, k.planAmount, QString());
+        setCell(row, m.amount, QString());
+        return StepResult::Pass;
+    case CellStep::QuantityFromPercent:
+        return percentStep(row, code, text);
+    }
+    return StepResult::Next;
+}
+
+// A quantity needs the side's warehouse first where its storage-area column is shown under
+// KF_Area: said, and the focus given to its box.
+StockEntryForm::StepResult StockEntryForm::warehouseFirst(StockSide side)
+{
+    const StockRulePlaces& m = rules_.places;
+    const bool in = side == StockSide::In;
+    const int box = in ? m.incoming.warehouseBox : formOptions().warehouseBox;
+    const int areaCol = column(lines(), in ? m.incoming.area : m.area);
+    if (frame().stockOptions().KF_Area != 1 || areaCol < 0 || lines().colHidden(areaCol) || !boxText(box).isEmpty()
+        || !header().hasBox(box))
+        return StepResult::Next;
+    frame().ShowMsg(rules_.warehouseFirst, kMsgOk, kIconError, this);
+    header().box(box)->textField()->setFocus();
+    return StepResult::Refused;
+}
+
+// The work order typed as the line's batch fills the line with its product material and the
+// work order's unit price (the amount of the due quantity follows); an emptied one empties the
+// product's cells, the quantities staying.
+StockEntryForm::StepResult StockEntryForm::workOrderStep(int row, const QString& text)
+{
+    LineGrid& g = lines();
+    const StockLineRules& r = rules_;
+    const StockRulePlaces& m = rules_.places;
+    if (text.isEmpty() || g.textMatrix(row, 0) != QLatin1String("*")) {
+        for (const QString& k : QStringList{key("001"), key("002"), key("003"), key("004")} + r.clearedWithWorkOrder)
+            setCell(row, k, QString());
+        g.setTextMatrix(row, codes().assiUnitCode, QString());
+        g.setTextMatrix(row, codes().assiUnitFlag, QString());
+        return StepResult::Pass;
+    }
+    const RecordSet rs = findWorkOrderProduct(connection(), text);
+    if (rs.isEmpty())
+        return refuse(row, RuleRefusal{RuleRefusalKind::WorkOrderUnknown, r.texts.workOrderUnknown, m.batch});
+    const Row& w = rs.first();
+    g.setTextMatrix(row, codes().batchFlag, flagText(w.toBool("ispcgl")));
+    g.setTextMatrix(row, codes().shelfLifeFlag, flagText(w.toBool("isbzqgl")));
+    g.setTextMatrix(row, codes().assiUnitFlag, flagText(w.toBool("IsAssiUnit")));
+    setCell(row, key("001"), w.string("MNumber").trimmed());
+    setCell(row, key("002"), w.string("MName").trimmed());
+    setCell(row, key("003"), w.string("model").trimmed());
+    setCell(row, key("004"), w.string("primaryunitname").trimmed());
+    setCell(row, formOptions().lineKeys.planPrice, numberText(w.toDouble("planprice")));
+    const double price = w.toDouble("ysdj");
+    setCell(row, m.price, w.isNull("ysdj") ? QString() : numberText(price));
+    if (!r.expiryShown)
+        setCell(row, m.expiry, QString());
+    const QString due = cell(row, r.dueKey).trimmed();
+    if (!r.dueKey.isEmpty() && (!due.isEmpty() || !cell(row, m.price).trimmed().isEmpty()))
+        setCell(row, m.amount, amountText(Val(due) * price, frame().numbers().AmountDecimals));
+    return StepResult::Next;
+}
+
+// A base quantity or a percentage typed gives the quantity (base × percentage / 100), held to
+// the due quantity; a blue document's stock covers it. The percentage is checked only while a
+// base quantity is there. Refused at the committed cell; a quantity written stays.
+StockEntryForm::StepResult StockEntryForm::percentStep(int row, const QString& code, const QString& text)
+{
+    const StockLineRules& r = rules_;
+    const bool percentTyped = code == r.percentKey;
+    const QString base = cell(row, r.percentBaseKey).trimmed();
+    if (text.isEmpty() || lines().textMatrix(row, 0) != QLatin1String("*") || (percentTyped && base.isEmpty()))
+        return StepResult::Next;
+    LineRuleContext ctx = ruleContext();
+    double quantity = 0;
+    if (refuse(row, quantityOfPercent(ctx, Val(base), Val(cell(row, r.percentKey).trimmed()),
+                                      Val(cell(row, r.dueKey).trimmed()), percentTyped, code, quantity))
+        == StepResult::Refused)
+        return StepResult::Refused;
+    setCell(row, formOptions().lineKeys.quantity, numberText(quantity));
+    double stock = 0;
+    std::optional<RuleRefusal> shortage = stockCovers(ctx, ruleLine(row), stock);
+    if (shortage)
+        shortage->key = code;
+    if (refuse(row, shortage) == StepResult::Refused)
+        return StepResult::Refused;
+    warnLevel(row);
+    return StepResult::Next;
+}
+
+// A quantity above the line's due quantity is refused (unless the kind lets KF_Exceed allow it).
+StockEntryForm::StepResult StockEntryForm::withinDue(int row, const QString& text)
+{
+    const StockLineRules& r = rules_;
+    const QString dueText = cell(row, r.dueKey).trimmed();
+    const double due = Val(dueText);
+    const bool limited = r.zeroDueLimits ? !dueText.isEmpty() : due != 0;
+    if (!limited || Val(text) <= due || (r.exceedOption && frame().stockOptions().KF_Exceed == 1)
+        || (isRed() && !r.dueOnRed))
+        return StepResult::Next;
+    fail(row, r.overDue, formOptions().lineKeys.quantity);
+    return StepResult::Refused;
+}
+
+// A batch-managed line takes the receipt price of its batch, and the amount of its quantity.
+StockEntryForm::StepResult StockEntryForm::batchPrice(int row)
+{
+    if (frame().stockOptions().KF_Batch != 1 || !flagOn(row, codes().batchFlag))
+        return StepResult::Next;
+    const double price = GetBatchPrice(connection(), cell(row, key("001")).trimmed(), cell(row, rules_.places.batch).trimmed());
+    setCell(row, rules_.places.price, numberText(price));
+    const double amount = Val(cell(row, formOptions().lineKeys.quantity).trimmed()) * price;
+    setCell(row, rules_.places.amount, amount != 0 ? amountText(amount, frame().numbers().AmountDecimals) : QString());
+    return StepResult::Next;
+}
+
+void StockEntryForm::recompute(int row, const QString& edited)
+{
+    const LineCells cells{[&](const QString& k) { return cell(row, k); },
+                          [&](const QString& k, const QString& t) { setCell(row, k, t); }};
+    RecalcLineAmounts(edited, cells, frame().numbers(), formOptions().lineKeys, rules_.amounts);
+}
+
+// The batch column shown for a batch-managed material (never hidden here); the expiry column
+// shown for a shelf-life material, else only while a line of another such material is there.
+void StockEntryForm::showLotColumns(int row)
+{
+    LineGrid& g = lines();
+    const StockOptions& o = frame().stockOptions();
+    const int batch = column(g, rules_.places.batch);
+    if (o.KF_Batch == 1 && batch >= 0 && flagOn(row, codes().batchFlag))
+        g.setColHidden(batch, false);
+    const int expiry = column(g, rules_.places.expiry);
+    if (o.KF_Quan == 1 && expiry >= 0) {
+        bool shown = flagOn(row, codes().shelfLifeFlag);
+        for (int r = g.fixedRows(); !shown && r < g.rows(); ++r)
+            shown = g.textMatrix(r, 0) == QLatin1String("*") && flagOn(r, codes().shelfLifeFlag);
+        g.setColHidden(expiry, !shown);
+    }
+    g.placeSumGrid();
+}
+
+// Runs the steps the rules list for the cell's layout key; the accepted cell is closed (a zero
+// emptied where its column shows none, the sums).
+bool StockEntryForm::checkCell(int row, int col)
+{
+    LineGrid& grid = lines();
+    if (row < grid.fixedRows())
+        return true;
+    const QString code = grid.layout().column(col).ColIndex;
+    const QString text = grid.textMatrix(row, col).trimmed();
+    if (!rulesSet_)
+        return DocumentEntryForm::checkCell(row, col);
+    for (const RuleStep& step : rules_.cells.value(code)) {
+        const StepResult r = runStep(step, row, col, text);
+        if (r == StepResult::Refused)
+            return false;
+        if (r == StepResult::PassNow)
+            return true;
+        if (r == StepResult::Pass)
+            break;
+    }
+    return cellAccepted(row, col);
+}
+
+bool StockEntryForm::lineCheckHolds(LineCheck check, int row)
+{
+    LineGrid& g = lines();
+    const LineRuleContext ctx = ruleContext(StockSide::Out, true);
+    const RuleLine line = ruleLine(row);
+    auto holds = [&](const std::optional<RuleRefusal>& r) { return refuse(row, r) != StepResult::Refused; };
+    switch (check) {
+    case LineCheck::FirstColumn:
+        return columnRuleHolds(row, g.beginCol());
+    case LineCheck::OtherColumns:
+        return otherColumnsHold(row);
+    case LineCheck::WarehouseAsked:
+        if (!areaGiven(ctx, line) || !g.warehouseMissing())
+            return true;
+        g.clearWarehouseMissing();
+        header().box(formOptions().warehouseBox)->textField()->setFocus();
+        return false;
+    case LineCheck::Area:
+        return holds(areaGiven(ctx, line));
+    case LineCheck::Batch:
+        return holds(batchGiven(ctx, line));
+    case LineCheck::Grade:
+        return holds(gradeGiven(ctx, line));
+    case LineCheck::Expiry:
+        return holds(expiryGiven(ctx, line));
+    case LineCheck::AssiUnit:
+    case LineCheck::AssiUnitAndQuantity: {
+        const LineAmountKeys& k = formOptions().lineKeys;
+        return assiUnitLineHolds(row, ctx, line, {k.rate1, k.assiQuantity, k.rate2, k.assiUnit},
+                                 check == LineCheck::AssiUnitAndQuantity);
+    }
+    }
+    return true;
+}
+
+bool StockEntryForm::checkLine(int row)
+{
+    if (!rulesSet_)
+        return DocumentEntryForm::checkLine(row);
+    if (!lineToCheck(row))
+        return true;
+    for (const LineCheck check : rules_.line)
+        if (!lineCheckHolds(check, row))
+            return false;
+    return true;
+}
+
+} // namespace qorv

@@ -1,0 +1,58 @@
+#pragma once
+
+// The sales order: an order of the work order's shape (work_order.h with salesOrderFamily())
+// that a customer places before production; audited, it is taken over by a work order (the
+// work order's ddbh names it), and it prints as a contract.
+//
+//   qorv::WorkOrder so = qorv::NewWorkOrder(conn, today, maker, qorv::salesOrderFamily());
+//   qorv::SaveWorkOrder(conn, so, current, qorv::salesOrderFamily());
+//   qorv::WorkOrderActionResult r = qorv::AuditSalesOrder(conn, so.header.scdh, operatorName);
+//
+// Audit and unaudit are one conditional update each (set only while empty, cleared only while
+// set); the unaudit is refused while a work order names the order, and a work order's save that
+// takes the order over locks it (work_order.cpp), so of an unaudit and a take-over at one time
+// one wins. The delete locks the header and tests it inside its transaction.
+
+#include "common/windows/workorder/work_order_audit.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace qorv {
+
+class Connection;
+class StoredReport;
+
+// The rights of the sales order list's actions, apart from the work order's.
+namespace SalesOrderRights {
+inline const QString New = QStringLiteral("ywgl_xsddxzgd");
+inline const QString Modify = QStringLiteral("ywgl_xsddedit");
+inline const QString Delete = QStringLiteral("ywgl_xsddsc");
+inline const QString Audit = QStringLiteral("ywgl_xsddsh");
+inline const QString Unaudit = QStringLiteral("ywgl_xsddqs");
+} // namespace SalesOrderRights
+
+// Why the sales order `number` may not be deleted (audited); none when it may or is gone.
+std::optional<QString> CanDeleteSalesOrder(Connection &conn, const QString &number);
+
+// Deletes the sales order with its steps, materials, components, records and number.
+WorkOrderActionResult DeleteSalesOrder(Connection &conn, const QString &number);
+
+// Audits the sales order under `operatorName` (the name after the last "." of the login's
+// operator label); the name of who unaudited it last is emptied.
+WorkOrderActionResult AuditSalesOrder(Connection &conn, const QString &number, const QString &operatorName);
+
+// Takes the audit back, keeping who did it, unless a work order names the order.
+WorkOrderActionResult UnauditSalesOrder(Connection &conn, const QString &number, const QString &operatorName);
+
+// The stored layout of the contract print.
+inline const QString salesContractLayout = QStringLiteral("DReportxsddht");
+
+// Fills the contract of the stored sales order `number` into `report` (loaded from
+// salesContractLayout): header, up to three materials and three printing steps, the pre-press
+// and post-press texts, the amount in figures and in words, the firm, the customer and the
+// clauses. False, with nothing filled, when the order is not stored ("没有要预览的内容!").
+bool FillSalesContract(Connection &conn, StoredReport &report, const QString &number);
+
+} // namespace qorv
