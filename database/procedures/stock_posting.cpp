@@ -91,13 +91,15 @@ const QString addPosted =
 const QString warehouseFlag = QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE LOWER(WhCode) = LOWER(?)");
 
 // PostgreSQL: the lines summed into Kf_NowQuanMove unless the warehouse is frozen. Its
-// parameters are the warehouse, the project, the document and the warehouse again. Current
+// parameters are the warehouse, the project, the document and the warehouse again. The
+// warehouse's code is a citext column, whose equality ignores letter case as LOWER() on both
+// sides does: compared as it is, the warehouse's key finds its row, where LOWER() read every
+// warehouse on every audit. Current
 // stock then takes the rows in a statement of its own (addPosted): folded into this one as a
 // further step of a WITH, the posting held the stock rows' locks longer, and audits of the
 // same materials from several workstations waited on each other a third longer.
 const QString postLinesUnlessFrozen = movedLines
-    + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Gy_Warehouse w WHERE LOWER(w.WhCode) = LOWER(?) "
-                     "AND w.FreezeFlag <> 0)")
+    + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Gy_Warehouse w WHERE w.WhCode = ? AND w.FreezeFlag <> 0)")
     + movedGrouping;
 
 // The key of a warehouse's posting lock, computed by the server from the code in `operand` (a

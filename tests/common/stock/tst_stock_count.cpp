@@ -230,13 +230,17 @@ private slots:
         QCOMPARE(deleteStockCount(*conn_, c.header.id).status, CountStatus::Refused);
 
         // Nothing moves in or out of the frozen warehouse; the other warehouse works on.
+        // The warehouse's code in other letter case names the same frozen warehouse.
         test::addDocument(*conn_, 9003, "1201", "W1", {{"M1", 1}});
         test::addDocument(*conn_, 9004, "1201", "W2", {{"M1", 1}});
-        try {
-            postStockAudit(*conn_, auditOf(9003));
-            QFAIL("a receipt into a frozen warehouse was posted");
-        } catch (const DbError &e) {
-            QCOMPARE(QString::fromUtf8(e.what()).contains(frozenWarehouseText), true);
+        test::addDocument(*conn_, 9005, "1201", "w1", {{"M1", 1}});
+        for (const qint64 id : {9003, 9005}) {
+            try {
+                postStockAudit(*conn_, auditOf(id));
+                QFAIL("a receipt into a frozen warehouse was posted");
+            } catch (const DbError &e) {
+                QCOMPARE(QString::fromUtf8(e.what()).contains(frozenWarehouseText), true);
+            }
         }
         QVERIFY_THROWS_EXCEPTION(DbError, postStockUnaudit(*conn_, auditOf(9001)));
         QCOMPARE(postStockAudit(*conn_, auditOf(9004)), StockAuditResult::Done);
