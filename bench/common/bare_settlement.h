@@ -4,9 +4,9 @@
 // found by one SQL join on supplier, material and open quantity, then per invoice the same
 // statements as the suite (the invoice header locked, number drawn, header, lines, relations,
 // the invoice lines' guard rows and the receipt lines' conditional credit, the number checked
-// free and stored under a savepoint as every numbered store does), in one transaction, without
-// the suite's matching keys, the invoice re-read under its lock, the completeness test and the
-// checks. Its ids are taken ahead in one short statement, as the suite's run takes them.
+// free and stored under a savepoint as every numbered store does), in one transaction, and the
+// invoice's lines read under its lock as a settlement of an invoice must read them; without the
+// suite's matching keys, the completeness test and the checks. Its ids are taken ahead in one short statement, as the suite's run takes them.
 // Header-only.
 
 #include "common/documents/numbering/numbering.h"
@@ -40,6 +40,13 @@ inline qint64 bareSettlement(Connection &c, const SettlementLogin &l)
             c.lockForUpdate("SELECT ProjectCode, SupplierCode, DeptCode, PersonCode FROM Cg_InvoiceMain "
                             "WHERE InvoiceMainID = ?",
                             {invoice});
+            // Every line of the invoice with its material's factors, which a settlement of an
+            // invoice reads to see that each line has its pair.
+            c.eachRow("SELECT s.InvoiceSubID, s.MNumber, s.Quantity, s.InreasonWasteQuan, s.NotinreasonWasteQuan, "
+                      "s.NotinreasonWasteMoney, s.MoneyBb, s.TaxMoneyBb, s.TotalMoneyBb, m.purinvcon1, m.purinvcon2 "
+                      "FROM Cg_InvoiceSub s JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                      "WHERE s.InvoiceMainID = ? ORDER BY s.InvoiceSubID",
+                      {invoice}, [](const Row &) {});
             ++id;
             const QString number = NextBillNumber(c, QStringLiteral("1210"), true, 0, 0, QString());
             c.scalar("SELECT 1 FROM Kf_BalanceMain WHERE BillCode = '1210' AND BillNum = ?", {number});

@@ -124,6 +124,16 @@ Conditions receiptConditions(const AutoSettleConditions &c)
     return out;
 }
 
+// Whether some invoice line's quantity (`sorted`) lies within a millionth of `quantity`. Two
+// quantities of one key are equal to six decimals, so no further apart than that: a receipt line
+// that fails the test can pair with no invoice line, and its key need not be made.
+bool nearAnInvoiceQuantity(const std::vector<double> &sorted, double quantity)
+{
+    constexpr double apart = 0.0000015;
+    const auto first = std::lower_bound(sorted.cbegin(), sorted.cend(), quantity - apart);
+    return first != sorted.cend() && *first <= quantity + apart;
+}
+
 // The purchase and opening purchase receipt lines that may be settled, by their matching key, the
 // oldest first. Only the lines whose project, supplier and material (trimmed, as the key has
 // them) are those of an invoice line of the run are read: the others can pair with nothing, and
@@ -131,14 +141,17 @@ Conditions receiptConditions(const AutoSettleConditions &c)
 // come in the order the engine finds them and are put in id order here (a sort of the whole
 // result in the engine took a third of the read), and a line's material is looked up only when
 // its code carries blanks: a trimmed code that matches an invoice line's is that line's
-// material, which exists (the invoice lines are read joined with the materials).
-QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions &c, QHash<QString, QVector<int>> &byKey)
+// material, which exists (the invoice lines are read joined with the materials). A key is made
+// only for a line whose open quantity is near one of `invoiceLines`.
+QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions &c,
+                                    const QVector<InvoiceLine> &invoiceLines, QHash<QString, QVector<int>> &byKey)
 {
     Conditions cond = receiptConditions(c);
     const Conditions invoices = invoiceConditions(c);
     // One text of the three, so that the engine tests it on a line joined with its header (tested
-    // a code at a time, PostgreSQL joined every header to every invoice of its supplier first). A
-    // code holding a separator can make two keys one text: that reads a line more, never less.
+    // a code at a time, or as a row of three values, PostgreSQL joined every header to every
+    // invoice of its supplier first). A code holding a separator can make two keys one text: that
+    // reads a line more, never less.
     const auto keyText = [](const char *project, const char *supplier, const char *material) {
         return QStringLiteral("TRIM(COALESCE(%1, '')) || '!' || TRIM(COALESCE(%2, '')) || '#' || TRIM(%3)")
             .arg(QLatin1String(project), QLatin1String(supplier), QLatin1String(material));
@@ -147,6 +160,11 @@ QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions
                      .arg(keyText("h.PrjCode", "h.SupplierCode", "s.MNumber"),
                           keyText("v.ProjectCode", "v.SupplierCode", "v.MNumber"), invoices.text);
     cond.values << invoices.values;
+    std::vector<double> quantities;
+    quantities.reserve(std::size_t(invoiceLines.size()));
+    for (const InvoiceLine &l : invoiceLines)
+        quantities.push_back(l.quantity);
+    std::sort(quantities.begin(), quantities.end());
     struct Read {
         Candidate line;
         QString key;
@@ -162,10 +180,13 @@ QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions
                        "AND %1 AND COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) <> 0%2")
             .arg(settlement_terms::receiptLineWaits(QStringLiteral("s")), cond.text),
         cond.values, [&](const Row &r) {
+            const double open = r.toDouble(5) - r.toDouble(6);
+            if (!nearAnInvoiceQuantity(quantities, open))
+                return;
             Candidate l;
             l.document = r.toInt64(0);
             l.line = r.toInt64(1);
-            l.open = r.toDouble(5) - r.toDouble(6);
+            l.open = open;
             l.evaluation = r.toDouble(7);
             l.emoney = r.toDouble(8);
             l.costed = r.string(9).trimmed() == QLatin1String("1");
@@ -241,7 +262,8 @@ BillIdReservation reserveRunIds(Connection &conn, const AutoSettleConditions &c,
 }
 
 // Settles one invoice whose lines were paired: only when every line of the invoice, read again
-// under the invoice's lock, is unsettled and has its pair of equal quantity; else nothing is
+// under the invoice's lock, has its pair of equal quantity (a line settled before the run was
+// never read as open, so it has none); else nothing is
 // written and false is answered (the pairs' receipt lines stay free for later invoices).
 bool settleOneInvoice(RunState &s, const QVector<Pair> &pairs)
 {
@@ -269,15 +291,16 @@ bool settleOneInvoice(RunState &s, const QVector<Pair> &pairs)
     };
     QVector<Settled> settled;
     bool complete = true;
+    // No line of the invoice can have been settled since the run read it from the open lines: every
+    // writer of settlement marks waits for the run's lock, and the run takes each invoice once
+    // (a line settled twice would still meet the key of Kf_BalanceInvoiceLine).
     conn.eachRow(QStringLiteral("SELECT s.InvoiceSubID, s.MNumber, s.Quantity, s.InreasonWasteQuan, s.NotinreasonWasteQuan, "
                                 "s.NotinreasonWasteMoney, s.MoneyBb, s.TaxMoneyBb, s.TotalMoneyBb, m.purinvcon1, "
-                                "m.purinvcon2, b.BalanceMainId FROM Cg_InvoiceSub s "
-                                "JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                                "LEFT JOIN Kf_BalanceInvoiceLine b ON b.InvoiceMainID = s.InvoiceMainID "
-                                "AND b.InvoiceSubID = s.InvoiceSubID WHERE s.InvoiceMainID = ? ORDER BY s.InvoiceSubID"),
+                                "m.purinvcon2 FROM Cg_InvoiceSub s JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                                "WHERE s.InvoiceMainID = ? ORDER BY s.InvoiceSubID"),
                  {invoice}, [&](const Row &r) {
                      const auto p = pairOf.constFind(r.toInt64(0));
-                     if (p == pairOf.cend() || !r.isNull(11)) {
+                     if (p == pairOf.cend()) {
                          complete = false;
                          return;
                      }
@@ -466,7 +489,7 @@ AutoSettleOutcome runAutoSettlement(Connection &conn, const AutoSettleConditions
             if (lines.isEmpty())
                 return false;
             QHash<QString, QVector<int>> byKey;
-            QVector<Candidate> receipts = readReceiptLines(conn, conditions, byKey);
+            QVector<Candidate> receipts = readReceiptLines(conn, conditions, lines, byKey);
             RunState state{conn, login, receipts, byWarehouse, options.Chhs_Qmclcy, out, &ids};
             const qint64 total = lines.size() + 1;
             if (progress && !progress(0, total))

@@ -134,6 +134,11 @@ private slots:
                                              << all << Pairs{{10, 1, 1, 1}};
         QTest::newRow("no partial quantity") << QVector<Receipt>{{1, "M1", 100}} << QVector<Invoice>{{10, "M1", 99.5}}
                                              << all << Pairs{};
+        // Open quantities are compared to six decimals: 100.0000004 is the invoice's 100, and
+        // 5.0000006 is 5.000001, not 5.
+        QTest::newRow("equal to six decimals")
+            << QVector<Receipt>{{1, "M1", 100.0000004}, {2, "M2", 5.0000006}}
+            << QVector<Invoice>{{10, "M1", 100}, {11, "M2", 5}} << all << Pairs{{10, 1, 1, 1}};
         QTest::newRow("the rest of a partly settled line")
             << QVector<Receipt>{{1, "M1", 100, 40.0}} << QVector<Invoice>{{10, "M1", 60}} << all << Pairs{{10, 1, 1, 1}};
         QTest::newRow("all lines or none")
