@@ -753,13 +753,28 @@ bool wholeNumberText(std::string_view t, T &out)
     return ec == std::errc() && end == t.data() + t.size();
 }
 
+// The `count` digits of `t` from `from` as a number; false when one is not a digit. (The fields
+// of a date are read on every row of a long result: a loop over a few digits, not a parser.)
+bool fixedDigits(std::string_view t, size_t from, size_t count, int &out)
+{
+    int n = 0;
+    for (size_t i = from; i < from + count; ++i) {
+        const unsigned digit = unsigned(t[i]) - unsigned('0');
+        if (digit > 9)
+            return false;
+        n = n * 10 + int(digit);
+    }
+    out = n;
+    return true;
+}
+
 // "yyyy-mm-dd" at the start of `t` (a year of four digits).
 bool dateText(std::string_view t, QDate &out)
 {
     if (t.size() < 10 || t[4] != '-' || t[7] != '-')
         return false;
     int y = 0, m = 0, d = 0;
-    if (!wholeNumberText(t.substr(0, 4), y) || !wholeNumberText(t.substr(5, 2), m) || !wholeNumberText(t.substr(8, 2), d))
+    if (!fixedDigits(t, 0, 4, y) || !fixedDigits(t, 5, 2, m) || !fixedDigits(t, 8, 2, d))
         return false;
     out = QDate(y, m, d);
     return out.isValid();
@@ -771,15 +786,14 @@ bool timestampText(std::string_view t, QDate &date, QTime &time)
     if (!dateText(t, date) || t.size() < 19 || t[10] != ' ' || t[13] != ':' || t[16] != ':')
         return false;
     int h = 0, mi = 0, sec = 0, ms = 0;
-    if (!wholeNumberText(t.substr(11, 2), h) || !wholeNumberText(t.substr(14, 2), mi)
-        || !wholeNumberText(t.substr(17, 2), sec))
+    if (!fixedDigits(t, 11, 2, h) || !fixedDigits(t, 14, 2, mi) || !fixedDigits(t, 17, 2, sec))
         return false;
     if (t.size() > 19) {
         if (t[19] != '.' || t.size() > 26)
             return false;
         const std::string_view f = t.substr(20);
         int micro = 0;
-        if (f.empty() || !wholeNumberText(f, micro))
+        if (f.empty() || !fixedDigits(t, 20, f.size(), micro))
             return false;
         for (size_t i = f.size(); i < 6; ++i)
             micro *= 10;
@@ -831,14 +845,17 @@ bool ValueReader::direct(QSqlQuery &q)
 
 namespace {
 
-// Puts `value` into `v`: in place when `v` already holds a value of its type (the row above's).
+// Puts `value` into `v`: in place when `v` already holds a value of its type (the row above's,
+// when a row is read over the last), else as a variant made for it by its own constructor. (A
+// new row of a record set holds nothing yet: QVariant::setValue and fromValue would make the
+// value and then copy it through the type's table, a good part of reading a long result.)
 template <typename T>
 void putValue(QVariant &v, T value)
 {
     if (v.typeId() == QMetaType::fromType<T>().id())
         v.setValue(std::move(value));
     else
-        v = QVariant::fromValue(std::move(value));
+        v = QVariant(value);
 }
 
 } // namespace
@@ -923,8 +940,15 @@ void ValueReader::read(QSqlQuery &q, QVector<QVariant> &row)
     // forward-only result comes a row at a time, each row a result of its own.
     if (!m_looked && !direct(q))
         m_kinds.clear();
-    const PGresult *res = m_kinds.isEmpty() ? nullptr : clientResult(q);
-    const int at = q.isForwardOnly() ? 0 : q.at();
+    // A whole result is one for all its rows: found once (a handle is a variant looked up by its
+    // type's name).
+    const bool whole = !q.isForwardOnly();
+    if (whole && !m_wholeResult && !m_kinds.isEmpty())
+        m_wholeResult = clientResult(q);
+    const PGresult *res = m_kinds.isEmpty() ? nullptr
+                          : whole           ? static_cast<const PGresult *>(m_wholeResult)
+                                            : clientResult(q);
+    const int at = whole ? q.at() : 0;
     if (res && (at < 0 || at >= PQntuples(res)))
         res = nullptr;
     // Texts and numbers, most of a list's values, are kept as the driver gives them; only
@@ -938,19 +962,19 @@ void ValueReader::read(QSqlQuery &q, QVector<QVariant> &row)
             }
             const std::string_view t(PQgetvalue(res, at, i), size_t(PQgetlength(res, at, i)));
             bool done = true;
-            // setValue() puts a value of the type the cell held (the row above's) into its
+            // putValue() puts a value of the type the cell held (the row above's) into its
             // storage, without a new variant to swap in: a fifth of a long list's reading.
             const auto number = [&](auto v) {
                 done = wholeNumberText(t, v);
                 if (done)
-                    out[i].setValue(v);
+                    putValue(out[i], v);
             };
             switch (kind) {
             case Kind::Text:
-                out[i].setValue(QString::fromUtf8(t.data(), qsizetype(t.size())));
+                putValue(out[i], QString::fromUtf8(t.data(), qsizetype(t.size())));
                 break;
             case Kind::Bool:
-                out[i].setValue(!t.empty() && t[0] == 't');
+                putValue(out[i], !t.empty() && t[0] == 't');
                 break;
             case Kind::Int:
                 number(int(0));
@@ -1121,6 +1145,9 @@ RecordSet Connection::queryRows(const QString &sql, const QVariantList &params, 
     const int width = columns->count();
     ValueReader reader(d->engine, width);
     QVector<QVector<QVariant>> rows;
+    // A whole result tells its size, so the list is made once instead of grown.
+    if (const int size = q.size(); size > 0)
+        rows.reserve(maxRows < 0 ? size : std::min(size, maxRows));
     bool atEnd = false;
     while (maxRows < 0 || rows.size() < maxRows) {
         QVector<QVariant> row(width);

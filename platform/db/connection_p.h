@@ -63,6 +63,7 @@ private:
     QVector<QVariant> m_lastValue;
     bool m_looked = false;        // the kinds were found (or found not to serve)
     QVector<Kind> m_kinds;        // empty: every value through the driver
+    const void *m_wholeResult = nullptr;   // PostgreSQL: the client library's whole result, once found
     // SQLite: the engine's statement (null: read through the driver), whether it was looked
     // for, and whether the row the driver stepped to is still to be read.
     void *m_statement = nullptr;

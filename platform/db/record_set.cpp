@@ -176,7 +176,7 @@ int Row::columnCount() const { return m_set->columnCount(); }
 QString Row::columnName(int column) const { return m_set->columns().value(column); }
 bool Row::hasColumn(QAnyStringView name) const { return m_set->columnIndex(name) >= 0; }
 
-QVariant Row::value(int column) const
+const QVariant &Row::cell(int column) const
 {
     const QVector<QVariant> &r = m_set->rawRow(m_index);
     if (column < 0 || column >= r.size())
@@ -184,9 +184,10 @@ QVariant Row::value(int column) const
     return r.at(column);
 }
 
-QVariant Row::value(QAnyStringView name) const { return value(m_set->requireColumn(name)); }
-bool Row::isNull(int column) const { return value(column).isNull(); }
-bool Row::isNull(QAnyStringView name) const { return value(name).isNull(); }
+QVariant Row::value(int column) const { return cell(column); }
+QVariant Row::value(QAnyStringView name) const { return cell(m_set->requireColumn(name)); }
+bool Row::isNull(int column) const { return cell(column).isNull(); }
+bool Row::isNull(QAnyStringView name) const { return cell(m_set->requireColumn(name)).isNull(); }
 
 namespace {
 
@@ -249,7 +250,7 @@ QString variantToText(const QVariant &v)
     return v.toString();
 }
 
-QString Row::string(int column) const { return variantToText(value(column)); }
+QString Row::string(int column) const { return variantToText(cell(column)); }
 
 QString Row::string(QAnyStringView name) const { return string(m_set->requireColumn(name)); }
 
@@ -271,21 +272,21 @@ T wholeNumber(const QVariant &v, T (QVariant::*convert)(bool *) const)
 
 } // namespace
 
-int Row::toInt(int column) const { return wholeNumber(value(column), &QVariant::toInt); }
+int Row::toInt(int column) const { return wholeNumber(cell(column), &QVariant::toInt); }
 int Row::toInt(QAnyStringView name) const { return toInt(m_set->requireColumn(name)); }
 
-qint64 Row::toInt64(int column) const { return wholeNumber<qint64>(value(column), &QVariant::toLongLong); }
+qint64 Row::toInt64(int column) const { return wholeNumber<qint64>(cell(column), &QVariant::toLongLong); }
 qint64 Row::toInt64(QAnyStringView name) const { return toInt64(m_set->requireColumn(name)); }
 
 double Row::toDouble(int column) const
 {
-    const QVariant v = value(column);
+    const QVariant &v = cell(column);
     return v.isNull() ? 0.0 : v.toDouble();
 }
 double Row::toDouble(QAnyStringView name) const { return toDouble(m_set->requireColumn(name)); }
 
-bool Row::toBool(QAnyStringView name) const { return variantToBool(value(name)); }
-bool Row::toBool(int column) const { return variantToBool(value(column)); }
+bool Row::toBool(QAnyStringView name) const { return toBool(m_set->requireColumn(name)); }
+bool Row::toBool(int column) const { return variantToBool(cell(column)); }
 
 bool variantToBool(const QVariant &v)
 {
@@ -400,13 +401,13 @@ QDate variantToDate(const QVariant &v)
     return variantToDateTime(v).date();
 }
 
-QDate Row::date(QAnyStringView name) const { return variantToDate(value(name)); }
-QDate Row::date(int column) const { return variantToDate(value(column)); }
-QDateTime Row::dateTime(QAnyStringView name) const { return variantToDateTime(value(name)); }
+QDate Row::date(QAnyStringView name) const { return date(m_set->requireColumn(name)); }
+QDate Row::date(int column) const { return variantToDate(cell(column)); }
+QDateTime Row::dateTime(QAnyStringView name) const { return variantToDateTime(cell(m_set->requireColumn(name))); }
 
 QByteArray Row::bytes(QAnyStringView name) const
 {
-    const QVariant v = value(name);
+    const QVariant &v = cell(m_set->requireColumn(name));
     return v.isNull() ? QByteArray() : v.toByteArray();
 }
 

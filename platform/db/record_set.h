@@ -85,6 +85,8 @@ public:
     QByteArray bytes(QAnyStringView name) const;
 
 private:
+    // The stored value itself, for the typed reads (no copy of it); DbError when out of range.
+    const QVariant &cell(int column) const;
     const RecordSet *m_set;
     int m_index;
 };

@@ -264,6 +264,30 @@ const QStringList &noticeLineColumns()
     return columns;
 }
 
+// The notice's header with the names of its codes, as the notice view gives them on each of its
+// lines, for a notice that has lines. Read from the header and each name's own table by its key
+// (every code is its table's key, so each gives one name or none): PostgreSQL plans the view's
+// ten-table join anew for each of the first runs of a kept statement, a few milliseconds each,
+// where these lookups plan at once.
+const QString &noticeHeaderSql()
+{
+    static const QString sql = QStringLiteral(
+        "SELECT m.PurReciptNum, m.WhCode, w.WhName, m.SupplierCode, "
+        "(SELECT sp.suppliername FROM Gy_Supplier sp WHERE sp.suppliercode = m.SupplierCode) AS SupplierName, "
+        "m.DeptCode, (SELECT d.DeptName FROM Gy_Department d WHERE d.DeptCode = m.DeptCode) AS DeptName, "
+        "m.PersonCode, (SELECT p.PersonName FROM Gy_Person p WHERE p.PersonCode = m.PersonCode) AS PersonName, "
+        "m.TransferWayCode, (SELECT tw.TransferWayName FROM Gy_TransferWay tw "
+        "WHERE tw.TransferWayCode = m.TransferWayCode) AS TransferWayName, "
+        "m.TranCompanyCode, (SELECT tc.TranCompanyName FROM Gy_TransferCompany tc "
+        "WHERE tc.TranCompanyCode = m.TranCompanyCode) AS TranCompanyName, "
+        "m.ProjectCode AS PrjCode, (SELECT pj.PrjName FROM Gy_Project pj WHERE pj.PrjCode = m.ProjectCode) AS PrjName, "
+        "w.ishqgl, w.pricemode AS PriceMode "
+        "FROM Cg_PurReciptMain m LEFT JOIN Gy_Warehouse w ON w.WhCode = m.WhCode "
+        "WHERE m.PurReciptMainID = ? "
+        "AND EXISTS (SELECT 1 FROM Cg_PurReciptSub s WHERE s.PurReciptMainID = m.PurReciptMainID)");
+    return sql;
+}
+
 double quantityRound(double x, int decimals)
 {
     return roundByFormat(x, decimals);
@@ -364,11 +388,7 @@ StockDocument receiptFromNotice(Connection &conn, qint64 noticeId, bool red, con
     StockHeader &h = doc.header;
     h.red = red;
     h.date = billDate;
-    const RecordSet header = conn.query(
-        QStringLiteral("SELECT PurReciptNum, WhCode, WhName, SupplierCode, SupplierName, DeptCode, DeptName, PersonCode, "
-                       "PersonName, TransferWayCode, TransferWayName, TranCompanyCode, TranCompanyName, PrjCode, PrjName, "
-                       "ishqgl, PriceMode FROM kf_V_PurRecipt WHERE PurReciptMainID = ? ORDER BY PurReciptSubID LIMIT 1"),
-        {noticeId}, 1);
+    const RecordSet header = conn.query(noticeHeaderSql(), {noticeId}, 1);
     if (header.isEmpty())
         return doc;
     const Row f = header.first();

@@ -607,6 +607,72 @@ private slots:
         }
     }
 
+    // The fill's header is the notice's as the notice view shows it on its first line: codes,
+    // names (none for a code that names nothing), the warehouse's area flag and price mode; a
+    // notice without lines fills nothing.
+    void fillHeaderAsTheNoticeView_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("withLines");
+        QTest::newRow("every code named") << true << true;
+        QTest::newRow("codes naming nothing") << false << true;
+        QTest::newRow("no lines") << true << false;
+    }
+    void fillHeaderAsTheNoticeView()
+    {
+        QFETCH(bool, named);
+        QFETCH(bool, withLines);
+        const QString none = named ? QString() : QStringLiteral("X");
+        const QVariantList codes{"D9" + none, "P9" + none, "T9" + none, "C9" + none, "J9" + none};
+        const struct {
+            const char *table, *code, *name, *codeValue, *nameValue;
+        } named9[] = {{"Gy_Department", "DeptCode", "DeptName", "D9", "部门九"},
+                      {"Gy_Person", "PersonCode", "PersonName", "P9", "人员九"},
+                      {"Gy_TransferWay", "TransferWayCode", "TransferWayName", "T9", "汽运"},
+                      {"Gy_TransferCompany", "TranCompanyCode", "TranCompanyName", "C9", "承运九"},
+                      {"Gy_Project", "PrjCode", "PrjName", "J9", "项目九"}};
+        for (const auto &t : named9)
+            conn_->exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                            .arg(QLatin1String(t.table), QLatin1String(t.code), QLatin1String(t.name)),
+                        {QString::fromLatin1(t.codeValue), QString::fromUtf8(t.nameValue)});
+        addNotice(*conn_, 9, "1104", withLines ? QVector<NoticeLine>{{"M1", 5, 0, 2}, {"M2", 1, 0, 3}} : QVector<NoticeLine>{});
+        conn_->exec("UPDATE Cg_PurReciptMain SET DeptCode = ?, PersonCode = ?, TransferWayCode = ?, TranCompanyCode = ?, "
+                    "ProjectCode = ? WHERE PurReciptMainID = 9",
+                    codes);
+        const StockDocument doc = receiptFromNotice(*conn_, 9, false, context(), billDate);
+        const RecordSet view = conn_->query(
+            "SELECT WhCode, DeptCode, PersonCode, PrjCode, TransferWayCode, TranCompanyCode, SupplierCode, ishqgl, "
+            "PriceMode, WhName, SupplierName, DeptName, PersonName, TransferWayName, TranCompanyName, PrjName "
+            "FROM kf_V_PurRecipt WHERE PurReciptMainID = 9 ORDER BY PurReciptSubID");
+        for (const auto &t : named9)
+            conn_->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QLatin1String(t.table), QLatin1String(t.code)),
+                        {QString::fromLatin1(t.codeValue)});
+        QCOMPARE(view.isEmpty(), !withLines);
+        if (!withLines) {
+            QVERIFY(doc.header.warehouse.isEmpty());
+            QVERIFY(doc.header.billNum.isEmpty());
+            QVERIFY(doc.lines.isEmpty());
+            return;
+        }
+        const Row v = view.first();
+        QCOMPARE(doc.header.warehouse, v.string("WhCode").trimmed());
+        QCOMPARE(doc.header.dept, v.string("DeptCode").trimmed());
+        QCOMPARE(doc.header.person, v.string("PersonCode").trimmed());
+        QCOMPARE(doc.header.project, v.string("PrjName").trimmed().isEmpty() ? QString() : v.string("PrjCode").trimmed());
+        QCOMPARE(doc.header.areasKept, v.toBool("ishqgl"));
+        for (const char *c : {"TransferWayCode", "TranCompanyCode", "SupplierCode"})
+            QCOMPARE(extraValue(doc.header, QString::fromLatin1(c)).toString(), v.string(c).trimmed());
+        const QStringList names{"WhName", "SupplierName", "DeptName", "PersonName", "TransferWayName", "TranCompanyName",
+                                "PrjName"};
+        for (const QString &n : names)
+            QCOMPARE(doc.header.names.value(n), v.string(n).trimmed());
+        QCOMPARE(doc.header.names.value("DeptName"), named ? QStringLiteral("部门九") : QString());
+        QCOMPARE(doc.header.names.value("PrjName"), named ? QStringLiteral("项目九") : QString());
+        QCOMPARE(doc.header.project, named ? QStringLiteral("J9") : QString());
+        QCOMPARE(doc.header.names.value("SupplierName"), QStringLiteral("供应商一"));
+        QCOMPARE(doc.lines.size(), 2);
+    }
+
     // A typed notice number is a source when it names an audited, unfrozen notice of the kind
     // (a return notice also in a warehouse of the operator, with quantity that differs); a new
     // document also asks that the notice still takes receipts.
