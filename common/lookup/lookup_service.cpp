@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
@@ -411,6 +413,41 @@ BoundQuery narrowedByTextIndex(Connection &conn, const BoundQuery &listed, const
     return q;
 }
 
+// PostgreSQL: the gram indexes of the columns `fields` are read from, when they are columns of
+// one table. Kept for the database and statement, which a lookup window narrows again at each
+// word typed: its origins and indexes stay (a table made anew keeps the names of its indexes,
+// and an estimate read from a stale entry only chooses how the same rows are read).
+GramIndexes fieldGramIndexes(Connection &conn, const BoundQuery &listed, const QStringList &fields)
+{
+    static QMutex lock;
+    static QHash<QString, GramIndexes> kept;
+    const QString key = conn.physicalName() + QChar(0) + listed.sql + QChar(0) + fields.join(QChar(0));
+    {
+        QMutexLocker locked(&lock);
+        if (const auto it = kept.constFind(key); it != kept.constEnd())
+            return *it;
+    }
+    const QVector<ColumnOrigin> origins = columnOrigins(conn, listed.sql, listed.params);
+    quint32 table = 0;
+    QVector<int> columns;
+    for (const QString &f : fields) {
+        const auto o = std::find_if(origins.begin(), origins.end(),
+                                    [&f](const ColumnOrigin &c) { return c.name.compare(f, Qt::CaseInsensitive) == 0; });
+        if (o == origins.end() || o->tableOid == 0 || o->columnNumber <= 0 || (table != 0 && o->tableOid != table))
+            return {};
+        table = o->tableOid;
+        columns << o->columnNumber;
+    }
+    const GramIndexes indexes = gramIndexes(conn, table, columns);
+    if (!indexes.names.isEmpty()) {
+        QMutexLocker locked(&lock);
+        if (kept.size() > 256)
+            kept.clear();
+        kept.insert(key, indexes);
+    }
+    return indexes;
+}
+
 // PostgreSQL: its trigram indexes serve the LIKEs of longer words by themselves. For a word of
 // one or two characters the narrowing also asks that a field hold its grams, which the gram
 // indexes serve, when their statistics say that few rows hold it (many are read sooner in the
@@ -424,21 +461,11 @@ BoundQuery narrowedByGrams(Connection &conn, const BoundQuery &listed, const Bou
             shortWords << w;
     if (shortWords.isEmpty())
         return plain;
-    const QVector<ColumnOrigin> origins = columnOrigins(conn, listed.sql, listed.params);
-    quint32 table = 0;
-    QVector<int> columns;
-    for (const QString &f : fields) {
-        const auto o = std::find_if(origins.begin(), origins.end(),
-                                    [&f](const ColumnOrigin &c) { return c.name.compare(f, Qt::CaseInsensitive) == 0; });
-        if (o == origins.end() || o->tableOid == 0 || o->columnNumber <= 0 || (table != 0 && o->tableOid != table))
-            return plain;
-        table = o->tableOid;
-        columns << o->columnNumber;
-    }
+    const GramIndexes indexes = fieldGramIndexes(conn, listed, fields);
     QString rarest;
     double fewest = kIndexedCandidates;
     for (const QString &w : shortWords) {
-        const double rows = gramRowsEstimate(conn, table, columns, w);
+        const double rows = gramRowsEstimate(conn, indexes, w);
         if (rows < 0)
             return plain;
         if (rows < fewest) {

@@ -285,10 +285,10 @@ QString gramCondition(const QString &field)
     return QStringLiteral("qorv_grams(lower(%1::text)) @> ARRAY[lower(CAST(? AS text))]").arg(field);
 }
 
-double gramRowsEstimate(Connection &conn, quint32 tableOid, const QVector<int> &columnNumbers, const QString &word)
+GramIndexes gramIndexes(Connection &conn, quint32 tableOid, const QVector<int> &columnNumbers)
 {
     if (!conn.isPostgres() || columnNumbers.isEmpty())
-        return -1;
+        return {};
     // The gram index of each column, found by its expression.
     QStringList numbers;
     QVariantList params{qint64(tableOid)};
@@ -296,7 +296,7 @@ double gramRowsEstimate(Connection &conn, quint32 tableOid, const QVector<int> &
         numbers << QStringLiteral("CAST(? AS int2)");
         params << n;
     }
-    const RecordSet indexes = conn.query(
+    const RecordSet rs = conn.query(
         QStringLiteral("SELECT DISTINCT a.attnum, n.nspname, ic.relname, t.reltuples FROM pg_index i "
                        "JOIN pg_class ic ON ic.oid = i.indexrelid JOIN pg_namespace n ON n.oid = ic.relnamespace "
                        "JOIN pg_class t ON t.oid = i.indrelid JOIN pg_attribute a ON a.attrelid = i.indrelid "
@@ -306,29 +306,41 @@ double gramRowsEstimate(Connection &conn, quint32 tableOid, const QVector<int> &
             .arg(numbers.join(QStringLiteral(", "))),
         params);
     QSet<int> found;
-    QStringList names;
-    QVariantList statParams{word};
-    for (const Row &r : indexes) {
+    GramIndexes out;
+    for (const Row &r : rs) {
         found.insert(r.toInt(0));
-        names << QStringLiteral("(?, ?)");
-        statParams << r.string(1) << r.string(2);
+        out.names.push_back({r.string(1), r.string(2)});
+        out.tableRows = r.toDouble(3);
     }
     if (found.size() != QSet<int>(columnNumbers.begin(), columnNumbers.end()).size())
+        return {};
+    return out;
+}
+
+double gramRowsEstimate(Connection &conn, const GramIndexes &indexes, const QString &word)
+{
+    if (!conn.isPostgres() || indexes.names.isEmpty())
         return -1;
     // The share of the rows whose gram array holds the word's, from the statistics of those
     // indexes (a gram not among the most common ones is held by few rows). The view is read
     // for the indexes named, as its own filters read the catalogue by name.
+    QStringList names;
+    QVariantList params{word};
+    for (const auto &[schema, name] : indexes.names) {
+        names << QStringLiteral("(?, ?)");
+        params << schema << name;
+    }
     const RecordSet stats = conn.query(
         QStringLiteral("SELECT COALESCE(most_common_elem_freqs[array_position(most_common_elems::text::text[], "
                        "lower(CAST(? AS text)))], 0) FROM pg_stats WHERE (schemaname, tablename) IN (%1)")
             .arg(names.join(QStringLiteral(", "))),
-        statParams);
-    if (stats.count() != indexes.count())
+        params);
+    if (stats.count() != indexes.names.size())
         return -1;
     double share = 0;
     for (const Row &r : stats)
         share += r.toDouble(0);
-    return share * indexes.first().toDouble(3);
+    return share * indexes.tableRows;
 }
 
 namespace {

@@ -26,6 +26,7 @@
 // its pg_trgm indexes (like_text.h) and the gram indexes.
 #pragma once
 
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -89,10 +90,19 @@ QVector<IndexedRows> textIndexRows(const QString &table, const QStringList &colu
 // whose field contains the word in any case. Its one parameter is the word.
 QString gramCondition(const QString &field);
 
-// PostgreSQL: how many rows of the table with id `tableOid` the statistics of the gram indexes
-// of its columns `columnNumbers` say hold `word` in one of them (estimated), or -1 when one of
-// those columns has no gram index or no statistics yet.
-double gramRowsEstimate(Connection &conn, quint32 tableOid, const QVector<int> &columnNumbers, const QString &word);
+// PostgreSQL: the gram indexes of the columns `columnNumbers` of the table with id `tableOid`,
+// by schema and name, and the table's rows as last counted; empty when one of those columns
+// has none.
+struct GramIndexes
+{
+    QVector<QPair<QString, QString>> names;
+    double tableRows = 0;
+};
+GramIndexes gramIndexes(Connection &conn, quint32 tableOid, const QVector<int> &columnNumbers);
+
+// PostgreSQL: how many rows the statistics of `indexes` say hold `word` in one of their columns
+// (estimated), or -1 without indexes or when one has no statistics yet.
+double gramRowsEstimate(Connection &conn, const GramIndexes &indexes, const QString &word);
 
 // The MATCH text that finds the rows where each of `words` (as typed, every character its own)
 // stands in one of `columns`: {a b} : "w1" AND {a b} : "w2". Each word must have three
