@@ -5,8 +5,8 @@
 //    bound by listLookupQuery and run by runStoredSelect with the login's row limit (1000), as
 //    the lookup window fills its list (a search from the start of a code or name); its "cx"
 //    narrowing (a word anywhere in code or name, narrowLookupQuery made for each run as the
-//    window makes it: a code part, and words of 3+, 2 and 1 characters held by many rows and by
-//    none) the same way.
+//    window makes it: a code part, and words of 3+, 2 and 1 characters held by many rows, by
+//    few and by none) the same way.
 //  - The work order list's conditions (workOrderConditions: number, customer, product name
 //    contained) in the list's statement (workOrderListSql), run by Connection::query.
 //
@@ -18,9 +18,11 @@
 // PostgreSQL with ANALYZE, and the server's execution time), and the time of the search as it
 // ran before the search indexes, run bare the same way: on PostgreSQL the statement as written
 // (citext's LIKE, which no index serves), on SQLite without an index (the names had none, so a
-// lookup's "code or name" read every row).
-// On SQLite it then times a material save (its row written and renamed in one transaction)
-// with the triggers that keep the trigram index in step, and with them dropped.
+// lookup's "code or name" read every row); and for a narrowing, the plain LIKEs the suite sends
+// where no text index serves the words (as it did for a word of one or two characters before
+// the gram indexes), run as the suite runs them.
+// It then times a material save (its row written and renamed in one transaction) with the gram
+// index and without it, in turns, and on SQLite without the trigram index's triggers either.
 // Figures only; nothing is asserted.
 //
 // SQLite always; PostgreSQL too when the environment names the test server
@@ -52,6 +54,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace qorv;
 
@@ -67,7 +70,9 @@ void fill(Connection& c, int rows)
     for (int i = 0; i < rows; ++i)
         c.exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, model, stopflag) VALUES (?, ?, ?, ?)"),
                {QStringLiteral("M%1").arg(i, 8, 10, QLatin1Char('0')),
-                QStringLiteral("%1 %2").arg(QString::fromUtf8(kWords[i % 8])).arg(i % 5000),
+                // Ten rows of words that no other row holds.
+                i % 10000 == 7 ? QStringLiteral("特种纸 Ω%1").arg(i)
+                               : QStringLiteral("%1 %2").arg(QString::fromUtf8(kWords[i % 8])).arg(i % 5000),
                 QStringLiteral("%1×%2").arg(i % 37).arg(i % 11), i % 50 == 0 ? 1 : 0});
     for (int i = 0; i < rows; ++i)
         c.exec(QStringLiteral("INSERT INTO YW_printGD (scdh, kdrq, jbr, khmc, yjmc, yjbh, zdr, Checker) "
@@ -98,6 +103,9 @@ struct Search
     // A narrowing the suite makes afresh for each run (on SQLite it asks the trigram index how
     // many rows hold the words); `sql` and `params` are what it made once.
     std::function<BoundQuery()> build{};
+    // The narrowing's plain LIKEs, which the suite sends when no text index serves the words
+    // (as it did for words of one or two characters before the gram indexes).
+    std::optional<BoundQuery> unindexed{};
 };
 
 double median(QVector<double> v)
@@ -299,16 +307,22 @@ QVector<Search> searches(Connection& conn)
         const QString before = QStringLiteral("SELECT * FROM (") + listed.sql
             + QStringLiteral(") q WHERE (UPPER(CAST(q.MNumber AS VARCHAR(400))) LIKE ? OR "
                              "UPPER(CAST(q.MName AS VARCHAR(400))) LIKE ?)");
-        out.push_back({QString::fromUtf8(label), q.sql, q.params, bare + limit, before + limit, true, beforeParams,
-                       build});
+        // What the suite adds to the LIKEs to be served from an index (PostgreSQL: the word's
+        // grams), the same in the bare.
+        const BoundQuery unindexed = narrowLookupQuery(listed, fields, {word});
+        const QString served = q.sql.startsWith(unindexed.sql) ? q.sql.mid(unindexed.sql.size()) : QString();
+        out.push_back({QString::fromUtf8(label), q.sql, q.params, bare + served + limit, before + limit, true,
+                       beforeParams, build, unindexed});
     };
     narrowed("inside: a code part", QStringLiteral("12345"));
     narrowed("inside: 3+ chars, many rows", QStringLiteral("RAFT"));
     narrowed("inside: 3+ chars, few rows", QStringLiteral("stock 17"));
     narrowed("inside: 3+ chars, none", QStringLiteral("QQQ"));
     narrowed("inside: 2 chars, many rows", QStringLiteral("版纸"));
+    narrowed("inside: 2 chars, few rows", QStringLiteral("特种"));
     narrowed("inside: 2 chars, none", QStringLiteral("zq"));
     narrowed("inside: 1 char, many rows", QStringLiteral("纸"));
+    narrowed("inside: 1 char, few rows", QStringLiteral("Ω"));
     narrowed("inside: 1 char, none", QStringLiteral("Ж"));
 
     const auto list = [&](const char* label, const std::function<void(WorkOrderQuery&)>& set, const char* column) {
@@ -319,7 +333,7 @@ QVector<Search> searches(Connection& conn)
         QString bare = sql;
         bare.replace(QString::fromLatin1(column) + QStringLiteral(" LIKE ?"),
                      QStringLiteral("lower(%1::text) LIKE lower(?)").arg(QString::fromLatin1(column)));
-        out.push_back({QString::fromUtf8(label), sql, c.params, bare, sql, false, {}, {}});
+        out.push_back({QString::fromUtf8(label), sql, c.params, bare, sql, false, {}, {}, {}});
     };
     list("work order number part", [](WorkOrderQuery& q) { q.number = QStringLiteral("0012345"); }, "scdh");
     list("work order customer part", [](WorkOrderQuery& q) { q.customer = QStringLiteral("客户123印"); }, "khmc");
@@ -337,9 +351,9 @@ int suiteRun(Connection& conn, const Search& s)
     return (s.stored ? conn.runStoredSelect(s.sql, s.params, kLookupRows) : conn.query(s.sql, s.params)).count();
 }
 
-// Median milliseconds of a material save as the card makes one (its row written and its name
-// changed, in one transaction), `n` of them with codes from `first`.
-double saveMs(Connection& conn, int n, int first)
+// Milliseconds of each of `n` material saves as the card makes one (its row written and its
+// name changed, in one transaction), with codes from `first`.
+QVector<double> saveMs(Connection& conn, int n, int first)
 {
     QVector<double> v;
     for (int i = 0; i < n; ++i) {
@@ -354,25 +368,72 @@ double saveMs(Connection& conn, int n, int first)
         tx.commit();
         v << t.nsecsElapsed() / 1e6;
     }
-    return median(v);
+    return v;
 }
 
-// SQLite: a material save with the trigram index's triggers, and with them dropped.
+// The statements that make the gram index's triggers (SQLite) or indexes (PostgreSQL) of the
+// materials again after they were dropped, and those that drop them.
+struct Removable
+{
+    QStringList make;
+    QStringList drop;
+};
+
+Removable gramIndexOf(Connection& conn, const QString& index)
+{
+    Removable r;
+    const RecordSet rs = conn.isPostgres()
+        ? conn.query(QStringLiteral("SELECT indexdef, indexname FROM pg_indexes WHERE indexname LIKE ? ESCAPE '!'"),
+                     {index + QStringLiteral("!_%")})
+        : conn.query(QStringLiteral("SELECT sql, name FROM sqlite_master WHERE type = 'trigger' AND name LIKE ? "
+                                    "ESCAPE '!'"),
+                     {index + QStringLiteral("!_%")});
+    for (const Row& row : rs) {
+        r.make << row.string(0);
+        r.drop << (conn.isPostgres() ? QStringLiteral("DROP INDEX %1") : QStringLiteral("DROP TRIGGER %1"))
+                      .arg(row.string(1));
+    }
+    return r;
+}
+
+// A material save with the text indexes of the names and without the gram index, in turns
+// (SQLite: the gram index's triggers dropped and made again; PostgreSQL: its indexes), then on
+// SQLite without the trigram index's triggers either.
 void saveFigures(Connection& conn)
 {
-    if (!conn.tableExists(textIndexName(QStringLiteral("Gy_Material")))) {
-        std::printf("  material save: no trigram index on this engine\n");
+    constexpr int kRounds = 5, kSaves = 60;
+    const QString material = QStringLiteral("Gy_Material");
+    const auto escaped = [](QString name) { return name.replace(QLatin1Char('_'), QStringLiteral("!_")); };
+    const Removable grams = gramIndexOf(conn, escaped(gramIndexName(material)));
+    if (grams.drop.isEmpty()) {
+        std::printf("  material save: no gram index on this engine\n");
         return;
     }
-    constexpr int kSaves = 300;
-    const double with = saveMs(conn, kSaves, 0);
-    for (const char* t : {"_i", "_d", "_u"})
-        conn.exec(QStringLiteral("DROP TRIGGER %1%2").arg(textIndexName(QStringLiteral("Gy_Material")),
-                                                          QString::fromLatin1(t)));
-    const double without = saveMs(conn, kSaves, kSaves);
-    std::printf("  material save (insert and rename, one transaction), median of %d: %.3f ms with the trigram "
-                "index, %.3f ms without (%.2fx)\n",
-                kSaves, with, without, with / without);
+    QVector<double> with, without;
+    int code = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        with << saveMs(conn, kSaves, code);
+        code += kSaves;
+        for (const QString& d : grams.drop)
+            conn.exec(d);
+        without << saveMs(conn, kSaves, code);
+        code += kSaves;
+        for (const QString& m : grams.make)
+            conn.exec(m);
+    }
+    std::printf("  material save (insert and rename, one transaction), median of %d in %d turns: %.3f ms with the "
+                "gram index, %.3f ms without (%.2fx)\n",
+                kRounds * kSaves, kRounds, median(with), median(without), median(with) / median(without));
+    if (conn.isPostgres())
+        return;
+    for (const QString& d : grams.drop)
+        conn.exec(d);
+    for (const QString& d :
+         gramIndexOf(conn, escaped(textIndexName(material))).drop)
+        conn.exec(d);
+    const double bare = median(saveMs(conn, kRounds * kSaves, code));
+    std::printf("  material save without the trigram index either: %.3f ms (both indexes %.2fx)\n", bare,
+                median(with) / bare);
 }
 
 void run(const char* engine, int rows, int runs)
@@ -388,8 +449,8 @@ void run(const char* engine, int rows, int runs)
     std::printf("engine: %s, %d materials and %d work orders written in %.1f s; median of %d runs\n", engine, rows,
                 rows, t.elapsed() / 1000.0, runs);
     const bool pg = conn.isPostgres();
-    std::printf("  %-34s %6s %9s %9s %7s %10s %9s  %s\n", "search", "rows", "suite ms", "bare ms", "ratio", "before ms",
-                "server ms", "indexes of the plan");
+    std::printf("  %-34s %6s %9s %9s %7s %10s %9s %9s  %s\n", "search", "rows", "suite ms", "bare ms", "ratio",
+                "before ms", "LIKEs ms", "server ms", "indexes of the plan");
     for (const Search& s : searches(conn)) {
         const QString suiteText = s.stored ? s.sql + QStringLiteral(" LIMIT %1").arg(kLookupRows) : s.sql;
         int suiteRows = 0, bareRows = 0, beforeRows = 0, unused = 0;
@@ -403,19 +464,24 @@ void run(const char* engine, int rows, int runs)
             beforeText.replace(QStringLiteral("FROM Gy_Material "), QStringLiteral("FROM Gy_Material NOT INDEXED "));
         Bare before(conn, beforeText, s.stored);
         const QVariantList beforeParams = s.beforeParams.isEmpty() ? s.params : s.beforeParams;
-        const double beforeMs = timeBoth(
-            std::max(3, runs / 5), [&] { return before.run(beforeParams); }, &beforeRows, [] { return 0; }, &unused)
-                                    .first;
+        // The plain LIKEs as the suite sends them, taking turns with the statement of before.
+        int unindexedRows = 0;
+        const auto unindexed = [&]() -> int {
+            return s.unindexed ? conn.runStoredSelect(s.unindexed->sql, s.unindexed->params, kLookupRows).count() : 0;
+        };
+        const auto [beforeMs, unindexedMs] = timeBoth(
+            std::max(3, runs / 5), [&] { return before.run(beforeParams); }, &beforeRows, unindexed, &unindexedRows);
+        (void)unused;
         const Plan plan = explain(conn, suiteText, s.params);
-        std::printf("  %-34s %6d %9.2f %9.2f %6.2fx %10.2f %9s  %s", qPrintable(s.label), suiteRows, suite, bareMs,
-                    suite / bareMs, beforeMs, plan.ms < 0 ? "-" : qPrintable(QString::number(plan.ms, 'f', 2)),
+        std::printf("  %-34s %6d %9.2f %9.2f %6.2fx %10.2f %9s %9s  %s", qPrintable(s.label), suiteRows, suite, bareMs,
+                    suite / bareMs, beforeMs, s.unindexed ? qPrintable(QString::number(unindexedMs, 'f', 2)) : "-",
+                    plan.ms < 0 ? "-" : qPrintable(QString::number(plan.ms, 'f', 2)),
                     plan.indexes.isEmpty() ? "none (rows read in turn)" : qPrintable(plan.indexes.join(", ")));
-        if (bareRows != suiteRows || beforeRows != suiteRows)
-            std::printf("  [rows: bare %d, before %d]", bareRows, beforeRows);
+        if (bareRows != suiteRows || beforeRows != suiteRows || (s.unindexed && unindexedRows != suiteRows))
+            std::printf("  [rows: bare %d, before %d, LIKEs %d]", bareRows, beforeRows, unindexedRows);
         std::printf("\n");
     }
-    if (!pg)
-        saveFigures(conn);
+    saveFigures(conn);
 }
 
 } // namespace

@@ -686,6 +686,8 @@ QStringList tableDdl(const Table &t, bool pg)
             out << QStringLiteral("CREATE INDEX %1 ON %2 USING gin (lower(%3::text) gin_trgm_ops) "
                                   "WITH (gin_pending_list_limit = 256)")
                        .arg(ident(derivedName(QStringLiteral("ixt"), t.name(), {c->name}), pg), table, col);
+            // Trigrams find no text shorter than three characters: the column's grams do.
+            out << gramIndexDdl(ident(derivedName(QStringLiteral("ixg"), t.name(), {c->name}), pg), table, col);
         } else if (!leadsAnIndex(t, c->name)) {
             // The column's own NOCASE order is the one SQLite's LIKE ignores case by.
             out << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
@@ -735,6 +737,13 @@ void ensureExtension(Connection &conn, const QString &name)
         conn.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS %1").arg(name));
 }
 
+// PostgreSQL: the function of a text's grams the gram indexes are made of (text_index.h).
+void ensureGramFunction(Connection &conn)
+{
+    if (conn.scalar(QStringLiteral("SELECT to_regprocedure('qorv_grams(text)') IS NULL")).toBool())
+        conn.exec(gramFunctionDdl());
+}
+
 void record(Connection &conn, const QString &name, const QString &kind, const QString &definition)
 {
     conn.exec(QStringLiteral("DELETE FROM qorv_schema WHERE lower(name) = lower(?)"), {name});
@@ -750,6 +759,7 @@ void prepareNewDatabase(Connection &conn)
         return;
     ensureExtension(conn, QStringLiteral("citext"));
     ensureExtension(conn, QStringLiteral("pg_trgm"));
+    ensureGramFunction(conn);
     // ROUND(x, n) of a float: SQLite has it, PostgreSQL only for numeric.
     if (conn.scalar(QStringLiteral("SELECT to_regprocedure('round(double precision, integer)') IS NULL")).toBool())
         conn.exec(QStringLiteral(
@@ -776,8 +786,10 @@ void createTable(Connection &conn, const Table &table)
     Transaction tx(conn);
     ensureCatalogue(conn);
     // A database prepared before search indexes existed may lack the trigram operators.
-    if (conn.isPostgres() && !table.searchColumns().isEmpty())
+    if (conn.isPostgres() && !table.searchColumns().isEmpty()) {
         ensureExtension(conn, QStringLiteral("pg_trgm"));
+        ensureGramFunction(conn);
+    }
     for (const QString &stmt : ddl)
         conn.exec(stmt);
     // SQLite finds a text anywhere in the search columns from their trigrams (text_index.h).

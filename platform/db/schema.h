@@ -121,11 +121,12 @@ public:
     // Search indexes: each of `columns` (char, varchar, nvarchar or text) gets what serves a
     // LIKE on it without regard to case, as typed lookups, search boxes and list conditions
     // match (like_text.h). PostgreSQL: an index on lower(col::text) text_pattern_ops for a
-    // prefix ("abc%") and a pg_trgm GIN index on the same expression for a text anywhere
-    // ("%abc%"). SQLite: an index on the column, whose NOCASE order serves a prefix LIKE of a
-    // parameter or literal not starting with a wildcard (none when the column already leads a
-    // key or index), and a trigram full-text index of all of them for a text anywhere
-    // (text_index.h; without FTS5 such a search reads every row).
+    // prefix ("abc%"), a pg_trgm GIN index on the same expression for a text anywhere
+    // ("%abc%") and a GIN index of its grams for a text of one or two characters. SQLite: an
+    // index on the column, whose NOCASE order serves a prefix LIKE of a parameter or literal not
+    // starting with a wildcard (none when the column already leads a key or index), and a
+    // trigram and a gram full-text index of all of them for a text anywhere (text_index.h;
+    // without FTS5 such a search reads every row).
     Table &searchIndex(const QStringList &columns);
     // A lookup index: typed lookups list the table in the order of its first search column (the
     // code: "code LIKE ? OR name LIKE ? ORDER BY code") and show the first rows of what matches.

@@ -41,7 +41,9 @@ const QSet<QString> &allowedFunctions()
         QStringLiteral("trim"), QStringLiteral("ltrim"), QStringLiteral("rtrim"), QStringLiteral("length"),
         QStringLiteral("char_length"), QStringLiteral("replace"), QStringLiteral("instr"), QStringLiteral("strpos"),
         QStringLiteral("position"), QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("lpad"),
-        QStringLiteral("rpad"), QStringLiteral("concat"), QStringLiteral("concat_ws"),
+        QStringLiteral("rpad"), QStringLiteral("concat"), QStringLiteral("concat_ws"), QStringLiteral("hex"),
+        // the grams of a text, which the typed lookups' gram indexes hold (text_index.h)
+        QStringLiteral("qorv_grams"),
         // numbers
         QStringLiteral("round"), QStringLiteral("abs"), QStringLiteral("ceil"), QStringLiteral("ceiling"),
         QStringLiteral("floor"), QStringLiteral("sign"), QStringLiteral("mod"), QStringLiteral("trunc"),

@@ -6,8 +6,12 @@
 #include "platform/db/transaction.h"
 
 #include <QSqlQuery>
+#include <QSet>
 #include <QSqlResult>
 
+#include <functional>
+
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace qorv {
@@ -36,11 +40,92 @@ QString matchString(const QString &text)
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
+// The gram tokens of the value `value` (an SQL expression): each character and each pair that
+// starts at it, lower-cased as LIKE compares, in hex (the tokenizer's one word), space-separated;
+// NULL for an empty or NULL value. The positions 1..length come from a JSON array of that many
+// elements and one: a trigger may not hold a recursive query.
+QString gramTokens(const QString &value)
+{
+    return QStringLiteral("(SELECT group_concat(hex(lower(substr(%1, key, 1))) || ' ' || hex(lower(substr(%1, key, 2))), "
+                          "' ') FROM json_each('[' || replace(hex(zeroblob(length(%1))), '00', '0,') || '0]') "
+                          "WHERE key >= 1)")
+        .arg(value);
+}
+
+QString gramTokenList(const QStringList &columns, const QString &prefix)
+{
+    QStringList out;
+    for (const QString &c : columns)
+        out << gramTokens(prefix + quoted(c));
+    return out.join(QStringLiteral(", "));
+}
+
+// The statements that fill the gram index `index` of `table` from its rows.
+QString gramFill(const QString &index, const QString &table, const QStringList &columns)
+{
+    return QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %3 FROM %4")
+        .arg(quoted(index), joined(columns, QString()), gramTokenList(columns, QString()), quoted(table));
+}
+
+// The full-text index `name` of `table`'s `columns` (made by `create`, filled by `fill`) and the
+// triggers that keep it in step: each row's values go in as `values` makes them of NEW's
+// columns, and out as it makes them of OLD's.
+QStringList fullTextIndex(const QString &name, const QString &table, const QStringList &columns, const QString &create,
+                          const std::function<QString(const QString &)> &values, const QString &fill)
+{
+    const QString index = quoted(name);
+    const QString t = quoted(table);
+    const QString add = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (NEW.rowid, %3);")
+                            .arg(index, joined(columns, QString()), values(QStringLiteral("NEW.")));
+    const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', OLD.rowid, %3);")
+                               .arg(index, joined(columns, QString()), values(QStringLiteral("OLD.")));
+    return {
+        create,
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN %3 END").arg(quoted(name + QStringLiteral("_i")), t, add),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN %3 END")
+            .arg(quoted(name + QStringLiteral("_d")), t, remove),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
+            .arg(quoted(name + QStringLiteral("_u")), joined(columns, QString()), t, remove, add),
+        fill,
+    };
+}
+
+// The trigram index reads the table's rows (external content).
+QStringList trigramDdl(const Table &table, const QStringList &columns)
+{
+    const QString name = textIndexName(table.name());
+    return fullTextIndex(
+        name, table.name(), columns,
+        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content=%3, content_rowid='rowid', "
+                       "tokenize='trigram')")
+            .arg(quoted(name), joined(columns, QString()), quoted(table.name())),
+        [&columns](const QString &row) { return joined(columns, row); },
+        QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(quoted(name)));
+}
+
+// The gram index holds no text (content=''): its triggers give it the tokens of the old values
+// to take out, as they gave it those of the new ones.
+QStringList gramDdl(const Table &table, const QStringList &columns)
+{
+    const QString name = gramIndexName(table.name());
+    return fullTextIndex(name, table.name(), columns,
+                         QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content='', "
+                                        "tokenize='ascii', detail='column')")
+                             .arg(quoted(name), joined(columns, QString())),
+                         [&columns](const QString &row) { return gramTokenList(columns, row); },
+                         gramFill(name, table.name(), columns));
+}
+
 } // namespace
 
 QString textIndexName(const QString &table)
 {
     return QStringLiteral("ixf_") + table.trimmed().toLower();
+}
+
+QString gramIndexName(const QString &table)
+{
+    return QStringLiteral("ixg_") + table.trimmed().toLower();
 }
 
 bool trigramIndexAvailable(Connection &conn)
@@ -64,24 +149,23 @@ QStringList textIndexDdl(const Table &table)
     const QStringList columns = table.searchColumns();
     if (columns.isEmpty())
         return {};
-    const QString index = quoted(textIndexName(table.name()));
-    const QString t = quoted(table.name());
-    const QString name = textIndexName(table.name());
-    const QString add = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (NEW.rowid, %3);")
-                            .arg(index, joined(columns, QString()), joined(columns, QStringLiteral("NEW.")));
-    const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', OLD.rowid, %3);")
-                               .arg(index, joined(columns, QString()), joined(columns, QStringLiteral("OLD.")));
-    return {
-        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content=%3, content_rowid='rowid', "
-                       "tokenize='trigram')")
-            .arg(index, joined(columns, QString()), t),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN %3 END").arg(quoted(name + QStringLiteral("_i")), t, add),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN %3 END")
-            .arg(quoted(name + QStringLiteral("_d")), t, remove),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
-            .arg(quoted(name + QStringLiteral("_u")), joined(columns, QString()), t, remove, add),
-        QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(index),
-    };
+    return trigramDdl(table, columns) + gramDdl(table, columns);
+}
+
+QString gramFunctionDdl()
+{
+    // Each character of the text and each pair that starts at it (the last alone again), once.
+    return QStringLiteral("CREATE FUNCTION qorv_grams(text) RETURNS text[] LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE "
+                          "AS 'SELECT array_agg(DISTINCT substr($1, i, k)) FROM generate_series(1, length($1)) i, "
+                          "generate_series(1, 2) k'");
+}
+
+QString gramIndexDdl(const QString &index, const QString &table, const QString &column)
+{
+    // A small pending list, as for the trigram indexes (schema.cpp): searches read it through.
+    return QStringLiteral("CREATE INDEX %1 ON %2 USING gin (qorv_grams(lower(%3::text))) "
+                          "WITH (gin_pending_list_limit = 256)")
+        .arg(index, table, column);
 }
 
 bool ensureTextIndex(Connection &conn, const QString &table)
@@ -89,7 +173,8 @@ bool ensureTextIndex(Connection &conn, const QString &table)
     if (!trigramIndexAvailable(conn))
         return false;
     const QString name = textIndexName(table);
-    if (conn.tableExists(name))
+    const QString grams = gramIndexName(table);
+    if (conn.tableExists(name) && conn.tableExists(grams))
         return true;
     try {
         const RecordSet entry = conn.query(
@@ -97,14 +182,18 @@ bool ensureTextIndex(Connection &conn, const QString &table)
             {table.trimmed()}, 1);
         if (entry.isEmpty())
             return false;
-        const QStringList ddl = textIndexDdl(Table::fromJson(entry.first().string(0)));
-        if (ddl.isEmpty())
+        const Table t = Table::fromJson(entry.first().string(0));
+        const QStringList columns = t.searchColumns();
+        if (columns.isEmpty())
             return false;
+        // Made one by one: an account set may have the trigram index from before the gram index.
         Transaction tx(conn);
-        if (!conn.tableExists(name)) {
-            for (const QString &stmt : ddl)
+        if (!conn.tableExists(name))
+            for (const QString &stmt : trigramDdl(t, columns))
                 conn.exec(stmt);
-        }
+        if (!conn.tableExists(grams))
+            for (const QString &stmt : gramDdl(t, columns))
+                conn.exec(stmt);
         tx.commit();
         return true;
     } catch (const DbError &) {
@@ -118,14 +207,24 @@ void rebuildTextIndexes(Connection &conn)
     if (!conn.isSqlite())
         return;
     const RecordSet indexes = conn.query(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'ixf!_%' ESCAPE '!' "
-                       "AND sql LIKE 'CREATE VIRTUAL TABLE%'"));
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND (name LIKE 'ixf!_%' ESCAPE '!' "
+                       "OR name LIKE 'ixg!_%' ESCAPE '!') AND sql LIKE 'CREATE VIRTUAL TABLE%'"));
     if (indexes.isEmpty())
         return;
     Transaction tx(conn);
     for (const Row &r : indexes) {
-        const QString name = quoted(r.string(0));
-        conn.exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(name));
+        const QString name = r.string(0);
+        if (name.startsWith(QLatin1String("ixf_"))) {
+            conn.exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(quoted(name)));
+            continue;
+        }
+        // The gram index holds no text to rebuild from: emptied and filled from its table (named
+        // as the index, in any case), column by column as the index has them.
+        QStringList columns;
+        for (const Row &c : conn.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {name}))
+            columns << c.string(0);
+        conn.exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('delete-all')").arg(quoted(name)));
+        conn.exec(gramFill(name, name.mid(4), columns));
     }
     tx.commit();
 }
@@ -147,10 +246,107 @@ int trigramLength(const QString &text)
     return int(text.toUcs4().size());
 }
 
-QVector<ColumnOrigin> columnOrigins(Connection &conn, const QString &sql)
+QString IndexedRows::condition() const
 {
-    if (!conn.isSqlite())
+    return QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH %2)").arg(quoted(index), match);
+}
+
+QVector<IndexedRows> textIndexRows(const QString &table, const QStringList &columns, const QStringList &words)
+{
+    QStringList names;
+    for (const QString &c : columns)
+        names << quoted(c);
+    const QString filter = QLatin1Char('{') + names.join(QLatin1Char(' ')) + QStringLiteral("} : \"");
+    QStringList trigrams;
+    IndexedRows grams{gramIndexName(table), QString(), {}};
+    QStringList gramMatches;
+    for (const QString &w : words) {
+        const int length = trigramLength(w);
+        if (length > kGramLength) {
+            trigrams << w;
+        } else if (length > 0) {
+            // The word's gram token as the triggers write it, from the engine's own lower().
+            gramMatches << QStringLiteral("? || hex(lower(?)) || '\"'");
+            grams.params << filter << w;
+        }
+    }
+    QVector<IndexedRows> out;
+    if (!trigrams.isEmpty())
+        out.push_back({textIndexName(table), QStringLiteral("?"), {trigramMatch(columns, trigrams)}});
+    if (!gramMatches.isEmpty()) {
+        grams.match = gramMatches.join(QStringLiteral(" || ' AND ' || "));
+        out.push_back(grams);
+    }
+    return out;
+}
+
+QString gramCondition(const QString &field)
+{
+    return QStringLiteral("qorv_grams(lower(%1::text)) @> ARRAY[lower(CAST(? AS text))]").arg(field);
+}
+
+GramIndexes gramIndexes(Connection &conn, quint32 tableOid, const QVector<int> &columnNumbers)
+{
+    if (!conn.isPostgres() || columnNumbers.isEmpty())
         return {};
+    // The gram index of each column, found by its expression.
+    QStringList numbers;
+    QVariantList params{qint64(tableOid)};
+    for (int n : columnNumbers) {
+        numbers << QStringLiteral("CAST(? AS int2)");
+        params << n;
+    }
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT DISTINCT a.attnum, n.nspname, ic.relname, t.reltuples FROM pg_index i "
+                       "JOIN pg_class ic ON ic.oid = i.indexrelid JOIN pg_namespace n ON n.oid = ic.relnamespace "
+                       "JOIN pg_class t ON t.oid = i.indrelid JOIN pg_attribute a ON a.attrelid = i.indrelid "
+                       "WHERE i.indrelid = CAST(CAST(? AS bigint) AS oid) AND a.attnum IN (%1) "
+                       "AND pg_get_indexdef(i.indexrelid, 1, true) = 'qorv_grams(lower(' || quote_ident(a.attname) "
+                       "|| '::text))'")
+            .arg(numbers.join(QStringLiteral(", "))),
+        params);
+    QSet<int> found;
+    GramIndexes out;
+    for (const Row &r : rs) {
+        found.insert(r.toInt(0));
+        out.names.push_back({r.string(1), r.string(2)});
+        out.tableRows = r.toDouble(3);
+    }
+    if (found.size() != QSet<int>(columnNumbers.begin(), columnNumbers.end()).size())
+        return {};
+    return out;
+}
+
+double gramRowsEstimate(Connection &conn, const GramIndexes &indexes, const QString &word)
+{
+    if (!conn.isPostgres() || indexes.names.isEmpty())
+        return -1;
+    // The share of the rows whose gram array holds the word's, from the statistics of those
+    // indexes (a gram not among the most common ones is held by few rows). The view is read
+    // for the indexes named, as its own filters read the catalogue by name.
+    QStringList names;
+    QVariantList params{word};
+    for (const auto &[schema, name] : indexes.names) {
+        names << QStringLiteral("(?, ?)");
+        params << schema << name;
+    }
+    const RecordSet stats = conn.query(
+        QStringLiteral("SELECT COALESCE(most_common_elem_freqs[array_position(most_common_elems::text::text[], "
+                       "lower(CAST(? AS text)))], 0) FROM pg_stats WHERE (schemaname, tablename) IN (%1)")
+            .arg(names.join(QStringLiteral(", "))),
+        params);
+    if (stats.count() != indexes.names.size())
+        return -1;
+    double share = 0;
+    for (const Row &r : stats)
+        share += r.toDouble(0);
+    return share * indexes.tableRows;
+}
+
+namespace {
+
+QVector<ColumnOrigin> sqliteOrigins(Connection &conn, const QString &sql)
+{
     QSqlQuery q(conn.qtDatabase());
     if (!q.prepare(sql))
         return {};
@@ -165,8 +361,43 @@ QVector<ColumnOrigin> columnOrigins(Connection &conn, const QString &sql)
     QVector<ColumnOrigin> out;
     for (int i = 0; i < sqlite3_column_count(st); ++i)
         out.push_back({text(sqlite3_column_name(st, i)), text(sqlite3_column_table_name(st, i)),
-                       text(sqlite3_column_origin_name(st, i))});
+                       text(sqlite3_column_origin_name(st, i)), 0, 0});
     return out;
+}
+
+// The server describes where each column of a result comes from (a table's id and the column's
+// number, none for an expression): the statement is run for no rows.
+QVector<ColumnOrigin> postgresOrigins(Connection &conn, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(conn.qtDatabase());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") q LIMIT 0")))
+        return {};
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params.at(i));
+    if (!q.exec())
+        return {};
+    const QSqlResult *r = q.result();
+    const QVariant h = r ? r->handle() : QVariant();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_result*") != 0 && qstrcmp(h.typeName(), "PGresult*") != 0))
+        return {};
+    const PGresult *res = *static_cast<const PGresult *const *>(h.constData());
+    if (!res)
+        return {};
+    QVector<ColumnOrigin> out;
+    for (int i = 0; i < PQnfields(res); ++i)
+        out.push_back({QString::fromUtf8(PQfname(res, i)), QString(), QString(), quint32(PQftable(res, i)),
+                       PQftablecol(res, i)});
+    return out;
+}
+
+} // namespace
+
+QVector<ColumnOrigin> columnOrigins(Connection &conn, const QString &sql, const QVariantList &params)
+{
+    if (conn.isPostgres())
+        return postgresOrigins(conn, sql, params);
+    return sqliteOrigins(conn, sql);
 }
 
 } // namespace qorv

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
@@ -336,7 +338,7 @@ BoundQuery narrowLookupQuery(const BoundQuery &listed, const QStringList &fields
 
 namespace {
 
-// Rows of the trigram index above which a narrowing reads the list in its order instead: so
+// Rows of a text index above which a narrowing reads the list in its order instead: so
 // many rows hold the words that the list's row limit is reached after a short walk, where
 // taking them all from the index and ordering them costs more.
 constexpr int kIndexedCandidates = 3000;
@@ -377,40 +379,123 @@ std::optional<FieldSource> fieldSource(Connection &conn, const QString &sql, con
     return source;
 }
 
+// SQLite: the narrowing that reads only the rows the trigram or gram index gives (the one of
+// them that gives fewer), when they are few.
+BoundQuery narrowedByTextIndex(Connection &conn, const BoundQuery &listed, const BoundQuery &plain,
+                               const QStringList &fields, const QStringList &words)
+{
+    if (!trigramIndexAvailable(conn))
+        return plain;
+    const std::optional<FieldSource> source = fieldSource(conn, listed.sql, fields);
+    if (!source || !ensureTextIndex(conn, source->table))
+        return plain;
+    // The rows holding the words in their own case or another (the LIKEs above decide).
+    std::optional<IndexedRows> fewest;
+    int fewestCount = kIndexedCandidates;
+    for (const IndexedRows &rows : textIndexRows(source->table, source->columns, words)) {
+        const int candidates = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM \"%1\" WHERE \"%1\" "
+                                                          "MATCH %2 LIMIT %3)")
+                                               .arg(rows.index, rows.match)
+                                               .arg(kIndexedCandidates),
+                                           rows.params)
+                                   .toInt();
+        if (candidates < fewestCount) {
+            fewest = rows;
+            fewestCount = candidates;
+        }
+    }
+    if (!fewest)
+        return plain;
+    BoundQuery q = plain;
+    q.sql += QStringLiteral(" AND q.%1 IN (SELECT \"%2\" FROM \"%3\" WHERE %4)")
+                 .arg(fields.first(), source->columns.first(), source->table, fewest->condition());
+    q.params << fewest->params;
+    return q;
+}
+
+// PostgreSQL: the gram indexes of the columns `fields` are read from, when they are columns of
+// one table. Kept for the database and statement, which a lookup window narrows again at each
+// word typed: its origins and indexes stay (a table made anew keeps the names of its indexes,
+// and an estimate read from a stale entry only chooses how the same rows are read).
+GramIndexes fieldGramIndexes(Connection &conn, const BoundQuery &listed, const QStringList &fields)
+{
+    static QMutex lock;
+    static QHash<QString, GramIndexes> kept;
+    const QString key = conn.physicalName() + QChar(0) + listed.sql + QChar(0) + fields.join(QChar(0));
+    {
+        QMutexLocker locked(&lock);
+        if (const auto it = kept.constFind(key); it != kept.constEnd())
+            return *it;
+    }
+    const QVector<ColumnOrigin> origins = columnOrigins(conn, listed.sql, listed.params);
+    quint32 table = 0;
+    QVector<int> columns;
+    for (const QString &f : fields) {
+        const auto o = std::find_if(origins.begin(), origins.end(),
+                                    [&f](const ColumnOrigin &c) { return c.name.compare(f, Qt::CaseInsensitive) == 0; });
+        if (o == origins.end() || o->tableOid == 0 || o->columnNumber <= 0 || (table != 0 && o->tableOid != table))
+            return {};
+        table = o->tableOid;
+        columns << o->columnNumber;
+    }
+    const GramIndexes indexes = gramIndexes(conn, table, columns);
+    if (!indexes.names.isEmpty()) {
+        QMutexLocker locked(&lock);
+        if (kept.size() > 256)
+            kept.clear();
+        kept.insert(key, indexes);
+    }
+    return indexes;
+}
+
+// PostgreSQL: its trigram indexes serve the LIKEs of longer words by themselves. For a word of
+// one or two characters the narrowing also asks that a field hold its grams, which the gram
+// indexes serve, when their statistics say that few rows hold it (many are read sooner in the
+// list's order).
+BoundQuery narrowedByGrams(Connection &conn, const BoundQuery &listed, const BoundQuery &plain,
+                           const QStringList &fields, const QStringList &words)
+{
+    QStringList shortWords;
+    for (const QString &w : words)
+        if (const int n = trigramLength(w); n > 0 && n <= kGramLength)
+            shortWords << w;
+    if (shortWords.isEmpty())
+        return plain;
+    const GramIndexes indexes = fieldGramIndexes(conn, listed, fields);
+    QString rarest;
+    double fewest = kIndexedCandidates;
+    for (const QString &w : shortWords) {
+        const double rows = gramRowsEstimate(conn, indexes, w);
+        if (rows < 0)
+            return plain;
+        if (rows < fewest) {
+            rarest = w;
+            fewest = rows;
+        }
+    }
+    if (rarest.isEmpty())
+        return plain;
+    BoundQuery q = plain;
+    QStringList any;
+    for (const QString &f : fields) {
+        any << gramCondition(QStringLiteral("q.") + f);
+        q.params << rarest;
+    }
+    q.sql += QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    return q;
+}
+
 } // namespace
 
 BoundQuery narrowLookupQuery(Connection &conn, const BoundQuery &listed, const QStringList &fields,
                              const QStringList &words)
 {
     const BoundQuery plain = narrowLookupQuery(listed, fields, words);
-    QStringList indexed;
-    for (const QString &w : words)
-        if (trigramLength(w) >= 3)
-            indexed << w;
-    if (indexed.isEmpty() || fields.isEmpty() || !trigramIndexAvailable(conn))
+    if (words.isEmpty() || fields.isEmpty())
         return plain;
     try {
-        const std::optional<FieldSource> source = fieldSource(conn, listed.sql, fields);
-        if (!source || !ensureTextIndex(conn, source->table))
-            return plain;
-        // The rows holding the words in their own case or another (the LIKEs above decide),
-        // taken from the index when they are few.
-        const QString index = textIndexName(source->table);
-        const QString match = trigramMatch(source->columns, indexed);
-        const int candidates = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM \"%1\" WHERE \"%1\" "
-                                                          "MATCH ? LIMIT %2)")
-                                               .arg(index)
-                                               .arg(kIndexedCandidates),
-                                           {match})
-                                   .toInt();
-        if (candidates >= kIndexedCandidates)
-            return plain;
-        BoundQuery q = plain;
-        q.sql += QStringLiteral(" AND q.%1 IN (SELECT \"%2\" FROM \"%3\" WHERE rowid IN (SELECT rowid FROM \"%4\" "
-                                "WHERE \"%4\" MATCH ?))")
-                     .arg(fields.first(), source->columns.first(), source->table, index);
-        q.params << match;
-        return q;
+        return conn.isPostgres() ? narrowedByGrams(conn, listed, plain, fields, words)
+                                 : narrowedByTextIndex(conn, listed, plain, fields, words);
     } catch (const DbError &) {
         return plain;
     }

@@ -142,11 +142,13 @@ BoundQuery listLookupQuery(Connection &conn, const QString &storedSql, const QSt
 // after the query's own. Without words or fields the query as it is.
 BoundQuery narrowLookupQuery(const BoundQuery &listed, const QStringList &fields, const QStringList &words);
 // The same narrowing for `conn`, finding the same rows. On SQLite, when the fields are columns
-// of the one table the query reads and that table has a trigram index (platform/db/text_index.h),
-// the words of three characters or more are also looked for in the index, and the rows whose
-// first field holds a value of the rows found there are the only ones read, unless the index
-// finds so many that reading the list in its order reaches its row limit sooner. Shorter words
-// are matched by the LIKEs alone.
+// of the one table the query reads and that table has its text indexes (platform/db/text_index.h),
+// the words of three characters or more are also looked for in the trigram index and shorter
+// ones in the gram index, and the rows whose first field holds a value of the rows found in the
+// index that finds fewer are the only ones read, unless it finds so many that reading the list
+// in its order reaches its row limit sooner. On PostgreSQL the trigram indexes serve the LIKEs
+// of longer words; for a word of one or two characters the fields must also hold its grams,
+// which the gram indexes serve, when their statistics say few rows of the table do.
 BoundQuery narrowLookupQuery(Connection &conn, const BoundQuery &listed, const QStringList &fields,
                              const QStringList &words);
 

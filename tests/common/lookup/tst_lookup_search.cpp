@@ -113,7 +113,8 @@ private slots:
         QStringList expected;
         if (conn->isPostgres()) {
             for (const QString &c : columns)
-                expected << QStringLiteral("ixs_%1_%2").arg(table, c).toLower() << QStringLiteral("ixt_%1_%2").arg(table, c).toLower();
+                expected << QStringLiteral("ixs_%1_%2").arg(table, c).toLower() << QStringLiteral("ixt_%1_%2").arg(table, c).toLower()
+                         << QStringLiteral("ixg_%1_%2").arg(table, c).toLower();
         } else {
             expected = sqliteIndexes;
         }
@@ -121,7 +122,8 @@ private slots:
         QStringList present;
         const RecordSet rs = conn->isPostgres()
             ? conn->query(QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = lower(?) "
-                                         "AND (indexname LIKE 'ixs!_%' ESCAPE '!' OR indexname LIKE 'ixt!_%' ESCAPE '!')"),
+                                         "AND (indexname LIKE 'ixs!_%' ESCAPE '!' OR indexname LIKE 'ixt!_%' ESCAPE '!' "
+                                         "OR indexname LIKE 'ixg!_%' ESCAPE '!')"),
                           {table})
             : conn->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
                                          "AND name LIKE 'ixs!_%' ESCAPE '!'"),
@@ -149,6 +151,12 @@ private slots:
         QTest::newRow("narrowed by a part") << "" << "0123"
                                             << QStringList{"ixt_gy_material_mnumber", "ixt_gy_material_mname"}
                                             << QStringList{"ixf_gy_material"};
+        QTest::newRow("narrowed by two characters") << "" << "版纸"
+                                                    << QStringList{"ixg_gy_material_mnumber", "ixg_gy_material_mname"}
+                                                    << QStringList{"ixg_gy_material"};
+        QTest::newRow("narrowed by one character") << "" << "纸"
+                                                   << QStringList{"ixg_gy_material_mnumber", "ixg_gy_material_mname"}
+                                                   << QStringList{"ixg_gy_material"};
     }
 
     void plansUseTheIndexes()
@@ -180,30 +188,44 @@ private slots:
         }
     }
 
-    // The narrowing as the window runs it (from the trigram index on SQLite where it serves)
-    // lists exactly the rows of the plain LIKEs, in their order, up to the login's row limit:
-    // case, Chinese, "%" and "_" as typed characters, codes in parts, several words, and words
-    // too short for trigrams or held by so many rows that the list is read in its order.
+    // The narrowing as the window runs it (from the trigram or gram index on SQLite, the gram
+    // indexes on PostgreSQL, where they serve) lists exactly the rows of the plain LIKEs, in their
+    // order, up to the login's row limit: case, Chinese, "%" and "_" as typed characters, codes in
+    // parts, several words, words of one or two characters that few rows hold or none, and words
+    // held by so many rows that the list is read in its order.
     void narrowingFindsTheRowsOfTheLikes_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("words");
-        QTest::addColumn<bool>("indexed");   // SQLite reads the rows the trigram index gives
-        QTest::newRow("code part") << "" << QStringList{"0123"} << true;
-        QTest::newRow("code part across its dash") << "" << QStringList{"7-0"} << true;
-        QTest::newRow("name part in another case") << "" << QStringList{"RAFT 1234"} << true;
-        QTest::newRow("Chinese, three characters") << "" << QStringList{"铜版纸"} << true;
-        QTest::newRow("Chinese, two characters") << "" << QStringList{"版纸"} << false;
-        QTest::newRow("one character") << "" << QStringList{"纸"} << false;
-        QTest::newRow("per cent typed") << "" << QStringList{"50%"} << true;
-        QTest::newRow("underscore typed") << "" << QStringList{"a_b"} << true;
-        QTest::newRow("quote and escape typed") << "" << QStringList{"\"!x"} << true;
-        QTest::newRow("non-ASCII letter in its case") << "" << QStringList{"ÄRM"} << true;
-        QTest::newRow("two words, one short") << "" << QStringList{"ft 19", "12"} << true;
-        QTest::newRow("two words") << "" << QStringList{"m100", "raft 19"} << true;
-        QTest::newRow("after a typed prefix") << "M1000" << QStringList{"ft 5"} << true;
-        QTest::newRow("held by most rows") << "" << QStringList{"kraft"} << false;
-        QTest::newRow("held by none") << "" << QStringList{"qqq"} << true;
+        QTest::addColumn<bool>("indexed");   // SQLite reads the rows a text index gives
+        QTest::addColumn<bool>("grams");     // PostgreSQL asks for a short word's grams
+        QTest::newRow("code part") << "" << QStringList{"0123"} << true << false;
+        QTest::newRow("code part across its dash") << "" << QStringList{"7-0"} << true << false;
+        QTest::newRow("name part in another case") << "" << QStringList{"RAFT 1234"} << true << false;
+        QTest::newRow("Chinese, three characters") << "" << QStringList{"铜版纸"} << true << false;
+        QTest::newRow("Chinese, two characters") << "" << QStringList{"版纸"} << true << true;
+        QTest::newRow("one character") << "" << QStringList{"纸"} << true << true;
+        QTest::newRow("per cent typed") << "" << QStringList{"50%"} << true << false;
+        QTest::newRow("underscore typed") << "" << QStringList{"a_b"} << true << false;
+        QTest::newRow("quote and escape typed") << "" << QStringList{"\"!x"} << true << false;
+        QTest::newRow("non-ASCII letter in its case") << "" << QStringList{"ÄRM"} << true << false;
+        // "12" stands in a tenth of the codes and names: PostgreSQL reads the list in its order.
+        QTest::newRow("two words, one short") << "" << QStringList{"ft 19", "12"} << true << false;
+        QTest::newRow("two words") << "" << QStringList{"m100", "raft 19"} << true << false;
+        QTest::newRow("after a typed prefix") << "M1000" << QStringList{"ft 5"} << true << false;
+        QTest::newRow("held by most rows") << "" << QStringList{"kraft"} << false << false;
+        QTest::newRow("held by none") << "" << QStringList{"qqq"} << true << false;
+        QTest::newRow("two characters held by none") << "" << QStringList{"zq"} << true << true;
+        QTest::newRow("one character held by none") << "" << QStringList{"Ж"} << true << true;
+        QTest::newRow("two letters in mixed case") << "" << QStringList{"qT"} << true << true;
+        QTest::newRow("non-ASCII pair in mixed case") << "" << QStringList{"äR"} << true << true;
+        QTest::newRow("per cent typed after a digit") << "" << QStringList{"0%"} << true << true;
+        QTest::newRow("per cent alone") << "" << QStringList{"%"} << true << true;
+        QTest::newRow("underscore typed before a letter") << "" << QStringList{"_B"} << true << true;
+        QTest::newRow("escape character alone") << "" << QStringList{"!"} << true << true;
+        QTest::newRow("two short words") << "" << QStringList{"纸", "zh"} << true << true;
+        QTest::newRow("a common word and a rare short one") << "" << QStringList{"kraft", "7-"} << true << true;
+        QTest::newRow("one character most rows hold") << "" << QStringList{"f"} << false << false;
     }
 
     void narrowingFindsTheRowsOfTheLikes()
@@ -211,11 +233,13 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, words);
         QFETCH(bool, indexed);
+        QFETCH(bool, grams);
         const BoundQuery listed = bindLookupQuery(materialLookup(), typed, QString());
         const QStringList fields{QStringLiteral("MNumber"), QStringLiteral("MName")};
         const BoundQuery plain = narrowLookupQuery(listed, fields, words);
         const BoundQuery served = narrowLookupQuery(*conn, listed, fields, words);
         QCOMPARE(served.sql.contains(QLatin1String("MATCH")), indexed && conn->isSqlite());
+        QCOMPARE(served.sql.contains(QLatin1String("qorv_grams")), grams && conn->isPostgres());
         const QStringList expected = rows(plain);
         QCOMPARE(rows(served), expected);
     }
@@ -250,19 +274,33 @@ private slots:
         const auto found = [&](const QString &word) { return rows(narrowLookupQuery(*conn, listed, fields, {word})); };
         conn->exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName) VALUES ('ZW-77', 'Probe Xylo')"));
         QCOMPARE(found(QStringLiteral("xylo")), QStringList{"ZW-77 Probe Xylo"});
+        QCOMPARE(found(QStringLiteral("xy")), QStringList{"ZW-77 Probe Xylo"});
         conn->exec(QStringLiteral("UPDATE Gy_Material SET MName = 'Probe Quartz' WHERE MNumber = 'ZW-77'"));
         QCOMPARE(found(QStringLiteral("xylo")), QStringList{});
+        QCOMPARE(found(QStringLiteral("xy")), QStringList{});
         QCOMPARE(found(QStringLiteral("quartz")), QStringList{"ZW-77 Probe Quartz"});
+        QCOMPARE(found(QStringLiteral("tz")), QStringList{"ZW-77 Probe Quartz"});
         if (conn->isSqlite()) {
-            // As an account set made before the index: neither the index nor its triggers.
-            for (const char *trigger : {"ixf_gy_material_i", "ixf_gy_material_d", "ixf_gy_material_u"})
-                conn->exec(QStringLiteral("DROP TRIGGER %1").arg(QString::fromLatin1(trigger)));
-            conn->exec(QStringLiteral("DROP TABLE ixf_gy_material"));
+            const auto drop = [&](const char *index) {
+                for (const char *trigger : {"_i", "_d", "_u"})
+                    conn->exec(QStringLiteral("DROP TRIGGER %1%2").arg(QString::fromLatin1(index), QString::fromLatin1(trigger)));
+                conn->exec(QStringLiteral("DROP TABLE %1").arg(QString::fromLatin1(index)));
+            };
+            // As an account set made with the trigram index and before the gram index.
+            drop("ixg_gy_material");
+            QCOMPARE(found(QStringLiteral("tz")), QStringList{"ZW-77 Probe Quartz"});
+            QVERIFY(conn->tableExists(QStringLiteral("ixg_gy_material")));
+            // As an account set made before both: neither the indexes nor their triggers.
+            drop("ixf_gy_material");
+            drop("ixg_gy_material");
             QCOMPARE(found(QStringLiteral("quartz")), QStringList{"ZW-77 Probe Quartz"});
             QVERIFY(conn->tableExists(QStringLiteral("ixf_gy_material")));
+            QVERIFY(conn->tableExists(QStringLiteral("ixg_gy_material")));
+            QCOMPARE(found(QStringLiteral("tz")), QStringList{"ZW-77 Probe Quartz"});
         }
         conn->exec(QStringLiteral("DELETE FROM Gy_Material WHERE MNumber = 'ZW-77'"));
         QCOMPARE(found(QStringLiteral("quartz")), QStringList{});
+        QCOMPARE(found(QStringLiteral("tz")), QStringList{});
     }
 
     // A name prefix that many materials match, right after the statistics refresh that follows

@@ -263,6 +263,15 @@ void TestServerAdmin::backupKeepsTheTextIndexWhole() {
       out << r.string(0);
     return out;
   };
+  // A word of two characters, from the gram index.
+  const auto foundShort = [](Connection& c, const QString& word) {
+    const QVector<IndexedRows> rows = textIndexRows(QStringLiteral("Words"), {QStringLiteral("name")}, {word});
+    QStringList out;
+    for (const Row& r : c.query(QStringLiteral("SELECT code FROM Words WHERE %1 ORDER BY code").arg(rows.first().condition()),
+                                rows.first().params))
+      out << r.string(0);
+    return out;
+  };
   {
     Connection c = admin.open(QStringLiteral("DBSource"));
     if (!trigramIndexAvailable(c)) QSKIP("this SQLite has no trigram tokenizer");
@@ -276,6 +285,7 @@ void TestServerAdmin::backupKeepsTheTextIndexWhole() {
              {QStringLiteral("W%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("铜版纸 %1").arg(i % 3 ? "plain" : "kraft")});
     c.exec(QStringLiteral("DELETE FROM Words WHERE code < 'W030'"));
     QCOMPARE(found(c, QStringLiteral("kraft")).size(), 10);
+    QCOMPARE(foundShort(c, QStringLiteral("KR")), found(c, QStringLiteral("kraft")));
   }
   const QString file = inst.folder() + QStringLiteral("/words.bak");
   admin.backupDatabase(QStringLiteral("DBSource"), file);
@@ -285,6 +295,9 @@ void TestServerAdmin::backupKeepsTheTextIndexWhole() {
   copy.exec(QStringLiteral("INSERT INTO ixf_words (ixf_words, rank) VALUES ('integrity-check', 1)"));
   QCOMPARE(found(copy, QStringLiteral("kraft")), found(src, QStringLiteral("kraft")));
   QCOMPARE(found(copy, QStringLiteral("铜版纸")).size(), 30);
+  copy.exec(QStringLiteral("INSERT INTO ixg_words (ixg_words, rank) VALUES ('integrity-check', 1)"));
+  QCOMPARE(foundShort(copy, QStringLiteral("kr")), found(src, QStringLiteral("kraft")));
+  QCOMPARE(foundShort(copy, QStringLiteral("版纸")).size(), 30);
 }
 
 void TestServerAdmin::restoreOntoExistingDatabase() {

@@ -149,7 +149,7 @@ private slots:
     }
 
     // The declared search indexes go into the catalogue and are on the engine: PostgreSQL has a
-    // prefix and a trigram index of each column; SQLite one for the name, the code's key
+    // prefix, a trigram and a gram index of each column; SQLite one for the name, the code's key
     // serving its prefixes already.
     void searchIndexesDeclaredAndCreated()
     {
@@ -168,8 +168,8 @@ private slots:
             : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Tx_Item' "
                              "AND name LIKE 'ix%' ORDER BY name");
         const QStringList expected = conn->isPostgres()
-            ? QStringList{"ixo_tx_item_code", "ixs_tx_item_code", "ixs_tx_item_name", "ixt_tx_item_code",
-                          "ixt_tx_item_name"}
+            ? QStringList{"ixg_tx_item_code", "ixg_tx_item_name", "ixo_tx_item_code", "ixs_tx_item_code",
+                          "ixs_tx_item_name", "ixt_tx_item_code", "ixt_tx_item_name"}
             : QStringList{"ixs_tx_item_name"};
         QCOMPARE(sorted(conn->query(indexes)), expected);
     }
