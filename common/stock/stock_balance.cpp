@@ -629,14 +629,17 @@ void setNames(LedgerPage &page, const Row &r, int first)
     page.gradeName = r.string(first + 5).trimmed();
 }
 
-// The names of pages read without them: a small statement per page, its keys bound.
+// The names of pages read without them: a small statement per page, its keys bound. The keys
+// take the type of the codes they meet (PostgreSQL's citext), or a code's index could not
+// serve the join and every material would be read for one page's names.
 void pageNames(Connection &conn, const QVector<BalanceKey> &keys, QVector<LedgerPage> &pages)
 {
     QString joins;
     const QString names = namesOf(keys, joins);
+    const QString code = conn.isPostgres() ? QStringLiteral("citext") : QStringLiteral("VARCHAR(40)");
     QStringList values;
     for (int i = 0; i < keys.size(); ++i)
-        values << QStringLiteral("CAST(? AS VARCHAR(40)) AS k%1").arg(i);
+        values << QStringLiteral("CAST(? AS %1) AS k%2").arg(code).arg(i);
     const QString sql = QStringLiteral("SELECT ") + names + QStringLiteral(" FROM (SELECT ")
         + values.join(QStringLiteral(", ")) + QStringLiteral(") g") + joins;
     for (LedgerPage &page : pages) {
