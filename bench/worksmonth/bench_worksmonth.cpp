@@ -8,7 +8,7 @@
 // environment names the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/
 // USER/PASSWORD), on PostgreSQL, five rounds of the suite and a fair bare taking turns, the
 // medians printed with their ratio (the ledger and the statement, well under a millisecond, run
-// twenty times over in each round):
+// over in each round, a hundred times and twenty):
 //   - the stock ledger of one material in June (stockLedger) beside its names and its movements
 //     (posted lines, corrections, opening stock, with what each line shows) read with a bare
 //     QSqlQuery;
@@ -284,8 +284,10 @@ void ledger(Connection &c, Bare &bare, const char *engine, const Size &size)
     int lines = 0, bareLines = 0;
     double closing = 0, bareClosing = 0;
     QString name;
+    // A hundred ledgers a round: a round of twenty took a few milliseconds, and one moment of
+    // the loaded machine's made its median.
     const Pair p = interleavedRepeated(
-        20,
+        100,
         [&] {
             const QVector<LedgerPage> pages = stockLedger(c, q);
             lines = pages.isEmpty() ? 0 : int(pages.first().lines.size());

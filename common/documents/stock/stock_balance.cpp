@@ -226,9 +226,11 @@ QStringList ledgerColumns(const QVector<BalanceKey> &page, const BalanceFilter &
 }
 
 // The rows of the source that the filter keeps: "FROM (source) x ... WHERE ..."; the source's
-// columns those of `columns` (every one when empty).
+// columns those of `columns` (every one when empty). Without `trimmedMaterial` the material
+// asked for is tested only on each arm's stored column (see movementSource), not trimmed on
+// the rows as well.
 QString filteredSource(const BalanceSpan &span, const BalanceFilter &f, bool withClass, QVariantList &params,
-                       const QString &extra = QString(), const QStringList &columns = {})
+                       const QString &extra = QString(), const QStringList &columns = {}, bool trimmedMaterial = true)
 {
     QString sql = QStringLiteral(" FROM (") + movementSource(span, columns, f, params)
         + QStringLiteral(") x");
@@ -246,7 +248,7 @@ QString filteredSource(const BalanceSpan &span, const BalanceFilter &f, bool wit
         {"x.GradeCode", f.grade},    {"x.PrjCode", f.project},    {"x.InOutClassCode", f.inOutClass},
         {"x.OperType", f.operType},  {"x.BillCode", f.billCode}};
     for (const auto &[column, value] : equal)
-        if (!value.trimmed().isEmpty()) {
+        if (!value.trimmed().isEmpty() && (trimmedMaterial || qstrcmp(column, "x.MNumber") != 0)) {
             where << QLatin1String(column) + QStringLiteral(" = ?");
             params << value.trimmed();
         }
@@ -541,33 +543,59 @@ double LedgerPage::closing() const
 
 namespace {
 
+// A ledger of one material: its statement reads that material's lines and leaves the pages'
+// names to pageNames.
+bool oneMaterial(const LedgerQuery &q) { return !q.filter.material.trimmed().isEmpty(); }
+
+// The page keys a ledger's rows carry as k0..kN: all of them, but the material of one
+// material's ledger, which is every row's (its pages take the material asked for).
+QVector<BalanceKey> ledgerRowKeys(const LedgerQuery &q)
+{
+    QVector<BalanceKey> keys = q.page;
+    if (oneMaterial(q))
+        keys.removeAll(BalanceKey::Material);
+    return keys;
+}
+
 // The ledger's statement: per page (in key order) its opening, then the span's lines in period,
-// date and document order. Its columns: k0..kN, Kind (0 the opening, 1 a line), YP, BillDate,
-// DocId, SubId, BillCode, BillNum, InOutClassCode, OperType, Rcv, Iss, ARcv, AIss and the
-// names of namesOf. A page's opening is the sum of its Kind 0 rows' Rcv - Iss (ARcv - AIss).
-QString ledgerStatement(const LedgerQuery &q, QVariantList &params)
+// date and document order. Its columns: the row keys k0..kN (ledgerRowKeys), Kind (0 the
+// opening, 1 a line), YP, BillDate, DocId, SubId, BillCode, BillNum, InOutClassCode, OperType,
+// Rcv, Iss, ARcv, AIss and, but for one material's, the names of namesOf. A page's opening is
+// the sum of its Kind 0 rows' Rcv - Iss (ARcv - AIss).
+QString ledgerStatement(const LedgerQuery &q, bool postgres, QVariantList &params)
 {
     const bool withClass = needsMaterialClass(q.page, q.filter);
-    const int n = q.page.size();
+    const QVector<BalanceKey> rowKeys = ledgerRowKeys(q);
+    const int n = rowKeys.size();
     QStringList keys;
     for (int i = 0; i < n; ++i)
-        keys << keyExpression(q.page.at(i)) + QStringLiteral(" AS k%1").arg(i);
-    const QString keyColumns = keys.join(QStringLiteral(", ")) + QStringLiteral(", ");
+        keys << keyExpression(rowKeys.at(i)) + QStringLiteral(" AS k%1").arg(i) + QStringLiteral(", ");
+    const QString keyColumns = keys.join(QString());
     const QString pageKeys = keyList(n, QString());
-    const QString order = QStringLiteral(" ORDER BY ") + pageKeys + QStringLiteral(", Kind, YP, BillDate, DocId, SubId");
+    const QString order = QStringLiteral(" ORDER BY ") + (n ? pageKeys + QStringLiteral(", ") : QString())
+        + QStringLiteral("Kind, YP, BillDate, DocId, SubId");
+    if (oneMaterial(q)) {
+        // One material's movements are that material's lines however long the books: they are
+        // read as they are, those before the span summed here into the opening, as a plain
+        // reading of the lines would; grouping them in the engine first cost more than the read.
+        // The names are a page's, not a line's: joined to every line they cost more than the
+        // line's own reading. The stored material's test chooses the lines; PostgreSQL is given
+        // the trimmed one besides, with which it expects few lines and reads them by the index
+        // (with the stored test alone it planned a hash join over every header).
+        BalanceFilter tested = q.filter;
+        if (!postgres)
+            tested.material.clear();
+        const QString source = filteredSource(q.span, q.filter, withClass, params, QString(),
+                                              ledgerColumns(rowKeys, tested, withClass), postgres);
+        return QStringLiteral("SELECT ") + keyColumns
+            + QStringLiteral("x.Ph AS Kind, x.YP, x.BillDate, x.DocId, x.SubId, x.BillCode, x.BillNum, "
+                             "x.InOutClassCode, x.OperType, x.Rcv, x.Iss, x.ARcv, x.AIss")
+            + source + order;
+    }
     const QString source =
         filteredSource(q.span, q.filter, withClass, params, QString(), ledgerColumns(q.page, q.filter, withClass));
     QString joins;
     const QString names = namesOf(q.page, joins);
-    if (!q.filter.material.trimmed().isEmpty()) {
-        // One material's movements are that material's lines however long the books: they are
-        // read as they are, those before the span summed here into the opening, as a plain
-        // reading of the lines would; grouping them in the engine first cost more than the read.
-        return QStringLiteral("SELECT g.*, ") + names + QStringLiteral(" FROM (SELECT ") + keyColumns
-            + QStringLiteral("x.Ph AS Kind, x.YP, x.BillDate, x.DocId, x.SubId, x.BillCode, x.BillNum, "
-                             "x.InOutClassCode, x.OperType, x.Rcv, x.Iss, x.ARcv, x.AIss")
-            + source + QStringLiteral(") g") + joins + order;
-    }
     // Every material's: the movement rows are read once, into a table of the statement, and the
     // opening of each page and the span's lines are taken from it (reading the source once per
     // part read each line twice). One opening row per page, also for a page that has only the
@@ -590,16 +618,49 @@ QString ledgerStatement(const LedgerQuery &q, QVariantList &params)
         + QStringLiteral(") o") + order;
 }
 
+// A page's names from the row's columns at `first` on: WhName, MName, Model, PrimaryUnitName,
+// MAreaName and GradeName, as namesOf gives them.
+void setNames(LedgerPage &page, const Row &r, int first)
+{
+    page.warehouseName = r.string(first).trimmed();
+    page.materialName = r.string(first + 1).trimmed();
+    page.model = r.string(first + 2).trimmed();
+    page.unit = r.string(first + 3).trimmed();
+    page.gradeName = r.string(first + 5).trimmed();
+}
+
+// The names of pages read without them: a small statement per page, its keys bound. The keys
+// take the type of the codes they meet (PostgreSQL's citext), or a code's index could not
+// serve the join and every material would be read for one page's names.
+void pageNames(Connection &conn, const QVector<BalanceKey> &keys, QVector<LedgerPage> &pages)
+{
+    QString joins;
+    const QString names = namesOf(keys, joins);
+    const QString code = conn.isPostgres() ? QStringLiteral("citext") : QStringLiteral("VARCHAR(40)");
+    QStringList values;
+    for (int i = 0; i < keys.size(); ++i)
+        values << QStringLiteral("CAST(? AS %1) AS k%2").arg(code).arg(i);
+    const QString sql = QStringLiteral("SELECT ") + names + QStringLiteral(" FROM (SELECT ")
+        + values.join(QStringLiteral(", ")) + QStringLiteral(") g") + joins;
+    for (LedgerPage &page : pages) {
+        QVariantList params;
+        for (const QString &k : page.key)
+            params << k;
+        conn.eachRow(sql, params, [&page](const Row &r) { setNames(page, r, 0); });
+    }
+}
+
 } // namespace
 
 QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
 {
     QVariantList params;
-    const QString sql = ledgerStatement(q, params);
-    const int n = q.page.size();
-    // The rows' columns by position: the page keys, then these.
-    enum { Kind, YP, BillDate, DocId, SubId, BillCode, BillNum, InOutClass, OperType, Rcv, Iss, ARcv, AIss, WhName,
-           MName, Model, Unit, AreaName, GradeName };
+    const QString sql = ledgerStatement(q, conn.isPostgres(), params);
+    const int n = int(ledgerRowKeys(q).size());
+    const QString material = q.filter.material.trimmed();
+    // The rows' columns by position: the row keys, then these.
+    enum { Kind, YP, BillDate, DocId, SubId, BillCode, BillNum, InOutClass, OperType, Rcv, Iss, ARcv, AIss, WhName };
+    const bool namesApart = oneMaterial(q);
     const auto at = [n](int column) { return n + column; };
     const auto textAt = [](const Row &r, int column) { return r.string(column).trimmed(); };
 
@@ -626,19 +687,16 @@ QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
     };
     conn.eachRow(sql, params, [&](const Row &r) {
         QStringList key;
-        for (int i = 0; i < n; ++i)
-            key << textAt(r, i);
+        for (int i = 0, column = 0; i < q.page.size(); ++i)
+            key << (namesApart && q.page.at(i) == BalanceKey::Material ? material : textAt(r, column++));
         const int kind = r.toInt(at(Kind));
         if (pages.isEmpty() || pages.last().key != key) {
             if (!pages.isEmpty())
                 closeMonth(pages.last());
             LedgerPage page;
             page.key = key;
-            page.warehouseName = textAt(r, at(WhName));
-            page.materialName = textAt(r, at(MName));
-            page.model = textAt(r, at(Model));
-            page.unit = textAt(r, at(Unit));
-            page.gradeName = textAt(r, at(GradeName));
+            if (!namesApart)
+                setNames(page, r, at(WhName));
             LedgerLine opening;
             opening.kind = LedgerLine::Opening;
             page.lines.append(opening);
@@ -694,6 +752,8 @@ QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
     for (const LedgerPage &p : pages)
         if (p.lines.size() > 1 || !nothing(p.opening()))
             kept.append(p);
+    if (namesApart)
+        pageNames(conn, q.page, kept);
     return kept;
 }
 

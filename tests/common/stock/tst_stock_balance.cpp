@@ -11,6 +11,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace qorv;
@@ -426,10 +427,15 @@ private slots:
         }
 
         // One material's ledger is read by a statement of its own: its pages are that material's
-        // pages of every material's ledger, line for line and with their names; over a span with
-        // January's movements before it, which make the openings.
+        // pages of every material's ledger, line for line and with their names (a grade's
+        // among them); over a span with January's movements before it, which make the openings.
+        conn_->exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('G1', '一等品')");
         q.span = BalanceSpan::periods(2026, 2, 3);
         const auto fromFebruary = stockLedger(*conn_, q);
+        QVERIFY(std::any_of(fromFebruary.begin(), fromFebruary.end(), [](const LedgerPage &p) {
+            return p.gradeName == QStringLiteral("一等品") && p.materialName == QStringLiteral("物料M3")
+                && p.warehouseName.startsWith(QStringLiteral("仓库"));
+        }));
         const auto shown = [](const LedgerPage &p) {
             QStringList out{p.key.join(QLatin1Char('/')), p.warehouseName, p.materialName, p.model, p.unit, p.gradeName};
             for (const LedgerLine &l : p.lines)
@@ -459,6 +465,7 @@ private slots:
                     fromAll << shown(p);
             QCOMPARE(own, fromAll);
         }
+        conn_->exec("DELETE FROM qc_grade WHERE gradecode = 'G1'");
     }
 };
 
