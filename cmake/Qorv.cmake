@@ -56,6 +56,14 @@ function(qorv_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QORV_PROGRAM_DIR=${CMAKE_BINARY_DIR}/bin;QORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     LABELS "${T_LABELS}"
     TIMEOUT 900)
+  # A long test's usual seconds (QORV_TEST_COSTS, tests/CMakeLists.txt) let
+  # ctest start it first.
+  list(FIND QORV_TEST_COSTS ${name} at)
+  if(at GREATER -1)
+    math(EXPR at "${at} + 1")
+    list(GET QORV_TEST_COSTS ${at} cost)
+    set_tests_properties(${name} PROPERTIES COST ${cost})
+  endif()
 endfunction()
 
 # qorv_add_bench(<target> SOURCES <files...> [LIBS <libs...>])

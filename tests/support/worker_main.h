@@ -15,7 +15,10 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QProcess>
 #include <QStringList>
@@ -116,16 +119,61 @@ inline QStringList printedLines(const QList<QByteArray> &outputs)
     return lines;
 }
 
+// The start line of a race. A worker calls waitForGo once it is ready to race
+// (its connection open, its document or window filled in): it leaves a mark
+// beside the file `go`, then waits, looking every `pollMicroseconds`, until
+// `go` is there. The test writes `go` once every worker has left its mark
+// (waitUntilReady), so that the workers start at once however slowly a busy
+// machine starts them.
+inline QString readyMarkFilter(const QString &go)
+{
+    return QFileInfo(go).fileName() + QStringLiteral(".ready.*");
+}
+
+inline void waitForGo(const QString &go, unsigned long pollMicroseconds = 5000)
+{
+    const QString mark = go + QStringLiteral(".ready.") + QString::number(QCoreApplication::applicationPid());
+    QFile markFile(mark);
+    (void)markFile.open(QIODevice::WriteOnly);
+    markFile.close();
+    while (!QFile::exists(go))
+        QThread::usleep(pollMicroseconds);
+    QFile::remove(mark);
+}
+
+// Removes the marks workers of an earlier race left beside `go`.
+inline void clearReadyMarks(const QString &go)
+{
+    QDir folder = QFileInfo(go).absoluteDir();
+    for (const QString &mark : folder.entryList({readyMarkFilter(go)}, QDir::Files))
+        folder.remove(mark);
+}
+
+// Waits until `count` workers have left their mark beside `go`. False, with
+// the running test failed, when they have not after `ms`.
+inline bool waitUntilReady(const QString &go, int count, int ms = 120000)
+{
+    const QDir folder = QFileInfo(go).absoluteDir();
+    QDeadlineTimer deadline(ms);
+    int ready = 0;
+    while ((ready = int(folder.entryList({readyMarkFilter(go)}, QDir::Files).size())) < count && !deadline.hasExpired())
+        QTest::qWait(5);
+    return QTest::qVerify(ready >= count, "ready >= count", "the workers did not all reach the start", __FILE__,
+                          __LINE__);
+}
+
 // Workstations racing to save: starts a copy of this program for each list of
-// arguments, gives their windows 1.5 s to open and be filled in, then writes
-// the file `go` they wait for, so that they save at once. `outcomes` gets the
-// trimmed standard output of each, in the order of `arguments`. False, with the
-// running test failed, as runWorkers.
+// arguments (each waits at the start line of `go`, waitForGo), writes the file
+// `go` once all of them are ready, so that they save at once. `outcomes` gets
+// the trimmed standard output of each, in the order of `arguments`. False,
+// with the running test failed, as runWorkers.
 inline bool raceWorkers(const QList<QStringList> &arguments, const QString &go, QStringList &outcomes)
 {
+    clearReadyMarks(go);
     QList<QByteArray> outputs;
     const bool ran = runWorkers(arguments, 120000, outputs, [&] {
-        QTest::qWait(1500);
+        if (!waitUntilReady(go, int(arguments.size())))
+            return;
         QFile goFile(go);
         QVERIFY(goFile.open(QIODevice::WriteOnly));
         goFile.close();

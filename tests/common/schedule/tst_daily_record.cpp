@@ -62,8 +62,7 @@ DailyRecord record(const QString &saveId, const QStringList &workers, const QVec
 int saveWorker(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
-    while (!QFile::exists(args.at(2)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(2));
     const DailySaveResult r =
         saveDailyRecord(c, record(args.at(1), {QStringLiteral("张三"), QStringLiteral("王五")},
                                   {line("封面", "印刷", 1000, 0.5)}));
@@ -76,8 +75,7 @@ int saveWorker(const QStringList &args)
 int churnWorker(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
-    while (!QFile::exists(args.at(2)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(2));
     const int rounds = args.at(1).toInt();
     QString previous;
     for (int i = 0; i < rounds; ++i) {

@@ -63,8 +63,7 @@ StepRelease release(Connection &c, const StepKey &k)
 int finishWorker(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
-    while (!QFile::exists(args.at(2)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(2));
     const ScheduleResult r = finishStep(c, kCover1, args.at(1).toDouble(), kEnd, QStringLiteral("王五"));
     std::printf("%s\n", r.ok() ? "done" : qPrintable(QStringLiteral("refused %1").arg(r.storedState)));
     return 0;

@@ -48,8 +48,7 @@ int holder(const QStringList &args)
 int racer(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
-    while (!QFile::exists(args.at(1)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(1));
     const AutoSettleOutcome r = runAutoSettlement(c, {}, login());
     std::printf("%d %lld\n", int(r.status), static_cast<long long>(r.settlements));
     return 0;

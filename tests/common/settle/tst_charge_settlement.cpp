@@ -44,8 +44,7 @@ ManualSettlement receiptAgainstReturn()
 int racer(const QStringList &args, const ManualSettlement &m)
 {
     Connection c = openSuite(args.at(0));
-    while (!QFile::exists(args.at(1)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(1));
     std::printf("%d\n", writeManualSettlement(c, m, login()).ok() ? 1 : 0);
     return 0;
 }

@@ -36,8 +36,7 @@ ManualSettlement invoiceOneByHand()
 int racer(const QStringList &args, bool manual)
 {
     Connection c = openSuite(args.at(0));
-    while (!QFile::exists(args.at(1)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(1));
     if (manual)
         std::printf("%d\n", writeManualSettlement(c, invoiceOneByHand(), login()).ok() ? 1 : 0);
     else

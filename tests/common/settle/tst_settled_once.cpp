@@ -93,8 +93,7 @@ StockOutcome receiveInvoice(Connection &c, qint64 invoice)
 int mixer(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
-    while (!QFile::exists(args.at(1)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(1));
     const int n = args.at(2).toInt();
     int failed = 0;
     for (int step = 0; step < 2; ++step) {

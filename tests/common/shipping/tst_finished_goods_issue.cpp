@@ -86,8 +86,7 @@ int receiptAuditor(const QStringList &args)
 // Waits for the file `go` the test writes once every workstation has started.
 void waitFor(const QString &go)
 {
-    while (!QFile::exists(go))
-        QThread::msleep(5);
+    test::waitForGo(go);
 }
 
 // "--save-issue <db> <note> <number> <go>": saves an issue of one P2 against the note once the

@@ -61,8 +61,7 @@ StockContext issueContext()
 int issuing(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
-    while (!QFile::exists(args.at(2)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(2));
     std::printf("%d\n", int(auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), issueContext()).status));
     return 0;
 }

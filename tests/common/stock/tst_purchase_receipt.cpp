@@ -118,8 +118,7 @@ int numberer(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
     const StockContext ctx = context();
-    while (!QFile::exists(args.at(3)))
-        QThread::msleep(20);
+    test::waitForGo(args.at(3), 20000);
     int failed = 0;
     for (int i = 0; i < args.at(2).toInt(); ++i) {
         StockDocument doc;
@@ -201,8 +200,7 @@ int racer(const QStringList &args)
     doc->header.storedVersion = storedDocumentVersion(c, id);
     doc->lines[0].quantity = 7;
     doc->lines[0].amount = 14;
-    while (!QFile::exists(args.at(3)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(3));
     StockOutcome r;
     if (action == "audit")
         r = auditStockDocument(c, purchaseReceiptPolicy(), id, ctx);

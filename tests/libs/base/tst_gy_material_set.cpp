@@ -104,8 +104,7 @@ int worker(const QStringList& args)
     type(w, 2, args.at(1));
     type(w, 17, QString::number(args.at(1).size()));
     w.Lrcheck[20]->setChecked(true);   // with its lubrication record
-    while (!QFile::exists(args.at(2)))
-        QThread::usleep(200);
+    test::waitForGo(args.at(2), 200);
     DialogScript script;
     script.message(QString());
     w.key(QStringLiteral("bc"))->trigger();

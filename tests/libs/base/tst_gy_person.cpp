@@ -64,8 +64,7 @@ int worker(const QStringList& args)
     }
     Gy_Person w(frame);
     w.runKey(QStringLiteral("zj"));
-    while (!QFile::exists(args.at(2)))
-        QThread::usleep(200);
+    test::waitForGo(args.at(2), 200);
     DialogScript script;
     const int count = args.at(1).toInt();
     for (int i = 1; i <= count; ++i) {

@@ -120,7 +120,7 @@ int worker(const QStringList& args)
     QStringList codes;
     for (int i = 1; i <= n; ++i)
         codes << QStringLiteral("01%1%2").arg(args.at(0)).arg(i);
-    waitForFile(args.at(2));
+    test::waitForGo(args.at(2), 200);
     w.runKey(QStringLiteral("zj"));
     for (const QString& code : codes) {
         w.card.box(0)->setText(code);
@@ -599,7 +599,7 @@ private slots:
             QVERIFY(p->waitForStarted());
             workers.push_back(std::move(p));
         }
-        QTest::qWait(1500);   // both windows open
+        QVERIFY(test::waitUntilReady(go, 2));   // both windows open
         auto touch = [](const QString& path) {
             QFile f(path);
             return f.open(QIODevice::WriteOnly);

@@ -131,8 +131,7 @@ int worker(const QStringList& args)
     w.runKey(QStringLiteral("zj"));
     w.card.box(0)->setText(args.at(0));
     w.card.box(1)->setText(args.at(1));
-    while (!QFile::exists(args.at(2)))
-        QThread::usleep(200);
+    test::waitForGo(args.at(2), 200);
     DialogScript script;
     script.message(QString());
     w.runKey(QStringLiteral("save"));

@@ -62,8 +62,7 @@ StateResult change(Connection &c, const QString &action, qint64 id)
 int stateWorker(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
-    while (!QFile::exists(args.at(3)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(3));
     const StateResult r = change(c, args.at(1), args.at(2).toLongLong());
     std::printf("%s\n", r.ok() ? "done" : r.message.toUtf8().constData());
     return 0;

@@ -63,8 +63,7 @@ Step stepOf(const QString &action)
 int stepWorker(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
-    while (!QFile::exists(args.at(3)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(3));
     const StateResult r = stepOf(args.at(1))(c, args.at(2).toLongLong());
     std::printf("%s\n", r.ok() ? "done" : r.message.toUtf8().constData());
     return 0;

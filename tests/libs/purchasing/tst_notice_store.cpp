@@ -87,8 +87,7 @@ int orderNoticeWorker(const QStringList &args)
     n.whCode = QStringLiteral("W1");
     n.lines.resize(1);
     n.lines[0].quantity = args.at(2).toDouble();
-    while (!QFile::exists(args.at(3)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(3));
     const NoticeOutcome r = saveNotice(c, receiptNoticeKind(), n, kOperator, 2026);
     std::printf("%s\n", r.done ? "done" : r.message.toUtf8().constData());
     return 0;
@@ -103,8 +102,7 @@ int returnNoticeWorker(const QStringList &args)
     n.date = kDate;
     n.lines.resize(1);
     n.lines[0].quantity = args.at(2).toDouble();
-    while (!QFile::exists(args.at(3)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(3));
     const NoticeOutcome r = saveNotice(c, returnNoticeKind(), n, kOperator, 2026);
     std::printf("%s\n", r.done ? "done" : r.message.toUtf8().constData());
     return 0;
@@ -114,8 +112,7 @@ int returnNoticeWorker(const QStringList &args)
 int auditWorker(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
-    while (!QFile::exists(args.at(3)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(3));
     const StateResult r = auditNotice(c, kindOf(args.at(1)), args.at(2).toLongLong(), kOperator);
     std::printf("%s\n", r.ok() ? "done" : r.message.toUtf8().constData());
     return 0;
@@ -128,8 +125,7 @@ int receiveWorker(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
     StockDocument doc = receiptFromNotice(c, args.at(1).toLongLong(), false, receiptCtx(), kDate);
-    while (!QFile::exists(args.at(2)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(2));
     const StockOutcome r = saveStockDocument(c, purchaseReceiptPolicy(), doc, receiptCtx());
     std::printf("%s\n", r.ok() ? "done" : r.message.toUtf8().constData());
     return 0;
@@ -138,8 +134,7 @@ int receiveWorker(const QStringList &args)
 int unauditWorker(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
-    while (!QFile::exists(args.at(2)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(2));
     const StateResult r = unauditNotice(c, receiptNoticeKind(), args.at(1).toLongLong());
     std::printf("%s\n", r.ok() ? "done" : r.message.toUtf8().constData());
     return 0;
@@ -158,8 +153,7 @@ int amendWorker(const QStringList &args)
         l.price = 3;
         l.amount = 3 * l.quantity;
     }
-    while (!QFile::exists(args.at(2)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(2));
     const NoticeOutcome r = saveNotice(c, receiptNoticeKind(), *n, kOperator, 2026, true);
     std::printf("%s\n", r.done ? "done" : r.message.toUtf8().constData());
     return 0;

@@ -59,8 +59,7 @@ StateResult change(Connection &c, const QString &action, qint64 id)
 int stateWorker(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
-    while (!QFile::exists(args.at(3)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(3));
     const StateResult r = change(c, args.at(1), args.at(2).toLongLong());
     std::printf("%s\n", r.ok() ? "done" : r.message.toUtf8().constData());
     return 0;
@@ -70,8 +69,7 @@ int stateWorker(const QStringList &args)
 int saver(const QStringList &args)
 {
     Connection c = openSuite(args.at(0));
-    while (!QFile::exists(args.at(2)))
-        QThread::msleep(5);
+    test::waitForGo(args.at(2));
     QStringList numbers;
     for (int i = 0; i < args.at(1).toInt(); ++i) {
         OwnDocument d = order({{QStringLiteral("M1"), 1}});
