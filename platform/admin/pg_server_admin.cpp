@@ -338,8 +338,13 @@ void PgServerAdmin::swapDatabases(const QString& physical, const QString& scratc
   for (int attempt = 1;; ++attempt) {
     // Sessions on the replaced database end; the server waits a few seconds
     // for them, and a workstation that came back at once makes another try.
+    // Only the client sessions of roles the administrator acts for are ended:
+    // the server refuses to end others (an autovacuum worker, which the rename
+    // stops itself, or a superuser's session), and that refusal failed the
+    // whole restore.
     conn_.query(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                               "WHERE datname = ? AND pid <> pg_backend_pid()"),
+                               "WHERE datname = ? AND pid <> pg_backend_pid() "
+                               "AND backend_type = 'client backend' AND pg_has_role(usesysid, 'MEMBER')"),
                 {physical});
     try {
       Transaction tx(conn_);
