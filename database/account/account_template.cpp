@@ -13,9 +13,11 @@ namespace {
 // Where the template records its own version.
 Table versionTable()
 {
+    // clang-format off
     return Table("qorv_template")
         .integer("TemplateVersion").notNull()
         .datetime("BuiltAt");
+    // clang-format on
 }
 
 // A document prints a column right-aligned only when its grid column is aligned right at the top

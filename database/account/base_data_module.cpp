@@ -15,6 +15,7 @@ namespace {
 // rows come with the account set; the scheme editor writes only codescheme.
 Table gyCodeScheme()
 {
+    // clang-format off
     return Table("Gy_CodeScheme")
         .varchar("ItemCode", 30).notNull()
         .nvarchar("itemname", 50)
@@ -22,11 +23,13 @@ Table gyCodeScheme()
         .smallint("maxlength").notNull().defaultValue(0)
         .varchar("codescheme", 20).defaultValue(QStringLiteral(""))
         .primaryKey({"ItemCode"});
+    // clang-format on
 }
 
 // Customers (customer card and list; code and name lookups of the business library).
 Table gyCustomer()
 {
+    // clang-format off
     return Table("Gy_Customer")
         .varchar("CusCode", 20).notNull()
         .nvarchar("CusName", 100)
@@ -84,12 +87,14 @@ Table gyCustomer()
         .bit("VirFlag").notNull().defaultValue(0)
         .primaryKey({"CusCode"})
         .searchIndex({"CusCode", "CusName"});
+    // clang-format on
 }
 
 // A customer's contact persons. The customer's code refers to its row, so a
 // code cannot change under its contacts; the customer's delete removes them first.
 Table gyLinkman()
 {
+    // clang-format off
     return Table("Gy_Linkman")
         .identity("LinkmanID")
         .varchar("cuscode", 20).notNull().references("Gy_Customer", "CusCode")
@@ -101,11 +106,13 @@ Table gyLinkman()
         .nvarchar("Interest", 100)
         .nvarchar("Remark", 200)
         .index({"cuscode"});
+    // clang-format on
 }
 
 // A customer's visits (dates kept as "yyyy-mm-dd" texts).
 Table gyAccessing()
 {
+    // clang-format off
     return Table("Gy_Accessing")
         .identity("AccessingID")
         .varchar("cuscode", 20).notNull().references("Gy_Customer", "CusCode")
@@ -114,11 +121,13 @@ Table gyAccessing()
         .nvarchar("Content", 500)
         .nvarchar("Remark", 200)
         .index({"cuscode"});
+    // clang-format on
 }
 
 // The products a customer makes and buys.
 Table gyProductCircs()
 {
+    // clang-format off
     return Table("Gy_productCircs")
         .identity("AlterationID")
         .varchar("cuscode", 20).notNull().references("Gy_Customer", "CusCode")
@@ -131,11 +140,13 @@ Table gyProductCircs()
         .floating("Supply").defaultValue(0)
         .nvarchar("Remark", 200)
         .index({"cuscode"});
+    // clang-format on
 }
 
 // The changes registered for a customer (dates kept as "yyyy-mm-dd" texts).
 Table gyCusAlteration()
 {
+    // clang-format off
     return Table("Gy_CusAlteration")
         .identity("AlterationID")
         .varchar("cuscode", 20).notNull().references("Gy_Customer", "CusCode")
@@ -144,24 +155,28 @@ Table gyCusAlteration()
         .nvarchar("Enregister", 50)
         .nvarchar("Remark", 200)
         .index({"cuscode"});
+    // clang-format on
 }
 
 // Receipt and issue classes: inoutflag 1 receipt, 0 issue. Stock documents,
 // purchase types and costing accounts refer to them by code.
 Table gyInOutClass()
 {
+    // clang-format off
     return Table("Gy_InOutClass")
         .varchar("InOutClassCode", 20).notNull()
         .nvarchar("InOutClassName", 50)
         .smallint("inoutflag").defaultValue(0)
         .primaryKey({"InOutClassCode"})
         .searchIndex({"InOutClassCode", "InOutClassName"});
+    // clang-format on
 }
 
 // Materials: units and their conversions, stock limits, shelf life, grade
 // keeping, the class and the customer a product belongs to.
 Table gyMaterial()
 {
+    // clang-format off
     return Table("Gy_Material")
         .varchar("MNumber", 30).notNull()
         .nvarchar("MName", 100)
@@ -264,6 +279,7 @@ Table gyMaterial()
         .searchIndex({"MNumber", "MName"})
         // The material lookup lists the first 1000 rows by code of what a name prefix matches.
         .lookupIndex();
+    // clang-format on
 }
 
 // Auxiliary units of a material: ConverRate1 base units make ConverRate2
@@ -271,6 +287,7 @@ Table gyMaterial()
 // reference to Gy_Material: a material's own unit rows must not count as a use of it.
 Table gyUnitConver()
 {
+    // clang-format off
     return Table("Gy_UnitConver")
         .varchar("mnumber", 30).notNull()
         .varchar("AssiUnitCode", 20).notNull()
@@ -280,28 +297,33 @@ Table gyUnitConver()
         .bit("DefaultFlag").notNull().defaultValue(0)
         .varchar("PackageMNumber", 30).defaultValue(QStringLiteral(""))
         .primaryKey({"mnumber", "AssiUnitCode"});
+    // clang-format on
 }
 
 // Lubricants among the materials: one row per material that is a lubricant,
 // found by its number (LubricateCode).
 Table devLubricateCord()
 {
+    // clang-format off
     return Table("Dev_LubricateCord")
         .varchar("LubricateCode", 30).notNull()
         .nvarchar("LubricateName", 100)
         .nvarchar("LubricateModel", 100)
         .primaryKey({"LubricateCode"});
+    // clang-format on
 }
 
 // A code list of the code-list editor: a code and a name, both unique.
 Table codeList(const char *table, const char *code, const char *name, int nameLength)
 {
+    // clang-format off
     return Table(table)
         .varchar(code, 20).notNull()
         .nvarchar(name, nameLength)
         .primaryKey({code})
         .uniqueKey({name})
         .searchIndex({code, name});
+    // clang-format on
 }
 
 // A class table of the classification editor: codes by a coding scheme,
@@ -382,6 +404,7 @@ Table gyDepartment()
 // Staff members; other areas name them by PersonCode (buyers, salesmen ...).
 Table gyPerson()
 {
+    // clang-format off
     return Table("Gy_Person")
         .varchar("PersonCode", 20).notNull()
         .nvarchar("PersonName", 30)
@@ -389,12 +412,14 @@ Table gyPerson()
         .nvarchar("PersonProp", 30)
         .primaryKey({"PersonCode"})
         .searchIndex({"PersonCode", "PersonName"});
+    // clang-format on
 }
 
 // Personnel records mirrored from the staff file (EmpNo = PersonCode); a new
 // record takes the highest EmpID plus 1.
 Table rsBasicInfo()
 {
+    // clang-format off
     return Table("Rs_BasicInfo")
         .integer("EmpID").notNull()
         .varchar("EmpNo", 20)
@@ -402,17 +427,20 @@ Table rsBasicInfo()
         .varchar("DeptCode", 20)
         .primaryKey({"EmpID"})
         .index({"EmpNo"});
+    // clang-format on
 }
 
 // Extended personnel information of a personnel record.
 Table rsExtendInfo()
 {
+    // clang-format off
     return Table("Rs_ExtendInfo")
         .identity("ID")
         .integer("Empid").notNull()
         .nvarchar("ItemName", 50)
         .nvarchar("ItemValue", 200)
         .index({"Empid"});
+    // clang-format on
 }
 
 // Warehouses; storage areas are kept for those with ishqgl set. The
@@ -420,6 +448,7 @@ Table rsExtendInfo()
 // start at 0.
 Table gyWarehouse()
 {
+    // clang-format off
     return Table("Gy_Warehouse")
         .varchar("WhCode", 20).notNull()
         .nvarchar("WhName", 50)
@@ -441,6 +470,7 @@ Table gyWarehouse()
         .primaryKey({"WhCode"})
         .uniqueKey({"WhName"})
         .searchIndex({"WhCode", "WhName"});
+    // clang-format on
 }
 
 // Materials, with the products that work orders create for their customers (gdh, Customer).
@@ -449,6 +479,7 @@ Table gyWarehouse()
 // ID keeps the order they were stored in, which the fallbacks take).
 Table chhsDfacc()
 {
+    // clang-format off
     return Table("chhs_dfacc")
         .identity("ID")
         .varchar("inoutclasscode", 20)
@@ -457,12 +488,14 @@ Table chhsDfacc()
         .varchar("msort", 20)
         .varchar("dfacct", 30)
         .index({"inoutclasscode", "deptcode"});
+    // clang-format on
 }
 
 // Stock and price-difference accounts of a warehouse, per material, per
 // top-level material class or for the whole warehouse.
 Table chhsMacc()
 {
+    // clang-format off
     return Table("chhs_macc")
         .identity("ID")
         .varchar("whcode", 20)
@@ -471,6 +504,7 @@ Table chhsMacc()
         .varchar("macct", 30)
         .varchar("diffacct", 30)
         .index({"whcode"});
+    // clang-format on
 }
 
 // Accounting items by item class (projects, finance items); EndFlag "1"
@@ -478,6 +512,7 @@ Table chhsMacc()
 // parent code, level (Cgrade) and stop flag as the project has them.
 Table cwzzItem()
 {
+    // clang-format off
     return Table("cwzz_item")
         .varchar("ItemClassCode", 20).notNull()
         .varchar("ItemCode", 30).notNull()
@@ -490,20 +525,24 @@ Table cwzzItem()
         .smallint("stopflag").notNull().defaultValue(0)
         .nvarchar("Remark", 100)
         .primaryKey({"ItemClassCode", "ItemCode"});
+    // clang-format on
 }
 
 // Operators' warehouse rights: one row per operator and warehouse.
 Table gyWhlimit()
 {
+    // clang-format off
     return Table("Gy_Whlimit")
         .varchar("czybm", 20).notNull().references("Gy_Czygl", "czybm")
         .varchar("whcode", 20).notNull().references("Gy_Warehouse", "WhCode")
         .primaryKey({"czybm", "whcode"});
+    // clang-format on
 }
 
 // Storage areas of the warehouses, coded by the scheme of "KF_MArea".
 Table kfMArea()
 {
+    // clang-format off
     return Table("KF_MArea")
         .varchar("MArea", 20).notNull()
         .nvarchar("MAreaName", 50)
@@ -513,6 +552,7 @@ Table kfMArea()
         .smallint("EndFlag").defaultValue(1)
         .primaryKey({"MArea"})
         .uniqueKey({"MAreaName"});
+    // clang-format on
 }
 
 // Suppliers. The code is the key: two users saving one code at once get one
@@ -520,6 +560,7 @@ Table kfMArea()
 // documents name a supplier by its code.
 Table gySupplier()
 {
+    // clang-format off
     return Table("Gy_Supplier")
         .varchar("suppliercode", 20).notNull()
         .nvarchar("suppliername", 100)
@@ -560,11 +601,13 @@ Table gySupplier()
         .bit("stopflag").notNull().defaultValue(0)
         .primaryKey({"suppliercode"})
         .searchIndex({"suppliercode", "suppliername"});
+    // clang-format on
 }
 
 // Carriers that the delivery notes name; code and name are each unique.
 Table gyTransferCompany()
 {
+    // clang-format off
     return Table("Gy_TransferCompany")
         .varchar("TranCompanyCode", 20).notNull()
         .nvarchar("TranCompanyName", 100)
@@ -574,6 +617,7 @@ Table gyTransferCompany()
         .smallint("stopflag").notNull().defaultValue(0)
         .primaryKey({"TranCompanyCode"})
         .uniqueKey({"TranCompanyName"});
+    // clang-format on
 }
 
 QVector<Table> tables()

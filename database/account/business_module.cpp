@@ -13,11 +13,13 @@ namespace {
 // row with an empty department. An operator's rows are replaced as a whole.
 Table mrpDeptAdmin()
 {
+    // clang-format off
     return Table("MRP_DeptAdmin")
         .varchar("Czybm", 20).notNull()
         .varchar("DeptCode", 20).notNull().defaultValue(QStringLiteral(""))
         .bit("Admin").notNull().defaultValue(0)
         .primaryKey({"Czybm", "DeptCode"});
+    // clang-format on
 }
 
 QVector<Table> tables()

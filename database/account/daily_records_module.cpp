@@ -14,6 +14,7 @@ namespace {
 // and the summaries select by.
 Table scglWorkRecord()
 {
+    // clang-format off
     return Table("scgl_WorkRecord")
         .identity("xh")
         .varchar("gdh", 30)
@@ -40,6 +41,7 @@ Table scglWorkRecord()
         .index({"gdh", "bjmc", "gxmc"})
         .index({"tjsj"})
         .index({"rbid"});
+    // clang-format on
 }
 
 QVector<Table> tables()

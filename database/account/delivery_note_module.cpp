@@ -14,7 +14,9 @@ namespace {
 // The standing remark of delivery notes: one row once saved.
 Table gyBzxx()
 {
+    // clang-format off
     return Table("GY_bzxx").nvarchar("bzxx", 200);
+    // clang-format on
 }
 
 QVector<Table> tables()

@@ -16,11 +16,13 @@ namespace {
 // A flat list of codes and names.
 Table itemTable(const char *table, const char *code, const char *name)
 {
+    // clang-format off
     return Table(table)
         .varchar(code, 30).notNull()
         .nvarchar(name, 100)
         .primaryKey({code})
         .searchIndex({code, name});
+    // clang-format on
 }
 
 QVector<Table> tables()

@@ -14,6 +14,7 @@ namespace {
 // completion needs.
 Table ppApplyIOMain()
 {
+    // clang-format off
     return Table("PP_ApplyIOMain")
         .bigint("ApplyIOMainID").notNull()
         .varchar("BillNum", 30)
@@ -30,6 +31,7 @@ Table ppApplyIOMain()
         .primaryKey({"ApplyIOMainID"})
         .uniqueKey({"billcode", "BillNum"})
         .index({"billdate"});
+    // clang-format on
 }
 
 // One line: the product of a work order (BatchNum holds the work order's number) offered for
@@ -37,6 +39,7 @@ Table ppApplyIOMain()
 // SaveQuan what saved ones took; checkflag marks a line another function took up.
 Table ppApplyIOSub()
 {
+    // clang-format off
     return Table("PP_ApplyIOSub")
         .bigint("ApplyIOMainID").notNull()
         .integer("ApplyIOSubID").notNull()
@@ -53,6 +56,7 @@ Table ppApplyIOSub()
         .primaryKey({"ApplyIOMainID", "ApplyIOSubID"})
         .foreignKey({"ApplyIOMainID"}, "PP_ApplyIOMain", {"ApplyIOMainID"})
         .index({"BatchNum"});
+    // clang-format on
 }
 
 QVector<Table> tables()

@@ -18,6 +18,7 @@ constexpr int kTokenBytes = 32;
 
 Table loginSessionTable()
 {
+    // clang-format off
     return Table(kTable)
         .varchar("TokenHash", 64).notNull()
         .varchar("czybm", 20).notNull()
@@ -27,6 +28,7 @@ Table loginSessionTable()
         .datetime("LoginTime").defaultNow()
         .primaryKey({"TokenHash"})
         .index({"czybm"});
+    // clang-format on
 }
 
 void ensureLoginSessionTable(Connection& conn)

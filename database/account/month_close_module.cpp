@@ -18,6 +18,7 @@ namespace {
 // name their columns each their own way.
 Table quantityLedger(const char *name, const char *received, const char *issued)
 {
+    // clang-format off
     return Table(name)
         .integer("KjYear").notNull()
         .integer("Period").notNull()
@@ -27,12 +28,14 @@ Table quantityLedger(const char *name, const char *received, const char *issued)
         .floating(received).notNull().defaultValue(0)
         .floating(issued).notNull().defaultValue(0)
         .primaryKey({"KjYear", "Period", "WhCode", "MNumber"});
+    // clang-format on
 }
 
 // A manager's correction of one current-stock position: what it held, what it was set to, the
 // difference (Quan, which the stock rebuild adds to the postings), who and when.
 Table kfNowQuanAdjust()
 {
+    // clang-format off
     return Table("Kf_NowQuanAdjust")
         .identity("AdjustID")
         .varchar("MNumber", 30).notNull()
@@ -49,6 +52,7 @@ Table kfNowQuanAdjust()
         .nvarchar("Operator", 50).notNull()
         .datetime("AdjustTime").notNull().defaultNow()
         .index({"WhCode", "MNumber"});
+    // clang-format on
 }
 
 QVector<Table> tables()

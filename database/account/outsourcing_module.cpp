@@ -14,6 +14,7 @@ namespace {
 
 Table ywWxgdMain()
 {
+    // clang-format off
     return Table("yw_wxgdMain")
         .identity("ID")
         .varchar("wxsgd", 30)
@@ -55,10 +56,12 @@ Table ywWxgdMain()
         .nvarchar("wjs", 50)
         .index({"wxsgd"}, true)
         .index({"sgd"});
+    // clang-format on
 }
 
 Table ywWxgdSub()
 {
+    // clang-format off
     return Table("yw_wxgdSub")
         .identity("ID")
         .varchar("wxsgd", 30)
@@ -88,6 +91,7 @@ Table ywWxgdSub()
         .varchar("subwcrq", 20)
         .defaultValue(QStringLiteral(""))
         .index({"wxsgd", "xh"});
+    // clang-format on
 }
 
 QVector<Table> tables()

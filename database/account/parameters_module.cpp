@@ -12,12 +12,14 @@ namespace {
 // A code table: a unique code (the key) and a unique name.
 Table codeAndName(const char *name, const char *codeColumn, const char *nameColumn, int nameLength)
 {
+    // clang-format off
     return Table(QString::fromLatin1(name))
         .varchar(QString::fromLatin1(codeColumn), 20).notNull()
         .nvarchar(QString::fromLatin1(nameColumn), nameLength).notNull()
         .primaryKey({QString::fromLatin1(codeColumn)})
         .uniqueKey({QString::fromLatin1(nameColumn)})
         .searchIndex({QString::fromLatin1(codeColumn), QString::fromLatin1(nameColumn)});
+    // clang-format on
 }
 
 QVector<Table> tables()

@@ -20,28 +20,33 @@ namespace {
 // Raw paper sizes (mm). The names are what print formats keep.
 Table gyPrintSetZhiDu()
 {
+    // clang-format off
     return Table("Gy_printSetZhiDu")
         .identity("zdID")
         .nvarchar("zdName", 50).notNull().unique()
         .floating("zdChang")
         .floating("zdKuan");
+    // clang-format on
 }
 
 // Ways of cutting a raw sheet and into how many cut sheets. item_flag 1
 // marks the rows that come with the account set and stay as they are.
 Table gyPrintSetKaiZhi()
 {
+    // clang-format off
     return Table("Gy_printSetKaiZhi")
         .identity("I_ID")
         .nvarchar("item_name", 50).notNull().unique()
         .integer("item_value")
         .smallint("item_flag").notNull().defaultValue(0);
+    // clang-format on
 }
 
 // Print item print formats. The paper size and the cut way are copies of
 // names of the two tables above, which cannot be deleted while named here.
 Table gyPrintVersion()
 {
+    // clang-format off
     return Table("GY_printVersion")
         .varchar("NameID", 20).notNull()
         .nvarchar("YinJianVerName", 50)
@@ -62,15 +67,18 @@ Table gyPrintVersion()
         .binary("YinJianLBT")
         .primaryKey({"NameID"})
         .uniqueKey({"YinJianVerName"});
+    // clang-format on
 }
 
 // The diagram pictures: a title "<number>a..." and the picture's bytes.
 Table gyImages()
 {
+    // clang-format off
     return Table("Gy_images")
         .identity("ID")
         .nvarchar("title", 50).notNull()
         .binary("BinData");
+    // clang-format on
 }
 
 QVector<Table> tables()

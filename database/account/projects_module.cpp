@@ -13,6 +13,7 @@ namespace {
 // Project classes. A project names its class; a class in use is not deleted.
 Table gyProjectSort()
 {
+    // clang-format off
     return Table("Gy_ProjectSort")
         .varchar("PrjSortCode", 20).notNull()
         .nvarchar("PrjSortName", 50)
@@ -21,12 +22,14 @@ Table gyProjectSort()
         .primaryKey({"PrjSortCode"})
         .uniqueKey({"PrjSortName"})
         .searchIndex({"PrjSortCode", "PrjSortName"});
+    // clang-format on
 }
 
 // Projects: hierarchical codes by the scheme "cwzz_item"; EndFlag 1 while the
 // project has no sub-project. Department and class are NULL when none is named.
 Table gyProject()
 {
+    // clang-format off
     return Table("Gy_Project")
         .varchar("PrjCode", 30).notNull()
         .nvarchar("PrjName", 100)
@@ -45,6 +48,7 @@ Table gyProject()
         .smallint("IsFinish").notNull().defaultValue(0)
         .primaryKey({"PrjCode"})
         .index({"ParentCode"});
+    // clang-format on
 }
 
 QVector<Table> tables()

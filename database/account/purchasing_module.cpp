@@ -12,6 +12,7 @@ namespace {
 // the settlement marks of the header and the settlement columns of the lines.
 Table cgInvoiceMain()
 {
+    // clang-format off
     return Table("Cg_InvoiceMain")
         .integer("InvoiceMainID").notNull()
         .varchar("InvoiceNum", 30)
@@ -34,10 +35,12 @@ Table cgInvoiceMain()
         .nvarchar("Remark", 200)
         .primaryKey({"InvoiceMainID"})
         .index({"InvoiceNum"});
+    // clang-format on
 }
 
 Table cgInvoiceSub()
 {
+    // clang-format off
     return Table("Cg_InvoiceSub")
         .integer("InvoiceMainID").notNull()
         .integer("InvoiceSubID").notNull()
@@ -55,6 +58,7 @@ Table cgInvoiceSub()
         .decimal("NotinreasonWasteMoney", 18, 2).defaultValue(0)
         .decimal("DistributeCharge", 18, 2).defaultValue(0)
         .primaryKey({"InvoiceMainID", "InvoiceSubID"});
+    // clang-format on
 }
 
 // Purchase orders (bill code 1102). The entry form writes the columns of its header boxes; the
@@ -63,6 +67,7 @@ Table cgInvoiceSub()
 // empty while not in that state.
 Table cgOrderFormMain()
 {
+    // clang-format off
     return Table("Cg_OrderFormMain")
         .integer("OrderFormMainID").notNull()
         .varchar("OrderFormNum", 30)
@@ -97,6 +102,7 @@ Table cgOrderFormMain()
         .primaryKey({"OrderFormMainID"})
         .index({"OrderFormNum"}, true)
         .index({"OrderFormDate"});
+    // clang-format on
 }
 
 // Order lines, numbered from 1 in the order's grid order. AddupNoticeQuan is what saved receipt
@@ -104,6 +110,7 @@ Table cgOrderFormMain()
 // what audited ones noted as arrived.
 Table cgOrderFormSub()
 {
+    // clang-format off
     return Table("Cg_OrderFormSub")
         .integer("OrderFormMainID").notNull().references("Cg_OrderFormMain", "OrderFormMainID")
         .integer("OrderFormSubID").notNull()
@@ -118,24 +125,28 @@ Table cgOrderFormSub()
         .decimal("AddupNoticeQuan", 18, 6).notNull().defaultValue(0)
         .primaryKey({"OrderFormMainID", "OrderFormSubID"})
         .index({"MNumber"});
+    // clang-format on
 }
 
 // Purchase types: a code and a name tied to one receipt class; receipt notices and stock
 // documents keep the type's code in PurTypeCode.
 Table cgPurType()
 {
+    // clang-format off
     return Table("Cg_PurType")
         .varchar("PurTypeCode", 20).notNull()
         .nvarchar("PurTypeName", 50)
         .varchar("InOutClassCode", 20)
         .primaryKey({"PurTypeCode"})
         .searchIndex({"PurTypeCode", "PurTypeName"});
+    // clang-format on
 }
 
 // Purchase plans (bill code 1101) are written outside the suite; receipt and return notices are
 // filled from them (an audited plan: transmitter filled, not split or united).
 Table cgPurPlanMain()
 {
+    // clang-format off
     return Table("Cg_PurPlanMain")
         .integer("PurPlanMainID").notNull()
         .varchar("PurPlanNum", 30)
@@ -151,10 +162,12 @@ Table cgPurPlanMain()
         .nvarchar("Remark", 200)
         .primaryKey({"PurPlanMainID"})
         .index({"PurPlanNum"});
+    // clang-format on
 }
 
 Table cgPurPlanSub()
 {
+    // clang-format off
     return Table("Cg_PurPlanSub")
         .integer("PurPlanMainID").notNull().references("Cg_PurPlanMain", "PurPlanMainID")
         .integer("PurPlanSubID").notNull()
@@ -162,6 +175,7 @@ Table cgPurPlanSub()
         .decimal("Quantity", 18, 6).defaultValue(0)
         .date("NeedDate")
         .primaryKey({"PurPlanMainID", "PurPlanSubID"});
+    // clang-format on
 }
 
 QVector<Table> tables()

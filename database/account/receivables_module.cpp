@@ -14,6 +14,7 @@ namespace {
 // amount paid (a refund negative), Ymoney what was paid before it, account the payable then.
 Table ywSupReceiveMeony()
 {
+    // clang-format off
     return Table("YW_supReceiveMeony")
         .identity("ID")
         .varchar("receiveID", 30).notNull()
@@ -26,6 +27,7 @@ Table ywSupReceiveMeony()
         .nvarchar("by1", 150)
         .uniqueKey({"receiveID"})
         .index({"gdh"});
+    // clang-format on
 }
 
 QVector<Table> tables()

@@ -33,6 +33,7 @@ Table sameAs(const char *from, const char *to)
 // AccountOpt: the closing mark of the accounts, PreFlag and ReceiveFlag marks kept with the note.
 Table xsConsignBillMain()
 {
+    // clang-format off
     return Table("Xs_ConsignBillMain")
         .bigint("ConsignBillMainID").notNull()
         .smallint("BillType").notNull().defaultValue(0)
@@ -70,12 +71,14 @@ Table xsConsignBillMain()
         .primaryKey({"ConsignBillMainID"})
         .index({"returnsource"})
         .index({"ConsignDate"});
+    // clang-format on
 }
 
 // Delivery note lines, numbered 1, 2 ... within their note; scdh names the work order a line
 // ships. emergequantity: what saved stock issues took of the line; invquantity: what invoices did.
 Table xsConsignBillSub()
 {
+    // clang-format off
     return Table("Xs_ConsignBillSub")
         .bigint("ConsignBillMainID")
         .integer("ConsignBillSubID")
@@ -100,11 +103,13 @@ Table xsConsignBillSub()
         .floating("HshNetW").smallint("isMustMetage").defaultValue(0).floating("Thickness")
         .index({"ConsignBillMainID", "ConsignBillSubID"}, true)
         .index({"scdh"});
+    // clang-format on
 }
 
 // Invoices made from delivery notes (written by the sales invoices).
 Table xsInvoiceConsign()
 {
+    // clang-format off
     return Table("Xs_Invoice_Consign")
         .identity("ID")
         .bigint("InvoiceID")
@@ -112,12 +117,14 @@ Table xsInvoiceConsign()
         .integer("consignbillsubid")
         .floating("quantity")
         .index({"ConsignBillMainID"});
+    // clang-format on
 }
 
 // The sales order lines (Xs_OrderBillsub) a delivery or return line goes to: a delivery's rows
 // come with the account set, a return's are written by its save (quantity negative).
 Table xsOrderConsign()
 {
+    // clang-format off
     return Table("Xs_OrderConsign")
         .bigint("ConsignBillMainID").notNull()
         .integer("consignbillsubid").notNull()
@@ -126,6 +133,7 @@ Table xsOrderConsign()
         .varchar("mnumber", 30)
         .floating("quantity")
         .index({"ConsignBillMainID", "consignbillsubid"});
+    // clang-format on
 }
 
 QVector<Table> tables()

@@ -15,6 +15,7 @@ namespace {
 // sales order's row id (YW_xsdd.ID). The rows come with the account set.
 Table xsOrderBillsub()
 {
+    // clang-format off
     return Table("Xs_OrderBillsub")
         .bigint("orderBillMainID").notNull()
         .integer("orderBillsubID").notNull()
@@ -24,16 +25,19 @@ Table xsOrderBillsub()
         .floating("ConsignMoney").defaultValue(0)
         .floating("CapConsignMoney").defaultValue(0)
         .primaryKey({"orderBillMainID", "orderBillsubID"});
+    // clang-format on
 }
 
 // Write-offs of documents by their number (BillCode); the rows come from the finance side.
 Table xsMoneyWare()
 {
+    // clang-format off
     return Table("Xs_MoneyWare")
         .identity("ID")
         .varchar("BillCode", 30)
         .floating("Money")
         .index({"BillCode"});
+    // clang-format on
 }
 
 QVector<Table> tables()

@@ -16,6 +16,7 @@ namespace {
 // bounded by the id.
 Table kfBalanceMain()
 {
+    // clang-format off
     return Table("Kf_BalanceMain")
         .bigint("BalanceMainId").notNull()
         .varchar("BillNum", 30)
@@ -35,11 +36,13 @@ Table kfBalanceMain()
         .nvarchar("Remark", 200)
         .primaryKey({"BalanceMainId"})
         .uniqueKey({"BillCode", "BillNum"});
+    // clang-format on
 }
 
 // The goods a settlement settled, in stock units and base-currency amounts without tax.
 Table kfBalanceSub()
 {
+    // clang-format off
     return Table("Kf_BalanceSub")
         .bigint("BalanceMainId").notNull().references("Kf_BalanceMain", "BalanceMainId")
         .bigint("BalanceSubId").notNull()
@@ -51,18 +54,21 @@ Table kfBalanceSub()
         .floating("TaxMoney")
         .floating("TotalMoney")
         .primaryKey({"BalanceMainId", "BalanceSubId"});
+    // clang-format on
 }
 
 // An invoice line is settled once: its row here is written in the settlement's transaction, so of
 // two workstations settling one line at the same moment the second meets the key and is refused.
 Table kfBalanceInvoiceLine()
 {
+    // clang-format off
     return Table("Kf_BalanceInvoiceLine")
         .bigint("InvoiceMainID").notNull()
         .bigint("InvoiceSubID").notNull()
         .bigint("BalanceMainId").notNull()
         .primaryKey({"InvoiceMainID", "InvoiceSubID"})
         .index({"BalanceMainId"});
+    // clang-format on
 }
 
 // Costing entries of receipt and issue lines. The settlement writes the red back-flush entries
@@ -70,6 +76,7 @@ Table kfBalanceInvoiceLine()
 // written by costing.
 Table chhsList()
 {
+    // clang-format off
     return Table("Chhs_List")
         .identity("listid")
         .smallint("inoutflag")
@@ -104,11 +111,13 @@ Table chhsList()
         .primaryKey({"listid"})
         .index({"inoutmainid", "inoutsubid"})
         .index({"BalanceID"});
+    // clang-format on
 }
 
 // Price layers of the entries of materials costed first-in-first-out or last-in-first-out.
 Table chhsAssiPrice()
 {
+    // clang-format off
     return Table("Chhs_AssiPrice")
         .bigint("listid").notNull()
         .varchar("inbillnum", 30)
@@ -123,6 +132,7 @@ Table chhsAssiPrice()
         .floating("inmoney")
         .date("inchalkdate")
         .index({"listid"});
+    // clang-format on
 }
 
 QVector<Table> tables()

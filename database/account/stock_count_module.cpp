@@ -14,6 +14,7 @@ namespace {
 // surplus receipt and the shortage issue the posting made.
 Table kfInventoryMain()
 {
+    // clang-format off
     return Table("Kf_InventoryMain")
         .integer("InventoryMainId").notNull()
         .varchar("BillCode", 10).notNull().defaultValue(QStringLiteral("1208"))
@@ -37,11 +38,13 @@ Table kfInventoryMain()
         .primaryKey({"InventoryMainId"})
         .uniqueKey({"BillCode", "BillNum"})   // no two counts share a number
         .index({"WhCode"});
+    // clang-format on
 }
 
 // Count lines, numbered from 1 within their count.
 Table kfInventorySub()
 {
+    // clang-format off
     return Table("Kf_InventorySub")
         .integer("InventoryMainId").notNull().references("Kf_InventoryMain", "InventoryMainId")
         .integer("InventorySubId").notNull()
@@ -58,16 +61,19 @@ Table kfInventorySub()
         .nvarchar("Cause", 100)
         .date("InvalidDate")
         .primaryKey({"InventoryMainId", "InventorySubId"});
+    // clang-format on
 }
 
 // The purchase receipts an issue's audit made for its directly bought lines: one row per
 // receipt line (so a receipt appears as often as it has lines); no key.
 Table kfMateToStockInInfo()
 {
+    // clang-format off
     return Table("KF_MateToStockINInfo")
         .bigint("MateOutID").notNull()
         .bigint("StockINID").notNull()
         .index({"MateOutID"});
+    // clang-format on
 }
 
 QVector<Table> tables()

@@ -14,12 +14,14 @@ namespace {
 
 Table qcGrade()
 {
+    // clang-format off
     return Table("qc_grade")
         .varchar("gradecode", 20).notNull()
         .nvarchar("gradename", 50)
         .nvarchar("remark", 200)
         .primaryKey({"gradecode"})
         .searchIndex({"gradecode", "gradename"});
+    // clang-format on
 }
 
 QVector<Table> tables()

@@ -11,12 +11,14 @@ namespace {
 
 Table bandTable(const char *name, const char *from, const char *to)
 {
+    // clang-format off
     return Table(name)
         .identity("nID")
         .floating(from).defaultValue(0)
         .floating(to).defaultValue(0)
         .nvarchar("Property", 50)
         .nvarchar("Appraise", 200);
+    // clang-format on
 }
 
 QVector<Table> tables()

@@ -14,6 +14,7 @@ namespace {
 // may still be made from the notice; FreezeFlag 0 while the notice may be used.
 Table cgPurReciptMain()
 {
+    // clang-format off
     return Table("Cg_PurReciptMain")
         .integer("PurReciptMainID").notNull()
         .varchar("BillCode", 10).notNull()
@@ -52,6 +53,7 @@ Table cgPurReciptMain()
         .smallint("FreezeFlag").notNull().defaultValue(0)
         .primaryKey({"PurReciptMainID"})
         .index({"BillCode", "PurReciptNum"});
+    // clang-format on
 }
 
 // Notice lines. Quantities in the purchase unit: RegularQuan the quantity announced (negative
@@ -63,6 +65,7 @@ Table cgPurReciptMain()
 // index) of lines written earlier: pages kept 30 % free let PostgreSQL do that in place.
 Table cgPurReciptSub()
 {
+    // clang-format off
     return Table("Cg_PurReciptSub")
         .integer("PurReciptMainID").notNull().references("Cg_PurReciptMain", "PurReciptMainID")
         .integer("PurReciptSubID").notNull()
@@ -96,12 +99,14 @@ Table cgPurReciptSub()
         .primaryKey({"PurReciptMainID", "PurReciptSubID"})
         .index({"Mnumber"})
         .fillFactor(70);
+    // clang-format on
 }
 
 // Links of a settlement bill to the stock document lines and invoice lines it settled; a row
 // naming a purchase receipt means the receipt is settled.
 Table kfBalanceRelation()
 {
+    // clang-format off
     return Table("Kf_BalanceRelation")
         .bigint("BalanceMainID").notNull()
         .bigint("InOutMainID")
@@ -115,6 +120,7 @@ Table kfBalanceRelation()
         .bigint("FYFPInOutMainID").integer("FYFPInOutSubID")
         .index({"InOutMainID"})
         .index({"BalanceMainID"});
+    // clang-format on
 }
 
 QVector<Table> tables()

@@ -12,12 +12,14 @@ namespace {
 
 Table kfOperation()
 {
+    // clang-format off
     return Table("KF_Operation")
         .varchar("operationCode", 20).notNull()
         .nvarchar("operationName", 50).notNull()
         .smallint("useFlag").notNull().defaultValue(0)
         .primaryKey({"operationCode"})
         .searchIndex({"operationName"});
+    // clang-format on
 }
 
 QVector<Table> tables()

@@ -16,6 +16,7 @@ namespace {
 // while the transfer is unaudited.
 Table kfMoveMain()
 {
+    // clang-format off
     return Table("KF_MoveMain")
         .bigint("MoveMainID").notNull()
         .varchar("BillCode", 10).notNull().defaultValue(QStringLiteral("1207"))
@@ -40,12 +41,14 @@ Table kfMoveMain()
         .primaryKey({"MoveMainID"})
         .uniqueKey({"BillCode", "BillNum"})
         .index({"BillDate", "MoveMainID"});
+    // clang-format on
 }
 
 // A transfer's lines, numbered from 1. The auxiliary unit, its rates and quantity are kept
 // with the line, so that the audit writes the generated documents from the stored transfer.
 Table kfMoveSub()
 {
+    // clang-format off
     return Table("KF_MoveSub")
         .bigint("MoveMainID").notNull()
         .integer("MoveSubID").notNull()
@@ -68,37 +71,45 @@ Table kfMoveSub()
         .integer("InOutSubId2").defaultValue(0)
         .primaryKey({"MoveMainID", "MoveSubID"})
         .foreignKey({"MoveMainID"}, "KF_MoveMain", {"MoveMainID"});
+    // clang-format on
 }
 
 Table kfIssueUse()
 {
+    // clang-format off
     return Table("KF_IssueUse")
         .varchar("IssueUse", 20).notNull()
         .nvarchar("IssueUseName", 50).notNull()
         .primaryKey({"IssueUse"})
         .searchIndex({"IssueUseName"});
+    // clang-format on
 }
 
 Table kfProject()
 {
+    // clang-format off
     return Table("KF_project")
         .varchar("projectcode", 20).notNull()
         .nvarchar("projectname", 60)
         .primaryKey({"projectcode"});
+    // clang-format on
 }
 
 Table kfCostObject()
 {
+    // clang-format off
     return Table("KF_costobject")
         .varchar("costobjectcode", 20).notNull()
         .nvarchar("costobjectname", 60)
         .primaryKey({"costobjectcode"});
+    // clang-format on
 }
 
 // An issue request's header. Checker is the auditor (its audit reserves the requested
 // quantities in Gy_Material.allocatestorage); mrpflag marks a request another function made.
 Table kfIssueMain()
 {
+    // clang-format off
     return Table("Kf_IssueMain")
         .bigint("IssueMainId").notNull()
         .varchar("BillCode", 10).notNull().defaultValue(QStringLiteral("1209"))
@@ -119,10 +130,12 @@ Table kfIssueMain()
         .primaryKey({"IssueMainId"})
         .uniqueKey({"BillCode", "BillNum"})
         .index({"BillDate", "IssueMainId"});
+    // clang-format on
 }
 
 Table kfIssueSub()
 {
+    // clang-format off
     return Table("Kf_IssueSub")
         .bigint("IssueMainId").notNull()
         .integer("IssueSubId").notNull()
@@ -139,12 +152,14 @@ Table kfIssueSub()
         .floating("factIssueQuan").notNull().defaultValue(0)
         .primaryKey({"IssueMainId", "IssueSubId"})
         .foreignKey({"IssueMainId"}, "Kf_IssueMain", {"IssueMainId"});
+    // clang-format on
 }
 
 // A transfer request (bill code 1418): what a department asks to have moved between two
 // warehouses. No window of the suite writes requests; a transfer is filled from one.
 Table kfMoveApplyMain()
 {
+    // clang-format off
     return Table("Kf_MoveApplyMain")
         .integer("MoveConsignBillMainID").notNull()
         .varchar("BillCode", 10).notNull().defaultValue(QStringLiteral("1418"))
@@ -160,10 +175,12 @@ Table kfMoveApplyMain()
         .nvarchar("Checker", 60).defaultValue(QStringLiteral(""))
         .primaryKey({"MoveConsignBillMainID"})
         .uniqueKey({"BillCode", "BillNum"});
+    // clang-format on
 }
 
 Table kfMoveApplySub()
 {
+    // clang-format off
     return Table("Kf_MoveApplySub")
         .integer("MoveConsignBillMainID").notNull()
         .integer("MoveConsignBillSubID").notNull()
@@ -175,6 +192,7 @@ Table kfMoveApplySub()
         .floating("ConverRate2").defaultValue(0)
         .floating("AssiQuan").defaultValue(0)
         .primaryKey({"MoveConsignBillMainID", "MoveConsignBillSubID"});
+    // clang-format on
 }
 
 QVector<Table> tables()

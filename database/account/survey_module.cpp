@@ -13,17 +13,20 @@ namespace {
 // cannot be deleted.
 Table xsContentItem()
 {
+    // clang-format off
     return Table("Xs_ContentItem")
         .varchar("ItemCode", 20).notNull()
         .nvarchar("ItemName", 60).notNull()
         .nvarchar("Remark", 200)
         .primaryKey({"ItemCode"})
         .uniqueKey({"ItemName"});
+    // clang-format on
 }
 
 // One survey document. Checker is the auditor's name, the empty text while not audited.
 Table xsContentmentMain()
 {
+    // clang-format off
     return Table("Xs_ContentmentMain")
         .integer("ContentmentMainID").notNull()
         .varchar("InquiryCode", 30)
@@ -42,11 +45,13 @@ Table xsContentmentMain()
         .nvarchar("Checker", 60).defaultValue(QStringLiteral(""))
         .primaryKey({"ContentmentMainID"})
         .index({"InquiryDate"});
+    // clang-format on
 }
 
 // One line per survey item: the degree ticked (0 best, 1 good, 2 bad; NULL none).
 Table xsContentmentSub()
 {
+    // clang-format off
     return Table("Xs_ContentmentSub")
         .integer("ContentmentMainID").notNull()
         .integer("ContentmentSubID").notNull()
@@ -55,11 +60,13 @@ Table xsContentmentSub()
         .nvarchar("Remark", 200)
         .primaryKey({"ContentmentMainID", "ContentmentSubID"})
         .foreignKey({"ItemCode"}, "Xs_ContentItem", {"ItemCode"});
+    // clang-format on
 }
 
 // One customer feedback document; header only. Checker as on the survey.
 Table xsIdeaBack()
 {
+    // clang-format off
     return Table("Xs_IdeaBack")
         .integer("IdeaBackID").notNull()
         .date("IdeaBackDate")
@@ -89,6 +96,7 @@ Table xsIdeaBack()
         .nvarchar("Checker", 60).defaultValue(QStringLiteral(""))
         .primaryKey({"IdeaBackID"})
         .index({"IdeaBackDate"});
+    // clang-format on
 }
 
 QVector<Table> tables()

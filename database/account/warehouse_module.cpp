@@ -14,6 +14,7 @@ namespace {
 // rewrite the row in place, without new index entries.
 Table gyInOutMain()
 {
+    // clang-format off
     return Table("Gy_InOutMain")
         .bigint("InOutMainID").notNull()
         .varchar("BillCode", 10).notNull()
@@ -75,12 +76,14 @@ Table gyInOutMain()
         // without the whole kind read and sorted first.
         .index({"BillCode", "InOutMainID"})
         .fillFactor(70);
+    // clang-format on
 }
 
 // Stock document lines, keyed by header and position. The columns keep the order that
 // whole-row copies of a document rely on; the work-order columns follow.
 Table gyInOutSub()
 {
+    // clang-format off
     return Table("Gy_InOutSub")
         .integer("InOutSubID").notNull()
         .bigint("InOutMainID").notNull().references("Gy_InOutMain", "InOutMainID")
@@ -133,12 +136,14 @@ Table gyInOutSub()
         .floating("ProductInQuan").defaultValue(0)   // of an issue line: what product receipts made from it took
         .primaryKey({"InOutMainID", "InOutSubID"})
         .index({"MNumber"});
+    // clang-format on
 }
 
 // Where each batch came into stock: one row per receipt line or opening-stock line with a
 // batch number. isqc is 0 on opening-stock rows and 1 (the default) on document rows.
 Table kfBatch()
 {
+    // clang-format off
     return Table("kf_batch")
         .bigint("FatherTableNum").notNull()
         .integer("SubTableNum").notNull()
@@ -151,11 +156,13 @@ Table kfBatch()
         .smallint("isqc").notNull().defaultValue(1)
         .index({"WhCode", "MNumber", "BatchNum"})
         .index({"FatherTableNum"});
+    // clang-format on
 }
 
 // Opening stock documents (bill code 1213).
 Table kfStartMain()
 {
+    // clang-format off
     return Table("KF_StartMain")
         .bigint("StartMainId").notNull()
         .varchar("BillNum", 30)
@@ -170,11 +177,13 @@ Table kfStartMain()
         .nvarchar("Checker", 60)
         .nvarchar("ChalkitupMan", 60)
         .primaryKey({"StartMainId"});
+    // clang-format on
 }
 
 // Opening stock lines; IssueQuan is what issues have taken from the line so far.
 Table kfStartSub()
 {
+    // clang-format off
     return Table("Kf_StartSub")
         .bigint("StartMainId").notNull().references("KF_StartMain", "StartMainId")
         .integer("StartSubId").notNull()
@@ -192,6 +201,7 @@ Table kfStartSub()
         .floating("PlanMoney")
         .floating("IssueQuan").defaultValue(0)
         .primaryKey({"StartMainId", "StartSubId"});
+    // clang-format on
 }
 
 // Current stock, one row per stock position. The key columns hold the empty text where a
@@ -200,6 +210,7 @@ Table kfStartSub()
 // kept 30 % free let PostgreSQL do that in place.
 Table kfNowQuan()
 {
+    // clang-format off
     return Table("Kf_NowQuan")
         .identity("NowQuanID")
         .varchar("MNumber", 30).notNull()
@@ -214,6 +225,7 @@ Table kfNowQuan()
         .uniqueKey({"MNumber", "WhCode", "MArea", "BatchNum", "PrjCode", "GradeCode", "AssiUnitCode"})
         .index({"WhCode", "MNumber"})
         .fillFactor(70);
+    // clang-format on
 }
 
 // What the audit of a stock document added to current stock, one row per document and stock
@@ -221,6 +233,7 @@ Table kfNowQuan()
 // document has rows here while it is posted, and a second posting of it fails on the key.
 Table kfNowQuanMove()
 {
+    // clang-format off
     return Table("Kf_NowQuanMove")
         .bigint("InOutMainID").notNull()
         .varchar("MNumber", 30).notNull()
@@ -234,6 +247,7 @@ Table kfNowQuanMove()
         .floating("AssiQuan").notNull()
         .primaryKey({"InOutMainID", "MNumber", "WhCode", "MArea", "BatchNum", "PrjCode", "GradeCode",
                      "AssiUnitCode"});
+    // clang-format on
 }
 
 QVector<Table> tables()

@@ -17,6 +17,7 @@ namespace {
 // started (isEnd 0). DeptCode is the department's code where a release knows it.
 Table scglBmgdb()
 {
+    // clang-format off
     return Table("scgl_bmgdb")
         .identity("ID")
         .bigint("gdid")
@@ -35,11 +36,13 @@ Table scglBmgdb()
         .smallint("isEnd").notNull().defaultValue(0)
         .index({"gdh", "bjmc", "gxh"})
         .index({"gdid"});
+    // clang-format on
 }
 
 // Profit summary rows of a work order.
 Table ywLrtjHZ()
 {
+    // clang-format off
     return Table("yw_lrtjHZ")
         .varchar("scdh", 30).notNull()
         .floating("srje")
@@ -48,6 +51,7 @@ Table ywLrtjHZ()
         .floating("wxcb")   // outsourcing cost
         .floating("rgcb")   // labour cost: the commissions of the work order's receipts
         .index({"scdh"});
+    // clang-format on
 }
 
 QVector<Table> tables()

@@ -139,11 +139,13 @@ Table ywPrintGD()
 // Component names of a work order; xhID gives their order.
 Table ywPrintBJ()
 {
+    // clang-format off
     return Table("YW_printBJ")
         .identity("xhID")
         .varchar("scdh", 30).notNull()
         .nvarchar("bjname", 50).notNull()
         .index({"scdh"});
+    // clang-format on
 }
 
 // Print format and imposition record of a component, one per component.
@@ -172,6 +174,7 @@ Table ywPrintGDBJ()
 // Material rows of a work order, read in sx order (a number, so row 10 follows row 9).
 Table ywPrintGDsubWL()
 {
+    // clang-format off
     return Table("YW_printGDsubWL")
         .varchar("scdh", 30).notNull()
         .floating("sx")
@@ -188,12 +191,14 @@ Table ywPrintGDsubWL()
         .nvarchar("sfzdz", 2)
         .nvarchar("beizhu", 200)
         .index({"scdh"});
+    // clang-format on
 }
 
 // Process-step rows of a work order, read in gdid order; the production columns are kept by the
 // production functions.
 Table ywPrintGDsubGX()
 {
+    // clang-format off
     return Table("YW_printGDsubGX")
         .identity("gdid")
         .varchar("scdh", 30).notNull()
@@ -220,15 +225,18 @@ Table ywPrintGDsubGX()
         .nvarchar("wcr", 50)
         .floating("wcsl").defaultValue(0)
         .index({"scdh"});
+    // clang-format on
 }
 
 // Work order numbers handed out, saved or not. A number is never handed out twice.
 Table jlOtherPonderInfo()
 {
+    // clang-format off
     return Table("JL_OtherPonderInfo")
         .varchar("TheCode", 30).notNull()
         .datetime("ReserveTime").defaultNow()
         .primaryKey({"TheCode"});
+    // clang-format on
 }
 
 // Counters of the documents numbered by month (prefix + yyyymm + serial): the last serial handed
@@ -236,22 +244,26 @@ Table jlOtherPonderInfo()
 // was deleted is not handed out again.
 Table monthlyCounter()
 {
+    // clang-format off
     return Table("Gy_MonthlyCounter")
         .varchar("RegisterName", 60).notNull()
         .varchar("Prefix", 10).notNull()
         .varchar("YearMonth", 6).notNull()
         .bigint("NowNumber").notNull().defaultValue(0)
         .primaryKey({"RegisterName", "Prefix", "YearMonth"});
+    // clang-format on
 }
 
 // The product material of a work order: one row per work order once it has been linked.
 Table ywWLtoGD()
 {
+    // clang-format off
     return Table("yw_WLtoGD")
         .varchar("MNumber", 30).notNull()
         .varchar("gdh", 30).notNull()
         .floating("CKPrice")
         .index({"gdh"}, true);
+    // clang-format on
 }
 
 QVector<Table> tables()

@@ -17,6 +17,7 @@ namespace {
 // Smancode and yjmc the work order's customer and product when the receipt was taken.
 Table ywReceiveMeony()
 {
+    // clang-format off
     return Table("YW_receiveMeony")
         .identity("ID")
         .varchar("receiveID", 30).notNull()
@@ -39,18 +40,21 @@ Table ywReceiveMeony()
         // A receipt of the finance library covers several work orders under one number.
         .index({"receiveID", "gdh"}, true)
         .index({"gdh"});
+    // clang-format on
 }
 
 // Commission bands: collection days downNum to topNum earn the rate tcbl. Rows with flag 1
 // come with the database.
 Table ywYjkhbz()
 {
+    // clang-format off
     return Table("yw_yjkhbz")
         .identity("ID")
         .integer("downNum").notNull().defaultValue(0)
         .integer("topNum").notNull().defaultValue(0)
         .floating("tcbl").defaultValue(0)
         .smallint("flag").notNull().defaultValue(0);
+    // clang-format on
 }
 
 // Sales order headers: the header columns a work order imports from its sales order (the

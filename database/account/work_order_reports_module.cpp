@@ -15,6 +15,7 @@ namespace {
 
 Table storedReport()
 {
+    // clang-format off
     return Table("Xt_StoredReport")
         .varchar("ReportName", 30).notNull()
         .nvarchar("PreviewCaption", 50)
@@ -32,12 +33,14 @@ Table storedReport()
         .floating("FontSize")
         .bit("FontBold").notNull().defaultValue(0)
         .primaryKey({"ReportName"});
+    // clang-format on
 }
 
 // Kind: "label", "line", "shape" or "image". Align: "L", "R" or "C". A control without a font
 // name takes the report's font. Boxed: a label drawn with a frame.
 Table storedReportControl()
 {
+    // clang-format off
     return Table("Xt_StoredReportControl")
         .varchar("ReportName", 30).notNull()
         .integer("Seq").notNull()
@@ -56,6 +59,7 @@ Table storedReportControl()
         .bit("Grows").notNull().defaultValue(0)
         .bit("Boxed").notNull().defaultValue(0)
         .primaryKey({"ReportName", "Seq"});
+    // clang-format on
 }
 
 QVector<Table> tables()

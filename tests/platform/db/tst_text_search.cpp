@@ -37,7 +37,9 @@ private slots:
         conn = std::make_unique<Connection>(server->open(QStringLiteral("SearchDb")));
         // The same rows with search indexes and, as in an account set made before them, without.
         const auto items = [](const QString &name) {
+            // clang-format off
             return Table(name).varchar("code", 20).notNull().nvarchar("name", 50).primaryKey({"code"});
+            // clang-format on
         };
         createTable(*conn, items(QStringLiteral("Tx_Item")).searchIndex({"code", "name"}).lookupIndex());
         createTable(*conn, items(QStringLiteral("Tx_Plain")));
