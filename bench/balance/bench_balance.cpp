@@ -43,7 +43,7 @@ constexpr int kMaterials = 20000;
 
 // Document d of period d % 12 + 1, dated the 15th; even documents receive, odd ones issue; line
 // j of document d is of material (d * 100 + j) % 20000, grade G1 on every other material.
-void fill(Connection &c)
+void fill(Connection& c)
 {
     Transaction tx(c);
     c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', '原料库')");
@@ -76,7 +76,7 @@ void fill(Connection &c)
            "GROUP BY s.InOutMainID, s.MNumber, s.GradeCode");
     tx.commit();
     if (c.isPostgres())
-        for (const char *t : {"Gy_Material", "Kf_NowQuanMove", "Gy_InOutMain", "Gy_InOutSub"})
+        for (const char* t : {"Gy_Material", "Kf_NowQuanMove", "Gy_InOutMain", "Gy_InOutSub"})
             c.exec(QStringLiteral("ANALYZE %1").arg(QLatin1String(t)));
 }
 
@@ -84,7 +84,7 @@ using bench::bareLedgerStatement;
 using bench::bareReportStatement;
 
 // The stock ledger of one material in June (stockLedger) beside the bare ledger statement.
-void ledgerOfOneMaterial(Connection &c, const char *engine, const QDate &from, const QDate &to)
+void ledgerOfOneMaterial(Connection& c, const char* engine, const QDate& from, const QDate& to)
 {
     const QString material = QStringLiteral("M507");   // moves in February, June and October
     LedgerQuery q;
@@ -103,18 +103,19 @@ void ledgerOfOneMaterial(Connection &c, const char *engine, const QDate &from, c
     const double bareMs = bestOfThree([&] {
         bareLines = 0;
         bareClosing = 0;
-        c.eachRow(QString::fromLatin1(bareLedgerStatement), bench::bareLedgerParams(material, to.addDays(1)), [&](const Row &r) {
-            bareClosing += r.toDouble("r") - r.toDouble("i");
-            if (r.date("BillDate") >= from)
-                ++bareLines;
-        });
+        c.eachRow(QString::fromLatin1(bareLedgerStatement), bench::bareLedgerParams(material, to.addDays(1)),
+                  [&](const Row& r) {
+                      bareClosing += r.toDouble("r") - r.toDouble("i");
+                      if (r.date("BillDate") >= from)
+                          ++bareLines;
+                  });
     });
     std::printf("%-10s stock ledger of one material, June: %d lines (closing %.0f) %8.1f ms; bare %d movements "
                 "(closing %.0f) %8.1f ms; ratio %.2f (goal <= 1.50)\n",
                 engine, lines, closing, engineMs, bareLines, bareClosing, bareMs, engineMs / bareMs);
 }
 
-void run(const char *engine)
+void run(const char* engine)
 {
     test::useEngine(engine);
     registerTemplateProcedures();
@@ -122,20 +123,20 @@ void run(const char *engine)
     inst.createSystemDatabase();
     const QString db = inst.createAccountSet(QStringLiteral("BENCHBAL"));
     auto shared = std::make_shared<Connection>(inst.openAsSuite(db));
-    Connection &c = *shared;
+    Connection& c = *shared;
     const double filling = timed([&] { fill(c); });
     const int lines = c.scalar("SELECT COUNT(*) FROM Gy_InOutSub").toInt();
     std::printf("%-10s %d stock document lines written in %.0f ms; resident %.0f MB\n", engine, lines, filling,
                 residentMB());
 
     const QDate from(2026, 6, 1), to(2026, 6, 30);
-    const QVariantList bareParams{from, from, from, to.addDays(1)};
+    const QVariantList bareParams {from, from, from, to.addDays(1)};
     int bareRows = 0;
     double bareSum = 0;
     const auto bare = [&] {
         bareRows = 0;
         bareSum = 0;
-        c.eachRow(QString::fromLatin1(bareReportStatement), bareParams, [&](const Row &r) {
+        c.eachRow(QString::fromLatin1(bareReportStatement), bareParams, [&](const Row& r) {
             ++bareRows;
             bareSum += r.toDouble("o") + r.toDouble("r") - r.toDouble("i");
         });
@@ -150,7 +151,7 @@ void run(const char *engine)
         const auto result = stockBalance(c, q);
         rows = int(result.size());
         closing = 0;
-        for (const BalanceRow &r : result)
+        for (const BalanceRow& r : result)
             closing += r.figures.closing();
     });
     const double bareMs = bestOfThree(bare);
@@ -165,7 +166,7 @@ void run(const char *engine)
     frame.login().OperatorCode = QStringLiteral("001");
     frame.login().LoginDate = QDate(2026, 6, 30);
     auto report = bench::openDocumentList<stockvale::KF_FrmMonthReport, stockvale::KF_FrmMonthReportCxtj>(
-        frame, [](stockvale::KF_FrmMonthReportCxtj &d) { d.setText(1, QStringLiteral("2026-06-01")); });
+        frame, [](stockvale::KF_FrmMonthReportCxtj& d) { d.setText(1, QStringLiteral("2026-06-01")); });
     bench::timeDocumentList(*report.list);
     double windowMs = std::numeric_limits<double>::max();
     int windowRows = 0;
@@ -184,15 +185,17 @@ void run(const char *engine)
     int sent = 0;
     const double sentMs = bestOfThree([&] {
         sent = 0;
-        c.eachRow(sql, params, [&](const Row &) { ++sent; });
+        c.eachRow(sql, params, [&](const Row&) { ++sent; });
     });
     std::printf("%-10s the window's statement read in a plain loop: %d rows %8.1f ms; ratio to the bare query %.2f\n",
                 engine, sent, sentMs, sentMs / bareMs);
     // With QORV_BENCH_EXPLAIN set, the plans of the bare query and of the window's statement.
     if (qEnvironmentVariableIsSet("QORV_BENCH_EXPLAIN")) {
-        const QString explain = c.isPostgres() ? QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ") : QStringLiteral("EXPLAIN QUERY PLAN ");
-        for (const auto &[what, text, values] :
-             {std::tuple{"bare", QString::fromLatin1(bareReportStatement), bareParams}, std::tuple{"window", sql, params}}) {
+        const QString explain =
+            c.isPostgres() ? QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ") : QStringLiteral("EXPLAIN QUERY PLAN ");
+        for (const auto& [what, text, values] :
+             {std::tuple {"bare", QString::fromLatin1(bareReportStatement), bareParams},
+              std::tuple {"window", sql, params}}) {
             std::printf("---- %s: %s\n", what, qPrintable(text));
             // PostgreSQL prepares no EXPLAIN: the values go into the text as literals.
             QString inlined;
@@ -214,19 +217,19 @@ void run(const char *engine)
                 }
             }
             c.eachRow(explain + (c.isPostgres() ? inlined : text), c.isPostgres() ? QVariantList() : values,
-                      [&](const Row &r) {
-                QStringList cols;
-                for (int i = 0; i < r.columnCount(); ++i)
-                    cols << r.value(i).toString();
-                std::printf("  %s\n", qPrintable(cols.join(QLatin1Char(' '))));
-            });
+                      [&](const Row& r) {
+                          QStringList cols;
+                          for (int i = 0; i < r.columnCount(); ++i)
+                              cols << r.value(i).toString();
+                          std::printf("  %s\n", qPrintable(cols.join(QLatin1Char(' '))));
+                      });
         }
     }
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     test::defaultPlatform();
     QApplication app(argc, argv);
@@ -235,7 +238,7 @@ int main(int argc, char **argv)
         run("sqlite");
         if (test::postgresAskedFor())
             run("postgresql");
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 1;
     }

@@ -17,7 +17,7 @@
 
 namespace qorv::bench {
 
-inline qint64 bareSettlement(Connection &c, const SettlementLogin &l)
+inline qint64 bareSettlement(Connection& c, const SettlementLogin& l)
 {
     const qint64 invoices = c.scalar("SELECT COUNT(*) FROM Cg_InvoiceMain").toLongLong();
     Transaction ahead(c);
@@ -34,7 +34,7 @@ inline qint64 bareSettlement(Connection &c, const SettlementLogin &l)
         "AND h.BillCode IN ('1201', '1211') "
         "ORDER BY s.InvoiceMainID, s.InvoiceSubID");
     qint64 settled = 0, invoice = -1;
-    for (const Row &p : pairs) {
+    for (const Row& p : pairs) {
         if (p.toInt64(0) != invoice) {
             invoice = p.toInt64(0);
             c.lockForUpdate("SELECT ProjectCode, SupplierCode, DeptCode, PersonCode FROM Cg_InvoiceMain "
@@ -46,15 +46,16 @@ inline qint64 bareSettlement(Connection &c, const SettlementLogin &l)
                       "s.NotinreasonWasteMoney, s.MoneyBb, s.TaxMoneyBb, s.TotalMoneyBb, m.purinvcon1, m.purinvcon2 "
                       "FROM Cg_InvoiceSub s JOIN Gy_Material m ON m.MNumber = s.MNumber "
                       "WHERE s.InvoiceMainID = ? ORDER BY s.InvoiceSubID",
-                      {invoice}, [](const Row &) {});
+                      {invoice}, [](const Row&) {});
             ++id;
             const QString number = NextBillNumber(c, QStringLiteral("1210"), true, 0, 0, QString());
             c.scalar("SELECT 1 FROM Kf_BalanceMain WHERE BillCode = '1210' AND BillNum = ?", {number});
             Savepoint sp(c);
-            c.exec("INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, PrjCode, SupplierCode, OperType, DeptCode, "
-                   "PersonCode, Maker, BillDate, KjYear, Period, BanlType, Checker) "
-                   "VALUES (?, ?, '1210', NULL, ?, '库房结算', NULL, NULL, ?, ?, ?, ?, 1, '')",
-                   {id, number, p.string(10), l.operatorName, l.date, l.accYear, l.period});
+            c.exec(
+                "INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, PrjCode, SupplierCode, OperType, DeptCode, "
+                "PersonCode, Maker, BillDate, KjYear, Period, BanlType, Checker) "
+                "VALUES (?, ?, '1210', NULL, ?, '库房结算', NULL, NULL, ?, ?, ?, ?, 1, '')",
+                {id, number, p.string(10), l.operatorName, l.date, l.accYear, l.period});
             sp.release();
             ++settled;
         }
@@ -77,13 +78,13 @@ inline qint64 bareSettlement(Connection &c, const SettlementLogin &l)
 }
 
 // Every settlement gone and every receipt line open again, for the next round.
-inline void resetSettlements(Connection &c)
+inline void resetSettlements(Connection& c)
 {
     Transaction tx(c);
-    for (const char *t : {"Kf_BalanceInvoiceLine", "Kf_BalanceRelation", "Kf_BalanceSub", "Kf_BalanceMain"})
+    for (const char* t : {"Kf_BalanceInvoiceLine", "Kf_BalanceRelation", "Kf_BalanceSub", "Kf_BalanceMain"})
         c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     c.exec("UPDATE Gy_InOutSub SET BalanceQuan = NULL, NowBalanceQuan = NULL WHERE BalanceQuan IS NOT NULL");
     tx.commit();
 }
 
-} // namespace qorv::bench
+}   // namespace qorv::bench

@@ -16,7 +16,7 @@ namespace qorv::bench {
 class BulkInsert
 {
 public:
-    BulkInsert(Connection &c, QString head, int columns, int chunk = 400) : c_(c), head_(std::move(head)), chunk_(chunk)
+    BulkInsert(Connection& c, QString head, int columns, int chunk = 400) : c_(c), head_(std::move(head)), chunk_(chunk)
     {
         row_ = QLatin1Char('(') + QStringList(columns, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     }
@@ -26,7 +26,7 @@ public:
         if (std::uncaught_exceptions() == 0)
             flush();
     }
-    void add(const QVariantList &values)
+    void add(const QVariantList& values)
     {
         params_ << values;
         if (++rows_ == chunk_)
@@ -42,11 +42,11 @@ public:
     }
 
 private:
-    Connection &c_;
+    Connection& c_;
     QString head_, row_;
     int chunk_;
     QVariantList params_;
     int rows_ = 0;
 };
 
-} // namespace qorv::bench
+}   // namespace qorv::bench

@@ -22,15 +22,14 @@ namespace qorv::bench {
 
 // A list window with its condition dialog as the function key leaves them, the dialog's OK given
 // after `prepare` set its boxes; the load that OK asked for is left to the timing.
-template <class List, class Query>
-struct OpenedList
+template <class List, class Query> struct OpenedList
 {
     std::unique_ptr<List> list;
-    Query *query = nullptr;
+    Query* query = nullptr;
 };
 
 template <class List, class Query>
-OpenedList<List, Query> openDocumentList(LibraryFrame &frame, const std::function<void(Query &)> &prepare)
+OpenedList<List, Query> openDocumentList(LibraryFrame& frame, const std::function<void(Query&)>& prepare)
 {
     OpenedList<List, Query> o;
     o.list = std::make_unique<List>(frame);
@@ -44,17 +43,19 @@ OpenedList<List, Query> openDocumentList(LibraryFrame &frame, const std::functio
     return o;
 }
 
-inline Figures timeDocumentList(DocumentListWindow &list)
+inline Figures timeDocumentList(DocumentListWindow& list)
 {
     int rows = -1;
-    auto *loader = list.findChild<ListLoader *>();
+    auto* loader = list.findChild<ListLoader*>();
     const auto c = QObject::connect(loader, &ListLoader::loaded, [&](int n) { rows = n; });
-    Figures f = timeLoad(list.CxbbGrid.viewport(), [&] { list.RefreshList(true); }, [&] {
-        if (rows < 0)
-            return false;
-        QCoreApplication::processEvents();
-        return true;
-    });
+    Figures f = timeLoad(
+        list.CxbbGrid.viewport(), [&] { list.RefreshList(true); },
+        [&] {
+            if (rows < 0)
+                return false;
+            QCoreApplication::processEvents();
+            return true;
+        });
     QObject::disconnect(c);
     f.rows = rows;
     return f;
@@ -63,8 +64,8 @@ inline Figures timeDocumentList(DocumentListWindow &list)
 // Prints the two lines of figures; `firstGoal` and `fullGoal` (when given) follow the ratios. The
 // ratio is to the fair bare (fairBareList); the bare QSqlQueryModel's figures follow for
 // comparison: it takes the whole result before its first row on PostgreSQL and makes no texts.
-inline void compareWithBareList(Connection &conn, DocumentListWindow &list, int runs, const char *firstGoal = "",
-                                const char *fullGoal = "")
+inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int runs, const char* firstGoal = "",
+                                const char* fullGoal = "")
 {
     QVariantList params;
     const QString sql = list.listStatement(params);
@@ -86,4 +87,4 @@ inline void compareWithBareList(Connection &conn, DocumentListWindow &list, int 
     std::printf("  rows: bare %d, list %d, cap %d (best of %d runs)\n", b.rows, s.rows, list.rowCap(), runs);
 }
 
-} // namespace qorv::bench
+}   // namespace qorv::bench

@@ -87,8 +87,7 @@ inline void showExposed(QWidget& w)
 
 // Times a list's load: `start()` starts it, `done()` tells when every row is in; the first paint
 // is the one of `viewport`.
-template <typename Start, typename Done>
-Figures timeLoad(QWidget* viewport, Start start, Done done)
+template <typename Start, typename Done> Figures timeLoad(QWidget* viewport, Start start, Done done)
 {
     PaintWatch watch;
     viewport->installEventFilter(&watch);
@@ -176,12 +175,15 @@ inline Figures bareList(Connection& conn, const QString& sql, QSize size, bool e
 class TextRowsModel : public QAbstractTableModel
 {
 public:
-    explicit TextRowsModel(int columns) : m_columns(columns) {}
+    explicit TextRowsModel(int columns) : m_columns(columns) { }
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
         return parent.isValid() ? 0 : int(m_rows.size());
     }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_columns; }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_columns;
+    }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DisplayRole || !index.isValid())
@@ -245,7 +247,8 @@ inline void printPlan(Connection& conn, const QString& sql)
 {
     QSqlQuery q(conn.qtDatabase());
     std::printf("  statement: %s\n", qPrintable(sql));
-    if (q.exec((conn.isPostgres() ? QStringLiteral("EXPLAIN (ANALYZE) ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql))
+    if (q.exec((conn.isPostgres() ? QStringLiteral("EXPLAIN (ANALYZE) ") : QStringLiteral("EXPLAIN QUERY PLAN "))
+               + sql))
         while (q.next()) {
             QStringList cells;
             for (int i = 0; i < q.record().count(); ++i)
@@ -256,8 +259,7 @@ inline void printPlan(Connection& conn, const QString& sql)
 
 // Runs `run(engine)` on SQLite, then on PostgreSQL when the environment names the test server.
 // 0, or 1 after a database error (printed).
-template <typename Run>
-int runOnEngines(Run run)
+template <typename Run> int runOnEngines(Run run)
 {
     const bool pg = test::postgresAskedFor();
     try {
@@ -273,4 +275,4 @@ int runOnEngines(Run run)
     }
 }
 
-} // namespace qorv::bench
+}   // namespace qorv::bench

@@ -22,8 +22,7 @@
 
 namespace qorv::bench {
 
-template <typename Body>
-auto onScratchDatabase(const char* engine, Body&& body)
+template <typename Body> auto onScratchDatabase(const char* engine, Body&& body)
 {
     if (qstrcmp(engine, "postgresql") != 0) {
         QTemporaryDir dir;
@@ -64,4 +63,4 @@ auto onScratchDatabase(const char* engine, Body&& body)
     }
 }
 
-} // namespace qorv::bench
+}   // namespace qorv::bench

@@ -13,7 +13,7 @@ namespace qorv::bench {
 // The report's figures per material and grade: the month's opening, receipts and issues of the
 // posted lines up to the month's end, grouped, then the names of the material. Parameters: the
 // month's first day three times, the day after its end.
-inline const char *const bareReportStatement =
+inline const char* const bareReportStatement =
     "SELECT g.*, m.MName, m.model, m.primaryunitname FROM (SELECT s.MNumber, s.GradeCode, "
     "SUM(CASE WHEN h.BillDate < ? THEN COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0) ELSE 0 END) AS o, "
     "SUM(CASE WHEN h.BillDate >= ? THEN COALESCE(s.FactReceiptQuan, 0) ELSE 0 END) AS r, "
@@ -30,7 +30,7 @@ inline const char *const bareReportStatement =
 // stock the initialisation carried in, each with the columns a line shows (period, date, ids,
 // kind and number, receipt/issue class, business type, quantities and assist quantities); the
 // material's names are read once beside it (bareLedgerNames). Parameters: bareLedgerParams.
-inline const char *const bareLedgerStatement =
+inline const char* const bareLedgerStatement =
     "SELECT h.kjYear * 100 + h.Period AS YP, h.BillDate, h.InOutMainID, s.InOutSubID, h.BillCode, h.BillNum, "
     "h.InOutClassCode, h.OperType, COALESCE(s.FactReceiptQuan, 0) AS r, COALESCE(s.FactIssueQuan, 0) AS i, "
     "COALESCE(s.AssiReceiptQuan, 0) AS ar, COALESCE(s.AssiIssueQuan, 0) AS ai "
@@ -49,13 +49,12 @@ inline const char *const bareLedgerStatement =
     "ORDER BY 1, 2, 3, 4";
 
 // The ledger statement's parameters: the material and the day after the month's end.
-inline QVariantList bareLedgerParams(const QString &material, const QDate &dayAfter)
+inline QVariantList bareLedgerParams(const QString& material, const QDate& dayAfter)
 {
     return {material, dayAfter, material, dayAfter, material};
 }
 
 // The material's names a ledger page shows. Parameter: the material.
-inline const char *const bareLedgerNames =
-    "SELECT MName, model, primaryunitname FROM Gy_Material WHERE MNumber = ?";
+inline const char* const bareLedgerNames = "SELECT MName, model, primaryunitname FROM Gy_Material WHERE MNumber = ?";
 
-} // namespace qorv::bench
+}   // namespace qorv::bench

@@ -15,7 +15,7 @@
 namespace qorv::bench {
 
 // The time `body` takes, in milliseconds.
-inline double timed(const std::function<void()> &body)
+inline double timed(const std::function<void()>& body)
 {
     QElapsedTimer t;
     t.start();
@@ -23,8 +23,7 @@ inline double timed(const std::function<void()> &body)
     return t.nsecsElapsed() / 1e6;
 }
 
-template <typename Body>
-double bestOfThree(Body &&body)
+template <typename Body> double bestOfThree(Body&& body)
 {
     double best = std::numeric_limits<double>::max();
     for (int round = 0; round < 3; ++round)
@@ -38,10 +37,10 @@ inline double residentMB()
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
+    for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return -1;
 }
 
-} // namespace qorv::bench
+}   // namespace qorv::bench

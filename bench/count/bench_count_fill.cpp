@@ -21,7 +21,7 @@ using namespace qorv;
 
 namespace {
 
-bool run(const char *engine, int positions)
+bool run(const char* engine, int positions)
 {
     test::useEngine(engine);
     test::Installation inst;
@@ -40,8 +40,8 @@ bool run(const char *engine, int positions)
             QVariantList params;
             for (int i = p; i < std::min(positions, p + 500); ++i) {
                 sql += i == p ? QStringLiteral("(?, 'W1', ?, ?)") : QStringLiteral(", (?, 'W1', ?, ?)");
-                params << QStringLiteral("M%1").arg(i / 10, 5, 10, QLatin1Char('0')) << QStringLiteral("B%1").arg(i % 10)
-                       << double(1 + i % 97);
+                params << QStringLiteral("M%1").arg(i / 10, 5, 10, QLatin1Char('0'))
+                       << QStringLiteral("B%1").arg(i % 10) << double(1 + i % 97);
             }
             c.exec(sql, params);
         }
@@ -65,7 +65,10 @@ bool run(const char *engine, int positions)
         QElapsedTimer t;
         t.start();
         calls = 0;
-        fillCountFromStock(c, fill, count.lines, [&](int) { ++calls; return true; });
+        fillCountFromStock(c, fill, count.lines, [&](int) {
+            ++calls;
+            return true;
+        });
         const qint64 ms = t.elapsed();
         best = best < 0 ? ms : std::min(best, ms);
     }
@@ -98,9 +101,9 @@ bool run(const char *engine, int positions)
     return ok;
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     test::defaultProgramDir(app);
@@ -110,7 +113,7 @@ int main(int argc, char **argv)
         if (test::postgresAskedFor())
             ok = run("postgresql", positions) && ok;
         return ok ? 0 : 1;
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

@@ -25,14 +25,14 @@ using namespace qorv;
 
 namespace {
 
-void report(const char *what, int rows, qint64 ns)
+void report(const char* what, int rows, qint64 ns)
 {
     const double seconds = double(ns) / 1e9;
     std::printf("  %-44s %8d rows %9.3f s %12.0f rows/s\n", what, rows, seconds, seconds > 0 ? rows / seconds : 0.0);
 }
 
 // The fastest of a few runs, so that a stray pause of the machine does not decide a ratio.
-qint64 fastest(int runs, const std::function<void()> &body)
+qint64 fastest(int runs, const std::function<void()>& body)
 {
     qint64 best = -1;
     for (int i = 0; i < runs; ++i) {
@@ -47,14 +47,14 @@ qint64 fastest(int runs, const std::function<void()> &body)
 
 struct Comparison
 {
-    const char *what;
+    const char* what;
     int rows;
     qint64 ours;
     qint64 bare;
     double ratio() const { return bare > 0 ? double(ours) / double(bare) : 0.0; }
 };
 
-void compare(QVector<Comparison> &out, const char *what, int rows, qint64 ours, qint64 bare)
+void compare(QVector<Comparison>& out, const char* what, int rows, qint64 ours, qint64 bare)
 {
     out.push_back({what, rows, ours, bare});
     std::printf("  %-44s %8d rows  data layer %8.3f s  bare QSqlQuery %8.3f s  ratio %5.2fx\n", what, rows,
@@ -64,16 +64,18 @@ void compare(QVector<Comparison> &out, const char *what, int rows, qint64 ours, 
 // Keeps the compiler from dropping reads whose results are otherwise unused.
 volatile double g_sink = 0;
 
-QVector<Comparison> run(Connection &conn, int bulkRows, int singleRows)
+QVector<Comparison> run(Connection& conn, int bulkRows, int singleRows)
 {
     QVector<Comparison> out;
-    createTable(conn, Table("Bench_Rows")
-                          .identity("ID")
-                          .varchar("Code", 20).notNull()
-                          .nvarchar("Name", 40)
-                          .decimal("Quan", 18, 4)
-                          .datetime("Made")
-                          .index({"Code"}));
+    createTable(conn,
+                Table("Bench_Rows")
+                    .identity("ID")
+                    .varchar("Code", 20)
+                    .notNull()
+                    .nvarchar("Name", 40)
+                    .decimal("Quan", 18, 4)
+                    .datetime("Made")
+                    .index({"Code"}));
     const QString insert = QStringLiteral("INSERT INTO Bench_Rows (Code, Name, Quan, Made) VALUES (?, ?, ?, ?)");
     const QDateTime made(QDate(2024, 5, 1), QTime(8, 30, 0));
     QElapsedTimer t;
@@ -82,8 +84,9 @@ QVector<Comparison> run(Connection &conn, int bulkRows, int singleRows)
     {
         Transaction tx(conn);
         for (int i = 0; i < bulkRows; ++i)
-            conn.exec(insert, {QStringLiteral("M%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("材料 %1").arg(i),
-                               i * 0.25, made.addSecs(i)});
+            conn.exec(insert,
+                      {QStringLiteral("M%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("材料 %1").arg(i),
+                       i * 0.25, made.addSecs(i)});
         tx.commit();
     }
     report("write, one transaction", bulkRows, t.nsecsElapsed());
@@ -103,7 +106,7 @@ QVector<Comparison> run(Connection &conn, int bulkRows, int singleRows)
     const auto readSet = [&] {
         const RecordSet rs = conn.query(select);
         double sum = 0;
-        for (const Row &r : rs)
+        for (const Row& r : rs)
             sum += r.toInt64(QStringLiteral("id")) + r.string(QStringLiteral("code")).size()
                 + r.string(QStringLiteral("name")).size() + r.toDouble(QStringLiteral("quan"))
                 + r.dateTime(QStringLiteral("made")).time().minute();
@@ -113,7 +116,7 @@ QVector<Comparison> run(Connection &conn, int bulkRows, int singleRows)
     const auto readStream = [&] {
         double sum = 0;
         int n = 0;
-        conn.forEachRow(select, {}, [&](const Row &r) {
+        conn.forEachRow(select, {}, [&](const Row& r) {
             sum += r.toInt64(QStringLiteral("id")) + r.string(QStringLiteral("code")).size()
                 + r.string(QStringLiteral("name")).size() + r.toDouble(QStringLiteral("quan"))
                 + r.dateTime(QStringLiteral("made")).time().minute();
@@ -144,7 +147,7 @@ QVector<Comparison> run(Connection &conn, int bulkRows, int singleRows)
     // The three take turns, five rounds, the fastest of each kept: a machine busy with other
     // work slows each of them alike.
     qint64 oursSet = -1, oursStream = -1, bareRead = -1;
-    const auto keep = [](qint64 &best, qint64 ns) { best = best < 0 ? ns : std::min(best, ns); };
+    const auto keep = [](qint64& best, qint64 ns) { best = best < 0 ? ns : std::min(best, ns); };
     readSet();
     for (int round = 0; round < 5; ++round) {
         keep(oursStream, fastest(1, readStream));
@@ -180,8 +183,8 @@ QVector<Comparison> run(Connection &conn, int bulkRows, int singleRows)
     // rows shown (by the key), or sorts every matching row first (by a case-insensitive code).
     QElapsedTimer st;
     st.start();
-    const int byId = conn.runStoredSelect(QStringLiteral("SELECT Code, Name FROM Bench_Rows ORDER BY ID DESC"), {}, 100)
-                         .count();
+    const int byId =
+        conn.runStoredSelect(QStringLiteral("SELECT Code, Name FROM Bench_Rows ORDER BY ID DESC"), {}, 100).count();
     report("stored query, first 100 by ID", byId, st.nsecsElapsed());
     st.restart();
     const int byCode = conn.runStoredSelect(QStringLiteral("SELECT Code, Name FROM Bench_Rows WHERE Code LIKE ? "
@@ -198,14 +201,14 @@ bool postgresNamed()
         || qEnvironmentVariableIsSet("QORV_TEST_PG_HOST");
 }
 
-QVector<Comparison> runOn(const char *engine, int bulkRows, int singleRows)
+QVector<Comparison> runOn(const char* engine, int bulkRows, int singleRows)
 {
-    return bench::onScratchDatabase(engine, [&](Connection &conn) { return run(conn, bulkRows, singleRows); });
+    return bench::onScratchDatabase(engine, [&](Connection& conn) { return run(conn, bulkRows, singleRows); });
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int bulkRows = argc > 1 ? std::atoi(argv[1]) : 100000;
@@ -224,7 +227,7 @@ int main(int argc, char **argv)
                 std::printf("  %-44s %9.2fx %11.2fx\n", sqlite.at(i).what, sqlite.at(i).ratio(), pg.at(i).ratio());
         }
         return 0;
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

@@ -40,7 +40,7 @@ namespace {
 constexpr int notes = 500;
 constexpr int linesPerNote = 6;
 
-void setUp(Connection &c)
+void setUp(Connection& c)
 {
     Transaction tx(c);
     c.exec("INSERT INTO GY_CompanyInfo (CoName, Phone) VALUES ('华彩印刷厂', '0571-88886666')");
@@ -49,10 +49,11 @@ void setUp(Connection &c)
         c.exec("INSERT INTO Gy_Material (MNumber, MName, model, saleunitname, issale) VALUES (?, ?, 'A4', '本', 1)",
                {QStringLiteral("P%1").arg(i), QStringLiteral("精装画册%1").arg(i)});
     for (int n = 1; n <= notes; ++n) {
-        c.exec("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, BillType, ConsignCode, ConsignDate, makedate, cuscode, "
-               "ConsignAddress, lxPerson, lxTyope, SendPerson, maker, Remark) "
-               "VALUES (?, 0, ?, ?, ?, 'C1', '杭州市文三路88号', '李四', '13800000000', '王五', '主管.张三', '轻放')",
-               {n, QStringLiteral("FH%1").arg(n, 8, 10, QLatin1Char('0')), QDate(2026, 3, 5), QDate(2026, 3, 5)});
+        c.exec(
+            "INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, BillType, ConsignCode, ConsignDate, makedate, cuscode, "
+            "ConsignAddress, lxPerson, lxTyope, SendPerson, maker, Remark) "
+            "VALUES (?, 0, ?, ?, ?, 'C1', '杭州市文三路88号', '李四', '13800000000', '王五', '主管.张三', '轻放')",
+            {n, QStringLiteral("FH%1").arg(n, 8, 10, QLatin1Char('0')), QDate(2026, 3, 5), QDate(2026, 3, 5)});
         for (int i = 0; i < linesPerNote; ++i)
             c.exec("INSERT INTO Xs_ConsignBillSub (ConsignBillMainID, ConsignBillSubID, wareCode, quantity, scdh, "
                    "taxUnitPrice, wholeMoney, remark) VALUES (?, ?, ?, ?, ?, 1.5, ?, '')",
@@ -62,13 +63,10 @@ void setUp(Connection &c)
     tx.commit();
 }
 
-double perSecond(const QElapsedTimer &t)
-{
-    return notes / (double(t.nsecsElapsed()) / 1e9);
-}
+double perSecond(const QElapsedTimer& t) { return notes / (double(t.nsecsElapsed()) / 1e9); }
 
 // The suite: each note read and its form printed into one document, then the PDF.
-double suite(Connection &c, const QString &path)
+double suite(Connection& c, const QString& path)
 {
     QElapsedTimer t;
     t.start();
@@ -78,7 +76,7 @@ double suite(Connection &c, const QString &path)
     for (int n = 1; n <= notes; ++n)
         papers << *deliveryPaper(c, n);
     const qint64 read = t.nsecsElapsed();
-    for (const DeliveryPaper &p : papers)
+    for (const DeliveryPaper& p : papers)
         printDeliveryNote(layout, DeliveryForm::SixLines, p, {true, 2}, doc);
     doc.endDoc();
     const qint64 laid = t.nsecsElapsed();
@@ -90,13 +88,14 @@ double suite(Connection &c, const QString &path)
     return perSecond(t);
 }
 
-struct BareControl {
+struct BareControl
+{
     QString kind, name, caption, align;
     QRectF rect;
     PrintFont font;
 };
 
-void mustExec(QSqlQuery &q)
+void mustExec(QSqlQuery& q)
 {
     if (!q.exec())
         throw DbError(DbError::Other, q.lastError().text(), q.lastError().nativeErrorCode());
@@ -104,7 +103,7 @@ void mustExec(QSqlQuery &q)
 
 // The bare program: the layout's controls read once, each note's rows read with the same
 // statements as the suite's, the texts put into the labels by name and every control drawn.
-double bare(Connection &c, const QString &path)
+double bare(Connection& c, const QString& path)
 {
     QElapsedTimer t;
     t.start();
@@ -115,13 +114,19 @@ double bare(Connection &c, const QString &path)
               "FROM Xt_StoredReportControl WHERE ReportName = 'DataReport5' ORDER BY Seq");
     mustExec(q);
     while (q.next()) {
-        BareControl b{q.value(0).toString(), q.value(1).toString(), q.value(10).toString(), q.value(6).toString(),
-                      QRectF(q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble()),
-                      PrintFont{q.value(7).toString(), q.value(8).toDouble(), q.value(9).toBool()}};
+        BareControl b {
+            q.value(0).toString(),
+            q.value(1).toString(),
+            q.value(10).toString(),
+            q.value(6).toString(),
+            QRectF(q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble()),
+            PrintFont {q.value(7).toString(), q.value(8).toDouble(), q.value(9).toBool()}};
         byName.insert(b.name.toLower(), int(controls.size()));
         controls << b;
     }
-    const auto set = [&](const char *name, const QString &text) { controls[byName.value(QString::fromLatin1(name).toLower())].caption = text; };
+    const auto set = [&](const char* name, const QString& text) {
+        controls[byName.value(QString::fromLatin1(name).toLower())].caption = text;
+    };
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -167,7 +172,7 @@ double bare(Connection &c, const QString &path)
         double total = 0;
         QString firstOrder;
         while (lines.next() && row < 6) {
-            const char *const *cells = deliveryRowLabels[row];
+            const char* const* cells = deliveryRowLabels[row];
             if (row == 0)
                 firstOrder = lines.value(0).toString().trimmed();
             set(cells[0], QString::number(row + 1));
@@ -190,7 +195,7 @@ double bare(Connection &c, const QString &path)
             writer.newPage();
             top = margin;
         }
-        for (const BareControl &b : controls) {
+        for (const BareControl& b : controls) {
             const QRectF r = b.rect.translated(margin, top);
             if (b.kind == QLatin1String("line")) {
                 p.setPen(QPen(Qt::black, 15));
@@ -204,8 +209,9 @@ double bare(Connection &c, const QString &path)
             if (f == fonts.end())
                 f = fonts.insert(key, fontForDevice(b.font, &writer));
             p.setFont(*f);
-            const int align = b.align == QLatin1String("L") ? Qt::AlignLeft : b.align == QLatin1String("R") ? Qt::AlignRight
-                                                                                                           : Qt::AlignHCenter;
+            const int align = b.align == QLatin1String("L") ? Qt::AlignLeft
+                : b.align == QLatin1String("R")             ? Qt::AlignRight
+                                                            : Qt::AlignHCenter;
             p.drawText(r, align | Qt::AlignTop | Qt::TextWordWrap, b.caption);
         }
         top += sectionHeight;
@@ -215,7 +221,7 @@ double bare(Connection &c, const QString &path)
     return perSecond(t);
 }
 
-bool run(const char *engine)
+bool run(const char* engine)
 {
     test::useEngine(engine);
     test::Installation inst;
@@ -239,9 +245,9 @@ bool run(const char *engine)
     return ok;
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     test::defaultPlatform();
     QGuiApplication app(argc, argv);

@@ -64,12 +64,9 @@ double residentMB()
     return -1;
 }
 
-void paintNow(qorv::Grid& g)
-{
-    g.viewport()->repaint();
-}
+void paintNow(qorv::Grid& g) { g.viewport()->repaint(); }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     CopyGridForPrint(list, preview.DyylGrid());
     const qint64 copyMs = total.elapsed();
     const GridPrintResult result = PrintGrid(preview, settings, QStringLiteral("库存明细表"),
-                                             {PrintLine{QStringLiteral(" "), 0}}, {}, false, true);
+                                             {PrintLine {QStringLiteral(" "), 0}}, {}, false, true);
     const qint64 allMs = total.elapsed();
     const int pages = preview.Tydy().pageCount();
     const qint64 layoutMs = allMs - copyMs - pdfMs;

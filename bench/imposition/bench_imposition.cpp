@@ -74,7 +74,7 @@ int engine(Tally& t, double x, double y, double a, double b)
     return n;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -149,8 +149,8 @@ int main(int argc, char** argv)
                         ++t.oracleCases;
                     }
             }
-        std::printf("full sweep up to 40 x 40: %d cases, %d differ; engine %.2f us per case\n", t.cases,
-                    t.mismatches, t.engineNs / t.cases / 1e3);
+        std::printf("full sweep up to 40 x 40: %d cases, %d differ; engine %.2f us per case\n", t.cases, t.mismatches,
+                    t.engineNs / t.cases / 1e3);
     }
     return 0;
 }

@@ -34,12 +34,9 @@ namespace {
 
 using bench::BulkInsert;
 
-QString no(int i)
-{
-    return QStringLiteral("GD%1").arg(i, 8, 10, QLatin1Char('0'));
-}
+QString no(int i) { return QStringLiteral("GD%1").arg(i, 8, 10, QLatin1Char('0')); }
 
-void fill(Connection &c, int orders)
+void fill(Connection& c, int orders)
 {
     Transaction tx(c);
     c.exec("INSERT INTO Gy_Material (MNumber, MName) VALUES ('M1', ?)", {QStringLiteral("铜版纸")});
@@ -47,21 +44,24 @@ void fill(Connection &c, int orders)
         c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES (?, ?)",
                {QStringLiteral("S%1").arg(s, 3, 10, QLatin1Char('0')), QStringLiteral("纸业供应商%1").arg(s)});
     {
-        BulkInsert w(c, QStringLiteral("INSERT INTO YW_printGD (scdh, kdrq, khmc, yjmc, yjsl, yjdw, jhrq, yszj, sjf, "
-                                       "ysf, jbr, Checker, ifJZ, jzje, ifCY, ifBY)"),
+        BulkInsert w(c,
+                     QStringLiteral("INSERT INTO YW_printGD (scdh, kdrq, khmc, yjmc, yjsl, yjdw, jhrq, yszj, sjf, "
+                                    "ysf, jbr, Checker, ifJZ, jzje, ifCY, ifBY)"),
                      16);
         for (int i = 1; i <= orders; ++i) {
             const QDate day = QDate(2031, 1, 1).addDays(i % 180);
             const double receivable = 500 + i % 300;
-            w.add({no(i), QDateTime(day, QTime(0, 0)), QStringLiteral("客户%1").arg(i % 400), QStringLiteral("画册%1").arg(i),
-                   100 + i % 50, QStringLiteral("本"), QDateTime(day.addDays(10), QTime(0, 0)), receivable, 100,
-                   receivable - 100, QStringLiteral("业务员%1").arg(i % 20), QStringLiteral("审核人"),
-                   i % 7 == 0 ? 1 : 0, i % 7 == 0 ? 50.0 : 0.0, i % 11 == 0 ? 1 : 0, i % 13 == 0 ? 1 : 0});
+            w.add({no(i), QDateTime(day, QTime(0, 0)), QStringLiteral("客户%1").arg(i % 400),
+                   QStringLiteral("画册%1").arg(i), 100 + i % 50, QStringLiteral("本"),
+                   QDateTime(day.addDays(10), QTime(0, 0)), receivable, 100, receivable - 100,
+                   QStringLiteral("业务员%1").arg(i % 20), QStringLiteral("审核人"), i % 7 == 0 ? 1 : 0,
+                   i % 7 == 0 ? 50.0 : 0.0, i % 11 == 0 ? 1 : 0, i % 13 == 0 ? 1 : 0});
         }
     }
     {
-        BulkInsert r(c, QStringLiteral("INSERT INTO YW_receiveMeony (receiveID, gdh, zje, Dmoney, Fdate, Sman, skbz, "
-                                       "hkzq, tcbl, tc)"),
+        BulkInsert r(c,
+                     QStringLiteral("INSERT INTO YW_receiveMeony (receiveID, gdh, zje, Dmoney, Fdate, Sman, skbz, "
+                                    "hkzq, tcbl, tc)"),
                      10);
         int serial = 0;
         for (int i = 1; i <= orders; ++i) {
@@ -74,8 +74,9 @@ void fill(Connection &c, int orders)
         }
     }
     {
-        BulkInsert h(c, QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, IssueNum, "
-                                       "KFChecker, SupplierCode, RedBlueFlag, allMoney, jieqing, bfjq, ifJZ)"),
+        BulkInsert h(c,
+                     QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, IssueNum, "
+                                    "KFChecker, SupplierCode, RedBlueFlag, allMoney, jieqing, bfjq, ifJZ)"),
                      12);
         for (int i = 4; i <= orders; i += 4)
             h.add({i, QStringLiteral("1204"), QStringLiteral("CK%1").arg(i), QDateTime(QDate(2031, 6, 1), QTime(0, 0)),
@@ -97,14 +98,14 @@ void fill(Connection &c, int orders)
             p.add({no(i), 40.0, 6.0});
     }
     tx.commit();
-    refreshStatistics(c, {QStringLiteral("YW_printGD"), QStringLiteral("YW_receiveMeony"), QStringLiteral("Gy_InOutMain"),
-                          QStringLiteral("Gy_InOutSub"), QStringLiteral("yw_lrtjHZ")});
+    refreshStatistics(c,
+                      {QStringLiteral("YW_printGD"), QStringLiteral("YW_receiveMeony"), QStringLiteral("Gy_InOutMain"),
+                       QStringLiteral("Gy_InOutSub"), QStringLiteral("yw_lrtjHZ")});
 }
 
-template <class List, class Query>
-void benchList(LibraryFrame &frame, Connection &conn, const char *title, int runs)
+template <class List, class Query> void benchList(LibraryFrame& frame, Connection& conn, const char* title, int runs)
 {
-    auto o = bench::openDocumentList<List, Query>(frame, [](Query &q) {
+    auto o = bench::openDocumentList<List, Query>(frame, [](Query& q) {
         q.setText(0, QString());
         q.setText(1, QString());
     });
@@ -132,7 +133,7 @@ const QString kPlainProfit = QStringLiteral(
     "LEFT JOIN (SELECT scdh, SUM(wxcb) AS wxcb, SUM(rgcb) AS rgcb FROM yw_lrtjHZ GROUP BY scdh) p ON p.scdh = g.scdh "
     "WHERE g.Checker <> '' ORDER BY g.scdh LIMIT 10000");
 
-void run(const char *engine, int orders, int runs)
+void run(const char* engine, int orders, int runs)
 {
     test::useEngine(engine);
     test::Installation inst;
@@ -151,7 +152,7 @@ void run(const char *engine, int orders, int runs)
     benchList<ledgervale::frmGYSskhzSelect, ledgervale::frmGYSskhzCXTJ>(frame, *conn, "supplier summary", runs);
     benchList<ledgervale::frmLRFXB, ledgervale::frmLRFXBCXTJ>(frame, *conn, "profit analysis", runs);
     // The profit list beside the plain join of the tables.
-    auto o = bench::openDocumentList<ledgervale::frmLRFXB, ledgervale::frmLRFXBCXTJ>(frame, [](auto &q) {
+    auto o = bench::openDocumentList<ledgervale::frmLRFXB, ledgervale::frmLRFXBCXTJ>(frame, [](auto& q) {
         q.setText(0, QString());
         q.setText(1, QString());
     });
@@ -183,9 +184,9 @@ void run(const char *engine, int orders, int runs)
     std::printf("  rows: bare %d, list %d (best of %d runs)\n", b.rows, s.rows, rounds);
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     test::defaultPlatform();
     QApplication app(argc, argv);
@@ -193,5 +194,5 @@ int main(int argc, char **argv)
     const int orders = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     std::printf("ledger benchmark: %d work orders, platform %s\n", orders, qPrintable(app.platformName()));
-    return bench::runOnEngines([&](const char *engine) { run(engine, orders, runs); });
+    return bench::runOnEngines([&](const char* engine) { run(engine, orders, runs); });
 }

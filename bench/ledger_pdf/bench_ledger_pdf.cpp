@@ -51,7 +51,7 @@ constexpr int kLinesPerMaterial = 30;
 // Document d (of 100 lines) in period d % 3 + 1; line j of document d is of material
 // (d * 100 + j) % materials; even documents receive (audited material receipts, the material
 // ledger's own), odd ones issue.
-void fill(Connection &c, int materials)
+void fill(Connection& c, int materials)
 {
     const int documents = materials * kLinesPerMaterial / 100;
     Transaction tx(c);
@@ -84,9 +84,9 @@ void fill(Connection &c, int materials)
 
 QPageLayout a4() { return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()); }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     test::defaultPlatform();
     QApplication app(argc, argv);
@@ -110,7 +110,7 @@ int main(int argc, char **argv)
     frame.login().QuantityDecimals = 2;
     stockvale::KF_FrmMateAcc window(frame);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
-    auto *dialog = new stockvale::KF_FrmMateAccCxtj(frame, &window);
+    auto* dialog = new stockvale::KF_FrmMateAccCxtj(frame, &window);
     window.setQueryDialog(dialog);
     dialog->Combo(2)->setCurrentIndex(dialog->Combo(2)->findText(QStringLiteral("2026.03")));
     window.applyQuery(dialog->conditions());
@@ -125,13 +125,15 @@ int main(int argc, char **argv)
     // What each printed page shows, taken from the pages as they go to the writer (the time
     // this takes is left out of the print's): every text with its font, box and alignment, and
     // every rule, for the bare writer to draw the same.
-    struct BareText {
+    struct BareText
+    {
         int font;
         QRectF box;
         int align;
         QString text;
     };
-    struct BarePage {
+    struct BarePage
+    {
         std::vector<BareText> texts;
         std::vector<QLineF> lines;
     };
@@ -152,7 +154,7 @@ int main(int argc, char **argv)
         double takingMs = 0;
         double roundRenderMs = 0;
         printed = 0;
-        setPrinterSink([&](const PrintDocument &doc, const QString &, const PrintJob &) {
+        setPrinterSink([&](const PrintDocument& doc, const QString&, const PrintJob&) {
             QElapsedTimer t;
             t.start();
             for (int i = 0; i < doc.pageCount(); ++i) {
@@ -166,7 +168,7 @@ int main(int argc, char **argv)
             t.restart();
             for (int i = 0; i < doc.pageCount(); ++i) {
                 BarePage page;
-                for (const PrintOp &op : doc.page(i).ops) {
+                for (const PrintOp& op : doc.page(i).ops) {
                     if (op.kind == PrintOpKind::Line) {
                         if (op.pen.color != QColor(Qt::black) || op.pen.width != 0 || op.pen.style != kPenSolid)
                             ++otherPens;
@@ -219,53 +221,53 @@ int main(int argc, char **argv)
     double bareMs = std::numeric_limits<double>::max();
     for (int round = 0; round < kRounds; ++round)
         bareMs = std::min(bareMs, timed([&] {
-            QPdfWriter out(dir.filePath(QStringLiteral("bare.pdf")));
-            out.setResolution(1440);
-            out.setPageLayout(a4());
-            QPainter p(&out);
-            p.setPen(QPen(Qt::black, 0));
-            std::vector<QFont> qfonts;
-            std::vector<QFontMetricsF> metrics;
-            for (const PrintFont &f : std::as_const(fonts)) {
-                QFont q(defaultChineseFamily());
-                q.setPixelSize(qRound(f.size * 20));
-                q.setBold(f.bold);
-                qfonts.push_back(q);
-                metrics.emplace_back(q, &out);
-            }
-            int font = -1;
-            bool first = true;
-            for (const BarePage &page : bare) {
-                if (!first)
-                    out.newPage();
-                first = false;
-                for (const BareText &t : page.texts) {
-                    if (t.font != font) {
-                        font = t.font;
-                        p.setFont(qfonts[size_t(font)]);
-                    }
-                    const QFontMetricsF &m = metrics[size_t(font)];
-                    double x = t.box.left();
-                    if (t.align & Qt::AlignHCenter)
-                        x += (t.box.width() - m.horizontalAdvance(t.text)) / 2;
-                    else if (t.align & Qt::AlignRight)
-                        x += t.box.width() - m.horizontalAdvance(t.text);
-                    double y = t.box.top();
-                    if (t.align & Qt::AlignVCenter)
-                        y += (t.box.height() - m.height()) / 2;
-                    p.drawText(QPointF(x, y + m.ascent()), t.text);
-                }
-                p.drawLines(page.lines.data(), int(page.lines.size()));
-            }
-            p.end();
-        }));
+                              QPdfWriter out(dir.filePath(QStringLiteral("bare.pdf")));
+                              out.setResolution(1440);
+                              out.setPageLayout(a4());
+                              QPainter p(&out);
+                              p.setPen(QPen(Qt::black, 0));
+                              std::vector<QFont> qfonts;
+                              std::vector<QFontMetricsF> metrics;
+                              for (const PrintFont& f : std::as_const(fonts)) {
+                                  QFont q(defaultChineseFamily());
+                                  q.setPixelSize(qRound(f.size * 20));
+                                  q.setBold(f.bold);
+                                  qfonts.push_back(q);
+                                  metrics.emplace_back(q, &out);
+                              }
+                              int font = -1;
+                              bool first = true;
+                              for (const BarePage& page : bare) {
+                                  if (!first)
+                                      out.newPage();
+                                  first = false;
+                                  for (const BareText& t : page.texts) {
+                                      if (t.font != font) {
+                                          font = t.font;
+                                          p.setFont(qfonts[size_t(font)]);
+                                      }
+                                      const QFontMetricsF& m = metrics[size_t(font)];
+                                      double x = t.box.left();
+                                      if (t.align & Qt::AlignHCenter)
+                                          x += (t.box.width() - m.horizontalAdvance(t.text)) / 2;
+                                      else if (t.align & Qt::AlignRight)
+                                          x += t.box.width() - m.horizontalAdvance(t.text);
+                                      double y = t.box.top();
+                                      if (t.align & Qt::AlignVCenter)
+                                          y += (t.box.height() - m.height()) / 2;
+                                      p.drawText(QPointF(x, y + m.ascent()), t.text);
+                                  }
+                                  p.drawLines(page.lines.data(), int(page.lines.size()));
+                              }
+                              p.end();
+                          }));
     std::printf("bare QPdfWriter, same texts and rules: %d pages, PDF %lld bytes, %.0f ms, %.1f pages/s\n",
                 int(bare.size()), static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("bare.pdf"))).size()),
                 bareMs, bareMs > 0 ? bare.size() * 1000.0 / bareMs : 0.0);
     std::printf("ledger rate / bare rate: %.2f (goal >= 0.90)\n", printMs > 0 ? bareMs / printMs : 0.0);
     if (argc > 2) {
         const QDir keep(QString::fromLocal8Bit(argv[2]));
-        for (const char *name : {"ledger.pdf", "bare.pdf"}) {
+        for (const char* name : {"ledger.pdf", "bare.pdf"}) {
             QFile::remove(keep.filePath(QLatin1String(name)));
             QFile::copy(dir.filePath(QLatin1String(name)), keep.filePath(QLatin1String(name)));
         }

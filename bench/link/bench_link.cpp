@@ -33,12 +33,9 @@ constexpr int lines = 500;
 constexpr qint64 notice = 1;
 const QDate billDate(2026, 5, 20);
 
-QString material(int i)
-{
-    return QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0'));
-}
+QString material(int i) { return QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0')); }
 
-void setUp(Connection &c)
+void setUp(Connection& c)
 {
     Transaction tx(c);
     c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', 'W1')");
@@ -56,19 +53,16 @@ void setUp(Connection &c)
     tx.commit();
 }
 
-void mustExec(QSqlQuery &q)
+void mustExec(QSqlQuery& q)
 {
     if (!q.exec())
         throw DbError(DbError::Other, q.lastError().text(), q.lastError().nativeErrorCode());
 }
 
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
+double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // The suite's fill; the lines it made.
-double suiteFill(Connection &c, StockContext &ctx, StockDocument &doc)
+double suiteFill(Connection& c, StockContext& ctx, StockDocument& doc)
 {
     QElapsedTimer t;
     t.start();
@@ -77,15 +71,16 @@ double suiteFill(Connection &c, StockContext &ctx, StockDocument &doc)
 }
 
 // The same rows read plainly into the same lines.
-double bareFill(Connection &c, QVector<StockLine> &out)
+double bareFill(Connection& c, QVector<StockLine>& out)
 {
     QElapsedTimer t;
     t.start();
     QSqlQuery q(c.qtDatabase());
-    q.prepare(QStringLiteral("SELECT MNumber, MName, Model, PrimaryUnitName, Ispcgl, Isbzqgl, IsAssiUnit, AssiUnitCode, "
-                             "AssiUnitName, GradeCode, GradeName, PercentConversion1, PercentConversion2, Price, OutGasQuan, "
-                             "purinvcon1, purinvcon2, RegularQuan - FactReceiptQuan "
-                             "FROM kf_V_PurRecipt WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"));
+    q.prepare(
+        QStringLiteral("SELECT MNumber, MName, Model, PrimaryUnitName, Ispcgl, Isbzqgl, IsAssiUnit, AssiUnitCode, "
+                       "AssiUnitName, GradeCode, GradeName, PercentConversion1, PercentConversion2, Price, OutGasQuan, "
+                       "purinvcon1, purinvcon2, RegularQuan - FactReceiptQuan "
+                       "FROM kf_V_PurRecipt WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"));
     q.addBindValue(notice);
     mustExec(q);
     out.clear();
@@ -118,7 +113,7 @@ double bareFill(Connection &c, QVector<StockLine> &out)
 }
 
 // The save's write-back through the link: every line's quantity (purchase unit) taken.
-double suiteWriteBack(Connection &c, const QVector<StockLine> &doc)
+double suiteWriteBack(Connection& c, const QVector<StockLine>& doc)
 {
     QElapsedTimer t;
     t.start();
@@ -126,7 +121,7 @@ double suiteWriteBack(Connection &c, const QVector<StockLine> &doc)
     SourceLines s(c, receiptSourceLink(false), notice);
     if (!s.open())
         return -1;
-    for (const StockLine &l : doc)
+    for (const StockLine& l : doc)
         if (s.holds(l.material) && !s.spread(l.material, SourceLines::Saved, l.quantity / 2, true))
             return -1;
     s.flush();
@@ -137,7 +132,7 @@ double suiteWriteBack(Connection &c, const QVector<StockLine> &doc)
 // The same locks and writes as plain statements: the header and the lines locked and read, each
 // line's new quantity worked out by its material, and the changed lines written as the suite
 // writes them, in updates of up to 300 rows joined to a list of values.
-double bareWriteBack(Connection &c, const QVector<StockLine> &doc)
+double bareWriteBack(Connection& c, const QVector<StockLine>& doc)
 {
     QElapsedTimer t;
     t.start();
@@ -147,19 +142,20 @@ double bareWriteBack(Connection &c, const QVector<StockLine> &doc)
                         {notice})
             .isEmpty())
         return -1;
-    struct Line {
+    struct Line
+    {
         qint64 sub;
         double room, saved;
     };
     QHash<QString, Line> byMaterial;
-    c.eachLockedRow(QStringLiteral("SELECT PurReciptSubID, Mnumber, RegularQuan, SaveQuan FROM Cg_PurReciptSub "
-                                   "WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
-                    {notice}, [&](const Row &r) {
-                        byMaterial.insert(r.string(1).trimmed(),
-                                          {r.toInt64(0), r.toDouble(2) - r.toDouble(3), r.toDouble(3)});
-                    });
+    c.eachLockedRow(
+        QStringLiteral("SELECT PurReciptSubID, Mnumber, RegularQuan, SaveQuan FROM Cg_PurReciptSub "
+                       "WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
+        {notice}, [&](const Row& r) {
+            byMaterial.insert(r.string(1).trimmed(), {r.toInt64(0), r.toDouble(2) - r.toDouble(3), r.toDouble(3)});
+        });
     QVector<QPair<qint64, double>> changed;   // line, its new saved quantity
-    for (const StockLine &l : doc) {
+    for (const StockLine& l : doc) {
         const auto line = byMaterial.find(l.material.trimmed());
         const double quantity = l.quantity / 2;
         if (line == byMaterial.end() || line->room < quantity)
@@ -187,13 +183,13 @@ double bareWriteBack(Connection &c, const QVector<StockLine> &doc)
     return ms(t);
 }
 
-bool writtenBack(Connection &c)
+bool writtenBack(Connection& c)
 {
     return c.scalar("SELECT SUM(SaveQuan) FROM Cg_PurReciptSub WHERE PurReciptMainID = ?", {notice}).toDouble()
         == lines * 10.0;
 }
 
-bool run(const char *engine)
+bool run(const char* engine)
 {
     test::useEngine(engine);
     test::Installation inst;
@@ -202,7 +198,7 @@ bool run(const char *engine)
     Connection c = inst.openAsSuite(db);
     setUp(c);
     if (c.isPostgres())
-        for (const char *t : {"Cg_PurReciptMain", "Cg_PurReciptSub", "Gy_Material"})
+        for (const char* t : {"Cg_PurReciptMain", "Cg_PurReciptSub", "Gy_Material"})
             c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
     StockContext ctx;
     ctx.accYear = 2026;
@@ -233,9 +229,9 @@ bool run(const char *engine)
     return ok;
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     return test::runOnEngines(app, run);

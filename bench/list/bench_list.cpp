@@ -47,43 +47,40 @@ const QString kQuery = QStringLiteral(
 
 void fill(Connection& conn, int rows)
 {
-    createTable(conn, Table("Bench_List")
-                          .identity("ID")
-                          .varchar("Code", 20).notNull()
-                          .nvarchar("Name", 40)
-                          .nvarchar("Spec", 40)
-                          .nvarchar("Unit", 10)
-                          .decimal("Qty", 18, 4)
-                          .decimal("Price", 18, 4)
-                          .decimal("Amount", 18, 2)
-                          .datetime("Made")
-                          .varchar("Store", 20)
-                          .bit("Done")
-                          .nvarchar("Note", 60));
-    const QString insert = QStringLiteral(
-        "INSERT INTO Bench_List (Code, Name, Spec, Unit, Qty, Price, Amount, Made, Store, Done, Note) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    createTable(conn,
+                Table("Bench_List")
+                    .identity("ID")
+                    .varchar("Code", 20)
+                    .notNull()
+                    .nvarchar("Name", 40)
+                    .nvarchar("Spec", 40)
+                    .nvarchar("Unit", 10)
+                    .decimal("Qty", 18, 4)
+                    .decimal("Price", 18, 4)
+                    .decimal("Amount", 18, 2)
+                    .datetime("Made")
+                    .varchar("Store", 20)
+                    .bit("Done")
+                    .nvarchar("Note", 60));
+    const QString insert =
+        QStringLiteral("INSERT INTO Bench_List (Code, Name, Spec, Unit, Qty, Price, Amount, Made, Store, Done, Note) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Transaction tx(conn);
     for (int i = 0; i < rows; ++i) {
         const double qty = (i % 500) * 0.25 + 1;
         const double price = (i % 97) * 1.5 + 0.75;
-        conn.exec(insert, {QStringLiteral("M%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("材料 %1").arg(i % 5000),
-                           QStringLiteral("规格 %1×%2").arg(i % 37).arg(i % 11), QStringLiteral("张"), qty, price,
-                           qty * price, QDateTime(QDate(2024, 1, 1).addDays(i % 365), QTime(8, 30)),
-                           QStringLiteral("仓库%1").arg(i % 9), i % 3 == 0, QStringLiteral("备注 %1").arg(i % 100)});
+        conn.exec(insert,
+                  {QStringLiteral("M%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("材料 %1").arg(i % 5000),
+                   QStringLiteral("规格 %1×%2").arg(i % 37).arg(i % 11), QStringLiteral("张"), qty, price, qty * price,
+                   QDateTime(QDate(2024, 1, 1).addDays(i % 365), QTime(8, 30)), QStringLiteral("仓库%1").arg(i % 9),
+                   i % 3 == 0, QStringLiteral("备注 %1").arg(i % 100)});
     }
     tx.commit();
 }
 
-Figures bare(Connection& conn)
-{
-    return bench::fairBareList(conn, kQuery, QSize(1024, 700));
-}
+Figures bare(Connection& conn) { return bench::fairBareList(conn, kQuery, QSize(1024, 700)); }
 
-Figures bareModel(Connection& conn)
-{
-    return bench::bareList(conn, kQuery, QSize(1024, 700), true);
-}
+Figures bareModel(Connection& conn) { return bench::bareList(conn, kQuery, QSize(1024, 700), true); }
 
 // The grid as a list's layout leaves it: a title row, a hidden id column,
 // formatted amounts, a date column and a check-box column.
@@ -94,7 +91,8 @@ void shape(Grid& g)
     g.setRows(1);
     g.setFixedRows(1);
     g.setFixedCols(0);
-    const QStringList titles{"ID", "编码", "名称", "规格", "单位", "数量", "单价", "金额", "日期", "仓库", "完成", "备注"};
+    const QStringList titles {"ID",   "编码", "名称", "规格", "单位", "数量",
+                              "单价", "金额", "日期", "仓库", "完成", "备注"};
     for (int c = 0; c < kCols; ++c) {
         g.setTextMatrix(0, c, titles[c]);
         g.setColWidth(c, 1200);
@@ -116,9 +114,10 @@ Figures suite(Connection& conn)
     bench::showExposed(grid);
     ListLoader loader(conn, grid);
     QList<ListColumn> columns;
-    const QStringList fields{"ID", "Code", "Name", "Spec", "Unit", "Qty", "Price", "Amount", "Made", "Store", "Done", "Note"};
+    const QStringList fields {"ID",    "Code",   "Name", "Spec",  "Unit", "Qty",
+                              "Price", "Amount", "Made", "Store", "Done", "Note"};
     for (int c = 0; c < kCols; ++c)
-        columns.append(ListColumn{c, fields[c], c == 10, true});
+        columns.append(ListColumn {c, fields[c], c == 10, true});
     loader.setColumns(columns);
     bool done = false;
     QObject::connect(&loader, &ListLoader::loaded, [&] { done = true; });
@@ -126,7 +125,8 @@ Figures suite(Connection& conn)
         std::fprintf(stderr, "load failed: %s\n", e.what());
         done = true;
     });
-    Figures f = bench::timeLoad(grid.viewport(), [&] { loader.start(kQuery); }, [&] { return done; });
+    Figures f = bench::timeLoad(
+        grid.viewport(), [&] { loader.start(kQuery); }, [&] { return done; });
     f.rows = grid.rows() - grid.fixedRows();
     return f;
 }
@@ -164,7 +164,7 @@ void runOn(const char* engine, int rows, int runs)
     bench::onScratchDatabase(engine, [&](Connection& conn) { run(conn, rows, runs); });
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -45,12 +45,9 @@ constexpr int kMaterials = 2000;
 const QString kOperator = QStringLiteral("101");
 
 // Every 25th receipt is a red one.
-bool isRed(int receipt)
-{
-    return receipt % 25 == 0;
-}
+bool isRed(int receipt) { return receipt % 25 == 0; }
 
-int fill(Connection &c, int receipts)
+int fill(Connection& c, int receipts)
 {
     // The storekeeper whose list it is (not the template's first operator).
     test::Installation::addRole(c, QStringLiteral("31"), QStringLiteral("仓管"));
@@ -66,8 +63,9 @@ int fill(Connection &c, int receipts)
         c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES (?, ?)",
                {QStringLiteral("S%1").arg(s, 3, 10, QLatin1Char('0')), QStringLiteral("纸业供应商%1").arg(s)});
     {
-        BulkInsert m(c, QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, invsortcode, "
-                                       "planprice)"),
+        BulkInsert m(c,
+                     QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, invsortcode, "
+                                    "planprice)"),
                      6);
         for (int i = 0; i < kMaterials; ++i)
             m.add({QStringLiteral("M%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("铜版纸%1").arg(i),
@@ -76,15 +74,17 @@ int fill(Connection &c, int receipts)
         m.flush();
     }
     {
-        BulkInsert h(c, QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, "
-                                       "InOutFlag, RedBlueFlag, SupplierCode, Maker, KFChecker, kjYear, Period)"),
+        BulkInsert h(c,
+                     QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, "
+                                    "InOutFlag, RedBlueFlag, SupplierCode, Maker, KFChecker, kjYear, Period)"),
                      12);
         for (int i = 1; i <= receipts; ++i) {
             const QDate day = QDate(2026, 1, 1).addDays(i % 140);
             h.add({i, QStringLiteral("1201"), QStringLiteral("RK%1").arg(i, 8, 10, QLatin1Char('0')), day,
                    QStringLiteral("W%1").arg(i % 10 == 0 ? kWarehouses : 1 + i % (kWarehouses - 1)), 1,
                    isRed(i) ? 1 : 0, QStringLiteral("S%1").arg(i % 50, 3, 10, QLatin1Char('0')),
-                   QStringLiteral("仓管.张三"), i % 3 == 0 ? QStringLiteral("主管.李四") : QString(), 2026, day.month()});
+                   QStringLiteral("仓管.张三"), i % 3 == 0 ? QStringLiteral("主管.李四") : QString(), 2026,
+                   day.month()});
         }
         h.flush();
     }
@@ -92,13 +92,15 @@ int fill(Connection &c, int receipts)
     // The lines in a transaction of their own, after the statistics of what they refer to: on
     // PostgreSQL the session's foreign-key checks are planned at the first line, and planned on
     // tables that look empty they read the whole header table for every line.
-    refreshStatistics(c, {QStringLiteral("Gy_InOutMain"), QStringLiteral("Gy_Material"), QStringLiteral("Gy_Warehouse"),
-                          QStringLiteral("Gy_Whlimit"), QStringLiteral("Gy_Supplier")});
+    refreshStatistics(c,
+                      {QStringLiteral("Gy_InOutMain"), QStringLiteral("Gy_Material"), QStringLiteral("Gy_Warehouse"),
+                       QStringLiteral("Gy_Whlimit"), QStringLiteral("Gy_Supplier")});
     int lines = 0;
     Transaction lineTx(c);
     {
-        BulkInsert s(c, QStringLiteral("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, QuanReceipt, "
-                                       "FactReceiptQuan, Price, EMoney, BatchNum)"),
+        BulkInsert s(c,
+                     QStringLiteral("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, QuanReceipt, "
+                                    "FactReceiptQuan, Price, EMoney, BatchNum)"),
                      8);
         for (int i = 1; i <= receipts; ++i) {
             const int n = 3 + i % 2;
@@ -117,7 +119,7 @@ int fill(Connection &c, int receipts)
     return lines;
 }
 
-void run(const char *engine, int receipts, int runs)
+void run(const char* engine, int receipts, int runs)
 {
     test::useEngine(engine);
     test::Installation inst;
@@ -135,7 +137,7 @@ void run(const char *engine, int receipts, int runs)
     frame.login().LoginDate = QDate(2026, 5, 20);
     // The dialog's OK on emptied date boxes: every receipt of the operator's warehouses.
     auto o = openDocumentList<stockvale::KF_FrmStockInList, stockvale::KF_FrmStockInQuery>(
-        frame, [](stockvale::KF_FrmStockInQuery &q) {
+        frame, [](stockvale::KF_FrmStockInQuery& q) {
             q.setText(0, QString());
             q.setText(1, QString());
         });
@@ -151,11 +153,8 @@ void run(const char *engine, int receipts, int runs)
     compareWithBareList(*conn, *o.list, runs, "   (goal <= 1.00x)", "   (goal <= 1.50x)");
 }
 
-} // namespace
+}   // namespace
 
-void receiptListBench(const char *engine, int receipts, int runs)
-{
-    run(engine, receipts, runs);
-}
+void receiptListBench(const char* engine, int receipts, int runs) { run(engine, receipts, runs); }
 
-} // namespace qorv::bench
+}   // namespace qorv::bench

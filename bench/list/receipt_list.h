@@ -6,6 +6,6 @@ namespace qorv::bench {
 // template on `engine` ("sqlite" or "postgresql"), beside the fair bare and a bare
 // QSqlQueryModel on the same statement; prints first screen and full load, best of `runs`.
 // Throws DbError.
-void receiptListBench(const char *engine, int receipts, int runs);
+void receiptListBench(const char* engine, int receipts, int runs);
 
-} // namespace qorv::bench
+}   // namespace qorv::bench

@@ -62,7 +62,7 @@ namespace {
 constexpr int kOpenings = 8;
 constexpr int kRounds = 7;
 
-double millisecondsOf(const std::function<void()> &body)
+double millisecondsOf(const std::function<void()>& body)
 {
     QElapsedTimer t;
     t.start();
@@ -77,7 +77,7 @@ qint64 nowUs()
         .count();
 }
 
-void say(const char *what, qint64 value)
+void say(const char* what, qint64 value)
 {
     std::printf("%s %lld\n", what, static_cast<long long>(value));
     std::fflush(stdout);
@@ -90,17 +90,17 @@ void say(const char *what, qint64 value)
 class PaintWatch : public QObject
 {
 public:
-    PaintWatch(std::function<bool(QWidget *)> isOurs, std::function<bool()> ready, std::function<void()> painted)
+    PaintWatch(std::function<bool(QWidget*)> isOurs, std::function<bool()> ready, std::function<void()> painted)
         : isOurs_(std::move(isOurs)), ready_(std::move(ready)), painted_(std::move(painted))
     {
         qApp->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (!done_ && event->type() == QEvent::Paint && watched->isWidgetType()
-            && isOurs_(static_cast<QWidget *>(watched)->window()) && ready_()) {
+            && isOurs_(static_cast<QWidget*>(watched)->window()) && ready_()) {
             done_ = true;
             QTimer::singleShot(0, this, painted_);
         }
@@ -108,7 +108,7 @@ protected:
     }
 
 private:
-    std::function<bool(QWidget *)> isOurs_;
+    std::function<bool(QWidget*)> isOurs_;
     std::function<bool()> ready_;
     std::function<void()> painted_;
     bool done_ = false;
@@ -130,15 +130,14 @@ int suiteProgram()
     QApplication::setApplicationName(QStringLiteral("Deskhall"));
     loadQtTranslations();
     watchdog();
-    auto *login = new shell::frmLogin;
+    auto* login = new shell::frmLogin;
     login->setAttribute(Qt::WA_DeleteOnClose);
-    PaintWatch mainPainted([](QWidget *w) { return qobject_cast<shell::frmMain *>(w) != nullptr; },
-                           [] { return true; },
+    PaintWatch mainPainted([](QWidget* w) { return qobject_cast<shell::frmMain*>(w) != nullptr; }, [] { return true; },
                            [] {
                                say("main", nowUs());
                                qApp->exit(0);
                            });
-    PaintWatch loginPainted([login](QWidget *w) { return w == login; },
+    PaintWatch loginPainted([login](QWidget* w) { return w == login; },
                             [login] { return login->CzyCombo->ListCount() > 0; },
                             [login] {
                                 say("window", nowUs());
@@ -153,7 +152,7 @@ int suiteProgram()
 
 // The bare program's connection: the file of an SQLite database, or PostgreSQL's database
 // as the suite's login.
-QSqlDatabase bareDatabase(const QString &name, const QString &logical)
+QSqlDatabase bareDatabase(const QString& name, const QString& logical)
 {
     const InstallSettings settings = InstallSettings::current();
     if (settings.engine == Engine::Sqlite) {
@@ -173,7 +172,7 @@ QSqlDatabase bareDatabase(const QString &name, const QString &logical)
     return db;
 }
 
-QStringList firstColumn(QSqlDatabase db, const QString &sql)
+QStringList firstColumn(QSqlDatabase db, const QString& sql)
 {
     QStringList out;
     QSqlQuery q(db);
@@ -184,18 +183,18 @@ QStringList firstColumn(QSqlDatabase db, const QString &sql)
 }
 
 // The bare main window: a menu bar, labels, a tree and a status bar, filled from one query.
-QMainWindow *bareMain(const QString &accountSet)
+QMainWindow* bareMain(const QString& accountSet)
 {
-    auto *main = new QMainWindow;
+    auto* main = new QMainWindow;
     main->setAttribute(Qt::WA_DeleteOnClose);
-    for (const char *menu : {"系统(&S)", "工具", "万年历", "帮助(&H)"})
+    for (const char* menu : {"系统(&S)", "工具", "万年历", "帮助(&H)"})
         main->menuBar()->addMenu(QString::fromUtf8(menu))->addAction(QStringLiteral("退出"));
-    auto *central = new QWidget(main);
-    auto *layout = new QVBoxLayout(central);
-    auto *title = new QLabel(central);
+    auto* central = new QWidget(main);
+    auto* layout = new QVBoxLayout(central);
+    auto* title = new QLabel(central);
     layout->addWidget(title);
-    auto *body = new QHBoxLayout;
-    auto *column = new QVBoxLayout;
+    auto* body = new QHBoxLayout;
+    auto* column = new QVBoxLayout;
     for (int i = 0; i < 7; ++i)
         column->addWidget(new QLabel(QStringLiteral("公共资料"), central));
     body->addLayout(column);
@@ -212,15 +211,15 @@ QMainWindow *bareMain(const QString &accountSet)
 
 // "--bare <account set> <width> <height>": a dialog of the login window's size with labels,
 // boxes, lists and buttons filled from one query; on OK the bare main window.
-int bareProgram(const QStringList &args)
+int bareProgram(const QStringList& args)
 {
     watchdog();
-    auto *dialog = new QDialog;
+    auto* dialog = new QDialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(dialog);
+    auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(new QLabel(QStringLiteral("系统登录"), dialog));
-    auto *grid = new QGridLayout;
-    QComboBox *sets = nullptr;
+    auto* grid = new QGridLayout;
+    QComboBox* sets = nullptr;
     for (int row = 0; row < 6; ++row) {
         grid->addWidget(new QLabel(QStringLiteral("帐    套:"), dialog), row, 0);
         if (row % 2 == 0)
@@ -230,10 +229,10 @@ int bareProgram(const QStringList &args)
     }
     layout->addLayout(grid);
     layout->addWidget(new QLabel(QStringLiteral("*********"), dialog));
-    auto *buttons = new QHBoxLayout;
-    QPushButton *ok = nullptr;
-    for (const char *caption : {"确定(&O)", "密码(&M)", "取消(&C)", "帐套(&Z)"}) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), dialog);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* ok = nullptr;
+    for (const char* caption : {"确定(&O)", "密码(&M)", "取消(&C)", "帐套(&Z)"}) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), dialog);
         ok = ok ? ok : b;
         buttons->addWidget(b);
     }
@@ -243,16 +242,16 @@ int bareProgram(const QStringList &args)
     dialog->setFixedSize(args.at(1).toInt(), args.at(2).toInt());
     const QString accountSet = args.at(0);
     QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, accountSet] {
-        QMainWindow *main = bareMain(accountSet);
+        QMainWindow* main = bareMain(accountSet);
         main->showMaximized();
         dialog->close();
     });
-    PaintWatch mainPainted([](QWidget *w) { return qobject_cast<QMainWindow *>(w) != nullptr; }, [] { return true; },
+    PaintWatch mainPainted([](QWidget* w) { return qobject_cast<QMainWindow*>(w) != nullptr; }, [] { return true; },
                            [] {
                                say("main", nowUs());
                                qApp->exit(0);
                            });
-    PaintWatch dialogPainted([dialog](QWidget *w) { return w == dialog; }, [] { return true; },
+    PaintWatch dialogPainted([dialog](QWidget* w) { return w == dialog; }, [] { return true; },
                              [ok] {
                                  say("window", nowUs());
                                  say("ok", nowUs());
@@ -264,14 +263,15 @@ int bareProgram(const QStringList &args)
 
 // ----- the measuring program ----------------------------------------------------------------
 
-struct WindowTimes {
+struct WindowTimes
+{
     double window = -1;   // ms from the start to the login window painted
     double main = -1;     // ms from OK to the main window painted
     int width = 0;
     int height = 0;
 };
 
-WindowTimes startProgram(const QStringList &args)
+WindowTimes startProgram(const QStringList& args)
 {
     QProcess p;
     const qint64 began = nowUs();
@@ -282,7 +282,7 @@ WindowTimes startProgram(const QStringList &args)
         return t;
     }
     qint64 window = 0, ok = 0, main = 0;
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() != 2)
             continue;
@@ -313,7 +313,7 @@ double median(std::vector<double> v)
 
 // The account set of the last login, chosen in the login window; the calendar of this year
 // so that the login date the window proposes is in a year of the account set.
-void prepareLogin(test::Installation &inst, const QString &db)
+void prepareLogin(test::Installation& inst, const QString& db)
 {
     Connection sys = inst.openAsSuite(test::Installation::systemDatabaseName());
     sys.exec(QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse, CoName) "
@@ -342,7 +342,7 @@ void prepareLogin(test::Installation &inst, const QString &db)
         throw DbError(DbError::Other, QStringLiteral("the login values could not be stored"));
 }
 
-bool runWindows(test::Installation &inst, const char *engine, const QString &db)
+bool runWindows(test::Installation& inst, const char* engine, const QString& db)
 {
     prepareLogin(inst, db);
     // The warm-up rounds: the first login also replaces the template operator's older
@@ -365,7 +365,7 @@ bool runWindows(test::Installation &inst, const char *engine, const QString &db)
         bareWindow.push_back(b.window);
         bareMain.push_back(b.main);
     }
-    const auto line = [engine](const char *what, double suite, double bare) {
+    const auto line = [engine](const char* what, double suite, double bare) {
         std::printf("%-10s %-28s suite %7.1f ms  bare %7.1f ms  ratio %5.2fx\n", engine, what, suite, bare,
                     bare > 0 ? suite / bare : 0.0);
     };
@@ -374,11 +374,11 @@ bool runWindows(test::Installation &inst, const char *engine, const QString &db)
     return true;
 }
 
-bool run(const char *engine)
+bool run(const char* engine)
 {
     test::useEngine(engine);
     test::Installation inst;
-    inst.createSystemDatabase([](Connection &c) { createSystemDatabaseSchema(c); });
+    inst.createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
     const QString db = inst.createAccountSet(QStringLiteral("DBBENCH"));
     const double first = millisecondsOf([&] { inst.openAsSuite(db); });
     const double suite = millisecondsOf([&] {
@@ -399,9 +399,9 @@ bool run(const char *engine)
     return runWindows(inst, engine, db);
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     test::defaultPlatform();
     QApplication app(argc, argv);

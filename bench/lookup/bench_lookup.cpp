@@ -60,8 +60,8 @@ using namespace qorv;
 
 namespace {
 
-const char* const kWords[] = {"Offset Paper", "铜版纸", "Kraft Board", "胶版纸", "Art Card", "白卡纸", "Newsprint",
-                              "Label Stock"};
+const char* const kWords[] = {"Offset Paper", "铜版纸", "Kraft Board", "胶版纸",
+                              "Art Card",     "白卡纸", "Newsprint",   "Label Stock"};
 constexpr int kLookupRows = 1000;   // the login's RecCountOption as the template sets it
 
 void fill(Connection& c, int rows)
@@ -102,10 +102,10 @@ struct Search
     QVariantList beforeParams;   // the values of `before` when they differ
     // A narrowing the suite makes afresh for each run (on SQLite it asks the trigram index how
     // many rows hold the words); `sql` and `params` are what it made once.
-    std::function<BoundQuery()> build{};
+    std::function<BoundQuery()> build {};
     // The narrowing's plain LIKEs, which the suite sends when no text index serves the words
     // (as it did for words of one or two characters before the gram indexes).
-    std::optional<BoundQuery> unindexed{};
+    std::optional<BoundQuery> unindexed {};
 };
 
 double median(QVector<double> v)
@@ -181,8 +181,9 @@ Plan explain(Connection& conn, const QString& sql, const QVariantList& params)
 {
     const bool pg = conn.isPostgres();
     QSqlQuery q(conn.qtDatabase());
-    must(q, q.exec((pg ? QStringLiteral("EXPLAIN ANALYZE ") : QStringLiteral("EXPLAIN QUERY PLAN "))
-                   + withValues(conn, pg ? likeForPostgres(sql) : sql, params)));
+    must(q,
+         q.exec((pg ? QStringLiteral("EXPLAIN ANALYZE ") : QStringLiteral("EXPLAIN QUERY PLAN "))
+                + withValues(conn, pg ? likeForPostgres(sql) : sql, params)));
     Plan p;
     static const QRegularExpression pgIndex(QStringLiteral("Index(?: Only)? Scan(?: Backward)? (?:using|on) (\\S+)"));
     // SQLite: "search" for a range of the index, "scan" for all of it in its order.
@@ -193,9 +194,9 @@ Plan explain(Connection& conn, const QString& sql, const QVariantList& params)
         const QString line = q.value(q.record().count() - 1).toString();
         const QRegularExpressionMatch i = (pg ? pgIndex : sqliteIndex).match(line);
         const QString index = !i.hasMatch() ? QString()
-                              : pg           ? i.captured(1)
-                              : i.hasCaptured(3) ? QStringLiteral("trigram ") + i.captured(4)
-                                                 : i.captured(1).toLower() + QLatin1Char(' ') + i.captured(2);
+            : pg                            ? i.captured(1)
+            : i.hasCaptured(3)              ? QStringLiteral("trigram ") + i.captured(4)
+                                            : i.captured(1).toLower() + QLatin1Char(' ') + i.captured(2);
         if (!index.isEmpty() && !p.indexes.contains(index))
             p.indexes << index;
         const QRegularExpressionMatch t = time.match(line);
@@ -233,11 +234,12 @@ public:
         const bool pg = m_conn.isPostgres();
         if (pg) {
             must(s, s.exec(QStringLiteral("BEGIN")));
-            must(s, s.exec(QStringLiteral(
-                        "SELECT set_config('transaction_read_only', 'on', true), set_config('statement_timeout', "
-                        "'5000', true), set_config('lock_timeout', '2000', true), "
-                        "set_config('standard_conforming_strings', 'on', true), "
-                        "set_config('plan_cache_mode', 'force_custom_plan', true)")));
+            must(s,
+                 s.exec(QStringLiteral(
+                     "SELECT set_config('transaction_read_only', 'on', true), set_config('statement_timeout', "
+                     "'5000', true), set_config('lock_timeout', '2000', true), "
+                     "set_config('standard_conforming_strings', 'on', true), "
+                     "set_config('plan_cache_mode', 'force_custom_plan', true)")));
         } else {
             must(s, s.exec(QStringLiteral("PRAGMA query_only = ON")));
         }
@@ -265,7 +267,7 @@ private:
     QString m_sql;
     bool m_stored;
     bool m_perRun;
-    QSqlQuery m_kept{m_conn.qtDatabase()};
+    QSqlQuery m_kept {m_conn.qtDatabase()};
 };
 
 QVector<Search> searches(Connection& conn)
@@ -275,17 +277,23 @@ QVector<Search> searches(Connection& conn)
                                .toString()
                                .trimmed();
     const QString limit = QStringLiteral(" LIMIT %1").arg(kLookupRows);
-    const QString barePrefix = QStringLiteral(
-        "SELECT MNumber, MName FROM Gy_Material WHERE lower(MNumber::text) LIKE lower(?) "
-        "OR lower(MName::text) LIKE lower(?) ORDER BY MNumber");
+    const QString barePrefix =
+        QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE lower(MNumber::text) LIKE lower(?) "
+                       "OR lower(MName::text) LIKE lower(?) ORDER BY MNumber");
     QVector<Search> out;
     const auto lookup = [&](const char* label, const QString& typed) {
         const auto build = [&conn, stored, typed] {
             return listLookupQuery(conn, stored, typed, QString(), kLookupRows);
         };
         const BoundQuery q = build();
-        out.push_back({QString::fromUtf8(label), q.sql, q.params, barePrefix + limit,
-                       bindLookupQuery(stored, typed, QString()).sql + limit, true, {}, build});
+        out.push_back({QString::fromUtf8(label),
+                       q.sql,
+                       q.params,
+                       barePrefix + limit,
+                       bindLookupQuery(stored, typed, QString()).sql + limit,
+                       true,
+                       {},
+                       build});
     };
     lookup("material code typed, 1000 rows", QStringLiteral("m00012"));
     lookup("material code typed, 10 rows", QStringLiteral("m0001234"));
@@ -293,7 +301,7 @@ QVector<Search> searches(Connection& conn)
 
     const auto narrowed = [&](const char* label, const QString& word) {
         const BoundQuery listed = bindLookupQuery(stored, QString(), QString());
-        const QStringList fields{QStringLiteral("MNumber"), QStringLiteral("MName")};
+        const QStringList fields {QStringLiteral("MNumber"), QStringLiteral("MName")};
         const auto build = [&conn, listed, fields, word] { return narrowLookupQuery(conn, listed, fields, {word}); };
         const BoundQuery q = build();
         const QString bare = QStringLiteral(
@@ -335,9 +343,12 @@ QVector<Search> searches(Connection& conn)
                      QStringLiteral("lower(%1::text) LIKE lower(?)").arg(QString::fromLatin1(column)));
         out.push_back({QString::fromUtf8(label), sql, c.params, bare, sql, false, {}, {}, {}});
     };
-    list("work order number part", [](WorkOrderQuery& q) { q.number = QStringLiteral("0012345"); }, "scdh");
-    list("work order customer part", [](WorkOrderQuery& q) { q.customer = QStringLiteral("客户123印"); }, "khmc");
-    list("work order product part", [](WorkOrderQuery& q) { q.productName = QStringLiteral("label stock 17"); }, "yjmc");
+    list(
+        "work order number part", [](WorkOrderQuery& q) { q.number = QStringLiteral("0012345"); }, "scdh");
+    list(
+        "work order customer part", [](WorkOrderQuery& q) { q.customer = QStringLiteral("客户123印"); }, "khmc");
+    list(
+        "work order product part", [](WorkOrderQuery& q) { q.productName = QStringLiteral("label stock 17"); }, "yjmc");
     return out;
 }
 
@@ -428,8 +439,7 @@ void saveFigures(Connection& conn)
         return;
     for (const QString& d : grams.drop)
         conn.exec(d);
-    for (const QString& d :
-         gramIndexOf(conn, escaped(textIndexName(material))).drop)
+    for (const QString& d : gramIndexOf(conn, escaped(textIndexName(material))).drop)
         conn.exec(d);
     const double bare = median(saveMs(conn, kRounds * kSaves, code));
     std::printf("  material save without the trigram index either: %.3f ms (both indexes %.2fx)\n", bare,
@@ -484,7 +494,7 @@ void run(const char* engine, int rows, int runs)
     saveFigures(conn);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -61,22 +61,24 @@ void fill(Connection& c, int materials)
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const char* units[] = {"张", "令", "吨", "千克", "个"};
     for (int i = 0; i < materials; ++i) {
-        const QString sort = QStringLiteral("%1%2").arg(i % 9 + 1, 2, 10, QLatin1Char('0')).arg(i / 9 % 9 + 1, 2, 10,
-                                                                                               QLatin1Char('0'));
+        const QString sort =
+            QStringLiteral("%1%2").arg(i % 9 + 1, 2, 10, QLatin1Char('0')).arg(i / 9 % 9 + 1, 2, 10, QLatin1Char('0'));
         c.exec(insert,
                {QStringLiteral("M%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("材料 %1").arg(i % 5000),
                 QStringLiteral("规格 %1×%2").arg(i % 37).arg(i % 11), QString::fromUtf8(units[i % 5]),
-                QString::fromUtf8(units[(i + 1) % 5]), QString::fromUtf8(units[i % 5]), QStringLiteral("材质%1").arg(i % 7),
-                sort, QStringLiteral("W%1").arg(i % 9 + 1), (i % 97) * 1.5, (i % 13) * 0.25, i % 3 == 0 ? 0.0 : 12.5,
-                0.0, QStringLiteral("ABC").mid(i % 3, 1), i % 50 == 0 ? 1 : 0, QString()});
+                QString::fromUtf8(units[(i + 1) % 5]), QString::fromUtf8(units[i % 5]),
+                QStringLiteral("材质%1").arg(i % 7), sort, QStringLiteral("W%1").arg(i % 9 + 1), (i % 97) * 1.5,
+                (i % 13) * 0.25, i % 3 == 0 ? 0.0 : 12.5, 0.0, QStringLiteral("ABC").mid(i % 3, 1), i % 50 == 0 ? 1 : 0,
+                QString()});
     }
     tx.commit();
 }
 
 Figures bare(Connection& conn)
 {
-    return bench::bareList(conn, QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Gy_V_material ORDER BY MNumber"),
-                           QSize(13095 / 15, 9030 / 15));
+    return bench::bareList(
+        conn, QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Gy_V_material ORDER BY MNumber"),
+        QSize(13095 / 15, 9030 / 15));
 }
 
 // The list window as the function key opens it; the load is the one of the
@@ -86,7 +88,8 @@ Figures suite(LibraryFrame& frame)
 {
     rootvale::Gy_Material list(frame);
     bench::showExposed(list);
-    Figures f = bench::timeLoad(list.CzxsGrid.viewport(), [&] { list.FillList({}); }, [&] { return !list.isLoading(); });
+    Figures f = bench::timeLoad(
+        list.CzxsGrid.viewport(), [&] { list.FillList({}); }, [&] { return !list.isLoading(); });
     f.rows = list.rowCount();
     return f;
 }
@@ -165,7 +168,7 @@ void run(const char* engine, int materials, int runs)
     std::printf("  rows: bare %d, list %d (best of %d runs)\n", b.rows, s.rows, runs);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -46,7 +46,7 @@ constexpr int kMaterials = 100000;
 // The best of three of each, the two taking turns, each run on a table cleaned of the rows the
 // run before it left dead (PostgreSQL), so that neither inherits the other's bloat.
 template <typename Suite, typename Bare>
-std::pair<double, double> bestTakingTurns(Connection &c, Suite &&suite, Bare &&bare)
+std::pair<double, double> bestTakingTurns(Connection& c, Suite&& suite, Bare&& bare)
 {
     double s = std::numeric_limits<double>::max(), b = s;
     const auto clean = [&] {
@@ -64,7 +64,7 @@ std::pair<double, double> bestTakingTurns(Connection &c, Suite &&suite, Bare &&b
 
 // 200,000 positions of W1 (materials M0 ... M99999, two batches each), each posted by two
 // documents; 100,000 materials with limits; issues of every tenth material in March.
-void fill(Connection &c)
+void fill(Connection& c)
 {
     Transaction tx(c);
     c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', '原料库'), ('W2', '成品库')");
@@ -90,11 +90,11 @@ void fill(Connection &c)
            "AssiQuan) SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, SUM(Quan), 0 "
            "FROM Kf_NowQuanMove GROUP BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode");
     if (c.isPostgres())
-        for (const char *t : {"Gy_Material", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutMain", "Gy_InOutSub"})
+        for (const char* t : {"Gy_Material", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutMain", "Gy_InOutSub"})
             c.exec(QStringLiteral("ANALYZE %1").arg(QLatin1String(t)));
 }
 
-void run(const char *engine)
+void run(const char* engine)
 {
     test::useEngine(engine);
     registerTemplateProcedures();
@@ -102,22 +102,25 @@ void run(const char *engine)
     inst.createSystemDatabase();
     const QString db = inst.createAccountSet(QStringLiteral("BENCHMONTH"));
     auto shared = std::make_shared<Connection>(inst.openAsSuite(db));
-    Connection &c = *shared;
+    Connection& c = *shared;
     fill(c);
 
-    const auto [suite, bare] = bestTakingTurns(c, [&] { rebuildCurrentStock(c, QStringLiteral("W1")); }, [&] {
-        c.begin();
-        c.exec("DELETE FROM Kf_NowQuan WHERE WhCode = ?", {QStringLiteral("W1")});
-        c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
-               "AssiQuan) SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, SUM(Quan), "
-               "SUM(AssiQuan) FROM Kf_NowQuanMove WHERE WhCode = ? "
-               "GROUP BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode",
-               {QStringLiteral("W1")});
-        c.commit();
-    });
+    const auto [suite, bare] = bestTakingTurns(
+        c, [&] { rebuildCurrentStock(c, QStringLiteral("W1")); },
+        [&] {
+            c.begin();
+            c.exec("DELETE FROM Kf_NowQuan WHERE WhCode = ?", {QStringLiteral("W1")});
+            c.exec(
+                "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
+                "AssiQuan) SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, SUM(Quan), "
+                "SUM(AssiQuan) FROM Kf_NowQuanMove WHERE WhCode = ? "
+                "GROUP BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode",
+                {QStringLiteral("W1")});
+            c.commit();
+        });
     const int rows = c.scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt();
-    std::printf("%-10s rebuild of %d positions: suite %8.1f ms, bare INSERT ... SELECT %8.1f ms, ratio %.2f\n",
-                engine, rows, suite, bare, suite / bare);
+    std::printf("%-10s rebuild of %d positions: suite %8.1f ms, bare INSERT ... SELECT %8.1f ms, ratio %.2f\n", engine,
+                rows, suite, bare, suite / bare);
 
     SlowMoverQuery q;
     q.from = QDate(2026, 3, 1);
@@ -135,7 +138,7 @@ void run(const char *engine)
                   "ON h.InOutMainID = s.InOutMainID WHERE s.MNumber = m.MNumber AND h.BillDate >= ? "
                   "AND h.BillDate <= ? AND h.KFChecker <> ''), 0) AS issued "
                   "FROM Gy_Material m WHERE 1 = 1 ORDER BY m.MNumber",
-                  {q.from, q.to}, [&](const Row &r) { bareRows += r.toDouble("nowstorage") > 0 ? 1 : 0; });
+                  {q.from, q.to}, [&](const Row& r) { bareRows += r.toDouble("nowstorage") > 0 ? 1 : 0; });
     });
     std::printf("%-10s slow movers over %d materials (%d judged): suite %8.1f ms, bare loop %8.1f ms, ratio %.2f\n",
                 engine, kMaterials, judged, slowSuite, slowBare, slowSuite / slowBare);
@@ -145,12 +148,12 @@ void run(const char *engine)
     frame.login().OperatorCode = QStringLiteral("001");
     frame.login().LoginDate = QDate(2026, 5, 20);
     auto alert = bench::openDocumentList<stockvale::KF_AlertSafe, stockvale::KF_AlertSafeQuery>(
-        frame, [](stockvale::KF_AlertSafeQuery &) {});
+        frame, [](stockvale::KF_AlertSafeQuery&) {});
     std::printf("%-10s safe-stock alert over every warehouse, %d materials:\n", engine, kMaterials);
     bench::compareWithBareList(c, *alert.list, 5, "   (goal <= 1.00x)");
     // The slow-moving goods window on March: its own judgement read with the window's conditions.
     auto slow = bench::openDocumentList<stockvale::KF_AlertDzjy, stockvale::KF_AlertDzjyQuery>(
-        frame, [](stockvale::KF_AlertDzjyQuery &d) {
+        frame, [](stockvale::KF_AlertDzjyQuery& d) {
             d.setText(0, QStringLiteral("2026-03-01"));
             d.setText(1, QStringLiteral("2026-03-31"));
         });
@@ -158,9 +161,9 @@ void run(const char *engine)
     bench::compareWithBareList(c, *slow.list, 5, "   (goal <= 1.00x)");
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     test::defaultPlatform();
     QApplication app(argc, argv);

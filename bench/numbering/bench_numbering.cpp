@@ -31,11 +31,11 @@ const QString billCode = QStringLiteral("1201");   // the template's rule: prefi
 
 // One workstation: "--worker <database> <count>" takes `count` numbers and prints them, one a
 // line, and last the milliseconds its numbering took.
-int worker(const QStringList &args)
+int worker(const QStringList& args)
 {
     const InstallSettings settings = InstallSettings::current();
     Connection c = Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), args.at(0)),
-                                   InstallSettings::suiteUser(), settings.suitePassword, settings);
+                                    InstallSettings::suiteUser(), settings.suitePassword, settings);
     QTextStream out(stdout);
     QElapsedTimer t;
     t.start();
@@ -55,7 +55,7 @@ int worker(const QStringList &args)
         retries += tries - 1;
     }
     const qint64 ms = t.elapsed();
-    for (const QString &n : std::as_const(numbers))
+    for (const QString& n : std::as_const(numbers))
         out << n << '\n';
     out << "ms " << ms << " retries " << retries << '\n';
     return 0;
@@ -67,7 +67,7 @@ struct Result
     bool ok = false;
 };
 
-Result run(const char *engine, int processes, int each)
+Result run(const char* engine, int processes, int each)
 {
     test::useEngine(engine);
     test::Installation inst;
@@ -88,13 +88,13 @@ Result run(const char *engine, int processes, int each)
     qint64 slowest = 0;
     int retries = 0;
     bool failed = false;
-    for (auto &p : workers) {
+    for (auto& p : workers) {
         if (!p->waitForFinished(-1) || p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) {
             std::printf("  a worker failed: %s\n", p->readAllStandardError().constData());
             failed = true;
             continue;
         }
-        for (const QByteArray &raw : p->readAllStandardOutput().split('\n')) {
+        for (const QByteArray& raw : p->readAllStandardOutput().split('\n')) {
             const QString line = QString::fromUtf8(raw).trimmed();
             if (line.startsWith(QLatin1String("ms "))) {
                 const QStringList parts = line.split(QLatin1Char(' '));
@@ -127,9 +127,9 @@ Result run(const char *engine, int processes, int each)
     return r;
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))
@@ -144,12 +144,13 @@ int main(int argc, char **argv)
         if (pg)
             postgres = run("postgresql", processes, each);
         std::printf("\nnumbers per second, %d processes at once\n", processes);
-        std::printf("  %-12s %10.0f  %s\n", "sqlite", sqlite.perSecond, sqlite.ok ? "all distinct, no gap" : "CHECK FAILED");
+        std::printf("  %-12s %10.0f  %s\n", "sqlite", sqlite.perSecond,
+                    sqlite.ok ? "all distinct, no gap" : "CHECK FAILED");
         if (pg)
             std::printf("  %-12s %10.0f  %s\n", "postgresql", postgres.perSecond,
                         postgres.ok ? "all distinct, no gap" : "CHECK FAILED");
         return sqlite.ok && (!pg || postgres.ok) ? 0 : 1;
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

@@ -29,7 +29,7 @@ constexpr int documents = 500;
 constexpr int linesPerDocument = 100;
 constexpr int materials = 1000;
 
-void setUp(Connection &c)
+void setUp(Connection& c)
 {
     Transaction tx(c);
     for (int w = 1; w <= 5; ++w)
@@ -54,32 +54,31 @@ void setUp(Connection &c)
             v << d << l << QStringLiteral("M%1").arg((d * 7 + l) % materials, 4, 10, QLatin1Char('0'))
               << QStringLiteral("B%1").arg(d) << double(l) << 2.0 * l;
         }
-        c.exec(QStringLiteral("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, BatchNum, Quan, Price, EMoney) "
-                              "VALUES ")
-                   + rows.join(QStringLiteral(", ")),
-               v);
+        c.exec(
+            QStringLiteral("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, BatchNum, Quan, Price, EMoney) "
+                           "VALUES ")
+                + rows.join(QStringLiteral(", ")),
+            v);
     }
     tx.commit();
 }
 
 // Back to an initialisation with every opening period closed and nothing carried.
-void reset(Connection &c)
+void reset(Connection& c)
 {
     Transaction tx(c);
     c.exec("DELETE FROM Kf_NowQuan");
-    c.exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode IN ('KFInit', 'KFStartIntoQuan')");
+    c.exec(
+        "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode IN ('KFInit', 'KFStartIntoQuan')");
     c.exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1");
     tx.commit();
     if (c.isPostgres())
         c.exec("VACUUM ANALYZE Kf_NowQuan");
 }
 
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
+double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
-double suite(Connection &c, int &positions)
+double suite(Connection& c, int& positions)
 {
     QElapsedTimer t;
     t.start();
@@ -89,7 +88,7 @@ double suite(Connection &c, int &positions)
     return spent;
 }
 
-double bare(Connection &c, int &positions)
+double bare(Connection& c, int& positions)
 {
     QElapsedTimer t;
     t.start();
@@ -106,13 +105,13 @@ double bare(Connection &c, int &positions)
     return ms(t);
 }
 
-bool carried(Connection &c)
+bool carried(Connection& c)
 {
     const double expected = double(documents) * linesPerDocument * (linesPerDocument + 1) / 2;
     return c.scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan").toDouble() == expected;
 }
 
-bool run(const char *engine)
+bool run(const char* engine)
 {
     test::useEngine(engine);
     test::Installation inst;
@@ -121,7 +120,7 @@ bool run(const char *engine)
     Connection c = inst.openAsSuite(db);
     setUp(c);
     if (c.isPostgres())
-        for (const char *t : {"KF_StartMain", "Kf_StartSub", "Gy_Material", "Gy_Warehouse"})
+        for (const char* t : {"KF_StartMain", "Kf_StartSub", "Gy_Material", "Gy_Warehouse"})
             c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
     const int lines = documents * linesPerDocument;
     double s = 1e18, b = 1e18;
@@ -141,9 +140,9 @@ bool run(const char *engine)
     return ok;
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     return test::runOnEngines(app, run);

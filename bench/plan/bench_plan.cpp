@@ -29,7 +29,7 @@ using namespace qorv;
 
 namespace {
 
-void fill(Connection &c, int steps)
+void fill(Connection& c, int steps)
 {
     Transaction tx(c);
     const int orders = (steps + 3) / 4;
@@ -42,21 +42,23 @@ void fill(Connection &c, int steps)
                 w % 7 == 0 ? 1 : 0, QStringLiteral("DD%1").arg(w)});
         for (int s = 0; s < 4 && w * 4 + s < steps; ++s) {
             const int state = (w + s) % 4;
-            c.exec("INSERT INTO YW_printGDsubGX (scdh, bjname, jgsx, gxmc, jgbm, jgjx, dw, jgsl, fhs, gyyq, sfwf, sfzd, "
-                   "wcFlag, scjhsx, kgDate, kgr, wcDate, wcr, wcsl) "
-                   "VALUES (?, ?, ?, ?, '印刷车间', 'J01', '张', 1000, 50, '四色印刷', '否', '否', ?, ?, ?, ?, ?, ?, ?)",
-                   {number, s < 2 ? QStringLiteral("封面") : QStringLiteral("内页"), QString::number(s % 2 + 1),
-                    QStringLiteral("工序%1").arg(s), state, w % 50,
-                    state >= 2 ? QVariant(QDateTime(day, QTime(8, 0))) : QVariant(), state >= 2 ? QStringLiteral("王五") : QString(),
-                    state == 3 ? QVariant(QDateTime(day.addDays(3), QTime(17, 0))) : QVariant(),
-                    state == 3 ? QStringLiteral("赵六") : QString(), state == 3 ? 1040 : 0});
+            c.exec(
+                "INSERT INTO YW_printGDsubGX (scdh, bjname, jgsx, gxmc, jgbm, jgjx, dw, jgsl, fhs, gyyq, sfwf, sfzd, "
+                "wcFlag, scjhsx, kgDate, kgr, wcDate, wcr, wcsl) "
+                "VALUES (?, ?, ?, ?, '印刷车间', 'J01', '张', 1000, 50, '四色印刷', '否', '否', ?, ?, ?, ?, ?, ?, ?)",
+                {number, s < 2 ? QStringLiteral("封面") : QStringLiteral("内页"), QString::number(s % 2 + 1),
+                 QStringLiteral("工序%1").arg(s), state, w % 50,
+                 state >= 2 ? QVariant(QDateTime(day, QTime(8, 0))) : QVariant(),
+                 state >= 2 ? QStringLiteral("王五") : QString(),
+                 state == 3 ? QVariant(QDateTime(day.addDays(3), QTime(17, 0))) : QVariant(),
+                 state == 3 ? QStringLiteral("赵六") : QString(), state == 3 ? 1040 : 0});
         }
     }
     tx.commit();
     refreshStatistics(c, {QStringLiteral("YW_printGD"), QStringLiteral("YW_printGDsubGX")});
 }
 
-void run(const char *engine, int steps, int runs)
+void run(const char* engine, int steps, int runs)
 {
     test::useEngine(engine);
     test::Installation inst;
@@ -70,7 +72,7 @@ void run(const char *engine, int steps, int runs)
     LibraryFrame frame(LibraryProfile::of(Library::Millvale));
     frame.setConnection(conn);
     frame.login().LoginDate = QDate(2026, 5, 20);
-    auto o = bench::openDocumentList<millvale::frmGDSelect, millvale::frmGDCXTJ>(frame, [](millvale::frmGDCXTJ &q) {
+    auto o = bench::openDocumentList<millvale::frmGDSelect, millvale::frmGDCXTJ>(frame, [](millvale::frmGDCXTJ& q) {
         q.setText(0, QString());
         q.setText(1, QString());
         q.OptCheck(4)->setChecked(true);
@@ -78,15 +80,16 @@ void run(const char *engine, int steps, int runs)
     bench::compareWithBareList(*conn, *o.list, runs);
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     test::defaultPlatform();
     QApplication app(argc, argv);
     test::defaultProgramDir(app);
     const int steps = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    std::printf("production plan list benchmark: %d process steps, platform %s\n", steps, qPrintable(app.platformName()));
-    return bench::runOnEngines([&](const char *engine) { run(engine, steps, runs); });
+    std::printf("production plan list benchmark: %d process steps, platform %s\n", steps,
+                qPrintable(app.platformName()));
+    return bench::runOnEngines([&](const char* engine) { run(engine, steps, runs); });
 }

@@ -68,14 +68,17 @@ using namespace qorv;
 
 namespace {
 
-Connection openSuite(const QString &db)
+Connection openSuite(const QString& db)
 {
     const InstallSettings settings = InstallSettings::current();
     return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
                             settings.suitePassword, settings);
 }
 
-QString material(qint64 id, int materials) { return QStringLiteral("M%1").arg(id % materials, 4, 10, QLatin1Char('0')); }
+QString material(qint64 id, int materials)
+{
+    return QStringLiteral("M%1").arg(id % materials, 4, 10, QLatin1Char('0'));
+}
 
 const QString auditor = QStringLiteral("主管.张三");
 
@@ -104,7 +107,7 @@ void waitForStart()
 }
 
 // "--suite <database> <first id> <count>": audits the documents through the audit path.
-int suiteWorker(const QStringList &args)
+int suiteWorker(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const qint64 first = args.at(1).toLongLong();
@@ -124,12 +127,12 @@ int suiteWorker(const QStringList &args)
 
 // A failed bare statement as the suite's layer names it: DbError takes the engine's code, so
 // withRetry runs the transaction again for the same failures as it does for the suite.
-DbError failure(const QSqlQuery &q)
+DbError failure(const QSqlQuery& q)
 {
     return DbError(DbError::Other, q.lastError().text(), q.lastError().nativeErrorCode());
 }
 
-void mustExec(QSqlQuery &q)
+void mustExec(QSqlQuery& q)
 {
     if (!q.exec())
         throw failure(q);
@@ -144,8 +147,9 @@ void mustExec(QSqlQuery &q)
 // lock on PostgreSQL) and the warehouse's flag.
 QString bareMark(bool postgres)
 {
-    return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND COALESCE(KFChecker, '') = '' "
-                          "RETURNING TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, '')), kjYear, Period, ")
+    return QStringLiteral(
+               "UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND COALESCE(KFChecker, '') = '' "
+               "RETURNING TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, '')), kjYear, Period, ")
         + (postgres ? QStringLiteral("(SELECT 1 FROM pg_advisory_xact_lock_shared(hashtextextended('stock posting ' || "
                                      "LOWER(TRIM(COALESCE(WhCode, ''))), 0))) AS WhLocked")
                     : QStringLiteral("COALESCE((SELECT MAX(w.FreezeFlag) FROM Gy_Warehouse w "
@@ -176,8 +180,7 @@ const QString bareStock = QStringLiteral(
 // Runs `body` in a write transaction under withRetry with the suite's audit policy. The
 // transaction is begun and committed by the connection, as the suite's are: SQLite takes the
 // write lock at its begin (BEGIN IMMEDIATE) and waits for it the same way.
-template <typename Body>
-void bareTransaction(Connection &c, Body &&body)
+template <typename Body> void bareTransaction(Connection& c, Body&& body)
 {
     withRetry(
         c,
@@ -186,7 +189,7 @@ void bareTransaction(Connection &c, Body &&body)
             try {
                 body();
                 c.commit();
-            } catch (const DbError &) {
+            } catch (const DbError&) {
                 c.rollback();
                 throw;
             }
@@ -195,12 +198,12 @@ void bareTransaction(Connection &c, Body &&body)
 }
 
 // "--bare <database> <first id> <count>": the same work as bare prepared statements.
-int bareWorker(const QStringList &args)
+int bareWorker(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const qint64 first = args.at(1).toLongLong();
     const int count = args.at(2).toInt();
-    QSqlDatabase &db = c.qtDatabase();
+    QSqlDatabase& db = c.qtDatabase();
     waitForStart();
     const qint64 began = nowUs();
     // Prepared once, as the suite's connection keeps its statements prepared.
@@ -244,7 +247,7 @@ int bareWorker(const QStringList &args)
 // Runs `processes` workers of one kind over documents 1 to `total`, started together; returns
 // audits per second from the first worker's start to the last one's end (SQLite's lock may let
 // one process run all its audits before the others get in).
-double runWorkers(const char *kind, const QString &db, int processes, int total)
+double runWorkers(const char* kind, const QString& db, int processes, int total)
 {
     const int each = total / processes;
     std::vector<std::unique_ptr<QProcess>> workers;
@@ -254,23 +257,23 @@ double runWorkers(const char *kind, const QString &db, int processes, int total)
                  {QLatin1String(kind), db, QString::number(1 + i * each), QString::number(each)});
         workers.push_back(std::move(p));
     }
-    const auto failed = [](QProcess &p) {
+    const auto failed = [](QProcess& p) {
         std::printf("  a worker failed: %s\n", p.readAllStandardError().constData());
         return -1.0;
     };
-    for (auto &p : workers)
+    for (auto& p : workers)
         while (!p->canReadLine())
             if (!p->waitForReadyRead(60000))
                 return failed(*p);
     // Written out at once: QProcess sends only while its own waitFor... runs.
-    for (auto &p : workers) {
+    for (auto& p : workers) {
         p->readLine();
         p->write("go\n");
         p->closeWriteChannel();
         p->waitForBytesWritten(10000);
     }
     qint64 began = std::numeric_limits<qint64>::max(), ended = 0;
-    for (auto &p : workers) {
+    for (auto& p : workers) {
         if (!p->waitForFinished(-1) || p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
             return failed(*p);
         const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
@@ -280,7 +283,7 @@ double runWorkers(const char *kind, const QString &db, int processes, int total)
     return ended > began ? processes * each * 1e6 / double(ended - began) : 0;
 }
 
-void resetStock(Connection &c, int materials)
+void resetStock(Connection& c, int materials)
 {
     Transaction tx(c);
     c.exec("DELETE FROM Kf_NowQuanMove");
@@ -294,22 +297,26 @@ void resetStock(Connection &c, int materials)
 
 // PostgreSQL: how many updates of Gy_InOutMain the server made so far, and how many of them in
 // place (a new row version on the same page, no new index entries).
-struct HeaderUpdates {
+struct HeaderUpdates
+{
     qint64 all = 0;
     qint64 inPlace = 0;
 };
 
-HeaderUpdates headerUpdateCounts(Connection &c)
+HeaderUpdates headerUpdateCounts(Connection& c)
 {
     if (!c.isPostgres())
         return {};
-    const RecordSet r = c.query("SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_user_tables WHERE relname = 'gy_inoutmain'");
-    return r.isEmpty() ? HeaderUpdates{} : HeaderUpdates{r.first().value("n_tup_upd").toLongLong(), r.first().value("n_tup_hot_upd").toLongLong()};
+    const RecordSet r =
+        c.query("SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_user_tables WHERE relname = 'gy_inoutmain'");
+    return r.isEmpty()
+        ? HeaderUpdates {}
+        : HeaderUpdates {r.first().value("n_tup_upd").toLongLong(), r.first().value("n_tup_hot_upd").toLongLong()};
 }
 
 // The header updates since `before` and their share done in place; the workers' counts reach
 // the server's statistics shortly after they end.
-QString headerUpdatesInPlace(Connection &c, const HeaderUpdates &before)
+QString headerUpdatesInPlace(Connection& c, const HeaderUpdates& before)
 {
     QThread::msleep(1500);
     const HeaderUpdates now = headerUpdateCounts(c);
@@ -317,7 +324,7 @@ QString headerUpdatesInPlace(Connection &c, const HeaderUpdates &before)
     return QStringLiteral("   header updates in place: %1 of %2").arg(now.inPlace - before.inPlace).arg(all);
 }
 
-bool stockIsRight(Connection &c, int expected)
+bool stockIsRight(Connection& c, int expected)
 {
     return c.scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan").toInt() == expected
         && c.scalar("SELECT COUNT(*) FROM Kf_NowQuanMove").toInt() == expected;
@@ -328,7 +335,7 @@ bool stockIsRight(Connection &c, int expected)
 constexpr int receiptLines = 200;
 
 // Receipts 100001 on, each from its own notice (same id) whose lines it receives in full.
-void addReceipts(Connection &c, int receipts)
+void addReceipts(Connection& c, int receipts)
 {
     Transaction tx(c);
     c.exec("UPDATE Gy_Material SET purinvcon1 = 1, purinvcon2 = 1, ispcgl = 1");
@@ -345,15 +352,16 @@ void addReceipts(Connection &c, int receipts)
             c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, SaveQuan) "
                    "VALUES (?, ?, ?, 5, 5)",
                    {id, l, m});
-            c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, BatchNum, FactReceiptQuan, Price, EMoney) "
-                   "VALUES (?, ?, ?, ?, 5, 2.5, 12.5)",
-                   {id, l, m, QStringLiteral("B%1").arg(l)});
+            c.exec(
+                "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, BatchNum, FactReceiptQuan, Price, EMoney) "
+                "VALUES (?, ?, ?, ?, 5, 2.5, 12.5)",
+                {id, l, m, QStringLiteral("B%1").arg(l)});
         }
     }
     tx.commit();
 }
 
-void resetReceipts(Connection &c)
+void resetReceipts(Connection& c)
 {
     Transaction tx(c);
     c.exec("DELETE FROM Kf_NowQuanMove");
@@ -364,7 +372,7 @@ void resetReceipts(Connection &c)
     tx.commit();
 }
 
-bool receiptsAreRight(Connection &c, int receipts)
+bool receiptsAreRight(Connection& c, int receipts)
 {
     const int lines = receipts * receiptLines;
     return c.scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan").toDouble() == lines * 5.0
@@ -374,7 +382,7 @@ bool receiptsAreRight(Connection &c, int receipts)
 }
 
 // Receipts per second through the receipt's audit.
-double suiteReceipts(Connection &c, int receipts)
+double suiteReceipts(Connection& c, int receipts)
 {
     StockContext ctx;
     ctx.operatorName = QStringLiteral("主管.张三");
@@ -391,9 +399,9 @@ double suiteReceipts(Connection &c, int receipts)
 // commit: the header marked (its warehouse, project and notice returned), the movement rows and
 // current stock as in the one-line audits, the batch rows of the lines, the notice lines'
 // received quantities in the purchase unit, the amount.
-double bareReceipts(Connection &c, int receipts)
+double bareReceipts(Connection& c, int receipts)
 {
-    QSqlDatabase &db = c.qtDatabase();
+    QSqlDatabase& db = c.qtDatabase();
     QSqlQuery mark(db), move(db), stock(db), batch(db), notice(db), amount(db);
     mark.prepare("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND COALESCE(KFChecker, '') = '' "
                  "RETURNING WhCode, COALESCE(PrjCode, ''), ReceiptID");
@@ -443,11 +451,11 @@ double bareReceipts(Connection &c, int receipts)
     return receipts * 1000.0 / double(std::max<qint64>(1, t.elapsed()));
 }
 
-bool runReceipts(Connection &c, int receipts)
+bool runReceipts(Connection& c, int receipts)
 {
     addReceipts(c, receipts);
     if (c.isPostgres()) {
-        for (const char *t : {"Gy_InOutMain", "Gy_InOutSub", "Cg_PurReciptMain", "Cg_PurReciptSub", "Kf_NowQuan"})
+        for (const char* t : {"Gy_InOutMain", "Gy_InOutSub", "Cg_PurReciptMain", "Cg_PurReciptSub", "Kf_NowQuan"})
             c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
     }
     double suite = 0, bare = 0;
@@ -471,7 +479,7 @@ bool runReceipts(Connection &c, int receipts)
 
 // Receipt 200001 of `lines` lines, each its own stock position (a batch of its own), made from
 // notice 200001 whose lines (one a receipt line, the same materials) it receives in full.
-void addLargeReceipt(Connection &c, int lines)
+void addLargeReceipt(Connection& c, int lines)
 {
     Transaction tx(c);
     c.exec("UPDATE Gy_Material SET purinvcon1 = 1, purinvcon2 = 1");
@@ -507,7 +515,7 @@ StockContext largeReceiptContext()
 // Milliseconds of the receipt's unaudit (the store's unaudit of its kind: the header, the posting taken
 // back with its check that no position goes below zero, the batch rows, the notice's received
 // quantities, the amount); the audit before it is not timed.
-qint64 suiteUnaudit(Connection &c)
+qint64 suiteUnaudit(Connection& c)
 {
     const StockContext ctx = largeReceiptContext();
     if (!auditStockDocument(c, purchaseReceiptPolicy(), 200001, ctx).ok())
@@ -522,19 +530,20 @@ qint64 suiteUnaudit(Connection &c)
 // The same work as bare prepared statements in one transaction: the header's mark, the posted
 // rows read, each stock row lowered by its own update, the posted rows and the batch rows
 // deleted, each notice line's received quantity lowered by its own update, the amount.
-qint64 bareUnaudit(Connection &c)
+qint64 bareUnaudit(Connection& c)
 {
     if (!auditStockDocument(c, purchaseReceiptPolicy(), 200001, largeReceiptContext()).ok())
         return -1;
-    QSqlDatabase &db = c.qtDatabase();
+    QSqlDatabase& db = c.qtDatabase();
     QSqlQuery begin(db), commit(db), mark(db), posted(db), stock(db), moves(db), batches(db), amount(db), notice(db);
     notice.prepare("UPDATE Cg_PurReciptSub SET FactReceiptQuan = FactReceiptQuan - ? "
                    "WHERE PurReciptMainID = ? AND PurReciptSubID = ?");
     mark.prepare("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? AND KFChecker <> ''");
     posted.prepare("SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan "
                    "FROM Kf_NowQuanMove WHERE InOutMainID = ?");
-    stock.prepare("UPDATE Kf_NowQuan SET EndQuan = EndQuan - ?, AssiQuan = AssiQuan - ? WHERE MNumber = ? AND WhCode = ? "
-                  "AND MArea = ? AND BatchNum = ? AND PrjCode = ? AND GradeCode = ? AND AssiUnitCode = ?");
+    stock.prepare(
+        "UPDATE Kf_NowQuan SET EndQuan = EndQuan - ?, AssiQuan = AssiQuan - ? WHERE MNumber = ? AND WhCode = ? "
+        "AND MArea = ? AND BatchNum = ? AND PrjCode = ? AND GradeCode = ? AND AssiUnitCode = ?");
     moves.prepare("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?");
     batches.prepare("DELETE FROM kf_batch WHERE FatherTableNum = ?");
     amount.prepare("UPDATE Gy_InOutMain SET allMoney = 0 WHERE InOutMainID = ?");
@@ -546,7 +555,8 @@ qint64 bareUnaudit(Connection &c)
     mustExec(mark);
     posted.bindValue(0, 200001);
     mustExec(posted);
-    struct Position {
+    struct Position
+    {
         QVariant key[7];
         double quan, assi;
     };
@@ -560,7 +570,7 @@ qint64 bareUnaudit(Connection &c)
         positions.push_back(p);
     }
     posted.finish();
-    for (const Position &p : positions) {
+    for (const Position& p : positions) {
         stock.bindValue(0, p.quan);
         stock.bindValue(1, p.assi);
         for (int i = 0; i < 7; ++i)
@@ -586,22 +596,23 @@ qint64 bareUnaudit(Connection &c)
     return ms;
 }
 
-bool unauditIsRight(Connection &c)
+bool unauditIsRight(Connection& c)
 {
     return c.scalar("SELECT COUNT(*) FROM Kf_NowQuanMove WHERE InOutMainID = 200001").toInt() == 0
         && c.scalar("SELECT COUNT(*) FROM kf_batch WHERE FatherTableNum = 200001").toInt() == 0
         && c.scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE BatchNum LIKE 'U%'").toDouble() == 0
         && c.scalar("SELECT COALESCE(SUM(FactReceiptQuan), 0) FROM Cg_PurReciptSub WHERE PurReciptMainID = 200001")
-               .toDouble() == 0;
+               .toDouble()
+        == 0;
 }
 
-bool runLargeUnaudits(Connection &c)
+bool runLargeUnaudits(Connection& c)
 {
     bool ok = true;
     for (const int lines : {1000, 5000}) {
         addLargeReceipt(c, lines);
         if (c.isPostgres())
-            for (const char *t : {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan"})
+            for (const char* t : {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan"})
                 c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
         qint64 suite = -1, bare = -1;
         bool right = true;
@@ -627,11 +638,11 @@ bool runLargeUnaudits(Connection &c)
 // Other receipt 300001 brings 10 of each of 1,000 materials kept by batch into W1, a batch of its
 // own each (posted and its batch rows recorded as its audit does); other issue 300002 takes 4 of
 // each out again.
-void addOtherIssue(Connection &c, int lines)
+void addOtherIssue(Connection& c, int lines)
 {
     Transaction tx(c);
     c.exec("UPDATE Gy_Material SET ispcgl = 1, IsGrade = 0");
-    for (const char *t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan"})
+    for (const char* t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan"})
         c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     c.exec("DELETE FROM Gy_InOutSub WHERE InOutMainID IN (300001, 300002)");
     c.exec("DELETE FROM Gy_InOutMain WHERE InOutMainID IN (300001, 300002)");
@@ -663,7 +674,7 @@ StockContext otherIssueContext()
 }
 
 // Stock and the batch counters as the issue's state says: taken out (audited) or not.
-bool otherIssueIsRight(Connection &c, int lines, bool audited)
+bool otherIssueIsRight(Connection& c, int lines, bool audited)
 {
     const double left = audited ? 6 : 10;
     return c.scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble() == lines * left
@@ -676,7 +687,7 @@ bool otherIssueIsRight(Connection &c, int lines, bool audited)
 // Milliseconds of the store's audit and unaudit of the issue (the header marked; the stored
 // lines read; their stock rows locked and their stock read in one statement; posted; each
 // line's quantity charged to its batch's source line; and back).
-bool suiteOtherIssue(Connection &c, int lines, qint64 &audit, qint64 &unaudit)
+bool suiteOtherIssue(Connection& c, int lines, qint64& audit, qint64& unaudit)
 {
     const StockContext ctx = otherIssueContext();
     QElapsedTimer t;
@@ -694,18 +705,19 @@ bool suiteOtherIssue(Connection &c, int lines, qint64 &audit, qint64 &unaudit)
 }
 
 // The same statements written plainly as prepared statements, in the same transactions.
-bool bareOtherIssue(Connection &c, int lines, qint64 &auditMs, qint64 &unauditMs)
+bool bareOtherIssue(Connection& c, int lines, qint64& auditMs, qint64& unauditMs)
 {
-    QSqlDatabase &db = c.qtDatabase();
+    QSqlDatabase& db = c.qtDatabase();
     const QString forUpdate = c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
     QSqlQuery mark(db), head(db), lineRows(db), lock(db), cover(db), move(db), stock(db), pick(db), source(db),
         charge(db), clear(db), guard(db), posted(db), takeOff(db), below(db), unmove(db);
     mark.prepare("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND COALESCE(KFChecker, '') = '' "
                  "RETURNING WhCode, COALESCE(PrjCode, '')");
     head.prepare("SELECT BillCode, WhCode, PrjCode, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?");
-    lineRows.prepare("SELECT s.InOutSubID, s.MNumber, s.MArea, s.BatchNum, s.AssiUnitCode, s.GradeCode, s.FactIssueQuan, "
-                     "m.ispcgl FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                     "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID");
+    lineRows.prepare(
+        "SELECT s.InOutSubID, s.MNumber, s.MArea, s.BatchNum, s.AssiUnitCode, s.GradeCode, s.FactIssueQuan, "
+        "m.ispcgl FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+        "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID");
     QStringList marks;
     for (int m = 0; m < std::min(lines, 1000); ++m)
         marks << QStringLiteral("?");
@@ -721,7 +733,8 @@ bool bareOtherIssue(Connection &c, int lines, qint64 &auditMs, qint64 &unauditMs
     pick.prepare("SELECT IsQc, FatherTableNum, SubTableNum FROM kf_V_Batch WHERE MNumber = ? AND BatchNum = ? "
                  "AND WhCode = ? AND IsCk = 0 ORDER BY IsQc, FatherTableNum, SubTableNum");
     source.prepare("SELECT FactReceiptQuan, AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = ?");
-    charge.prepare("UPDATE Gy_InOutSub SET AddupIssueQuan = AddupIssueQuan + ? WHERE InOutMainID = ? AND InOutSubID = ?");
+    charge.prepare(
+        "UPDATE Gy_InOutSub SET AddupIssueQuan = AddupIssueQuan + ? WHERE InOutMainID = ? AND InOutSubID = ?");
     clear.prepare("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? AND COALESCE(KFChecker, '') <> ''");
     guard.prepare("SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType FROM Gy_InOutMain "
                   "WHERE InOutMainID = ?");
@@ -736,19 +749,20 @@ bool bareOtherIssue(Connection &c, int lines, qint64 &auditMs, qint64 &unauditMs
                   "WHERE m.InOutMainID = ? AND m.Quan > 0 AND n.EndQuan < -0.000000001 LIMIT 1");
     unmove.prepare("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?");
     const qint64 id = 300002;
-    struct Line {
+    struct Line
+    {
         QString material, batch;
         double quantity;
     };
     // Reads the lines and charges each one's quantity to its batch's source lines (or takes it back).
-    const auto chargeBatches = [&](const QString &wh, std::vector<Line> &read, int sign) {
+    const auto chargeBatches = [&](const QString& wh, std::vector<Line>& read, int sign) {
         lineRows.bindValue(0, id);
         mustExec(lineRows);
         read.clear();
         while (lineRows.next())
             read.push_back({lineRows.value(1).toString(), lineRows.value(3).toString(), lineRows.value(6).toDouble()});
         lineRows.finish();
-        for (const Line &l : read) {
+        for (const Line& l : read) {
             pick.bindValue(0, l.material);
             pick.bindValue(1, l.batch);
             pick.bindValue(2, wh);
@@ -758,13 +772,13 @@ bool bareOtherIssue(Connection &c, int lines, qint64 &auditMs, qint64 &unauditMs
                 sources.push_back({pick.value(1).toLongLong(), pick.value(2).toLongLong()});
             pick.finish();
             double left = l.quantity;
-            for (const auto &src : sources) {
+            for (const auto& src : sources) {
                 source.bindValue(0, src.first);
                 source.bindValue(1, src.second);
                 mustExec(source);
                 source.next();
-                const double room = sign > 0 ? source.value(0).toDouble() - source.value(1).toDouble()
-                                             : source.value(1).toDouble();
+                const double room =
+                    sign > 0 ? source.value(0).toDouble() - source.value(1).toDouble() : source.value(1).toDouble();
                 source.finish();
                 const double step = std::min(left, room);
                 charge.bindValue(0, sign * step);
@@ -854,16 +868,16 @@ bool bareOtherIssue(Connection &c, int lines, qint64 &auditMs, qint64 &unauditMs
     return otherIssueIsRight(c, lines, false);
 }
 
-bool runOtherIssue(Connection &c)
+bool runOtherIssue(Connection& c)
 {
     const int lines = 1000;
     addOtherIssue(c, lines);
     if (c.isPostgres())
-        for (const char *t : {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "kf_batch", "Gy_Material"})
+        for (const char* t : {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "kf_batch", "Gy_Material"})
             c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
     qint64 suiteAudit = -1, suiteUnaudit = -1, bareAudit = -1, bareUnaudit = -1;
     bool right = true;
-    const auto best = [](qint64 &kept, qint64 now) { kept = kept < 0 ? now : std::min(kept, now); };
+    const auto best = [](qint64& kept, qint64 now) { kept = kept < 0 ? now : std::min(kept, now); };
     for (int round = 0; round < 3; ++round) {
         qint64 a = 0, u = 0;
         right = suiteOtherIssue(c, lines, a, u) && right;
@@ -921,10 +935,10 @@ TransferContext transferContext()
 }
 
 // A saved transfer of `lines` lines, each its own material, with 10 of each in W1.
-void addTransfer(Connection &c, int lines)
+void addTransfer(Connection& c, int lines)
 {
     Transaction tx(c);
-    for (const char *t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
+    for (const char* t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
         c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     if (c.scalar("SELECT COUNT(*) FROM Gy_kjrlb WHERE KjYear = 2026").toInt() == 0)
         for (int m = 1; m <= 12; ++m)
@@ -952,13 +966,15 @@ void addTransfer(Connection &c, int lines)
 
 // The transfer's state: audited with its generated documents there, unaudited (with as many
 // lines each as the transfer), or unaudited without them; the stock all in W1 either way.
-bool transferIsRight(Connection &c, int lines, bool audited)
+bool transferIsRight(Connection& c, int lines, bool audited)
 {
-    const auto in = [&](const char *wh) {
-        return c.scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE WhCode = ?", {QLatin1String(wh)}).toDouble();
+    const auto in = [&](const char* wh) {
+        return c.scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE WhCode = ?", {QLatin1String(wh)})
+            .toDouble();
     };
     const int generated =
-        c.scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE OperType IN ('调拨出库', '调拨入库') AND KFChecker = ''").toInt();
+        c.scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE OperType IN ('调拨出库', '调拨入库') AND KFChecker = ''")
+            .toInt();
     const int generatedLines = c.scalar("SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = "
                                         "s.InOutMainID WHERE h.OperType IN ('调拨出库', '调拨入库')")
                                    .toInt();
@@ -970,20 +986,22 @@ bool transferIsRight(Connection &c, int lines, bool audited)
 // the login date's period read, its header and lines read; for the receipt and then the issue
 // a number and an id drawn, the header and its lines written (50 lines a statement); the links
 // written.
-qint64 bareTransfer(Connection &c)
+qint64 bareTransfer(Connection& c)
 {
-    QSqlDatabase &db = c.qtDatabase();
-    QSqlQuery mark(db), period(db), read(db), rule(db), counter(db), taken(db), id(db), head(db), links(db), subLinks(db),
-        docPeriod(db), closing(db), warehouse(db);
+    QSqlDatabase& db = c.qtDatabase();
+    QSqlQuery mark(db), period(db), read(db), rule(db), counter(db), taken(db), id(db), head(db), links(db),
+        subLinks(db), docPeriod(db), closing(db), warehouse(db);
     // The checks of a stock document's save: its date's period and the warehouse's closing and
     // freeze, read under a share lock as the store reads them.
     const QString shared = c.isPostgres() ? QStringLiteral(" FOR SHARE") : QString();
     docPeriod.prepare(QStringLiteral("SELECT KjYear, Period, kfjzbz FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ? "
                                      "AND KjYear = ? ORDER BY KjYear, Period LIMIT 1")
                       + shared);
-    closing.prepare("SELECT MAX(Period) FROM Gy_kjrlb WHERE kfjzbz = 1 AND KjYear = (SELECT MAX(KjYear) FROM Gy_kjrlb)");
-    warehouse.prepare(QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs, FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?")
-                      + shared);
+    closing.prepare(
+        "SELECT MAX(Period) FROM Gy_kjrlb WHERE kfjzbz = 1 AND KjYear = (SELECT MAX(KjYear) FROM Gy_kjrlb)");
+    warehouse.prepare(
+        QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs, FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?")
+        + shared);
     rule.prepare("SELECT BillCodeMode, Profix, Glida, CodeLen FROM Gy_BillNumber WHERE BillCode = ?");
     counter.prepare("UPDATE Gy_Maxnum SET NowNumber = NowNumber + 1 WHERE BillCode = ? RETURNING NowNumber");
     taken.prepare("SELECT 1 FROM Gy_InOutMain WHERE BillCode = ? AND BillNum = ?");
@@ -998,9 +1016,10 @@ qint64 bareTransfer(Connection &c)
     // The id counter is the bill type's, shared by every stock document kind.
     id.prepare("UPDATE Gy_BillNumber SET IDNow = IDNow + 1 WHERE BillType = "
                "(SELECT BillType FROM Gy_BillNumber WHERE BillCode = ?) RETURNING IDNow");
-    head.prepare("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, OperType, InOutFlag, "
-                 "BillDate, BillNum, WhCode, InOutClassCode, DeptCode, OperbillNum, PersonCode, Remark, PrjCode, Maker, "
-                 "RedBlueFlag) VALUES (?, ?, '', 2026, 3, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?, 0)");
+    head.prepare(
+        "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, OperType, InOutFlag, "
+        "BillDate, BillNum, WhCode, InOutClassCode, DeptCode, OperbillNum, PersonCode, Remark, PrjCode, Maker, "
+        "RedBlueFlag) VALUES (?, ?, '', 2026, 3, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?, 0)");
     links.prepare("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?");
     subLinks.prepare("UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?");
     constexpr int perStatement = 50;
@@ -1008,9 +1027,10 @@ qint64 bareTransfer(Connection &c)
         QStringList values;
         for (int r = 0; r < rows; ++r)
             values << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        return QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, %1, "
-                              "PlanMoney, %2, InvalidDate, PlanPrice, GradeCode, AssiUnitCode, ConverRate1, ConverRate2, "
-                              "%3) VALUES ")
+        return QStringLiteral(
+                   "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, %1, "
+                   "PlanMoney, %2, InvalidDate, PlanPrice, GradeCode, AssiUnitCode, ConverRate1, ConverRate2, "
+                   "%3) VALUES ")
                    .arg(issue ? QStringLiteral("IssueMoney") : QStringLiteral("EMoney"),
                         issue ? QStringLiteral("FactIssueQuan") : QStringLiteral("FactReceiptQuan"),
                         issue ? QStringLiteral("AssiIssueQuan") : QStringLiteral("AssiReceiptQuan"))
@@ -1032,7 +1052,7 @@ qint64 bareTransfer(Connection &c)
             h << mark.value(i);
         mark.finish();
         const QDate login(2026, 3, 9);
-        for (const QVariant &v : QVariantList{2026, login, login, 2026})
+        for (const QVariant& v : QVariantList {2026, login, login, 2026})
             period.addBindValue(v);
         mustExec(period);
         period.finish();
@@ -1050,7 +1070,7 @@ qint64 bareTransfer(Connection &c)
         for (int side = 0; side < 2; ++side) {
             const bool issue = side == 1;
             const QString billCode = issue ? QStringLiteral("1206") : QStringLiteral("1203");
-            for (const QVariant &v : QVariantList{login, login, login.year()})
+            for (const QVariant& v : QVariantList {login, login, login.year()})
                 docPeriod.addBindValue(v);
             mustExec(docPeriod);
             docPeriod.finish();
@@ -1067,8 +1087,9 @@ qint64 bareTransfer(Connection &c)
             rule.finish();
             counter.bindValue(0, billCode);
             mustExec(counter);
-            const QString number = prefix + QStringLiteral("B%1").arg(counter.next() ? counter.value(0).toLongLong() : 0, 8, 10,
-                                                                      QLatin1Char('0'));
+            const QString number = prefix
+                + QStringLiteral("B%1").arg(counter.next() ? counter.value(0).toLongLong() : 0, 8, 10,
+                                            QLatin1Char('0'));
             counter.finish();
             taken.bindValue(0, billCode);
             taken.bindValue(1, number);
@@ -1081,29 +1102,30 @@ qint64 bareTransfer(Connection &c)
                 docId = std::max(docId, id.value(0).toLongLong());
             id.finish();
             ids[side] = docId;
-            const QVariantList values{docId,
-                                      billCode,
-                                      issue ? QStringLiteral("调拨出库") : QStringLiteral("调拨入库"),
-                                      issue ? 0 : 1,
-                                      login,
-                                      number,
-                                      issue ? h.at(1) : h.at(2),
-                                      issue ? h.at(5) : h.at(6),
-                                      issue ? h.at(3) : h.at(4),
-                                      h.at(0),
-                                      h.at(7),
-                                      h.at(8),
-                                      auditor};
-            for (const QVariant &v : values)
+            const QVariantList values {docId,
+                                       billCode,
+                                       issue ? QStringLiteral("调拨出库") : QStringLiteral("调拨入库"),
+                                       issue ? 0 : 1,
+                                       login,
+                                       number,
+                                       issue ? h.at(1) : h.at(2),
+                                       issue ? h.at(5) : h.at(6),
+                                       issue ? h.at(3) : h.at(4),
+                                       h.at(0),
+                                       h.at(7),
+                                       h.at(8),
+                                       auditor};
+            for (const QVariant& v : values)
                 head.addBindValue(v);
             mustExec(head);
-            QSqlQuery &ins = issue ? issueLines : receiptLines;
+            QSqlQuery& ins = issue ? issueLines : receiptLines;
             for (size_t first = 0; first < rows.size(); first += perStatement) {
                 for (size_t r = first; r < first + perStatement; ++r) {
-                    const QVariantList &l = rows.at(r);
-                    for (const QVariant &v : QVariantList{l.at(0), docId, l.at(1), issue ? l.at(2) : l.at(3), QVariant(),
-                                                          l.at(6), l.at(7), QVariant(), l.at(5), l.at(10), QVariant(),
-                                                          QVariant(), l.at(11), l.at(12), l.at(13), l.at(14)})
+                    const QVariantList& l = rows.at(r);
+                    for (const QVariant& v :
+                         QVariantList {l.at(0), docId, l.at(1), issue ? l.at(2) : l.at(3), QVariant(), l.at(6), l.at(7),
+                                       QVariant(), l.at(5), l.at(10), QVariant(), QVariant(), l.at(11), l.at(12),
+                                       l.at(13), l.at(14)})
                         ins.addBindValue(v);
                 }
                 mustExec(ins);
@@ -1119,12 +1141,12 @@ qint64 bareTransfer(Connection &c)
     return t.nsecsElapsed() / 1000;   // microseconds
 }
 
-bool runTransfer(Connection &c)
+bool runTransfer(Connection& c)
 {
     const int lines = 200;
     addTransfer(c, lines);
     if (c.isPostgres())
-        for (const char *t : {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "KF_MoveMain", "KF_MoveSub", "Gy_Material"})
+        for (const char* t : {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "KF_MoveMain", "KF_MoveSub", "Gy_Material"})
             c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
     const TransferContext ctx = transferContext();
     bool right = transferIsRight(c, lines, false);
@@ -1175,7 +1197,7 @@ double medianOf(std::vector<double> rounds)
     return rounds.empty() ? 0 : rounds[rounds.size() / 2];
 }
 
-bool run(const char *engine, int total, bool onlyTransfer, bool onlyAudits)
+bool run(const char* engine, int total, bool onlyTransfer, bool onlyAudits)
 {
     test::useEngine(engine);
     test::Installation inst;
@@ -1203,10 +1225,12 @@ bool run(const char *engine, int total, bool onlyTransfer, bool onlyAudits)
             c.exec("DELETE FROM Gy_InOutSub");
             c.exec("DELETE FROM Gy_InOutMain");
             for (int id = 1; id <= total; ++id) {
-                c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, WhCode, KFChecker) VALUES (?, '1201', 'W1', '')",
-                       {id});
-                c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan) VALUES (?, 1, ?, 1)",
-                       {id, material(id, materials)});
+                c.exec(
+                    "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, WhCode, KFChecker) VALUES (?, '1201', 'W1', '')",
+                    {id});
+                c.exec(
+                    "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan) VALUES (?, 1, ?, 1)",
+                    {id, material(id, materials)});
             }
             tx.commit();
         }
@@ -1240,7 +1264,7 @@ bool run(const char *engine, int total, bool onlyTransfer, bool onlyAudits)
                         processes, processes == 1 ? "  " : "es", materials, materials == 1 ? " " : "s", suite, bare,
                         suite > 0 ? bare / suite : 0.0,
                         suiteOk && bareOk ? "stock checked"
-                        : !suiteOk        ? "STOCK WRONG (audit path)"
+                            : !suiteOk    ? "STOCK WRONG (audit path)"
                                           : "STOCK WRONG (bare loop)",
                         qPrintable(inPlace));
             std::fflush(stdout);
@@ -1257,9 +1281,9 @@ bool run(const char *engine, int total, bool onlyTransfer, bool onlyAudits)
     return runTransfer(c) && ok;
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc > 1 && (qstrcmp(argv[1], "--suite") == 0 || qstrcmp(argv[1], "--bare") == 0)) {
@@ -1267,7 +1291,7 @@ int main(int argc, char **argv)
             if (qstrcmp(argv[1], "--bare") == 0)
                 return bareWorker(app.arguments().mid(2));
             return suiteWorker(app.arguments().mid(2));
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
         }
@@ -1287,7 +1311,7 @@ int main(int argc, char **argv)
         if (pg)
             ok = run("postgresql", total, onlyTransfer, onlyAudits) && ok;
         return ok ? 0 : 1;
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

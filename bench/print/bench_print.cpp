@@ -65,7 +65,6 @@ int main(int argc, char** argv)
     std::printf("layout:      %8.1f ms  %8.1f pages/s\n", layoutMs, pages / (layoutMs / 1000));
     std::printf("PDF output:  %8.1f ms  %8.1f pages/s  (%lld bytes)\n", pdfMs, pages / (pdfMs / 1000),
                 QFileInfo(path).size());
-    std::printf("together:    %8.1f ms  %8.1f pages/s\n", layoutMs + pdfMs,
-                pages / ((layoutMs + pdfMs) / 1000));
+    std::printf("together:    %8.1f ms  %8.1f pages/s\n", layoutMs + pdfMs, pages / ((layoutMs + pdfMs) / 1000));
     return 0;
 }

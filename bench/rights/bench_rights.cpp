@@ -40,7 +40,7 @@ void run(const char* engine)
     auto conn = std::make_shared<Connection>(inst.openAsSuite(db));
     LibraryFrame& frame = LibraryFrame::of(Library::Keepdesk);
     frame.setConnection(conn);
-    const rights::RightsContext ctx{&frame, conn, false};
+    const rights::RightsContext ctx {&frame, conn, false};
     Silent silent;
 
     QElapsedTimer t;
@@ -59,11 +59,11 @@ void run(const char* engine)
     t.restart();
     form.SaveRoleRights();
     const qint64 save = t.elapsed();
-    std::printf("engine %s: role rights tree of %d nodes shown in %lld ms; all ticked saved in %lld ms\n", engine, nodes,
-                static_cast<long long>(open), static_cast<long long>(save));
+    std::printf("engine %s: role rights tree of %d nodes shown in %lld ms; all ticked saved in %lld ms\n", engine,
+                nodes, static_cast<long long>(open), static_cast<long long>(save));
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {

@@ -41,23 +41,29 @@ const QDate loginDate(2026, 5, 20);
 
 // Receipt line k (0-based) of all: material M(k % 50), quantity k + 1, so every key is its own.
 // Invoice line j matches receipt line 5 j.
-void setUp(Connection &c)
+void setUp(Connection& c)
 {
     Transaction tx(c);
-    c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode, EndDealFlagChhs) VALUES ('W1', 'W1', '全月平均法', 0)");
+    c.exec(
+        "INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode, EndDealFlagChhs) VALUES ('W1', 'W1', '全月平均法', 0)");
     for (int m = 0; m < materials; ++m)
         c.exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2) VALUES (?, 'x', 1, 1)",
                {QStringLiteral("M%1").arg(m)});
     {
-        bench::BulkInsert heads(c, "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, SupplierCode, BillDate, "
-                                   "KFChecker)", 7);
+        bench::BulkInsert heads(
+            c,
+            "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, SupplierCode, BillDate, "
+            "KFChecker)",
+            7);
         for (int d = 1; d <= receipts; ++d)
-            heads.add({d, QStringLiteral("1201"), QStringLiteral("CR%1").arg(d), QStringLiteral("W1"), QStringLiteral("S1"),
-                       QDate(2026, 5, 2), QStringLiteral("主管")});
+            heads.add({d, QStringLiteral("1201"), QStringLiteral("CR%1").arg(d), QStringLiteral("W1"),
+                       QStringLiteral("S1"), QDate(2026, 5, 2), QStringLiteral("主管")});
     }
     {
-        bench::BulkInsert lines(c, "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, Price, "
-                                   "EMoney)", 6);
+        bench::BulkInsert lines(c,
+                                "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, Price, "
+                                "EMoney)",
+                                6);
         for (int d = 1; d <= receipts; ++d)
             for (int l = 1; l <= receiptLines; ++l) {
                 const int k = (d - 1) * receiptLines + l - 1;
@@ -65,35 +71,30 @@ void setUp(Connection &c)
             }
     }
     {
-        bench::BulkInsert heads(c, "INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, InvoiceDate, SupplierCode)", 4);
+        bench::BulkInsert heads(c, "INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, InvoiceDate, SupplierCode)",
+                                4);
         for (int i = 1; i <= invoices; ++i)
             heads.add({i, QStringLiteral("FP%1").arg(i), QDate(2026, 5, 3), QStringLiteral("S1")});
     }
-    bench::BulkInsert lines(c, "INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, MoneyBb, "
-                               "TaxMoneyBb, TotalMoneyBb)", 7);
+    bench::BulkInsert lines(c,
+                            "INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, MoneyBb, "
+                            "TaxMoneyBb, TotalMoneyBb)",
+                            7);
     for (int i = 1; i <= invoices; ++i)
         for (int l = 1; l <= invoiceLines; ++l) {
             const int k = 5 * ((i - 1) * invoiceLines + l - 1);
-            lines.add({i, l, QStringLiteral("M%1").arg(k % materials), k + 1, 3 * (k + 1), 0.39 * (k + 1), 3.39 * (k + 1)});
+            lines.add(
+                {i, l, QStringLiteral("M%1").arg(k % materials), k + 1, 3 * (k + 1), 0.39 * (k + 1), 3.39 * (k + 1)});
         }
     lines.flush();
     tx.commit();
 }
 
-SettlementLogin login()
-{
-    return {QStringLiteral("主管.张三"), loginDate, 2026, 5, 2};
-}
+SettlementLogin login() { return {QStringLiteral("主管.张三"), loginDate, 2026, 5, 2}; }
 
-qint64 bare(Connection &c)
-{
-    return bench::bareSettlement(c, login());
-}
+qint64 bare(Connection& c) { return bench::bareSettlement(c, login()); }
 
-void reset(Connection &c)
-{
-    bench::resetSettlements(c);
-}
+void reset(Connection& c) { bench::resetSettlements(c); }
 
 // The process's peak resident memory in MB (VmHWM).
 double peakMb()
@@ -101,23 +102,20 @@ double peakMb()
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
+    for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
     return 0;
 }
 
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
+double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
-qint64 settledLines(Connection &c)
+qint64 settledLines(Connection& c)
 {
     return c.scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceQuan = FactReceiptQuan").toLongLong();
 }
 
-bool run(const char *engine)
+bool run(const char* engine)
 {
     test::useEngine(engine);
     test::Installation inst;
@@ -126,7 +124,7 @@ bool run(const char *engine)
     Connection c = inst.openAsSuite(db);
     setUp(c);
     if (c.isPostgres())
-        for (const char *t : {"Gy_InOutMain", "Gy_InOutSub", "Cg_InvoiceMain", "Cg_InvoiceSub"})
+        for (const char* t : {"Gy_InOutMain", "Gy_InOutSub", "Cg_InvoiceMain", "Cg_InvoiceSub"})
             c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
     const qint64 expected = qint64(invoices) * invoiceLines;
     double suite = 1e18, plain = 1e18, suitePeak = 0, plainPeak = 0;
@@ -155,9 +153,9 @@ bool run(const char *engine)
     return ok;
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     return test::runOnEngines(app, run);

@@ -57,14 +57,33 @@ void fill(Connection& c, int orders)
         const double due = (i % 50) * 120.5;
         const double paid = i % 3 == 0 ? 0 : i % 3 == 1 ? due / 2 : due;
         const QDate day = QDate(2025, 1, 1).addDays(i % 700);
-        c.exec(insert, {QStringLiteral("SCD%1").arg(i, 9, 10, QLatin1Char('0')), day, QStringLiteral("业务员%1").arg(i % 20),
-                        QStringLiteral("客户%1印务").arg(i % 800), QStringLiteral("联系人%1").arg(i % 300),
-                        QStringLiteral("画册"), QStringLiteral("02%1").arg(i % 9 + 1, 2, 10, QLatin1Char('0')),
-                        QStringLiteral("产品%1").arg(i % 5000), qty, double(i % 4) * qty / 3, QStringLiteral("本"),
-                        QStringLiteral("A%1").arg(i % 6), i % 4 == 0 ? QStringLiteral("XS%1").arg(i) : QString(),
-                        QStringLiteral("P%1").arg(i % 999), 1.25, due, QString::number(paid), QString::number(due - paid),
-                        QStringLiteral("制单%1").arg(i % 10), i % 2 ? QStringLiteral("审核员") : QString(), day.addDays(20),
-                        i % 41 == 0, i % 17 == 0, i % 23 == 0, i % 31 == 0, i % 7 == 0});
+        c.exec(insert,
+               {QStringLiteral("SCD%1").arg(i, 9, 10, QLatin1Char('0')),
+                day,
+                QStringLiteral("业务员%1").arg(i % 20),
+                QStringLiteral("客户%1印务").arg(i % 800),
+                QStringLiteral("联系人%1").arg(i % 300),
+                QStringLiteral("画册"),
+                QStringLiteral("02%1").arg(i % 9 + 1, 2, 10, QLatin1Char('0')),
+                QStringLiteral("产品%1").arg(i % 5000),
+                qty,
+                double(i % 4) * qty / 3,
+                QStringLiteral("本"),
+                QStringLiteral("A%1").arg(i % 6),
+                i % 4 == 0 ? QStringLiteral("XS%1").arg(i) : QString(),
+                QStringLiteral("P%1").arg(i % 999),
+                1.25,
+                due,
+                QString::number(paid),
+                QString::number(due - paid),
+                QStringLiteral("制单%1").arg(i % 10),
+                i % 2 ? QStringLiteral("审核员") : QString(),
+                day.addDays(20),
+                i % 41 == 0,
+                i % 17 == 0,
+                i % 23 == 0,
+                i % 31 == 0,
+                i % 7 == 0});
     }
     tx.commit();
 }
@@ -124,8 +143,35 @@ QString bareDate(const QVariant& v)
 // library's options, two decimals), written plainly over the columns of workOrderListSql.
 BareModel::Line bareLine(const QSqlQuery& q)
 {
-    enum { scdh, kdrq, khmc, yjzl, yjmc, yjsl, yjsla, yjslb, yjdw, Model, yszj, jieqing, ifJZ, ifCY, ifBY, sfzdwf,
-           fhsl, ifJJ, ysdj, jbr, zdr, Checker, jhrq, khry, jzr, ddbh, jzje };
+    enum {
+        scdh,
+        kdrq,
+        khmc,
+        yjzl,
+        yjmc,
+        yjsl,
+        yjsla,
+        yjslb,
+        yjdw,
+        Model,
+        yszj,
+        jieqing,
+        ifJZ,
+        ifCY,
+        ifBY,
+        sfzdwf,
+        fhsl,
+        ifJJ,
+        ysdj,
+        jbr,
+        zdr,
+        Checker,
+        jhrq,
+        khry,
+        jzr,
+        ddbh,
+        jzje
+    };
     auto text = [&](int c) { return q.value(c).toString().trimmed(); };
     auto number = [&](int c) { return q.value(c).toDouble(); };
     auto flag = [&](int c) { return q.value(c).toInt() != 0; };
@@ -193,8 +239,9 @@ Figures bare(Connection& conn, const QueryConditions& c)
         ran = q.exec(sql);
     } else if (q.prepare(sql)) {
         for (const QVariant& v : c.params)
-            q.addBindValue(v.typeId() == QMetaType::QDate ? QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")))
-                                                          : v);
+            q.addBindValue(v.typeId() == QMetaType::QDate
+                               ? QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")))
+                               : v);
         ran = q.exec();
     }
     if (!ran)
@@ -224,12 +271,14 @@ Figures suite(LibraryFrame& frame, const WorkOrderQuery& q)
     list.Timer1->stop();   // the tick's work is timed from here
     int rows = -1;
     QObject::connect(list.findChild<ListLoader*>(), &ListLoader::loaded, [&](int n) { rows = n; });
-    Figures f = bench::timeLoad(list.CzxsGrid.viewport(), [&] { list.RunListQuery(); }, [&] {
-        if (rows < 0)
-            return false;
-        QCoreApplication::processEvents();
-        return true;
-    });
+    Figures f = bench::timeLoad(
+        list.CzxsGrid.viewport(), [&] { list.RunListQuery(); },
+        [&] {
+            if (rows < 0)
+                return false;
+            QCoreApplication::processEvents();
+            return true;
+        });
     f.rows = rows;
     return f;
 }
@@ -285,7 +334,7 @@ void run(const char* engine, int orders, int runs)
                 b.rows, s.rows, bn.rows, n.rows, bm.rows, m.rows, runs);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

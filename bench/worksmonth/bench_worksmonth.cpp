@@ -58,8 +58,9 @@ using bench::timed;
 
 namespace {
 
-struct Size {
-    const char *name;
+struct Size
+{
+    const char* name;
     int workOrders, documents, deliveries, invoices;
     int customers() const { return workOrders / 10; }
     int materials() const { return documents / 10; }
@@ -67,19 +68,18 @@ struct Size {
 
 const QDate june(2026, 6, 1), juneEnd(2026, 6, 30);
 
-SettlementLogin login()
-{
-    return {QStringLiteral("主管.张三"), juneEnd, 2026, 6, 2};
-}
+SettlementLogin login() { return {QStringLiteral("主管.张三"), juneEnd, 2026, 6, 2}; }
 
 // Document d: purchase receipt (d % 4 == 0, supplier S(d % 20)), other receipt, material issue
 // to a work order or product receipt (W2); every sixth in May. Purchase receipt lines take
 // quantities 1, 2, 3 ... in turn, so that each is one invoice line's only match.
-struct Filler {
-    Connection &c;
-    const Size &size;
+struct Filler
+{
+    Connection& c;
+    const Size& size;
     int purchaseQuantity = 0;
-    struct ReceiptLine {
+    struct ReceiptLine
+    {
         int document;
         QString material;
         int quantity;
@@ -88,25 +88,31 @@ struct Filler {
 
     void documents()
     {
-        static const char *const kinds[] = {"1201", "1203", "1204", "1202"};
+        static const char* const kinds[] = {"1201", "1203", "1204", "1202"};
         const int all = size.documents + size.deliveries;
         const auto purchase = [&](int d) { return d < size.documents && d % 4 == 0; };
         const auto receipt = [&](int d) { return d < size.documents && d % 4 != 2; };
         {
-            bench::BulkInsert heads(c, "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, "
-                                       "InOutFlag, SupplierCode, IssueNum, KFChecker, kjYear, Period)", 11);
+            bench::BulkInsert heads(c,
+                                    "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, "
+                                    "InOutFlag, SupplierCode, IssueNum, KFChecker, kjYear, Period)",
+                                    11);
             for (int d = 0; d < all; ++d) {
                 const bool delivery = d >= size.documents;
                 const QDate day = d % 6 == 0 ? QDate(2026, 5, d % 28 + 1) : QDate(2026, 6, d % 30 + 1);
-                heads.add({d + 1, QString::fromLatin1(delivery ? "1205" : kinds[d % 4]), QStringLiteral("B%1").arg(d), day,
-                           delivery || d % 4 == 3 ? QStringLiteral("W2") : QStringLiteral("W1"), receipt(d) ? 1 : 0,
-                           purchase(d) ? QVariant(QStringLiteral("S%1").arg(d % 20)) : QVariant(),
-                           !delivery && d % 4 == 2 ? QVariant(QStringLiteral("SCD%1").arg(d % size.workOrders)) : QVariant(),
-                           QStringLiteral("a"), 2026, day.month()});
+                heads.add(
+                    {d + 1, QString::fromLatin1(delivery ? "1205" : kinds[d % 4]), QStringLiteral("B%1").arg(d), day,
+                     delivery || d % 4 == 3 ? QStringLiteral("W2") : QStringLiteral("W1"), receipt(d) ? 1 : 0,
+                     purchase(d) ? QVariant(QStringLiteral("S%1").arg(d % 20)) : QVariant(),
+                     !delivery && d % 4 == 2 ? QVariant(QStringLiteral("SCD%1").arg(d % size.workOrders)) : QVariant(),
+                     QStringLiteral("a"), 2026, day.month()});
             }
         }
-        bench::BulkInsert lines(c, "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, GradeCode, FactReceiptQuan, "
-                                   "FactIssueQuan, Price, EMoney)", 8);
+        bench::BulkInsert lines(
+            c,
+            "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, GradeCode, FactReceiptQuan, "
+            "FactIssueQuan, Price, EMoney)",
+            8);
         for (int d = 0; d < all; ++d)
             for (int j = 0, n = 5 + d % 16; j < n; ++j) {
                 const QString m = QStringLiteral("M%1").arg((d * 7 + j * 13) % size.materials());
@@ -126,24 +132,29 @@ struct Filler {
             if (k == 0 || receiptLines.at(k).document != receiptLines.at(k - 1).document)
                 first.push_back(k);
         {
-            bench::BulkInsert heads(c, "INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, InvoiceDate, SupplierCode)", 4);
+            bench::BulkInsert heads(
+                c, "INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, InvoiceDate, SupplierCode)", 4);
             for (std::size_t i = 0; i < first.size(); ++i)
                 heads.add({int(i + 1), QStringLiteral("FP%1").arg(i + 1), QDate(2026, 6, 20),
                            QStringLiteral("S%1").arg((receiptLines.at(first.at(i)).document - 1) % 20)});
         }
-        bench::BulkInsert lines(c, "INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, MoneyBb, "
-                                   "TaxMoneyBb, TotalMoneyBb)", 7);
+        bench::BulkInsert lines(c,
+                                "INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, MoneyBb, "
+                                "TaxMoneyBb, TotalMoneyBb)",
+                                7);
         for (std::size_t i = 0; i < first.size(); ++i)
             for (int l = 1; l <= 1 + int(i % 3); ++l) {
-                const ReceiptLine &r = receiptLines.at(first.at(i) + l - 1);
-                lines.add({int(i + 1), l, r.material, r.quantity, 3 * r.quantity, 0.39 * r.quantity, 3.39 * r.quantity});
+                const ReceiptLine& r = receiptLines.at(first.at(i) + l - 1);
+                lines.add(
+                    {int(i + 1), l, r.material, r.quantity, 3 * r.quantity, 0.39 * r.quantity, 3.39 * r.quantity});
             }
     }
 
     void workOrders()
     {
         {
-            bench::BulkInsert orders(c, "INSERT INTO YW_printGD (scdh, khmc, yjmc, kdrq, yszj, Checker, ifJZ, jzje)", 8);
+            bench::BulkInsert orders(c, "INSERT INTO YW_printGD (scdh, khmc, yjmc, kdrq, yszj, Checker, ifJZ, jzje)",
+                                     8);
             for (int w = 0; w < size.workOrders; ++w)
                 orders.add({QStringLiteral("SCD%1").arg(w), QStringLiteral("客户%1").arg(w % size.customers()),
                             QStringLiteral("画册"), QDateTime(QDate(2026, 6, w % 30 + 1), QTime(9, 0)), 1000 + w % 500,
@@ -175,13 +186,14 @@ struct Filler {
         // The stock documents' ids drawn as their saves would have drawn them.
         c.exec("UPDATE Gy_BillNumber SET IDNow = ? WHERE BillType = '12'", {size.documents + size.deliveries + 1});
         // What the audits posted.
-        c.exec("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
-               "AssiUnitCode, Quan, AssiQuan) SELECT s.InOutMainID, s.MNumber, h.WhCode, '', '', '', s.GradeCode, '', "
-               "SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)), 0 FROM Gy_InOutSub s "
-               "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID GROUP BY s.InOutMainID, s.MNumber, h.WhCode, s.GradeCode");
+        c.exec(
+            "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+            "AssiUnitCode, Quan, AssiQuan) SELECT s.InOutMainID, s.MNumber, h.WhCode, '', '', '', s.GradeCode, '', "
+            "SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)), 0 FROM Gy_InOutSub s "
+            "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID GROUP BY s.InOutMainID, s.MNumber, h.WhCode, s.GradeCode");
         tx.commit();
         if (c.isPostgres())
-            for (const char *t : {"Gy_Material", "Kf_NowQuanMove", "Gy_InOutMain", "Gy_InOutSub", "Cg_InvoiceMain",
+            for (const char* t : {"Gy_Material", "Kf_NowQuanMove", "Gy_InOutMain", "Gy_InOutSub", "Cg_InvoiceMain",
                                   "Cg_InvoiceSub", "YW_printGD", "YW_receiveMeony"})
                 c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
     }
@@ -192,8 +204,8 @@ struct Filler {
 class Bare
 {
 public:
-    explicit Bare(Connection &c) : c_(c) {}
-    void rows(const QString &sql, const QVariantList &params, const std::function<void(QSqlQuery &)> &row)
+    explicit Bare(Connection& c) : c_(c) { }
+    void rows(const QString& sql, const QVariantList& params, const std::function<void(QSqlQuery&)>& row)
     {
         auto q = prepared_.find(sql);
         if (q == prepared_.end()) {
@@ -210,14 +222,14 @@ public:
             row(*q);
         q->finish();
     }
-    void exec(const QString &sql, const QVariantList &params = {})
+    void exec(const QString& sql, const QVariantList& params = {})
     {
-        rows(sql, params, [](QSqlQuery &) {});
+        rows(sql, params, [](QSqlQuery&) {});
     }
-    Connection &connection() { return c_; }
+    Connection& connection() { return c_; }
 
 private:
-    Connection &c_;
+    Connection& c_;
     QHash<QString, QSqlQuery> prepared_;
 };
 
@@ -227,18 +239,19 @@ double median(std::vector<double> v)
     return v.at(v.size() / 2);
 }
 
-struct Pair {
+struct Pair
+{
     double suite, bare;
 };
 
 // Five rounds of the suite and the bare taking turns (the bare first every other round), with
 // `between` after each of either (untimed); the medians.
-Pair interleaved(const std::function<void()> &suite, const std::function<void()> &bare,
-                 const std::function<void()> &between = {})
+Pair interleaved(const std::function<void()>& suite, const std::function<void()>& bare,
+                 const std::function<void()>& between = {})
 {
     std::vector<double> s, b;
     for (int round = 0; round < 5; ++round) {
-        const auto one = [&](const std::function<void()> &body, std::vector<double> &into) {
+        const auto one = [&](const std::function<void()>& body, std::vector<double>& into) {
             into.push_back(timed(body));
             if (between)
                 between();
@@ -254,7 +267,7 @@ Pair interleaved(const std::function<void()> &suite, const std::function<void()>
     return {median(s), median(b)};
 }
 
-void print(const char *engine, const Size &size, const char *what, const Pair &p, const QString &check)
+void print(const char* engine, const Size& size, const char* what, const Pair& p, const QString& check)
 {
     std::printf("%-10s %-4s %-34s suite %9.2f ms  bare %9.2f ms  ratio %5.2f  %s\n", engine, size.name, what, p.suite,
                 p.bare, p.suite / p.bare, qPrintable(check));
@@ -262,9 +275,9 @@ void print(const char *engine, const Size &size, const char *what, const Pair &p
 
 // A body of well under a millisecond run `times` over in each timed round, so that the round's
 // time is the body's and not the clock's or a moment's load; the pair per run.
-Pair interleavedRepeated(int times, const std::function<void()> &suite, const std::function<void()> &bare)
+Pair interleavedRepeated(int times, const std::function<void()>& suite, const std::function<void()>& bare)
 {
-    const auto repeat = [times](const std::function<void()> &body) {
+    const auto repeat = [times](const std::function<void()>& body) {
         return [times, &body] {
             for (int i = 0; i < times; ++i)
                 body();
@@ -274,7 +287,7 @@ Pair interleavedRepeated(int times, const std::function<void()> &suite, const st
     return {p.suite / times, p.bare / times};
 }
 
-void ledger(Connection &c, Bare &bare, const char *engine, const Size &size)
+void ledger(Connection& c, Bare& bare, const char* engine, const Size& size)
 {
     const QString material = QStringLiteral("M7");
     LedgerQuery q;
@@ -297,13 +310,13 @@ void ledger(Connection &c, Bare &bare, const char *engine, const Size &size)
             bareLines = 0;
             bareClosing = 0;
             // The page's names, then its movements with the texts and date each line shows.
-            bare.rows(QString::fromLatin1(bench::bareLedgerNames), {material}, [&](QSqlQuery &r) {
+            bare.rows(QString::fromLatin1(bench::bareLedgerNames), {material}, [&](QSqlQuery& r) {
                 name = r.value(0).toString();
                 r.value(1).toString();
                 r.value(2).toString();
             });
-            bare.rows(QString::fromLatin1(bench::bareLedgerStatement), bench::bareLedgerParams(material, juneEnd.addDays(1)),
-                      [&](QSqlQuery &r) {
+            bare.rows(QString::fromLatin1(bench::bareLedgerStatement),
+                      bench::bareLedgerParams(material, juneEnd.addDays(1)), [&](QSqlQuery& r) {
                           bareClosing += r.value(8).toDouble() - r.value(9).toDouble();
                           if (r.value(1).toDate() >= june) {
                               ++bareLines;
@@ -315,25 +328,30 @@ void ledger(Connection &c, Bare &bare, const char *engine, const Size &size)
                       });
         });
     print(engine, size, "ledger of one material, June", p,
-          QStringLiteral("%1 lines closing %2; bare %3 lines closing %4").arg(lines).arg(closing).arg(bareLines).arg(bareClosing));
+          QStringLiteral("%1 lines closing %2; bare %3 lines closing %4")
+              .arg(lines)
+              .arg(closing)
+              .arg(bareLines)
+              .arg(bareClosing));
 }
 
-void statement(Connection &c, Bare &bare, const char *engine, const Size &size)
+void statement(Connection& c, Bare& bare, const char* engine, const Size& size)
 {
     const QString customer = QStringLiteral("客户3");
     PartyBalance b;
     double bareDue = 0;
-    const QString sql = QStringLiteral(
-        "SELECT COALESCE(SUM(COALESCE(g.yszj, 0)), 0), COALESCE(SUM(COALESCE(r.received, 0)), 0), "
-        "COALESCE(SUM(CASE WHEN g.ifJZ <> 0 THEN COALESCE(g.jzje, 0) ELSE 0 END), 0) "
-        "FROM YW_printGD g LEFT JOIN (SELECT m.gdh, SUM(COALESCE(m.Dmoney, 0)) AS received "
-        "FROM YW_receiveMeony m JOIN YW_printGD w ON w.scdh = m.gdh "
-        "WHERE m.skbz = 'scd' AND w.khmc = ? GROUP BY m.gdh) r ON r.gdh = g.scdh "
-        "WHERE g.khmc = ? AND COALESCE(TRIM(g.Checker), '') <> ''");
-    const Pair p = interleavedRepeated(20, [&] { b = CustomerBalance(c, customer); },
-                               [&] {
-                                   bare.rows(sql, {customer, customer}, [&](QSqlQuery &r) { bareDue = r.value(0).toDouble(); });
-                               });
+    const QString sql =
+        QStringLiteral("SELECT COALESCE(SUM(COALESCE(g.yszj, 0)), 0), COALESCE(SUM(COALESCE(r.received, 0)), 0), "
+                       "COALESCE(SUM(CASE WHEN g.ifJZ <> 0 THEN COALESCE(g.jzje, 0) ELSE 0 END), 0) "
+                       "FROM YW_printGD g LEFT JOIN (SELECT m.gdh, SUM(COALESCE(m.Dmoney, 0)) AS received "
+                       "FROM YW_receiveMeony m JOIN YW_printGD w ON w.scdh = m.gdh "
+                       "WHERE m.skbz = 'scd' AND w.khmc = ? GROUP BY m.gdh) r ON r.gdh = g.scdh "
+                       "WHERE g.khmc = ? AND COALESCE(TRIM(g.Checker), '') <> ''");
+    const Pair p = interleavedRepeated(
+        20, [&] { b = CustomerBalance(c, customer); },
+        [&] {
+            bare.rows(sql, {customer, customer}, [&](QSqlQuery& r) { bareDue = r.value(0).toDouble(); });
+        });
     print(engine, size, "a customer's statement", p,
           QStringLiteral("due %1 received %2; bare due %3").arg(b.due).arg(b.settled).arg(bareDue));
     // The view the business summary reads, narrowed to the customer, the statement's three sums:
@@ -342,15 +360,14 @@ void statement(Connection &c, Bare &bare, const char *engine, const Size &size)
     const auto view = [&] {
         bare.rows(QStringLiteral("SELECT COALESCE(SUM(ysk), 0), COALESCE(SUM(yjsk), 0), COALESCE(SUM(jzje), 0) "
                                  "FROM CWGL_V_WorkOrderMoney WHERE khmc = ?"),
-                  {customer},
-                 [&](QSqlQuery &r) { viewDue = r.value(0).toDouble(); });
+                  {customer}, [&](QSqlQuery& r) { viewDue = r.value(0).toDouble(); });
     };
     const double viewMs = median({timed(view), timed(view), timed(view)});
-    std::printf("%-10s %-4s   (the summary's view narrowed to the customer: %.2f ms, due %.0f)\n", engine, size.name, viewMs,
-                viewDue);
+    std::printf("%-10s %-4s   (the summary's view narrowed to the customer: %.2f ms, due %.0f)\n", engine, size.name,
+                viewMs, viewDue);
 }
 
-void settlement(Connection &c, const char *engine, const Size &size)
+void settlement(Connection& c, const char* engine, const Size& size)
 {
     qint64 suiteSettled = 0, bareSettled = 0;
     const Pair p = interleaved(
@@ -376,7 +393,7 @@ MonthRun juneClose()
 
 // The close's statements plainly: the period's calendar row and the warehouses locked, then per
 // warehouse its flag, the period's flag after the last, and its ledger rows written again.
-void bareClose(Connection &c, Bare &bare)
+void bareClose(Connection& c, Bare& bare)
 {
     const bool pg = c.isPostgres();
     const QString lock = pg ? QStringLiteral(" FOR UPDATE") : QString();
@@ -385,71 +402,72 @@ void bareClose(Connection &c, Bare &bare)
         bare.exec(QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = Kfjzbz WHERE KjYear = 2026 AND Period = 6"));
     bare.exec(QStringLiteral("SELECT KjYear FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?") + lock, {2026, 6});
     bare.exec(QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode IN (?, ?) ORDER BY WhCode") + lock,
-             {QStringLiteral("W1"), QStringLiteral("W2")});
+              {QStringLiteral("W1"), QStringLiteral("W2")});
     bare.exec(QStringLiteral("SELECT Kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?"), {2026, 6});
-    for (const char *wh : {"W1", "W2"}) {
+    for (const char* wh : {"W1", "W2"}) {
         const QString w = QString::fromLatin1(wh);
         bare.exec(QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?"), {w});
         bare.exec(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = ?"), {w});
         int open = 0;
         bare.rows(QStringLiteral("SELECT COUNT(*) FROM Gy_Warehouse WHERE EndDealFlagWh = 0"), {},
-                 [&](QSqlQuery &r) { open = r.value(0).toInt(); });
+                  [&](QSqlQuery& r) { open = r.value(0).toInt(); });
         if (open == 0) {
             bare.exec(QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = ? AND Period = ?"), {2026, 6});
             bare.exec(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 0 WHERE EndDealFlagWh <> 0"));
         }
-        bare.exec(QStringLiteral("DELETE FROM KF_MateLedger WHERE KjYear = ? AND Period = ? AND WhCode = ?"), {2026, 6, w});
-        bare.exec(
-                 QStringLiteral("INSERT INTO KF_MateLedger (KjYear, Period, WhCode, MNumber, StartQuan, ReceiptQuan, IssueQuan) "
-                                "SELECT ?, ?, ?, MIN(m.MNumber), "
-                                "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? THEN 0 ELSE m.Quan END), "
-                                "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan > 0 THEN m.Quan ELSE 0 END), "
-                                "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan < 0 THEN -m.Quan ELSE 0 END) "
-                                "FROM Kf_NowQuanMove m JOIN Gy_InOutMain h ON h.InOutMainID = m.InOutMainID "
-                                "WHERE m.WhCode = ? AND (h.kjYear < ? OR (h.kjYear = ? AND h.Period <= ?)) "
-                                "GROUP BY m.MNumber"),
-                 {2026, 6, w, 2026, 6, 2026, 6, 2026, 6, w, 2026, 2026, 6});
+        bare.exec(QStringLiteral("DELETE FROM KF_MateLedger WHERE KjYear = ? AND Period = ? AND WhCode = ?"),
+                  {2026, 6, w});
+        bare.exec(QStringLiteral(
+                      "INSERT INTO KF_MateLedger (KjYear, Period, WhCode, MNumber, StartQuan, ReceiptQuan, IssueQuan) "
+                      "SELECT ?, ?, ?, MIN(m.MNumber), "
+                      "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? THEN 0 ELSE m.Quan END), "
+                      "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan > 0 THEN m.Quan ELSE 0 END), "
+                      "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan < 0 THEN -m.Quan ELSE 0 END) "
+                      "FROM Kf_NowQuanMove m JOIN Gy_InOutMain h ON h.InOutMainID = m.InOutMainID "
+                      "WHERE m.WhCode = ? AND (h.kjYear < ? OR (h.kjYear = ? AND h.Period <= ?)) "
+                      "GROUP BY m.MNumber"),
+                  {2026, 6, w, 2026, 6, 2026, 6, 2026, 6, w, 2026, 2026, 6});
     }
     c.qtDatabase().commit();
 }
 
-void monthEnd(Connection &c, Bare &bare, const char *engine, const Size &size)
+void monthEnd(Connection& c, Bare& bare, const char* engine, const Size& size)
 {
     bool closed = true;
     const Pair p = interleaved([&] { closed = closeMonth(c, juneClose()).ok && closed; }, [&] { bareClose(c, bare); },
                                [&] { closed = reopenMonth(c, juneClose()).ok && closed; });
     const int ledgerRows = c.scalar("SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = "
-                                    "s.InOutMainID WHERE h.Period = 6").toInt();
+                                    "s.InOutMainID WHERE h.Period = 6")
+                               .toInt();
     print(engine, size, "the month-end close of June", p,
           QStringLiteral("%1, over %2 lines of June").arg(closed ? "closed and reopened" : "FAILED").arg(ledgerRows));
 }
 
-void monthlyReport(Connection &c, Bare &bare, const char *engine, const Size &size)
+void monthlyReport(Connection& c, Bare& bare, const char* engine, const Size& size)
 {
     BalanceQuery q;
     q.keys = {BalanceKey::Material, BalanceKey::Grade};
     q.span = BalanceSpan::days(june, juneEnd);
     q.filter.warehouses = {QStringLiteral("W1")};
     int rows = 0, bareCount = 0;
-    const Pair p = interleaved(
-        [&] { rows = int(stockBalance(c, q).size()); },
-        [&] {
-            bareCount = 0;
-            bare.rows(QString::fromLatin1(bench::bareReportStatement), {june, june, june, juneEnd.addDays(1)},
-                     [&](QSqlQuery &r) {
-                         ++bareCount;
-                         r.value(0).toString();
-                         r.value(5).toString();
-                     });
-        });
+    const Pair p = interleaved([&] { rows = int(stockBalance(c, q).size()); },
+                               [&] {
+                                   bareCount = 0;
+                                   bare.rows(QString::fromLatin1(bench::bareReportStatement),
+                                             {june, june, june, juneEnd.addDays(1)}, [&](QSqlQuery& r) {
+                                                 ++bareCount;
+                                                 r.value(0).toString();
+                                                 r.value(5).toString();
+                                             });
+                               });
     print(engine, size, "the monthly report's figures", p, QStringLiteral("%1 rows; bare %2").arg(rows).arg(bareCount));
 }
 
 // A clerk storing purchase receipts of three lines, one after another on a connection of its
 // own, while `run` runs: the longest of the clerk's saves.
-void clerkDuring(test::Installation &inst, const QString &db, const char *engine, const std::function<void()> &run)
+void clerkDuring(test::Installation& inst, const QString& db, const char* engine, const std::function<void()>& run)
 {
-    std::atomic<bool> done{false}, started{false};
+    std::atomic<bool> done {false}, started {false};
     double longest = 0;
     int saves = 0, failed = 0;
     QString firstFailure;
@@ -463,21 +481,23 @@ void clerkDuring(test::Installation &inst, const QString &db, const char *engine
                 withRetry(k, [&] {
                     Transaction tx(k);
                     qint64 id = 0;
-                    InsertUnderFreeBillNumber(k, QStringLiteral("1201"), 2026, 6, QStringLiteral("W1"),
-                                              QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, "
-                                                             "BillDate, WhCode, InOutFlag, SupplierCode, Maker) "
-                                                             "VALUES (?, '1201', ?, ?, 'W1', 1, 'S1', '仓管员')"),
-                                              [&](const QVariant &number) {
-                                                  DrawBillIdOnce(k, QStringLiteral("1201"), id, QStringLiteral("none"));
-                                                  return QVariantList{id, number, juneEnd};
-                                              });
+                    InsertUnderFreeBillNumber(
+                        k, QStringLiteral("1201"), 2026, 6, QStringLiteral("W1"),
+                        QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, "
+                                       "BillDate, WhCode, InOutFlag, SupplierCode, Maker) "
+                                       "VALUES (?, '1201', ?, ?, 'W1', 1, 'S1', '仓管员')"),
+                        [&](const QVariant& number) {
+                            DrawBillIdOnce(k, QStringLiteral("1201"), id, QStringLiteral("none"));
+                            return QVariantList {id, number, juneEnd};
+                        });
                     for (int l = 1; l <= 3; ++l)
-                        k.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan) VALUES (?, ?, ?, 1)",
-                               {id, l, QStringLiteral("M%1").arg(l)});
+                        k.exec(
+                            "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan) VALUES (?, ?, ?, 1)",
+                            {id, l, QStringLiteral("M%1").arg(l)});
                     tx.commit();
                 });
                 ++saves;
-            } catch (const DbError &e) {
+            } catch (const DbError& e) {
                 if (failed++ == 0)
                     firstFailure = e.text();
             }
@@ -496,7 +516,7 @@ void clerkDuring(test::Installation &inst, const QString &db, const char *engine
                 failed ? qPrintable(QStringLiteral(" (first failure: %1)").arg(firstFailure)) : "");
 }
 
-void run(const char *engine, const Size &size, bool withClerk)
+void run(const char* engine, const Size& size, bool withClerk)
 {
     test::useEngine(engine);
     registerTemplateProcedures();
@@ -504,7 +524,7 @@ void run(const char *engine, const Size &size, bool withClerk)
     inst.createSystemDatabase();
     const QString db = inst.createAccountSet(QStringLiteral("BENCHWORKS"));
     Connection c = inst.openAsSuite(db);
-    Filler f{c, size, 0, {}};
+    Filler f {c, size, 0, {}};
     const double filling = timed([&] { f.all(); });
     std::printf("%-10s %-4s a month of %d work orders, %d stock documents and %d deliveries (%d lines), %d invoices, "
                 "built in %.0f ms\n",
@@ -522,17 +542,17 @@ void run(const char *engine, const Size &size, bool withClerk)
     }
 }
 
-bool runSizes(const char *engine)
+bool runSizes(const char* engine)
 {
     const Size sizes[] = {{"1x", 300, 2000, 200, 100}, {"10x", 3000, 20000, 2000, 1000}};
-    for (const Size &s : sizes)
+    for (const Size& s : sizes)
         run(engine, s, &s == &sizes[1]);
     return true;
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     return test::runOnEngines(app, runSizes);

@@ -29,7 +29,7 @@ constexpr int receipts = 100;
 constexpr int linesEach = 200;
 const QDate writeOffDate(2026, 5, 20);
 
-void setUp(Connection &c)
+void setUp(Connection& c)
 {
     Transaction tx(c);
     c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', 'W1')");
@@ -43,9 +43,11 @@ void setUp(Connection &c)
     {
         bench::BulkInsert heads(c, "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker)", 5);
         for (int d = 1; d <= receipts; ++d)
-            heads.add({d, QStringLiteral("1201"), QStringLiteral("CR%1").arg(d), QStringLiteral("W1"), QStringLiteral("主管")});
+            heads.add({d, QStringLiteral("1201"), QStringLiteral("CR%1").arg(d), QStringLiteral("W1"),
+                       QStringLiteral("主管")});
     }
-    bench::BulkInsert lines(c, "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, EMoney)", 5);
+    bench::BulkInsert lines(c, "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, EMoney)",
+                            5);
     for (int d = 1; d <= receipts; ++d)
         for (int l = 1; l <= linesEach; ++l)
             lines.add({d, l, QStringLiteral("M1"), 1, 2});
@@ -53,13 +55,10 @@ void setUp(Connection &c)
     tx.commit();
 }
 
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
+double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // The same conditional updates as plain prepared statements, in one transaction.
-qint64 bare(Connection &c, const QVector<ReceiptLineKey> &pairs, bool writeOff)
+qint64 bare(Connection& c, const QVector<ReceiptLineKey>& pairs, bool writeOff)
 {
     Transaction tx(c);
     const QString set = writeOff ? QStringLiteral("BalanceDate = ?, BalanceYear = ?, BalancePeriod = ?")
@@ -90,12 +89,12 @@ qint64 bare(Connection &c, const QVector<ReceiptLineKey> &pairs, bool writeOff)
     return changed;
 }
 
-qint64 markedLines(Connection &c)
+qint64 markedLines(Connection& c)
 {
     return c.scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceDate IS NOT NULL").toLongLong();
 }
 
-bool run(const char *engine)
+bool run(const char* engine)
 {
     test::useEngine(engine);
     test::Installation inst;
@@ -104,16 +103,16 @@ bool run(const char *engine)
     Connection c = inst.openAsSuite(db);
     setUp(c);
     if (c.isPostgres())
-        for (const char *t : {"Gy_InOutMain", "Gy_InOutSub", "Kf_BalanceRelation"})
+        for (const char* t : {"Gy_InOutMain", "Gy_InOutSub", "Kf_BalanceRelation"})
             c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
     QVector<ReceiptLineKey> chosen;
     for (int d = 1; d <= receipts; ++d)
         for (int l = 1; l <= linesEach; l += 2)
-            chosen << ReceiptLineKey{d, l};
+            chosen << ReceiptLineKey {d, l};
     std::shuffle(chosen.begin(), chosen.end(), *QRandomGenerator::global());
     // The bare statements get the pairs in the order the suite writes them.
     QVector<ReceiptLineKey> sorted = chosen;
-    std::sort(sorted.begin(), sorted.end(), [](const ReceiptLineKey &a, const ReceiptLineKey &b) {
+    std::sort(sorted.begin(), sorted.end(), [](const ReceiptLineKey& a, const ReceiptLineKey& b) {
         return a.document != b.document ? a.document < b.document : a.line < b.line;
     });
     WriteOffRequest req;
@@ -149,9 +148,9 @@ bool run(const char *engine)
     return ok;
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     return test::runOnEngines(app, run);

@@ -23,7 +23,7 @@ Table versionTable()
 // A document prints a column right-aligned only when its grid column is aligned right at the top
 // (6); the figures of the printed line grids, right in the middle (7) or at the bottom (8) on
 // screen, are moved to the top, where the texts of those grids stand, so that they print right.
-void alignPrintedFigures(Connection &conn)
+void alignPrintedFigures(Connection& conn)
 {
     conn.exec("UPDATE xt_grid SET ColAlignment = 6 WHERE ColAlignment IN (7, 8) AND EXISTS (SELECT 1 FROM "
               "Xt_BillGridPrint p WHERE p.Grid_Code = xt_grid.Grid_Code AND p.ColIndex = xt_grid.ColIndex)");
@@ -31,7 +31,7 @@ void alignPrintedFigures(Connection &conn)
 
 // The first role and operator, with a right to every function key of the
 // function tree as the modules left it.
-void seedFirstOperator(Connection &conn, const TemplateOptions &o)
+void seedFirstOperator(Connection& conn, const TemplateOptions& o)
 {
     conn.exec("INSERT INTO Sys_Role (RoleCode, RoleName, Remark, Sys) VALUES (?, ?, ?, ?)",
               {o.roleCode, o.roleName, QStringLiteral(""), QStringLiteral("")});
@@ -45,14 +45,14 @@ void seedFirstOperator(Connection &conn, const TemplateOptions &o)
 
     const RecordSet keys = conn.query("SELECT DISTINCT TRIM(gnsy) AS gnsy FROM Xt_xtgnb "
                                       "WHERE TRIM(COALESCE(gnsy, '')) <> ''");
-    for (const Row &k : keys)
+    for (const Row& k : keys)
         conn.exec("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES (?, ?)",
                   {o.roleCode, k.string("gnsy")});
 }
 
-} // namespace
+}   // namespace
 
-const QVector<TemplateModule> &templateModules()
+const QVector<TemplateModule>& templateModules()
 {
     static const QVector<TemplateModule> modules = {
         systemModule(),
@@ -113,21 +113,21 @@ const QVector<TemplateModule> &templateModules()
     return modules;
 }
 
-void buildAccountTemplate(Connection &conn, const TemplateOptions &options)
+void buildAccountTemplate(Connection& conn, const TemplateOptions& options)
 {
     Transaction tx(conn);
     // Every table first: a view may read the tables of a module that comes after its own.
-    for (const TemplateModule &m : templateModules())
+    for (const TemplateModule& m : templateModules())
         if (m.tables)
-            for (const Table &t : m.tables())
+            for (const Table& t : m.tables())
                 createTable(conn, t);
-    for (const TemplateModule &m : templateModules())
+    for (const TemplateModule& m : templateModules())
         if (m.views)
-            for (const ViewDef &v : m.views())
+            for (const ViewDef& v : m.views())
                 createView(conn, v.name, v.sql);
     createTable(conn, versionTable());
 
-    for (const TemplateModule &m : templateModules())
+    for (const TemplateModule& m : templateModules())
         if (m.seed)
             m.seed(conn, options);
     alignPrintedFigures(conn);
@@ -138,7 +138,7 @@ void buildAccountTemplate(Connection &conn, const TemplateOptions &options)
     tx.commit();
 }
 
-int storedTemplateVersion(Connection &conn)
+int storedTemplateVersion(Connection& conn)
 {
     if (!conn.tableExists("qorv_template"))
         return 0;
@@ -148,9 +148,9 @@ int storedTemplateVersion(Connection &conn)
 QStringList templateTables()
 {
     QStringList names;
-    for (const TemplateModule &m : templateModules())
+    for (const TemplateModule& m : templateModules())
         if (m.tables)
-            for (const Table &t : m.tables())
+            for (const Table& t : m.tables())
                 names << t.name();
     names << versionTable().name();
     return names;
@@ -159,11 +159,11 @@ QStringList templateTables()
 namespace {
 
 // Every table of the template, made once.
-const QVector<Table> &allTemplateTables()
+const QVector<Table>& allTemplateTables()
 {
     static const QVector<Table> tables = [] {
         QVector<Table> all;
-        for (const TemplateModule &m : templateModules())
+        for (const TemplateModule& m : templateModules())
             if (m.tables)
                 all += m.tables();
         return all;
@@ -171,20 +171,20 @@ const QVector<Table> &allTemplateTables()
     return tables;
 }
 
-} // namespace
+}   // namespace
 
-int templateColumnLength(const QString &table, const QString &column)
+int templateColumnLength(const QString& table, const QString& column)
 {
     return declaredTextLength(allTemplateTables(), table, column);
 }
 
-const ColumnDef *templateColumn(const QString &table, const QString &column)
+const ColumnDef* templateColumn(const QString& table, const QString& column)
 {
     // Every write of a document asks for its columns: found by name once, then from a table.
-    static const QHash<QString, const ColumnDef *> columns = [] {
-        QHash<QString, const ColumnDef *> byName;
-        for (const Table &t : allTemplateTables())
-            for (const ColumnDef &c : t.columns()) {
+    static const QHash<QString, const ColumnDef*> columns = [] {
+        QHash<QString, const ColumnDef*> byName;
+        for (const Table& t : allTemplateTables())
+            for (const ColumnDef& c : t.columns()) {
                 const QString key = (t.name() + QLatin1Char('.') + c.name).toLower();
                 if (!byName.contains(key))   // the first table of a name counts, as by name
                     byName.insert(key, &c);
@@ -197,11 +197,11 @@ const ColumnDef *templateColumn(const QString &table, const QString &column)
 QStringList templateViews()
 {
     QStringList names;
-    for (const TemplateModule &m : templateModules())
+    for (const TemplateModule& m : templateModules())
         if (m.views)
-            for (const ViewDef &v : m.views())
+            for (const ViewDef& v : m.views())
                 names << v.name;
     return names;
 }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -16,7 +16,7 @@
 namespace qorv {
 class Connection;
 struct ColumnDef;
-}
+}   // namespace qorv
 
 namespace qorv::account {
 
@@ -28,7 +28,8 @@ constexpr int kTemplateVersion = 2;
 // account set (ManagerFlag 1) and its role holds every right of the function
 // tree. Role "000" is also the role under which Keepdesk's rights console
 // checks its rights.
-struct TemplateOptions {
+struct TemplateOptions
+{
     QString roleCode = QStringLiteral("000");
     QString roleName = QStringLiteral("系统管理员");
     QString operatorCode = QStringLiteral("000");
@@ -39,23 +40,23 @@ struct TemplateOptions {
 // Creates every table and view of the template and writes its seed rows, in
 // one transaction, on an empty database. Throws DbError on failure (nothing
 // is left behind then).
-void buildAccountTemplate(Connection &conn, const TemplateOptions &options = {});
+void buildAccountTemplate(Connection& conn, const TemplateOptions& options = {});
 
 // The template version stored in an account set; 0 when the database carries
 // none (not made from the template).
-int storedTemplateVersion(Connection &conn);
+int storedTemplateVersion(Connection& conn);
 
 // The number of characters a text column of the template holds (its declared length), for
 // limiting what a box takes: templateColumnLength("GY_CompanyInfo", "CoName") is 50. 0 for a
 // column that is not a text of limited length.
-int templateColumnLength(const QString &table, const QString &column);
+int templateColumnLength(const QString& table, const QString& column);
 
 // The declared kind of a column of the template (type, length, precision and scale), for
 // checking a value before it is written; null for a table or column the template lacks.
-const ColumnDef *templateColumn(const QString &table, const QString &column);
+const ColumnDef* templateColumn(const QString& table, const QString& column);
 
 // Names of the template's tables and views, in creation order.
 QStringList templateTables();
 QStringList templateViews();
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -21,13 +21,13 @@ namespace {
 // to the template's value, or with `refreshAllBut` every column but the key and those listed.
 struct Policy
 {
-    const char *table;
-    QStringList group{};
-    QStringList refreshed{};
+    const char* table;
+    QStringList group {};
+    QStringList refreshed {};
     bool refreshAllBut = false;
 };
 
-const QVector<Policy> &policies()
+const QVector<Policy>& policies()
 {
     static const QVector<Policy> list = {
         {"xt_BillDesign"},
@@ -45,11 +45,11 @@ const QVector<Policy> &policies()
     return list;
 }
 
-std::optional<Table> templateTable(const QString &name)
+std::optional<Table> templateTable(const QString& name)
 {
-    for (const TemplateModule &m : templateModules())
+    for (const TemplateModule& m : templateModules())
         if (m.tables)
-            for (const Table &t : m.tables())
+            for (const Table& t : m.tables())
                 if (t.name().compare(name, Qt::CaseInsensitive) == 0)
                     return t;
     return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<Table> templateTable(const QString &name)
 
 // Values of the first `n` columns of a row as one text; `folded` compares texts without regard
 // to case, as keys do on both engines. A number reads the same whichever engine stored it.
-QString valuesText(const Row &row, int first, int n, bool folded)
+QString valuesText(const Row& row, int first, int n, bool folded)
 {
     QStringList parts;
     for (int i = first; i < first + n; ++i) {
@@ -77,25 +77,26 @@ QString valuesText(const Row &row, int first, int n, bool folded)
 class TableUpgrade
 {
 public:
-    TableUpgrade(Connection &conn, Connection &source, const Policy &policy, const Table &t)
+    TableUpgrade(Connection& conn, Connection& source, const Policy& policy, const Table& t)
         : conn_(conn), source_(source), policy_(policy), table_(t)
-    {
-    }
+    { }
 
-    void run(UpgradeCount &count)
+    void run(UpgradeCount& count)
     {
         if (!conn_.tableExists(table_.name()) || !chooseColumns())
             return;
         readHeld();
-        const RecordSet rows = source_.query(QStringLiteral("SELECT %1 FROM %2").arg(columns_.join(QStringLiteral(", ")), table_.name()));
-        for (const Row &r : rows) {
+        const RecordSet rows =
+            source_.query(QStringLiteral("SELECT %1 FROM %2").arg(columns_.join(QStringLiteral(", ")), table_.name()));
+        for (const Row& r : rows) {
             const auto held = held_.constFind(valuesText(r, 0, int(key_.size()), true));
             if (held == held_.constEnd()) {
                 if (mayAdd(r)) {
                     insert(r);
                     ++count.added;
                 }
-            } else if (!refreshed_.isEmpty() && *held != valuesText(r, int(key_.size()), int(refreshed_.size()), false)) {
+            } else if (!refreshed_.isEmpty()
+                       && *held != valuesText(r, int(key_.size()), int(refreshed_.size()), false)) {
                 refresh(r);
                 ++count.refreshed;
             }
@@ -113,7 +114,7 @@ private:
         key_ = table_.primaryKeyColumns().isEmpty() && !table_.uniqueKeys().isEmpty() ? table_.uniqueKeys().first()
                                                                                       : table_.primaryKeyColumns();
         QStringList rest;
-        for (const ColumnDef &c : table_.columns()) {
+        for (const ColumnDef& c : table_.columns()) {
             if (c.type == ColumnType::Identity || !present.contains(c.name, Qt::CaseInsensitive)
                 || key_.contains(c.name, Qt::CaseInsensitive))
                 continue;
@@ -123,7 +124,7 @@ private:
             else
                 rest << c.name;
         }
-        for (const QString &k : key_)
+        for (const QString& k : key_)
             if (!present.contains(k, Qt::CaseInsensitive))
                 return false;
         columns_ = key_ + refreshed_ + rest;
@@ -131,11 +132,11 @@ private:
     }
 
     // The document (the first key column) and the print type (the group's key columns) of a row.
-    QString documentOf(const Row &r) const { return valuesText(r, 0, 1, true); }
-    QString printTypeOf(const Row &r) const
+    QString documentOf(const Row& r) const { return valuesText(r, 0, 1, true); }
+    QString printTypeOf(const Row& r) const
     {
         QStringList parts;
-        for (const QString &g : policy_.group)
+        for (const QString& g : policy_.group)
             parts << valuesText(r, int(key_.indexOf(g)), 1, true);
         return parts.join(QChar(0x1e));
     }
@@ -145,7 +146,7 @@ private:
         const int k = int(key_.size());
         const QStringList read = key_ + refreshed_;
         conn_.eachRow(QStringLiteral("SELECT %1 FROM %2").arg(read.join(QStringLiteral(", ")), table_.name()), {},
-                      [&](const Row &r) {
+                      [&](const Row& r) {
                           held_.insert(valuesText(r, 0, k, true), valuesText(r, k, int(refreshed_.size()), false));
                           if (!policy_.group.isEmpty()) {
                               documents_.insert(documentOf(r));
@@ -155,14 +156,14 @@ private:
     }
 
     // A row of a print type: added where the print type is held, or the document has none.
-    bool mayAdd(const Row &r) const
+    bool mayAdd(const Row& r) const
     {
         if (policy_.group.isEmpty())
             return true;
         return printTypes_.contains(printTypeOf(r)) || !documents_.contains(documentOf(r));
     }
 
-    void insert(const Row &r)
+    void insert(const Row& r)
     {
         QVariantList values;
         for (int i = 0; i < columns_.size(); ++i)
@@ -173,7 +174,7 @@ private:
                    values);
     }
 
-    void refresh(const Row &r)
+    void refresh(const Row& r)
     {
         QStringList sets;
         QVariantList values;
@@ -191,10 +192,10 @@ private:
                    values);
     }
 
-    Connection &conn_;
-    Connection &source_;
-    const Policy &policy_;
-    const Table &table_;
+    Connection& conn_;
+    Connection& source_;
+    const Policy& policy_;
+    const Table& table_;
     QStringList key_;
     QStringList refreshed_;
     QStringList columns_;
@@ -203,17 +204,17 @@ private:
     QSet<QString> printTypes_;       // the print type of every held row
 };
 
-} // namespace
+}   // namespace
 
 QStringList upgradedTables()
 {
     QStringList names;
-    for (const Policy &p : policies())
+    for (const Policy& p : policies())
         names << QString::fromLatin1(p.table);
     return names;
 }
 
-UpgradeCount upgradeAccountSet(Connection &conn)
+UpgradeCount upgradeAccountSet(Connection& conn)
 {
     if (!conn.tableExists(QStringLiteral("qorv_template")) || storedTemplateVersion(conn) >= kTemplateVersion)
         return {};
@@ -227,7 +228,7 @@ UpgradeCount upgradeAccountSet(Connection &conn)
         UpgradeCount count;
         if (storedTemplateVersion(conn) >= kTemplateVersion)
             return count;
-        for (const Policy &p : policies())
+        for (const Policy& p : policies())
             if (const std::optional<Table> t = templateTable(QString::fromLatin1(p.table)))
                 TableUpgrade(conn, source, p, *t).run(count);
         conn.exec("INSERT INTO qorv_template (TemplateVersion, BuiltAt) VALUES (?, ?)",
@@ -237,4 +238,4 @@ UpgradeCount upgradeAccountSet(Connection &conn)
     });
 }
 
-} // namespace qorv::account
+}   // namespace qorv::account

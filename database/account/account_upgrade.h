@@ -37,6 +37,6 @@ struct UpgradeCount
 // The step, in one transaction under a lock, so that two workstations logging in at once do it
 // once. Nothing is done (a zero count) when the version is current or the database was not
 // made from the template. Throws DbError.
-UpgradeCount upgradeAccountSet(Connection &conn);
+UpgradeCount upgradeAccountSet(Connection& conn);
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -13,25 +13,34 @@ QVector<Table> tables()
     QVector<Table> t;
     // fnflag > 0: in use; 9: the function takes the caller's extra argument last.
     t.append(Table("cwzz_UserDefineFn")
-                 .nvarchar("FnAlias", 50).notNull()
-                 .varchar("FnName", 100).notNull()
-                 .smallint("fnflag").notNull().defaultValue(1)
+                 .nvarchar("FnAlias", 50)
+                 .notNull()
+                 .varchar("FnName", 100)
+                 .notNull()
+                 .smallint("fnflag")
+                 .notNull()
+                 .defaultValue(1)
                  .nvarchar("FnExplain", 200)
-                 .nvarchar("FnNote", 200)        // what the function gives (the builder's list)
-                 .nvarchar("FnComment", 500)     // how to call it (shown under "函数说明:")
-                 .nvarchar("FnExample", 200)     // an example formula
+                 .nvarchar("FnNote", 200)      // what the function gives (the builder's list)
+                 .nvarchar("FnComment", 500)   // how to call it (shown under "函数说明:")
+                 .nvarchar("FnExample", 200)   // an example formula
                  .primaryKey({"FnAlias"}));
     // Heading rows and columns of a charted grid and the chart's title.
     t.append(Table("XT_GridChart")
-                 .varchar("Chart_Code", 50).notNull()
-                 .integer("grid_Fixedrows").notNull().defaultValue(1)
-                 .integer("grid_FixedCols").notNull().defaultValue(1)
+                 .varchar("Chart_Code", 50)
+                 .notNull()
+                 .integer("grid_Fixedrows")
+                 .notNull()
+                 .defaultValue(1)
+                 .integer("grid_FixedCols")
+                 .notNull()
+                 .defaultValue(1)
                  .nvarchar("Chart_Titlete", 100)
                  .primaryKey({"Chart_Code"}));
     return t;
 }
 
-} // namespace
+}   // namespace
 
 TemplateModule analysisModule()
 {
@@ -41,4 +50,4 @@ TemplateModule analysisModule()
     return m;
 }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -15,11 +15,11 @@ QVector<Table> tables() { return {}; }
 
 QVector<ViewDef> views() { return {}; }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     const int R = kAlignRight;
     // Column "001" holds the group and, at BeginCol, the "合计" caption.
-    const auto grid = [&](const char *code, const char *c1, const char *c2, const char *c5) {
+    const auto grid = [&](const char* code, const char* c1, const char* c2, const char* c5) {
         const bool nameSecond = QByteArray(c2) == "物料名称";
         listGrid(conn, QString::fromLatin1(code),
                  {{"001", c1, nullptr, 1200},
@@ -43,18 +43,15 @@ void seed(Connection &conn, const TemplateOptions &)
     pageSetup(conn, "KF_mateMarea", "物料货区汇总表");
     pageSetup(conn, "KF_batchmate", "批次物料汇总表");
     pageSetup(conn, "KF_matebatch", "物料批次汇总表");
-    for (const char *group : {"KF_MareaMatetab_Find", "KF_MateMareatab_Find"})
+    for (const char* group : {"KF_MareaMatetab_Find", "KF_MateMareatab_Find"})
         queryBoxes(conn, group,
                    {warehouseBox(0), classBox(1), stockMaterialBox(2), areaBox(3), projectSortBox(4), projectBox(5)});
     queryBoxes(conn, "KF_Batchtab_Find",
                {warehouseBox(0), classBox(1), stockMaterialBox(2), {3}, projectSortBox(4), projectBox(5)});
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule areaBatchSummariesModule()
-{
-    return {QStringLiteral("area and batch summaries"), tables, views, seed};
-}
+TemplateModule areaBatchSummariesModule() { return {QStringLiteral("area and batch summaries"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

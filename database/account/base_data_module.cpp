@@ -314,7 +314,7 @@ Table devLubricateCord()
 }
 
 // A code list of the code-list editor: a code and a name, both unique.
-Table codeList(const char *table, const char *code, const char *name, int nameLength)
+Table codeList(const char* table, const char* code, const char* name, int nameLength)
 {
     // clang-format off
     return Table(table)
@@ -329,14 +329,20 @@ Table codeList(const char *table, const char *code, const char *name, int nameLe
 // A class table of the classification editor: codes by a coding scheme,
 // the parent's code (empty at the top), the level and whether the class has
 // no children (1) or some (0). Names are unique where `uniqueNames`.
-Table classTable(const char *table, const char *code, const char *name, bool uniqueNames = true)
+Table classTable(const char* table, const char* code, const char* name, bool uniqueNames = true)
 {
     Table t(table);
-    t.varchar(code, 20).notNull()
+    t.varchar(code, 20)
+        .notNull()
         .nvarchar(name, 50)
-        .varchar("ParentCode", 20).defaultValue(QStringLiteral(""))
-        .smallint("CodeLevel").notNull().defaultValue(1)
-        .smallint("EndFlag").notNull().defaultValue(1)
+        .varchar("ParentCode", 20)
+        .defaultValue(QStringLiteral(""))
+        .smallint("CodeLevel")
+        .notNull()
+        .defaultValue(1)
+        .smallint("EndFlag")
+        .notNull()
+        .defaultValue(1)
         .primaryKey({code})
         .searchIndex({code, name});
     if (uniqueNames)
@@ -351,7 +357,9 @@ Table cgTradeSet() { return classTable("Cg_TradeSet", "TradeCode", "TradeName");
 // Customer classes; ifWX "是" marks an outsourcing class.
 Table gyCusSort()
 {
-    return classTable("Gy_CusSort", "CusSortCode", "CusSortName").nvarchar("ifWX", 2).defaultValue(QStringLiteral("否"));
+    return classTable("Gy_CusSort", "CusSortCode", "CusSortName")
+        .nvarchar("ifWX", 2)
+        .defaultValue(QStringLiteral("否"));
 }
 
 // Payment terms.
@@ -388,14 +396,18 @@ Table xsTradeSet() { return classTable("Xs_TradeSet", "TradeCode", "TradeName");
 Table gyDepartment()
 {
     Table t("Gy_Department");
-    t.varchar("DeptCode", 20).notNull()
+    t.varchar("DeptCode", 20)
+        .notNull()
         .nvarchar("DeptName", 50)
-        .varchar("ParentCode", 20).defaultValue(QStringLiteral(""))
-        .smallint("CodeLevel").notNull().defaultValue(1)
+        .varchar("ParentCode", 20)
+        .defaultValue(QStringLiteral(""))
+        .smallint("CodeLevel")
+        .notNull()
+        .defaultValue(1)
         .nvarchar("Principal", 30)
         .nvarchar("Telephone", 30)
         .nvarchar("DeptProp", 30);
-    for (const char *flag : {"CwzzFlag", "RsPmFlag", "CgFlag", "XsFlag", "KfFlag", "DevFlag"})
+    for (const char* flag : {"CwzzFlag", "RsPmFlag", "CgFlag", "XsFlag", "KfFlag", "DevFlag"})
         t.smallint(QString::fromLatin1(flag)).notNull().defaultValue(0);
     t.primaryKey({"DeptCode"}).searchIndex({"DeptCode", "DeptName"});
     return t;
@@ -732,13 +744,14 @@ QVector<ViewDef> views()
 }
 
 // The coding schemes of every code kind the programs ask for.
-void seedCodeSchemes(Connection &conn)
+void seedCodeSchemes(Connection& conn)
 {
-    const struct {
-        const char *kind;
-        const char *name;
+    const struct
+    {
+        const char* kind;
+        const char* name;
         int maxLevel, maxLength;
-        const char *scheme;
+        const char* scheme;
     } rows[] = {
         {"Cg_AreaSet", "供应商地区分类", 4, 12, "222"},
         {"Cg_TradeSet", "供应商行业分类", 4, 12, "222"},
@@ -751,16 +764,17 @@ void seedCodeSchemes(Connection &conn)
         {"KF_MArea", "货区", 4, 12, "222"},
         {"Xs_TradeSet", "客户行业分类", 4, 12, "222"},
     };
-    for (const auto &r : rows)
-        conn.exec("INSERT INTO Gy_CodeScheme (ItemCode, itemname, maxlevel, maxlength, codescheme) VALUES (?, ?, ?, ?, ?)",
-                  {QString::fromLatin1(r.kind), QString::fromUtf8(r.name), r.maxLevel, r.maxLength,
-                   QString::fromLatin1(r.scheme)});
+    for (const auto& r : rows)
+        conn.exec(
+            "INSERT INTO Gy_CodeScheme (ItemCode, itemname, maxlevel, maxlength, codescheme) VALUES (?, ?, ?, ?, ?)",
+            {QString::fromLatin1(r.kind), QString::fromUtf8(r.name), r.maxLevel, r.maxLength,
+             QString::fromLatin1(r.scheme)});
 }
 
 // The department window: its card (box 0 the code, tested by the scheme
 // "Gy_Depar"), its list, the department properties and the six sections of
 // the allocation window.
-void seedDepartments(Connection &conn)
+void seedDepartments(Connection& conn)
 {
     cardBoxes(conn, "Gy_Department",
               {{0, "部门编码", 1080, 300, 1800, 4, 20, 1, 3, 0},
@@ -768,15 +782,18 @@ void seedDepartments(Connection &conn)
                {2, "负责人", 1080, 720, 1800, 6, 30},
                {3, "电话", 4080, 720, 2400, 7, 30}});
     listGrid(conn, "Gy_Department",
-                {{"001", "部门编码", "DeptCode", 1200}, {"002", "部门名称", "DeptName", 2000},
-                 {"003", "级次", "CodeLevel", 600}, {"004", "部门属性", "DeptProp", 1200},
-                 {"005", "负责人", "Principal", 1000}, {"006", "电话", "Telephone", 1400},
-                 {.key = "007", .title = "财务", .field = "CwzzFlag", .width = 600, .boolean = 1},
-                 {.key = "008", .title = "人事", .field = "RsPmFlag", .width = 600, .boolean = 1},
-                 {.key = "009", .title = "采购", .field = "CgFlag", .width = 600, .boolean = 1},
-                 {.key = "010", .title = "销售", .field = "XsFlag", .width = 600, .boolean = 1},
-                 {.key = "011", .title = "仓库", .field = "KfFlag", .width = 600, .boolean = 1},
-                 {.key = "012", .title = "设备", .field = "DevFlag", .width = 600, .boolean = 1}});
+             {{"001", "部门编码", "DeptCode", 1200},
+              {"002", "部门名称", "DeptName", 2000},
+              {"003", "级次", "CodeLevel", 600},
+              {"004", "部门属性", "DeptProp", 1200},
+              {"005", "负责人", "Principal", 1000},
+              {"006", "电话", "Telephone", 1400},
+              {.key = "007", .title = "财务", .field = "CwzzFlag", .width = 600, .boolean = 1},
+              {.key = "008", .title = "人事", .field = "RsPmFlag", .width = 600, .boolean = 1},
+              {.key = "009", .title = "采购", .field = "CgFlag", .width = 600, .boolean = 1},
+              {.key = "010", .title = "销售", .field = "XsFlag", .width = 600, .boolean = 1},
+              {.key = "011", .title = "仓库", .field = "KfFlag", .width = 600, .boolean = 1},
+              {.key = "012", .title = "设备", .field = "DevFlag", .width = 600, .boolean = 1}});
     pageSetup(conn, "Gy_Department", "部门设置");
     comboItems(conn, "DeptProp", "部门属性",
                {QStringLiteral("生产部门"), QStringLiteral("管理部门"), QStringLiteral("销售部门"),
@@ -787,7 +804,7 @@ void seedDepartments(Connection &conn)
 }
 
 // The department lookup of the cards that name a department, with its list.
-void seedDepartmentLookup(Connection &conn)
+void seedDepartmentLookup(Connection& conn)
 {
     codeLookup(conn, "Gy_Department_help", "部门参照",
                QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode LIKE @ OR DeptName LIKE @ "
@@ -797,7 +814,7 @@ void seedDepartmentLookup(Connection &conn)
 
 // A card box that takes a department by lookup or typed code or name; it
 // shows the name and keeps the code.
-void departmentBox(Connection &conn, const char *group, int index, int left, int top, int tabIndex)
+void departmentBox(Connection& conn, const char* group, int index, int left, int top, int tabIndex)
 {
     cardBoxes(conn, group,
               {{index, "所属部门", left, top, 1800, tabIndex, 50, 0, 1, 0, 0, "Gy_Department_help",
@@ -806,7 +823,7 @@ void departmentBox(Connection &conn, const char *group, int index, int left, int
 }
 
 // The warehouse window: card, list, attributes.
-void seedWarehouses(Connection &conn)
+void seedWarehouses(Connection& conn)
 {
     cardBoxes(conn, "Gy_Warehouse",
               {{0, "仓库编码", 1080, 300, 1800, 1, 20, 1},
@@ -820,12 +837,17 @@ void seedWarehouses(Connection &conn)
     departmentBox(conn, "Gy_Warehouse", 3, 4080, 720, 4);
     conn.exec("UPDATE Xt_text_input SET text_data_type = 8 WHERE Text_Group_Code = 'Gy_Warehouse' AND text_index = 7");
     listGrid(conn, "Gy_Warehouse",
-                {{"001", "仓库编码", "WhCode", 1200}, {"002", "仓库名称", "WhName", 2000},
-                 {"003", "仓库前缀", "Whprofix", 900}, {"004", "所属部门", "Deptname", 1500},
-                 {"005", "仓库地址", "whaddress", 2000}, {"006", "计价方式", "pricemode", 900},
-                 {"007", "属性", "warehouseattribute", 1200}, {"008", "电话", "telephone", 1400},
-                 {"009", "负责人", "manageman", 1000}, {"010", "资金定额", "moneyration", 1200},
-                 {"011", "货区管理", "ishqgl", 900}});
+             {{"001", "仓库编码", "WhCode", 1200},
+              {"002", "仓库名称", "WhName", 2000},
+              {"003", "仓库前缀", "Whprofix", 900},
+              {"004", "所属部门", "Deptname", 1500},
+              {"005", "仓库地址", "whaddress", 2000},
+              {"006", "计价方式", "pricemode", 900},
+              {"007", "属性", "warehouseattribute", 1200},
+              {"008", "电话", "telephone", 1400},
+              {"009", "负责人", "manageman", 1000},
+              {"010", "资金定额", "moneyration", 1200},
+              {"011", "货区管理", "ishqgl", 900}});
     pageSetup(conn, "Gy_Warehouse", "仓库档案设置");
     comboItems(conn, "Gy_WhAttribute", "仓库属性",
                {QStringLiteral("普通仓库"), QStringLiteral("材料仓库"), QStringLiteral("成品仓库"),
@@ -837,19 +859,32 @@ void seedWarehouses(Connection &conn)
 // code kept, looked up among the operator's warehouses that manage areas
 // through the form's own button. The lookup's query carries the operator
 // column that KF_SP_Xthelp restricts by.
-void seedAreas(Connection &conn)
+void seedAreas(Connection& conn)
 {
     cardBoxes(conn, "Gy_MArea",
-              {{0, "货区编码", 1080, 300, 1800, 1, 20, 1, 3, 2},
-               {1, "货区名称", 4080, 300, 2400, 2, 50, 1}});
+              {{0, "货区编码", 1080, 300, 1800, 1, 20, 1, 3, 2}, {1, "货区名称", 4080, 300, 2400, 2, 50, 1}});
     textBox(conn, QStringLiteral("Gy_MArea"),
-            {.index = 2, .caption = "所属仓库", .tabIndex = 3, .left = 1080, .top = 720, .width = 1800, .height = 300,
-             .dataType = 0, .length = 50, .notAllowEmpty = 1, .helpFlag = 1, .helpCode = "Gy_Area_WhHelp",
-             .helpManual = 1, .showCodeName = 1});
+            {.index = 2,
+             .caption = "所属仓库",
+             .tabIndex = 3,
+             .left = 1080,
+             .top = 720,
+             .width = 1800,
+             .height = 300,
+             .dataType = 0,
+             .length = 50,
+             .notAllowEmpty = 1,
+             .helpFlag = 1,
+             .helpCode = "Gy_Area_WhHelp",
+             .helpManual = 1,
+             .showCodeName = 1});
     listGrid(conn, "Gy_MArea",
-                {{"001", "货区编码", "MArea", 1400}, {"002", "货区名称", "MAreaName", 2000},
-                 {"003", "所属仓库", "WhName", 1800}, {"004", "级次", "CodeLevel", 600},
-                 {"005", "末级", "EndFlag", 600}, {"006", "仓库编码", "WhCode", 1200}});
+             {{"001", "货区编码", "MArea", 1400},
+              {"002", "货区名称", "MAreaName", 2000},
+              {"003", "所属仓库", "WhName", 1800},
+              {"004", "级次", "CodeLevel", 600},
+              {"005", "末级", "EndFlag", 600},
+              {"006", "仓库编码", "WhCode", 1200}});
     pageSetup(conn, "Gy_MArea", "货区设置");
     codeLookup(conn, "Gy_Area_WhHelp", "仓库参照",
                QStringLiteral("SELECT w.WhCode, w.WhName, l.czybm FROM Gy_Warehouse w "
@@ -860,7 +895,7 @@ void seedAreas(Connection &conn)
 
 // The staff window: code, name, department (looked up, kept as code) and the
 // hidden property box.
-void seedStaff(Connection &conn)
+void seedStaff(Connection& conn)
 {
     cardBoxes(conn, "Gy_Person",
               {{0, "职员编号", 1020, 480, 1545, 4, 20, 1},
@@ -871,42 +906,49 @@ void seedStaff(Connection &conn)
     conn.exec("UPDATE Xt_text_input SET text_name = ? WHERE Text_Group_Code = 'Gy_Person' AND text_index = 2",
               {QStringLiteral("部门名称")});
     listGrid(conn, "Gy_Person",
-                {{"001", "职员编号", "PersonCode", 1500}, {"002", "职员名称", "PersonName", 2000},
-                 {"003", "部门名称", "DeptName", 2000}, {"004", "职员属性", "PersonProp", 1500}});
+             {{"001", "职员编号", "PersonCode", 1500},
+              {"002", "职员名称", "PersonName", 2000},
+              {"003", "部门名称", "DeptName", 2000},
+              {"004", "职员属性", "PersonProp", 1500}});
     pageSetup(conn, "Gy_Person", "职员设置");
 }
 
 // The coding scheme editor's grid: only the scheme column is edited. The code kind (the
 // table it serves, "001") stays hidden: it finds the row to save, and the clerk reads the
 // kind by its name.
-void seedCodeSchemeEditor(Connection &conn)
+void seedCodeSchemeEditor(Connection& conn)
 {
     listGrid(conn, "Gy_CodeScheme",
-                {{"001", "编码类别", "ItemCode", 1600}, {"002", "编码对象", "itemname", 2000},
-                 {"003", "最大级数", "maxlevel", 1000}, {"004", "最大长度", "maxlength", 1000},
-                 {"005", "编码方案", "codescheme", 1600}});
-    conn.exec("UPDATE xt_grid SET Edit_Flag = 1, Text_Length = 9 WHERE Grid_Code = 'Gy_CodeScheme' AND ColIndex = '005'");
+             {{"001", "编码类别", "ItemCode", 1600},
+              {"002", "编码对象", "itemname", 2000},
+              {"003", "最大级数", "maxlevel", 1000},
+              {"004", "最大长度", "maxlength", 1000},
+              {"005", "编码方案", "codescheme", 1600}});
+    conn.exec(
+        "UPDATE xt_grid SET Edit_Flag = 1, Text_Length = 9 WHERE Grid_Code = 'Gy_CodeScheme' AND ColIndex = '005'");
     conn.exec("UPDATE xt_grid SET ColHidden = 1 WHERE Grid_Code = 'Gy_CodeScheme' AND ColIndex = '001'");
     pageSetup(conn, "Gy_CodeScheme", "系统分级编码方案设置");
 }
 
 // The receipt and issue classes window, and the classes the warehouse's
 // receipt forms preset by name.
-void seedInOutClasses(Connection &conn)
+void seedInOutClasses(Connection& conn)
 {
     cardBoxes(conn, "Gy_InOutClass",
               {{0, "收发类别编码", 1440, 300, 1800, 2, 20, 1}, {1, "收发类别名称", 4800, 300, 2400, 3, 50, 1}});
     listGrid(conn, "Gy_InOutClass",
-                {{"001", "收发类别编码", "InOutClassCode", 1500}, {"002", "收发类别名称", "InOutClassName", 2500},
-                 {"003", "收发标志", "inoutflag", 1000}});
+             {{"001", "收发类别编码", "InOutClassCode", 1500},
+              {"002", "收发类别名称", "InOutClassName", 2500},
+              {"003", "收发标志", "inoutflag", 1000}});
     pageSetup(conn, "Gy_InOutClass", "收发类别设置");
-    const struct {
-        const char *code;
-        const char *name;
+    const struct
+    {
+        const char* code;
+        const char* name;
         int flag;
     } rows[] = {{"01", "采购入库", 1}, {"02", "产品入库", 1}, {"03", "代储入库", 1}, {"04", "其他入库", 1},
                 {"11", "材料出库", 0}, {"12", "销售出库", 0}, {"13", "其他出库", 0}};
-    for (const auto &r : rows)
+    for (const auto& r : rows)
         conn.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName, inoutflag) VALUES (?, ?, ?)",
                   {QString::fromLatin1(r.code), QString::fromUtf8(r.name), r.flag});
 }
@@ -916,7 +958,7 @@ void seedInOutClasses(Connection &conn)
 struct MaterialBox
 {
     int index;
-    const char *caption;
+    const char* caption;
     int dataType;
     int length;
     int notAllowEmpty = 0;
@@ -924,8 +966,8 @@ struct MaterialBox
 
 // A coded box of the material card: it shows the name and keeps the code,
 // looked up with `helpCode` and checked against the code or the name.
-void materialCodeBox(Connection &conn, int index, const char *helpCode, const char *judge, const char *code,
-                     const char *name, const char *error)
+void materialCodeBox(Connection& conn, int index, const char* helpCode, const char* judge, const char* code,
+                     const char* name, const char* error)
 {
     conn.exec("UPDATE Xt_text_input SET help_flag = 1, Help_ManuFlag = 1, help_type = 0, help_code = ?, "
               "judge_type = 1, judge_base = ?, Judge_Time = 0, error_message = ?, text_field_code = ?, "
@@ -936,7 +978,7 @@ void materialCodeBox(Connection &conn, int index, const char *helpCode, const ch
 
 // The material card (also the business and production libraries' card):
 // its 65 boxes, their lookups, its lists and its auxiliary-unit grid.
-void seedMaterialCard(Connection &conn)
+void seedMaterialCard(Connection& conn)
 {
     codeLookup(conn, "Gy_material_unit", "计量单位参照",
                "SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode LIKE @ OR UnitName LIKE @ ORDER BY UnitCode",
@@ -961,41 +1003,60 @@ void seedMaterialCard(Connection &conn)
 
     // Data types: 1 single-byte text, 3 whole number, 6 decimal, 9 quantity, 10 unit price.
     const QVector<MaterialBox> boxes = {
-        {0, "物料编码", 1, 30, 1},   {1, "物料名称", 0, 100, 1},  {2, "规格型号", 0, 100},
-        {3, "主计量单位", 0, 30, 1}, {4, "采购计量单位", 0, 30},  {5, "采购换算率", 6, 18},
-        {6, "采购换算率", 6, 18},    {7, "销售计量单位", 0, 30},  {8, "销售换算率", 6, 18},
-        {9, "销售换算率", 6, 18},    {10, "所属采购分类", 0, 50}, {11, "物料分类", 0, 50, 1},
-        {12, "默认仓库", 0, 50},     {13, "税率", 6, 8},          {14, "材质", 0, 50},
-        {15, "销售收入科目", 0, 50}, {16, "增值税科目", 0, 50},   {17, "计划价", 10, 18},
-        {18, "参考成本", 10, 18},    {19, "参考售价", 10, 18},    {20, "最低售价", 10, 18},
-        {21, "最新入库成本", 10, 18}, {22, "最新出库成本", 10, 18}, {23, "最高价格", 10, 18},
-        {24, "最高库存", 9, 18},     {25, "最低库存", 9, 18},     {26, "安全库存", 9, 18},
-        {27, "积压标准", 9, 18},     {28, "综合库存量", 9, 18},   {29, "现有库存", 9, 18},
-        {30, "已分配库存", 9, 18},   {31, "可用库存", 9, 18},     {32, "在订量", 9, 18},
-        {33, "待验量", 9, 18},       {34, "采购提前期", 6, 10},   {35, "经济批量", 9, 18},
-        {36, "工艺路线", 0, 50},     {37, "", 0, 50},             {38, "单位重量", 6, 18},
-        {39, "单位体积", 6, 18},     {40, "条行码", 1, 50},       {41, "低位码", 0, 20},
-        {42, "零件号", 0, 50},       {43, "图号", 0, 50},         {44, "原材料科目", 0, 50},
-        {45, "进项增值税科目", 0, 50}, {46, "辅助计量单位", 0, 30}, {47, "辅助换算率", 6, 18},
-        {48, "完成停放期", 6, 10},   {49, "固定提前期", 6, 10},   {50, "检验提前期", 6, 10},
-        {51, "可变提前期", 6, 10},   {52, "累计提前期", 6, 10},   {53, "批量增量", 9, 18},
-        {54, "最低补货量", 9, 18},   {55, "代储物料供应商", 0, 100}, {56, "客户名称", 0, 100},
-        {57, "比重", 6, 12},         {58, "浓度", 6, 12},         {59, "安全系数", 6, 12},
-        {60, "统计检验指标", 0, 50}, {61, "标准发气量", 6, 12},   {62, "保质期限(年)", 3, 3},
-        {63, "保质期限(月)", 3, 3},  {64, "保质期限(日)", 3, 4},
+        {0, "物料编码", 1, 30, 1},    {1, "物料名称", 0, 100, 1},
+        {2, "规格型号", 0, 100},      {3, "主计量单位", 0, 30, 1},
+        {4, "采购计量单位", 0, 30},   {5, "采购换算率", 6, 18},
+        {6, "采购换算率", 6, 18},     {7, "销售计量单位", 0, 30},
+        {8, "销售换算率", 6, 18},     {9, "销售换算率", 6, 18},
+        {10, "所属采购分类", 0, 50},  {11, "物料分类", 0, 50, 1},
+        {12, "默认仓库", 0, 50},      {13, "税率", 6, 8},
+        {14, "材质", 0, 50},          {15, "销售收入科目", 0, 50},
+        {16, "增值税科目", 0, 50},    {17, "计划价", 10, 18},
+        {18, "参考成本", 10, 18},     {19, "参考售价", 10, 18},
+        {20, "最低售价", 10, 18},     {21, "最新入库成本", 10, 18},
+        {22, "最新出库成本", 10, 18}, {23, "最高价格", 10, 18},
+        {24, "最高库存", 9, 18},      {25, "最低库存", 9, 18},
+        {26, "安全库存", 9, 18},      {27, "积压标准", 9, 18},
+        {28, "综合库存量", 9, 18},    {29, "现有库存", 9, 18},
+        {30, "已分配库存", 9, 18},    {31, "可用库存", 9, 18},
+        {32, "在订量", 9, 18},        {33, "待验量", 9, 18},
+        {34, "采购提前期", 6, 10},    {35, "经济批量", 9, 18},
+        {36, "工艺路线", 0, 50},      {37, "", 0, 50},
+        {38, "单位重量", 6, 18},      {39, "单位体积", 6, 18},
+        {40, "条行码", 1, 50},        {41, "低位码", 0, 20},
+        {42, "零件号", 0, 50},        {43, "图号", 0, 50},
+        {44, "原材料科目", 0, 50},    {45, "进项增值税科目", 0, 50},
+        {46, "辅助计量单位", 0, 30},  {47, "辅助换算率", 6, 18},
+        {48, "完成停放期", 6, 10},    {49, "固定提前期", 6, 10},
+        {50, "检验提前期", 6, 10},    {51, "可变提前期", 6, 10},
+        {52, "累计提前期", 6, 10},    {53, "批量增量", 9, 18},
+        {54, "最低补货量", 9, 18},    {55, "代储物料供应商", 0, 100},
+        {56, "客户名称", 0, 100},     {57, "比重", 6, 12},
+        {58, "浓度", 6, 12},          {59, "安全系数", 6, 12},
+        {60, "统计检验指标", 0, 50},  {61, "标准发气量", 6, 12},
+        {62, "保质期限(年)", 3, 3},   {63, "保质期限(月)", 3, 3},
+        {64, "保质期限(日)", 3, 4},
     };
-    for (const MaterialBox &b : boxes)
+    for (const MaterialBox& b : boxes)
         textBox(conn, QStringLiteral("Gy_material"),
-                {.index = b.index, .caption = b.caption, .tabIndex = b.index + 1, .width = 1800, .height = 300,
-                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty, .judgeTime = 1});
-    const char *unitJudge = "SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode = @ OR UnitName = @";
+                {.index = b.index,
+                 .caption = b.caption,
+                 .tabIndex = b.index + 1,
+                 .width = 1800,
+                 .height = 300,
+                 .dataType = b.dataType,
+                 .length = b.length,
+                 .notAllowEmpty = b.notAllowEmpty,
+                 .judgeTime = 1});
+    const char* unitJudge = "SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode = @ OR UnitName = @";
     for (int unitBox : {3, 4, 7, 46})
         materialCodeBox(conn, unitBox, "Gy_material_unit", unitJudge, "UnitCode", "UnitName", "计量单位不存在!");
-    const char *sortJudge = "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @";
+    const char* sortJudge = "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @";
     for (int sortBox : {10, 11})
         materialCodeBox(conn, sortBox, "Gy_material_sort", sortJudge, "InvSortCode", "InvSortName", "物料分类不存在!");
-    materialCodeBox(conn, 12, "Gy_material_wh", "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @",
-                    "WhCode", "WhName", "仓库不存在!");
+    materialCodeBox(conn, 12, "Gy_material_wh",
+                    "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @", "WhCode", "WhName",
+                    "仓库不存在!");
     materialCodeBox(conn, 55, "Gy_material_supplier",
                     "SELECT SupplierCode, SupplierName FROM Gy_Supplier WHERE SupplierCode = @ OR SupplierName = @",
                     "SupplierCode", "SupplierName", "供应商不存在!");
@@ -1016,12 +1077,18 @@ void seedMaterialCard(Connection &conn)
     // The auxiliary units: unit code (looked up, fills its name), the two
     // rates, the default mark (a double click) and the packing material.
     listGrid(conn, "gy_UnitConverWL",
-                {{"001", "物料编码", "mnumber", 1200}, {"002", "物料名称", "mname", 1500},
-                 {"003", "规格型号", "model", 1200}, {"004", "主单位", "primaryunitname", 800},
-                 {"005", "辅单位编码", "assiUnitcode", 1200}, {"006", "辅单位名称", "assiUnitname", 1200},
-                 {"007", "换算率分子", "ConverRate1", 1200}, {"008", "换算率分母", "ConverRate2", 1200},
-                 {"009", "默认", "DefaultFlag", 600}, {"010", "行号", "", 500},
-                 {"011", "包装物编码", "PackageMNumber", 1300}, {"012", "包装物名称", "PackageMName", 1500}});
+             {{"001", "物料编码", "mnumber", 1200},
+              {"002", "物料名称", "mname", 1500},
+              {"003", "规格型号", "model", 1200},
+              {"004", "主单位", "primaryunitname", 800},
+              {"005", "辅单位编码", "assiUnitcode", 1200},
+              {"006", "辅单位名称", "assiUnitname", 1200},
+              {"007", "换算率分子", "ConverRate1", 1200},
+              {"008", "换算率分母", "ConverRate2", 1200},
+              {"009", "默认", "DefaultFlag", 600},
+              {"010", "行号", "", 500},
+              {"011", "包装物编码", "PackageMNumber", 1300},
+              {"012", "包装物名称", "PackageMName", 1500}});
     conn.exec("UPDATE xt_grid SET ColHidden = 1 WHERE Grid_Code = 'gy_UnitConverWL' "
               "AND ColIndex IN ('001', '002', '003', '010')");
     conn.exec("UPDATE xt_grid SET Edit_Flag = 1 WHERE Grid_Code = 'gy_UnitConverWL' "
@@ -1042,14 +1109,15 @@ void seedMaterialCard(Connection &conn)
 
 // The code-list editor's windows: box 0 the code, box 1 the name, both
 // required; the list's code and name columns; the page setup.
-void seedCodeLists(Connection &conn)
+void seedCodeLists(Connection& conn)
 {
-    const struct {
-        const char *key;
-        const char *label;
-        const char *codeField;
-        const char *nameField;
-        const char *title;
+    const struct
+    {
+        const char* key;
+        const char* label;
+        const char* codeField;
+        const char* nameField;
+        const char* title;
     } rows[] = {
         {"Gy_Settlement", "结算方式", "SSCode", "SSName", "结算方式设置"},
         {"Gy_PayCon", "付款方式", "PayCode", "PayName", "付款方式设置"},
@@ -1057,12 +1125,13 @@ void seedCodeLists(Connection &conn)
         {"Gy_UnitSet", "计量单位", "UnitCode", "UnitName", "计量单位设置"},
         {"Gy_sendGoodFS", "送货方式", "sendGoodCode", "sendGoodName", "送货方式设置"},
     };
-    for (const auto &r : rows) {
+    for (const auto& r : rows) {
         const QByteArray code = QByteArray(r.label) + "编码";
         const QByteArray name = QByteArray(r.label) + "名称";
         cardBoxes(conn, r.key,
                   {{0, code.constData(), 2235, 210, 1800, 2, 20, 1}, {1, name.constData(), 2235, 600, 3345, 3, 30, 1}});
-        listGrid(conn, r.key, {{"001", code.constData(), r.codeField, 1500}, {"002", name.constData(), r.nameField, 3000}});
+        listGrid(conn, r.key,
+                 {{"001", code.constData(), r.codeField, 1500}, {"002", name.constData(), r.nameField, 3000}});
         pageSetup(conn, r.key, r.title);
     }
 }
@@ -1070,14 +1139,15 @@ void seedCodeLists(Connection &conn)
 // The classification editor's windows: box 0 the code, checked against the
 // coding scheme when saved (rule 3); the list's code, name, level and end
 // flag; the page setups, whose codes differ from the layout codes of some.
-void seedClassEditors(Connection &conn)
+void seedClassEditors(Connection& conn)
 {
-    const struct {
-        const char *textGroup;
-        const char *grid;
-        const char *label;
-        const char *codeField;
-        const char *nameField;
+    const struct
+    {
+        const char* textGroup;
+        const char* grid;
+        const char* label;
+        const char* codeField;
+        const char* nameField;
     } rows[] = {
         {"KF_wlflSet", "KF_wlflSet", "物料分类", "InvSortCode", "InvSortName"},
         {"Gy_SupplierSort", "Gy_SupplierSort", "供应商分类", "SupplierSortCode", "SupplierSortName"},
@@ -1087,26 +1157,29 @@ void seedClassEditors(Connection &conn)
         {"Xs_B_AreaSet", "Xs_B_AreaSet", "客户地区分类", "AreaCode", "AreaName"},
         {"Xs_B_TradeSet", "Xs_B_TradeSet", "客户行业分类", "TradeCode", "TradeName"},
     };
-    for (const auto &r : rows) {
+    for (const auto& r : rows) {
         const QByteArray code = QByteArray(r.label) + "编码";
         const QByteArray name = QByteArray(r.label) + "名称";
-        cardBoxes(conn, r.textGroup,
-                  {{0, code.constData(), 2235, 210, 1800, 2, 20, 1, 3, 2}, {1, name.constData(), 2235, 600, 3345, 3, 50, 1}});
+        cardBoxes(
+            conn, r.textGroup,
+            {{0, code.constData(), 2235, 210, 1800, 2, 20, 1, 3, 2}, {1, name.constData(), 2235, 600, 3345, 3, 50, 1}});
         listGrid(conn, r.grid,
-                    {{"001", code.constData(), r.codeField, 1500}, {"002", name.constData(), r.nameField, 2500},
-                     {"003", "级次", "CodeLevel", 700},
-                     {.key = "004", .title = "末级", .field = "EndFlag", .width = 700, .boolean = 1}});
+                 {{"001", code.constData(), r.codeField, 1500},
+                  {"002", name.constData(), r.nameField, 2500},
+                  {"003", "级次", "CodeLevel", 700},
+                  {.key = "004", .title = "末级", .field = "EndFlag", .width = 700, .boolean = 1}});
     }
-    const struct {
-        const char *report;
-        const char *title;
+    const struct
+    {
+        const char* report;
+        const char* title;
     } reports[] = {
-        {"KF_wlflSet", "物料分类设置"},       {"Gy_SupplierSort", "供应商分类设置"},
-        {"Cg_AreaSet", "供应商地区分类设置"}, {"Cg_TradeSet", "供应商行业分类设置"},
-        {"Gy_CusSortSet", "客户分类设置"},    {"Gy_CusAreaSet", "客户地区分类设置"},
+        {"KF_wlflSet", "物料分类设置"},         {"Gy_SupplierSort", "供应商分类设置"},
+        {"Cg_AreaSet", "供应商地区分类设置"},   {"Cg_TradeSet", "供应商行业分类设置"},
+        {"Gy_CusSortSet", "客户分类设置"},      {"Gy_CusAreaSet", "客户地区分类设置"},
         {"Gy_CusTradeSet", "客户行业分类设置"},
     };
-    for (const auto &r : reports)
+    for (const auto& r : reports)
         pageSetup(conn, r.report, r.title);
 }
 
@@ -1114,30 +1187,37 @@ void seedClassEditors(Connection &conn)
 // user edits it, its length, and the message when it must be filled.
 struct RecordColumn
 {
-    const char *key;
-    const char *title;
-    const char *field;
+    const char* key;
+    const char* title;
+    const char* field;
     int width;
     int length;
-    const char *emptyMessage = nullptr;   // set: the cell must not be empty
+    const char* emptyMessage = nullptr;   // set: the cell must not be empty
 };
 
 // A grid whose lines the user edits in place: `beginCol` leading hidden
 // columns (mark, key, the window's own), a spare line kept below the data
 // lines, and a question before a line is deleted.
-void recordGrid(Connection &conn, const char *grid, int beginCol, const QVector<RecordColumn> &columns)
+void recordGrid(Connection& conn, const char* grid, int beginCol, const QVector<RecordColumn>& columns)
 {
     const QString code = QString::fromLatin1(grid);
     gridSettings(conn, code, {.beginCol = beginCol, .assistantRows = 1, .keepDataRows = 10, .deleteRowAsk = 1});
-    gridColumns(conn, code, columns, [](const RecordColumn &c) {
-        return GridColumn{.key = c.key, .title = c.title, .field = c.field, .width = c.width, .defaultWidth = c.width,
-                          .dataType = 0, .length = c.length, .edit = 1, .notAllowEmpty = c.emptyMessage ? 1 : 0,
-                          .emptyMessage = utf8OrNull(c.emptyMessage)};
+    gridColumns(conn, code, columns, [](const RecordColumn& c) {
+        return GridColumn {.key = c.key,
+                           .title = c.title,
+                           .field = c.field,
+                           .width = c.width,
+                           .defaultWidth = c.width,
+                           .dataType = 0,
+                           .length = c.length,
+                           .edit = 1,
+                           .notAllowEmpty = c.emptyMessage ? 1 : 0,
+                           .emptyMessage = utf8OrNull(c.emptyMessage)};
     });
 }
 
 // The follow-up windows of a customer: products, visits and changes.
-void seedCustomerFollowUps(Connection &conn)
+void seedCustomerFollowUps(Connection& conn)
 {
     recordGrid(conn, "Gy_productCircs", 3,
                {{"001", "产品编码", "ProductCode", 1200, 30},
@@ -1148,7 +1228,8 @@ void seedCustomerFollowUps(Connection &conn)
                 {"006", "数量", "Quan", 900, 15},
                 {"007", "供应量", "Supply", 900, 15},
                 {"008", "备注", "Remark", 2000, 200}});
-    conn.exec("UPDATE xt_grid SET Text_Data_Type = 5 WHERE Grid_Code = 'Gy_productCircs' AND ColIndex IN ('004', '006', '007')");
+    conn.exec(
+        "UPDATE xt_grid SET Text_Data_Type = 5 WHERE Grid_Code = 'Gy_productCircs' AND ColIndex IN ('004', '006', '007')");
     recordGrid(conn, "Gy_Accessing", 2,
                {{"001", "访问日期", "AccessingDate", 1300, 10},
                 {"002", "访问人", "MCZ", 1500, 100},
@@ -1166,7 +1247,7 @@ void seedCustomerFollowUps(Connection &conn)
 
 // Ordervale's customer categories show the outsourcing flag beside the
 // columns the class editors share.
-void seedCustomerCategoryEditors(Connection &conn)
+void seedCustomerCategoryEditors(Connection& conn)
 {
     gridColumn(conn, QStringLiteral("Gy_CusSortSet"),
                {.key = "005", .id = 5, .title = "外协", .field = "ifWX", .width = 700, .defaultWidth = 700});
@@ -1179,38 +1260,53 @@ void seedCustomerCategoryEditors(Connection &conn)
 struct EntryBox
 {
     int index;
-    const char *caption;
+    const char* caption;
     int left, top, width;
     int tabIndex;
     int length;
     int dataType = 0;
     int notAllowEmpty = 0;
-    const char *lookup = nullptr;    // xt_tyhelp code of a code lookup
-    const char *check = nullptr;     // check query ("@" the typed text)
-    const char *codeField = nullptr;
-    const char *nameField = nullptr;
-    const char *error = nullptr;
-    bool date = false;               // a date, with the calendar
+    const char* lookup = nullptr;   // xt_tyhelp code of a code lookup
+    const char* check = nullptr;    // check query ("@" the typed text)
+    const char* codeField = nullptr;
+    const char* nameField = nullptr;
+    const char* error = nullptr;
+    bool date = false;   // a date, with the calendar
     bool visible = true;
 };
 
-void entryBoxes(Connection &conn, const char *group, const QVector<EntryBox> &boxes)
+void entryBoxes(Connection& conn, const char* group, const QVector<EntryBox>& boxes)
 {
-    for (const EntryBox &b : boxes) {
+    for (const EntryBox& b : boxes) {
         const bool lookup = b.lookup != nullptr;
         textBox(conn, QString::fromLatin1(group),
-                {.index = b.index, .caption = b.caption, .visible = b.visible, .tabIndex = b.tabIndex,
-                 .left = b.left, .top = b.top, .width = b.width, .height = 300, .dataType = b.dataType,
-                 .length = b.length, .notAllowEmpty = b.notAllowEmpty, .helpFlag = lookup || b.date,
-                 .helpType = b.date, .helpCode = utf8OrNull(b.lookup), .judgeType = lookup ? 1 : (b.date ? 2 : 0),
-                 .judgeBase = utf8OrNull(b.check), .judgeTime = 2, .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = lookup});
+                {.index = b.index,
+                 .caption = b.caption,
+                 .visible = b.visible,
+                 .tabIndex = b.tabIndex,
+                 .left = b.left,
+                 .top = b.top,
+                 .width = b.width,
+                 .height = 300,
+                 .dataType = b.dataType,
+                 .length = b.length,
+                 .notAllowEmpty = b.notAllowEmpty,
+                 .helpFlag = lookup || b.date,
+                 .helpType = b.date,
+                 .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = lookup ? 1 : (b.date ? 2 : 0),
+                 .judgeBase = utf8OrNull(b.check),
+                 .judgeTime = 2,
+                 .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField),
+                 .nameField = utf8OrNull(b.nameField),
+                 .showCodeName = lookup});
     }
 }
 
 // A code lookup over a code and a name column of a table, with its list.
-void tableLookup(Connection &conn, const char *helpCode, const char *table, const char *codeColumn,
-                 const char *nameColumn, const char *codeTitle, const char *nameTitle, const char *title)
+void tableLookup(Connection& conn, const char* helpCode, const char* table, const char* codeColumn,
+                 const char* nameColumn, const char* codeTitle, const char* nameTitle, const char* title)
 {
     codeLookup(conn, helpCode, title,
                QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 LIKE @ OR %2 LIKE @ ORDER BY %1")
@@ -1220,7 +1316,7 @@ void tableLookup(Connection &conn, const char *helpCode, const char *table, cons
 
 // The carriers window: code, name, address, telephone and contact; the list
 // with the stop flag.
-void seedCarriers(Connection &conn)
+void seedCarriers(Connection& conn)
 {
     entryBoxes(conn, "Gy_TransferCompany",
                {{0, "承运单位编码", 1500, 240, 1800, 0, 20, 0, 1},
@@ -1229,108 +1325,131 @@ void seedCarriers(Connection &conn)
                 {3, "电话", 1500, 1080, 1800, 3, 50},
                 {4, "联系人", 4860, 1080, 1800, 4, 50}});
     listGrid(conn, "Gy_TransferCompany",
-                {{"001", "承运单位编码", "TranCompanyCode", 1400}, {"002", "承运单位名称", "TranCompanyName", 2600},
-                 {"003", "地址", "address", 2800}, {"004", "电话", "phone", 1400}, {"005", "联系人", "person", 1000},
-                 {"006", "停用标志", "stopflag", 900}});
+             {{"001", "承运单位编码", "TranCompanyCode", 1400},
+              {"002", "承运单位名称", "TranCompanyName", 2600},
+              {"003", "地址", "address", 2800},
+              {"004", "电话", "phone", 1400},
+              {"005", "联系人", "person", 1000},
+              {"006", "停用标志", "stopflag", 900}});
     pageSetup(conn, "Gy_TransferCompany", "承运单位设置");
 }
 
 // The supplier window: the card in two columns (the boxes of the hidden part
 // keep their values through a change), the list, the query conditions and the
 // lookups of classes, areas, trades, payment and settlement ways.
-void seedSuppliers(Connection &conn)
+void seedSuppliers(Connection& conn)
 {
     tableLookup(conn, "Gy_SupplierSort_help", "Gy_SupplierSort", "SupplierSortCode", "SupplierSortName", "分类编码",
-               "分类名称", "供应商分类参照");
-    tableLookup(conn, "Cg_AreaSet_help", "Cg_AreaSet", "AreaCode", "AreaName", "地区编码", "地区名称", "供应商地区参照");
+                "分类名称", "供应商分类参照");
+    tableLookup(conn, "Cg_AreaSet_help", "Cg_AreaSet", "AreaCode", "AreaName", "地区编码", "地区名称",
+                "供应商地区参照");
     tableLookup(conn, "Cg_TradeSet_help", "Cg_TradeSet", "TradeCode", "TradeName", "行业编码", "行业名称",
-               "供应商行业参照");
-    tableLookup(conn, "Gy_PayCon_help", "Gy_Paycon", "PayCode", "PayName", "付款方式编码", "付款方式名称", "付款方式参照");
+                "供应商行业参照");
+    tableLookup(conn, "Gy_PayCon_help", "Gy_Paycon", "PayCode", "PayName", "付款方式编码", "付款方式名称",
+                "付款方式参照");
     tableLookup(conn, "Gy_Settlement_help", "Gy_Settlement", "SSCode", "SSName", "结算方式编码", "结算方式名称",
-               "结算方式参照");
-    const char *sortCheck = "SELECT SupplierSortCode, SupplierSortName FROM Gy_SupplierSort "
+                "结算方式参照");
+    const char* sortCheck = "SELECT SupplierSortCode, SupplierSortName FROM Gy_SupplierSort "
                             "WHERE SupplierSortCode = @ OR SupplierSortName = @";
-    const char *areaCheck = "SELECT AreaCode, AreaName FROM Cg_AreaSet WHERE AreaCode = @ OR AreaName = @";
-    const char *tradeCheck = "SELECT TradeCode, TradeName FROM Cg_TradeSet WHERE TradeCode = @ OR TradeName = @";
-    const char *payCheck = "SELECT PayCode, PayName FROM Gy_Paycon WHERE PayCode = @ OR PayName = @";
-    const char *ssCheck = "SELECT SSCode, SSName FROM Gy_Settlement WHERE SSCode = @ OR SSName = @";
+    const char* areaCheck = "SELECT AreaCode, AreaName FROM Cg_AreaSet WHERE AreaCode = @ OR AreaName = @";
+    const char* tradeCheck = "SELECT TradeCode, TradeName FROM Cg_TradeSet WHERE TradeCode = @ OR TradeName = @";
+    const char* payCheck = "SELECT PayCode, PayName FROM Gy_Paycon WHERE PayCode = @ OR PayName = @";
+    const char* ssCheck = "SELECT SSCode, SSName FROM Gy_Settlement WHERE SSCode = @ OR SSName = @";
     // Two columns of boxes, line by line, left before right (twips).
     const int l = 1740, r = 6360, w = 2700, dy = 420;
     auto top = [&](int line) { return 240 + line * dy; };
-    entryBoxes(conn, "Gy_Supplier",
-               {{0, "供应商编码", l, top(0), w - 300, 0, 20, 0, 1},
-                {1, "供应商名称", r, top(0), w, 1, 100, 0, 1},
-                {24, "供应商英文名称", l, top(1), w, 2, 100},
-                {2, "供应商简称", r, top(1), w, 3, 50},
-                {3, "所属供应商分类", l, top(2), w - 300, 4, 50, 0, 0, "Gy_SupplierSort_help", sortCheck,
-                 "SupplierSortCode", "SupplierSortName", "供应商分类不存在,请重新输入!"},
-                {5, "所属行业", r, top(2), w - 300, 5, 50, 0, 0, "Cg_TradeSet_help", tradeCheck, "TradeCode",
-                 "TradeName", "行业不存在,请重新输入!"},
-                {4, "所属地区", l, top(3), w - 300, 6, 50, 0, 0, "Cg_AreaSet_help", areaCheck, "AreaCode", "AreaName",
-                 "地区不存在,请重新输入!"},
-                {7, "邮政编码", r, top(3), w, 7, 20},
-                {6, "地址", l, top(4), w, 8, 200},
-                {9, "开户银行", r, top(4), w, 9, 100},
-                {8, "纳税人登记号", l, top(5), w, 10, 50},
-                {11, "发展日期", r, top(5), w - 300, 11, 10, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, true},
-                {10, "银行帐号", l, top(6), w, 12, 50},
-                {13, "E-Mail", r, top(6), w, 13, 100},
-                {12, "法人代表", l, top(7), w, 14, 50},
-                {15, "网址", r, top(7), w, 15, 100},
-                {14, "传真", l, top(8), w, 16, 50},
-                {17, "电话", r, top(8), w, 17, 50},
-                {16, "联系人", l, top(9), w, 18, 50},
-                {34, "建档日期", r, top(9), w - 300, 19, 10, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, true},
-                {18, "付款方式", l, top(10), w - 300, 20, 50, 0, 0, "Gy_PayCon_help", payCheck, "PayCode", "PayName",
-                 "付款方式不存在,请重新输入!"},
-                {33, "备注", r, top(10), w, 21, 200},
-                {20, "付款条件", l, top(11), w, 22, 100},
-                // Held with the record, never shown.
-                {19, "结算方式", l, top(12), w - 300, 24, 50, 0, 0, "Gy_Settlement_help", ssCheck, "SSCode", "SSName",
-                 "结算方式不存在,请重新输入!", false, false},
-                {21, "运输方式", r, top(12), w, 25, 20, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
-                {22, "最后付款日期", l, top(13), w, 26, 10, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, true, false},
-                {23, "最后付款金额", r, top(13), w, 27, 18, 11, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
-                {25, "最近评估日期", l, top(14), w, 28, 10, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, true, false},
-                {26, "供方产品使用服务情况", r, top(14), w, 29, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
-                {27, "评估等级", l, top(15), w, 30, 20, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
-                {28, "生产能力（吨/年）", r, top(15), w, 31, 18, 6, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
-                {29, "允许最大欠款金额", l, top(16), w, 32, 18, 11, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
-                {30, "供方质量体系建立情况", r, top(16), w, 33, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
-                {31, "供方出厂检验情况", l, top(17), w, 34, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
-                {32, "供应产品名称", r, top(17), w, 35, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false}});
+    entryBoxes(
+        conn, "Gy_Supplier",
+        {{0, "供应商编码", l, top(0), w - 300, 0, 20, 0, 1},
+         {1, "供应商名称", r, top(0), w, 1, 100, 0, 1},
+         {24, "供应商英文名称", l, top(1), w, 2, 100},
+         {2, "供应商简称", r, top(1), w, 3, 50},
+         {3, "所属供应商分类", l, top(2), w - 300, 4, 50, 0, 0, "Gy_SupplierSort_help", sortCheck, "SupplierSortCode",
+          "SupplierSortName", "供应商分类不存在,请重新输入!"},
+         {5, "所属行业", r, top(2), w - 300, 5, 50, 0, 0, "Cg_TradeSet_help", tradeCheck, "TradeCode", "TradeName",
+          "行业不存在,请重新输入!"},
+         {4, "所属地区", l, top(3), w - 300, 6, 50, 0, 0, "Cg_AreaSet_help", areaCheck, "AreaCode", "AreaName",
+          "地区不存在,请重新输入!"},
+         {7, "邮政编码", r, top(3), w, 7, 20},
+         {6, "地址", l, top(4), w, 8, 200},
+         {9, "开户银行", r, top(4), w, 9, 100},
+         {8, "纳税人登记号", l, top(5), w, 10, 50},
+         {11, "发展日期", r, top(5), w - 300, 11, 10, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, true},
+         {10, "银行帐号", l, top(6), w, 12, 50},
+         {13, "E-Mail", r, top(6), w, 13, 100},
+         {12, "法人代表", l, top(7), w, 14, 50},
+         {15, "网址", r, top(7), w, 15, 100},
+         {14, "传真", l, top(8), w, 16, 50},
+         {17, "电话", r, top(8), w, 17, 50},
+         {16, "联系人", l, top(9), w, 18, 50},
+         {34, "建档日期", r, top(9), w - 300, 19, 10, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, true},
+         {18, "付款方式", l, top(10), w - 300, 20, 50, 0, 0, "Gy_PayCon_help", payCheck, "PayCode", "PayName",
+          "付款方式不存在,请重新输入!"},
+         {33, "备注", r, top(10), w, 21, 200},
+         {20, "付款条件", l, top(11), w, 22, 100},
+         // Held with the record, never shown.
+         {19, "结算方式", l, top(12), w - 300, 24, 50, 0, 0, "Gy_Settlement_help", ssCheck, "SSCode", "SSName",
+          "结算方式不存在,请重新输入!", false, false},
+         {21, "运输方式", r, top(12), w, 25, 20, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
+         {22, "最后付款日期", l, top(13), w, 26, 10, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, true, false},
+         {23, "最后付款金额", r, top(13), w, 27, 18, 11, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
+         {25, "最近评估日期", l, top(14), w, 28, 10, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, true, false},
+         {26, "供方产品使用服务情况", r, top(14), w, 29, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false,
+          false},
+         {27, "评估等级", l, top(15), w, 30, 20, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
+         {28, "生产能力（吨/年）", r, top(15), w, 31, 18, 6, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false,
+          false},
+         {29, "允许最大欠款金额", l, top(16), w, 32, 18, 11, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false,
+          false},
+         {30, "供方质量体系建立情况", r, top(16), w, 33, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false,
+          false},
+         {31, "供方出厂检验情况", l, top(17), w, 34, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false,
+          false},
+         {32, "供应产品名称", r, top(17), w, 35, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false,
+          false}});
     listGrid(conn, "Gy_Supplier",
-                {{"001", "供应商编码", "suppliercode", 1300}, {"002", "供应商名称", "supplierName", 2600},
-                 {"003", "简称", "supplierforshort", 1200}, {"004", "供应商分类", "suppliersortname", 1400},
-                 {"005", "地区", "areaname", 1000}, {"006", "行业", "tradename", 1000},
-                 {"007", "地址", "address", 2400}, {"008", "邮政编码", "postcode", 900},
-                 {"009", "纳税人登记号", "taxpayer", 1500}, {"010", "开户银行", "Bank", 1600},
-                 {"011", "银行帐号", "BankAccount", 1600}, {"012", "发展日期", "relationdate", 1100},
-                 {"013", "法人代表", "fictperson", 1000}, {"014", "E-Mail", "email", 1500},
-                 {"015", "联系人", "contactperson", 1000}, {"016", "电话", "TEL", 1300},
-                 {"017", "评估等级", "EvalGrade", 900}, {"018", "最后付款日期", "lastpaymentDATE", 1300},
-                 {"019", "评估合格", "evalflag", 800}, {"020", "停用", "stopflag", 600},
-                 {"021", "最后付款金额", "lastpaymentmoney", 1300}});
+             {{"001", "供应商编码", "suppliercode", 1300},
+              {"002", "供应商名称", "supplierName", 2600},
+              {"003", "简称", "supplierforshort", 1200},
+              {"004", "供应商分类", "suppliersortname", 1400},
+              {"005", "地区", "areaname", 1000},
+              {"006", "行业", "tradename", 1000},
+              {"007", "地址", "address", 2400},
+              {"008", "邮政编码", "postcode", 900},
+              {"009", "纳税人登记号", "taxpayer", 1500},
+              {"010", "开户银行", "Bank", 1600},
+              {"011", "银行帐号", "BankAccount", 1600},
+              {"012", "发展日期", "relationdate", 1100},
+              {"013", "法人代表", "fictperson", 1000},
+              {"014", "E-Mail", "email", 1500},
+              {"015", "联系人", "contactperson", 1000},
+              {"016", "电话", "TEL", 1300},
+              {"017", "评估等级", "EvalGrade", 900},
+              {"018", "最后付款日期", "lastpaymentDATE", 1300},
+              {"019", "评估合格", "evalflag", 800},
+              {"020", "停用", "stopflag", 600},
+              {"021", "最后付款金额", "lastpaymentmoney", 1300}});
     pageSetup(conn, "Gy_Supplier", "供应商设置");
     // The query conditions: the name anywhere in the supplier's name, class,
     // area and trade by lookup (the code kept in the tag); the payable range
     // is held but not shown.
-    entryBoxes(conn, "Gy_SupplierQuery",
-               {{0, "供应商名称", 1740, 240, 3000, 0, 100},
-                {1, "所属供应商分类", 1740, 660, 2700, 1, 50, 0, 0, "Gy_SupplierSort_help", sortCheck,
-                 "SupplierSortCode", "SupplierSortName", "供应商分类不存在,请重新输入!"},
-                {2, "所属地区", 1740, 1080, 2700, 2, 50, 0, 0, "Cg_AreaSet_help", areaCheck, "AreaCode", "AreaName",
-                 "地区不存在,请重新输入!"},
-                {3, "所属行业", 1740, 1500, 2700, 3, 50, 0, 0, "Cg_TradeSet_help", tradeCheck, "TradeCode",
-                 "TradeName", "行业不存在,请重新输入!"},
-                {4, "应付余额", 1740, 2340, 1200, 4, 18, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
-                {5, "至", 3240, 2340, 1200, 5, 18, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false}});
+    entryBoxes(
+        conn, "Gy_SupplierQuery",
+        {{0, "供应商名称", 1740, 240, 3000, 0, 100},
+         {1, "所属供应商分类", 1740, 660, 2700, 1, 50, 0, 0, "Gy_SupplierSort_help", sortCheck, "SupplierSortCode",
+          "SupplierSortName", "供应商分类不存在,请重新输入!"},
+         {2, "所属地区", 1740, 1080, 2700, 2, 50, 0, 0, "Cg_AreaSet_help", areaCheck, "AreaCode", "AreaName",
+          "地区不存在,请重新输入!"},
+         {3, "所属行业", 1740, 1500, 2700, 3, 50, 0, 0, "Cg_TradeSet_help", tradeCheck, "TradeCode", "TradeName",
+          "行业不存在,请重新输入!"},
+         {4, "应付余额", 1740, 2340, 1200, 4, 18, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
+         {5, "至", 3240, 2340, 1200, 5, 18, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr, false, false}});
 }
 
 // The currency window: its card (code and name must be filled; the rates
 // with six decimals; at most 6 decimal places, tested by the window), its
 // list and page setup.
-void seedCurrencyWindow(Connection &conn)
+void seedCurrencyWindow(Connection& conn)
 {
     cardBoxes(conn, "Gy_ForeignCurrency",
               {{0, "币种编码", 1080, 300, 1800, 1, 10, 1},
@@ -1343,10 +1462,13 @@ void seedCurrencyWindow(Connection &conn)
     conn.exec("UPDATE Xt_text_input SET text_data_type = 6 "
               "WHERE Text_Group_Code = 'Gy_ForeignCurrency' AND text_index = 4");
     listGrid(conn, "Gy_ForeignCurrency",
-                {{"001", "币种编码", "ForeignCurrCode", 1200}, {"002", "币种名称", "ForeignCurrName", 1600},
-                 {"003", "折算方式", "ConVertFlag", 2000}, {"004", "记帐汇率", "AccRate", 1200},
-                 {"005", "调整汇率", "AdjustRate", 1200}, {"006", "小数位数", "IDec", 900},
-                 {.key = "007", .title = "本位币", .field = "StandardFlag", .width = 800, .boolean = 1}});
+             {{"001", "币种编码", "ForeignCurrCode", 1200},
+              {"002", "币种名称", "ForeignCurrName", 1600},
+              {"003", "折算方式", "ConVertFlag", 2000},
+              {"004", "记帐汇率", "AccRate", 1200},
+              {"005", "调整汇率", "AdjustRate", 1200},
+              {"006", "小数位数", "IDec", 900},
+              {.key = "007", .title = "本位币", .field = "StandardFlag", .width = 800, .boolean = 1}});
     conn.exec("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_ForeignCurrency' "
               "AND ColIndex IN ('004', '005', '006')");
     pageSetup(conn, "Gy_ForeignCurrency", "币种设置");
@@ -1355,14 +1477,18 @@ void seedCurrencyWindow(Connection &conn)
 // The numbering rules window: the coded columns are lists of their labels
 // (the digit stored, "--", its meaning), prefix, code length and total length
 // are typed; the code length must not be 0.
-void seedNumberingRulesWindow(Connection &conn)
+void seedNumberingRulesWindow(Connection& conn)
 {
     listGrid(conn, "Gy_BillNumber",
-                {{"001", "单据类型", "BillType", 900}, {"002", "单据编码", "BillCode", 900},
-                 {"003", "单据名称", "BillName", 1800}, {"004", "编码方式", "BillCodeMode", 2300},
-                 {"005", "前缀", "Profix", 900}, {"006", "代码长度", "CodeLen", 900},
-                 {"007", "总长度", "totallen", 900}, {"008", "流水号方式", "Glida", 1500},
-                 {"009", "内部号", "IDNow", 900}});
+             {{"001", "单据类型", "BillType", 900},
+              {"002", "单据编码", "BillCode", 900},
+              {"003", "单据名称", "BillName", 1800},
+              {"004", "编码方式", "BillCodeMode", 2300},
+              {"005", "前缀", "Profix", 900},
+              {"006", "代码长度", "CodeLen", 900},
+              {"007", "总长度", "totallen", 900},
+              {"008", "流水号方式", "Glida", 1500},
+              {"009", "内部号", "IDNow", 900}});
     conn.exec("UPDATE xt_grid SET Edit_Flag = 1, Combo_Flag = 1, Combo_Code = 'Gy_BillCodeMode' "
               "WHERE Grid_Code = 'Gy_BillNumber' AND ColIndex = '004'");
     conn.exec("UPDATE xt_grid SET Edit_Flag = 1, Combo_Flag = 1, Combo_Code = 'Gy_BillGlida' "
@@ -1387,24 +1513,24 @@ void seedNumberingRulesWindow(Connection &conn)
 struct CustomerBox
 {
     int index;
-    const char *caption;
+    const char* caption;
     int tabIndex;
     int length = 50;
     int dataType = 0;
     int notAllowEmpty = 0;
-    const char *helpCode = nullptr;   // a code lookup (shows the name, keeps the code)
-    const char *checkTable = nullptr; // judged against this table by code or name
-    const char *codeColumn = nullptr;
-    const char *nameColumn = nullptr;
-    const char *errorMessage = nullptr;
-    bool date = false;                // the calendar, judged as a date
+    const char* helpCode = nullptr;     // a code lookup (shows the name, keeps the code)
+    const char* checkTable = nullptr;   // judged against this table by code or name
+    const char* codeColumn = nullptr;
+    const char* nameColumn = nullptr;
+    const char* errorMessage = nullptr;
+    bool date = false;   // the calendar, judged as a date
     int intLength = 0;
     int deciLength = 0;
 };
 
-void customerBoxes(Connection &conn, const char *group, const QVector<CustomerBox> &boxes)
+void customerBoxes(Connection& conn, const char* group, const QVector<CustomerBox>& boxes)
 {
-    for (const CustomerBox &b : boxes) {
+    for (const CustomerBox& b : boxes) {
         const bool coded = b.helpCode != nullptr;
         QVariant judgeBase, codeField, nameField, errorMessage;
         if (b.checkTable) {
@@ -1416,19 +1542,31 @@ void customerBoxes(Connection &conn, const char *group, const QVector<CustomerBo
             errorMessage = QString::fromUtf8(b.errorMessage);
         }
         textBox(conn, QString::fromLatin1(group),
-                {.index = b.index, .caption = b.caption, .tabIndex = b.tabIndex, .dataType = b.dataType,
-                 .length = b.length, .intLength = b.intLength, .deciLength = b.deciLength,
-                 .notAllowEmpty = b.notAllowEmpty, .helpFlag = coded || b.date, .helpType = b.date,
-                 .helpCode = latin1OrNull(b.helpCode), .helpManual = 1,
-                 .judgeType = b.checkTable ? 1 : (b.date ? 2 : 0), .judgeBase = judgeBase, .errorMessage = errorMessage,
-                 .codeField = codeField, .nameField = nameField, .showCodeName = coded});
+                {.index = b.index,
+                 .caption = b.caption,
+                 .tabIndex = b.tabIndex,
+                 .dataType = b.dataType,
+                 .length = b.length,
+                 .intLength = b.intLength,
+                 .deciLength = b.deciLength,
+                 .notAllowEmpty = b.notAllowEmpty,
+                 .helpFlag = coded || b.date,
+                 .helpType = b.date,
+                 .helpCode = latin1OrNull(b.helpCode),
+                 .helpManual = 1,
+                 .judgeType = b.checkTable ? 1 : (b.date ? 2 : 0),
+                 .judgeBase = judgeBase,
+                 .errorMessage = errorMessage,
+                 .codeField = codeField,
+                 .nameField = nameField,
+                 .showCodeName = coded});
     }
 }
 
 // The customer file: the lookups of its coded boxes, the card's and the
 // query's boxes, the list's and the contacts' columns, the two combo lists,
 // the card's header print and the page setups.
-void seedCustomers(Connection &conn)
+void seedCustomers(Connection& conn)
 {
     codeLookup(conn, "Xs_CZ_CustomerSCD", "客户参照",
                QStringLiteral("SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode LIKE @ OR CusName LIKE @ "
@@ -1446,58 +1584,130 @@ void seedCustomers(Connection &conn)
                QStringLiteral("SELECT TradeCode, TradeName FROM Xs_TradeSet WHERE TradeCode LIKE @ OR TradeName LIKE @ "
                               "ORDER BY TradeCode"),
                "行业编码", "TradeCode", "行业名称", "TradeName");
-    codeLookup(conn, "Gy_CusPerson_help", "业务员参照",
-               QStringLiteral("SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode LIKE @ OR PersonName LIKE @ "
-                              "ORDER BY PersonCode"),
-               "职员编号", "PersonCode", "职员名称", "PersonName");
+    codeLookup(
+        conn, "Gy_CusPerson_help", "业务员参照",
+        QStringLiteral("SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode LIKE @ OR PersonName LIKE @ "
+                       "ORDER BY PersonCode"),
+        "职员编号", "PersonCode", "职员名称", "PersonName");
 
-    const CustomerBox sort{2, "客户分类", 78, 50, 0, 0, "Gy_CusSort_help", "Gy_CusSort", "CusSortCode", "CusSortName",
-                           "客户分类不存在,请重新输入!"};
-    const CustomerBox area{3, "所属地区", 81, 50, 0, 0, "Gy_CusArea_help", "Xs_AreaSet", "AreaCode", "AreaName",
-                           "地区不存在,请重新输入!"};
-    const CustomerBox trade{4, "所属行业", 80, 50, 0, 0, "Gy_CusTrade_help", "Xs_TradeSet", "TradeCode", "TradeName",
-                            "行业不存在,请重新输入!"};
-    const CustomerBox dept{17, "分管部门", 108, 50, 0, 0, "Gy_Department_help", "Gy_Department", "DeptCode",
-                           "DeptName", "部门不存在,请重新输入!"};
-    const CustomerBox person{18, "所属业务员", 110, 30, 0, 0, "Gy_CusPerson_help", "Gy_Person", "PersonCode",
-                             "PersonName", "业务员不存在,请重新输入!"};
-    auto text = [](int index, const char *caption, int tabIndex, int length) {
-        return CustomerBox{index, caption, tabIndex, length};
+    const CustomerBox sort {2,
+                            "客户分类",
+                            78,
+                            50,
+                            0,
+                            0,
+                            "Gy_CusSort_help",
+                            "Gy_CusSort",
+                            "CusSortCode",
+                            "CusSortName",
+                            "客户分类不存在,请重新输入!"};
+    const CustomerBox area {
+        3, "所属地区", 81, 50, 0, 0, "Gy_CusArea_help", "Xs_AreaSet", "AreaCode", "AreaName", "地区不存在,请重新输入!"};
+    const CustomerBox trade {4,
+                             "所属行业",
+                             80,
+                             50,
+                             0,
+                             0,
+                             "Gy_CusTrade_help",
+                             "Xs_TradeSet",
+                             "TradeCode",
+                             "TradeName",
+                             "行业不存在,请重新输入!"};
+    const CustomerBox dept {17,
+                            "分管部门",
+                            108,
+                            50,
+                            0,
+                            0,
+                            "Gy_Department_help",
+                            "Gy_Department",
+                            "DeptCode",
+                            "DeptName",
+                            "部门不存在,请重新输入!"};
+    const CustomerBox person {18,
+                              "所属业务员",
+                              110,
+                              30,
+                              0,
+                              0,
+                              "Gy_CusPerson_help",
+                              "Gy_Person",
+                              "PersonCode",
+                              "PersonName",
+                              "业务员不存在,请重新输入!"};
+    auto text = [](int index, const char* caption, int tabIndex, int length) {
+        return CustomerBox {index, caption, tabIndex, length};
     };
-    auto amount = [](int index, const char *caption, int tabIndex) {
-        CustomerBox b{index, caption, tabIndex, 20, 8};
+    auto amount = [](int index, const char* caption, int tabIndex) {
+        CustomerBox b {index, caption, tabIndex, 20, 8};
         return b;
     };
-    auto date = [](int index, const char *caption, int tabIndex) {
-        CustomerBox b{index, caption, tabIndex, 10};
+    auto date = [](int index, const char* caption, int tabIndex) {
+        CustomerBox b {index, caption, tabIndex, 10};
         b.date = true;
         return b;
     };
-    CustomerBox code{0, "客户编码", 83, 20, 0, 1};
-    CustomerBox name{1, "客户名称", 82, 100, 0, 1};
-    CustomerBox days{24, "信用天数", 32, 5, 4};
+    CustomerBox code {0, "客户编码", 83, 20, 0, 1};
+    CustomerBox name {1, "客户名称", 82, 100, 0, 1};
+    CustomerBox days {24, "信用天数", 32, 5, 4};
     days.intLength = 5;
     customerBoxes(conn, "Gy_Customer",
-                  {code, name, sort, area, trade, text(5, "公司地址", 79, 200), text(6, "邮政编码", 102, 20),
-                   text(7, "上级单位", 101, 100), text(8, "E-MAIL地址", 100, 100), text(9, "客户网址", 99, 100),
-                   text(10, "收货地址", 98, 200), text(11, "企业性质", 105, 50), text(12, "企业效益", 104, 50),
-                   text(13, "员工人数", 106, 50), text(14, "销售能力", 107, 50), text(15, "销售旺季", 103, 50),
-                   date(16, "发展日期", 109), dept, person, text(19, "开户银行", 37, 100), text(20, "银行帐号", 36, 50),
-                   text(21, "信用等级", 35, 50), amount(22, "信用额度", 34), text(23, "税号", 33, 50), days,
-                   text(25, "现金情况", 31, 100), text(26, "资金周转", 30, 100), text(27, "承办银行", 18, 100),
-                   text(28, "付款态度", 9, 100), date(29, "最后交易日", 17), amount(30, "最后交易额", 10),
-                   date(31, "最后回款日", 16), amount(32, "最后回款额", 11), amount(33, "应收金额", 15),
-                   text(34, "使用支票", 12, 50), amount(35, "期初货款余额", 14), amount(36, "货款余额", 13),
-                   text(37, "品牌名称", 67, 50), text(38, "所占百分比", 66, 20), text(39, "品牌名称", 65, 50),
-                   text(40, "所占百分比", 64, 20), text(41, "其他所占百分比", 63, 20), text(42, "门市(%)", 58, 20),
-                   text(43, "批发(%)", 57, 20), text(44, "其他(%)", 56, 20), text(45, "本地(%)", 50, 20),
-                   text(46, "出口(%)", 49, 20), text(47, "其他(%)", 51, 20), text(48, "联 系 人", 94, 50),
+                  {code,
+                   name,
+                   sort,
+                   area,
+                   trade,
+                   text(5, "公司地址", 79, 200),
+                   text(6, "邮政编码", 102, 20),
+                   text(7, "上级单位", 101, 100),
+                   text(8, "E-MAIL地址", 100, 100),
+                   text(9, "客户网址", 99, 100),
+                   text(10, "收货地址", 98, 200),
+                   text(11, "企业性质", 105, 50),
+                   text(12, "企业效益", 104, 50),
+                   text(13, "员工人数", 106, 50),
+                   text(14, "销售能力", 107, 50),
+                   text(15, "销售旺季", 103, 50),
+                   date(16, "发展日期", 109),
+                   dept,
+                   person,
+                   text(19, "开户银行", 37, 100),
+                   text(20, "银行帐号", 36, 50),
+                   text(21, "信用等级", 35, 50),
+                   amount(22, "信用额度", 34),
+                   text(23, "税号", 33, 50),
+                   days,
+                   text(25, "现金情况", 31, 100),
+                   text(26, "资金周转", 30, 100),
+                   text(27, "承办银行", 18, 100),
+                   text(28, "付款态度", 9, 100),
+                   date(29, "最后交易日", 17),
+                   amount(30, "最后交易额", 10),
+                   date(31, "最后回款日", 16),
+                   amount(32, "最后回款额", 11),
+                   amount(33, "应收金额", 15),
+                   text(34, "使用支票", 12, 50),
+                   amount(35, "期初货款余额", 14),
+                   amount(36, "货款余额", 13),
+                   text(37, "品牌名称", 67, 50),
+                   text(38, "所占百分比", 66, 20),
+                   text(39, "品牌名称", 65, 50),
+                   text(40, "所占百分比", 64, 20),
+                   text(41, "其他所占百分比", 63, 20),
+                   text(42, "门市(%)", 58, 20),
+                   text(43, "批发(%)", 57, 20),
+                   text(44, "其他(%)", 56, 20),
+                   text(45, "本地(%)", 50, 20),
+                   text(46, "出口(%)", 49, 20),
+                   text(47, "其他(%)", 51, 20),
+                   text(48, "联 系 人", 94, 50),
                    text(49, "联系方式", 93, 100)});
 
     // The query: box 0 takes a customer from the lookup (the typed text is
     // not judged, so that the business library's list can look for a part
     // of a name), boxes 1 to 5 a code by lookup or typed code or name.
-    CustomerBox qName{0, "客户名称", 1, 100, 0, 0, "Xs_CZ_CustomerSCD"};
+    CustomerBox qName {0, "客户名称", 1, 100, 0, 0, "Xs_CZ_CustomerSCD"};
     CustomerBox qArea = area, qTrade = trade, qDept = dept, qPerson = person, qSort = sort;
     qArea.index = 1, qArea.tabIndex = 2;
     qTrade.index = 2, qTrade.tabIndex = 3;
@@ -1508,16 +1718,25 @@ void seedCustomers(Connection &conn)
     customerBoxes(conn, "Gy_CustomerQuery", {qName, qArea, qTrade, qDept, qPerson, qSort, from, to});
 
     listGrid(conn, "Gy_Customer",
-                {{"001", "客户编码", "CusCode", 1200}, {"002", "客户名称", "CusName", 2400},
-                 {"003", "客户分类", "CusSortName", 1200}, {"004", "所属地区", "Areaname", 1200},
-                 {"005", "所属行业", "Tradename", 1200}, {"006", "公司地址", "Address", 2400},
-                 {"007", "邮政编码", "postcode", 900}, {"008", "上级单位", "Cussuper", 1500},
-                 {"009", "E-MAIL地址", "email", 1500}, {"010", "客户网址", "worknet", 1500},
-                 {"011", "收货地址", "desaddress", 2000}, {"012", "企业性质", "Property", 1000},
-                 {"013", "企业效益", "Benefit", 1000}, {"014", "员工人数", "PersonCount", 900},
-                 {"015", "销售能力", "Faculty", 1000}, {"016", "分管部门", "DeptName", 1200},
-                 {"017", "所属业务员", "PersonName", 1000}, {"018", "联系人", "ContactPerson", 1000},
-                 {"019", "联系方式", "ContactType", 1500}});
+             {{"001", "客户编码", "CusCode", 1200},
+              {"002", "客户名称", "CusName", 2400},
+              {"003", "客户分类", "CusSortName", 1200},
+              {"004", "所属地区", "Areaname", 1200},
+              {"005", "所属行业", "Tradename", 1200},
+              {"006", "公司地址", "Address", 2400},
+              {"007", "邮政编码", "postcode", 900},
+              {"008", "上级单位", "Cussuper", 1500},
+              {"009", "E-MAIL地址", "email", 1500},
+              {"010", "客户网址", "worknet", 1500},
+              {"011", "收货地址", "desaddress", 2000},
+              {"012", "企业性质", "Property", 1000},
+              {"013", "企业效益", "Benefit", 1000},
+              {"014", "员工人数", "PersonCount", 900},
+              {"015", "销售能力", "Faculty", 1000},
+              {"016", "分管部门", "DeptName", 1200},
+              {"017", "所属业务员", "PersonName", 1000},
+              {"018", "联系人", "ContactPerson", 1000},
+              {"019", "联系方式", "ContactType", 1500}});
     // Contacts: a record grid like the follow-up windows', every column typed
     // in the cell's text editor, the birthday a date.
     recordGrid(conn, "Gy_Linkman", 2,
@@ -1531,16 +1750,16 @@ void seedCustomers(Connection &conn)
 
     comboItems(conn, "Gy_Operator", "经营方针",
                {QStringLiteral("稳健经营"), QStringLiteral("积极扩张"), QStringLiteral("保守经营")});
-    comboItems(conn, "Gy_Status", "业务状况",
-               {QStringLiteral("良好"), QStringLiteral("一般"), QStringLiteral("较差")});
+    comboItems(conn, "Gy_Status", "业务状况", {QStringLiteral("良好"), QStringLiteral("一般"), QStringLiteral("较差")});
 
     // The card's header print: code, name, category, area, trade, address,
     // contact person and contact, two columns of four lines.
-    const struct {
+    const struct
+    {
         int index, top, left;
-    } printed[] = {{0, 1200, 1800}, {1, 1200, 6600}, {2, 1600, 1800}, {3, 1600, 6600},
+    } printed[] = {{0, 1200, 1800}, {1, 1200, 6600}, {2, 1600, 1800},  {3, 1600, 6600},
                    {4, 2000, 1800}, {5, 2000, 6600}, {48, 2400, 1800}, {49, 2400, 6600}};
-    for (const auto &p : printed)
+    for (const auto& p : printed)
         printedBox(conn, QStringLiteral("Gy_Customer"), p.index, QStringLiteral("default"), p.top, p.left, 3000,
                    p.left - 1300);
 
@@ -1552,30 +1771,54 @@ void seedCustomers(Connection &conn)
 // A box of the material query that takes a coded thing by lookup or by its
 // typed code or name; it shows the name and keeps the code. Checked when
 // the query is confirmed.
-void codedQueryBox(Connection &conn, int index, const char *caption, int top, int tabIndex, const char *helpCode,
-                   const QString &check, const char *codeField, const char *nameField, const char *error)
+void codedQueryBox(Connection& conn, int index, const char* caption, int top, int tabIndex, const char* helpCode,
+                   const QString& check, const char* codeField, const char* nameField, const char* error)
 {
     textBox(conn, QStringLiteral("Gy_MaterialQuery"),
-            {.index = index, .caption = caption, .tabIndex = tabIndex, .left = 1320, .top = top, .width = 2700,
-             .height = 300, .dataType = 0, .length = 50, .helpFlag = 1, .helpCode = helpCode, .helpManual = 1,
-             .judgeType = 1, .judgeBase = check, .judgeTime = 2, .errorMessage = error, .codeField = codeField,
-             .nameField = nameField, .showCodeName = 1});
+            {.index = index,
+             .caption = caption,
+             .tabIndex = tabIndex,
+             .left = 1320,
+             .top = top,
+             .width = 2700,
+             .height = 300,
+             .dataType = 0,
+             .length = 50,
+             .helpFlag = 1,
+             .helpCode = helpCode,
+             .helpManual = 1,
+             .judgeType = 1,
+             .judgeBase = check,
+             .judgeTime = 2,
+             .errorMessage = error,
+             .codeField = codeField,
+             .nameField = nameField,
+             .showCodeName = 1});
 }
 
 // The material list: its grid and page setup, the boxes of its query dialog
 // with their lookups, and the work-order lookup of the material card.
-void seedMaterialList(Connection &conn)
+void seedMaterialList(Connection& conn)
 {
     listGrid(conn, "Gy_material",
-                {{"001", "物料编码", "MNumber", 1400}, {"002", "物料名称", "MName", 2200},
-                 {"003", "规格型号", "model", 1600}, {"004", "主计量单位", "primaryunitname", 1000},
-                 {"005", "采购单位", "purunitname", 1000}, {"006", "销售单位", "saleunitname", 1000},
-                 {"007", "材质", "caizhi", 1000}, {"008", "采购分类", "", 1000},
-                 {"009", "物料分类", "invsortname", 1400}, {"010", "默认仓库", "whname", 1200},
-                 {"011", "计划价", "planprice", 1000}, {"012", "参考成本", "consultcost", 1000},
-                 {"013", "参考售价", "consultprice", 1000}, {"014", "最低售价", "lowprice", 1000},
-                 {"015", "ABC分类", "abcsort", 800}, {"016", "停用", "stopflag", 600},
-                 {"017", "备注", "", 1000}, {"018", "代储供应商", "DgtSupplierName", 1600}});
+             {{"001", "物料编码", "MNumber", 1400},
+              {"002", "物料名称", "MName", 2200},
+              {"003", "规格型号", "model", 1600},
+              {"004", "主计量单位", "primaryunitname", 1000},
+              {"005", "采购单位", "purunitname", 1000},
+              {"006", "销售单位", "saleunitname", 1000},
+              {"007", "材质", "caizhi", 1000},
+              {"008", "采购分类", "", 1000},
+              {"009", "物料分类", "invsortname", 1400},
+              {"010", "默认仓库", "whname", 1200},
+              {"011", "计划价", "planprice", 1000},
+              {"012", "参考成本", "consultcost", 1000},
+              {"013", "参考售价", "consultprice", 1000},
+              {"014", "最低售价", "lowprice", 1000},
+              {"015", "ABC分类", "abcsort", 800},
+              {"016", "停用", "stopflag", 600},
+              {"017", "备注", "", 1000},
+              {"018", "代储供应商", "DgtSupplierName", 1600}});
     conn.exec("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_material' AND ColIndex IN "
               "('011', '012', '013', '014')");
     conn.exec("UPDATE xt_grid SET explorerbar = 7, SelectRow_Flag = 1 WHERE Grid_Code = 'Gy_material' "
@@ -1594,8 +1837,8 @@ void seedMaterialList(Connection &conn)
                                  "InvSortName = @"),
                   "InvSortCode", "InvSortName", "物料分类不存在,请重新输入!");
     codedQueryBox(conn, 5, "所属仓库", 3180, 5, "Gy_wh_help_nonehq",
-                  QStringLiteral("SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @"),
-                  "WhCode", "WhName", "仓库不存在,请重新输入!");
+                  QStringLiteral("SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @"), "WhCode",
+                  "WhName", "仓库不存在,请重新输入!");
     conn.exec("UPDATE Xt_text_input SET Visible = 0 WHERE Text_Group_Code = 'Gy_MaterialQuery' AND text_index = 5");
 
     lookupOnce(conn, "Xs_CZ_CustomerSCD", "客户参照",
@@ -1624,19 +1867,33 @@ void seedMaterialList(Connection &conn)
     if (hasGrid(conn, QStringLiteral("Gy_gdcxList")))
         return;
     listGrid(conn, "Gy_gdcxList",
-                {{"001", "工单编号", "scdh", kDocumentNumberWidth}, {"002", "开单日期", "kdrq", kDateTimeWidth},
-                 {"003", "客户名称", "khmc", 2000}, {"004", "印件种类", "yjzl", 1000},
-                 {"005", "印件名称", "yjmc", 2000}, {"006", "数量", "yjsl", 900},
-                 {"008", "备用一", "", 800}, {"009", "备用二", "", 800}, {"010", "备用三", "", 800},
-                 {"011", "备用四", "", 800}, {"016", "备用五", "", 800}, {"017", "备用六", "", 800},
-                 {"007", "单位", "yjdw", 600}, {"012", "业务员", "jbr", 900}, {"013", "制单人", "zdr", 900},
-                 {"014", "审核人", "Checker", 900}, {"018", "备用七", "", 800}, {"019", "备用八", "", 800},
-                 {"015", "交货日期", "jhrq", 1100}, {"020", "备用九", "", 800}, {"021", "备用十", "", 800},
-                 {"022", "备用十一", "", 800}, {"023", "备用十二", "", 800}});
+             {{"001", "工单编号", "scdh", kDocumentNumberWidth},
+              {"002", "开单日期", "kdrq", kDateTimeWidth},
+              {"003", "客户名称", "khmc", 2000},
+              {"004", "印件种类", "yjzl", 1000},
+              {"005", "印件名称", "yjmc", 2000},
+              {"006", "数量", "yjsl", 900},
+              {"008", "备用一", "", 800},
+              {"009", "备用二", "", 800},
+              {"010", "备用三", "", 800},
+              {"011", "备用四", "", 800},
+              {"016", "备用五", "", 800},
+              {"017", "备用六", "", 800},
+              {"007", "单位", "yjdw", 600},
+              {"012", "业务员", "jbr", 900},
+              {"013", "制单人", "zdr", 900},
+              {"014", "审核人", "Checker", 900},
+              {"018", "备用七", "", 800},
+              {"019", "备用八", "", 800},
+              {"015", "交货日期", "jhrq", 1100},
+              {"020", "备用九", "", 800},
+              {"021", "备用十", "", 800},
+              {"022", "备用十一", "", 800},
+              {"023", "备用十二", "", 800}});
     conn.exec("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_gdcxList' AND ColIndex = '006'");
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     seedCodeLists(conn);
     seedClassEditors(conn);
@@ -1659,11 +1916,8 @@ void seed(Connection &conn, const TemplateOptions &)
     seedSuppliers(conn);
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule baseDataModule()
-{
-    return {QStringLiteral("base data"), tables, views, seed};
-}
+TemplateModule baseDataModule() { return {QStringLiteral("base data"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -29,12 +29,9 @@ QVector<Table> tables()
     return t;
 }
 
-QVector<ViewDef> views()
-{
-    return {};
-}
+QVector<ViewDef> views() { return {}; }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     // The product-name lookup of a customer's goods: its window lists the customer's materials by
     // a query of its own and takes from the definition its layout (material number, name, unit,
@@ -52,11 +49,8 @@ void seed(Connection &conn, const TemplateOptions &)
              rowSelectSettings(), kAlignLeft);
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule businessModule()
-{
-    return {QStringLiteral("business"), tables, views, seed};
-}
+TemplateModule businessModule() { return {QStringLiteral("business"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

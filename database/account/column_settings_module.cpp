@@ -10,17 +10,17 @@ namespace qorv::account {
 
 namespace {
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     // The tick column is centred (4); the windows fill the columns by place.
-    const QVector<ListColumn> library = {{"001", "标题一", nullptr, 2000}, {"002", "标题二", nullptr, 2000},
-                                         {"003", "显示", nullptr, 800, 4}};
+    const QVector<ListColumn> library = {
+        {"001", "标题一", nullptr, 2000}, {"002", "标题二", nullptr, 2000}, {"003", "显示", nullptr, 800, 4}};
     listGrid(conn, QStringLiteral("Gy_Wgxsxm"), library, rowSelectSettings(), kAlignLeft);
-    listGrid(conn, QStringLiteral("wgxsxm"), library + QVector<ListColumn>{{"004", "必填", nullptr, 800, 4}},
+    listGrid(conn, QStringLiteral("wgxsxm"), library + QVector<ListColumn> {{"004", "必填", nullptr, 800, 4}},
              rowSelectSettings(), kAlignLeft);
 }
 
-} // namespace
+}   // namespace
 
 TemplateModule columnSettingsModule()
 {
@@ -30,4 +30,4 @@ TemplateModule columnSettingsModule()
     return m;
 }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -44,10 +44,7 @@ Table scglWorkRecord()
     // clang-format on
 }
 
-QVector<Table> tables()
-{
-    return {scglWorkRecord()};
-}
+QVector<Table> tables() { return {scglWorkRecord()}; }
 
 // The record list's rows: the work records with each line's whole pay.
 QVector<ViewDef> views()
@@ -58,7 +55,7 @@ QVector<ViewDef> views()
 
 // The entry's lines: mark, part (the part picker, lookup kind 2), department, step, quantity,
 // unit, converted hours, overtime item with its hours, price and coefficient.
-void entryLines(Connection &conn)
+void entryLines(Connection& conn)
 {
     const QString grid = QStringLiteral("scgl_scrb");
     gridSettings(conn, grid, {.beginCol = 1, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1});
@@ -67,9 +64,9 @@ void entryLines(Connection &conn)
         const char *key, *title;
         int width, edit, dataType;
         int helpType = -1;
-        const char *helpCode = nullptr;
+        const char* helpCode = nullptr;
         int notAllowEmpty = 0;
-        const char *emptyMessage = nullptr;
+        const char* emptyMessage = nullptr;
         bool number = false;
         int zeroEmpty = 0;
     };
@@ -87,42 +84,66 @@ void entryLines(Connection &conn)
         {"012", "系数", 600, 1, 12, -1, nullptr, 0, nullptr, true},
     };
     int id = 1;
-    for (const Column &c : columns)
+    for (const Column& c : columns)
         gridColumn(conn, grid,
-                   {.key = QString::fromLatin1(c.key), .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(),
-                    .width = c.width, .alignment = c.number ? kAlignRight : kAlignLeft, .dataType = c.dataType,
-                    .edit = c.edit, .helpFlag = c.helpType >= 0 ? 1 : 0, .helpType = std::max(c.helpType, 0),
-                    .helpCode = utf8OrNull(c.helpCode), .helpReturnValue = c.helpType >= 0 ? 1 : 0,
-                    .zeroEmpty = c.zeroEmpty, .notAllowEmpty = c.notAllowEmpty, .emptyMessage = utf8OrNull(c.emptyMessage)});
+                   {.key = QString::fromLatin1(c.key),
+                    .id = id++,
+                    .title = QString::fromUtf8(c.title),
+                    .field = QVariant(),
+                    .width = c.width,
+                    .alignment = c.number ? kAlignRight : kAlignLeft,
+                    .dataType = c.dataType,
+                    .edit = c.edit,
+                    .helpFlag = c.helpType >= 0 ? 1 : 0,
+                    .helpType = std::max(c.helpType, 0),
+                    .helpCode = utf8OrNull(c.helpCode),
+                    .helpReturnValue = c.helpType >= 0 ? 1 : 0,
+                    .zeroEmpty = c.zeroEmpty,
+                    .notAllowEmpty = c.notAllowEmpty,
+                    .emptyMessage = utf8OrNull(c.emptyMessage)});
 }
 
 // A condition box of a summary or of the record list's dialog: a date with its calendar, a text,
 // or a lookup whose name goes into the box.
-void conditionBoxes(Connection &conn, const char *group, const QVector<QPair<const char *, const char *>> &boxes)
+void conditionBoxes(Connection& conn, const char* group, const QVector<QPair<const char*, const char*>>& boxes)
 {
     int index = 0;
-    for (const auto &[caption, lookup] : boxes) {
+    for (const auto& [caption, lookup] : boxes) {
         const bool date = lookup && QByteArray(lookup) == "date";
         const bool look = lookup && !date;
         textBox(conn, QString::fromLatin1(group),
-                {.index = index, .caption = QString::fromUtf8(caption), .tabIndex = index, .height = 300,
-                 .dataType = date ? 7 : 0, .length = date ? 10 : 50, .helpFlag = date || look ? 1 : 0,
-                 .helpType = date ? 1 : 0, .helpCode = look ? utf8OrNull(lookup) : QVariant(), .judgeType = date ? 2 : 0,
+                {.index = index,
+                 .caption = QString::fromUtf8(caption),
+                 .tabIndex = index,
+                 .height = 300,
+                 .dataType = date ? 7 : 0,
+                 .length = date ? 10 : 50,
+                 .helpFlag = date || look ? 1 : 0,
+                 .helpType = date ? 1 : 0,
+                 .helpCode = look ? utf8OrNull(lookup) : QVariant(),
+                 .judgeType = date ? 2 : 0,
                  .showCodeName = look ? 1 : 0});
         ++index;
     }
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     entryLines(conn);
-    codeLookup(conn, "scgl_ProcessHelp", "工序参照",
-               QStringLiteral("SELECT ProcessNo, ProcessName FROM GY_printProcess WHERE ProcessNo LIKE @ OR ProcessName "
-                              "LIKE @ ORDER BY ProcessNo"),
-               "工序编码", "ProcessNo", "工序名称", "ProcessName", {.selectRow = 1}, kAlignLeft);
+    codeLookup(
+        conn, "scgl_ProcessHelp", "工序参照",
+        QStringLiteral("SELECT ProcessNo, ProcessName FROM GY_printProcess WHERE ProcessNo LIKE @ OR ProcessName "
+                       "LIKE @ ORDER BY ProcessNo"),
+        "工序编码", "ProcessNo", "工序名称", "ProcessName", {.selectRow = 1}, kAlignLeft);
     conditionBoxes(conn, "frmRBCXTJ",
-                   {{"记录日期", "date"}, {"至", "date"}, {"工单号", nullptr}, {"生产人员", "gy_person"},
-                    {"记录人", nullptr}, {"印件名称", nullptr}, {"客户名称", nullptr}, {"工序名称", "scgl_ProcessHelp"}});
+                   {{"记录日期", "date"},
+                    {"至", "date"},
+                    {"工单号", nullptr},
+                    {"生产人员", "gy_person"},
+                    {"记录人", nullptr},
+                    {"印件名称", nullptr},
+                    {"客户名称", nullptr},
+                    {"工序名称", "scgl_ProcessHelp"}});
     conditionBoxes(conn, "frmSCSLHZCX", {{"日期", "date"}, {"至", "date"}, {"加工工序", "Gy_jggxcz"}});
     conditionBoxes(conn, "frmJTGZYJHZ", {{"日期", "date"}, {"至", "date"}, {"生产人员", "gy_person"}});
     listGrid(conn, "scgl_scrbList",
@@ -147,29 +168,32 @@ void seed(Connection &conn, const TemplateOptions &)
              {.showSum = 1});
     // The serial number keeps its key ("004", "005") and stands first, where a list shows its count.
     listGrid(conn, "scgl_scslhz",
-             {{"004", "序号", nullptr, 700, kAlignRight}, {"001", "工序名称", "gxmc", 1800},
-              {"002", "加工数量", "jgsl", 1400, kAlignRight, 1}, {"003", "单位", "dww", 900}});
+             {{"004", "序号", nullptr, 700, kAlignRight},
+              {"001", "工序名称", "gxmc", 1800},
+              {"002", "加工数量", "jgsl", 1400, kAlignRight, 1},
+              {"003", "单位", "dww", 900}});
     listGrid(conn, "scgl_jjtchz",
-             {{"005", "序号", nullptr, 700, kAlignRight}, {"001", "生产人员", "czy", 1500},
-              {"002", "计件工资", "jtgz", 1300, kAlignRight, 1}, {"003", "加班费", "jbf", 1300, kAlignRight, 1},
+             {{"005", "序号", nullptr, 700, kAlignRight},
+              {"001", "生产人员", "czy", 1500},
+              {"002", "计件工资", "jtgz", 1300, kAlignRight, 1},
+              {"003", "加班费", "jbf", 1300, kAlignRight, 1},
               {"004", "工资合计", nullptr, 1300, kAlignRight, 1}},
              {.showSum = 1});
     lookupOnce(conn, "gy_personscrb", "职员选择",
                QStringLiteral("SELECT p.PersonCode, p.PersonName, d.DeptName, '' AS mark FROM Gy_Person p "
                               "LEFT JOIN Gy_Department d ON d.DeptCode = p.DeptCode "
                               "WHERE p.PersonCode LIKE @ OR p.PersonName LIKE @ ORDER BY p.PersonCode"),
-               {{"001", "职员编号", "PersonCode", 1200}, {"002", "职员名称", "PersonName", 1500},
-                {"003", "所属部门", "DeptName", 1500}, {"004", "选择", "mark", 600}});
+               {{"001", "职员编号", "PersonCode", 1200},
+                {"002", "职员名称", "PersonName", 1500},
+                {"003", "所属部门", "DeptName", 1500},
+                {"004", "选择", "mark", 600}});
     pageSetupOnce(conn, "scgl_scrbb", "生产日报表");
     pageSetupOnce(conn, "scgl_scslhz", "生产数量汇总表");
     pageSetupOnce(conn, "scgl_jjtchz", "计件提成汇总表");
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule dailyRecordsModule()
-{
-    return {QStringLiteral("daily production records"), tables, views, seed};
-}
+TemplateModule dailyRecordsModule() { return {QStringLiteral("daily production records"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -19,27 +19,24 @@ Table gyBzxx()
     // clang-format on
 }
 
-QVector<Table> tables()
-{
-    return {gyBzxx()};
-}
+QVector<Table> tables() { return {gyBzxx()}; }
 
 struct Box
 {
     int index;
-    const char *caption;
+    const char* caption;
     int enabled = 1;
-    int dataType = 0;            // 7 a date
+    int dataType = 0;   // 7 a date
     int length = 50;
     int notAllowEmpty = 0;
-    const char *check = nullptr; // the code check, "@" the typed text; the box shows the name
-    const char *codeField = nullptr;
-    const char *nameField = nullptr;
-    const char *error = nullptr;
-    const char *lookup = nullptr;
+    const char* check = nullptr;   // the code check, "@" the typed text; the box shows the name
+    const char* codeField = nullptr;
+    const char* nameField = nullptr;
+    const char* error = nullptr;
+    const char* lookup = nullptr;
 };
 
-void headerBoxes(Connection &conn, const QString &group)
+void headerBoxes(Connection& conn, const QString& group)
 {
     const Box boxes[] = {
         {1, "单据号", 0, 0, 30},
@@ -48,8 +45,9 @@ void headerBoxes(Connection &conn, const QString &group)
          "CusCode", "CusName", "此客户不存在!", "Xs_CZ_CustomerSCD"},
         {3, "部门", 1, 0, 50, 0, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
          "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
-        {4, "销售员", 1, 0, 50, 0, "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
-         "PersonCode", "PersonName", "此职员不存在!", "gy_person"},
+        {4, "销售员", 1, 0, 50, 0,
+         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
+         "PersonName", "此职员不存在!", "gy_person"},
         {6, "仓库", 1, 0, 50, 0, "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @", "WhCode",
          "WhName", "此仓库不存在!", "Gy_wh_help_nonehq"},
         {5, "送货地址", 1, 0, 200},
@@ -65,21 +63,34 @@ void headerBoxes(Connection &conn, const QString &group)
         {9, "审核人", 0, 0, 30},
     };
     int tab = 0;
-    for (const Box &b : boxes) {
+    for (const Box& b : boxes) {
         const bool date = b.dataType == 7;
         textBox(conn, group,
-                {.index = b.index, .caption = QString::fromUtf8(b.caption), .enabled = b.enabled, .tabIndex = tab,
-                 .left = 1100 + (tab % 3) * 4200, .top = 1100 + (tab / 3) * 360, .width = 2600, .height = 300,
-                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty,
-                 .helpFlag = b.lookup || date, .helpType = date, .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = date ? 2 : (b.check ? 1 : 0), .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error), .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField), .showCodeName = b.check ? 1 : 0});
+                {.index = b.index,
+                 .caption = QString::fromUtf8(b.caption),
+                 .enabled = b.enabled,
+                 .tabIndex = tab,
+                 .left = 1100 + (tab % 3) * 4200,
+                 .top = 1100 + (tab / 3) * 360,
+                 .width = 2600,
+                 .height = 300,
+                 .dataType = b.dataType,
+                 .length = b.length,
+                 .notAllowEmpty = b.notAllowEmpty,
+                 .helpFlag = b.lookup || date,
+                 .helpType = date,
+                 .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = date ? 2 : (b.check ? 1 : 0),
+                 .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField),
+                 .nameField = utf8OrNull(b.nameField),
+                 .showCodeName = b.check ? 1 : 0});
         ++tab;
     }
 }
 
-void lineGrid(Connection &conn, const QString &grid)
+void lineGrid(Connection& conn, const QString& grid)
 {
     gridSettings(conn, grid, {.beginCol = 1, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
     // The work order comes first: it fills the goods, the open quantity and the price.
@@ -95,7 +106,7 @@ void lineGrid(Connection &conn, const QString &grid)
                  {"008", "备注", 1800, 1, 0, 0, 0, nullptr, nullptr, 0, 200}});
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     const QString code = QStringLiteral("Xs_C_ConsignBill");
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
@@ -116,11 +127,8 @@ void seed(Connection &conn, const TemplateOptions &)
                 {"009", "001", "002", "003", "004", "005", "006", "007", "008"}, {});
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule deliveryNoteModule()
-{
-    return {QStringLiteral("delivery note window"), tables, nullptr, seed};
-}
+TemplateModule deliveryNoteModule() { return {QStringLiteral("delivery note window"), tables, nullptr, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -11,20 +11,12 @@ QVector<Table> tables()
     return t;
 }
 
-QVector<ViewDef> views()
-{
-    return {};
-}
+QVector<ViewDef> views() { return {}; }
 
-void seed(Connection &, const TemplateOptions &)
-{
-}
+void seed(Connection&, const TemplateOptions&) { }
 
-} // namespace
+}   // namespace
 
-TemplateModule financeModule()
-{
-    return {QStringLiteral("finance"), tables, views, seed};
-}
+TemplateModule financeModule() { return {QStringLiteral("finance"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

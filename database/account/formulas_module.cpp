@@ -14,7 +14,7 @@ namespace qorv::account {
 namespace {
 
 // A flat list of codes and names.
-Table itemTable(const char *table, const char *code, const char *name)
+Table itemTable(const char* table, const char* code, const char* name)
 {
     // clang-format off
     return Table(table)
@@ -33,21 +33,26 @@ QVector<Table> tables()
     // an empty code, so Mnumber is not tied to Gy_Material.
     t.append(Table("Gy_MaterialFormula")
                  .identity("MID")
-                 .varchar("Mnumber", 30).defaultValue(QStringLiteral(""))
-                 .nvarchar("FormulaStr", 1000).defaultValue(QStringLiteral("")));
+                 .varchar("Mnumber", 30)
+                 .defaultValue(QStringLiteral(""))
+                 .nvarchar("FormulaStr", 1000)
+                 .defaultValue(QStringLiteral("")));
     // Accounts, coded by level.
     t.append(Table("Cwzz_AccCode")
-                 .varchar("Ccode", 30).notNull()
+                 .varchar("Ccode", 30)
+                 .notNull()
                  .nvarchar("Cname", 100)
-                 .smallint("CodeLevel").notNull().defaultValue(1)
+                 .smallint("CodeLevel")
+                 .notNull()
+                 .defaultValue(1)
                  .primaryKey({"Ccode"}));
-    t.append(itemTable("Cb_Object", "ObjectCode", "ObjectName"));              // costing objects
-    t.append(itemTable("CB_FeeItem", "FeeCode", "FeeName"));                   // cost elements
-    t.append(itemTable("CB_AssComputeItem", "AssItemCode", "AssItemName"));    // auxiliary items
-    t.append(itemTable("ZB_Item", "ZBCode", "ZBName"));                        // production report items
-    t.append(itemTable("Cwfx_ReportItem", "ReportItemCode", "ReportItemName")); // analysis report items
-    t.append(itemTable("Cwzz_CashFlowItem", "CashFlowCode", "CashFlowName"));  // cash flow items
-    t.append(itemTable("Cwfx_DPAnlyItem", "DPAnlyItemCode", "DPAnlyItemName")); // DuPont indicators
+    t.append(itemTable("Cb_Object", "ObjectCode", "ObjectName"));                 // costing objects
+    t.append(itemTable("CB_FeeItem", "FeeCode", "FeeName"));                      // cost elements
+    t.append(itemTable("CB_AssComputeItem", "AssItemCode", "AssItemName"));       // auxiliary items
+    t.append(itemTable("ZB_Item", "ZBCode", "ZBName"));                           // production report items
+    t.append(itemTable("Cwfx_ReportItem", "ReportItemCode", "ReportItemName"));   // analysis report items
+    t.append(itemTable("Cwzz_CashFlowItem", "CashFlowCode", "CashFlowName"));     // cash flow items
+    t.append(itemTable("Cwfx_DPAnlyItem", "DPAnlyItemCode", "DPAnlyItemName"));   // DuPont indicators
     return t;
 }
 
@@ -62,23 +67,47 @@ QVector<ViewDef> views()
                             "FROM Gy_Material m LEFT JOIN Kf_InvSort s ON s.InvSortCode = m.invsortcode")}};
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     // The formula grid: column 0 the in-use mark, column 1 the MID, then the
     // material code (typed or looked up), its name and the formula (typed or
     // built in the formula builder). Three free lines below the used ones.
     const QString grid = QStringLiteral("Gy_MaterialFormula");
     gridSettings(conn, grid,
-                 {.beginCol = 2, .dataRowHeight = 300, .assistantRows = 2, .keepDataRows = 15, .saveHelpWidth = 1,
+                 {.beginCol = 2,
+                  .dataRowHeight = 300,
+                  .assistantRows = 2,
+                  .keepDataRows = 15,
+                  .saveHelpWidth = 1,
                   .deleteRowAsk = 1});
     // Typed text; the code column opens the material lookup, the formula column the formula builder.
     gridColumns(conn, grid,
-                {{.key = "001", .title = "物料编码", .field = "Mnumber", .width = 1600, .defaultWidth = 1600,
-                  .dataType = 0, .length = 30, .edit = 1, .helpFlag = 1, .helpCode = "Gy_MaterialFormula_help"},
-                 {.key = "002", .title = "物料名称", .field = "MName", .width = 2600, .defaultWidth = 2600,
-                  .dataType = 0, .length = 100},
-                 {.key = "003", .title = "取数公式", .field = "FormulaStr", .width = 7000, .defaultWidth = 7000,
-                  .dataType = 0, .length = 1000, .edit = 1, .helpFlag = 1}});
+                {{.key = "001",
+                  .title = "物料编码",
+                  .field = "Mnumber",
+                  .width = 1600,
+                  .defaultWidth = 1600,
+                  .dataType = 0,
+                  .length = 30,
+                  .edit = 1,
+                  .helpFlag = 1,
+                  .helpCode = "Gy_MaterialFormula_help"},
+                 {.key = "002",
+                  .title = "物料名称",
+                  .field = "MName",
+                  .width = 2600,
+                  .defaultWidth = 2600,
+                  .dataType = 0,
+                  .length = 100},
+                 {.key = "003",
+                  .title = "取数公式",
+                  .field = "FormulaStr",
+                  .width = 7000,
+                  .defaultWidth = 7000,
+                  .dataType = 0,
+                  .length = 1000,
+                  .edit = 1,
+                  .helpFlag = 1}});
 
     // The material lookup of the code column: materials in use.
     codeLookup(conn, "Gy_MaterialFormula_help", "物料参照",
@@ -94,7 +123,7 @@ void seed(Connection &conn, const TemplateOptions &)
     pageSetup(conn, "Gy_MaterialFormula", "物料取数公式设定");
 }
 
-} // namespace
+}   // namespace
 
 TemplateModule formulasModule()
 {
@@ -106,4 +135,4 @@ TemplateModule formulasModule()
     return m;
 }
 
-} // namespace qorv::account
+}   // namespace qorv::account

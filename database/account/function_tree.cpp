@@ -4,17 +4,12 @@
 
 namespace qorv::account {
 
-const std::vector<SectionInfo> &sections()
+const std::vector<SectionInfo>& sections()
 {
     // The root captions are the captions of the shell's section column.
     static const std::vector<SectionInfo> list = {
-        {"33", "公共资料", "gy"},
-        {"46", "业务管理", "yw"},
-        {"48", "生产管理", "scgl"},
-        {"11", "采购管理", "cg"},
-        {"12", "仓库管理", "kf"},
-        {"18", "财务管理", "cwgl"},
-        {"98", "系统管理", "xt"},
+        {"33", "公共资料", "gy"}, {"46", "业务管理", "yw"},   {"48", "生产管理", "scgl"}, {"11", "采购管理", "cg"},
+        {"12", "仓库管理", "kf"}, {"18", "财务管理", "cwgl"}, {"98", "系统管理", "xt"},
     };
     return list;
 }
@@ -26,11 +21,12 @@ constexpr Node D = Node::Folder;
 constexpr Node F = Node::Function;
 constexpr Node R = Node::Right;
 
-struct Entry {
-    const char *code;
+struct Entry
+{
+    const char* code;
     Node kind;
-    const char *caption;
-    const char *key;
+    const char* caption;
+    const char* key;
 };
 
 // The functions of each section with the right keys their windows check.
@@ -120,7 +116,8 @@ const Entry kEntries[] = {
     {"46010102", R, "销售订单修改", "ywgl_xsddedit"},
     {"460102", F, "销售订单查询", "ywgl_xxddlb"},
     {"46010201", R, "销售订单查询进入", "ywgl_xsddcxgd"},
-    {"46010202", R, "销售订单删除", "ywgl_xsddsc"}, {"46010203", R, "销售订单审核", "ywgl_xsddsh"},
+    {"46010202", R, "销售订单删除", "ywgl_xsddsc"},
+    {"46010203", R, "销售订单审核", "ywgl_xsddsh"},
     {"46010204", R, "销售订单弃审", "ywgl_xsddqs"},
     {"4602", D, "工单管理", ""},
     {"460201", F, "工单管理", "ywgl_printGD"},
@@ -380,7 +377,7 @@ const Entry kEntries[] = {
     {"980302", F, "帐套维护", "OPACC_ztwh"},
 };
 
-FunctionRow toRow(const Entry &e)
+FunctionRow toRow(const Entry& e)
 {
     FunctionRow r;
     r.gnbm = e.code;
@@ -393,19 +390,19 @@ FunctionRow toRow(const Entry &e)
     return r;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<FunctionRow> functionRows()
 {
     std::vector<FunctionRow> rows;
-    for (const SectionInfo &s : sections())
+    for (const SectionInfo& s : sections())
         rows.push_back({s.code, QStringLiteral(""), s.caption, "", false, 1, 0});   // blank, not null
-    for (const Entry &e : kEntries)
+    for (const Entry& e : kEntries)
         rows.push_back(toRow(e));
-    std::sort(rows.begin(), rows.end(), [](const FunctionRow &a, const FunctionRow &b) {
+    std::sort(rows.begin(), rows.end(), [](const FunctionRow& a, const FunctionRow& b) {
         return QString::fromUtf8(a.gnbm) < QString::fromUtf8(b.gnbm);
     });
     return rows;
 }
 
-} // namespace qorv::account
+}   // namespace qorv::account

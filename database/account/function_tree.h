@@ -14,28 +14,30 @@
 
 namespace qorv::account {
 
-struct FunctionRow {
-    const char *gnbm;     // tree code
-    QString parent;       // parent code, empty for a section row
-    const char *gnmc;     // caption in the trees
-    const char *gnsy;     // function key handed to the section library, "" for folders
-    bool mjbz;            // true for a function (leaf)
-    int menuList;         // 1: shown in the shell's and the console's tree
-    int isRoleShow;       // 1: shown in the rights trees although not a menu entry
+struct FunctionRow
+{
+    const char* gnbm;   // tree code
+    QString parent;     // parent code, empty for a section row
+    const char* gnmc;   // caption in the trees
+    const char* gnsy;   // function key handed to the section library, "" for folders
+    bool mjbz;          // true for a function (leaf)
+    int menuList;       // 1: shown in the shell's and the console's tree
+    int isRoleShow;     // 1: shown in the rights trees although not a menu entry
 };
 
 // One section of the navigator: its code, the caption of its tree root and
 // the name of the section in gy_syscode.
-struct SectionInfo {
-    const char *code;
-    const char *caption;
-    const char *sysCode;
+struct SectionInfo
+{
+    const char* code;
+    const char* caption;
+    const char* sysCode;
 };
 
 // The seven sections in the order of the shell's caption column.
-const std::vector<SectionInfo> &sections();
+const std::vector<SectionInfo>& sections();
 
 // Every function-tree row of the template, in code order.
 std::vector<FunctionRow> functionRows();
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -12,44 +12,52 @@ namespace qorv::account {
 
 namespace {
 
-QVector<Table> tables()
-{
-    return {};
-}
+QVector<Table> tables() { return {}; }
 
 QVector<ViewDef> views()
 {
     // A line counts as the stock balance counts it: its document posted into stock. The
     // receipt and issue summaries and the product sales statistics read it.
-    return {{QStringLiteral("KF_V_InOutList"),
-             QStringLiteral(
-                 "SELECT h.InOutMainID, h.InOutFlag, h.BillCode, h.BillNum, h.kjYear, h.Period, h.BillDate, TRIM(h.WhCode) AS WhCode, "
-                 "TRIM(s.MNumber) AS MNumber, m.MName, m.model AS Model, m.primaryunitname AS PrimaryUnitName, "
-                 "TRIM(COALESCE(qg.gradename, '')) AS GradeName, s.FactReceiptQuan AS factreceiptquan, s.EMoney, "
-                 "s.FactIssueQuan AS factIssuequan, s.IssueMoney, TRIM(COALESCE(h.SupplierCode, '')) AS SupplierCode, "
-                 "sp.SupplierName, TRIM(COALESCE(h.CusCode, '')) AS CusCode, c.CusName, "
-                 "TRIM(COALESCE(h.DeptCode, '')) AS DeptCode, d.DeptName, m.InvSortCode AS invsortcode, "
-                 "m.isproduce AS IsProduce, m.issale AS IsSale, pj.PrjSortCode, h.PrjCode "
-                 "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-                 "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                 "LEFT JOIN qc_grade qg ON qg.gradecode = s.GradeCode "
-                 "LEFT JOIN Gy_Supplier sp ON sp.SupplierCode = h.SupplierCode "
-                 "LEFT JOIN Gy_Customer c ON c.CusCode = h.CusCode "
-                 "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
-                 "LEFT JOIN Gy_Project pj ON pj.PrjCode = h.PrjCode "
-                 "WHERE EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID)")}};
+    return {
+        {QStringLiteral("KF_V_InOutList"),
+         QStringLiteral(
+             "SELECT h.InOutMainID, h.InOutFlag, h.BillCode, h.BillNum, h.kjYear, h.Period, h.BillDate, TRIM(h.WhCode) AS WhCode, "
+             "TRIM(s.MNumber) AS MNumber, m.MName, m.model AS Model, m.primaryunitname AS PrimaryUnitName, "
+             "TRIM(COALESCE(qg.gradename, '')) AS GradeName, s.FactReceiptQuan AS factreceiptquan, s.EMoney, "
+             "s.FactIssueQuan AS factIssuequan, s.IssueMoney, TRIM(COALESCE(h.SupplierCode, '')) AS SupplierCode, "
+             "sp.SupplierName, TRIM(COALESCE(h.CusCode, '')) AS CusCode, c.CusName, "
+             "TRIM(COALESCE(h.DeptCode, '')) AS DeptCode, d.DeptName, m.InvSortCode AS invsortcode, "
+             "m.isproduce AS IsProduce, m.issale AS IsSale, pj.PrjSortCode, h.PrjCode "
+             "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+             "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+             "LEFT JOIN qc_grade qg ON qg.gradecode = s.GradeCode "
+             "LEFT JOIN Gy_Supplier sp ON sp.SupplierCode = h.SupplierCode "
+             "LEFT JOIN Gy_Customer c ON c.CusCode = h.CusCode "
+             "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
+             "LEFT JOIN Gy_Project pj ON pj.PrjCode = h.PrjCode "
+             "WHERE EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID)")}};
 }
 
 QueryBox partnerBox(int i, bool supplier)
 {
     if (supplier)
-        return {i, QueryBox::Code, "SELECT SupplierCode, SupplierName FROM Gy_Supplier WHERE SupplierCode = @ OR SupplierName = @",
-                "SupplierCode", "SupplierName", "此供应商不存在!", "Gy_material_supplier"};
-    return {i, QueryBox::Code, "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @", "CusCode",
-            "CusName", "此客户不存在!", "Gy_material_customer"};
+        return {i,
+                QueryBox::Code,
+                "SELECT SupplierCode, SupplierName FROM Gy_Supplier WHERE SupplierCode = @ OR SupplierName = @",
+                "SupplierCode",
+                "SupplierName",
+                "此供应商不存在!",
+                "Gy_material_supplier"};
+    return {i,
+            QueryBox::Code,
+            "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @",
+            "CusCode",
+            "CusName",
+            "此客户不存在!",
+            "Gy_material_customer"};
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     const int R = kAlignRight;
     for (const bool receipts : {true, false}) {
@@ -68,8 +76,15 @@ void seed(Connection &conn, const TemplateOptions &)
         pageSetup(conn, receipts ? "KF_InList" : "KF_OutList", receipts ? "入库汇总表" : "出库汇总表");
         using B = QueryBox;
         queryBoxes(conn, receipts ? "Kf_InListQuery" : "Kf_OutListQuery",
-                   {classBox(0), {1}, {2}, partnerBox(3, receipts), deptBox(4), {5, B::Date}, {6, B::Date},
-                    projectSortBox(7), projectBox(8)});
+                   {classBox(0),
+                    {1},
+                    {2},
+                    partnerBox(3, receipts),
+                    deptBox(4),
+                    {5, B::Date},
+                    {6, B::Date},
+                    projectSortBox(7),
+                    projectBox(8)});
     }
     listGrid(conn, QStringLiteral("Kf_FrmInOutAssay"),
              {{"001", "物料编码", nullptr, 1200},
@@ -89,24 +104,22 @@ void seed(Connection &conn, const TemplateOptions &)
              {.beginCol = 1});
     pageSetup(conn, "Kf_FrmInOutAssay", "物料采购及领用对比分析");
     // The sheet windows build their columns for each sheet: their grids have settings only.
-    const std::pair<const char *, const char *> sheets[] = {
+    const std::pair<const char*, const char*> sheets[] = {
         {"kf_suminout", "收发存汇总表"}, {"kf_inoutSum", "收发类别汇总表"}, {"KF_OpTypeSum", "业务类型汇总表"}};
-    for (const auto &[grid, title] : sheets) {
+    for (const auto& [grid, title] : sheets) {
         gridSettings(conn, QString::fromLatin1(grid), {.beginCol = 1});
         pageSetup(conn, grid, title);
     }
-    const QueryBox material{2, QueryBox::Code, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
-                            "MNumber", "MName", "此物料不存在!"};
+    const QueryBox material {
+        2,         QueryBox::Code, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
+        "MNumber", "MName",        "此物料不存在!"};
     queryBoxes(conn, "Kf_inoutSumQuery", {warehouseBox(0), classBox(1), material, {3}});
     queryBoxes(conn, "KF_OpTypeSumQuery", {warehouseBox(0), classBox(1), material, {3}});
     queryBoxes(conn, "Kf_suminout", {warehouseBox(0), classBox(1), {2}, projectSortBox(3), projectBox(4)});
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule inOutSummariesModule()
-{
-    return {QStringLiteral("receipt and issue summaries"), tables, views, seed};
-}
+TemplateModule inOutSummariesModule() { return {QStringLiteral("receipt and issue summaries"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

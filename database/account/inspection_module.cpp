@@ -59,10 +59,7 @@ Table ppApplyIOSub()
     // clang-format on
 }
 
-QVector<Table> tables()
-{
-    return {ppApplyIOMain(), ppApplyIOSub()};
-}
+QVector<Table> tables() { return {ppApplyIOMain(), ppApplyIOSub()}; }
 
 QVector<ViewDef> views()
 {
@@ -84,50 +81,64 @@ QVector<ViewDef> views()
     };
 }
 
-const char *const kDeptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
-const char *const kPersonCheck = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
+const char* const kDeptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
+const char* const kPersonCheck = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
 
 enum Kind { Plain, Date, Dept, Person, Locked };
 
 struct Box
 {
     int index;
-    const char *caption;
+    const char* caption;
     Kind kind;
     int length;
     int required = 0;
 };
 
-void headerBoxes(Connection &conn, const QString &group, const QVector<Box> &boxes, int top, int perRow)
+void headerBoxes(Connection& conn, const QString& group, const QVector<Box>& boxes, int top, int perRow)
 {
     int n = 0;
-    for (const Box &b : boxes) {
+    for (const Box& b : boxes) {
         const bool date = b.kind == Date;
-        const char *check = b.kind == Dept ? kDeptCheck : b.kind == Person ? kPersonCheck : nullptr;
-        const char *lookup = b.kind == Dept ? "Mrp_DeptHelp" : b.kind == Person ? "gy_person" : nullptr;
+        const char* check = b.kind == Dept ? kDeptCheck : b.kind == Person ? kPersonCheck : nullptr;
+        const char* lookup = b.kind == Dept ? "Mrp_DeptHelp" : b.kind == Person ? "gy_person" : nullptr;
         textBox(conn, group,
-                {.index = b.index, .caption = QString::fromUtf8(b.caption), .enabled = b.kind == Locked ? 0 : 1,
-                 .tabIndex = n, .left = 1100 + (n % perRow) * 4200, .top = top + (n / perRow) * 360, .width = 2600,
-                 .height = 300, .dataType = date ? 7 : 0, .length = b.length, .notAllowEmpty = b.required,
-                 .helpFlag = lookup || date, .helpType = date, .helpCode = utf8OrNull(lookup),
-                 .judgeType = date ? 2 : (check ? 1 : 0), .judgeBase = utf8OrNull(check),
+                {.index = b.index,
+                 .caption = QString::fromUtf8(b.caption),
+                 .enabled = b.kind == Locked ? 0 : 1,
+                 .tabIndex = n,
+                 .left = 1100 + (n % perRow) * 4200,
+                 .top = top + (n / perRow) * 360,
+                 .width = 2600,
+                 .height = 300,
+                 .dataType = date ? 7 : 0,
+                 .length = b.length,
+                 .notAllowEmpty = b.required,
+                 .helpFlag = lookup || date,
+                 .helpType = date,
+                 .helpCode = utf8OrNull(lookup),
+                 .judgeType = date ? 2 : (check ? 1 : 0),
+                 .judgeBase = utf8OrNull(check),
                  .judgeTime = 0,
                  .errorMessage = b.kind == Dept ? QVariant(QStringLiteral("此部门不存在!"))
-                                 : b.kind == Person ? QVariant(QStringLiteral("此职员不存在!"))
-                                                    : QVariant(),
-                 .codeField = check ? QVariant(QString::fromLatin1(b.kind == Dept ? "DeptCode" : "PersonCode")) : QVariant(),
-                 .nameField = check ? QVariant(QString::fromLatin1(b.kind == Dept ? "DeptName" : "PersonName")) : QVariant(),
+                     : b.kind == Person         ? QVariant(QStringLiteral("此职员不存在!"))
+                                                : QVariant(),
+                 .codeField =
+                     check ? QVariant(QString::fromLatin1(b.kind == Dept ? "DeptCode" : "PersonCode")) : QVariant(),
+                 .nameField =
+                     check ? QVariant(QString::fromLatin1(b.kind == Dept ? "DeptName" : "PersonName")) : QVariant(),
                  .showCodeName = check ? 1 : 0});
         ++n;
     }
 }
 
-void seedEntry(Connection &conn)
+void seedEntry(Connection& conn)
 {
-    conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('2414', ?, ?, '48', 8400, 13200, 'WS_SolidProductInput', "
-              "'WS_SolidProductInput', 'Mrp_SolidProductnew')",
-              {QStringLiteral("液体产品报检单"), QStringLiteral("产 品 报 检 单")});
+    conn.exec(
+        "INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
+        "Text_Group_Code, Grid_Code, Print_Code) VALUES ('2414', ?, ?, '48', 8400, 13200, 'WS_SolidProductInput', "
+        "'WS_SolidProductInput', 'Mrp_SolidProductnew')",
+        {QStringLiteral("液体产品报检单"), QStringLiteral("产 品 报 检 单")});
     pageSetup(conn, "Mrp_SolidProductnew", "产品报检单");
     lookupOnce(conn, "Mrp_DeptHelp", "部门参照",
                QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode LIKE @ OR DeptName LIKE @ "
@@ -169,15 +180,15 @@ void seedEntry(Connection &conn)
     gridSettings(conn, grid, {.beginCol = 2, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
     struct Column
     {
-        const char *key;
-        const char *title;
+        const char* key;
+        const char* title;
         int width;
         int edit;
         bool number;
         int sum = 0;
         int notAllowEmpty = 0;
-        const char *emptyMessage = nullptr;
-        const char *lookup = nullptr;
+        const char* emptyMessage = nullptr;
+        const char* lookup = nullptr;
     };
     const Column columns[] = {
         {"001", "产品编码", 1300, 1, false, 0, 1, "产品编码不能为空!", "Mrp_ProductHelp"},
@@ -192,39 +203,57 @@ void seedEntry(Connection &conn)
         {"011", "备注", 2000, 1, false},
     };
     int id = 1;
-    for (const Column &c : columns)
+    for (const Column& c : columns)
         gridColumn(conn, grid,
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(), .width = c.width,
-                    .defaultWidth = c.width, .alignment = c.number ? kAlignRight : 0, .format = 0,
-                    .dataType = c.number ? 9 : 0, .length = c.number ? 16 : 50, .edit = c.edit,
-                    .helpFlag = c.lookup != nullptr, .helpCode = utf8OrNull(c.lookup), .sum = c.sum,
-                    .zeroEmpty = c.number ? 1 : 0, .notAllowEmpty = c.notAllowEmpty,
+                   {.key = c.key,
+                    .id = id++,
+                    .title = QString::fromUtf8(c.title),
+                    .field = QVariant(),
+                    .width = c.width,
+                    .defaultWidth = c.width,
+                    .alignment = c.number ? kAlignRight : 0,
+                    .format = 0,
+                    .dataType = c.number ? 9 : 0,
+                    .length = c.number ? 16 : 50,
+                    .edit = c.edit,
+                    .helpFlag = c.lookup != nullptr,
+                    .helpCode = utf8OrNull(c.lookup),
+                    .sum = c.sum,
+                    .zeroEmpty = c.number ? 1 : 0,
+                    .notAllowEmpty = c.notAllowEmpty,
                     .emptyMessage = utf8OrNull(c.emptyMessage)});
     printLayout(conn, "WS_SolidProductInput", "WS_SolidProductInput", "产 品 报 检 单", {0, 1, 2, 3, 4, 5, 6, 10},
                 {"001", "002", "003", "004", "005", "006", "007", "009", "010", "011"}, {});
 }
 
-void seedList(Connection &conn)
+void seedList(Connection& conn)
 {
     const QString list = QStringLiteral("Mrp_SolidProductList");
     gridSettings(conn, list, {.beginCol = 1, .selectRow = 1});
     struct Column
     {
-        const char *key;
-        const char *title;
+        const char* key;
+        const char* title;
         int width;
         bool number = false;
     };
     const Column columns[] = {
-        {"001", "报检日期", 1250}, {"002", "单据号", kDocumentNumberWidth},   {"003", "报检部门", 1200}, {"004", "产品编码", 1200},
-        {"005", "产品名称", 1800}, {"006", "规格型号", 1100}, {"007", "单位", 600},     {"008", "工单号", kDocumentNumberWidth},
-        {"009", "辅助单位", 800},  {"010", "辅助数量", 1100, true}, {"011", "等级", 700},
-        {"012", "报检数量", 1200, true}, {"013", "制单人", 800}, {"014", "审核人", 800},
+        {"001", "报检日期", 1250}, {"002", "单据号", kDocumentNumberWidth},
+        {"003", "报检部门", 1200}, {"004", "产品编码", 1200},
+        {"005", "产品名称", 1800}, {"006", "规格型号", 1100},
+        {"007", "单位", 600},      {"008", "工单号", kDocumentNumberWidth},
+        {"009", "辅助单位", 800},  {"010", "辅助数量", 1100, true},
+        {"011", "等级", 700},      {"012", "报检数量", 1200, true},
+        {"013", "制单人", 800},    {"014", "审核人", 800},
     };
     int id = 1;
-    for (const Column &c : columns)
+    for (const Column& c : columns)
         gridColumn(conn, list,
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(), .width = c.width,
+                   {.key = c.key,
+                    .id = id++,
+                    .title = QString::fromUtf8(c.title),
+                    .field = QVariant(),
+                    .width = c.width,
                     .alignment = c.number ? kAlignRight : kAlignLeft});
     pageSetup(conn, "Mrp_SolidProductListnew", "产品报检单列表");
 
@@ -232,35 +261,43 @@ void seedList(Connection &conn)
     const QString group = QStringLiteral("Mrp_SolidListQuery");
     const struct
     {
-        const char *caption;
+        const char* caption;
         Kind kind;
-    } boxes[] = {{"报检日期", Date}, {"至", Date}, {"单据号", Plain}, {"至", Plain}, {"产品编码", Plain}, {"报检部门", Dept}};
+    } boxes[] = {{"报检日期", Date}, {"至", Date},        {"单据号", Plain},
+                 {"至", Plain},      {"产品编码", Plain}, {"报检部门", Dept}};
     int index = 0;
-    for (const auto &b : boxes) {
+    for (const auto& b : boxes) {
         const bool date = b.kind == Date, dept = b.kind == Dept;
         textBox(conn, group,
-                {.index = index, .caption = QString::fromUtf8(b.caption), .tabIndex = index, .height = 300,
-                 .dataType = date ? 7 : 0, .length = date ? 10 : 30, .helpFlag = date || dept, .helpType = date,
+                {.index = index,
+                 .caption = QString::fromUtf8(b.caption),
+                 .tabIndex = index,
+                 .height = 300,
+                 .dataType = date ? 7 : 0,
+                 .length = date ? 10 : 30,
+                 .helpFlag = date || dept,
+                 .helpType = date,
                  .helpCode = dept ? QVariant(QStringLiteral("Mrp_DeptHelp")) : QVariant(),
-                 .judgeType = dept ? 1 : date ? 2 : 0, .judgeBase = dept ? utf8OrNull(kDeptCheck) : QVariant(),
+                 .judgeType = dept ? 1
+                     : date        ? 2
+                                   : 0,
+                 .judgeBase = dept ? utf8OrNull(kDeptCheck) : QVariant(),
                  .errorMessage = dept ? QVariant(QStringLiteral("此部门不存在!")) : QVariant(),
                  .codeField = dept ? QVariant(QStringLiteral("DeptCode")) : QVariant(),
-                 .nameField = dept ? QVariant(QStringLiteral("DeptName")) : QVariant(), .showCodeName = dept ? 1 : 0});
+                 .nameField = dept ? QVariant(QStringLiteral("DeptName")) : QVariant(),
+                 .showCodeName = dept ? 1 : 0});
         ++index;
     }
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     seedEntry(conn);
     seedList(conn);
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule inspectionModule()
-{
-    return {QStringLiteral("inspection requests"), tables, views, seed};
-}
+TemplateModule inspectionModule() { return {QStringLiteral("inspection requests"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

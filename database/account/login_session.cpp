@@ -14,7 +14,7 @@ const QString kTable = QStringLiteral("Xt_LoginSession");
 // 256 random bits: a token nobody guesses, stored only as its digest.
 constexpr int kTokenBytes = 32;
 
-} // namespace
+}   // namespace
 
 Table loginSessionTable()
 {
@@ -57,7 +57,8 @@ QString openLoginSession(Connection& conn, const QString& operatorCode, const QS
         throw DbError(DbError::Other, QStringLiteral("操作员\"%1\"不存在或其角色不存在!").arg(operatorCode.trimmed()));
     const Row r = op.first();
     if (!previousToken.trimmed().isEmpty())
-        conn.exec(QStringLiteral("DELETE FROM Xt_LoginSession WHERE TokenHash = ?"), {secretDigest(previousToken.trimmed())});
+        conn.exec(QStringLiteral("DELETE FROM Xt_LoginSession WHERE TokenHash = ?"),
+                  {secretDigest(previousToken.trimmed())});
     conn.exec(QStringLiteral("INSERT INTO Xt_LoginSession (TokenHash, czybm, RoleCode, Xtczy, HostName, LoginTime) "
                              "VALUES (?, ?, ?, ?, ?, ")
                   + conn.sqlNow() + QStringLiteral(")"),
@@ -108,4 +109,4 @@ void closeLoginSession(Connection& conn, const QString& token)
     tx.commit();
 }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -68,4 +68,4 @@ LoginSession requireLoginSession(Connection& conn, const QString& token, const Q
 // Ends the session of a token (nothing when there is none). Throws DbError.
 void closeLoginSession(Connection& conn, const QString& token);
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -58,67 +58,120 @@ QVector<ViewDef> views()
 }
 
 // The settlement types; the window reads the digit in front of each item.
-void settlementTypes(Connection &conn)
+void settlementTypes(Connection& conn)
 {
-    const char *const items[] = {"货物发票结算", "货物发票结算(无费用)", "费用发票单独结算", "入库单与退货单结算",
+    const char* const items[] = {"货物发票结算", "货物发票结算(无费用)", "费用发票单独结算", "入库单与退货单结算",
                                  "不结算"};
     int n = 0;
-    for (const char *item : items)
+    for (const char* item : items)
         conn.exec("INSERT INTO xt_combolist (combo_code, item_index, item_content, combo_name, System_Code) "
                   "VALUES ('KF_BalanceType', ?, ?, '结算类型', '33')",
                   {QString::number(++n), QString::fromUtf8(item)});
 }
 
-struct Col {
+struct Col
+{
     const char *key, *title;
     int width;
     int dataType = 1;   // 8 amount, 9 quantity, 10 price: right-aligned, grouped, zero empty
     int edit = 0;
     int hidden = 0;
-    const char *lookup = nullptr;
+    const char* lookup = nullptr;
 };
 
-void grid(Connection &conn, const QString &code, int beginCol, const QVector<Col> &columns, int selectRow = 0)
+void grid(Connection& conn, const QString& code, int beginCol, const QVector<Col>& columns, int selectRow = 0)
 {
     gridSettings(conn, code, {.beginCol = beginCol, .selectRow = selectRow});
     int id = beginCol;
-    for (const Col &c : columns) {
+    for (const Col& c : columns) {
         const bool number = c.dataType >= 8;
         gridColumn(conn, code,
-                   {.key = QString::fromLatin1(c.key), .id = id++, .title = QString::fromUtf8(c.title), .width = c.width,
-                    .hidden = c.hidden, .alignment = number ? kAlignRight : kAlignLeft, .format = number ? 1 : 0,
-                    .dataType = c.dataType, .length = number ? 16 : 50, .edit = c.edit, .helpFlag = c.lookup ? 1 : 0,
-                    .helpCode = utf8OrNull(c.lookup), .helpReturnValue = 0, .zeroEmpty = number ? 1 : 0});
+                   {.key = QString::fromLatin1(c.key),
+                    .id = id++,
+                    .title = QString::fromUtf8(c.title),
+                    .width = c.width,
+                    .hidden = c.hidden,
+                    .alignment = number ? kAlignRight : kAlignLeft,
+                    .format = number ? 1 : 0,
+                    .dataType = c.dataType,
+                    .length = number ? 16 : 50,
+                    .edit = c.edit,
+                    .helpFlag = c.lookup ? 1 : 0,
+                    .helpCode = utf8OrNull(c.lookup),
+                    .helpReturnValue = 0,
+                    .zeroEmpty = number ? 1 : 0});
     }
 }
 
-void layouts(Connection &conn)
+void layouts(Connection& conn)
 {
     // Positions 0-4: match key, line kind, document, line, warehouse.
     grid(conn, QStringLiteral("KF_HandBalanceTop"), 5,
-         {{"001", "物料编码", 1200}, {"002", "物料名称", 1500}, {"003", "规格型号", 1000}, {"004", "单位", 600},
-          {"005", "入库单号", kDocumentNumberWidth}, {"006", "发票号", 1200}, {"007", "入库数量", 1000, 9}, {"008", "发票数量", 1000, 9},
-          {"009", "入库单价", 900, 10}, {"010", "发票单价", 900, 10}, {"011", "入库金额", 1100, 8},
-          {"012", "发票金额", 1100, 8}, {"013", "合理损耗", 1000, 9, 1}, {"014", "非合理损耗", 1000, 9, 1},
-          {"015", "非合理损耗金额", 1500, 8}, {"016", "选择", 500}, {"017", "原发票号", 1200},
-          {"018", "入库数量", 1000, 9}, {"019", "已结算数量", 1000, 9}, {"020", "应结算数量", 1000, 9},
-          {"021", "本次结算数量", 1100, 9, 1}, {"022", "项目", 1200}, {"023", "分摊费用", 1000, 8}});
+         {{"001", "物料编码", 1200},
+          {"002", "物料名称", 1500},
+          {"003", "规格型号", 1000},
+          {"004", "单位", 600},
+          {"005", "入库单号", kDocumentNumberWidth},
+          {"006", "发票号", 1200},
+          {"007", "入库数量", 1000, 9},
+          {"008", "发票数量", 1000, 9},
+          {"009", "入库单价", 900, 10},
+          {"010", "发票单价", 900, 10},
+          {"011", "入库金额", 1100, 8},
+          {"012", "发票金额", 1100, 8},
+          {"013", "合理损耗", 1000, 9, 1},
+          {"014", "非合理损耗", 1000, 9, 1},
+          {"015", "非合理损耗金额", 1500, 8},
+          {"016", "选择", 500},
+          {"017", "原发票号", 1200},
+          {"018", "入库数量", 1000, 9},
+          {"019", "已结算数量", 1000, 9},
+          {"020", "应结算数量", 1000, 9},
+          {"021", "本次结算数量", 1100, 9, 1},
+          {"022", "项目", 1200},
+          {"023", "分摊费用", 1000, 8}});
     // Positions 0-5: match key, line kind, document, line, target warehouse, target material.
     grid(conn, QStringLiteral("KF_HandBalanceBottom"), 6,
-         {{"001", "费用编码", 1200}, {"002", "费用名称", 1500}, {"003", "规格型号", 1000}, {"004", "单位", 600},
-          {"005", "发票号", 1200}, {"006", "数量", 1000, 9}, {"007", "金额", 1100, 8}, {"008", "供应商", 1500},
-          {"009", "对应仓库", 1300, 1, 1, 0, "Gy_material_wh"}, {"010", "对应物料", 1500, 1, 1, 0, "KF_PurMaterialHelp"},
-          {"011", "选择", 500}, {"012", "项目", 1200}});
+         {{"001", "费用编码", 1200},
+          {"002", "费用名称", 1500},
+          {"003", "规格型号", 1000},
+          {"004", "单位", 600},
+          {"005", "发票号", 1200},
+          {"006", "数量", 1000, 9},
+          {"007", "金额", 1100, 8},
+          {"008", "供应商", 1500},
+          {"009", "对应仓库", 1300, 1, 1, 0, "Gy_material_wh"},
+          {"010", "对应物料", 1500, 1, 1, 0, "KF_PurMaterialHelp"},
+          {"011", "选择", 500},
+          {"012", "项目", 1200}});
     // The choosers: positions 0 and 1 the document and the line.
     grid(conn, QStringLiteral("Kf_InOutBalance"), 2,
-         {{"001", "选择", 500}, {"002", "物料编码", 1200}, {"003", "物料名称", 1500}, {"004", "规格型号", 1000},
-          {"005", "单位", 600}, {"006", "仓库", 1000}, {"007", "供应商", 1500}, {"008", "入库单号", kDocumentNumberWidth},
-          {"009", "入库日期", 1000}, {"010", "入库数量", 1000, 9}, {"011", "单价", 900, 10}, {"012", "金额", 1100, 8}},
+         {{"001", "选择", 500},
+          {"002", "物料编码", 1200},
+          {"003", "物料名称", 1500},
+          {"004", "规格型号", 1000},
+          {"005", "单位", 600},
+          {"006", "仓库", 1000},
+          {"007", "供应商", 1500},
+          {"008", "入库单号", kDocumentNumberWidth},
+          {"009", "入库日期", 1000},
+          {"010", "入库数量", 1000, 9},
+          {"011", "单价", 900, 10},
+          {"012", "金额", 1100, 8}},
          1);
     grid(conn, QStringLiteral("Kf_InvoiceBalance"), 2,
-         {{"001", "选择", 500}, {"002", "物料编码", 1200}, {"003", "物料名称", 1500}, {"004", "规格型号", 1000},
-          {"005", "单位", 600}, {"006", "供应商", 1500}, {"007", "发票号", 1200}, {"008", "发票日期", 1000},
-          {"009", "数量", 1000, 9}, {"010", "单价", 900, 10}, {"011", "金额", 1100, 8}, {"012", "费用", 500}},
+         {{"001", "选择", 500},
+          {"002", "物料编码", 1200},
+          {"003", "物料名称", 1500},
+          {"004", "规格型号", 1000},
+          {"005", "单位", 600},
+          {"006", "供应商", 1500},
+          {"007", "发票号", 1200},
+          {"008", "发票日期", 1000},
+          {"009", "数量", 1000, 9},
+          {"010", "单价", 900, 10},
+          {"011", "金额", 1100, 8},
+          {"012", "费用", 500}},
          1);
     pageSetupOnce(conn, "KF_HandBalance", "手工结算列表");
 }
@@ -126,7 +179,7 @@ void layouts(Connection &conn)
 // The condition dialog: 0/1 dates, 2 supplier, 3 material class, 4 material, 5 project class,
 // 6 project, 7 charge unit, 8 original invoice numbers, 9 original receipt numbers; 3, 5 and 6
 // show the name and keep the code their check finds.
-void queryBoxes(Connection &conn)
+void queryBoxes(Connection& conn)
 {
     queryWindowBoxes(
         conn, QStringLiteral("KF_HandBalanceQuery"),
@@ -147,18 +200,15 @@ void queryBoxes(Connection &conn)
         });
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     settlementTypes(conn);
     layouts(conn);
     queryBoxes(conn);
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule manualSettlementModule()
-{
-    return {QStringLiteral("manual settlement"), nullptr, views, seed};
-}
+TemplateModule manualSettlementModule() { return {QStringLiteral("manual settlement"), nullptr, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -52,9 +52,10 @@ QVector<ViewDef> views()
 
 // A header box of the receipt windows: its caption, place (column * 10 + row), whether it is
 // typed, required, and its check (a code box shows the name and keeps the code).
-struct ReceiptBox {
+struct ReceiptBox
+{
     int index;
-    const char *caption;
+    const char* caption;
     int place;
     int enabled = 1;
     int dataType = 0;
@@ -65,22 +66,72 @@ struct ReceiptBox {
     int showCodeName = 1;
 };
 
-const ReceiptBox kWarehouse = {0, "仓库", 0, 1, 0, 50, 1, 1,
+const ReceiptBox kWarehouse = {0,
+                               "仓库",
+                               0,
+                               1,
+                               0,
+                               50,
+                               1,
+                               1,
                                "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)",
-                               "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"};
-const ReceiptBox kSupplier = {0, "供应商", 0, 1, 0, 50, 0, 1,
-                              "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
-                              "suppliercode", "suppliername", "此供应商不存在!", "Gy_material_supplier"};
-const ReceiptBox kClass = {0, "入库类别", 0, 1, 0, 50, 0, 1,
+                               "WhCode",
+                               "WhName",
+                               "此仓库不存在或没有此仓库的权限!",
+                               "Gy_material_wh"};
+const ReceiptBox kSupplier = {
+    0,
+    "供应商",
+    0,
+    1,
+    0,
+    50,
+    0,
+    1,
+    "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
+    "suppliercode",
+    "suppliername",
+    "此供应商不存在!",
+    "Gy_material_supplier"};
+const ReceiptBox kClass = {0,
+                           "入库类别",
+                           0,
+                           1,
+                           0,
+                           50,
+                           0,
+                           1,
                            "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR "
                            "InOutClassName = @",
-                           "InOutClassCode", "InOutClassName", "此收发类别不存在!", "KF_InOutClassHelp"};
-const ReceiptBox kDept = {0, "部门", 0, 1, 0, 50, 0, 1,
-                          "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode",
-                          "DeptName", "此部门不存在!", "Gy_Department_help"};
-const ReceiptBox kPerson = {0, "经手人", 0, 1, 0, 50, 0, 1,
+                           "InOutClassCode",
+                           "InOutClassName",
+                           "此收发类别不存在!",
+                           "KF_InOutClassHelp"};
+const ReceiptBox kDept = {0,
+                          "部门",
+                          0,
+                          1,
+                          0,
+                          50,
+                          0,
+                          1,
+                          "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
+                          "DeptCode",
+                          "DeptName",
+                          "此部门不存在!",
+                          "Gy_Department_help"};
+const ReceiptBox kPerson = {0,
+                            "经手人",
+                            0,
+                            1,
+                            0,
+                            50,
+                            0,
+                            1,
                             "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
-                            "PersonCode", "PersonName", "此职员不存在!"};
+                            "PersonCode",
+                            "PersonName",
+                            "此职员不存在!"};
 
 // The boxes of a receipt window in their order, three to a row: the warehouse's window begins
 // with the invoice (its number shown, its id kept; only an invoice no receipt took and no
@@ -90,19 +141,32 @@ QVector<ReceiptBox> receiptBoxSet(bool invoice)
 {
     QVector<ReceiptBox> boxes;
     if (invoice)
-        boxes << ReceiptBox{0, "发票号", 0, 1, 0, 30, 1, 1,
-                            "SELECT InvoiceNum, InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceNum = @ "
-                            "AND BanlanceDate IS NULL AND NOT EXISTS (SELECT 1 FROM Kf_BalanceInvoiceLine b "
-                            "WHERE b.InvoiceMainID = Cg_InvoiceMain.InvoiceMainID)",
-                            "InvoiceNum", "InvoiceMainID", "此发票不存在或已生成材料入库单!", nullptr, 0};
-    boxes << ReceiptBox{0, "入库日期", 0, 1, 7, 10, 1, 2} << ReceiptBox{0, "入库单号", 0, 1, 0, 30} << kWarehouse
-          << kSupplier << kClass << kDept << kPerson << ReceiptBox{0, "备注", 0, 1, 0, 200}
-          << ReceiptBox{0, "制单人", 0, 0, 0, 30} << ReceiptBox{0, "仓库审核", 0, 0, 0, 30}
-          << ReceiptBox{0, "记账人", 0, 0, 0, 30};
+        boxes << ReceiptBox {0,
+                             "发票号",
+                             0,
+                             1,
+                             0,
+                             30,
+                             1,
+                             1,
+                             "SELECT InvoiceNum, InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceNum = @ "
+                             "AND BanlanceDate IS NULL AND NOT EXISTS (SELECT 1 FROM Kf_BalanceInvoiceLine b "
+                             "WHERE b.InvoiceMainID = Cg_InvoiceMain.InvoiceMainID)",
+                             "InvoiceNum",
+                             "InvoiceMainID",
+                             "此发票不存在或已生成材料入库单!",
+                             nullptr,
+                             0};
+    boxes << ReceiptBox {0, "入库日期", 0, 1, 7, 10, 1, 2} << ReceiptBox {0, "入库单号", 0, 1, 0, 30} << kWarehouse
+          << kSupplier << kClass << kDept << kPerson << ReceiptBox {0, "备注", 0, 1, 0, 200}
+          << ReceiptBox {0, "制单人", 0, 0, 0, 30} << ReceiptBox {0, "仓库审核", 0, 0, 0, 30}
+          << ReceiptBox {0, "记账人", 0, 0, 0, 30};
     if (!invoice)
-        boxes << ReceiptBox{0, "项目", 0, 1, 0, 50, 0, 1,
-                            "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode",
-                            "PrjName", "此项目不存在!"};
+        boxes << ReceiptBox {
+            0,         "项目",    0,
+            1,         0,         50,
+            0,         1,         "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
+            "PrjCode", "PrjName", "此项目不存在!"};
     for (int i = 0; i < boxes.size(); ++i) {
         boxes[i].index = i;
         boxes[i].place = (i % 3) * 10 + i / 3;
@@ -110,28 +174,42 @@ QVector<ReceiptBox> receiptBoxSet(bool invoice)
     return boxes;
 }
 
-void receiptBoxes(Connection &conn, const char *group, const QVector<ReceiptBox> &boxes)
+void receiptBoxes(Connection& conn, const char* group, const QVector<ReceiptBox>& boxes)
 {
     const int cols[] = {1100, 5300, 9500};
     int tab = 0;
-    for (const ReceiptBox &b : boxes)
+    for (const ReceiptBox& b : boxes)
         textBox(conn, QString::fromLatin1(group),
-                {.index = b.index, .caption = QString::fromUtf8(b.caption), .enabled = b.enabled, .tabIndex = tab++,
-                 .left = cols[b.place / 10], .top = 1100 + (b.place % 10) * 360, .width = 2600, .height = 300,
-                 .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty,
-                 .helpFlag = b.lookup || b.judgeType == 2, .helpType = b.judgeType == 2, .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = b.judgeType, .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField),
+                {.index = b.index,
+                 .caption = QString::fromUtf8(b.caption),
+                 .enabled = b.enabled,
+                 .tabIndex = tab++,
+                 .left = cols[b.place / 10],
+                 .top = 1100 + (b.place % 10) * 360,
+                 .width = 2600,
+                 .height = 300,
+                 .dataType = b.dataType,
+                 .length = b.length,
+                 .notAllowEmpty = b.notAllowEmpty,
+                 .helpFlag = b.lookup || b.judgeType == 2,
+                 .helpType = b.judgeType == 2,
+                 .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = b.judgeType,
+                 .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField),
+                 .nameField = utf8OrNull(b.nameField),
                  .showCodeName = b.showCodeName});
 }
 
 // The receipt's lines: material, its name, model and unit, quantity, plan price, price, plan
 // amount and amount; the plan columns show for a warehouse priced by plan price.
-void receiptGrid(Connection &conn, const char *grid)
+void receiptGrid(Connection& conn, const char* grid)
 {
     const QString g = QString::fromLatin1(grid);
     gridSettings(conn, g, {.beginCol = 1, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
-    const struct {
+    const struct
+    {
         const char *key, *title, *field;
         int width, edit, dataType, sum, hidden, notAllowEmpty;
         const char *emptyMessage, *lookup;
@@ -147,20 +225,32 @@ void receiptGrid(Connection &conn, const char *grid)
         {"009", "金额", "EMoney", 1200, 1, 8, 1, 0, 0, nullptr, nullptr},
     };
     int id = 1;
-    for (const auto &c : columns) {
+    for (const auto& c : columns) {
         const bool number = c.dataType >= 8;
         gridColumn(conn, g,
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QString::fromLatin1(c.field),
-                    .width = c.width, .defaultWidth = c.width, .hidden = c.hidden,
-                    .alignment = number ? kAlignRight : 0, .format = number, .dataType = c.dataType,
-                    .length = number ? 16 : 50, .edit = c.edit, .helpFlag = c.lookup ? 1 : 0,
-                    .helpCode = utf8OrNull(c.lookup), .sum = c.sum, .zeroEmpty = number,
-                    .notAllowEmpty = c.notAllowEmpty, .emptyMessage = utf8OrNull(c.emptyMessage)});
+                   {.key = c.key,
+                    .id = id++,
+                    .title = QString::fromUtf8(c.title),
+                    .field = QString::fromLatin1(c.field),
+                    .width = c.width,
+                    .defaultWidth = c.width,
+                    .hidden = c.hidden,
+                    .alignment = number ? kAlignRight : 0,
+                    .format = number,
+                    .dataType = c.dataType,
+                    .length = number ? 16 : 50,
+                    .edit = c.edit,
+                    .helpFlag = c.lookup ? 1 : 0,
+                    .helpCode = utf8OrNull(c.lookup),
+                    .sum = c.sum,
+                    .zeroEmpty = number,
+                    .notAllowEmpty = c.notAllowEmpty,
+                    .emptyMessage = utf8OrNull(c.emptyMessage)});
     }
 }
 
-void receiptWindow(Connection &conn, const char *designCode, const char *name, const char *group,
-                   const QVector<ReceiptBox> &boxes, const QVector<int> &printed)
+void receiptWindow(Connection& conn, const char* designCode, const char* name, const char* group,
+                   const QVector<ReceiptBox>& boxes, const QVector<int>& printed)
 {
     const QString g = QString::fromLatin1(group);
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
@@ -169,32 +259,47 @@ void receiptWindow(Connection &conn, const char *designCode, const char *name, c
     pageSetup(conn, group, "材料入库单");
     receiptBoxes(conn, group, boxes);
     receiptGrid(conn, group);
-    printLayout(conn, group, group, "材料入库单", printed, {"001", "002", "003", "004", "005", "006", "007", "008", "009"},
-                {"006", "008"});
+    printLayout(conn, group, group, "材料入库单", printed,
+                {"001", "002", "003", "004", "005", "006", "007", "008", "009"}, {"006", "008"});
 }
 
 // A list of the receipts' lines: the document id, the invoice's id and number and the supplier
 // code in the hidden columns 0 to 3, the layout's columns from 4 on.
-void receiptListGrid(Connection &conn, const char *grid)
+void receiptListGrid(Connection& conn, const char* grid)
 {
     const QString g = QString::fromLatin1(grid);
     gridSettings(conn, g, {.beginCol = 4, .showSum = 1, .selectRow = 1});
     const int R = kAlignRight;
-    const struct {
+    const struct
+    {
         const char *key, *title;
         int width, alignment;
     } columns[] = {
-        {"001", "单据日期", 1100, kAlignLeft}, {"002", "仓库", 1200, kAlignLeft},     {"003", "单据号", kDocumentNumberWidth, kAlignLeft},
-        {"004", "发票号", 1200, kAlignLeft},   {"017", "供应商", 1600, kAlignLeft},   {"005", "部门", 1000, kAlignLeft},
-        {"006", "物料编码", 1200, kAlignLeft}, {"007", "物料名称", 1600, kAlignLeft}, {"008", "规格型号", 1000, kAlignLeft},
-        {"009", "计划单价", 900, R},           {"010", "数量", 1000, R},              {"011", "单价", 900, R},
-        {"012", "金额", 1100, R},              {"016", "计划金额", 1000, R},          {"013", "制单人", 800, kAlignLeft},
-        {"014", "审核人", 800, kAlignLeft},    {"015", "记帐人", 800, kAlignLeft},
+        {"001", "单据日期", 1100, kAlignLeft},
+        {"002", "仓库", 1200, kAlignLeft},
+        {"003", "单据号", kDocumentNumberWidth, kAlignLeft},
+        {"004", "发票号", 1200, kAlignLeft},
+        {"017", "供应商", 1600, kAlignLeft},
+        {"005", "部门", 1000, kAlignLeft},
+        {"006", "物料编码", 1200, kAlignLeft},
+        {"007", "物料名称", 1600, kAlignLeft},
+        {"008", "规格型号", 1000, kAlignLeft},
+        {"009", "计划单价", 900, R},
+        {"010", "数量", 1000, R},
+        {"011", "单价", 900, R},
+        {"012", "金额", 1100, R},
+        {"016", "计划金额", 1000, R},
+        {"013", "制单人", 800, kAlignLeft},
+        {"014", "审核人", 800, kAlignLeft},
+        {"015", "记帐人", 800, kAlignLeft},
     };
     int id = 4;
-    for (const auto &c : columns)
+    for (const auto& c : columns)
         gridColumn(conn, g,
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .width = c.width,
+                   {.key = c.key,
+                    .id = id++,
+                    .title = QString::fromUtf8(c.title),
+                    .width = c.width,
                     .alignment = c.alignment,
                     .sum = QByteArray(c.key) == "010" || QByteArray(c.key) == "012" || QByteArray(c.key) == "016"});
     pageSetupOnce(conn, grid, "材料入库单列表");
@@ -202,50 +307,73 @@ void receiptListGrid(Connection &conn, const char *grid)
 
 // The conditions of the receipt lists: 0/1 date, 2/3 number, 4 warehouse, 5 invoice number
 // (its check sets the tag), 6 department, 7 material class, 8 material, 9/10 amount, 11/12 quantity.
-void receiptQueryBoxes(Connection &conn, const char *group)
+void receiptQueryBoxes(Connection& conn, const char* group)
 {
-    const struct {
+    const struct
+    {
         int index = 0, dataType = 0, judgeType = 0;
         const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
         int showCodeName = 0;
     } boxes[] = {
-        {0, 7, 2}, {1, 7, 2}, {2, 0, 0}, {3, 0, 0},
+        {0, 7, 2},
+        {1, 7, 2},
+        {2, 0, 0},
+        {3, 0, 0},
         {4, 0, 1, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE WhCode = @ OR WhName = @", "WhCode", "WhName",
          "此仓库不存在或没有此仓库的权限!", "Gy_material_wh", 1},
-        {5, 0, 1, "SELECT InvoiceNum, InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceNum = @", "InvoiceNum", "InvoiceMainID",
-         "此发票不存在!", nullptr, 0},
+        {5, 0, 1, "SELECT InvoiceNum, InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceNum = @", "InvoiceNum",
+         "InvoiceMainID", "此发票不存在!", nullptr, 0},
         {6, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode",
          "DeptName", "此部门不存在!", "Gy_Department_help", 1},
         {7, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
          "InvSortCode", "InvSortName", "此物料分类不存在!", nullptr, 1},
-        {8, 0, 0}, {9, 5, 0}, {10, 5, 0}, {11, 5, 0}, {12, 5, 0},
+        {8, 0, 0},
+        {9, 5, 0},
+        {10, 5, 0},
+        {11, 5, 0},
+        {12, 5, 0},
     };
     int tab = 0;
-    for (const auto &b : boxes)
+    for (const auto& b : boxes)
         textBox(conn, QString::fromLatin1(group),
-                {.index = b.index, .tabIndex = tab++, .height = 300, .dataType = b.dataType,
-                 .length = b.dataType == 7 ? 10 : 50, .helpFlag = b.lookup || b.judgeType == 2,
-                 .helpType = b.judgeType == 2, .helpCode = utf8OrNull(b.lookup), .judgeType = b.judgeType,
-                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField),
+                {.index = b.index,
+                 .tabIndex = tab++,
+                 .height = 300,
+                 .dataType = b.dataType,
+                 .length = b.dataType == 7 ? 10 : 50,
+                 .helpFlag = b.lookup || b.judgeType == 2,
+                 .helpType = b.judgeType == 2,
+                 .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = b.judgeType,
+                 .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField),
+                 .nameField = utf8OrNull(b.nameField),
                  .showCodeName = b.showCodeName});
 }
 
 // The settlement's conditions: 0/1 date, 2/3 number, 4 warehouse, 5 department, 6 material
 // class, 7 material, 8/9 amount, 10/11 quantity, 12 project type, 13 project.
-void balanceQueryBoxes(Connection &conn)
+void balanceQueryBoxes(Connection& conn)
 {
     queryWindowBoxes(
         conn, QStringLiteral("Balance_KF_MateInQuery"),
         {
-            {0, 7, 2}, {1, 7, 2}, {2, 0, 0}, {3, 0, 0},
+            {0, 7, 2},
+            {1, 7, 2},
+            {2, 0, 0},
+            {3, 0, 0},
             {4, 0, 1, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE WhCode = @ OR WhName = @", "WhCode", "WhName",
              "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
             {5, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode",
              "DeptName", "此部门不存在!", "Gy_Department_help"},
             {6, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
              "InvSortCode", "InvSortName", "此物料分类不存在!"},
-            {7, 0, 0}, {8, 5, 0}, {9, 5, 0}, {10, 5, 0}, {11, 5, 0},
+            {7, 0, 0},
+            {8, 5, 0},
+            {9, 5, 0},
+            {10, 5, 0},
+            {11, 5, 0},
             {12, 0, 1, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
              "PrjSortCode", "PrjSortName", "此项目类型不存在!"},
             {13, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
@@ -253,7 +381,7 @@ void balanceQueryBoxes(Connection &conn)
         });
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     receiptWindow(conn, "1212", "材料入库单", "KF_MateIn", receiptBoxSet(true), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     receiptWindow(conn, "1214", "结算材料入库单", "Balance_KF_MateIn", receiptBoxSet(false),
@@ -266,23 +394,21 @@ void seed(Connection &conn, const TemplateOptions &)
 
     // The purchase receipt chooser: the line's ids hidden in columns 0 and 1.
     gridSettings(conn, QStringLiteral("KF_StockChoice"), {.beginCol = 2});
-    const struct {
+    const struct
+    {
         const char *key, *title;
         int width;
     } choice[] = {{"004", "选择", 500},  {"001", "供应商", 1800}, {"002", "入库单号", kDocumentNumberWidth},
                   {"005", "物料", 2400}, {"006", "数量", 1000},   {"003", "金额", 1100}};
     int id = 2;
-    for (const auto &c : choice)
-        gridColumn(conn, QStringLiteral("KF_StockChoice"),
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .width = c.width,
-                    .defaultWidth = c.width});
+    for (const auto& c : choice)
+        gridColumn(
+            conn, QStringLiteral("KF_StockChoice"),
+            {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .width = c.width, .defaultWidth = c.width});
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule materialReceiptModule()
-{
-    return {QStringLiteral("material receipt"), {}, views, seed};
-}
+TemplateModule materialReceiptModule() { return {QStringLiteral("material receipt"), {}, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

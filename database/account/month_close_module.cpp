@@ -16,7 +16,7 @@ namespace {
 // One row per year, period, warehouse and material: opening, received and issued quantity
 // (the closing one is opening + received - issued). The warehouse's ledger and the costing's
 // name their columns each their own way.
-Table quantityLedger(const char *name, const char *received, const char *issued)
+Table quantityLedger(const char* name, const char* received, const char* issued)
 {
     // clang-format off
     return Table(name)
@@ -57,8 +57,8 @@ Table kfNowQuanAdjust()
 
 QVector<Table> tables()
 {
-    return {quantityLedger("KF_MateLedger", "ReceiptQuan", "IssueQuan"), quantityLedger("Chhs_Mate", "InQuan", "OutQuan"),
-            kfNowQuanAdjust()};
+    return {quantityLedger("KF_MateLedger", "ReceiptQuan", "IssueQuan"),
+            quantityLedger("Chhs_Mate", "InQuan", "OutQuan"), kfNowQuanAdjust()};
 }
 
 QVector<ViewDef> views()
@@ -128,7 +128,7 @@ QVector<ViewDef> views()
 
 // The stock alerts' grids and their one condition group "Kf_alertsafe": warehouse, class and
 // material, each showing the name and keeping the code.
-void seedAlerts(Connection &conn)
+void seedAlerts(Connection& conn)
 {
     const int R = kAlignRight;
     const struct
@@ -138,10 +138,10 @@ void seedAlerts(Connection &conn)
     } alerts[] = {{"kf_alertsafe", "安全库存预警", "安全库存量", "差额", false},
                   {"kf_alertexceed", "超储预警", "最高储备量", "超储数量", true},
                   {"kf_alertmin", "低储预警", "最低储备量", "短缺数量", true}};
-    for (const auto &a : alerts) {
-        QVector<ListColumn> columns = {{"001", "物料编码", nullptr, 1200}, {"002", "物料名称", nullptr, 1800},
-                                       {"003", "规格型号", nullptr, 1200}, {"004", "主单位", nullptr, 700},
-                                       {"005", a.limit, nullptr, 1100, R},  {"006", "结存数量", nullptr, 1100, R},
+    for (const auto& a : alerts) {
+        QVector<ListColumn> columns = {{"001", "物料编码", nullptr, 1200},     {"002", "物料名称", nullptr, 1800},
+                                       {"003", "规格型号", nullptr, 1200},     {"004", "主单位", nullptr, 700},
+                                       {"005", a.limit, nullptr, 1100, R},     {"006", "结存数量", nullptr, 1100, R},
                                        {"007", a.difference, nullptr, 1100, R}};
         if (a.areas)
             columns.append({"008", "货区", nullptr, 1000});
@@ -160,43 +160,72 @@ void seedAlerts(Connection &conn)
         {2, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @", "MNumber", "MName",
          "此物料不存在!", nullptr},
     };
-    for (const auto &b : boxes)
+    for (const auto& b : boxes)
         textBox(conn, QStringLiteral("Kf_alertsafe"),
-                {.index = b.index, .tabIndex = b.index, .height = 300, .dataType = 0, .length = 50,
-                 .helpFlag = b.lookup != nullptr, .helpCode = utf8OrNull(b.lookup), .judgeType = 1,
-                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.code), .nameField = utf8OrNull(b.name), .showCodeName = 1});
+                {.index = b.index,
+                 .tabIndex = b.index,
+                 .height = 300,
+                 .dataType = 0,
+                 .length = 50,
+                 .helpFlag = b.lookup != nullptr,
+                 .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = 1,
+                 .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.code),
+                 .nameField = utf8OrNull(b.name),
+                 .showCodeName = 1});
 }
 
 // The stock journal: its grid "Kf_Gliad" (the id in column 0, the cells from column 1), its
 // condition boxes "KF_GliadCxtj" and its page setup.
-void seedJournal(Connection &conn)
+void seedJournal(Connection& conn)
 {
     const int R = kAlignRight;
     listGrid(conn, QStringLiteral("Kf_Gliad"),
-             {{"001", "日期", nullptr, 1250}, {"002", "仓库", nullptr, 1100}, {"003", "单据号", nullptr, kDocumentNumberWidth},
-              {"004", "部门", nullptr, 1000}, {"005", "业务单号", nullptr, kDocumentNumberWidth}, {"006", "物料编码", nullptr, 1200},
-              {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
-              {"010", "货区", nullptr, 900}, {"027", "主单位", nullptr, 700}, {"025", "辅单位", nullptr, 700},
-              {"011", "入库数量", nullptr, 1000, R, 1}, {"012", "入库单价", nullptr, 900, R},
-              {"013", "入库金额", nullptr, 1100, R, 1}, {"017", "出库数量", nullptr, 1000, R, 1},
-              {"018", "出库单价", nullptr, 900, R}, {"019", "出库金额", nullptr, 1100, R, 1},
-              {"026", "辅数量", nullptr, 900, R}, {"024", "供应商", nullptr, 1400}, {"014", "制单人", nullptr, 800},
-              {"015", "审核人", nullptr, 800}, {"016", "记帐人", nullptr, 800}, {"020", "收发类别", nullptr, 1000},
-              {"021", "客户", nullptr, 1400}, {"022", "项目", nullptr, 1000}, {"023", "质量等级", nullptr, 800}},
+             {{"001", "日期", nullptr, 1250},
+              {"002", "仓库", nullptr, 1100},
+              {"003", "单据号", nullptr, kDocumentNumberWidth},
+              {"004", "部门", nullptr, 1000},
+              {"005", "业务单号", nullptr, kDocumentNumberWidth},
+              {"006", "物料编码", nullptr, 1200},
+              {"007", "物料名称", nullptr, 1600},
+              {"008", "规格型号", nullptr, 1000},
+              {"009", "批号", nullptr, 900},
+              {"010", "货区", nullptr, 900},
+              {"027", "主单位", nullptr, 700},
+              {"025", "辅单位", nullptr, 700},
+              {"011", "入库数量", nullptr, 1000, R, 1},
+              {"012", "入库单价", nullptr, 900, R},
+              {"013", "入库金额", nullptr, 1100, R, 1},
+              {"017", "出库数量", nullptr, 1000, R, 1},
+              {"018", "出库单价", nullptr, 900, R},
+              {"019", "出库金额", nullptr, 1100, R, 1},
+              {"026", "辅数量", nullptr, 900, R},
+              {"024", "供应商", nullptr, 1400},
+              {"014", "制单人", nullptr, 800},
+              {"015", "审核人", nullptr, 800},
+              {"016", "记帐人", nullptr, 800},
+              {"020", "收发类别", nullptr, 1000},
+              {"021", "客户", nullptr, 1400},
+              {"022", "项目", nullptr, 1000},
+              {"023", "质量等级", nullptr, 800}},
              {.beginCol = 1});
     pageSetup(conn, "KF_Gliad", "库存流水帐");
     // The boxes: 3 and 4 dates; a code box shows the name and keeps the code its check finds.
     struct Box
     {
         int index;
-        const char *check = nullptr;   // null: a plain box
+        const char* check = nullptr;   // null: a plain box
         const char *code = nullptr, *name = nullptr, *error = nullptr, *lookup = nullptr;
     };
     const Box boxes[] = {
         {0, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode",
          "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
-        {1}, {2}, {3}, {4},
+        {1},
+        {2},
+        {3},
+        {4},
         {5, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @", "InvSortCode",
          "InvSortName", "此物料分类不存在!", nullptr},
         {6},
@@ -217,36 +246,47 @@ void seedJournal(Connection &conn)
          "PrjSortCode", "PrjSortName", "此项目类型不存在!", nullptr},
         {15, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
          "此项目不存在!", nullptr},
-        {16}, {17},
+        {16},
+        {17},
     };
     int tab = 0;
-    for (const Box &b : boxes) {
+    for (const Box& b : boxes) {
         const bool date = b.index == 3 || b.index == 4;
         textBox(conn, QStringLiteral("KF_GliadCxtj"),
-                {.index = b.index, .tabIndex = tab++, .height = 300, .dataType = date ? 7 : 0, .length = date ? 10 : 50,
-                 .helpFlag = b.lookup || date, .helpType = date, .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = b.check ? 1 : date ? 2 : 0, .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error), .codeField = utf8OrNull(b.code), .nameField = utf8OrNull(b.name),
+                {.index = b.index,
+                 .tabIndex = tab++,
+                 .height = 300,
+                 .dataType = date ? 7 : 0,
+                 .length = date ? 10 : 50,
+                 .helpFlag = b.lookup || date,
+                 .helpType = date,
+                 .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = b.check ? 1
+                     : date           ? 2
+                                      : 0,
+                 .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.code),
+                 .nameField = utf8OrNull(b.name),
                  .showCodeName = b.check ? 1 : 0});
     }
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     seedJournal(conn);
     seedAlerts(conn);
     // The accounting calendar: period, start and end date, the warehouse's closing mark.
     listGrid(conn, QStringLiteral("kf_KJRLB"),
-             {{"001", "会计期间", nullptr, 1000, kAlignRight}, {"002", "开始日期", nullptr, 1300},
-              {"003", "结束日期", nullptr, 1300}, {"004", "结帐", nullptr, 700}},
+             {{"001", "会计期间", nullptr, 1000, kAlignRight},
+              {"002", "开始日期", nullptr, 1300},
+              {"003", "结束日期", nullptr, 1300},
+              {"004", "结帐", nullptr, 700}},
              {.beginCol = 1});
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule monthCloseModule()
-{
-    return {QStringLiteral("month close"), tables, views, seed};
-}
+TemplateModule monthCloseModule() { return {QStringLiteral("month close"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -13,10 +13,7 @@ namespace qorv::account {
 
 namespace {
 
-QVector<Table> tables()
-{
-    return {};
-}
+QVector<Table> tables() { return {}; }
 
 QVector<ViewDef> views()
 {
@@ -54,12 +51,12 @@ QVector<ViewDef> views()
 // and flag columns 1-9 left of BeginCol 10; its page setup and print layout. The consignment
 // receipt's lines keep auxiliary units ("014" unit ... "017" denominator), grade "018" and the
 // batch quantity "019"; the opening receipt's keep grade "014" and the batch quantity "015".
-void receiptKindLayout(Connection &conn, const char *billCode, const char *code, const char *title, bool consignment)
+void receiptKindLayout(Connection& conn, const char* billCode, const char* code, const char* title, bool consignment)
 {
     const QVector<StockWindowBox> boxes = {
         {0, "收料通知单", 0, 1, 0, 30, 0, 1,
-         "SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE PurReciptNum = @",
-         "PurReciptMainID", "PurReciptNum", "此收料通知单不存在!", "KF_ReceiptNoticeHelp"},
+         "SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE PurReciptNum = @", "PurReciptMainID",
+         "PurReciptNum", "此收料通知单不存在!", "KF_ReceiptNoticeHelp"},
         {1, "入库日期", 10, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
         {2, "入库单号", 20, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
         {3, "仓库", 1, 1, 0, 50, 1, 1,
@@ -71,8 +68,9 @@ void receiptKindLayout(Connection &conn, const char *billCode, const char *code,
         {5, "入库类别", 21, 1, 0, 50, 0, 1,
          "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
          "InOutClassCode", "InOutClassName", "此收发类别不存在!"},
-        {6, "部门", 2, 1, 0, 50, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
-         "DeptCode", "DeptName", "此部门不存在!"},
+        {6, "部门", 2, 1, 0, 50, 0, 1,
+         "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
+         "此部门不存在!"},
         {7, "经手人", 12, 1, 0, 50, 0, 1,
          "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
          "PersonName", "此职员不存在!"},
@@ -101,22 +99,22 @@ void receiptKindLayout(Connection &conn, const char *billCode, const char *code,
         {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0, nullptr},
     };
     if (consignment)
-        columns += QVector<StockWindowColumn>{{"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0, nullptr},
-                                   {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0, nullptr},
-                                   {"016", "辅助数量", "AssiReceiptQuan", 1000, 1, 9, 1, 0, 0, nullptr},
-                                   {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0, nullptr},
-                                   {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
-                                   {"019", "代储数量", "OutGasQuan", 1000, 1, 9, 1, 0, 0, nullptr}};
+        columns += QVector<StockWindowColumn> {{"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0, nullptr},
+                                               {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0, nullptr},
+                                               {"016", "辅助数量", "AssiReceiptQuan", 1000, 1, 9, 1, 0, 0, nullptr},
+                                               {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0, nullptr},
+                                               {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
+                                               {"019", "代储数量", "OutGasQuan", 1000, 1, 9, 1, 0, 0, nullptr}};
     else
-        columns += QVector<StockWindowColumn>{{"014", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
-                                   {"015", "代储数量", "OutGasQuan", 1000, 1, 9, 1, 0, 0, nullptr},
-                                   {"016", "保质期管理", "Isbzqgl", 900, 0, 0, 0, 0, 0, nullptr}};
+        columns += QVector<StockWindowColumn> {{"014", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
+                                               {"015", "代储数量", "OutGasQuan", 1000, 1, 9, 1, 0, 0, nullptr},
+                                               {"016", "保质期管理", "Isbzqgl", 900, 0, 0, 0, 0, 0, nullptr}};
     stockWindowLayout(conn, billCode, code, title, 8400, boxes, columns);
     printLayout(conn, code, code, title, {0, 1, 2, 3, 4, 5, 6, 7, 14, 10, 11, 12},
                 {"001", "002", "003", "004", "006", "007", "011", "008", "009", "012", "013"});
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     receiptKindLayout(conn, "1220", "Kf_Consignment", "代储入库单", true);
     receiptKindLayout(conn, "1211", "KF_FrmStartStockIn", "期初采购入库单", false);
@@ -125,11 +123,8 @@ void seed(Connection &conn, const TemplateOptions &)
               "VALUES ('KF', 'KFStartIntoQuan', '0', 0)");
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule openingModule()
-{
-    return {QStringLiteral("opening documents"), tables, views, seed};
-}
+TemplateModule openingModule() { return {QStringLiteral("opening documents"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

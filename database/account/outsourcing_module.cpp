@@ -94,10 +94,7 @@ Table ywWxgdSub()
     // clang-format on
 }
 
-QVector<Table> tables()
-{
-    return {ywWxgdMain(), ywWxgdSub()};
-}
+QVector<Table> tables() { return {ywWxgdMain(), ywWxgdSub()}; }
 
 const char kHeaderColumns[] = "m.ID, m.wxsgd, m.sgd, m.yjmc, m.wxdw, m.wxdz, m.khdb, m.lxfs, m.jbr, m.ksrq, m.jsrq, "
                               "m.sm, m.zdr, m.zdrq, m.jgzje, m.Checker, m.wcr, m.wcrq, m.fcr, m.fcrq, m.jieqing, "
@@ -127,20 +124,20 @@ QVector<ViewDef> views()
 
 struct Column
 {
-    const char *key;
-    const char *title;
+    const char* key;
+    const char* title;
     int width;
     bool number = false;
     bool sum = false;
 };
 
 // A list's grid: column 0 the row's id (hidden, before BeginCol 1), the columns by key.
-void listLayout(Connection &conn, const char *grid, const QVector<Column> &columns, bool sumRow = true)
+void listLayout(Connection& conn, const char* grid, const QVector<Column>& columns, bool sumRow = true)
 {
     const QString code = QString::fromLatin1(grid);
     gridSettings(conn, code, {.beginCol = 1, .showSum = sumRow ? 1 : 0, .selectRow = 1});
     int id = 1;
-    for (const Column &c : columns)
+    for (const Column& c : columns)
         gridColumn(conn, code,
                    {.key = QString::fromLatin1(c.key),
                     .id = id++,
@@ -152,10 +149,10 @@ void listLayout(Connection &conn, const char *grid, const QVector<Column> &colum
 }
 
 // The boxes of a condition dialog: (index, caption, date box).
-void conditionBoxes(Connection &conn, const char *group, const QVector<QPair<const char *, bool>> &boxes)
+void conditionBoxes(Connection& conn, const char* group, const QVector<QPair<const char*, bool>>& boxes)
 {
     int index = 0;
-    for (const auto &[caption, date] : boxes) {
+    for (const auto& [caption, date] : boxes) {
         textBox(conn, QString::fromLatin1(group),
                 {.index = index,
                  .caption = QString::fromUtf8(caption),
@@ -171,7 +168,7 @@ void conditionBoxes(Connection &conn, const char *group, const QVector<QPair<con
 }
 
 // The entry window: its bill design, header boxes in three columns and the line grid.
-void seedEntryForm(Connection &conn)
+void seedEntryForm(Connection& conn)
 {
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
               "Text_Group_Code, Grid_Code, Print_Code) VALUES ('ywgl_wxgd', ?, ?, '46', 9000, 13200, "
@@ -180,7 +177,7 @@ void seedEntryForm(Connection &conn)
     struct Box
     {
         int index;
-        const char *caption;
+        const char* caption;
         int column, row;
         int length;
         bool date = false, locked = false, required = false;
@@ -202,7 +199,7 @@ void seedEntryForm(Connection &conn)
                          {10, "制单日期", 1, 4, 10, false, true}};
     const int lefts[] = {1100, 5300, 9500};
     int tab = 0;
-    for (const Box &b : boxes)
+    for (const Box& b : boxes)
         textBox(conn, QStringLiteral("ywgl_wxdText"),
                 {.index = b.index,
                  .caption = QString::fromUtf8(b.caption),
@@ -234,7 +231,7 @@ void seedEntryForm(Connection &conn)
                               {"011", "备注", 1500},
                               {"012", "加工顺序", 800}};
     int id = 1;
-    for (const Column &c : columns)
+    for (const Column& c : columns)
         gridColumn(conn, grid,
                    {.key = QString::fromLatin1(c.key),
                     .id = id++,
@@ -252,16 +249,16 @@ void seedEntryForm(Connection &conn)
 // with three (DataReport8); the same elements at the same lefts, the compact one moved up.
 struct OrderPrintRows
 {
-    const char *name;
-    int headerTops[4];     // the value rows of the header; captions 30 higher (40 on the full form)
-    int headTop;           // the column heads
-    QVector<int> cellTops; // one per line row
-    QVector<int> rules;    // the horizontal rules: box top, under the heads, under each row
+    const char* name;
+    int headerTops[4];       // the value rows of the header; captions 30 higher (40 on the full form)
+    int headTop;             // the column heads
+    QVector<int> cellTops;   // one per line row
+    QVector<int> rules;      // the horizontal rules: box top, under the heads, under each row
     int boxBottom, remarkTop, footerTop, sectionHeight;
     int captionRise;
 };
 
-void orderPrint(Connection &conn, const OrderPrintRows &p)
+void orderPrint(Connection& conn, const OrderPrintRows& p)
 {
     const QString name = QString::fromLatin1(p.name);
     reportRow(conn, name, 11000, 8000, 0, 10400, p.sectionHeight, QStringLiteral("外协单预览"));
@@ -269,9 +266,9 @@ void orderPrint(Connection &conn, const OrderPrintRows &p)
     w.label("Label4", 567, 100, 9405, 360, "C", "T", QStringLiteral("外协工单"));
     const struct
     {
-        const char *caption;
+        const char* caption;
         int captionLeft, captionWidth;
-        const char *value;
+        const char* value;
         int left, width, row;
     } header[] = {
         {"外协单号：", 467, 1230, "Label29", 1600, 1560, 0},   {"生产单号：", 3200, 1200, "Label27", 4300, 1500, 0},
@@ -281,7 +278,7 @@ void orderPrint(Connection &conn, const OrderPrintRows &p)
         {"外协地址：", 5800, 1170, "Label98", 7000, 3100, 2},  {"成品尺寸：", 467, 1230, "Label15", 1800, 3870, 3},
         {"经办人：", 5800, 1170, "Label102", 7000, 3205, 3}};
     int n = 0;
-    for (const auto &h : header) {
+    for (const auto& h : header) {
         const QByteArray caption = "Cap" + QByteArray::number(++n);
         const int top = p.headerTops[h.row];
         w.label(caption.constData(), h.captionLeft, top - p.captionRise, h.captionWidth, 300, "L", "H",
@@ -290,7 +287,7 @@ void orderPrint(Connection &conn, const OrderPrintRows &p)
     }
     const struct
     {
-        const char *title;
+        const char* title;
         int left, width, cellLeft, cellWidth;
     } columns[] = {{"序号", 90, 495, 60, 495},          {"部件与工序", 600, 1605, 680, 1500},
                    {"发出数量", 2280, 990, 2350, 900},  {"送回数量", 3480, 990, 3481, 900},
@@ -328,31 +325,33 @@ void orderPrint(Connection &conn, const OrderPrintRows &p)
     w.label("Label96", 8004, p.footerTop, 2190, 300, "L", "D");
 }
 
-void seedOrderPrints(Connection &conn)
+void seedOrderPrints(Connection& conn)
 {
-    orderPrint(conn, {"DataReport1",
-                      {720, 1080, 1450, 1830},
-                      2316,
-                      {2800, 3320, 3800, 4290, 4780, 5260},
-                      {2200, 2700, 3200, 3700, 4180, 4660, 5140, 5620},
-                      6503,
-                      5750,
-                      6800,
-                      7440,
-                      40});
-    orderPrint(conn, {"DataReport8",
-                      {520, 840, 1150, 1430},
-                      1900,
-                      {2390, 2790, 3190},
-                      {1800, 2300, 2700, 3100, 3500},
-                      4230,
-                      3550,
-                      4280,
-                      4770,
-                      30});
+    orderPrint(conn,
+               {"DataReport1",
+                {720, 1080, 1450, 1830},
+                2316,
+                {2800, 3320, 3800, 4290, 4780, 5260},
+                {2200, 2700, 3200, 3700, 4180, 4660, 5140, 5620},
+                6503,
+                5750,
+                6800,
+                7440,
+                40});
+    orderPrint(conn,
+               {"DataReport8",
+                {520, 840, 1150, 1430},
+                1900,
+                {2390, 2790, 3190},
+                {1800, 2300, 2700, 3100, 3500},
+                4230,
+                3550,
+                4280,
+                4770,
+                30});
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     seedEntryForm(conn);
     seedOrderPrints(conn);
@@ -424,11 +423,8 @@ void seed(Connection &conn, const TemplateOptions &)
     pageSetupOnce(conn, "CWGL_wxhzb", "外协汇总表");
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule outsourcingModule()
-{
-    return {QStringLiteral("outsourcing"), tables, views, seed};
-}
+TemplateModule outsourcingModule() { return {QStringLiteral("outsourcing"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

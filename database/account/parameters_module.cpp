@@ -10,7 +10,7 @@ namespace qorv::account {
 namespace {
 
 // A code table: a unique code (the key) and a unique name.
-Table codeAndName(const char *name, const char *codeColumn, const char *nameColumn, int nameLength)
+Table codeAndName(const char* name, const char* codeColumn, const char* nameColumn, int nameLength)
 {
     // clang-format off
     return Table(QString::fromLatin1(name))
@@ -39,13 +39,17 @@ QVector<Table> tables()
     // not be deleted.
     t.append(codeAndName("GY_printProcess", "ProcessNo", "ProcessName", 50)
                  .nvarchar("ProcessClass", 20)
-                 .smallint("ProcessPriceMode").defaultValue(0)
+                 .smallint("ProcessPriceMode")
+                 .defaultValue(0)
                  .decimal("ProcessPrice", 18, 4)
                  .nvarchar("ProcessMetering", 30)
                  .nvarchar("ProcessMemo", 200)
-                 .varchar("ProcessSsbm", 20).references("Gy_Department", "DeptCode")
-                 .varchar("ProcessJgjx", 20).references("GY_jiagongjixing", "InOutClassCode")
-                 .smallint("flag").defaultValue(0));
+                 .varchar("ProcessSsbm", 20)
+                 .references("Gy_Department", "DeptCode")
+                 .varchar("ProcessJgjx", 20)
+                 .references("GY_jiagongjixing", "InOutClassCode")
+                 .smallint("flag")
+                 .defaultValue(0));
     // The one text of the printing contract clauses.
     t.append(Table("GY_httk").text("tknr"));
     return t;
@@ -56,37 +60,48 @@ QVector<Table> tables()
 struct Box
 {
     int index;
-    const char *name;
+    const char* name;
     int left, top, width;
     int tabIndex;
     int dataType;
     int length;
     int notAllowEmpty = 0;
     bool visible = true;
-    const char *helpCode = nullptr;   // a code lookup (F2 and its button)
+    const char* helpCode = nullptr;   // a code lookup (F2 and its button)
     int showCodeName = 0;             // 1: the box shows the name and keeps the code
 };
 
-void boxes(Connection &conn, const char *group, const QVector<Box> &list)
+void boxes(Connection& conn, const char* group, const QVector<Box>& list)
 {
-    for (const Box &b : list)
+    for (const Box& b : list)
         textBox(conn, QString::fromLatin1(group),
-                {.index = b.index, .caption = b.name, .visible = b.visible, .tabIndex = b.tabIndex, .left = b.left,
-                 .top = b.top, .width = b.width, .height = 300, .dataType = b.dataType, .length = b.length,
-                 .notAllowEmpty = b.notAllowEmpty, .helpFlag = b.helpCode != nullptr,
-                 .helpCode = latin1OrNull(b.helpCode), .judgeTime = 2, .showCodeName = b.showCodeName});
+                {.index = b.index,
+                 .caption = b.name,
+                 .visible = b.visible,
+                 .tabIndex = b.tabIndex,
+                 .left = b.left,
+                 .top = b.top,
+                 .width = b.width,
+                 .height = 300,
+                 .dataType = b.dataType,
+                 .length = b.length,
+                 .notAllowEmpty = b.notAllowEmpty,
+                 .helpFlag = b.helpCode != nullptr,
+                 .helpCode = latin1OrNull(b.helpCode),
+                 .judgeTime = 2,
+                 .showCodeName = b.showCodeName});
 }
 
 // The parameter lists select whole rows; text columns stand left, numbers right. A list without
 // fields: the windows fill their columns by place.
-void columns(Connection &conn, const char *grid, const QVector<ListColumn> &list)
+void columns(Connection& conn, const char* grid, const QVector<ListColumn>& list)
 {
     listGrid(conn, QString::fromLatin1(grid), list, {.selectRow = 1}, kAlignLeft);
 }
 
 // A code lookup over code ("001") and name ("002"), unless the template has it already.
-void lookup(Connection &conn, const char *helpCode, const char *caption, const char *sql, const char *codeTitle,
-            const char *codeField, const char *nameTitle, const char *nameField)
+void lookup(Connection& conn, const char* helpCode, const char* caption, const char* sql, const char* codeTitle,
+            const char* codeField, const char* nameTitle, const char* nameField)
 {
     if (hasLookup(conn, QString::fromLatin1(helpCode)))
         return;
@@ -94,7 +109,7 @@ void lookup(Connection &conn, const char *helpCode, const char *caption, const c
                {.selectRow = 1}, kAlignLeft);
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     // Machine types.
     boxes(conn, "Gy_jiagongjixing",
@@ -114,8 +129,10 @@ void seed(Connection &conn, const TemplateOptions &)
            {1, "印件名称", 1200, 660, 2400, 1, 0, 30, 1},
            {2, "备注", 4920, 660, 3000, 3, 0, 100}});
     columns(conn, "Gy_yjxl",
-            {{"001", "印件编码", nullptr, 1400}, {"002", "印件名称", nullptr, 2400},
-             {"003", "印件大类", nullptr, 1200}, {"004", "备注", nullptr, 3000}});
+            {{"001", "印件编码", nullptr, 1400},
+             {"002", "印件名称", nullptr, 2400},
+             {"003", "印件大类", nullptr, 1200},
+             {"004", "备注", nullptr, 3000}});
     pageSetupOnce(conn, "Gy_yjxl", "印件种类设置");
 
     // Processes. Unit, department and machine type come from their lookups:
@@ -139,18 +156,20 @@ void seed(Connection &conn, const TemplateOptions &)
            {5, "所属部门", 1200, 1500, 1800, 22, 0, 20, 0, true, "Gy_Department_help"},
            {6, "加工机型", 4440, 240, 1500, 24, 0, 20, 0, true, "Gy_jiagongjixingHelp"}});
     columns(conn, "Gy_printProcessSet",
-            {{"001", "工序编码", nullptr, 1200}, {"002", "工序名称", nullptr, 1800},
-             {"003", "工序类别", nullptr, 1100}, {"004", "计价方式", nullptr, 900, kAlignRight},
-             {"005", "单位工资", nullptr, 1000, kAlignRight}, {"006", "单位", nullptr, 800},
-             {"007", "说明", nullptr, 1500}, {"008", "所属部门", nullptr, 1100}, {"009", "加工机型", nullptr, 1100}});
+            {{"001", "工序编码", nullptr, 1200},
+             {"002", "工序名称", nullptr, 1800},
+             {"003", "工序类别", nullptr, 1100},
+             {"004", "计价方式", nullptr, 900, kAlignRight},
+             {"005", "单位工资", nullptr, 1000, kAlignRight},
+             {"006", "单位", nullptr, 800},
+             {"007", "说明", nullptr, 1500},
+             {"008", "所属部门", nullptr, 1100},
+             {"009", "加工机型", nullptr, 1100}});
     pageSetupOnce(conn, "Gy_gxsz", "工序信息");
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule parametersModule()
-{
-    return {QStringLiteral("print parameters"), tables, nullptr, seed};
-}
+TemplateModule parametersModule() { return {QStringLiteral("print parameters"), tables, nullptr, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -81,10 +81,7 @@ Table gyImages()
     // clang-format on
 }
 
-QVector<Table> tables()
-{
-    return {gyPrintSetZhiDu(), gyPrintSetKaiZhi(), gyPrintVersion(), gyImages()};
-}
+QVector<Table> tables() { return {gyPrintSetZhiDu(), gyPrintSetKaiZhi(), gyPrintVersion(), gyImages()}; }
 
 // --- the diagram pictures ----------------------------------------------------
 
@@ -92,7 +89,7 @@ QVector<Table> tables()
 class Diagram
 {
 public:
-    Diagram(int width, int height) : w_(width), h_(height), px_(width * height, 0) {}
+    Diagram(int width, int height) : w_(width), h_(height), px_(width * height, 0) { }
 
     void fill(int x0, int y0, int x1, int y1, quint8 colour)
     {
@@ -142,7 +139,7 @@ private:
     static quint32 crc(const QByteArray& data)
     {
         static const auto table = [] {
-            std::array<quint32, 256> t{};
+            std::array<quint32, 256> t {};
             for (quint32 n = 0; n < 256; ++n) {
                 quint32 c = n;
                 for (int k = 0; k < 8; ++k)
@@ -188,8 +185,9 @@ QByteArray gridDiagram(int cols, int rows)
         }
     d.fill(x0 + 4, y0 + 4, x0 + 9, y0 + 9, Mark);
     d.frame(x0 - 2, y0 - 2, x1 + 2, y1 + 2, 3, Border);
-    static const QVector<std::array<quint8, 3>> palette = {
-        {255, 255, 255}, {250, 250, 240}, {214, 228, 250}, {236, 244, 255}, {60, 90, 160}, {20, 40, 110}, {220, 60, 40}};
+    static const QVector<std::array<quint8, 3>> palette = {{255, 255, 255}, {250, 250, 240}, {214, 228, 250},
+                                                           {236, 244, 255}, {60, 90, 160},   {20, 40, 110},
+                                                           {220, 60, 40}};
     return d.png(palette);
 }
 
@@ -231,7 +229,7 @@ void seedSizes(Connection& conn)
     {
         const char* name;
         int count;
-    } cuts[] = {{"全开", 1}, {"对开", 2}, {"3开", 3}, {"4开", 4}, {"6开", 6},
+    } cuts[] = {{"全开", 1}, {"对开", 2},  {"3开", 3},   {"4开", 4},  {"6开", 6},
                 {"8开", 8},  {"12开", 12}, {"16开", 16}, {"32开", 32}};
     for (const auto& c : cuts)
         conn.exec("INSERT INTO Gy_printSetKaiZhi (item_name, item_value, item_flag) VALUES (?, ?, 1)",
@@ -247,37 +245,52 @@ void seedSpecLayouts(Connection& conn)
     {
         int index;
         const char* name;
-        int top;           // twips in the card; 0: hidden
+        int top;   // twips in the card; 0: hidden
         int tabIndex;
-        int dataType;      // 0 any text, 6 a number without sign
+        int dataType;   // 0 any text, 6 a number without sign
         int length;
-        int notAllowEmpty; // 1 must be filled, 2 not zero
+        int notAllowEmpty;   // 1 must be filled, 2 not zero
     } boxes[] = {
-        {0, "编码", 210, 0, 2, 20, 1},          {1, "规格名称", 551, 1, 0, 50, 1},
-        {2, "印件长X(mm)", 892, 2, 6, 10, 1},   {3, "印件宽Y(mm)", 1233, 3, 6, 10, 1},
-        {4, "纸度", 0, 20, 0, 50, 1},           {5, "开数", 0, 21, 4, 10, 0},
-        {6, "开纸长X(mm)", 2596, 6, 6, 10, 1},  {7, "开纸宽Y(mm)", 2937, 7, 6, 10, 1},
-        {8, "排版联数", 1914, 4, 6, 10, 1},      {9, "原纸长", 0, 22, 6, 10, 0},
-        {10, "原纸宽", 0, 23, 6, 10, 0},        {11, "开纸描述", 0, 24, 0, 50, 1},
+        {0, "编码", 210, 0, 2, 20, 1},         {1, "规格名称", 551, 1, 0, 50, 1},
+        {2, "印件长X(mm)", 892, 2, 6, 10, 1},  {3, "印件宽Y(mm)", 1233, 3, 6, 10, 1},
+        {4, "纸度", 0, 20, 0, 50, 1},          {5, "开数", 0, 21, 4, 10, 0},
+        {6, "开纸长X(mm)", 2596, 6, 6, 10, 1}, {7, "开纸宽Y(mm)", 2937, 7, 6, 10, 1},
+        {8, "排版联数", 1914, 4, 6, 10, 1},    {9, "原纸长", 0, 22, 6, 10, 0},
+        {10, "原纸宽", 0, 23, 6, 10, 0},       {11, "开纸描述", 0, 24, 0, 50, 1},
         {12, "备用", 0, 25, 0, 50, 0},
     };
     // Numbers (data type 6) take six whole and two decimal places.
     for (const auto& b : boxes)
         textBox(conn, QStringLiteral("Gy_setGGCC"),
-                {.index = b.index, .caption = b.name, .visible = b.top > 0, .tabIndex = b.tabIndex, .left = 1440,
-                 .top = b.top, .width = 1815, .height = 301, .dataType = b.dataType, .length = b.length,
-                 .intLength = b.dataType == 6 ? 6 : 0, .deciLength = b.dataType == 6 ? 2 : 0,
+                {.index = b.index,
+                 .caption = b.name,
+                 .visible = b.top > 0,
+                 .tabIndex = b.tabIndex,
+                 .left = 1440,
+                 .top = b.top,
+                 .width = 1815,
+                 .height = 301,
+                 .dataType = b.dataType,
+                 .length = b.length,
+                 .intLength = b.dataType == 6 ? 6 : 0,
+                 .deciLength = b.dataType == 6 ? 2 : 0,
                  .notAllowEmpty = b.notAllowEmpty});
 
     // Numbers stand right.
     const int right = kAlignRight;
     listGrid(conn, QStringLiteral("Gy_setGGCC"),
-             {{"001", "编码", "NameID", 900},                 {"002", "规格名称", "YinJianVerName", 1800},
-              {"003", "印件长X", "YinJianSizeX", 900, right},    {"004", "印件宽Y", "YinJianSizeY", 900, right},
-              {"005", "纸度", "ZhiDuVersion", 900},             {"006", "开数", "YinZhangVersion", 700, right},
-              {"007", "开纸长X", "YinZhangSizeX", 900, right},   {"008", "开纸宽Y", "YinZhangSizeY", 900, right},
-              {"009", "排版联数", "YinZhangLianShu", 900, right}, {"010", "X向个数", "YinZhangXGeshu", 800, right},
-              {"011", "X向尺寸", "YinZhangXSize", 800},         {"012", "开纸描述", "VersionStr", 1200},
+             {{"001", "编码", "NameID", 900},
+              {"002", "规格名称", "YinJianVerName", 1800},
+              {"003", "印件长X", "YinJianSizeX", 900, right},
+              {"004", "印件宽Y", "YinJianSizeY", 900, right},
+              {"005", "纸度", "ZhiDuVersion", 900},
+              {"006", "开数", "YinZhangVersion", 700, right},
+              {"007", "开纸长X", "YinZhangSizeX", 900, right},
+              {"008", "开纸宽Y", "YinZhangSizeY", 900, right},
+              {"009", "排版联数", "YinZhangLianShu", 900, right},
+              {"010", "X向个数", "YinZhangXGeshu", 800, right},
+              {"011", "X向尺寸", "YinZhangXSize", 800},
+              {"012", "开纸描述", "VersionStr", 1200},
               {"013", "应用于", "VerApply", 1500}},
              {.explorerbar = 1, .selectRow = 1});
     pageSetup(conn, "Gy_setGGCC", "印件规格尺寸设置");
@@ -290,11 +303,8 @@ void seed(Connection& conn, const TemplateOptions&)
     seedSpecLayouts(conn);
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule printSpecModule()
-{
-    return {QStringLiteral("print_spec"), &tables, nullptr, &seed};
-}
+TemplateModule printSpecModule() { return {QStringLiteral("print_spec"), &tables, nullptr, &seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

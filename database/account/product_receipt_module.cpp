@@ -10,10 +10,7 @@ namespace qorv::account {
 
 namespace {
 
-QVector<Table> tables()
-{
-    return {};
-}
+QVector<Table> tables() { return {}; }
 
 QVector<ViewDef> views()
 {
@@ -46,10 +43,10 @@ QVector<ViewDef> views()
 // 10 source inspection request (its number shown, its id in the tag), 11 person, 12 old number;
 // its line grid with the code and flag columns 1-9 left of BeginCol 10 and the keys "001"
 // material ... "020" proportion; its page setup and print layout.
-void productReceiptLayout(Connection &conn)
+void productReceiptLayout(Connection& conn)
 {
-    const char *code = "KF_ProductIn";
-    const char *title = "产成品入库单";
+    const char* code = "KF_ProductIn";
+    const char* title = "产成品入库单";
     const QVector<StockWindowBox> boxes = {
         {0, "入库日期", 0, 1, 7, 10, 1, 2},
         {1, "仓库", 10, 1, 0, 50, 1, 1,
@@ -103,16 +100,10 @@ void productReceiptLayout(Connection &conn)
                 {"001", "002", "003", "004", "006", "007", "008", "009", "011", "012"}, {"011", "012"});
 }
 
-void seed(Connection &conn, const TemplateOptions &)
-{
-    productReceiptLayout(conn);
-}
+void seed(Connection& conn, const TemplateOptions&) { productReceiptLayout(conn); }
 
-} // namespace
+}   // namespace
 
-TemplateModule productReceiptModule()
-{
-    return {QStringLiteral("product receipt"), tables, views, seed};
-}
+TemplateModule productReceiptModule() { return {QStringLiteral("product receipt"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -16,57 +16,68 @@ QVector<Table> tables()
     return t;
 }
 
-QVector<ViewDef> views()
-{
-    return {};
-}
+QVector<ViewDef> views() { return {}; }
 
-ListColumn text(const char *key, const char *title, int width)
-{
-    return {key, title, nullptr, width, kAlignLeft};
-}
+ListColumn text(const char* key, const char* title, int width) { return {key, title, nullptr, width, kAlignLeft}; }
 
-ListColumn number(const char *key, const char *title, int width, bool sum = false)
+ListColumn number(const char* key, const char* title, int width, bool sum = false)
 {
     return {key, title, nullptr, width, kAlignRight, sum ? 1 : 0};
 }
 
 // The plan list: one row per process step, the tick column "024" toggled by a click.
-void seedPlanList(Connection &conn)
+void seedPlanList(Connection& conn)
 {
     listGrid(conn, QStringLiteral("scgl_scjh"),
-             {text("024", "选择", 450),       text("001", "工单号", kDocumentNumberWidth),     text("011", "状态", 800),
-                 number("017", "次序", 500), text("002", "开单日期", 1150),   text("003", "交货日期", 1150),
-                 text("004", "客户名称", 1600),  text("005", "产品种类", 900),    text("006", "产品名称", 1600),
-                 text("007", "部件", 900),       text("008", "工序", 900),        text("009", "加工部门", 1000),
-                 text("016", "机器", 800),       text("010", "单位", 500),        number("014", "数量", 900, true),
-                 number("026", "放损", 700, true), number("027", "完成数量", 900, true),
-                 text("015", "加急", 450),       text("019", "开工时间", 1650),   text("020", "完成时间", 1650),
-                 text("021", "开工人", 700),     text("022", "完成人", 700),      text("012", "业务员", 700),
-                 text("013", "审核人", 700),     text("023", "订单号", kDocumentNumberWidth),     text("025", "工艺要求", 1600),
-                 number("018", "工序ID", 700)},
+             {text("024", "选择", 450),
+              text("001", "工单号", kDocumentNumberWidth),
+              text("011", "状态", 800),
+              number("017", "次序", 500),
+              text("002", "开单日期", 1150),
+              text("003", "交货日期", 1150),
+              text("004", "客户名称", 1600),
+              text("005", "产品种类", 900),
+              text("006", "产品名称", 1600),
+              text("007", "部件", 900),
+              text("008", "工序", 900),
+              text("009", "加工部门", 1000),
+              text("016", "机器", 800),
+              text("010", "单位", 500),
+              number("014", "数量", 900, true),
+              number("026", "放损", 700, true),
+              number("027", "完成数量", 900, true),
+              text("015", "加急", 450),
+              text("019", "开工时间", 1650),
+              text("020", "完成时间", 1650),
+              text("021", "开工人", 700),
+              text("022", "完成人", 700),
+              text("012", "业务员", 700),
+              text("013", "审核人", 700),
+              text("023", "订单号", kDocumentNumberWidth),
+              text("025", "工艺要求", 1600),
+              number("018", "工序ID", 700)},
              {.beginCol = 1, .showSum = 1}, kAlignLeft);
     pageSetupOnce(conn, "scgl_scjh", "工单信息列表");
 }
 
 // The release grid: the tick "001", the step's key columns "002" and "008" read-only, department,
 // machine, quantities and the planned dates edited.
-void seedReleaseGrid(Connection &conn)
+void seedReleaseGrid(Connection& conn)
 {
     const QString grid = QStringLiteral("scgl_gdxdlb");
     gridSettings(conn, grid, {.beginCol = 1, .saveHelpWidth = 1});
     struct Edit
     {
-        const char *key;
-        const char *title;
+        const char* key;
+        const char* title;
         int width;
         int edit = 0;
         int dataType = 1;
         int length = 0;
         int helpType = -1;
-        const char *helpCode = nullptr;
+        const char* helpCode = nullptr;
         int notAllowEmpty = 0;
-        const char *emptyMessage = nullptr;
+        const char* emptyMessage = nullptr;
         bool number = false;
     };
     const Edit columns[] = {
@@ -86,29 +97,54 @@ void seedReleaseGrid(Connection &conn)
         {"014", "工艺要求", 1600},
     };
     int id = 1;
-    for (const Edit &c : columns)
+    for (const Edit& c : columns)
         gridColumn(conn, grid,
-                   {.key = QString::fromLatin1(c.key), .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(),
-                    .width = c.width, .alignment = c.number ? kAlignRight : kAlignLeft, .dataType = c.dataType,
-                    .length = c.length, .edit = c.edit, .helpFlag = c.helpType >= 0 ? 1 : 0,
-                    .helpType = std::max(c.helpType, 0), .helpCode = utf8OrNull(c.helpCode),
-                    .helpReturnValue = c.helpCode ? 1 : 0, .notAllowEmpty = c.notAllowEmpty,
+                   {.key = QString::fromLatin1(c.key),
+                    .id = id++,
+                    .title = QString::fromUtf8(c.title),
+                    .field = QVariant(),
+                    .width = c.width,
+                    .alignment = c.number ? kAlignRight : kAlignLeft,
+                    .dataType = c.dataType,
+                    .length = c.length,
+                    .edit = c.edit,
+                    .helpFlag = c.helpType >= 0 ? 1 : 0,
+                    .helpType = std::max(c.helpType, 0),
+                    .helpCode = utf8OrNull(c.helpCode),
+                    .helpReturnValue = c.helpCode ? 1 : 0,
+                    .notAllowEmpty = c.notAllowEmpty,
                     .emptyMessage = utf8OrNull(c.emptyMessage)});
 }
 
 // The workshop view: one row per department work order, the tick column "020".
-void seedWorkshopList(Connection &conn)
+void seedWorkshopList(Connection& conn)
 {
     listGrid(conn, QStringLiteral("scgl_bmxs"),
-             {text("020", "选择", 450),       text("001", "工单号", kDocumentNumberWidth),      text("006", "状态", 700),
-                 number("015", "次序", 500), text("012", "产品名称", 1500),    text("013", "客户名称", 1500),
-                 text("002", "部件", 900),       text("003", "部门", 1000),        text("007", "工序", 900),
-                 number("009", "工序号", 750), text("008", "机器", 800),       text("004", "计划开始", 1650),
-                 text("005", "计划结束", 1650),  number("010", "数量", 900, true), number("021", "放损", 700, true),
-                 text("011", "单位", 500),       number("025", "完成数量", 900, true), text("014", "加急", 450),
-                 text("016", "开工时间", 1650),  text("018", "开工人", 700),       text("017", "完成时间", 1650),
-                 text("019", "完成人", 700),     text("022", "工艺要求", 1500),    text("023", "开单日期", 1150),
-                 text("024", "交货日期", 1150)},
+             {text("020", "选择", 450),
+              text("001", "工单号", kDocumentNumberWidth),
+              text("006", "状态", 700),
+              number("015", "次序", 500),
+              text("012", "产品名称", 1500),
+              text("013", "客户名称", 1500),
+              text("002", "部件", 900),
+              text("003", "部门", 1000),
+              text("007", "工序", 900),
+              number("009", "工序号", 750),
+              text("008", "机器", 800),
+              text("004", "计划开始", 1650),
+              text("005", "计划结束", 1650),
+              number("010", "数量", 900, true),
+              number("021", "放损", 700, true),
+              text("011", "单位", 500),
+              number("025", "完成数量", 900, true),
+              text("014", "加急", 450),
+              text("016", "开工时间", 1650),
+              text("018", "开工人", 700),
+              text("017", "完成时间", 1650),
+              text("019", "完成人", 700),
+              text("022", "工艺要求", 1500),
+              text("023", "开单日期", 1150),
+              text("024", "交货日期", 1150)},
              {.beginCol = 1, .showSum = 1}, kAlignLeft);
     pageSetupOnce(conn, "scgl_bmxs", "生 产 信 息 单");
 }
@@ -118,27 +154,35 @@ void seedWorkshopList(Connection &conn)
 struct QueryBox
 {
     int index;
-    const char *caption;
+    const char* caption;
     enum Kind { Text, Date, Lookup } kind = Text;
-    const char *lookup = nullptr;
+    const char* lookup = nullptr;
     bool showsName = true;
     bool readOnly = false;
 };
 
-void queryBoxes(Connection &conn, const char *group, std::initializer_list<QueryBox> boxes)
+void queryBoxes(Connection& conn, const char* group, std::initializer_list<QueryBox> boxes)
 {
     int tab = 0;
-    for (const QueryBox &b : boxes) {
+    for (const QueryBox& b : boxes) {
         const bool date = b.kind == QueryBox::Date, look = b.kind == QueryBox::Lookup;
         textBox(conn, QString::fromLatin1(group),
-                {.index = b.index, .caption = QString::fromUtf8(b.caption), .enabled = b.readOnly ? 0 : 1,
-                 .tabIndex = tab++, .height = 300, .dataType = date ? 7 : 0, .length = date ? 10 : 50,
-                 .helpFlag = date || look ? 1 : 0, .helpType = date ? 1 : 0, .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = date ? 2 : 0, .showCodeName = look && b.showsName ? 1 : 0});
+                {.index = b.index,
+                 .caption = QString::fromUtf8(b.caption),
+                 .enabled = b.readOnly ? 0 : 1,
+                 .tabIndex = tab++,
+                 .height = 300,
+                 .dataType = date ? 7 : 0,
+                 .length = date ? 10 : 50,
+                 .helpFlag = date || look ? 1 : 0,
+                 .helpType = date ? 1 : 0,
+                 .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = date ? 2 : 0,
+                 .showCodeName = look && b.showsName ? 1 : 0});
     }
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     seedPlanList(conn);
     seedReleaseGrid(conn);
@@ -177,11 +221,8 @@ void seed(Connection &conn, const TemplateOptions &)
                 {6, "加工机器", K::Lookup, "Gy_jiagongjixingHelp", false}});
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule productionModule()
-{
-    return {QStringLiteral("production"), tables, views, seed};
-}
+TemplateModule productionModule() { return {QStringLiteral("production"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -51,10 +51,7 @@ Table gyProject()
     // clang-format on
 }
 
-QVector<Table> tables()
-{
-    return {gyProjectSort(), gyProject()};
-}
+QVector<Table> tables() { return {gyProjectSort(), gyProject()}; }
 
 QVector<ViewDef> views()
 {
@@ -73,21 +70,22 @@ QVector<ViewDef> views()
 }
 
 // The project windows keep empty texts, not NULL, in the lookup columns of a box without one.
-void boxes(Connection &conn, const char *group, const QVector<CardBox> &rows)
+void boxes(Connection& conn, const char* group, const QVector<CardBox>& rows)
 {
     cardBoxes(conn, QString::fromLatin1(group), rows, QString::fromLatin1(""));
 }
 
 // The class window: code (first level of the scheme), name, remark.
-void seedClassWindow(Connection &conn)
+void seedClassWindow(Connection& conn)
 {
     boxes(conn, "Cwzz_xmmlsz",
           {{0, "项目类别编码", 1455, 210, 2520, 4, 20, 1},
            {1, "项目类别名称", 1455, 560, 2520, 5, 50, 1},
            {2, "备注", 1440, 900, 2520, 3, 100}});
     listGrid(conn, "Cwzz_xmmlsz",
-         {{"001", "项目类别编码", "PrjSortCode", 1600}, {"002", "项目类别名称", "PrjSortName", 2600},
-          {"003", "备注", "Remark", 3600}});
+             {{"001", "项目类别编码", "PrjSortCode", 1600},
+              {"002", "项目类别名称", "PrjSortName", 2600},
+              {"003", "备注", "Remark", 3600}});
     pageSetup(conn, "Cwzz_xmmlsz", "项目类别设置");
     codeLookup(conn, "Gy_ProjectSort_help", "项目类别参照",
                QStringLiteral("SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort "
@@ -97,10 +95,10 @@ void seedClassWindow(Connection &conn)
 
 // The project window: box 0 the code (checked by the scheme at save), the
 // department and class by lookup (name shown, code kept), four dates.
-void seedProjectWindow(Connection &conn)
+void seedProjectWindow(Connection& conn)
 {
-    const char *dept = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
-    const char *cls = "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @";
+    const char* dept = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
+    const char* cls = "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @";
     boxes(conn, "GY_xmmxsz",
           {{0, "项目编码", 1125, 240, 2000, 17, 30, 1, 3, 2},
            {1, "项目名称", 1125, 600, 2000, 18, 100, 1},
@@ -114,26 +112,29 @@ void seedProjectWindow(Connection &conn)
            {8, "项目类型", 1125, 1340, 2000, 11, 50, 0, 1, 0, 0, "Gy_ProjectSort_help", cls,
             "项目类别不存在,请重新输入!", "PrjSortCode", "PrjSortName"}});
     listGrid(conn, "GY_xmmxsz",
-         {{"001", "项目编码", "PrjCode", 1300}, {"002", "项目名称", "PrjName", 2000},
-          {"003", "所属部门", "Deptname", 1400}, {"004", "实际开始", "FactStartDate", 1100},
-          {"005", "实际结束", "FactEndDate", 1100}, {"006", "计划开始", "PlanStartDate", 1100},
-          {"007", "计划结束", "PlanEndDate", 1100}, {"008", "项目类型", "PrjSortName", 1400},
-          {"009", "停用", "IsStop", 500}, {"010", "完工", "IsFinish", 500},
-          {"011", "级次", "CodeLevel", 500}, {"012", "末级", "EndFlag", 500}});
+             {{"001", "项目编码", "PrjCode", 1300},
+              {"002", "项目名称", "PrjName", 2000},
+              {"003", "所属部门", "Deptname", 1400},
+              {"004", "实际开始", "FactStartDate", 1100},
+              {"005", "实际结束", "FactEndDate", 1100},
+              {"006", "计划开始", "PlanStartDate", 1100},
+              {"007", "计划结束", "PlanEndDate", 1100},
+              {"008", "项目类型", "PrjSortName", 1400},
+              {"009", "停用", "IsStop", 500},
+              {"010", "完工", "IsFinish", 500},
+              {"011", "级次", "CodeLevel", 500},
+              {"012", "末级", "EndFlag", 500}});
     pageSetup(conn, "Cwzz_xmmxsz", "项目设置");
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     seedClassWindow(conn);
     seedProjectWindow(conn);
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule projectsModule()
-{
-    return {QStringLiteral("projects"), tables, views, seed};
-}
+TemplateModule projectsModule() { return {QStringLiteral("projects"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

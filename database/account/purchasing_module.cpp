@@ -196,9 +196,8 @@ QVector<ViewDef> views()
     return {
         // One row per purchase type with the name of its receipt class.
         {QStringLiteral("Cg_V_PurType"),
-         QStringLiteral(
-             "SELECT t.PurTypeCode, t.PurTypeName, t.InOutClassCode, c.InOutClassName "
-             "FROM Cg_PurType t LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = t.InOutClassCode")},
+         QStringLiteral("SELECT t.PurTypeCode, t.PurTypeName, t.InOutClassCode, c.InOutClassName "
+                        "FROM Cg_PurType t LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = t.InOutClassCode")},
         // One row per order line with the order's header and the names of its codes. The state
         // columns read empty when they have no value; StoredChecker and StoredCloseMan keep them as
         // stored, for the list's state choices.
@@ -257,52 +256,65 @@ QVector<ViewDef> views()
 // or a text of `length` (0: 10 for a date, else 100), whether it must be filled, and the check
 // of a typed value (its code and name fields, its refusal) with the box's lookup.
 // The checks of the purchasing code boxes, each taking the typed code or name ("@").
-constexpr const char *kPurTypeCheck =
+constexpr const char* kPurTypeCheck =
     "SELECT PurTypeCode, PurTypeName FROM Cg_PurType WHERE PurTypeCode = @ OR PurTypeName = @";
-constexpr const char *kDeptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
-constexpr const char *kPersonCheck =
+constexpr const char* kDeptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
+constexpr const char* kPersonCheck =
     "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
-constexpr const char *kInOutClassCheck =
+constexpr const char* kInOutClassCheck =
     "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @";
-constexpr const char *kTransferWayCheck =
+constexpr const char* kTransferWayCheck =
     "SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = @ OR TransferWayName = @";
-constexpr const char *kTranCompanyCheck =
+constexpr const char* kTranCompanyCheck =
     "SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany WHERE TranCompanyCode = @ OR TranCompanyName = @";
-constexpr const char *kProjectCheck = "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @";
+constexpr const char* kProjectCheck = "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @";
 
 struct HeaderBox
 {
     int index;
-    const char *caption;
+    const char* caption;
     int enabled;
     int dataType;
     int length;
     int notAllowEmpty;
-    const char *check = nullptr;
-    const char *codeField = nullptr;
-    const char *nameField = nullptr;
-    const char *error = nullptr;
-    const char *lookup = nullptr;
+    const char* check = nullptr;
+    const char* codeField = nullptr;
+    const char* nameField = nullptr;
+    const char* error = nullptr;
+    const char* lookup = nullptr;
 };
 
 // The box's row in the text group, in tab order `tab`, at (left, top) twips.
-void headerBox(Connection &conn, const QString &group, const HeaderBox &b, int tab, int left, int top)
+void headerBox(Connection& conn, const QString& group, const HeaderBox& b, int tab, int left, int top)
 {
     const bool date = b.dataType == 7;
     textBox(conn, group,
-            {.index = b.index, .caption = b.caption, .enabled = b.enabled, .tabIndex = tab, .left = left, .top = top,
-             .width = 2600, .height = 300, .dataType = b.dataType, .length = b.length ? b.length : (date ? 10 : 100),
-             .notAllowEmpty = b.notAllowEmpty, .helpFlag = b.lookup || date, .helpType = date,
-             .helpCode = utf8OrNull(b.lookup), .judgeType = date ? 2 : (b.check ? 1 : 0),
-             .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
-             .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField),
+            {.index = b.index,
+             .caption = b.caption,
+             .enabled = b.enabled,
+             .tabIndex = tab,
+             .left = left,
+             .top = top,
+             .width = 2600,
+             .height = 300,
+             .dataType = b.dataType,
+             .length = b.length ? b.length : (date ? 10 : 100),
+             .notAllowEmpty = b.notAllowEmpty,
+             .helpFlag = b.lookup || date,
+             .helpType = date,
+             .helpCode = utf8OrNull(b.lookup),
+             .judgeType = date ? 2 : (b.check ? 1 : 0),
+             .judgeBase = utf8OrNull(b.check),
+             .errorMessage = utf8OrNull(b.error),
+             .codeField = utf8OrNull(b.codeField),
+             .nameField = utf8OrNull(b.nameField),
              .showCodeName = b.check ? 1 : 0});
 }
 
 // The purchase order window's layout: its bill design, header boxes 0-13 (the save writes each
 // into its column, so the indexes are fixed) and its line grid, whose columns "001"-"008" stand
 // from BeginCol 13 with the line's rate split in the hidden columns 1-4.
-void seedOrderLayout(Connection &conn)
+void seedOrderLayout(Connection& conn)
 {
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
               "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1102', ?, ?, '11', 9000, 13200, 'Cg_OrderInput', "
@@ -329,13 +341,16 @@ void seedOrderLayout(Connection &conn)
         {0, 0, {1, "订单号", 0, 0, 30, 0}},
         {1, 0, {0, "订购日期", 1, 7, 10, 1}},
         {2, 0, {13, "制单日期", 1, 7, 10, 0}},
-        {0, 1,
+        {0,
+         1,
          {2, "供应商", 1, 0, 100, 0,
           "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
           "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"}},
-        {1, 1,
-         {3, "采购员", 1, 0, 30, 0, "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
-          "PersonCode", "PersonName", "采购员不存在,请重新输入!", "Cg_PersonHelp"}},
+        {1,
+         1,
+         {3, "采购员", 1, 0, 30, 0,
+          "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
+          "PersonName", "采购员不存在,请重新输入!", "Cg_PersonHelp"}},
         {2, 1, {9, "交货日期", 1, 7, 10, 0}},
         {0, 2, {10, "联系人", 1, 0, 30, 0}},
         {1, 2, {11, "电话", 1, 0, 30, 0}},
@@ -347,22 +362,22 @@ void seedOrderLayout(Connection &conn)
         {2, 4, {8, "完成人", 0, 0, 30, 0}},
     };
     int tab = 0;
-    for (const Placed &p : boxes)
+    for (const Placed& p : boxes)
         headerBox(conn, QStringLiteral("Cg_OrderInput"), p.box, tab++, columns[p.column], 1100 + p.row * 360);
 
     const QString grid = QStringLiteral("Cg_OrderInput");
     gridSettings(conn, grid, {.beginCol = 13, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
     struct Column
     {
-        const char *key;
-        const char *title;
-        const char *field;
+        const char* key;
+        const char* title;
+        const char* field;
         int width;
         int edit;
-        int dataType;        // 8 amount, 9 quantity, 10 price
+        int dataType;   // 8 amount, 9 quantity, 10 price
         int sum;
         int notAllowEmpty;
-        const char *emptyMessage = nullptr;
+        const char* emptyMessage = nullptr;
     };
     const Column lineColumns[] = {
         {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 1, "物料编码不能为空!"},
@@ -375,16 +390,25 @@ void seedOrderLayout(Connection &conn)
         {"008", "延期原因", "OverdueCause", 1800, 1, 0, 0, 0},
     };
     int id = 1;
-    for (const Column &c : lineColumns) {
+    for (const Column& c : lineColumns) {
         const bool number = c.dataType >= 8;
         gridColumn(conn, grid,
-                   {.key = c.key, .id = id++, .title = c.title, .field = c.field, .width = c.width,
-                    .defaultWidth = c.width, .alignment = number ? kAlignRight : 0, .format = number,
-                    .dataType = c.dataType, .length = number ? 16 : 50, .edit = c.edit,
-                    .helpFlag = QByteArray(c.key) == "001", .helpCode = QByteArray(c.key) == "001"
-                                                                          ? QVariant(QStringLiteral("Cg_MaterialHelp"))
-                                                                          : QVariant(),
-                    .sum = c.sum, .zeroEmpty = number, .notAllowEmpty = c.notAllowEmpty,
+                   {.key = c.key,
+                    .id = id++,
+                    .title = c.title,
+                    .field = c.field,
+                    .width = c.width,
+                    .defaultWidth = c.width,
+                    .alignment = number ? kAlignRight : 0,
+                    .format = number,
+                    .dataType = c.dataType,
+                    .length = number ? 16 : 50,
+                    .edit = c.edit,
+                    .helpFlag = QByteArray(c.key) == "001",
+                    .helpCode = QByteArray(c.key) == "001" ? QVariant(QStringLiteral("Cg_MaterialHelp")) : QVariant(),
+                    .sum = c.sum,
+                    .zeroEmpty = number,
+                    .notAllowEmpty = c.notAllowEmpty,
                     .emptyMessage = utf8OrNull(c.emptyMessage)});
     }
 }
@@ -394,7 +418,7 @@ void seedOrderLayout(Connection &conn)
 // indexes are fixed) and line grids from BeginCol 6 (positions 1 inspection flag, 2 batch flag,
 // 5 auxiliary unit code). The source boxes (the plan and the order of both notices, the receipt
 // notice of a return) take the number of an audited source and keep its id in the tag.
-void seedNoticeLayouts(Connection &conn)
+void seedNoticeLayouts(Connection& conn)
 {
     lookupOnce(conn, "Cg_OrderHelp", "采购订单参照",
                QStringLiteral("SELECT OrderFormMainID, OrderFormNum, SupplierCode FROM Cg_OrderFormMain "
@@ -417,10 +441,11 @@ void seedNoticeLayouts(Connection &conn)
                QStringLiteral("SELECT PurTypeCode, PurTypeName FROM Cg_PurType WHERE PurTypeCode LIKE @ "
                               "OR PurTypeName LIKE @ ORDER BY PurTypeCode"),
                {{"001", "采购类型编码", "PurTypeCode", 1500}, {"002", "采购类型名称", "PurTypeName", 2500}});
-    lookupOnce(conn, "Cg_TransferWayHelp", "运输方式参照",
-               QStringLiteral("SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode LIKE @ "
-                              "OR TransferWayName LIKE @ ORDER BY TransferWayCode"),
-               {{"001", "运输方式编码", "TransferWayCode", 1500}, {"002", "运输方式名称", "TransferWayName", 2500}});
+    lookupOnce(
+        conn, "Cg_TransferWayHelp", "运输方式参照",
+        QStringLiteral("SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode LIKE @ "
+                       "OR TransferWayName LIKE @ ORDER BY TransferWayCode"),
+        {{"001", "运输方式编码", "TransferWayCode", 1500}, {"002", "运输方式名称", "TransferWayName", 2500}});
     lookupOnce(conn, "Cg_TranCompanyHelp", "承运单位参照",
                QStringLiteral("SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany "
                               "WHERE TranCompanyCode LIKE @ OR TranCompanyName LIKE @ ORDER BY TranCompanyCode"),
@@ -429,24 +454,26 @@ void seedNoticeLayouts(Connection &conn)
                QStringLiteral("SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode LIKE @ OR PrjName LIKE @ "
                               "ORDER BY PrjCode"),
                {{"001", "项目编码", "PrjCode", 1500}, {"002", "项目名称", "PrjName", 2500}});
-    const char *supplierCheck = "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @";
-    const char *whCheck = "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @";
-    const char *orderCheck = "SELECT OrderFormMainID, OrderFormNum FROM Cg_OrderFormMain WHERE OrderFormNum = @ "
+    const char* supplierCheck =
+        "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @";
+    const char* whCheck = "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @";
+    const char* orderCheck = "SELECT OrderFormMainID, OrderFormNum FROM Cg_OrderFormMain WHERE OrderFormNum = @ "
                              "AND TRIM(COALESCE(Checker, '')) <> '' AND TRIM(COALESCE(CloseMan, '')) = ''";
-    const char *planCheck = "SELECT PurPlanMainID, PurPlanNum FROM Cg_V_PlanBill WHERE PurPlanNum = @ "
+    const char* planCheck = "SELECT PurPlanMainID, PurPlanNum FROM Cg_V_PlanBill WHERE PurPlanNum = @ "
                             "AND SplitUniteFlag = 0 AND TRIM(COALESCE(transmitter, '')) <> ''";
-    const char *noticeCheck = "SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE PurReciptNum = @ "
+    const char* noticeCheck = "SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE PurReciptNum = @ "
                               "AND BillCode = '1104' AND TRIM(COALESCE(Checker, '')) <> ''";
-    const auto boxes = [&](const QString &group, const QVector<HeaderBox> &list) {
+    const auto boxes = [&](const QString& group, const QVector<HeaderBox>& list) {
         int tab = 0;
-        for (const HeaderBox &b : list) {
+        for (const HeaderBox& b : list) {
             headerBox(conn, group, b, tab, 1100 + (tab % 3) * 4200, 1100 + (tab / 3) * 360);
             ++tab;
         }
     };
     using Column = LineColumn;
-    const auto columns = [&](const QString &grid, const QVector<Column> &list) {
-        gridSettings(conn, grid, {.beginCol = 6, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
+    const auto columns = [&](const QString& grid, const QVector<Column>& list) {
+        gridSettings(conn, grid,
+                     {.beginCol = 6, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
         lineColumns(conn, grid, list);
     };
 
@@ -457,7 +484,7 @@ void seedNoticeLayouts(Connection &conn)
     pageSetup(conn, "Cg_GoodsInput", "收料通知单");
     // Boxes 6-11, alike on both notices: department, person, warehouse, receipt class,
     // transport way and carrier, each with its check and lookup.
-    const QVector<HeaderBox> middle{
+    const QVector<HeaderBox> middle {
         {6, "部门", 1, 0, 0, 0, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
         {7, "业务员", 1, 0, 0, 0, kPersonCheck, "PersonCode", "PersonName", "此职员不存在!", "gy_person"},
         {8, "仓库", 1, 0, 0, 0, whCheck, "WhCode", "WhName", "此仓库不存在!"},
@@ -469,24 +496,30 @@ void seedNoticeLayouts(Connection &conn)
          "Cg_TranCompanyHelp"},
     };
     boxes(QStringLiteral("Cg_GoodsInput"),
-          QVector<HeaderBox>{{0, "收料日期", 1, 7, 0, 1},
-           {1, "单据号", 0, 0, 0, 0},
-           {2, "采购计划", 1, 0, 0, 0, planCheck, "PurPlanMainID", "PurPlanNum", "此采购计划不存在或未审核!", "Cg_PlanHelp"},
-           {3, "采购订单", 1, 0, 0, 0, orderCheck, "OrderFormMainID", "OrderFormNum", "此采购订单不存在或未审核!", "Cg_OrderHelp"},
-           {4, "供应商", 1, 0, 0, 1, supplierCheck, "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"},
-           {5, "采购类型", 1, 0, 0, 0, kPurTypeCheck, "PurTypeCode", "PurTypeName", "此采购类型不存在!", "Cg_PurTypeHelp"},
-          } + middle + QVector<HeaderBox>{
-           {12, "备注", 1, 0, 0, 0},
-           {13, "制单人", 0, 0, 0, 0},
-           {14, "审核人", 0, 0, 0, 0},
-           {15, "记帐人", 0, 0, 0, 0},
-           {16, "合同", 0, 0, 0, 0},
-           {17, "项目", 1, 0, 0, 0, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!", "Cg_ProjectHelp"},
-           {18, "到货日期", 1, 7, 0, 0},
-           {19, "卸货地点", 1, 0, 0, 0},
-           {20, "车号", 1, 0, 0, 0}});
+          QVector<HeaderBox> {
+              {0, "收料日期", 1, 7, 0, 1},
+              {1, "单据号", 0, 0, 0, 0},
+              {2, "采购计划", 1, 0, 0, 0, planCheck, "PurPlanMainID", "PurPlanNum", "此采购计划不存在或未审核!",
+               "Cg_PlanHelp"},
+              {3, "采购订单", 1, 0, 0, 0, orderCheck, "OrderFormMainID", "OrderFormNum", "此采购订单不存在或未审核!",
+               "Cg_OrderHelp"},
+              {4, "供应商", 1, 0, 0, 1, supplierCheck, "suppliercode", "suppliername", "此供应商不存在!",
+               "Cg_SupplierHelp"},
+              {5, "采购类型", 1, 0, 0, 0, kPurTypeCheck, "PurTypeCode", "PurTypeName", "此采购类型不存在!",
+               "Cg_PurTypeHelp"},
+          } + middle
+              + QVector<HeaderBox> {
+                  {12, "备注", 1, 0, 0, 0},
+                  {13, "制单人", 0, 0, 0, 0},
+                  {14, "审核人", 0, 0, 0, 0},
+                  {15, "记帐人", 0, 0, 0, 0},
+                  {16, "合同", 0, 0, 0, 0},
+                  {17, "项目", 1, 0, 0, 0, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!", "Cg_ProjectHelp"},
+                  {18, "到货日期", 1, 7, 0, 0},
+                  {19, "卸货地点", 1, 0, 0, 0},
+                  {20, "车号", 1, 0, 0, 0}});
     // The columns both notices begin with.
-    const QVector<Column> first{
+    const QVector<Column> first {
         {"001", "物料编码", 1300, 1, 0, 0, 1, "物料编码不能为空!", "Cg_MaterialHelp"},
         {"002", "物料名称", 1800, 0, 0},
         {"003", "规格型号", 1300, 0, 0},
@@ -496,22 +529,23 @@ void seedNoticeLayouts(Connection &conn)
         {"007", "单价", 1000, 1, 10},
         {"008", "金额", 1200, 1, 8, 1},
     };
-    columns(QStringLiteral("Cg_GoodsInput"), first + QVector<Column>{
-        {"009", "失效日期", 1100, 1, 0},
-        {"010", "车辆号", 1000, 1, 0},
-        {"011", "检验方式", 900, 0, 0},
-        {"012", "检验结果", 900, 0, 0},
-        {"013", "等级", 700, 0, 0},
-        {"014", "辅助单位", 900, 1, 0, 0, 0, nullptr, "Cg_AssiUnitHelp"},
-        {"015", "换算率1", 800, 0, 10},
-        {"016", "辅助数量", 1000, 1, 9, 1},
-        {"017", "换算率2", 800, 0, 10},
-        {"018", "过磅", 600, 1, 0}});
+    columns(QStringLiteral("Cg_GoodsInput"),
+            first
+                + QVector<Column> {{"009", "失效日期", 1100, 1, 0},
+                                   {"010", "车辆号", 1000, 1, 0},
+                                   {"011", "检验方式", 900, 0, 0},
+                                   {"012", "检验结果", 900, 0, 0},
+                                   {"013", "等级", 700, 0, 0},
+                                   {"014", "辅助单位", 900, 1, 0, 0, 0, nullptr, "Cg_AssiUnitHelp"},
+                                   {"015", "换算率1", 800, 0, 10},
+                                   {"016", "辅助数量", 1000, 1, 9, 1},
+                                   {"017", "换算率2", 800, 0, 10},
+                                   {"018", "过磅", 600, 1, 0}});
     // The weighing column is a check box (the window ticks it only for a material weighed on receipt).
     conn.exec("UPDATE xt_grid SET BooleanFlag = ? WHERE Grid_Code = 'Cg_GoodsInput' AND ColIndex = '018'", {1});
     // The printed notice: date, number, sources, supplier and the boxes of the middle row, the
     // remark and the signatures; the line's material, quantity, price and amount.
-    const QVector<const char *> printedColumns{"001", "002", "003", "004", "005", "006", "007", "008"};
+    const QVector<const char*> printedColumns {"001", "002", "003", "004", "005", "006", "007", "008"};
     printLayout(conn, "Cg_GoodsInput", "Cg_GoodsInput", "收料通知单", {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14},
                 printedColumns, {});
 
@@ -521,28 +555,33 @@ void seedNoticeLayouts(Connection &conn)
               {QStringLiteral("退货通知单"), QStringLiteral("退货通知单")});
     pageSetup(conn, "Cg_GoodsOutput", "退货通知单");
     boxes(QStringLiteral("Cg_GoodsOutput"),
-          QVector<HeaderBox>{{0, "退货日期", 1, 7, 0, 1},
-           {1, "单据号", 0, 0, 0, 0},
-           {2, "收料通知单", 1, 0, 0, 0, noticeCheck, "PurReciptMainID", "PurReciptNum", "此收料通知单不存在或未审核!",
-            "Cg_PurReciptHelp"},
-           {3, "采购计划", 1, 0, 0, 0, planCheck, "PurPlanMainID", "PurPlanNum", "此采购计划不存在或未审核!", "Cg_PlanHelp"},
-           {4, "采购订单", 1, 0, 0, 0, orderCheck, "OrderFormMainID", "OrderFormNum", "此采购订单不存在或未审核!",
-            "Cg_OrderHelp"},
-           {5, "供应商", 1, 0, 0, 1, supplierCheck, "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"},
-          } + middle + QVector<HeaderBox>{
-           {12, "退货原因", 1, 0, 0, 0},
-           {13, "备注", 1, 0, 0, 0},
-           {14, "制单人", 0, 0, 0, 0},
-           {15, "审核人", 0, 0, 0, 0},
-           {16, "记帐人", 0, 0, 0, 0},
-           {17, "合同", 0, 0, 0, 0},
-           {18, "项目", 1, 0, 0, 0, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!", "Cg_ProjectHelp"}});
-    columns(QStringLiteral("Cg_GoodsOutput"), first + QVector<Column>{
-        {"009", "车辆号", 1000, 1, 0},
-        {"010", "辅助单位", 900, 1, 0, 0, 0, nullptr, "Cg_AssiUnitHelp"},
-        {"011", "换算率1", 800, 0, 10},
-        {"012", "辅助数量", 1000, 1, 9, 1},
-        {"013", "换算率2", 800, 0, 10}});
+          QVector<HeaderBox> {
+              {0, "退货日期", 1, 7, 0, 1},
+              {1, "单据号", 0, 0, 0, 0},
+              {2, "收料通知单", 1, 0, 0, 0, noticeCheck, "PurReciptMainID", "PurReciptNum",
+               "此收料通知单不存在或未审核!", "Cg_PurReciptHelp"},
+              {3, "采购计划", 1, 0, 0, 0, planCheck, "PurPlanMainID", "PurPlanNum", "此采购计划不存在或未审核!",
+               "Cg_PlanHelp"},
+              {4, "采购订单", 1, 0, 0, 0, orderCheck, "OrderFormMainID", "OrderFormNum", "此采购订单不存在或未审核!",
+               "Cg_OrderHelp"},
+              {5, "供应商", 1, 0, 0, 1, supplierCheck, "suppliercode", "suppliername", "此供应商不存在!",
+               "Cg_SupplierHelp"},
+          } + middle
+              + QVector<HeaderBox> {
+                  {12, "退货原因", 1, 0, 0, 0},
+                  {13, "备注", 1, 0, 0, 0},
+                  {14, "制单人", 0, 0, 0, 0},
+                  {15, "审核人", 0, 0, 0, 0},
+                  {16, "记帐人", 0, 0, 0, 0},
+                  {17, "合同", 0, 0, 0, 0},
+                  {18, "项目", 1, 0, 0, 0, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!", "Cg_ProjectHelp"}});
+    columns(QStringLiteral("Cg_GoodsOutput"),
+            first
+                + QVector<Column> {{"009", "车辆号", 1000, 1, 0},
+                                   {"010", "辅助单位", 900, 1, 0, 0, 0, nullptr, "Cg_AssiUnitHelp"},
+                                   {"011", "换算率1", 800, 0, 10},
+                                   {"012", "辅助数量", 1000, 1, 9, 1},
+                                   {"013", "换算率2", 800, 0, 10}});
     printLayout(conn, "Cg_GoodsOutput", "Cg_GoodsOutput", "退货通知单", {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 14, 15},
                 printedColumns, {});
 }
@@ -551,22 +590,27 @@ void seedNoticeLayouts(Connection &conn)
 // list's sum row when `sum`.
 struct ListGridColumn
 {
-    const char *key;
-    const char *title;
+    const char* key;
+    const char* title;
     int width;
     bool number = false;
     bool sum = false;
 };
 
 // A list's grid: column 0 the document's id (hidden, before BeginCol 1), the columns by key.
-void listColumns(Connection &conn, const QString &grid, const QVector<ListGridColumn> &columns, bool sumRow)
+void listColumns(Connection& conn, const QString& grid, const QVector<ListGridColumn>& columns, bool sumRow)
 {
     gridSettings(conn, grid, {.beginCol = 1, .showSum = sumRow ? 1 : 0, .selectRow = 1});
     int id = 1;
-    for (const ListGridColumn &c : columns)
+    for (const ListGridColumn& c : columns)
         gridColumn(conn, grid,
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(),
-                    .width = c.width, .alignment = c.number ? kAlignRight : kAlignLeft, .sum = c.sum ? 1 : 0});
+                   {.key = c.key,
+                    .id = id++,
+                    .title = QString::fromUtf8(c.title),
+                    .field = QVariant(),
+                    .width = c.width,
+                    .alignment = c.number ? kAlignRight : kAlignLeft,
+                    .sum = c.sum ? 1 : 0});
 }
 
 // A box of a condition dialog: plain text, a date (the calendar and the date check), a number,
@@ -576,54 +620,92 @@ enum QueryBoxKind { Plain, Date, Number, Code };
 struct QueryBox
 {
     int index;
-    const char *caption;
+    const char* caption;
     QueryBoxKind kind = Plain;
-    const char *check = nullptr;
-    const char *codeField = nullptr;
-    const char *nameField = nullptr;
-    const char *error = nullptr;
-    const char *lookup = nullptr;
+    const char* check = nullptr;
+    const char* codeField = nullptr;
+    const char* nameField = nullptr;
+    const char* error = nullptr;
+    const char* lookup = nullptr;
 };
 
-void queryBoxes(Connection &conn, const QString &group, const QVector<QueryBox> &boxes)
+void queryBoxes(Connection& conn, const QString& group, const QVector<QueryBox>& boxes)
 {
     int tab = 0;
-    for (const QueryBox &b : boxes) {
+    for (const QueryBox& b : boxes) {
         const bool date = b.kind == Date;
         const bool code = b.kind == Code;
         textBox(conn, group,
-                {.index = b.index, .caption = b.caption, .tabIndex = tab++, .height = 300,
-                 .dataType = date ? 7 : b.kind == Number ? 5 : 0, .length = date ? 10 : code ? 50 : 30,
-                 .helpFlag = b.lookup || date, .helpType = date, .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = code ? 1 : date ? 2 : 0, .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error), .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField), .showCodeName = code ? 1 : 0});
+                {.index = b.index,
+                 .caption = b.caption,
+                 .tabIndex = tab++,
+                 .height = 300,
+                 .dataType = date       ? 7
+                     : b.kind == Number ? 5
+                                        : 0,
+                 .length = date ? 10
+                     : code     ? 50
+                                : 30,
+                 .helpFlag = b.lookup || date,
+                 .helpType = date,
+                 .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = code ? 1
+                     : date        ? 2
+                                   : 0,
+                 .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField),
+                 .nameField = utf8OrNull(b.nameField),
+                 .showCodeName = code ? 1 : 0});
     }
 }
 
 // The code boxes the purchasing dialogs share: each checked into its tag by code or name.
-const QueryBox kSupplierBox = {0, "供应商", Code,
-                               "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
-                               "suppliercode", "suppliername", "此供应商不存在!", "Cg_SupplierHelp"};
-const QueryBox kMaterialBox = {0, "物料编码", Code, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
-                               "MNumber", "MName", "此物料不存在!", "Cg_MaterialHelp"};
-const QueryBox kPersonBox = {0, "采购员", Code, kPersonCheck, "PersonCode", "PersonName", "采购员不存在,请重新输入!", "Cg_PersonHelp"};
-const QueryBox kPurSortBox = {0, "采购物料分类", Code,
-                              "SELECT PurSortCode, PurSortName FROM Cg_PurSort WHERE PurSortCode = @ OR PurSortName = @",
-                              "PurSortCode", "PurSortName", "此采购物料分类不存在!"};
-const QueryBox kDeptBox = {0, "部门", Code, kDeptCheck, "DeptCode",
-                           "DeptName", "此部门不存在!"};
+const QueryBox kSupplierBox = {
+    0,
+    "供应商",
+    Code,
+    "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
+    "suppliercode",
+    "suppliername",
+    "此供应商不存在!",
+    "Cg_SupplierHelp"};
+const QueryBox kMaterialBox = {0,
+                               "物料编码",
+                               Code,
+                               "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
+                               "MNumber",
+                               "MName",
+                               "此物料不存在!",
+                               "Cg_MaterialHelp"};
+const QueryBox kPersonBox = {
+    0, "采购员", Code, kPersonCheck, "PersonCode", "PersonName", "采购员不存在,请重新输入!", "Cg_PersonHelp"};
+const QueryBox kPurSortBox = {
+    0,
+    "采购物料分类",
+    Code,
+    "SELECT PurSortCode, PurSortName FROM Cg_PurSort WHERE PurSortCode = @ OR PurSortName = @",
+    "PurSortCode",
+    "PurSortName",
+    "此采购物料分类不存在!"};
+const QueryBox kDeptBox = {0, "部门", Code, kDeptCheck, "DeptCode", "DeptName", "此部门不存在!"};
 const QueryBox kPurTypeBox = {0, "采购类型", Code, kPurTypeCheck, "PurTypeCode", "PurTypeName", "此采购类型不存在!"};
-const QueryBox kInOutClassBox = {0, "收发类别", Code, kInOutClassCheck, "InOutClassCode", "InOutClassName", "此收发类别不存在!"};
-const QueryBox kTransferWayBox = {0, "运输方式", Code, kTransferWayCheck, "TransferWayCode", "TransferWayName", "此运输方式不存在!"};
-const QueryBox kProjectSortBox = {0, "项目类型", Code,
-                                  "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-                                  "PrjSortCode", "PrjSortName", "此项目类型不存在!"};
-const QueryBox kProjectBox = {0, "项目名称", Code, kProjectCheck, "PrjCode",
-                              "PrjName", "此项目不存在!"};
+const QueryBox kInOutClassBox = {
+    0, "收发类别", Code, kInOutClassCheck, "InOutClassCode", "InOutClassName", "此收发类别不存在!"};
+const QueryBox kTransferWayBox = {
+    0, "运输方式", Code, kTransferWayCheck, "TransferWayCode", "TransferWayName", "此运输方式不存在!"};
+const QueryBox kProjectSortBox = {
+    0,
+    "项目类型",
+    Code,
+    "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
+    "PrjSortCode",
+    "PrjSortName",
+    "此项目类型不存在!"};
+const QueryBox kProjectBox = {0, "项目名称", Code, kProjectCheck, "PrjCode", "PrjName", "此项目不存在!"};
 
 // One of the shared boxes at `index` under its own caption.
-QueryBox at(int index, QueryBox box, const char *caption = nullptr)
+QueryBox at(int index, QueryBox box, const char* caption = nullptr)
 {
     box.index = index;
     if (caption)
@@ -633,15 +715,26 @@ QueryBox at(int index, QueryBox box, const char *caption = nullptr)
 
 // The purchase order list's grid (the quantity and the amount summed) and its condition
 // dialog's boxes 0-17.
-void seedOrderList(Connection &conn)
+void seedOrderList(Connection& conn)
 {
     listColumns(conn, QStringLiteral("Cg_OrderList"),
-                {{"001", "订单号", kDocumentNumberWidth}, {"002", "订购日期", kDateWidth}, {"004", "供应商", 1800},
-                 {"012", "采购员", 800},    {"013", "交货地点", 1400}, {"016", "交货日期", 1100},
-                 {"018", "制单人", 800},    {"019", "审核人", 800},    {"020", "完成人", 800},
-                 {"022", "数量", 1200, true, true}, {"023", "单价", 1000, true}, {"024", "金额", 1200, true, true},
-                 {"026", "逾期原因", 1500}, {"027", "物料编码", 1200}, {"028", "物料名称", 1600},
-                 {"029", "规格型号", 1000}, {"030", "采购单位", 800}},
+                {{"001", "订单号", kDocumentNumberWidth},
+                 {"002", "订购日期", kDateWidth},
+                 {"004", "供应商", 1800},
+                 {"012", "采购员", 800},
+                 {"013", "交货地点", 1400},
+                 {"016", "交货日期", 1100},
+                 {"018", "制单人", 800},
+                 {"019", "审核人", 800},
+                 {"020", "完成人", 800},
+                 {"022", "数量", 1200, true, true},
+                 {"023", "单价", 1000, true},
+                 {"024", "金额", 1200, true, true},
+                 {"026", "逾期原因", 1500},
+                 {"027", "物料编码", 1200},
+                 {"028", "物料名称", 1600},
+                 {"029", "规格型号", 1000},
+                 {"030", "采购单位", 800}},
                 true);
     pageSetupOnce(conn, "Cg_OrderList", "采购订单列表");
     queryBoxes(conn, QStringLiteral("Cg_OrderListQuery"),
@@ -670,113 +763,225 @@ void seedOrderList(Connection &conn)
 
 // The receipt and return notice lists' grids (quantity and amount summed) and their condition
 // dialogs: the material box of these dialogs filters by the code typed, so it is plain text.
-void seedNoticeLists(Connection &conn)
+void seedNoticeLists(Connection& conn)
 {
     listColumns(conn, QStringLiteral("Cg_GoodsinputList"),
-                {{"001", "收料日期", 1100},  {"002", "采购类型", 1000}, {"003", "仓库", 1000},
-                 {"004", "收料单号", kDocumentNumberWidth},  {"005", "供应商", 1800},   {"006", "部门", 1000},
-                 {"007", "采购员", 800},     {"008", "订单号", kDocumentNumberWidth},   {"009", "计划单号", kDocumentNumberWidth},
-                 {"010", "收发类别", 1000},  {"011", "备注", 1500},     {"012", "制单人", 800},
-                 {"013", "审核人", 800},     {"014", "记帐人", 800},    {"015", "物料编码", 1200},
-                 {"016", "物料名称", 1600},  {"017", "规格型号", 1000}, {"018", "采购单位", 800},
-                 {"019", "批号", 1000},      {"020", "数量", 1100, true, true}, {"021", "单价", 1000, true},
-                 {"022", "金额", 1200, true, true}, {"023", "合同号", 1300}, {"024", "存货分类", 1000},
-                 {"025", "项目类型", 1000},  {"026", "计量", 600},     {"027", "检验结果", 1000},
-                 {"028", "等级", 600},       {"029", "项目", 1000},    {"030", "辅助单位", 800},
-                 {"031", "辅助数量", 1000, true}, {"032", "实收数量", 1100, true, true},
-                 {"033", "毛重", 900, true}, {"034", "皮重", 900, true}, {"035", "净重", 900, true},
-                 {"036", "车号", 900},       {"037", "通知数量", 1000, true}, {"038", "扣气", 900, true}},
+                {{"001", "收料日期", 1100},
+                 {"002", "采购类型", 1000},
+                 {"003", "仓库", 1000},
+                 {"004", "收料单号", kDocumentNumberWidth},
+                 {"005", "供应商", 1800},
+                 {"006", "部门", 1000},
+                 {"007", "采购员", 800},
+                 {"008", "订单号", kDocumentNumberWidth},
+                 {"009", "计划单号", kDocumentNumberWidth},
+                 {"010", "收发类别", 1000},
+                 {"011", "备注", 1500},
+                 {"012", "制单人", 800},
+                 {"013", "审核人", 800},
+                 {"014", "记帐人", 800},
+                 {"015", "物料编码", 1200},
+                 {"016", "物料名称", 1600},
+                 {"017", "规格型号", 1000},
+                 {"018", "采购单位", 800},
+                 {"019", "批号", 1000},
+                 {"020", "数量", 1100, true, true},
+                 {"021", "单价", 1000, true},
+                 {"022", "金额", 1200, true, true},
+                 {"023", "合同号", 1300},
+                 {"024", "存货分类", 1000},
+                 {"025", "项目类型", 1000},
+                 {"026", "计量", 600},
+                 {"027", "检验结果", 1000},
+                 {"028", "等级", 600},
+                 {"029", "项目", 1000},
+                 {"030", "辅助单位", 800},
+                 {"031", "辅助数量", 1000, true},
+                 {"032", "实收数量", 1100, true, true},
+                 {"033", "毛重", 900, true},
+                 {"034", "皮重", 900, true},
+                 {"035", "净重", 900, true},
+                 {"036", "车号", 900},
+                 {"037", "通知数量", 1000, true},
+                 {"038", "扣气", 900, true}},
                 true);
     pageSetupOnce(conn, "Cg_GoodsinputList", "收料通知单列表");
     queryBoxes(conn, QStringLiteral("Cg_GoodsInputQuery"),
-               {{0, "收料日期", Date}, {1, "至", Date}, {2, "收料单号"}, {3, "合同号"}, {4, "订单号"},
-                at(5, kSupplierBox), at(6, kPurSortBox), {7, "物料编码"}, at(8, kDeptBox), at(9, kProjectSortBox),
-                at(10, kProjectBox), at(11, kPurTypeBox)});
+               {{0, "收料日期", Date},
+                {1, "至", Date},
+                {2, "收料单号"},
+                {3, "合同号"},
+                {4, "订单号"},
+                at(5, kSupplierBox),
+                at(6, kPurSortBox),
+                {7, "物料编码"},
+                at(8, kDeptBox),
+                at(9, kProjectSortBox),
+                at(10, kProjectBox),
+                at(11, kPurTypeBox)});
 
     listColumns(conn, QStringLiteral("Cg_GoodsOutputList"),
-                {{"001", "退货日期", 1100},  {"002", "仓库", 1000},     {"003", "退货单号", kDocumentNumberWidth},
-                 {"004", "收料单号", kDocumentNumberWidth},  {"005", "供应商", 1800},   {"006", "部门", 1000},
-                 {"007", "业务员", 800},     {"008", "订单号", kDocumentNumberWidth},   {"009", "计划单号", kDocumentNumberWidth},
-                 {"010", "收发类别", 1000},  {"011", "退货原因", 1500}, {"012", "备注", 1500},
-                 {"013", "制单人", 800},     {"014", "审核人", 800},    {"015", "记帐人", 800},
-                 {"016", "物料编码", 1200},  {"017", "物料名称", 1600}, {"018", "规格型号", 1000},
-                 {"019", "采购单位", 800},   {"020", "批号", 1000},     {"021", "数量", 1100, true, true},
-                 {"022", "单价", 1000, true}, {"023", "金额", 1200, true, true}, {"024", "采购分类", 1000},
-                 {"025", "车号", 900},       {"026", "辅助单位", 800},  {"027", "辅助数量", 1000, true},
+                {{"001", "退货日期", 1100},
+                 {"002", "仓库", 1000},
+                 {"003", "退货单号", kDocumentNumberWidth},
+                 {"004", "收料单号", kDocumentNumberWidth},
+                 {"005", "供应商", 1800},
+                 {"006", "部门", 1000},
+                 {"007", "业务员", 800},
+                 {"008", "订单号", kDocumentNumberWidth},
+                 {"009", "计划单号", kDocumentNumberWidth},
+                 {"010", "收发类别", 1000},
+                 {"011", "退货原因", 1500},
+                 {"012", "备注", 1500},
+                 {"013", "制单人", 800},
+                 {"014", "审核人", 800},
+                 {"015", "记帐人", 800},
+                 {"016", "物料编码", 1200},
+                 {"017", "物料名称", 1600},
+                 {"018", "规格型号", 1000},
+                 {"019", "采购单位", 800},
+                 {"020", "批号", 1000},
+                 {"021", "数量", 1100, true, true},
+                 {"022", "单价", 1000, true},
+                 {"023", "金额", 1200, true, true},
+                 {"024", "采购分类", 1000},
+                 {"025", "车号", 900},
+                 {"026", "辅助单位", 800},
+                 {"027", "辅助数量", 1000, true},
                  {"028", "合同号", 1300}},
                 true);
     pageSetupOnce(conn, "Cg_GoodsOutputList", "退货通知单列表");
     queryBoxes(conn, QStringLiteral("Cg_GoodsOutputQuery"),
-               {{0, "退货日期", Date}, {1, "至", Date}, {2, "退货单号"}, {3, "收料单号"}, {4, "计划单号"},
+               {{0, "退货日期", Date},
+                {1, "至", Date},
+                {2, "退货单号"},
+                {3, "收料单号"},
+                {4, "计划单号"},
                 {5, "订单号", Code, "SELECT OrderFormMainID, OrderFormNum FROM Cg_OrderFormMain WHERE OrderFormNum = @",
                  "OrderFormNum", "OrderFormMainID", "此订单不存在!"},
-                at(6, kSupplierBox), at(7, kPurSortBox), {8, "物料编码"}, {9, "合同号"}, at(10, kDeptBox),
-                at(11, kProjectSortBox), at(12, kProjectBox)});
+                at(6, kSupplierBox),
+                at(7, kPurSortBox),
+                {8, "物料编码"},
+                {9, "合同号"},
+                at(10, kDeptBox),
+                at(11, kProjectSortBox),
+                at(12, kProjectBox)});
 }
 
 // The purchase receipt reports' grids and condition dialogs.
-void seedReceiptReports(Connection &conn)
+void seedReceiptReports(Connection& conn)
 {
     listColumns(conn, QStringLiteral("Cg_PaymentList"),
-                {{"001", "收料日期", 1100},  {"002", "采购类型", 1000}, {"003", "仓库", 1000},
-                 {"004", "收料单号", kDocumentNumberWidth},  {"005", "供应商", 1800},   {"006", "部门", 1000},
-                 {"007", "采购员", 800},     {"008", "订单号", kDocumentNumberWidth},   {"009", "计划单号", kDocumentNumberWidth},
-                 {"010", "收发类别", 1000},  {"011", "备注", 1500},     {"012", "制单人", 800},
-                 {"013", "审核人", 800},     {"014", "记帐人", 800},    {"015", "物料编码", 1200},
-                 {"016", "物料名称", 1600},  {"017", "规格型号", 1000}, {"018", "采购单位", 800},
-                 {"019", "批号", 1000},      {"020", "数量", 1100, true}, {"021", "单价", 1000, true},
-                 {"022", "金额", 1200, true}, {"023", "等级", 600},      {"024", "采购分类", 1000},
-                 {"025", "车号", 900},       {"026", "辅助数量", 1000, true}, {"027", "辅助单位", 800}},
+                {{"001", "收料日期", 1100},
+                 {"002", "采购类型", 1000},
+                 {"003", "仓库", 1000},
+                 {"004", "收料单号", kDocumentNumberWidth},
+                 {"005", "供应商", 1800},
+                 {"006", "部门", 1000},
+                 {"007", "采购员", 800},
+                 {"008", "订单号", kDocumentNumberWidth},
+                 {"009", "计划单号", kDocumentNumberWidth},
+                 {"010", "收发类别", 1000},
+                 {"011", "备注", 1500},
+                 {"012", "制单人", 800},
+                 {"013", "审核人", 800},
+                 {"014", "记帐人", 800},
+                 {"015", "物料编码", 1200},
+                 {"016", "物料名称", 1600},
+                 {"017", "规格型号", 1000},
+                 {"018", "采购单位", 800},
+                 {"019", "批号", 1000},
+                 {"020", "数量", 1100, true},
+                 {"021", "单价", 1000, true},
+                 {"022", "金额", 1200, true},
+                 {"023", "等级", 600},
+                 {"024", "采购分类", 1000},
+                 {"025", "车号", 900},
+                 {"026", "辅助数量", 1000, true},
+                 {"027", "辅助单位", 800}},
                 false);
     pageSetupOnce(conn, "Cg_PaymentList", "采购收料明细表");
     queryBoxes(conn, QStringLiteral("Cg_PaymentQuery"),
-               {{0, "收料通知单号"}, {1, "计划单号"}, at(2, kSupplierBox), at(3, kPurSortBox), {4, "物料编码"},
-                {5, "收料日期", Date}, {6, "至", Date}, {7, "数量", Number}, {8, "至", Number}, {9, "金额", Number},
-                {10, "至", Number}, {11, "订单号"}});
+               {{0, "收料通知单号"},
+                {1, "计划单号"},
+                at(2, kSupplierBox),
+                at(3, kPurSortBox),
+                {4, "物料编码"},
+                {5, "收料日期", Date},
+                {6, "至", Date},
+                {7, "数量", Number},
+                {8, "至", Number},
+                {9, "金额", Number},
+                {10, "至", Number},
+                {11, "订单号"}});
 
     listColumns(conn, QStringLiteral("Cg_ReceiptTotal"),
-                {{"001", "供应商编码", 1100}, {"002", "供应商名称", 1800}, {"003", "物料编码", 1200},
-                 {"004", "物料名称", 1600},   {"005", "规格型号", 1000},   {"006", "采购单位", 800},
-                 {"007", "通知数量", 1100, true}, {"008", "平均单价", 1000, true}, {"009", "金额", 1200, true},
-                 {"010", "实收数量", 1100, true}, {"011", "未结算数量", 1100, true}},
+                {{"001", "供应商编码", 1100},
+                 {"002", "供应商名称", 1800},
+                 {"003", "物料编码", 1200},
+                 {"004", "物料名称", 1600},
+                 {"005", "规格型号", 1000},
+                 {"006", "采购单位", 800},
+                 {"007", "通知数量", 1100, true},
+                 {"008", "平均单价", 1000, true},
+                 {"009", "金额", 1200, true},
+                 {"010", "实收数量", 1100, true},
+                 {"011", "未结算数量", 1100, true}},
                 false);
     pageSetupOnce(conn, "Cg_ReceiptTotal", "采购收料统计表");
     queryBoxes(conn, QStringLiteral("Cg_ReceiptTotalQuery"),
-               {{0, "日期", Date}, {1, "至", Date}, at(2, kSupplierBox), at(3, kPurSortBox),
-                at(4, kMaterialBox, "物料名称"), at(5, kInOutClassBox), at(6, kTransferWayBox), at(7, kDeptBox),
-                at(8, kPersonBox, "业务员"), at(9, kProjectSortBox), at(10, kProjectBox)});
+               {{0, "日期", Date},
+                {1, "至", Date},
+                at(2, kSupplierBox),
+                at(3, kPurSortBox),
+                at(4, kMaterialBox, "物料名称"),
+                at(5, kInOutClassBox),
+                at(6, kTransferWayBox),
+                at(7, kDeptBox),
+                at(8, kPersonBox, "业务员"),
+                at(9, kProjectSortBox),
+                at(10, kProjectBox)});
 }
 
 // The purchase types window: its list and its three boxes (code and name required, the receipt
 // class looked up or checked into the tag).
-void seedPurTypeSet(Connection &conn)
+void seedPurTypeSet(Connection& conn)
 {
     listGrid(conn, "Cg_PurTypeSet",
-             {{"001", "采购类型编码", "PurTypeCode", 1600}, {"002", "采购类型名称", "PurTypeName", 2400},
+             {{"001", "采购类型编码", "PurTypeCode", 1600},
+              {"002", "采购类型名称", "PurTypeName", 2400},
               {"003", "入库类别", "InOutClassName", 2400}});
     pageSetupOnce(conn, "Cg_PurTypeSet", "采购类型设置");
     lookupOnce(conn, "Cg_InOutClassHelp", "收发类别参照",
                QStringLiteral("SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode LIKE @ "
                               "OR InOutClassName LIKE @ ORDER BY InOutClassCode"),
                {{"001", "收发类别编码", "InOutClassCode", 1500}, {"002", "收发类别名称", "InOutClassName", 2500}});
-    cardBoxes(conn, "Cg_PurTypeSet",
-              {{0, "采购类型编码", 1755, 240, 3300, 3, 20, 1},
-               {1, "采购类型名称", 1755, 630, 3300, 4, 50, 1},
-               {2, "入库类别", 1755, 1020, 3300, 5, 50, 0, 1, 0, 0, "Cg_InOutClassHelp",
-                "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
-                "此收发类别不存在!", "InOutClassCode", "InOutClassName"}});
+    cardBoxes(
+        conn, "Cg_PurTypeSet",
+        {{0, "采购类型编码", 1755, 240, 3300, 3, 20, 1},
+         {1, "采购类型名称", 1755, 630, 3300, 4, 50, 1},
+         {2, "入库类别", 1755, 1020, 3300, 5, 50, 0, 1, 0, 0, "Cg_InOutClassHelp",
+          "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
+          "此收发类别不存在!", "InOutClassCode", "InOutClassName"}});
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     // The buyer box of the buyer dialog: a staff member looked up or typed by
     // code or name (any text: names are Chinese); the box shows the name and
     // keeps the code in its tag.
     textBox(conn, QStringLiteral("Cg_PlanExecMan"),
-            {.caption = "采购员", .dataType = 0, .length = 20, .helpFlag = 1, .helpCode = "Cg_PersonHelp",
-             .helpManual = 1, .judgeType = 1,
+            {.caption = "采购员",
+             .dataType = 0,
+             .length = 20,
+             .helpFlag = 1,
+             .helpCode = "Cg_PersonHelp",
+             .helpManual = 1,
+             .judgeType = 1,
              .judgeBase = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
-             .errorMessage = "采购员不存在,请重新输入!", .codeField = "PersonCode", .nameField = "PersonName",
+             .errorMessage = "采购员不存在,请重新输入!",
+             .codeField = "PersonCode",
+             .nameField = "PersonName",
              .showCodeName = 1});
 
     // The staff lookup of the buyer box, with its list layout.
@@ -797,11 +1002,8 @@ void seed(Connection &conn, const TemplateOptions &)
     seedPurTypeSet(conn);
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule purchasingModule()
-{
-    return {QStringLiteral("purchasing"), tables, views, seed};
-}
+TemplateModule purchasingModule() { return {QStringLiteral("purchasing"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

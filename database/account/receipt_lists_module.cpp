@@ -8,53 +8,54 @@
 
 namespace qorv::account {
 
-QString receiptLinesView(const char *billCode, bool storedLineValues)
+QString receiptLinesView(const char* billCode, bool storedLineValues)
 {
     // The plan price the line stored, or the material's; the grade's name (its code while the
     // grade table does not know it), or the code.
     const QString planPrice = storedLineValues ? QStringLiteral("s.PlanPrice") : QStringLiteral("mt.planprice");
-    const QString gradeName = storedLineValues ? QStringLiteral("COALESCE(q.gradename, s.GradeCode)") : QStringLiteral("s.GradeCode");
+    const QString gradeName =
+        storedLineValues ? QStringLiteral("COALESCE(q.gradename, s.GradeCode)") : QStringLiteral("s.GradeCode");
     const QString gradeJoin =
         storedLineValues ? QStringLiteral("LEFT JOIN qc_grade q ON q.gradecode = s.GradeCode ") : QString();
     return QStringLiteral(
-        "SELECT h.InOutMainID, s.InOutSubID, h.BillCode, h.BillNum, h.BillDate, h.WhCode, w.WhName, "
-        "COALESCE(w.ishqgl, 0) AS ishqgl, COALESCE(w.pricemode, '') AS PriceMode, "
-        "h.InOutFlag, COALESCE(h.RedBlueFlag, 0) AS RedBlueFlag, h.OperType, h.OperbillNum, "
-        "h.SupplierCode, sp.suppliername AS SupplierName, h.ReceiptID, h.ReceiptNum, "
-        "h.InOutClassCode, c.InOutClassName, h.DeptCode, d.DeptName, h.PersonCode, p.PersonName, "
-        "h.TransferWayCode, tw.TransferWayName, h.TranCompanyCode, tc.TranCompanyName, "
-        "h.PrjCode, pj.PrjName, pj.PrjSortCode, h.Remark, h.Maker, h.KFChecker, h.ChhsChecker, "
-        "h.ChalkitupMan, h.CheckFlag, h.DcFlag, h.OldBillNum, h.kjYear, h.Period, h.allMoney, h.jieqing, "
-        "h.bfjq, h.ifJZ, h.jzr, "
-        "s.MNumber, mt.MName, mt.model AS Model, mt.primaryunitname AS PrimaryUnitName, "
-        "mt.invsortcode AS InvSortCode, s.MArea, a.MAreaName, s.BatchNum, s.InvalidDate, s.QuanReceipt, "
-        "s.FactReceiptQuan, s.Price, s.EMoney, ") + planPrice + QStringLiteral(" AS PlanPrice, s.PlanMoney, s.AssiUnitCode, "
-        "u.AssiUnitName, s.ConverRate1, s.ConverRate2, s.AssiReceiptQuan, s.GradeCode, ") + gradeName + QStringLiteral(
-        " AS GradeName, s.OutGasQuan, s.BalanceQuan, s.BalanceDate, s.Chhsbz, s.AddupIssueQuan, "
-        "h.ProduceDate, h.ApplyCheckCode, s.gdh, s.Volume, s.PH, s.Proportion, s.SellChroma, "
-        "COALESCE(mt.ispcgl, 0) AS Ispcgl, COALESCE(mt.isbzqgl, 0) AS Isbzqgl, "
-        "COALESCE(mt.IsAssiUnit, 0) AS IsAssiUnit "
-        "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
-        "LEFT JOIN Gy_Material mt ON mt.MNumber = s.MNumber "
-        "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
-        "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = h.SupplierCode "
-        "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = h.InOutClassCode "
-        "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
-        "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
-        "LEFT JOIN Gy_TransferWay tw ON tw.TransferWayCode = h.TransferWayCode "
-        "LEFT JOIN Gy_TransferCompany tc ON tc.TranCompanyCode = h.TranCompanyCode "
-        "LEFT JOIN Gy_Project pj ON pj.PrjCode = h.PrjCode "
-        "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
-        "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode ")
+               "SELECT h.InOutMainID, s.InOutSubID, h.BillCode, h.BillNum, h.BillDate, h.WhCode, w.WhName, "
+               "COALESCE(w.ishqgl, 0) AS ishqgl, COALESCE(w.pricemode, '') AS PriceMode, "
+               "h.InOutFlag, COALESCE(h.RedBlueFlag, 0) AS RedBlueFlag, h.OperType, h.OperbillNum, "
+               "h.SupplierCode, sp.suppliername AS SupplierName, h.ReceiptID, h.ReceiptNum, "
+               "h.InOutClassCode, c.InOutClassName, h.DeptCode, d.DeptName, h.PersonCode, p.PersonName, "
+               "h.TransferWayCode, tw.TransferWayName, h.TranCompanyCode, tc.TranCompanyName, "
+               "h.PrjCode, pj.PrjName, pj.PrjSortCode, h.Remark, h.Maker, h.KFChecker, h.ChhsChecker, "
+               "h.ChalkitupMan, h.CheckFlag, h.DcFlag, h.OldBillNum, h.kjYear, h.Period, h.allMoney, h.jieqing, "
+               "h.bfjq, h.ifJZ, h.jzr, "
+               "s.MNumber, mt.MName, mt.model AS Model, mt.primaryunitname AS PrimaryUnitName, "
+               "mt.invsortcode AS InvSortCode, s.MArea, a.MAreaName, s.BatchNum, s.InvalidDate, s.QuanReceipt, "
+               "s.FactReceiptQuan, s.Price, s.EMoney, ")
+        + planPrice
+        + QStringLiteral(" AS PlanPrice, s.PlanMoney, s.AssiUnitCode, "
+                         "u.AssiUnitName, s.ConverRate1, s.ConverRate2, s.AssiReceiptQuan, s.GradeCode, ")
+        + gradeName
+        + QStringLiteral(" AS GradeName, s.OutGasQuan, s.BalanceQuan, s.BalanceDate, s.Chhsbz, s.AddupIssueQuan, "
+                         "h.ProduceDate, h.ApplyCheckCode, s.gdh, s.Volume, s.PH, s.Proportion, s.SellChroma, "
+                         "COALESCE(mt.ispcgl, 0) AS Ispcgl, COALESCE(mt.isbzqgl, 0) AS Isbzqgl, "
+                         "COALESCE(mt.IsAssiUnit, 0) AS IsAssiUnit "
+                         "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
+                         "LEFT JOIN Gy_Material mt ON mt.MNumber = s.MNumber "
+                         "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
+                         "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = h.SupplierCode "
+                         "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = h.InOutClassCode "
+                         "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
+                         "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
+                         "LEFT JOIN Gy_TransferWay tw ON tw.TransferWayCode = h.TransferWayCode "
+                         "LEFT JOIN Gy_TransferCompany tc ON tc.TranCompanyCode = h.TranCompanyCode "
+                         "LEFT JOIN Gy_Project pj ON pj.PrjCode = h.PrjCode "
+                         "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
+                         "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode ")
         + gradeJoin + QStringLiteral("WHERE h.BillCode = '") + QLatin1String(billCode) + QStringLiteral("'");
 }
 
 namespace {
 
-QVector<Table> tables()
-{
-    return {};
-}
+QVector<Table> tables() { return {}; }
 
 QVector<ViewDef> views()
 {
@@ -67,90 +68,205 @@ QVector<ViewDef> views()
 // The receipt/issue class box of the other receipt and issue dialogs, shown by its name.
 QueryBox inOutClassBox(int i)
 {
-    return {i, QueryBox::Code,
+    return {i,
+            QueryBox::Code,
             "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
-            "InOutClassCode", "InOutClassName", "此收发类别不存在!", "KF_InOutClassHelp"};
+            "InOutClassCode",
+            "InOutClassName",
+            "此收发类别不存在!",
+            "KF_InOutClassHelp"};
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     const int R = kAlignRight;
     documentListGrid(conn, "kf_ProductInList", "产成品入库单列表", 2,
-                     {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, kDocumentNumberWidth},
-                      {"004", "生产部门", nullptr, 1100}, {"005", "生产日期", nullptr, 1100},
-                      {"006", "物料编码", nullptr, 1200}, {"007", "物料名称", nullptr, 1600},
-                      {"008", "规格型号", nullptr, 1000}, {"009", "工单号", nullptr, kDocumentNumberWidth}, {"010", "货区", nullptr, 900},
-                      {"018", "主单位", nullptr, 700}, {"017", "辅单位", nullptr, 700}, {"026", "报检单号", nullptr, kDocumentNumberWidth},
-                      {"019", "辅数量", nullptr, 900, R}, {"011", "实收数量", nullptr, 1000, R},
-                      {"012", "单价", nullptr, 900, R}, {"013", "金额", nullptr, 1100, R},
-                      {"014", "制单人", nullptr, 800}, {"015", "审核人", nullptr, 800}, {"016", "记帐人", nullptr, 800},
-                      {"020", "质量等级", nullptr, 800}, {"021", "经手人", nullptr, 800},
-                      {"022", "入库类别", nullptr, 1000}, {"023", "失效日期", nullptr, 1100},
-                      {"024", "计划单价", nullptr, 900, R}, {"025", "计划金额", nullptr, 1000, R},
-                      {"027", "体积", nullptr, 800, R}, {"028", "PH值", nullptr, 800, R},
-                      {"029", "比重", nullptr, 800, R}, {"030", "原入库单号", nullptr, 1200}},
+                     {{"001", "入库日期", nullptr, 1100},
+                      {"002", "仓库", nullptr, 1200},
+                      {"003", "单据号", nullptr, kDocumentNumberWidth},
+                      {"004", "生产部门", nullptr, 1100},
+                      {"005", "生产日期", nullptr, 1100},
+                      {"006", "物料编码", nullptr, 1200},
+                      {"007", "物料名称", nullptr, 1600},
+                      {"008", "规格型号", nullptr, 1000},
+                      {"009", "工单号", nullptr, kDocumentNumberWidth},
+                      {"010", "货区", nullptr, 900},
+                      {"018", "主单位", nullptr, 700},
+                      {"017", "辅单位", nullptr, 700},
+                      {"026", "报检单号", nullptr, kDocumentNumberWidth},
+                      {"019", "辅数量", nullptr, 900, R},
+                      {"011", "实收数量", nullptr, 1000, R},
+                      {"012", "单价", nullptr, 900, R},
+                      {"013", "金额", nullptr, 1100, R},
+                      {"014", "制单人", nullptr, 800},
+                      {"015", "审核人", nullptr, 800},
+                      {"016", "记帐人", nullptr, 800},
+                      {"020", "质量等级", nullptr, 800},
+                      {"021", "经手人", nullptr, 800},
+                      {"022", "入库类别", nullptr, 1000},
+                      {"023", "失效日期", nullptr, 1100},
+                      {"024", "计划单价", nullptr, 900, R},
+                      {"025", "计划金额", nullptr, 1000, R},
+                      {"027", "体积", nullptr, 800, R},
+                      {"028", "PH值", nullptr, 800, R},
+                      {"029", "比重", nullptr, 800, R},
+                      {"030", "原入库单号", nullptr, 1200}},
                      true);
     documentListGrid(conn, "Kf_ConsignmentList", "代储入库单列表", 1,
-                     {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, kDocumentNumberWidth},
-                      {"004", "供应商", nullptr, 1600}, {"005", "部门", nullptr, 1000}, {"006", "物料编码", nullptr, 1200},
-                      {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
-                      {"010", "货区", nullptr, 900}, {"020", "主单位", nullptr, 700}, {"017", "辅单位", nullptr, 700},
-                      {"021", "项目", nullptr, 1000}, {"022", "入库类别", nullptr, 1000}, {"023", "业务员", nullptr, 800},
-                      {"024", "运输方式", nullptr, 900}, {"025", "承运单位", nullptr, 1000},
-                      {"026", "质量等级", nullptr, 800}, {"027", "计划单价", nullptr, 900, R},
-                      {"028", "计划金额", nullptr, 1000, R}, {"029", "失效日期", nullptr, 1100},
-                      {"019", "辅数量", nullptr, 900, R}, {"011", "实收数量", nullptr, 1000, R},
-                      {"012", "单价", nullptr, 900, R}, {"013", "金额", nullptr, 1100, R},
-                      {"014", "制单人", nullptr, 800}, {"015", "审核人", nullptr, 800}, {"016", "记帐人", nullptr, 800}},
+                     {{"001", "入库日期", nullptr, 1100},
+                      {"002", "仓库", nullptr, 1200},
+                      {"003", "单据号", nullptr, kDocumentNumberWidth},
+                      {"004", "供应商", nullptr, 1600},
+                      {"005", "部门", nullptr, 1000},
+                      {"006", "物料编码", nullptr, 1200},
+                      {"007", "物料名称", nullptr, 1600},
+                      {"008", "规格型号", nullptr, 1000},
+                      {"009", "批号", nullptr, 900},
+                      {"010", "货区", nullptr, 900},
+                      {"020", "主单位", nullptr, 700},
+                      {"017", "辅单位", nullptr, 700},
+                      {"021", "项目", nullptr, 1000},
+                      {"022", "入库类别", nullptr, 1000},
+                      {"023", "业务员", nullptr, 800},
+                      {"024", "运输方式", nullptr, 900},
+                      {"025", "承运单位", nullptr, 1000},
+                      {"026", "质量等级", nullptr, 800},
+                      {"027", "计划单价", nullptr, 900, R},
+                      {"028", "计划金额", nullptr, 1000, R},
+                      {"029", "失效日期", nullptr, 1100},
+                      {"019", "辅数量", nullptr, 900, R},
+                      {"011", "实收数量", nullptr, 1000, R},
+                      {"012", "单价", nullptr, 900, R},
+                      {"013", "金额", nullptr, 1100, R},
+                      {"014", "制单人", nullptr, 800},
+                      {"015", "审核人", nullptr, 800},
+                      {"016", "记帐人", nullptr, 800}},
                      true);
     documentListGrid(conn, "kf_OtherInList", "其它入库单列表", 1,
-                     {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, kDocumentNumberWidth},
-                      {"004", "部门", nullptr, 1000}, {"005", "类别", nullptr, 1000}, {"006", "业务单号", nullptr, kDocumentNumberWidth},
-                      {"007", "物料编码", nullptr, 1200}, {"008", "物料名称", nullptr, 1600},
-                      {"009", "规格型号", nullptr, 1000}, {"010", "批号", nullptr, 900}, {"011", "货区", nullptr, 900},
-                      {"020", "主单位", nullptr, 700}, {"018", "辅单位", nullptr, 700},
-                      {"019", "辅数量", nullptr, 900, R}, {"012", "实收数量", nullptr, 1000, R},
-                      {"013", "单价", nullptr, 900, R}, {"014", "金额", nullptr, 1100, R},
-                      {"015", "制单人", nullptr, 800}, {"016", "审核人", nullptr, 800}, {"017", "记帐人", nullptr, 800},
-                      {"021", "项目", nullptr, 1000}, {"022", "质量等级", nullptr, 800}},
+                     {{"001", "入库日期", nullptr, 1100},
+                      {"002", "仓库", nullptr, 1200},
+                      {"003", "单据号", nullptr, kDocumentNumberWidth},
+                      {"004", "部门", nullptr, 1000},
+                      {"005", "类别", nullptr, 1000},
+                      {"006", "业务单号", nullptr, kDocumentNumberWidth},
+                      {"007", "物料编码", nullptr, 1200},
+                      {"008", "物料名称", nullptr, 1600},
+                      {"009", "规格型号", nullptr, 1000},
+                      {"010", "批号", nullptr, 900},
+                      {"011", "货区", nullptr, 900},
+                      {"020", "主单位", nullptr, 700},
+                      {"018", "辅单位", nullptr, 700},
+                      {"019", "辅数量", nullptr, 900, R},
+                      {"012", "实收数量", nullptr, 1000, R},
+                      {"013", "单价", nullptr, 900, R},
+                      {"014", "金额", nullptr, 1100, R},
+                      {"015", "制单人", nullptr, 800},
+                      {"016", "审核人", nullptr, 800},
+                      {"017", "记帐人", nullptr, 800},
+                      {"021", "项目", nullptr, 1000},
+                      {"022", "质量等级", nullptr, 800}},
                      true);
 
     documentListGrid(conn, "kf_OtherOutList", "其它出库单列表", 1,
-                     {{"001", "出库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, kDocumentNumberWidth},
-                      {"004", "部门", nullptr, 1000}, {"005", "类别", nullptr, 1000}, {"006", "业务单号", nullptr, kDocumentNumberWidth},
-                      {"007", "物料编码", nullptr, 1200}, {"008", "物料名称", nullptr, 1600},
-                      {"009", "规格型号", nullptr, 1000}, {"010", "批号", nullptr, 900}, {"011", "货区", nullptr, 900},
-                      {"020", "主单位", nullptr, 700}, {"021", "辅单位", nullptr, 700}, {"022", "质量等级", nullptr, 800},
-                      {"019", "辅数量", nullptr, 900, R}, {"012", "实发数量", nullptr, 1000, R},
-                      {"013", "单价", nullptr, 900, R}, {"014", "金额", nullptr, 1100, R},
-                      {"015", "制单人", nullptr, 800}, {"016", "审核人", nullptr, 800}, {"017", "记帐人", nullptr, 800}},
+                     {{"001", "出库日期", nullptr, 1100},
+                      {"002", "仓库", nullptr, 1200},
+                      {"003", "单据号", nullptr, kDocumentNumberWidth},
+                      {"004", "部门", nullptr, 1000},
+                      {"005", "类别", nullptr, 1000},
+                      {"006", "业务单号", nullptr, kDocumentNumberWidth},
+                      {"007", "物料编码", nullptr, 1200},
+                      {"008", "物料名称", nullptr, 1600},
+                      {"009", "规格型号", nullptr, 1000},
+                      {"010", "批号", nullptr, 900},
+                      {"011", "货区", nullptr, 900},
+                      {"020", "主单位", nullptr, 700},
+                      {"021", "辅单位", nullptr, 700},
+                      {"022", "质量等级", nullptr, 800},
+                      {"019", "辅数量", nullptr, 900, R},
+                      {"012", "实发数量", nullptr, 1000, R},
+                      {"013", "单价", nullptr, 900, R},
+                      {"014", "金额", nullptr, 1100, R},
+                      {"015", "制单人", nullptr, 800},
+                      {"016", "审核人", nullptr, 800},
+                      {"017", "记帐人", nullptr, 800}},
                      true);
 
     using B = QueryBox;
     queryBoxes(conn, "KF_ProductInQuery",
-               {{0, B::Date}, {1, B::Date}, {2}, {3}, warehouseBox(4), deptBox(5), {6, B::Date}, classBox(7), {8},
-                {9, B::Amount}, {10, B::Amount}, {11, B::Quantity}, {12, B::Quantity}, areaBox(13), {14}, {15}, {16}});
-    queryBoxes(conn, "Kf_ConsignmentQuery",
-               {{0, B::Date}, {1, B::Date}, {2}, {3}, warehouseBox(4),
-                {6, B::Code, "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
-                 "suppliercode", "suppliername", "此供应商不存在!", "Gy_material_supplier"},
-                classBox(7), {8}, {9, B::Amount}, {10, B::Amount}, {11, B::Quantity}, {12, B::Quantity}, deptBox(13),
-                areaBox(14), projectBox(15), projectSortBox(16)});
+               {{0, B::Date},
+                {1, B::Date},
+                {2},
+                {3},
+                warehouseBox(4),
+                deptBox(5),
+                {6, B::Date},
+                classBox(7),
+                {8},
+                {9, B::Amount},
+                {10, B::Amount},
+                {11, B::Quantity},
+                {12, B::Quantity},
+                areaBox(13),
+                {14},
+                {15},
+                {16}});
+    queryBoxes(
+        conn, "Kf_ConsignmentQuery",
+        {{0, B::Date},
+         {1, B::Date},
+         {2},
+         {3},
+         warehouseBox(4),
+         {6, B::Code, "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
+          "suppliercode", "suppliername", "此供应商不存在!", "Gy_material_supplier"},
+         classBox(7),
+         {8},
+         {9, B::Amount},
+         {10, B::Amount},
+         {11, B::Quantity},
+         {12, B::Quantity},
+         deptBox(13),
+         areaBox(14),
+         projectBox(15),
+         projectSortBox(16)});
     queryBoxes(conn, "KF_OtherInQuery",
-               {{0, B::Date}, {1, B::Date}, {2}, {3}, warehouseBox(4),
-                inOutClassBox(5), {6}, classBox(7), {8}, {9, B::Amount}, {10, B::Amount}, {11, B::Quantity}, {12, B::Quantity},
-                areaBox(13), projectBox(14), projectSortBox(15)});
+               {{0, B::Date},
+                {1, B::Date},
+                {2},
+                {3},
+                warehouseBox(4),
+                inOutClassBox(5),
+                {6},
+                classBox(7),
+                {8},
+                {9, B::Amount},
+                {10, B::Amount},
+                {11, B::Quantity},
+                {12, B::Quantity},
+                areaBox(13),
+                projectBox(14),
+                projectSortBox(15)});
     queryBoxes(conn, "KF_OtherOutQuery",
-               {{0, B::Date}, {1, B::Date}, {2}, {3}, warehouseBox(4), inOutClassBox(5), {6}, classBox(7), {8},
-                {9, B::Amount}, {10, B::Amount}, {11, B::Quantity}, {12, B::Quantity}, areaBox(13), projectBox(14),
+               {{0, B::Date},
+                {1, B::Date},
+                {2},
+                {3},
+                warehouseBox(4),
+                inOutClassBox(5),
+                {6},
+                classBox(7),
+                {8},
+                {9, B::Amount},
+                {10, B::Amount},
+                {11, B::Quantity},
+                {12, B::Quantity},
+                areaBox(13),
+                projectBox(14),
                 projectSortBox(15)});
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule receiptListsModule()
-{
-    return {QStringLiteral("receipt lists"), tables, views, seed};
-}
+TemplateModule receiptListsModule() { return {QStringLiteral("receipt lists"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

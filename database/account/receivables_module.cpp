@@ -30,10 +30,7 @@ Table ywSupReceiveMeony()
     // clang-format on
 }
 
-QVector<Table> tables()
-{
-    return {ywSupReceiveMeony()};
-}
+QVector<Table> tables() { return {ywSupReceiveMeony()}; }
 
 QVector<ViewDef> views()
 {
@@ -75,9 +72,9 @@ QVector<ViewDef> views()
 
 struct Col
 {
-    const char *key;
-    const char *title;
-    const char *field;
+    const char* key;
+    const char* title;
+    const char* field;
     int width;
     bool amount = false;   // right-aligned, summed
     bool edit = false;
@@ -85,14 +82,14 @@ struct Col
 };
 
 // A layout with the sum row on: the settings, then the columns in their places.
-void layout(Connection &conn, const char *grid, int beginCol, const QVector<Col> &cols)
+void layout(Connection& conn, const char* grid, int beginCol, const QVector<Col>& cols)
 {
     const QString code = QString::fromLatin1(grid);
     if (hasGrid(conn, code))
         return;
     gridSettings(conn, code, {.beginCol = beginCol, .showSum = 1, .explorerbar = 1});
     QVector<GridColumn> columns;
-    for (const Col &c : cols) {
+    for (const Col& c : cols) {
         GridColumn g;
         g.key = QString::fromLatin1(c.key);
         g.title = QString::fromUtf8(c.title);
@@ -111,55 +108,88 @@ void layout(Connection &conn, const char *grid, int beginCol, const QVector<Col>
     gridColumns(conn, code, columns);
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     // The receivables list: the work orders with their money and states, "025" the tick of a
     // work order chosen for a receipt.
     layout(conn, "cwgl_gdcxList", 1,
-           {{"025", "选择", "", 500},          {"001", "工单编号", "scdh", kDocumentNumberWidth}, {"002", "开单日期", "kdrq", kDateTimeWidth},
-            {"003", "客户名称", "khmc", 2000},  {"004", "印件种类", "yjzl", 1000},   {"005", "印件名称", "yjmc", 2000},
-            {"006", "数量", "yjsl", 900},       {"007", "单位", "yjdw", 600},        {"008", "应收金额", "yszj", 1100, true},
-            {"009", "已收金额", "jieqing", 1100, true}, {"010", "未收金额", "", 1100, true},
-            {"011", "", "", 300},               {"017", "发货状态", "", 900},        {"012", "业务员", "jbr", 900},
-            {"013", "制单人", "zdr", 900},      {"014", "审核人", "Checker", 900},   {"015", "交货日期", "jhrq", 1100},
-            {"016", "单价", "ysdj", 900},       {"018", "", "", 300},                {"019", "联系人", "khry", 900},
-            {"020", "结帐人", "jzr", 900},      {"021", "规格", "Model", 1200},      {"022", "优惠金额", "jzje", 1100, true},
-            {"023", "优惠原因", "jzyy", 1600},  {"024", "订单号", "ddbh", kDocumentNumberWidth}});
+           {{"025", "选择", "", 500},
+            {"001", "工单编号", "scdh", kDocumentNumberWidth},
+            {"002", "开单日期", "kdrq", kDateTimeWidth},
+            {"003", "客户名称", "khmc", 2000},
+            {"004", "印件种类", "yjzl", 1000},
+            {"005", "印件名称", "yjmc", 2000},
+            {"006", "数量", "yjsl", 900},
+            {"007", "单位", "yjdw", 600},
+            {"008", "应收金额", "yszj", 1100, true},
+            {"009", "已收金额", "jieqing", 1100, true},
+            {"010", "未收金额", "", 1100, true},
+            {"011", "", "", 300},
+            {"017", "发货状态", "", 900},
+            {"012", "业务员", "jbr", 900},
+            {"013", "制单人", "zdr", 900},
+            {"014", "审核人", "Checker", 900},
+            {"015", "交货日期", "jhrq", 1100},
+            {"016", "单价", "ysdj", 900},
+            {"018", "", "", 300},
+            {"019", "联系人", "khry", 900},
+            {"020", "结帐人", "jzr", 900},
+            {"021", "规格", "Model", 1200},
+            {"022", "优惠金额", "jzje", 1100, true},
+            {"023", "优惠原因", "jzyy", 1600},
+            {"024", "订单号", "ddbh", kDocumentNumberWidth}});
     // The receipt entry: one line per work order, the amount ("008") and the remark ("009")
     // typed, "011" the invoice mark.
     layout(conn, "CWGL_gdskwg", 1,
-           {{"001", "工单编号", "", kDocumentNumberWidth},        {"002", "开单日期", "", 1100},   {"003", "客户名称", "", 2000},
-            {"004", "印件种类", "", 1000},        {"005", "印件名称", "", 2000},
-            {"006", "应收金额", "", 1100, true},   {"007", "已收金额", "", 1100, true},
-            {"008", "本次收款", "", 1100, true, true}, {"009", "备注", "", 1600, false, true},
-            {"010", "未收金额", "", 1100, true},   {"011", "开票", "", 600}});
+           {{"001", "工单编号", "", kDocumentNumberWidth},
+            {"002", "开单日期", "", 1100},
+            {"003", "客户名称", "", 2000},
+            {"004", "印件种类", "", 1000},
+            {"005", "印件名称", "", 2000},
+            {"006", "应收金额", "", 1100, true},
+            {"007", "已收金额", "", 1100, true},
+            {"008", "本次收款", "", 1100, true, true},
+            {"009", "备注", "", 1600, false, true},
+            {"010", "未收金额", "", 1100, true},
+            {"011", "开票", "", 600}});
     // The receipt query.
     layout(conn, "CWGL_gdskwgcx", 1,
-           {{"011", "收款单号", "receiveID", kDocumentNumberWidth}, {"001", "工单编号", "gdh", kDocumentNumberWidth},   {"002", "收款日期", "Fdate", 1100},
-            {"003", "客户名称", "Smancode", 2000}, {"005", "印件名称", "yjmc", 2000},
-            {"006", "应收金额", "zje", 1100, true}, {"007", "已收金额", "Ymoney", 1100, true},
-            {"010", "未收金额", "account", 1100, true}, {"008", "本次收款", "Dmoney", 1100, true},
-            {"009", "备注", "by1", 1600},          {"012", "收款人", "Sman", 900},      {"014", "收款日期", "Fdate", 1100},
+           {{"011", "收款单号", "receiveID", kDocumentNumberWidth},
+            {"001", "工单编号", "gdh", kDocumentNumberWidth},
+            {"002", "收款日期", "Fdate", 1100},
+            {"003", "客户名称", "Smancode", 2000},
+            {"005", "印件名称", "yjmc", 2000},
+            {"006", "应收金额", "zje", 1100, true},
+            {"007", "已收金额", "Ymoney", 1100, true},
+            {"010", "未收金额", "account", 1100, true},
+            {"008", "本次收款", "Dmoney", 1100, true},
+            {"009", "备注", "by1", 1600},
+            {"012", "收款人", "Sman", 900},
+            {"014", "收款日期", "Fdate", 1100},
             {"013", "序号", "rid", 700, false, false, true}});
     // The settlement list of purchase receipts. The hidden row id stands last, so that the
     // first column, which takes the sum row's "合计", is the document number.
     layout(conn, "CWGL_gysjslb", 2,
            {{"001", "单据号", "billnum", kDocumentNumberWidth},
-            {"002", "单据日期", "BillDate", 1100},   {"003", "供应商", "suppliername", 2000},
-            {"004", "入库类别", "InOutClassName", 1000}, {"005", "部门", "DeptName", 1000},
-            {"006", "仓库", "whName", 1000},         {"007", "应付金额", "allMoney", 1100, true},
-            {"008", "已付金额", "jieqing", 1100, true}, {"009", "未付金额", "", 1100, true},
-            {"016", "结帐余额", "", 1100, true},      {"010", "业务员", "PersonName", 900},
-            {"011", "制单人", "Maker", 900},          {"012", "审核人", "KFChecker", 900},
-            {"013", "结帐人", "jzr", 900},            {"021", "到货单号", "ReceiptNum", kDocumentNumberWidth},
+            {"002", "单据日期", "BillDate", 1100},
+            {"003", "供应商", "suppliername", 2000},
+            {"004", "入库类别", "InOutClassName", 1000},
+            {"005", "部门", "DeptName", 1000},
+            {"006", "仓库", "whName", 1000},
+            {"007", "应付金额", "allMoney", 1100, true},
+            {"008", "已付金额", "jieqing", 1100, true},
+            {"009", "未付金额", "", 1100, true},
+            {"016", "结帐余额", "", 1100, true},
+            {"010", "业务员", "PersonName", 900},
+            {"011", "制单人", "Maker", 900},
+            {"012", "审核人", "KFChecker", 900},
+            {"013", "结帐人", "jzr", 900},
+            {"021", "到货单号", "ReceiptNum", kDocumentNumberWidth},
             {"015", "ID", "InOutMainId", 600, false, false, true}});
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule receivablesModule()
-{
-    return {QStringLiteral("receivables"), tables, views, seed};
-}
+TemplateModule receivablesModule() { return {QStringLiteral("receivables"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -17,9 +17,9 @@ namespace qorv::account {
 namespace {
 
 // The work order's table `from` under the name `to`, column for column, its keys and indexes.
-Table sameAs(const char *from, const char *to)
+Table sameAs(const char* from, const char* to)
 {
-    for (const Table &t : workOrderModule().tables())
+    for (const Table& t : workOrderModule().tables())
         if (t.name() == QLatin1String(from)) {
             QJsonObject json = t.toJson();
             json.insert(QStringLiteral("name"), QString::fromLatin1(to));
@@ -154,9 +154,10 @@ QVector<ViewDef> views()
     return {
         // The contract's materials and steps with the numbers of their component's record.
         {QStringLiteral("yw_v_xsddWL"),
-         QStringLiteral("SELECT w.scdh, w.sx, w.bjname, w.wlbm, w.wlmc, w.wlgg, w.wldw, w.zs, w.jfs, w.sfzdz, w.beizhu, "
-                        "COALESCE(b.kzks, 0) AS kzks, COALESCE(b.pbsl, 0) AS pbsl "
-                        "FROM YW_xsddsubWL w LEFT JOIN YW_xsddsubBJ b ON b.scdh = w.scdh AND b.bjmc = w.bjname")},
+         QStringLiteral(
+             "SELECT w.scdh, w.sx, w.bjname, w.wlbm, w.wlmc, w.wlgg, w.wldw, w.zs, w.jfs, w.sfzdz, w.beizhu, "
+             "COALESCE(b.kzks, 0) AS kzks, COALESCE(b.pbsl, 0) AS pbsl "
+             "FROM YW_xsddsubWL w LEFT JOIN YW_xsddsubBJ b ON b.scdh = w.scdh AND b.bjmc = w.bjname")},
         {QStringLiteral("yw_v_xsddGX"),
          QStringLiteral("SELECT g.gdid, g.scdh, g.bjname, g.gxbm, g.gxmc, g.gxfl, g.jgjx, g.jgsl, g.fhs, g.dw, g.gyyq, "
                         "g.sfzd, g.sfwf, COALESCE(b.kzccc, 0) AS kzccc, COALESCE(b.kzcck, 0) AS kzcck, "
@@ -165,22 +166,23 @@ QVector<ViewDef> views()
                         "FROM YW_xsddsubGX g LEFT JOIN YW_xsddsubBJ b ON b.scdh = g.scdh AND b.bjmc = g.bjname")},
         // One row per delivery note line with its header and the names of its codes.
         {QStringLiteral("YW_V_ConsignBill"),
-         QStringLiteral("SELECT m.ConsignBillMainID AS ConsignBillMainID, s.ConsignBillSubID AS consignbillsubid, "
-                        "m.BillType AS billtype, m.ConsignCode, m.ConsignDate, m.ConsignFlag, m.cuscode, "
-                        "c.CusName AS cusname, m.DeptCode, d.DeptName AS deptname, m.PersonCode, "
-                        "p.PersonName AS PersonName, m.ConsignAddress, m.storagecode, w.WhName AS WhName, m.maker, "
-                        "m.makedate, m.SendPerson, m.lxPerson, m.lxTyope, m.TranCompanyCode, t.TranCompanyName AS TranCompanyname, "
-                        "m.VehicleNum, m.Checker, m.AccountOpt, m.PreFlag, m.ReceiveFlag, m.orderbillmainid, m.Remark, "
-                        "s.wareCode, g.MName AS mname, g.model AS model, g.saleunitname AS saleunitname, "
-                        "s.quantity, s.scdh, s.taxUnitPrice, s.wholeMoney, s.remark AS lineremark, "
-                        "COALESCE(s.invquantity, 0) AS invquantity, COALESCE(s.emergequantity, 0) AS emergequantity "
-                        "FROM Xs_ConsignBillMain m JOIN Xs_ConsignBillSub s ON s.ConsignBillMainID = m.ConsignBillMainID "
-                        "LEFT JOIN Gy_Customer c ON c.CusCode = m.cuscode "
-                        "LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode "
-                        "LEFT JOIN Gy_Person p ON p.PersonCode = m.PersonCode "
-                        "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.storagecode "
-                        "LEFT JOIN Gy_TransferCompany t ON t.TranCompanyCode = m.TranCompanyCode "
-                        "LEFT JOIN Gy_Material g ON g.MNumber = s.wareCode")},
+         QStringLiteral(
+             "SELECT m.ConsignBillMainID AS ConsignBillMainID, s.ConsignBillSubID AS consignbillsubid, "
+             "m.BillType AS billtype, m.ConsignCode, m.ConsignDate, m.ConsignFlag, m.cuscode, "
+             "c.CusName AS cusname, m.DeptCode, d.DeptName AS deptname, m.PersonCode, "
+             "p.PersonName AS PersonName, m.ConsignAddress, m.storagecode, w.WhName AS WhName, m.maker, "
+             "m.makedate, m.SendPerson, m.lxPerson, m.lxTyope, m.TranCompanyCode, t.TranCompanyName AS TranCompanyname, "
+             "m.VehicleNum, m.Checker, m.AccountOpt, m.PreFlag, m.ReceiveFlag, m.orderbillmainid, m.Remark, "
+             "s.wareCode, g.MName AS mname, g.model AS model, g.saleunitname AS saleunitname, "
+             "s.quantity, s.scdh, s.taxUnitPrice, s.wholeMoney, s.remark AS lineremark, "
+             "COALESCE(s.invquantity, 0) AS invquantity, COALESCE(s.emergequantity, 0) AS emergequantity "
+             "FROM Xs_ConsignBillMain m JOIN Xs_ConsignBillSub s ON s.ConsignBillMainID = m.ConsignBillMainID "
+             "LEFT JOIN Gy_Customer c ON c.CusCode = m.cuscode "
+             "LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode "
+             "LEFT JOIN Gy_Person p ON p.PersonCode = m.PersonCode "
+             "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.storagecode "
+             "LEFT JOIN Gy_TransferCompany t ON t.TranCompanyCode = m.TranCompanyCode "
+             "LEFT JOIN Gy_Material g ON g.MNumber = s.wareCode")},
         // The goods a delivery note may ship, one row each. DefaultFlag 1: the good has a default
         // auxiliary unit, or no auxiliary unit at all (its primary unit is its default).
         {QStringLiteral("xs_v_Material"),
@@ -196,7 +198,7 @@ QVector<ViewDef> views()
 
 // The contract print: one page, the order's header, three material and three printing rows,
 // the running texts of the steps, the amount, the clauses and the two parties.
-void contractLayout(Connection &conn)
+void contractLayout(Connection& conn)
 {
     const QString name = QStringLiteral("DReportxsddht");
     reportRow(conn, name, 12240, 12990, 2, 10600, 16215);
@@ -215,10 +217,10 @@ void contractLayout(Connection &conn)
     // Header rows: caption, value, caption, value ...
     struct Cell
     {
-        const char *caption;
-        const char *label;
+        const char* caption;
+        const char* label;
         int left, width;
-        const char *align;
+        const char* align;
         bool grows;
     };
     const struct
@@ -226,24 +228,35 @@ void contractLayout(Connection &conn)
         int top;
         std::initializer_list<Cell> cells;
     } rows[] = {
-        {1200, {{"订 单 号", "label70", 100, 1700, "L", false}, {"联系人", "label72", 2900, 1400, "C", false},
-                {"联系电话", "label73", 5400, 1900, "C", false}, {"业务员", "label83", 8400, 1900, "C", false}}},
-        {1600, {{"客户名称", "label37", 100, 3900, "L", false}, {"开单日期", "label79", 5400, 1900, "C", false},
-                {"交货日期", "label80", 8400, 1900, "C", false}}},
-        {2030, {{"产品名称", "label69", 100, 2900, "L", false}, {"页码", "label55", 4000, 800, "C", false},
-                {"产品数量", "label74", 5800, 1500, "C", false}, {"产品尺寸", "label81", 8400, 1900, "C", true}}},
-        {2440, {{"包装要求", "label20", 100, 1700, "L", false}, {"送货方式", "label75", 2900, 1400, "C", false},
-                {"送货地址", "label78", 5400, 4900, "L", false}}},
+        {1200,
+         {{"订 单 号", "label70", 100, 1700, "L", false},
+          {"联系人", "label72", 2900, 1400, "C", false},
+          {"联系电话", "label73", 5400, 1900, "C", false},
+          {"业务员", "label83", 8400, 1900, "C", false}}},
+        {1600,
+         {{"客户名称", "label37", 100, 3900, "L", false},
+          {"开单日期", "label79", 5400, 1900, "C", false},
+          {"交货日期", "label80", 8400, 1900, "C", false}}},
+        {2030,
+         {{"产品名称", "label69", 100, 2900, "L", false},
+          {"页码", "label55", 4000, 800, "C", false},
+          {"产品数量", "label74", 5800, 1500, "C", false},
+          {"产品尺寸", "label81", 8400, 1900, "C", true}}},
+        {2440,
+         {{"包装要求", "label20", 100, 1700, "L", false},
+          {"送货方式", "label75", 2900, 1400, "C", false},
+          {"送货地址", "label78", 5400, 4900, "L", false}}},
     };
     int seq = 0;
-    for (const auto &row : rows)
-        for (const Cell &c : row.cells) {
+    for (const auto& row : rows)
+        for (const Cell& c : row.cells) {
             const QByteArray captionName = "Caption" + QByteArray::number(++seq);
             // The last column's caption is narrower so that its value (a date, a size) ends on the
             // page's right rule instead of running past it.
             const int captionWidth = c.left >= 8400 ? 900 : 1000;
             const int valueLeft = c.left + captionWidth;
-            w.label(captionName.constData(), c.left, row.top, captionWidth, 300, "L", "SB", QString::fromUtf8(c.caption));
+            w.label(captionName.constData(), c.left, row.top, captionWidth, 300, "L", "SB",
+                    QString::fromUtf8(c.caption));
             w.label(c.label, valueLeft, row.top, std::min(c.width, right - valueLeft), 300, c.align, "D", {},
                     c.grows ? "g" : "");
         }
@@ -255,11 +268,11 @@ void contractLayout(Connection &conn)
     {
         const char *stem, *head;
         int left, width;
-    } materials[] = {{"bjwl", "部件", 500, 1400},  {"zzmc", "纸张名称", 1900, 2600}, {"zzgg", "规格", 4500, 1700},
-                     {"ks", "开纸", 6200, 900},    {"bs", "联版", 7100, 900},        {"kzcc", "备注", 8000, 2400}};
+    } materials[] = {{"bjwl", "部件", 500, 1400}, {"zzmc", "纸张名称", 1900, 2600}, {"zzgg", "规格", 4500, 1700},
+                     {"ks", "开纸", 6200, 900},   {"bs", "联版", 7100, 900},        {"kzcc", "备注", 8000, 2400}};
     w.label("Caption91", left, 3700, 400, 300, "C", "SB", QStringLiteral("用"));
     w.label("Caption92", left, 4300, 400, 300, "C", "SB", QStringLiteral("料"));
-    for (const auto &m : materials) {
+    for (const auto& m : materials) {
         w.label(QByteArray(QByteArray("Head") + m.stem).constData(), m.left, 3550, m.width, 300, "C", "SB",
                 QString::fromUtf8(m.head));
         const int tops[] = {4000, 4420, 4800};
@@ -272,13 +285,13 @@ void contractLayout(Connection &conn)
         const char *stem, *head;
         int left, width;
         bool grows;
-    } printing[] = {{"bjys", "部件", 700, 1100, true},        {"ysjt", "印刷机台", 1800, 1200, true},
-                    {"sjcc", "上机尺寸", 3000, 1200, true},   {"sjzs", "上机张数", 4200, 1100, true},
-                    {"ysfs", "加放数", 5300, 1000, true},     {"yshj", "合计", 6300, 1000, true},
+    } printing[] = {{"bjys", "部件", 700, 1100, true},         {"ysjt", "印刷机台", 1800, 1200, true},
+                    {"sjcc", "上机尺寸", 3000, 1200, true},    {"sjzs", "上机张数", 4200, 1100, true},
+                    {"ysfs", "加放数", 5300, 1000, true},      {"yshj", "合计", 6300, 1000, true},
                     {"yszfs", " 正反印色", 7300, 1000, false}, {"yszs", "正反专色", 8300, 1000, false},
                     {"zbfs", "装版方式", 9300, 1100, false}};
     w.label("Caption93", left, 5700, 600, 600, "C", "SB", QStringLiteral("印刷要求"), "g");
-    for (const auto &p : printing) {
+    for (const auto& p : printing) {
         w.label(QByteArray(QByteArray("Head") + p.stem).constData(), p.left, 5200, p.width, 300, "C", "SB",
                 QString::fromUtf8(p.head));
         const int tops[] = {5620, 6040, 6470};
@@ -306,7 +319,7 @@ void contractLayout(Connection &conn)
                    {14130, "开户行:", "label87", "单位地址:", "label94"},
                    {14430, "账     号:", "label88", "联系方式:", "label95"},
                    {14730, "税     号:", "label89", "签订日期:", "label96"}};
-    for (const auto &p : parties) {
+    for (const auto& p : parties) {
         w.label(QByteArray(QByteArray("Cap") + p.leftLabel).constData(), left, p.top, 1900, 300, "L", "D",
                 QString::fromUtf8(p.leftCaption));
         w.label(p.leftLabel, 2000, p.top, 3100, 300, "L", "D", {}, "g");
@@ -324,70 +337,85 @@ void contractLayout(Connection &conn)
 struct QueryLookup
 {
     int index;
-    const char *helpCode;
+    const char* helpCode;
 };
 
-void dateRangeQueryBoxes(Connection &conn, const QString &group, std::initializer_list<const char *> captions,
+void dateRangeQueryBoxes(Connection& conn, const QString& group, std::initializer_list<const char*> captions,
                          std::initializer_list<QueryLookup> lookups = {}, int hiddenFrom = 1000)
 {
     int i = 0;
-    for (const char *caption : captions) {
+    for (const char* caption : captions) {
         const bool date = i < 2;
-        const char *lookup = nullptr;
-        for (const QueryLookup &l : lookups)
+        const char* lookup = nullptr;
+        for (const QueryLookup& l : lookups)
             if (l.index == i)
                 lookup = l.helpCode;
         textBox(conn, group,
-                {.index = i, .caption = QString::fromUtf8(caption), .visible = i < hiddenFrom ? 1 : 0, .tabIndex = i,
-                 .height = 300, .dataType = date ? 7 : 0, .length = date ? 10 : 30, .helpFlag = date || lookup,
-                 .helpType = date, .helpCode = lookup ? QVariant(QString::fromLatin1(lookup)) : QVariant(),
-                 .judgeType = date ? 2 : 0, .showCodeName = lookup ? 1 : 0});
+                {.index = i,
+                 .caption = QString::fromUtf8(caption),
+                 .visible = i < hiddenFrom ? 1 : 0,
+                 .tabIndex = i,
+                 .height = 300,
+                 .dataType = date ? 7 : 0,
+                 .length = date ? 10 : 30,
+                 .helpFlag = date || lookup,
+                 .helpType = date,
+                 .helpCode = lookup ? QVariant(QString::fromLatin1(lookup)) : QVariant(),
+                 .judgeType = date ? 2 : 0,
+                 .showCodeName = lookup ? 1 : 0});
         ++i;
     }
 }
 
 // The sales order list's condition dialog: the salesman, the maker and the customer chosen by
 // their names too; the order number box (9) kept out of sight.
-void salesOrderQueryBoxes(Connection &conn)
+void salesOrderQueryBoxes(Connection& conn)
 {
-    dateRangeQueryBoxes(conn, QStringLiteral("frmXSDDCXTJ"),
-                        {"开单日期", "至", "订单编号", "业务员", "制单人", "产品名称", "客户名称", "产品编号", "联系人", "订单号"},
-                        {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerSCD"}}, 9);
+    dateRangeQueryBoxes(
+        conn, QStringLiteral("frmXSDDCXTJ"),
+        {"开单日期", "至", "订单编号", "业务员", "制单人", "产品名称", "客户名称", "产品编号", "联系人", "订单号"},
+        {{3, "gy_person"}, {4, "kf_CzyHelp"}, {6, "Xs_CZ_CustomerSCD"}}, 9);
 }
 
 // The delivery note list (one row per note line) and its condition dialog's boxes: the date
 // range, then texts matched anywhere in their column.
-void deliveryNoteList(Connection &conn)
+void deliveryNoteList(Connection& conn)
 {
     listGrid(conn, QStringLiteral("Xs_C_ConsignList"),
-             {{"001", "单据日期", "ConsignDate", 1100}, {"002", "发货单号", "ConsignCode", kDocumentNumberWidth},
-              {"003", "客户名称", "cusname", 1800},     {"004", "仓库", "WhName", 1000},
-              {"005", "部门", "deptname", 1000},        {"006", "销售员", "PersonName", 900},
-              {"007", "送货地址", "ConsignAddress", 1600}, {"008", "工单号", "scdh", kDocumentNumberWidth},
-              {"009", "货物名称", "mname", 1600},       {"010", "规格型号", "model", 1000},
-              {"011", "单位", "saleunitname", 600},     {"012", "数量", "quantity", 900, kAlignRight, 1},
-              {"013", "含税单价", "taxUnitPrice", 900, kAlignRight}, {"014", "金额", "wholeMoney", 1100, kAlignRight, 1},
-              {"015", "制单人", "maker", 800},          {"016", "审核人", "Checker", 800},
-              {"017", "送货人", "SendPerson", 800},     {"018", "承运单位", "TranCompanyname", 1200},
+             {{"001", "单据日期", "ConsignDate", 1100},
+              {"002", "发货单号", "ConsignCode", kDocumentNumberWidth},
+              {"003", "客户名称", "cusname", 1800},
+              {"004", "仓库", "WhName", 1000},
+              {"005", "部门", "deptname", 1000},
+              {"006", "销售员", "PersonName", 900},
+              {"007", "送货地址", "ConsignAddress", 1600},
+              {"008", "工单号", "scdh", kDocumentNumberWidth},
+              {"009", "货物名称", "mname", 1600},
+              {"010", "规格型号", "model", 1000},
+              {"011", "单位", "saleunitname", 600},
+              {"012", "数量", "quantity", 900, kAlignRight, 1},
+              {"013", "含税单价", "taxUnitPrice", 900, kAlignRight},
+              {"014", "金额", "wholeMoney", 1100, kAlignRight, 1},
+              {"015", "制单人", "maker", 800},
+              {"016", "审核人", "Checker", 800},
+              {"017", "送货人", "SendPerson", 800},
+              {"018", "承运单位", "TranCompanyname", 1200},
               {"019", "车牌号", "VehicleNum", 900}},
              {.beginCol = 1, .showSum = 1, .selectRow = 1}, kAlignLeft);
     dateRangeQueryBoxes(conn, QStringLiteral("ywgl_ConsignList"),
-                        {"单据日期", "至", "客户名称", "工 单 号", "发货单号", "货物名称", "部门名称", "销 售 员", "仓    库",
-                         "审 核 人", "制 单 人", "送 货 人"});
+                        {"单据日期", "至", "客户名称", "工 单 号", "发货单号", "货物名称", "部门名称", "销 售 员",
+                         "仓    库", "审 核 人", "制 单 人", "送 货 人"});
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     contractLayout(conn);
     salesOrderQueryBoxes(conn);
     deliveryNoteList(conn);
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule salesModule()
-{
-    return {QStringLiteral("sales orders and delivery notes"), tables, views, seed};
-}
+TemplateModule salesModule() { return {QStringLiteral("sales orders and delivery notes"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

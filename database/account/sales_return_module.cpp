@@ -40,10 +40,7 @@ Table xsMoneyWare()
     // clang-format on
 }
 
-QVector<Table> tables()
-{
-    return {xsOrderBillsub(), xsMoneyWare()};
-}
+QVector<Table> tables() { return {xsOrderBillsub(), xsMoneyWare()}; }
 
 QVector<ViewDef> views()
 {
@@ -61,46 +58,47 @@ QVector<ViewDef> views()
         // Delivery and return lines with their header and the names of their codes; quantities
         // and amounts as stored (a return's negative).
         {QStringLiteral("Xs_V_ConsignBill"),
-         QStringLiteral("SELECT m.ConsignBillMainID AS ConsignBillMainID, s.ConsignBillSubID AS consignbillsubid, "
-                        "m.BillType AS billtype, m.ConsignCode AS ConsignCode, m.ConsignDate AS ConsignDate, "
-                        "m.ConsignFlag AS ConsignFlag, m.returnsource AS returnsource, "
-                        "m.returnsourceCode AS returnsourceCode, m.SellTypeCode AS SellTypeCode, "
-                        "m.cuscode AS cusCode, c.CusName AS cusname, m.DeptCode AS deptCode, d.DeptName AS deptname, "
-                        "m.PersonCode AS personCode, p.PersonName AS personname, m.foreigncurrcode AS foreigncurrcode, "
-                        "f.ForeignCurrName AS foreigncurrname, m.exchrate AS exchrate, m.ConVertFlag AS ConVertFlag, "
-                        "m.fetchperson AS fetchperson, m.storagecode AS WhCode, w.WhName AS Whname, m.Remark AS remark, "
-                        "m.maker AS Maker, m.makedate AS makedate, m.Checker AS checker, m.AccountOpt AS AccountOpt, "
-                        "m.ReturnMoneyFlag AS ReturnMoneyFlag, m.ReceiveFlag AS receiveflag, "
-                        "m.orderbillmainid AS orderbillmainid, m.OrderCode AS OrderCode, "
-                        "m.FinallyCusCode AS FinallyCusCode, fc.CusName AS FinallyCusName, "
-                        "m.TransferWayCode AS TransferWayCode, tw.TransferWayName AS TransferWayName, "
-                        "m.TranCompanyCode AS TranCompanyCode, "
-                        "t.TranCompanyName AS TranCompanyName, s.wareCode AS warecode, g.MName AS MName, "
-                        "g.model AS Model, g.saleunitname AS saleUnitName, s.quantity AS quantity, "
-                        "COALESCE(s.RecQuantity, s.quantity) AS Recquantity, s.taxUnitPrice AS taxUnitPrice, "
-                        "s.taxMoney AS taxMoney, s.wholeMoney AS wholeMoney, s.consignMoney AS consignMoney, "
-                        "s.remark AS remarksub, s.taxrate AS taxrate, s.unitPrice AS unitPrice, "
-                        "s.Assiunitcode AS Assiunitcode, s.AssiQuan AS AssiQuan, s.ConverRate1 AS ConverRate1, "
-                        "s.ConverRate2 AS ConverRate2, u.AssiUnitName AS Assiunitname, s.consultcost AS consultcost, "
-                        "s.returnsourcesub AS returnsourcesub, "
-                        // A document in the base currency: its own values are the base ones.
-                        "COALESCE(s.capitalUnitPrice, s.unitPrice) AS CapitalUnitPrice, "
-                        "COALESCE(s.CapitalTaxUnitPrice, s.taxUnitPrice) AS CapitalTaxUnitPrice, "
-                        "COALESCE(s.capitalWhole, s.wholeMoney) AS CapitalWhole, "
-                        "COALESCE(s.capitalTax, s.taxMoney) AS CapitalTax, "
-                        "COALESCE(s.capitalMoney, s.consignMoney) AS CapitalMoney, "
-                        "COALESCE(s.emergequantity, 0) AS emergequantity, COALESCE(s.backquantity, 0) AS backquantity "
-                        "FROM Xs_ConsignBillMain m JOIN Xs_ConsignBillSub s ON s.ConsignBillMainID = m.ConsignBillMainID "
-                        "LEFT JOIN Gy_Customer c ON c.CusCode = m.cuscode "
-                        "LEFT JOIN Gy_Customer fc ON fc.CusCode = m.FinallyCusCode "
-                        "LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode "
-                        "LEFT JOIN Gy_Person p ON p.PersonCode = m.PersonCode "
-                        "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.storagecode "
-                        "LEFT JOIN Gy_TransferCompany t ON t.TranCompanyCode = m.TranCompanyCode "
-                        "LEFT JOIN Gy_TransferWay tw ON tw.TransferWayCode = m.TransferWayCode "
-                        "LEFT JOIN Gy_ForeignCurrency f ON f.ForeignCurrCode = CAST(m.foreigncurrcode AS VARCHAR(10)) "
-                        "LEFT JOIN Gy_Material g ON g.MNumber = s.wareCode "
-                        "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.wareCode AND u.AssiUnitCode = s.Assiunitcode")},
+         QStringLiteral(
+             "SELECT m.ConsignBillMainID AS ConsignBillMainID, s.ConsignBillSubID AS consignbillsubid, "
+             "m.BillType AS billtype, m.ConsignCode AS ConsignCode, m.ConsignDate AS ConsignDate, "
+             "m.ConsignFlag AS ConsignFlag, m.returnsource AS returnsource, "
+             "m.returnsourceCode AS returnsourceCode, m.SellTypeCode AS SellTypeCode, "
+             "m.cuscode AS cusCode, c.CusName AS cusname, m.DeptCode AS deptCode, d.DeptName AS deptname, "
+             "m.PersonCode AS personCode, p.PersonName AS personname, m.foreigncurrcode AS foreigncurrcode, "
+             "f.ForeignCurrName AS foreigncurrname, m.exchrate AS exchrate, m.ConVertFlag AS ConVertFlag, "
+             "m.fetchperson AS fetchperson, m.storagecode AS WhCode, w.WhName AS Whname, m.Remark AS remark, "
+             "m.maker AS Maker, m.makedate AS makedate, m.Checker AS checker, m.AccountOpt AS AccountOpt, "
+             "m.ReturnMoneyFlag AS ReturnMoneyFlag, m.ReceiveFlag AS receiveflag, "
+             "m.orderbillmainid AS orderbillmainid, m.OrderCode AS OrderCode, "
+             "m.FinallyCusCode AS FinallyCusCode, fc.CusName AS FinallyCusName, "
+             "m.TransferWayCode AS TransferWayCode, tw.TransferWayName AS TransferWayName, "
+             "m.TranCompanyCode AS TranCompanyCode, "
+             "t.TranCompanyName AS TranCompanyName, s.wareCode AS warecode, g.MName AS MName, "
+             "g.model AS Model, g.saleunitname AS saleUnitName, s.quantity AS quantity, "
+             "COALESCE(s.RecQuantity, s.quantity) AS Recquantity, s.taxUnitPrice AS taxUnitPrice, "
+             "s.taxMoney AS taxMoney, s.wholeMoney AS wholeMoney, s.consignMoney AS consignMoney, "
+             "s.remark AS remarksub, s.taxrate AS taxrate, s.unitPrice AS unitPrice, "
+             "s.Assiunitcode AS Assiunitcode, s.AssiQuan AS AssiQuan, s.ConverRate1 AS ConverRate1, "
+             "s.ConverRate2 AS ConverRate2, u.AssiUnitName AS Assiunitname, s.consultcost AS consultcost, "
+             "s.returnsourcesub AS returnsourcesub, "
+             // A document in the base currency: its own values are the base ones.
+             "COALESCE(s.capitalUnitPrice, s.unitPrice) AS CapitalUnitPrice, "
+             "COALESCE(s.CapitalTaxUnitPrice, s.taxUnitPrice) AS CapitalTaxUnitPrice, "
+             "COALESCE(s.capitalWhole, s.wholeMoney) AS CapitalWhole, "
+             "COALESCE(s.capitalTax, s.taxMoney) AS CapitalTax, "
+             "COALESCE(s.capitalMoney, s.consignMoney) AS CapitalMoney, "
+             "COALESCE(s.emergequantity, 0) AS emergequantity, COALESCE(s.backquantity, 0) AS backquantity "
+             "FROM Xs_ConsignBillMain m JOIN Xs_ConsignBillSub s ON s.ConsignBillMainID = m.ConsignBillMainID "
+             "LEFT JOIN Gy_Customer c ON c.CusCode = m.cuscode "
+             "LEFT JOIN Gy_Customer fc ON fc.CusCode = m.FinallyCusCode "
+             "LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode "
+             "LEFT JOIN Gy_Person p ON p.PersonCode = m.PersonCode "
+             "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.storagecode "
+             "LEFT JOIN Gy_TransferCompany t ON t.TranCompanyCode = m.TranCompanyCode "
+             "LEFT JOIN Gy_TransferWay tw ON tw.TransferWayCode = m.TransferWayCode "
+             "LEFT JOIN Gy_ForeignCurrency f ON f.ForeignCurrCode = CAST(m.foreigncurrcode AS VARCHAR(10)) "
+             "LEFT JOIN Gy_Material g ON g.MNumber = s.wareCode "
+             "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.wareCode AND u.AssiUnitCode = s.Assiunitcode")},
     };
 }
 
@@ -109,44 +107,57 @@ QVector<ViewDef> views()
 struct Box
 {
     int index;
-    const char *caption;
+    const char* caption;
     int enabled = 1;
-    int dataType = 0;            // 7 a date, 9 a number
+    int dataType = 0;   // 7 a date, 9 a number
     int length = 50;
     int notAllowEmpty = 0;
-    const char *check = nullptr;
-    const char *codeField = nullptr;
-    const char *nameField = nullptr;
-    const char *error = nullptr;
-    const char *lookup = nullptr;
+    const char* check = nullptr;
+    const char* codeField = nullptr;
+    const char* nameField = nullptr;
+    const char* error = nullptr;
+    const char* lookup = nullptr;
 };
 
-void boxes(Connection &conn, const QString &group, std::initializer_list<Box> list, int columns, int left, int top)
+void boxes(Connection& conn, const QString& group, std::initializer_list<Box> list, int columns, int left, int top)
 {
     int tab = 0;
-    for (const Box &b : list) {
+    for (const Box& b : list) {
         const bool date = b.dataType == 7;
         textBox(conn, group,
-                {.index = b.index, .caption = QString::fromUtf8(b.caption), .enabled = b.enabled, .tabIndex = tab,
-                 .left = left + (tab % columns) * 4200, .top = top + (tab / columns) * 360, .width = 2600,
-                 .height = 300, .dataType = b.dataType, .length = b.length, .notAllowEmpty = b.notAllowEmpty,
-                 .helpFlag = b.lookup || date, .helpType = date, .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = date ? 2 : (b.check ? 1 : 0), .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error), .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField), .showCodeName = b.check && b.codeField ? 1 : 0});
+                {.index = b.index,
+                 .caption = QString::fromUtf8(b.caption),
+                 .enabled = b.enabled,
+                 .tabIndex = tab,
+                 .left = left + (tab % columns) * 4200,
+                 .top = top + (tab / columns) * 360,
+                 .width = 2600,
+                 .height = 300,
+                 .dataType = b.dataType,
+                 .length = b.length,
+                 .notAllowEmpty = b.notAllowEmpty,
+                 .helpFlag = b.lookup || date,
+                 .helpType = date,
+                 .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = date ? 2 : (b.check ? 1 : 0),
+                 .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField),
+                 .nameField = utf8OrNull(b.nameField),
+                 .showCodeName = b.check && b.codeField ? 1 : 0});
         ++tab;
     }
 }
 
-const char *const customerCheck = "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @";
-const char *const deptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
-const char *const personCheck = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
-const char *const goodsCheck = "SELECT Mnumber, MName FROM xs_v_Material WHERE Mnumber = @ OR MName = @";
+const char* const customerCheck = "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @";
+const char* const deptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
+const char* const personCheck = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
+const char* const goodsCheck = "SELECT Mnumber, MName FROM xs_v_Material WHERE Mnumber = @ OR MName = @";
 
 // The return window (bill code 1403): boxes 0-16 (the save writes each into its column, so the
 // indexes are fixed), the lines "001"-"018" with the hidden delivery line ("019") and reference
 // cost ("020") of each line.
-void returnWindow(Connection &conn)
+void returnWindow(Connection& conn)
 {
     const QString code = QStringLiteral("Xs_Q_QuitWare");
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
@@ -215,19 +226,28 @@ void returnWindow(Connection &conn)
 }
 
 // The list (one row per return line) and its condition dialog's boxes.
-void returnList(Connection &conn)
+void returnList(Connection& conn)
 {
     listGrid(conn, QStringLiteral("Xs_Q_QuitWareList"),
-             {{"001", "退货日期", "ConsignDate", 1100}, {"002", "退货单号", "ConsignCode", kDocumentNumberWidth},
-              {"003", "原发货单", "returnsourceCode", 1300}, {"004", "客户名称", "cusname", 1800},
-              {"005", "仓库", "Whname", 1000},          {"006", "部门", "deptname", 1000},
-              {"007", "销售员", "personname", 900},      {"008", "货物名称", "MName", 1600},
-              {"009", "规格型号", "Model", 1000},        {"010", "单位", "saleUnitName", 600},
-              {"011", "退货数量", "quantity", 900, kAlignRight}, {"012", "无税单价", "CapitalUnitPrice", 900, kAlignRight},
+             {{"001", "退货日期", "ConsignDate", 1100},
+              {"002", "退货单号", "ConsignCode", kDocumentNumberWidth},
+              {"003", "原发货单", "returnsourceCode", 1300},
+              {"004", "客户名称", "cusname", 1800},
+              {"005", "仓库", "Whname", 1000},
+              {"006", "部门", "deptname", 1000},
+              {"007", "销售员", "personname", 900},
+              {"008", "货物名称", "MName", 1600},
+              {"009", "规格型号", "Model", 1000},
+              {"010", "单位", "saleUnitName", 600},
+              {"011", "退货数量", "quantity", 900, kAlignRight},
+              {"012", "无税单价", "CapitalUnitPrice", 900, kAlignRight},
               {"013", "含税单价", "CapitalTaxUnitPrice", 900, kAlignRight},
-              {"014", "价税合计", "CapitalWhole", 1100, kAlignRight}, {"015", "税额", "CapitalTax", 900, kAlignRight},
-              {"016", "审核人", "checker", 800},        {"017", "辅助单位", "Assiunitname", 800},
-              {"018", "辅助数量", "AssiQuan", 900, kAlignRight}, {"019", "最终客户", "FinallyCusName", 1600}},
+              {"014", "价税合计", "CapitalWhole", 1100, kAlignRight},
+              {"015", "税额", "CapitalTax", 900, kAlignRight},
+              {"016", "审核人", "checker", 800},
+              {"017", "辅助单位", "Assiunitname", 800},
+              {"018", "辅助数量", "AssiQuan", 900, kAlignRight},
+              {"019", "最终客户", "FinallyCusName", 1600}},
              {.beginCol = 1, .selectRow = 1}, kAlignLeft);
     boxes(conn, QStringLiteral("Xs_Qcx_QuitWareList"),
           {{0, "退货日期", 1, 7, 10},
@@ -242,17 +262,14 @@ void returnList(Connection &conn)
           1, 1200, 300);
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     returnWindow(conn);
     returnList(conn);
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule salesReturnModule()
-{
-    return {QStringLiteral("sales returns"), tables, views, seed};
-}
+TemplateModule salesReturnModule() { return {QStringLiteral("sales returns"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -4,43 +4,51 @@
 
 namespace qorv::account {
 
-QVariant latin1OrNull(const char *text)
-{
-    return text ? QVariant(QString::fromLatin1(text)) : QVariant();
-}
+QVariant latin1OrNull(const char* text) { return text ? QVariant(QString::fromLatin1(text)) : QVariant(); }
 
-QVariant utf8OrNull(const char *text)
-{
-    return text ? QVariant(QString::fromUtf8(text)) : QVariant();
-}
+QVariant utf8OrNull(const char* text) { return text ? QVariant(QString::fromUtf8(text)) : QVariant(); }
 
-void textBox(Connection &conn, const QString &group, const TextBox &b)
+void textBox(Connection& conn, const QString& group, const TextBox& b)
 {
     conn.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, Visible, Enabled, TabIndex, "
               "TextLeft, TextTop, TextWidth, TextHeight, text_data_type, text_length, text_int_length, "
               "text_deci_length, NotAllowEmpty_Type, help_flag, help_type, help_code, Help_ManuFlag, judge_type, "
               "judge_base, Judge_Time, error_message, text_field_code, text_field_name, show_code_name) "
               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-              {group, b.index, b.caption, b.visible, b.enabled, b.tabIndex, b.left, b.top, b.width, b.height,
-               b.dataType, b.length, b.intLength, b.deciLength, b.notAllowEmpty, b.helpFlag, b.helpType, b.helpCode,
-               b.helpManual, b.judgeType, b.judgeBase, b.judgeTime, b.errorMessage, b.codeField, b.nameField,
-               b.showCodeName});
+              {group,           b.index,        b.caption,   b.visible,   b.enabled,     b.tabIndex,  b.left,
+               b.top,           b.width,        b.height,    b.dataType,  b.length,      b.intLength, b.deciLength,
+               b.notAllowEmpty, b.helpFlag,     b.helpType,  b.helpCode,  b.helpManual,  b.judgeType, b.judgeBase,
+               b.judgeTime,     b.errorMessage, b.codeField, b.nameField, b.showCodeName});
 }
 
-void cardBoxes(Connection &conn, const QString &group, const QVector<CardBox> &boxes, const QVariant &noText)
+void cardBoxes(Connection& conn, const QString& group, const QVector<CardBox>& boxes, const QVariant& noText)
 {
-    auto text = [&noText](const char *s) { return s ? QVariant(QString::fromUtf8(s)) : noText; };
-    for (const CardBox &b : boxes)
+    auto text = [&noText](const char* s) { return s ? QVariant(QString::fromUtf8(s)) : noText; };
+    for (const CardBox& b : boxes)
         textBox(conn, group,
-                {.index = b.index, .caption = b.caption, .tabIndex = b.tabIndex, .left = b.left, .top = b.top,
-                 .width = b.width, .height = 300, .dataType = 0, .length = b.length,
-                 .notAllowEmpty = b.notAllowEmpty, .helpFlag = b.helpType >= 0, .helpType = qMax(b.helpType, 0),
-                 .helpCode = text(b.helpCode), .judgeType = b.judgeType, .judgeBase = text(b.judgeBase),
-                 .judgeTime = b.judgeTime, .errorMessage = text(b.errorMessage), .codeField = text(b.codeField),
-                 .nameField = text(b.nameField), .showCodeName = b.codeField && *b.codeField});
+                {.index = b.index,
+                 .caption = b.caption,
+                 .tabIndex = b.tabIndex,
+                 .left = b.left,
+                 .top = b.top,
+                 .width = b.width,
+                 .height = 300,
+                 .dataType = 0,
+                 .length = b.length,
+                 .notAllowEmpty = b.notAllowEmpty,
+                 .helpFlag = b.helpType >= 0,
+                 .helpType = qMax(b.helpType, 0),
+                 .helpCode = text(b.helpCode),
+                 .judgeType = b.judgeType,
+                 .judgeBase = text(b.judgeBase),
+                 .judgeTime = b.judgeTime,
+                 .errorMessage = text(b.errorMessage),
+                 .codeField = text(b.codeField),
+                 .nameField = text(b.nameField),
+                 .showCodeName = b.codeField && *b.codeField});
 }
 
-void gridSettings(Connection &conn, const QString &grid, const GridSettings &s)
+void gridSettings(Connection& conn, const QString& grid, const GridSettings& s)
 {
     conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixCols, FixRows, FixRowHeight, "
               "DataRowHeight, AssistantRows, KeepDataRows, SaveHelpWidth_Flag, DeleteRowAsk_Flag, ShowSumGrid_Flag, "
@@ -49,67 +57,100 @@ void gridSettings(Connection &conn, const QString &grid, const GridSettings &s)
                s.saveHelpWidth, s.deleteRowAsk, s.showSum, s.explorerbar, s.selectRow, s.colWidth});
 }
 
-GridSettings rowSelectSettings(int beginCol)
-{
-    return {.beginCol = beginCol, .selectRow = 1, .colWidth = 0};
-}
+GridSettings rowSelectSettings(int beginCol) { return {.beginCol = beginCol, .selectRow = 1, .colWidth = 0}; }
 
-void gridColumn(Connection &conn, const QString &grid, const GridColumn &c)
+void gridColumn(Connection& conn, const QString& grid, const GridColumn& c)
 {
     conn.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth, DefaultColWidth, "
               "ColHidden, ColAlignment, ColFormat, Text_Data_Type, Text_Length, Edit_Flag, Help_Flag, Help_Type, "
               "Help_Code, HelpReturnValue, ColSum_Flag, Zero_Empty_Flag, BooleanFlag, NotAllowEmpty_Type, "
               "EmptyMessage) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-              {grid, c.key, c.id, c.title, c.field, c.width, c.defaultWidth, c.hidden, c.alignment, c.format,
-               c.dataType, c.length, c.edit, c.helpFlag, c.helpType, c.helpCode, c.helpReturnValue, c.sum,
-               c.zeroEmpty, c.boolean, c.notAllowEmpty, c.emptyMessage});
+              {grid,
+               c.key,
+               c.id,
+               c.title,
+               c.field,
+               c.width,
+               c.defaultWidth,
+               c.hidden,
+               c.alignment,
+               c.format,
+               c.dataType,
+               c.length,
+               c.edit,
+               c.helpFlag,
+               c.helpType,
+               c.helpCode,
+               c.helpReturnValue,
+               c.sum,
+               c.zeroEmpty,
+               c.boolean,
+               c.notAllowEmpty,
+               c.emptyMessage});
 }
 
-void listGrid(Connection &conn, const QString &grid, const QVector<ListColumn> &columns,
-              const GridSettings &settings, int alignment)
+void listGrid(Connection& conn, const QString& grid, const QVector<ListColumn>& columns, const GridSettings& settings,
+              int alignment)
 {
     gridSettings(conn, grid, settings);
-    gridColumns(conn, grid, columns, [alignment](const ListColumn &c) {
-        return GridColumn{.key = c.key, .title = c.title, .field = latin1OrNull(c.field), .width = c.width,
-                          .defaultWidth = c.width, .alignment = c.alignment >= 0 ? c.alignment : alignment,
-                          .sum = c.sum, .boolean = c.boolean};
+    gridColumns(conn, grid, columns, [alignment](const ListColumn& c) {
+        return GridColumn {.key = c.key,
+                           .title = c.title,
+                           .field = latin1OrNull(c.field),
+                           .width = c.width,
+                           .defaultWidth = c.width,
+                           .alignment = c.alignment >= 0 ? c.alignment : alignment,
+                           .sum = c.sum,
+                           .boolean = c.boolean};
     });
 }
 
-void lineColumns(Connection &conn, const QString &grid, const QVector<LineColumn> &columns)
+void lineColumns(Connection& conn, const QString& grid, const QVector<LineColumn>& columns)
 {
-    gridColumns(conn, grid, columns, [](const LineColumn &c) {
+    gridColumns(conn, grid, columns, [](const LineColumn& c) {
         const bool number = c.dataType >= 8;
-        return GridColumn{.key = c.key, .title = c.title, .field = QVariant(), .width = c.width, .defaultWidth = c.width,
-                          .alignment = number ? kAlignRight : 0, .format = number, .dataType = c.dataType,
-                          .length = c.length ? c.length : (number ? 16 : 50), .edit = c.edit,
-                          .helpFlag = c.lookup != nullptr, .helpType = c.helpType, .helpCode = utf8OrNull(c.lookup),
-                          .sum = c.sum, .zeroEmpty = number, .notAllowEmpty = c.notAllowEmpty,
-                          .emptyMessage = utf8OrNull(c.emptyMessage)};
+        return GridColumn {.key = c.key,
+                           .title = c.title,
+                           .field = QVariant(),
+                           .width = c.width,
+                           .defaultWidth = c.width,
+                           .alignment = number ? kAlignRight : 0,
+                           .format = number,
+                           .dataType = c.dataType,
+                           .length = c.length ? c.length : (number ? 16 : 50),
+                           .edit = c.edit,
+                           .helpFlag = c.lookup != nullptr,
+                           .helpType = c.helpType,
+                           .helpCode = utf8OrNull(c.lookup),
+                           .sum = c.sum,
+                           .zeroEmpty = number,
+                           .notAllowEmpty = c.notAllowEmpty,
+                           .emptyMessage = utf8OrNull(c.emptyMessage)};
     });
 }
 
-void lookupRow(Connection &conn, const QString &helpCode, const QString &grid, const QString &sql,
-               const QString &caption)
+void lookupRow(Connection& conn, const QString& helpCode, const QString& grid, const QString& sql,
+               const QString& caption)
 {
-    conn.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
-              "VALUES (?, ?, ?, '001', '002', 0, ?)",
-              {helpCode, grid, sql, caption});
+    conn.exec(
+        "INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
+        "VALUES (?, ?, ?, '001', '002', 0, ?)",
+        {helpCode, grid, sql, caption});
 }
 
-bool hasLookup(Connection &conn, const QString &helpCode)
+bool hasLookup(Connection& conn, const QString& helpCode)
 {
     return conn.scalar("SELECT COUNT(*) FROM xt_tyhelp WHERE help_code = ?", {helpCode}).toInt() > 0;
 }
 
-bool hasGrid(Connection &conn, const QString &grid)
+bool hasGrid(Connection& conn, const QString& grid)
 {
     return conn.scalar("SELECT COUNT(*) FROM xt_grid WHERE Grid_Code = ?", {grid}).toInt() > 0;
 }
 
-void codeLookup(Connection &conn, const char *helpCode, const char *caption, const QString &sql,
-                const char *codeTitle, const char *codeField, const char *nameTitle, const char *nameField,
-                const GridSettings &settings, int alignment)
+void codeLookup(Connection& conn, const char* helpCode, const char* caption, const QString& sql, const char* codeTitle,
+                const char* codeField, const char* nameTitle, const char* nameField, const GridSettings& settings,
+                int alignment)
 {
     const QString code = QString::fromLatin1(helpCode);
     lookupRow(conn, code, code, sql, QString::fromUtf8(caption));
@@ -117,8 +158,8 @@ void codeLookup(Connection &conn, const char *helpCode, const char *caption, con
              alignment);
 }
 
-void lookupOnce(Connection &conn, const char *helpCode, const char *caption, const QString &sql,
-                const QVector<ListColumn> &columns)
+void lookupOnce(Connection& conn, const char* helpCode, const char* caption, const QString& sql,
+                const QVector<ListColumn>& columns)
 {
     const QString code = QString::fromLatin1(helpCode);
     if (hasLookup(conn, code))
@@ -130,7 +171,7 @@ void lookupOnce(Connection &conn, const char *helpCode, const char *caption, con
         listGrid(conn, grid, columns);
 }
 
-void comboItems(Connection &conn, const char *combo, const char *comboName, const QStringList &items)
+void comboItems(Connection& conn, const char* combo, const char* comboName, const QStringList& items)
 {
     for (int i = 0; i < items.size(); ++i)
         conn.exec("INSERT INTO xt_combolist (combo_code, item_index, item_content, combo_name, System_Code) "
@@ -139,19 +180,19 @@ void comboItems(Connection &conn, const char *combo, const char *comboName, cons
                    QString::fromUtf8(comboName)});
 }
 
-void pageSetup(Connection &conn, const char *report, const char *title)
+void pageSetup(Connection& conn, const char* report, const char* title)
 {
     conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES (?, ?)",
               {QString::fromLatin1(report), QString::fromUtf8(title)});
 }
 
-void pageSetupOnce(Connection &conn, const char *report, const char *title)
+void pageSetupOnce(Connection& conn, const char* report, const char* title)
 {
     if (conn.scalar("SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = ?", {QString::fromLatin1(report)}).toInt() == 0)
         pageSetup(conn, report, title);
 }
 
-void printedBox(Connection &conn, const QString &group, int index, const QString &printType, int top, int left,
+void printedBox(Connection& conn, const QString& group, int index, const QString& printType, int top, int left,
                 int width, int labelLeft)
 {
     conn.exec("INSERT INTO Xt_BillTextPrint (text_group_code, text_index, PrintTextCode, PrintTop, PrintLeft, "
@@ -159,11 +200,10 @@ void printedBox(Connection &conn, const QString &group, int index, const QString
               {group, index, printType, top, left, width, labelLeft});
 }
 
-void printLayout(Connection &conn, const char *textGroup, const char *grid, const char *title,
-                 const QVector<int> &fields, const QVector<const char *> &columns,
-                 const QVector<QByteArray> &planKeys)
+void printLayout(Connection& conn, const char* textGroup, const char* grid, const char* title,
+                 const QVector<int>& fields, const QVector<const char*>& columns, const QVector<QByteArray>& planKeys)
 {
-    for (const char *kind : {"default", "plan"}) {
+    for (const char* kind : {"default", "plan"}) {
         int n = 0;
         for (int index : fields) {
             const int left = 1500 + (n % 3) * 3600;
@@ -177,7 +217,7 @@ void printLayout(Connection &conn, const char *textGroup, const char *grid, cons
                   "PrintDataRows, PrintDataRowHeight, BillTitlePrint, BillTitleLeft, BillTitleTop, PrintColWidth, "
                   "YNPrint) VALUES (?, '000', ?, ?, 600, 10, 300, ?, 4200, 300, 0, 0)",
                   {QString::fromLatin1(grid), QString::fromLatin1(kind), gridTop, QString::fromUtf8(title)});
-        for (const char *key : columns) {
+        for (const char* key : columns) {
             // YNPrint 1 leaves a column out: the plan columns print only with the plan template.
             const bool planOnly = planKeys.contains(QByteArray(key));
             conn.exec("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridTop, "
@@ -189,7 +229,7 @@ void printLayout(Connection &conn, const char *textGroup, const char *grid, cons
     }
 }
 
-FontDef fontOf(const QString &code)
+FontDef fontOf(const QString& code)
 {
     if (code == QLatin1String("T"))
         return {"宋体", 15, true};
@@ -206,28 +246,28 @@ FontDef fontOf(const QString &code)
     return {"宋体", 9, false};
 }
 
-void LayoutWriter::label(const char *name, int left, int top, int width, int height, const char *align,
-                         const char *font, const QString &text, const char *flags)
+void LayoutWriter::label(const char* name, int left, int top, int width, int height, const char* align,
+                         const char* font, const QString& text, const char* flags)
 {
     const QString f = QString::fromLatin1(flags);
     const FontDef fd = fontOf(QString::fromLatin1(font));
-    insert(QStringLiteral("label"), QString::fromLatin1(name), left, top, width, height, QString::fromLatin1(align),
-           fd, text, f.contains(QLatin1Char('h')), f.contains(QLatin1Char('g')), f.contains(QLatin1Char('b')));
+    insert(QStringLiteral("label"), QString::fromLatin1(name), left, top, width, height, QString::fromLatin1(align), fd,
+           text, f.contains(QLatin1Char('h')), f.contains(QLatin1Char('g')), f.contains(QLatin1Char('b')));
 }
 
-void LayoutWriter::cell(const QString &name, int left, int top, int width, int height, bool grows, const QString &text)
+void LayoutWriter::cell(const QString& name, int left, int top, int width, int height, bool grows, const QString& text)
 {
     insert(QStringLiteral("label"), name, left, top, width, height, QStringLiteral("C"), fontOf({}), text, false, grows,
            false);
 }
 
-void LayoutWriter::shape(const char *name, int left, int top, int width, int height)
+void LayoutWriter::shape(const char* name, int left, int top, int width, int height)
 {
     insert(QStringLiteral("shape"), QString::fromLatin1(name), left, top, width, height, {}, {nullptr, 0, false}, {},
            false, false, false);
 }
 
-void LayoutWriter::image(const char *name, int left, int top, int width, int height)
+void LayoutWriter::image(const char* name, int left, int top, int width, int height)
 {
     insert(QStringLiteral("image"), QString::fromLatin1(name), left, top, width, height, {}, {nullptr, 0, false}, {},
            false, false, false);
@@ -240,8 +280,8 @@ void LayoutWriter::line(int left, int top, int width, int height)
            {nullptr, 0, false}, {}, false, false, false);
 }
 
-void LayoutWriter::insert(const QString &kind, const QString &name, int left, int top, int width, int height,
-                          const QString &align, const FontDef &font, const QString &text, bool hidden, bool grows,
+void LayoutWriter::insert(const QString& kind, const QString& name, int left, int top, int width, int height,
+                          const QString& align, const FontDef& font, const QString& text, bool hidden, bool grows,
                           bool boxed)
 {
     ++m_seq;
@@ -253,8 +293,8 @@ void LayoutWriter::insert(const QString &kind, const QString &name, int left, in
                  font.name ? QVariant(font.size) : QVariant(), font.bold, text, hidden, grows, boxed});
 }
 
-void reportRow(Connection &conn, const QString &name, int previewWidth, int previewHeight, int state, int width,
-               int sectionHeight, const QString &previewCaption)
+void reportRow(Connection& conn, const QString& name, int previewWidth, int previewHeight, int state, int width,
+               int sectionHeight, const QString& previewCaption)
 {
     conn.exec(QStringLiteral("INSERT INTO Xt_StoredReport (ReportName, PreviewCaption, PreviewWidth, PreviewHeight, "
                              "PreviewState, ReportWidth, MarginLeft, MarginRight, MarginTop, MarginBottom, "
@@ -264,4 +304,4 @@ void reportRow(Connection &conn, const QString &name, int previewWidth, int prev
                sectionHeight, QStringLiteral("宋体")});
 }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -24,35 +24,35 @@ class Connection;
 namespace qorv::account {
 
 // A text for a nullable column: null stays NULL, "" stays an empty text.
-QVariant latin1OrNull(const char *text);
-QVariant utf8OrNull(const char *text);
+QVariant latin1OrNull(const char* text);
+QVariant utf8OrNull(const char* text);
 
 // One header box of a text group. Defaults are the columns' defaults.
 struct TextBox
 {
     int index = 0;
-    QVariant caption{};          // text_name
+    QVariant caption {};   // text_name
     int visible = 1;
     int enabled = 1;
     int tabIndex = 0;
     int left = 0, top = 0, width = 0, height = 0;
-    int dataType = 1;            // text_data_type
+    int dataType = 1;   // text_data_type
     int length = 0;
     int intLength = 0, deciLength = 0;
-    int notAllowEmpty = 0;       // 1 must be filled, 2 must not be zero
+    int notAllowEmpty = 0;   // 1 must be filled, 2 must not be zero
     int helpFlag = 0;
-    int helpType = 0;            // 0 a code lookup, 1 the calendar
-    QVariant helpCode{};
-    int helpManual = 0;          // Help_ManuFlag: the form opens the lookup itself
+    int helpType = 0;   // 0 a code lookup, 1 the calendar
+    QVariant helpCode {};
+    int helpManual = 0;   // Help_ManuFlag: the form opens the lookup itself
     int judgeType = 0;
-    QVariant judgeBase{};        // the check query ("@" the typed text)
+    QVariant judgeBase {};   // the check query ("@" the typed text)
     int judgeTime = 0;
-    QVariant errorMessage{};
-    QVariant codeField{}, nameField{};
-    int showCodeName = 0;        // 1: the box shows the name and keeps the code
+    QVariant errorMessage {};
+    QVariant codeField {}, nameField {};
+    int showCodeName = 0;   // 1: the box shows the name and keeps the code
 };
 
-void textBox(Connection &conn, const QString &group, const TextBox &box);
+void textBox(Connection& conn, const QString& group, const TextBox& box);
 
 // A box of a card window, 300 twips high, any text (data type 0): its place
 // (twips), tab order, length, whether it must be filled, how and when it is
@@ -61,24 +61,24 @@ void textBox(Connection &conn, const QString &group, const TextBox &box);
 struct CardBox
 {
     int index;
-    const char *caption;
+    const char* caption;
     int left, top, width;
     int tabIndex;
     int length;
     int notAllowEmpty = 0;
     int judgeType = 0;
     int judgeTime = 0;
-    int helpType = -1;           // -1 none, 0 a code lookup, 1 the calendar
-    const char *helpCode = nullptr;
-    const char *judgeBase = nullptr;
-    const char *errorMessage = nullptr;
-    const char *codeField = nullptr;
-    const char *nameField = nullptr;
+    int helpType = -1;   // -1 none, 0 a code lookup, 1 the calendar
+    const char* helpCode = nullptr;
+    const char* judgeBase = nullptr;
+    const char* errorMessage = nullptr;
+    const char* codeField = nullptr;
+    const char* nameField = nullptr;
 };
 
 // `noText` is what an unset text of a box writes: NULL, or an empty text
 // where a window keeps those.
-void cardBoxes(Connection &conn, const QString &group, const QVector<CardBox> &boxes, const QVariant &noText = {});
+void cardBoxes(Connection& conn, const QString& group, const QVector<CardBox>& boxes, const QVariant& noText = {});
 
 // The settings row ("000") of a grid layout. Defaults are those most
 // layouts of the template use: one title row 300 twips high, data rows of 285.
@@ -95,10 +95,10 @@ struct GridSettings
     int showSum = 0;
     int explorerbar = 0;
     int selectRow = 0;
-    QVariant colWidth{};
+    QVariant colWidth {};
 };
 
-void gridSettings(Connection &conn, const QString &grid, const GridSettings &settings);
+void gridSettings(Connection& conn, const QString& grid, const GridSettings& settings);
 
 // A list that selects whole rows, its columns from grid column `beginCol`
 // (the pickers and the rights windows); its settings row is 0 wide.
@@ -107,37 +107,37 @@ GridSettings rowSelectSettings(int beginCol = 0);
 // One column row of a grid layout. Defaults are the columns' defaults.
 struct GridColumn
 {
-    QString key{};               // ColIndex
-    int id = 0;                  // ColId: the column's place
-    QVariant title{};
-    QVariant field{};            // FieldsName
-    QVariant width{}, defaultWidth{};
+    QString key {};   // ColIndex
+    int id = 0;       // ColId: the column's place
+    QVariant title {};
+    QVariant field {};   // FieldsName
+    QVariant width {}, defaultWidth {};
     int hidden = 0;
     int alignment = 0;
-    int format = 0;              // 1: numbers grouped with the login's decimals
+    int format = 0;   // 1: numbers grouped with the login's decimals
     int dataType = 1;
     int length = 0;
     int edit = 0;
     int helpFlag = 0;
     int helpType = 0;
-    QVariant helpCode{};
+    QVariant helpCode {};
     int helpReturnValue = 0;
     int sum = 0;
     int zeroEmpty = 0;
     int boolean = 0;
     int notAllowEmpty = 0;
-    QVariant emptyMessage{};
+    QVariant emptyMessage {};
 };
 
-void gridColumn(Connection &conn, const QString &grid, const GridColumn &column);
+void gridColumn(Connection& conn, const QString& grid, const GridColumn& column);
 
 // The columns of a grid layout from a module's own rows: `toColumn` makes a
 // row's column; the columns take their places (ColId) from 1 in row order.
 template <typename Rows, typename ToColumn>
-void gridColumns(Connection &conn, const QString &grid, const Rows &rows, ToColumn toColumn)
+void gridColumns(Connection& conn, const QString& grid, const Rows& rows, ToColumn toColumn)
 {
     int id = 1;
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         GridColumn column = toColumn(row);
         column.id = id++;
         gridColumn(conn, grid, column);
@@ -145,9 +145,9 @@ void gridColumns(Connection &conn, const QString &grid, const Rows &rows, ToColu
 }
 
 // The same for columns written as GridColumn values.
-inline void gridColumns(Connection &conn, const QString &grid, const QVector<GridColumn> &columns)
+inline void gridColumns(Connection& conn, const QString& grid, const QVector<GridColumn>& columns)
 {
-    gridColumns(conn, grid, columns, [](const GridColumn &c) { return c; });
+    gridColumns(conn, grid, columns, [](const GridColumn& c) { return c; });
 }
 
 // Alignments of grid columns.
@@ -166,99 +166,99 @@ inline constexpr int kDateTimeWidth = 2100;
 // text; a lookup of kind `helpType` when named.
 struct LineColumn
 {
-    const char *key;
-    const char *title;
+    const char* key;
+    const char* title;
     int width;
     int edit;
     int dataType;
     int sum = 0;
     int notAllowEmpty = 0;
-    const char *emptyMessage = nullptr;
-    const char *lookup = nullptr;
+    const char* emptyMessage = nullptr;
+    const char* lookup = nullptr;
     int helpType = 0;
     int length = 0;
 };
 
 // The columns of a line grid, numbered from 1 in the given order (its settings row apart).
-void lineColumns(Connection &conn, const QString &grid, const QVector<LineColumn> &columns);
+void lineColumns(Connection& conn, const QString& grid, const QVector<LineColumn>& columns);
 
 // One column of a plain list: key, title, field (null: none) and width
 // (twips), shown at that width from the start.
 struct ListColumn
 {
-    const char *key;
-    const char *title;
-    const char *field;
+    const char* key;
+    const char* title;
+    const char* field;
     int width;
-    int alignment = -1;          // -1: the list's own
-    int sum = 0;                 // 1: totalled by the list's total row
-    int boolean = 0;             // 1: a flag column, shown as a tick (the stored 0/1 unchanged)
+    int alignment = -1;   // -1: the list's own
+    int sum = 0;          // 1: totalled by the list's total row
+    int boolean = 0;      // 1: a flag column, shown as a tick (the stored 0/1 unchanged)
 };
 
 // A plain list: the settings row, then its columns numbered from 1.
-void listGrid(Connection &conn, const QString &grid, const QVector<ListColumn> &columns,
-              const GridSettings &settings = {}, int alignment = 0);
+void listGrid(Connection& conn, const QString& grid, const QVector<ListColumn>& columns,
+              const GridSettings& settings = {}, int alignment = 0);
 
 // A lookup definition; the list hands back its columns "001" (code) and "002" (name).
-void lookupRow(Connection &conn, const QString &helpCode, const QString &grid, const QString &sql,
-               const QString &caption);
+void lookupRow(Connection& conn, const QString& helpCode, const QString& grid, const QString& sql,
+               const QString& caption);
 
-bool hasLookup(Connection &conn, const QString &helpCode);
-bool hasGrid(Connection &conn, const QString &grid);
+bool hasLookup(Connection& conn, const QString& helpCode);
+bool hasGrid(Connection& conn, const QString& grid);
 
 // A code lookup whose list layout has its own code: the definition, and its
 // two-column list of code (1500 twips) and name (2500).
-void codeLookup(Connection &conn, const char *helpCode, const char *caption, const QString &sql,
-                const char *codeTitle, const char *codeField, const char *nameTitle, const char *nameField,
-                const GridSettings &settings = {}, int alignment = 0);
+void codeLookup(Connection& conn, const char* helpCode, const char* caption, const QString& sql, const char* codeTitle,
+                const char* codeField, const char* nameTitle, const char* nameField, const GridSettings& settings = {},
+                int alignment = 0);
 
 // A lookup definition with its list "<code>_help", unless the template has it
 // already (several windows name the same lookup); the list is written only
 // where no other window wrote it first.
-void lookupOnce(Connection &conn, const char *helpCode, const char *caption, const QString &sql,
-                const QVector<ListColumn> &columns);
+void lookupOnce(Connection& conn, const char* helpCode, const char* caption, const QString& sql,
+                const QVector<ListColumn>& columns);
 
 // The items of a drop-down list, numbered "00", "01", ... in the given order.
-void comboItems(Connection &conn, const char *combo, const char *comboName, const QStringList &items);
+void comboItems(Connection& conn, const char* combo, const char* comboName, const QStringList& items);
 
 // The page setup of a report; the rest of its row keeps the table's defaults.
-void pageSetup(Connection &conn, const char *report, const char *title);
+void pageSetup(Connection& conn, const char* report, const char* title);
 // The same, unless the report has its page setup already.
-void pageSetupOnce(Connection &conn, const char *report, const char *title);
+void pageSetupOnce(Connection& conn, const char* report, const char* title);
 
 // A printed header field of a print type ("default", "plan" ...): its place,
 // width and where its label starts. Printed (YNPrint 1).
-void printedBox(Connection &conn, const QString &group, int index, const QString &printType, int top, int left,
+void printedBox(Connection& conn, const QString& group, int index, const QString& printType, int top, int left,
                 int width, int labelLeft);
 
 // The printed document: header fields in three columns, the line columns in
 // grid order, for both print templates; `planKeys` print with "plan" only.
-void printLayout(Connection &conn, const char *textGroup, const char *grid, const char *title,
-                 const QVector<int> &fields, const QVector<const char *> &columns,
-                 const QVector<QByteArray> &planKeys = {"012", "013"});
+void printLayout(Connection& conn, const char* textGroup, const char* grid, const char* title,
+                 const QVector<int>& fields, const QVector<const char*>& columns,
+                 const QVector<QByteArray>& planKeys = {"012", "013"});
 
 // The fonts of stored report layouts by their short codes: "T" title (宋体 15 bold), "H" heading
 // (Georgia 10.5 bold), "H12" (Georgia 12 bold), "S" (宋体 10.5), "SB" (宋体 10.5 bold), "L" (宋体 8.25), any
 // other the data font (宋体 9).
 struct FontDef
 {
-    const char *name;
+    const char* name;
     double size;
     bool bold;
 };
-FontDef fontOf(const QString &code);
+FontDef fontOf(const QString& code);
 
 // Writes the controls of stored report layout `report` (Xt_StoredReportControl) in print order.
 // Flags of a label: h hidden, g grows, b boxed.
 class LayoutWriter
 {
 public:
-    LayoutWriter(Connection &conn, const QString &report) : m_conn(conn), m_report(report) {}
+    LayoutWriter(Connection& conn, const QString& report) : m_conn(conn), m_report(report) { }
 
-    void label(const char *name, int left, int top, int width, int height, const char *align, const char *font,
-               const QString &text = {}, const char *flags = "");
+    void label(const char* name, int left, int top, int width, int height, const char* align, const char* font,
+               const QString& text = {}, const char* flags = "");
     // A data cell of a table (centred, default font, no text) or its flags.
-    void cell(const QString &name, int left, int top, int width, int height, bool grows, const QString &text = {});
+    void cell(const QString& name, int left, int top, int width, int height, bool grows, const QString& text = {});
     void hline(int y, int x1, int x2) { line(x1, y, x2 - x1, 0); }
     void vline(int x, int y1, int y2) { line(x, y1, 0, y2 - y1); }
     void hlines(std::initializer_list<int> ys, int x1, int x2)
@@ -266,15 +266,15 @@ public:
         for (int y : ys)
             hline(y, x1, x2);
     }
-    void shape(const char *name, int left, int top, int width, int height);
-    void image(const char *name, int left, int top, int width, int height);
+    void shape(const char* name, int left, int top, int width, int height);
+    void image(const char* name, int left, int top, int width, int height);
 
 private:
     void line(int left, int top, int width, int height);
-    void insert(const QString &kind, const QString &name, int left, int top, int width, int height,
-                const QString &align, const FontDef &font, const QString &text, bool hidden, bool grows, bool boxed);
+    void insert(const QString& kind, const QString& name, int left, int top, int width, int height,
+                const QString& align, const FontDef& font, const QString& text, bool hidden, bool grows, bool boxed);
 
-    Connection &m_conn;
+    Connection& m_conn;
     QString m_report;
     int m_seq = 0;
     int m_lines = 0;
@@ -282,7 +282,7 @@ private:
 
 // The row of stored report layout `name` (Xt_StoredReport): its preview window, width, margins
 // of 100 twips and one section.
-void reportRow(Connection &conn, const QString &name, int previewWidth, int previewHeight, int state, int width,
-               int sectionHeight, const QString &previewCaption = QStringLiteral("工单预览"));
+void reportRow(Connection& conn, const QString& name, int previewWidth, int previewHeight, int state, int width,
+               int sectionHeight, const QString& previewCaption = QStringLiteral("工单预览"));
 
-} // namespace qorv::account
+}   // namespace qorv::account

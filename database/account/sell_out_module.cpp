@@ -13,19 +13,13 @@ namespace qorv::account {
 
 namespace {
 
-QVector<Table> tables()
-{
-    return {};
-}
+QVector<Table> tables() { return {}; }
 
-QVector<ViewDef> views()
-{
-    return {};
-}
+QVector<ViewDef> views() { return {}; }
 
 // The issue window: header boxes 0 delivery note ... 15 earlier issue number, line grid with
 // the code and flag columns 1-9 left of BeginCol 10.
-void issueLayout(Connection &conn)
+void issueLayout(Connection& conn)
 {
     const QVector<StockWindowBox> boxes = {
         // The window checks the note itself (a short number completed by the notes' numbering).
@@ -40,8 +34,9 @@ void issueLayout(Connection &conn)
         {5, "出库类别", 21, 1, 0, 50, 1, 1,
          "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
          "InOutClassCode", "InOutClassName", "此收发类别不存在!", "KF_InOutClassHelp"},
-        {6, "部门", 2, 1, 0, 50, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
-         "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {6, "部门", 2, 1, 0, 50, 0, 1,
+         "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
+         "此部门不存在!", "Gy_Department_help"},
         {7, "运输方式", 12, 1, 0, 50, 0, 1,
          "SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = @ OR TransferWayName = @",
          "TransferWayCode", "TransferWayName", "此运输方式不存在!"},
@@ -81,8 +76,8 @@ void issueLayout(Connection &conn)
         {"019", "净重", "SellNetW", 1000, 1, 9, 1, 0, 0},
         {"020", "浓度(%)", "SellChroma", 900, 1, 9, 0, 0, 0},
     };
-    const char *code = "KF_SellOut";
-    const char *title = "销售出库单";
+    const char* code = "KF_SellOut";
+    const char* title = "销售出库单";
     stockWindowLayout(conn, "1205", code, title, 8800, boxes, columns);
     // The work order cell looks up the product's batches (work orders) in the warehouse.
     conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = 'KF_BatchHelp', HelpReturnValue = 0 "
@@ -91,40 +86,63 @@ void issueLayout(Connection &conn)
                 {"001", "002", "003", "004", "006", "007", "011", "008", "009", "012", "013"}, {"012", "013"});
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     issueLayout(conn);
 
     const int R = kAlignRight;
     documentListGrid(conn, "kf_SellOutList", "成品出库单列表", 1,
-                     {{"001", "出库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, kDocumentNumberWidth},
-                      {"004", "客户", nullptr, 1600}, {"005", "发货单号", nullptr, kDocumentNumberWidth},
-                      {"006", "产品编码", nullptr, 1200}, {"007", "产品名称", nullptr, 1600},
-                      {"008", "规格型号", nullptr, 1000}, {"009", "工单号", nullptr, kDocumentNumberWidth}, {"010", "货区", nullptr, 900},
-                      {"020", "主单位", nullptr, 700}, {"017", "辅单位", nullptr, 700}, {"021", "车号", nullptr, 900},
-                      {"022", "出库类别", nullptr, 1000}, {"023", "部门", nullptr, 1000}, {"024", "经手人", nullptr, 800},
-                      {"025", "运输方式", nullptr, 900}, {"026", "承运单位", nullptr, 1000},
-                      {"019", "辅数量", nullptr, 900, R}, {"011", "实发数量", nullptr, 1000, R},
-                      {"012", "单价", nullptr, 900, R}, {"013", "金额", nullptr, 1100, R},
-                      {"014", "制单人", nullptr, 800}, {"015", "审核人", nullptr, 800}, {"016", "记帐人", nullptr, 800},
+                     {{"001", "出库日期", nullptr, 1100},
+                      {"002", "仓库", nullptr, 1200},
+                      {"003", "单据号", nullptr, kDocumentNumberWidth},
+                      {"004", "客户", nullptr, 1600},
+                      {"005", "发货单号", nullptr, kDocumentNumberWidth},
+                      {"006", "产品编码", nullptr, 1200},
+                      {"007", "产品名称", nullptr, 1600},
+                      {"008", "规格型号", nullptr, 1000},
+                      {"009", "工单号", nullptr, kDocumentNumberWidth},
+                      {"010", "货区", nullptr, 900},
+                      {"020", "主单位", nullptr, 700},
+                      {"017", "辅单位", nullptr, 700},
+                      {"021", "车号", nullptr, 900},
+                      {"022", "出库类别", nullptr, 1000},
+                      {"023", "部门", nullptr, 1000},
+                      {"024", "经手人", nullptr, 800},
+                      {"025", "运输方式", nullptr, 900},
+                      {"026", "承运单位", nullptr, 1000},
+                      {"019", "辅数量", nullptr, 900, R},
+                      {"011", "实发数量", nullptr, 1000, R},
+                      {"012", "单价", nullptr, 900, R},
+                      {"013", "金额", nullptr, 1100, R},
+                      {"014", "制单人", nullptr, 800},
+                      {"015", "审核人", nullptr, 800},
+                      {"016", "记帐人", nullptr, 800},
                       {"027", "原出库单号", nullptr, 1200}},
                      true);
     using B = QueryBox;
     queryBoxes(conn, "KF_SellOutQuery",
-               {{0, B::Date}, {1, B::Date}, {2}, {3}, warehouseBox(4),
+               {{0, B::Date},
+                {1, B::Date},
+                {2},
+                {3},
+                warehouseBox(4),
                 {5, B::Code, "SELECT ConsignBillMainID, ConsignCode FROM Xs_ConsignBillMain WHERE ConsignCode = @",
                  "ConsignBillMainID", "ConsignCode", "此发货单不存在!"},
                 {6, B::Code, "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @", "CusCode",
                  "CusName", "此客户不存在!"},
-                classBox(7), {8}, {9, B::Amount}, {10, B::Amount}, {11, B::Quantity}, {12, B::Quantity}, areaBox(13),
-                {14}, {15}});
+                classBox(7),
+                {8},
+                {9, B::Amount},
+                {10, B::Amount},
+                {11, B::Quantity},
+                {12, B::Quantity},
+                areaBox(13),
+                {14},
+                {15}});
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule sellOutModule()
-{
-    return {QStringLiteral("finished-goods issue window"), tables, views, seed};
-}
+TemplateModule sellOutModule() { return {QStringLiteral("finished-goods issue window"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

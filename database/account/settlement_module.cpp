@@ -190,11 +190,8 @@ QVector<ViewDef> views()
     };
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule settlementModule()
-{
-    return {QStringLiteral("settlement"), tables, views, nullptr};
-}
+TemplateModule settlementModule() { return {QStringLiteral("settlement"), tables, views, nullptr}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

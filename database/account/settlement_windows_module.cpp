@@ -12,21 +12,18 @@ namespace qorv::account {
 namespace {
 
 // The bill is shown, never typed: every box is read-only but the remark.
-void billWindow(Connection &conn)
+void billWindow(Connection& conn)
 {
     const QVector<StockWindowBox> boxes = {
-        {0, "结算日期", 0, 0, 7, 10, 0, 0},  {1, "结算单号", 10, 0, 0, 30, 0, 0}, {2, "业务类型", 20, 0, 0, 20, 0, 0},
-        {3, "供应商", 1, 0, 0, 50, 0, 0},    {4, "部门", 11, 0, 0, 50, 0, 0},     {5, "经手人", 21, 0, 0, 50, 0, 0},
-        {6, "制单人", 2, 0, 0, 30, 0, 0},    {7, "审核人", 12, 0, 0, 30, 0, 0},   {8, "项目", 22, 0, 0, 50, 0, 0},
+        {0, "结算日期", 0, 0, 7, 10, 0, 0}, {1, "结算单号", 10, 0, 0, 30, 0, 0}, {2, "业务类型", 20, 0, 0, 20, 0, 0},
+        {3, "供应商", 1, 0, 0, 50, 0, 0},   {4, "部门", 11, 0, 0, 50, 0, 0},     {5, "经手人", 21, 0, 0, 50, 0, 0},
+        {6, "制单人", 2, 0, 0, 30, 0, 0},   {7, "审核人", 12, 0, 0, 30, 0, 0},   {8, "项目", 22, 0, 0, 50, 0, 0},
         {9, "备注", 3, 0, 0, 200, 0, 0},
     };
     const QVector<StockWindowColumn> columns = {
-        {"001", "物料编码", "MNumber", 1300, 0, 0, 0, 0, 0},
-        {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
-        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},
-        {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0},
-        {"005", "结算数量", "Quan", 1200, 0, 9, 1, 0, 0},
-        {"006", "单价", "Price", 1100, 0, 10, 0, 0, 0},
+        {"001", "物料编码", "MNumber", 1300, 0, 0, 0, 0, 0}, {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
+        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},   {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0},
+        {"005", "结算数量", "Quan", 1200, 0, 9, 1, 0, 0},    {"006", "单价", "Price", 1100, 0, 10, 0, 0, 0},
         {"007", "金额", "EMoney", 1300, 0, 8, 1, 0, 0},
     };
     stockWindowLayout(conn, "1210", "Balance_KF_Bill", "结算单", 8400, boxes, columns, 1);
@@ -35,67 +32,96 @@ void billWindow(Connection &conn)
 }
 
 // One row per bill line: the bill id in hidden column 0, the bill's running number in column 3.
-void billListGrid(Connection &conn)
+void billListGrid(Connection& conn)
 {
     const QString g = QStringLiteral("KF_BalanceBillList");
     gridSettings(conn, g, {.beginCol = 4, .showSum = 1, .selectRow = 1});
     const int L = kAlignLeft, R = kAlignRight;
-    const struct {
+    const struct
+    {
         const char *key, *title;
         int width, alignment, sum;
     } columns[] = {
-        {"001", "结算日期", 1100, L, 0}, {"002", "业务类型", 1000, L, 0}, {"003", "结算单号", kDocumentNumberWidth, L, 0},
-        {"004", "供应商", 1600, L, 0},   {"005", "部门", 1000, L, 0},     {"006", "经手人", 900, L, 0},
-        {"007", "制单人", 800, L, 0},    {"008", "审核人", 800, L, 0},    {"009", "物料编码", 1200, L, 0},
-        {"010", "物料名称", 1600, L, 0}, {"011", "规格型号", 1000, L, 0}, {"012", "计量单位", 800, L, 0},
-        {"013", "数量", 1000, R, 1},     {"014", "单价", 900, R, 0},      {"015", "金额", 1100, R, 1},
+        {"001", "结算日期", 1100, L, 0},
+        {"002", "业务类型", 1000, L, 0},
+        {"003", "结算单号", kDocumentNumberWidth, L, 0},
+        {"004", "供应商", 1600, L, 0},
+        {"005", "部门", 1000, L, 0},
+        {"006", "经手人", 900, L, 0},
+        {"007", "制单人", 800, L, 0},
+        {"008", "审核人", 800, L, 0},
+        {"009", "物料编码", 1200, L, 0},
+        {"010", "物料名称", 1600, L, 0},
+        {"011", "规格型号", 1000, L, 0},
+        {"012", "计量单位", 800, L, 0},
+        {"013", "数量", 1000, R, 1},
+        {"014", "单价", 900, R, 0},
+        {"015", "金额", 1100, R, 1},
         {"016", "项目", 1200, L, 0},
     };
     int id = 4;
-    for (const auto &c : columns)
+    for (const auto& c : columns)
         gridColumn(conn, g,
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .width = c.width,
-                    .alignment = c.alignment, .sum = c.sum});
+                   {.key = c.key,
+                    .id = id++,
+                    .title = QString::fromUtf8(c.title),
+                    .width = c.width,
+                    .alignment = c.alignment,
+                    .sum = c.sum});
     pageSetupOnce(conn, "KF_BalanceBillList", "结算单列表");
 }
 
 // The list's conditions: 0/1 date, 2 number, 3 supplier (code or name as typed), 4 material
 // class, 5 material (code or name as typed), 6 project type, 7 project; 4, 6 and 7 keep the code
 // their check finds.
-void billQueryBoxes(Connection &conn)
+void billQueryBoxes(Connection& conn)
 {
-    queryWindowBoxes(conn, QStringLiteral("Kf_BalanceBillQuery"),
-                     {
-                         {0, 7, 2},
-                         {1, 7, 2},
-                         {2, 0, 0},
-                         {3, 0, 0, nullptr, nullptr, nullptr, nullptr, "Gy_material_supplier"},
-                         {4, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
-                          "InvSortCode", "InvSortName", "此物料分类不存在!"},
-                         {5, 0, 0},
-                         {6, 0, 1,
-                          "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-                          "PrjSortCode", "PrjSortName", "此项目类型不存在!"},
-                         {7, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode",
-                          "PrjName", "此项目不存在!"},
-                     });
+    queryWindowBoxes(
+        conn, QStringLiteral("Kf_BalanceBillQuery"),
+        {
+            {0, 7, 2},
+            {1, 7, 2},
+            {2, 0, 0},
+            {3, 0, 0, nullptr, nullptr, nullptr, nullptr, "Gy_material_supplier"},
+            {4, 0, 1, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
+             "InvSortCode", "InvSortName", "此物料分类不存在!"},
+            {5, 0, 0},
+            {6, 0, 1, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
+             "PrjSortCode", "PrjSortName", "此项目类型不存在!"},
+            {7, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
+             "此项目不存在!"},
+        });
 }
 
 // The automatic settlement's conditions, checked at OK: 0/1 dates with the calendar; 2 supplier,
 // 3 material class, 5 project class and 6 project show the name and keep the code their check or
 // lookup finds; 4 shows the material's code, a typed name resolved to it.
-void autoBalanceBoxes(Connection &conn)
+void autoBalanceBoxes(Connection& conn)
 {
     const QString group = QStringLiteral("Kf_Autobalance");
     for (int i : {0, 1})
         textBox(conn, group,
-                {.index = i, .caption = i == 0 ? QStringLiteral("日期") : QStringLiteral("至"), .tabIndex = i,
-                 .height = 300, .dataType = 7, .length = 10, .helpFlag = 1, .helpType = 1, .judgeType = 2});
+                {.index = i,
+                 .caption = i == 0 ? QStringLiteral("日期") : QStringLiteral("至"),
+                 .tabIndex = i,
+                 .height = 300,
+                 .dataType = 7,
+                 .length = 10,
+                 .helpFlag = 1,
+                 .helpType = 1,
+                 .judgeType = 2});
     textBox(conn, group,
-            {.index = 4, .caption = QStringLiteral("物料编码"), .tabIndex = 4, .height = 300, .length = 30,
-             .helpFlag = 1, .helpCode = QStringLiteral("Cg_MaterialHelp"), .judgeType = 1,
+            {.index = 4,
+             .caption = QStringLiteral("物料编码"),
+             .tabIndex = 4,
+             .height = 300,
+             .length = 30,
+             .helpFlag = 1,
+             .helpCode = QStringLiteral("Cg_MaterialHelp"),
+             .judgeType = 1,
              .judgeBase = QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @"),
-             .errorMessage = QStringLiteral("此物料不存在!"), .codeField = QStringLiteral("MNumber"),
+             .errorMessage = QStringLiteral("此物料不存在!"),
+             .codeField = QStringLiteral("MNumber"),
              .nameField = QStringLiteral("MName")});
     cardBoxes(conn, group,
               {{2, "供应商", 1100, 600, 2900, 2, 50, 0, 1, 0, 0, "Gy_material_supplier",
@@ -112,7 +138,7 @@ void autoBalanceBoxes(Connection &conn)
                 "PrjName"}});
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     billWindow(conn);
     billListGrid(conn);
@@ -120,11 +146,8 @@ void seed(Connection &conn, const TemplateOptions &)
     autoBalanceBoxes(conn);
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule settlementWindowsModule()
-{
-    return {QStringLiteral("settlement windows"), {}, {}, seed};
-}
+TemplateModule settlementWindowsModule() { return {QStringLiteral("settlement windows"), {}, {}, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -13,7 +13,7 @@ namespace qorv::account {
 
 namespace {
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     // Audited notices still open and not frozen; a receipt notice (1104) for a blue receipt, a
     // return notice (1105) for a red one.
@@ -54,11 +54,8 @@ void seed(Connection &conn, const TemplateOptions &)
                 {"001", "发货单ID", "ConsignBillMainID", 900}});
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule sourceLookupsModule()
-{
-    return {QStringLiteral("source lookups"), nullptr, nullptr, seed};
-}
+TemplateModule sourceLookupsModule() { return {QStringLiteral("source lookups"), nullptr, nullptr, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

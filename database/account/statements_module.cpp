@@ -13,7 +13,7 @@ namespace qorv::account {
 namespace {
 
 // What the receipts of a work order came to (kind "scd"), one row per work order.
-const char *const kReceived =
+const char* const kReceived =
     "(SELECT gdh, SUM(COALESCE(Dmoney, 0)) AS received FROM YW_receiveMeony WHERE skbz = 'scd' GROUP BY gdh)";
 
 QVector<ViewDef> views()
@@ -70,33 +70,32 @@ QVector<ViewDef> views()
              "FROM YW_printGD g LEFT JOIN ")
              + QString::fromLatin1(kReceived)
              + QStringLiteral(
-                   " r ON r.gdh = g.scdh "
-                   "LEFT JOIN (SELECT h.IssueNum, SUM(COALESCE(s.IssueMoney, 0)) AS clcb FROM Gy_InOutMain h "
-                   "JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1204' "
-                   "AND COALESCE(TRIM(h.KFChecker), '') <> '' GROUP BY h.IssueNum) i ON i.IssueNum = g.scdh "
-                   "LEFT JOIN (SELECT scdh, SUM(COALESCE(wxcb, 0)) AS wxcb, SUM(COALESCE(rgcb, 0)) AS rgcb "
-                   "FROM yw_lrtjHZ GROUP BY scdh) p ON p.scdh = g.scdh "
-                   "WHERE COALESCE(TRIM(g.Checker), '') <> ''")},
+                 " r ON r.gdh = g.scdh "
+                 "LEFT JOIN (SELECT h.IssueNum, SUM(COALESCE(s.IssueMoney, 0)) AS clcb FROM Gy_InOutMain h "
+                 "JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1204' "
+                 "AND COALESCE(TRIM(h.KFChecker), '') <> '' GROUP BY h.IssueNum) i ON i.IssueNum = g.scdh "
+                 "LEFT JOIN (SELECT scdh, SUM(COALESCE(wxcb, 0)) AS wxcb, SUM(COALESCE(rgcb, 0)) AS rgcb "
+                 "FROM yw_lrtjHZ GROUP BY scdh) p ON p.scdh = g.scdh "
+                 "WHERE COALESCE(TRIM(g.Checker), '') <> ''")},
     };
 }
 
 // A statement column: key, title, width; amounts right-aligned, and summed when `sum`.
 struct Col
 {
-    const char *key;
-    const char *title;
+    const char* key;
+    const char* title;
     int width;
     bool amount = false;
     bool sum = false;
 };
 
-void statementGrid(Connection &conn, const char *grid, const QVector<Col> &cols, const char *report,
-                   const char *title)
+void statementGrid(Connection& conn, const char* grid, const QVector<Col>& cols, const char* report, const char* title)
 {
     const QString code = QString::fromLatin1(grid);
     if (!hasGrid(conn, code)) {
         QVector<ListColumn> columns;
-        for (const Col &c : cols)
+        for (const Col& c : cols)
             columns.append({c.key, c.title, nullptr, c.width, c.amount ? kAlignRight : kAlignLeft, c.sum ? 1 : 0});
         listGrid(conn, code, columns, {.beginCol = 1, .showSum = 1, .explorerbar = 1});
     }
@@ -107,23 +106,30 @@ void statementGrid(Connection &conn, const char *grid, const QVector<Col> &cols,
 struct Box
 {
     int index;
-    const char *caption;
-    int kind = 0;                // 0 text, 1 date, 2 a name looked up
-    const char *lookup = nullptr;
+    const char* caption;
+    int kind = 0;   // 0 text, 1 date, 2 a name looked up
+    const char* lookup = nullptr;
 };
 
-void dialogBoxes(Connection &conn, const char *group, const QVector<Box> &boxes)
+void dialogBoxes(Connection& conn, const char* group, const QVector<Box>& boxes)
 {
     int tab = 0;
-    for (const Box &b : boxes)
+    for (const Box& b : boxes)
         textBox(conn, QString::fromLatin1(group),
-                {.index = b.index, .caption = QString::fromUtf8(b.caption), .tabIndex = tab++, .height = 300,
-                 .dataType = b.kind == 1 ? 7 : 0, .length = b.kind == 1 ? 10 : 50, .helpFlag = b.kind != 0,
-                 .helpType = b.kind == 1 ? 1 : 0, .helpCode = utf8OrNull(b.lookup), .judgeType = b.kind == 1 ? 2 : 0,
+                {.index = b.index,
+                 .caption = QString::fromUtf8(b.caption),
+                 .tabIndex = tab++,
+                 .height = 300,
+                 .dataType = b.kind == 1 ? 7 : 0,
+                 .length = b.kind == 1 ? 10 : 50,
+                 .helpFlag = b.kind != 0,
+                 .helpType = b.kind == 1 ? 1 : 0,
+                 .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = b.kind == 1 ? 2 : 0,
                  .showCodeName = b.kind == 2 ? 1 : 0});
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     lookupOnce(conn, "KF_SupplierHelp", "供应商参照",
                QStringLiteral("SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode LIKE @ "
@@ -131,18 +137,31 @@ void seed(Connection &conn, const TemplateOptions &)
                {{"001", "供应商编码", "suppliercode", 1500}, {"002", "供应商名称", "suppliername", 2500}});
 
     statementGrid(conn, "CWGL_gdskcx",
-                  {{"001", "工单编号", kDocumentNumberWidth}, {"002", "收款日期", 1250}, {"003", "客户名称", 2000},
-                   {"004", "印件名称", 2000}, {"005", "数量", 900, true}, {"006", "单位", 600},
-                   {"007", "工单金额", 1200, true}, {"008", "收款金额", 1200, true, true}, {"009", "收款人", 900}},
+                  {{"001", "工单编号", kDocumentNumberWidth},
+                   {"002", "收款日期", 1250},
+                   {"003", "客户名称", 2000},
+                   {"004", "印件名称", 2000},
+                   {"005", "数量", 900, true},
+                   {"006", "单位", 600},
+                   {"007", "工单金额", 1200, true},
+                   {"008", "收款金额", 1200, true, true},
+                   {"009", "收款人", 900}},
                   "CWGL_gdskcx", "工单收款情况表");
-    const QVector<Col> summary = {{"001", "序号", 600},          {"002", "名称", 2400},
-                                  {"003", "", 300},              {"004", "应收金额", 1300, true, true},
-                                  {"005", "已收金额", 1300, true, true}, {"006", "未收金额", 1300, true, true},
+    const QVector<Col> summary = {{"001", "序号", 600},
+                                  {"002", "名称", 2400},
+                                  {"003", "", 300},
+                                  {"004", "应收金额", 1300, true, true},
+                                  {"005", "已收金额", 1300, true, true},
+                                  {"006", "未收金额", 1300, true, true},
                                   {"007", "优惠金额", 1300, true, true}};
     statementGrid(conn, "CWGL_skhzb", summary, "CWGL_skhzb", "业务汇总表");
     statementGrid(conn, "CWGL_gysskcx",
-                  {{"001", "采购单号", kDocumentNumberWidth}, {"002", "付款日期", 1250}, {"003", "供应商名称", 2200},
-                   {"004", "单据金额", 1200, true}, {"005", "付款金额", 1200, true, true}, {"006", "付款人", 900}},
+                  {{"001", "采购单号", kDocumentNumberWidth},
+                   {"002", "付款日期", 1250},
+                   {"003", "供应商名称", 2200},
+                   {"004", "单据金额", 1200, true},
+                   {"005", "付款金额", 1200, true, true},
+                   {"006", "付款人", 900}},
                   "CWGL_gysjsbb", "供应商结算报表");
     QVector<Col> suppliers = summary;
     suppliers[3].title = "应付金额";
@@ -151,43 +170,81 @@ void seed(Connection &conn, const TemplateOptions &)
     suppliers[6].title = "结帐余额";
     statementGrid(conn, "CWGL_gysjshzb", suppliers, "CWGL_gysjshzb", "供应商结算汇总表");
     statementGrid(conn, "CWGL_yjkhlb",
-                  {{"001", "业务员", 900},         {"002", "工单编号", kDocumentNumberWidth},   {"003", "客户名称", 2000},
-                   {"004", "印件名称", 2000},      {"005", "交货日期", 1100},   {"006", "数量", 900, true},
-                   {"007", "单位", 600},           {"008", "工单金额", 1200, true}, {"009", "回款日期", 1100},
-                   {"010", "回款金额", 1200, true, true}, {"012", "回款周期", 900, true},
-                   {"013", "提成比例", 900, true}, {"014", "提成金额", 1100, true, true}, {"015", "开单日期", 1100}},
+                  {{"001", "业务员", 900},
+                   {"002", "工单编号", kDocumentNumberWidth},
+                   {"003", "客户名称", 2000},
+                   {"004", "印件名称", 2000},
+                   {"005", "交货日期", 1100},
+                   {"006", "数量", 900, true},
+                   {"007", "单位", 600},
+                   {"008", "工单金额", 1200, true},
+                   {"009", "回款日期", 1100},
+                   {"010", "回款金额", 1200, true, true},
+                   {"012", "回款周期", 900, true},
+                   {"013", "提成比例", 900, true},
+                   {"014", "提成金额", 1100, true, true},
+                   {"015", "开单日期", 1100}},
                   "CWGL_yjkhlb", "业绩考核列表");
     statementGrid(conn, "CWGL_lrfxb",
-                  {{"001", "工单号", kDocumentNumberWidth},        {"002", "印件名称", 1800},   {"003", "客户名称", 1800},
-                   {"004", "设计费", 900, true, true}, {"005", "版费", 900, true, true}, {"006", "印刷费", 900, true, true},
-                   {"007", "材料费", 900, true, true}, {"008", "加工费", 900, true, true},
-                   {"009", "运输费", 900, true, true}, {"010", "其他费用", 900, true, true},
-                   {"011", "应收金额", 1100, true, true}, {"012", "材料成本", 1000, true, true},
-                   {"013", "外协成本", 1000, true, true}, {"014", "人工成本", 1000, true, true},
-                   {"015", "总成本", 1100, true, true}, {"016", "实收利润", 1100, true, true},
-                   {"017", "已收金额", 1100, true, true}, {"018", "未收金额", 1100, true, true},
-                   {"019", "应收利润", 1100, true, true}, {"020", "业务员", 900},
+                  {{"001", "工单号", kDocumentNumberWidth},
+                   {"002", "印件名称", 1800},
+                   {"003", "客户名称", 1800},
+                   {"004", "设计费", 900, true, true},
+                   {"005", "版费", 900, true, true},
+                   {"006", "印刷费", 900, true, true},
+                   {"007", "材料费", 900, true, true},
+                   {"008", "加工费", 900, true, true},
+                   {"009", "运输费", 900, true, true},
+                   {"010", "其他费用", 900, true, true},
+                   {"011", "应收金额", 1100, true, true},
+                   {"012", "材料成本", 1000, true, true},
+                   {"013", "外协成本", 1000, true, true},
+                   {"014", "人工成本", 1000, true, true},
+                   {"015", "总成本", 1100, true, true},
+                   {"016", "实收利润", 1100, true, true},
+                   {"017", "已收金额", 1100, true, true},
+                   {"018", "未收金额", 1100, true, true},
+                   {"019", "应收利润", 1100, true, true},
+                   {"020", "业务员", 900},
                    {"021", "优惠金额", 1100, true, true}},
                   "CWGL_lrfxb", "利润分析表");
 
     dialogBoxes(conn, "frmGDskCXTJ",
-                {{0, "收款日期:", 1}, {1, "至", 1}, {2, "工单号:"}, {3, "收款人:", 2, "gy_person"},
+                {{0, "收款日期:", 1},
+                 {1, "至", 1},
+                 {2, "工单号:"},
+                 {3, "收款人:", 2, "gy_person"},
                  {4, "客户名称:", 2, "Xs_CZ_CustomerSCD"}});
     dialogBoxes(conn, "frmGDskhzCXTJ",
-                {{0, "日    期:", 1}, {1, "至", 1}, {2, "客户名称:", 2, "Xs_CZ_CustomerSCD"},
+                {{0, "日    期:", 1},
+                 {1, "至", 1},
+                 {2, "客户名称:", 2, "Xs_CZ_CustomerSCD"},
                  {3, "业 务 员:", 2, "gy_person"}});
     dialogBoxes(conn, "frmGYSskCXTJ",
-                {{0, "付款日期:", 1}, {1, "至", 1}, {2, "采购单号:"}, {3, "付 款 人:", 2, "gy_person"},
+                {{0, "付款日期:", 1},
+                 {1, "至", 1},
+                 {2, "采购单号:"},
+                 {3, "付 款 人:", 2, "gy_person"},
                  {4, "供应商名称:", 2, "KF_SupplierHelp"}});
-    dialogBoxes(conn, "frmGYSskhzCXTJ",
-                {{0, "制单日期:", 1}, {1, "至", 1}, {2, "供应商名称:", 2, "KF_SupplierHelp"}});
+    dialogBoxes(conn, "frmGYSskhzCXTJ", {{0, "制单日期:", 1}, {1, "至", 1}, {2, "供应商名称:", 2, "KF_SupplierHelp"}});
     dialogBoxes(conn, "frmYWYKHCXTJ",
-                {{0, "开单日期:", 1}, {1, "至", 1}, {6, "交货日期:", 1}, {7, "至", 1}, {8, "回款日期:", 1},
-                 {9, "至", 1}, {2, "工单编号:"}, {3, "业务员:", 2, "gy_person"},
-                 {4, "客户名称:", 2, "Xs_CZ_CustomerSCD"}, {5, "印件名称:"}});
+                {{0, "开单日期:", 1},
+                 {1, "至", 1},
+                 {6, "交货日期:", 1},
+                 {7, "至", 1},
+                 {8, "回款日期:", 1},
+                 {9, "至", 1},
+                 {2, "工单编号:"},
+                 {3, "业务员:", 2, "gy_person"},
+                 {4, "客户名称:", 2, "Xs_CZ_CustomerSCD"},
+                 {5, "印件名称:"}});
     dialogBoxes(conn, "frmLRFXBCXTJ",
-                {{0, "开单日期:", 1}, {1, "至", 1}, {2, "工单号:"}, {3, "客户名称:", 2, "Xs_CZ_CustomerSCD"},
-                 {4, "印件名称:"}, {5, "业务员:", 2, "gy_person"}});
+                {{0, "开单日期:", 1},
+                 {1, "至", 1},
+                 {2, "工单号:"},
+                 {3, "客户名称:", 2, "Xs_CZ_CustomerSCD"},
+                 {4, "印件名称:"},
+                 {5, "业务员:", 2, "gy_person"}});
 
     // The commission standard: its four boxes (the code whole digits, the bounds whole days with
     // their sign, the rate a decimal) and its list.
@@ -201,7 +258,7 @@ void seed(Connection &conn, const TemplateOptions &)
         {
             int box, type;
         } types[] = {{0, 4}, {1, 3}, {2, 3}, {3, 6}};
-        for (const auto &t : types)
+        for (const auto& t : types)
             conn.exec("UPDATE Xt_text_input SET text_data_type = ? WHERE text_group_code = 'CWGL_yjkhbz' "
                       "AND text_index = ?",
                       {t.type, t.box});
@@ -214,11 +271,8 @@ void seed(Connection &conn, const TemplateOptions &)
     pageSetupOnce(conn, "CWGL_yjkhbz", "业绩考核标准");
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule statementsModule()
-{
-    return {QStringLiteral("statements"), nullptr, views, seed};
-}
+TemplateModule statementsModule() { return {QStringLiteral("statements"), nullptr, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

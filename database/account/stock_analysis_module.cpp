@@ -12,7 +12,7 @@ namespace {
 
 // Current stock of each batch of a warehouse (the positions of every area, project and grade
 // together), only what is in stock.
-const char *const kBatchStock = "(SELECT WhCode, MNumber, BatchNum, SUM(EndQuan) AS EndQuan FROM Kf_NowQuan "
+const char* const kBatchStock = "(SELECT WhCode, MNumber, BatchNum, SUM(EndQuan) AS EndQuan FROM Kf_NowQuan "
                                 "WHERE BatchNum <> '' GROUP BY WhCode, MNumber, BatchNum HAVING SUM(EndQuan) > 0)";
 
 // Stock kept without batch, as the stock age lists it: the stock of each material in a
@@ -20,7 +20,7 @@ const char *const kBatchStock = "(SELECT WhCode, MNumber, BatchNum, SUM(EndQuan)
 // receipts into it from the newest back until their quantities cover it; the oldest of them
 // counts only its part. One row per such receipt: the document, what of its quantity is still in
 // stock.
-const char *const kUnbatchedAge =
+const char* const kUnbatchedAge =
     "SELECT r.InOutMainID, r.WhCode, r.MNumber, "
     "CASE WHEN r.Taken <= q.EndQuan THEN r.Quan ELSE q.EndQuan - (r.Taken - r.Quan) END AS EndQuan "
     "FROM (SELECT v.InOutMainID, v.WhCode, v.MNumber, v.Quan, SUM(v.Quan) OVER (PARTITION BY v.WhCode, v.MNumber "
@@ -45,10 +45,10 @@ QVector<ViewDef> views()
                                          "LEFT JOIN Gy_Warehouse w ON w.WhCode = q.WhCode ");
     const QString supplier = QStringLiteral("LEFT JOIN Gy_Supplier su ON su.SupplierCode = h.SupplierCode");
     // The stock age's columns from the stock q (its batch %1), the document h that brought it in.
-    const QString ageColumns = QStringLiteral(
-        "SELECT h.BillDate AS billdate, h.BillNum AS billnum, q.WhCode AS whcode, w.WhName AS whname, "
-        "q.MNumber AS mnumber, m.MName AS mname, m.model, m.primaryunitname, m.invsortcode, "
-        "%1 AS batchnum, q.EndQuan AS endquan, su.SupplierName AS suppliername FROM ");
+    const QString ageColumns =
+        QStringLiteral("SELECT h.BillDate AS billdate, h.BillNum AS billnum, q.WhCode AS whcode, w.WhName AS whname, "
+                       "q.MNumber AS mnumber, m.MName AS mname, m.model, m.primaryunitname, m.invsortcode, "
+                       "%1 AS batchnum, q.EndQuan AS endquan, su.SupplierName AS suppliername FROM ");
     return {
         // Batches in stock brought in by a stock document line that carries an expiry date.
         {QStringLiteral("kf_v_alerttime_inout"),
@@ -57,8 +57,7 @@ QVector<ViewDef> views()
                               "AND b.BatchNum = q.BatchNum AND b.isqc <> 0 "
                               "JOIN Gy_InOutSub s ON s.InOutMainID = b.FatherTableNum AND s.InOutSubID = b.SubTableNum "
                               "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID ")
-             + names
-             + supplier + QStringLiteral(" WHERE s.InvalidDate IS NOT NULL")},
+             + names + supplier + QStringLiteral(" WHERE s.InvalidDate IS NOT NULL")},
         // Batches in stock from the opening stock, with the opening line's expiry date.
         {QStringLiteral("kf_V_Alerttime_start"),
          QStringLiteral("SELECT ") + columns + QStringLiteral("FROM ") + stock
@@ -66,8 +65,7 @@ QVector<ViewDef> views()
                               "AND b.BatchNum = q.BatchNum AND b.isqc = 0 "
                               "JOIN Kf_StartSub s ON s.StartMainId = b.FatherTableNum AND s.StartSubId = b.SubTableNum "
                               "JOIN KF_StartMain h ON h.StartMainId = s.StartMainId ")
-             + names
-             + supplier + QStringLiteral(" WHERE s.InvalidDate IS NOT NULL")},
+             + names + supplier + QStringLiteral(" WHERE s.InvalidDate IS NOT NULL")},
         // Each batch in stock with the stock document that brought it in, and the stock kept
         // without batch by the receipts it is still made of: the bill date and number (the age
         // counts from that date), the stock and the supplier.
@@ -76,8 +74,8 @@ QVector<ViewDef> views()
              + QStringLiteral(" q JOIN kf_batch b ON b.WhCode = q.WhCode AND b.MNumber = q.MNumber "
                               "AND b.BatchNum = q.BatchNum AND b.isqc <> 0 "
                               "JOIN Gy_InOutMain h ON h.InOutMainID = b.FatherTableNum ")
-             + names + supplier + QStringLiteral(" UNION ALL ") + ageColumns.arg(QStringLiteral("''")) + QStringLiteral("(")
-             + QString::fromLatin1(kUnbatchedAge)
+             + names + supplier + QStringLiteral(" UNION ALL ") + ageColumns.arg(QStringLiteral("''"))
+             + QStringLiteral("(") + QString::fromLatin1(kUnbatchedAge)
              + QStringLiteral(") q JOIN Gy_InOutMain h ON h.InOutMainID = q.InOutMainID ") + names + supplier},
     };
 }
@@ -86,73 +84,108 @@ QVector<ViewDef> views()
 // warehouses themselves where they do) and a material, each showing the name, keeping the code.
 QueryBox anyWarehouseBox(int i)
 {
-    return {i, QueryBox::Code, "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @", "WhCode",
-            "WhName", "此仓库不存在!", "Gy_material_wh"};
+    return {i,
+            QueryBox::Code,
+            "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @",
+            "WhCode",
+            "WhName",
+            "此仓库不存在!",
+            "Gy_material_wh"};
 }
 QueryBox materialBox(int i)
 {
-    return {i, QueryBox::Code, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @", "MNumber",
-            "MName", "此物料不存在!"};
+    return {i,         QueryBox::Code, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
+            "MNumber", "MName",        "此物料不存在!"};
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     const int R = kAlignRight;
     listGrid(conn, QStringLiteral("kf_alerttime"),
-             {{"001", "物料编码", nullptr, 1200}, {"002", "物料名称", nullptr, 1800}, {"003", "规格型号", nullptr, 1200},
-              {"004", "主单位", nullptr, 700}, {"005", "仓库", nullptr, 1100}, {"006", "批号", nullptr, 1000},
-              {"007", "失效日期", nullptr, 1100}, {"008", "状态", nullptr, 700}, {"009", "天数", nullptr, 700, R},
-              {"010", "供应商", nullptr, 1600}, {"011", "结存数量", nullptr, 1100, R}},
+             {{"001", "物料编码", nullptr, 1200},
+              {"002", "物料名称", nullptr, 1800},
+              {"003", "规格型号", nullptr, 1200},
+              {"004", "主单位", nullptr, 700},
+              {"005", "仓库", nullptr, 1100},
+              {"006", "批号", nullptr, 1000},
+              {"007", "失效日期", nullptr, 1100},
+              {"008", "状态", nullptr, 700},
+              {"009", "天数", nullptr, 700, R},
+              {"010", "供应商", nullptr, 1600},
+              {"011", "结存数量", nullptr, 1100, R}},
              {.beginCol = 1});
     pageSetup(conn, "kf_alerttime", "保质期预警");
-    const QueryBox date0{0, QueryBox::Date}, date1{1, QueryBox::Date};
+    const QueryBox date0 {0, QueryBox::Date}, date1 {1, QueryBox::Date};
     queryBoxes(conn, "Kf_alerttime", {date0, date1, anyWarehouseBox(2), classBox(3), materialBox(4), {5}});
 
     listGrid(conn, QStringLiteral("kf_alertwareage"),
-             {{"001", "单据日期", nullptr, 1100}, {"002", "单据号", nullptr, kDocumentNumberWidth}, {"003", "仓库", nullptr, 1100},
-              {"004", "物料编码", nullptr, 1200}, {"005", "物料名称", nullptr, 1800}, {"006", "规格型号", nullptr, 1200},
-              {"007", "主单位", nullptr, 700}, {"008", "批号", nullptr, 1000}, {"009", "结存数量", nullptr, 1100, R},
-              {"010", "库龄(天)", nullptr, 900, R}, {"011", "供应商", nullptr, 1600}},
+             {{"001", "单据日期", nullptr, 1100},
+              {"002", "单据号", nullptr, kDocumentNumberWidth},
+              {"003", "仓库", nullptr, 1100},
+              {"004", "物料编码", nullptr, 1200},
+              {"005", "物料名称", nullptr, 1800},
+              {"006", "规格型号", nullptr, 1200},
+              {"007", "主单位", nullptr, 700},
+              {"008", "批号", nullptr, 1000},
+              {"009", "结存数量", nullptr, 1100, R},
+              {"010", "库龄(天)", nullptr, 900, R},
+              {"011", "供应商", nullptr, 1600}},
              {.beginCol = 1});
     pageSetup(conn, "kf_alertwareage", "库龄分析");
     queryBoxes(conn, "kf_alertwareage", {date0, anyWarehouseBox(1), classBox(2), materialBox(3), {4}});
 
     listGrid(conn, QStringLiteral("KF_alertdzjy"),
-             {{"001", "物料编码", nullptr, 1200}, {"002", "物料名称", nullptr, 1800}, {"003", "规格型号", nullptr, 1200},
-              {"004", "主单位", nullptr, 700}, {"005", "最高储备量", nullptr, 1100, R},
-              {"006", "安全库存量", nullptr, 1100, R}, {"007", "现存量", nullptr, 1100, R},
-              {"008", "超储数量", nullptr, 1100, R}, {"009", "期间天数", nullptr, 900, R},
-              {"010", "周转率", nullptr, 900, R}, {"011", "周转天数", nullptr, 900, R}, {"012", "状态", nullptr, 700}},
+             {{"001", "物料编码", nullptr, 1200},
+              {"002", "物料名称", nullptr, 1800},
+              {"003", "规格型号", nullptr, 1200},
+              {"004", "主单位", nullptr, 700},
+              {"005", "最高储备量", nullptr, 1100, R},
+              {"006", "安全库存量", nullptr, 1100, R},
+              {"007", "现存量", nullptr, 1100, R},
+              {"008", "超储数量", nullptr, 1100, R},
+              {"009", "期间天数", nullptr, 900, R},
+              {"010", "周转率", nullptr, 900, R},
+              {"011", "周转天数", nullptr, 900, R},
+              {"012", "状态", nullptr, 700}},
              {.beginCol = 1});
     pageSetup(conn, "kf_alertdzjy", "呆滞积压分析");
-    queryBoxes(conn, "Kf_alertdzjy", {date0, date1, classBox(2), materialBox(3), {4, QueryBox::Quantity}, {5, QueryBox::Quantity}});
+    queryBoxes(conn, "Kf_alertdzjy",
+               {date0, date1, classBox(2), materialBox(3), {4, QueryBox::Quantity}, {5, QueryBox::Quantity}});
 
     listGrid(conn, QStringLiteral("KF_Collate"),
-             {{"001", "物料", nullptr, 2200}, {"002", "核算期初", nullptr, 1000, R}, {"003", "核算入库", nullptr, 1000, R},
-              {"004", "核算出库", nullptr, 1000, R}, {"005", "核算结存", nullptr, 1000, R},
-              {"007", "库存期初", nullptr, 1000, R}, {"008", "库存入库", nullptr, 1000, R},
-              {"009", "库存出库", nullptr, 1000, R}, {"010", "库存结存", nullptr, 1000, R}},
+             {{"001", "物料", nullptr, 2200},
+              {"002", "核算期初", nullptr, 1000, R},
+              {"003", "核算入库", nullptr, 1000, R},
+              {"004", "核算出库", nullptr, 1000, R},
+              {"005", "核算结存", nullptr, 1000, R},
+              {"007", "库存期初", nullptr, 1000, R},
+              {"008", "库存入库", nullptr, 1000, R},
+              {"009", "库存出库", nullptr, 1000, R},
+              {"010", "库存结存", nullptr, 1000, R}},
              {.beginCol = 1});
     pageSetup(conn, "KF_Collate", "库存对帐表");
     queryBoxes(conn, "KF_CollateCxtj", {warehouseBox(0)});
 
     // Current stock: the position's warehouse, area, material, batch, quantity, price, amount.
     listGrid(conn, QStringLiteral("KF_NowQuan"),
-             {{"001", "仓库", nullptr, 1000}, {"002", "货区", nullptr, 900}, {"003", "物料编码", nullptr, 1200},
-              {"004", "物料名称", nullptr, 1800}, {"005", "规格型号", nullptr, 1200}, {"006", "主单位", nullptr, 700},
-              {"007", "批号", nullptr, 1000}, {"008", "结存数量", nullptr, 1100, R}, {"016", "单价", nullptr, 900, R},
-              {"017", "金额", nullptr, 1100, R}, {"018", "供应商", nullptr, 1600}},
+             {{"001", "仓库", nullptr, 1000},
+              {"002", "货区", nullptr, 900},
+              {"003", "物料编码", nullptr, 1200},
+              {"004", "物料名称", nullptr, 1800},
+              {"005", "规格型号", nullptr, 1200},
+              {"006", "主单位", nullptr, 700},
+              {"007", "批号", nullptr, 1000},
+              {"008", "结存数量", nullptr, 1100, R},
+              {"016", "单价", nullptr, 900, R},
+              {"017", "金额", nullptr, 1100, R},
+              {"018", "供应商", nullptr, 1600}},
              {.beginCol = 2});
     pageSetup(conn, "KF_NowQuan", "现存量");
-    queryBoxes(conn, "KF_NowQuanCxtj",
-               {warehouseBox(0), areaBox(1), classBox(2), {3}, projectBox(4), {5}, {6}});
+    queryBoxes(conn, "KF_NowQuanCxtj", {warehouseBox(0), areaBox(1), classBox(2), {3}, projectBox(4), {5}, {6}});
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule stockAnalysisModule()
-{
-    return {QStringLiteral("stock analysis"), {}, views, seed};
-}
+TemplateModule stockAnalysisModule() { return {QStringLiteral("stock analysis"), {}, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -76,10 +76,7 @@ Table kfMateToStockInInfo()
     // clang-format on
 }
 
-QVector<Table> tables()
-{
-    return {kfInventoryMain(), kfInventorySub(), kfMateToStockInInfo()};
-}
+QVector<Table> tables() { return {kfInventoryMain(), kfInventorySub(), kfMateToStockInInfo()}; }
 
 QVector<ViewDef> views()
 {
@@ -87,14 +84,13 @@ QVector<ViewDef> views()
         // Work-order material lines with what the material master keeps about them; sx is the
         // line's order in the work order.
         {QStringLiteral("VIEW_gongdanWL"),
-         QStringLiteral(
-             "SELECT w.scdh, w.sx, w.wlbm AS mnumber, COALESCE(m.MName, w.wlmc) AS mname, "
-             "COALESCE(m.model, w.wlgg) AS Model, COALESCE(m.primaryunitname, w.wldw) AS PrimaryUnitName, "
-             "w.batchnum, w.zs, w.jfs, m.avgpurprice, COALESCE(m.ispcgl, 0) AS Ispcgl, "
-             "COALESCE(m.isbzqgl, 0) AS Isbzqgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, "
-             "COALESCE(wh.ishqgl, 0) AS ishqgl "
-             "FROM YW_printGDsubWL w LEFT JOIN Gy_Material m ON m.MNumber = w.wlbm "
-             "LEFT JOIN Gy_Warehouse wh ON wh.WhCode = m.whcode")},
+         QStringLiteral("SELECT w.scdh, w.sx, w.wlbm AS mnumber, COALESCE(m.MName, w.wlmc) AS mname, "
+                        "COALESCE(m.model, w.wlgg) AS Model, COALESCE(m.primaryunitname, w.wldw) AS PrimaryUnitName, "
+                        "w.batchnum, w.zs, w.jfs, m.avgpurprice, COALESCE(m.ispcgl, 0) AS Ispcgl, "
+                        "COALESCE(m.isbzqgl, 0) AS Isbzqgl, COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, "
+                        "COALESCE(wh.ishqgl, 0) AS ishqgl "
+                        "FROM YW_printGDsubWL w LEFT JOIN Gy_Material m ON m.MNumber = w.wlbm "
+                        "LEFT JOIN Gy_Warehouse wh ON wh.WhCode = m.whcode")},
         // Count lines with their header and the names of the codes (a grade missing from
         // qc_grade shows its code). The count keeps no auxiliary unit, so its auxiliary
         // columns read empty and 0.
@@ -138,11 +134,8 @@ QVector<ViewDef> views()
     };
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule stockCountModule()
-{
-    return {QStringLiteral("stock count"), tables, views, nullptr};
-}
+TemplateModule stockCountModule() { return {QStringLiteral("stock count"), tables, views, nullptr}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

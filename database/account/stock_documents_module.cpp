@@ -24,10 +24,7 @@ Table qcGrade()
     // clang-format on
 }
 
-QVector<Table> tables()
-{
-    return {qcGrade()};
-}
+QVector<Table> tables() { return {qcGrade()}; }
 
 QVector<ViewDef> views()
 {
@@ -58,71 +55,95 @@ QVector<ViewDef> views()
 struct HeaderBox
 {
     int index;
-    const char *caption;
+    const char* caption;
     int left, top, width;
     int enabled;
     int dataType;
     int length;
     int notAllowEmpty;
-    int judgeType;              // 1 stored check, 2 date
-    const char *check;          // "@" the typed text, "$" the operator
-    const char *codeField;
-    const char *nameField;
-    const char *error;
-    const char *lookup = nullptr;
+    int judgeType;       // 1 stored check, 2 date
+    const char* check;   // "@" the typed text, "$" the operator
+    const char* codeField;
+    const char* nameField;
+    const char* error;
+    const char* lookup = nullptr;
 };
 
 // Header boxes of a stock document: each code box shows the name and keeps
 // the code in its tag; boxes are checked when left and again at save.
-void headerBoxes(Connection &conn, const char *group, const QVector<HeaderBox> &boxes)
+void headerBoxes(Connection& conn, const char* group, const QVector<HeaderBox>& boxes)
 {
     int tab = 0;
-    for (const HeaderBox &b : boxes)
+    for (const HeaderBox& b : boxes)
         textBox(conn, QString::fromLatin1(group),
-                {.index = b.index, .caption = b.caption, .enabled = b.enabled, .tabIndex = tab++, .left = b.left,
-                 .top = b.top, .width = b.width, .height = 300, .dataType = b.dataType, .length = b.length,
-                 .notAllowEmpty = b.notAllowEmpty, .helpFlag = b.lookup || b.judgeType == 2,
-                 .helpType = b.judgeType == 2, .helpCode = utf8OrNull(b.lookup), .judgeType = b.judgeType,
-                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField), .showCodeName = 1});
+                {.index = b.index,
+                 .caption = b.caption,
+                 .enabled = b.enabled,
+                 .tabIndex = tab++,
+                 .left = b.left,
+                 .top = b.top,
+                 .width = b.width,
+                 .height = 300,
+                 .dataType = b.dataType,
+                 .length = b.length,
+                 .notAllowEmpty = b.notAllowEmpty,
+                 .helpFlag = b.lookup || b.judgeType == 2,
+                 .helpType = b.judgeType == 2,
+                 .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = b.judgeType,
+                 .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField),
+                 .nameField = utf8OrNull(b.nameField),
+                 .showCodeName = 1});
 }
 
 struct LineColumn
 {
-    const char *key;
-    const char *title;
-    const char *field;
+    const char* key;
+    const char* title;
+    const char* field;
     int width;
     int edit;
     int dataType;
     int sum;
     int hidden;
     int notAllowEmpty;
-    const char *emptyMessage = nullptr;
+    const char* emptyMessage = nullptr;
 };
 
 // A line grid whose code and flag columns stand left of BeginCol (hidden),
 // with spare rows, the sum strip and the delete question.
-void lineGrid(Connection &conn, const char *grid, int beginCol, const QVector<LineColumn> &columns)
+void lineGrid(Connection& conn, const char* grid, int beginCol, const QVector<LineColumn>& columns)
 {
     const QString code = QString::fromLatin1(grid);
     gridSettings(conn, code,
                  {.beginCol = beginCol, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
     // Numbers stand right, shown grouped with the login's decimals and empty when zero.
-    gridColumns(conn, code, columns, [](const LineColumn &c) {
+    gridColumns(conn, code, columns, [](const LineColumn& c) {
         const bool number = c.dataType >= 8;
-        return GridColumn{.key = c.key, .title = c.title, .field = c.field, .width = c.width, .defaultWidth = c.width,
-                          .hidden = c.hidden, .alignment = number ? kAlignRight : 0, .format = number,
-                          .dataType = c.dataType, .length = number ? 16 : 50, .edit = c.edit, .sum = c.sum,
-                          .zeroEmpty = number, .notAllowEmpty = c.notAllowEmpty,
-                          .emptyMessage = utf8OrNull(c.emptyMessage)};
+        return GridColumn {.key = c.key,
+                           .title = c.title,
+                           .field = c.field,
+                           .width = c.width,
+                           .defaultWidth = c.width,
+                           .hidden = c.hidden,
+                           .alignment = number ? kAlignRight : 0,
+                           .format = number,
+                           .dataType = c.dataType,
+                           .length = number ? 16 : 50,
+                           .edit = c.edit,
+                           .sum = c.sum,
+                           .zeroEmpty = number,
+                           .notAllowEmpty = c.notAllowEmpty,
+                           .emptyMessage = utf8OrNull(c.emptyMessage)};
     });
 }
 
 // A code lookup of the stock documents with its two-column list ("@" the
 // typed text followed by "%").
-void stockLookup(Connection &conn, const char *helpCode, const char *title, const char *sql, const char *codeTitle,
-                 const char *codeField, const char *nameTitle, const char *nameField)
+void stockLookup(Connection& conn, const char* helpCode, const char* title, const char* sql, const char* codeTitle,
+                 const char* codeField, const char* nameTitle, const char* nameField)
 {
     const QString code = QString::fromLatin1(helpCode);
     lookupRow(conn, code, code, QString::fromLatin1(sql), QString::fromUtf8(title));
@@ -132,7 +153,7 @@ void stockLookup(Connection &conn, const char *helpCode, const char *title, cons
     gridColumn(conn, code, {.key = "002", .id = 2, .title = nameTitle, .field = nameField, .width = 2500});
 }
 
-void seedPurchaseReceipt(Connection &conn)
+void seedPurchaseReceipt(Connection& conn)
 {
     // The line lookups are narrowed to the document's warehouse (column whcode).
     stockLookup(conn, "KF_PurMaterialHelp", "采购物料参照",
@@ -157,65 +178,69 @@ void seedPurchaseReceipt(Connection &conn)
     const int c1 = 1100, c2 = 5300, c3 = 9500;   // box columns (twips)
     const int w = 2600;
     auto row = [](int n) { return 1100 + n * 360; };
-    headerBoxes(conn, "KF_StockIn", {
-        {0, "收货通知单", c1, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, "此收货通知单不存在或不能入库!"},
-        {1, "入库日期", c2, row(0), w, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
-        {2, "入库单号", c3, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {3, "仓库", c1, row(1), w, 1, 0, 50, 1, 1,
-         "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode",
-         "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
-        {4, "供应商", c2, row(1), w, 1, 0, 50, 0, 1,
-         "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
-         "suppliercode", "suppliername", "此供应商不存在!", "Gy_material_supplier"},
-        {5, "入库类别", c3, row(1), w, 1, 0, 50, 1, 1,
-         "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
-         "InOutClassCode", "InOutClassName", "此收发类别不存在!", "KF_InOutClassHelp"},
-        {6, "部门", c1, row(2), w, 1, 0, 50, 0, 1,
-         "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
-         "此部门不存在!", "Gy_Department_help"},
-        {7, "业务员", c2, row(2), w, 1, 0, 50, 0, 1,
-         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-         "PersonName", "此职员不存在!"},
-        {8, "运输方式", c3, row(2), w, 1, 0, 50, 0, 1,
-         "SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = @ OR TransferWayName = @",
-         "TransferWayCode", "TransferWayName", "此运输方式不存在!"},
-        {9, "承运单位", c1, row(3), w, 1, 0, 50, 0, 1,
-         "SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany "
-         "WHERE TranCompanyCode = @ OR TranCompanyName = @",
-         "TranCompanyCode", "TranCompanyName", "此承运单位不存在!"},
-        {14, "项目", c2, row(3), w, 1, 0, 50, 0, 1,
-         "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-         "此项目不存在!"},
-        {15, "业务单号", c3, row(3), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {10, "备注", c1, row(4), w + c2 - c1, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {16, "原单号", c3, row(4), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {11, "制单人", c1, row(5), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {12, "仓库审核", c2, row(5), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {13, "记账人", c3, row(5), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-    });
+    headerBoxes(
+        conn, "KF_StockIn",
+        {
+            {0, "收货通知单", c1, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr,
+             "此收货通知单不存在或不能入库!"},
+            {1, "入库日期", c2, row(0), w, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
+            {2, "入库单号", c3, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {3, "仓库", c1, row(1), w, 1, 0, 50, 1, 1,
+             "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode",
+             "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+            {4, "供应商", c2, row(1), w, 1, 0, 50, 0, 1,
+             "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
+             "suppliercode", "suppliername", "此供应商不存在!", "Gy_material_supplier"},
+            {5, "入库类别", c3, row(1), w, 1, 0, 50, 1, 1,
+             "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
+             "InOutClassCode", "InOutClassName", "此收发类别不存在!", "KF_InOutClassHelp"},
+            {6, "部门", c1, row(2), w, 1, 0, 50, 0, 1,
+             "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
+             "此部门不存在!", "Gy_Department_help"},
+            {7, "业务员", c2, row(2), w, 1, 0, 50, 0, 1,
+             "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
+             "PersonName", "此职员不存在!"},
+            {8, "运输方式", c3, row(2), w, 1, 0, 50, 0, 1,
+             "SELECT TransferWayCode, TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = @ OR TransferWayName = @",
+             "TransferWayCode", "TransferWayName", "此运输方式不存在!"},
+            {9, "承运单位", c1, row(3), w, 1, 0, 50, 0, 1,
+             "SELECT TranCompanyCode, TranCompanyName FROM Gy_TransferCompany "
+             "WHERE TranCompanyCode = @ OR TranCompanyName = @",
+             "TranCompanyCode", "TranCompanyName", "此承运单位不存在!"},
+            {14, "项目", c2, row(3), w, 1, 0, 50, 0, 1,
+             "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
+             "此项目不存在!"},
+            {15, "业务单号", c3, row(3), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {10, "备注", c1, row(4), w + c2 - c1, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {16, "原单号", c3, row(4), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {11, "制单人", c1, row(5), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {12, "仓库审核", c2, row(5), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {13, "记账人", c3, row(5), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        });
 
     // Code and flag columns 1-9 stand left of BeginCol 10.
-    lineGrid(conn, "KF_StockIn", 10, {
-        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-        {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
-        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},
-        {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0},
-        {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0},
-        {"006", "批号", "BatchNum", 1100, 1, 0, 0, 1, 0},
-        {"007", "应收数量", "QuanReceipt", 1100, 0, 9, 1, 0, 0},
-        {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0},
-        {"009", "金额", "EMoney", 1200, 1, 8, 1, 0, 0},
-        {"010", "失效日期", "InvalidDate", 1100, 1, 7, 0, 1, 0},
-        {"011", "实收数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "实收数量不能为零!"},
-        {"012", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0},
-        {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
-        {"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0},
-        {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0},
-        {"016", "辅助数量", "AssiReceiptQuan", 1000, 1, 9, 1, 0, 0},
-        {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
-        {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
-        {"019", "扣气量", "OutGasQuan", 900, 1, 9, 0, 0, 0},
-    });
+    lineGrid(conn, "KF_StockIn", 10,
+             {
+                 {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+                 {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
+                 {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},
+                 {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0},
+                 {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0},
+                 {"006", "批号", "BatchNum", 1100, 1, 0, 0, 1, 0},
+                 {"007", "应收数量", "QuanReceipt", 1100, 0, 9, 1, 0, 0},
+                 {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0},
+                 {"009", "金额", "EMoney", 1200, 1, 8, 1, 0, 0},
+                 {"010", "失效日期", "InvalidDate", 1100, 1, 7, 0, 1, 0},
+                 {"011", "实收数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "实收数量不能为零!"},
+                 {"012", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0},
+                 {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
+                 {"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0},
+                 {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0},
+                 {"016", "辅助数量", "AssiReceiptQuan", 1000, 1, 9, 1, 0, 0},
+                 {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
+                 {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
+                 {"019", "扣气量", "OutGasQuan", 900, 1, 9, 0, 0, 0},
+             });
 
     // The material and grade cells open their lookups (F2, the button); the code goes into the cell.
     conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = 'KF_PurMaterialHelp', HelpReturnValue = 0 "
@@ -227,7 +252,7 @@ void seedPurchaseReceipt(Connection &conn)
                 {"001", "002", "003", "004", "006", "011", "008", "009", "012", "013"});
 }
 
-void seedMaterialIssue(Connection &conn)
+void seedMaterialIssue(Connection& conn)
 {
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
               "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1204', ?, ?, '12', 8400, 13200, 'KF_MateOut', "
@@ -239,56 +264,59 @@ void seedMaterialIssue(Connection &conn)
     const int w = 2600;
     auto row = [](int n) { return 1100 + n * 360; };
     // The work order (box 0) is taken over by the window, which tells a missing one itself.
-    headerBoxes(conn, "KF_MateOut", {
-        {0, "工单号", c1, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {4, "出库日期", c2, row(0), w, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
-        {2, "出库单号", c3, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {1, "仓库", c1, row(1), w, 1, 0, 50, 1, 1,
-         "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode",
-         "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
-        {3, "领料部门", c2, row(1), w, 1, 0, 50, 0, 1,
-         "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
-         "此部门不存在!", "Gy_Department_help"},
-        {5, "出库类别", c3, row(1), w, 1, 0, 50, 1, 1,
-         "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
-         "InOutClassCode", "InOutClassName", "此收发类别不存在!", "KF_InOutClassHelp"},
-        {6, "领料用途", c1, row(2), w, 1, 0, 20, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {7, "经手人", c2, row(2), w, 1, 0, 50, 0, 1,
-         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-         "PersonName", "此职员不存在!"},
-        {13, "项目", c3, row(2), w, 1, 0, 50, 0, 1,
-         "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-         "此项目不存在!"},
-        {12, "领料申请单", c1, row(3), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {8, "备注", c2, row(3), w, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {14, "原单号", c3, row(3), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {9, "制单人", c1, row(4), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {10, "仓库审核", c2, row(4), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {11, "记账人", c3, row(4), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-    });
+    headerBoxes(
+        conn, "KF_MateOut",
+        {
+            {0, "工单号", c1, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {4, "出库日期", c2, row(0), w, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
+            {2, "出库单号", c3, row(0), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {1, "仓库", c1, row(1), w, 1, 0, 50, 1, 1,
+             "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode",
+             "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+            {3, "领料部门", c2, row(1), w, 1, 0, 50, 0, 1,
+             "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
+             "此部门不存在!", "Gy_Department_help"},
+            {5, "出库类别", c3, row(1), w, 1, 0, 50, 1, 1,
+             "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
+             "InOutClassCode", "InOutClassName", "此收发类别不存在!", "KF_InOutClassHelp"},
+            {6, "领料用途", c1, row(2), w, 1, 0, 20, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {7, "经手人", c2, row(2), w, 1, 0, 50, 0, 1,
+             "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
+             "PersonName", "此职员不存在!"},
+            {13, "项目", c3, row(2), w, 1, 0, 50, 0, 1,
+             "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
+             "此项目不存在!"},
+            {12, "领料申请单", c1, row(3), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {8, "备注", c2, row(3), w, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {14, "原单号", c3, row(3), w, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {9, "制单人", c1, row(4), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {10, "仓库审核", c2, row(4), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+            {11, "记账人", c3, row(4), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+        });
 
     // Code and flag columns 1-9 stand left of BeginCol 10.
-    lineGrid(conn, "KF_MateOut", 10, {
-        {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-        {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
-        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},
-        {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0},
-        {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0},
-        {"006", "批号", "BatchNum", 1100, 1, 0, 0, 1, 0},
-        {"007", "请领数量", "QuanIssue", 1100, 0, 9, 1, 0, 0},
-        {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0},
-        {"009", "金额", "IssueMoney", 1200, 1, 8, 1, 0, 0},
-        {"010", "失效日期", "InvalidDate", 1100, 1, 7, 0, 1, 0},
-        {"011", "实发数量", "FactIssueQuan", 1100, 1, 9, 1, 0, 2, "实发数量不能为零!"},
-        {"012", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0},
-        {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
-        {"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0},
-        {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0},
-        {"016", "辅助数量", "AssiIssueQuan", 1000, 1, 9, 1, 0, 0},
-        {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
-        {"020", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
-        {"021", "扣气量", "OutGasQuan", 900, 1, 9, 0, 0, 0},
-    });
+    lineGrid(conn, "KF_MateOut", 10,
+             {
+                 {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+                 {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
+                 {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},
+                 {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0},
+                 {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0},
+                 {"006", "批号", "BatchNum", 1100, 1, 0, 0, 1, 0},
+                 {"007", "请领数量", "QuanIssue", 1100, 0, 9, 1, 0, 0},
+                 {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0},
+                 {"009", "金额", "IssueMoney", 1200, 1, 8, 1, 0, 0},
+                 {"010", "失效日期", "InvalidDate", 1100, 1, 7, 0, 1, 0},
+                 {"011", "实发数量", "FactIssueQuan", 1100, 1, 9, 1, 0, 2, "实发数量不能为零!"},
+                 {"012", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0},
+                 {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
+                 {"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0},
+                 {"015", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0},
+                 {"016", "辅助数量", "AssiIssueQuan", 1000, 1, 9, 1, 0, 0},
+                 {"017", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
+                 {"020", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
+                 {"021", "扣气量", "OutGasQuan", 900, 1, 9, 0, 0, 0},
+             });
 
     printLayout(conn, "KF_MateOut", "KF_MateOut", "材料出库单", {0, 1, 2, 3, 4, 5, 6, 7, 13, 8, 9, 10},
                 {"001", "002", "003", "004", "006", "007", "011", "008", "009", "012", "013"});
@@ -299,7 +327,7 @@ void seedMaterialIssue(Connection &conn)
 // 4 auxiliary unit code, 6 grade code left of BeginCol 7, and the material
 // list of the count's material chooser. Area and batch show by the stock
 // options; the count keeps no auxiliary unit, so those columns stay hidden.
-void seedStockCount(Connection &conn)
+void seedStockCount(Connection& conn)
 {
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
               "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1208', ?, ?, '12', 8400, 13200, 'KF_PDD', "
@@ -310,69 +338,74 @@ void seedStockCount(Connection &conn)
     const int c1 = 1100, c2 = 5300, c3 = 9500;
     const int w = 2600;
     auto row = [](int n) { return 1100 + n * 360; };
-    const char *classCheck =
+    const char* classCheck =
         "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @";
-    headerBoxes(conn, "KF_PDD", {
-        {0, "盘点单号", c1, row(0), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {1, "仓库", c2, row(0), w, 1, 0, 50, 1, 1, "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @",
-         "WhCode", "WhName", "此仓库不存在!", "Gy_material_wh"},
-        {2, "盘点日期", c3, row(0), w, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
-        {3, "部门", c1, row(1), w, 1, 0, 50, 0, 1,
-         "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
-         "此部门不存在!", "Gy_Department_help"},
-        {4, "盘盈入库类别", c2, row(1), w, 1, 0, 50, 0, 1, classCheck, "InOutClassCode", "InOutClassName",
-         "此收发类别不存在!", "KF_InOutClassHelp"},
-        {5, "盘亏出库类别", c3, row(1), w, 1, 0, 50, 0, 1, classCheck, "InOutClassCode", "InOutClassName",
-         "此收发类别不存在!", "KF_InOutClassHelp"},
-        {6, "盘点人", c1, row(2), w, 1, 0, 50, 0, 1,
-         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
-         "PersonName", "此职员不存在!"},
-        {10, "项目", c2, row(2), w, 1, 0, 50, 0, 1,
-         "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
-         "此项目不存在!"},
-        {7, "备注", c3, row(2), w, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {9, "制单人", c1, row(3), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-        {8, "记帐人", c2, row(3), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
-    });
+    headerBoxes(conn, "KF_PDD",
+                {
+                    {0, "盘点单号", c1, row(0), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+                    {1, "仓库", c2, row(0), w, 1, 0, 50, 1, 1,
+                     "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @", "WhCode", "WhName",
+                     "此仓库不存在!", "Gy_material_wh"},
+                    {2, "盘点日期", c3, row(0), w, 1, 7, 10, 1, 2, nullptr, nullptr, nullptr, nullptr},
+                    {3, "部门", c1, row(1), w, 1, 0, 50, 0, 1,
+                     "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode",
+                     "DeptName", "此部门不存在!", "Gy_Department_help"},
+                    {4, "盘盈入库类别", c2, row(1), w, 1, 0, 50, 0, 1, classCheck, "InOutClassCode", "InOutClassName",
+                     "此收发类别不存在!", "KF_InOutClassHelp"},
+                    {5, "盘亏出库类别", c3, row(1), w, 1, 0, 50, 0, 1, classCheck, "InOutClassCode", "InOutClassName",
+                     "此收发类别不存在!", "KF_InOutClassHelp"},
+                    {6, "盘点人", c1, row(2), w, 1, 0, 50, 0, 1,
+                     "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
+                     "PersonCode", "PersonName", "此职员不存在!"},
+                    {10, "项目", c2, row(2), w, 1, 0, 50, 0, 1,
+                     "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
+                     "此项目不存在!"},
+                    {7, "备注", c3, row(2), w, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr},
+                    {9, "制单人", c1, row(3), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+                    {8, "记帐人", c2, row(3), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
+                });
 
-    lineGrid(conn, "KF_PDD", 7, {
-        {"001", "物料编码", "MNumber", 1200, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-        {"002", "物料名称", "MName", 1600, 0, 0, 0, 0, 0},
-        {"003", "规格型号", "Model", 1000, 0, 0, 0, 0, 0},
-        {"004", "计量单位", "PrimaryUnitName", 800, 0, 0, 0, 0, 0},
-        {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0},
-        {"006", "批号", "BatchNum", 1000, 1, 0, 0, 1, 0},
-        {"021", "质量等级", "GradeName", 800, 0, 0, 0, 0, 0},
-        {"007", "帐面数量", "AccQuan", 1000, 0, 9, 1, 0, 0},
-        {"008", "盘点数量", "QuanInve", 1000, 1, 9, 1, 0, 0},
-        {"009", "盈亏数量", "DiffQuan", 1000, 0, 9, 1, 0, 0},
-        {"010", "计划单价", "PlanPrice", 1000, 0, 10, 0, 0, 0},
-        {"011", "单价", "Price", 1000, 1, 10, 0, 0, 0},
-        {"012", "计划金额", "PlanMoney", 1100, 0, 8, 1, 0, 0},
-        {"013", "盈亏金额", "EMoney", 1100, 1, 8, 1, 0, 0},
-        {"014", "辅助单位", "AssiUnitName", 800, 1, 0, 0, 1, 0},
-        {"015", "换算率分子", "ConverRate1", 1100, 1, 9, 0, 0, 0},
-        {"019", "换算率分母", "ConverRate2", 1100, 1, 9, 0, 0, 0},
-        {"016", "辅助帐面数量", "AssiAccQuan", 1000, 0, 9, 0, 1, 0},
-        {"017", "辅助盘点数量", "AssiQuanInve", 1000, 1, 9, 0, 1, 0},
-        {"018", "辅助盈亏数量", "AssiDiffQuan", 1000, 0, 9, 0, 1, 0},
-        {"022", "失效日期", "InvalidDate", 1000, 1, 7, 0, 0, 0},
-        {"020", "盈亏原因", "Cause", 1600, 1, 0, 0, 0, 0},
-    });
+    lineGrid(conn, "KF_PDD", 7,
+             {
+                 {"001", "物料编码", "MNumber", 1200, 1, 0, 0, 0, 1, "物料编码不能为空!"},
+                 {"002", "物料名称", "MName", 1600, 0, 0, 0, 0, 0},
+                 {"003", "规格型号", "Model", 1000, 0, 0, 0, 0, 0},
+                 {"004", "计量单位", "PrimaryUnitName", 800, 0, 0, 0, 0, 0},
+                 {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0},
+                 {"006", "批号", "BatchNum", 1000, 1, 0, 0, 1, 0},
+                 {"021", "质量等级", "GradeName", 800, 0, 0, 0, 0, 0},
+                 {"007", "帐面数量", "AccQuan", 1000, 0, 9, 1, 0, 0},
+                 {"008", "盘点数量", "QuanInve", 1000, 1, 9, 1, 0, 0},
+                 {"009", "盈亏数量", "DiffQuan", 1000, 0, 9, 1, 0, 0},
+                 {"010", "计划单价", "PlanPrice", 1000, 0, 10, 0, 0, 0},
+                 {"011", "单价", "Price", 1000, 1, 10, 0, 0, 0},
+                 {"012", "计划金额", "PlanMoney", 1100, 0, 8, 1, 0, 0},
+                 {"013", "盈亏金额", "EMoney", 1100, 1, 8, 1, 0, 0},
+                 {"014", "辅助单位", "AssiUnitName", 800, 1, 0, 0, 1, 0},
+                 {"015", "换算率分子", "ConverRate1", 1100, 1, 9, 0, 0, 0},
+                 {"019", "换算率分母", "ConverRate2", 1100, 1, 9, 0, 0, 0},
+                 {"016", "辅助帐面数量", "AssiAccQuan", 1000, 0, 9, 0, 1, 0},
+                 {"017", "辅助盘点数量", "AssiQuanInve", 1000, 1, 9, 0, 1, 0},
+                 {"018", "辅助盈亏数量", "AssiDiffQuan", 1000, 0, 9, 0, 1, 0},
+                 {"022", "失效日期", "InvalidDate", 1000, 1, 7, 0, 0, 0},
+                 {"020", "盈亏原因", "Cause", 1600, 1, 0, 0, 0, 0},
+             });
     printLayout(conn, "KF_PDD", "KF_PDD", "盘点单", {0, 1, 2, 3, 4, 5, 6, 10, 7, 9, 8},
                 {"001", "002", "003", "004", "006", "007", "008", "009", "010", "011", "012", "013", "020"},
                 {"010", "012"});
 
     // The chooser's material list: number, name, model, unit.
     listGrid(conn, QStringLiteral("KF_MateChoice"),
-             {{"001", "物料编码", "MNumber", 1200}, {"002", "物料名称", "MName", 1800},
-              {"003", "规格型号", "Model", 1300}, {"004", "计量单位", "PrimaryUnitName", 900}});
+             {{"001", "物料编码", "MNumber", 1200},
+              {"002", "物料名称", "MName", 1800},
+              {"003", "规格型号", "Model", 1300},
+              {"004", "计量单位", "PrimaryUnitName", 900}});
 }
 
 // The line lookups the stock documents share: the auxiliary units of the line's material
 // (narrowed by "mnumber") and the batches in stock (narrowed by the warehouse, "whcode", and
 // opened with the line's material code as start text), on the columns that name them.
-void seedSharedLineLookups(Connection &conn)
+void seedSharedLineLookups(Connection& conn)
 {
     stockLookup(conn, "KF_AssiUnitHelp", "辅助计量单位参照",
                 "SELECT u.AssiUnitName, u.AssiUnitCode, u.mnumber FROM Gy_UnitConver u "
@@ -383,81 +416,116 @@ void seedSharedLineLookups(Connection &conn)
                 "WHERE q.BatchNum <> '' AND q.EndQuan > 0 AND (q.MNumber LIKE @ OR q.BatchNum LIKE @) "
                 "ORDER BY q.MNumber, q.BatchNum",
                 "批号", "BatchNum", "物料编码", "MNumber");
-    const struct { const char *grid, *column, *help; } uses[] = {
+    const struct
+    {
+        const char *grid, *column, *help;
+    } uses[] = {
         {"KF_StockIn", "014", "KF_AssiUnitHelp"},
         {"KF_MateOut", "006", "KF_BatchHelp"},
         {"KF_MateOut", "014", "KF_AssiUnitHelp"},
         {"KF_PDD", "006", "KF_BatchHelp"},
     };
-    for (const auto &u : uses)
+    for (const auto& u : uses)
         conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = ?, HelpReturnValue = 0 "
                   "WHERE Grid_Code = ? AND ColIndex = ?",
                   {QString::fromLatin1(u.help), QString::fromLatin1(u.grid), QString::fromLatin1(u.column)});
 }
 
-} // namespace
+}   // namespace
 
 // ----- the stock document lists and their condition dialogs --------------------------------
 
-void queryBoxes(Connection &conn, const char *group, const QVector<QueryBox> &boxes)
+void queryBoxes(Connection& conn, const char* group, const QVector<QueryBox>& boxes)
 {
     int tab = 0;
-    for (const QueryBox &b : boxes) {
+    for (const QueryBox& b : boxes) {
         const bool code = b.kind == QueryBox::Code;
         const bool date = b.kind == QueryBox::Date;
         const int type = date ? 7 : b.kind == QueryBox::Amount ? 8 : b.kind == QueryBox::Quantity ? 9 : 0;
         textBox(conn, QString::fromLatin1(group),
-                {.index = b.index, .tabIndex = tab++, .height = 300, .dataType = type, .length = date ? 10 : 50,
-                 .helpFlag = b.lookup || date, .helpType = date, .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = code ? 1 : date ? 2 : 0, .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error), .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField), .showCodeName = code && !b.showsCode ? 1 : 0});
+                {.index = b.index,
+                 .tabIndex = tab++,
+                 .height = 300,
+                 .dataType = type,
+                 .length = date ? 10 : 50,
+                 .helpFlag = b.lookup || date,
+                 .helpType = date,
+                 .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = code ? 1
+                     : date        ? 2
+                                   : 0,
+                 .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField),
+                 .nameField = utf8OrNull(b.nameField),
+                 .showCodeName = code && !b.showsCode ? 1 : 0});
     }
 }
 
-const char *const kWarehouseCheck = "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)";
-const char *const kAreaCheck = "SELECT MArea, MAreaName FROM KF_MArea WHERE (MArea = @ OR MAreaName = @) AND WhCode = #";
+const char* const kWarehouseCheck =
+    "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)";
+const char* const kAreaCheck =
+    "SELECT MArea, MAreaName FROM KF_MArea WHERE (MArea = @ OR MAreaName = @) AND WhCode = #";
 
 QueryBox warehouseBox(int i)
 {
-    return {i, QueryBox::Code, kWarehouseCheck, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"};
+    return {
+        i, QueryBox::Code, kWarehouseCheck, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"};
 }
 QueryBox areaBox(int i) { return {i, QueryBox::Code, kAreaCheck, "MArea", "MAreaName", "此货区不存在!"}; }
 QueryBox deptBox(int i)
 {
-    return {i, QueryBox::Code, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
-            "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"};
+    return {i,
+            QueryBox::Code,
+            "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
+            "DeptCode",
+            "DeptName",
+            "此部门不存在!",
+            "Gy_Department_help"};
 }
 QueryBox classBox(int i)
 {
-    return {i, QueryBox::Code, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
-            "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"};
+    return {i,
+            QueryBox::Code,
+            "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
+            "InvSortCode",
+            "InvSortName",
+            "此物料分类不存在!",
+            "Kf_InvSortHelp"};
 }
 QueryBox projectBox(int i)
 {
-    return {i, QueryBox::Code, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode",
-            "PrjName", "此项目不存在!"};
+    return {i,         QueryBox::Code, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
+            "PrjCode", "PrjName",      "此项目不存在!"};
 }
 QueryBox projectSortBox(int i)
 {
-    return {i, QueryBox::Code,
+    return {i,
+            QueryBox::Code,
             "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
-            "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"};
+            "PrjSortCode",
+            "PrjSortName",
+            "此项目类型不存在!",
+            "Gy_ProjectSort_help"};
 }
 
 // A list grid: column 0 (and the fixed columns before `beginCol`) hidden, the columns by key.
 // The 合计 row adds the figures set right, but not unit prices: their sum means nothing.
-void documentListGrid(Connection &conn, const char *grid, const char *title, int beginCol,
-                      const QVector<ListColumn> &columns, bool showSum)
+void documentListGrid(Connection& conn, const char* grid, const char* title, int beginCol,
+                      const QVector<ListColumn>& columns, bool showSum)
 {
     gridSettings(conn, QString::fromLatin1(grid), {.beginCol = beginCol, .showSum = showSum ? 1 : 0, .selectRow = 1});
     int id = beginCol;
-    for (const ListColumn &c : columns) {
+    for (const ListColumn& c : columns) {
         const QString caption = QString::fromUtf8(c.title);
         const bool summed = c.alignment == kAlignRight && !caption.endsWith(QStringLiteral("单价"));
         gridColumn(conn, QString::fromLatin1(grid),
-                   {.key = c.key, .id = id++, .title = caption, .field = QVariant(),
-                    .width = c.width, .alignment = c.alignment >= 0 ? c.alignment : kAlignLeft,
+                   {.key = c.key,
+                    .id = id++,
+                    .title = caption,
+                    .field = QVariant(),
+                    .width = c.width,
+                    .alignment = c.alignment >= 0 ? c.alignment : kAlignLeft,
                     .sum = summed ? 1 : 0});
     }
     pageSetupOnce(conn, grid, title);
@@ -465,66 +533,142 @@ void documentListGrid(Connection &conn, const char *grid, const char *title, int
 
 namespace {
 
-void seedStockLists(Connection &conn)
+void seedStockLists(Connection& conn)
 {
     const int R = kAlignRight;
     documentListGrid(conn, "Kf_StockInList", "采购入库单列表", 1,
-                     {{"001", "入库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, kDocumentNumberWidth},
-                      {"004", "供应商", nullptr, 1600}, {"005", "部门", nullptr, 1000}, {"006", "物料编码", nullptr, 1200},
-                      {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
-                      {"010", "货区", nullptr, 900}, {"020", "主单位", nullptr, 700}, {"017", "辅单位", nullptr, 700},
-                      {"019", "辅数量", nullptr, 900, R}, {"011", "实收数量", nullptr, 1000, R},
-                      {"012", "单价", nullptr, 900, R}, {"013", "金额", nullptr, 1100, R},
-                      {"014", "制单人", nullptr, 800}, {"015", "审核人", nullptr, 800}, {"016", "记帐人", nullptr, 800},
-                      {"021", "项目", nullptr, 1000}, {"022", "入库类别", nullptr, 1000}, {"023", "业务员", nullptr, 800},
-                      {"024", "运输方式", nullptr, 900}, {"025", "承运单位", nullptr, 1000}, {"026", "质量等级", nullptr, 800},
-                      {"027", "计划单价", nullptr, 900, R}, {"028", "计划金额", nullptr, 1000, R},
-                      {"029", "失效日期", nullptr, 1100}, {"030", "收料通知单号", nullptr, 1300},
+                     {{"001", "入库日期", nullptr, 1100},
+                      {"002", "仓库", nullptr, 1200},
+                      {"003", "单据号", nullptr, kDocumentNumberWidth},
+                      {"004", "供应商", nullptr, 1600},
+                      {"005", "部门", nullptr, 1000},
+                      {"006", "物料编码", nullptr, 1200},
+                      {"007", "物料名称", nullptr, 1600},
+                      {"008", "规格型号", nullptr, 1000},
+                      {"009", "批号", nullptr, 900},
+                      {"010", "货区", nullptr, 900},
+                      {"020", "主单位", nullptr, 700},
+                      {"017", "辅单位", nullptr, 700},
+                      {"019", "辅数量", nullptr, 900, R},
+                      {"011", "实收数量", nullptr, 1000, R},
+                      {"012", "单价", nullptr, 900, R},
+                      {"013", "金额", nullptr, 1100, R},
+                      {"014", "制单人", nullptr, 800},
+                      {"015", "审核人", nullptr, 800},
+                      {"016", "记帐人", nullptr, 800},
+                      {"021", "项目", nullptr, 1000},
+                      {"022", "入库类别", nullptr, 1000},
+                      {"023", "业务员", nullptr, 800},
+                      {"024", "运输方式", nullptr, 900},
+                      {"025", "承运单位", nullptr, 1000},
+                      {"026", "质量等级", nullptr, 800},
+                      {"027", "计划单价", nullptr, 900, R},
+                      {"028", "计划金额", nullptr, 1000, R},
+                      {"029", "失效日期", nullptr, 1100},
+                      {"030", "收料通知单号", nullptr, 1300},
                       {"031", "原入库单号", nullptr, 1200}},
                      true);
     documentListGrid(conn, "kf_MateOutList", "材料出库单列表", 1,
-                     {{"001", "出库日期", nullptr, 1100}, {"002", "仓库", nullptr, 1200}, {"003", "单据号", nullptr, kDocumentNumberWidth},
-                      {"004", "领料部门", nullptr, 1200}, {"005", "工单号", nullptr, kDocumentNumberWidth}, {"006", "物料编码", nullptr, 1200},
-                      {"007", "物料名称", nullptr, 1600}, {"008", "规格型号", nullptr, 1000}, {"009", "批号", nullptr, 900},
-                      {"010", "货区", nullptr, 900}, {"020", "主单位", nullptr, 700},
-                      {"011", "实发数量", nullptr, 1000, R}, {"012", "单价", nullptr, 900, R},
-                      {"013", "金额", nullptr, 1100, R}, {"014", "制单人", nullptr, 800},
-                      {"015", "审核人", nullptr, 800}, {"016", "记帐人", nullptr, 800}, {"021", "质量等级", nullptr, 800},
-                      {"023", "项目", nullptr, 1000}, {"022", "原出库单号", nullptr, 1200}, {"024", "领料人", nullptr, 800}},
+                     {{"001", "出库日期", nullptr, 1100},
+                      {"002", "仓库", nullptr, 1200},
+                      {"003", "单据号", nullptr, kDocumentNumberWidth},
+                      {"004", "领料部门", nullptr, 1200},
+                      {"005", "工单号", nullptr, kDocumentNumberWidth},
+                      {"006", "物料编码", nullptr, 1200},
+                      {"007", "物料名称", nullptr, 1600},
+                      {"008", "规格型号", nullptr, 1000},
+                      {"009", "批号", nullptr, 900},
+                      {"010", "货区", nullptr, 900},
+                      {"020", "主单位", nullptr, 700},
+                      {"011", "实发数量", nullptr, 1000, R},
+                      {"012", "单价", nullptr, 900, R},
+                      {"013", "金额", nullptr, 1100, R},
+                      {"014", "制单人", nullptr, 800},
+                      {"015", "审核人", nullptr, 800},
+                      {"016", "记帐人", nullptr, 800},
+                      {"021", "质量等级", nullptr, 800},
+                      {"023", "项目", nullptr, 1000},
+                      {"022", "原出库单号", nullptr, 1200},
+                      {"024", "领料人", nullptr, 800}},
                      true);
     documentListGrid(conn, "KF_PDDCxjg", "盘点单列表", 4,
-                     {{"001", "仓库", nullptr, 1200}, {"002", "单据号", nullptr, kDocumentNumberWidth}, {"003", "盘点日期", nullptr, 1100},
-                      {"004", "物料编码", nullptr, 1200}, {"005", "物料名称", nullptr, 1600}, {"006", "规格型号", nullptr, 1000},
-                      {"007", "批号", nullptr, 900}, {"008", "部门", nullptr, 1000}, {"009", "货区", nullptr, 900},
-                      {"010", "失效日期", nullptr, 1100}, {"011", "制单人", nullptr, 800}, {"012", "记帐人", nullptr, 800},
-                      {"013", "帐存数量", nullptr, 1000, R}, {"014", "计划单价", nullptr, 900, R},
-                      {"015", "单价", nullptr, 900, R}, {"016", "计划金额", nullptr, 1000, R},
-                      {"017", "金额", nullptr, 1000, R}, {"018", "盘点数量", nullptr, 1000, R},
-                      {"019", "盈亏数量", nullptr, 1000, R}, {"020", "主单位", nullptr, 700}, {"021", "辅单位", nullptr, 700},
-                      {"023", "辅帐存数量", nullptr, 1000, R}, {"024", "辅盘点数量", nullptr, 1000, R},
-                      {"025", "辅盈亏数量", nullptr, 1000, R}, {"026", "入库类别", nullptr, 1000},
-                      {"027", "出库类别", nullptr, 1000}, {"028", "质量等级", nullptr, 800}, {"029", "原因", nullptr, 1500}},
+                     {{"001", "仓库", nullptr, 1200},          {"002", "单据号", nullptr, kDocumentNumberWidth},
+                      {"003", "盘点日期", nullptr, 1100},      {"004", "物料编码", nullptr, 1200},
+                      {"005", "物料名称", nullptr, 1600},      {"006", "规格型号", nullptr, 1000},
+                      {"007", "批号", nullptr, 900},           {"008", "部门", nullptr, 1000},
+                      {"009", "货区", nullptr, 900},           {"010", "失效日期", nullptr, 1100},
+                      {"011", "制单人", nullptr, 800},         {"012", "记帐人", nullptr, 800},
+                      {"013", "帐存数量", nullptr, 1000, R},   {"014", "计划单价", nullptr, 900, R},
+                      {"015", "单价", nullptr, 900, R},        {"016", "计划金额", nullptr, 1000, R},
+                      {"017", "金额", nullptr, 1000, R},       {"018", "盘点数量", nullptr, 1000, R},
+                      {"019", "盈亏数量", nullptr, 1000, R},   {"020", "主单位", nullptr, 700},
+                      {"021", "辅单位", nullptr, 700},         {"023", "辅帐存数量", nullptr, 1000, R},
+                      {"024", "辅盘点数量", nullptr, 1000, R}, {"025", "辅盈亏数量", nullptr, 1000, R},
+                      {"026", "入库类别", nullptr, 1000},      {"027", "出库类别", nullptr, 1000},
+                      {"028", "质量等级", nullptr, 800},       {"029", "原因", nullptr, 1500}},
                      false);
 
     using B = QueryBox;
-    queryBoxes(conn, "KF_StockInQuery",
-               {{0, B::Date}, {1, B::Date}, {2}, {3}, warehouseBox(4),
-                {5, B::Code, "SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE PurReciptNum = @", "PurReciptMainID",
-                 "PurReciptNum", "此收料通知单不存在!"},
-                {6, B::Code, "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
-                 "suppliercode", "suppliername", "此供应商不存在!", "Gy_material_supplier"},
-                classBox(7), {8}, {9, B::Amount}, {10, B::Amount}, {11, B::Quantity}, {12, B::Quantity}, deptBox(13),
-                areaBox(14), projectBox(15), projectSortBox(16), {17}});
+    queryBoxes(
+        conn, "KF_StockInQuery",
+        {{0, B::Date},
+         {1, B::Date},
+         {2},
+         {3},
+         warehouseBox(4),
+         {5, B::Code, "SELECT PurReciptMainID, PurReciptNum FROM Cg_PurReciptMain WHERE PurReciptNum = @",
+          "PurReciptMainID", "PurReciptNum", "此收料通知单不存在!"},
+         {6, B::Code, "SELECT suppliercode, suppliername FROM Gy_Supplier WHERE suppliercode = @ OR suppliername = @",
+          "suppliercode", "suppliername", "此供应商不存在!", "Gy_material_supplier"},
+         classBox(7),
+         {8},
+         {9, B::Amount},
+         {10, B::Amount},
+         {11, B::Quantity},
+         {12, B::Quantity},
+         deptBox(13),
+         areaBox(14),
+         projectBox(15),
+         projectSortBox(16),
+         {17}});
     queryBoxes(conn, "KF_MateOutQuery",
-               {{0, B::Date}, {1, B::Date}, {2}, {3}, warehouseBox(4), {5}, deptBox(6), classBox(7), {8},
-                {9, B::Amount}, {10, B::Amount}, {11, B::Quantity}, {12, B::Quantity}, areaBox(13),
-                projectSortBox(14), projectBox(15), {16}, {17}});
+               {{0, B::Date},
+                {1, B::Date},
+                {2},
+                {3},
+                warehouseBox(4),
+                {5},
+                deptBox(6),
+                classBox(7),
+                {8},
+                {9, B::Amount},
+                {10, B::Amount},
+                {11, B::Quantity},
+                {12, B::Quantity},
+                areaBox(13),
+                projectSortBox(14),
+                projectBox(15),
+                {16},
+                {17}});
     queryBoxes(conn, "KF_PDDCxtj",
-               {{0, B::Date}, {1, B::Date}, {2}, {3}, warehouseBox(4), deptBox(5), classBox(6), {7}, {8, B::Amount},
-                {9, B::Amount}, {10, B::Quantity}, {11, B::Quantity}, areaBox(12), projectBox(13), projectSortBox(14)});
+               {{0, B::Date},
+                {1, B::Date},
+                {2},
+                {3},
+                warehouseBox(4),
+                deptBox(5),
+                classBox(6),
+                {7},
+                {8, B::Amount},
+                {9, B::Amount},
+                {10, B::Quantity},
+                {11, B::Quantity},
+                areaBox(12),
+                projectBox(13),
+                projectSortBox(14)});
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     seedPurchaseReceipt(conn);
     seedMaterialIssue(conn);
@@ -533,11 +677,8 @@ void seed(Connection &conn, const TemplateOptions &)
     seedStockLists(conn);
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule stockDocumentsModule()
-{
-    return {QStringLiteral("stock_documents"), tables, views, seed};
-}
+TemplateModule stockDocumentsModule() { return {QStringLiteral("stock_documents"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -13,20 +13,23 @@ namespace qorv::account {
 
 namespace {
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     const int R = kAlignRight;
-    const QVector<ListColumn> common{{"001", "日期", nullptr, 1200},   {"002", "单据号", nullptr, kDocumentNumberWidth},
-                                     {"003", "摘要", nullptr, 2000},   {"004", "仓库", nullptr, 1000},
-                                     {"005", "收入数量", nullptr, 1100, R}, {"006", "发出数量", nullptr, 1100, R},
-                                     {"007", "结存数量", nullptr, 1100, R}, {"008", "货区", nullptr, 900}};
-    const QVector<ListColumn> auxiliary{{"012", "辅发出", nullptr, 900, R},     {"013", "辅结存", nullptr, 900, R},
-                                        {"014", "默认辅收入", nullptr, 1000, R}, {"015", "默认辅发出", nullptr, 1000, R},
-                                        {"016", "默认辅结存", nullptr, 1000, R}, {"017", "辅单位", nullptr, 700}};
+    const QVector<ListColumn> common {
+        {"001", "日期", nullptr, 1200},        {"002", "单据号", nullptr, kDocumentNumberWidth},
+        {"003", "摘要", nullptr, 2000},        {"004", "仓库", nullptr, 1000},
+        {"005", "收入数量", nullptr, 1100, R}, {"006", "发出数量", nullptr, 1100, R},
+        {"007", "结存数量", nullptr, 1100, R}, {"008", "货区", nullptr, 900}};
+    const QVector<ListColumn> auxiliary {
+        {"012", "辅发出", nullptr, 900, R},      {"013", "辅结存", nullptr, 900, R},
+        {"014", "默认辅收入", nullptr, 1000, R}, {"015", "默认辅发出", nullptr, 1000, R},
+        {"016", "默认辅结存", nullptr, 1000, R}, {"017", "辅单位", nullptr, 700}};
     listGrid(conn, QStringLiteral("KF_StockAcc"),
-             common + QVector<ListColumn>{{"011", "辅收入", nullptr, 900, R}} + auxiliary, {.beginCol = 2});
+             common + QVector<ListColumn> {{"011", "辅收入", nullptr, 900, R}} + auxiliary, {.beginCol = 2});
     listGrid(conn, QStringLiteral("KF_BatchAcc"),
-             common + QVector<ListColumn>{{"009", "备注", nullptr, 800}, {"010", "辅收入", nullptr, 900, R}} + auxiliary,
+             common + QVector<ListColumn> {{"009", "备注", nullptr, 800}, {"010", "辅收入", nullptr, 900, R}}
+                 + auxiliary,
              {.beginCol = 2});
     listGrid(conn, QStringLiteral("KF_Digest"), {{"001", "摘要项目", nullptr, 2200}, {"002", "选择", nullptr, 900}},
              {.beginCol = 1});
@@ -40,11 +43,8 @@ void seed(Connection &conn, const TemplateOptions &)
                {warehouseBox(0), areaBox(1), classBox(2), stockMaterialBox(3), {4}, projectSortBox(5), projectBox(6)});
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule stockLedgersModule()
-{
-    return {QStringLiteral("stock ledgers"), {}, {}, seed};
-}
+TemplateModule stockLedgersModule() { return {QStringLiteral("stock ledgers"), {}, {}, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

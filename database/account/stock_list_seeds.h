@@ -15,15 +15,15 @@ struct QueryBox
 {
     int index;
     enum Kind { Plain, Date, Amount, Quantity, Code } kind = Plain;
-    const char *check = nullptr;        // Code: "@" the typed text, "$" the operator, "#" the warehouse
-    const char *codeField = nullptr;
-    const char *nameField = nullptr;
-    const char *error = nullptr;
-    const char *lookup = nullptr;
-    bool showsCode = false;             // Code: the box shows the code and keeps the name
+    const char* check = nullptr;   // Code: "@" the typed text, "$" the operator, "#" the warehouse
+    const char* codeField = nullptr;
+    const char* nameField = nullptr;
+    const char* error = nullptr;
+    const char* lookup = nullptr;
+    bool showsCode = false;   // Code: the box shows the code and keeps the name
 };
 
-void queryBoxes(Connection &conn, const char *group, const QVector<QueryBox> &boxes);
+void queryBoxes(Connection& conn, const char* group, const QVector<QueryBox>& boxes);
 
 QueryBox warehouseBox(int i);
 QueryBox areaBox(int i);
@@ -34,13 +34,13 @@ QueryBox projectSortBox(int i);
 
 // A list grid: column 0 (and the fixed columns before `beginCol`) hidden, the columns by key;
 // its page setup (the report code is the grid's) names the list by its title.
-void documentListGrid(Connection &conn, const char *grid, const char *title, int beginCol,
-                      const QVector<ListColumn> &columns, bool showSum);
+void documentListGrid(Connection& conn, const char* grid, const char* title, int beginCol,
+                      const QVector<ListColumn>& columns, bool showSum);
 
 // One row per receipt line of bill code `billCode` with its header and the names of the codes,
 // the material's management flags and the warehouse's goods-area flag and price mode. With
 // `storedLineValues` the plan price is the line's and GradeName the grade's name (the grade
 // table qc_grade must exist by then); without, the material's plan price and the grade's code.
-QString receiptLinesView(const char *billCode, bool storedLineValues = false);
+QString receiptLinesView(const char* billCode, bool storedLineValues = false);
 
-} // namespace qorv::account
+}   // namespace qorv::account

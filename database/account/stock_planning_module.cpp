@@ -18,13 +18,22 @@ QVector<Table> tables()
     // One row per line of a monthly material requirement plan: what a department needs of a
     // material in a month, for a project or none.
     Table plan("PP_OtherPlan");
-    plan.integer("PlanID").notNull()
-        .smallint("kjYear").notNull()
-        .smallint("period").notNull()
-        .varchar("deptcode", 20).notNull().defaultValue(QStringLiteral(""))
-        .varchar("MNumber", 30).notNull()
-        .floating("DemandNumber").defaultValue(0)
-        .varchar("prjcode", 30).notNull().defaultValue(QStringLiteral(""))
+    plan.integer("PlanID")
+        .notNull()
+        .smallint("kjYear")
+        .notNull()
+        .smallint("period")
+        .notNull()
+        .varchar("deptcode", 20)
+        .notNull()
+        .defaultValue(QStringLiteral(""))
+        .varchar("MNumber", 30)
+        .notNull()
+        .floating("DemandNumber")
+        .defaultValue(0)
+        .varchar("prjcode", 30)
+        .notNull()
+        .defaultValue(QStringLiteral(""))
         .nvarchar("Remark", 200)
         .primaryKey({"PlanID"})
         .index({"kjYear", "period", "MNumber"});
@@ -33,7 +42,7 @@ QVector<Table> tables()
 
 // The issue lines of the material issues (1204) of a plan line's month, department, material
 // and project.
-QString planIssues(const char *column)
+QString planIssues(const char* column)
 {
     return QStringLiteral("(SELECT SUM(s.%1) FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
                           "WHERE h.BillCode = '1204' AND h.kjYear = p.kjYear AND h.Period = p.period "
@@ -56,19 +65,25 @@ QVector<ViewDef> views()
     };
 }
 
-void editable(Connection &conn, const char *grid, const char *key, int dataType)
+void editable(Connection& conn, const char* grid, const char* key, int dataType)
 {
-    conn.exec(QStringLiteral("UPDATE xt_grid SET Edit_Flag = 1, Text_Data_Type = ? WHERE Grid_Code = ? AND ColIndex = ?"),
-                 {dataType, QString::fromLatin1(grid), QString::fromLatin1(key)});
+    conn.exec(
+        QStringLiteral("UPDATE xt_grid SET Edit_Flag = 1, Text_Data_Type = ? WHERE Grid_Code = ? AND ColIndex = ?"),
+        {dataType, QString::fromLatin1(grid), QString::fromLatin1(key)});
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     const int R = kAlignRight;
     listGrid(conn, QStringLiteral("Kf_frmSafeStock"),
-             {{"001", "物料编码", nullptr, 1200}, {"002", "物料名称", nullptr, 1800}, {"003", "规格型号", nullptr, 1200},
-              {"004", "主单位", nullptr, 700}, {"005", "现存量", nullptr, 1100, R}, {"006", "安全库存", nullptr, 1100, R},
-              {"007", "计算安全库存", nullptr, 1800, R}, {"008", "新安全库存", nullptr, 1200, R}},
+             {{"001", "物料编码", nullptr, 1200},
+              {"002", "物料名称", nullptr, 1800},
+              {"003", "规格型号", nullptr, 1200},
+              {"004", "主单位", nullptr, 700},
+              {"005", "现存量", nullptr, 1100, R},
+              {"006", "安全库存", nullptr, 1100, R},
+              {"007", "计算安全库存", nullptr, 1800, R},
+              {"008", "新安全库存", nullptr, 1200, R}},
              {.beginCol = 1});
     editable(conn, "Kf_frmSafeStock", "008", 9);
     // A changed row needs its new safe quantity.
@@ -79,12 +94,20 @@ void seed(Connection &conn, const TemplateOptions &)
     queryBoxes(conn, "Kf_frmSafeStockCxtj", {classBox(0), {1}});
 
     listGrid(conn, QStringLiteral("Kf_frmStockForecastL"),
-             {{"001", "物料编码", nullptr, 1200}, {"002", "物料名称", nullptr, 1800}, {"003", "规格型号", nullptr, 1200},
-              {"004", "主单位", nullptr, 700}, {"005", "本月入库", nullptr, 1000, R}, {"006", "前一月入库", nullptr, 1000, R},
-              {"007", "前两月入库", nullptr, 1000, R}, {"008", "前三月入库", nullptr, 1000, R},
-              {"009", "本月出库", nullptr, 1000, R}, {"010", "前一月出库", nullptr, 1000, R},
-              {"011", "前两月出库", nullptr, 1000, R}, {"012", "前三月出库", nullptr, 1000, R},
-              {"013", "现存量", nullptr, 1000, R}, {"014", "安全库存", nullptr, 1000, R},
+             {{"001", "物料编码", nullptr, 1200},
+              {"002", "物料名称", nullptr, 1800},
+              {"003", "规格型号", nullptr, 1200},
+              {"004", "主单位", nullptr, 700},
+              {"005", "本月入库", nullptr, 1000, R},
+              {"006", "前一月入库", nullptr, 1000, R},
+              {"007", "前两月入库", nullptr, 1000, R},
+              {"008", "前三月入库", nullptr, 1000, R},
+              {"009", "本月出库", nullptr, 1000, R},
+              {"010", "前一月出库", nullptr, 1000, R},
+              {"011", "前两月出库", nullptr, 1000, R},
+              {"012", "前三月出库", nullptr, 1000, R},
+              {"013", "现存量", nullptr, 1000, R},
+              {"014", "安全库存", nullptr, 1000, R},
               {"015", "预测库存", nullptr, 1000, R}},
              {.beginCol = 1});
     pageSetup(conn, "Kf_frmStockForecastL", "库存预测分析");
@@ -96,24 +119,28 @@ void seed(Connection &conn, const TemplateOptions &)
     queryBoxes(conn, "Kf_FrmProduceSellAss", {warehouseBox(0), classBox(1), {2}, projectSortBox(3), projectBox(4)});
 
     listGrid(conn, QStringLiteral("Mrp_OtherPlanExecuteList"),
-             {{"001", "计划年度", nullptr, 800}, {"002", "计划月份", nullptr, 800}, {"003", "生产部门", nullptr, 1200},
-              {"004", "物料编码", nullptr, 1200}, {"005", "物料名称", nullptr, 1800}, {"006", "规格型号", nullptr, 1200},
-              {"007", "主单位", nullptr, 700}, {"008", "需求数量", nullptr, 1400, R}, {"009", "申领数量", nullptr, 1100, R},
-              {"010", "实发数量", nullptr, 1100, R}, {"011", "发放比例(%)", nullptr, 1300, R}},
+             {{"001", "计划年度", nullptr, 800},
+              {"002", "计划月份", nullptr, 800},
+              {"003", "生产部门", nullptr, 1200},
+              {"004", "物料编码", nullptr, 1200},
+              {"005", "物料名称", nullptr, 1800},
+              {"006", "规格型号", nullptr, 1200},
+              {"007", "主单位", nullptr, 700},
+              {"008", "需求数量", nullptr, 1400, R},
+              {"009", "申领数量", nullptr, 1100, R},
+              {"010", "实发数量", nullptr, 1100, R},
+              {"011", "发放比例(%)", nullptr, 1300, R}},
              {.beginCol = 1});
     pageSetup(conn, "Kf_MthMatePlanAssay", "月物资需求计划追溯分析");
     queryBoxes(conn, "Mrp_OtherPlanExecuteQuery", {{0}, {1}, {2}, deptBox(3), {4}, projectBox(5)});
     // The plan year must be given.
     conn.exec(QStringLiteral("UPDATE Xt_text_input SET NotAllowEmpty_Type = 1, text_name = ? "
-                                "WHERE Text_Group_Code = ? AND text_index = 0"),
-                 {QStringLiteral("计划年度"), QStringLiteral("Mrp_OtherPlanExecuteQuery")});
+                             "WHERE Text_Group_Code = ? AND text_index = 0"),
+              {QStringLiteral("计划年度"), QStringLiteral("Mrp_OtherPlanExecuteQuery")});
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule stockPlanningModule()
-{
-    return {QStringLiteral("stock planning reports"), tables, views, seed};
-}
+TemplateModule stockPlanningModule() { return {QStringLiteral("stock planning reports"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -123,10 +123,7 @@ Table kfBalanceRelation()
     // clang-format on
 }
 
-QVector<Table> tables()
-{
-    return {cgPurReciptMain(), cgPurReciptSub(), kfBalanceRelation()};
-}
+QVector<Table> tables() { return {cgPurReciptMain(), cgPurReciptSub(), kfBalanceRelation()}; }
 
 QVector<ViewDef> views()
 {
@@ -203,15 +200,10 @@ QVector<ViewDef> views()
     };
 }
 
-void seed(Connection &, const TemplateOptions &)
-{
-}
+void seed(Connection&, const TemplateOptions&) { }
 
-} // namespace
+}   // namespace
 
-TemplateModule stockReceiptModule()
-{
-    return {QStringLiteral("stock_receipt"), tables, views, seed};
-}
+TemplateModule stockReceiptModule() { return {QStringLiteral("stock_receipt"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -11,4 +11,4 @@ namespace qorv::account {
 QueryBox stockMaterialBox(int i);
 QueryBox stockGradeBox(int i);
 
-} // namespace qorv::account
+}   // namespace qorv::account

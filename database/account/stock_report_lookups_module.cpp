@@ -13,42 +13,46 @@ namespace qorv::account {
 
 namespace {
 
-const char *const kMaterialHelp = "KF_StockMaterialHelp";
-const char *const kGradeHelp = "KF_StockGradeHelp";
+const char* const kMaterialHelp = "KF_StockMaterialHelp";
+const char* const kGradeHelp = "KF_StockGradeHelp";
 
-const QString kEveryWarehouse =
-    QStringLiteral("(SELECT '' AS whcode UNION SELECT TRIM(WhCode) FROM Gy_Warehouse) w");
+const QString kEveryWarehouse = QStringLiteral("(SELECT '' AS whcode UNION SELECT TRIM(WhCode) FROM Gy_Warehouse) w");
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
-    lookupOnce(conn, kMaterialHelp, "物料参照",
-               QStringLiteral("SELECT m.MNumber, m.MName, m.Model, w.whcode FROM Gy_Material m CROSS JOIN ")
-                   + kEveryWarehouse + QStringLiteral(" WHERE m.MNumber LIKE @ OR m.MName LIKE @ ORDER BY m.MNumber"),
-               {{"001", "物料编码", "MNumber", 1500}, {"002", "物料名称", "MName", 2500}, {"003", "规格型号", "Model", 1500}});
+    lookupOnce(
+        conn, kMaterialHelp, "物料参照",
+        QStringLiteral("SELECT m.MNumber, m.MName, m.Model, w.whcode FROM Gy_Material m CROSS JOIN ") + kEveryWarehouse
+            + QStringLiteral(" WHERE m.MNumber LIKE @ OR m.MName LIKE @ ORDER BY m.MNumber"),
+        {{"001", "物料编码", "MNumber", 1500}, {"002", "物料名称", "MName", 2500}, {"003", "规格型号", "Model", 1500}});
     lookupOnce(conn, kGradeHelp, "质量等级参照",
                QStringLiteral("SELECT g.gradecode, g.gradename, w.whcode FROM qc_grade g CROSS JOIN ") + kEveryWarehouse
                    + QStringLiteral(" WHERE g.gradecode LIKE @ OR g.gradename LIKE @ ORDER BY g.gradecode"),
                {{"001", "等级编码", "gradecode", 1500}, {"002", "等级名称", "gradename", 2000}});
 }
 
-} // namespace
+}   // namespace
 
 QueryBox stockMaterialBox(int i)
 {
-    return {i,       QueryBox::Code, "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
-            "MNumber", "MName",        "此物料不存在!",
-            kMaterialHelp, true};
+    return {i,
+            QueryBox::Code,
+            "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @",
+            "MNumber",
+            "MName",
+            "此物料不存在!",
+            kMaterialHelp,
+            true};
 }
 
 QueryBox stockGradeBox(int i)
 {
-    return {i, QueryBox::Code, "SELECT gradecode, gradename FROM qc_grade WHERE gradecode = @ OR gradename = @",
-            "gradecode", "gradename", "此质量等级不存在!", kGradeHelp};
+    return {
+        i,           QueryBox::Code, "SELECT gradecode, gradename FROM qc_grade WHERE gradecode = @ OR gradename = @",
+        "gradecode", "gradename",    "此质量等级不存在!",
+        kGradeHelp};
 }
 
-TemplateModule stockReportLookupsModule()
-{
-    return {QStringLiteral("stock report lookups"), {}, {}, seed};
-}
+TemplateModule stockReportLookupsModule() { return {QStringLiteral("stock report lookups"), {}, {}, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

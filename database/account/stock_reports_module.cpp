@@ -10,24 +10,23 @@ namespace qorv::account {
 
 namespace {
 
-QVector<Table> tables()
-{
-    return {};
-}
+QVector<Table> tables() { return {}; }
 
-QVector<ViewDef> views()
-{
-    return {};
-}
+QVector<ViewDef> views() { return {}; }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     const int R = kAlignRight;
     listGrid(conn, QStringLiteral("KF_DayReport"),
-             {{"001", "物料编码", nullptr, 1200}, {"002", "物料名称", nullptr, 1800}, {"003", "规格型号", nullptr, 1200},
-              {"004", "主单位", nullptr, 700}, {"005", "期初数量", nullptr, 1100, R, 1},
-              {"006", "入库数量", nullptr, 1100, R, 1}, {"007", "出库数量", nullptr, 1100, R, 1},
-              {"008", "结存数量", nullptr, 1100, R, 1}, {"009", "质量等级", nullptr, 800}},
+             {{"001", "物料编码", nullptr, 1200},
+              {"002", "物料名称", nullptr, 1800},
+              {"003", "规格型号", nullptr, 1200},
+              {"004", "主单位", nullptr, 700},
+              {"005", "期初数量", nullptr, 1100, R, 1},
+              {"006", "入库数量", nullptr, 1100, R, 1},
+              {"007", "出库数量", nullptr, 1100, R, 1},
+              {"008", "结存数量", nullptr, 1100, R, 1},
+              {"009", "质量等级", nullptr, 800}},
              // Before its columns: an empty one, one per class level (five, as the class coding
              // scheme allows), the outline's.
              {.beginCol = 7});
@@ -39,11 +38,8 @@ void seed(Connection &conn, const TemplateOptions &)
                {{0}, {1, B::Date}, classBox(2), {3}, {4, B::Date}, projectSortBox(5), projectBox(6)});
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule stockReportsModule()
-{
-    return {QStringLiteral("stock reports"), tables, views, seed};
-}
+TemplateModule stockReportsModule() { return {QStringLiteral("stock reports"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

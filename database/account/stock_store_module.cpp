@@ -22,33 +22,29 @@ Table kfOperation()
     // clang-format on
 }
 
-QVector<Table> tables()
-{
-    return {kfOperation()};
-}
+QVector<Table> tables() { return {kfOperation()}; }
 
-} // namespace
+}   // namespace
 
 QString stockLinesFrom()
 {
-    return QStringLiteral(
-        "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
-        "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-        "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
-        "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
-        "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = h.InOutClassCode "
-        "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
-        "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
-        "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
-        "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
-        "LEFT JOIN qc_grade q ON q.gradecode = s.GradeCode");
+    return QStringLiteral("FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
+                          "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                          "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
+                          "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
+                          "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = h.InOutClassCode "
+                          "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode "
+                          "LEFT JOIN Gy_Project pr ON pr.PrjCode = h.PrjCode "
+                          "LEFT JOIN KF_MArea a ON a.MArea = s.MArea "
+                          "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.MNumber AND u.AssiUnitCode = s.AssiUnitCode "
+                          "LEFT JOIN qc_grade q ON q.gradecode = s.GradeCode");
 }
 
 namespace {
 
 // The lines of the stock documents of one bill code with their header and the names of the
 // codes; `quantity` and `money` are the lines' columns of the kind's direction.
-QString linesWithHeader(const char *billCode)
+QString linesWithHeader(const char* billCode)
 {
     return QStringLiteral(
                "SELECT h.InOutMainID, h.BillCode, h.BillNum, h.BillDate, h.WhCode, w.WhName, w.pricemode AS PriceMode, "
@@ -76,7 +72,7 @@ QVector<ViewDef> views()
 // BeginCol 10, its page setup and print layout. `receipt` names the receipt's columns: its
 // quantity and amount, and the auxiliary cells in their order (unit, numerator, quantity,
 // denominator from "013" on the receipt; denominator, unit, numerator, quantity on the issue).
-void otherDocumentLayout(Connection &conn, const char *billCode, const char *code, const char *title, bool receipt)
+void otherDocumentLayout(Connection& conn, const char* billCode, const char* code, const char* title, bool receipt)
 {
     const QVector<StockWindowBox> boxes = {
         {0, receipt ? "入库日期" : "出库日期", 0, 1, 7, 10, 1, 2},
@@ -89,8 +85,9 @@ void otherDocumentLayout(Connection &conn, const char *billCode, const char *cod
         {5, receipt ? "入库类别" : "出库类别", 21, 1, 0, 50, 1, 1,
          "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @",
          "InOutClassCode", "InOutClassName", "此收发类别不存在!", "KF_InOutClassHelp"},
-        {6, "部门", 2, 1, 0, 50, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
-         "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {6, "部门", 2, 1, 0, 50, 0, 1,
+         "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
+         "此部门不存在!", "Gy_Department_help"},
         {7, "经手人", 12, 1, 0, 50, 0, 1,
          "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
          "PersonName", "此职员不存在!"},
@@ -114,8 +111,8 @@ void otherDocumentLayout(Connection &conn, const char *billCode, const char *cod
         {"010", "失效日期", "InvalidDate", 1100, 1, 7, 0, 0, 0},
         {"011", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0},
         {"012", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
-        {"013", receipt ? "辅助单位" : "换算率分母", receipt ? "AssiUnitName" : "ConverRate2", 900, 1, receipt ? 0 : 9, 0,
-         0, 0},
+        {"013", receipt ? "辅助单位" : "换算率分母", receipt ? "AssiUnitName" : "ConverRate2", 900, 1, receipt ? 0 : 9,
+         0, 0, 0},
         {"014", receipt ? "换算率分子" : "辅助单位", receipt ? "ConverRate1" : "AssiUnitName", 1000, 1, receipt ? 9 : 0,
          0, 0, 0},
         {"015", receipt ? "辅助数量" : "换算率分子", receipt ? "AssiReceiptQuan" : "ConverRate1", 1000, 1, 9,
@@ -129,7 +126,7 @@ void otherDocumentLayout(Connection &conn, const char *billCode, const char *cod
                 {"001", "002", "003", "004", "006", "007", "008", "009", "011", "012"}, {"011", "012"});
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     otherDocumentLayout(conn, "1203", "KF_OtherIn", "其它入库单", true);
     otherDocumentLayout(conn, "1206", "KF_OtherOut", "其它出库单", false);
@@ -138,25 +135,23 @@ void seed(Connection &conn, const TemplateOptions &)
 
     // The kinds the programs write; those another function makes (transfers, counts) and the
     // documents of their own windows are not typed into the other receipt or issue.
-    const struct {
-        const char *code;
-        const char *name;
+    const struct
+    {
+        const char* code;
+        const char* name;
         int useFlag;
     } kinds[] = {
         {"01", "采购入库", 1}, {"02", "产品入库", 1}, {"03", "代储入库", 1}, {"04", "材料出库", 1},
         {"05", "销售出库", 1}, {"06", "调拨入库", 1}, {"07", "调拨出库", 1}, {"08", "盘盈入库", 1},
         {"09", "盘亏出库", 1}, {"10", "其它入库", 0}, {"11", "其它出库", 0},
     };
-    for (const auto &k : kinds)
+    for (const auto& k : kinds)
         conn.exec("INSERT INTO KF_Operation (operationCode, operationName, useFlag) VALUES (?, ?, ?)",
                   {QString::fromUtf8(k.code), QString::fromUtf8(k.name), k.useFlag});
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule stockStoreModule()
-{
-    return {QStringLiteral("stock store"), tables, views, seed};
-}
+TemplateModule stockStoreModule() { return {QStringLiteral("stock store"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -197,9 +197,8 @@ Table kfMoveApplySub()
 
 QVector<Table> tables()
 {
-    return {kfMoveMain(),   kfMoveSub(),   kfIssueUse(),      kfProject(),
-            kfCostObject(), kfIssueMain(), kfIssueSub(),      kfMoveApplyMain(),
-            kfMoveApplySub()};
+    return {kfMoveMain(),  kfMoveSub(),  kfIssueUse(),      kfProject(),     kfCostObject(),
+            kfIssueMain(), kfIssueSub(), kfMoveApplyMain(), kfMoveApplySub()};
 }
 
 QVector<ViewDef> views()
@@ -279,11 +278,11 @@ QVector<ViewDef> views()
 // The transfer window: its bill design, header boxes 0 number ... 14 project (a code box shows
 // the name and keeps the code), its line grid with the code and flag columns 1-9 left of
 // BeginCol 10, its page setup and print layout.
-void transferLayout(Connection &conn)
+void transferLayout(Connection& conn)
 {
-    const char *const dept = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
-    const char *const wh = "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @";
-    const char *const cls =
+    const char* const dept = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
+    const char* const wh = "SELECT WhCode, WhName FROM Gy_Warehouse WHERE WhCode = @ OR WhName = @";
+    const char* const cls =
         "SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassCode = @ OR InOutClassName = @";
     const QVector<StockWindowBox> boxes = {
         {0, "调拨单号", 0, 1, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -298,16 +297,17 @@ void transferLayout(Connection &conn)
         {5, "调入仓库", 12, 1, 0, 50, 1, 1, wh, "WhCode", "WhName", "此仓库不存在!", "Gy_material_wh"},
         {7, "入库类别", 22, 1, 0, 50, 0, 1, cls, "InOutClassCode", "InOutClassName", "此收发类别不存在!",
          "KF_InOutClassHelp"},
-        {8, "经手人", 3, 1, 0, 50, 0, 1, "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
-         "PersonCode", "PersonName", "此职员不存在!", nullptr},
+        {8, "经手人", 3, 1, 0, 50, 0, 1,
+         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
+         "PersonName", "此职员不存在!", nullptr},
         {9, "备注", 13, 1, 0, 200, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
         {12, "制单人", 4, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
         {11, "审核人", 14, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
         {10, "记账人", 24, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
         // The source transfer request: its number shown, its id kept in the tag.
         {13, "调拨申请单", 23, 1, 0, 30, 0, 1,
-         "SELECT MoveConsignBillMainID, BillNum FROM Kf_V_MoveApplyBill WHERE BillNum = @",
-         "MoveConsignBillMainID", "BillNum", "此调拨申请单不存在!", nullptr},
+         "SELECT MoveConsignBillMainID, BillNum FROM Kf_V_MoveApplyBill WHERE BillNum = @", "MoveConsignBillMainID",
+         "BillNum", "此调拨申请单不存在!", nullptr},
     };
     const QVector<StockWindowColumn> columns = {
         {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
@@ -333,12 +333,16 @@ void transferLayout(Connection &conn)
     // The cells with a lookup (F2, the button): the materials, the batches in stock of the
     // outgoing warehouse, the line material's auxiliary units and the quality grades give their
     // code; the expiry date opens the calendar.
-    const struct {
+    const struct
+    {
         const char *column, *help;
         int type;
-    } lookups[] = {{"001", "KF_StockMaterialHelp", 0}, {"007", "KF_BatchHelp", 0}, {"014", "KF_AssiUnitHelp", 0},
-                   {"018", "KF_GradeHelp", 0},           {"013", nullptr, 1}};
-    for (const auto &l : lookups)
+    } lookups[] = {{"001", "KF_StockMaterialHelp", 0},
+                   {"007", "KF_BatchHelp", 0},
+                   {"014", "KF_AssiUnitHelp", 0},
+                   {"018", "KF_GradeHelp", 0},
+                   {"013", nullptr, 1}};
+    for (const auto& l : lookups)
         conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = ?, Help_Code = ?, HelpReturnValue = 0 "
                   "WHERE Grid_Code = 'KF_DBD' AND ColIndex = ?",
                   {l.type, l.help ? QVariant(QString::fromLatin1(l.help)) : QVariant(), QString::fromLatin1(l.column)});
@@ -348,34 +352,59 @@ void transferLayout(Connection &conn)
 
 // The transfer list: the transfer's id and its generated receipt's and issue's left of
 // BeginCol 3; and its condition dialog's boxes 0-15.
-void transferListLayout(Connection &conn)
+void transferListLayout(Connection& conn)
 {
     const int R = kAlignRight;
     const QVector<ListColumn> columns = {
-        {"001", "转出仓库", nullptr, 1100},    {"002", "转入仓库", nullptr, 1100}, {"003", "单据号", nullptr, kDocumentNumberWidth},
-        {"004", "调拨日期", nullptr, 1100},    {"005", "物料编码", nullptr, 1200}, {"006", "物料名称", nullptr, 1600},
-        {"007", "规格型号", nullptr, 1000},    {"008", "批号", nullptr, 900},      {"009", "转出部门", nullptr, 1000},
-        {"010", "转入部门", nullptr, 1000},    {"011", "转出货区", nullptr, 900},  {"012", "转入货区", nullptr, 900},
-        {"013", "失效日期", nullptr, 1100},    {"014", "制单人", nullptr, 800},    {"015", "审核人", nullptr, 800},
-        {"016", "记帐人", nullptr, 800},       {"022", "主单位", nullptr, 700},    {"023", "辅单位", nullptr, 700},
-        {"025", "辅数量", nullptr, 900, R},    {"017", "数量", nullptr, 1000, R},  {"018", "计划单价", nullptr, 900, R},
-        {"019", "单价", nullptr, 900, R},      {"020", "计划金额", nullptr, 1000, R}, {"021", "金额", nullptr, 1100, R},
+        {"001", "转出仓库", nullptr, 1100},
+        {"002", "转入仓库", nullptr, 1100},
+        {"003", "单据号", nullptr, kDocumentNumberWidth},
+        {"004", "调拨日期", nullptr, 1100},
+        {"005", "物料编码", nullptr, 1200},
+        {"006", "物料名称", nullptr, 1600},
+        {"007", "规格型号", nullptr, 1000},
+        {"008", "批号", nullptr, 900},
+        {"009", "转出部门", nullptr, 1000},
+        {"010", "转入部门", nullptr, 1000},
+        {"011", "转出货区", nullptr, 900},
+        {"012", "转入货区", nullptr, 900},
+        {"013", "失效日期", nullptr, 1100},
+        {"014", "制单人", nullptr, 800},
+        {"015", "审核人", nullptr, 800},
+        {"016", "记帐人", nullptr, 800},
+        {"022", "主单位", nullptr, 700},
+        {"023", "辅单位", nullptr, 700},
+        {"025", "辅数量", nullptr, 900, R},
+        {"017", "数量", nullptr, 1000, R},
+        {"018", "计划单价", nullptr, 900, R},
+        {"019", "单价", nullptr, 900, R},
+        {"020", "计划金额", nullptr, 1000, R},
+        {"021", "金额", nullptr, 1100, R},
         {"026", "质量等级", nullptr, 800},
     };
     documentListGrid(conn, "KF_DBDCxjg", "调拨单列表", 3, columns, true);
 
-    const char *const warehouse = "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)";
-    const char *const area = "SELECT MArea, MAreaName FROM KF_MArea WHERE (MArea = @ OR MAreaName = @) AND WhCode = #";
-    const struct {
+    const char* const warehouse =
+        "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)";
+    const char* const area = "SELECT MArea, MAreaName FROM KF_MArea WHERE (MArea = @ OR MAreaName = @) AND WhCode = #";
+    const struct
+    {
         int index, dataType;   // 7 date, 8 amount, 9 quantity, else text
         const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
     } boxes[] = {
-        {0, 7}, {1, 7}, {2, 0}, {3, 0},
+        {0, 7},
+        {1, 7},
+        {2, 0},
+        {3, 0},
         {4, 0, warehouse, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
         {5, 0, warehouse, "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
-        {6, 0, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @", "InvSortCode",
-         "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
-        {7, 0}, {8, 8}, {9, 8}, {10, 9}, {11, 9},
+        {6, 0, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
+         "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
+        {7, 0},
+        {8, 8},
+        {9, 8},
+        {10, 9},
+        {11, 9},
         {12, 0, area, "MArea", "MAreaName", "此货区不存在!"},
         {13, 0, area, "MArea", "MAreaName", "此货区不存在!"},
         {14, 0, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
@@ -384,38 +413,54 @@ void transferListLayout(Connection &conn)
          "此项目不存在!"},
     };
     int tab = 0;
-    for (const auto &b : boxes) {
+    for (const auto& b : boxes) {
         const bool date = b.dataType == 7;
         textBox(conn, QStringLiteral("KF_DBDCxtj"),
-                {.index = b.index, .tabIndex = tab++, .height = 300, .dataType = b.dataType, .length = date ? 10 : 50,
-                 .helpFlag = b.lookup || date, .helpType = date, .helpCode = utf8OrNull(b.lookup),
-                 .judgeType = b.check ? 1 : date ? 2 : 0, .judgeBase = utf8OrNull(b.check),
-                 .errorMessage = utf8OrNull(b.error), .codeField = utf8OrNull(b.codeField),
-                 .nameField = utf8OrNull(b.nameField), .showCodeName = b.check ? 1 : 0});
+                {.index = b.index,
+                 .tabIndex = tab++,
+                 .height = 300,
+                 .dataType = b.dataType,
+                 .length = date ? 10 : 50,
+                 .helpFlag = b.lookup || date,
+                 .helpType = date,
+                 .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = b.check ? 1
+                     : date           ? 2
+                                      : 0,
+                 .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField),
+                 .nameField = utf8OrNull(b.nameField),
+                 .showCodeName = b.check ? 1 : 0});
     }
 }
 
 // The lookups of the issue request's line cells: the materials, the cost objects and the
 // projects (narrowed by the request's warehouse, column whcode, which every row of them
 // matches, none included), and the auxiliary units of the line's material.
-void issueRequestCellLookups(Connection &conn)
+void issueRequestCellLookups(Connection& conn)
 {
     const QString everyWarehouse =
         QStringLiteral("(SELECT '' AS whcode UNION SELECT TRIM(WhCode) FROM Gy_Warehouse) w");
-    lookupOnce(conn, "KF_CostObjectHelp", "成本对象参照",
-               QStringLiteral("SELECT c.costobjectcode, c.costobjectname, w.whcode FROM KF_costobject c CROSS JOIN ")
-                   + everyWarehouse
-                   + QStringLiteral(" WHERE c.costobjectcode LIKE @ OR c.costobjectname LIKE @ ORDER BY c.costobjectcode"),
-               {{"001", "成本对象编码", "costobjectcode", 1500}, {"002", "成本对象名称", "costobjectname", 2500}});
+    lookupOnce(
+        conn, "KF_CostObjectHelp", "成本对象参照",
+        QStringLiteral("SELECT c.costobjectcode, c.costobjectname, w.whcode FROM KF_costobject c CROSS JOIN ")
+            + everyWarehouse
+            + QStringLiteral(" WHERE c.costobjectcode LIKE @ OR c.costobjectname LIKE @ ORDER BY c.costobjectcode"),
+        {{"001", "成本对象编码", "costobjectcode", 1500}, {"002", "成本对象名称", "costobjectname", 2500}});
     lookupOnce(conn, "KF_ProjectHelp", "工程参照",
                QStringLiteral("SELECT p.projectcode, p.projectname, w.whcode FROM KF_project p CROSS JOIN ")
                    + everyWarehouse
                    + QStringLiteral(" WHERE p.projectcode LIKE @ OR p.projectname LIKE @ ORDER BY p.projectcode"),
                {{"001", "工程编码", "projectcode", 1500}, {"002", "工程名称", "projectname", 2500}});
-    const struct { const char *column, *help; } uses[] = {
-        {"001", "KF_StockMaterialHelp"}, {"008", "KF_CostObjectHelp"}, {"009", "KF_ProjectHelp"},
-        {"010", "KF_AssiUnitHelp"}};
-    for (const auto &u : uses)
+    const struct
+    {
+        const char *column, *help;
+    } uses[] = {{"001", "KF_StockMaterialHelp"},
+                {"008", "KF_CostObjectHelp"},
+                {"009", "KF_ProjectHelp"},
+                {"010", "KF_AssiUnitHelp"}};
+    for (const auto& u : uses)
         conn.exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = ?, HelpReturnValue = 0 "
                   "WHERE Grid_Code = 'KF_IssueApply' AND ColIndex = ?",
                   {QString::fromLatin1(u.help), QString::fromLatin1(u.column)});
@@ -423,22 +468,25 @@ void issueRequestCellLookups(Connection &conn)
 
 // The issue request window: its bill design, header boxes 0 number ... 10 project, its line
 // grid with the code and flag columns 1-6 left of BeginCol 7, its page setup and print layout.
-void issueRequestLayout(Connection &conn)
+void issueRequestLayout(Connection& conn)
 {
     const QVector<StockWindowBox> boxes = {
         {0, "单据号", 0, 1, 0, 30, 0, 0},
-        {1, "仓库", 10, 1, 0, 50, 1, 1, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)",
-         "WhCode", "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+        {1, "仓库", 10, 1, 0, 50, 1, 1,
+         "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode", "WhName",
+         "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
         {2, "单据日期", 20, 1, 7, 10, 1, 2},
-        {3, "领料部门", 1, 1, 0, 50, 0, 1, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @",
-         "DeptCode", "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {3, "领料部门", 1, 1, 0, 50, 0, 1,
+         "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
+         "此部门不存在!", "Gy_Department_help"},
         {4, "领料用途", 11, 1, 0, 50, 0, 1,
          "SELECT IssueUse, IssueUseName FROM KF_IssueUse WHERE IssueUse = @ OR IssueUseName = @", "IssueUse",
          "IssueUseName", "此领料用途不存在!"},
-        {9, "领料人", 21, 1, 0, 50, 0, 1, "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @",
-         "PersonCode", "PersonName", "此职员不存在!"},
-        {10, "项目", 2, 1, 0, 50, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode",
-         "PrjName", "此项目不存在!"},
+        {9, "领料人", 21, 1, 0, 50, 0, 1,
+         "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @", "PersonCode",
+         "PersonName", "此职员不存在!"},
+        {10, "项目", 2, 1, 0, 50, 0, 1, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @",
+         "PrjCode", "PrjName", "此项目不存在!"},
         {5, "备注", 12, 1, 0, 200, 0, 0},
         {8, "制单人", 3, 0, 0, 30, 0, 0},
         {7, "审核人", 13, 0, 0, 30, 0, 0},
@@ -466,51 +514,80 @@ void issueRequestLayout(Connection &conn)
 }
 
 // The issue request list and its condition dialog's boxes 0-14.
-void issueRequestListLayout(Connection &conn)
+void issueRequestListLayout(Connection& conn)
 {
     const int R = kAlignRight;
     const QVector<ListColumn> columns = {
-        {"001", "单据日期", nullptr, 1100}, {"002", "仓库", nullptr, 1100},     {"003", "单据号", nullptr, kDocumentNumberWidth},
-        {"005", "领料部门", nullptr, 1000}, {"006", "物料编码", nullptr, 1200}, {"007", "物料名称", nullptr, 1600},
-        {"008", "规格型号", nullptr, 1000}, {"018", "项目", nullptr, 1000},     {"010", "申请数量", nullptr, 1000, R},
-        {"011", "单价", nullptr, 900, R},   {"012", "金额", nullptr, 1100, R},  {"013", "制单人", nullptr, 800},
-        {"014", "审核人", nullptr, 800},    {"015", "记帐人", nullptr, 800},    {"016", "辅单位", nullptr, 700},
+        {"001", "单据日期", nullptr, 1100},
+        {"002", "仓库", nullptr, 1100},
+        {"003", "单据号", nullptr, kDocumentNumberWidth},
+        {"005", "领料部门", nullptr, 1000},
+        {"006", "物料编码", nullptr, 1200},
+        {"007", "物料名称", nullptr, 1600},
+        {"008", "规格型号", nullptr, 1000},
+        {"018", "项目", nullptr, 1000},
+        {"010", "申请数量", nullptr, 1000, R},
+        {"011", "单价", nullptr, 900, R},
+        {"012", "金额", nullptr, 1100, R},
+        {"013", "制单人", nullptr, 800},
+        {"014", "审核人", nullptr, 800},
+        {"015", "记帐人", nullptr, 800},
+        {"016", "辅单位", nullptr, 700},
         {"017", "辅数量", nullptr, 900, R},
     };
     documentListGrid(conn, "KF_IssueApplyCxjg", "领料申请单列表", 1, columns, true);
-    const struct {
+    const struct
+    {
         int index, dataType;   // 7 date, 8 amount, 9 quantity, else text
         const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
     } boxes[] = {
-        {0, 7}, {1, 7}, {2, 0}, {3, 0},
-        {4, 0, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode", "WhName",
-         "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
+        {0, 7},
+        {1, 7},
+        {2, 0},
+        {3, 0},
+        {4, 0, "SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = $ AND (WhCode = @ OR WhName = @)", "WhCode",
+         "WhName", "此仓库不存在或没有此仓库的权限!", "Gy_material_wh"},
         {5, 0},
-        {6, 0, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode", "DeptName",
-         "此部门不存在!", "Gy_Department_help"},
-        {7, 0, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @", "InvSortCode",
-         "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
-        {8, 0}, {9, 8}, {10, 8}, {11, 9}, {12, 9},
+        {6, 0, "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @", "DeptCode",
+         "DeptName", "此部门不存在!", "Gy_Department_help"},
+        {7, 0, "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode = @ OR InvSortName = @",
+         "InvSortCode", "InvSortName", "此物料分类不存在!", "Kf_InvSortHelp"},
+        {8, 0},
+        {9, 8},
+        {10, 8},
+        {11, 9},
+        {12, 9},
         {13, 0, "SELECT PrjCode, PrjName FROM Gy_Project WHERE PrjCode = @ OR PrjName = @", "PrjCode", "PrjName",
          "此项目不存在!"},
         {14, 0, "SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = @ OR PrjSortName = @",
          "PrjSortCode", "PrjSortName", "此项目类型不存在!", "Gy_ProjectSort_help"},
     };
     int tab = 0;
-    for (const auto &b : boxes) {
+    for (const auto& b : boxes) {
         const bool date = b.dataType == 7;
         textBox(conn, QStringLiteral("KF_IssueApplyCxtj"),
-                {.index = b.index, .visible = b.index == 5 ? 0 : 1, .tabIndex = tab++, .height = 300,
-                 .dataType = b.dataType, .length = date ? 10 : 50, .helpFlag = b.lookup || date, .helpType = date,
-                 .helpCode = utf8OrNull(b.lookup), .judgeType = b.check ? 1 : date ? 2 : 0,
-                 .judgeBase = utf8OrNull(b.check), .errorMessage = utf8OrNull(b.error),
-                 .codeField = utf8OrNull(b.codeField), .nameField = utf8OrNull(b.nameField),
+                {.index = b.index,
+                 .visible = b.index == 5 ? 0 : 1,
+                 .tabIndex = tab++,
+                 .height = 300,
+                 .dataType = b.dataType,
+                 .length = date ? 10 : 50,
+                 .helpFlag = b.lookup || date,
+                 .helpType = date,
+                 .helpCode = utf8OrNull(b.lookup),
+                 .judgeType = b.check ? 1
+                     : date           ? 2
+                                      : 0,
+                 .judgeBase = utf8OrNull(b.check),
+                 .errorMessage = utf8OrNull(b.error),
+                 .codeField = utf8OrNull(b.codeField),
+                 .nameField = utf8OrNull(b.nameField),
                  .showCodeName = b.check ? 1 : 0});
     }
 }
 
 // The issue purposes window: its card boxes and list.
-void issueUseLayout(Connection &conn)
+void issueUseLayout(Connection& conn)
 {
     cardBoxes(conn, "KF_GetMaterial",
               {{0, "领料用途编码", 1500, 300, 1800, 1, 20, 1}, {1, "领料用途名称", 5200, 300, 3000, 2, 50, 1}});
@@ -519,7 +596,7 @@ void issueUseLayout(Connection &conn)
     pageSetupOnce(conn, "KF_GetMaterial", "领料用途设置");
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     transferLayout(conn);
     issueRequestLayout(conn);
@@ -531,11 +608,8 @@ void seed(Connection &conn, const TemplateOptions &)
               "AND text_index = 0");
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule stockTransferModule()
-{
-    return {QStringLiteral("stock_transfer"), tables, views, seed};
-}
+TemplateModule stockTransferModule() { return {QStringLiteral("stock_transfer"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -15,11 +15,10 @@ namespace qorv::account {
 struct StockWindowBox
 {
     int index;
-    const char *caption;
-    int place;                 // column * 10 + row
+    const char* caption;
+    int place;   // column * 10 + row
     int enabled, dataType, length, notAllowEmpty, judgeType;
-    const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr,
-               *lookup = nullptr;
+    const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
 };
 
 // One line column; a number column (data type 8 and above) is right-aligned, formatted and
@@ -28,14 +27,14 @@ struct StockWindowColumn
 {
     const char *key, *title, *field;
     int width, edit, dataType, sum, hidden, notAllowEmpty;
-    const char *emptyMessage = nullptr;
+    const char* emptyMessage = nullptr;
 };
 
 // The bill design `billCode` (text group, grid and print code `code`), its page setup, boxes
 // and columns (the code and flag columns left of `beginCol`); the boxes take their tab order
 // from the list.
-void stockWindowLayout(Connection &conn, const char *billCode, const char *code, const char *title, int formHeight,
-                       const QVector<StockWindowBox> &boxes, const QVector<StockWindowColumn> &columns,
+void stockWindowLayout(Connection& conn, const char* billCode, const char* code, const char* title, int formHeight,
+                       const QVector<StockWindowBox>& boxes, const QVector<StockWindowColumn>& columns,
                        int beginCol = 10);
 
 // One condition box of a list's query dialog, 300 twips high: a date box (data type 7, judge
@@ -48,6 +47,6 @@ struct QueryWindowBox
 };
 
 // The boxes of text group `group`, their tab order from the list.
-void queryWindowBoxes(Connection &conn, const QString &group, const QVector<QueryWindowBox> &boxes);
+void queryWindowBoxes(Connection& conn, const QString& group, const QVector<QueryWindowBox>& boxes);
 
-} // namespace qorv::account
+}   // namespace qorv::account

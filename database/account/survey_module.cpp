@@ -99,21 +99,18 @@ Table xsIdeaBack()
     // clang-format on
 }
 
-QVector<Table> tables()
-{
-    return {xsContentItem(), xsContentmentMain(), xsContentmentSub(), xsIdeaBack()};
-}
+QVector<Table> tables() { return {xsContentItem(), xsContentmentMain(), xsContentmentSub(), xsIdeaBack()}; }
 
 // The header columns of a survey with the names behind its codes.
-const char *const kSurveyHeader =
+const char* const kSurveyHeader =
     "m.ContentmentMainID, m.InquiryCode, m.InquiryDate, m.CusCode, c.CusName, m.ContactPerson, m.ContactType, "
     "m.Fax, m.PostCode, m.Address, m.Mnumber, g.MName AS Mname, g.Model, m.Statement, m.RecordPerson, "
     "p.PersonName, m.Remark, m.Maker, m.Checker";
-const char *const kSurveyJoins =
+const char* const kSurveyJoins =
     "LEFT JOIN Gy_Customer c ON c.CusCode = m.CusCode LEFT JOIN Gy_Material g ON g.MNumber = m.Mnumber "
     "LEFT JOIN Gy_Person p ON p.PersonCode = m.RecordPerson";
 
-QString degreeCount(int degree, const char *name)
+QString degreeCount(int degree, const char* name)
 {
     return QStringLiteral("(SELECT COUNT(*) FROM Xs_ContentmentSub d WHERE d.ContentmentMainID = m.ContentmentMainID "
                           "AND d.ContentmentDegree = %1) AS %2")
@@ -128,9 +125,10 @@ QVector<ViewDef> views()
     return {
         // One row per survey line with its header.
         {QStringLiteral("Xs_V_Contentment"),
-         QStringLiteral("SELECT %1, s.ContentmentSubID, s.ItemCode, i.ItemName, s.ContentmentDegree, "
-                        "s.Remark AS SubRemark FROM Xs_ContentmentMain m JOIN Xs_ContentmentSub s "
-                        "ON s.ContentmentMainID = m.ContentmentMainID LEFT JOIN Xs_ContentItem i ON i.ItemCode = s.ItemCode %2")
+         QStringLiteral(
+             "SELECT %1, s.ContentmentSubID, s.ItemCode, i.ItemName, s.ContentmentDegree, "
+             "s.Remark AS SubRemark FROM Xs_ContentmentMain m JOIN Xs_ContentmentSub s "
+             "ON s.ContentmentMainID = m.ContentmentMainID LEFT JOIN Xs_ContentItem i ON i.ItemCode = s.ItemCode %2")
              .arg(header, joins)},
         // One row per survey with the number of lines of each degree.
         {QStringLiteral("Xs_V_ContentmentList"),
@@ -139,24 +137,25 @@ QVector<ViewDef> views()
                   joins)},
         // The feedback with the names behind its codes.
         {QStringLiteral("Xs_V_IdeaBack"),
-         QStringLiteral("SELECT f.*, c.CusName AS cusName, g.MName AS Mname, g.Model, p.PersonName AS RecordPersonName, "
-                        "l.PersonName AS DepartmentLeadName, d1.DeptName AS TreatDepartment1Name, "
-                        "d2.DeptName AS TreatDepartment2Name, ml.PersonName AS MainLeadName "
-                        "FROM Xs_IdeaBack f LEFT JOIN Gy_Customer c ON c.CusCode = f.CusCode "
-                        "LEFT JOIN Gy_Material g ON g.MNumber = f.Mnumber "
-                        "LEFT JOIN Gy_Person p ON p.PersonCode = f.RecordPerson "
-                        "LEFT JOIN Gy_Person l ON l.PersonCode = f.DepartmentLead "
-                        "LEFT JOIN Gy_Department d1 ON d1.DeptCode = f.TreatDepartment1 "
-                        "LEFT JOIN Gy_Department d2 ON d2.DeptCode = f.TreatDepartment2 "
-                        "LEFT JOIN Gy_Person ml ON ml.PersonCode = f.MainLead")},
+         QStringLiteral(
+             "SELECT f.*, c.CusName AS cusName, g.MName AS Mname, g.Model, p.PersonName AS RecordPersonName, "
+             "l.PersonName AS DepartmentLeadName, d1.DeptName AS TreatDepartment1Name, "
+             "d2.DeptName AS TreatDepartment2Name, ml.PersonName AS MainLeadName "
+             "FROM Xs_IdeaBack f LEFT JOIN Gy_Customer c ON c.CusCode = f.CusCode "
+             "LEFT JOIN Gy_Material g ON g.MNumber = f.Mnumber "
+             "LEFT JOIN Gy_Person p ON p.PersonCode = f.RecordPerson "
+             "LEFT JOIN Gy_Person l ON l.PersonCode = f.DepartmentLead "
+             "LEFT JOIN Gy_Department d1 ON d1.DeptCode = f.TreatDepartment1 "
+             "LEFT JOIN Gy_Department d2 ON d2.DeptCode = f.TreatDepartment2 "
+             "LEFT JOIN Gy_Person ml ON ml.PersonCode = f.MainLead")},
     };
 }
 
 // Checks of the code boxes: the typed text found by code or name.
-const char *const kCustomerCheck = "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @";
-const char *const kProductCheck = "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @";
-const char *const kPersonCheck = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
-const char *const kDeptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
+const char* const kCustomerCheck = "SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = @ OR CusName = @";
+const char* const kProductCheck = "SELECT MNumber, MName FROM Gy_Material WHERE MNumber = @ OR MName = @";
+const char* const kPersonCheck = "SELECT PersonCode, PersonName FROM Gy_Person WHERE PersonCode = @ OR PersonName = @";
+const char* const kDeptCheck = "SELECT DeptCode, DeptName FROM Gy_Department WHERE DeptCode = @ OR DeptName = @";
 
 enum Kind { Plain, Date, Customer, Product, Person, Dept, Locked, Goods, WorkOrder };
 
@@ -164,19 +163,19 @@ enum Kind { Plain, Date, Customer, Product, Person, Dept, Locked, Goods, WorkOrd
 struct DocBox
 {
     int index;
-    const char *caption;
+    const char* caption;
     Kind kind;
     int column, row;
     int length = 50;
     int required = 0;
-    int span = 1;            // columns wide
+    int span = 1;   // columns wide
 };
 
-void documentBoxes(Connection &conn, const QString &group, const QVector<DocBox> &boxes, int top)
+void documentBoxes(Connection& conn, const QString& group, const QVector<DocBox>& boxes, int top)
 {
     const int columns[] = {1100, 5300, 9500};
     int tab = 0;
-    for (const DocBox &b : boxes) {
+    for (const DocBox& b : boxes) {
         const char *check = nullptr, *codeField = nullptr, *nameField = nullptr, *error = nullptr, *lookup = nullptr;
         switch (b.kind) {
         case Customer:
@@ -198,69 +197,99 @@ void documentBoxes(Connection &conn, const QString &group, const QVector<DocBox>
         case Goods:   // the customer's goods, looked up by the window for its customer
             lookup = "ywgl_prouducthl";
             break;
-        default:
-            break;
+        default: break;
         }
         const bool date = b.kind == Date;
         textBox(conn, group,
-                {.index = b.index, .caption = b.caption, .enabled = b.kind == Locked ? 0 : 1, .tabIndex = tab++,
-                 .left = columns[b.column], .top = top + b.row * 360, .width = 2600 + (b.span - 1) * 4200,
-                 .height = 300, .dataType = date ? 7 : 0, .length = date ? 10 : b.length,
-                 .notAllowEmpty = b.required, .helpFlag = lookup || date || b.kind == WorkOrder,
-                 .helpType = date ? 1 : b.kind == WorkOrder ? 2 : 0,
-                 .helpCode = utf8OrNull(lookup), .judgeType = date ? 2 : (check ? 1 : 0),
-                 .judgeBase = utf8OrNull(check), .errorMessage = utf8OrNull(error),
-                 .codeField = utf8OrNull(codeField), .nameField = utf8OrNull(nameField),
+                {.index = b.index,
+                 .caption = b.caption,
+                 .enabled = b.kind == Locked ? 0 : 1,
+                 .tabIndex = tab++,
+                 .left = columns[b.column],
+                 .top = top + b.row * 360,
+                 .width = 2600 + (b.span - 1) * 4200,
+                 .height = 300,
+                 .dataType = date ? 7 : 0,
+                 .length = date ? 10 : b.length,
+                 .notAllowEmpty = b.required,
+                 .helpFlag = lookup || date || b.kind == WorkOrder,
+                 .helpType = date          ? 1
+                     : b.kind == WorkOrder ? 2
+                                           : 0,
+                 .helpCode = utf8OrNull(lookup),
+                 .judgeType = date ? 2 : (check ? 1 : 0),
+                 .judgeBase = utf8OrNull(check),
+                 .errorMessage = utf8OrNull(error),
+                 .codeField = utf8OrNull(codeField),
+                 .nameField = utf8OrNull(nameField),
                  .showCodeName = check ? 1 : 0});
     }
 }
 
 // A condition dialog's box: dates, codes by their lookup and plain texts.
-void queryBoxes(Connection &conn, const QString &group, const QVector<QPair<const char *, Kind>> &boxes)
+void queryBoxes(Connection& conn, const QString& group, const QVector<QPair<const char*, Kind>>& boxes)
 {
     int index = 0;
-    for (const auto &[caption, kind] : boxes) {
-        const char *check = kind == Customer ? kCustomerCheck : kind == Product ? kProductCheck
-                                                             : kind == Person    ? kPersonCheck
-                                                                                 : nullptr;
-        const char *lookup = kind == Customer ? "Xs_CZ_CustomerSCD" : kind == Product ? "Xs_ProductHelp"
-                                                                : kind == Person    ? "gy_person"
-                                                                                    : nullptr;
-        const char *codeField = kind == Customer ? "CusCode" : kind == Product ? "MNumber" : "PersonCode";
-        const char *nameField = kind == Customer ? "CusName" : kind == Product ? "MName" : "PersonName";
+    for (const auto& [caption, kind] : boxes) {
+        const char* check = kind == Customer ? kCustomerCheck
+            : kind == Product                ? kProductCheck
+            : kind == Person                 ? kPersonCheck
+                                             : nullptr;
+        const char* lookup = kind == Customer ? "Xs_CZ_CustomerSCD"
+            : kind == Product                 ? "Xs_ProductHelp"
+            : kind == Person                  ? "gy_person"
+                                              : nullptr;
+        const char* codeField = kind == Customer ? "CusCode" : kind == Product ? "MNumber" : "PersonCode";
+        const char* nameField = kind == Customer ? "CusName" : kind == Product ? "MName" : "PersonName";
         const bool date = kind == Date;
         textBox(conn, group,
-                {.index = index, .caption = caption, .tabIndex = index, .height = 300, .dataType = date ? 7 : 0,
-                 .length = date ? 10 : 50, .helpFlag = lookup || date, .helpType = date,
-                 .helpCode = utf8OrNull(lookup), .judgeType = check ? 1 : date ? 2 : 0,
-                 .judgeBase = utf8OrNull(check), .errorMessage = check ? QVariant(QStringLiteral("输入的内容不存在!")) : QVariant(),
+                {.index = index,
+                 .caption = caption,
+                 .tabIndex = index,
+                 .height = 300,
+                 .dataType = date ? 7 : 0,
+                 .length = date ? 10 : 50,
+                 .helpFlag = lookup || date,
+                 .helpType = date,
+                 .helpCode = utf8OrNull(lookup),
+                 .judgeType = check ? 1
+                     : date         ? 2
+                                    : 0,
+                 .judgeBase = utf8OrNull(check),
+                 .errorMessage = check ? QVariant(QStringLiteral("输入的内容不存在!")) : QVariant(),
                  .codeField = check ? QVariant(QString::fromLatin1(codeField)) : QVariant(),
-                 .nameField = check ? QVariant(QString::fromLatin1(nameField)) : QVariant(), .showCodeName = check ? 1 : 0});
+                 .nameField = check ? QVariant(QString::fromLatin1(nameField)) : QVariant(),
+                 .showCodeName = check ? 1 : 0});
         ++index;
     }
 }
 
 struct ListCol
 {
-    const char *key;
-    const char *title;
+    const char* key;
+    const char* title;
     int width;
     bool number = false;
     bool sum = false;
 };
 
-void listColumns(Connection &conn, const QString &grid, const QVector<ListCol> &columns)
+void listColumns(Connection& conn, const QString& grid, const QVector<ListCol>& columns)
 {
     int id = 1;
-    for (const ListCol &c : columns)
+    for (const ListCol& c : columns)
         gridColumn(conn, grid,
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .field = QVariant(),
-                    .width = c.width, .alignment = c.number ? kAlignRight : kAlignLeft, .sum = c.sum ? 1 : 0});
+                   {.key = c.key,
+                    .id = id++,
+                    .title = QString::fromUtf8(c.title),
+                    .field = QVariant(),
+                    .width = c.width,
+                    .alignment = c.number ? kAlignRight : kAlignLeft,
+                    .sum = c.sum ? 1 : 0});
 }
 
 // The bill design of a document window of the business section (its caption and title
 // `name`, printed under its text group's code) and the page setup of its print.
-void billDesign(Connection &conn, const char *code, const char *name, int height, const char *group, const char *grid)
+void billDesign(Connection& conn, const char* code, const char* name, int height, const char* group, const char* grid)
 {
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
               "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, '46', ?, 13200, ?, ?, ?)",
@@ -269,19 +298,20 @@ void billDesign(Connection &conn, const char *code, const char *name, int height
     pageSetup(conn, group, name);
 }
 
-void seedSurveyItems(Connection &conn)
+void seedSurveyItems(Connection& conn)
 {
     cardBoxes(conn, "Xs_B_ContentItem",
               {{0, "调查项目编码", 1500, 300, 1800, 1, 20, 1},
                {1, "调查项目名称", 5200, 300, 3000, 2, 60, 1},
                {2, "备注", 1500, 720, 6700, 3, 200}});
     listGrid(conn, "Xs_B_ContentItem",
-             {{"001", "调查项目编码", "ItemCode", 1500}, {"002", "调查项目名称", "ItemName", 3000},
+             {{"001", "调查项目编码", "ItemCode", 1500},
+              {"002", "调查项目名称", "ItemName", 3000},
               {"003", "备注", "Remark", 3500}});
     pageSetupOnce(conn, "Xs_ContentItem", "调查项目设置");
 }
 
-void seedSurveyDocument(Connection &conn)
+void seedSurveyDocument(Connection& conn)
 {
     billDesign(conn, "1415", "客户满意度调查表", 9000, "Xs_Cus_Contentment", "Xs_Cus_Contentment");
     lookupOnce(conn, "Xs_ProductHelp", "产品参照",
@@ -316,39 +346,61 @@ void seedSurveyDocument(Connection &conn)
     gridSettings(conn, grid, {.beginCol = 1, .assistantRows = 0, .saveHelpWidth = 1});
     struct Column
     {
-        const char *key;
-        const char *title;
+        const char* key;
+        const char* title;
         int width;
         int edit;
         int boolean;
         int length;
     };
     const Column columns[] = {
-        {"001", "调查项目编码", 1500, 0, 0, 20}, {"002", "调查项目名称", 2800, 0, 0, 60},
-        {"003", "最好", 800, 1, 1, 0},            {"004", "好", 800, 1, 1, 0},
-        {"005", "差", 800, 1, 1, 0},              {"006", "备注", 3500, 1, 0, 200},
+        {"001", "调查项目编码", 1500, 0, 0, 20},
+        {"002", "调查项目名称", 2800, 0, 0, 60},
+        {"003", "最好", 800, 1, 1, 0},
+        {"004", "好", 800, 1, 1, 0},
+        {"005", "差", 800, 1, 1, 0},
+        {"006", "备注", 3500, 1, 0, 200},
     };
     int id = 1;
-    for (const Column &c : columns)
+    for (const Column& c : columns)
         gridColumn(conn, grid,
-                   {.key = c.key, .id = id++, .title = QString::fromUtf8(c.title), .width = c.width,
-                    .defaultWidth = c.width, .alignment = c.boolean ? 4 : kAlignLeft, .dataType = 1,
-                    .length = c.length, .edit = c.edit, .boolean = c.boolean});
+                   {.key = c.key,
+                    .id = id++,
+                    .title = QString::fromUtf8(c.title),
+                    .width = c.width,
+                    .defaultWidth = c.width,
+                    .alignment = c.boolean ? 4 : kAlignLeft,
+                    .dataType = 1,
+                    .length = c.length,
+                    .edit = c.edit,
+                    .boolean = c.boolean});
     printLayout(conn, "Xs_Cus_Contentment", "Xs_Cus_Contentment", "客户满意度调查表",
                 {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 10, 12, 13, 14}, {"001", "002", "003", "004", "005", "006"}, {});
 }
 
-void seedSurveyLists(Connection &conn)
+void seedSurveyLists(Connection& conn)
 {
     const QString list = QStringLiteral("Xs_Cus_ContentList");
     gridSettings(conn, list, {.beginCol = 1, .selectRow = 1});
     listColumns(conn, list,
-                {{"001", "调查单号", kDocumentNumberWidth},  {"002", "调查日期", 1250}, {"003", "客户编码", 1000},
-                 {"004", "客户名称", 1800},  {"005", "联系方式", 1200}, {"006", "邮编", 800},
-                 {"007", "传真", 1100},      {"008", "地址", 1800},     {"009", "产品编码", 1100},
-                 {"010", "产品名称", 1500},  {"011", "规格型号", 1000}, {"012", "最好", 600, true},
-                 {"013", "好", 600, true},   {"014", "差", 600, true},  {"015", "记录人", 800},
-                 {"016", "制单人", 800},     {"017", "审核人", 800},    {"018", "备注", 1500},
+                {{"001", "调查单号", kDocumentNumberWidth},
+                 {"002", "调查日期", 1250},
+                 {"003", "客户编码", 1000},
+                 {"004", "客户名称", 1800},
+                 {"005", "联系方式", 1200},
+                 {"006", "邮编", 800},
+                 {"007", "传真", 1100},
+                 {"008", "地址", 1800},
+                 {"009", "产品编码", 1100},
+                 {"010", "产品名称", 1500},
+                 {"011", "规格型号", 1000},
+                 {"012", "最好", 600, true},
+                 {"013", "好", 600, true},
+                 {"014", "差", 600, true},
+                 {"015", "记录人", 800},
+                 {"016", "制单人", 800},
+                 {"017", "审核人", 800},
+                 {"018", "备注", 1500},
                  {"019", "联系人", 900}});
     pageSetupOnce(conn, "Xs_Cus_ContentList", "客户满意度调查表列表");
 
@@ -356,19 +408,27 @@ void seedSurveyLists(Connection &conn)
     const QString count = QStringLiteral("Xs_Cus_ContentCount");
     gridSettings(conn, count, {.beginCol = 1, .showSum = 1, .selectRow = 1});
     listColumns(conn, count,
-                {{"001", "调查项目编码", 1400}, {"002", "调查项目名称", 2600},
-                 {"003", "最好(次)", 900, true, true}, {"004", "最好(%)", 900, true},
-                 {"005", "好(次)", 900, true, true},   {"006", "好(%)", 900, true},
-                 {"007", "差(次)", 900, true, true},   {"008", "差(%)", 900, true},
+                {{"001", "调查项目编码", 1400},
+                 {"002", "调查项目名称", 2600},
+                 {"003", "最好(次)", 900, true, true},
+                 {"004", "最好(%)", 900, true},
+                 {"005", "好(次)", 900, true, true},
+                 {"006", "好(%)", 900, true},
+                 {"007", "差(次)", 900, true, true},
+                 {"008", "差(%)", 900, true},
                  {"009", "合计(次)", 900, true, true}});
     pageSetupOnce(conn, "Xs_Cus_ContentCount", "客户满意度调查统计表");
 
     queryBoxes(conn, QStringLiteral("Xs_Cus_ContentQuery"),
-               {{"调查日期", Date}, {"至", Date}, {"调查单号", Plain}, {"客户名称", Customer},
-                {"产品编码", Product}, {"记录人", Person}});
+               {{"调查日期", Date},
+                {"至", Date},
+                {"调查单号", Plain},
+                {"客户名称", Customer},
+                {"产品编码", Product},
+                {"记录人", Person}});
 }
 
-void seedFeedback(Connection &conn)
+void seedFeedback(Connection& conn)
 {
     billDesign(conn, "1416", "客户意见反馈单", 9600, "Xs_Cus_IdeaBack", "");
     lookupOnce(conn, "Xs_DeptHelp", "部门参照",
@@ -404,7 +464,7 @@ void seedFeedback(Connection &conn)
                    {25, "审核人", Locked, 1, 13, 60}},
                   1100);
 
-    for (const char *kind : {"default", "plan"})
+    for (const char* kind : {"default", "plan"})
         for (int i = 0; i <= 25; ++i)
             printedBox(conn, QStringLiteral("Xs_Cus_IdeaBack"), i, QString::fromLatin1(kind), 1100 + (i / 2) * 330,
                        1500 + (i % 2) * 5400, 4000, (i % 2) * 5400 + 400);
@@ -412,20 +472,39 @@ void seedFeedback(Connection &conn)
     const QString list = QStringLiteral("Xs_Cus_IdeaBackList");
     gridSettings(conn, list, {.beginCol = 1, .selectRow = 1});
     listColumns(conn, list,
-                {{"001", "反馈单号", kDocumentNumberWidth},  {"002", "反馈日期", 1250}, {"003", "备注", 1500},
-                 {"004", "客户编码", 1000},  {"005", "客户名称", 1800}, {"006", "地址", 1800},
-                 {"007", "产品编码", 1100},  {"008", "产品名称", 1500}, {"009", "规格型号", 1000},
-                 {"010", "工单号", kDocumentNumberWidth},    {"011", "交货日期", 1250}, {"012", "记录人", 800},
-                 {"013", "客户要求", 2400},  {"014", "处理意见", 2000}, {"015", "处理记录", 2000},
-                 {"016", "主管领导", 800},   {"017", "验证日期", 1250}, {"018", "验证意见", 2000},
-                 {"019", "评价", 2000},      {"020", "制单人", 800},    {"021", "审核人", 800}});
+                {{"001", "反馈单号", kDocumentNumberWidth},
+                 {"002", "反馈日期", 1250},
+                 {"003", "备注", 1500},
+                 {"004", "客户编码", 1000},
+                 {"005", "客户名称", 1800},
+                 {"006", "地址", 1800},
+                 {"007", "产品编码", 1100},
+                 {"008", "产品名称", 1500},
+                 {"009", "规格型号", 1000},
+                 {"010", "工单号", kDocumentNumberWidth},
+                 {"011", "交货日期", 1250},
+                 {"012", "记录人", 800},
+                 {"013", "客户要求", 2400},
+                 {"014", "处理意见", 2000},
+                 {"015", "处理记录", 2000},
+                 {"016", "主管领导", 800},
+                 {"017", "验证日期", 1250},
+                 {"018", "验证意见", 2000},
+                 {"019", "评价", 2000},
+                 {"020", "制单人", 800},
+                 {"021", "审核人", 800}});
     pageSetupOnce(conn, "Xs_Cus_IdeaBackList", "客户意见反馈单列表");
     queryBoxes(conn, QStringLiteral("Xs_Cus_IdeaBackQuery"),
-               {{"反馈日期", Date}, {"至", Date}, {"单据号", Plain}, {"客户名称", Customer},
-                {"产品编码", Plain}, {"工单号", Plain}, {"记录人", Person}});
+               {{"反馈日期", Date},
+                {"至", Date},
+                {"单据号", Plain},
+                {"客户名称", Customer},
+                {"产品编码", Plain},
+                {"工单号", Plain},
+                {"记录人", Person}});
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     seedSurveyItems(conn);
     seedSurveyDocument(conn);
@@ -433,11 +512,8 @@ void seed(Connection &conn, const TemplateOptions &)
     seedFeedback(conn);
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule surveyModule()
-{
-    return {QStringLiteral("surveys"), tables, views, seed};
-}
+TemplateModule surveyModule() { return {QStringLiteral("surveys"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -12,21 +12,23 @@
 
 namespace qorv::account {
 
-struct ViewDef {
+struct ViewDef
+{
     QString name;
     QString sql;   // portable SELECT
 };
 
-struct TemplateModule {
+struct TemplateModule
+{
     QString name;
     QVector<Table> (*tables)() = nullptr;
     QVector<ViewDef> (*views)() = nullptr;
     // Writes the module's seed rows; runs after every module's tables exist.
-    void (*seed)(Connection &conn, const TemplateOptions &options) = nullptr;
+    void (*seed)(Connection& conn, const TemplateOptions& options) = nullptr;
 };
 
 // In creation order: a module may refer only to tables of earlier modules.
-const QVector<TemplateModule> &templateModules();
+const QVector<TemplateModule>& templateModules();
 
 // Shell, system management, permissions, operators and rights.
 TemplateModule systemModule();
@@ -57,7 +59,7 @@ TemplateModule financeModule();
 // The layouts of the work order's step and material grids.
 TemplateModule workOrderGridsModule();
 // The header columns of a work order (YW_printGD), which the sales order table keeps too.
-Table &workOrderHeaderColumns(Table &t);
+Table& workOrderHeaderColumns(Table& t);
 // Material fetch formulas and the formula builder's item tables.
 TemplateModule formulasModule();
 // Stock counts, the issue's direct-purchase links and the views of issue and count.
@@ -141,4 +143,4 @@ TemplateModule stockRatesModule();
 // The lookups of the warehouse windows' source boxes (notices, inspection requests, delivery notes).
 TemplateModule sourceLookupsModule();
 
-} // namespace qorv::account
+}   // namespace qorv::account

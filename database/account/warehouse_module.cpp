@@ -304,28 +304,24 @@ QVector<ViewDef> views()
 
 // Layout rows of the warehouse frame's own windows: the list of the
 // accounting item lookup (code, name, quantity mark, unit).
-void seedWarehouseFrameLayouts(Connection &conn)
+void seedWarehouseFrameLayouts(Connection& conn)
 {
     const QString grid = QStringLiteral("cwzz_item");
     gridSettings(conn, grid, {.beginCol = 0});
-    const QVector<ListColumn> cols = {{"001", "项目编码", "ItemCode", 1500}, {"002", "项目名称", "ItemName", 2500},
-                                      {"003", "数量核算", "QuantityFlag", 900}, {"004", "计量单位", "Measure", 900}};
+    const QVector<ListColumn> cols = {{"001", "项目编码", "ItemCode", 1500},
+                                      {"002", "项目名称", "ItemName", 2500},
+                                      {"003", "数量核算", "QuantityFlag", 900},
+                                      {"004", "计量单位", "Measure", 900}};
     // The columns carry no default widths.
-    gridColumns(conn, grid, cols, [](const ListColumn &c) {
-        return GridColumn{.key = c.key, .title = c.title, .field = c.field, .width = c.width, .alignment = kAlignLeft};
+    gridColumns(conn, grid, cols, [](const ListColumn& c) {
+        return GridColumn {.key = c.key, .title = c.title, .field = c.field, .width = c.width, .alignment = kAlignLeft};
     });
 }
 
-void seed(Connection &conn, const TemplateOptions &)
-{
-    seedWarehouseFrameLayouts(conn);
-}
+void seed(Connection& conn, const TemplateOptions&) { seedWarehouseFrameLayouts(conn); }
 
-} // namespace
+}   // namespace
 
-TemplateModule warehouseModule()
-{
-    return {QStringLiteral("warehouse"), tables, views, seed};
-}
+TemplateModule warehouseModule() { return {QStringLiteral("warehouse"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -9,7 +9,7 @@ namespace qorv::account {
 
 namespace {
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     lookupOnce(conn, "Gy_producthelp", "产品分类参照",
                QStringLiteral("SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode LIKE '02%' "
@@ -21,7 +21,7 @@ void seed(Connection &conn, const TemplateOptions &)
                {{"001", "单位编码", "UnitCode", 1500}, {"002", "单位名称", "UnitName", 2500}});
 }
 
-} // namespace
+}   // namespace
 
 TemplateModule workOrderFormModule()
 {
@@ -31,4 +31,4 @@ TemplateModule workOrderFormModule()
     return m;
 }
 
-} // namespace qorv::account
+}   // namespace qorv::account

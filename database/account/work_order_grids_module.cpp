@@ -10,46 +10,50 @@ namespace {
 
 struct LineColumn
 {
-    const char *key;
-    const char *title;
-    const char *field;
-    int width;          // twips
-    int edit;           // Edit_Flag
-    int dataType;       // Text_Data_Type
-    int boolean;        // BooleanFlag
-    int zeroEmpty;      // Zero_Empty_Flag
-    int notEmpty;       // NotAllowEmpty_Type: 1 not empty, 2 not 0
-    const char *help;   // Help_Code of a code lookup, or null
-    const char *emptyMessage = nullptr;   // said when a required cell is empty
+    const char* key;
+    const char* title;
+    const char* field;
+    int width;                            // twips
+    int edit;                             // Edit_Flag
+    int dataType;                         // Text_Data_Type
+    int boolean;                          // BooleanFlag
+    int zeroEmpty;                        // Zero_Empty_Flag
+    int notEmpty;                         // NotAllowEmpty_Type: 1 not empty, 2 not 0
+    const char* help;                     // Help_Code of a code lookup, or null
+    const char* emptyMessage = nullptr;   // said when a required cell is empty
 };
 
 // One title row, the line marker in the hidden column 0, no spare rows.
-void lineGrid(Connection &conn, const char *grid, const QVector<LineColumn> &columns)
+void lineGrid(Connection& conn, const char* grid, const QVector<LineColumn>& columns)
 {
     const QString code = QString::fromLatin1(grid);
     gridSettings(conn, code, {.deleteRowAsk = 1});
     // Numbers stand right.
-    gridColumns(conn, code, columns, [](const LineColumn &c) {
+    gridColumns(conn, code, columns, [](const LineColumn& c) {
         const bool number = c.dataType >= 8;
-        return GridColumn{.key = c.key, .title = c.title, .field = c.field, .width = c.width, .defaultWidth = c.width,
-                          .alignment = number ? kAlignRight : 0, .dataType = c.dataType, .length = number ? 16 : 100,
-                          .edit = c.edit, .helpFlag = c.help ? 1 : 0, .helpCode = latin1OrNull(c.help),
-                          .zeroEmpty = c.zeroEmpty, .boolean = c.boolean, .notAllowEmpty = c.notEmpty,
-                          .emptyMessage = utf8OrNull(c.emptyMessage)};
+        return GridColumn {.key = c.key,
+                           .title = c.title,
+                           .field = c.field,
+                           .width = c.width,
+                           .defaultWidth = c.width,
+                           .alignment = number ? kAlignRight : 0,
+                           .dataType = c.dataType,
+                           .length = number ? 16 : 100,
+                           .edit = c.edit,
+                           .helpFlag = c.help ? 1 : 0,
+                           .helpCode = latin1OrNull(c.help),
+                           .zeroEmpty = c.zeroEmpty,
+                           .boolean = c.boolean,
+                           .notAllowEmpty = c.notEmpty,
+                           .emptyMessage = utf8OrNull(c.emptyMessage)};
     });
 }
 
-QVector<Table> tables()
-{
-    return {};
-}
+QVector<Table> tables() { return {}; }
 
-QVector<ViewDef> views()
-{
-    return {};
-}
+QVector<ViewDef> views() { return {}; }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     // The process steps of each component. The step code stands at grid column 2: the save
     // stores the marked lines down to the first whose column 2 is empty.
@@ -87,11 +91,8 @@ void seed(Connection &conn, const TemplateOptions &)
               {"002", "部件", "bjname", 1200, 0, 0, 0, 0, 0, nullptr}});
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule workOrderGridsModule()
-{
-    return {QStringLiteral("work_order_grids"), tables, views, seed};
-}
+TemplateModule workOrderGridsModule() { return {QStringLiteral("work_order_grids"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

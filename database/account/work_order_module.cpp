@@ -8,10 +8,10 @@ namespace qorv::account {
 
 // The header columns of a work order, which a sales order keeps too: a work order imports them
 // from its sales order.
-Table &workOrderHeaderColumns(Table &t)
+Table& workOrderHeaderColumns(Table& t)
 {
-    return t
-        .varchar("scdh", 30).notNull()
+    return t.varchar("scdh", 30)
+        .notNull()
         .datetime("kdrq")
         .nvarchar("jbr", 50)
         .nvarchar("khmc", 100)
@@ -60,13 +60,22 @@ Table &workOrderHeaderColumns(Table &t)
         .nvarchar("zdr", 50)
         .nvarchar("Checker", 50)
         .nvarchar("bzyq", 50)
-        .bit("sfzdwf").notNull().defaultValue(0)
-        .bit("ifJJ").notNull().defaultValue(0)
-        .bit("ifCY").notNull().defaultValue(0)
-        .bit("ifBY").notNull().defaultValue(0)
+        .bit("sfzdwf")
+        .notNull()
+        .defaultValue(0)
+        .bit("ifJJ")
+        .notNull()
+        .defaultValue(0)
+        .bit("ifCY")
+        .notNull()
+        .defaultValue(0)
+        .bit("ifBY")
+        .notNull()
+        .defaultValue(0)
         .varchar("dyDH", 30)
         .smallint("jgfs")
-        .smallint("sfwfpd").defaultValue(0)
+        .smallint("sfwfpd")
+        .defaultValue(0)
         .binary("lbt")
         .binary("kzt");
 }
@@ -75,10 +84,9 @@ namespace {
 
 // A print format's item size, colours, plate way and plates, as a component record and the work
 // order's own format keep them.
-Table &itemSizeAndColourColumns(Table &t)
+Table& itemSizeAndColourColumns(Table& t)
 {
-    return t
-        .floating("bjc")
+    return t.floating("bjc")
         .floating("bjk")
         .floating("zmys")
         .floating("fmys")
@@ -111,19 +119,24 @@ Table ywPrintGD()
         .smallint("sheji")
         .nvarchar("endCheck", 50)
         .varchar("wlbh", 30)
-        .floating("fhsl").defaultValue(0)
+        .floating("fhsl")
+        .defaultValue(0)
         .nvarchar("jieqing", 10)
         .nvarchar("bfjq", 10)
         .nvarchar("wjs", 10)
         .nvarchar("ifkp", 10)
-        .bit("ifJZ").notNull().defaultValue(0)
+        .bit("ifJZ")
+        .notNull()
+        .defaultValue(0)
         .floating("jzje")
         .nvarchar("jzyy", 200)
         .nvarchar("jzr", 50)
         .nvarchar("clckddy", 10)
         .floating("yjsla")
         .floating("yjslb")
-        .integer("RowVersion").notNull().defaultValue(0)
+        .integer("RowVersion")
+        .notNull()
+        .defaultValue(0)
         .primaryKey({"scdh"})
         // What the work order list and the pick list match with LIKE and that tells work orders
         // apart: number, customer, product name and number (salesman, maker and kind hold a few
@@ -152,9 +165,7 @@ Table ywPrintBJ()
 Table ywPrintGDBJ()
 {
     Table t("YW_printGDBJ");
-    t.varchar("scdh", 30).notNull()
-        .nvarchar("bjmc", 50).notNull()
-        .nvarchar("bjgg", 50);
+    t.varchar("scdh", 30).notNull().nvarchar("bjmc", 50).notNull().nvarchar("bjgg", 50);
     itemSizeAndColourColumns(t)
         .floating("ps")
         .floating("pbsl")
@@ -268,25 +279,19 @@ Table ywWLtoGD()
 
 QVector<Table> tables()
 {
-    return {ywPrintGD(), ywPrintBJ(), ywPrintGDBJ(), ywPrintGDsubWL(), ywPrintGDsubGX(), jlOtherPonderInfo(),
-            monthlyCounter(), ywWLtoGD()};
+    return {ywPrintGD(),      ywPrintBJ(),         ywPrintGDBJ(),    ywPrintGDsubWL(),
+            ywPrintGDsubGX(), jlOtherPonderInfo(), monthlyCounter(), ywWLtoGD()};
 }
 
-QVector<ViewDef> views()
-{
-    return {};
-}
+QVector<ViewDef> views() { return {}; }
 
-void seed(Connection &, const TemplateOptions &)
+void seed(Connection&, const TemplateOptions&)
 {
     // The line grids' layouts are the work order grids' (work_order_grids_module.cpp).
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule workOrderModule()
-{
-    return {QStringLiteral("work order"), tables, views, seed};
-}
+TemplateModule workOrderModule() { return {QStringLiteral("work order"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -66,12 +66,25 @@ Table ywXsdd()
     t.identity("ID");   // the sales order list's row id
     workOrderHeaderColumns(t)
         .varchar("wlbh", 30)
-        .smallint("ifgddy").notNull().defaultValue(0)
+        .smallint("ifgddy")
+        .notNull()
+        .defaultValue(0)
         .nvarchar("endCheck", 50)
         // The list's settlement and shipping figures, as the work order keeps them.
-        .floating("fhsl").defaultValue(0).nvarchar("jieqing", 10).nvarchar("bfjq", 10)
-        .bit("ifJZ").notNull().defaultValue(0).floating("jzje").nvarchar("jzr", 50).floating("yjsla").floating("yjslb")
-        .integer("RowVersion").notNull().defaultValue(0)
+        .floating("fhsl")
+        .defaultValue(0)
+        .nvarchar("jieqing", 10)
+        .nvarchar("bfjq", 10)
+        .bit("ifJZ")
+        .notNull()
+        .defaultValue(0)
+        .floating("jzje")
+        .nvarchar("jzr", 50)
+        .floating("yjsla")
+        .floating("yjslb")
+        .integer("RowVersion")
+        .notNull()
+        .defaultValue(0)
         .primaryKey({"scdh"})
         // What the sales order picker matches with LIKE and that tells orders apart: number and
         // customer.
@@ -79,10 +92,7 @@ Table ywXsdd()
     return t;
 }
 
-QVector<Table> tables()
-{
-    return {ywReceiveMeony(), ywYjkhbz(), ywXsdd()};
-}
+QVector<Table> tables() { return {ywReceiveMeony(), ywYjkhbz(), ywXsdd()}; }
 
 QVector<ViewDef> views()
 {
@@ -97,7 +107,7 @@ QVector<ViewDef> views()
 }
 
 // A list layout: the settings row, then the columns from grid column `beginCol`.
-void gridRows(Connection &conn, const char *grid, int beginCol, const QVector<ListColumn> &columns)
+void gridRows(Connection& conn, const char* grid, int beginCol, const QVector<ListColumn>& columns)
 {
     if (hasGrid(conn, QString::fromLatin1(grid)))
         return;
@@ -105,7 +115,7 @@ void gridRows(Connection &conn, const char *grid, int beginCol, const QVector<Li
              kAlignLeft);
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     // The product name lookup reads its definition for the layout and the columns handed back;
     // its query is its own.
@@ -121,19 +131,34 @@ void seed(Connection &conn, const TemplateOptions &)
 
     // The sales order list and picker.
     gridRows(conn, "Gy_xsddcxList", 1,
-             {{"001", "订单编号", "scdh", kDocumentNumberWidth}, {"002", "开单日期", "kdrq", kDateTimeWidth}, {"003", "客户名称", "khmc", 2000},
-              {"004", "印件种类", "yjzl", 1000}, {"005", "印件名称", "yjmc", 2000}, {"006", "数量", "yjsl", 900},
-              {"007", "单位", "yjdw", 600},      {"021", "规格型号", "Model", 1200}, {"008", "应收金额", "yszj", 1100},
-              {"009", "已收金额", "jieqing", 1100}, {"010", "未收金额", nullptr, 1100}, {"017", "发货状态", nullptr, 900},
+             {{"001", "订单编号", "scdh", kDocumentNumberWidth},
+              {"002", "开单日期", "kdrq", kDateTimeWidth},
+              {"003", "客户名称", "khmc", 2000},
+              {"004", "印件种类", "yjzl", 1000},
+              {"005", "印件名称", "yjmc", 2000},
+              {"006", "数量", "yjsl", 900},
+              {"007", "单位", "yjdw", 600},
+              {"021", "规格型号", "Model", 1200},
+              {"008", "应收金额", "yszj", 1100},
+              {"009", "已收金额", "jieqing", 1100},
+              {"010", "未收金额", nullptr, 1100},
+              {"017", "发货状态", nullptr, 900},
               {"019", "联系人", "khry", 900},
-              {"018", "加急", "ifJJ", 500},      {"016", "单价", "ysdj", 800},      {"012", "销售员", "jbr", 900},
-              {"013", "制单人", "zdr", 900},     {"014", "审核人", "Checker", 900}, {"015", "交货日期", "jhrq", 1100},
-              {"020", "结帐人", "jzr", 900},     {"022", "订单号", "ddbh", kDocumentNumberWidth},   {"023", "结帐金额", "jzje", 1100},
+              {"018", "加急", "ifJJ", 500},
+              {"016", "单价", "ysdj", 800},
+              {"012", "销售员", "jbr", 900},
+              {"013", "制单人", "zdr", 900},
+              {"014", "审核人", "Checker", 900},
+              {"015", "交货日期", "jhrq", 1100},
+              {"020", "结帐人", "jzr", 900},
+              {"022", "订单号", "ddbh", kDocumentNumberWidth},
+              {"023", "结帐金额", "jzje", 1100},
               {"011", "", nullptr, 300}});
     // Its figures stand right, as in the work order list.
-    for (const char *key : {"006", "008", "009", "010", "016", "023"})
-        conn.exec(QStringLiteral("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_xsddcxList' AND ColIndex = ?"),
-                  {QString::fromLatin1(key)});
+    for (const char* key : {"006", "008", "009", "010", "016", "023"})
+        conn.exec(
+            QStringLiteral("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_xsddcxList' AND ColIndex = ?"),
+            {QString::fromLatin1(key)});
 
     // Commission bands that come with the database.
     const struct
@@ -141,15 +166,15 @@ void seed(Connection &conn, const TemplateOptions &)
         int from, to;
         double rate;
     } bands[] = {{0, 30, 0.03}, {31, 60, 0.02}, {61, 90, 0.01}, {91, 99999, 0}};
-    for (const auto &b : bands)
+    for (const auto& b : bands)
         conn.exec("INSERT INTO yw_yjkhbz (downNum, topNum, tcbl, flag) VALUES (?, ?, ?, 1)", {b.from, b.to, b.rate});
 }
 
-} // namespace
+}   // namespace
 
 TemplateModule workOrderProductsModule()
 {
     return {QStringLiteral("work order products and receipts"), tables, views, seed};
 }
 
-} // namespace qorv::account
+}   // namespace qorv::account

@@ -62,10 +62,7 @@ Table storedReportControl()
     // clang-format on
 }
 
-QVector<Table> tables()
-{
-    return {storedReport(), storedReportControl()};
-}
+QVector<Table> tables() { return {storedReport(), storedReportControl()}; }
 
 // The print views of a work order: material and step rows with the numbers of their component's
 // print record (cut size, cut count, imposition count, colours, plate mounting; 0 without one).
@@ -87,9 +84,9 @@ QVector<ViewDef> views()
 }
 
 // A table column's data cells: the stem followed by the row number from 1.
-void cells(LayoutWriter &w, const char *stem, int left, int width, const std::vector<int> &tops,
-           const std::vector<int> &heights, bool grows, const std::vector<int> &widths = {},
-           const QString &blankFrom2 = {})
+void cells(LayoutWriter& w, const char* stem, int left, int width, const std::vector<int>& tops,
+           const std::vector<int>& heights, bool grows, const std::vector<int>& widths = {},
+           const QString& blankFrom2 = {})
 {
     for (size_t i = 0; i < tops.size(); ++i) {
         const QString name = QString::fromLatin1(stem) + QString::number(i + 1);
@@ -101,7 +98,7 @@ void cells(LayoutWriter &w, const char *stem, int left, int width, const std::ve
 
 // The work order's first (second = false) or second print. The second differs in its row
 // counts, the product number above the frame and the blocks below the tables.
-void workOrderLayout(Connection &conn, bool second)
+void workOrderLayout(Connection& conn, bool second)
 {
     const QString name = second ? QStringLiteral("DReportYS") : QStringLiteral("DReport");
     reportRow(conn, name, second ? 11880 : 12255, 12990, 0, second ? 10890 : 11323, second ? 15390 : 15345);
@@ -238,9 +235,10 @@ void workOrderLayout(Connection &conn, bool second)
         w.label("Label11", 9400, headTop, 990, 300, "L", "H", QStringLiteral("装版方式"));
     }
     const std::vector<int> pressTops =
-        second ? std::vector<int>{7173, 7643, 8103, 8573, 9030, 9450} : std::vector<int>{8103, 8573, 9033, 9500};
+        second ? std::vector<int> {7173, 7643, 8103, 8573, 9030, 9450} : std::vector<int> {8103, 8573, 9033, 9500};
     const std::vector<int> ph = {255};
-    cells(w, "bjys", 430, 735, pressTops, ph, true, second ? std::vector<int>{0, 0, 0, 740, 750, 750} : std::vector<int>{});
+    cells(w, "bjys", 430, 735, pressTops, ph, true,
+          second ? std::vector<int> {0, 0, 0, 740, 750, 750} : std::vector<int> {});
     cells(w, "ysjt", 1213, 1440, pressTops, ph, true);
     cells(w, "sjcc", 2790, 990, pressTops, ph, true);
     cells(w, "sjzs", 3960, 900, pressTops, ph, true);
@@ -362,7 +360,7 @@ void workOrderLayout(Connection &conn, bool second)
 }
 
 // The work order of one component, with its cutting and imposition diagrams.
-void componentLayout(Connection &conn)
+void componentLayout(Connection& conn)
 {
     const QString name = QStringLiteral("gddy");
     reportRow(conn, name, 12240, 12990, 2, 11505, 16035);
@@ -516,18 +514,15 @@ void componentLayout(Connection &conn)
     w.vline(10600, 1134, 15000);
 }
 
-void seed(Connection &conn, const TemplateOptions &)
+void seed(Connection& conn, const TemplateOptions&)
 {
     workOrderLayout(conn, false);
     workOrderLayout(conn, true);
     componentLayout(conn);
 }
 
-} // namespace
+}   // namespace
 
-TemplateModule workOrderReportsModule()
-{
-    return {QStringLiteral("work order reports"), tables, views, seed};
-}
+TemplateModule workOrderReportsModule() { return {QStringLiteral("work order reports"), tables, views, seed}; }
 
-} // namespace qorv::account
+}   // namespace qorv::account

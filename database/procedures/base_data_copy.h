@@ -24,7 +24,8 @@ namespace qorv {
 
 class Connection;
 
-struct BaseDataCopyResult {
+struct BaseDataCopyResult
+{
     QStringList copied;                        // tables whose rows were replaced (or emptied)
     QStringList passedOver;                    // tables the target does not have
     QVector<QPair<QString, QString>> failed;   // table (or "" for the final check) and the error text
@@ -33,10 +34,10 @@ struct BaseDataCopyResult {
 };
 
 // The base-data tables in copying order.
-const QStringList &baseDataTables();
+const QStringList& baseDataTables();
 
 // Copies the base data of `source` into `target`; see above. Throws DbError
 // only when a connection fails outright.
-BaseDataCopyResult copyBaseData(Connection &source, Connection &target);
+BaseDataCopyResult copyBaseData(Connection& source, Connection& target);
 
-} // namespace qorv
+}   // namespace qorv

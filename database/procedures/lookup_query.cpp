@@ -29,4 +29,4 @@ QVariantList lookupQueryProcedure(Connection& conn, const QVariantList& args)
     return {QStringLiteral("SELECT * FROM (%1) xthelp WHERE xthelp.%2 = !#").arg(stored, column), value};
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -21,4 +21,4 @@ namespace qorv {
 
 QVariantList lookupQueryProcedure(Connection& conn, const QVariantList& args);
 
-} // namespace qorv
+}   // namespace qorv

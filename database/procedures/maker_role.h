@@ -14,6 +14,6 @@
 
 namespace qorv {
 
-QString makerRoleSql(const QString &makerColumn);
+QString makerRoleSql(const QString& makerColumn);
 
-} // namespace qorv
+}   // namespace qorv

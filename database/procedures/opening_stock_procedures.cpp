@@ -7,15 +7,9 @@ namespace qorv {
 
 namespace {
 
-[[noreturn]] void refuse(const QString &text)
-{
-    throw DbError(DbError::Other, text);
-}
+[[noreturn]] void refuse(const QString& text) { throw DbError(DbError::Other, text); }
 
-QString shareLockOf(const Connection &conn)
-{
-    return conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString();
-}
+QString shareLockOf(const Connection& conn) { return conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString(); }
 
 // The opening stock lines summed by stock position (codes trimmed, the empty text for none), as
 // new positions of current stock; carryStatement adds them to the positions it holds already.
@@ -40,11 +34,11 @@ const QString carryStatement = QStringLiteral(
     "ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
     "DO UPDATE SET EndQuan = Kf_NowQuan.EndQuan + excluded.EndQuan, AssiQuan = Kf_NowQuan.AssiQuan + excluded.AssiQuan");
 
-const char *const carriedMark = "SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'";
+const char* const carriedMark = "SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'";
 
-} // namespace
+}   // namespace
 
-int carryOpeningStock(Connection &conn)
+int carryOpeningStock(Connection& conn)
 {
     Transaction tx(conn);
     // The mark first: of two transactions the second waits for the first's row lock and then
@@ -53,7 +47,8 @@ int carryOpeningStock(Connection &conn)
         QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE %1 AND COALESCE(ItemValue, '') <> '1'")
             .arg(QLatin1String(carriedMark)));
     if (marked == 0) {
-        if (!conn.query(QStringLiteral("SELECT 1 FROM Gy_AccInformation WHERE %1").arg(QLatin1String(carriedMark)), {}, 1)
+        if (!conn.query(QStringLiteral("SELECT 1 FROM Gy_AccInformation WHERE %1").arg(QLatin1String(carriedMark)), {},
+                        1)
                  .isEmpty())
             return 0;
         // An account set made before the mark existed: the row is added as set.
@@ -71,7 +66,7 @@ int carryOpeningStock(Connection &conn)
     return positions;
 }
 
-bool initialisationFinishedLocked(Connection &conn)
+bool initialisationFinishedLocked(Connection& conn)
 {
     const RecordSet rs = conn.query(
         QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'")
@@ -83,7 +78,7 @@ bool initialisationFinishedLocked(Connection &conn)
     return !text.isEmpty() && CBool(text).value_or(true);
 }
 
-void setOpeningPeriodClosed(Connection &conn, const QString &whcode, bool closed)
+void setOpeningPeriodClosed(Connection& conn, const QString& whcode, bool closed)
 {
     if (initialisationFinishedLocked(conn))
         refuse(openingCloseRefusedText);
@@ -93,7 +88,7 @@ void setOpeningPeriodClosed(Connection &conn, const QString &whcode, bool closed
         refuse(QStringLiteral("仓库%1不存在!").arg(whcode.trimmed()));
 }
 
-QVector<QPair<QString, QString>> openingWarehouses(Connection &conn, const QString &operatorCode, bool open)
+QVector<QPair<QString, QString>> openingWarehouses(Connection& conn, const QString& operatorCode, bool open)
 {
     const RecordSet rs = conn.query(
         QStringLiteral("SELECT TRIM(WhCode) AS whcode, TRIM(COALESCE(WhName, '')) AS whname FROM KF_V_WhLimit "
@@ -101,29 +96,27 @@ QVector<QPair<QString, QString>> openingWarehouses(Connection &conn, const QStri
             .arg(open ? QLatin1String("=") : QLatin1String("<>")),
         {operatorCode.trimmed()});
     QVector<QPair<QString, QString>> out;
-    for (const Row &r : rs)
+    for (const Row& r : rs)
         out.append({r.string(0), r.string(1)});
     return out;
 }
 
-QString openingEntryRefusal(Connection &conn, const QString &whcode)
+QString openingEntryRefusal(Connection& conn, const QString& whcode)
 {
     if (initialisationFinishedLocked(conn))
         return openingEntryRefusedText;
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT COALESCE(EndDealFlagWh, 0) AS closed FROM Gy_Warehouse WHERE WhCode = ?") + shareLockOf(conn),
-        {whcode.trimmed()}, 1);
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT COALESCE(EndDealFlagWh, 0) AS closed FROM Gy_Warehouse WHERE WhCode = ?")
+                       + shareLockOf(conn),
+                   {whcode.trimmed()}, 1);
     if (!rs.isEmpty() && rs.first().toInt(0) != 0)
         return warehouseOpeningClosedText;
     return QString();
 }
 
-QVariantList startIntoQuanProcedure(Connection &conn, const QVariantList &)
-{
-    return {carryOpeningStock(conn)};
-}
+QVariantList startIntoQuanProcedure(Connection& conn, const QVariantList&) { return {carryOpeningStock(conn)}; }
 
-QVariantList startCheckProcedure(Connection &conn, const QVariantList &args)
+QVariantList startCheckProcedure(Connection& conn, const QVariantList& args)
 {
     if (args.size() != 3)
         refuse(QStringLiteral("KF_SP_StartCheck takes 3 arguments, not %1.").arg(args.size()));
@@ -131,19 +124,19 @@ QVariantList startCheckProcedure(Connection &conn, const QVariantList &args)
     return {};
 }
 
-QVariantList initWareHouseProcedure(Connection &conn, const QVariantList &args)
+QVariantList initWareHouseProcedure(Connection& conn, const QVariantList& args)
 {
     QVariantList rows;
-    for (const auto &w : openingWarehouses(conn, args.value(0).toString(), args.value(1).toInt() == 1))
-        rows << QVariant(QVariantList{w.first, w.second});
+    for (const auto& w : openingWarehouses(conn, args.value(0).toString(), args.value(1).toInt() == 1))
+        rows << QVariant(QVariantList {w.first, w.second});
     return rows;
 }
 
-QVariantList judgeStartProcedure(Connection &conn, const QVariantList &args)
+QVariantList judgeStartProcedure(Connection& conn, const QVariantList& args)
 {
     if (const QString why = openingEntryRefusal(conn, args.value(0).toString()); !why.isEmpty())
         refuse(why);
     return {};
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -35,28 +35,28 @@ inline const QString openingCloseRefusedText = QStringLiteral("系统初始化�
 inline const QString warehouseOpeningClosedText = QStringLiteral("此仓库已经期初结帐,不能再录入期初数据!");
 
 // The number of stock positions written; 0 when the opening stock was carried before.
-int carryOpeningStock(Connection &conn);
+int carryOpeningStock(Connection& conn);
 
 // Whether the warehouse initialisation is finished, read under a share lock of the KFInit row
 // (PostgreSQL), so that the end of the initialisation waits for the transaction that read it.
-bool initialisationFinishedLocked(Connection &conn);
+bool initialisationFinishedLocked(Connection& conn);
 
 // Closes or reopens the opening period of `whcode`; DbError once the initialisation is finished
 // or for an unknown warehouse.
-void setOpeningPeriodClosed(Connection &conn, const QString &whcode, bool closed);
+void setOpeningPeriodClosed(Connection& conn, const QString& whcode, bool closed);
 
 // The operator's warehouses (code, name, trimmed, in code order) whose opening period is open
 // (`open`) or closed.
-QVector<QPair<QString, QString>> openingWarehouses(Connection &conn, const QString &operatorCode, bool open);
+QVector<QPair<QString, QString>> openingWarehouses(Connection& conn, const QString& operatorCode, bool open);
 
 // Empty when opening stock may be entered for `whcode`: the initialisation is not finished and
 // the warehouse's opening period is open; else the refusal.
-QString openingEntryRefusal(Connection &conn, const QString &whcode);
+QString openingEntryRefusal(Connection& conn, const QString& whcode);
 
-QVariantList startIntoQuanProcedure(Connection &conn, const QVariantList &args);
-QVariantList startCheckProcedure(Connection &conn, const QVariantList &args);
+QVariantList startIntoQuanProcedure(Connection& conn, const QVariantList& args);
+QVariantList startCheckProcedure(Connection& conn, const QVariantList& args);
 // Rows as QVariantLists {whcode, whname}.
-QVariantList initWareHouseProcedure(Connection &conn, const QVariantList &args);
-QVariantList judgeStartProcedure(Connection &conn, const QVariantList &args);
+QVariantList initWareHouseProcedure(Connection& conn, const QVariantList& args);
+QVariantList judgeStartProcedure(Connection& conn, const QVariantList& args);
 
-} // namespace qorv
+}   // namespace qorv

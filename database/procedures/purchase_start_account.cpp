@@ -8,12 +8,9 @@ namespace {
 
 const char* const kFlagWhere = "TRIM(SystemCode) = 'Cg' AND TRIM(ItemCode) = 'Cg_StartAccount'";
 
-[[noreturn]] void refuse(const QString& text)
-{
-    throw DbError(DbError::Other, text);
-}
+[[noreturn]] void refuse(const QString& text) { throw DbError(DbError::Other, text); }
 
-} // namespace
+}   // namespace
 
 QVariantList purchaseStartAccountProcedure(Connection& conn, const QVariantList& args)
 {
@@ -48,4 +45,4 @@ QVariantList purchaseStartAccountProcedure(Connection& conn, const QVariantList&
     return {};
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -19,4 +19,4 @@ namespace qorv {
 
 QVariantList purchaseStartAccountProcedure(Connection& conn, const QVariantList& args);
 
-} // namespace qorv
+}   // namespace qorv

@@ -4,7 +4,6 @@
 
 #include <QStringList>
 
-
 namespace qorv {
 
 namespace {
@@ -21,10 +20,10 @@ const QString movedLines = QStringLiteral(
     "SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)), "
     "SUM(COALESCE(s.AssiReceiptQuan, 0) - COALESCE(s.AssiIssueQuan, 0)) "
     "FROM Gy_InOutSub s WHERE s.InOutMainID = ?");
-const QString movedGrouping = QStringLiteral(
-    " GROUP BY s.InOutMainID, LOWER(TRIM(s.MNumber)), LOWER(TRIM(COALESCE(s.MArea, ''))), "
-    "LOWER(TRIM(COALESCE(s.BatchNum, ''))), LOWER(TRIM(COALESCE(s.GradeCode, ''))), "
-    "LOWER(TRIM(COALESCE(s.AssiUnitCode, '')))");
+const QString movedGrouping =
+    QStringLiteral(" GROUP BY s.InOutMainID, LOWER(TRIM(s.MNumber)), LOWER(TRIM(COALESCE(s.MArea, ''))), "
+                   "LOWER(TRIM(COALESCE(s.BatchNum, ''))), LOWER(TRIM(COALESCE(s.GradeCode, ''))), "
+                   "LOWER(TRIM(COALESCE(s.AssiUnitCode, '')))");
 // SQLite: the same, the lines' codes trimmed once and grouped by the NOCASE comparison, which
 // folds letter case as LOWER() does (both only the ASCII letters) without a lower-case copy
 // of each code to sort: a fifth of the statement's time on a document of hundreds of lines.
@@ -75,17 +74,18 @@ const QString positionOrder =
     QStringLiteral(" ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode");
 
 // Current stock takes a position's quantities in, adding to the row it has.
-const QString addToStock = QStringLiteral(
-    " ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
-    "DO UPDATE SET EndQuan = Kf_NowQuan.EndQuan + excluded.EndQuan, "
-    "AssiQuan = Kf_NowQuan.AssiQuan + excluded.AssiQuan");
+const QString addToStock =
+    QStringLiteral(" ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
+                   "DO UPDATE SET EndQuan = Kf_NowQuan.EndQuan + excluded.EndQuan, "
+                   "AssiQuan = Kf_NowQuan.AssiQuan + excluded.AssiQuan");
 
 // Adds what the document posted to current stock, position by position in that order.
 const QString addPosted =
-    QStringLiteral("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
-                   "AssiQuan) "
-                   "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan "
-                   "FROM Kf_NowQuanMove WHERE InOutMainID = ?")
+    QStringLiteral(
+        "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
+        "AssiQuan) "
+        "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan "
+        "FROM Kf_NowQuanMove WHERE InOutMainID = ?")
     + positionOrder + addToStock;
 
 const QString warehouseFlag = QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE LOWER(WhCode) = LOWER(?)");
@@ -105,31 +105,28 @@ const QString postLinesUnlessFrozen = movedLines
 // The key of a warehouse's posting lock, computed by the server from the code in `operand` (a
 // column or a parameter), so that every workstation locks the same key for the same warehouse
 // whatever the letter case or blanks of the code.
-QString postingLockKey(const QString &operand)
+QString postingLockKey(const QString& operand)
 {
     return QStringLiteral("hashtextextended('stock posting ' || LOWER(TRIM(COALESCE(%1, ''))), 0)").arg(operand);
 }
 
-DbError postingError(const QString &text)
-{
-    return DbError(DbError::Other, text);
-}
+DbError postingError(const QString& text) { return DbError(DbError::Other, text); }
 
 // A warehouse being counted takes no posting in or out until its count is posted, undone or
 // deleted. The row is read under a share lock on PostgreSQL, so a count activation waits for the
 // postings already under way and a posting that comes after it sees the flag; SQLite's write
 // transaction holds the database's write lock already.
-void refuseFrozenWarehouse(Connection &conn, const QString &whCode)
+void refuseFrozenWarehouse(Connection& conn, const QString& whCode)
 {
     const QString sql = warehouseFlag + (conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString());
     const RecordSet rs = conn.query(sql, {whCode.trimmed()});
-    for (const Row &r : rs)
+    for (const Row& r : rs)
         if (r.value(0).toInt() != 0)
             throw PostingRefusedError(PostingRefusedError::FrozenWarehouse, frozenWarehouseText);
 }
 
 // The header values a posting needs, read from the stored document with its warehouse guard.
-StockDocumentHeader storedHeader(Connection &conn, qint64 id)
+StockDocumentHeader storedHeader(Connection& conn, qint64 id)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT ") + stockDocumentHeaderColumns(conn)
                                         + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ?"),
@@ -139,7 +136,7 @@ StockDocumentHeader storedHeader(Connection &conn, qint64 id)
     return stockDocumentHeader(rs.first());
 }
 
-int audit(Connection &conn, qint64 id, const StockDocumentHeader *given)
+int audit(Connection& conn, qint64 id, const StockDocumentHeader* given)
 {
     const StockDocumentHeader header = given ? *given : storedHeader(conn, id);
     if (header.whCode.trimmed().isEmpty())
@@ -170,7 +167,7 @@ int audit(Connection &conn, qint64 id, const StockDocumentHeader *given)
         if (positions > 0)   // a document without lines moves nothing
             conn.exec(addPosted, {id});
         return positions;
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         if (e.kind() == DbError::UniqueViolation)
             throw postingError(QStringLiteral("单据%1已记入现存量,不能重复记帐!").arg(id));
         throw;
@@ -180,23 +177,24 @@ int audit(Connection &conn, qint64 id, const StockDocumentHeader *given)
 // Takes what the document posted off current stock, position by position in the locking
 // order, in one statement: the work grows with the number of positions, whatever their count.
 const QString takeOffPosted =
-    QStringLiteral("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
-                   "AssiQuan) "
-                   "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, -Quan, -AssiQuan "
-                   "FROM Kf_NowQuanMove WHERE InOutMainID = ?")
+    QStringLiteral(
+        "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
+        "AssiQuan) "
+        "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, -Quan, -AssiQuan "
+        "FROM Kf_NowQuanMove WHERE InOutMainID = ?")
     + positionOrder + addToStock;
 
 // The first position (in the locking order) that the unaudit just lowered below zero, with
 // what it held before; `onlyBatches` looks at positions with a batch number only. The
 // positions are still locked by the unaudit's update.
-const QString belowZero = QStringLiteral(
-    "SELECT n.MNumber, n.BatchNum, n.EndQuan + m.Quan AS Held FROM Kf_NowQuanMove m "
-    "JOIN Kf_NowQuan n ON n.MNumber = m.MNumber AND n.WhCode = m.WhCode AND n.MArea = m.MArea "
-    "AND n.BatchNum = m.BatchNum AND n.PrjCode = m.PrjCode AND n.GradeCode = m.GradeCode "
-    "AND n.AssiUnitCode = m.AssiUnitCode "
-    "WHERE m.InOutMainID = ? AND m.Quan > 0 AND n.EndQuan < -0.000000001");
+const QString belowZero =
+    QStringLiteral("SELECT n.MNumber, n.BatchNum, n.EndQuan + m.Quan AS Held FROM Kf_NowQuanMove m "
+                   "JOIN Kf_NowQuan n ON n.MNumber = m.MNumber AND n.WhCode = m.WhCode AND n.MArea = m.MArea "
+                   "AND n.BatchNum = m.BatchNum AND n.PrjCode = m.PrjCode AND n.GradeCode = m.GradeCode "
+                   "AND n.AssiUnitCode = m.AssiUnitCode "
+                   "WHERE m.InOutMainID = ? AND m.Quan > 0 AND n.EndQuan < -0.000000001");
 
-int unaudit(Connection &conn, qint64 id, NegativeStock negative)
+int unaudit(Connection& conn, qint64 id, NegativeStock negative)
 {
     // The posted rows are locked first, so a second unaudit of the document waits here and then
     // finds them gone.
@@ -221,7 +219,7 @@ int unaudit(Connection &conn, qint64 id, NegativeStock negative)
     return int(posted.count());
 }
 
-qint64 documentIdArgument(const QVariant &value)
+qint64 documentIdArgument(const QVariant& value)
 {
     bool ok = false;
     const qint64 id = value.toString().trimmed().toLongLong(&ok);
@@ -230,7 +228,7 @@ qint64 documentIdArgument(const QVariant &value)
     return id;
 }
 
-int flagArgument(const QVariant &value, const char *what)
+int flagArgument(const QVariant& value, const char* what)
 {
     bool ok = false;
     const int flag = value.toString().trimmed().toInt(&ok);
@@ -240,12 +238,11 @@ int flagArgument(const QVariant &value, const char *what)
     return flag;
 }
 
-int post(Connection &conn, qint64 documentId, StockPosting direction, const StockDocumentHeader *header,
+int post(Connection& conn, qint64 documentId, StockPosting direction, const StockDocumentHeader* header,
          NegativeStock negative = NegativeStock::Allowed)
 {
     const auto body = [&] {
-        return direction == StockPosting::Audit ? audit(conn, documentId, header)
-                                                : unaudit(conn, documentId, negative);
+        return direction == StockPosting::Audit ? audit(conn, documentId, header) : unaudit(conn, documentId, negative);
     };
     // Inside the caller's transaction no savepoint of its own: a failure spoils that
     // transaction, and the caller's audit rolls back as a whole.
@@ -257,9 +254,9 @@ int post(Connection &conn, qint64 documentId, StockPosting direction, const Stoc
     return n;
 }
 
-} // namespace
+}   // namespace
 
-QString stockDocumentHeaderColumns(const Connection &conn)
+QString stockDocumentHeaderColumns(const Connection& conn)
 {
     static const QString columns =
         QStringLiteral("TRIM(COALESCE(WhCode, '')) AS WhCode, TRIM(COALESCE(PrjCode, '')) AS PrjCode, ");
@@ -272,15 +269,15 @@ QString stockDocumentHeaderColumns(const Connection &conn)
     return conn.isPostgres() ? locked : flagged;
 }
 
-StockDocumentHeader stockDocumentHeader(const Row &row)
+StockDocumentHeader stockDocumentHeader(const Row& row)
 {
-    StockDocumentHeader h{row.string("WhCode"), row.string("PrjCode")};
+    StockDocumentHeader h {row.string("WhCode"), row.string("PrjCode")};
     h.guarded = true;
     h.frozen = row.hasColumn("WhFrozen") && row.toInt("WhFrozen") != 0;
     return h;
 }
 
-void lockWarehouseAgainstPostings(Connection &conn, const QString &whCode)
+void lockWarehouseAgainstPostings(Connection& conn, const QString& whCode)
 {
     // Outside a transaction the lock would end with its own statement and guard nothing.
     if (!conn.inTransaction())
@@ -291,33 +288,32 @@ void lockWarehouseAgainstPostings(Connection &conn, const QString &whCode)
                   {whCode});
 }
 
-int postStockDocument(Connection &conn, qint64 documentId, StockPosting direction)
+int postStockDocument(Connection& conn, qint64 documentId, StockPosting direction)
 {
     return post(conn, documentId, direction, nullptr);
 }
 
-int postStockDocument(Connection &conn, qint64 documentId, StockPosting direction, const StockDocumentHeader &header)
+int postStockDocument(Connection& conn, qint64 documentId, StockPosting direction, const StockDocumentHeader& header)
 {
     return post(conn, documentId, direction, &header);
 }
 
-int unpostStockDocument(Connection &conn, qint64 documentId, NegativeStock negative)
+int unpostStockDocument(Connection& conn, qint64 documentId, NegativeStock negative)
 {
     return post(conn, documentId, StockPosting::Unaudit, nullptr, negative);
 }
 
-StockShortfallError::StockShortfallError(const QString &material, const QString &batch, double held)
+StockShortfallError::StockShortfallError(const QString& material, const QString& batch, double held)
     : DbError(DbError::Other, stockShortfallText(material, held)), m_material(material), m_batch(batch), m_held(held)
-{
-}
+{ }
 
-QString stockShortfallText(const QString &material, double held)
+QString stockShortfallText(const QString& material, double held)
 {
     return QStringLiteral("物料%1已经出库,弃审后现存量将小于零(现存量为:%2),不能弃审!")
         .arg(material, QString::number(held, 'g', 15));
 }
 
-QVariantList endQuanNewProcedure(Connection &conn, const QVariantList &args)
+QVariantList endQuanNewProcedure(Connection& conn, const QVariantList& args)
 {
     if (args.size() != 3)
         throw postingError(QStringLiteral("KF_SP_EndQuanNew takes 3 arguments, not %1.").arg(args.size()));
@@ -328,4 +324,4 @@ QVariantList endQuanNewProcedure(Connection &conn, const QVariantList &args)
     return {};
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -58,7 +58,7 @@ class PostingRefusedError : public DbError
 {
 public:
     enum Reason { FrozenWarehouse, ClosedMonth };
-    PostingRefusedError(Reason reason, const QString &text) : DbError(DbError::Other, text), m_reason(reason) {}
+    PostingRefusedError(Reason reason, const QString& text) : DbError(DbError::Other, text), m_reason(reason) { }
     Reason reason() const { return m_reason; }
 
 private:
@@ -70,12 +70,13 @@ enum class StockPosting { Audit = 0, Unaudit = 1 };
 // Returns the number of stock positions changed. Runs inside the caller's transaction, without
 // a savepoint: after a failure the caller's transaction can only be rolled back. With no
 // transaction open it runs in one of its own.
-int postStockDocument(Connection &conn, qint64 documentId, StockPosting direction);
+int postStockDocument(Connection& conn, qint64 documentId, StockPosting direction);
 
 // The header values an audit posts with (codes trimmed, the empty text for none), when the
 // caller has just read them in its transaction, as the audit's guarded update of the header
 // returns them: the posting then reads only the lines.
-struct StockDocumentHeader {
+struct StockDocumentHeader
+{
     QString whCode;
     QString prjCode;
     // Read with stockDocumentHeaderColumns(): the warehouse's freeze guard came with the header
@@ -83,21 +84,21 @@ struct StockDocumentHeader {
     bool guarded = false;
     bool frozen = false;
 };
-int postStockDocument(Connection &conn, qint64 documentId, StockPosting direction, const StockDocumentHeader &header);
+int postStockDocument(Connection& conn, qint64 documentId, StockPosting direction, const StockDocumentHeader& header);
 
 // The columns of a StockDocumentHeader with the warehouse's freeze guard, for the select list
 // or RETURNING list of a statement on one row of Gy_InOutMain inside the audit's write
 // transaction:
 //   conn.query("UPDATE Gy_InOutMain SET KFChecker = ? WHERE ... RETURNING " + stockDocumentHeaderColumns(conn), ...)
 //   postStockDocument(conn, id, StockPosting::Audit, stockDocumentHeader(rows.first()));
-QString stockDocumentHeaderColumns(const Connection &conn);
-StockDocumentHeader stockDocumentHeader(const Row &row);
+QString stockDocumentHeaderColumns(const Connection& conn);
+StockDocumentHeader stockDocumentHeader(const Row& row);
 
 // Inside the transaction that freezes warehouse `whCode` for a stock count, before it sets the
 // flag: waits for the postings into or out of the warehouse under way, and makes those after it
 // wait until it ends (PostgreSQL: the posting lock taken exclusively; SQLite: the write lock
 // covers it).
-void lockWarehouseAgainstPostings(Connection &conn, const QString &whCode);
+void lockWarehouseAgainstPostings(Connection& conn, const QString& whCode);
 
 // Whether an unaudit may leave a stock position below zero: allowed; refused; refused only for
 // positions kept by batch (a batch never holds less than nothing).
@@ -106,17 +107,17 @@ enum class NegativeStock { Allowed, Refused, RefusedForBatches };
 // The unaudit with `negative` applied to the positions it lowers. Throws StockShortfallError for
 // the first position (in the locking order) it would take below zero; the caller's transaction
 // must then roll back.
-int unpostStockDocument(Connection &conn, qint64 documentId, NegativeStock negative);
+int unpostStockDocument(Connection& conn, qint64 documentId, NegativeStock negative);
 
 // "物料<m>已经出库,弃审后现存量将小于零(现存量为:<held>),不能弃审!"
-QString stockShortfallText(const QString &material, double held);
+QString stockShortfallText(const QString& material, double held);
 
 // An unaudit refused because the goods have left: the position's material and batch, and
 // what it holds before the unaudit. Its text is stockShortfallText.
 class StockShortfallError : public DbError
 {
 public:
-    StockShortfallError(const QString &material, const QString &batch, double held);
+    StockShortfallError(const QString& material, const QString& batch, double held);
     QString material() const { return m_material; }
     QString batch() const { return m_batch; }
     double held() const { return m_held; }
@@ -127,6 +128,6 @@ private:
 };
 
 // The procedure's body for the registry.
-QVariantList endQuanNewProcedure(Connection &conn, const QVariantList &args);
+QVariantList endQuanNewProcedure(Connection& conn, const QVariantList& args);
 
-} // namespace qorv
+}   // namespace qorv

@@ -15,7 +15,8 @@ namespace qorv {
 
 namespace {
 
-struct ProcedureEntry {
+struct ProcedureEntry
+{
     QString name;
     Procedure body;
 };
@@ -27,8 +28,10 @@ std::vector<ProcedureEntry> procedureList()
         {QStringLiteral("KF_SP_Xthelp"), &lookupQueryProcedure},
         {QStringLiteral("Cg_Sp_StartAccount"), &purchaseStartAccountProcedure},
         {QStringLiteral("KF_SP_EndQuanNew"), &endQuanNewProcedure},
-        {QStringLiteral("KF_SP_StartIntoQuan"), &startIntoQuanProcedure}, {QStringLiteral("KF_SP_StartCheck"), &startCheckProcedure},
-        {QStringLiteral("KF_SP_InitWareHouse"), &initWareHouseProcedure}, {QStringLiteral("KF_SP_JudgeStart"), &judgeStartProcedure},
+        {QStringLiteral("KF_SP_StartIntoQuan"), &startIntoQuanProcedure},
+        {QStringLiteral("KF_SP_StartCheck"), &startCheckProcedure},
+        {QStringLiteral("KF_SP_InitWareHouse"), &initWareHouseProcedure},
+        {QStringLiteral("KF_SP_JudgeStart"), &judgeStartProcedure},
         {QStringLiteral("KF_SP_Check"), &checkProcedure},
         {QStringLiteral("KF_SP_MateCheck"), &mateCheckProcedure},
         {QStringLiteral("KF_SP_UnCheck"), &unCheckProcedure},
@@ -38,13 +41,13 @@ std::vector<ProcedureEntry> procedureList()
     };
 }
 
-} // namespace
+}   // namespace
 
 void registerTemplateProcedures()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (ProcedureEntry &p : procedureList())
+        for (ProcedureEntry& p : procedureList())
             ProcedureRegistry::add(p.name, std::move(p.body));
     });
 }
@@ -52,9 +55,9 @@ void registerTemplateProcedures()
 QStringList templateProcedureNames()
 {
     QStringList names;
-    for (const ProcedureEntry &p : procedureList())
+    for (const ProcedureEntry& p : procedureList())
         names << p.name;
     return names;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -18,4 +18,4 @@ void registerTemplateProcedures();
 // Names of the procedures the template provides.
 QStringList templateProcedureNames();
 
-} // namespace qorv
+}   // namespace qorv

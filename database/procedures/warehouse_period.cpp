@@ -7,30 +7,30 @@ namespace qorv {
 
 namespace {
 
-const QString positionColumns =
-    QStringLiteral("MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode");
+const QString positionColumns = QStringLiteral("MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode");
 
 // The four arguments of the closing procedures: operator name, year, period, warehouse.
-struct ClosingArgs {
+struct ClosingArgs
+{
     int year = 0;
     int period = 0;
     QString whCode;
 };
 
-ClosingArgs closingArgs(const QVariantList &args, const char *name)
+ClosingArgs closingArgs(const QVariantList& args, const char* name)
 {
     if (args.size() != 4)
-        throw DbError(DbError::Other, QStringLiteral("%1 takes the operator, year, period and warehouse.")
-                                          .arg(QLatin1String(name)));
+        throw DbError(DbError::Other,
+                      QStringLiteral("%1 takes the operator, year, period and warehouse.").arg(QLatin1String(name)));
     return {args.at(1).toInt(), args.at(2).toInt(), args.at(3).toString().trimmed()};
 }
 
 // Documents of the period or an earlier one; the parameters are year, year, period.
 const QString upToPeriod = QStringLiteral("(h.kjYear < ? OR (h.kjYear = ? AND h.Period <= ?))");
 
-} // namespace
+}   // namespace
 
-void closeWarehouseMonth(Connection &conn, int year, int period, const QString &whCode)
+void closeWarehouseMonth(Connection& conn, int year, int period, const QString& whCode)
 {
     Transaction tx(conn);
     conn.exec(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = ?"), {whCode.trimmed()});
@@ -43,27 +43,27 @@ void closeWarehouseMonth(Connection &conn, int year, int period, const QString &
     tx.commit();
 }
 
-void writeWarehouseLedger(Connection &conn, int year, int period, const QString &whCode)
+void writeWarehouseLedger(Connection& conn, int year, int period, const QString& whCode)
 {
     Transaction tx(conn);
     dropWarehouseLedger(conn, year, period, whCode);
     // Opening, received and issued quantity of each material of the warehouse, from
     // the postings of the documents of the period and of the periods before it.
-    conn.exec(QStringLiteral(
-                  "INSERT INTO KF_MateLedger (KjYear, Period, WhCode, MNumber, StartQuan, ReceiptQuan, IssueQuan) "
-                  "SELECT ?, ?, ?, MIN(m.MNumber), "
-                  "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? THEN 0 ELSE m.Quan END), "
-                  "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan > 0 THEN m.Quan ELSE 0 END), "
-                  "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan < 0 THEN -m.Quan ELSE 0 END) "
-                  "FROM Kf_NowQuanMove m JOIN Gy_InOutMain h ON h.InOutMainID = m.InOutMainID "
-                  "WHERE m.WhCode = ? AND ")
-                  + upToPeriod + QStringLiteral(" GROUP BY m.MNumber"),
-              {year, period, whCode.trimmed(), year, period, year, period, year, period, whCode.trimmed(), year, year,
-               period});
+    conn.exec(
+        QStringLiteral("INSERT INTO KF_MateLedger (KjYear, Period, WhCode, MNumber, StartQuan, ReceiptQuan, IssueQuan) "
+                       "SELECT ?, ?, ?, MIN(m.MNumber), "
+                       "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? THEN 0 ELSE m.Quan END), "
+                       "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan > 0 THEN m.Quan ELSE 0 END), "
+                       "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan < 0 THEN -m.Quan ELSE 0 END) "
+                       "FROM Kf_NowQuanMove m JOIN Gy_InOutMain h ON h.InOutMainID = m.InOutMainID "
+                       "WHERE m.WhCode = ? AND ")
+            + upToPeriod + QStringLiteral(" GROUP BY m.MNumber"),
+        {year, period, whCode.trimmed(), year, period, year, period, year, period, whCode.trimmed(), year, year,
+         period});
     tx.commit();
 }
 
-void reopenWarehouseMonth(Connection &conn, int year, int period, const QString &whCode)
+void reopenWarehouseMonth(Connection& conn, int year, int period, const QString& whCode)
 {
     Transaction tx(conn);
     conn.exec(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 0 WHERE WhCode = ?"), {whCode.trimmed()});
@@ -71,13 +71,13 @@ void reopenWarehouseMonth(Connection &conn, int year, int period, const QString 
     tx.commit();
 }
 
-void dropWarehouseLedger(Connection &conn, int year, int period, const QString &whCode)
+void dropWarehouseLedger(Connection& conn, int year, int period, const QString& whCode)
 {
     conn.exec(QStringLiteral("DELETE FROM KF_MateLedger WHERE KjYear = ? AND Period = ? AND WhCode = ?"),
               {year, period, whCode.trimmed()});
 }
 
-QString rebuildStockStatement(const QString &filter)
+QString rebuildStockStatement(const QString& filter)
 {
     // The opening stock went into current stock once, when the initialisation ended (marked by
     // the KFStartIntoQuan option), and has no movement rows: it is counted from its own lines,
@@ -95,12 +95,11 @@ QString rebuildStockStatement(const QString &filter)
         + positionColumns + QStringLiteral(", SUM(Quan), SUM(AssiQuan) FROM (SELECT ") + positionColumns
         + QStringLiteral(", Quan, AssiQuan FROM Kf_NowQuanMove") + filter + QStringLiteral(" UNION ALL SELECT ")
         + positionColumns + QStringLiteral(", Quan, AssiQuan FROM Kf_NowQuanAdjust") + filter + opening
-        + (filter.isEmpty() ? QString() : QStringLiteral(" AND TRIM(h.WhCode) = ?"))
-        + QStringLiteral(") s GROUP BY ") + positionColumns
-        + QStringLiteral(" HAVING ABS(SUM(Quan)) > 0.000001 OR ABS(SUM(AssiQuan)) > 0.000001");
+        + (filter.isEmpty() ? QString() : QStringLiteral(" AND TRIM(h.WhCode) = ?")) + QStringLiteral(") s GROUP BY ")
+        + positionColumns + QStringLiteral(" HAVING ABS(SUM(Quan)) > 0.000001 OR ABS(SUM(AssiQuan)) > 0.000001");
 }
 
-int rebuildCurrentStock(Connection &conn, const QString &whCode)
+int rebuildCurrentStock(Connection& conn, const QString& whCode)
 {
     Transaction tx(conn);
     const QString wh = whCode.trimmed();
@@ -109,38 +108,38 @@ int rebuildCurrentStock(Connection &conn, const QString &whCode)
     const RecordSet warehouses = wh.isEmpty()
         ? conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse ORDER BY WhCode"))
         : conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode = ?"), {wh});
-    for (const Row &r : warehouses)
+    for (const Row& r : warehouses)
         lockWarehouseAgainstPostings(conn, r.string("WhCode").trimmed());
     const QString filter = wh.isEmpty() ? QString() : QStringLiteral(" WHERE WhCode = ?");
-    const QVariantList params = wh.isEmpty() ? QVariantList() : QVariantList{wh, wh, wh};
-    conn.exec(QStringLiteral("DELETE FROM Kf_NowQuan") + filter, wh.isEmpty() ? QVariantList() : QVariantList{wh});
+    const QVariantList params = wh.isEmpty() ? QVariantList() : QVariantList {wh, wh, wh};
+    conn.exec(QStringLiteral("DELETE FROM Kf_NowQuan") + filter, wh.isEmpty() ? QVariantList() : QVariantList {wh});
     const int positions = conn.exec(rebuildStockStatement(filter), params);
     tx.commit();
     return positions;
 }
 
-QVariantList checkProcedure(Connection &conn, const QVariantList &args)
+QVariantList checkProcedure(Connection& conn, const QVariantList& args)
 {
     const ClosingArgs a = closingArgs(args, "KF_SP_Check");
     closeWarehouseMonth(conn, a.year, a.period, a.whCode);
     return {};
 }
 
-QVariantList mateCheckProcedure(Connection &conn, const QVariantList &args)
+QVariantList mateCheckProcedure(Connection& conn, const QVariantList& args)
 {
     const ClosingArgs a = closingArgs(args, "KF_SP_MateCheck");
     writeWarehouseLedger(conn, a.year, a.period, a.whCode);
     return {};
 }
 
-QVariantList unCheckProcedure(Connection &conn, const QVariantList &args)
+QVariantList unCheckProcedure(Connection& conn, const QVariantList& args)
 {
     const ClosingArgs a = closingArgs(args, "KF_SP_UnCheck");
     reopenWarehouseMonth(conn, a.year, a.period, a.whCode);
     return {};
 }
 
-QVariantList unMateCheckProcedure(Connection &conn, const QVariantList &args)
+QVariantList unMateCheckProcedure(Connection& conn, const QVariantList& args)
 {
     const ClosingArgs a = closingArgs(args, "KF_SP_UnMateCheck");
     Transaction tx(conn);
@@ -149,16 +148,16 @@ QVariantList unMateCheckProcedure(Connection &conn, const QVariantList &args)
     return {};
 }
 
-QVariantList modiWhNowQuanProcedure(Connection &conn, const QVariantList &args)
+QVariantList modiWhNowQuanProcedure(Connection& conn, const QVariantList& args)
 {
     rebuildCurrentStock(conn, args.isEmpty() ? QString() : args.first().toString());
     return {};
 }
 
-QVariantList modiNowQuanProcedure(Connection &conn, const QVariantList &)
+QVariantList modiNowQuanProcedure(Connection& conn, const QVariantList&)
 {
     rebuildCurrentStock(conn);
     return {};
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -27,23 +27,23 @@ namespace qorv {
 
 class Connection;
 
-void closeWarehouseMonth(Connection &conn, int year, int period, const QString &whCode);
-void writeWarehouseLedger(Connection &conn, int year, int period, const QString &whCode);
-void reopenWarehouseMonth(Connection &conn, int year, int period, const QString &whCode);
-void dropWarehouseLedger(Connection &conn, int year, int period, const QString &whCode);
+void closeWarehouseMonth(Connection& conn, int year, int period, const QString& whCode);
+void writeWarehouseLedger(Connection& conn, int year, int period, const QString& whCode);
+void reopenWarehouseMonth(Connection& conn, int year, int period, const QString& whCode);
+void dropWarehouseLedger(Connection& conn, int year, int period, const QString& whCode);
 
 // The number of positions current stock holds afterwards in the rebuilt warehouses.
-int rebuildCurrentStock(Connection &conn, const QString &whCode = QString());
+int rebuildCurrentStock(Connection& conn, const QString& whCode = QString());
 
 // The rebuild's one grouped statement (no locks, no delete) into Kf_NowQuan, with `filter`
 // (" WHERE WhCode = ?" or empty) on the sources: what the benchmark measures.
-QString rebuildStockStatement(const QString &filter);
+QString rebuildStockStatement(const QString& filter);
 
-QVariantList checkProcedure(Connection &conn, const QVariantList &args);
-QVariantList mateCheckProcedure(Connection &conn, const QVariantList &args);
-QVariantList unCheckProcedure(Connection &conn, const QVariantList &args);
-QVariantList unMateCheckProcedure(Connection &conn, const QVariantList &args);
-QVariantList modiWhNowQuanProcedure(Connection &conn, const QVariantList &args);
-QVariantList modiNowQuanProcedure(Connection &conn, const QVariantList &args);
+QVariantList checkProcedure(Connection& conn, const QVariantList& args);
+QVariantList mateCheckProcedure(Connection& conn, const QVariantList& args);
+QVariantList unCheckProcedure(Connection& conn, const QVariantList& args);
+QVariantList unMateCheckProcedure(Connection& conn, const QVariantList& args);
+QVariantList modiWhNowQuanProcedure(Connection& conn, const QVariantList& args);
+QVariantList modiNowQuanProcedure(Connection& conn, const QVariantList& args);
 
-} // namespace qorv
+}   // namespace qorv

@@ -13,7 +13,8 @@ QVector<Table> systemTables()
 
     // One row per account set.
     tables.append(Table("KeepSystem_DataBases")
-                      .nvarchar("DataBasesName", 18).notNull()
+                      .nvarchar("DataBasesName", 18)
+                      .notNull()
                       .nvarchar("Number", 8)
                       .nvarchar("CountingRoomName", 20)
                       .datetime("NewDate")
@@ -39,7 +40,8 @@ QVector<Table> systemTables()
     // One row per backup made; Number runs on across all databases.
     tables.append(Table("KeepSystem_BakDataBases")
                       .identity("Number")
-                      .nvarchar("DatabaseName", 30).notNull()
+                      .nvarchar("DatabaseName", 30)
+                      .notNull()
                       .nvarchar("BakName", 30)
                       .nvarchar("BakPath", 100)
                       .datetime("BakDate")
@@ -48,53 +50,52 @@ QVector<Table> systemTables()
     // The administrator password of Keepdesk; no row = empty password.
     // Password holds a salted slow hash (the administrator password is never
     // stored reversibly), which needs more room than the old encoding did.
-    tables.append(Table("KeepSystem_Password")
-                      .smallint("id").notNull()
-                      .varchar("Password", 200)
-                      .primaryKey({"id"}));
+    tables.append(Table("KeepSystem_Password").smallint("id").notNull().varchar("Password", 200).primaryKey({"id"}));
 
     // Program files; nothing reads or writes it.
     tables.append(Table("sys_Update")
                       .identity("iNo")
-                      .varchar("ProjectName", 50).notNull()
-                      .varchar("ModelName", 50).notNull()
-                      .varchar("Version", 50).notNull()
-                      .datetime("CreateTime").notNull()
-                      .bigint("FileSize").notNull()
+                      .varchar("ProjectName", 50)
+                      .notNull()
+                      .varchar("ModelName", 50)
+                      .notNull()
+                      .varchar("Version", 50)
+                      .notNull()
+                      .datetime("CreateTime")
+                      .notNull()
+                      .bigint("FileSize")
+                      .notNull()
                       .integer("UpdateTimes")
                       .binary("FileBody")
                       .varchar("Remark", 80));
     return tables;
 }
 
-} // namespace
+}   // namespace
 
-QString systemDatabaseName()
-{
-    return QStringLiteral("qorvsysDataBase");
-}
+QString systemDatabaseName() { return QStringLiteral("qorvsysDataBase"); }
 
 QStringList systemDatabaseTables()
 {
     QStringList names;
-    for (const Table &t : systemTables())
+    for (const Table& t : systemTables())
         names << t.name();
     return names;
 }
 
-int systemColumnLength(const QString &table, const QString &column)
+int systemColumnLength(const QString& table, const QString& column)
 {
     static const QVector<Table> tables = systemTables();
     return declaredTextLength(tables, table, column);
 }
 
-void createSystemDatabaseSchema(Connection &conn)
+void createSystemDatabaseSchema(Connection& conn)
 {
     Transaction tx(conn);
-    for (const Table &t : systemTables())
+    for (const Table& t : systemTables())
         if (!conn.tableExists(t.name()))
             createTable(conn, t);
     tx.commit();
 }
 
-} // namespace qorv
+}   // namespace qorv

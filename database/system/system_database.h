@@ -25,12 +25,12 @@ QStringList systemDatabaseTables();
 // The number of characters a text column of the system database holds (its declared length),
 // for limiting what a box takes: systemColumnLength("KeepSystem_DataBases", "Number") is 8.
 // 0 for a column that is not a text of limited length.
-int systemColumnLength(const QString &table, const QString &column);
+int systemColumnLength(const QString& table, const QString& column);
 
 // Creates the four tables in one transaction. Tables that exist already are
 // kept with their rows, so running it again on a half-made system database
 // only adds what is missing. Throws DbError when a statement fails; then
 // nothing is left changed.
-void createSystemDatabaseSchema(Connection &conn);
+void createSystemDatabaseSchema(Connection& conn);
 
-} // namespace qorv
+}   // namespace qorv

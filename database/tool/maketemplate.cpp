@@ -19,21 +19,22 @@
 
 namespace {
 
-int fail(const QString &message)
+int fail(const QString& message)
 {
     std::fprintf(stderr, "maketemplate: %s\n", qPrintable(message));
     return 1;
 }
 
-void removeDatabaseFiles(const QString &path)
+void removeDatabaseFiles(const QString& path)
 {
-    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(path + suffix);
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("maketemplate"));
@@ -74,7 +75,7 @@ int main(int argc, char *argv[])
         // A self-contained file: no write-ahead log beside it.
         conn.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         conn.close();
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         removeDatabaseFiles(temporary);
         return fail(QString::fromUtf8(e.what()));
     }

@@ -4,12 +4,9 @@ namespace qorv::rootvale {
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+QString u(const char* s) { return QString::fromUtf8(s); }
 
-} // namespace
+}   // namespace
 
 const QVector<BaseSetSettings>& baseSetSettings()
 {
@@ -50,11 +47,11 @@ const QVector<BaseSortSetSettings>& baseSortSetSettings()
          u("Gy_CusSortSet"), u("Gy_CusSortSet_Edit"), u("Gy_CusSort"), u("CusSortCode"), u("CusSortName"),
          u("客户分类"), u("客户分类设置")},
         {u("Gy_B_AreaSet"), u("Gy_CusAreaSet"), u("客户地区分类设置"), u("Xs_B_AreaSet"), u("Xs_B_AreaSet"),
-         u("Gy_CusAreaSet"), u("Gy_B_AreaSet_Edit"), u("Xs_AreaSet"), u("AreaCode"), u("AreaName"),
-         u("客户地区分类"), u("客户地区分类设置")},
+         u("Gy_CusAreaSet"), u("Gy_B_AreaSet_Edit"), u("Xs_AreaSet"), u("AreaCode"), u("AreaName"), u("客户地区分类"),
+         u("客户地区分类设置")},
         {u("Gy_B_TradeSet"), u("Gy_CusTradeSet"), u("客户行业分类设置"), u("Xs_B_TradeSet"), u("Xs_B_TradeSet"),
-         u("Xs_TradeSet"), u("Gy_B_TradeSet_Edit"), u("Xs_TradeSet"), u("TradeCode"), u("TradeName"),
-         u("客户行业分类"), u("客户行业分类设置")},
+         u("Xs_TradeSet"), u("Gy_B_TradeSet_Edit"), u("Xs_TradeSet"), u("TradeCode"), u("TradeName"), u("客户行业分类"),
+         u("客户行业分类设置")},
     };
     return rows;
 }
@@ -75,4 +72,4 @@ const BaseSortSetSettings* findBaseSortSet(const QString& key)
     return nullptr;
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -15,16 +15,16 @@ namespace qorv::rootvale {
 
 struct BaseSetSettings
 {
-    QString key;            // function key
-    QString ReportCode;     // page-setup code of the window
-    QString ReportTitle;    // title of its print
-    QString TextGroupCode;  // layout group of its header boxes
-    QString GridCode;       // layout code of its grid
-    QString Str_RightEdit;  // right checked before a change
-    QString str_TableName;  // table listed and edited
-    QString str_FieldCode;  // code column, also the sort order
-    QString str_FieldName;  // name column
-    QString str_Label;      // subject word before "编码:" and "名称:"
+    QString key;             // function key
+    QString ReportCode;      // page-setup code of the window
+    QString ReportTitle;     // title of its print
+    QString TextGroupCode;   // layout group of its header boxes
+    QString GridCode;        // layout code of its grid
+    QString Str_RightEdit;   // right checked before a change
+    QString str_TableName;   // table listed and edited
+    QString str_FieldCode;   // code column, also the sort order
+    QString str_FieldName;   // name column
+    QString str_Label;       // subject word before "编码:" and "名称:"
     QString caption;
 };
 
@@ -35,4 +35,4 @@ const QVector<BaseSortSetSettings>& baseSortSetSettings();
 const BaseSetSettings* findBaseSet(const QString& key);
 const BaseSortSetSettings* findBaseSortSet(const QString& key);
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

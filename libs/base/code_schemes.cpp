@@ -15,4 +15,4 @@ QString RequireCodeScheme(Connection& conn, const QString& kind)
     return *s;
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

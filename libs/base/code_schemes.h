@@ -6,7 +6,7 @@
 
 namespace qorv {
 class Connection;
-} // namespace qorv
+}   // namespace qorv
 
 namespace qorv::rootvale {
 
@@ -14,4 +14,4 @@ namespace qorv::rootvale {
 // Gy_CodeScheme has no row for the kind, and on a database failure.
 QString RequireCodeScheme(Connection& conn, const QString& kind);
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -6,7 +6,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
-
 namespace qorv::rootvale {
 
 namespace {
@@ -49,8 +48,10 @@ MasterDataSettings formSettings(LibraryFrame& frame, const BaseSetSettings& b)
     s.table = b.str_TableName;
     s.codeColumn = b.str_FieldCode;
     s.nameColumn = b.str_FieldName;
-    s.listSql = QStringLiteral("SELECT %2, %3 FROM %1 ORDER BY %2").arg(b.str_TableName, b.str_FieldCode, b.str_FieldName);
-    s.recordSql = QStringLiteral("SELECT %2, %3 FROM %1 WHERE %2 = ?").arg(b.str_TableName, b.str_FieldCode, b.str_FieldName);
+    s.listSql =
+        QStringLiteral("SELECT %2, %3 FROM %1 ORDER BY %2").arg(b.str_TableName, b.str_FieldCode, b.str_FieldName);
+    s.recordSql =
+        QStringLiteral("SELECT %2, %3 FROM %1 WHERE %2 = ?").arg(b.str_TableName, b.str_FieldCode, b.str_FieldName);
     s.listColumns = {{QStringLiteral("001"), b.str_FieldCode}, {QStringLiteral("002"), b.str_FieldName}};
     s.cardFields = {{0, b.str_FieldCode}, {1, b.str_FieldName}};
     s.codeMessage = b.str_Label + QStringLiteral("编码重复!");
@@ -62,14 +63,16 @@ MasterDataSettings formSettings(LibraryFrame& frame, const BaseSetSettings& b)
     return s;
 }
 
-} // namespace
+}   // namespace
 
 QStringList codeListReferences(Connection& conn, const QString& table)
 {
     QStringList queries;
     for (const Reference& r : kReferences)
-        if (table.compare(QLatin1String(r.table), Qt::CaseInsensitive) == 0 && conn.tableExists(QLatin1String(r.refTable)))
-            queries << QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1String(r.refTable), QLatin1String(r.refColumn));
+        if (table.compare(QLatin1String(r.table), Qt::CaseInsensitive) == 0
+            && conn.tableExists(QLatin1String(r.refTable)))
+            queries << QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                           .arg(QLatin1String(r.refTable), QLatin1String(r.refColumn));
     return queries;
 }
 
@@ -87,4 +90,4 @@ Gy_BaseSet::Gy_BaseSet(LibraryFrame& frame, const BaseSetSettings& settings, QWi
     setBoxCaption(1, b_.str_Label + QStringLiteral("名称:"));
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

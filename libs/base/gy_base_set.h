@@ -32,4 +32,4 @@ private:
 // code), for the tables of this account set that name such codes.
 QStringList codeListReferences(Connection& conn, const QString& table);
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -29,4 +29,4 @@ Gy_BaseSortSet::Gy_BaseSortSet(LibraryFrame& frame, const BaseSortSetSettings& s
     open();
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

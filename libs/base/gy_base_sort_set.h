@@ -34,4 +34,4 @@ private:
 // The class-tree settings of a key's row with the base data's rules.
 ClassTreeSettings classTreeSettings(Connection& conn, const BaseSortSetSettings& b);
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

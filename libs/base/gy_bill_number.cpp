@@ -43,17 +43,11 @@ QString glidaLabel(int glida)
 }
 
 // The number a label stands for: its first character read as a number.
-int labelValue(const QString& label)
-{
-    return int(Val(label.trimmed().left(1)));
-}
+int labelValue(const QString& label) { return int(Val(label.trimmed().left(1))); }
 
-QString numberOrEmpty(int n)
-{
-    return n == 0 ? QString() : QString::number(n);
-}
+QString numberOrEmpty(int n) { return n == 0 ? QString() : QString::number(n); }
 
-} // namespace
+}   // namespace
 
 Gy_BillNumber::Gy_BillNumber(LibraryFrame& frame, QWidget* parent)
     : QDialog(parent), WglrGrid(frame, this), frame_(frame), conn_(frame.sharedConnection()),
@@ -107,15 +101,9 @@ Gy_BillNumber::Gy_BillNumber(LibraryFrame& frame, QWidget* parent)
     Lab_OperStatus->setText(QStringLiteral("2"));
 }
 
-QAction* Gy_BillNumber::key(const QString& name) const
-{
-    return toolKey(Tlb_Action, name);
-}
+QAction* Gy_BillNumber::key(const QString& name) const { return toolKey(Tlb_Action, name); }
 
-int Gy_BillNumber::message(const QString& text, int icon)
-{
-    return frame_.ShowMsg(text, 0, icon, this);
-}
+int Gy_BillNumber::message(const QString& text, int icon) { return frame_.ShowMsg(text, 0, icon, this); }
 
 QString Gy_BillNumber::cell(int row, const char* colIndex) const
 {
@@ -171,7 +159,7 @@ bool Gy_BillNumber::CheckNumberingCell(int row, int col, QString& text)
         return true;
     const QString key = WglrGrid.layout().column(col).ColIndex;
     if (key != QLatin1String("005") && key != QLatin1String("006"))
-        return true;     // lowering the total length is not tested here
+        return true;   // lowering the total length is not tested here
     const QString prefix = (key == QLatin1String("005") ? text : cell(row, "005")).trimmed();
     const double codeLength = Val(key == QLatin1String("006") ? text : cell(row, "006"));
     const double totalLength = Val(cell(row, "007"));
@@ -205,10 +193,7 @@ bool Gy_BillNumber::SaveNumberingRow(int row)
     return true;
 }
 
-bool Gy_BillNumber::FinishEditAndSave()
-{
-    return WglrGrid.finishEditAndSave();
-}
+bool Gy_BillNumber::FinishEditAndSave() { return WglrGrid.finishEditAndSave(); }
 
 void Gy_BillNumber::PrintNumberingGrid(bool preview)
 {
@@ -220,8 +205,9 @@ void Gy_BillNumber::PrintNumberingGrid(bool preview)
 
 void Gy_BillNumber::runKey(const QString& k)
 {
-    runGridWindowKey(k, this, frame_, printer_, [this] { return FinishEditAndSave(); },
-                     [this](bool preview) { PrintNumberingGrid(preview); });
+    runGridWindowKey(
+        k, this, frame_, printer_, [this] { return FinishEditAndSave(); },
+        [this](bool preview) { PrintNumberingGrid(preview); });
 }
 
 void Gy_BillNumber::keyPressEvent(QKeyEvent* e)
@@ -237,4 +223,4 @@ void Gy_BillNumber::closeEvent(QCloseEvent* e)
         QDialog::closeEvent(e);
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

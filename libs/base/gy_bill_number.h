@@ -23,7 +23,7 @@ class QToolBar;
 namespace qorv {
 class Connection;
 class LibraryFrame;
-} // namespace qorv
+}   // namespace qorv
 
 namespace qorv::rootvale {
 
@@ -66,4 +66,4 @@ private:
     ListPrinter printer_;
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -22,15 +22,19 @@ const QString kSchemeCol = QStringLiteral("005");
 }
 
 Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
-    : QDialog(parent), WglrGrid(frame, this), frame_(frame),
-      conn_(frame.sharedConnection()), printer_(frame, QStringLiteral("Gy_CodeScheme"), this)
+    : QDialog(parent), WglrGrid(frame, this), frame_(frame), conn_(frame.sharedConnection()),
+      printer_(frame, QStringLiteral("Gy_CodeScheme"), this)
 {
     setWindowTitle(QStringLiteral("系统分级编码方案设置"));
     auto* top = new QVBoxLayout(this);
     Tlb_Action = textToolBar(this, QStringLiteral("Tlb_Action"));
     addToolKeys(Tlb_Action,
-                {{"ymsz", "设置", "打印页面设置"}, {"dy", "打印", "点击或按Ctrl+P打印"}, {"yl", "预览"}, {},
-                 {"bz", "帮助", "点击或按F1帮助"}, {"fh", "退出", "点击或按Ctrl+X退出"}},
+                {{"ymsz", "设置", "打印页面设置"},
+                 {"dy", "打印", "点击或按Ctrl+P打印"},
+                 {"yl", "预览"},
+                 {},
+                 {"bz", "帮助", "点击或按F1帮助"},
+                 {"fh", "退出", "点击或按Ctrl+X退出"}},
                 this, [this](const QString& k) { runKey(k); });
     top->addWidget(Tlb_Action);
     auto* title = new QLabel(QStringLiteral("系统分级编码方案设置"), this);
@@ -44,7 +48,7 @@ Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
     auto* ctrlP = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(ctrlP, &QShortcut::activated, this, [this] {
         if (key(QStringLiteral("dy"))->isEnabled())
-            printer_.print(WglrGrid, windowTitle());          // as shown, without saving first
+            printer_.print(WglrGrid, windowTitle());   // as shown, without saving first
     });
     auto* ctrlX = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_X), this);
     connect(ctrlX, &QShortcut::activated, this, [this] { close(); });
@@ -64,17 +68,14 @@ Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
     LoadSchemes();
 }
 
-QAction* Gy_CodeScheme::key(const QString& name) const
-{
-    return toolKey(Tlb_Action, name);
-}
+QAction* Gy_CodeScheme::key(const QString& name) const { return toolKey(Tlb_Action, name); }
 
 void Gy_CodeScheme::LoadSchemes()
 {
     WglrGrid.setRedraw(false);
     WglrGrid.setRows(WglrGrid.fixedRows());
-    const RecordSet rs = conn_->query(
-        QStringLiteral("SELECT ItemCode, itemname, maxlevel, maxlength, codescheme FROM Gy_CodeScheme ORDER BY ItemCode"));
+    const RecordSet rs = conn_->query(QStringLiteral(
+        "SELECT ItemCode, itemname, maxlevel, maxlength, codescheme FROM Gy_CodeScheme ORDER BY ItemCode"));
     for (const Row r : rs) {
         const int row = WglrGrid.rows();
         WglrGrid.setRows(row + 1);
@@ -136,19 +137,18 @@ bool Gy_CodeScheme::SaveRow(int row)
     return true;
 }
 
-bool Gy_CodeScheme::CommitAndSaveCurrent()
-{
-    return WglrGrid.finishEditAndSave();
-}
+bool Gy_CodeScheme::CommitAndSaveCurrent() { return WglrGrid.finishEditAndSave(); }
 
 void Gy_CodeScheme::runKey(const QString& k)
 {
-    runGridWindowKey(k, this, frame_, printer_, [this] { return CommitAndSaveCurrent(); }, [this](bool preview) {
-        if (preview)
-            printer_.preview(WglrGrid, windowTitle());
-        else
-            printer_.print(WglrGrid, windowTitle());
-    });
+    runGridWindowKey(
+        k, this, frame_, printer_, [this] { return CommitAndSaveCurrent(); },
+        [this](bool preview) {
+            if (preview)
+                printer_.preview(WglrGrid, windowTitle());
+            else
+                printer_.print(WglrGrid, windowTitle());
+        });
 }
 
 void Gy_CodeScheme::closeEvent(QCloseEvent* e)
@@ -157,4 +157,4 @@ void Gy_CodeScheme::closeEvent(QCloseEvent* e)
         QDialog::closeEvent(e);
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -45,9 +45,9 @@ MasterDataSettings departmentSettings()
     s.codeColumn = QStringLiteral("DeptCode");
     s.nameColumn = QStringLiteral("DeptName");
     s.recordSql = QStringLiteral("SELECT * FROM Gy_Department WHERE DeptCode = ?");
-    s.listColumns = {{"001", "DeptCode"}, {"002", "DeptName"}, {"003", "CodeLevel"}, {"004", "DeptProp"},
-                     {"005", "Principal"}, {"006", "Telephone"}, {"007", "CwzzFlag"}, {"008", "RsPmFlag"},
-                     {"009", "CgFlag"}, {"010", "XsFlag"}, {"011", "KfFlag"}, {"012", "DevFlag"}};
+    s.listColumns = {{"001", "DeptCode"},  {"002", "DeptName"},  {"003", "CodeLevel"}, {"004", "DeptProp"},
+                     {"005", "Principal"}, {"006", "Telephone"}, {"007", "CwzzFlag"},  {"008", "RsPmFlag"},
+                     {"009", "CgFlag"},    {"010", "XsFlag"},    {"011", "KfFlag"},    {"012", "DevFlag"}};
     s.cardFields = {{0, "DeptCode"}, {1, "DeptName"}, {2, "Principal"}, {3, "Telephone"}};
     s.codeMessage = QStringLiteral("部门编码重复!");
     s.nameMessage = QStringLiteral("部门名称重复!");
@@ -59,7 +59,7 @@ MasterDataSettings departmentSettings()
     return s;
 }
 
-} // namespace
+}   // namespace
 
 // ------------------------------------------------------------------ window
 
@@ -129,7 +129,8 @@ void Gy_Department::Text_CodScheme()
 
 void Gy_Department::Add_Tree()
 {
-    tree_.load(db(), CodeTreeTable(QStringLiteral("Gy_Department"), QStringLiteral("DeptCode"), QStringLiteral("DeptName")));
+    tree_.load(db(),
+               CodeTreeTable(QStringLiteral("Gy_Department"), QStringLiteral("DeptCode"), QStringLiteral("DeptName")));
 }
 
 void Gy_Department::LoadList(const QString& prefix)
@@ -190,9 +191,8 @@ void Gy_Department::writeMore(bool adding, const QString& code)
 
 void Gy_Department::afterAdd(const QString& code)
 {
-    QTreeWidgetItem* parent = newCodeLevel_ == 1 || newParentCode_.isEmpty()
-                                  ? tree_.root()
-                                  : tree_.node(QLatin1Char('T') + newParentCode_);
+    QTreeWidgetItem* parent =
+        newCodeLevel_ == 1 || newParentCode_.isEmpty() ? tree_.root() : tree_.node(QLatin1Char('T') + newParentCode_);
     if (parent) {
         QTreeWidgetItem* n = tree_.addNode(parent, code, card.text(1), QStringLiteral("C"));
         TreeView->scrollToItem(n);
@@ -255,8 +255,11 @@ Gy_DeptAllot::Gy_DeptAllot(LibraryFrame& frame, QWidget* parent)
     setWindowTitle(QStringLiteral("部门分配"));
     auto* top = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
-    addToolKeys(bar, {{"bc", "保存", "点击或按F6保存记录"}, {"sx", "刷新"}, {"bz", "帮助", "点击或按F1帮助"},
-                      {"tc", "退出", "点击或按Ctrl+X退出"}});
+    addToolKeys(bar,
+                {{"bc", "保存", "点击或按F6保存记录"},
+                 {"sx", "刷新"},
+                 {"bz", "帮助", "点击或按F1帮助"},
+                 {"tc", "退出", "点击或按Ctrl+X退出"}});
     keys_ = bar->actions();
     top->addWidget(bar);
     auto* row = new QHBoxLayout;
@@ -352,8 +355,7 @@ bool Gy_DeptAllot::save()
         ++it;
         for (; *it; ++it)
             conn_->exec(QStringLiteral("UPDATE Gy_Department SET %1 = ? WHERE DeptCode = ?").arg(flag),
-                        {(*it)->checkState(0) == Qt::Checked ? 1 : 0,
-                         (*it)->data(0, Qt::UserRole).toString().mid(1)});
+                        {(*it)->checkState(0) == Qt::Checked ? 1 : 0, (*it)->data(0, Qt::UserRole).toString().mid(1)});
         tx.commit();
     } catch (const DbError&) {
         frame_.ShowMsg(QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"), 0, 1, this);
@@ -363,4 +365,4 @@ bool Gy_DeptAllot::save()
     return true;
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

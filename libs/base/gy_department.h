@@ -94,4 +94,4 @@ private:
     Gy_DeptAllot* allot_ = nullptr;
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

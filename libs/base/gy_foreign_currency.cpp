@@ -47,14 +47,14 @@ QString shownNumber(const Row& record, const char* field)
     return v == 0 ? QString() : QString::number(v, 'g', 15);
 }
 
-} // namespace
+}   // namespace
 
 Gy_ForeignCurrency::Gy_ForeignCurrency(LibraryFrame& frame, QWidget* parent)
     : MasterDataForm(frame, currencySettings(), parent)
 {
     setWindowTitle(QStringLiteral("币种设置"));
     listFrame->setTitle(QStringLiteral("币种列表"));
-    labHJ->hide();                                   // the window shows no record count
+    labHJ->hide();   // the window shows no record count
     placeOnCard(new QLabel(QStringLiteral("折算方式:"), cardArea), 3960, 1140, 1000);
     ComboZsfs = new QComboBox(cardArea);
     ComboZsfs->setObjectName(QStringLiteral("ComboZsfs"));
@@ -91,7 +91,7 @@ void Gy_ForeignCurrency::fillListRow(const Row& record, int row)
 void Gy_ForeignCurrency::fillCardFromRecord(const Row& record)
 {
     MasterDataForm::fillCardFromRecord(record);
-    for (const auto& [box, field] : {std::pair{2, "AccRate"}, std::pair{3, "AdjustRate"}, std::pair{4, "IDec"}})
+    for (const auto& [box, field] : {std::pair {2, "AccRate"}, std::pair {3, "AdjustRate"}, std::pair {4, "IDec"}})
         if (card.hasBox(box))
             card.setText(box, QString::number(record.toDouble(field), 'g', 15));
     ComboZsfs->setCurrentIndex(record.toInt("ConVertFlag") != 0 ? 1 : 0);
@@ -133,4 +133,4 @@ bool Gy_ForeignCurrency::mayDelete(const QString& code)
     return false;
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

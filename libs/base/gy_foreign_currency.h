@@ -34,4 +34,4 @@ private:
     bool isBaseCurrency(const QString& code);
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

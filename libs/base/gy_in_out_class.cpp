@@ -28,7 +28,7 @@ MasterDataSettings classSettings()
     return s;
 }
 
-} // namespace
+}   // namespace
 
 Gy_InOutClass::Gy_InOutClass(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, classSettings(), parent)
 {
@@ -83,4 +83,4 @@ void Gy_InOutClass::writtenValues(bool adding, QVector<QPair<QString, QVariant>>
     values.append({QStringLiteral("inoutflag"), Option1->isChecked() ? 1 : 0});
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -28,4 +28,4 @@ protected:
     void showInUse(bool inUse) override;
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

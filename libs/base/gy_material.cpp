@@ -42,11 +42,11 @@ struct FilledColumn
     bool zeroEmpty;
 };
 const FilledColumn kColumns[] = {
-    {"001", "MNumber", false},         {"002", "mname", false},        {"003", "model", false},
-    {"004", "primaryunitname", false}, {"005", "purunitname", false},  {"006", "saleunitname", false},
-    {"007", "caizhi", false},          {"009", "invsortname", false},  {"010", "whname", false},
-    {"011", "planprice", true},        {"012", "consultcost", true},   {"013", "consultprice", true},
-    {"014", "lowprice", true},         {"015", "abcsort", false},      {"016", "stopflag", false},
+    {"001", "MNumber", false},         {"002", "mname", false},       {"003", "model", false},
+    {"004", "primaryunitname", false}, {"005", "purunitname", false}, {"006", "saleunitname", false},
+    {"007", "caizhi", false},          {"009", "invsortname", false}, {"010", "whname", false},
+    {"011", "planprice", true},        {"012", "consultcost", true},  {"013", "consultprice", true},
+    {"014", "lowprice", true},         {"015", "abcsort", false},     {"016", "stopflag", false},
     {"018", "DgtSupplierName", false},
 };
 
@@ -56,17 +56,11 @@ Gy_Material::CardOpener& opener()
     return o;
 }
 
-} // namespace
+}   // namespace
 
-void Gy_Material::setCardOpener(CardOpener o)
-{
-    opener() = std::move(o);
-}
+void Gy_Material::setCardOpener(CardOpener o) { opener() = std::move(o); }
 
-const Gy_Material::CardOpener& Gy_Material::cardOpener()
-{
-    return opener();
-}
+const Gy_Material::CardOpener& Gy_Material::cardOpener() { return opener(); }
 
 Gy_Material::Gy_Material(LibraryFrame& frame, QWidget* parent)
     : QWidget(parent, Qt::Window), CzxsGrid(this), frame_(frame), conn_(frame.sharedConnection()),
@@ -95,10 +89,19 @@ void Gy_Material::buildWindow()
     SzToolbar = textToolBar(this, QStringLiteral("SzToolbar"));
     top->addWidget(SzToolbar);
     addToolKeys(SzToolbar,
-                {{"ymsz", "设置"}, {"dy", "打印", "点击或按Ctrl+P打印"}, {"yl", "预览"}, {},
-                 {"zj", "增加", "点击或按F5增加"}, {"xg", "修改", "点击或按F3修改"}, {"sc", "删除", "点击或按Ctrl+D删除"},
-                 {}, {"cx", "查询", "点击或按Ctrl+F查询"}, {"sx", "刷新"},
-                 {}, {"bz", "帮助", "点击或按F1帮助"}, {"fh", "退出", "点击或按Ctrl+X退出"}},
+                {{"ymsz", "设置"},
+                 {"dy", "打印", "点击或按Ctrl+P打印"},
+                 {"yl", "预览"},
+                 {},
+                 {"zj", "增加", "点击或按F5增加"},
+                 {"xg", "修改", "点击或按F3修改"},
+                 {"sc", "删除", "点击或按Ctrl+D删除"},
+                 {},
+                 {"cx", "查询", "点击或按Ctrl+F查询"},
+                 {"sx", "刷新"},
+                 {},
+                 {"bz", "帮助", "点击或按F1帮助"},
+                 {"fh", "退出", "点击或按Ctrl+X退出"}},
                 this, [this](const QString& name) { guarded([this, name] { runKey(name); }); });
 
     Pic_Title = new QWidget(this);
@@ -232,20 +235,11 @@ void Gy_Material::guarded(const std::function<void()>& action)
     }
 }
 
-int Gy_Material::message(const QString& text, int icon, int kind)
-{
-    return frame_.ShowMsg(text, kind, icon, this);
-}
+int Gy_Material::message(const QString& text, int icon, int kind) { return frame_.ShowMsg(text, kind, icon, this); }
 
-QAction* Gy_Material::key(const QString& name) const
-{
-    return toolKey(SzToolbar, name);
-}
+QAction* Gy_Material::key(const QString& name) const { return toolKey(SzToolbar, name); }
 
-Gy_MaterialQuery* Gy_Material::queryWindow() const
-{
-    return qobject_cast<Gy_MaterialQuery*>(queryDialog());
-}
+Gy_MaterialQuery* Gy_Material::queryWindow() const { return qobject_cast<Gy_MaterialQuery*>(queryDialog()); }
 
 void Gy_Material::runKey(const QString& k)
 {
@@ -274,20 +268,11 @@ void Gy_Material::runKey(const QString& k)
 
 // ------------------------------------------------------------------ filling
 
-bool Gy_Material::isDataRow(int row) const
-{
-    return row >= CzxsGrid.fixedRows() && row < CzxsGrid.rows();
-}
+bool Gy_Material::isDataRow(int row) const { return row >= CzxsGrid.fixedRows() && row < CzxsGrid.rows(); }
 
-int Gy_Material::rowCount() const
-{
-    return CzxsGrid.rows() - CzxsGrid.fixedRows();
-}
+int Gy_Material::rowCount() const { return CzxsGrid.rows() - CzxsGrid.fixedRows(); }
 
-bool Gy_Material::isLoading() const
-{
-    return loader_->isLoading();
-}
+bool Gy_Material::isLoading() const { return loader_->isLoading(); }
 
 void Gy_Material::finishLoading()
 {
@@ -302,8 +287,8 @@ void Gy_Material::setCount(int rows)
 
 void Gy_Material::FillList(const QueryConditions& c, int maxRows)
 {
-    QString sql = QStringLiteral("SELECT ") + listColumns().join(QStringLiteral(", "))
-                  + QStringLiteral(" FROM Gy_V_material");
+    QString sql =
+        QStringLiteral("SELECT ") + listColumns().join(QStringLiteral(", ")) + QStringLiteral(" FROM Gy_V_material");
     if (!c.isEmpty())
         sql += QStringLiteral(" WHERE ") + c.where;
     sql += QStringLiteral(" ORDER BY MNumber");
@@ -324,15 +309,12 @@ void Gy_Material::applyQuery(const QueryConditions& conditions)
     });
 }
 
-void Gy_Material::materialSaved()
-{
-    Timer2->start();
-}
+void Gy_Material::materialSaved() { Timer2->start(); }
 
 void Gy_Material::reload()
 {
     Timer2->stop();
-    FillList(queryWindow() ? queryWindow()->conditions(false) : QueryConditions{});
+    FillList(queryWindow() ? queryWindow()->conditions(false) : QueryConditions {});
 }
 
 // ------------------------------------------------------------------ class tree
@@ -411,8 +393,8 @@ void Gy_Material::ShowMaterialCard()
     if (rowCount() <= 0)
         return;
     const QString number = currentMaterial();
-    if (number.isEmpty() || conn_->query(QStringLiteral("SELECT MNumber FROM Gy_V_material WHERE MNumber = ?"),
-                                         {number}, 1).isEmpty()) {
+    if (number.isEmpty()
+        || conn_->query(QStringLiteral("SELECT MNumber FROM Gy_V_material WHERE MNumber = ?"), {number}, 1).isEmpty()) {
         message(kNotFound, 4);
         return;
     }
@@ -488,4 +470,4 @@ void Gy_Material::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -58,7 +58,7 @@ class Connection;
 class LibraryFrame;
 class ListLoader;
 class Row;
-} // namespace qorv
+}   // namespace qorv
 
 namespace qorv::rootvale {
 
@@ -70,8 +70,8 @@ class Gy_Material : public QWidget, public QueryableList
 public:
     // Opens the material card modally: mode "1" for a new material, "2" for
     // the stored material `number`; returns when the card is closed.
-    using CardOpener = std::function<void(LibraryFrame& frame, Gy_Material& list, const QString& mode,
-                                          const QString& number)>;
+    using CardOpener =
+        std::function<void(LibraryFrame& frame, Gy_Material& list, const QString& mode, const QString& number)>;
     static void setCardOpener(CardOpener opener);
     static const CardOpener& cardOpener();
 
@@ -158,7 +158,7 @@ private:
     std::shared_ptr<Connection> conn_;
     std::unique_ptr<ListLoader> loader_;
     ListPrinter printer_;
-    CodeTree classTree_{nullptr, QStringLiteral("库存物料分类")};
+    CodeTree classTree_ {nullptr, QStringLiteral("库存物料分类")};
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -27,18 +27,19 @@ namespace {
 
 const QString kPrintTitle = QStringLiteral("物料取数公式设定");
 
-} // namespace
+}   // namespace
 
 Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
     : QDialog(parent), WglrGrid(frame, this), frame_(frame), conn_(frame.sharedConnection()),
       printer_(frame, QStringLiteral("Gy_MaterialFormula"), this), lookups_(frame, this),
-      rows_(WglrGrid, {[this](const QString& t, int k, int i) { return message(t, k, i); },
-                       [this](qint64 mid) {
-                           Transaction tx(*conn_);
-                           conn_->exec(QStringLiteral("DELETE FROM Gy_MaterialFormula WHERE MID = ?"), {mid});
-                           tx.commit();
-                       },
-                       QStringLiteral("删除分录过程中出现错误!")})
+      rows_(WglrGrid,
+            {[this](const QString& t, int k, int i) { return message(t, k, i); },
+             [this](qint64 mid) {
+                 Transaction tx(*conn_);
+                 conn_->exec(QStringLiteral("DELETE FROM Gy_MaterialFormula WHERE MID = ?"), {mid});
+                 tx.commit();
+             },
+             QStringLiteral("删除分录过程中出现错误!")})
 {
     setObjectName(QStringLiteral("Gy_MaterialFormula"));
     setWindowTitle(QStringLiteral("物料取数公式设置"));
@@ -123,10 +124,7 @@ Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
     LoadFormulaList();
 }
 
-QAction* Gy_MaterialFormula::key(const QString& name) const
-{
-    return toolKey(Tlb_Action, name);
-}
+QAction* Gy_MaterialFormula::key(const QString& name) const { return toolKey(Tlb_Action, name); }
 
 int Gy_MaterialFormula::message(const QString& text, int kind, int icon)
 {
@@ -146,25 +144,13 @@ QString Gy_MaterialFormula::cell(int row, const char* colIndex) const
 
 // ------------------------------------------------------------------ lines
 
-bool Gy_MaterialFormula::isUsed(int row) const
-{
-    return rows_.isUsed(row);
-}
+bool Gy_MaterialFormula::isUsed(int row) const { return rows_.isUsed(row); }
 
-void Gy_MaterialFormula::MarkRowUsed(int row)
-{
-    rows_.mark(row);
-}
+void Gy_MaterialFormula::MarkRowUsed(int row) { rows_.mark(row); }
 
-void Gy_MaterialFormula::KeepSpareRows()
-{
-    rows_.keepSpareRows();
-}
+void Gy_MaterialFormula::KeepSpareRows() { rows_.keepSpareRows(); }
 
-void Gy_MaterialFormula::GoToFirstFreeRow()
-{
-    rows_.goToFirstFreeRow();
-}
+void Gy_MaterialFormula::GoToFirstFreeRow() { rows_.goToFirstFreeRow(); }
 
 void Gy_MaterialFormula::LoadFormulaList()
 {
@@ -234,10 +220,7 @@ bool Gy_MaterialFormula::CheckCell(int row, int col, QString& text)
     return true;
 }
 
-bool Gy_MaterialFormula::RowIsBlank(int row) const
-{
-    return rows_.isBlank(row);
-}
+bool Gy_MaterialFormula::RowIsBlank(int row) const { return rows_.isBlank(row); }
 
 bool Gy_MaterialFormula::SaveFormulaRow(int row)
 {
@@ -268,8 +251,8 @@ bool Gy_MaterialFormula::SaveFormulaRow(int row)
         Transaction tx(*conn_);
         if (mid != 0) {
             // A line deleted meanwhile elsewhere is not written again.
-            const RecordSet stored = conn_->lockForUpdate(
-                QStringLiteral("SELECT MID FROM Gy_MaterialFormula WHERE MID = ?"), {mid});
+            const RecordSet stored =
+                conn_->lockForUpdate(QStringLiteral("SELECT MID FROM Gy_MaterialFormula WHERE MID = ?"), {mid});
             if (!stored.isEmpty())
                 conn_->exec(QStringLiteral("UPDATE Gy_MaterialFormula SET Mnumber = ?, FormulaStr = ? WHERE MID = ?"),
                             {code, formula, mid});
@@ -288,10 +271,7 @@ bool Gy_MaterialFormula::SaveFormulaRow(int row)
     return true;
 }
 
-bool Gy_MaterialFormula::FinishEditing()
-{
-    return WglrGrid.finishEditAndSave();
-}
+bool Gy_MaterialFormula::FinishEditing() { return WglrGrid.finishEditAndSave(); }
 
 QString Gy_MaterialFormula::openFormulaBuilder(const QString& text)
 {
@@ -303,10 +283,7 @@ QString Gy_MaterialFormula::openFormulaBuilder(const QString& text)
 
 // ------------------------------------------------------------------ insert and delete
 
-void Gy_MaterialFormula::DeleteFormulaLine()
-{
-    rows_.removeAsked();
-}
+void Gy_MaterialFormula::DeleteFormulaLine() { rows_.removeAsked(); }
 
 void Gy_MaterialFormula::InsertFormulaLine()
 {
@@ -328,8 +305,9 @@ void Gy_MaterialFormula::runKey(const QString& k)
     if (k == QLatin1String("sh"))
         DeleteFormulaLine();
     else
-        runGridWindowKey(k, this, frame_, printer_, [this] { return FinishEditing(); },
-                         [this](bool preview) { PrintFormulaList(preview); });
+        runGridWindowKey(
+            k, this, frame_, printer_, [this] { return FinishEditing(); },
+            [this](bool preview) { PrintFormulaList(preview); });
 }
 
 bool Gy_MaterialFormula::eventFilter(QObject* watched, QEvent* event)
@@ -355,4 +333,4 @@ void Gy_MaterialFormula::closeEvent(QCloseEvent* e)
         QDialog::closeEvent(e);
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

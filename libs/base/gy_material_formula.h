@@ -36,7 +36,7 @@ class QToolBar;
 namespace qorv {
 class Connection;
 class LibraryFrame;
-} // namespace qorv
+}   // namespace qorv
 
 namespace qorv::rootvale {
 
@@ -94,4 +94,4 @@ private:
     MarkedRowBlock rows_;   // the used lines as one block, the spare rows below
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

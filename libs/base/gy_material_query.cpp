@@ -22,7 +22,8 @@ namespace {
 // "%" and "_" included, hence the escape character.
 void addContains(QueryConditions& c, const QString& column, const QString& text)
 {
-    c.where += (c.where.isEmpty() ? QString() : QStringLiteral(" AND ")) + column + QStringLiteral(" LIKE ? ESCAPE '!'");
+    c.where +=
+        (c.where.isEmpty() ? QString() : QStringLiteral(" AND ")) + column + QStringLiteral(" LIKE ? ESCAPE '!'");
     c.params << QLatin1Char('%') + likeLiteral(text) + QLatin1Char('%');
 }
 
@@ -37,7 +38,7 @@ void addCondition(QueryConditions& c, const QString& condition)
     c.where += (c.where.isEmpty() ? QString() : QStringLiteral(" AND ")) + condition;
 }
 
-} // namespace
+}   // namespace
 
 Gy_MaterialQuery::Gy_MaterialQuery(LibraryFrame& frame, QWidget* list)
     : QDialog(list), lookups(frame, this), boxes(frame, this, {.placeBoxes = false, .enterLimit = 30})
@@ -186,4 +187,4 @@ void Gy_MaterialQuery::accept()
     }
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -27,7 +27,7 @@ class QRadioButton;
 namespace qorv {
 class FTextBox;
 class LibraryFrame;
-} // namespace qorv
+}   // namespace qorv
 
 namespace qorv::rootvale {
 
@@ -51,9 +51,9 @@ public:
     void accept() override;
 
     LookupService lookups;
-    HeaderBoxPanel boxes;          // LrText(0) .. LrText(5)
-    QComboBox* Lrcomb0 = nullptr;  // 停用标志: blank, 是, 否
-    QComboBox* Lrcomb1 = nullptr;  // ABC分类: blank, A, B, C (hidden)
+    HeaderBoxPanel boxes;                // LrText(0) .. LrText(5)
+    QComboBox* Lrcomb0 = nullptr;        // 停用标志: blank, 是, 否
+    QComboBox* Lrcomb1 = nullptr;        // ABC分类: blank, A, B, C (hidden)
     QRadioButton* Option1_0 = nullptr;   // 是 (materials made for work orders listed)
     QRadioButton* Option1_1 = nullptr;   // 否 (left out; chosen at start)
     QPushButton* Cmd_Clear = nullptr;
@@ -64,4 +64,4 @@ private:
     FTextBox* LrText[6] = {};
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

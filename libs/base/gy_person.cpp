@@ -21,10 +21,8 @@ MasterDataSettings staffSettings()
     s.listSql = QStringLiteral("SELECT * FROM Gy_V_Person ORDER BY PersonCode");
     s.recordSql = QStringLiteral("SELECT * FROM Gy_V_Person WHERE PersonCode = ?");
     s.listColumns = {{"001", "PersonCode"}, {"002", "PersonName"}, {"003", "DeptName"}, {"004", "PersonProp"}};
-    s.cardFields = {{0, "PersonCode"},
-                    {1, "PersonName"},
-                    {2, "DeptName", "DeptCode", "DeptCode", true},
-                    {3, "PersonProp"}};
+    s.cardFields = {
+        {0, "PersonCode"}, {1, "PersonName"}, {2, "DeptName", "DeptCode", "DeptCode", true}, {3, "PersonProp"}};
     s.codeMessage = QStringLiteral("职员编号重复!");
     s.nameMessage = QStringLiteral("职员名称重复!");
     s.inUseMessage = QStringLiteral("此职员已被使用,不能删除!");
@@ -38,7 +36,7 @@ MasterDataSettings staffSettings()
     return s;
 }
 
-} // namespace
+}   // namespace
 
 Gy_Person::Gy_Person(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, staffSettings(), parent)
 {
@@ -63,4 +61,4 @@ void Gy_Person::writeMore(bool adding, const QString& code)
     }
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -18,4 +18,4 @@ protected:
     void writeMore(bool adding, const QString& code) override;
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

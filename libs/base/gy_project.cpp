@@ -23,7 +23,8 @@ namespace {
 const QString kItemClass = QStringLiteral("001");
 
 // The date boxes and their columns.
-const struct {
+const struct
+{
     int box;
     const char* column;
 } kDateBoxes[] = {{3, "FactStartDate"}, {4, "FactEndDate"}, {5, "PlanStartDate"}, {6, "PlanEndDate"}};
@@ -43,9 +44,8 @@ MasterDataSettings projectSettings()
     s.nameColumn = QStringLiteral("PrjName");
     s.listSql = QStringLiteral("SELECT * FROM GY_V_Project ORDER BY PrjCode");
     s.recordSql = QStringLiteral("SELECT * FROM GY_V_Project WHERE PrjCode = ?");
-    s.listColumns = {{"001", "PrjCode"},     {"002", "PrjName"},      {"003", "Deptname"},
-                     {"008", "PrjSortName"}, {"009", "IsStop"},       {"010", "IsFinish"},
-                     {"011", "CodeLevel"},   {"012", "EndFlag"}};
+    s.listColumns = {{"001", "PrjCode"}, {"002", "PrjName"},  {"003", "Deptname"},  {"008", "PrjSortName"},
+                     {"009", "IsStop"},  {"010", "IsFinish"}, {"011", "CodeLevel"}, {"012", "EndFlag"}};
     // Department and class show the name and keep the code; a box left
     // empty stores NULL (no department, no class).
     s.cardFields = {{0, "PrjCode"},
@@ -62,7 +62,7 @@ MasterDataSettings projectSettings()
     // A sub-project saved meanwhile by another clerk keeps its parent.
     s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_Project WHERE ParentCode = ?")};
     s.testDeleteBeforeAsking = true;
-    s.uniqueNames = false;          // names are tested within a class (checkBeforeWrite)
+    s.uniqueNames = false;   // names are tested within a class (checkBeforeWrite)
     s.modifyGoneQuietly = true;
     return s;
 }
@@ -75,7 +75,7 @@ QString dateText(const Row& r, const char* column)
     return r.date(c).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-} // namespace
+}   // namespace
 
 Gy_Project::Gy_Project(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, projectSettings(), parent)
 {
@@ -104,8 +104,8 @@ Gy_Project::Gy_Project(LibraryFrame& frame, QWidget* parent) : MasterDataForm(fr
     // The class handed over by the class window (or whatever the library
     // last put there).
     const QString handed = frame.handOver().seed.trimmed();
-    const RecordSet cls =
-        db().query(QStringLiteral("SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = ?"), {handed});
+    const RecordSet cls = db().query(
+        QStringLiteral("SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = ?"), {handed});
     if (!cls.isEmpty()) {
         Lab_ClassCode->setText(cls.first().string("PrjSortCode").trimmed());
         Lab_ClassName->setText(cls.first().string("PrjSortName").trimmed());
@@ -137,8 +137,8 @@ bool Gy_Project::checkCode(const QString& text)
 void Gy_Project::fillListRow(const Row& record, int row)
 {
     MasterDataForm::fillListRow(record, row);
-    const char* dates[][2] = {{"004", "FactStartDate"}, {"005", "FactEndDate"}, {"006", "PlanStartDate"},
-                              {"007", "PlanEndDate"}};
+    const char* dates[][2] = {
+        {"004", "FactStartDate"}, {"005", "FactEndDate"}, {"006", "PlanStartDate"}, {"007", "PlanEndDate"}};
     for (const auto& d : dates) {
         const int col = CzxsGrid.findColumn(QString::fromLatin1(d[0]));
         if (col >= 0)
@@ -244,8 +244,9 @@ void Gy_Project::writeMore(bool adding, const QString& code)
     if (!adding) {
         // The finance item takes the new name and stop flag; a missing one
         // is not made again.
-        db().exec(QStringLiteral("UPDATE cwzz_item SET ItemName = ?, stopflag = ? WHERE ItemClassCode = ? AND ItemCode = ?"),
-                  {name, stop, kItemClass, code});
+        db().exec(
+            QStringLiteral("UPDATE cwzz_item SET ItemName = ?, stopflag = ? WHERE ItemClassCode = ? AND ItemCode = ?"),
+            {name, stop, kItemClass, code});
         return;
     }
     if (!parentCode_.isEmpty()) {
@@ -254,7 +255,8 @@ void Gy_Project::writeMore(bool adding, const QString& code)
         const RecordSet parent =
             db().lockForUpdate(QStringLiteral("SELECT PrjCode FROM Gy_Project WHERE PrjCode = ?"), {parentCode_});
         if (parent.isEmpty())
-            throw DbError(DbError::Other, QStringLiteral("the parent project %1 was deleted meanwhile").arg(parentCode_));
+            throw DbError(DbError::Other,
+                          QStringLiteral("the parent project %1 was deleted meanwhile").arg(parentCode_));
         db().exec(QStringLiteral("UPDATE Gy_Project SET EndFlag = 0 WHERE PrjCode = ?"), {parentCode_});
     }
     db().exec(QStringLiteral("INSERT INTO cwzz_item (ItemClassCode, ParentCode, ItemCode, ItemName, Cgrade, EndFlag, "
@@ -306,4 +308,4 @@ void Gy_Project::CancelEdit()
     SetBrowseMode();
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

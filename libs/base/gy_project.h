@@ -58,4 +58,4 @@ private:
     QString deletedParent_;
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

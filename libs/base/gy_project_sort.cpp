@@ -43,7 +43,7 @@ MasterDataSettings classSettings()
     return s;
 }
 
-} // namespace
+}   // namespace
 
 Gy_ProjectSort::Gy_ProjectSort(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, classSettings(), parent)
 {
@@ -66,7 +66,8 @@ Gy_ProjectSort::Gy_ProjectSort(LibraryFrame& frame, QWidget* parent) : MasterDat
     ctrlA->setContext(Qt::WindowShortcut);
     connect(ctrlA, &QShortcut::activated, this, [this] {
         guarded([this] {
-            if (!this->frame().CheckFunctionRight(settings().editRightKey, this->frame().login().OperatorCode, 1, true, true))
+            if (!this->frame().CheckFunctionRight(settings().editRightKey, this->frame().login().OperatorCode, 1, true,
+                                                  true))
                 return;
             QAction* a = key(QStringLiteral("zj"));
             if (a && a->isVisible() && a->isEnabled())
@@ -145,4 +146,4 @@ void Gy_ProjectSort::OpenClassProjects()
     }
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -40,4 +40,4 @@ private:
     int codeLength_ = 0;
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

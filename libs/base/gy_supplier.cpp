@@ -37,29 +37,68 @@ MasterDataSettings supplierSettings()
     s.nameColumn = QStringLiteral("suppliername");
     s.listSql = kDefaultList;
     s.recordSql = QStringLiteral("SELECT * FROM Gy_V_Supplier WHERE suppliercode = ?");
-    s.listColumns = {{"001", "suppliercode"},   {"002", "supplierName"},     {"003", "supplierforshort"},
-                     {"004", "suppliersortname"}, {"005", "areaname"},      {"006", "tradename"},
-                     {"007", "address"},        {"008", "postcode"},         {"009", "taxpayer"},
-                     {"010", "Bank"},           {"011", "BankAccount"},      {"013", "fictperson"},
-                     {"014", "email"},          {"015", "contactperson"},    {"016", "TEL"},
-                     {"017", "EvalGrade"},      {"019", "evalflag"},         {"020", "stopflag"}};
+    s.listColumns = {{"001", "suppliercode"},
+                     {"002", "supplierName"},
+                     {"003", "supplierforshort"},
+                     {"004", "suppliersortname"},
+                     {"005", "areaname"},
+                     {"006", "tradename"},
+                     {"007", "address"},
+                     {"008", "postcode"},
+                     {"009", "taxpayer"},
+                     {"010", "Bank"},
+                     {"011", "BankAccount"},
+                     {"013", "fictperson"},
+                     {"014", "email"},
+                     {"015", "contactperson"},
+                     {"016", "TEL"},
+                     {"017", "EvalGrade"},
+                     {"019", "evalflag"},
+                     {"020", "stopflag"}};
     // The column each box writes (a text too long for its column names the box).
-    const struct {
+    const struct
+    {
         int box;
         const char* column;
-    } boxes[] = {{0, "suppliercode"},   {1, "suppliername"},  {2, "supplierforshort"}, {3, "suppliersort"},
-                 {4, "areacode"},       {5, "tradecode"},     {6, "address"},          {7, "postcode"},
-                 {8, "taxpayer"},       {9, "bank"},          {10, "BankAccount"},     {11, "relationdate"},
-                 {12, "fictperson"},    {13, "email"},        {14, "FAX"},             {15, "worknet"},
-                 {16, "contactperson"}, {17, "TEl"},          {18, "PayCode"},         {19, "SScode"},
-                 {20, "PayLimit"},      {21, "TransferWayCode"}, {22, "lastpaymentdate"}, {23, "lastpaymentmoney"},
-                 {24, "EnShort"},       {25, "EvalDate"},     {26, "ServerDec"},       {27, "EvalGrade"},
-                 {28, "ProdPower"},     {29, "MaxArrearage"}, {30, "QualityDec"},      {31, "ChkDec"},
-                 {32, "ProdName"},      {33, "Remark"},       {34, "BuildDate"}};
+    } boxes[] = {{0, "suppliercode"},
+                 {1, "suppliername"},
+                 {2, "supplierforshort"},
+                 {3, "suppliersort"},
+                 {4, "areacode"},
+                 {5, "tradecode"},
+                 {6, "address"},
+                 {7, "postcode"},
+                 {8, "taxpayer"},
+                 {9, "bank"},
+                 {10, "BankAccount"},
+                 {11, "relationdate"},
+                 {12, "fictperson"},
+                 {13, "email"},
+                 {14, "FAX"},
+                 {15, "worknet"},
+                 {16, "contactperson"},
+                 {17, "TEl"},
+                 {18, "PayCode"},
+                 {19, "SScode"},
+                 {20, "PayLimit"},
+                 {21, "TransferWayCode"},
+                 {22, "lastpaymentdate"},
+                 {23, "lastpaymentmoney"},
+                 {24, "EnShort"},
+                 {25, "EvalDate"},
+                 {26, "ServerDec"},
+                 {27, "EvalGrade"},
+                 {28, "ProdPower"},
+                 {29, "MaxArrearage"},
+                 {30, "QualityDec"},
+                 {31, "ChkDec"},
+                 {32, "ProdName"},
+                 {33, "Remark"},
+                 {34, "BuildDate"}};
     for (const auto& b : boxes)
         s.cardFields.append(CardField(b.box, QString::fromLatin1(b.column)));
     s.codeMessage = QStringLiteral("供应商编码重复!");
-    s.uniqueNames = false;        // names may repeat; similar names are asked about
+    s.uniqueNames = false;   // names may repeat; similar names are asked about
     s.inUseMessage = QStringLiteral("此供应商已被使用,不能删除!");
     s.deleteErrorMessage = QStringLiteral("系统出现异常,此供应商不能被删除!");
     // The documents and records of the template that name a supplier.
@@ -75,16 +114,10 @@ MasterDataSettings supplierSettings()
     return s;
 }
 
-QString trimmed(const Row& r, const char* column)
-{
-    return r.string(column).trimmed();
-}
+QString trimmed(const Row& r, const char* column) { return r.string(column).trimmed(); }
 
 // A stored date as "yyyy-mm-dd"; empty when it is none.
-QString storedDate(const Row& r, const char* column)
-{
-    return r.isNull(column) ? QString() : dateText(r.date(column));
-}
+QString storedDate(const Row& r, const char* column) { return r.isNull(column) ? QString() : dateText(r.date(column)); }
 
 // The number a stored text begins with, written plainly; empty for zero.
 QString nonZeroNumber(const Row& r, const char* column)
@@ -93,7 +126,7 @@ QString nonZeroNumber(const Row& r, const char* column)
     return v == 0 ? QString() : numberText(v);
 }
 
-} // namespace
+}   // namespace
 
 Gy_Supplier::Gy_Supplier(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, supplierSettings(), parent)
 {
@@ -227,15 +260,9 @@ void Gy_Supplier::fillListRow(const Row& record, int row)
 }
 
 // The card before a fill: the name it showed is forgotten; the check boxes keep their state.
-void Gy_Supplier::prepareCard(int)
-{
-    LoadedName.clear();
-}
+void Gy_Supplier::prepareCard(int) { LoadedName.clear(); }
 
-void Gy_Supplier::fillCardFromRecord(const Row& record)
-{
-    FillSupplierCard(record, false);
-}
+void Gy_Supplier::fillCardFromRecord(const Row& record) { FillSupplierCard(record, false); }
 
 void Gy_Supplier::FillSupplierCard(const Row& r, bool typed)
 {
@@ -247,19 +274,27 @@ void Gy_Supplier::FillSupplierCard(const Row& r, bool typed)
         else
             card.setText(box, text);
     };
-    const struct {
+    const struct
+    {
         int box;
         const char* column;
-    } texts[] = {{0, "suppliercode"},   {1, "suppliername"}, {24, "EnShort"},      {2, "supplierforshort"},
-                 {7, "postcode"},       {6, "address"},      {9, "bank"},          {8, "taxpayer"},
-                 {10, "BankAccount"},   {13, "email"},       {12, "fictperson"},   {15, "worknet"},
-                 {14, "FAX"},           {17, "TEl"},         {16, "contactperson"}, {33, "Remark"},
-                 {20, "PayLimit"},      {21, "TransferWayCode"}, {32, "ProdName"}, {27, "EvalGrade"},
-                 {26, "ServerDec"},     {31, "ChkDec"},      {30, "QualityDec"}};
+    } texts[] = {{0, "suppliercode"},   {1, "suppliername"},
+                 {24, "EnShort"},       {2, "supplierforshort"},
+                 {7, "postcode"},       {6, "address"},
+                 {9, "bank"},           {8, "taxpayer"},
+                 {10, "BankAccount"},   {13, "email"},
+                 {12, "fictperson"},    {15, "worknet"},
+                 {14, "FAX"},           {17, "TEl"},
+                 {16, "contactperson"}, {33, "Remark"},
+                 {20, "PayLimit"},      {21, "TransferWayCode"},
+                 {32, "ProdName"},      {27, "EvalGrade"},
+                 {26, "ServerDec"},     {31, "ChkDec"},
+                 {30, "QualityDec"}};
     for (const auto& t : texts)
         put(t.box, trimmed(r, t.column));
     // Class, area and trade show the name and keep the code.
-    const struct {
+    const struct
+    {
         int box;
         const char* name;
         const char* code;
@@ -269,7 +304,8 @@ void Gy_Supplier::FillSupplierCard(const Row& r, bool typed)
         card.setTag(c.box, trimmed(r, c.code));
     }
     // Payment and settlement ways only when a code is stored.
-    const struct {
+    const struct
+    {
         int box;
         const char* name;
         const char* code;
@@ -317,17 +353,14 @@ void Gy_Supplier::showHighestCode()
     message(QStringLiteral("当前最大号为: ") + (Val(highest) != 0 ? highest : typed.trimmed()), 1);
 }
 
-bool Gy_Supplier::checkOwnControls()
-{
-    return similarNamesAccepted();
-}
+bool Gy_Supplier::checkOwnControls() { return similarNamesAccepted(); }
 
 bool Gy_Supplier::similarNamesAccepted()
 {
     const QString name = card.text(1).trimmed();
     const bool adding = editMode() == Add;
     if (!adding && name == LoadedName.trimmed())
-        return true;       // the name was not changed
+        return true;   // the name was not changed
     // The per cent above which a stored name counts as similar; without the
     // option no name is asked about.
     const RecordSet option =
@@ -336,11 +369,11 @@ bool Gy_Supplier::similarNamesAccepted()
         return true;
     const double threshold = Val(option.first().string("ItemValue"));
     // Listed in code order: an index of the names would otherwise give them in name order.
-    const RecordSet names =
-        adding ? db().query(QStringLiteral("SELECT suppliername FROM Gy_Supplier ORDER BY suppliercode"))
-               : db().query(QStringLiteral("SELECT suppliername FROM Gy_Supplier WHERE suppliercode <> ? "
-                                           "ORDER BY suppliercode"),
-                            {card.text(0).trimmed()});
+    const RecordSet names = adding
+        ? db().query(QStringLiteral("SELECT suppliername FROM Gy_Supplier ORDER BY suppliercode"))
+        : db().query(QStringLiteral("SELECT suppliername FROM Gy_Supplier WHERE suppliercode <> ? "
+                                    "ORDER BY suppliercode"),
+                     {card.text(0).trimmed()});
     // Characters, not UTF-16 units: a rare character outside the basic plane counts once.
     const QList<uint> chars = name.toUcs4();
     QString listed;
@@ -356,7 +389,8 @@ bool Gy_Supplier::similarNamesAccepted()
     }
     if (listed.isEmpty())
         return true;
-    if (message(QStringLiteral("存在相似的供应商名称:") + QLatin1Char('\r') + listed + QStringLiteral("要继续吗?"), 2, 1)
+    if (message(QStringLiteral("存在相似的供应商名称:") + QLatin1Char('\r') + listed + QStringLiteral("要继续吗?"), 2,
+                1)
         == kAnswerYes)
         return true;
     if (card.hasBox(1) && card.box(1)->Enabled())
@@ -428,4 +462,4 @@ void Gy_Supplier::closeEvent(QCloseEvent* e)
     MasterDataForm::closeEvent(e);
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -41,7 +41,7 @@ public:
     QCheckBox* LrCheck2 = nullptr;   // 停用标志
     QPushButton* KvcommMax = nullptr;
     QTimer* Timer1 = nullptr;
-    QLabel* Picture1 = nullptr;      // the wait panel of the refresh
+    QLabel* Picture1 = nullptr;   // the wait panel of the refresh
 
     void runKey(const QString& key) override;
 
@@ -65,7 +65,7 @@ private:
     bool similarNamesAccepted();
 
     Gy_SupplierQuery* query_ = nullptr;
-    QueryConditions condition_;      // the list's condition; empty: every supplier
+    QueryConditions condition_;   // the list's condition; empty: every supplier
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -16,11 +16,8 @@
 namespace qorv::rootvale {
 
 Gy_SupplierQuery::Gy_SupplierQuery(LibraryFrame& frame, QWidget* supplierWindow)
-    : QDialog(supplierWindow),
-      LrFrame(new QGroupBox),
-      lookups(frame, this),
-      LrText(frame, LrFrame, HeaderBoxForm{.placeBoxes = true, .enterLimit = 10}),
-      frame_(frame)
+    : QDialog(supplierWindow), LrFrame(new QGroupBox), lookups(frame, this),
+      LrText(frame, LrFrame, HeaderBoxForm {.placeBoxes = true, .enterLimit = 10}), frame_(frame)
 {
     setObjectName(QStringLiteral("Gy_SupplierQuery"));
     setWindowTitle(QStringLiteral("供应商查询条件"));
@@ -98,14 +95,11 @@ bool Gy_SupplierQuery::CheckConditions()
 void Gy_SupplierQuery::accept()
 {
     if (CheckConditions())
-        QDialog::accept();      // hides; the supplier window's refresh follows
+        QDialog::accept();   // hides; the supplier window's refresh follows
 }
 
 // Cancel and the close box hide the dialog; its conditions stay.
-void Gy_SupplierQuery::reject()
-{
-    QDialog::reject();
-}
+void Gy_SupplierQuery::reject() { QDialog::reject(); }
 
 QueryConditions Gy_SupplierQuery::conditions() const
 {
@@ -117,7 +111,8 @@ QueryConditions Gy_SupplierQuery::conditions() const
         where << QStringLiteral("suppliername LIKE ?");
         params << QStringLiteral("%") + name + QStringLiteral("%");
     }
-    const struct {
+    const struct
+    {
         int box;
         const char* column;
     } coded[] = {{1, "suppliersort"}, {2, "areacode"}, {3, "tradecode"}};
@@ -132,4 +127,4 @@ QueryConditions Gy_SupplierQuery::conditions() const
     return {where.join(QStringLiteral(" AND ")), params};
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -45,9 +45,9 @@ public:
     LookupService lookups;
     HeaderBoxPanel LrText;
     QCheckBox* ChkStop = nullptr;
-    QCheckBox* ChkEvaluate = nullptr;    // held ticked, not shown
-    QComboBox* Lrcomb0 = nullptr;        // not shown
-    QComboBox* Lrcomb1 = nullptr;        // not shown
+    QCheckBox* ChkEvaluate = nullptr;   // held ticked, not shown
+    QComboBox* Lrcomb0 = nullptr;       // not shown
+    QComboBox* Lrcomb1 = nullptr;       // not shown
     QPushButton* Cmd_Clear = nullptr;
     QPushButton* QdCommand = nullptr;
     QPushButton* QxCommand = nullptr;
@@ -56,4 +56,4 @@ private:
     LibraryFrame& frame_;
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

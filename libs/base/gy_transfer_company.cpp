@@ -34,7 +34,7 @@ MasterDataSettings carrierSettings()
     return s;
 }
 
-} // namespace
+}   // namespace
 
 Gy_TransferCompany::Gy_TransferCompany(LibraryFrame& frame, QWidget* parent)
     : MasterDataForm(frame, carrierSettings(), parent)
@@ -49,10 +49,7 @@ Gy_TransferCompany::Gy_TransferCompany(LibraryFrame& frame, QWidget* parent)
 }
 
 // The check box is cleared for every card shown; a stored flag ticks it again.
-void Gy_TransferCompany::prepareCard(int)
-{
-    LrCheck0->setChecked(false);
-}
+void Gy_TransferCompany::prepareCard(int) { LrCheck0->setChecked(false); }
 
 void Gy_TransferCompany::fillCardFromRecord(const Row& record)
 {
@@ -66,4 +63,4 @@ void Gy_TransferCompany::writtenValues(bool adding, QVector<QPair<QString, QVari
     values.append({QStringLiteral("stopflag"), LrCheck0->isChecked() ? 1 : 0});
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

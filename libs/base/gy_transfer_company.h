@@ -16,7 +16,7 @@ class Gy_TransferCompany : public MasterDataForm
 public:
     explicit Gy_TransferCompany(LibraryFrame& frame, QWidget* parent = nullptr);
 
-    QCheckBox* LrCheck0 = nullptr;    // 停用标志
+    QCheckBox* LrCheck0 = nullptr;   // 停用标志
 
 protected:
     void prepareCard(int mode) override;
@@ -24,4 +24,4 @@ protected:
     void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values) override;
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

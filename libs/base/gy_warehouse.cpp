@@ -32,18 +32,13 @@ MasterDataSettings warehouseSettings()
     s.nameColumn = QStringLiteral("WhName");
     s.listSql = QStringLiteral("SELECT * FROM Gy_V_Warehouse ORDER BY WhCode");
     s.recordSql = QStringLiteral("SELECT * FROM Gy_V_Warehouse WHERE WhCode = ?");
-    s.listColumns = {{"001", "WhCode"}, {"002", "WhName"}, {"003", "Whprofix"}, {"004", "Deptname"},
-                     {"005", "whaddress"}, {"006", "pricemode"}, {"007", "warehouseattribute"},
-                     {"008", "telephone"}, {"009", "manageman"}};
-    s.cardFields = {{0, "WhCode"},
-                    {1, "WhName"},
-                    {2, "Whprofix"},
-                    {3, "Deptname", "deptcode", "deptcode", true, true},
-                    {4, "whaddress"},
-                    {5, "manageman"},
-                    {6, "telephone"},
-                    {7, "moneyration", {}, "-"},
-                    {8, "remark"}};
+    s.listColumns = {{"001", "WhCode"},    {"002", "WhName"},    {"003", "Whprofix"},           {"004", "Deptname"},
+                     {"005", "whaddress"}, {"006", "pricemode"}, {"007", "warehouseattribute"}, {"008", "telephone"},
+                     {"009", "manageman"}};
+    s.cardFields = {
+        {0, "WhCode"},    {1, "WhName"},    {2, "Whprofix"},  {3, "Deptname", "deptcode", "deptcode", true, true},
+        {4, "whaddress"}, {5, "manageman"}, {6, "telephone"}, {7, "moneyration", {}, "-"},
+        {8, "remark"}};
     s.codeMessage = QStringLiteral("仓库编码重复!");
     s.nameMessage = QStringLiteral("仓库名称重复!");
     s.inUseMessage = QStringLiteral("此仓库已被使用,不能删除!");
@@ -62,10 +57,9 @@ double leadingNumber(const QString& text)
     return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
 }
 
-} // namespace
+}   // namespace
 
-Gy_Warehouse::Gy_Warehouse(LibraryFrame& frame, QWidget* parent)
-    : MasterDataForm(frame, warehouseSettings(), parent)
+Gy_Warehouse::Gy_Warehouse(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, warehouseSettings(), parent)
 {
     setWindowTitle(QStringLiteral("仓库档案设置"));
     listFrame->setTitle(QStringLiteral("仓库列表"));
@@ -168,4 +162,4 @@ void Gy_Warehouse::writtenValues(bool adding, QVector<QPair<QString, QVariant>>&
     values.append({QStringLiteral("pricemode"), QStringLiteral("无")});
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -19,9 +19,9 @@ public:
     explicit Gy_Warehouse(LibraryFrame& frame, QWidget* parent = nullptr);
     void runKey(const QString& key) override;
 
-    QComboBox* Lrcomb0 = nullptr;     // the attribute, editable
-    QCheckBox* LrCheck1 = nullptr;    // 货区管理
-    QCheckBox* LrCheck2 = nullptr;    // 储备预警
+    QComboBox* Lrcomb0 = nullptr;    // the attribute, editable
+    QCheckBox* LrCheck1 = nullptr;   // 货区管理
+    QCheckBox* LrCheck2 = nullptr;   // 储备预警
     // The list row and code column of the warehouse chosen for its rights.
     int RZ = 0;
     int LZ = 0;
@@ -37,4 +37,4 @@ private:
     int costingFlag_ = 0;
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -40,10 +40,7 @@ QListWidgetItem* operatorItem(const QString& code, const QString& name)
     return item;
 }
 
-QString codeOf(const QListWidgetItem* item)
-{
-    return item->data(Qt::UserRole).toString();
-}
+QString codeOf(const QListWidgetItem* item) { return item->data(Qt::UserRole).toString(); }
 
 QGroupBox* boldFrame(const QString& caption, QWidget* list, QWidget* parent)
 {
@@ -53,7 +50,7 @@ QGroupBox* boldFrame(const QString& caption, QWidget* list, QWidget* parent)
     frame->setFont(f);
     auto* l = new QVBoxLayout(frame);
     l->addWidget(list);
-    f.setBold(false);       // the caption alone is bold
+    f.setBold(false);   // the caption alone is bold
     list->setFont(f);
     return frame;
 }
@@ -61,7 +58,7 @@ QGroupBox* boldFrame(const QString& caption, QWidget* list, QWidget* parent)
 // What a grant found.
 enum Grant { NoOperator, Held, Granted };
 
-} // namespace
+}   // namespace
 
 // ------------------------------------------------------------------ one warehouse
 
@@ -112,10 +109,7 @@ Gy_WarehousePower::Gy_WarehousePower(LibraryFrame& frame, Gy_Warehouse& owner)
     LoadAllOperators();
 }
 
-QString Gy_WarehousePower::warehouseCode() const
-{
-    return Label2->text();
-}
+QString Gy_WarehousePower::warehouseCode() const { return Label2->text(); }
 
 void Gy_WarehousePower::Tcsj()
 {
@@ -143,18 +137,17 @@ int Gy_WarehousePower::grant(const QString& operatorCode)
 {
     if (conn_->query(QStringLiteral("SELECT czybm FROM Gy_Czygl WHERE czybm = ?"), {operatorCode}, 1).isEmpty())
         return NoOperator;
-    if (!conn_->query(QStringLiteral("SELECT 1 FROM Gy_Whlimit WHERE czybm = ? AND whcode = ?"),
-                      {operatorCode, warehouseCode()}, 1)
+    if (!conn_
+             ->query(QStringLiteral("SELECT 1 FROM Gy_Whlimit WHERE czybm = ? AND whcode = ?"),
+                     {operatorCode, warehouseCode()}, 1)
              .isEmpty())
         return Held;
-    conn_->exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES (?, ?)"), {operatorCode, warehouseCode()});
+    conn_->exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES (?, ?)"),
+                {operatorCode, warehouseCode()});
     return Granted;
 }
 
-void Gy_WarehousePower::fail()
-{
-    frame_.ShowMsg(kGrantError, 0, 1, this);
-}
+void Gy_WarehousePower::fail() { frame_.ShowMsg(kGrantError, 0, 1, this); }
 
 void Gy_WarehousePower::AddSelectedOperator()
 {
@@ -236,10 +229,11 @@ Gy_WarehousePersonPower::Gy_WarehousePersonPower(LibraryFrame& frame, QWidget* p
     setWindowTitle(QStringLiteral("操作员仓库权限"));
     auto* top = new QVBoxLayout(this);
     SzToolbar = textToolBar(this, QStringLiteral("SzToolbar"));
-    addToolKeys(SzToolbar, {{"bc", "保存", "点击按钮或按F6保存当前记录"},
-                            {"sx", "刷新"},
-                            {"bz", "帮助", "点击或按F1帮助"},
-                            {"tc", "退出", "点击或按Ctrl+X退出"}});
+    addToolKeys(SzToolbar,
+                {{"bc", "保存", "点击按钮或按F6保存当前记录"},
+                 {"sx", "刷新"},
+                 {"bz", "帮助", "点击或按F1帮助"},
+                 {"tc", "退出", "点击或按Ctrl+X退出"}});
     top->addWidget(SzToolbar);
     auto* row = new QHBoxLayout;
     Label1 = new QLabel(QStringLiteral("操作员:"), this);
@@ -280,10 +274,7 @@ Gy_WarehousePersonPower::Gy_WarehousePersonPower(LibraryFrame& frame, QWidget* p
     setTabOrder(TreeView, Cmb_Person);
 }
 
-QAction* Gy_WarehousePersonPower::key(const QString& name) const
-{
-    return toolKey(SzToolbar, name);
-}
+QAction* Gy_WarehousePersonPower::key(const QString& name) const { return toolKey(SzToolbar, name); }
 
 QTreeWidgetItem* Gy_WarehousePersonPower::node(const QString& key) const
 {
@@ -315,7 +306,8 @@ void Gy_WarehousePersonPower::BuildWarehouseTree()
     const RecordSet rs = conn_->query(QStringLiteral("SELECT WhCode, WhName FROM Gy_Warehouse ORDER BY WhCode"));
     for (const Row r : rs) {
         const QString code = r.string("WhCode").trimmed();
-        auto* n = new QTreeWidgetItem(root, {QLatin1Char('(') + code + QLatin1Char(')') + r.string("WhName").trimmed()});
+        auto* n =
+            new QTreeWidgetItem(root, {QLatin1Char('(') + code + QLatin1Char(')') + r.string("WhName").trimmed()});
         n->setData(0, Qt::UserRole, QLatin1Char('T') + code);
         n->setIcon(0, st->standardIcon(QStyle::SP_FileIcon));
         n->setCheckState(0, Qt::Unchecked);
@@ -362,11 +354,11 @@ bool Gy_WarehousePersonPower::CheckOperator()
 {
     const QString typed = Cmb_Person->currentText().trimmed();
     // A code before a "code-name" before a name, when they would name different operators.
-    const RecordSet rs = conn_->query(
-        QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl WHERE czybm = ? OR czymc = ? "
-                       "OR RTRIM(czybm) || '-' || RTRIM(czymc) = ? "
-                       "ORDER BY CASE WHEN czybm = ? THEN 0 WHEN czymc = ? THEN 2 ELSE 1 END, czybm"),
-        {typed, typed, typed, typed, typed}, 1);
+    const RecordSet rs =
+        conn_->query(QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl WHERE czybm = ? OR czymc = ? "
+                                    "OR RTRIM(czybm) || '-' || RTRIM(czymc) = ? "
+                                    "ORDER BY CASE WHEN czybm = ? THEN 0 WHEN czymc = ? THEN 2 ELSE 1 END, czybm"),
+                     {typed, typed, typed, typed, typed}, 1);
     if (rs.isEmpty()) {
         checking_ = true;
         frame_.ShowMsg(QStringLiteral("无此操作员!"), 0, 1, this);
@@ -440,4 +432,4 @@ bool Gy_WarehousePersonPower::SaveOperatorWarehouses()
     return true;
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

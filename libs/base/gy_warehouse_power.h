@@ -28,7 +28,7 @@ class QTreeWidgetItem;
 namespace qorv {
 class Connection;
 class LibraryFrame;
-}
+}   // namespace qorv
 
 namespace qorv::rootvale {
 
@@ -46,10 +46,10 @@ public:
     void Tcsj();
     // Every operator of the account set.
     void LoadAllOperators();
-    void AddSelectedOperator();     // ">"
-    void AddAllOperators();         // ">>"
-    void RemoveSelectedOperator();  // "<"
-    void RemoveAllOperators();      // "<<"
+    void AddSelectedOperator();      // ">"
+    void AddAllOperators();          // ">>"
+    void RemoveSelectedOperator();   // "<"
+    void RemoveAllOperators();       // "<<"
 
     QString warehouseCode() const;
 
@@ -108,9 +108,9 @@ private:
     LibraryFrame& frame_;
     std::shared_ptr<Connection> conn_;
     QString operator_;
-    bool applying_ = false;     // the dialog itself sets check marks
+    bool applying_ = false;   // the dialog itself sets check marks
     bool shown_ = false;
-    bool checking_ = false;     // "无此操作员!" is open
+    bool checking_ = false;   // "无此操作员!" is open
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -49,22 +49,18 @@ enum FnColumn { ColCode = 0, ColAlias = 1, ColNote = 2, ColComment = 3, ColExamp
 
 // A tree that cannot be built as the rows say.
 struct TreeError
-{
-};
+{ };
 
-QLabel* caption(const QString& text, QWidget* parent)
-{
-    return new QLabel(text, parent);
-}
+QLabel* caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
-} // namespace
+}   // namespace
 
 const QStringList& JC_FrmFormulaGen::itemKinds()
 {
-    static const QStringList kinds = {QStringLiteral("物料分类"), QStringLiteral("物料编码"), QStringLiteral("科目编码"),
-                                      QStringLiteral("来源部门"), QStringLiteral("核算对象"), QStringLiteral("费用要素"),
-                                      QStringLiteral("辅助项目"), QStringLiteral("生产报表"), QStringLiteral("分析报表"),
-                                      QStringLiteral("现金流量"), QStringLiteral("杜邦指标")};
+    static const QStringList kinds = {
+        QStringLiteral("物料分类"), QStringLiteral("物料编码"), QStringLiteral("科目编码"), QStringLiteral("来源部门"),
+        QStringLiteral("核算对象"), QStringLiteral("费用要素"), QStringLiteral("辅助项目"), QStringLiteral("生产报表"),
+        QStringLiteral("分析报表"), QStringLiteral("现金流量"), QStringLiteral("杜邦指标")};
     return kinds;
 }
 
@@ -238,7 +234,7 @@ void JC_FrmFormulaGen::fill_tv(QTreeWidget* tree, const RecordSet& rows, const Q
             const int level = int(r.value("CodeLevel").toDouble());
             const QString key = QStringLiteral("p") + code;
             if (byKey.contains(key))
-                throw TreeError{};
+                throw TreeError {};
             QTreeWidgetItem* parent = nullptr;
             if (level <= 1) {
                 parent = root;
@@ -247,7 +243,7 @@ void JC_FrmFormulaGen::fill_tv(QTreeWidget* tree, const RecordSet& rows, const Q
                 // levels, under the deepest node placed above it.
                 auto above = lastOfLevel.lowerBound(level);
                 if (above == lastOfLevel.begin())
-                    throw TreeError{};
+                    throw TreeError {};
                 parent = std::prev(above).value();
             }
             auto* node = new QTreeWidgetItem(parent);
@@ -289,4 +285,4 @@ void JC_FrmFormulaGen::confirm()
     accept();
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -29,7 +29,7 @@ class QTreeWidgetItem;
 namespace qorv {
 class LibraryFrame;
 class RecordSet;
-} // namespace qorv
+}   // namespace qorv
 
 namespace qorv::rootvale {
 
@@ -74,4 +74,4 @@ private:
     LibraryFrame& frame_;
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

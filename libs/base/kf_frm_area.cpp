@@ -57,7 +57,7 @@ MasterDataSettings areaSettings()
     return s;
 }
 
-} // namespace
+}   // namespace
 
 // ------------------------------------------------------------------ tree
 
@@ -68,8 +68,7 @@ bool KF_FrmArea::isWarehouse(const QTreeWidgetItem* item)
 
 // ------------------------------------------------------------------ window
 
-KF_FrmArea::KF_FrmArea(LibraryFrame& frame, QWidget* parent)
-    : MasterDataForm(frame, areaSettings(), parent)
+KF_FrmArea::KF_FrmArea(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, areaSettings(), parent)
 {
     setWindowTitle(QStringLiteral("货区设置"));
     setObjectName(QStringLiteral("KF_FrmArea"));
@@ -107,12 +106,11 @@ KF_FrmArea::KF_FrmArea(LibraryFrame& frame, QWidget* parent)
     CodeTree::followExpansion(TreeView, QStringLiteral("p"));
     connect(&CzxsGrid, &Grid::click, this, [this] { listClicked(); });
     connect(&CzxsGrid, &Grid::enterCell, this, [this] {
-        if (CzxsGrid.hasFocus())     // moved by the user's keys
+        if (CzxsGrid.hasFocus())   // moved by the user's keys
             rowPicked_ = true;
     });
-    connect(body, &QSplitter::splitterMoved, this, [this](int pos, int) {
-        SizeControls(int(pixelsToTwips(pos + body->x())));
-    });
+    connect(body, &QSplitter::splitterMoved, this,
+            [this](int pos, int) { SizeControls(int(pixelsToTwips(pos + body->x()))); });
 
     BuildAreaTree();
     ShowCodeScheme();
@@ -129,8 +127,8 @@ KF_FrmArea::KF_FrmArea(LibraryFrame& frame, QWidget* parent)
     card.lookup = [this, stored](int box, const HeaderLookup& ask, QString& code, QString& name) {
         if (ask.helpType != 1) {
             try {
-                const XtHelpQuery q =
-                    this->frame().QueryXtHelp(ask.helpCode, QStringLiteral("czybm"), this->frame().login().OperatorCode);
+                const XtHelpQuery q = this->frame().QueryXtHelp(ask.helpCode, QStringLiteral("czybm"),
+                                                                this->frame().login().OperatorCode);
                 if (!q.isEmpty())
                     q.applyTo(this->frame().handOver());
             } catch (const DbError&) {
@@ -191,9 +189,9 @@ void KF_FrmArea::BuildAreaTree()
 void KF_FrmArea::AddWarehouseAreas(const QString& warehouseCode)
 {
     QTreeWidgetItem* warehouse = tree_.node(QLatin1Char('T') + warehouseCode + QLatin1Char('*'));
-    const RecordSet rs = db().query(
-        QStringLiteral("SELECT MArea, MAreaName, ParentCode FROM KF_MArea WHERE WhCode = ? ORDER BY MArea"),
-        {warehouseCode});
+    const RecordSet rs =
+        db().query(QStringLiteral("SELECT MArea, MAreaName, ParentCode FROM KF_MArea WHERE WhCode = ? ORDER BY MArea"),
+                   {warehouseCode});
     QTreeWidgetItem* last = nullptr;
     for (const Row r : rs) {
         const QString parentCode = r.string("ParentCode").trimmed();
@@ -265,7 +263,8 @@ void KF_FrmArea::runKey(const QString& k)
     if (k == QLatin1String("zj")) {
         if (!frame().CheckFunctionRight(right, op, 1, true, true))
             return;
-        if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Whlimit WHERE czybm = ?"), {op.trimmed()}).toInt() == 0) {
+        if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Whlimit WHERE czybm = ?"), {op.trimmed()}).toInt()
+            == 0) {
             message(kNoWarehouseRight, 4);
             return;
         }
@@ -358,11 +357,11 @@ bool KF_FrmArea::checkBeforeWrite(bool adding)
         return true;
     // One of the operator's warehouses that manage areas, by name or code.
     const QString typed = card.text(2).trimmed();
-    const RecordSet rs = db().query(
-        QStringLiteral("SELECT WhCode, WhName FROM Gy_Warehouse WHERE ishqgl = 1 AND WhCode %1 "
-                       "AND (WhName = ? OR WhCode = ?) ORDER BY WhCode")
-            .arg(kOperatorWarehouses),
-        {frame().login().OperatorCode.trimmed(), typed, typed}, 1);
+    const RecordSet rs =
+        db().query(QStringLiteral("SELECT WhCode, WhName FROM Gy_Warehouse WHERE ishqgl = 1 AND WhCode %1 "
+                                  "AND (WhName = ? OR WhCode = ?) ORDER BY WhCode")
+                       .arg(kOperatorWarehouses),
+                   {frame().login().OperatorCode.trimmed(), typed, typed}, 1);
     if (rs.isEmpty()) {
         message(kNoWarehouse, 1);
         if (card.hasBox(2) && card.box(2)->Enabled())
@@ -397,8 +396,8 @@ void KF_FrmArea::writeMore(bool adding, const QString& code)
 void KF_FrmArea::afterAdd(const QString& code)
 {
     QTreeWidgetItem* parent = NewCodeLevel == 1
-                                  ? tree_.node(QLatin1Char('T') + card.tag(2).trimmed() + QLatin1Char('*'))
-                                  : tree_.node(QLatin1Char('T') + NewParentCode);
+        ? tree_.node(QLatin1Char('T') + card.tag(2).trimmed() + QLatin1Char('*'))
+        : tree_.node(QLatin1Char('T') + NewParentCode);
     if (parent) {
         LastAreaNode = tree_.addNode(parent, code, card.text(1), QStringLiteral("C"));
         for (QTreeWidgetItem* p = parent; p; p = p->parent())
@@ -447,4 +446,4 @@ void KF_FrmArea::afterDelete(const QString&)
     TreeView->setCurrentItem(tree_.root());
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

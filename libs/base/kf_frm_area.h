@@ -77,7 +77,7 @@ private:
     void listClicked();
     bool hasChildren(const QString& code);
 
-    AreaTree tree_{nullptr, QStringLiteral("货区设置")};
+    AreaTree tree_ {nullptr, QStringLiteral("货区设置")};
     QString AreaScheme;
     QString NewParentCode;
     int NewCodeLevel = 0;
@@ -90,4 +90,4 @@ private:
     bool sized_ = false;
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -59,11 +59,7 @@ FunctionRow list(const char* key, const char* listWindow, const char* queryDialo
     return row(key, Serve::ListQuery, listWindow, queryDialog, ShowMode::Modeless);
 }
 
-template <class W>
-QWidget* make(LibraryFrame& f)
-{
-    return new W(f);
-}
+template <class W> QWidget* make(LibraryFrame& f) { return new W(f); }
 
 // The windows built so far, by function key; a key not here answers with
 // the not-finished message. Lists with their query dialog are joined after
@@ -95,7 +91,7 @@ const QHash<QString, WindowFactory>& windows()
     return w;
 }
 
-} // namespace
+}   // namespace
 
 const QVector<FunctionRow>& functionTable()
 {
@@ -146,10 +142,7 @@ const QVector<FunctionRow>& functionTable()
     return rows;
 }
 
-LibraryFrame& rootvaleFrame()
-{
-    return LibraryFrame::of(Library::Rootvale);
-}
+LibraryFrame& rootvaleFrame() { return LibraryFrame::of(Library::Rootvale); }
 
 SectionDispatcher& publicCommonDispatcher()
 {
@@ -201,9 +194,10 @@ void installMaterialCardOpener()
             card.workOrderLookup = [&f, lookup](QWidget* parent) -> std::optional<std::pair<QString, QString>> {
                 try {
                     if (!*lookup || (*lookup)->unloaded())
-                        *lookup = std::make_unique<OrderPicker>(f, OrderPickerOptions::materialCardWorkOrders(), parent);
+                        *lookup =
+                            std::make_unique<OrderPicker>(f, OrderPickerOptions::materialCardWorkOrders(), parent);
                     if (const std::optional<OrderPick> p = ShowOrderPicker(**lookup))
-                        return std::pair{p->number, p->product};
+                        return std::pair {p->number, p->product};
                 } catch (const LayoutError& e) {
                     f.ShowMsg(e.text(), kMsgOk, kIconError, parent);
                 } catch (const DbError& e) {
@@ -220,9 +214,6 @@ void installMaterialCardOpener()
     });
 }
 
-void PublicCommon::Zxxymk(const QString& gnsy)
-{
-    publicCommonDispatcher().Zxxymk(gnsy);
-}
+void PublicCommon::Zxxymk(const QString& gnsy) { publicCommonDispatcher().Zxxymk(gnsy); }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

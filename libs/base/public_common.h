@@ -28,12 +28,12 @@ namespace qorv::rootvale {
 
 // How a key is served.
 enum class Serve {
-    Window,       // its own window
-    BaseSet,      // the generic code list (or GY_printStyle), settings from baseSetSettings()
-    BaseSortSet,  // the generic classification tree, settings from baseSortSetSettings()
-    ListQuery,    // a list shown modelessly, then its query dialog modally; its OK loads the list
-    NotBuilt,     // no window: not-finished message after the rights check
-    NoCheck,      // no window: not-finished message without check or log
+    Window,        // its own window
+    BaseSet,       // the generic code list (or GY_printStyle), settings from baseSetSettings()
+    BaseSortSet,   // the generic classification tree, settings from baseSortSetSettings()
+    ListQuery,     // a list shown modelessly, then its query dialog modally; its OK loads the list
+    NotBuilt,      // no window: not-finished message after the rights check
+    NoCheck,       // no window: not-finished message without check or log
 };
 
 // The common row (window class "Gy_Material", "Gy_BaseSet" ...; a list's query dialog) and how
@@ -59,4 +59,4 @@ public:
     void Zxxymk(const QString& gnsy) override;
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -24,6 +24,6 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 #include "rootvale_plugin.moc"

@@ -34,18 +34,12 @@ constexpr double kMinDivider = 1000;
 // list keeps a height of its own.
 constexpr double kDividerFromBottom = 1500;
 
-QString codeOfKey(const QString& key)
-{
-    return key.trimmed().mid(1);
-}
+QString codeOfKey(const QString& key) { return key.trimmed().mid(1); }
 
 // The row's code: its key ("T" + code) without the "T".
-QString codeOf(const QTreeWidgetItem* item)
-{
-    return codeOfKey(item->data(0, kKeyRole).toString());
-}
+QString codeOf(const QTreeWidgetItem* item) { return codeOfKey(item->data(0, kKeyRole).toString()); }
 
-} // namespace
+}   // namespace
 
 Base_DeptAdmin::Base_DeptAdmin(LibraryFrame& frame, QWidget* parent)
     : QWidget(parent), frame_(frame), conn_(frame.sharedConnection())
@@ -132,23 +126,16 @@ Base_DeptAdmin::Base_DeptAdmin(LibraryFrame& frame, QWidget* parent)
 
 Base_DeptAdmin::~Base_DeptAdmin() = default;
 
-double Base_DeptAdmin::twips(int px) const
-{
-    return pixelsToTwips(px);
-}
+double Base_DeptAdmin::twips(int px) const { return pixelsToTwips(px); }
 
-int Base_DeptAdmin::pixels(double tw) const
-{
-    return twipsToPixels(tw);
-}
+int Base_DeptAdmin::pixels(double tw) const { return twipsToPixels(tw); }
 
 void Base_DeptAdmin::LoadOperators()
 {
     ListView1->clear();
     // The operators who hold the planning section's first function in the
     // positional rights. Without such a function no operator qualifies.
-    const QVariant first =
-        conn_->scalar(QStringLiteral("SELECT MIN(ID) FROM Xt_xtgnb WHERE gnbm LIKE '24%'"));
+    const QVariant first = conn_->scalar(QStringLiteral("SELECT MIN(ID) FROM Xt_xtgnb WHERE gnbm LIKE '24%'"));
     if (first.isNull())
         return;
     const int n = first.toInt();
@@ -156,8 +143,9 @@ void Base_DeptAdmin::LoadOperators()
     for (const Row& r :
          conn_->query(QStringLiteral("SELECT czybm, czymc, Explain, AuthorityID FROM Gy_Czygl ORDER BY czybm"))) {
         QString rights = r.string("AuthorityID");
-        rights.remove(0, int(std::find_if(rights.cbegin(), rights.cend(), [](QChar c) { return c != QLatin1Char(' '); })
-                             - rights.cbegin()));
+        rights.remove(0,
+                      int(std::find_if(rights.cbegin(), rights.cend(), [](QChar c) { return c != QLatin1Char(' '); })
+                          - rights.cbegin()));
         if (n < 1 || rights.size() < n || rights.at(n - 1) != QLatin1Char('1'))
             continue;
         auto* item = new QTreeWidgetItem(ListView1);
@@ -186,18 +174,17 @@ void Base_DeptAdmin::showGrants(QTreeWidgetItem* item)
             const RecordSet own = conn_->query(
                 QStringLiteral("SELECT Admin FROM MRP_DeptAdmin WHERE Czybm = ? ORDER BY Admin DESC"), {code});
             Chk_Supperman->setChecked(!own.isEmpty() && own.first().toBool("Admin"));
-            const RecordSet depts = conn_->query(
-                QStringLiteral("SELECT d.DeptCode, d.DeptName, a.Czybm FROM Gy_Department d "
-                               "LEFT JOIN MRP_DeptAdmin a ON a.DeptCode = d.DeptCode AND a.Czybm = ? "
-                               "WHERE d.KfFlag = 1 ORDER BY d.DeptCode"),
-                {code});
+            const RecordSet depts =
+                conn_->query(QStringLiteral("SELECT d.DeptCode, d.DeptName, a.Czybm FROM Gy_Department d "
+                                            "LEFT JOIN MRP_DeptAdmin a ON a.DeptCode = d.DeptCode AND a.Czybm = ? "
+                                            "WHERE d.KfFlag = 1 ORDER BY d.DeptCode"),
+                             {code});
             ticking_ = true;
             for (const Row& r : depts) {
                 auto* row = new QTreeWidgetItem(ListView2);
                 row->setData(0, kKeyRole, QStringLiteral("T") + r.string("DeptCode").trimmed());
                 row->setText(1, r.string("DeptName").trimmed());
-                row->setCheckState(0, (!r.isNull("Czybm") || Chk_Supperman->isChecked()) ? Qt::Checked
-                                                                                          : Qt::Unchecked);
+                row->setCheckState(0, (!r.isNull("Czybm") || Chk_Supperman->isChecked()) ? Qt::Checked : Qt::Unchecked);
             }
             ticking_ = false;
         } catch (const DbError& e) {
@@ -246,9 +233,8 @@ void Base_DeptAdmin::SaveDeptRights()
             for (int i = 0; i < ListView2->topLevelItemCount(); ++i) {
                 const QTreeWidgetItem* row = ListView2->topLevelItem(i);
                 if (row->checkState(0) == Qt::Checked)
-                    conn_->exec(
-                        QStringLiteral("INSERT INTO MRP_DeptAdmin (Czybm, DeptCode, Admin) VALUES (?, ?, 0)"),
-                        {code, codeOf(row)});
+                    conn_->exec(QStringLiteral("INSERT INTO MRP_DeptAdmin (Czybm, DeptCode, Admin) VALUES (?, ?, 0)"),
+                                {code, codeOf(row)});
             }
         }
         tx.commit();
@@ -270,8 +256,8 @@ void Base_DeptAdmin::SizeControls(double x)
     ListView1->setGeometry(ListView1->x(), ListView1->y(), ListView1->width(), std::max(0, pixels(x - t)));
     Image1->move(Image1->x(), pixels(x));
     ListView2->move(ListView2->x(), pixels(x + 140));
-    const double lower = h - (twips(ListView1->height()) + twips(Image1->height()) + 400) - t
-        - twips(Chk_Supperman->height()) - 50;
+    const double lower =
+        h - (twips(ListView1->height()) + twips(Image1->height()) + 400) - t - twips(Chk_Supperman->height()) - 50;
     ListView2->resize(ListView2->width(), std::max(0, pixels(lower)));
     Chk_Supperman->move(pixels(100), ListView2->y() + ListView2->height() + pixels(25));
     ListView1->resize(std::max(0, pixels(w - 100)), ListView1->height());
@@ -314,9 +300,8 @@ bool Base_DeptAdmin::eventFilter(QObject* watched, QEvent* event)
             dragging_ = false;
         }
         return true;
-    default:
-        return QWidget::eventFilter(watched, event);
+    default: return QWidget::eventFilter(watched, event);
     }
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -30,7 +30,7 @@ class QTreeWidgetItem;
 namespace qorv {
 class Connection;
 class LibraryFrame;
-} // namespace qorv
+}   // namespace qorv
 
 namespace qorv::ordervale {
 
@@ -55,11 +55,11 @@ public:
     // Controls, named as designed.
     QWidget* CoolBar1 = nullptr;
     QToolBar* Toolbar = nullptr;
-    QAction* Audit = nullptr;          // "授权"
-    QTreeWidget* ListView1 = nullptr;  // operators: "用户名", "说明"
-    QFrame* Image1 = nullptr;          // the divider
-    QFrame* Picture1 = nullptr;        // the bar shown while the divider is dragged
-    QTreeWidget* ListView2 = nullptr;  // departments: "权限" (the tick), "部门名称", "说明"
+    QAction* Audit = nullptr;           // "授权"
+    QTreeWidget* ListView1 = nullptr;   // operators: "用户名", "说明"
+    QFrame* Image1 = nullptr;           // the divider
+    QFrame* Picture1 = nullptr;         // the bar shown while the divider is dragged
+    QTreeWidget* ListView2 = nullptr;   // departments: "权限" (the tick), "部门名称", "说明"
     QCheckBox* Chk_Supperman = nullptr;
 
 protected:
@@ -82,4 +82,4 @@ private:
     bool ticking_ = false;
 };
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

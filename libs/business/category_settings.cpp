@@ -31,4 +31,4 @@ const CategorySettings* findCategorySettings(const QString& key)
     return nullptr;
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -20,4 +20,4 @@ using CategorySettings = BaseSortSetSettings;
 const QVector<CategorySettings>& categorySettings();
 const CategorySettings* findCategorySettings(const QString& key);
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

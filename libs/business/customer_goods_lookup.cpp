@@ -9,7 +9,7 @@ namespace qorv {
 
 namespace {
 
-LookupRequest goodsRequest(const QString &helpCode, const QString &seed, const QString &customer)
+LookupRequest goodsRequest(const QString& helpCode, const QString& seed, const QString& customer)
 {
     LookupRequest r;
     r.helpCode = helpCode.trimmed();
@@ -24,17 +24,17 @@ LookupProfile goodsProfile(LookupProfile p)
     return p;
 }
 
-} // namespace
+}   // namespace
 
-BoundQuery frmKHGoodcx::goodsQuery(const QString &customer)
+BoundQuery frmKHGoodcx::goodsQuery(const QString& customer)
 {
     return {QStringLiteral("SELECT MNumber, MName, PrimaryUnitName, Model FROM Gy_Material "
                            "WHERE StopFlag = 0 AND TRIM(COALESCE(Customer, '')) = ? ORDER BY MNumber"),
             {customer.trimmed()}};
 }
 
-frmKHGoodcx::frmKHGoodcx(Connection &conn, const LookupProfile &profile, const LookupContext &context,
-                         const QString &helpCode, const QString &seed, const QString &customer, QWidget *parent)
+frmKHGoodcx::frmKHGoodcx(Connection& conn, const LookupProfile& profile, const LookupContext& context,
+                         const QString& helpCode, const QString& seed, const QString& customer, QWidget* parent)
     : XT_TybmczFrm(conn, goodsProfile(profile), context, goodsRequest(helpCode, seed, customer), parent)
 {
     setObjectName(QStringLiteral("frmKHGoodcx"));
@@ -42,9 +42,10 @@ frmKHGoodcx::frmKHGoodcx(Connection &conn, const LookupProfile &profile, const L
     resize(int(std::lround(7695 / 15.0)), int(std::lround(7935 / 15.0)));
 }
 
-LookupResult ShowCustomerGoodsHelp(LookupService &lookups, int kind, const QString &helpCode, const QString &initialText)
+LookupResult ShowCustomerGoodsHelp(LookupService& lookups, int kind, const QString& helpCode,
+                                   const QString& initialText)
 {
-    HandOver &handOver = lookups.handOver();
+    HandOver& handOver = lookups.handOver();
     handOver.seed = initialText;
     handOver.code.clear();
     handOver.name.clear();
@@ -72,4 +73,4 @@ LookupResult ShowCustomerGoodsHelp(LookupService &lookups, int kind, const QStri
     return result;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -18,18 +18,19 @@ class frmKHGoodcx : public XT_TybmczFrm
 {
     Q_OBJECT
 public:
-    frmKHGoodcx(Connection &conn, const LookupProfile &profile, const LookupContext &context, const QString &helpCode,
-                const QString &seed, const QString &customer, QWidget *parent = nullptr);
+    frmKHGoodcx(Connection& conn, const LookupProfile& profile, const LookupContext& context, const QString& helpCode,
+                const QString& seed, const QString& customer, QWidget* parent = nullptr);
 
     // The query of a customer's goods. An empty customer code means the materials that belong
     // to no customer, whether their customer is empty or missing.
-    static BoundQuery goodsQuery(const QString &customer);
+    static BoundQuery goodsQuery(const QString& customer);
 };
 
 // The business library's lookup opener. The seed goes to the hand-over and its code and name
 // are emptied; then kind 0 shows the customer-goods lookup of `helpCode` for the hand-over's
 // customer, kind 1 the calendar, any other kind nothing. The result is also left in the
 // hand-over's code and name.
-LookupResult ShowCustomerGoodsHelp(LookupService &lookups, int kind, const QString &helpCode, const QString &initialText);
+LookupResult ShowCustomerGoodsHelp(LookupService& lookups, int kind, const QString& helpCode,
+                                   const QString& initialText);
 
-} // namespace qorv
+}   // namespace qorv

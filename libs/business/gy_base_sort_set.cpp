@@ -12,9 +12,9 @@ ClassTreeSettings Gy_BaseSortSet::configuration(const CategorySettings& s)
     c.lastTabIndex = 2;
     c.orphansUnderRoot = true;
     // The customer column that names a class of the table.
-    const QString column = categories                                         ? QStringLiteral("CusSortCode")
-                           : s.str_TableName == QLatin1String("Xs_AreaSet") ? QStringLiteral("Areacode")
-                                                                             : QStringLiteral("Tradecode");
+    const QString column = categories                    ? QStringLiteral("CusSortCode")
+        : s.str_TableName == QLatin1String("Xs_AreaSet") ? QStringLiteral("Areacode")
+                                                         : QStringLiteral("Tradecode");
     c.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_Customer WHERE %1 = ?").arg(column)};
     return c;
 }
@@ -32,4 +32,4 @@ void addCategoryEditors(SectionDispatcher& dispatcher)
         dispatcher.setWindow(s.key, [s](LibraryFrame& f) { return new Gy_BaseSortSet(f, s); });
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

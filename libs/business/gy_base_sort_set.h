@@ -32,4 +32,4 @@ public:
 // Gives the three category keys of the dispatcher their editor.
 void addCategoryEditors(SectionDispatcher& dispatcher);
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -11,4 +11,4 @@ QWidget* MakeMaterialCard(LibraryFrame& frame)
                               QString());
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -21,5 +21,5 @@ inline const QString kMaterialCardRight = QStringLiteral("Gy_material_Edit");
 // The card as the dispatcher makes it (a new material, Ordervale's options).
 QWidget* MakeMaterialCard(LibraryFrame& frame);
 
-} // namespace ordervale
-} // namespace qorv
+}   // namespace ordervale
+}   // namespace qorv

@@ -24,6 +24,6 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 #include "ordervale_plugin.moc"

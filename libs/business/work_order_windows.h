@@ -9,13 +9,14 @@ namespace qorv::ordervale {
 class frmGDSelect : public WorkOrderList
 {
 public:
-    explicit frmGDSelect(LibraryFrame &frame) : WorkOrderList(frame, WorkOrderListOptions::ordervale()) {}
+    explicit frmGDSelect(LibraryFrame& frame) : WorkOrderList(frame, WorkOrderListOptions::ordervale()) { }
 };
 
 class frmGDCXTJ : public WorkOrderQueryDialog
 {
 public:
-    frmGDCXTJ(LibraryFrame &frame, QWidget *list) : WorkOrderQueryDialog(frame, list, WorkOrderListOptions::ordervale()) {}
+    frmGDCXTJ(LibraryFrame& frame, QWidget* list) : WorkOrderQueryDialog(frame, list, WorkOrderListOptions::ordervale())
+    { }
 };
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -42,7 +42,7 @@ FunctionRow list(const char* key, const char* rightsKey, const char* listWindow,
     return listRow<FunctionRow>(key, listWindow, queryDialog, rightsKey);
 }
 
-} // namespace
+}   // namespace
 
 const QVector<FunctionRow>& functionTable()
 {
@@ -73,10 +73,7 @@ const QVector<FunctionRow>& functionTable()
     return rows;
 }
 
-LibraryFrame& ordervaleFrame()
-{
-    return LibraryFrame::of(Library::Ordervale);
-}
+LibraryFrame& ordervaleFrame() { return LibraryFrame::of(Library::Ordervale); }
 
 SectionDispatcher& ywglDispatcher()
 {
@@ -136,9 +133,8 @@ SectionDispatcher& ywglDispatcher()
         // The surveys and the feedback. The entry forms open on the hand-over's mode ("1": a
         // new document); a list opens its documents in a modal form of its own, so the form
         // the function tree shows is never the one a list drives.
-        d->setWindow(QStringLiteral("ywgl_B_ContentItem"), [](LibraryFrame& f) -> QWidget* {
-            return new Xs_B_ContentItem(f);
-        });
+        d->setWindow(QStringLiteral("ywgl_B_ContentItem"),
+                     [](LibraryFrame& f) -> QWidget* { return new Xs_B_ContentItem(f); });
         d->setWindow(QStringLiteral("ywgl_Cus_Contentment"), [](LibraryFrame& f) -> QWidget* {
             auto* w = new Xs_Cus_Contentment(f);
             w->openFromHandOver();
@@ -157,9 +153,6 @@ SectionDispatcher& ywglDispatcher()
     return *dispatcher;
 }
 
-void YWGLPublic::Zxxymk(const QString& gnsy)
-{
-    ywglDispatcher().Zxxymk(gnsy);
-}
+void YWGLPublic::Zxxymk(const QString& gnsy) { ywglDispatcher().Zxxymk(gnsy); }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -54,4 +54,4 @@ public:
     void Zxxymk(const QString& gnsy) override;
 };
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -20,7 +20,7 @@ FunctionRow row(const char* key, const char* rightsKey, const char* list, const 
     return *list ? listRow(key, list, window, checked) : functionRow(key, window, ShowMode::Modal, checked);
 }
 
-} // namespace
+}   // namespace
 
 const QVector<FunctionRow>& functionTable()
 {
@@ -41,10 +41,7 @@ const QVector<FunctionRow>& functionTable()
     return rows;
 }
 
-LibraryFrame& ledgervaleFrame()
-{
-    return LibraryFrame::of(Library::Ledgervale);
-}
+LibraryFrame& ledgervaleFrame() { return LibraryFrame::of(Library::Ledgervale); }
 
 SectionDispatcher& cwglDispatcher()
 {
@@ -70,9 +67,6 @@ SectionDispatcher& cwglDispatcher()
     return *dispatcher;
 }
 
-void CWGLYSYFPublic::Zxxymk(const QString& gnsy)
-{
-    cwglDispatcher().Zxxymk(gnsy);
-}
+void CWGLYSYFPublic::Zxxymk(const QString& gnsy) { cwglDispatcher().Zxxymk(gnsy); }
 
-} // namespace qorv::ledgervale
+}   // namespace qorv::ledgervale

@@ -38,4 +38,4 @@ public:
     void Zxxymk(const QString& gnsy) override;
 };
 
-} // namespace qorv::ledgervale
+}   // namespace qorv::ledgervale

@@ -12,10 +12,10 @@ int GetLineStock(Connection& conn, const StockLine& line, double& stock, const L
 {
     // The finance library reads stock kept by other libraries, whose key columns may be NULL
     // or padded, and lets a failing statement reach its caller.
-    const qorv::LineStockOptions common{.byBatch = options.byBatch, .assiUnits = options.byAssiUnit,
-                                        .nullAsEmpty = true, .throwOnError = true};
-    const LineStockKey key{line.whCode, line.mNumber, line.mArea, line.batchNum,
-                           line.assiUnitCode, line.gradeCode, line.prjCode};
+    const qorv::LineStockOptions common {
+        .byBatch = options.byBatch, .assiUnits = options.byAssiUnit, .nullAsEmpty = true, .throwOnError = true};
+    const LineStockKey key {line.whCode,       line.mNumber,   line.mArea,  line.batchNum,
+                            line.assiUnitCode, line.gradeCode, line.prjCode};
     return qorv::GetLineStock(conn, common, key, line.quantity, line.billId, stock) ? 1 : 0;
 }
 
@@ -29,4 +29,4 @@ bool ShowFieldPicture(LibraryFrame& frame, const QVariant& value, QLabel* label)
     return false;
 }
 
-} // namespace qorv::ledgervale
+}   // namespace qorv::ledgervale

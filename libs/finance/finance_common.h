@@ -30,15 +30,15 @@ namespace ledgervale {
 // One line of a stock document as the stock test reads it.
 struct StockLine
 {
-    QString whCode;        // warehouse
-    QString mNumber;       // material
-    QString mArea;         // goods area; empty: every goods area
-    QString batchNum;      // batch: counts only when stock is kept by batch
+    QString whCode;     // warehouse
+    QString mNumber;    // material
+    QString mArea;      // goods area; empty: every goods area
+    QString batchNum;   // batch: counts only when stock is kept by batch
     double quantity = 0;
-    int billId = 0;        // the document's header id: takes no part in the result
-    QString assiUnitCode;  // auxiliary unit: counts only when auxiliary units are in use
-    QString gradeCode;     // grade: counts only for a graded material
-    QString prjCode;       // project
+    int billId = 0;         // the document's header id: takes no part in the result
+    QString assiUnitCode;   // auxiliary unit: counts only when auxiliary units are in use
+    QString gradeCode;      // grade: counts only for a graded material
+    QString prjCode;        // project
 };
 
 // Which parts of a line narrow its stock beyond material, warehouse, project,
@@ -68,5 +68,5 @@ int GetLineStock(Connection& conn, const StockLine& line, double& stock, const L
 // is written to disk. True when a picture was shown.
 bool ShowFieldPicture(LibraryFrame& frame, const QVariant& value, QLabel* label);
 
-} // namespace ledgervale
-} // namespace qorv
+}   // namespace ledgervale
+}   // namespace qorv

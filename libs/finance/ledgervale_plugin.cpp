@@ -24,6 +24,6 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 #include "ledgervale_plugin.moc"

@@ -34,18 +34,15 @@ namespace {
 const QString kReceiptsRight = QStringLiteral("CWGL_gdjsqx");
 const QString kDeleteRight = QStringLiteral("CWGL_skfkscqx");
 
-QString missingText()
-{
-    return QStringLiteral("可能原因：\r\n①该工单不存在。\r\n②该工单已被删除。");
-}
+QString missingText() { return QStringLiteral("可能原因：\r\n①该工单不存在。\r\n②该工单已被删除。"); }
 
-QString workOrderText(const QString &number, const char *rest)
+QString workOrderText(const QString& number, const char* rest)
 {
     return QStringLiteral("工单号为：") + number + QString::fromUtf8(rest);
 }
 
 // A stored value as the receipt grids show it: numbers plainly, texts trimmed, NULL empty.
-QString valueText(const Row &r, const char *column)
+QString valueText(const Row& r, const char* column)
 {
     if (r.isNull(column))
         return {};
@@ -53,16 +50,14 @@ QString valueText(const Row &r, const char *column)
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Int:
-    case QMetaType::LongLong:
-        return numberText(v.toDouble());
-    default:
-        return r.string(column).trimmed();
+    case QMetaType::LongLong: return numberText(v.toDouble());
+    default: return r.string(column).trimmed();
     }
 }
 
 // Whether the current row's work order is discount-settled (its settler set); none when no data
 // row is current or the work order is gone.
-std::optional<bool> discountSettled(WorkOrderList &list, const QString &number)
+std::optional<bool> discountSettled(WorkOrderList& list, const QString& number)
 {
     if (!list.currentIsDataRow())
         return std::nullopt;
@@ -72,14 +67,14 @@ std::optional<bool> discountSettled(WorkOrderList &list, const QString &number)
     return !rs.first().string("jzr").trimmed().isEmpty();
 }
 
-int ask(LibraryFrame &f, QWidget *parent, const QString &text, int icon, int kind = kMsgOk)
+int ask(LibraryFrame& f, QWidget* parent, const QString& text, int icon, int kind = kMsgOk)
 {
     return f.ShowMsg(text, kind, icon, parent);
 }
 
-} // namespace
+}   // namespace
 
-ReceiptRules financeReceiptRules(LibraryFrame &frame)
+ReceiptRules financeReceiptRules(LibraryFrame& frame)
 {
     ReceiptRules r;
     r.commission = CommissionRule::BandOrNextAbove;
@@ -113,20 +108,20 @@ WorkOrderListOptions receivablesListOptions()
 
 // ------------------------------------------------------------------ the list's keys
 
-void OpenReceiptEntry(WorkOrderList &list)
+void OpenReceiptEntry(WorkOrderList& list)
 {
     if (list.dataRows() <= 0)
         return;
     QVector<ReceiptEntryLine> lines;
     for (int row : list.tickedRows()) {
         const QString no = list.cell(row, QStringLiteral("001"));
-        const RecordSet rs =
-            list.connection().query(QStringLiteral("SELECT Checker, ifJZ, jzr, ifkp FROM YW_printGD WHERE scdh = ?"), {no});
+        const RecordSet rs = list.connection().query(
+            QStringLiteral("SELECT Checker, ifJZ, jzr, ifkp FROM YW_printGD WHERE scdh = ?"), {no});
         if (rs.isEmpty()) {
             list.message(missingText(), kIconInformation);
             return;
         }
-        const Row &h = rs.first();
+        const Row& h = rs.first();
         if (h.string("Checker").trimmed().isEmpty()) {
             list.message(workOrderText(no, " 的工单没有审核,不允许收款!"), kIconInformation);
             return;
@@ -142,8 +137,8 @@ void OpenReceiptEntry(WorkOrderList &list)
             return;
         }
         lines.append({no, list.cell(row, QStringLiteral("002")), list.cell(row, QStringLiteral("003")),
-                      list.cell(row, QStringLiteral("004")), list.cell(row, QStringLiteral("005")), receivable, received,
-                      h.string("ifkp").trimmed() == QStringLiteral("是")});
+                      list.cell(row, QStringLiteral("004")), list.cell(row, QStringLiteral("005")), receivable,
+                      received, h.string("ifkp").trimmed() == QStringLiteral("是")});
     }
     if (lines.isEmpty()) {
         list.message(QStringLiteral("请选择要收款的工单! "), kIconInformation);
@@ -154,7 +149,7 @@ void OpenReceiptEntry(WorkOrderList &list)
     list.requestReload();
 }
 
-void OpenDiscountSettlement(WorkOrderList &list)
+void OpenDiscountSettlement(WorkOrderList& list)
 {
     const QString no = list.currentNumber();
     const std::optional<bool> settled = discountSettled(list, no);
@@ -170,7 +165,7 @@ void OpenDiscountSettlement(WorkOrderList &list)
     list.requestReload();
 }
 
-void UndoDiscountSettlement(WorkOrderList &list)
+void UndoDiscountSettlement(WorkOrderList& list)
 {
     const QString no = list.currentNumber();
     const std::optional<bool> settled = discountSettled(list, no);
@@ -186,7 +181,7 @@ void UndoDiscountSettlement(WorkOrderList &list)
         try {
             UndoDiscount(list.connection(), no);
             list.message(QStringLiteral("优惠恢复完毕!"), kIconInformation);
-        } catch (const DbError &) {
+        } catch (const DbError&) {
             list.message(QStringLiteral("优惠恢复时出错!"), kIconError);
             return;
         }
@@ -194,7 +189,7 @@ void UndoDiscountSettlement(WorkOrderList &list)
     list.requestReload();
 }
 
-void OpenReceiptQuery(WorkOrderList &list)
+void OpenReceiptQuery(WorkOrderList& list)
 {
     frmGDJSCX w(list.frame(), list.currentNumber(), &list);
     execModal(w);
@@ -203,18 +198,15 @@ void OpenReceiptQuery(WorkOrderList &list)
 
 // ------------------------------------------------------------------ receipt entry
 
-frmGDJS::frmGDJS(LibraryFrame &frame, const QVector<ReceiptEntryLine> &lines, QWidget *parent)
-    : QDialog(parent),
-      WglrGrid(frame),
-      printer(frame, QStringLiteral("ywgl_gddybz"), this),
-      frame_(frame),
+frmGDJS::frmGDJS(LibraryFrame& frame, const QVector<ReceiptEntryLine>& lines, QWidget* parent)
+    : QDialog(parent), WglrGrid(frame), printer(frame, QStringLiteral("ywgl_gddybz"), this), frame_(frame),
       lines_(int(lines.size()))
 {
     setObjectName(QStringLiteral("frmGDJS"));
     setWindowTitle(QStringLiteral("工单收款"));
     frame_.handOver().reportCode = QStringLiteral("ywgl_gddybz");
-    auto *top = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
+    auto* top = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
     SzToolbar = new QToolBar(this);
     SzToolbar->setObjectName(QStringLiteral("SzToolbar"));
     const struct
@@ -222,23 +214,23 @@ frmGDJS::frmGDJS(LibraryFrame &frame, const QVector<ReceiptEntryLine> &lines, QW
         const char *key, *caption;
     } keys[] = {{"ymsz", "设置"}, {"dy", "打印"}, {"yl", "预览"}, {"jz", "收款"},
                 {"sc", "删除"},   {"bx", "表项"}, {"fh", "退出"}};
-    for (const auto &k : keys) {
-        QAction *a = SzToolbar->addAction(QString::fromUtf8(k.caption));
+    for (const auto& k : keys) {
+        QAction* a = SzToolbar->addAction(QString::fromUtf8(k.caption));
         const QString key = QString::fromLatin1(k.key);
         a->setObjectName(key);
         connect(a, &QAction::triggered, this, [this, key] { runKey(key); });
     }
     bar->addWidget(SzToolbar);
-    auto *note = new QLabel(QStringLiteral("注意：收款后在该处不允许删除"), this);
+    auto* note = new QLabel(QStringLiteral("注意：收款后在该处不允许删除"), this);
     note->setObjectName(QStringLiteral("Text3"));
     note->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
     bar->addWidget(note);
     bar->addStretch();
     top->addLayout(bar);
 
-    auto *box = new QGroupBox(QStringLiteral("收款信息"), this);
+    auto* box = new QGroupBox(QStringLiteral("收款信息"), this);
     box->setObjectName(QStringLiteral("Frame3"));
-    auto *grid = new QGridLayout(box);
+    auto* grid = new QGridLayout(box);
     for (int i : {2, 3}) {
         Text1[i] = new QLineEdit(box);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
@@ -264,7 +256,7 @@ frmGDJS::frmGDJS(LibraryFrame &frame, const QVector<ReceiptEntryLine> &lines, QW
     const int rowHeight = int(std::lround(WglrGrid.layout().settings.DataRowHeight));
     WglrGrid.setRows(WglrGrid.fixedRows() + lines_);
     for (int i = 0; i < lines_; ++i) {
-        const ReceiptEntryLine &l = lines.at(i);
+        const ReceiptEntryLine& l = lines.at(i);
         setCell(i, "001", l.number);
         setCell(i, "002", l.date);
         setCell(i, "003", l.customer);
@@ -298,18 +290,18 @@ frmGDJS::frmGDJS(LibraryFrame &frame, const QVector<ReceiptEntryLine> &lines, QW
     resize(900, 480);
     try {
         Text1[2]->setText(PreviewReceiptNumber(frame_.connection()));
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
     }
 }
 
-QString frmGDJS::cell(int line, const char *key) const
+QString frmGDJS::cell(int line, const char* key) const
 {
     const int c = WglrGrid.findColumn(QString::fromLatin1(key));
     return c >= 0 ? WglrGrid.textMatrix(WglrGrid.fixedRows() + line, c).trimmed() : QString();
 }
 
-void frmGDJS::setCell(int line, const char *key, const QString &text)
+void frmGDJS::setCell(int line, const char* key, const QString& text)
 {
     const int c = WglrGrid.findColumn(QString::fromLatin1(key));
     if (c >= 0)
@@ -335,24 +327,24 @@ void frmGDJS::toggleInvoice(int row)
         return;
     }
     try {
-        const QVariant flag =
-            frame_.connection().scalar(QStringLiteral("SELECT ifkp FROM YW_printGD WHERE scdh = ?"), {cell(line, "001")});
+        const QVariant flag = frame_.connection().scalar(QStringLiteral("SELECT ifkp FROM YW_printGD WHERE scdh = ?"),
+                                                         {cell(line, "001")});
         if (flag.toString().trimmed() == QStringLiteral("是")
             && frame_.ShowMsg(QStringLiteral("该工单已经标记为开过发票,如果取消'√'保存后将标记为未开过发票,确定吗?"),
                               kMsgOkCancel, kIconQuestion, this)
-                   != kAnswerOk)
+                != kAnswerOk)
             return;
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;
     }
     setCell(line, "011", QString());
 }
 
-void frmGDJS::runKey(const QString &key)
+void frmGDJS::runKey(const QString& key)
 {
     const QString header = QStringLiteral("收款单号：") + Text1[2]->text() + QStringLiteral("    收款日期：")
-                           + dt1->date().toString(QStringLiteral("yyyy-MM-dd"));
+        + dt1->date().toString(QStringLiteral("yyyy-MM-dd"));
     if (key == QLatin1String("ymsz"))
         printer.showPageSetup();
     else if (key == QLatin1String("dy"))
@@ -370,7 +362,7 @@ void frmGDJS::runKey(const QString &key)
 
 void frmGDJS::SaveReceipt()
 {
-    const auto refuse = [this](const QString &text, int icon) { frame_.ShowMsg(text, kMsgOk, icon, this); };
+    const auto refuse = [this](const QString& text, int icon) { frame_.ShowMsg(text, kMsgOk, icon, this); };
     // One opening takes one receipt: the lines' amounts were received under its number.
     if (saved_) {
         refuse(QStringLiteral("该收款单号已存在,不允许收款，请退出该窗口重选工单再收款!"), kIconInformation);
@@ -396,7 +388,7 @@ void frmGDJS::SaveReceipt()
     WorkOrderReceiptResult r;
     try {
         r = SaveWorkOrderReceipt(frame_.connection(), in, financeReceiptRules(frame_));
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         refuse(QStringLiteral("出现错误,请检查录入的数据是否正确; ") + e.text(), kIconError);
         return;
     }
@@ -408,14 +400,13 @@ void frmGDJS::SaveReceipt()
     case ReceiptRefusal::EmptyAmount: refuse(QStringLiteral("第") + lineNo(r.line) + emptyText, kIconError); return;
     case ReceiptRefusal::OverReceivable: refuse(QStringLiteral("第") + lineNo(r.line) + overText, kIconError); return;
     case ReceiptRefusal::Missing: refuse(missingText(), kIconInformation); return;
-    case ReceiptRefusal::NotAudited:
-        refuse(workOrderText(no, " 的工单没有审核,不允许收款!"), kIconInformation);
-        return;
+    case ReceiptRefusal::NotAudited: refuse(workOrderText(no, " 的工单没有审核,不允许收款!"), kIconInformation); return;
     case ReceiptRefusal::DiscountSettled:
         refuse(workOrderText(no, " 的工单已经优惠结帐,不允许收款!"), kIconInformation);
         return;
     case ReceiptRefusal::Unwritable:
-        refuse(r.line >= 0 ? QStringLiteral("第") + lineNo(r.line) + QStringLiteral("行: ") + r.valueMessage : r.valueMessage,
+        refuse(r.line >= 0 ? QStringLiteral("第") + lineNo(r.line) + QStringLiteral("行: ") + r.valueMessage
+                           : r.valueMessage,
                kIconError);
         return;
     }
@@ -423,7 +414,7 @@ void frmGDJS::SaveReceipt()
     Text1[2]->setText(r.receiptId);
     refuse(QStringLiteral("保存完毕!"), kIconInformation);
     for (int i = 0; i < lines_ && i < r.lines.size(); ++i) {
-        const WorkOrderReceiptLineResult &l = r.lines.at(i);
+        const WorkOrderReceiptLineResult& l = r.lines.at(i);
         setCell(i, "006", numberText(l.receivable));
         setCell(i, "007", numberText(l.receivedBefore + l.amount));
         setCell(i, "010", numberText(l.receivable - l.receivedBefore - l.amount));
@@ -431,11 +422,11 @@ void frmGDJS::SaveReceipt()
     sumRow();
 }
 
-void frmGDJS::closeEvent(QCloseEvent *e)
+void frmGDJS::closeEvent(QCloseEvent* e)
 {
     try {
         WglrGrid.saveColWidths();
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         // The widths are a convenience; the window closes all the same.
     }
     QDialog::closeEvent(e);
@@ -443,12 +434,12 @@ void frmGDJS::closeEvent(QCloseEvent *e)
 
 // ------------------------------------------------------------------ discount settlement
 
-frmGDJZ::frmGDJZ(LibraryFrame &frame, const QString &number, const QString &receivable, QWidget *parent)
+frmGDJZ::frmGDJZ(LibraryFrame& frame, const QString& number, const QString& receivable, QWidget* parent)
     : QDialog(parent), frame_(frame), number_(number.trimmed())
 {
     setObjectName(QStringLiteral("frmGDJZ"));
     setWindowTitle(QStringLiteral("优惠"));
-    auto *top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(this);
     Label3 = new QLabel(QStringLiteral("工单号: ") + number_, this);
     Label3->setObjectName(QStringLiteral("Label3"));
     QFont f = Label3->font();
@@ -457,8 +448,8 @@ frmGDJZ::frmGDJZ(LibraryFrame &frame, const QString &number, const QString &rece
     Label3->setFont(f);
     Label3->setAlignment(Qt::AlignCenter);
     top->addWidget(Label3);
-    auto *box = new QGroupBox(QStringLiteral("收款信息"), this);
-    auto *grid = new QGridLayout(box);
+    auto* box = new QGroupBox(QStringLiteral("收款信息"), this);
+    auto* grid = new QGridLayout(box);
     Label5 = new QLabel(receivable, box);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setFrameShape(QFrame::Box);
@@ -478,7 +469,7 @@ frmGDJZ::frmGDJZ(LibraryFrame &frame, const QString &number, const QString &rece
     grid->addWidget(Text1[1], 2, 1);
     grid->addWidget(new QLabel(yuan, box), 2, 2);
     top->addWidget(box);
-    auto *form = new QGridLayout;
+    auto* form = new QGridLayout;
     LrText1 = new QLineEdit(this);
     LrText1->setObjectName(QStringLiteral("LrText_1"));
     LrText1->setReadOnly(true);
@@ -491,12 +482,12 @@ frmGDJZ::frmGDJZ(LibraryFrame &frame, const QString &number, const QString &rece
     form->addWidget(new QLabel(QStringLiteral("优惠原因:"), this), 1, 0);
     form->addWidget(LrText2, 1, 1);
     top->addLayout(form);
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     Command1 = new QPushButton(QStringLiteral("优惠确定"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2 = new QPushButton(QStringLiteral("退出"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    for (QPushButton *b : {Command1, Command2}) {
+    for (QPushButton* b : {Command1, Command2}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
@@ -510,7 +501,7 @@ frmGDJZ::frmGDJZ(LibraryFrame &frame, const QString &number, const QString &rece
         const QString unpaid = Format(Val(receivable) - received, patternWithDecimals(QStringLiteral("##0."), d));
         Text1[1]->setText(unpaid);
         LrText1->setText(unpaid);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
     }
 }
@@ -544,23 +535,24 @@ void frmGDJZ::Settle()
         case DiscountRefusal::BelowUnpaid: frame_.ShowMsg(below, kMsgOk, kIconError, this); break;
         case DiscountRefusal::Missing: frame_.ShowMsg(missingText(), kMsgOk, kIconInformation, this); break;
         }
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         frame_.ShowMsg(QStringLiteral("结帐时出错,数据被恢复!"), kMsgOk, kIconError, this);
     }
 }
 
 // ------------------------------------------------------------------ receipt query
 
-frmGDJSCX::frmGDJSCX(LibraryFrame &frame, const QString &number, QWidget *parent)
+frmGDJSCX::frmGDJSCX(LibraryFrame& frame, const QString& number, QWidget* parent)
     : QDialog(parent), CzxsGrid(frame, QStringLiteral("CWGL_gdskwgcx")), frame_(frame)
 {
     setObjectName(QStringLiteral("frmGDJSCX"));
     setWindowTitle(QStringLiteral("工单收款查询"));
-    auto *top = new QVBoxLayout(this);
-    auto *box = new QGroupBox(QStringLiteral("查询条件"), this);
+    auto* top = new QVBoxLayout(this);
+    auto* box = new QGroupBox(QStringLiteral("查询条件"), this);
     box->setObjectName(QStringLiteral("Frame1"));
-    auto *grid = new QGridLayout(box);
-    const char *captions[6] = {"收款日期范围(开始):", "收款日期范围(结束):", "收款单号:", "工单号:", "收款人:", "客户名称:"};
+    auto* grid = new QGridLayout(box);
+    const char* captions[6] = {
+        "收款日期范围(开始):", "收款日期范围(结束):", "收款单号:", "工单号:", "收款人:", "客户名称:"};
     for (int i = 0; i < 6; ++i) {
         LrText[i] = new QLineEdit(box);
         LrText[i]->setObjectName(QStringLiteral("LrText_%1").arg(i));
@@ -575,7 +567,7 @@ frmGDJSCX::frmGDJSCX(LibraryFrame &frame, const QString &number, QWidget *parent
     Command2 = new QPushButton(QStringLiteral("删行"), box);
     Command3 = new QPushButton(QStringLiteral("退出"), box);
     int i = 0;
-    for (QPushButton *b : {Command4, Command1, Command2, Command3}) {
+    for (QPushButton* b : {Command4, Command1, Command2, Command3}) {
         b->setAutoDefault(false);
         grid->addWidget(b, i / 2, 4 + i % 2);
         ++i;
@@ -596,7 +588,7 @@ frmGDJSCX::frmGDJSCX(LibraryFrame &frame, const QString &number, QWidget *parent
     try {
         // The receipts of the work order handed over, of any kind.
         load(QStringLiteral("SELECT * FROM YW_receiveMeony WHERE gdh = ?"), {number.trimmed()});
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
     }
     const int dateCol = CzxsGrid.findColumn(QStringLiteral("002"));
@@ -604,20 +596,20 @@ frmGDJSCX::frmGDJSCX(LibraryFrame &frame, const QString &number, QWidget *parent
         CzxsGrid.setColHidden(dateCol, true);
 }
 
-void frmGDJSCX::load(const QString &sql, const QVariantList &values)
+void frmGDJSCX::load(const QString& sql, const QVariantList& values)
 {
     static const struct
     {
         const char *key, *column;
-    } cells[] = {{"001", "gdh"},    {"002", "Fdate"},   {"003", "Smancode"}, {"005", "yjmc"},  {"006", "zje"},
-                 {"007", "Ymoney"}, {"010", "account"}, {"008", "Dmoney"},   {"009", "by1"},   {"011", "receiveID"},
+    } cells[] = {{"001", "gdh"},    {"002", "Fdate"},   {"003", "Smancode"}, {"005", "yjmc"}, {"006", "zje"},
+                 {"007", "Ymoney"}, {"010", "account"}, {"008", "Dmoney"},   {"009", "by1"},  {"011", "receiveID"},
                  {"012", "Sman"},   {"013", "ID"},      {"014", "Fdate"}};
     CzxsGrid.setRows(CzxsGrid.fixedRows());
     const int height = int(std::lround(CzxsGrid.layout().settings.DataRowHeight));
-    frame_.connection().eachRow(sql, values, [&](const Row &r) {
+    frame_.connection().eachRow(sql, values, [&](const Row& r) {
         const int row = CzxsGrid.rows();
         CzxsGrid.setRows(row + 1);
-        for (const auto &c : cells) {
+        for (const auto& c : cells) {
             const int col = CzxsGrid.findColumn(QString::fromLatin1(c.key));
             if (col >= 0)
                 CzxsGrid.setTextMatrix(row, col, valueText(r, c.column));
@@ -629,15 +621,15 @@ void frmGDJSCX::load(const QString &sql, const QVariantList &values)
 
 void frmGDJSCX::clearBoxes()
 {
-    for (QLineEdit *e : LrText)
+    for (QLineEdit* e : LrText)
         e->clear();
 }
 
 void frmGDJSCX::QueryReceipts()
 {
-    QStringList terms{QStringLiteral("skbz = 'scd'")};
+    QStringList terms {QStringLiteral("skbz = 'scd'")};
     QVariantList values;
-    const auto add = [&](int box, const char *term, bool like) {
+    const auto add = [&](int box, const char* term, bool like) {
         const QString t = LrText[box]->text().trimmed();
         if (t.isEmpty())
             return;
@@ -656,7 +648,7 @@ void frmGDJSCX::QueryReceipts()
              values);
         if (CzxsGrid.layout().settings.ShowSumGrid)
             AddSumRow(CzxsGrid, CzxsGrid.layout(), CzxsGrid.beginCol());
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
     }
 }
@@ -668,7 +660,7 @@ void frmGDJSCX::DeleteReceiptRow()
         return;
     if (!frame_.CheckFunctionRight(kDeleteRight, frame_.login().OperatorCode, 1, true, true))
         return;
-    const auto text = [this](int r, const char *key) {
+    const auto text = [this](int r, const char* key) {
         const int c = CzxsGrid.findColumn(QString::fromLatin1(key));
         return c >= 0 ? CzxsGrid.textMatrix(r, c).trimmed() : QString();
     };
@@ -683,7 +675,7 @@ void frmGDJSCX::DeleteReceiptRow()
             ask(frame_, this, settled, kIconInformation);
             return;
         }
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         ask(frame_, this, e.text(), kIconError);
         return;
     }
@@ -691,8 +683,8 @@ void frmGDJSCX::DeleteReceiptRow()
         return;
     const QString rid = QString::number(std::llround(Val(text(row, "013"))));
     try {
-        const ReceiptDeleteResult d = DeleteWorkOrderReceiptRow(frame_.connection(), rid.toLongLong(),
-                                                                financeReceiptRules(frame_));
+        const ReceiptDeleteResult d =
+            DeleteWorkOrderReceiptRow(frame_.connection(), rid.toLongLong(), financeReceiptRules(frame_));
         if (d.discountSettled) {
             ask(frame_, this, settled, kIconInformation);
             return;
@@ -701,7 +693,7 @@ void frmGDJSCX::DeleteReceiptRow()
             ask(frame_, this, failed, kIconError);
             return;
         }
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         ask(frame_, this, failed, kIconError);
         return;
     }
@@ -720,13 +712,13 @@ void frmGDJSCX::DeleteReceiptRow()
         AddSumRow(CzxsGrid, CzxsGrid.layout(), CzxsGrid.beginCol());
 }
 
-void frmGDJSCX::closeEvent(QCloseEvent *e)
+void frmGDJSCX::closeEvent(QCloseEvent* e)
 {
     try {
         CzxsGrid.saveColWidths();
-    } catch (const DbError &) {
+    } catch (const DbError&) {
     }
     QDialog::closeEvent(e);
 }
 
-} // namespace qorv::ledgervale
+}   // namespace qorv::ledgervale

@@ -27,31 +27,31 @@ class QToolBar;
 namespace qorv::ledgervale {
 
 // The ledger's rules for this library's receipts.
-ReceiptRules financeReceiptRules(LibraryFrame &frame);
+ReceiptRules financeReceiptRules(LibraryFrame& frame);
 WorkOrderListOptions receivablesListOptions();
 
 class frmGDSelect : public WorkOrderList
 {
     Q_OBJECT
 public:
-    explicit frmGDSelect(LibraryFrame &frame) : WorkOrderList(frame, receivablesListOptions()) {}
+    explicit frmGDSelect(LibraryFrame& frame) : WorkOrderList(frame, receivablesListOptions()) { }
 };
 
 class frmGDCXTJ : public WorkOrderQueryDialog
 {
     Q_OBJECT
 public:
-    frmGDCXTJ(LibraryFrame &frame, QWidget *list) : WorkOrderQueryDialog(frame, list, receivablesListOptions()) {}
+    frmGDCXTJ(LibraryFrame& frame, QWidget* list) : WorkOrderQueryDialog(frame, list, receivablesListOptions()) { }
 };
 
 // "收款": the ticked work orders, each re-read and refused when not audited, discount-settled or
 // fully received; the receipt entry over the rest.
-void OpenReceiptEntry(WorkOrderList &list);
+void OpenReceiptEntry(WorkOrderList& list);
 // "优惠结帐" and "优惠恢复" of the current work order.
-void OpenDiscountSettlement(WorkOrderList &list);
-void UndoDiscountSettlement(WorkOrderList &list);
+void OpenDiscountSettlement(WorkOrderList& list);
+void UndoDiscountSettlement(WorkOrderList& list);
 // "收款查询": the receipts of the current work order.
-void OpenReceiptQuery(WorkOrderList &list);
+void OpenReceiptQuery(WorkOrderList& list);
 
 // A line of the receipt entry as the list hands it over: the list's texts of the work order.
 struct ReceiptEntryLine
@@ -65,29 +65,29 @@ class frmGDJS : public QDialog
 {
     Q_OBJECT
 public:
-    frmGDJS(LibraryFrame &frame, const QVector<ReceiptEntryLine> &lines, QWidget *parent = nullptr);
+    frmGDJS(LibraryFrame& frame, const QVector<ReceiptEntryLine>& lines, QWidget* parent = nullptr);
 
     // "收款": one receipt over every line.
     void SaveReceipt();
     // A click on the invoice mark of a line.
     void toggleInvoice(int row);
-    void runKey(const QString &key);
+    void runKey(const QString& key);
     int lineCount() const { return lines_; }
-    QString cell(int line, const char *key) const;
-    void setCell(int line, const char *key, const QString &text);
+    QString cell(int line, const char* key) const;
+    void setCell(int line, const char* key, const QString& text);
 
-    QToolBar *SzToolbar = nullptr;
-    QLineEdit *Text1[4] = {};   // 2 number, 3 receiver
-    QDateEdit *dt1 = nullptr;
+    QToolBar* SzToolbar = nullptr;
+    QLineEdit* Text1[4] = {};   // 2 number, 3 receiver
+    QDateEdit* dt1 = nullptr;
     CellEditorGrid WglrGrid;
     ListPrinter printer;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void sumRow();
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
     int lines_ = 0;
     bool saved_ = false;
 };
@@ -96,18 +96,18 @@ class frmGDJZ : public QDialog
 {
     Q_OBJECT
 public:
-    frmGDJZ(LibraryFrame &frame, const QString &number, const QString &receivable, QWidget *parent = nullptr);
+    frmGDJZ(LibraryFrame& frame, const QString& number, const QString& receivable, QWidget* parent = nullptr);
     // "优惠确定".
     void Settle();
 
     QLabel *Label3 = nullptr, *Label5 = nullptr;
-    QLineEdit *Text1[2] = {};        // received, unpaid
-    QLineEdit *LrText1 = nullptr;    // the discount (locked)
-    QPlainTextEdit *LrText2 = nullptr;
+    QLineEdit* Text1[2] = {};       // received, unpaid
+    QLineEdit* LrText1 = nullptr;   // the discount (locked)
+    QPlainTextEdit* LrText2 = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr;
 
 private:
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
     QString number_;
 };
 
@@ -115,21 +115,21 @@ class frmGDJSCX : public QDialog
 {
     Q_OBJECT
 public:
-    frmGDJSCX(LibraryFrame &frame, const QString &number, QWidget *parent = nullptr);
+    frmGDJSCX(LibraryFrame& frame, const QString& number, QWidget* parent = nullptr);
     void QueryReceipts();
     void DeleteReceiptRow();
     void clearBoxes();
 
-    QLineEdit *LrText[6] = {};
+    QLineEdit* LrText[6] = {};
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr;
     LayoutGrid CzxsGrid;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
-    void load(const QString &sql, const QVariantList &values);
-    LibraryFrame &frame_;
+    void load(const QString& sql, const QVariantList& values);
+    LibraryFrame& frame_;
 };
 
-} // namespace qorv::ledgervale
+}   // namespace qorv::ledgervale

@@ -25,16 +25,16 @@ using CO = ConditionOp;
 using CV = ConditionValue;
 using CK = CellKind;
 
-const QColor kReturnText(255, 128, 128);   // the legend "退货"
-const QColor kSettledBack(255, 192, 255);  // the legend "结帐"
+const QColor kReturnText(255, 128, 128);    // the legend "退货"
+const QColor kSettledBack(255, 192, 255);   // the legend "结帐"
 const QString kPayRight = QStringLiteral("CWGL_gysjsycxqx");
 
-int say(LibraryFrame &f, QWidget *parent, const QString &text, int icon, int kind = kMsgOk)
+int say(LibraryFrame& f, QWidget* parent, const QString& text, int icon, int kind = kMsgOk)
 {
     return f.ShowMsg(text, kind, icon, parent);
 }
 
-} // namespace
+}   // namespace
 
 DocumentListOptions settlementListOptions()
 {
@@ -50,16 +50,25 @@ DocumentListOptions settlementListOptions()
     o.idColumn = QStringLiteral("InOutMainId");
     o.maxRows = 10000;
     o.newAndDelete = false;
-    o.cells = {{"015", "InOutMainId"},         {"001", "billnum"},        {"002", "BillDate", CK::Date},
-               {"003", "suppliername"},        {"004", "InOutClassName"}, {"005", "DeptName"},
-               {"006", "whName"},              {"007", "shownDue", CK::NumberNotZero},
-               {"008", "shownPaid", CK::NumberNotZero}, {"009", "shownOpen", CK::NumberNotZero},
-               {"016", "shownLeft", CK::NumberNotZero}, {"010", "PersonName"},
-               {"011", "Maker", CK::NameAfterDot}, {"012", "KFChecker", CK::NameAfterDot},
-               {"013", "jzr", CK::NameAfterDot},   {"021", "ReceiptNum"}};
+    o.cells = {{"015", "InOutMainId"},
+               {"001", "billnum"},
+               {"002", "BillDate", CK::Date},
+               {"003", "suppliername"},
+               {"004", "InOutClassName"},
+               {"005", "DeptName"},
+               {"006", "whName"},
+               {"007", "shownDue", CK::NumberNotZero},
+               {"008", "shownPaid", CK::NumberNotZero},
+               {"009", "shownOpen", CK::NumberNotZero},
+               {"016", "shownLeft", CK::NumberNotZero},
+               {"010", "PersonName"},
+               {"011", "Maker", CK::NameAfterDot},
+               {"012", "KFChecker", CK::NameAfterDot},
+               {"013", "jzr", CK::NameAfterDot},
+               {"021", "ReceiptNum"}};
     // A settled receipt on the legend's back colour, a returning one in its text colour; a
     // receipt neither red nor blue shows neither.
-    o.rowColours = [](const Row &r, int, QColor &back, QColor &text) {
+    o.rowColours = [](const Row& r, int, QColor& back, QColor& text) {
         const int flag = r.toInt("RedBlueFlag");
         if (flag != 0 && flag != 1)
             return;
@@ -76,11 +85,11 @@ DocumentListOptions settlementListOptions()
     o.refreshText = QStringLiteral("采购入库单发生变化,是否刷新采购入库单列表?");
     o.openEntry = openEntryModally<FinanceStockIn>;
     o.extraKeys = {{QStringLiteral("xz"), QStringLiteral("付款"), QStringLiteral("点击或按F5增加"),
-                    [](DocumentListWindow &l) { static_cast<KF_FrmStockInList &>(l).PayReceipt(); }},
+                    [](DocumentListWindow& l) { static_cast<KF_FrmStockInList&>(l).PayReceipt(); }},
                    {QStringLiteral("jz"), QStringLiteral("结账"), QStringLiteral("点击或按Ctrl+D删除"),
-                    [](DocumentListWindow &l) { static_cast<KF_FrmStockInList &>(l).SettleReceipt(); }},
+                    [](DocumentListWindow& l) { static_cast<KF_FrmStockInList&>(l).SettleReceipt(); }},
                    {QStringLiteral("fjz"), QStringLiteral("反结"), QString(),
-                    [](DocumentListWindow &l) { static_cast<KF_FrmStockInList &>(l).UnsettleReceipt(); }}};
+                    [](DocumentListWindow& l) { static_cast<KF_FrmStockInList&>(l).UnsettleReceipt(); }}};
     return o;
 }
 
@@ -89,29 +98,28 @@ QueryDialogOptions settlementQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("采购入库单列表查询条件");
     o.textGroup = QStringLiteral("KF_StockInQuery");
-    o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4}, {"收料通知单号:", 5}, {"供应商:", 6}, {"部门:", 13}};
+    o.rows = {{"入库日期:", 0, 1},  {"单据号:", 2, 3}, {"仓库:", 4},
+              {"收料通知单号:", 5}, {"供应商:", 6},    {"部门:", 13}};
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")},
                 {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")}};
     o.groups = {{QStringLiteral("审核状态"),
-                 {queryOption(0, "全部"), queryOption(1, "未审核", "KFChecker = ''"), queryOption(2, "已审核", "KFChecker <> ''")}},
+                 {queryOption(0, "全部"), queryOption(1, "未审核", "KFChecker = ''"),
+                  queryOption(2, "已审核", "KFChecker <> ''")}},
                 {QStringLiteral("单据状态"),
-                 {queryOption(5, "全部"), queryOption(4, "红字", "RedBlueFlag = 1"), queryOption(3, "蓝字", "RedBlueFlag = 0")}},
+                 {queryOption(5, "全部"), queryOption(4, "红字", "RedBlueFlag = 1"),
+                  queryOption(3, "蓝字", "RedBlueFlag = 0")}},
                 {QStringLiteral("结算状态"),
                  {queryOption(8, "全部"), queryOption(9, "未结算", "jieqing = 0 AND ifJZ = 0"),
                   queryOption(10, "已结清", "((jieqing > 0 AND bfjq = 0 AND ifJZ = 0) OR ifJZ = 1)"),
                   queryOption(11, "部分结算", "jieqing > 0 AND jieqing < allMoney AND ifJZ = 0"),
                   queryOption(12, "未结清", "((jieqing = 0 AND allMoney = 0) OR jieqing < allMoney) AND ifJZ = 0"),
                   queryOption(13, "结账", "ifJZ = 1")}}};
-    o.conditions = {{0, CT::Text, "billdate", CO::AtLeast, CV::Date},
-                    {1, CT::Text, "billdate", CO::AtMost, CV::Date},
-                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
-                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
-                    {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
-                    {5, CT::Tag, "ReceiptID", CO::Equal, CV::Tag},
-                    {6, CT::Text, "SupplierCode", CO::Equal, CV::Tag},
-                    {13, CT::Text, "DeptCode", CO::Equal, CV::Tag}};
+    o.conditions = {{0, CT::Text, "billdate", CO::AtLeast, CV::Date},  {1, CT::Text, "billdate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},   {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
+                    {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},        {5, CT::Tag, "ReceiptID", CO::Equal, CV::Tag},
+                    {6, CT::Text, "SupplierCode", CO::Equal, CV::Tag}, {13, CT::Text, "DeptCode", CO::Equal, CV::Tag}};
     return o;
 }
 
@@ -130,19 +138,18 @@ MoneyEntryOptions supplierPaymentOptions()
     o.amountCaption = QStringLiteral("本次实付金额：");
     o.remarkCaption = QStringLiteral("说明：");
     o.headings = {QStringLiteral("付款单号"), QStringLiteral("采购入库单号"), QStringLiteral("本次付款"),
-                  QStringLiteral("付款日期"), QStringLiteral("付款人"), QStringLiteral("说明")};
+                  QStringLiteral("付款日期"), QStringLiteral("付款人"),       QStringLiteral("说明")};
     o.saveCaption = QStringLiteral("付款");
-    o.previewNumber = [](Connection &c) { return PreviewPaymentNumber(c); };
-    o.load = [](Connection &c, const QString &receipt) {
+    o.previewNumber = [](Connection& c) { return PreviewPaymentNumber(c); };
+    o.load = [](Connection& c, const QString& receipt) {
         QVector<MoneyRow> rows;
-        for (const SupplierPayment &p : LoadSupplierPayments(c, receipt))
+        for (const SupplierPayment& p : LoadSupplierPayments(c, receipt))
             rows.append({p.receiveID, p.gdh, p.Dmoney, p.Fdate, p.Sman, p.by1});
         return rows;
     };
-    o.save = [](LibraryFrame &f, const MoneyEntry &e) -> QString {
+    o.save = [](LibraryFrame& f, const MoneyEntry& e) -> QString {
         const SupplierPaymentResult r = SaveSupplierPayment(
-            f.connection(), {e.document, e.date, e.person, e.amountText, e.remark},
-            f.login().PriceDecimals);
+            f.connection(), {e.document, e.date, e.person, e.amountText, e.remark}, f.login().PriceDecimals);
         switch (r.refusal) {
         case PaymentRefusal::None: return {};
         case PaymentRefusal::EmptyAmount: return QStringLiteral("本次付款不能为空");
@@ -155,10 +162,10 @@ MoneyEntryOptions supplierPaymentOptions()
         }
         return {};
     };
-    o.remove = [](LibraryFrame &f, const QString &receipt, const QString &id) {
+    o.remove = [](LibraryFrame& f, const QString& receipt, const QString& id) {
         DeleteSupplierPayment(f.connection(), receipt, id, f.login().PriceDecimals);
     };
-    o.mayDelete = [](LibraryFrame &f, QWidget *) {
+    o.mayDelete = [](LibraryFrame& f, QWidget*) {
         return f.CheckFunctionRight(QStringLiteral("CWGL_skfkscqx"), f.login().OperatorCode, 1, true, true);
     };
     return o;
@@ -169,8 +176,8 @@ StockFormOptions financeReceiptOptions()
     StockFormOptions o = KF_FrmStockIn::receiptOptions();
     // The settlement only looks at receipts: nothing to enter, so no key that would start an
     // entry whose save has nowhere to go.
-    o.hiddenKeys = {QStringLiteral("xz"), QStringLiteral("xg"), QStringLiteral("zh"), QStringLiteral("sh"),
-                    QStringLiteral("bc"), QStringLiteral("fq")};
+    o.hiddenKeys = {QStringLiteral("xz"), QStringLiteral("xg"), QStringLiteral("zh"),
+                    QStringLiteral("sh"), QStringLiteral("bc"), QStringLiteral("fq")};
     o.currentStockMenu = false;
     return o;
 }
@@ -181,7 +188,7 @@ void KF_FrmStockInList::PayReceipt()
 {
     if (dataRows() <= 0)
         return;
-    LibraryFrame &f = frame();
+    LibraryFrame& f = frame();
     if (!f.CheckFunctionRight(kPayRight, f.login().OperatorCode, 1, true, true))
         return;
     const qint64 id = currentId();
@@ -189,10 +196,10 @@ void KF_FrmStockInList::PayReceipt()
         QStringLiteral("SELECT BillNum, KFChecker, ifJZ, allMoney FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
     if (rs.isEmpty()) {
         say(f, this, QStringLiteral("可能原因：\r\n①该采购入库单不存在。\r\n②该采购入库单已被删除。"),
-                kIconInformation);
+            kIconInformation);
         return;
     }
-    const Row &h = rs.first();
+    const Row& h = rs.first();
     if (h.string("KFChecker").trimmed().isEmpty()) {
         say(f, this, QStringLiteral("该采购入库单没有审核,不允许付款!"), kIconInformation);
         return;
@@ -207,20 +214,15 @@ void KF_FrmStockInList::PayReceipt()
     requestReload();
 }
 
-void KF_FrmStockInList::SettleReceipt()
-{
-    changeSettlement(true);
-}
+void KF_FrmStockInList::SettleReceipt() { changeSettlement(true); }
 
-void KF_FrmStockInList::UnsettleReceipt()
-{
-    changeSettlement(false);
-}
+void KF_FrmStockInList::UnsettleReceipt() { changeSettlement(false); }
 
 void KF_FrmStockInList::changeSettlement(bool settle)
 {
     // The texts of the two directions: already in the state, the question, done, failed.
-    const QString already = settle ? QStringLiteral("该单已结帐,不需要再结帐!") : QStringLiteral("该单没有结帐,不需要反结帐!");
+    const QString already =
+        settle ? QStringLiteral("该单已结帐,不需要再结帐!") : QStringLiteral("该单没有结帐,不需要反结帐!");
     const QString question = settle ? QStringLiteral("请确认是否对该采购单结帐，结帐后该采购单单将不准再付款?")
                                     : QStringLiteral("请确认是否对该结帐采购单恢复，恢复后该采购单可以进行付款?");
     const QString done = settle ? QStringLiteral("结帐完毕!") : QStringLiteral("反结帐完毕!");
@@ -228,10 +230,11 @@ void KF_FrmStockInList::changeSettlement(bool settle)
     const qint64 id = currentId();
     if (id == 0)
         return;
-    LibraryFrame &f = frame();
+    LibraryFrame& f = frame();
     if (!f.CheckFunctionRight(kPayRight, f.login().OperatorCode, 1, true, true))
         return;
-    const RecordSet rs = f.connection().query(QStringLiteral("SELECT jzr FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    const RecordSet rs =
+        f.connection().query(QStringLiteral("SELECT jzr FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
     if (rs.isEmpty())
         return;
     const bool settled = !rs.first().string("jzr").trimmed().isEmpty();
@@ -242,12 +245,13 @@ void KF_FrmStockInList::changeSettlement(bool settle)
     if (say(f, this, question, kIconQuestion, kMsgOkCancel) == kAnswerOk) {
         try {
             // One conditional update: a receipt another clerk settled meanwhile is said to be so.
-            const SettleOutcome r = settle ? SettlePurchaseReceipt(f.connection(), id, TextAfterLastDot(f.login().OperatorName))
-                                           : UnsettlePurchaseReceipt(f.connection(), id);
+            const SettleOutcome r = settle
+                ? SettlePurchaseReceipt(f.connection(), id, TextAfterLastDot(f.login().OperatorName))
+                : UnsettlePurchaseReceipt(f.connection(), id);
             if (r == SettleOutcome::Missing)
                 return;
             say(f, this, r == SettleOutcome::Done ? done : already, kIconInformation);
-        } catch (const DbError &) {
+        } catch (const DbError&) {
             say(f, this, failed, kIconError);
             return;
         }
@@ -255,4 +259,4 @@ void KF_FrmStockInList::changeSettlement(bool settle)
     requestReload();
 }
 
-} // namespace qorv::ledgervale
+}   // namespace qorv::ledgervale

@@ -28,7 +28,7 @@ class KF_FrmStockInList : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmStockInList(LibraryFrame &frame) : DocumentListWindow(frame, settlementListOptions()) {}
+    explicit KF_FrmStockInList(LibraryFrame& frame) : DocumentListWindow(frame, settlementListOptions()) { }
 
     // "付款": the payment window of the current receipt, refused for one not audited or settled.
     void PayReceipt();
@@ -44,7 +44,7 @@ class KF_FrmStockInQuery : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmStockInQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, settlementQueryOptions()) {}
+    KF_FrmStockInQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, settlementQueryOptions()) { }
 };
 
 // The payments of purchase receipt `receiptNo`, payable `payable`.
@@ -52,20 +52,18 @@ class frmGYSJS : public MoneyEntryWindow
 {
     Q_OBJECT
 public:
-    frmGYSJS(LibraryFrame &frame, const QString &receiptNo, const QString &payable, QWidget *parent = nullptr)
+    frmGYSJS(LibraryFrame& frame, const QString& receiptNo, const QString& payable, QWidget* parent = nullptr)
         : MoneyEntryWindow(frame, supplierPaymentOptions(), receiptNo, payable, parent)
-    {
-    }
+    { }
 };
 
 class FinanceStockIn : public KF_FrmStockIn
 {
     Q_OBJECT
 public:
-    explicit FinanceStockIn(LibraryFrame &frame, QWidget *parent = nullptr)
+    explicit FinanceStockIn(LibraryFrame& frame, QWidget* parent = nullptr)
         : KF_FrmStockIn(frame, financeReceiptOptions(), parent)
-    {
-    }
+    { }
 };
 
-} // namespace qorv::ledgervale
+}   // namespace qorv::ledgervale

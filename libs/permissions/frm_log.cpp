@@ -52,8 +52,8 @@ void Frm_Log::Log_Where(const LogFilter& filter)
         const auto [where, params] = filter.condition();
         const RecordSet rows = frame_.connection().query(
             QStringLiteral("SELECT l.ID, l.GeginDate, c.czymc, l.WorkstationName, l.NetUserName, l.WorkList, "
-                           "l.SystemName, l.State FROM System_Log l JOIN Gy_Czygl c ON c.czybm = l.userid WHERE ") +
-                where + QStringLiteral(" ORDER BY l.ID"),
+                           "l.SystemName, l.State FROM System_Log l JOIN Gy_Czygl c ON c.czybm = l.userid WHERE ")
+                + where + QStringLiteral(" ORDER BY l.ID"),
             params);
         ListView1->setRowCount(0);
         listedIds_.clear();
@@ -61,13 +61,13 @@ void Frm_Log::Log_Where(const LogFilter& filter)
         int r = 0;
         const QIcon rowIcon = style()->standardIcon(QStyle::SP_FileIcon);
         for (const Row& row : rows) {
-            const QStringList texts{row.dateTime("GeginDate").toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                    row.string("czymc"),
-                                    row.string("WorkstationName"),
-                                    row.string("NetUserName").trimmed(),
-                                    row.string("WorkList"),
-                                    row.string("SystemName"),
-                                    row.string("State").trimmed()};
+            const QStringList texts {row.dateTime("GeginDate").toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                     row.string("czymc"),
+                                     row.string("WorkstationName"),
+                                     row.string("NetUserName").trimmed(),
+                                     row.string("WorkList"),
+                                     row.string("SystemName"),
+                                     row.string("State").trimmed()};
             for (int c = 0; c < texts.size(); ++c)
                 ListView1->setItem(r, c, new QTableWidgetItem(texts[c]));
             ListView1->item(r, 0)->setIcon(rowIcon);   // the row's small picture "L"
@@ -87,10 +87,7 @@ void Frm_Log::Filtrate()
     Log_Where(filter_);
 }
 
-void Frm_Log::Refresh()
-{
-    Log_Where(filter_);
-}
+void Frm_Log::Refresh() { Log_Where(filter_); }
 
 void Frm_Log::Del()
 {
@@ -118,4 +115,4 @@ void Frm_Log::Del()
     Log_Where(filter_);
 }
 
-} // namespace qorv::gatevale
+}   // namespace qorv::gatevale

@@ -37,4 +37,4 @@ private:
     QList<qint64> listedIds_;
 };
 
-} // namespace qorv::gatevale
+}   // namespace qorv::gatevale

@@ -23,6 +23,6 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 #include "gatevale_plugin.moc"

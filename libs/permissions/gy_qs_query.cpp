@@ -34,7 +34,7 @@ QColor rowColour(int codeLength)
     }
 }
 
-} // namespace
+}   // namespace
 
 Gy_QsQuery::Gy_QsQuery(LibraryFrame& frame, Gy_QsQueryList* list) : QDialog(list)
 {
@@ -92,10 +92,7 @@ bool Gy_QsQuery::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-QString Gy_QsQuery::sectionCode() const
-{
-    return Combo1->currentText().trimmed().left(2);
-}
+QString Gy_QsQuery::sectionCode() const { return Combo1->currentText().trimmed().left(2); }
 
 QString Gy_QsQuery::roleCode() const
 {
@@ -136,7 +133,7 @@ Gy_QsQueryList::Gy_QsQueryList(LibraryFrame& frame, QWidget* parent) : QWidget(p
     layout->addWidget(CxbbGrid, 1);
     printer_ = std::make_unique<ListPrinter>(frame, QStringLiteral("OPACC_QsQueryList"), this);
     const QString caption = title->text();
-    for (const auto& [text, key] : {std::pair{"设置", "ymsz"}, {"打印", "dy"}, {"预览", "yl"}}) {
+    for (const auto& [text, key] : {std::pair {"设置", "ymsz"}, {"打印", "dy"}, {"预览", "yl"}}) {
         const QString k = QString::fromLatin1(key);
         connect(SzToolbar->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
                 [this, k, caption] { printer_->handleKey(k, *CxbbGrid, caption); });
@@ -223,8 +220,8 @@ void Gy_QsQueryList::runQuery()
             }
             CxbbGrid->setTextMatrix(row, 0, code);
             CxbbGrid->setTextMatrix(row, nameCol,
-                                    QString(2 * std::max(0, int(code.size()) - 2), QLatin1Char(' ')) +
-                                        r.string("gnmc").trimmed());
+                                    QString(2 * std::max(0, int(code.size()) - 2), QLatin1Char(' '))
+                                        + r.string("gnmc").trimmed());
             const int c = columns.value(r.string("rolecode").trimmed().toLower(), -1);
             if (c >= 0)
                 CxbbGrid->setTextMatrix(row, c, QStringLiteral("√"));
@@ -236,4 +233,4 @@ void Gy_QsQueryList::runQuery()
     QApplication::restoreOverrideCursor();
 }
 
-} // namespace qorv::gatevale
+}   // namespace qorv::gatevale

@@ -64,4 +64,4 @@ private:
     std::unique_ptr<ListPrinter> printer_;
 };
 
-} // namespace qorv::gatevale
+}   // namespace qorv::gatevale

@@ -40,7 +40,7 @@ QHash<QString, QPointer<QWidget>>& windows()
 rights::RightsContext context()
 {
     LibraryFrame& frame = gatevaleFrame();
-    return rights::RightsContext{&frame, frame.sharedConnection(), true};
+    return rights::RightsContext {&frame, frame.sharedConnection(), true};
 }
 
 QWidget* makeWindow(const QString& windowClass)
@@ -91,12 +91,9 @@ QWidget* showWindow(const QString& windowClass)
     return slot;
 }
 
-} // namespace
+}   // namespace
 
-LibraryFrame& gatevaleFrame()
-{
-    return LibraryFrame::of(Library::Gatevale);
-}
+LibraryFrame& gatevaleFrame() { return LibraryFrame::of(Library::Gatevale); }
 
 QStringList functionKeys()
 {
@@ -106,10 +103,7 @@ QStringList functionKeys()
     return keys;
 }
 
-QWidget* openWindow(const QString& key)
-{
-    return windows().value(windowClassOf(key)).data();
-}
+QWidget* openWindow(const QString& key) { return windows().value(windowClassOf(key)).data(); }
 
 bool HasManagerFlag(const QString& operatorCode)
 {
@@ -148,4 +142,4 @@ void QXPublic::Zxxymk(const QString& gnsy)
     }
 }
 
-} // namespace qorv::gatevale
+}   // namespace qorv::gatevale

@@ -33,4 +33,4 @@ public:
 // operator has no row.
 bool HasManagerFlag(const QString& operatorCode);
 
-} // namespace qorv::gatevale
+}   // namespace qorv::gatevale

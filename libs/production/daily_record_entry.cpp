@@ -36,14 +36,11 @@ const QString kMark = QStringLiteral("\u221A");
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
 // The number of a cell: its trimmed text read as a leading number, 0 for none.
-double number(const QString &text)
-{
-    return Val(text.trimmed());
-}
+double number(const QString& text) { return Val(text.trimmed()); }
 
-} // namespace
+}   // namespace
 
-FrmDayRepot::FrmDayRepot(LibraryFrame &frame, QWidget *parent) : QDialog(parent), frame_(frame)
+FrmDayRepot::FrmDayRepot(LibraryFrame& frame, QWidget* parent) : QDialog(parent), frame_(frame)
 {
     setObjectName(QStringLiteral("FrmDayRepot"));
     setWindowTitle(QStringLiteral("生产日报"));
@@ -58,7 +55,7 @@ FrmDayRepot::~FrmDayRepot() = default;
 
 void FrmDayRepot::buildWindow()
 {
-    auto *main = new QVBoxLayout(this);
+    auto* main = new QVBoxLayout(this);
     Tlb_Action = new QToolBar(this);
     Tlb_Action->setObjectName(QStringLiteral("Tlb_Action"));
     const struct
@@ -68,8 +65,8 @@ void FrmDayRepot::buildWindow()
                 {"sh", "删行", "点击或按DELETE删行"},
                 {"bc", "保存", "点击或按F6保存"},
                 {"fh", "退出", ""}};
-    for (const auto &k : keys) {
-        QAction *a = Tlb_Action->addAction(QString::fromUtf8(k.caption));
+    for (const auto& k : keys) {
+        QAction* a = Tlb_Action->addAction(QString::fromUtf8(k.caption));
         a->setObjectName(QString::fromLatin1(k.key));
         a->setToolTip(QString::fromUtf8(k.tip));
         connect(a, &QAction::triggered, this, [this, name = QString::fromLatin1(k.key)] { runKey(name); });
@@ -77,19 +74,19 @@ void FrmDayRepot::buildWindow()
     main->setMenuBar(Tlb_Action);
 
     // Three rows of two boxes: work order and workers, customer and date, item and recorder.
-    auto *header = new QGridLayout;
-    const char *labels[] = {"工单号：", "生产人员：", "记 录 人：", "印件名称：", "客户名称：", "生产日期："};
+    auto* header = new QGridLayout;
+    const char* labels[] = {"工单号：", "生产人员：", "记 录 人：", "印件名称：", "客户名称：", "生产日期："};
     const int place[6][2] = {{0, 0}, {0, 1}, {2, 1}, {2, 0}, {1, 0}, {1, 1}};
     for (int i = 0; i < 6; ++i) {
         LrText[i] = new QLineEdit(this);
         LrText[i]->setObjectName(QStringLiteral("LrText%1").arg(i));
         // The work order, the workers and the date come through their buttons; the rest only shows.
         LrText[i]->setReadOnly(true);
-        auto *cell = new QHBoxLayout;
+        auto* cell = new QHBoxLayout;
         cell->addWidget(new QLabel(QString::fromUtf8(labels[i]), this));
         cell->addWidget(LrText[i], 1);
         if (i == 0 || i == 1 || i == 5) {
-            auto *b = new QPushButton(QStringLiteral("..."), this);
+            auto* b = new QPushButton(QStringLiteral("..."), this);
             b->setAutoDefault(false);
             b->setFixedWidth(28);
             cell->addWidget(b);
@@ -118,7 +115,7 @@ void FrmDayRepot::buildWindow()
     WglrGrid->hooks.saveRow = [](int) { return true; };   // the lines are written by "保存" alone
     WglrGrid->hooks.rowEditable = [this](int) { return Lab_OperStatus->text().trimmed() != QLatin1String("1"); };
     WglrGrid->hooks.checkLeftCell = [this](int row, int col) { return CheckLineCell(row, col); };
-    WglrGrid->hooks.lookup = [this](int row, int col, const QString &typed, QString &code, QString &name) {
+    WglrGrid->hooks.lookup = [this](int row, int col, const QString& typed, QString& code, QString& name) {
         return lookupCell(row, col, typed, code, name);
     };
     WglrGrid->load(QStringLiteral("scgl_scrb"));
@@ -131,12 +128,9 @@ void FrmDayRepot::buildWindow()
     main->addWidget(WglrGrid, 1);
 }
 
-QAction *FrmDayRepot::key(const QString &name) const
-{
-    return Tlb_Action->findChild<QAction *>(name);
-}
+QAction* FrmDayRepot::key(const QString& name) const { return Tlb_Action->findChild<QAction*>(name); }
 
-void FrmDayRepot::runKey(const QString &name)
+void FrmDayRepot::runKey(const QString& name)
 {
     if (name == QLatin1String("zh")) {
         AddLine();
@@ -150,13 +144,13 @@ void FrmDayRepot::runKey(const QString &name)
     }
 }
 
-QString FrmDayRepot::cell(int row, const char *key) const
+QString FrmDayRepot::cell(int row, const char* key) const
 {
     const int c = WglrGrid->findColumn(QString::fromLatin1(key));
     return c < 0 || row < 0 || row >= WglrGrid->rows() ? QString() : WglrGrid->textMatrix(row, c).trimmed();
 }
 
-void FrmDayRepot::setCell(int row, const char *key, const QString &text)
+void FrmDayRepot::setCell(int row, const char* key, const QString& text)
 {
     if (const int c = WglrGrid->findColumn(QString::fromLatin1(key)); c >= 0)
         WglrGrid->setTextMatrix(row, c, text);
@@ -208,21 +202,22 @@ void FrmDayRepot::PickDate()
 
 void FrmDayRepot::FillFromWorkOrder()
 {
-    Connection &conn = frame_.connection();
+    Connection& conn = frame_.connection();
     const RecordSet rs = conn.query(
-        QStringLiteral("SELECT yjmc, khmc, bjname, jgbm, gxmc FROM YW_GONGCHENGDAN WHERE TRIM(COALESCE(Checker, '')) <> '' "
-                       "AND RTRIM(sfwf) = '否' AND scdh = ? ORDER BY gdid"),
+        QStringLiteral(
+            "SELECT yjmc, khmc, bjname, jgbm, gxmc FROM YW_GONGCHENGDAN WHERE TRIM(COALESCE(Checker, '')) <> '' "
+            "AND RTRIM(sfwf) = '否' AND scdh = ? ORDER BY gdid"),
         {LrText[0]->text()});
     if (rs.isEmpty())
         return;
-    CellEditorGrid &g = *WglrGrid;
+    CellEditorGrid& g = *WglrGrid;
     g.runQuietly([&] {
         g.setRows(g.fixedRows() + rs.count());
         LrText[3]->setText(rs.first().string(QStringLiteral("yjmc")).trimmed());
         LrText[4]->setText(rs.first().string(QStringLiteral("khmc")).trimmed());
         const int height = int(g.layout().settings.DataRowHeight);
         int row = g.fixedRows();
-        for (const Row &r : rs) {
+        for (const Row& r : rs) {
             const QString step = r.string(QStringLiteral("gxmc")).trimmed();
             setCell(row, "002", r.string(QStringLiteral("bjname")).trimmed());
             setCell(row, "003", r.string(QStringLiteral("jgbm")).trimmed());
@@ -239,7 +234,7 @@ void FrmDayRepot::FillFromWorkOrder()
 
 void FrmDayRepot::AddLine()
 {
-    CellEditorGrid &g = *WglrGrid;
+    CellEditorGrid& g = *WglrGrid;
     const int last = g.rows() - 1;
     if (g.rows() >= 2 && last >= g.fixedRows() && cell(last, "002").isEmpty() && cell(last, "004").isEmpty()
         && cell(last, "006").isEmpty())
@@ -255,11 +250,11 @@ void FrmDayRepot::AddLine()
 
 void FrmDayRepot::DeleteLine()
 {
-    CellEditorGrid &g = *WglrGrid;
+    CellEditorGrid& g = *WglrGrid;
     const int row = g.row();
     if (row < g.fixedRows() || row >= g.rows())
         return;
-    const auto paint = [&](const QColor &colour) {
+    const auto paint = [&](const QColor& colour) {
         for (int c = 0; c < g.cols(); ++c)
             g.setCellBackColor(row, c, colour);
     };
@@ -281,16 +276,16 @@ bool FrmDayRepot::partStepTwice(int row) const
 
 bool FrmDayRepot::CheckLineCell(int row, int col)
 {
-    CellEditorGrid &g = *WglrGrid;
+    CellEditorGrid& g = *WglrGrid;
     if (row < g.fixedRows() || row >= g.rows() || col < 0)
         return true;
     const QString text = g.textMatrix(row, col).trimmed();
     const QString key = g.layout().column(col).ColIndex;
     if (text.isEmpty())
         return true;
-    Connection &conn = frame_.connection();
+    Connection& conn = frame_.connection();
     const QString workOrder = LrText[0]->text().trimmed();
-    const auto exists = [&](const char *sql, const QVariantList &values) {
+    const auto exists = [&](const char* sql, const QVariantList& values) {
         return !conn.query(QString::fromLatin1(sql), values, 1).isEmpty();
     };
     QString failure;
@@ -313,11 +308,12 @@ bool FrmDayRepot::CheckLineCell(int row, int col)
         } else if (partStepTwice(row)) {
             failure = QStringLiteral("同一部件不能重录入相同工序,请重选择!");
         } else {
-            const Row &p = rs.first();
+            const Row& p = rs.first();
             setCell(row, "006", p.string(QStringLiteral("ProcessMetering")).trimmed());
-            setCell(row, "011", p.isNull(QStringLiteral("ProcessPrice"))
-                                    ? QString()
-                                    : shortestNumberText(Val(p.string(QStringLiteral("ProcessPrice")))));
+            setCell(row, "011",
+                    p.isNull(QStringLiteral("ProcessPrice"))
+                        ? QString()
+                        : shortestNumberText(Val(p.string(QStringLiteral("ProcessPrice")))));
             setCell(row, "003", p.string(QStringLiteral("DeptName")).trimmed());
         }
     } else if (key == QLatin1String("005")) {
@@ -326,9 +322,10 @@ bool FrmDayRepot::CheckLineCell(int row, int col)
         const double typed = number(text);
         // Only a warning: the quantity stays.
         if (typed + recorded > planned)
-            frame_.ShowMsg(QStringLiteral("此工序总数量为:%1,已记录数量为:%2,再记录数量为:%3就超过总数量!")
-                               .arg(shortestNumberText(planned), shortestNumberText(recorded), shortestNumberText(typed)),
-                           kMsgOk, kIconError, this);
+            frame_.ShowMsg(
+                QStringLiteral("此工序总数量为:%1,已记录数量为:%2,再记录数量为:%3就超过总数量!")
+                    .arg(shortestNumberText(planned), shortestNumberText(recorded), shortestNumberText(typed)),
+                kMsgOk, kIconError, this);
     } else if (key == QLatin1String("006")) {
         if (!exists("SELECT UnitName FROM Gy_UnitSet WHERE UnitName = ?", {text}))
             failure = QStringLiteral("此计量单位不存在!");
@@ -342,9 +339,9 @@ bool FrmDayRepot::CheckLineCell(int row, int col)
     return false;
 }
 
-bool FrmDayRepot::lookupCell(int, int col, const QString &typed, QString &code, QString &name)
+bool FrmDayRepot::lookupCell(int, int col, const QString& typed, QString& code, QString& name)
 {
-    const LayoutColumn &lc = WglrGrid->layout().column(col);
+    const LayoutColumn& lc = WglrGrid->layout().column(col);
     if (lc.HelpType == 2) {
         // The part picker lists the parts of the work order in the header box now.
         const std::optional<QString> part = PickWorkOrderPart(frame_.connection(), LrText[0]->text(), this);
@@ -389,24 +386,28 @@ DailyRecord FrmDayRepot::record() const
 namespace {
 
 // What a record holds, for telling a save of the same record again from a new one.
-QString recordPrint(const DailyRecord &r)
+QString recordPrint(const DailyRecord& r)
 {
-    QStringList parts{r.workOrder, r.item, r.customer, r.recorder, r.productionDate.toString(kDayFormat),
-                      r.entryDate.toString(kDayFormat), r.workers.join(QLatin1Char('\x1f'))};
-    for (const WorkLine &l : r.lines)
-        parts << l.part << l.department << l.step << l.unit << l.overtimeItem
-              << QString::number(l.quantity, 'g', 17) << QString::number(l.hours, 'g', 17)
-              << QString::number(l.overtimeHours, 'g', 17) << QString::number(l.price, 'g', 17)
-              << QString::number(l.coefficient, 'g', 17);
+    QStringList parts {r.workOrder,
+                       r.item,
+                       r.customer,
+                       r.recorder,
+                       r.productionDate.toString(kDayFormat),
+                       r.entryDate.toString(kDayFormat),
+                       r.workers.join(QLatin1Char('\x1f'))};
+    for (const WorkLine& l : r.lines)
+        parts << l.part << l.department << l.step << l.unit << l.overtimeItem << QString::number(l.quantity, 'g', 17)
+              << QString::number(l.hours, 'g', 17) << QString::number(l.overtimeHours, 'g', 17)
+              << QString::number(l.price, 'g', 17) << QString::number(l.coefficient, 'g', 17);
     return parts.join(QLatin1Char('\x1e'));
 }
 
-} // namespace
+}   // namespace
 
 bool FrmDayRepot::SaveDailyRecords()
 {
-    CellEditorGrid &g = *WglrGrid;
-    const auto refuse = [&](const QString &text) {
+    CellEditorGrid& g = *WglrGrid;
+    const auto refuse = [&](const QString& text) {
         frame_.ShowMsg(text, kMsgOk, kIconError, this);
         return false;
     };
@@ -417,7 +418,7 @@ bool FrmDayRepot::SaveDailyRecords()
     const int fixed = g.fixedRows(), begin = std::max(g.beginCol(), 0);
     for (int r = fixed; r < g.rows(); ++r) {
         for (int c = begin; c < g.cols(); ++c) {
-            const LayoutColumn &l = g.layout().column(c);
+            const LayoutColumn& l = g.layout().column(c);
             const QString t = g.textMatrix(r, c).trimmed();
             if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && number(t) == 0)) {
                 refuse(QStringLiteral("( 第 %1 条单据分录)-%2").arg(r - fixed + 1).arg(l.EmptyMessage));
@@ -427,10 +428,11 @@ bool FrmDayRepot::SaveDailyRecords()
             }
         }
     }
-    Connection &conn = frame_.connection();
+    Connection& conn = frame_.connection();
     for (int r = fixed; r < g.rows(); ++r)
         if (cell(r, "001") == kMark
-            && conn.query(QStringLiteral("SELECT UnitName FROM Gy_UnitSet WHERE UnitName = ?"), {cell(r, "006")}, 1).isEmpty())
+            && conn.query(QStringLiteral("SELECT UnitName FROM Gy_UnitSet WHERE UnitName = ?"), {cell(r, "006")}, 1)
+                   .isEmpty())
             return refuse(QStringLiteral("第%1行所选计量单位不存在!").arg(r));
 
     DailyRecord rec = record();
@@ -454,12 +456,10 @@ bool FrmDayRepot::SaveDailyRecords()
         case DailySaveResult::AlreadySaved:
             frame_.ShowMsg(QStringLiteral("此生产日报已经保存,不能重复保存!"), kMsgOk, kIconInformation, this);
             return false;
-        case DailySaveResult::NotAudited:
-            return refuse(QStringLiteral("该工单未审核或已被删除,不能保存!"));
-        case DailySaveResult::Refused:
-            return refuse(s.message);
+        case DailySaveResult::NotAudited: return refuse(QStringLiteral("该工单未审核或已被删除,不能保存!"));
+        case DailySaveResult::Refused: return refuse(s.message);
         }
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         if (e.kind() == DbError::ValueTooLong) {
             refuse(QStringLiteral("请检查录入数据是否超出允许范围!"));
             for (int r = fixed; r < g.rows(); ++r)
@@ -475,7 +475,7 @@ bool FrmDayRepot::SaveDailyRecords()
     return false;
 }
 
-void FrmDayRepot::closeEvent(QCloseEvent *e)
+void FrmDayRepot::closeEvent(QCloseEvent* e)
 {
     // An open cell that fails its check keeps the form open; unsaved lines are dropped.
     if (!WglrGrid->finishForClose()) {
@@ -485,11 +485,11 @@ void FrmDayRepot::closeEvent(QCloseEvent *e)
     QDialog::closeEvent(e);
 }
 
-void FrmDayRepot::keyPressEvent(QKeyEvent *e)
+void FrmDayRepot::keyPressEvent(QKeyEvent* e)
 {
     if (e->text() == QLatin1String("'"))
         return;
     QDialog::keyPressEvent(e);
 }
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

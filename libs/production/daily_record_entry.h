@@ -23,7 +23,7 @@ namespace qorv {
 class CellEditorGrid;
 class LibraryFrame;
 struct DailyRecord;
-} // namespace qorv
+}   // namespace qorv
 
 namespace qorv::millvale {
 
@@ -31,7 +31,7 @@ class FrmDayRepot : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FrmDayRepot(LibraryFrame &frame, QWidget *parent = nullptr);
+    explicit FrmDayRepot(LibraryFrame& frame, QWidget* parent = nullptr);
     ~FrmDayRepot() override;
 
     // The header buttons: the work order (then the lines from it), the workers, the date.
@@ -45,8 +45,8 @@ public:
     void AddLine();
     void DeleteLine();
     bool SaveDailyRecords();
-    void runKey(const QString &key);
-    QAction *key(const QString &name) const;
+    void runKey(const QString& key);
+    QAction* key(const QString& name) const;
 
     // The test of a left cell: the part belongs to the work order, department, step, unit and
     // overtime item exist, one step per part; a step fills unit, price and department; a
@@ -56,30 +56,30 @@ public:
     // The workers as picked (the hidden list), the record the next save writes.
     QStringList workers() const;
     DailyRecord record() const;
-    QString cell(int row, const char *key) const;
-    void setCell(int row, const char *key, const QString &text);
+    QString cell(int row, const char* key) const;
+    void setCell(int row, const char* key, const QString& text);
     // The mark of a line toggled (a double click on its mark cell).
     void toggleMark(int row);
 
-    QLineEdit *LrText[6] = {};   // work order, workers, recorder, item, customer, production date
+    QLineEdit* LrText[6] = {};   // work order, workers, recorder, item, customer, production date
     QPushButton *Kvcommandd = nullptr, *Kvcommand1 = nullptr, *Command1 = nullptr;
-    QListWidget *Lst_Check = nullptr;
-    QLabel *Lab_OperStatus = nullptr;
-    CellEditorGrid *WglrGrid = nullptr;
-    QToolBar *Tlb_Action = nullptr;
+    QListWidget* Lst_Check = nullptr;
+    QLabel* Lab_OperStatus = nullptr;
+    CellEditorGrid* WglrGrid = nullptr;
+    QToolBar* Tlb_Action = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildWindow();
     bool partStepTwice(int row) const;
-    bool lookupCell(int row, int col, const QString &typed, QString &code, QString &name);
+    bool lookupCell(int row, int col, const QString& typed, QString& code, QString& name);
 
-    LibraryFrame &frame_;
-    QString saveId_;      // the identity of the record as last saved or tried
-    QString savedPrint_;  // what that record held
+    LibraryFrame& frame_;
+    QString saveId_;       // the identity of the record as last saved or tried
+    QString savedPrint_;   // what that record held
 };
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

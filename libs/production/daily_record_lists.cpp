@@ -21,15 +21,16 @@ using CV = ConditionValue;
 using CK = CellKind;
 
 // The work order of the current row in the viewer ("可能原因：" when it is gone).
-void openRowWorkOrder(DocumentListWindow &list)
+void openRowWorkOrder(DocumentListWindow& list)
 {
     const int row = list.CxbbGrid.row();
     if (row < list.CxbbGrid.fixedRows())
         return;
-    OpenWorkOrderViewer(list.frame(), list.CxbbGrid.textMatrix(row, list.column(QStringLiteral("002"))).trimmed(), &list);
+    OpenWorkOrderViewer(list.frame(), list.CxbbGrid.textMatrix(row, list.column(QStringLiteral("002"))).trimmed(),
+                        &list);
 }
 
-} // namespace
+}   // namespace
 
 DocumentListOptions recordListOptions()
 {
@@ -44,11 +45,24 @@ DocumentListOptions recordListOptions()
     o.maxRows = 10000;
     o.editRight = QStringLiteral("scgl_scrbscqx");
     o.newRight = QStringLiteral("scgl_scrbzjqx");
-    o.cells = {{"001", "xh"},         {"002", "gdh"},          {"003", "khmc"},         {"004", "yjmc"},
-               {"005", "bjmc"},       {"006", "czy"},          {"007", "gxmc"},         {"008", "jgsl", CK::Number},
-               {"009", "dww"},        {"010", "gxdj", CK::Number}, {"018", "xs", CK::Number},
-               {"011", "zhgs", CK::Number}, {"012", "jbsj", CK::Number}, {"013", "jbf", CK::Number},
-               {"014", "gzhj", CK::Number}, {"015", "jlr"},     {"016", "tjsj", CK::Date}, {"017", "scrq", CK::Date}};
+    o.cells = {{"001", "xh"},
+               {"002", "gdh"},
+               {"003", "khmc"},
+               {"004", "yjmc"},
+               {"005", "bjmc"},
+               {"006", "czy"},
+               {"007", "gxmc"},
+               {"008", "jgsl", CK::Number},
+               {"009", "dww"},
+               {"010", "gxdj", CK::Number},
+               {"018", "xs", CK::Number},
+               {"011", "zhgs", CK::Number},
+               {"012", "jbsj", CK::Number},
+               {"013", "jbf", CK::Number},
+               {"014", "gzhj", CK::Number},
+               {"015", "jlr"},
+               {"016", "tjsj", CK::Date},
+               {"017", "scrq", CK::Date}};
     o.totalRow = TotalRow::Layout;
     o.totalCaptionCode = QStringLiteral("002");
     o.doubleClick = openRowWorkOrder;
@@ -56,23 +70,23 @@ DocumentListOptions recordListOptions()
     o.deleteFailedText = QStringLiteral("删除过程中出现未知错误,程序自动恢复删除前状态!");
     o.errorIcons = true;
     // The entry opens on a new record only; the list is read again by 查询 or 刷新.
-    o.openEntry = [](LibraryFrame &frame, const ListOpening &opening, QWidget *parent) {
+    o.openEntry = [](LibraryFrame& frame, const ListOpening& opening, QWidget* parent) {
         if (opening.mode == QLatin1String("1")) {
             FrmDayRepot entry(frame, parent);
             execModal(entry);
         }
         return false;
     };
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
         try {
             const WorkRecordDeleteResult d = deleteWorkRecord(conn, id);
             return {d.deleted ? ListDeleteOutcome::Deleted : ListDeleteOutcome::Gone, {}};
-        } catch (const DbError &) {
+        } catch (const DbError&) {
             return {ListDeleteOutcome::Failed, {}};
         }
     };
     o.extraKeys = {{QStringLiteral("sx"), QStringLiteral("刷新"), QString(),
-                    [](DocumentListWindow &list) { list.RefreshList(false); }}};
+                    [](DocumentListWindow& list) { list.RefreshList(false); }}};
     return o;
 }
 
@@ -81,11 +95,12 @@ QueryDialogOptions recordQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("生产日报查询条件");
     o.textGroup = QStringLiteral("frmRBCXTJ");
-    o.rows = {{"记录日期:", 0, 1}, {"工单号:", 2}, {"生产人员:", 3}, {"记录人:", 4},
+    o.rows = {{"记录日期:", 0, 1}, {"工单号:", 2},   {"生产人员:", 3}, {"记录人:", 4},
               {"印件名称:", 5},    {"客户名称:", 6}, {"工    序:", 7}};
     // The records hold no audit state: the frame's choice sets no condition, and "全清(&X)"
     // leaves it as it is.
-    o.groups = {{QStringLiteral("审核状态"), {queryOption(1, "全部"), queryOption(2, "未审核"), queryOption(3, "已审核")},
+    o.groups = {{QStringLiteral("审核状态"),
+                 {queryOption(1, "全部"), queryOption(2, "未审核"), queryOption(3, "已审核")},
                  true}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
@@ -97,38 +112,40 @@ QueryDialogOptions recordQueryOptions()
     return o;
 }
 
-frmSCRBB::frmSCRBB(LibraryFrame &frame) : DocumentListWindow(frame, recordListOptions())
+frmSCRBB::frmSCRBB(LibraryFrame& frame) : DocumentListWindow(frame, recordListOptions())
 {
     setObjectName(QStringLiteral("frmSCRBB"));
     // Shown modally: whoever showed it deletes it afterwards, never its own close.
     setAttribute(Qt::WA_DeleteOnClose, false);
     // A line is no document to open: its double click shows its work order.
-    if (QAction *bill = key(QStringLiteral("Bill")))
+    if (QAction* bill = key(QStringLiteral("Bill")))
         bill->setVisible(false);
     // The conditions dialog is not shown at opening: the list opens empty.
     setQueryDialog(new frmRBCXTJ(frame, this));
 }
 
-frmRBCXTJ::frmRBCXTJ(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, recordQueryOptions())
+frmRBCXTJ::frmRBCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, recordQueryOptions())
 {
     setObjectName(QStringLiteral("frmRBCXTJ"));
 }
 
-const SummaryKind &quantitySummaryKind()
+const SummaryKind& quantitySummaryKind()
 {
-    static const SummaryKind k{"scgl_scslhz", "生产数量汇总查询", "生产数量汇总表", "gxmc", "全部工序",
-                               "请选择工序!", "scgl_scslhzqx", true, true};
+    static const SummaryKind k {"scgl_scslhz", "生产数量汇总查询", "生产数量汇总表", "gxmc",
+                                "全部工序",    "请选择工序!",      "scgl_scslhzqx",  true,
+                                true};
     return k;
 }
 
-const SummaryKind &pieceworkSummaryKind()
+const SummaryKind& pieceworkSummaryKind()
 {
-    static const SummaryKind k{"scgl_jjtchz", "计件提成汇总查询", "计件提成汇总表", "czy", "全部人员",
-                               "请选择生产人员!", "scgl_jjtccxqx", false, false};
+    static const SummaryKind k {"scgl_jjtchz", "计件提成汇总查询", "计件提成汇总表", "czy",
+                                "全部人员",    "请选择生产人员!",  "scgl_jjtccxqx",  false,
+                                false};
     return k;
 }
 
-DocumentListOptions summaryListOptions(const SummaryKind &kind)
+DocumentListOptions summaryListOptions(const SummaryKind& kind)
 {
     DocumentListOptions o;
     o.caption = QString::fromUtf8(kind.caption);
@@ -138,7 +155,7 @@ DocumentListOptions summaryListOptions(const SummaryKind &kind)
     o.documentActions = false;
     o.showCount = false;
     const bool quantity = kind.quantity;
-    o.statement = [quantity](const QueryConditions &c, QVariantList &params) {
+    o.statement = [quantity](const QueryConditions& c, QVariantList& params) {
         params = c.params;
         return quantity ? quantitySummarySql(c.where) : pieceworkSummarySql(c.where);
     };
@@ -150,14 +167,14 @@ DocumentListOptions summaryListOptions(const SummaryKind &kind)
         o.totalRow = TotalRow::Layout;
     }
     // The print's header line: the dates of the query.
-    o.conditionCaption = [](LibraryFrame &, QDialog &dialog) {
-        auto *q = qobject_cast<QueryDialog *>(&dialog);
+    o.conditionCaption = [](LibraryFrame&, QDialog& dialog) {
+        auto* q = qobject_cast<QueryDialog*>(&dialog);
         return q ? q->text(0) + QStringLiteral(" 至 ") + q->text(1) : QString();
     };
     return o;
 }
 
-QueryDialogOptions summaryQueryOptions(const SummaryKind &kind)
+QueryDialogOptions summaryQueryOptions(const SummaryKind& kind)
 {
     QueryDialogOptions o;
     o.caption = QString::fromUtf8(kind.caption);
@@ -166,14 +183,15 @@ QueryDialogOptions summaryQueryOptions(const SummaryKind &kind)
     if (kind.datesFromLogin)
         o.loginDateBoxes = {0, 1};
     o.warehouses = WarehouseRestriction::None;
-    o.groups = {{QString(), {queryOption(0, kind.quantity ? "指定工序" : "指定人员"), queryOption(1, kind.allCaption)}}};
+    o.groups = {
+        {QString(), {queryOption(0, kind.quantity ? "指定工序" : "指定人员"), queryOption(1, kind.allCaption)}}};
     o.conditions = {{0, CT::Text, "tjsj", CO::AtLeast, CV::Date},
                     {1, CT::Text, "tjsj", CO::AtMost, CV::Date},
                     {2, CT::Text, QString::fromLatin1(kind.nameColumn), CO::Equal}};
     return o;
 }
 
-SummaryQueryDialog::SummaryQueryDialog(LibraryFrame &frame, QWidget *list, const SummaryKind &kind)
+SummaryQueryDialog::SummaryQueryDialog(LibraryFrame& frame, QWidget* list, const SummaryKind& kind)
     : QueryDialog(frame, list, summaryQueryOptions(kind)), frame_(frame), kind_(kind)
 {
     setObjectName(QString::fromLatin1(kind.quantity ? "frmSCSLHZCXTJ" : "frmJTGZYJHZTJ"));
@@ -181,7 +199,7 @@ SummaryQueryDialog::SummaryQueryDialog(LibraryFrame &frame, QWidget *list, const
 
 void SummaryQueryDialog::accept()
 {
-    const auto refuse = [this](const QString &text) { frame_.ShowMsg(text, kMsgOk, kIconError, this); };
+    const auto refuse = [this](const QString& text) { frame_.ShowMsg(text, kMsgOk, kIconError, this); };
     if (text(0).isEmpty())
         return refuse(QStringLiteral("查询开始日期不能为空!"));
     if (text(1).isEmpty())
@@ -193,7 +211,7 @@ void SummaryQueryDialog::accept()
     QueryDialog::accept();
 }
 
-frmSCSLHZCX::frmSCSLHZCX(LibraryFrame &frame) : DocumentListWindow(frame, summaryListOptions(quantitySummaryKind()))
+frmSCSLHZCX::frmSCSLHZCX(LibraryFrame& frame) : DocumentListWindow(frame, summaryListOptions(quantitySummaryKind()))
 {
     setObjectName(QStringLiteral("frmSCSLHZCX"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -201,7 +219,7 @@ frmSCSLHZCX::frmSCSLHZCX(LibraryFrame &frame) : DocumentListWindow(frame, summar
     setQueryDialog(query);
 }
 
-frmJTGZYJHZ::frmJTGZYJHZ(LibraryFrame &frame) : DocumentListWindow(frame, summaryListOptions(pieceworkSummaryKind()))
+frmJTGZYJHZ::frmJTGZYJHZ(LibraryFrame& frame) : DocumentListWindow(frame, summaryListOptions(pieceworkSummaryKind()))
 {
     setObjectName(QStringLiteral("frmJTGZYJHZ"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -209,12 +227,12 @@ frmJTGZYJHZ::frmJTGZYJHZ(LibraryFrame &frame) : DocumentListWindow(frame, summar
     setQueryDialog(query);
 }
 
-void addDailyRecordWindows(SectionDispatcher &d)
+void addDailyRecordWindows(SectionDispatcher& d)
 {
-    d.setWindow(QStringLiteral("scgl_scrblr"), [](LibraryFrame &f) -> QWidget * { return new FrmDayRepot(f); });
-    d.setWindow(QStringLiteral("scgl_scrbcx"), [](LibraryFrame &f) -> QWidget * { return new frmSCRBB(f); });
-    d.setWindow(QStringLiteral("scgl_scslhz"), [](LibraryFrame &f) -> QWidget * { return new frmSCSLHZCX(f); });
-    d.setWindow(QStringLiteral("scgl_jjtchz"), [](LibraryFrame &f) -> QWidget * { return new frmJTGZYJHZ(f); });
+    d.setWindow(QStringLiteral("scgl_scrblr"), [](LibraryFrame& f) -> QWidget* { return new FrmDayRepot(f); });
+    d.setWindow(QStringLiteral("scgl_scrbcx"), [](LibraryFrame& f) -> QWidget* { return new frmSCRBB(f); });
+    d.setWindow(QStringLiteral("scgl_scslhz"), [](LibraryFrame& f) -> QWidget* { return new frmSCSLHZCX(f); });
+    d.setWindow(QStringLiteral("scgl_jjtchz"), [](LibraryFrame& f) -> QWidget* { return new frmJTGZYJHZ(f); });
 }
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

@@ -23,64 +23,64 @@ class frmSCRBB : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit frmSCRBB(LibraryFrame &frame);
+    explicit frmSCRBB(LibraryFrame& frame);
 };
 
 class frmRBCXTJ : public QueryDialog
 {
     Q_OBJECT
 public:
-    frmRBCXTJ(LibraryFrame &frame, QWidget *list);
+    frmRBCXTJ(LibraryFrame& frame, QWidget* list);
 };
 
 // What differs between the two summaries.
 struct SummaryKind
 {
-    const char *key;           // function key, grid code, page-setup code, text group
+    const char* key;   // function key, grid code, page-setup code, text group
     const char *caption, *printTitle;
-    const char *nameColumn;    // the name condition's column
-    const char *allCaption;    // the option that lists every step or worker
-    const char *missingName;   // the message when neither a name nor "all" is given
-    const char *rightsKey;     // tested at each query
+    const char* nameColumn;    // the name condition's column
+    const char* allCaption;    // the option that lists every step or worker
+    const char* missingName;   // the message when neither a name nor "all" is given
+    const char* rightsKey;     // tested at each query
     bool datesFromLogin;
-    bool quantity;             // the quantities per step and unit; else the pay per worker
+    bool quantity;   // the quantities per step and unit; else the pay per worker
 };
-const SummaryKind &quantitySummaryKind();
-const SummaryKind &pieceworkSummaryKind();
+const SummaryKind& quantitySummaryKind();
+const SummaryKind& pieceworkSummaryKind();
 
-DocumentListOptions summaryListOptions(const SummaryKind &kind);
-QueryDialogOptions summaryQueryOptions(const SummaryKind &kind);
+DocumentListOptions summaryListOptions(const SummaryKind& kind);
+QueryDialogOptions summaryQueryOptions(const SummaryKind& kind);
 
 // The summary's conditions: the dates must be given, and a name or "all"; then the right.
 class SummaryQueryDialog : public QueryDialog
 {
     Q_OBJECT
 public:
-    SummaryQueryDialog(LibraryFrame &frame, QWidget *list, const SummaryKind &kind);
+    SummaryQueryDialog(LibraryFrame& frame, QWidget* list, const SummaryKind& kind);
     void accept() override;
 
 private:
-    LibraryFrame &frame_;
-    const SummaryKind &kind_;
+    LibraryFrame& frame_;
+    const SummaryKind& kind_;
 };
 
 class frmSCSLHZCX : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit frmSCSLHZCX(LibraryFrame &frame);
-    SummaryQueryDialog *query = nullptr;
+    explicit frmSCSLHZCX(LibraryFrame& frame);
+    SummaryQueryDialog* query = nullptr;
 };
 
 class frmJTGZYJHZ : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit frmJTGZYJHZ(LibraryFrame &frame);
-    SummaryQueryDialog *query = nullptr;
+    explicit frmJTGZYJHZ(LibraryFrame& frame);
+    SummaryQueryDialog* query = nullptr;
 };
 
 // Gives the production dispatcher the entry, the record list and the two summaries.
-void addDailyRecordWindows(SectionDispatcher &dispatcher);
+void addDailyRecordWindows(SectionDispatcher& dispatcher);
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

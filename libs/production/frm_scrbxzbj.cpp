@@ -24,4 +24,4 @@ void UseComponentChooser(LibraryFrame& frame)
         [&frame](const QString&, HandOver& handOver) { return ChooseWorkOrderComponent(frame, handOver); });
 }
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

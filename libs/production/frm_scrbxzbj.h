@@ -27,5 +27,5 @@ bool ChooseWorkOrderComponent(LibraryFrame& frame, HandOver& handOver, QWidget* 
 // Makes the chooser the kind-2 lookup of `frame` (the production library's own window).
 void UseComponentChooser(LibraryFrame& frame);
 
-} // namespace millvale
-} // namespace qorv
+}   // namespace millvale
+}   // namespace qorv

@@ -33,6 +33,6 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 #include "millvale_plugin.moc"

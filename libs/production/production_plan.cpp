@@ -37,7 +37,7 @@ using CV = ConditionValue;
 using CK = CellKind;
 
 // "yyyy-MM-dd" of a stored date, empty for none: the late mark compares these texts.
-QString dayText(const QVariant &v)
+QString dayText(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QString) {
         const QString t = v.toString();
@@ -49,10 +49,10 @@ QString dayText(const QVariant &v)
 }
 
 // The date a release grid's text stands for; invalid when it is none.
-QDateTime releaseDate(const QString &text)
+QDateTime releaseDate(const QString& text)
 {
     const QString t = text.trimmed();
-    for (const char *f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyy-M-d H:mm", "yyyy-M-d"}) {
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyy-M-d H:mm", "yyyy-M-d"}) {
         const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
         if (d.isValid())
             return d;
@@ -60,28 +60,24 @@ QDateTime releaseDate(const QString &text)
     return {};
 }
 
-} // namespace
+}   // namespace
 
-QString urgentMark(const QVariant &ifJJ)
-{
-    return stateNumber(ifJJ) != 0 || ifJJ.toBool() ? kTick : QString();
-}
+QString urgentMark(const QVariant& ifJJ) { return stateNumber(ifJJ) != 0 || ifJJ.toBool() ? kTick : QString(); }
 
-QString workOrderGoneText()
-{
-    return QStringLiteral("可能原因：\r\n①该工单不存在。\r\n②该工单已被删除。");
-}
+QString workOrderGoneText() { return QStringLiteral("可能原因：\r\n①该工单不存在。\r\n②该工单已被删除。"); }
 
-bool workOrderStillStored(LibraryFrame &frame, const QString &number, QWidget *parent)
+bool workOrderStillStored(LibraryFrame& frame, const QString& number, QWidget* parent)
 {
     if (!number.isEmpty()
-        && !frame.connection().query(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {number}, 1).isEmpty())
+        && !frame.connection()
+                .query(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {number}, 1)
+                .isEmpty())
         return true;
     frame.ShowMsg(workOrderGoneText(), kMsgOk, kIconInformation, parent);
     return false;
 }
 
-void OpenWorkOrderViewer(LibraryFrame &frame, const QString &number, QWidget *parent)
+void OpenWorkOrderViewer(LibraryFrame& frame, const QString& number, QWidget* parent)
 {
     millvaleState().CurrentOrderNo = number;
     if (!workOrderStillStored(frame, number, parent))
@@ -102,7 +98,7 @@ DocumentListOptions planListOptions()
     o.maxRows = 10000;
     o.baseCondition = QStringLiteral("TRIM(COALESCE(Checker, '')) <> '' AND TRIM(sfwf) = '否' AND TRIM(sfzd) = '否'");
     o.departmentCodes = {QStringLiteral("009")};
-    const auto minute = [](const QVariant &v) { return stepTimeText(v); };
+    const auto minute = [](const QVariant& v) { return stepTimeText(v); };
     o.cells = {{"001", "scdh"},
                {"002", "kdrq", CK::Date},
                {"003", "jhrq", CK::Date},
@@ -113,7 +109,7 @@ DocumentListOptions planListOptions()
                {"008", "gxmc"},
                {"009", "jgbm"},
                {"010", "dw"},
-               ListCell::custom("011", "wcFlag", [](const QVariant &v) { return planStateWord(stateNumber(v)); }),
+               ListCell::custom("011", "wcFlag", [](const QVariant& v) { return planStateWord(stateNumber(v)); }),
                {"012", "jbr"},
                {"013", "Checker"},
                {"014", "jgsl", CK::Number},
@@ -130,7 +126,7 @@ DocumentListOptions planListOptions()
                {"026", "fhs", CK::Number},
                {"027", "wcsl", CK::NumberNotZero}};
     o.colourFields = {QStringLiteral("wcFlag"), QStringLiteral("wcDate"), QStringLiteral("jhrq")};
-    o.cellColours = [](const Row &r, QList<QPair<QString, QColor>> &cells) {
+    o.cellColours = [](const Row& r, QList<QPair<QString, QColor>>& cells) {
         cells.append({QStringLiteral("011"), planStateColour(stateNumber(r.value(QStringLiteral("wcFlag"))))});
         // Late: finished after the delivery day, or not finished and the delivery day is past.
         // A step without a delivery date is never late.
@@ -148,11 +144,11 @@ DocumentListOptions planListOptions()
     o.tickCode = QStringLiteral("024");
     o.totalRow = TotalRow::Layout;
     o.documentActions = false;
-    o.doubleClick = [](DocumentListWindow &list) { static_cast<frmGDSelect &>(list).OpenWorkOrderViewer(); };
+    o.doubleClick = [](DocumentListWindow& list) { static_cast<frmGDSelect&>(list).OpenWorkOrderViewer(); };
     o.extraKeys = {{QStringLiteral("xg"), QStringLiteral("下达"), QStringLiteral("点击或按F3修改"),
-                    [](DocumentListWindow &list) { static_cast<frmGDSelect &>(list).OpenReleaseForm(); }, Qt::Key_F3},
+                    [](DocumentListWindow& list) { static_cast<frmGDSelect&>(list).OpenReleaseForm(); }, Qt::Key_F3},
                    {QStringLiteral("sx"), QStringLiteral("刷新"), QString(),
-                    [](DocumentListWindow &list) { list.requestReload(); }}};
+                    [](DocumentListWindow& list) { list.requestReload(); }}};
     return o;
 }
 
@@ -161,37 +157,45 @@ QueryDialogOptions planQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("生产计划");
     o.textGroup = QStringLiteral("frmGDCXTJ");
-    o.rows = {{"开单日期:", 0, 1}, {"交货日期:", 12, 11}, {"完成日期:", 14, 13}, {"工单编号:", 2},
-              {"订单号:", 15},     {"业务员:", 3},        {"制单人:", 4},        {"客户名称:", 6},
-              {"产品名称:", 5},    {"产品编号:", 7},      {"加工部门:", 9},      {"加工工序:", 10},
-              {"加工机器:", 8}};
+    o.rows = {{"开单日期:", 0, 1}, {"交货日期:", 12, 11}, {"完成日期:", 14, 13}, {"工单编号:", 2}, {"订单号:", 15},
+              {"业务员:", 3},      {"制单人:", 4},        {"客户名称:", 6},      {"产品名称:", 5}, {"产品编号:", 7},
+              {"加工部门:", 9},    {"加工工序:", 10},     {"加工机器:", 8}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
     // "未下达" is the choice a new dialog starts with.
-    o.groups = {{QStringLiteral("选择"),
-                 {queryOption(5, "未下达", "wcFlag = 0"), queryOption(4, "全部工单"), queryOption(6, "已下达", "wcFlag = 1"),
-                  queryOption(7, "生产中", "wcFlag = 2"), queryOption(8, "已完工", "wcFlag = 3")}}};
+    o.groups = {
+        {QStringLiteral("选择"),
+         {queryOption(5, "未下达", "wcFlag = 0"), queryOption(4, "全部工单"), queryOption(6, "已下达", "wcFlag = 1"),
+          queryOption(7, "生产中", "wcFlag = 2"), queryOption(8, "已完工", "wcFlag = 3")}}};
     o.combos = {productKindCombo()};
     o.warehouses = WarehouseRestriction::None;
-    o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},  {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
-                    {12, CT::Text, "jhrq", CO::AtLeast, CV::Date}, {11, CT::Text, "jhrq", CO::AtMost, CV::Date},
-                    {14, CT::Text, "wcDate", CO::AtLeast, CV::Date}, {13, CT::Text, "wcDate", CO::AtMost, CV::Date},
-                    {2, CT::Text, "scdh", CO::Contains},           {15, CT::Text, "ddbh", CO::Contains},
-                    {3, CT::Text, "jbr", CO::Contains},            {4, CT::Text, "zdr", CO::Contains},
-                    {6, CT::Text, "khmc", CO::Contains},           {5, CT::Text, "yjmc", CO::Contains},
-                    {7, CT::Text, "yjbh", CO::Contains},           {9, CT::Text, "jgbm", CO::Equal},
-                    {10, CT::Text, "gxmc", CO::Equal},             {8, CT::Text, "jgjx", CO::Equal}};
+    o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
+                    {12, CT::Text, "jhrq", CO::AtLeast, CV::Date},
+                    {11, CT::Text, "jhrq", CO::AtMost, CV::Date},
+                    {14, CT::Text, "wcDate", CO::AtLeast, CV::Date},
+                    {13, CT::Text, "wcDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "scdh", CO::Contains},
+                    {15, CT::Text, "ddbh", CO::Contains},
+                    {3, CT::Text, "jbr", CO::Contains},
+                    {4, CT::Text, "zdr", CO::Contains},
+                    {6, CT::Text, "khmc", CO::Contains},
+                    {5, CT::Text, "yjmc", CO::Contains},
+                    {7, CT::Text, "yjbh", CO::Contains},
+                    {9, CT::Text, "jgbm", CO::Equal},
+                    {10, CT::Text, "gxmc", CO::Equal},
+                    {8, CT::Text, "jgjx", CO::Equal}};
     return o;
 }
 
-frmGDCXTJ::frmGDCXTJ(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, planQueryOptions())
+frmGDCXTJ::frmGDCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, planQueryOptions())
 {
     setObjectName(QStringLiteral("frmGDCXTJ"));
     if (Val(millvaleState().OrderEntryMode) == 1)
         setWindowTitle(QStringLiteral("工单查询"));
 }
 
-frmGDSelect::frmGDSelect(LibraryFrame &frame) : DocumentListWindow(frame, planListOptions()), frame_(frame)
+frmGDSelect::frmGDSelect(LibraryFrame& frame) : DocumentListWindow(frame, planListOptions()), frame_(frame)
 {
     setObjectName(QStringLiteral("frmGDSelect"));
     Lab_Title->setText(QStringLiteral("工单列表"));
@@ -202,8 +206,8 @@ frmGDSelect::frmGDSelect(LibraryFrame &frame) : DocumentListWindow(frame, planLi
         key(QStringLiteral("xg"))->setVisible(false);
         setWindowTitle(QStringLiteral("工单查询"));
     }
-    auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     Label1 = new QLabel(QStringLiteral("次序："), bar);
     Text1 = new QLineEdit(bar);
@@ -217,14 +221,14 @@ frmGDSelect::frmGDSelect(LibraryFrame &frame) : DocumentListWindow(frame, planLi
     row->addWidget(Text1);
     row->addWidget(Command1);
     row->addStretch();
-    static_cast<QVBoxLayout *>(layout())->insertWidget(2, bar);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(2, bar);
     connect(Command1, &QPushButton::clicked, this, &frmGDSelect::SaveProductionSequence);
 
     Timer2 = new QTimer(this);
     Timer2->setSingleShot(true);
     Timer2->setInterval(1);
     connect(Timer2, &QTimer::timeout, this, [this] {
-        if (auto *d = qobject_cast<QueryDialog *>(queryDialog()))
+        if (auto* d = qobject_cast<QueryDialog*>(queryDialog()))
             applyQuery(d->conditions(false));
     });
     connect(&CxbbGrid, &Grid::rowColChange, this, [this] {
@@ -233,10 +237,7 @@ frmGDSelect::frmGDSelect(LibraryFrame &frame) : DocumentListWindow(frame, planLi
     });
 }
 
-QString frmGDSelect::currentNumber() const
-{
-    return cellText(CxbbGrid.row(), QStringLiteral("001"));
-}
+QString frmGDSelect::currentNumber() const { return cellText(CxbbGrid.row(), QStringLiteral("001")); }
 
 void frmGDSelect::OpenWorkOrderViewer()
 {
@@ -283,7 +284,7 @@ void frmGDSelect::SaveProductionSequence()
                            kMsgOk, kIconInformation, this);
             return;
         }
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         frame_.ShowMsg(kSaveFailed, kMsgOk, kIconError, this);
         return;
     }
@@ -293,13 +294,13 @@ void frmGDSelect::SaveProductionSequence()
 
 // ---- the release form ------------------------------------------------------------------------
 
-frmKGLXD::frmKGLXD(LibraryFrame &frame, const QString &number, QWidget *parent)
+frmKGLXD::frmKGLXD(LibraryFrame& frame, const QString& number, QWidget* parent)
     : QDialog(parent), frame_(frame), number_(number)
 {
     setObjectName(QStringLiteral("frmKGLXD"));
     setWindowTitle(QStringLiteral("生产任务下达"));
-    auto *layout = new QVBoxLayout(this);
-    auto *head = new QHBoxLayout;
+    auto* layout = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(QStringLiteral("工单号："), this));
     Label3 = new QLabel(number, this);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -320,7 +321,7 @@ frmKGLXD::frmKGLXD(LibraryFrame &frame, const QString &number, QWidget *parent)
     WglrGrid->load(QStringLiteral("scgl_gdxdlb"));
     WglrGrid->setColDisplayNames(WglrGrid->findColumn(QStringLiteral("003")), departmentNames(frame.connection()));
     // The machine, unit and the two quantities are always shown.
-    for (const char *code : {"009", "010", "011", "012"})
+    for (const char* code : {"009", "010", "011", "012"})
         if (const int c = WglrGrid->findColumn(QString::fromLatin1(code)); c >= 0)
             WglrGrid->setColHidden(c, false);
     connect(WglrGrid, &Grid::click, this, [this] {
@@ -330,7 +331,7 @@ frmKGLXD::frmKGLXD(LibraryFrame &frame, const QString &number, QWidget *parent)
     });
     layout->addWidget(WglrGrid, 1);
 
-    auto *bar = new QHBoxLayout;
+    auto* bar = new QHBoxLayout;
     Command2 = new QPushButton(QStringLiteral("全选"), this);
     Command3 = new QPushButton(QStringLiteral("全消"), this);
     Command1 = new QPushButton(QStringLiteral("下  达"), this);
@@ -352,7 +353,7 @@ frmKGLXD::frmKGLXD(LibraryFrame &frame, const QString &number, QWidget *parent)
 
 frmKGLXD::~frmKGLXD() = default;
 
-QString frmKGLXD::cell(int row, const char *code) const
+QString frmKGLXD::cell(int row, const char* code) const
 {
     const int c = WglrGrid->findColumn(QString::fromLatin1(code));
     return c < 0 ? QString() : WglrGrid->textMatrix(row, c).trimmed();
@@ -380,9 +381,9 @@ void frmKGLXD::LoadReleaseSteps()
                    {"008", "jgsx", false},   {"009", "jgjx", false}, {"010", "dw", false},   {"011", "jgsl", false},
                    {"012", "fhs", false},    {"013", "kdrq", true},  {"014", "gyyq", false}};
     int row = fixed;
-    for (const Row &r : rs) {
+    for (const Row& r : rs) {
         stepIds_ << r.value(QStringLiteral("gdid")).toLongLong();
-        for (const auto &c : columns) {
+        for (const auto& c : columns) {
             const int col = WglrGrid->findColumn(QString::fromLatin1(c.code));
             if (col < 0)
                 continue;
@@ -409,22 +410,26 @@ void frmKGLXD::selectAll(bool on)
 // the end (days compared, the time of day plays no part).
 bool frmKGLXD::CheckReleaseCell(int row, int col)
 {
-    const int startCol = WglrGrid->findColumn(QStringLiteral("006")), endCol = WglrGrid->findColumn(QStringLiteral("007"));
+    const int startCol = WglrGrid->findColumn(QStringLiteral("006")),
+              endCol = WglrGrid->findColumn(QStringLiteral("007"));
     if (row < WglrGrid->fixedRows() || (col != startCol && col != endCol))
         return true;
     const QString text = WglrGrid->textMatrix(row, col).trimmed();
     if (text.isEmpty())
         return true;
     const bool start = col == startCol;
-    const auto day = [](const QString &t) { return releaseDate(t).date().toString(QStringLiteral("yyyy-MM-dd")); };
+    const auto day = [](const QString& t) { return releaseDate(t).date().toString(QStringLiteral("yyyy-MM-dd")); };
     QString failure;
     if (!releaseDate(text).isValid()) {
-        failure = QStringLiteral("日期格式不正确!(格式:%1)").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        failure =
+            QStringLiteral("日期格式不正确!(格式:%1)").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     } else {
         const QString due = cell(row, "005"), other = cell(row, start ? "007" : "006");
         if (!due.isEmpty() && releaseDate(due).isValid() && day(text) > day(due))
-            failure = start ? QStringLiteral("生产开始日期 不能大于 交货日期!") : QStringLiteral("生产结束日期 不能大于 交货日期!");
-        else if (!other.isEmpty() && releaseDate(other).isValid() && (start ? day(text) > day(other) : day(other) > day(text)))
+            failure = start ? QStringLiteral("生产开始日期 不能大于 交货日期!")
+                            : QStringLiteral("生产结束日期 不能大于 交货日期!");
+        else if (!other.isEmpty() && releaseDate(other).isValid()
+                 && (start ? day(text) > day(other) : day(other) > day(text)))
             failure = start ? QStringLiteral("生产开始日期 不能大于 生产结束日期!")
                             : QStringLiteral("生产结束日期 不能小于 生产开始日期!");
     }
@@ -443,7 +448,8 @@ bool frmKGLXD::ReleaseSelectedSteps()
         return false;
     const int fixed = WglrGrid->fixedRows();
     const int begin = std::max(WglrGrid->beginCol(), 0);
-    const int startCol = WglrGrid->findColumn(QStringLiteral("006")), endCol = WglrGrid->findColumn(QStringLiteral("007"));
+    const int startCol = WglrGrid->findColumn(QStringLiteral("006")),
+              endCol = WglrGrid->findColumn(QStringLiteral("007"));
     QVector<StepRelease> steps;
     QVector<int> rows;
     for (int r = fixed; r < WglrGrid->rows(); ++r) {
@@ -452,7 +458,7 @@ bool frmKGLXD::ReleaseSelectedSteps()
         for (int c = begin; c < WglrGrid->cols(); ++c) {
             if (c == startCol || c == endCol)
                 continue;
-            const LayoutColumn &l = WglrGrid->layout().column(c);
+            const LayoutColumn& l = WglrGrid->layout().column(c);
             const QString t = WglrGrid->textMatrix(r, c).trimmed();
             const bool empty = (l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0);
             if (empty) {
@@ -496,7 +502,7 @@ bool frmKGLXD::ReleaseSelectedSteps()
             WglrGrid->moveQuietly(rows.value(r.index), begin);
             return false;
         }
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         if (e.kind() == DbError::ValueTooLong) {
             frame_.ShowMsg(QStringLiteral("请检查录入数据是否超出允许范围!"), kMsgOk, kIconError, this);
         } else {
@@ -509,7 +515,7 @@ bool frmKGLXD::ReleaseSelectedSteps()
     return true;
 }
 
-void frmKGLXD::closeEvent(QCloseEvent *e)
+void frmKGLXD::closeEvent(QCloseEvent* e)
 {
     if (!WglrGrid->finishForClose(!released_)) {
         e->ignore();
@@ -518,11 +524,11 @@ void frmKGLXD::closeEvent(QCloseEvent *e)
     QDialog::closeEvent(e);
 }
 
-void frmKGLXD::keyPressEvent(QKeyEvent *e)
+void frmKGLXD::keyPressEvent(QKeyEvent* e)
 {
     if (e->text() == QLatin1String("'"))
         return;
     QDialog::keyPressEvent(e);
 }
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

@@ -22,13 +22,13 @@ class CellEditorGrid;
 namespace qorv::millvale {
 
 // "√" for an urgent work order (ifJJ not 0), else empty.
-QString urgentMark(const QVariant &ifJJ);
+QString urgentMark(const QVariant& ifJJ);
 // The three-line message of a work order that is no longer stored.
 QString workOrderGoneText();
 // True when the work order `number` is stored; else the gone message is shown.
-bool workOrderStillStored(LibraryFrame &frame, const QString &number, QWidget *parent);
+bool workOrderStillStored(LibraryFrame& frame, const QString& number, QWidget* parent);
 // The read-only work order window on `number` (modal), after the stored check.
-void OpenWorkOrderViewer(LibraryFrame &frame, const QString &number, QWidget *parent);
+void OpenWorkOrderViewer(LibraryFrame& frame, const QString& number, QWidget* parent);
 
 DocumentListOptions planListOptions();
 QueryDialogOptions planQueryOptions();
@@ -37,7 +37,7 @@ class frmGDSelect : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit frmGDSelect(LibraryFrame &frame);
+    explicit frmGDSelect(LibraryFrame& frame);
 
     // The current row's work order in the viewer, in the release form (the right "scgl_xdqx"
     // tested first); nothing on an empty list.
@@ -46,22 +46,22 @@ public:
     // The sequence of the ticked steps (the right "scgl_jhpx"); all of them or none.
     void SaveProductionSequence();
 
-    QLabel *Label1 = nullptr;
-    QLineEdit *Text1 = nullptr;
-    QPushButton *Command1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QPushButton* Command1 = nullptr;
     // The reload after a release: the dialog's conditions without its state choice.
-    QTimer *Timer2 = nullptr;
+    QTimer* Timer2 = nullptr;
 
 private:
     QString currentNumber() const;
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
 };
 
 class frmGDCXTJ : public QueryDialog
 {
     Q_OBJECT
 public:
-    frmGDCXTJ(LibraryFrame &frame, QWidget *list);
+    frmGDCXTJ(LibraryFrame& frame, QWidget* list);
 };
 
 // The release form of one work order's steps that are not released yet.
@@ -69,7 +69,7 @@ class frmKGLXD : public QDialog
 {
     Q_OBJECT
 public:
-    frmKGLXD(LibraryFrame &frame, const QString &number, QWidget *parent = nullptr);
+    frmKGLXD(LibraryFrame& frame, const QString& number, QWidget* parent = nullptr);
     ~frmKGLXD() override;
 
     void LoadReleaseSteps();
@@ -80,22 +80,22 @@ public:
     // The date rules of a planned start ("006") or end ("007") cell; false after the message.
     bool CheckReleaseCell(int row, int col);
 
-    QLabel *Label3 = nullptr;   // the work order number
-    QLabel *Label2 = nullptr;   // the product name
-    CellEditorGrid *WglrGrid = nullptr;
+    QLabel* Label3 = nullptr;   // the work order number
+    QLabel* Label2 = nullptr;   // the product name
+    CellEditorGrid* WglrGrid = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    QString cell(int row, const char *code) const;
+    QString cell(int row, const char* code) const;
 
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
     QString number_;
     QVector<qint64> stepIds_;   // per data row, the step's identity
     bool released_ = false;
 };
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

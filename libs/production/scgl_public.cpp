@@ -19,14 +19,14 @@ namespace {
 FunctionRow row(const char* key, const char* window, const char* followUp, const char* caption,
                 Before before = Before::Nothing, const char* rightsKey = "")
 {
-    FunctionRow r = functionRow<FunctionRow>(key, window, *followUp ? ShowMode::Modeless : ShowMode::Modal,
-                                             rightsKey, followUp);
+    FunctionRow r =
+        functionRow<FunctionRow>(key, window, *followUp ? ShowMode::Modeless : ShowMode::Modal, rightsKey, followUp);
     r.caption = QString::fromUtf8(caption);
     r.before = before;
     return r;
 }
 
-} // namespace
+}   // namespace
 
 const QVector<FunctionRow>& functionTable()
 {
@@ -52,10 +52,7 @@ MillvaleState& millvaleState()
     return state;
 }
 
-LibraryFrame& millvaleFrame()
-{
-    return LibraryFrame::of(Library::Millvale);
-}
+LibraryFrame& millvaleFrame() { return LibraryFrame::of(Library::Millvale); }
 
 SectionDispatcher& scglDispatcher()
 {
@@ -98,10 +95,10 @@ SectionDispatcher& scglDispatcher()
 
 void LoadMrpOptions(LibraryFrame& frame)
 {
-    const RecordSet rs = frame.connection().query(
-        QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Mrp' AND "
-                       "LOWER(TRIM(ItemCode)) = 'mrp_protype'"),
-        {}, 1);
+    const RecordSet rs =
+        frame.connection().query(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Mrp' AND "
+                                                "LOWER(TRIM(ItemCode)) = 'mrp_protype'"),
+                                 {}, 1);
     if (!rs.isEmpty())
         millvaleState().ProductionType = rs.first().string("ItemValue").trimmed();
 }
@@ -116,9 +113,6 @@ void ShowProductionHelp(LibraryFrame& frame, int kind, const QString& helpCode, 
     LookupService(frame, parent).ShowHelpForm(kind, helpCode, startText);
 }
 
-void SCGLPublic::Zxxymk(const QString& gnsy)
-{
-    scglDispatcher().Zxxymk(gnsy);
-}
+void SCGLPublic::Zxxymk(const QString& gnsy) { scglDispatcher().Zxxymk(gnsy); }
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

@@ -32,8 +32,8 @@ namespace qorv::millvale {
 // What a key sets before its windows are made.
 enum class Before {
     Nothing,
-    PlanMode,       // OrderEntryMode = "2": the work-order forms run for the production plan
-    NewDocument,    // the hand-over's opening state = "1": the entry form starts a new document
+    PlanMode,      // OrderEntryMode = "2": the work-order forms run for the production plan
+    NewDocument,   // the hand-over's opening state = "1": the entry form starts a new document
 };
 
 // The common row (a window with a query dialog is shown modelessly with the dialog modal over
@@ -84,4 +84,4 @@ public:
     void Zxxymk(const QString& gnsy) override;
 };
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

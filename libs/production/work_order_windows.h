@@ -12,7 +12,7 @@ namespace qorv::millvale {
 inline WorkOrderListOptions millvaleListOptions()
 {
     WorkOrderListOptions o = WorkOrderListOptions::millvale();
-    o.onCurrentOrder = [](const QString &number) {
+    o.onCurrentOrder = [](const QString& number) {
         millvaleState().OrderEntryMode = QStringLiteral("2");
         millvaleState().CurrentOrderNo = number;
     };
@@ -22,7 +22,7 @@ inline WorkOrderListOptions millvaleListOptions()
 class frmGDSelecta : public WorkOrderList
 {
 public:
-    explicit frmGDSelecta(LibraryFrame &frame) : WorkOrderList(frame, millvaleListOptions())
+    explicit frmGDSelecta(LibraryFrame& frame) : WorkOrderList(frame, millvaleListOptions())
     {
         millvaleState().OrderEntryMode = QStringLiteral("0");
     }
@@ -31,7 +31,8 @@ public:
 class frmGDCXTJa : public WorkOrderQueryDialog
 {
 public:
-    frmGDCXTJa(LibraryFrame &frame, QWidget *list) : WorkOrderQueryDialog(frame, list, WorkOrderListOptions::millvale()) {}
+    frmGDCXTJa(LibraryFrame& frame, QWidget* list) : WorkOrderQueryDialog(frame, list, WorkOrderListOptions::millvale())
+    { }
 };
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

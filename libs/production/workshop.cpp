@@ -25,7 +25,6 @@ namespace qorv::millvale {
 
 namespace {
 
-
 using CT = ConditionTest;
 using CO = ConditionOp;
 using CV = ConditionValue;
@@ -45,7 +44,7 @@ QString refusalEnding(StepAction action, int stored)
     return QStringLiteral("] 已被其他用户改变状态,请刷新后再操作!");
 }
 
-} // namespace
+}   // namespace
 
 DocumentListOptions workshopListOptions()
 {
@@ -59,7 +58,7 @@ DocumentListOptions workshopListOptions()
     o.maxRows = 10000;
     o.baseCondition = QStringLiteral("wcFlag > 0");
     o.departmentCodes = {QStringLiteral("003")};
-    const auto minute = [](const QVariant &v) { return stepTimeText(v); };
+    const auto minute = [](const QVariant& v) { return stepTimeText(v); };
     o.cells = {{"001", "scdh"},
                {"012", "yjmc"},
                {"013", "khmc"},
@@ -69,7 +68,7 @@ DocumentListOptions workshopListOptions()
                ListCell::custom("005", "jsrq", minute),
                ListCell::custom("016", "kgDate", minute),
                ListCell::custom("017", "wcDate", minute),
-               ListCell::custom("006", "isEnd", [](const QVariant &v) { return workshopStateWord(stateNumber(v)); }),
+               ListCell::custom("006", "isEnd", [](const QVariant& v) { return workshopStateWord(stateNumber(v)); }),
                ListCell::custom("014", "ifJJ", urgentMark),
                {"007", "gxmc"},
                {"008", "jgdev"},
@@ -85,7 +84,7 @@ DocumentListOptions workshopListOptions()
                {"024", "jhrq", CK::Date},
                {"025", "wcsl", CK::NumberNotZero}};
     o.colourFields = {QStringLiteral("isEnd"), QStringLiteral("ifJJ")};
-    o.cellColours = [](const Row &r, QList<QPair<QString, QColor>> &cells) {
+    o.cellColours = [](const Row& r, QList<QPair<QString, QColor>>& cells) {
         cells.append({QStringLiteral("006"), workshopStateColour(stateNumber(r.value(QStringLiteral("isEnd"))))});
         if (!urgentMark(r.value(QStringLiteral("ifJJ"))).isEmpty())
             cells.append({QStringLiteral("014"), QColor(255, 224, 192)});
@@ -94,7 +93,7 @@ DocumentListOptions workshopListOptions()
     o.totalRow = TotalRow::Layout;
     o.documentActions = false;
     const auto own = [](void (Gy_Department::*action)()) {
-        return [action](DocumentListWindow &list) { (static_cast<Gy_Department &>(list).*action)(); };
+        return [action](DocumentListWindow& list) { (static_cast<Gy_Department&>(list).*action)(); };
     };
     o.extraKeys = {{QStringLiteral("zj"), QStringLiteral("开工"), QStringLiteral("点击或按F5增加记录"),
                     own(&Gy_Department::StartTickedSteps), Qt::Key_F5},
@@ -103,7 +102,7 @@ DocumentListOptions workshopListOptions()
                    {QStringLiteral("hf"), QStringLiteral("恢复"), QStringLiteral("点击或按Ctrl+D删除当前记录"),
                     own(&Gy_Department::UndoTickedSteps), Qt::Key_D, Qt::ControlModifier},
                    {QStringLiteral("sx"), QStringLiteral("刷新"), QString(),
-                    [](DocumentListWindow &list) { list.requestReload(); }}};
+                    [](DocumentListWindow& list) { list.requestReload(); }}};
     return o;
 }
 
@@ -122,33 +121,37 @@ QueryDialogOptions workshopQueryOptions()
                  {queryOption(0, "未加工", "isEnd = 0"), queryOption(1, "全部"), queryOption(2, "在加工", "isEnd = 1"),
                   queryOption(3, "已完成", "isEnd = 2")}}};
     o.warehouses = WarehouseRestriction::None;
-    o.conditions = {{0, CT::Text, "ksrq", CO::AtLeast, CV::Date}, {2, CT::Text, "jsrq", CO::AtMost, CV::Date},
-                    {1, CT::Text, "kdrq", CO::AtLeast, CV::Date}, {3, CT::Text, "kdrq", CO::AtMost, CV::Date},
-                    {4, CT::Text, "scdh", CO::Contains},          {5, CT::Text, "bm", CO::Contains},
-                    {7, CT::Text, "gxmc", CO::Equal},             {6, CT::Text, "jgdev", CO::Contains}};
+    o.conditions = {{0, CT::Text, "ksrq", CO::AtLeast, CV::Date},
+                    {2, CT::Text, "jsrq", CO::AtMost, CV::Date},
+                    {1, CT::Text, "kdrq", CO::AtLeast, CV::Date},
+                    {3, CT::Text, "kdrq", CO::AtMost, CV::Date},
+                    {4, CT::Text, "scdh", CO::Contains},
+                    {5, CT::Text, "bm", CO::Contains},
+                    {7, CT::Text, "gxmc", CO::Equal},
+                    {6, CT::Text, "jgdev", CO::Contains}};
     return o;
 }
 
-frmCJCXTJ::frmCJCXTJ(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, workshopQueryOptions())
+frmCJCXTJ::frmCJCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, workshopQueryOptions())
 {
     setObjectName(QStringLiteral("frmCJCXTJ"));
 }
 
-frmWCSL::frmWCSL(const QString &proposed, QWidget *parent) : QDialog(parent)
+frmWCSL::frmWCSL(const QString& proposed, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmWCSL"));
     setWindowTitle(QStringLiteral("完成"));
-    auto *layout = new QVBoxLayout(this);
-    auto *row = new QHBoxLayout;
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("完成数量:"), this));
     LrText = new QLineEdit(proposed, this);
     LrText->setObjectName(QStringLiteral("LrText"));
     LrText->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), LrText));
     row->addWidget(LrText);
     layout->addLayout(row);
-    auto *buttons = new QHBoxLayout;
-    auto *ok = new QPushButton(QStringLiteral("确定(&O)"), this);
-    auto *cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("确定(&O)"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
     ok->setObjectName(QStringLiteral("QdCommand"));
     cancel->setObjectName(QStringLiteral("QxCommand"));
     buttons->addWidget(ok);
@@ -158,16 +161,13 @@ frmWCSL::frmWCSL(const QString &proposed, QWidget *parent) : QDialog(parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-double frmWCSL::quantity() const
-{
-    return Val(LrText->text().trimmed());
-}
+double frmWCSL::quantity() const { return Val(LrText->text().trimmed()); }
 
-Gy_Department::Gy_Department(LibraryFrame &frame) : DocumentListWindow(frame, workshopListOptions()), frame_(frame)
+Gy_Department::Gy_Department(LibraryFrame& frame) : DocumentListWindow(frame, workshopListOptions()), frame_(frame)
 {
     setObjectName(QStringLiteral("Gy_Department"));
     Lab_Title->setText(QStringLiteral("生产信息"));
-    auto *band = static_cast<QBoxLayout *>(Pic_Title->layout());
+    auto* band = static_cast<QBoxLayout*>(Pic_Title->layout());
     band->insertWidget(1, new QLabel(QStringLiteral("开工 或 完成 日期选择"), Pic_Title));
     DTPicker1 = new QDateTimeEdit(Pic_Title);
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
@@ -188,21 +188,19 @@ Gy_Department::Gy_Department(LibraryFrame &frame) : DocumentListWindow(frame, wo
     });
 }
 
-bool Gy_Department::right(const char *key)
+bool Gy_Department::right(const char* key)
 {
     return frame_.CheckFunctionRight(QString::fromLatin1(key), frame_.login().OperatorCode, 1, true, true);
 }
 
-QString Gy_Department::operatorName() const
-{
-    return TextAfterLastDot(frame_.login().OperatorName);
-}
+QString Gy_Department::operatorName() const { return TextAfterLastDot(frame_.login().OperatorName); }
 
 QString Gy_Department::rowLabel(int row, bool finishQuestion) const
 {
     return QStringLiteral("[工单号：%1| 部件：%2%3%4")
         .arg(cellText(row, QStringLiteral("001")), cellText(row, QStringLiteral("002")),
-             finishQuestion ? QStringLiteral("| 工序;：") : QStringLiteral("| 工序："), cellText(row, QStringLiteral("007")));
+             finishQuestion ? QStringLiteral("| 工序;：") : QStringLiteral("| 工序："),
+             cellText(row, QStringLiteral("007")));
 }
 
 StepKey Gy_Department::stepKey(int row) const
@@ -242,8 +240,8 @@ void Gy_Department::StartTickedSteps()
     for (int r : tickedRows()) {
         const QString state = cellText(r, QStringLiteral("006"));
         if (state == workshopStateWord(DeptStarted) || state == workshopStateWord(DeptFinished)) {
-            frame_.ShowMsg(rowLabel(r) + refusalEnding(StepAction::Start, workshopStateOfWord(state)), kMsgOk, kIconError,
-                           this);
+            frame_.ShowMsg(rowLabel(r) + refusalEnding(StepAction::Start, workshopStateOfWord(state)), kMsgOk,
+                           kIconError, this);
             stopped = true;
             break;
         }
@@ -268,7 +266,7 @@ void Gy_Department::StartTickedSteps()
                            kIconError, this);
             return;
         }
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;
     }
@@ -313,7 +311,7 @@ void Gy_Department::FinishCurrentStep()
             frame_.ShowMsg(rowLabel(row) + refusalEnding(StepAction::Finish, r.storedState), kMsgOk, kIconError, this);
             return;
         }
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;
     }
@@ -347,7 +345,7 @@ void Gy_Department::UndoTickedSteps()
                            kIconError, this);
         else
             undone = r.changed;
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
     }
     requestReload();
@@ -355,4 +353,4 @@ void Gy_Department::UndoTickedSteps()
         frame_.ShowMsg(QStringLiteral("恢复完毕! "), kMsgOk, kIconInformation, this);
 }
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

@@ -30,43 +30,43 @@ class frmWCSL : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmWCSL(const QString &proposed, QWidget *parent = nullptr);
+    explicit frmWCSL(const QString& proposed, QWidget* parent = nullptr);
     double quantity() const;
-    QLineEdit *LrText = nullptr;
+    QLineEdit* LrText = nullptr;
 };
 
 class Gy_Department : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit Gy_Department(LibraryFrame &frame);
+    explicit Gy_Department(LibraryFrame& frame);
 
     // The rights "scgl_kgqx", "scgl_wcqx", "scgl_hfqx" are tested by the keys first.
     void StartTickedSteps();
     void FinishCurrentStep();
     void UndoTickedSteps();
 
-    QDateTimeEdit *DTPicker1 = nullptr;
+    QDateTimeEdit* DTPicker1 = nullptr;
     // The finished quantity the next finish takes without asking (tests and scripted runs);
     // unset: frmWCSL asks.
-    std::function<std::optional<double>(const QString &proposed)> askQuantity;
+    std::function<std::optional<double>(const QString& proposed)> askQuantity;
 
 private:
     QString rowLabel(int row, bool finishQuestion = false) const;
     StepKey stepKey(int row) const;
     bool lateConfirmed(int row, bool finish);
     void showState(int row, int isEnd);
-    bool right(const char *key);
+    bool right(const char* key);
     QString operatorName() const;
 
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
 };
 
 class frmCJCXTJ : public QueryDialog
 {
     Q_OBJECT
 public:
-    frmCJCXTJ(LibraryFrame &frame, QWidget *list);
+    frmCJCXTJ(LibraryFrame& frame, QWidget* list);
 };
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

@@ -24,6 +24,6 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 #include "buyvale_plugin.moc"

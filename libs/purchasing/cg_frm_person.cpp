@@ -60,15 +60,9 @@ Cg_FrmPerson::Cg_FrmPerson(LibraryFrame& frame, QWidget* parent)
 
 Cg_FrmPerson::~Cg_FrmPerson() = default;
 
-FTextBox* Cg_FrmPerson::lrText(int index) const
-{
-    return index == 0 ? box_ : nullptr;
-}
+FTextBox* Cg_FrmPerson::lrText(int index) const { return index == 0 ? box_ : nullptr; }
 
-QAbstractButton* Cg_FrmPerson::Kvcommand1(int index) const
-{
-    return index == 0 ? button_ : nullptr;
-}
+QAbstractButton* Cg_FrmPerson::Kvcommand1(int index) const { return index == 0 ? button_ : nullptr; }
 
 void Cg_FrmPerson::ClearInputBoxes()
 {
@@ -111,4 +105,4 @@ void Cg_FrmPerson::reject()
     QDialog::reject();
 }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -27,7 +27,7 @@ class QPushButton;
 namespace qorv {
 class FTextBox;
 class LibraryFrame;
-}
+}   // namespace qorv
 
 namespace qorv::buyvale {
 
@@ -67,4 +67,4 @@ private:
     QPushButton* button_ = nullptr;
 };
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

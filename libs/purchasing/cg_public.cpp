@@ -31,7 +31,7 @@ FunctionRow list(const char* key, const char* listWindow, const char* queryDialo
     return listRow(key, listWindow, queryDialog);
 }
 
-} // namespace
+}   // namespace
 
 const QVector<FunctionRow>& functionTable()
 {
@@ -50,10 +50,7 @@ const QVector<FunctionRow>& functionTable()
     return rows;
 }
 
-LibraryFrame& buyvaleFrame()
-{
-    return LibraryFrame::of(Library::Buyvale);
-}
+LibraryFrame& buyvaleFrame() { return LibraryFrame::of(Library::Buyvale); }
 
 SectionDispatcher& cgPublicDispatcher()
 {
@@ -82,14 +79,8 @@ SectionDispatcher& cgPublicDispatcher()
     return *dispatcher;
 }
 
-void CGPublic::Zxxymk(const QString& gnsy)
-{
-    cgPublicDispatcher().Zxxymk(gnsy);
-}
+void CGPublic::Zxxymk(const QString& gnsy) { cgPublicDispatcher().Zxxymk(gnsy); }
 
-void CGPublic::OpeningInvoiceClose(int action)
-{
-    buyvale::OpeningInvoiceClose(buyvaleFrame(), action);
-}
+void CGPublic::OpeningInvoiceClose(int action) { buyvale::OpeningInvoiceClose(buyvaleFrame(), action); }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

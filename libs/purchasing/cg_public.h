@@ -51,4 +51,4 @@ private:
     void OpeningInvoiceClose(int action);
 };
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -28,7 +28,7 @@ bool refuse(LibraryFrame& frame, const char* text)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 bool CheckOpeningInvoices(LibraryFrame& frame, bool cancelling)
 {
@@ -93,4 +93,4 @@ void OpeningInvoiceClose(LibraryFrame& frame, int action)
     }
 }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -32,4 +32,4 @@ bool CheckOpeningCloseFlag(LibraryFrame& frame, bool cancelling);
 
 void OpeningInvoiceClose(LibraryFrame& frame, int action);
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -25,7 +25,7 @@ QString withoutTrailingSlash(const QString& path)
     return p;
 }
 
-} // namespace
+}   // namespace
 
 Project_DocPath::Project_DocPath(HandOver& handOver, QWidget* parent) : QDialog(parent), handOver_(handOver)
 {
@@ -167,8 +167,8 @@ void Project_DocPath::onFolderChosen()
     if (!item)
         return;
     const QString name = item->text();
-    const QString target = name == QLatin1String("..") ? QFileInfo(folder_).absolutePath()
-                                                       : QDir(folder_).filePath(name);
+    const QString target =
+        name == QLatin1String("..") ? QFileInfo(folder_).absolutePath() : QDir(folder_).filePath(name);
     setFolder(target);
     onFileClicked();
 }
@@ -201,4 +201,4 @@ void Project_DocPath::onCancel()
     reject();
 }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -69,4 +69,4 @@ private:
     QString folder_;
 };
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

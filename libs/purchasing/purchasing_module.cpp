@@ -11,13 +11,9 @@
 #include "platform/db/record_set.h"
 #include "platform/grid/grid.h"
 
-
 namespace qorv::buyvale {
 
-int ShowMsg(const QString& prompt, int kind, int icon)
-{
-    return buyvaleFrame().ShowMsg(prompt, kind, icon);
-}
+int ShowMsg(const QString& prompt, int kind, int icon) { return buyvaleFrame().ShowMsg(prompt, kind, icon); }
 
 void BlankZeroCells(Grid& grid, const GridLayout& layout)
 {
@@ -57,18 +53,19 @@ bool DrawGridChart(LibraryFrame& frame, Grid& grid, const QString& chartCode, co
     // The chooser keeps its ticks while the chart window is open (its "item"
     // key draws again through the same chart); closing the window forgets
     // them, so one chart per drawing from a list is all the library keeps.
-    GridChart chart(frame.connection(), GridChartProfile{frame.messageTitle(), true, true});
+    GridChart chart(frame.connection(), GridChartProfile {frame.messageTitle(), true, true});
     return chart.DrawGridChart(grid, chartCode, options);
 }
 
 RecordSet purchasableMaterial(Connection& conn, const QString& typed)
 {
-    const QString sql = QStringLiteral("SELECT MNumber, MName, Model, PurUnitName, isdevchk, Ispcgl, IsFew, CheckType, AssiUnitName, "
-                                       "assiunitcode, ConverRate1, ConverRate2 FROM cg_v_Material "
-                                       "WHERE STOPFLAG = 0 AND (MNumber = ? OR MName = ?) AND IsPurchase = 1");
+    const QString sql =
+        QStringLiteral("SELECT MNumber, MName, Model, PurUnitName, isdevchk, Ispcgl, IsFew, CheckType, AssiUnitName, "
+                       "assiunitcode, ConverRate1, ConverRate2 FROM cg_v_Material "
+                       "WHERE STOPFLAG = 0 AND (MNumber = ? OR MName = ?) AND IsPurchase = 1");
     const QString v = typed.trimmed();
     const RecordSet rs = conn.query(sql + QStringLiteral(" AND defaultflag = 1 ORDER BY MNumber"), {v, v}, 1);
     return rs.isEmpty() ? conn.query(sql + QStringLiteral(" ORDER BY MNumber"), {v, v}, 1) : rs;
 }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -22,7 +22,7 @@ class RecordSet;
 class Grid;
 class LibraryFrame;
 struct GridLayout;
-}
+}   // namespace qorv
 
 namespace qorv::buyvale {
 
@@ -61,4 +61,4 @@ bool DrawGridChart(LibraryFrame& frame, Grid& grid, const QString& chartCode, co
 // default auxiliary unit, else its first row; empty when there is none.
 RecordSet purchasableMaterial(Connection& conn, const QString& typed);
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -20,12 +20,12 @@ enum class AreaBatchSummary { AreaMaterial, MaterialArea, BatchMaterial, Materia
 
 // The span of the conditions' period drop-downs: the end period's year, the start period's
 // number to the end period's. Without an end period the span is empty (invalid).
-BalanceSpan summarySpan(const QueryConditions &conditions);
+BalanceSpan summarySpan(const QueryConditions& conditions);
 
 // The report's statement: rows, subtotals and the total in one grouped statement, the
 // conditions' values bound. The project type and project choose the groups listed; the figures
 // of a listed group count all its movements.
-QString summaryStatement(AreaBatchSummary kind, const QueryConditions &conditions, QVariantList &params);
+QString summaryStatement(AreaBatchSummary kind, const QueryConditions& conditions, QVariantList& params);
 
 DocumentListOptions summaryOptions(AreaBatchSummary kind);
 QueryDialogOptions summaryQueryOptions(AreaBatchSummary kind);
@@ -36,59 +36,67 @@ class SummaryWindow : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    SummaryWindow(LibraryFrame &frame, AreaBatchSummary kind);
+    SummaryWindow(LibraryFrame& frame, AreaBatchSummary kind);
 };
 
 class KF_FrmMareaMate : public SummaryWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmMareaMate(LibraryFrame &frame) : SummaryWindow(frame, AreaBatchSummary::AreaMaterial) {}
+    explicit KF_FrmMareaMate(LibraryFrame& frame) : SummaryWindow(frame, AreaBatchSummary::AreaMaterial) { }
 };
 class KF_FrmMareaMateQuerry : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmMareaMateQuerry(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, summaryQueryOptions(AreaBatchSummary::AreaMaterial)) {}
+    KF_FrmMareaMateQuerry(LibraryFrame& frame, QWidget* list)
+        : QueryDialog(frame, list, summaryQueryOptions(AreaBatchSummary::AreaMaterial))
+    { }
 };
 
 class KF_FrmMateMarea : public SummaryWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmMateMarea(LibraryFrame &frame) : SummaryWindow(frame, AreaBatchSummary::MaterialArea) {}
+    explicit KF_FrmMateMarea(LibraryFrame& frame) : SummaryWindow(frame, AreaBatchSummary::MaterialArea) { }
 };
 class KF_FrmMateMareaQuerry : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmMateMareaQuerry(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, summaryQueryOptions(AreaBatchSummary::MaterialArea)) {}
+    KF_FrmMateMareaQuerry(LibraryFrame& frame, QWidget* list)
+        : QueryDialog(frame, list, summaryQueryOptions(AreaBatchSummary::MaterialArea))
+    { }
 };
 
 class KF_FrmBatchMate : public SummaryWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmBatchMate(LibraryFrame &frame) : SummaryWindow(frame, AreaBatchSummary::BatchMaterial) {}
+    explicit KF_FrmBatchMate(LibraryFrame& frame) : SummaryWindow(frame, AreaBatchSummary::BatchMaterial) { }
 };
 class KF_FrmBatchMateQuery : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmBatchMateQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, summaryQueryOptions(AreaBatchSummary::BatchMaterial)) {}
+    KF_FrmBatchMateQuery(LibraryFrame& frame, QWidget* list)
+        : QueryDialog(frame, list, summaryQueryOptions(AreaBatchSummary::BatchMaterial))
+    { }
 };
 
 class KF_FrmMateBatch : public SummaryWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmMateBatch(LibraryFrame &frame) : SummaryWindow(frame, AreaBatchSummary::MaterialBatch) {}
+    explicit KF_FrmMateBatch(LibraryFrame& frame) : SummaryWindow(frame, AreaBatchSummary::MaterialBatch) { }
 };
 class KF_FrmMateBatchQuery : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmMateBatchQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, summaryQueryOptions(AreaBatchSummary::MaterialBatch)) {}
+    KF_FrmMateBatchQuery(LibraryFrame& frame, QWidget* list)
+        : QueryDialog(frame, list, summaryQueryOptions(AreaBatchSummary::MaterialBatch))
+    { }
 };
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -41,8 +41,7 @@ namespace qorv::stockvale {
 namespace {
 
 // An entry window that opens on the hand-over's mode.
-template <class Window>
-void setEntryWindow(SectionDispatcher& d, const QString& key)
+template <class Window> void setEntryWindow(SectionDispatcher& d, const QString& key)
 {
     d.setWindow(key, [](LibraryFrame& f) -> QWidget* {
         auto* w = new Window(f);
@@ -64,8 +63,8 @@ FunctionRow row(FunctionRow r, Serve serve, Precondition pre = Precondition::Non
 FunctionRow entry(const char* key, const char* window, ShowMode show, const char* rightsKey = nullptr,
                   Precondition pre = Precondition::None, const char* refusal = "")
 {
-    FunctionRow r = row(functionRow<FunctionRow>(key, window, show, rightsKey ? rightsKey : ""), Serve::Entry, pre,
-                        refusal);
+    FunctionRow r =
+        row(functionRow<FunctionRow>(key, window, show, rightsKey ? rightsKey : ""), Serve::Entry, pre, refusal);
     if (!rightsKey)
         r.rightsKey = r.key + QStringLiteral("_edit");
     r.newDocument = true;
@@ -79,8 +78,8 @@ FunctionRow list(const char* key, const char* listWindow, const char* queryDialo
                refusal);
 }
 
-FunctionRow single(const char* key, const char* window, Precondition pre = Precondition::None,
-                   const char* refusal = "", const char* rightsKey = nullptr, const char* stockRateCode = "")
+FunctionRow single(const char* key, const char* window, Precondition pre = Precondition::None, const char* refusal = "",
+                   const char* rightsKey = nullptr, const char* stockRateCode = "")
 {
     FunctionRow r = row(functionRow<FunctionRow>(key, window, ShowMode::Modeless, rightsKey ? rightsKey : ""),
                         Serve::Window, pre, refusal);
@@ -105,21 +104,19 @@ std::function<bool(LibraryFrame&)> preconditionOf(const FunctionRow& r)
         return false;
     };
     switch (r.precondition) {
-    case Precondition::None:
-        return {};
+    case Precondition::None: return {};
     case Precondition::InitNotDone:
         return [refuse](LibraryFrame& f) { return IsStockInitDone(f.connection()) ? refuse(f) : true; };
     case Precondition::InitDone:
         return [refuse](LibraryFrame& f) { return IsStockInitDone(f.connection()) ? true : refuse(f); };
-    case Precondition::LoginPeriod:
-        return [](LibraryFrame& f) { return CheckLoginPeriod(f); };
+    case Precondition::LoginPeriod: return [](LibraryFrame& f) { return CheckLoginPeriod(f); };
     case Precondition::ReceiptByWarehouse:
         return [refuse](LibraryFrame& f) { return IsReceiptByWarehouse(f.connection()) ? true : refuse(f); };
     }
     return {};
 }
 
-} // namespace
+}   // namespace
 
 const QVector<FunctionRow>& functionTable()
 {
@@ -212,10 +209,7 @@ const QVector<FunctionRow>& functionTable()
     return rows;
 }
 
-LibraryFrame& stockvaleFrame()
-{
-    return LibraryFrame::of(Library::Stockvale);
-}
+LibraryFrame& stockvaleFrame() { return LibraryFrame::of(Library::Stockvale); }
 
 SectionDispatcher& ckPublicDispatcher()
 {
@@ -316,9 +310,6 @@ WindowFactory openThenUnfinished(WindowFactory window)
     };
 }
 
-void CKPublic::Zxxymk(const QString& gnsy)
-{
-    ckPublicDispatcher().Zxxymk(gnsy);
-}
+void CKPublic::Zxxymk(const QString& gnsy) { ckPublicDispatcher().Zxxymk(gnsy); }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -44,10 +44,10 @@ enum class Serve {
 // What is tested after the rights check.
 enum class Precondition {
     None,
-    InitNotDone,         // refused once the warehouse initialisation is finished
-    InitDone,            // refused until it is finished
-    LoginPeriod,         // the login must be in the first open warehouse period
-    ReceiptByWarehouse,  // material receipts for settlement made by the warehouse
+    InitNotDone,          // refused once the warehouse initialisation is finished
+    InitDone,             // refused until it is finished
+    LoginPeriod,          // the login must be in the first open warehouse period
+    ReceiptByWarehouse,   // material receipts for settlement made by the warehouse
 };
 
 // The common row (an entry form opens on a new document) and the library's own checks.
@@ -77,4 +77,4 @@ public:
     void Zxxymk(const QString& gnsy) override;
 };
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -29,10 +29,10 @@ std::pair<int, int> shifted(int year, int period, int n)
     return {at / 12, at % 12 + 1};
 }
 
-int yearPeriod(const std::pair<int, int> &p) { return p.first * 100 + p.second; }
+int yearPeriod(const std::pair<int, int>& p) { return p.first * 100 + p.second; }
 
 // The conditions every summary puts on the movements, their values bound.
-void restrict(const SummaryConditions &c, BalanceFilter &f)
+void restrict(const SummaryConditions& c, BalanceFilter& f)
 {
     QStringList terms;
     if (!c.warehouse.trimmed().isEmpty())
@@ -54,11 +54,11 @@ void restrict(const SummaryConditions &c, BalanceFilter &f)
 }
 
 // The class names by code (trimmed).
-QHash<QString, QString> classNames(Connection &conn)
+QHash<QString, QString> classNames(Connection& conn)
 {
     QHash<QString, QString> names;
     conn.eachRow(QStringLiteral("SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass"), {},
-                 [&](const Row &r) { names.insert(r.string(0).trimmed(), r.string(1).trimmed()); });
+                 [&](const Row& r) { names.insert(r.string(0).trimmed(), r.string(1).trimmed()); });
     return names;
 }
 
@@ -66,9 +66,10 @@ QHash<QString, QString> classNames(Connection &conn)
 // class or business type asked for: each warehouse with its name, receipt flag and class code
 // (or business type). The sheets are these warehouses, and the classes their columns, also where
 // nothing of them has posted yet; so a class met only on unaudited lines still has its column.
-QString listingStatement(SummaryKind kind, const SummaryConditions &c, QVariantList &params)
+QString listingStatement(SummaryKind kind, const SummaryConditions& c, QVariantList& params)
 {
-    const QString value = kind == SummaryKind::ByType ? QStringLiteral("h.OperType") : QStringLiteral("h.InOutClassCode");
+    const QString value =
+        kind == SummaryKind::ByType ? QStringLiteral("h.OperType") : QStringLiteral("h.InOutClassCode");
     QString sql = QStringLiteral("SELECT DISTINCT TRIM(h.WhCode) AS WhCode, w.WhName, h.InOutFlag AS Flag, "
                                  "TRIM(COALESCE(%1, '')) AS V FROM Gy_InOutSub s "
                                  "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
@@ -83,13 +84,16 @@ QString listingStatement(SummaryKind kind, const SummaryConditions &c, QVariantL
         sql += QStringLiteral(" AND h.kjYear = ? AND h.Period >= ? AND h.Period <= ?");
         params << c.year << c.fromPeriod << c.toPeriod;
     }
-    const std::pair<const char *, QString> terms[] = {
+    const std::pair<const char*, QString> terms[] = {
         {"TRIM(h.WhCode) = ?", c.warehouse.trimmed()},
-        {"cm.InvSortCode LIKE ?", c.materialClass.trimmed().isEmpty() ? QString() : c.materialClass.trimmed() + QLatin1Char('%')},
+        {"cm.InvSortCode LIKE ?",
+         c.materialClass.trimmed().isEmpty() ? QString() : c.materialClass.trimmed() + QLatin1Char('%')},
         {"TRIM(s.MNumber) = ?", c.material.trimmed()},
-        {"pj.PrjSortCode LIKE ?", c.projectType.trimmed().isEmpty() ? QString() : c.projectType.trimmed() + QLatin1Char('%')},
-        {"TRIM(COALESCE(h.PrjCode, '')) LIKE ?", c.project.trimmed().isEmpty() ? QString() : c.project.trimmed() + QLatin1Char('%')}};
-    for (const auto &[term, v] : terms)
+        {"pj.PrjSortCode LIKE ?",
+         c.projectType.trimmed().isEmpty() ? QString() : c.projectType.trimmed() + QLatin1Char('%')},
+        {"TRIM(COALESCE(h.PrjCode, '')) LIKE ?",
+         c.project.trimmed().isEmpty() ? QString() : c.project.trimmed() + QLatin1Char('%')}};
+    for (const auto& [term, v] : terms)
         if (!v.isEmpty()) {
             sql += QStringLiteral(" AND ") + QLatin1String(term);
             params << v;
@@ -98,7 +102,7 @@ QString listingStatement(SummaryKind kind, const SummaryConditions &c, QVariantL
 }
 
 // One side's columns of a sheet: one per title, the titles in order, each with its codes.
-QVector<SummaryColumn> columnsOf(const QMap<QString, QStringList> &byTitle)
+QVector<SummaryColumn> columnsOf(const QMap<QString, QStringList>& byTitle)
 {
     QVector<SummaryColumn> out;
     for (auto it = byTitle.cbegin(); it != byTitle.cend(); ++it)
@@ -106,9 +110,9 @@ QVector<SummaryColumn> columnsOf(const QMap<QString, QStringList> &byTitle)
     return out;
 }
 
-} // namespace
+}   // namespace
 
-PeriodText readPeriod(const QString &text)
+PeriodText readPeriod(const QString& text)
 {
     const QString t = text.trimmed();
     return {int(Val(t.left(4))), int(Val(t.mid(5)))};
@@ -124,7 +128,7 @@ QString noIssueClassTitle(SummaryKind kind)
     return kind == SummaryKind::ByType ? QStringLiteral("无业务类型数量") : QStringLiteral("无出库类别数量");
 }
 
-BalanceQuery summaryQuery(SummaryKind kind, const SummaryConditions &c)
+BalanceQuery summaryQuery(SummaryKind kind, const SummaryConditions& c)
 {
     BalanceQuery q;
     q.keys = {BalanceKey::Warehouse, BalanceKey::Material};
@@ -140,22 +144,22 @@ BalanceQuery summaryQuery(SummaryKind kind, const SummaryConditions &c)
     return q;
 }
 
-QVector<SummarySheet> inOutSummary(Connection &conn, SummaryKind kind, const SummaryConditions &c)
+QVector<SummarySheet> inOutSummary(Connection& conn, SummaryKind kind, const SummaryConditions& c)
 {
     const QVector<BalanceRow> rows = stockBalance(conn, summaryQuery(kind, c));
     const QHash<QString, QString> names = kind == SummaryKind::ByType ? QHash<QString, QString>() : classNames(conn);
     // The title a split value goes to: the class's name (a class code without a name, and no
     // class, go to the no-class column), or the business type itself.
-    const auto titleOf = [&](const QString &value) {
+    const auto titleOf = [&](const QString& value) {
         return kind == SummaryKind::ByType ? value.trimmed() : names.value(value.trimmed());
     };
     // One class name or business type asked for: only its movements count. The opening stays
     // the whole stock, so the closing is the stock after that class's movements alone.
-    const QString only = kind == SummaryKind::ByClass  ? c.inOutClassName.trimmed()
-                         : kind == SummaryKind::ByType ? c.operType.trimmed()
-                                                       : QString();
+    const QString only = kind == SummaryKind::ByClass ? c.inOutClassName.trimmed()
+        : kind == SummaryKind::ByType                 ? c.operType.trimmed()
+                                                      : QString();
     using Split = QMap<QString, std::pair<double, double>>;
-    const auto kept = [&](const BalanceRow &r) {
+    const auto kept = [&](const BalanceRow& r) {
         if (only.isEmpty())
             return r.split;
         Split out;
@@ -166,8 +170,8 @@ QVector<SummarySheet> inOutSummary(Connection &conn, SummaryKind kind, const Sum
     };
     // The class and business-type summaries show the materials that moved; the balance every
     // material with stock or movement.
-    QVector<std::pair<const BalanceRow *, Split>> shown;
-    for (const BalanceRow &r : rows) {
+    QVector<std::pair<const BalanceRow*, Split>> shown;
+    for (const BalanceRow& r : rows) {
         Split split = kept(r);
         if (kind != SummaryKind::Balance && split.isEmpty())
             continue;
@@ -176,7 +180,7 @@ QVector<SummarySheet> inOutSummary(Connection &conn, SummaryKind kind, const Sum
 
     // The sheets in warehouse order: those the documents list and those with figures.
     QMap<QString, QString> warehouses;
-    for (const auto &[r, split] : shown)
+    for (const auto& [r, split] : shown)
         warehouses.insert(r->key.at(0), r->warehouseName);
     struct Listed
     {
@@ -185,7 +189,7 @@ QVector<SummarySheet> inOutSummary(Connection &conn, SummaryKind kind, const Sum
     };
     QVector<Listed> listed;
     QVariantList params;
-    conn.eachRow(listingStatement(kind, c, params), params, [&](const Row &r) {
+    conn.eachRow(listingStatement(kind, c, params), params, [&](const Row& r) {
         const QString wh = r.string("WhCode").trimmed();
         if (!warehouses.contains(wh))
             warehouses.insert(wh, r.string("WhName").trimmed());
@@ -196,7 +200,9 @@ QVector<SummarySheet> inOutSummary(Connection &conn, SummaryKind kind, const Sum
         QVector<Listed> types;
         conn.eachRow(QStringLiteral("SELECT DISTINCT h.InOutFlag AS Flag, TRIM(h.OperType) AS V FROM Gy_InOutMain h "
                                     "WHERE TRIM(COALESCE(h.OperType, '')) <> ''"),
-                     {}, [&](const Row &r) { types.append({QString(), r.string("V").trimmed(), r.toInt("Flag") == 1}); });
+                     {}, [&](const Row& r) {
+                         types.append({QString(), r.string("V").trimmed(), r.toInt("Flag") == 1});
+                     });
         listed = types;
     }
     QVector<SummarySheet> sheets;
@@ -206,19 +212,19 @@ QVector<SummarySheet> inOutSummary(Connection &conn, SummaryKind kind, const Sum
         sheets.append({it.key(), it.value(), {}, {}, {}});
     }
     QVector<QMap<QString, QStringList>> receiptTitles(sheets.size()), issueTitles(sheets.size());
-    const auto addTitle = [&](int s, const QString &value, bool receipt) {
+    const auto addTitle = [&](int s, const QString& value, bool receipt) {
         const QString title = titleOf(value);
         if (title.isEmpty())
             return;
-        QMap<QString, QStringList> &side = receipt ? receiptTitles[s] : issueTitles[s];
+        QMap<QString, QStringList>& side = receipt ? receiptTitles[s] : issueTitles[s];
         if (!side.value(title).contains(value))
             side[title] << value;
     };
-    for (const Listed &l : listed)
+    for (const Listed& l : listed)
         for (int s = 0; s < sheets.size(); ++s)
             if (l.warehouse.isEmpty() || l.warehouse == sheets.at(s).warehouse)
                 addTitle(s, l.value, l.receipt);
-    for (const auto &[r, split] : shown) {
+    for (const auto& [r, split] : shown) {
         const int s = sheetOf.value(r->key.at(0));
         for (auto it = split.cbegin(); it != split.cend(); ++it) {
             if (!nothing(it->first))
@@ -231,8 +237,8 @@ QVector<SummarySheet> inOutSummary(Connection &conn, SummaryKind kind, const Sum
         sheets[s].receiptColumns = columnsOf(receiptTitles.at(s));
         sheets[s].issueColumns = columnsOf(issueTitles.at(s));
     }
-    for (const auto &[r, split] : shown) {
-        SummarySheet &sheet = sheets[sheetOf.value(r->key.at(0))];
+    for (const auto& [r, split] : shown) {
+        SummarySheet& sheet = sheets[sheetOf.value(r->key.at(0))];
         SummaryLine line;
         line.material = r->key.at(1);
         line.grade = kind == SummaryKind::Balance ? r->gradeName : QString();
@@ -244,7 +250,7 @@ QVector<SummarySheet> inOutSummary(Connection &conn, SummaryKind kind, const Sum
         line.issues.fill(0, sheet.issueColumns.size() + 1);
         // Every split value adds into its column: equal titles add up, nothing is overwritten.
         for (auto it = split.cbegin(); it != split.cend(); ++it) {
-            const auto columnOf = [&](const QVector<SummaryColumn> &cols) {
+            const auto columnOf = [&](const QVector<SummaryColumn>& cols) {
                 for (int i = 0; i < cols.size(); ++i)
                     if (cols.at(i).codes.contains(it.key()))
                         return i;
@@ -266,12 +272,9 @@ bool ComparisonRow::isNothing() const
         && nothing(sameOut);
 }
 
-double sharePercent(double part, double whole)
-{
-    return whole == 0 ? 0 : part * 100 / whole;
-}
+double sharePercent(double part, double whole) { return whole == 0 ? 0 : part * 100 / whole; }
 
-QString comparisonStatement(const SummaryConditions &c, QVariantList &params)
+QString comparisonStatement(const SummaryConditions& c, QVariantList& params)
 {
     const int span = c.toPeriod - c.fromPeriod;
     const int cur0 = yearPeriod({c.year, c.fromPeriod}), cur1 = yearPeriod({c.year, c.toPeriod});
@@ -287,18 +290,18 @@ QString comparisonStatement(const SummaryConditions &c, QVariantList &params)
     const QDate first = QDate(std::min(preStart.first, c.year - 1), 1, 1).addMonths(-3);
     q.span = BalanceSpan::days(first, QDate(c.year, 12, 31).addMonths(3));
     restrict(c, q.filter);
-    q.filter.where = QStringLiteral("(x.YP BETWEEN ? AND ? OR x.YP BETWEEN ? AND ? OR x.YP BETWEEN ? AND ?) AND ")
-        + q.filter.where;
-    q.filter.params = QVariantList{cur0, cur1, pre0, pre1, same0, same1} + q.filter.params;
+    q.filter.where =
+        QStringLiteral("(x.YP BETWEEN ? AND ? OR x.YP BETWEEN ? AND ? OR x.YP BETWEEN ? AND ?) AND ") + q.filter.where;
+    q.filter.params = QVariantList {cur0, cur1, pre0, pre1, same0, same1} + q.filter.params;
 
-    const auto in = [&params](int from, int to, const char *figure, const char *as) {
+    const auto in = [&params](int from, int to, const char* figure, const char* as) {
         params << from << to;
         return QStringLiteral("SUM(CASE WHEN t.s BETWEEN ? AND ? THEN t.%1 ELSE 0 END) AS %2")
             .arg(QLatin1String(figure), QLatin1String(as));
     };
-    QStringList sums{in(cur0, cur1, "Receipts", "CurInQuan"), in(cur0, cur1, "Issues", "CurOutQuan"),
-                     in(pre0, pre1, "Receipts", "PreInQuan"), in(pre0, pre1, "Issues", "PreOutQuan"),
-                     in(same0, same1, "Receipts", "SameInQuan"), in(same0, same1, "Issues", "SameOutQuan")};
+    QStringList sums {in(cur0, cur1, "Receipts", "CurInQuan"),    in(cur0, cur1, "Issues", "CurOutQuan"),
+                      in(pre0, pre1, "Receipts", "PreInQuan"),    in(pre0, pre1, "Issues", "PreOutQuan"),
+                      in(same0, same1, "Receipts", "SameInQuan"), in(same0, same1, "Issues", "SameOutQuan")};
     const QString inner = balanceStatement(q, params);
     return QStringLiteral("SELECT c.* FROM (SELECT t.k0 AS mnumber, MAX(t.MName) AS mname, MAX(t.Model) AS Model, "
                           "MAX(t.PrimaryUnitName) AS primaryunitname, ")
@@ -307,12 +310,12 @@ QString comparisonStatement(const SummaryConditions &c, QVariantList &params)
                          "+ ABS(c.PreOutQuan) + ABS(c.SameInQuan) + ABS(c.SameOutQuan) > 0.000001 ORDER BY c.mnumber");
 }
 
-QVector<ComparisonRow> inOutComparison(Connection &conn, const SummaryConditions &c)
+QVector<ComparisonRow> inOutComparison(Connection& conn, const SummaryConditions& c)
 {
     QVariantList params;
     const QString sql = comparisonStatement(c, params);
     QVector<ComparisonRow> out;
-    conn.eachRow(sql, params, [&](const Row &r) {
+    conn.eachRow(sql, params, [&](const Row& r) {
         out.append({r.string(0).trimmed(), r.string(1).trimmed(), r.string(2).trimmed(), r.string(3).trimmed(),
                     r.toDouble(4), r.toDouble(5), r.toDouble(6), r.toDouble(7), r.toDouble(8), r.toDouble(9)});
     });
@@ -327,20 +330,17 @@ using CO = ConditionOp;
 using CV = ConditionValue;
 
 // The double as plain text, up to 15 significant digits; nothing for 0.
-QString plainNumber(double v)
-{
-    return nothing(v) ? QString() : QString::number(v, 'g', 15);
-}
+QString plainNumber(double v) { return nothing(v) ? QString() : QString::number(v, 'g', 15); }
 
 // A share cell of the comparison: part x 100 / whole, written when the whole is not 0 and the
 // share is not 0.
-ListCell shareCell(const char *code, const char *part, const char *whole)
+ListCell shareCell(const char* code, const char* part, const char* whole)
 {
-    return ListCell::custom(code, part, [p = QString::fromLatin1(part), w = QString::fromLatin1(whole)](
-                                            const Row &r, LibraryFrame &) {
-        const double whole = r.toDouble(w);
-        return whole == 0 ? QString() : plainNumber(sharePercent(r.toDouble(p), whole));
-    });
+    return ListCell::custom(
+        code, part, [p = QString::fromLatin1(part), w = QString::fromLatin1(whole)](const Row& r, LibraryFrame&) {
+            const double whole = r.toDouble(w);
+            return whole == 0 ? QString() : plainNumber(sharePercent(r.toDouble(p), whole));
+        });
 }
 
 // The dialog's period rows: Combo1 the closed periods (from), Combo2 the login year's (to).
@@ -357,7 +357,7 @@ QVector<QueryCombo> periodCombos()
 
 // The conditions of the last query as the summaries take them: the periods of the two period
 // rows (year and last period from the second), the boxes' codes.
-SummaryConditions comparisonConditions(LibraryFrame &frame, const QueryConditions &q)
+SummaryConditions comparisonConditions(LibraryFrame& frame, const QueryConditions& q)
 {
     SummaryConditions c;
     const PeriodText from = readPeriod(q.choices.value(0)), to = readPeriod(q.choices.value(1));
@@ -374,7 +374,7 @@ SummaryConditions comparisonConditions(LibraryFrame &frame, const QueryCondition
     return c;
 }
 
-} // namespace
+}   // namespace
 
 QStringList summaryModes(bool receipts)
 {
@@ -382,17 +382,17 @@ QStringList summaryModes(bool receipts)
             QStringLiteral("按部门+物料")};
 }
 
-QString inOutListStatement(bool receipts, const QueryConditions &conditions, QVariantList &params)
+QString inOutListStatement(bool receipts, const QueryConditions& conditions, QVariantList& params)
 {
     const int mode = std::max(0, int(summaryModes(receipts).indexOf(conditions.choices.value(2))));
-    QStringList group{QStringLiteral("MNumber"), QStringLiteral("MName"), QStringLiteral("Model"),
-                      QStringLiteral("PrimaryUnitName"), QStringLiteral("GradeName")};
+    QStringList group {QStringLiteral("MNumber"), QStringLiteral("MName"), QStringLiteral("Model"),
+                       QStringLiteral("PrimaryUnitName"), QStringLiteral("GradeName")};
     if (mode == 1)
-        group = QStringList{receipts ? QStringLiteral("SupplierCode") : QStringLiteral("CusCode"),
-                            receipts ? QStringLiteral("SupplierName") : QStringLiteral("CusName")}
+        group = QStringList {receipts ? QStringLiteral("SupplierCode") : QStringLiteral("CusCode"),
+                             receipts ? QStringLiteral("SupplierName") : QStringLiteral("CusName")}
             + group;
     if (mode == 2)
-        group = QStringList{QStringLiteral("DeptCode"), QStringLiteral("DeptName")} + group;
+        group = QStringList {QStringLiteral("DeptCode"), QStringLiteral("DeptName")} + group;
     QString sql = receipts ? QStringLiteral("SELECT SUM(factreceiptquan) AS InQuan, SUM(EMoney) AS InMoney, ")
                            : QStringLiteral("SELECT SUM(factIssuequan) AS OutQuan, SUM(IssueMoney) AS OutMoney, ");
     // The partner's and the department's name columns are there in every mode, empty when the
@@ -408,7 +408,8 @@ QString inOutListStatement(bool receipts, const QueryConditions &conditions, QVa
     const QString toText = conditions.choices.value(1).trimmed();
     if (!toText.isEmpty()) {
         sql += QStringLiteral(" AND kjYear = ? AND Period BETWEEN ? AND ?");
-        params << readPeriod(toText).year << readPeriod(conditions.choices.value(0)).period << readPeriod(toText).period;
+        params << readPeriod(toText).year << readPeriod(conditions.choices.value(0)).period
+               << readPeriod(toText).period;
     }
     if (!conditions.where.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND ") + conditions.where;
@@ -416,10 +417,11 @@ QString inOutListStatement(bool receipts, const QueryConditions &conditions, QVa
     }
     // By material, name and grade; a material's partners or departments by their codes.
     return sql + QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", "))
-        + QStringLiteral(" ORDER BY MNumber, MName, GradeName") + (mode > 0 ? QStringLiteral(", ") + group.first() : QString());
+        + QStringLiteral(" ORDER BY MNumber, MName, GradeName")
+        + (mode > 0 ? QStringLiteral(", ") + group.first() : QString());
 }
 
-SummaryConditions sheetConditions(LibraryFrame &frame, InOutReport kind, const QueryConditions &q)
+SummaryConditions sheetConditions(LibraryFrame& frame, InOutReport kind, const QueryConditions& q)
 {
     SummaryConditions c;
     // The year and the last period of the to-period, the first period of the from-period.
@@ -449,16 +451,16 @@ namespace {
 SummaryKind summaryKind(InOutReport kind)
 {
     return kind == InOutReport::Balance ? SummaryKind::Balance
-           : kind == InOutReport::ByClass ? SummaryKind::ByClass
-                                          : SummaryKind::ByType;
+        : kind == InOutReport::ByClass  ? SummaryKind::ByClass
+                                        : SummaryKind::ByType;
 }
 
 // Writes the sheet of the conditions' page: the columns of its classes, a row per material
 // (and grade), the totals and the closing, the quantities with the login's decimals and zeros
 // empty; the summary view while "汇总" is disabled.
-void fillSheet(DocumentListWindow &list, InOutReport report, const QueryConditions &q)
+void fillSheet(DocumentListWindow& list, InOutReport report, const QueryConditions& q)
 {
-    LayoutGrid &g = list.CxbbGrid;
+    LayoutGrid& g = list.CxbbGrid;
     const SummaryKind kind = summaryKind(report);
     QAction *sum = list.key(QStringLiteral("Sum")), *detail = list.key(QStringLiteral("List"));
     if (sum && detail && sum->isEnabled() && detail->isEnabled())
@@ -472,19 +474,19 @@ void fillSheet(DocumentListWindow &list, InOutReport report, const QueryConditio
             sheet = sheets.first();
     }
     const bool withOpening = kind != SummaryKind::ByClass;
-    QStringList titles{QStringLiteral("物料编码"), QStringLiteral("物料名称"), QStringLiteral("规格型号"),
-                       QStringLiteral("计量单位")};
+    QStringList titles {QStringLiteral("物料编码"), QStringLiteral("物料名称"), QStringLiteral("规格型号"),
+                        QStringLiteral("计量单位")};
     if (kind == SummaryKind::Balance)
         titles << QStringLiteral("质量等级");
     if (withOpening)
         titles << QStringLiteral("期初数量");
     const int firstReceipt = int(titles.size());
-    for (const SummaryColumn &c : sheet.receiptColumns)
+    for (const SummaryColumn& c : sheet.receiptColumns)
         titles << c.title;
     const int noReceipt = int(titles.size());
     titles << noReceiptClassTitle(kind) << QStringLiteral("合计入库数量");
     const int firstIssue = int(titles.size());
-    for (const SummaryColumn &c : sheet.issueColumns)
+    for (const SummaryColumn& c : sheet.issueColumns)
         titles << c.title;
     const int noIssue = int(titles.size());
     titles << noIssueClassTitle(kind) << QStringLiteral("合计出库数量");
@@ -511,10 +513,10 @@ void fillSheet(DocumentListWindow &list, InOutReport report, const QueryConditio
         return Val(t) == 0 ? QString() : t;
     };
     bool anyNoReceipt = false, anyNoIssue = false;
-    for (const SummaryLine &l : sheet.lines) {
+    for (const SummaryLine& l : sheet.lines) {
         const int row = g.rows();
         g.setRows(row + 1);
-        QStringList cells{l.material, l.name, l.model, l.unit};
+        QStringList cells {l.material, l.name, l.model, l.unit};
         if (kind == SummaryKind::Balance)
             cells << l.grade;
         for (int i = 0; i < cells.size(); ++i)
@@ -553,19 +555,19 @@ void fillSheet(DocumentListWindow &list, InOutReport report, const QueryConditio
 // the sheet written again in its view.
 QVector<ListKey> viewKeys()
 {
-    const auto toggle = [](DocumentListWindow &list, bool summary) {
+    const auto toggle = [](DocumentListWindow& list, bool summary) {
         list.key(QStringLiteral("Sum"))->setEnabled(!summary);
         list.key(QStringLiteral("List"))->setEnabled(summary);
         if (!list.pages().isEmpty())
             list.RefreshList(true);
     };
     return {{QStringLiteral("Sum"), QStringLiteral("汇总"), QString(),
-             [toggle](DocumentListWindow &list) { toggle(list, true); }},
+             [toggle](DocumentListWindow& list) { toggle(list, true); }},
             {QStringLiteral("List"), QStringLiteral("明细"), QString(),
-             [toggle](DocumentListWindow &list) { toggle(list, false); }}};
+             [toggle](DocumentListWindow& list) { toggle(list, false); }}};
 }
 
-DocumentListOptions sheetOptions(LibraryFrame &frame, InOutReport kind)
+DocumentListOptions sheetOptions(LibraryFrame& frame, InOutReport kind)
 {
     DocumentListOptions o;
     o.idColumn.clear();
@@ -573,16 +575,16 @@ DocumentListOptions sheetOptions(LibraryFrame &frame, InOutReport kind)
     o.showCount = false;
     o.totalRow = TotalRow::None;
     o.refreshKey = true;
-    o.caption = kind == InOutReport::Balance   ? QStringLiteral("收发存汇总表")
-                : kind == InOutReport::ByClass ? QStringLiteral("收发类别汇总表")
-                                               : QStringLiteral("业务类型汇总表");
-    o.gridCode = kind == InOutReport::Balance   ? QStringLiteral("kf_suminout")
-                 : kind == InOutReport::ByClass ? QStringLiteral("kf_inoutSum")
-                                                : QStringLiteral("KF_OpTypeSum");
+    o.caption = kind == InOutReport::Balance ? QStringLiteral("收发存汇总表")
+        : kind == InOutReport::ByClass       ? QStringLiteral("收发类别汇总表")
+                                             : QStringLiteral("业务类型汇总表");
+    o.gridCode = kind == InOutReport::Balance ? QStringLiteral("kf_suminout")
+        : kind == InOutReport::ByClass        ? QStringLiteral("kf_inoutSum")
+                                              : QStringLiteral("KF_OpTypeSum");
     o.extraKeys = viewKeys();
     // The sheets: the operator's warehouses whose documents the conditions list (audited or not)
     // and those with figures; by code.
-    o.pages = [&frame, kind](const QueryConditions &q, QVariantList &params) {
+    o.pages = [&frame, kind](const QueryConditions& q, QVariantList& params) {
         QueryConditions all = q;
         all.page.clear();
         const SummaryConditions c = sheetConditions(frame, kind, all);
@@ -595,10 +597,10 @@ DocumentListOptions sheetOptions(LibraryFrame &frame, InOutReport kind)
             + (kind == InOutReport::Balance ? QString() : QStringLiteral(" WHERE t.Receipts <> 0 OR t.Issues <> 0"));
         return QStringLiteral("SELECT DISTINCT u.k0, u.WhName FROM (") + sql + QStringLiteral(") u ORDER BY u.k0");
     };
-    o.fillPage = [kind](DocumentListWindow &list, const QueryConditions &q) { fillSheet(list, kind, q); };
+    o.fillPage = [kind](DocumentListWindow& list, const QueryConditions& q) { fillSheet(list, kind, q); };
     const int gap = kind == InOutReport::Balance ? 15 : 30;
     const QString span = kind == InOutReport::Balance ? QStringLiteral("会计期间: ") : QStringLiteral("日期范围: ");
-    o.pageCaption = [gap, span](const QueryConditions &q, const QString &code, const QString &name) {
+    o.pageCaption = [gap, span](const QueryConditions& q, const QString& code, const QString& name) {
         const QString blanks(gap, QLatin1Char(' '));
         // Without a sheet: the warehouse box's code and text.
         const QString wh = code.isEmpty() ? q.tags.value(0) : code;
@@ -619,8 +621,11 @@ QueryDialogOptions sheetQueryOptions(InOutReport kind)
     if (kind == InOutReport::Balance) {
         o.caption = QStringLiteral("收发存汇总表查询条件");
         o.textGroup = QStringLiteral("Kf_suminout");
-        o.rows = {{QStringLiteral("仓库:"), 0},     {QStringLiteral("项目类型:"), 3}, {QStringLiteral("项目名称:"), 4},
-                  {QStringLiteral("物料分类:"), 1}, {QStringLiteral("物料编码:"), 2}};
+        o.rows = {{QStringLiteral("仓库:"), 0},
+                  {QStringLiteral("项目类型:"), 3},
+                  {QStringLiteral("项目名称:"), 4},
+                  {QStringLiteral("物料分类:"), 1},
+                  {QStringLiteral("物料编码:"), 2}};
         return o;
     }
     const bool byClass = kind == InOutReport::ByClass;
@@ -633,9 +638,9 @@ QueryDialogOptions sheetQueryOptions(InOutReport kind)
     return o;
 }
 
-} // namespace
+}   // namespace
 
-DocumentListOptions reportListOptions(LibraryFrame &frame, InOutReport kind)
+DocumentListOptions reportListOptions(LibraryFrame& frame, InOutReport kind)
 {
     if (kind == InOutReport::Balance || kind == InOutReport::ByClass || kind == InOutReport::ByType)
         return sheetOptions(frame, kind);
@@ -649,11 +654,11 @@ DocumentListOptions reportListOptions(LibraryFrame &frame, InOutReport kind)
         o.caption = QStringLiteral("物料采购及领用对比分析");
         o.gridCode = QStringLiteral("Kf_FrmInOutAssay");
         o.totalRow = TotalRow::None;
-        o.statement = [&frame](const QueryConditions &c, QVariantList &params) {
+        o.statement = [&frame](const QueryConditions& c, QVariantList& params) {
             return comparisonStatement(comparisonConditions(frame, c), params);
         };
-        o.conditionCaption = [](LibraryFrame &, QDialog &d) {
-            auto &q = static_cast<QueryDialog &>(d);
+        o.conditionCaption = [](LibraryFrame&, QDialog& d) {
+            auto& q = static_cast<QueryDialog&>(d);
             return QStringLiteral("会计期间: ") + q.Combo(1)->currentText().trimmed() + QStringLiteral("----")
                 + q.Combo(2)->currentText().trimmed();
         };
@@ -681,22 +686,22 @@ DocumentListOptions reportListOptions(LibraryFrame &frame, InOutReport kind)
     o.totalRow = TotalRow::Own;
     o.totalColour = QColor(0xEC, 0xF3, 0xF7);
     // "合计" in the first column shown: the partner's, the department's or the material code's.
-    o.totalCaptionCodeOf = [receipts](const QueryConditions &c) {
+    o.totalCaptionCodeOf = [receipts](const QueryConditions& c) {
         const int mode = std::max(0, int(summaryModes(receipts).indexOf(c.choices.value(2))));
         return mode == 1 ? QStringLiteral("001") : mode == 2 ? QStringLiteral("002") : QStringLiteral("003");
     };
-    o.statement = [receipts](const QueryConditions &c, QVariantList &params) {
+    o.statement = [receipts](const QueryConditions& c, QVariantList& params) {
         return inOutListStatement(receipts, c, params);
     };
-    o.onQuery = [receipts](DocumentListWindow &list, const QueryConditions &c) {
+    o.onQuery = [receipts](DocumentListWindow& list, const QueryConditions& c) {
         const int mode = std::max(0, int(summaryModes(receipts).indexOf(c.choices.value(2))));
         if (const int col = list.column(QStringLiteral("001")); col >= 0)
             list.CxbbGrid.setColHidden(col, mode != 1);
         if (const int col = list.column(QStringLiteral("002")); col >= 0)
             list.CxbbGrid.setColHidden(col, mode != 2);
     };
-    o.conditionCaption = [](LibraryFrame &, QDialog &d) {
-        auto &q = static_cast<QueryDialog &>(d);
+    o.conditionCaption = [](LibraryFrame&, QDialog& d) {
+        auto& q = static_cast<QueryDialog&>(d);
         return QStringLiteral("会计期间:   ") + q.Combo(1)->currentText().trimmed() + QStringLiteral("----")
             + q.Combo(2)->currentText().trimmed();
     };
@@ -724,8 +729,11 @@ QueryDialogOptions reportQueryOptions(InOutReport kind)
     if (kind == InOutReport::Comparison) {
         o.caption = QStringLiteral("物料采购及领用对比分析查询条件");
         o.textGroup = QStringLiteral("Kf_suminout");
-        o.rows = {{QStringLiteral("仓库:"), 0},     {QStringLiteral("项目类型:"), 3}, {QStringLiteral("项目名称:"), 4},
-                  {QStringLiteral("物料分类:"), 1}, {QStringLiteral("物料编码:"), 2}};
+        o.rows = {{QStringLiteral("仓库:"), 0},
+                  {QStringLiteral("项目类型:"), 3},
+                  {QStringLiteral("项目名称:"), 4},
+                  {QStringLiteral("物料分类:"), 1},
+                  {QStringLiteral("物料编码:"), 2}};
         o.warehouseBox = 0;
         return o;
     }
@@ -744,7 +752,7 @@ QueryDialogOptions reportQueryOptions(InOutReport kind)
     mode.items = summaryModes(receipts);
     mode.initial = 0;
     o.combos << mode;
-    o.ranges << QueryRange{QueryRange::Text, 5, 6, QStringLiteral("查询日期范围应由小到大!")};
+    o.ranges << QueryRange {QueryRange::Text, 5, 6, QStringLiteral("查询日期范围应由小到大!")};
     // The ranges of the period rows came first: "会计期间范围应由小到大!" here.
     o.ranges.first().message = QStringLiteral("会计期间范围应由小到大!");
     o.warehouseList.column = QStringLiteral("WhCode");
@@ -760,4 +768,4 @@ QueryDialogOptions reportQueryOptions(InOutReport kind)
     return o;
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -40,7 +40,7 @@ struct PeriodText
 {
     int year = 0, period = 0;
 };
-PeriodText readPeriod(const QString &text);
+PeriodText readPeriod(const QString& text);
 
 enum class SummaryKind { Balance, ByClass, ByType };
 
@@ -86,10 +86,10 @@ QString noReceiptClassTitle(SummaryKind kind);
 QString noIssueClassTitle(SummaryKind kind);
 
 // The engine's query of a summary (for a list that runs it itself, and for the benchmark).
-BalanceQuery summaryQuery(SummaryKind kind, const SummaryConditions &c);
+BalanceQuery summaryQuery(SummaryKind kind, const SummaryConditions& c);
 
 // The sheets of a summary in warehouse order, their lines by material and grade.
-QVector<SummarySheet> inOutSummary(Connection &conn, SummaryKind kind, const SummaryConditions &c);
+QVector<SummarySheet> inOutSummary(Connection& conn, SummaryKind kind, const SummaryConditions& c);
 
 // The comparison. The previous span is the span of equal length just before the chosen one
 // (across the year's start where it must), the same span a year earlier the same periods of
@@ -100,7 +100,7 @@ struct ComparisonRow
     double curIn = 0, curOut = 0, preIn = 0, preOut = 0, sameIn = 0, sameOut = 0;
     bool isNothing() const;
 };
-QVector<ComparisonRow> inOutComparison(Connection &conn, const SummaryConditions &c);
+QVector<ComparisonRow> inOutComparison(Connection& conn, const SummaryConditions& c);
 
 // part x 100 / whole, or nothing (0) when whole is 0: the comparison's shares.
 double sharePercent(double part, double whole);
@@ -108,7 +108,7 @@ double sharePercent(double part, double whole);
 // The comparison's one statement: per material (mnumber, mname, Model, primaryunitname) the six
 // quantities CurInQuan, CurOutQuan, PreInQuan, PreOutQuan, SameInQuan, SameOutQuan, the
 // materials whose six are all nothing left out, in material order.
-QString comparisonStatement(const SummaryConditions &c, QVariantList &params);
+QString comparisonStatement(const SummaryConditions& c, QVariantList& params);
 
 // The report windows over the summaries that take their columns from the layout: the receipt
 // summary (入库汇总表, KF_V_InOutList's receipt lines), the issue summary (出库汇总表) and the
@@ -117,7 +117,7 @@ QString comparisonStatement(const SummaryConditions &c, QVariantList &params);
 // sheet, their columns built for each sheet, with the detail ("明细") and summary ("汇总") views.
 enum class InOutReport { Receipts, Issues, Comparison, Balance, ByClass, ByType };
 
-DocumentListOptions reportListOptions(LibraryFrame &frame, InOutReport kind);
+DocumentListOptions reportListOptions(LibraryFrame& frame, InOutReport kind);
 QueryDialogOptions reportQueryOptions(InOutReport kind);
 
 // The summary modes of the receipt and issue summaries (the dialog's Combo3 items).
@@ -125,11 +125,11 @@ QStringList summaryModes(bool receipts);
 
 // The receipt or issue summary's statement for the dialog's conditions: the periods and the
 // summary mode from its drop-down rows, the boxes and the ticked warehouses in `conditions`.
-QString inOutListStatement(bool receipts, const QueryConditions &conditions, QVariantList &params);
+QString inOutListStatement(bool receipts, const QueryConditions& conditions, QVariantList& params);
 
 // The conditions of a sheet window's dialog as the summaries take them (the warehouse of
 // `page` when it is not empty).
-SummaryConditions sheetConditions(LibraryFrame &frame, InOutReport kind, const QueryConditions &conditions);
+SummaryConditions sheetConditions(LibraryFrame& frame, InOutReport kind, const QueryConditions& conditions);
 
 using KF_SumInout = StockReportList<InOutReport::Balance>;
 using KF_SumInoutQuery = StockReportQuery<InOutReport::Balance>;
@@ -144,4 +144,4 @@ using KF_FrmOutListQuery = StockReportQuery<InOutReport::Issues>;
 using Kf_FrmInOutAssay = StockReportList<InOutReport::Comparison>;
 using Kf_FrmInOutAssayQuerry = StockReportQuery<InOutReport::Comparison>;
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

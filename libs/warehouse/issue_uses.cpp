@@ -29,7 +29,7 @@ MasterDataSettings issueUseSettings()
     return s;
 }
 
-KF_FrmIssueUse::KF_FrmIssueUse(LibraryFrame &frame, QWidget *parent) : MasterDataForm(frame, issueUseSettings(), parent)
+KF_FrmIssueUse::KF_FrmIssueUse(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, issueUseSettings(), parent)
 {
     setObjectName(QStringLiteral("KF_FrmIssueUse"));
     setWindowTitle(QStringLiteral("领料用途设置"));
@@ -38,4 +38,4 @@ KF_FrmIssueUse::KF_FrmIssueUse(LibraryFrame &frame, QWidget *parent) : MasterDat
     load();
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

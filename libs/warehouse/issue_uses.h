@@ -17,7 +17,7 @@ class KF_FrmIssueUse : public MasterDataForm
 {
     Q_OBJECT
 public:
-    explicit KF_FrmIssueUse(LibraryFrame &frame, QWidget *parent = nullptr);
+    explicit KF_FrmIssueUse(LibraryFrame& frame, QWidget* parent = nullptr);
 };
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -152,4 +152,4 @@ void XT_ItemHelp::cancel()
     reject();
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

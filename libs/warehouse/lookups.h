@@ -86,4 +86,4 @@ private:
     QPushButton* cancel_;
 };
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -37,29 +37,23 @@ const QColor tickColour(234, 249, 210);
 const QColor sumRowColour(236, 243, 247);
 
 // The upper grid's columns added into a totals row.
-const char *const summedColumns[] = {"007", "008", "011", "012", "013", "014", "015", "020", "021"};
+const char* const summedColumns[] = {"007", "008", "011", "012", "013", "014", "015", "020", "021"};
 
 // The leading number of a cell's text, 0 for none.
-double cellNumber(const QString &text)
-{
-    return Val(text.trimmed());
-}
+double cellNumber(const QString& text) { return Val(text.trimmed()); }
 
-QString blankWhenZero(double v)
-{
-    return v == 0 ? QString() : numberText(v);
-}
+QString blankWhenZero(double v) { return v == 0 ? QString() : numberText(v); }
 
-} // namespace
+}   // namespace
 
 QueryDialogOptions handBalanceQueryOptions()
 {
     QueryDialogOptions o;
     o.caption = QStringLiteral("过滤条件");
     o.textGroup = QStringLiteral("KF_HandBalanceQuery");
-    o.rows = {{QStringLiteral("日期:"), 0, 1},     {QStringLiteral("项目类型:"), 5},   {QStringLiteral("项目名称:"), 6},
-              {QStringLiteral("供应商:"), 2},       {QStringLiteral("相关单位:"), 7},   {QStringLiteral("原发票号:"), 8},
-              {QStringLiteral("原入库单号:"), 9}, {QStringLiteral("物料分类:"), 3},   {QStringLiteral("物料编码:"), 4}};
+    o.rows = {{QStringLiteral("日期:"), 0, 1},    {QStringLiteral("项目类型:"), 5}, {QStringLiteral("项目名称:"), 6},
+              {QStringLiteral("供应商:"), 2},     {QStringLiteral("相关单位:"), 7}, {QStringLiteral("原发票号:"), 8},
+              {QStringLiteral("原入库单号:"), 9}, {QStringLiteral("物料分类:"), 3}, {QStringLiteral("物料编码:"), 4}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")}};
     // The window makes its own criteria from the boxes (texts and codes); the dialog's own
@@ -70,15 +64,16 @@ QueryDialogOptions handBalanceQueryOptions()
 
 // --- the choosers ---------------------------------------------------------------------------
 
-ManualChooser::ManualChooser(LibraryFrame &frame, Balance_KF_HandBalance &window, Kind kind)
+ManualChooser::ManualChooser(LibraryFrame& frame, Balance_KF_HandBalance& window, Kind kind)
     : QDialog(&window), frame_(frame), window_(window), kind_(kind), CxbbGrid(this)
 {
     setObjectName(kind == Receipts ? QStringLiteral("Balance_KF_InOut") : QStringLiteral("Balance_KF_Invoice"));
     setWindowTitle(kind == Receipts ? QStringLiteral("结算入库单") : QStringLiteral("结算发票"));
-    auto *top = new QVBoxLayout(this);
-    top->addWidget(new QLabel(QStringLiteral("用鼠标单击所要选择的单据记录，出现选中标志，可以单选，也可以多选"), this));
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(
+        new QLabel(QStringLiteral("用鼠标单击所要选择的单据记录，出现选中标志，可以单选，也可以多选"), this));
     top->addWidget(&CxbbGrid, 1);
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     Check1[0] = new QCheckBox(QStringLiteral("全选"), this);
     Check1[1] = new QCheckBox(QStringLiteral("全消"), this);
     UnloadCheck = new QCheckBox(QStringLiteral("卸载窗体"), this);
@@ -106,10 +101,11 @@ ManualChooser::ManualChooser(LibraryFrame &frame, Balance_KF_HandBalance &window
             toggleRow(CxbbGrid.row());
     });
     try {
-        CxbbGrid.loadLayout(frame_, kind == Receipts ? QStringLiteral("Kf_InOutBalance") : QStringLiteral("Kf_InvoiceBalance"));
-    } catch (const LayoutError &e) {
+        CxbbGrid.loadLayout(frame_,
+                            kind == Receipts ? QStringLiteral("Kf_InOutBalance") : QStringLiteral("Kf_InvoiceBalance"));
+    } catch (const LayoutError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
     }
 }
@@ -123,21 +119,22 @@ void ManualChooser::loadList()
     CxbbGrid.setRedraw(false);
     CxbbGrid.setRows(CxbbGrid.fixedRows());
     const int height = int(std::lround(CxbbGrid.layout().settings.DataRowHeight));
-    for (const Row &r : rs) {
+    for (const Row& r : rs) {
         const int row = CxbbGrid.rows();
         CxbbGrid.setRows(row + 1);
         if (height > 0)
             CxbbGrid.setRowHeight(row, height);
         CxbbGrid.setTextMatrix(row, 0, QString::number(r.toInt64(0)));
         CxbbGrid.setTextMatrix(row, 1, QString::number(r.toInt64(1)));
-        const auto put = [&](const char *key, const QString &text) {
+        const auto put = [&](const char* key, const QString& text) {
             const int col = CxbbGrid.findColumn(QString::fromLatin1(key));
             if (col >= 0)
                 CxbbGrid.setTextMatrix(row, col, text);
         };
         for (int i = 2; i <= 7; ++i)   // material, name, model, unit, warehouse or supplier, supplier or number
             put(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData(), r.string(i).trimmed());
-        put("008", kind_ == Receipts ? r.string(8).trimmed() : r.date("InvoiceDate").toString(QStringLiteral("yyyy-MM-dd")));
+        put("008",
+            kind_ == Receipts ? r.string(8).trimmed() : r.date("InvoiceDate").toString(QStringLiteral("yyyy-MM-dd")));
         if (kind_ == Receipts) {
             put("009", r.date("BillDate").toString(QStringLiteral("yyyy-MM-dd")));
             put("010", blankWhenZero(r.toDouble(10)));
@@ -209,17 +206,17 @@ void ManualChooser::confirm()
     }
 }
 
-void ManualChooser::showEvent(QShowEvent *e)
+void ManualChooser::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     try {
         loadList();
-    } catch (const DbError &err) {
+    } catch (const DbError& err) {
         frame_.ShowMsg(err.text(), kMsgOk, kIconError, this);
     }
 }
 
-void ManualChooser::closeEvent(QCloseEvent *e)
+void ManualChooser::closeEvent(QCloseEvent* e)
 {
     // Closed by its frame the chooser only hides, keeping its list and ticks.
     if (!UnloadCheck->isChecked()) {
@@ -232,13 +229,13 @@ void ManualChooser::closeEvent(QCloseEvent *e)
 
 // --- the window -----------------------------------------------------------------------------
 
-Balance_KF_HandBalance::Balance_KF_HandBalance(LibraryFrame &frame, QWidget *parent)
+Balance_KF_HandBalance::Balance_KF_HandBalance(LibraryFrame& frame, QWidget* parent)
     : QWidget(parent), frame_(frame), BanlGrid1(this), BanlGrid2(frame, this),
       printer_(frame, QStringLiteral("KF_HandBalance"), this)
 {
     setObjectName(QStringLiteral("Balance_KF_HandBalance"));
     setWindowTitle(QStringLiteral("手工结算"));
-    auto *top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(this);
     top->setContentsMargins(4, 4, 4, 4);
     SzToolbar1 = textToolBar(this, QStringLiteral("SzToolbar1"));
     addToolKeys(SzToolbar1,
@@ -253,9 +250,9 @@ Balance_KF_HandBalance::Balance_KF_HandBalance(LibraryFrame &frame, QWidget *par
                  {"js", "结算", "结算"},
                  {"bz", "帮助", "点击或按F1帮助"},
                  {"fh", "退出", "点击或按Ctrl+X退出"}},
-                this, [this](const QString &k) { runKey(k); });
+                this, [this](const QString& k) { runKey(k); });
     top->addWidget(SzToolbar1);
-    auto *typeRow = new QHBoxLayout;
+    auto* typeRow = new QHBoxLayout;
     typeRow->addWidget(new QLabel(QStringLiteral("结算类型:"), this));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -264,7 +261,7 @@ Balance_KF_HandBalance::Balance_KF_HandBalance(LibraryFrame &frame, QWidget *par
     typeRow->addStretch(1);
     top->addLayout(typeRow);
     top->addWidget(&BanlGrid1, 3);
-    auto *lowerRow = new QHBoxLayout;
+    auto* lowerRow = new QHBoxLayout;
     lowerRow->addWidget(new QLabel(QStringLiteral("结算费用汇总:"), this));
     lowerRow->addStretch(1);
     lowerRow->addWidget(new QLabel(QStringLiteral("费用分摊方式:"), this));
@@ -290,14 +287,14 @@ Balance_KF_HandBalance::Balance_KF_HandBalance(LibraryFrame &frame, QWidget *par
     // a receipt line.
     BanlGrid1.setEditable(Grid::EditByKeyboardMouse);
     connect(&BanlGrid1, &Grid::beforeEdit, this, &Balance_KF_HandBalance::upperBeforeEdit);
-    connect(&BanlGrid1, &Grid::keyPressEdit, this, [this](int, int col, int &key) { upperKey(col, key); });
+    connect(&BanlGrid1, &Grid::keyPressEdit, this, [this](int, int col, int& key) { upperKey(col, key); });
     connect(&BanlGrid1, &Grid::validateEdit, this, &Balance_KF_HandBalance::upperValidate);
     connect(&BanlGrid1, &Grid::afterEdit, this, &Balance_KF_HandBalance::upperAfterEdit);
     connect(&BanlGrid1, &Grid::enterCell, this, &Balance_KF_HandBalance::markUpperCell);
     connect(&BanlGrid1, &Grid::leaveCell, this, &Balance_KF_HandBalance::unmarkUpperCell);
     connect(&BanlGrid1, &Grid::dblClick, this, [this] {
         const int c = BanlGrid1.col();
-        for (const char *key : {"013", "014", "021"})
+        for (const char* key : {"013", "014", "021"})
             if (c == BanlGrid1.findColumn(QString::fromLatin1(key)))
                 return;   // the double click opens the cell's editor
         tickUpperRow(BanlGrid1.row());
@@ -305,7 +302,7 @@ Balance_KF_HandBalance::Balance_KF_HandBalance(LibraryFrame &frame, QWidget *par
     // The lower grid: floating editors on the targets, for charge invoices settled alone.
     BanlGrid2.options.saveAfterCommit = false;
     BanlGrid2.hooks.rowEditable = [this](int) { return settlementType() == QLatin1String("3"); };
-    BanlGrid2.hooks.checkCell = [this](int row, int col, QString &text) { return checkLowerCell(row, col, text); };
+    BanlGrid2.hooks.checkCell = [this](int row, int col, QString& text) { return checkLowerCell(row, col, text); };
     BanlGrid2.hooks.saveRow = [this](int row) { return BanlGrid2.checkRequiredCells(row); };
     // The upper grid's marked cell takes its row's colour back when the lower grid is entered.
     connect(&BanlGrid2, &Grid::gotFocus, this, &Balance_KF_HandBalance::unmarkUpperCell);
@@ -326,12 +323,13 @@ Balance_KF_HandBalance::Balance_KF_HandBalance(LibraryFrame &frame, QWidget *par
         BanlGrid1.loadLayout(frame_, QStringLiteral("KF_HandBalanceTop"));
         BanlGrid2.load(QStringLiteral("KF_HandBalanceBottom"));
         typeFillGuard_ = true;
-        applyComboFill(Combo1, readIndexedComboList(frame_.connection(), QStringLiteral("KF_BalanceType"), QString(), 0));
+        applyComboFill(Combo1,
+                       readIndexedComboList(frame_.connection(), QStringLiteral("KF_BalanceType"), QString(), 0));
         typeFillGuard_ = false;
-    } catch (const LayoutError &e) {
+    } catch (const LayoutError& e) {
         typeFillGuard_ = false;
         message(e.text());
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         typeFillGuard_ = false;
         message(e.text());
     }
@@ -341,10 +339,7 @@ Balance_KF_HandBalance::Balance_KF_HandBalance(LibraryFrame &frame, QWidget *par
 
 Balance_KF_HandBalance::~Balance_KF_HandBalance() = default;
 
-int Balance_KF_HandBalance::message(const QString &text, int icon)
-{
-    return frame_.ShowMsg(text, kMsgOk, icon, this);
-}
+int Balance_KF_HandBalance::message(const QString& text, int icon) { return frame_.ShowMsg(text, kMsgOk, icon, this); }
 
 QString Balance_KF_HandBalance::settlementType() const
 {
@@ -352,20 +347,20 @@ QString Balance_KF_HandBalance::settlementType() const
     return t.left(1);
 }
 
-QString Balance_KF_HandBalance::upperText(int row, const char *key) const
+QString Balance_KF_HandBalance::upperText(int row, const char* key) const
 {
     const int col = BanlGrid1.findColumn(QString::fromLatin1(key));
     return col < 0 ? QString() : BanlGrid1.textMatrix(row, col);
 }
 
-void Balance_KF_HandBalance::setUpperText(int row, const char *key, const QString &text)
+void Balance_KF_HandBalance::setUpperText(int row, const char* key, const QString& text)
 {
     const int col = BanlGrid1.findColumn(QString::fromLatin1(key));
     if (col >= 0)
         BanlGrid1.setTextMatrix(row, col, text);
 }
 
-QString Balance_KF_HandBalance::lowerText(int row, const char *key) const
+QString Balance_KF_HandBalance::lowerText(int row, const char* key) const
 {
     const int col = BanlGrid2.findColumn(QString::fromLatin1(key));
     return col < 0 ? QString() : BanlGrid2.textMatrix(row, col);
@@ -376,14 +371,14 @@ bool Balance_KF_HandBalance::isSumRow(int row) const
     return BanlGrid1.isSubtotal(row) || upperText(row, "001").trimmed() == sumRowCaption;
 }
 
-Balance_KF_InOut *Balance_KF_HandBalance::receiptChooser()
+Balance_KF_InOut* Balance_KF_HandBalance::receiptChooser()
 {
     if (!inOut_)
         inOut_ = new Balance_KF_InOut(frame_, *this);
     return inOut_;
 }
 
-Balance_KF_Invoice *Balance_KF_HandBalance::invoiceChooser()
+Balance_KF_Invoice* Balance_KF_HandBalance::invoiceChooser()
 {
     if (!invoice_)
         invoice_ = new Balance_KF_Invoice(frame_, *this);
@@ -392,7 +387,7 @@ Balance_KF_Invoice *Balance_KF_HandBalance::invoiceChooser()
 
 // --- loading --------------------------------------------------------------------------------
 
-void Balance_KF_HandBalance::applyQuery(const QueryConditions &c)
+void Balance_KF_HandBalance::applyQuery(const QueryConditions& c)
 {
     lastConditions_ = c;
     ManualBoxes boxes;
@@ -411,19 +406,19 @@ void Balance_KF_HandBalance::reloadForType()
     if (settlementType() == QLatin1String("3") || settlementType() == QLatin1String("4"))
         BanlGrid1.finishEditing(true);
     // The boxes of the dialog as they stand (the last conditions loaded while it has none).
-    if (auto *query = qobject_cast<QueryDialog *>(queryDialog()))
+    if (auto* query = qobject_cast<QueryDialog*>(queryDialog()))
         applyQuery(query->conditions());
     else
         applyQuery(lastConditions_);
 }
 
-void Balance_KF_HandBalance::chooseInvoices(const ManualCondition &c)
+void Balance_KF_HandBalance::chooseInvoices(const ManualCondition& c)
 {
     selection_.invoices = c;
     FillBill();
 }
 
-void Balance_KF_HandBalance::chooseReceipts(const ManualCondition &c)
+void Balance_KF_HandBalance::chooseReceipts(const ManualCondition& c)
 {
     selection_.receipts = c;
     FillBill();
@@ -434,7 +429,7 @@ void Balance_KF_HandBalance::FillBill()
     QVector<ManualLine> lines;
     try {
         lines = loadManualLines(frame_.connection(), selection_);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         message(e.text());
         return;
     }
@@ -445,14 +440,14 @@ void Balance_KF_HandBalance::FillBill()
     BanlGrid2.runQuietly([&] { BanlGrid2.setRows(BanlGrid2.fixedRows()); });
     const int upperHeight = int(std::lround(BanlGrid1.layout().settings.DataRowHeight));
     const int lowerHeight = int(std::lround(BanlGrid2.layout().settings.DataRowHeight));
-    const auto append = [](Grid &g, int height) {
+    const auto append = [](Grid& g, int height) {
         const int row = g.rows();
         g.setRows(row + 1);
         if (height > 0)
             g.setRowHeight(row, height);
         return row;
     };
-    for (const ManualLine &l : lines) {
+    for (const ManualLine& l : lines) {
         const bool receipt = l.kind == 0;
         if (receipt || (l.chargeKnown && !l.charge)) {
             const int row = append(BanlGrid1, upperHeight);
@@ -461,7 +456,7 @@ void Balance_KF_HandBalance::FillBill()
             for (int i = 0; i < 5; ++i)
                 BanlGrid1.setTextMatrix(row, i, cells[i]);
             const double due = l.receiptQuantity - l.balanceQuantity;
-            const std::pair<const char *, QString> values[] = {
+            const std::pair<const char*, QString> values[] = {
                 {"001", l.material},
                 {"002", l.name},
                 {"003", l.model},
@@ -485,7 +480,7 @@ void Balance_KF_HandBalance::FillBill()
                 {"022", l.projectName},
                 {"023", receipt ? QString() : blankWhenZero(l.distributeCharge)},
             };
-            for (const auto &[key, text] : values)
+            for (const auto& [key, text] : values)
                 setUpperText(row, key, text);
         } else if (l.chargeKnown) {
             const int row = append(BanlGrid2, lowerHeight);
@@ -493,12 +488,18 @@ void Balance_KF_HandBalance::FillBill()
                                      QString::number(l.line)};
             for (int i = 0; i < 4; ++i)
                 BanlGrid2.setTextMatrix(row, i, cells[i]);
-            const std::pair<const char *, QString> values[] = {
-                {"001", l.material},     {"002", l.name},         {"003", l.model},
-                {"004", l.unit},         {"005", l.invoiceNum},   {"006", blankWhenZero(l.invoiceQuantity)},
-                {"007", blankWhenZero(l.invoiceMoney)}, {"008", l.supplierName}, {"012", l.projectName},
+            const std::pair<const char*, QString> values[] = {
+                {"001", l.material},
+                {"002", l.name},
+                {"003", l.model},
+                {"004", l.unit},
+                {"005", l.invoiceNum},
+                {"006", blankWhenZero(l.invoiceQuantity)},
+                {"007", blankWhenZero(l.invoiceMoney)},
+                {"008", l.supplierName},
+                {"012", l.projectName},
             };
-            for (const auto &[key, text] : values) {
+            for (const auto& [key, text] : values) {
                 const int col = BanlGrid2.findColumn(QString::fromLatin1(key));
                 if (col >= 0)
                     BanlGrid2.setTextMatrix(row, col, text);
@@ -548,16 +549,16 @@ void Balance_KF_HandBalance::SumCol(int row)
     if (totals < 0)
         return;   // no totals row at or below the group: nothing changes
     setUpperText(totals, "016", QString());
-    for (const char *c : summedColumns)
+    for (const char* c : summedColumns)
         setUpperText(totals, c, QString());
     for (int r = first; r <= totals; ++r) {
         if (upperText(r, "016") != tick)
             continue;
         setUpperText(totals, "016", groupMark);
-        for (const char *c : summedColumns)
+        for (const char* c : summedColumns)
             setUpperText(totals, c, numberText(cellNumber(upperText(totals, c)) + cellNumber(upperText(r, c))));
     }
-    for (const char *c : summedColumns)
+    for (const char* c : summedColumns)
         if (cellNumber(upperText(totals, c)) == 0)
             setUpperText(totals, c, QString());
 }
@@ -611,7 +612,7 @@ void Balance_KF_HandBalance::tickLowerRow(int row)
     BanlGrid2.setRangeBackColor(row, mark, row, BanlGrid2.cols() - 1, on ? tickColour : QColor());
 }
 
-void Balance_KF_HandBalance::upperBeforeEdit(int row, int col, bool &cancel)
+void Balance_KF_HandBalance::upperBeforeEdit(int row, int col, bool& cancel)
 {
     cancel = true;
     if (row < BanlGrid1.fixedRows() || isSumRow(row))
@@ -622,18 +623,18 @@ void Balance_KF_HandBalance::upperBeforeEdit(int row, int col, bool &cancel)
     else if (col == BanlGrid1.findColumn(QStringLiteral("021"))) {
         const QString type = settlementType();
         cancel = type == QLatin1String("3") || type == QLatin1String("4") || kind != QLatin1String("0")
-              || cellNumber(BanlGrid1.textMatrix(row, col)) < 0;
+            || cellNumber(BanlGrid1.textMatrix(row, col)) < 0;
     }
 }
 
-void Balance_KF_HandBalance::upperKey(int col, int &key)
+void Balance_KF_HandBalance::upperKey(int col, int& key)
 {
     qint16 k = qint16(key);
     const QString text = BanlGrid1.editText();
     if (col == BanlGrid1.findColumn(QStringLiteral("013")) || col == BanlGrid1.findColumn(QStringLiteral("015"))) {
         // A sign only at the start of the text.
         int caret = 0;
-        if (auto *line = qobject_cast<QLineEdit *>(BanlGrid1.editWindow()))
+        if (auto* line = qobject_cast<QLineEdit*>(BanlGrid1.editWindow()))
             caret = line->cursorPosition();
         FilterSignedDecimalKey(text, caret, k);
     } else if (col == BanlGrid1.findColumn(QStringLiteral("014")) || col == BanlGrid1.findColumn(QStringLiteral("021")))
@@ -641,9 +642,10 @@ void Balance_KF_HandBalance::upperKey(int col, int &key)
     key = k;
 }
 
-void Balance_KF_HandBalance::upperValidate(int row, int col, QString &text, bool &cancel)
+void Balance_KF_HandBalance::upperValidate(int row, int col, QString& text, bool& cancel)
 {
-    if (isSumRow(row) || col != BanlGrid1.findColumn(QStringLiteral("021")) || BanlGrid1.textMatrix(row, 1) != QLatin1String("0"))
+    if (isSumRow(row) || col != BanlGrid1.findColumn(QStringLiteral("021"))
+        || BanlGrid1.textMatrix(row, 1) != QLatin1String("0"))
         return;
     // The quantity to settle never exceeds the quantity due, the column to its left.
     if (cellNumber(text) > cellNumber(BanlGrid1.textMatrix(row, col - 1))) {
@@ -687,15 +689,17 @@ void Balance_KF_HandBalance::unmarkUpperCell()
     markedRow_ = markedCol_ = -1;
     if (row < BanlGrid1.fixedRows() || row >= BanlGrid1.rows() || col < 0 || col >= BanlGrid1.cols())
         return;
-    const QColor colour = upperText(row, "016").trimmed() == tick ? tickColour : isSumRow(row) ? sumRowColour : QColor();
+    const QColor colour = upperText(row, "016").trimmed() == tick ? tickColour
+        : isSumRow(row)                                           ? sumRowColour
+                                                                  : QColor();
     BanlGrid1.setCellBackColor(row, col, colour);
 }
 
-bool Balance_KF_HandBalance::checkLowerCell(int row, int col, QString &text)
+bool Balance_KF_HandBalance::checkLowerCell(int row, int col, QString& text)
 {
     const QString id = BanlGrid2.layout().column(col).ColIndex;
     const QString typed = text.trimmed();
-    Connection &conn = frame_.connection();
+    Connection& conn = frame_.connection();
     try {
         if (id == QLatin1String("009")) {
             if (typed.isEmpty()) {
@@ -732,7 +736,7 @@ bool Balance_KF_HandBalance::checkLowerCell(int row, int col, QString &text)
             BanlGrid2.setTextMatrix(row, 5, m->code);
             text = m->name;
         }
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         message(e.text());
         return false;
     }
@@ -762,7 +766,7 @@ bool Balance_KF_HandBalance::CheckStatue()
 
 // The checks of the ticked lines for their settlement type, from the grids as they stand: the
 // refusal's text, nothing when they pass.
-std::optional<QString> Balance_KF_HandBalance::typeRefusal(const QString &type)
+std::optional<QString> Balance_KF_HandBalance::typeRefusal(const QString& type)
 {
     const int fixed1 = BanlGrid1.fixedRows(), rows1 = BanlGrid1.rows();
     const bool upperRows = rows1 > fixed1, lowerRows = BanlGrid2.rows() > BanlGrid2.fixedRows();
@@ -777,7 +781,8 @@ std::optional<QString> Balance_KF_HandBalance::typeRefusal(const QString &type)
             if (!marked(r))
                 continue;
             any = true;
-            const double n = cellNumber(upperText(r, "008")) - cellNumber(upperText(r, "013")) - cellNumber(upperText(r, "014"));
+            const double n =
+                cellNumber(upperText(r, "008")) - cellNumber(upperText(r, "013")) - cellNumber(upperText(r, "014"));
             if (std::fabs(cellNumber(upperText(r, "021")) - n) > manualBalanceTolerance || n == 0)
                 return goodsUnbalancedText;
         }
@@ -822,10 +827,10 @@ ManualSettlement Balance_KF_HandBalance::chosenSettlement() const
             continue;
         const qint64 document = BanlGrid1.textMatrix(r, 2).toLongLong(), line = BanlGrid1.textMatrix(r, 3).toLongLong();
         if (BanlGrid1.textMatrix(r, 1) == QLatin1String("1"))
-            m.invoices << ManualInvoiceLine{document, line, cellNumber(upperText(r, "013")),
-                                            cellNumber(upperText(r, "014")), cellNumber(upperText(r, "015"))};
+            m.invoices << ManualInvoiceLine {document, line, cellNumber(upperText(r, "013")),
+                                             cellNumber(upperText(r, "014")), cellNumber(upperText(r, "015"))};
         else
-            m.receipts << ManualReceiptLine{document, line, cellNumber(upperText(r, "021"))};
+            m.receipts << ManualReceiptLine {document, line, cellNumber(upperText(r, "021"))};
     }
     for (int r = BanlGrid2.fixedRows(); r < BanlGrid2.rows(); ++r) {
         if (lowerText(r, "011").trimmed().isEmpty())
@@ -856,7 +861,7 @@ void Balance_KF_HandBalance::stepProgress()
 
 ManualOutcome Balance_KF_HandBalance::DoBalance()
 {
-    ManualOutcome notRun{ManualStatus::Refused, QString(), 0, {}};
+    ManualOutcome notRun {ManualStatus::Refused, QString(), 0, {}};
     // The open edit of the lower grid first, with its cell and row checks.
     if (!BanlGrid2.commitEditor())
         return notRun;
@@ -867,7 +872,7 @@ ManualOutcome Balance_KF_HandBalance::DoBalance()
     try {
         if (!CheckStatue())
             return notRun;
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         message(settlementFailedText);
         return {ManualStatus::Failed, settlementFailedText, 0, {}};
     }
@@ -890,13 +895,13 @@ ManualOutcome Balance_KF_HandBalance::DoBalance()
     if (r.ok())
         FillBill();
     // The choosers read their lists again at their next showing: what was settled is gone.
-    for (ManualChooser *c : {static_cast<ManualChooser *>(inOut_.data()), static_cast<ManualChooser *>(invoice_.data())})
+    for (ManualChooser* c : {static_cast<ManualChooser*>(inOut_.data()), static_cast<ManualChooser*>(invoice_.data())})
         if (c)
             c->forgetList();
     return r;
 }
 
-void Balance_KF_HandBalance::runKey(const QString &key)
+void Balance_KF_HandBalance::runKey(const QString& key)
 {
     // A toolbar key closes an empty floating editor without writing it.
     if (BanlGrid2.editWindow() && BanlGrid2.editText().trimmed().isEmpty())
@@ -928,7 +933,7 @@ void Balance_KF_HandBalance::runKey(const QString &key)
         close();
 }
 
-void Balance_KF_HandBalance::keyPressEvent(QKeyEvent *e)
+void Balance_KF_HandBalance::keyPressEvent(QKeyEvent* e)
 {
     if (e->text() == QLatin1String("'")) {
         e->accept();   // the apostrophe never reaches a control
@@ -937,16 +942,16 @@ void Balance_KF_HandBalance::keyPressEvent(QKeyEvent *e)
     QWidget::keyPressEvent(e);
 }
 
-void Balance_KF_HandBalance::closeEvent(QCloseEvent *e)
+void Balance_KF_HandBalance::closeEvent(QCloseEvent* e)
 {
     // The dialog and the choosers go with the window; the upper grid keeps its column widths.
-    if (auto *query = qobject_cast<QueryDialog *>(queryDialog()))
+    if (auto* query = qobject_cast<QueryDialog*>(queryDialog()))
         query->UnloadCheck->setChecked(true);
-    for (ManualChooser *c : {static_cast<ManualChooser *>(inOut_.data()), static_cast<ManualChooser *>(invoice_.data())})
+    for (ManualChooser* c : {static_cast<ManualChooser*>(inOut_.data()), static_cast<ManualChooser*>(invoice_.data())})
         if (c)
             c->UnloadCheck->setChecked(true);
     storeColumnWidths(BanlGrid1);
     QWidget::closeEvent(e);
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -48,7 +48,8 @@ class LibraryFrame;
 namespace qorv::stockvale {
 
 inline const QString quantityAboveDueText = QStringLiteral("本次结算数量不能大于应结算数量!");
-inline const QString closedTargetWarehouseText = QStringLiteral(" 仓库在所选会计期间核算系统已经期末处理,不能再做结算处理!");
+inline const QString closedTargetWarehouseText =
+    QStringLiteral(" 仓库在所选会计期间核算系统已经期末处理,不能再做结算处理!");
 inline const QString noTargetWarehouseText = QStringLiteral("此仓库不存在或权限不够!");
 inline const QString noTargetMaterialText = QStringLiteral("此物料(实物)不存在!");
 inline const QString sumRowCaption = QStringLiteral("合 计");
@@ -60,7 +61,7 @@ class Balance_KF_Query : public QueryDialog
 {
     Q_OBJECT
 public:
-    Balance_KF_Query(LibraryFrame &frame, QWidget *window) : QueryDialog(frame, window, handBalanceQueryOptions()) {}
+    Balance_KF_Query(LibraryFrame& frame, QWidget* window) : QueryDialog(frame, window, handBalanceQueryOptions()) { }
 };
 
 class Balance_KF_HandBalance;
@@ -74,12 +75,12 @@ class ManualChooser : public QDialog
     Q_OBJECT
 public:
     enum Kind { Receipts, Invoices };
-    ManualChooser(LibraryFrame &frame, Balance_KF_HandBalance &window, Kind kind);
+    ManualChooser(LibraryFrame& frame, Balance_KF_HandBalance& window, Kind kind);
 
     Kind kind() const { return kind_; }
-    LayoutGrid &list() { return CxbbGrid; }
+    LayoutGrid& list() { return CxbbGrid; }
     // The criteria the list is to show (the window's).
-    void setCriteria(const ManualCondition &c) { now_ = c; }
+    void setCriteria(const ManualCondition& c) { now_ = c; }
     // Reads the list when the criteria changed since the last read.
     void loadList();
     // Forgets the last read: the next loadList reads again.
@@ -90,17 +91,17 @@ public:
     // OK: the ticked documents (invoice chooser) or lines (receipt chooser) to the window.
     void confirm();
 
-    QCheckBox *Check1[2] = {nullptr, nullptr};   // 全选, 全消
+    QCheckBox* Check1[2] = {nullptr, nullptr};   // 全选, 全消
     QPushButton *Command1 = nullptr, *Command2 = nullptr;
-    QCheckBox *UnloadCheck = nullptr;
+    QCheckBox* UnloadCheck = nullptr;
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
-    LibraryFrame &frame_;
-    Balance_KF_HandBalance &window_;
+    LibraryFrame& frame_;
+    Balance_KF_HandBalance& window_;
     Kind kind_;
     LayoutGrid CxbbGrid;
     ManualCondition now_, old_;
@@ -111,44 +112,44 @@ class Balance_KF_InOut : public ManualChooser
 {
     Q_OBJECT
 public:
-    Balance_KF_InOut(LibraryFrame &frame, Balance_KF_HandBalance &window) : ManualChooser(frame, window, Receipts) {}
+    Balance_KF_InOut(LibraryFrame& frame, Balance_KF_HandBalance& window) : ManualChooser(frame, window, Receipts) { }
 };
 
 class Balance_KF_Invoice : public ManualChooser
 {
     Q_OBJECT
 public:
-    Balance_KF_Invoice(LibraryFrame &frame, Balance_KF_HandBalance &window) : ManualChooser(frame, window, Invoices) {}
+    Balance_KF_Invoice(LibraryFrame& frame, Balance_KF_HandBalance& window) : ManualChooser(frame, window, Invoices) { }
 };
 
 class Balance_KF_HandBalance : public QWidget, public QueryableList
 {
     Q_OBJECT
 public:
-    explicit Balance_KF_HandBalance(LibraryFrame &frame, QWidget *parent = nullptr);
+    explicit Balance_KF_HandBalance(LibraryFrame& frame, QWidget* parent = nullptr);
     ~Balance_KF_HandBalance() override;
 
     // The dialog's OK: the criteria of its boxes under the settlement type, the selections made
     // from them, the grids loaded.
-    void applyQuery(const QueryConditions &conditions) override;
+    void applyQuery(const QueryConditions& conditions) override;
     // The settlement type's digit ("" with no type).
     QString settlementType() const;
 
-    LayoutGrid &upper() { return BanlGrid1; }
-    CellEditorGrid &lower() { return BanlGrid2; }
-    QComboBox *typeCombo() const { return Combo1; }
-    QRadioButton *byQuantity() const { return Option1; }
-    QRadioButton *byAmount() const { return Option2; }
-    QToolBar *toolbar() const { return SzToolbar1; }
-    QProgressBar *progressBar() const { return ProgressBar1; }
-    Balance_KF_InOut *receiptChooser();
-    Balance_KF_Invoice *invoiceChooser();
+    LayoutGrid& upper() { return BanlGrid1; }
+    CellEditorGrid& lower() { return BanlGrid2; }
+    QComboBox* typeCombo() const { return Combo1; }
+    QRadioButton* byQuantity() const { return Option1; }
+    QRadioButton* byAmount() const { return Option2; }
+    QToolBar* toolbar() const { return SzToolbar1; }
+    QProgressBar* progressBar() const { return ProgressBar1; }
+    Balance_KF_InOut* receiptChooser();
+    Balance_KF_Invoice* invoiceChooser();
 
-    const ManualCriteria &criteria() const { return criteria_; }
-    const ManualSelection &selection() const { return selection_; }
+    const ManualCriteria& criteria() const { return criteria_; }
+    const ManualSelection& selection() const { return selection_; }
     // A chooser's OK: its kind's selection replaced, the grids loaded again.
-    void chooseInvoices(const ManualCondition &c);
-    void chooseReceipts(const ManualCondition &c);
+    void chooseInvoices(const ManualCondition& c);
+    void chooseReceipts(const ManualCondition& c);
 
     // The selections into the grids (a group's receipts, then its invoices, then its totals row).
     void FillBill();
@@ -166,40 +167,40 @@ public:
     ManualOutcome DoBalance();
     // The settlement the ticked lines make (what "js" hands to the data layer).
     ManualSettlement chosenSettlement() const;
-    void runKey(const QString &key);
+    void runKey(const QString& key);
 
     // Grid cells by layout key.
-    QString upperText(int row, const char *key) const;
-    void setUpperText(int row, const char *key, const QString &text);
-    QString lowerText(int row, const char *key) const;
+    QString upperText(int row, const char* key) const;
+    void setUpperText(int row, const char* key, const QString& text);
+    QString lowerText(int row, const char* key) const;
     bool isSumRow(int row) const;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void reloadForType();
     void addSumRows();
-    void upperBeforeEdit(int row, int col, bool &cancel);
-    void upperKey(int col, int &key);
-    void upperValidate(int row, int col, QString &text, bool &cancel);
+    void upperBeforeEdit(int row, int col, bool& cancel);
+    void upperKey(int col, int& key);
+    void upperValidate(int row, int col, QString& text, bool& cancel);
     void upperAfterEdit(int row, int col);
     void markUpperCell();
     void unmarkUpperCell();
-    bool checkLowerCell(int row, int col, QString &text);
-    std::optional<QString> typeRefusal(const QString &type);
+    bool checkLowerCell(int row, int col, QString& text);
+    std::optional<QString> typeRefusal(const QString& type);
     void colourUpperRow(int row, bool ticked);
     void stepProgress();
-    int message(const QString &text, int icon = 1);
+    int message(const QString& text, int icon = 1);
 
-    LibraryFrame &frame_;
-    QToolBar *SzToolbar1 = nullptr;
-    QComboBox *Combo1 = nullptr;
+    LibraryFrame& frame_;
+    QToolBar* SzToolbar1 = nullptr;
+    QComboBox* Combo1 = nullptr;
     QRadioButton *Option1 = nullptr, *Option2 = nullptr;
     LayoutGrid BanlGrid1;
     CellEditorGrid BanlGrid2;
-    QProgressBar *ProgressBar1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
     ListPrinter printer_;
     QPointer<Balance_KF_InOut> inOut_;
     QPointer<Balance_KF_Invoice> invoice_;
@@ -211,4 +212,4 @@ private:
     int markedRow_ = -1, markedCol_ = -1;
 };
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

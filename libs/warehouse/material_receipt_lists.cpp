@@ -28,21 +28,31 @@ const QString kTick = QStringLiteral("√");
 // and number and the supplier code in the hidden columns 1 to 3.
 QVector<ListCell> receiptCells()
 {
-    return {{"", "InvoiceID", CK::Number, 1},        {"", "InvoiceNum", CK::Text, 2},
-            {"", "SupplierCode", CK::Text, 3},      {"001", "BillDate", CK::Date},
-            {"002", "WhName"},                      {"003", "BillNum"},
-            {"004", "InvoiceNum"},                  {"005", "DeptName"},
-            {"006", "MNumber"},                     {"007", "MName"},
-            {"008", "Model"},                       {"009", "PlanPrice", CK::NumberNotZero},
-            {"010", "FactReceiptQuan", CK::NumberNotZero}, {"011", "Price", CK::NumberNotZero},
-            {"012", "EMoney", CK::NumberNotZero},   {"016", "PlanMoney", CK::NumberNotZero},
-            {"013", "Maker", CK::NameAfterDot},     {"014", "KFChecker", CK::NameAfterDot},
-            {"015", "ChalkitupMan", CK::NameAfterDot}, {"017", "SupplierName"}};
+    return {{"", "InvoiceID", CK::Number, 1},
+            {"", "InvoiceNum", CK::Text, 2},
+            {"", "SupplierCode", CK::Text, 3},
+            {"001", "BillDate", CK::Date},
+            {"002", "WhName"},
+            {"003", "BillNum"},
+            {"004", "InvoiceNum"},
+            {"005", "DeptName"},
+            {"006", "MNumber"},
+            {"007", "MName"},
+            {"008", "Model"},
+            {"009", "PlanPrice", CK::NumberNotZero},
+            {"010", "FactReceiptQuan", CK::NumberNotZero},
+            {"011", "Price", CK::NumberNotZero},
+            {"012", "EMoney", CK::NumberNotZero},
+            {"016", "PlanMoney", CK::NumberNotZero},
+            {"013", "Maker", CK::NameAfterDot},
+            {"014", "KFChecker", CK::NameAfterDot},
+            {"015", "ChalkitupMan", CK::NameAfterDot},
+            {"017", "SupplierName"}};
 }
 
-const QueryOptionGroup kAuditGroup{QStringLiteral("审核状态"),
-                                   {queryOption(0, "全部"), queryOption(1, "未审核", "COALESCE(KFChecker, '') = ''"),
-                                    queryOption(2, "已审核", "COALESCE(KFChecker, '') <> ''")}};
+const QueryOptionGroup kAuditGroup {QStringLiteral("审核状态"),
+                                    {queryOption(0, "全部"), queryOption(1, "未审核", "COALESCE(KFChecker, '') = ''"),
+                                     queryOption(2, "已审核", "COALESCE(KFChecker, '') <> ''")}};
 
 // The conditions both dialogs make of boxes 0 to 12 (the invoice only once its check set the tag).
 QVector<ConditionRow> receiptConditions()
@@ -62,14 +72,13 @@ QVector<ConditionRow> receiptConditions()
             {12, CT::Text, "FactReceiptQuan", CO::AtMost, CV::Number}};
 }
 
-QueryDialogOptions receiptQuery(const char *textGroup)
+QueryDialogOptions receiptQuery(const char* textGroup)
 {
     QueryDialogOptions o;
     o.caption = QStringLiteral("材料入库单列表查询条件");
     o.textGroup = QString::fromLatin1(textGroup);
-    o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3},     {"仓库:", 4},      {"发票号:", 5},
-              {"部门:", 6},        {"物料分类:", 7},      {"物料编码:", 8},  {"金额:", 9, 10},
-              {"数量:", 11, 12}};
+    o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},     {"发票号:", 5},   {"部门:", 6},
+              {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10}, {"数量:", 11, 12}};
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
@@ -80,7 +89,7 @@ QueryDialogOptions receiptQuery(const char *textGroup)
 }
 
 // A listed receipt deleted through the store, its invoice's marks taken off with it.
-ListDeleteOutcome deleteListedReceipt(Connection &conn, qint64 id)
+ListDeleteOutcome deleteListedReceipt(Connection& conn, qint64 id)
 {
     try {
         const StockOutcome r = deleteStockDocument(conn, materialReceiptPolicy(), id);
@@ -91,12 +100,12 @@ ListDeleteOutcome deleteListedReceipt(Connection &conn, qint64 id)
         if (r.reason == StockRefusalReason::AuditedOrPosted)
             return {ListDeleteOutcome::Refused, QStringLiteral("材料入库单已审核或记帐,不能删除!")};
         return {ListDeleteOutcome::Refused, r.message};
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return {ListDeleteOutcome::Failed, {}};
     }
 }
 
-DocumentListOptions receiptList(const char *gridCode)
+DocumentListOptions receiptList(const char* gridCode)
 {
     DocumentListOptions o;
     o.caption = QStringLiteral("材料入库单列表");
@@ -110,33 +119,30 @@ DocumentListOptions receiptList(const char *gridCode)
     return o;
 }
 
-} // namespace
+}   // namespace
 
 // ------------------------------------------------------------------ the warehouse's list
 
 DocumentListOptions mateInListOptions()
 {
     DocumentListOptions o = receiptList("KF_MateInCxjg");
-    o.openEntry = [](LibraryFrame &frame, const ListOpening &at, QWidget *parent) {
+    o.openEntry = [](LibraryFrame& frame, const ListOpening& at, QWidget* parent) {
         // A new receipt only in the first open period of the warehouse.
         if (at.mode == QLatin1String("1") && !CheckLoginPeriod(frame))
             return false;
         return openEntryModally<KF_FrmMateIn>(frame, at, parent);
     };
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) { return deleteListedReceipt(conn, id); };
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) { return deleteListedReceipt(conn, id); };
     o.extraKeys = {{QStringLiteral("hx"), QStringLiteral("核销"), QString(),
-                    [](DocumentListWindow &l) { static_cast<KF_FrmMateInCxjg &>(l).writeOff(true); }},
+                    [](DocumentListWindow& l) { static_cast<KF_FrmMateInCxjg&>(l).writeOff(true); }},
                    {QStringLiteral("qx"), QStringLiteral("弃销"), QString(),
-                    [](DocumentListWindow &l) { static_cast<KF_FrmMateInCxjg &>(l).writeOff(false); }}};
+                    [](DocumentListWindow& l) { static_cast<KF_FrmMateInCxjg&>(l).writeOff(false); }}};
     return o;
 }
 
-QueryDialogOptions mateInQueryOptions()
-{
-    return receiptQuery("KF_MateIncxtj");
-}
+QueryDialogOptions mateInQueryOptions() { return receiptQuery("KF_MateIncxtj"); }
 
-KF_FrmMateInCxjg::KF_FrmMateInCxjg(LibraryFrame &frame) : DocumentListWindow(frame, mateInListOptions())
+KF_FrmMateInCxjg::KF_FrmMateInCxjg(LibraryFrame& frame) : DocumentListWindow(frame, mateInListOptions())
 {
     // Several rows are chosen at once (click, Ctrl-click, Shift-click) for the write-off.
     CxbbGrid.setSelectionMode(Grid::SelectionListBox);
@@ -144,8 +150,8 @@ KF_FrmMateInCxjg::KF_FrmMateInCxjg(LibraryFrame &frame) : DocumentListWindow(fra
     Option1 = new QRadioButton(QStringLiteral("按物料核销"), Pic_Title);
     Option1->setChecked(true);
     // Beside the title, on the band's first row.
-    QLayout *band = Pic_Title->layout();
-    if (auto *titleRow = band && band->count() > 0 ? qobject_cast<QHBoxLayout *>(band->itemAt(0)->layout()) : nullptr) {
+    QLayout* band = Pic_Title->layout();
+    if (auto* titleRow = band && band->count() > 0 ? qobject_cast<QHBoxLayout*>(band->itemAt(0)->layout()) : nullptr) {
         titleRow->insertWidget(1, Option2);
         titleRow->insertWidget(2, Option1);
     }
@@ -188,54 +194,47 @@ void KF_FrmMateInCxjg::writeOff(bool writeOff)
         req.roleCode = frame().login().RoleCode;
         req.date = frame().login().LoginDate;
         req.trimRight = true;
-        const WriteOffOutcome r =
-            writeOff ? writeOffReceiptLines(frame().connection(), chosen, req) : cancelReceiptWriteOff(frame().connection(), chosen, req);
+        const WriteOffOutcome r = writeOff ? writeOffReceiptLines(frame().connection(), chosen, req)
+                                           : cancelReceiptWriteOff(frame().connection(), chosen, req);
         switch (r.status) {
-        case WriteOffStatus::Done:
-            frame().ShowMsg(r.message, kMsgOk, kIconInformation, this);
-            break;
-        case WriteOffStatus::Refused:
-            frame().ShowMsg(r.message, kMsgOk, kIconError, this);
-            break;
-        case WriteOffStatus::Failed:
-            frame().ShowMsg(writeOffFailedText, kMsgOk, kIconError, this);
-            break;
+        case WriteOffStatus::Done: frame().ShowMsg(r.message, kMsgOk, kIconInformation, this); break;
+        case WriteOffStatus::Refused: frame().ShowMsg(r.message, kMsgOk, kIconError, this); break;
+        case WriteOffStatus::Failed: frame().ShowMsg(writeOffFailedText, kMsgOk, kIconError, this); break;
         case WriteOffStatus::NoRight:
-        case WriteOffStatus::Nothing:
-            break;
+        case WriteOffStatus::Nothing: break;
         }
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame().ShowMsg(e.text(), kMsgOk, kIconError, this);
     }
 }
 
 // ------------------------------------------------------------------ the chooser
 
-KF_FrmStockChoice::KF_FrmStockChoice(LibraryFrame &frame, const QVector<WriteOffCandidate> &offered, QWidget *parent)
+KF_FrmStockChoice::KF_FrmStockChoice(LibraryFrame& frame, const QVector<WriteOffCandidate>& offered, QWidget* parent)
     : QDialog(parent), vs(frame, QStringLiteral("KF_StockChoice"), this), frame_(frame)
 {
     setObjectName(QStringLiteral("KF_FrmStockChoice"));
     setWindowTitle(QStringLiteral("采购入库单选择"));
-    auto *v = new QVBoxLayout(this);
+    auto* v = new QVBoxLayout(this);
     v->addWidget(&vs);
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     CmdChoice = new QPushButton(QStringLiteral("选定(&C)"), this);
     CmdOK = new QPushButton(QStringLiteral("确定(&O)"), this);
     CmdExit = new QPushButton(QStringLiteral("退出(&E)"), this);
     buttons->addStretch();
-    for (QPushButton *b : {CmdChoice, CmdOK, CmdExit})
+    for (QPushButton* b : {CmdChoice, CmdOK, CmdExit})
         buttons->addWidget(b);
     v->addLayout(buttons);
     resize(760, 420);
 
-    const auto put = [&](int row, const char *code, const QString &text) {
+    const auto put = [&](int row, const char* code, const QString& text) {
         const int c = vs.findColumn(QString::fromLatin1(code));
         if (c >= 0)
             vs.setTextMatrix(row, c, text);
     };
     vs.setRows(vs.fixedRows() + int(offered.size()));
     int row = vs.fixedRows();
-    for (const WriteOffCandidate &w : offered) {
+    for (const WriteOffCandidate& w : offered) {
         vs.setTextMatrix(row, 0, QString::number(w.key.document));
         vs.setTextMatrix(row, 1, QString::number(w.key.line));
         put(row, "001", w.supplierName);
@@ -253,7 +252,8 @@ KF_FrmStockChoice::KF_FrmStockChoice(LibraryFrame &frame, const QVector<WriteOff
         chosen_.clear();
         for (int r = vs.fixedRows(); r < vs.rows(); ++r)
             if (mark >= 0 && vs.textMatrix(r, mark) == kTick)
-                chosen_ << ReceiptLineKey{vs.textMatrix(r, 0).trimmed().toLongLong(), vs.textMatrix(r, 1).trimmed().toLongLong()};
+                chosen_ << ReceiptLineKey {vs.textMatrix(r, 0).trimmed().toLongLong(),
+                                           vs.textMatrix(r, 1).trimmed().toLongLong()};
         QDialog::done(Accepted);
     });
     connect(CmdExit, &QPushButton::clicked, this, [this] {
@@ -287,7 +287,7 @@ void KF_FrmStockChoice::done(int result)
         chosen_.clear();
     try {
         vs.saveColWidths();
-    } catch (const DbError &) {
+    } catch (const DbError&) {
     }
     QDialog::done(result);
 }
@@ -307,9 +307,8 @@ QueryDialogOptions balanceMateInQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("材料入库单列表查询条件");
     o.textGroup = QStringLiteral("Balance_KF_MateInQuery");
-    o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3},    {"仓库:", 4},      {"部门:", 5},
-              {"物料分类:", 6},    {"物料编码:", 7},     {"项目类型:", 12}, {"项目名称:", 13},
-              {"金额:", 8, 9},     {"数量:", 10, 11}};
+    o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"部门:", 5},    {"物料分类:", 6},
+              {"物料编码:", 7},    {"项目类型:", 12}, {"项目名称:", 13}, {"金额:", 8, 9}, {"数量:", 10, 11}};
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
@@ -333,4 +332,4 @@ QueryDialogOptions balanceMateInQueryOptions()
     return o;
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -28,41 +28,42 @@ class KF_FrmMateInCxjg : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmMateInCxjg(LibraryFrame &frame);
+    explicit KF_FrmMateInCxjg(LibraryFrame& frame);
 
     // The write-off ("hx", `writeOff`) or its cancellation ("qx") of the purchase receipt
     // lines the clerk marks in the chooser, for the suppliers or materials of the selected
     // list rows. `choose` stands in for the chooser (tests); by default the chooser is shown.
     void writeOff(bool writeOff);
-    std::function<QVector<ReceiptLineKey>(const QVector<WriteOffCandidate> &offered)> choose;
+    std::function<QVector<ReceiptLineKey>(const QVector<WriteOffCandidate>& offered)> choose;
 
     // The codes of the selected rows the chooser looks for: suppliers (by supplier) or materials.
     QStringList selectedCodes() const;
     WriteOffBasis basis() const;
 
-    QRadioButton *Option1 = nullptr;   // "按物料核销"
-    QRadioButton *Option2 = nullptr;   // "按供应商核销"
+    QRadioButton* Option1 = nullptr;   // "按物料核销"
+    QRadioButton* Option2 = nullptr;   // "按供应商核销"
 };
 
 class KF_FrmMateInCxtj : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmMateInCxtj(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, mateInQueryOptions()) {}
+    KF_FrmMateInCxtj(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, mateInQueryOptions()) { }
 };
 
 class Balance_KF_MateInList : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit Balance_KF_MateInList(LibraryFrame &frame) : DocumentListWindow(frame, balanceMateInListOptions()) {}
+    explicit Balance_KF_MateInList(LibraryFrame& frame) : DocumentListWindow(frame, balanceMateInListOptions()) { }
 };
 
 class Balance_KF_MateInQuery : public QueryDialog
 {
     Q_OBJECT
 public:
-    Balance_KF_MateInQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, balanceMateInQueryOptions()) {}
+    Balance_KF_MateInQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, balanceMateInQueryOptions())
+    { }
 };
 
 // The purchase receipt chooser (采购入库单选择): the offered lines, several marked at once ("√"
@@ -72,7 +73,7 @@ class KF_FrmStockChoice : public QDialog
 {
     Q_OBJECT
 public:
-    KF_FrmStockChoice(LibraryFrame &frame, const QVector<WriteOffCandidate> &offered, QWidget *parent = nullptr);
+    KF_FrmStockChoice(LibraryFrame& frame, const QVector<WriteOffCandidate>& offered, QWidget* parent = nullptr);
 
     // The lines marked when OK was pressed (none after Exit or the close box).
     QVector<ReceiptLineKey> chosen() const { return chosen_; }
@@ -86,8 +87,8 @@ protected:
     void done(int result) override;
 
 private:
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
     QVector<ReceiptLineKey> chosen_;
 };
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -16,14 +16,20 @@ namespace {
 // The lines' cells from the view: the received quantity "011" makes the amount, "007" is the
 // quantity to receive (a cell of the kind's own).
 const StoredLineField kNoticeReceiptLines[] = {
-    {"001", "MNumber", StoredLineField::Always},         {"002", "MName", StoredLineField::Always},
-    {"003", "Model", StoredLineField::Always},           {"004", "PrimaryUnitName", StoredLineField::Always},
-    {"011", "FactReceiptQuan", StoredLineField::Signed}, {"008", "Price", StoredLineField::NotZero},
-    {"009", "EMoney", StoredLineField::Signed},          {"012", "PlanPrice", StoredLineField::NotZero},
+    {"001", "MNumber", StoredLineField::Always},
+    {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},
+    {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"011", "FactReceiptQuan", StoredLineField::Signed},
+    {"008", "Price", StoredLineField::NotZero},
+    {"009", "EMoney", StoredLineField::Signed},
+    {"012", "PlanPrice", StoredLineField::NotZero},
     {"013", "PlanMoney", StoredLineField::Signed},
     // The consignment receipt's auxiliary unit, rates and quantity.
-    {"014", "AssiUnitName", StoredLineField::Always},    {"015", "ConverRate1", StoredLineField::NotZero},
-    {"016", "AssiReceiptQuan", StoredLineField::Signed}, {"017", "ConverRate2", StoredLineField::NotZero},
+    {"014", "AssiUnitName", StoredLineField::Always},
+    {"015", "ConverRate1", StoredLineField::NotZero},
+    {"016", "AssiReceiptQuan", StoredLineField::Signed},
+    {"017", "ConverRate2", StoredLineField::NotZero},
 };
 // The cells both kinds made from a notice show.
 constexpr std::size_t kNoticeReceiptShared = 9;
@@ -61,8 +67,8 @@ StockStoreFormKind noticeReceiptKind(const StockPolicy& policy, const char* view
     k.view = QString::fromLatin1(view);
     k.map = noticeReceiptMap();
     k.options = StockStoreForm::storeOptions(QString::fromLatin1(billCode), true, k.map);
-    k.options.listIdQuery =
-        QStringLiteral("SELECT DISTINCT a.InOutMainID FROM %1 a WHERE %2 ORDER BY a.InOutMainID").arg(k.view, QStringLiteral("%1"));
+    k.options.listIdQuery = QStringLiteral("SELECT DISTINCT a.InOutMainID FROM %1 a WHERE %2 ORDER BY a.InOutMainID")
+                                .arg(k.view, QStringLiteral("%1"));
     k.options.dateEmptyMessage = QStringLiteral("入库日期不能为空!");
     // A new document starts at its source notice.
     k.options.firstBox = k.map.notice;
@@ -117,8 +123,8 @@ StockLineRules openingStockRules(const StockFormOptions& o, const StockFormMap& 
     r.cells.remove(k.rate1);
     r.cells.remove(k.rate2);
     r.cells[m.grade] = {CellStep::GradedOnly, CellStep::TakeGrade};
-    r.line = {LineCheck::FirstColumn, LineCheck::Batch,
-              LineCheck::Expiry,      LineCheck::Grade, LineCheck::AssiUnitAndQuantity, LineCheck::OtherColumns};
+    r.line = {LineCheck::FirstColumn,         LineCheck::Batch,       LineCheck::Expiry, LineCheck::Grade,
+              LineCheck::AssiUnitAndQuantity, LineCheck::OtherColumns};
     r.clearedWithMaterial = {k.planPrice, k.planAmount};
     r.unitCodeClearedWithMaterial = false;
     r.texts.materialFirst = QStringLiteral("请先输入物料编码!");
@@ -128,12 +134,14 @@ StockLineRules openingStockRules(const StockFormOptions& o, const StockFormMap& 
     r.texts.rate2Typed.clear();
     r.texts.batchMissing = QStringLiteral("此物料是批次管理,批号不能为空!");
     r.texts.expiryMissing = QStringLiteral("此物料是保质期管理,失效日期不能为空!");
-    r.amounts = {.priceDroppedWithoutQuantity = false, .rateRewritesPlanAmount = true,
-                 .amountDroppedWithoutPrice = true, .amountsInAmountDecimals = true};
+    r.amounts = {.priceDroppedWithoutQuantity = false,
+                 .rateRewritesPlanAmount = true,
+                 .amountDroppedWithoutPrice = true,
+                 .amountsInAmountDecimals = true};
     return r;
 }
 
-} // namespace
+}   // namespace
 
 StockStoreFormKind Kf_Consignment::consignmentKind()
 {
@@ -247,14 +255,25 @@ const StoredLineField kOpeningStockLines[] = {
     {"016", "PlanMoney", StoredLineField::NotZero},
 };
 
-} // namespace
+}   // namespace
 
 StockStoreFormKind KF_StartInput::openingStockKind()
 {
     // No date, operation kind, business number or receipt class.
-    const StockFormMap m{.date = -1, .warehouse = 1, .number = 0, .operType = -1, .business = -1, .inOutClass = -1,
-                         .dept = 3, .person = 4, .remark = 9, .maker = 7, .auditor = 8, .poster = 5, .project = 6,
-                         .supplier = 2};
+    const StockFormMap m {.date = -1,
+                          .warehouse = 1,
+                          .number = 0,
+                          .operType = -1,
+                          .business = -1,
+                          .inOutClass = -1,
+                          .dept = 3,
+                          .person = 4,
+                          .remark = 9,
+                          .maker = 7,
+                          .auditor = 8,
+                          .poster = 5,
+                          .project = 6,
+                          .supplier = 2};
     StockStoreFormKind k;
     k.view = QStringLiteral("KF_V_Start");
     k.map = m;
@@ -268,7 +287,8 @@ StockStoreFormKind KF_StartInput::openingStockKind()
     // No receipt class: the other needs stay.
     k.options.baseData = {stockneeds::operatorWarehouse(), stockneeds::units(), stockneeds::materials()};
     // A new document pages through every opening stock document.
-    k.options.entryIdQuery = QStringLiteral("SELECT StartMainId FROM KF_StartMain WHERE BillCode = ? ORDER BY StartMainId");
+    k.options.entryIdQuery =
+        QStringLiteral("SELECT StartMainId FROM KF_StartMain WHERE BillCode = ? ORDER BY StartMainId");
     k.options.entryIdValues = {DocumentFormOptions::EntryValue::BillCode};
     k.options.listIdQuery =
         QStringLiteral("SELECT DISTINCT a.StartMainId FROM KF_V_Start a WHERE %1 ORDER BY a.StartMainId");
@@ -342,4 +362,4 @@ void addOpeningForms(SectionDispatcher& d)
     });
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -72,4 +72,4 @@ bool openConsignmentFromList(LibraryFrame& frame, const ListOpening& opening, QW
 // receipt list's entry window and kind (registerReceiptEntry).
 void addOpeningForms(SectionDispatcher& dispatcher);
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -19,13 +19,14 @@ class KF_FrmStartStockInList : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmStartStockInList(LibraryFrame &frame) : DocumentListWindow(frame, openingReceiptListOptions()) {}
+    explicit KF_FrmStartStockInList(LibraryFrame& frame) : DocumentListWindow(frame, openingReceiptListOptions()) { }
 };
 class KF_FrmStartStockInQuery : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmStartStockInQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, openingReceiptQueryOptions()) {}
+    KF_FrmStartStockInQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, openingReceiptQueryOptions())
+    { }
 };
 
 DocumentListOptions openingStockListOptions();
@@ -35,13 +36,13 @@ class KF_FrmStartcxjg : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmStartcxjg(LibraryFrame &frame) : DocumentListWindow(frame, openingStockListOptions()) {}
+    explicit KF_FrmStartcxjg(LibraryFrame& frame) : DocumentListWindow(frame, openingStockListOptions()) { }
 };
 class KF_FrmStartCxtj : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmStartCxtj(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, openingStockQueryOptions()) {}
+    KF_FrmStartCxtj(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, openingStockQueryOptions()) { }
 };
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

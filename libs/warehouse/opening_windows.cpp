@@ -31,7 +31,8 @@ KF_FrmStartEnd::KF_FrmStartEnd(LibraryFrame& frame, QWidget* parent) : QDialog(p
     setWindowTitle(QStringLiteral("期初结帐"));
     setAttribute(Qt::WA_DeleteOnClose);
     tabs_ = new QTabWidget(this);
-    const struct {
+    const struct
+    {
         int kind;
         const char *tab, *run;
     } pages[] = {{1, "期初结帐  ", "结帐"}, {0, "恢复期初结帐  ", "恢复结帐"}};
@@ -75,17 +76,15 @@ KF_FrmStartEnd::KF_FrmStartEnd(LibraryFrame& frame, QWidget* parent) : QDialog(p
     FillHouse(1);
 }
 
-QListWidget* KF_FrmStartEnd::list(int kind) const
-{
-    return lists_[kind == 1 ? 1 : 0];
-}
+QListWidget* KF_FrmStartEnd::list(int kind) const { return lists_[kind == 1 ? 1 : 0]; }
 
 void KF_FrmStartEnd::FillHouse(int kind)
 {
     QListWidget* l = list(kind);
     l->clear();
     try {
-        for (const auto& [code, name] : openingWarehouses(frame_.connection(), frame_.login().OperatorCode, kind == 1)) {
+        for (const auto& [code, name] :
+             openingWarehouses(frame_.connection(), frame_.login().OperatorCode, kind == 1)) {
             auto* item = new QListWidgetItem(code + QLatin1Char('-') + name, l);
             item->setData(Qt::UserRole, code);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -127,7 +126,8 @@ void KF_FrmStartEnd::run(int kind)
             positions << i;
         }
     if (codes.isEmpty()) {   // refused before anything shows
-        const OpeningCloseOutcome r = closeOpeningPeriods(frame_.connection(), codes, frame_.login().OperatorName, kind == 1);
+        const OpeningCloseOutcome r =
+            closeOpeningPeriods(frame_.connection(), codes, frame_.login().OperatorName, kind == 1);
         frame_.ShowMsg(r.message, kMsgOk, kIconError, this);
         return;
     }
@@ -273,4 +273,4 @@ void addOpeningWindows(SectionDispatcher& d)
     d.setWindow(QStringLiteral("Kf_SysDefine"), [](LibraryFrame& f) -> QWidget* { return new KF_FrmAccInfo(f); });
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -22,7 +22,7 @@ class QTabWidget;
 namespace qorv {
 class LibraryFrame;
 class SectionDispatcher;
-}
+}   // namespace qorv
 
 namespace qorv::stockvale {
 
@@ -93,4 +93,4 @@ private:
 // The keys "Kf_StartChalk", "Kf_StartFinish" and "Kf_SysDefine" served by these windows.
 void addOpeningWindows(SectionDispatcher& dispatcher);
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

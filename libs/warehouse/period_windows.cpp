@@ -30,60 +30,57 @@ namespace {
 const QString allText = QStringLiteral("全选");
 const QString noneText = QStringLiteral("全消");
 
-MonthAction actionOf(int tab)
-{
-    return tab == 0 ? MonthAction::Close : MonthAction::Reopen;
-}
+MonthAction actionOf(int tab) { return tab == 0 ? MonthAction::Close : MonthAction::Reopen; }
 
 // A tidy window's frame: its name and caption, a group box (returned, for the window's
 // controls) above the buttons `ok` and `cancel` at the right; `cancel` closes the window.
-QGroupBox *tidyFrame(QWidget &w, const QString &name, const QString &okText, const QString &cancelText,
-                     QPushButton *&ok)
+QGroupBox* tidyFrame(QWidget& w, const QString& name, const QString& okText, const QString& cancelText,
+                     QPushButton*& ok)
 {
     w.setObjectName(name);
     w.setWindowTitle(QStringLiteral("整理现存量"));
     w.setAttribute(Qt::WA_DeleteOnClose);
-    auto *box = new QGroupBox(&w);
+    auto* box = new QGroupBox(&w);
     ok = new QPushButton(okText, &w);
-    auto *cancel = new QPushButton(cancelText, &w);
+    auto* cancel = new QPushButton(cancelText, &w);
     QObject::connect(cancel, &QPushButton::clicked, &w, &QWidget::close);
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    auto *layout = new QVBoxLayout(&w);
+    auto* layout = new QVBoxLayout(&w);
     layout->addWidget(box);
     layout->addLayout(buttons);
     return box;
 }
 
-} // namespace
+}   // namespace
 
-KF_FrmCheck::KF_FrmCheck(LibraryFrame &frame, QWidget *parent) : QWidget(parent), frame_(frame)
+KF_FrmCheck::KF_FrmCheck(LibraryFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame)
 {
     setObjectName(QStringLiteral("KF_FrmCheck"));
     setWindowTitle(QStringLiteral("月末结帐  "));
     setAttribute(Qt::WA_DeleteOnClose);
     tabs_ = new QTabWidget(this);
-    const auto makeTab = [&](const QString &caption, const QString &okCaption, QListWidget *&list, QLabel *&year,
-                             QPushButton *&all, void (KF_FrmCheck::*run)()) {
-        auto *page = new QWidget;
-        auto *box = new QGroupBox(QStringLiteral("会计期间"), page);
+    const auto makeTab = [&](const QString& caption, const QString& okCaption, QListWidget*& list, QLabel*& year,
+                             QPushButton*& all, void (KF_FrmCheck::*run)()) {
+        auto* page = new QWidget;
+        auto* box = new QGroupBox(QStringLiteral("会计期间"), page);
         year = new QLabel(box);
         list = new QListWidget(box);
         list->setSelectionMode(QAbstractItemView::MultiSelection);
-        auto *boxLayout = new QVBoxLayout(box);
+        auto* boxLayout = new QVBoxLayout(box);
         boxLayout->addWidget(year);
         boxLayout->addWidget(list);
-        auto *ok = new QPushButton(okCaption, page);
+        auto* ok = new QPushButton(okCaption, page);
         all = new QPushButton(allText, page);
-        auto *quit = new QPushButton(QStringLiteral("退出"), page);
-        auto *buttons = new QVBoxLayout;
+        auto* quit = new QPushButton(QStringLiteral("退出"), page);
+        auto* buttons = new QVBoxLayout;
         buttons->addWidget(ok);
         buttons->addWidget(all);
         buttons->addWidget(quit);
         buttons->addStretch();
-        auto *layout = new QHBoxLayout(page);
+        auto* layout = new QHBoxLayout(page);
         layout->addWidget(box, 1);
         layout->addLayout(buttons);
         connect(ok, &QPushButton::clicked, this, run);
@@ -92,13 +89,14 @@ KF_FrmCheck::KF_FrmCheck(LibraryFrame &frame, QWidget *parent) : QWidget(parent)
         connect(quit, &QPushButton::clicked, this, &QWidget::close);
         tabs_->addTab(page, caption);
     };
-    makeTab(QStringLiteral("月末结帐  "), QStringLiteral("结帐"), closeList_, closeYear_, closeAll_, &KF_FrmCheck::runClose);
+    makeTab(QStringLiteral("月末结帐  "), QStringLiteral("结帐"), closeList_, closeYear_, closeAll_,
+            &KF_FrmCheck::runClose);
     makeTab(QStringLiteral("恢复结帐    "), QStringLiteral("恢复结帐"), reopenList_, reopenYear_, reopenAll_,
             &KF_FrmCheck::runReopen);
     progress_ = new QProgressBar(this);
     progress_->hide();
     progressText_ = new QLabel(this);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addWidget(progress_);
     layout->addWidget(progressText_);
@@ -110,7 +108,7 @@ KF_FrmCheck::KF_FrmCheck(LibraryFrame &frame, QWidget *parent) : QWidget(parent)
 void KF_FrmCheck::refresh(int tab)
 {
     allButton(tab)->setText(allText);
-    Connection &conn = frame_.connection();
+    Connection& conn = frame_.connection();
     const ClosingPeriod p = monthClosingPeriod(conn, actionOf(tab));
     // No period that qualifies keeps the one shown last.
     if (p.found) {
@@ -118,10 +116,10 @@ void KF_FrmCheck::refresh(int tab)
         period_ = p.period;
     }
     periodLabel(tab)->setText(QStringLiteral("%1.%2").arg(year_).arg(period_));
-    QListWidget *l = list(tab);
+    QListWidget* l = list(tab);
     l->clear();
     codes_.clear();
-    for (const ClosingWarehouse &w :
+    for (const ClosingWarehouse& w :
          monthClosingWarehouses(conn, frame_.login().OperatorCode, {year_, period_, true}, actionOf(tab))) {
         l->addItem(w.entry());
         codes_ << w.code;
@@ -130,9 +128,9 @@ void KF_FrmCheck::refresh(int tab)
 
 void KF_FrmCheck::toggleAll(int tab)
 {
-    QPushButton *b = allButton(tab);
+    QPushButton* b = allButton(tab);
     const bool select = b->text() == allText;
-    QListWidget *l = list(tab);
+    QListWidget* l = list(tab);
     for (int i = 0; i < l->count(); ++i)
         l->item(i)->setSelected(select);
     b->setText(select ? noneText : allText);
@@ -148,7 +146,7 @@ void KF_FrmCheck::showProgress(int done, int total)
 void KF_FrmCheck::runClose()
 {
     const int tab = tabs_->currentIndex();
-    QListWidget *l = list(tab);
+    QListWidget* l = list(tab);
     MonthRun run;
     run.operatorName = frame_.login().OperatorName.trimmed();
     run.period = {year_, period_, true};
@@ -156,7 +154,7 @@ void KF_FrmCheck::runClose()
     for (int i = 0; i < l->count(); ++i)
         run.selected << l->item(i)->isSelected();
     run.progress = [this](int done, int total) { showProgress(done, total); };
-    Connection &conn = frame_.connection();
+    Connection& conn = frame_.connection();
     const bool closing = tab == 0;
     if (closing) {
         run.checkUnaudited = frame_.stockOptions().KF_Check == 1;
@@ -177,16 +175,13 @@ void KF_FrmCheck::runClose()
     progress_->hide();
 }
 
-void KF_FrmCheck::runReopen()
-{
-    runClose();
-}
+void KF_FrmCheck::runReopen() { runClose(); }
 
-bool tidyCurrentStock(LibraryFrame &frame, const QString &whCode, QWidget *parent)
+bool tidyCurrentStock(LibraryFrame& frame, const QString& whCode, QWidget* parent)
 {
     try {
         rebuildCurrentStock(frame.connection(), whCode);
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         frame.ShowMsg(QStringLiteral("整理现存量失败,程序自动恢复整理前状态!"), kMsgOk, kIconError, parent);
         return false;
     }
@@ -194,10 +189,10 @@ bool tidyCurrentStock(LibraryFrame &frame, const QString &whCode, QWidget *paren
     return true;
 }
 
-KF_ModifyNowQuan::KF_ModifyNowQuan(LibraryFrame &frame, QWidget *parent) : QWidget(parent), frame_(frame)
+KF_ModifyNowQuan::KF_ModifyNowQuan(LibraryFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame)
 {
-    QPushButton *ok = nullptr;
-    QGroupBox *box = tidyFrame(*this, QStringLiteral("KF_ModifyNowQuan"), QStringLiteral("确定(&O)"),
+    QPushButton* ok = nullptr;
+    QGroupBox* box = tidyFrame(*this, QStringLiteral("KF_ModifyNowQuan"), QStringLiteral("确定(&O)"),
                                QStringLiteral("退出(&Q)"), ok);
     connect(ok, &QPushButton::clicked, this, &KF_ModifyNowQuan::runTidy);
     question_ = new QLabel(QStringLiteral("是否开始整理现存量？"), box);
@@ -206,7 +201,7 @@ KF_ModifyNowQuan::KF_ModifyNowQuan(LibraryFrame &frame, QWidget *parent) : QWidg
     byWarehouse_ = new QCheckBox(QStringLiteral("按仓库整理"), box);
     warehouses_ = new QComboBox(box);
     warehouses_->addItem(QStringLiteral(" "));
-    for (const Row &r : frame.connection().query(
+    for (const Row& r : frame.connection().query(
              QStringLiteral("SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = ? ORDER BY WhCode"),
              {frame.login().OperatorCode.trimmed()}))
         warehouses_->addItem(r.string("WhCode").trimmed() + QLatin1Char('-') + r.string("WhName").trimmed());
@@ -218,7 +213,7 @@ KF_ModifyNowQuan::KF_ModifyNowQuan(LibraryFrame &frame, QWidget *parent) : QWidg
             warehouses_->showPopup();
         }
     });
-    auto *boxLayout = new QVBoxLayout(box);
+    auto* boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(question_);
     boxLayout->addWidget(working_);
     boxLayout->addWidget(byWarehouse_);
@@ -246,10 +241,10 @@ bool KF_ModifyNowQuan::runTidy()
     return done;
 }
 
-KF_FrmModiNowQuan::KF_FrmModiNowQuan(LibraryFrame &frame, QWidget *parent) : QWidget(parent), frame_(frame)
+KF_FrmModiNowQuan::KF_FrmModiNowQuan(LibraryFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame)
 {
-    QPushButton *ok = nullptr;
-    QGroupBox *box = tidyFrame(*this, QStringLiteral("KF_FrmModiNowQuan"), QStringLiteral("确定(&O)"),
+    QPushButton* ok = nullptr;
+    QGroupBox* box = tidyFrame(*this, QStringLiteral("KF_FrmModiNowQuan"), QStringLiteral("确定(&O)"),
                                QStringLiteral("取消(&C)"), ok);
     connect(ok, &QPushButton::clicked, this, [this] {
         runTidy();
@@ -258,27 +253,24 @@ KF_FrmModiNowQuan::KF_FrmModiNowQuan(LibraryFrame &frame, QWidget *parent) : QWi
     (new QVBoxLayout(box))->addWidget(new QLabel(QStringLiteral("请确认要进行整理现存量操作？"), box));
 }
 
-bool KF_FrmModiNowQuan::runTidy()
-{
-    return tidyCurrentStock(frame_, QString(), this);
-}
+bool KF_FrmModiNowQuan::runTidy() { return tidyCurrentStock(frame_, QString(), this); }
 
-KF_FrmKjrlb::KF_FrmKjrlb(LibraryFrame &frame, QWidget *parent) : QWidget(parent), frame_(frame)
+KF_FrmKjrlb::KF_FrmKjrlb(LibraryFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame)
 {
     setObjectName(QStringLiteral("KF_FrmKjrlb"));
     setWindowTitle(QStringLiteral("会计日历表"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto *title = new QLabel(QStringLiteral("当前会计年度:"), this);
+    auto* title = new QLabel(QStringLiteral("当前会计年度:"), this);
     Lbl_labText = new QLabel(this);
     vsFlx_Grid.setParent(this);
     vsFlx_Grid.loadLayout(frame, QStringLiteral("kf_KJRLB"));
-    auto *quit = new QPushButton(QStringLiteral("退出(&C)"), this);
+    auto* quit = new QPushButton(QStringLiteral("退出(&C)"), this);
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
-    auto *head = new QHBoxLayout;
+    auto* head = new QHBoxLayout;
     head->addWidget(title);
     head->addWidget(Lbl_labText);
     head->addStretch();
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(head);
     layout->addWidget(&vsFlx_Grid);
     layout->addWidget(quit, 0, Qt::AlignRight);
@@ -286,17 +278,14 @@ KF_FrmKjrlb::KF_FrmKjrlb(LibraryFrame &frame, QWidget *parent) : QWidget(parent)
     FillCalendar();
 }
 
-QString KF_FrmKjrlb::yearText() const
-{
-    return Lbl_labText->text();
-}
+QString KF_FrmKjrlb::yearText() const { return Lbl_labText->text(); }
 
 // The periods of the login year under the layout's heading rows, by their layout columns.
 void KF_FrmKjrlb::FillCalendar()
 {
     const int year = frame_.login().AccYear;
     Lbl_labText->setText(QStringLiteral("%1年").arg(year));
-    LayoutGrid &g = vsFlx_Grid;
+    LayoutGrid& g = vsFlx_Grid;
     const int fixed = g.fixedRows();
     g.setRows(fixed);
     const RecordSet rs = frame_.connection().query(
@@ -304,15 +293,17 @@ void KF_FrmKjrlb::FillCalendar()
     g.setRows(fixed + rs.count());
     const int height = int(std::lround(g.layout().settings.DataRowHeight));
     int row = fixed;
-    for (const Row &r : rs) {
+    for (const Row& r : rs) {
         if (height > 0)
             g.setRowHeight(row, height);
         g.setTextMatrix(row, g.findColumn(QStringLiteral("001")), r.string("Period").trimmed() + QStringLiteral("  "));
-        g.setTextMatrix(row, g.findColumn(QStringLiteral("002")), r.date("qsrq").toString(QStringLiteral("yyyy-MM-dd")));
-        g.setTextMatrix(row, g.findColumn(QStringLiteral("003")), r.date("zzrq").toString(QStringLiteral("yyyy-MM-dd")));
+        g.setTextMatrix(row, g.findColumn(QStringLiteral("002")),
+                        r.date("qsrq").toString(QStringLiteral("yyyy-MM-dd")));
+        g.setTextMatrix(row, g.findColumn(QStringLiteral("003")),
+                        r.date("zzrq").toString(QStringLiteral("yyyy-MM-dd")));
         g.setTextMatrix(row, g.findColumn(QStringLiteral("004")), r.toBool("Kfjzbz") ? QStringLiteral("√") : QString());
         ++row;
     }
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -27,13 +27,13 @@ class KF_FrmCheck : public QWidget
 {
     Q_OBJECT
 public:
-    explicit KF_FrmCheck(LibraryFrame &frame, QWidget *parent = nullptr);
+    explicit KF_FrmCheck(LibraryFrame& frame, QWidget* parent = nullptr);
 
-    QTabWidget *tabs() const { return tabs_; }
-    QListWidget *list(int tab) const { return tab == 0 ? closeList_ : reopenList_; }
-    QLabel *periodLabel(int tab) const { return tab == 0 ? closeYear_ : reopenYear_; }
-    QPushButton *allButton(int tab) const { return tab == 0 ? closeAll_ : reopenAll_; }
-    QLabel *progressLabel() const { return progressText_; }
+    QTabWidget* tabs() const { return tabs_; }
+    QListWidget* list(int tab) const { return tab == 0 ? closeList_ : reopenList_; }
+    QLabel* periodLabel(int tab) const { return tab == 0 ? closeYear_ : reopenYear_; }
+    QPushButton* allButton(int tab) const { return tab == 0 ? closeAll_ : reopenAll_; }
+    QLabel* progressLabel() const { return progressText_; }
 
     // 结帐 / 恢复结帐 of the current tab's chosen warehouses.
     void runClose();
@@ -45,13 +45,13 @@ private:
     void toggleAll(int tab);
     void showProgress(int done, int total);
 
-    LibraryFrame &frame_;
-    QTabWidget *tabs_ = nullptr;
+    LibraryFrame& frame_;
+    QTabWidget* tabs_ = nullptr;
     QListWidget *closeList_ = nullptr, *reopenList_ = nullptr;
     QLabel *closeYear_ = nullptr, *reopenYear_ = nullptr;
     QPushButton *closeAll_ = nullptr, *reopenAll_ = nullptr;
-    QProgressBar *progress_ = nullptr;
-    QLabel *progressText_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* progressText_ = nullptr;
     int year_ = 0, period_ = 0;
     QStringList codes_;   // the warehouses of the list filled last, by position
 };
@@ -61,17 +61,17 @@ class KF_ModifyNowQuan : public QWidget
 {
     Q_OBJECT
 public:
-    explicit KF_ModifyNowQuan(LibraryFrame &frame, QWidget *parent = nullptr);
+    explicit KF_ModifyNowQuan(LibraryFrame& frame, QWidget* parent = nullptr);
 
-    QCheckBox *byWarehouse() const { return byWarehouse_; }
-    QComboBox *warehouses() const { return warehouses_; }
+    QCheckBox* byWarehouse() const { return byWarehouse_; }
+    QComboBox* warehouses() const { return warehouses_; }
     // 确定(&O): false when refused (no warehouse chosen) or failed.
     bool runTidy();
 
 private:
-    LibraryFrame &frame_;
-    QCheckBox *byWarehouse_ = nullptr;
-    QComboBox *warehouses_ = nullptr;
+    LibraryFrame& frame_;
+    QCheckBox* byWarehouse_ = nullptr;
+    QComboBox* warehouses_ = nullptr;
     QLabel *question_ = nullptr, *working_ = nullptr;
 };
 
@@ -80,11 +80,11 @@ class KF_FrmModiNowQuan : public QWidget
 {
     Q_OBJECT
 public:
-    explicit KF_FrmModiNowQuan(LibraryFrame &frame, QWidget *parent = nullptr);
+    explicit KF_FrmModiNowQuan(LibraryFrame& frame, QWidget* parent = nullptr);
     bool runTidy();
 
 private:
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
 };
 
 // 会计日历表 of the login year.
@@ -92,20 +92,20 @@ class KF_FrmKjrlb : public QWidget
 {
     Q_OBJECT
 public:
-    explicit KF_FrmKjrlb(LibraryFrame &frame, QWidget *parent = nullptr);
-    LayoutGrid &grid() { return vsFlx_Grid; }
+    explicit KF_FrmKjrlb(LibraryFrame& frame, QWidget* parent = nullptr);
+    LayoutGrid& grid() { return vsFlx_Grid; }
     QString yearText() const;
 
 private:
     void FillCalendar();
 
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
     LayoutGrid vsFlx_Grid;
-    QLabel *Lbl_labText = nullptr;
+    QLabel* Lbl_labText = nullptr;
 };
 
 // The tidy-up of `whCode` (every warehouse when empty) in one transaction: "现存量整理完毕!"
 // when done; a failure rolls back and shows its own message. True when done.
-bool tidyCurrentStock(LibraryFrame &frame, const QString &whCode, QWidget *parent);
+bool tidyCurrentStock(LibraryFrame& frame, const QString& whCode, QWidget* parent);
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -62,12 +62,9 @@ QString receivedRequestCondition(const QString& header)
         .arg(header);
 }
 
-QString plain(double v)
-{
-    return v == 0 ? QString() : numberText(v);
-}
+QString plain(double v) { return v == 0 ? QString() : numberText(v); }
 
-} // namespace
+}   // namespace
 
 StockStoreFormKind KF_FrmProductIn::productReceiptKind()
 {
@@ -122,7 +119,8 @@ bool KF_FrmProductIn::checkCell(int row, int col)
                            "WHERE v.gdh = ? ORDER BY m.MNumber"),
             {text}, 1);
         if (rs.isEmpty())
-            return fail(row, QStringLiteral("物料档案没有该工单号对应的产品名称,建议您先去添加!"), QStringLiteral("006"));
+            return fail(row, QStringLiteral("物料档案没有该工单号对应的产品名称,建议您先去添加!"),
+                        QStringLiteral("006"));
         fillLineMaterial(row, rs.first(), parseDateText(boxText(0)).value_or(frame().login().LoginDate));
         const double price = rs.first().toDouble("ysdj");
         setCell(row, QStringLiteral("008"), price == 0 ? QString() : numberText(price));
@@ -131,8 +129,8 @@ bool KF_FrmProductIn::checkCell(int row, int col)
     }
     if (row >= g.fixedRows() && g.layout().column(col).ColIndex == QLatin1String("018") && !text.isEmpty()) {
         // A measured volume gives the quantity by the line's PH and proportion (in per cent).
-        const double v = Val(text) * Val(cell(row, QStringLiteral("019")).trimmed()) *
-                         Val(cell(row, QStringLiteral("020")).trimmed());
+        const double v = Val(text) * Val(cell(row, QStringLiteral("019")).trimmed())
+            * Val(cell(row, QStringLiteral("020")).trimmed());
         if (v != 0) {
             setCell(row, QStringLiteral("007"), numberText(v / 100));
             recomputeLine(row, QStringLiteral("007"));
@@ -151,13 +149,24 @@ void KF_FrmProductIn::fillFromRequest(const QString& number)
     HeaderBoxPanel& h = header();
     const StockHeader& s = d.header;
     h.setTag(3, s.dept);
-    h.setText(3, s.dept.isEmpty() ? QString() : connection().scalar(
-        QStringLiteral("SELECT DeptName FROM Gy_Department WHERE DeptCode = ?"), {s.dept}).toString().trimmed());
-    h.setText(ProduceDateBox, extraValue(s, QStringLiteral("ProduceDate")).toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    h.setText(3,
+              s.dept.isEmpty()
+                  ? QString()
+                  : connection()
+                        .scalar(QStringLiteral("SELECT DeptName FROM Gy_Department WHERE DeptCode = ?"), {s.dept})
+                        .toString()
+                        .trimmed());
+    h.setText(ProduceDateBox,
+              extraValue(s, QStringLiteral("ProduceDate")).toDate().toString(QStringLiteral("yyyy-MM-dd")));
     if (!d.lines.isEmpty()) {
         h.setTag(ReceiptPersonBox, s.person);
-        h.setText(ReceiptPersonBox, s.person.isEmpty() ? QString() : connection().scalar(
-            QStringLiteral("SELECT PersonName FROM Gy_Person WHERE PersonCode = ?"), {s.person}).toString().trimmed());
+        h.setText(ReceiptPersonBox,
+                  s.person.isEmpty()
+                      ? QString()
+                      : connection()
+                            .scalar(QStringLiteral("SELECT PersonName FROM Gy_Person WHERE PersonCode = ?"), {s.person})
+                            .toString()
+                            .trimmed());
         h.setText(6, s.remark);
     }
     showLines(d.lines);
@@ -169,8 +178,9 @@ void KF_FrmProductIn::showCoded(int box, const QString& code, const char* nameSq
     if (!h.hasBox(box))
         return;
     h.setTag(box, code);
-    h.setText(box, code.isEmpty() ? QString()
-                                  : connection().scalar(QString::fromLatin1(nameSql), {code}).toString().trimmed());
+    h.setText(box,
+              code.isEmpty() ? QString()
+                             : connection().scalar(QString::fromLatin1(nameSql), {code}).toString().trimmed());
 }
 
 void KF_FrmProductIn::showLines(const QVector<StockLine>& rows)
@@ -202,9 +212,15 @@ void KF_FrmProductIn::showLines(const QVector<StockLine>& rows)
         setCell(row, QStringLiteral("010"), l.expiry.isValid() ? dateText(l.expiry) : QString());
         setCell(row, QStringLiteral("011"), plain(l.planPrice));
         setCell(row, QStringLiteral("012"), plain(l.planAmount));
-        setCell(row, QStringLiteral("013"), l.assiUnit.isEmpty() ? QString() : connection().scalar(
-            QStringLiteral("SELECT AssiUnitName FROM Gy_UnitConver WHERE mnumber = ? AND AssiUnitCode = ?"),
-            {l.material, l.assiUnit}).toString().trimmed());
+        setCell(row, QStringLiteral("013"),
+                l.assiUnit.isEmpty()
+                    ? QString()
+                    : connection()
+                          .scalar(QStringLiteral(
+                                      "SELECT AssiUnitName FROM Gy_UnitConver WHERE mnumber = ? AND AssiUnitCode = ?"),
+                                  {l.material, l.assiUnit})
+                          .toString()
+                          .trimmed());
         setCell(row, QStringLiteral("014"), plain(l.rate1));
         setCell(row, QStringLiteral("015"), plain(l.rate2));
         setCell(row, QStringLiteral("016"), plain(l.assiQuantity));
@@ -266,8 +282,8 @@ void KF_FrmProductIn::buildFromIssue(qint64 issueId)
 
 void KF_FrmProductIn::fillFromDeliveryNote(qint64 noteId)
 {
-    const StockDocument d = receiptLinesFromDeliveryNote(connection(), noteId, isRed(),
-                                                         parseDateText(boxText(0)).value_or(QDate()), frame().stockOptions());
+    const StockDocument d = receiptLinesFromDeliveryNote(
+        connection(), noteId, isRed(), parseDateText(boxText(0)).value_or(QDate()), frame().stockOptions());
     HeaderBoxPanel& h = header();
     const StockHeader& s = d.header;
     const QDate delivered = extraValue(s, QStringLiteral("ProduceDate")).toDate();
@@ -317,12 +333,12 @@ void KF_FrmProductIn::narrowBoxLookup(int box, HeaderLookup& ask)
 {
     if (box == RequestBox && openMode() != QLatin1String("4") && isRed()) {
         // The audited requests that have received products, in place of the box's own list.
-        XtHelpQuery{QStringLiteral("SELECT m.ApplyIOMainID, m.BillNum, m.billdate AS BillDate, d.DeptName "
-                                   "FROM PP_ApplyIOMain m LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode "
-                                   "WHERE m.billcode = '2414' AND TRIM(COALESCE(m.Checker, '')) <> '' "
-                                   "AND m.BillNum LIKE @ AND ")
-                        + receivedRequestCondition(QStringLiteral("m")) + QStringLiteral(" ORDER BY m.BillNum"),
-                    {}}
+        XtHelpQuery {QStringLiteral("SELECT m.ApplyIOMainID, m.BillNum, m.billdate AS BillDate, d.DeptName "
+                                    "FROM PP_ApplyIOMain m LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode "
+                                    "WHERE m.billcode = '2414' AND TRIM(COALESCE(m.Checker, '')) <> '' "
+                                    "AND m.BillNum LIKE @ AND ")
+                         + receivedRequestCondition(QStringLiteral("m")) + QStringLiteral(" ORDER BY m.BillNum"),
+                     {}}
             .applyTo(frame().handOver());
         return;
     }
@@ -366,4 +382,4 @@ void addProductReceiptForm(SectionDispatcher& d)
     });
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

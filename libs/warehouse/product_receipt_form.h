@@ -81,4 +81,4 @@ bool openProductReceiptFromList(LibraryFrame& frame, const ListOpening& opening,
 // window and kind (registerReceiptEntry).
 void addProductReceiptForm(SectionDispatcher& dispatcher);
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

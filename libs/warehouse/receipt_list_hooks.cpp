@@ -10,15 +10,15 @@ namespace qorv::stockvale {
 
 namespace {
 
-QHash<QString, ReceiptListEntry> &entries()
+QHash<QString, ReceiptListEntry>& entries()
 {
     static QHash<QString, ReceiptListEntry> registered;
     return registered;
 }
 
-} // namespace
+}   // namespace
 
-void registerReceiptEntry(const QString &billCode, ReceiptListEntry entry)
+void registerReceiptEntry(const QString& billCode, ReceiptListEntry entry)
 {
     if (entry.open || entry.policy)
         entries().insert(billCode, std::move(entry));
@@ -26,20 +26,20 @@ void registerReceiptEntry(const QString &billCode, ReceiptListEntry entry)
         entries().remove(billCode);
 }
 
-bool openReceiptFromList(LibraryFrame &frame, const QString &billCode, const ListOpening &opening, QWidget *parent)
+bool openReceiptFromList(LibraryFrame& frame, const QString& billCode, const ListOpening& opening, QWidget* parent)
 {
     const ReceiptFormOpener opener = entries().value(billCode).open;
     if (!opener) {
         frame.ShowMsg(frame.profile().notFinishedText, kMsgOk, frame.profile().notFinishedIcon, parent);
         return false;
     }
-    HandOver &h = frame.handOver();
+    HandOver& h = frame.handOver();
     h.listCondition = opening.condition.where;
     h.changed = opener(frame, opening, parent);
     return h.changed;
 }
 
-ListDeleteOutcome deleteStockDocumentFromList(Connection &conn, const StockPolicy &kind, qint64 id)
+ListDeleteOutcome deleteStockDocumentFromList(Connection& conn, const StockPolicy& kind, qint64 id)
 {
     const StockOutcome r = deleteStockDocument(conn, kind, id);
     if (r.ok())
@@ -52,9 +52,9 @@ ListDeleteOutcome deleteStockDocumentFromList(Connection &conn, const StockPolic
     return {ListDeleteOutcome::Failed, {}};
 }
 
-ListDeleteOutcome deleteReceiptFromList(Connection &conn, const QString &billCode, qint64 id)
+ListDeleteOutcome deleteReceiptFromList(Connection& conn, const QString& billCode, qint64 id)
 {
-    if (const StockPolicy *kind = entries().value(billCode).policy)
+    if (const StockPolicy* kind = entries().value(billCode).policy)
         return deleteStockDocumentFromList(conn, *kind, id);
     StockPolicy guardsOnly;
     guardsOnly.billCode = billCode;
@@ -63,4 +63,4 @@ ListDeleteOutcome deleteReceiptFromList(Connection &conn, const QString &billCod
     return deleteStockDocumentFromList(conn, guardsOnly, id);
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -25,26 +25,26 @@ inline const QString consignmentReceiptBill = QStringLiteral("1220");
 
 // Shows the entry form of a receipt kind modally on the list's opening; true when the form
 // changed stored documents (saved, deleted, audited or unaudited one).
-using ReceiptFormOpener = std::function<bool(LibraryFrame &frame, const ListOpening &opening, QWidget *parent)>;
+using ReceiptFormOpener = std::function<bool(LibraryFrame& frame, const ListOpening& opening, QWidget* parent)>;
 
 struct ReceiptListEntry
 {
-    ReceiptFormOpener open;               // empty: no window yet
-    const StockPolicy *policy = nullptr;  // null: the store's guards only
+    ReceiptFormOpener open;                // empty: no window yet
+    const StockPolicy* policy = nullptr;   // null: the store's guards only
 };
 
 // The window and policy of bill code `billCode`; an empty entry removes them.
-void registerReceiptEntry(const QString &billCode, ReceiptListEntry entry);
+void registerReceiptEntry(const QString& billCode, ReceiptListEntry entry);
 
 // Opens the receipt window of `billCode` modally on the list's opening; without one, says the
 // function is not finished. True when it changed stored documents.
-bool openReceiptFromList(LibraryFrame &frame, const QString &billCode, const ListOpening &opening, QWidget *parent);
+bool openReceiptFromList(LibraryFrame& frame, const QString& billCode, const ListOpening& opening, QWidget* parent);
 
 // Deletes receipt `id` through the store in one transaction, its header locked: refused while
 // audited, closed or posted (and by the kind's own guards); gone when another workstation
 // deleted it; a database failure is Failed (the list's own text).
-ListDeleteOutcome deleteReceiptFromList(Connection &conn, const QString &billCode, qint64 id);
+ListDeleteOutcome deleteReceiptFromList(Connection& conn, const QString& billCode, qint64 id);
 // The same for a kind configured on the store.
-ListDeleteOutcome deleteStockDocumentFromList(Connection &conn, const StockPolicy &kind, qint64 id);
+ListDeleteOutcome deleteStockDocumentFromList(Connection& conn, const StockPolicy& kind, qint64 id);
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

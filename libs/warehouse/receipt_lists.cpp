@@ -12,8 +12,8 @@
 
 namespace qorv::stockvale {
 
-DocumentListOptions receiptList(const char *caption, const char *grid, const char *editRight, const char *view,
-                                const char *documents, const char *goneText)
+DocumentListOptions receiptList(const char* caption, const char* grid, const char* editRight, const char* view,
+                                const char* documents, const char* goneText)
 {
     const QString d = QString::fromUtf8(documents);
     DocumentListOptions o;
@@ -38,10 +38,9 @@ using CO = ConditionOp;
 using CV = ConditionValue;
 using CK = CellKind;
 
-
 // The dialog's parts every receipt list has: the dates from the login date, the warehouse
 // box 4 and the four range checks.
-QueryDialogOptions receiptQuery(const char *caption, const char *group, int areaBox)
+QueryDialogOptions receiptQuery(const char* caption, const char* group, int areaBox)
 {
     QueryDialogOptions o;
     o.caption = QString::fromUtf8(caption);
@@ -68,18 +67,15 @@ QVector<ConditionRow> dateNumberWarehouse()
 
 // Material class, code, quantities and amounts (a receipt's columns unless named), in the order
 // the lists add them.
-QVector<ConditionRow> materialQuantityAmount(const QString &quantity = QStringLiteral("FactReceiptQuan"),
-                                             const QString &amount = QStringLiteral("EMoney"))
+QVector<ConditionRow> materialQuantityAmount(const QString& quantity = QStringLiteral("FactReceiptQuan"),
+                                             const QString& amount = QStringLiteral("EMoney"))
 {
-    return {{7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
-            {8, CT::Text, "MNumber", CO::Equal, CV::Text},
-            {11, CT::Text, quantity, CO::AtLeast, CV::Number},
-            {12, CT::Text, quantity, CO::AtMost, CV::Number},
-            {9, CT::Text, amount, CO::AtLeast, CV::Number},
-            {10, CT::Text, amount, CO::AtMost, CV::Number}};
+    return {{7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag}, {8, CT::Text, "MNumber", CO::Equal, CV::Text},
+            {11, CT::Text, quantity, CO::AtLeast, CV::Number},     {12, CT::Text, quantity, CO::AtMost, CV::Number},
+            {9, CT::Text, amount, CO::AtLeast, CV::Number},        {10, CT::Text, amount, CO::AtMost, CV::Number}};
 }
 
-} // namespace
+}   // namespace
 
 // ------------------------------------------------------------------ finished-product receipts
 
@@ -89,23 +85,40 @@ DocumentListOptions productInListOptions()
                                         "产成品入库单", "此产成品入库单已被其他用户删除!");
     // Column 1 holds the inspection request number, written before the coded columns.
     o.cells = {{"", "ApplyCheckCode", CK::Text, 1},
-               {"001", "BillDate", CK::Date},          {"002", "WhName"},          {"003", "BillNum"},
-               {"004", "DeptName"},                    {"005", "ProduceDate", CK::Date},
-               {"006", "MNumber"},                     {"007", "MName"},           {"008", "Model"},
-               {"009", "gdh"},                         {"010", "MAreaName"},       {"018", "PrimaryUnitName"},
-               {"017", "AssiUnitName"},                {"026", "ApplyCheckCode"},
-               {"019", "AssiReceiptQuan", CK::NumberNotZero}, {"011", "FactReceiptQuan", CK::NumberNotZero},
-               {"012", "Price", CK::NumberNotZero},    {"013", "EMoney", CK::NumberNotZero},
-               {"014", "Maker", CK::NameAfterDot},     {"015", "KFChecker", CK::NameAfterDot},
-               {"016", "ChalkitupMan", CK::NameAfterDot}, {"020", "GradeName"},   {"021", "PersonName"},
-               {"022", "InOutClassName"},              {"023", "InvalidDate", CK::Date},
-               {"024", "PlanPrice", CK::NumberNotZero}, {"025", "PlanMoney", CK::NumberNotZero},
-               {"027", "Volume", CK::NumberNotZero},   {"028", "PH", CK::NumberNotZero},
-               {"029", "Proportion", CK::NumberNotZero}, {"030", "OldBillNum"}};
-    o.openEntry = [](LibraryFrame &f, const ListOpening &at, QWidget *p) {
+               {"001", "BillDate", CK::Date},
+               {"002", "WhName"},
+               {"003", "BillNum"},
+               {"004", "DeptName"},
+               {"005", "ProduceDate", CK::Date},
+               {"006", "MNumber"},
+               {"007", "MName"},
+               {"008", "Model"},
+               {"009", "gdh"},
+               {"010", "MAreaName"},
+               {"018", "PrimaryUnitName"},
+               {"017", "AssiUnitName"},
+               {"026", "ApplyCheckCode"},
+               {"019", "AssiReceiptQuan", CK::NumberNotZero},
+               {"011", "FactReceiptQuan", CK::NumberNotZero},
+               {"012", "Price", CK::NumberNotZero},
+               {"013", "EMoney", CK::NumberNotZero},
+               {"014", "Maker", CK::NameAfterDot},
+               {"015", "KFChecker", CK::NameAfterDot},
+               {"016", "ChalkitupMan", CK::NameAfterDot},
+               {"020", "GradeName"},
+               {"021", "PersonName"},
+               {"022", "InOutClassName"},
+               {"023", "InvalidDate", CK::Date},
+               {"024", "PlanPrice", CK::NumberNotZero},
+               {"025", "PlanMoney", CK::NumberNotZero},
+               {"027", "Volume", CK::NumberNotZero},
+               {"028", "PH", CK::NumberNotZero},
+               {"029", "Proportion", CK::NumberNotZero},
+               {"030", "OldBillNum"}};
+    o.openEntry = [](LibraryFrame& f, const ListOpening& at, QWidget* p) {
         return openReceiptFromList(f, productReceiptBill, at, p);
     };
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
         return deleteReceiptFromList(conn, productReceiptBill, id);
     };
     return o;
@@ -114,19 +127,18 @@ DocumentListOptions productInListOptions()
 QueryDialogOptions productInQueryOptions()
 {
     QueryDialogOptions o = receiptQuery("产成品入库单列表查询条件", "KF_ProductInQuery", 13);
-    o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3},    {"仓库:", 4},      {"工单号:", 16},
-              {"生产部门:", 5},    {"生产日期:", 6},     {"物料分类:", 7},  {"物料编码:", 8},
-              {"报检单号:", 14},   {"原入库单号:", 15},  {"金额:", 9, 10},  {"数量:", 11, 12},
-              {"货区:", 13}};
+    o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},     {"工单号:", 16},   {"生产部门:", 5},
+              {"生产日期:", 6},    {"物料分类:", 7},  {"物料编码:", 8}, {"报检单号:", 14}, {"原入库单号:", 15},
+              {"金额:", 9, 10},    {"数量:", 11, 12}, {"货区:", 13}};
     o.groups = {redBlueGroup(), auditStateGroup()};
     o.conditions = dateNumberWarehouse();
-    o.conditions << ConditionRow{5, CT::Tag, "DeptCode", CO::Equal, CV::Tag}
-                 << ConditionRow{6, CT::Text, "ProduceDate", CO::Equal, CV::Date};
+    o.conditions << ConditionRow {5, CT::Tag, "DeptCode", CO::Equal, CV::Tag}
+                 << ConditionRow {6, CT::Text, "ProduceDate", CO::Equal, CV::Date};
     o.conditions << materialQuantityAmount();
-    o.conditions << ConditionRow{13, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
-                 << ConditionRow{14, CT::Text, "ApplyCheckCode", CO::Equal, CV::Text}
-                 << ConditionRow{15, CT::Text, "OldBillNum", CO::Equal, CV::Text}
-                 << ConditionRow{16, CT::Text, "gdh", CO::BeginsWith, CV::Text};
+    o.conditions << ConditionRow {13, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
+                 << ConditionRow {14, CT::Text, "ApplyCheckCode", CO::Equal, CV::Text}
+                 << ConditionRow {15, CT::Text, "OldBillNum", CO::Equal, CV::Text}
+                 << ConditionRow {16, CT::Text, "gdh", CO::BeginsWith, CV::Text};
     return o;
 }
 
@@ -134,24 +146,40 @@ QueryDialogOptions productInQueryOptions()
 
 DocumentListOptions consignmentListOptions()
 {
-    DocumentListOptions o = receiptList("代储入库单列表", "Kf_ConsignmentList", "Kf_Consignmentedit", "Kf_V_Consignment",
-                                        "代储入库单", "此代储入库单已被其他用户删除!");
-    o.cells = {{"001", "BillDate", CK::Date},         {"002", "WhName"},          {"003", "BillNum"},
-               {"004", "SupplierName"},              {"005", "DeptName"},        {"006", "MNumber"},
-               {"007", "MName"},                     {"008", "Model"},           {"009", "BatchNum"},
-               {"010", "MAreaName"},                 {"020", "PrimaryUnitName"}, {"017", "AssiUnitName"},
-               {"021", "PrjName"},                   {"022", "InOutClassName"},  {"023", "PersonName"},
-               {"024", "TransferWayName"},           {"025", "TranCompanyName"}, {"026", "GradeName"},
-               {"027", "PlanPrice", CK::NumberNotZero}, {"028", "PlanMoney", CK::NumberNotZero},
+    DocumentListOptions o = receiptList("代储入库单列表", "Kf_ConsignmentList", "Kf_Consignmentedit",
+                                        "Kf_V_Consignment", "代储入库单", "此代储入库单已被其他用户删除!");
+    o.cells = {{"001", "BillDate", CK::Date},
+               {"002", "WhName"},
+               {"003", "BillNum"},
+               {"004", "SupplierName"},
+               {"005", "DeptName"},
+               {"006", "MNumber"},
+               {"007", "MName"},
+               {"008", "Model"},
+               {"009", "BatchNum"},
+               {"010", "MAreaName"},
+               {"020", "PrimaryUnitName"},
+               {"017", "AssiUnitName"},
+               {"021", "PrjName"},
+               {"022", "InOutClassName"},
+               {"023", "PersonName"},
+               {"024", "TransferWayName"},
+               {"025", "TranCompanyName"},
+               {"026", "GradeName"},
+               {"027", "PlanPrice", CK::NumberNotZero},
+               {"028", "PlanMoney", CK::NumberNotZero},
                {"029", "InvalidDate", CK::Date},
-               {"019", "AssiReceiptQuan", CK::NumberNotZero}, {"011", "FactReceiptQuan", CK::NumberNotZero},
-               {"012", "Price", CK::NumberNotZero},  {"013", "EMoney", CK::NumberNotZero},
-               {"014", "Maker", CK::NameAfterDot},   {"015", "KFChecker", CK::NameAfterDot},
+               {"019", "AssiReceiptQuan", CK::NumberNotZero},
+               {"011", "FactReceiptQuan", CK::NumberNotZero},
+               {"012", "Price", CK::NumberNotZero},
+               {"013", "EMoney", CK::NumberNotZero},
+               {"014", "Maker", CK::NameAfterDot},
+               {"015", "KFChecker", CK::NameAfterDot},
                {"016", "ChalkitupMan", CK::NameAfterDot}};
-    o.openEntry = [](LibraryFrame &f, const ListOpening &at, QWidget *p) {
+    o.openEntry = [](LibraryFrame& f, const ListOpening& at, QWidget* p) {
         return openReceiptFromList(f, consignmentReceiptBill, at, p);
     };
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
         return deleteReceiptFromList(conn, consignmentReceiptBill, id);
     };
     return o;
@@ -161,17 +189,17 @@ QueryDialogOptions consignmentQueryOptions()
 {
     // The notice box 5 and the settlement group are not shown: they never add a condition.
     QueryDialogOptions o = receiptQuery("代储入库单列表查询条件", "Kf_ConsignmentQuery", 14);
-    o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3},     {"仓库:", 4},      {"供应商:", 6},
-              {"物料分类:", 7},    {"物料编码:", 8},      {"项目类型:", 16}, {"项目名称:", 15},
-              {"金额:", 9, 10},    {"数量:", 11, 12},     {"部门:", 13},     {"货区:", 14}};
+    o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"供应商:", 6},
+              {"物料分类:", 7},    {"物料编码:", 8},  {"项目类型:", 16}, {"项目名称:", 15},
+              {"金额:", 9, 10},    {"数量:", 11, 12}, {"部门:", 13},     {"货区:", 14}};
     o.groups = {auditStateGroup(), redBlueGroup()};
     o.conditions = dateNumberWarehouse();
-    o.conditions << ConditionRow{6, CT::Text, "SupplierCode", CO::Equal, CV::Tag};
+    o.conditions << ConditionRow {6, CT::Text, "SupplierCode", CO::Equal, CV::Tag};
     o.conditions << materialQuantityAmount();
-    o.conditions << ConditionRow{13, CT::Text, "DeptCode", CO::Equal, CV::Tag}
-                 << ConditionRow{14, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
-                 << ConditionRow{15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}
-                 << ConditionRow{16, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag};
+    o.conditions << ConditionRow {13, CT::Text, "DeptCode", CO::Equal, CV::Tag}
+                 << ConditionRow {14, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
+                 << ConditionRow {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}
+                 << ConditionRow {16, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag};
     return o;
 }
 
@@ -187,33 +215,41 @@ DocumentListOptions otherStockList(bool receipt)
                                                   "其它入库单", "此其它入库单已被其它用户删除!")
                                     : receiptList("其它出库单列表", "kf_OtherOutList", "Kf_OtherOut_edit",
                                                   "KF_V_OtherOut", "其它出库单", "此其它出库单已被其它用户删除!");
-    o.cells = {{"001", "BillDate", CK::Date}, {"002", "WhName"},         {"003", "BillNum"},
-               {"004", "DeptName"},          {"005", "InOutClassName"}, {"006", "OperBillNum"},
-               {"007", "MNumber"},           {"008", "MName"},          {"009", "Model"},
-               {"010", "BatchNum"},          {"011", "MAreaName"},      {"020", "PrimaryUnitName"}};
+    o.cells = {{"001", "BillDate", CK::Date},
+               {"002", "WhName"},
+               {"003", "BillNum"},
+               {"004", "DeptName"},
+               {"005", "InOutClassName"},
+               {"006", "OperBillNum"},
+               {"007", "MNumber"},
+               {"008", "MName"},
+               {"009", "Model"},
+               {"010", "BatchNum"},
+               {"011", "MAreaName"},
+               {"020", "PrimaryUnitName"}};
     if (receipt)
-        o.cells << ListCell{"018", "AssiUnitName"} << ListCell{"019", "AssiReceiptQuan", CK::NumberNotZero}
-                << ListCell{"012", "FactReceiptQuan", CK::NumberNotZero};
+        o.cells << ListCell {"018", "AssiUnitName"} << ListCell {"019", "AssiReceiptQuan", CK::NumberNotZero}
+                << ListCell {"012", "FactReceiptQuan", CK::NumberNotZero};
     else
-        o.cells << ListCell{"021", "AssiUnitName"} << ListCell{"022", "GradeName"}
-                << ListCell{"019", "AssiIssueQuan", CK::NumberNotZero}
-                << ListCell{"012", "FactIssueQuan", CK::NumberNotZero};
-    o.cells << ListCell{"013", "Price", CK::NumberNotZero}
-            << ListCell{"014", receipt ? "EMoney" : "IssueMoney", CK::NumberNotZero}
-            << ListCell{"015", "Maker", CK::NameAfterDot} << ListCell{"016", "KFChecker", CK::NameAfterDot}
-            << ListCell{"017", "ChalkitupMan", CK::NameAfterDot};
+        o.cells << ListCell {"021", "AssiUnitName"} << ListCell {"022", "GradeName"}
+                << ListCell {"019", "AssiIssueQuan", CK::NumberNotZero}
+                << ListCell {"012", "FactIssueQuan", CK::NumberNotZero};
+    o.cells << ListCell {"013", "Price", CK::NumberNotZero}
+            << ListCell {"014", receipt ? "EMoney" : "IssueMoney", CK::NumberNotZero}
+            << ListCell {"015", "Maker", CK::NameAfterDot} << ListCell {"016", "KFChecker", CK::NameAfterDot}
+            << ListCell {"017", "ChalkitupMan", CK::NameAfterDot};
     if (receipt)
-        o.cells << ListCell{"021", "PrjName"} << ListCell{"022", "GradeName"};
+        o.cells << ListCell {"021", "PrjName"} << ListCell {"022", "GradeName"};
     o.headings = {{QStringLiteral("005"), receipt ? QStringLiteral("入库类别") : QStringLiteral("出库类别")}};
     if (receipt) {
         o.openEntry = openEntryModally<KF_FrmOtherIn>;
         // The store's delete of the kind: also refused for a document a transfer or a count made.
-        o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
+        o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
             return deleteStockDocumentFromList(conn, otherReceiptPolicy(), id);
         };
     } else {
         o.openEntry = openEntryModally<KF_FrmOtherOut>;
-        o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
+        o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
             return deleteStockDocumentFromList(conn, otherIssuePolicy(), id);
         };
     }
@@ -238,37 +274,25 @@ QueryDialogOptions otherStockQuery(bool receipt)
               {"货区:", 13}};
     o.groups = {auditStateGroup(), redBlueGroup()};
     o.conditions = dateNumberWarehouse();
-    o.conditions << ConditionRow{5, CT::Text, "InOutClassName", CO::Equal, CV::Text}
-                 << ConditionRow{6, CT::Text, "OperBillNum", CO::Equal, CV::Text};
+    o.conditions << ConditionRow {5, CT::Text, "InOutClassName", CO::Equal, CV::Text}
+                 << ConditionRow {6, CT::Text, "OperBillNum", CO::Equal, CV::Text};
     o.conditions << (receipt ? materialQuantityAmount()
                              : materialQuantityAmount(QStringLiteral("FactIssueQuan"), QStringLiteral("IssueMoney")));
-    o.conditions << ConditionRow{13, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
-                 << ConditionRow{14, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}
-                 << ConditionRow{15, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag};
+    o.conditions << ConditionRow {13, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
+                 << ConditionRow {14, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}
+                 << ConditionRow {15, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag};
     return o;
 }
 
-} // namespace
+}   // namespace
 
-DocumentListOptions otherInListOptions()
-{
-    return otherStockList(true);
-}
+DocumentListOptions otherInListOptions() { return otherStockList(true); }
 
-QueryDialogOptions otherInQueryOptions()
-{
-    return otherStockQuery(true);
-}
+QueryDialogOptions otherInQueryOptions() { return otherStockQuery(true); }
 
-DocumentListOptions otherOutListOptions()
-{
-    return otherStockList(false);
-}
+DocumentListOptions otherOutListOptions() { return otherStockList(false); }
 
-QueryDialogOptions otherOutQueryOptions()
-{
-    return otherStockQuery(false);
-}
+QueryDialogOptions otherOutQueryOptions() { return otherStockQuery(false); }
 
 // ------------------------------------------------------------------ finished-goods issues
 
@@ -277,18 +301,34 @@ DocumentListOptions sellOutListOptions()
     DocumentListOptions o = receiptList("成品出库单列表", "kf_SellOutList", "Kf_SellOut_edit", "Kf_V_SellOut",
                                         "销售出库单", "此销售出库单已被其他用户删除!");
     o.printTitle = QStringLiteral("销售出库单列表");
-    o.cells = {{"001", "BillDate", CK::Date},      {"002", "WhName"},          {"003", "BillNum"},
-               {"004", "CusName"},                 {"005", "ConsignBillNum"},  {"006", "MNumber"},
-               {"007", "MName"},                   {"008", "Model"},           {"009", "gdh"},
-               {"010", "MAreaName"},               {"020", "PrimaryUnitName"}, {"017", "AssiUnitName"},
-               {"021", "BusNum"},                  {"022", "InOutClassName"},  {"023", "DeptName"},
-               {"024", "PersonName"},              {"025", "TransferWayName"}, {"026", "TranCompanyName"},
-               {"019", "AssiIssueQuan", CK::NumberNotZero}, {"011", "FactIssueQuan", CK::NumberNotZero},
-               {"012", "Price", CK::NumberNotZero}, {"013", "IssueMoney", CK::NumberNotZero},
-               {"014", "Maker", CK::NameAfterDot}, {"015", "KFChecker", CK::NameAfterDot},
-               {"016", "ChalkitupMan", CK::NameAfterDot}, {"027", "OldBillNum"}};
+    o.cells = {{"001", "BillDate", CK::Date},
+               {"002", "WhName"},
+               {"003", "BillNum"},
+               {"004", "CusName"},
+               {"005", "ConsignBillNum"},
+               {"006", "MNumber"},
+               {"007", "MName"},
+               {"008", "Model"},
+               {"009", "gdh"},
+               {"010", "MAreaName"},
+               {"020", "PrimaryUnitName"},
+               {"017", "AssiUnitName"},
+               {"021", "BusNum"},
+               {"022", "InOutClassName"},
+               {"023", "DeptName"},
+               {"024", "PersonName"},
+               {"025", "TransferWayName"},
+               {"026", "TranCompanyName"},
+               {"019", "AssiIssueQuan", CK::NumberNotZero},
+               {"011", "FactIssueQuan", CK::NumberNotZero},
+               {"012", "Price", CK::NumberNotZero},
+               {"013", "IssueMoney", CK::NumberNotZero},
+               {"014", "Maker", CK::NameAfterDot},
+               {"015", "KFChecker", CK::NameAfterDot},
+               {"016", "ChalkitupMan", CK::NameAfterDot},
+               {"027", "OldBillNum"}};
     o.openEntry = openEntryModally<KF_FrmSellOut>;
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
         return deleteStockDocumentFromList(conn, finishedGoodsIssuePolicy(), id);
     };
     return o;
@@ -297,19 +337,19 @@ DocumentListOptions sellOutListOptions()
 QueryDialogOptions sellOutQueryOptions()
 {
     QueryDialogOptions o = receiptQuery("销售出库单列表查询条件", "KF_SellOutQuery", 13);
-    o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3},    {"仓库:", 4},      {"发货单号:", 5},
-              {"客户:", 6},        {"物料分类:", 7},     {"物料编码:", 8},  {"工单号:", 15},
-              {"原出库单号:", 14}, {"金额:", 9, 10},     {"数量:", 11, 12}, {"货区:", 13}};
+    o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"发货单号:", 5},
+              {"客户:", 6},        {"物料分类:", 7},  {"物料编码:", 8},  {"工单号:", 15},
+              {"原出库单号:", 14}, {"金额:", 9, 10},  {"数量:", 11, 12}, {"货区:", 13}};
     o.groups = {auditStateGroup(), redBlueGroup()};
     o.conditions = dateNumberWarehouse();
     // The delivery note by its id (the tag the box's check wrote), the customer by its code.
-    o.conditions << ConditionRow{5, CT::Tag, "ConsignBillID", CO::Equal, CV::Tag}
-                 << ConditionRow{6, CT::Tag, "CusCode", CO::Equal, CV::Tag};
+    o.conditions << ConditionRow {5, CT::Tag, "ConsignBillID", CO::Equal, CV::Tag}
+                 << ConditionRow {6, CT::Tag, "CusCode", CO::Equal, CV::Tag};
     o.conditions << materialQuantityAmount(QStringLiteral("FactIssueQuan"), QStringLiteral("IssueMoney"));
-    o.conditions << ConditionRow{13, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
-                 << ConditionRow{14, CT::Text, "OldBillNum", CO::Equal, CV::Text}
-                 << ConditionRow{15, CT::Text, "gdh", CO::BeginsWith, CV::Text};
+    o.conditions << ConditionRow {13, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
+                 << ConditionRow {14, CT::Text, "OldBillNum", CO::Equal, CV::Text}
+                 << ConditionRow {15, CT::Text, "gdh", CO::BeginsWith, CV::Text};
     return o;
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

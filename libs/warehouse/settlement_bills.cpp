@@ -40,13 +40,13 @@ const StoredHeaderField kHeaderFields[] = {
 };
 
 const StoredLineField kLineFields[] = {
-    {"001", "MNumber", StoredLineField::Always},         {"002", "MName", StoredLineField::Always},
-    {"003", "Model", StoredLineField::Always},           {"004", "PrimaryUnitName", StoredLineField::Always},
-    {"005", "Quan", StoredLineField::NotZero},           {"006", "Price", StoredLineField::NotZero},
+    {"001", "MNumber", StoredLineField::Always}, {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},   {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"005", "Quan", StoredLineField::NotZero},   {"006", "Price", StoredLineField::NotZero},
     {"007", "EMoney", StoredLineField::NotZero},
 };
 
-DocumentResult billAnswer(const BillOutcome &r)
+DocumentResult billAnswer(const BillOutcome& r)
 {
     switch (r.status) {
     case BillStatus::Done: return DocumentResult::done();
@@ -57,7 +57,7 @@ DocumentResult billAnswer(const BillOutcome &r)
     return DocumentResult::failed(r.message);
 }
 
-} // namespace
+}   // namespace
 
 // ------------------------------------------------------------------ the bill
 
@@ -67,7 +67,8 @@ DocumentFormOptions Balance_KF_Bill::optionsOf()
     o.billCode = kBillCode;
     o.editRightKey = kBillRight;
     o.checkRightKey = kBillRight;
-    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.BalanceMainId FROM KF_V_Banlance a WHERE %1 ORDER BY a.BalanceMainId");
+    o.listIdQuery =
+        QStringLiteral("SELECT DISTINCT a.BalanceMainId FROM KF_V_Banlance a WHERE %1 ORDER BY a.BalanceMainId");
     o.redBlue = false;
     o.saveKey = false;
     o.makerBox = MakerBox;
@@ -79,21 +80,21 @@ DocumentFormOptions Balance_KF_Bill::optionsOf()
     return o;
 }
 
-Balance_KF_Bill::Balance_KF_Bill(LibraryFrame &frame, QWidget *parent) : DocumentEntryForm(frame, optionsOf(), parent)
+Balance_KF_Bill::Balance_KF_Bill(LibraryFrame& frame, QWidget* parent) : DocumentEntryForm(frame, optionsOf(), parent)
 {
     setObjectName(QStringLiteral("Balance_KF_Bill"));
 }
 
 bool Balance_KF_Bill::showDocument(qint64 id)
 {
-    LineGrid &grid = lines();
+    LineGrid& grid = lines();
     const RecordSet rs = connection().query(
         QStringLiteral("SELECT * FROM KF_V_Banlance WHERE BalanceMainId = ? ORDER BY BalanceSubId"), {id});
     grid.setRows(grid.fixedRows());
     if (rs.isEmpty())
         return false;
     showHeaderFields(rs.first(), kHeaderFields);
-    for (const Row &r : rs)
+    for (const Row& r : rs)
         appendStoredLine(r, {}, kLineFields, false);
     return true;
 }
@@ -119,10 +120,7 @@ DocumentResult Balance_KF_Bill::saveDocument()
     return DocumentResult::refused(QString());
 }
 
-DocumentResult Balance_KF_Bill::deleteDocument(qint64 id)
-{
-    return billAnswer(deleteSettlementBill(connection(), id));
-}
+DocumentResult Balance_KF_Bill::deleteDocument(qint64 id) { return billAnswer(deleteSettlementBill(connection(), id)); }
 
 DocumentResult Balance_KF_Bill::auditDocument(qint64 id)
 {
@@ -136,7 +134,7 @@ DocumentResult Balance_KF_Bill::unauditDocument(qint64 id)
 
 // ------------------------------------------------------------------ the list
 
-QString billWarehouseTerm(bool receiptsByWarehouse, const QString &operatorCode, QVariantList &params)
+QString billWarehouseTerm(bool receiptsByWarehouse, const QString& operatorCode, QVariantList& params)
 {
     params << operatorCode;
     const QString mine = QStringLiteral("(SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)");
@@ -196,7 +194,7 @@ DocumentListOptions billListOptions()
     o.existsSql = QStringLiteral("SELECT BalanceMainId FROM Kf_BalanceMain WHERE BalanceMainId = ?");
     o.setDocumentTexts(QStringLiteral("结算单"));
     o.openEntry = openEntryModally<Balance_KF_Bill>;
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
         const BillOutcome r = deleteSettlementBill(conn, id);
         switch (r.status) {
         case BillStatus::Done: return {};
@@ -214,7 +212,7 @@ QueryDialogOptions billQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("结算单查询条件");
     o.textGroup = QStringLiteral("Kf_BalanceBillQuery");
-    o.rows = {{"结算日期:", 0, 1}, {"结算单号:", 2}, {"供应商:", 3},   {"物料分类:", 4},
+    o.rows = {{"结算日期:", 0, 1}, {"结算单号:", 2}, {"供应商:", 3},  {"物料分类:", 4},
               {"物料编码:", 5},    {"项目类型:", 6}, {"项目名称:", 7}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")}};
@@ -223,7 +221,7 @@ QueryDialogOptions billQueryOptions()
                   {1, QStringLiteral("未审核"), QStringLiteral("TRIM(COALESCE(a.Checker, '')) = ''")},
                   {2, QStringLiteral("已审核"), QStringLiteral("TRIM(COALESCE(a.Checker, '')) <> ''")}}}};
     o.warehouses = WarehouseRestriction::None;
-    o.restriction = [](LibraryFrame &frame, QVariantList &params) {
+    o.restriction = [](LibraryFrame& frame, QVariantList& params) {
         return billWarehouseTerm(IsReceiptByWarehouse(frame.connection()), frame.login().OperatorCode, params);
     };
     o.conditions = {{0, CT::Text, "a.BillDate", CO::AtLeast, CV::Date},
@@ -237,4 +235,4 @@ QueryDialogOptions billQueryOptions()
     return o;
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

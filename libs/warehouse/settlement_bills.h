@@ -27,16 +27,26 @@ QueryDialogOptions billQueryOptions();
 
 // The warehouse restriction of the list for an operator (its "?" bind the operator code once
 // each, appended to `params`).
-QString billWarehouseTerm(bool receiptsByWarehouse, const QString &operatorCode, QVariantList &params);
+QString billWarehouseTerm(bool receiptsByWarehouse, const QString& operatorCode, QVariantList& params);
 
 class Balance_KF_Bill : public DocumentEntryForm
 {
     Q_OBJECT
 public:
-    enum Box { DateBox, NumberBox, TypeBox, SupplierBox, DeptBox, PersonBox, MakerBox, CheckerBox, ProjectBox,
-               RemarkBox };
+    enum Box {
+        DateBox,
+        NumberBox,
+        TypeBox,
+        SupplierBox,
+        DeptBox,
+        PersonBox,
+        MakerBox,
+        CheckerBox,
+        ProjectBox,
+        RemarkBox
+    };
 
-    explicit Balance_KF_Bill(LibraryFrame &frame, QWidget *parent = nullptr);
+    explicit Balance_KF_Bill(LibraryFrame& frame, QWidget* parent = nullptr);
 
 protected:
     bool showDocument(qint64 id) override;
@@ -56,14 +66,14 @@ class Balance_KF_BillList : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit Balance_KF_BillList(LibraryFrame &frame) : DocumentListWindow(frame, billListOptions()) {}
+    explicit Balance_KF_BillList(LibraryFrame& frame) : DocumentListWindow(frame, billListOptions()) { }
 };
 
 class Balance_KF_BillQuery : public QueryDialog
 {
     Q_OBJECT
 public:
-    Balance_KF_BillQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, billQueryOptions()) {}
+    Balance_KF_BillQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, billQueryOptions()) { }
 };
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

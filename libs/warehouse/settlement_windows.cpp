@@ -16,7 +16,7 @@
 
 namespace qorv::stockvale {
 
-SettlementLogin settlementLoginOf(const LibraryFrame &frame)
+SettlementLogin settlementLoginOf(const LibraryFrame& frame)
 {
     SettlementLogin login;
     login.operatorName = frame.login().OperatorName;
@@ -28,23 +28,23 @@ SettlementLogin settlementLoginOf(const LibraryFrame &frame)
     return login;
 }
 
-Balance_KF_Autobalance::Balance_KF_Autobalance(LibraryFrame &frame, QWidget *parent) : QWidget(parent), frame_(frame)
+Balance_KF_Autobalance::Balance_KF_Autobalance(LibraryFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame)
 {
     setObjectName(QStringLiteral("Balance_KF_Autobalance"));
     setWindowTitle(QStringLiteral("自动结算"));
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     conditions_ = new QWidget(this);
     buildConditions();
     layout->addWidget(conditions_);
     progressFrame_ = new QWidget(this);
-    auto *p = new QVBoxLayout(progressFrame_);
+    auto* p = new QVBoxLayout(progressFrame_);
     progress_ = new QProgressBar(progressFrame_);
     status_ = new QLabel(autoSettleWorkingText, progressFrame_);
     p->addWidget(progress_);
     p->addWidget(status_);
     progressFrame_->hide();
     layout->addWidget(progressFrame_);
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     QdCommand = new QPushButton(QStringLiteral("确定(&O)"), this);
     clearCommand = new QPushButton(QStringLiteral("全清(&X)"), this);
     exitCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
@@ -70,14 +70,14 @@ Balance_KF_Autobalance::~Balance_KF_Autobalance() = default;
 // own lookup button; the text group gives their typing rules, lookups and checks.
 void Balance_KF_Autobalance::buildConditions()
 {
-    auto *grid = new QGridLayout(conditions_);
+    auto* grid = new QGridLayout(conditions_);
     HeaderBoxForm form;
     form.placeBoxes = false;
     form.checkOnLeave = false;   // checked at 确定(&O)
     form.caretAtEndOnFocus = true;
     form.enterLimit = 8;
     panel_ = std::make_unique<HeaderBoxPanel>(frame_, this, form);
-    const char *labels[] = {"日期:", nullptr, "供应商:", "物料分类:", "物料编码:", "项目类型:", "项目名称:"};
+    const char* labels[] = {"日期:", nullptr, "供应商:", "物料分类:", "物料编码:", "项目类型:", "项目名称:"};
     for (int i = 0; i < BoxCount; ++i) {
         const int row = i <= DateTo ? 0 : i - 1;
         const int column = i == DateTo ? 4 : 1;
@@ -87,7 +87,7 @@ void Balance_KF_Autobalance::buildConditions()
             grid->addWidget(new QLabel(QStringLiteral("—"), conditions_), row, 3);
         boxes_[i] = new FTextBox(conditions_);
         boxes_[i]->setObjectName(QStringLiteral("LrText%1").arg(i));
-        auto *button = new QPushButton(QStringLiteral("..."), conditions_);
+        auto* button = new QPushButton(QStringLiteral("..."), conditions_);
         button->setObjectName(QStringLiteral("Kvcommand1_%1").arg(i));
         button->setFixedWidth(24);
         button->setFocusPolicy(Qt::NoFocus);
@@ -164,8 +164,8 @@ AutoSettleOutcome Balance_KF_Autobalance::runSettlement()
     status_->setText(autoSettleWorkingText);
     progress_->setValue(0);
     progressFrame_->show();
-    const AutoSettleOutcome r = runAutoSettlement(frame_.connection(), *c, login,
-                                                  [this](qint64 done, qint64 total) { return showProgress(done, total); });
+    const AutoSettleOutcome r = runAutoSettlement(
+        frame_.connection(), *c, login, [this](qint64 done, qint64 total) { return showProgress(done, total); });
     running_ = false;
     if (r.ok())
         status_->setText(autoSettleFinishedText);
@@ -183,4 +183,4 @@ AutoSettleOutcome Balance_KF_Autobalance::runSettlement()
     return r;
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

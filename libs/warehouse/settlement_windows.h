@@ -22,14 +22,14 @@ class FTextBox;
 class HeaderBoxPanel;
 class LibraryFrame;
 class LookupService;
-}
+}   // namespace qorv
 
 namespace qorv::stockvale {
 
 inline const QString dateOrderText = QStringLiteral("查询日期范围应由小到大!");
 
 // The SettlementLogin of the frame's login (what the automatic and the manual settlement write with).
-SettlementLogin settlementLoginOf(const LibraryFrame &frame);
+SettlementLogin settlementLoginOf(const LibraryFrame& frame);
 
 // The conditions are the header boxes of text group "Kf_Autobalance" (typing rules, lookups on F2
 // and the buttons, checks by the layout's rules at 确定(&O)); both dates start at the login date,
@@ -40,18 +40,18 @@ class Balance_KF_Autobalance : public QWidget
 public:
     enum Box { DateFrom, DateTo, Supplier, MaterialClass, Material, ProjectClass, Project, BoxCount };
 
-    explicit Balance_KF_Autobalance(LibraryFrame &frame, QWidget *parent = nullptr);
+    explicit Balance_KF_Autobalance(LibraryFrame& frame, QWidget* parent = nullptr);
     ~Balance_KF_Autobalance() override;
 
-    FTextBox *box(Box b) const { return boxes_[b]; }
-    HeaderBoxPanel &panel() const { return *panel_; }
-    QPushButton *QdCommand = nullptr;       // 确定(&O)
-    QPushButton *clearCommand = nullptr;    // 全清(&X)
-    QPushButton *exitCommand = nullptr;     // 取消(&C): closes the dialog, or cancels a run under way
-    QProgressBar *progressBar() const { return progress_; }
-    QLabel *statusLabel() const { return status_; }
-    QWidget *conditionFrame() const { return conditions_; }
-    QWidget *progressFrame() const { return progressFrame_; }
+    FTextBox* box(Box b) const { return boxes_[b]; }
+    HeaderBoxPanel& panel() const { return *panel_; }
+    QPushButton* QdCommand = nullptr;      // 确定(&O)
+    QPushButton* clearCommand = nullptr;   // 全清(&X)
+    QPushButton* exitCommand = nullptr;    // 取消(&C): closes the dialog, or cancels a run under way
+    QProgressBar* progressBar() const { return progress_; }
+    QLabel* statusLabel() const { return status_; }
+    QWidget* conditionFrame() const { return conditions_; }
+    QWidget* progressFrame() const { return progressFrame_; }
 
     // The checked conditions (codes from the boxes that keep them, the operator's warehouses), or
     // nothing after the refusal's message.
@@ -68,14 +68,14 @@ private:
     bool showProgress(qint64 done, qint64 total);
     void buildConditions();
 
-    LibraryFrame &frame_;
-    std::array<FTextBox *, BoxCount> boxes_{};
+    LibraryFrame& frame_;
+    std::array<FTextBox*, BoxCount> boxes_ {};
     std::unique_ptr<HeaderBoxPanel> panel_;
     std::unique_ptr<LookupService> lookups_;
     QWidget *conditions_ = nullptr, *progressFrame_ = nullptr;
-    QProgressBar *progress_ = nullptr;
-    QLabel *status_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* status_ = nullptr;
     bool running_ = false, cancelled_ = false;
 };
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

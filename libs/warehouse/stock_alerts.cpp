@@ -11,16 +11,17 @@ using CK = CellKind;
 
 // What sets one alert apart: its caption and layout, its limit and difference columns, and
 // the test of the stock against the limit with and without a warehouse.
-struct AlertKind {
-    const char *caption;
-    const char *grid;
-    const char *limit;        // the view's limit column
-    const char *difference;   // the view's difference column
-    const char *overall;      // without a warehouse (the view's all-warehouse rows)
-    const char *inWarehouse;  // with one: the warehouse's stock as a whole, or per storage area
+struct AlertKind
+{
+    const char* caption;
+    const char* grid;
+    const char* limit;         // the view's limit column
+    const char* difference;    // the view's difference column
+    const char* overall;       // without a warehouse (the view's all-warehouse rows)
+    const char* inWarehouse;   // with one: the warehouse's stock as a whole, or per storage area
 };
 
-const AlertKind &kindOf(StockAlert kind)
+const AlertKind& kindOf(StockAlert kind)
 {
     // By StockAlert, in its order.
     static const AlertKind kinds[] = {
@@ -33,16 +34,16 @@ const AlertKind &kindOf(StockAlert kind)
     return kinds[int(kind)];
 }
 
-} // namespace
+}   // namespace
 
-QString stockAlertStatement(StockAlert kind, const QueryConditions &conditions, QVariantList &params)
+QString stockAlertStatement(StockAlert kind, const QueryConditions& conditions, QVariantList& params)
 {
     // Before the first query (no boxes handed over) the list selects nothing.
     if (conditions.texts.isEmpty()) {
         params.clear();
         return QStringLiteral("SELECT * FROM KF_V_StockAlert WHERE 1 = 2");
     }
-    const AlertKind &k = kindOf(kind);
+    const AlertKind& k = kindOf(kind);
     const bool byWarehouse = !conditions.texts.value(0).isEmpty();
     QString where = byWarehouse ? QString::fromLatin1(k.inWarehouse)
                                 : QStringLiteral("AlertWh = '' AND ") + QString::fromLatin1(k.overall);
@@ -54,7 +55,7 @@ QString stockAlertStatement(StockAlert kind, const QueryConditions &conditions, 
 
 DocumentListOptions stockAlertOptions(StockAlert kind)
 {
-    const AlertKind &k = kindOf(kind);
+    const AlertKind& k = kindOf(kind);
     DocumentListOptions o;
     o.caption = QString::fromUtf8(k.caption);
     o.gridCode = QString::fromLatin1(k.grid);
@@ -64,7 +65,7 @@ DocumentListOptions stockAlertOptions(StockAlert kind)
     o.totalRow = TotalRow::None;
     o.maxRows = 10000000;   // every material the alert finds
     o.showCount = false;
-    o.statement = [kind](const QueryConditions &c, QVariantList &p) { return stockAlertStatement(kind, c, p); };
+    o.statement = [kind](const QueryConditions& c, QVariantList& p) { return stockAlertStatement(kind, c, p); };
     o.cells = {{"001", "mnumber"},
                {"002", "mname"},
                {"003", "model"},
@@ -75,7 +76,7 @@ DocumentListOptions stockAlertOptions(StockAlert kind)
     if (kind != StockAlert::Safe) {
         o.cells.append(ListCell("008", "MAreaName"));
         // The storage areas are a warehouse's: shown only when the query names one.
-        o.onQuery = [](DocumentListWindow &list, const QueryConditions &c) {
+        o.onQuery = [](DocumentListWindow& list, const QueryConditions& c) {
             list.CxbbGrid.setColHidden(list.column(QStringLiteral("008")), c.texts.value(0).isEmpty());
         };
     }
@@ -102,4 +103,4 @@ QueryDialogOptions stockAlertQueryOptions(StockAlert kind)
     return o;
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -17,25 +17,23 @@ DocumentListOptions stockAlertOptions(StockAlert kind);
 QueryDialogOptions stockAlertQueryOptions(StockAlert kind);
 
 // The alert's statement for the dialog's conditions (a report list's own statement).
-QString stockAlertStatement(StockAlert kind, const QueryConditions &conditions, QVariantList &params);
+QString stockAlertStatement(StockAlert kind, const QueryConditions& conditions, QVariantList& params);
 
 // The options of a kind's window and dialog, by the kind's type (each report family of the
 // library adds its overloads).
-inline DocumentListOptions reportListOptions(LibraryFrame &, StockAlert kind) { return stockAlertOptions(kind); }
+inline DocumentListOptions reportListOptions(LibraryFrame&, StockAlert kind) { return stockAlertOptions(kind); }
 inline QueryDialogOptions reportQueryOptions(StockAlert kind) { return stockAlertQueryOptions(kind); }
 
 // The window and dialog of a report kind, one pair per kind.
-template <auto Kind>
-class StockReportList : public DocumentListWindow
+template <auto Kind> class StockReportList : public DocumentListWindow
 {
 public:
-    explicit StockReportList(LibraryFrame &frame) : DocumentListWindow(frame, reportListOptions(frame, Kind)) {}
+    explicit StockReportList(LibraryFrame& frame) : DocumentListWindow(frame, reportListOptions(frame, Kind)) { }
 };
-template <auto Kind>
-class StockReportQuery : public QueryDialog
+template <auto Kind> class StockReportQuery : public QueryDialog
 {
 public:
-    StockReportQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, reportQueryOptions(Kind)) {}
+    StockReportQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, reportQueryOptions(Kind)) { }
 };
 
 using KF_AlertSafe = StockReportList<StockAlert::Safe>;
@@ -45,4 +43,4 @@ using KF_AlertExceedQuery = StockReportQuery<StockAlert::Over>;
 using KF_AlertMin = StockReportList<StockAlert::Low>;
 using KF_AlertMinQuery = StockReportQuery<StockAlert::Low>;
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

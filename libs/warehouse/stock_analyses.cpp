@@ -26,7 +26,7 @@ using CV = ConditionValue;
 using CK = CellKind;
 
 // A report list of ours: no documents, no count, every row the query finds.
-DocumentListOptions report(const char *caption, const char *grid)
+DocumentListOptions report(const char* caption, const char* grid)
 {
     DocumentListOptions o;
     o.caption = QString::fromUtf8(caption);
@@ -40,8 +40,8 @@ DocumentListOptions report(const char *caption, const char *grid)
 }
 
 // The conditions of the dialog's table, and before the first query nothing.
-QString conditioned(const QString &source, const QueryConditions &c, QVariantList &params, const QString &more = {},
-                    const QString &order = {})
+QString conditioned(const QString& source, const QueryConditions& c, QVariantList& params, const QString& more = {},
+                    const QString& order = {})
 {
     QStringList terms;
     if (c.texts.isEmpty())
@@ -61,7 +61,7 @@ QString conditioned(const QString &source, const QueryConditions &c, QVariantLis
 
 // --- shelf life: the batches of both views once, their state against the operation date.
 
-QString shelfLifeState(const Row &r, LibraryFrame &frame)
+QString shelfLifeState(const Row& r, LibraryFrame& frame)
 {
     const QDate expiry = r.date("invaliddate");
     if (!expiry.isValid())
@@ -70,19 +70,19 @@ QString shelfLifeState(const Row &r, LibraryFrame &frame)
     return d > 0 ? QStringLiteral("接近") : d == 0 ? QStringLiteral("到期") : QStringLiteral("过期");
 }
 
-DocumentListOptions shelfLife(LibraryFrame &frame)
+DocumentListOptions shelfLife(LibraryFrame& frame)
 {
     DocumentListOptions o = report("保质期预警", "kf_alerttime");
     o.view = QStringLiteral("kf_v_alerttime_inout");
-    LibraryFrame *f = &frame;
-    o.statement = [f](const QueryConditions &c, QVariantList &p) {
+    LibraryFrame* f = &frame;
+    o.statement = [f](const QueryConditions& c, QVariantList& p) {
         // Without a warehouse chosen, the operator's warehouses only.
         const bool anyWarehouse = c.texts.value(2).isEmpty();
-        QString sql = conditioned(QStringLiteral("(SELECT * FROM kf_v_alerttime_inout UNION "
-                                                 "SELECT * FROM kf_V_Alerttime_start) t"),
-                                  c, p,
-                                  anyWarehouse ? QStringLiteral("whcode IN (SELECT whcode FROM Gy_Whlimit WHERE czybm = ?)")
-                                               : QString());
+        QString sql = conditioned(
+            QStringLiteral("(SELECT * FROM kf_v_alerttime_inout UNION "
+                           "SELECT * FROM kf_V_Alerttime_start) t"),
+            c, p,
+            anyWarehouse ? QStringLiteral("whcode IN (SELECT whcode FROM Gy_Whlimit WHERE czybm = ?)") : QString());
         if (anyWarehouse && !c.texts.isEmpty())
             p << f->login().OperatorCode;
         return sql;
@@ -96,11 +96,11 @@ DocumentListOptions shelfLife(LibraryFrame &frame)
                {"007", "invaliddate", CK::Date},
                ListCell::custom("008", "invaliddate", shelfLifeState),
                ListCell::custom("009", "invaliddate",
-                                [](const Row &r, LibraryFrame &fr) {
+                                [](const Row& r, LibraryFrame& fr) {
                                     const QDate expiry = r.date("invaliddate");
                                     return expiry.isValid()
-                                               ? QString::number(std::abs(fr.login().LoginDate.daysTo(expiry)))
-                                               : QString();
+                                        ? QString::number(std::abs(fr.login().LoginDate.daysTo(expiry)))
+                                        : QString();
                                 }),
                {"010", "suppliername"},
                {"011", "endquan", CK::NumberNotZero}};
@@ -116,12 +116,10 @@ QueryDialogOptions shelfLifeQuery()
     o.warehouseBox = 2;
     o.warehouses = WarehouseRestriction::None;   // the statement's own, only without a warehouse
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
-    o.conditions = {{0, CT::Text, "invaliddate", CO::AtLeast, CV::Date},
-                    {1, CT::Text, "invaliddate", CO::AtMost, CV::Date},
-                    {2, CT::Text, "whcode", CO::Equal, CV::Tag},
-                    {3, CT::Text, "invsortcode", CO::BeginsWith, CV::Tag},
-                    {4, CT::Text, "mnumber", CO::Equal, CV::Tag},
-                    {5, CT::Text, "batchnum", CO::Equal, CV::Text}};
+    o.conditions = {
+        {0, CT::Text, "invaliddate", CO::AtLeast, CV::Date}, {1, CT::Text, "invaliddate", CO::AtMost, CV::Date},
+        {2, CT::Text, "whcode", CO::Equal, CV::Tag},         {3, CT::Text, "invsortcode", CO::BeginsWith, CV::Tag},
+        {4, CT::Text, "mnumber", CO::Equal, CV::Tag},        {5, CT::Text, "batchnum", CO::Equal, CV::Text}};
     return o;
 }
 
@@ -134,7 +132,7 @@ DocumentListOptions stockAge()
     o.orderBy = QStringLiteral("billnum");
     // The current date of the last query, for the age cells.
     auto asOf = std::make_shared<QDate>();
-    o.onQuery = [asOf](DocumentListWindow &, const QueryConditions &c) {
+    o.onQuery = [asOf](DocumentListWindow&, const QueryConditions& c) {
         *asOf = QDate::fromString(c.texts.value(0), QStringLiteral("yyyy-MM-dd"));
     };
     o.cells = {{"001", "billdate", CK::Date},
@@ -147,7 +145,7 @@ DocumentListOptions stockAge()
                {"008", "batchnum"},
                {"009", "endquan", CK::Number},
                ListCell::custom("010", "billdate",
-                                [asOf](const Row &r, LibraryFrame &) {
+                                [asOf](const Row& r, LibraryFrame&) {
                                     const QDate billed = r.date("billdate");
                                     if (!billed.isValid() || !asOf->isValid())
                                         return QString();
@@ -182,7 +180,7 @@ DocumentListOptions slowMovers()
     DocumentListOptions o = report("呆滞积压分析", "KF_alertdzjy");
     o.reportCode = QStringLiteral("kf_alertdzjy");
     o.view = QStringLiteral("Gy_Material");
-    o.statement = [](const QueryConditions &c, QVariantList &p) {
+    o.statement = [](const QueryConditions& c, QVariantList& p) {
         if (c.texts.isEmpty()) {
             p.clear();
             return QStringLiteral("SELECT * FROM Gy_Material WHERE 1 = 2");
@@ -216,7 +214,7 @@ DocumentListOptions slowMovers()
         return sql + QStringLiteral(" ORDER BY j.mnumber");
     };
     // The column of the chosen over-stock basis shows, the other hides.
-    o.onQuery = [](DocumentListWindow &list, const QueryConditions &c) {
+    o.onQuery = [](DocumentListWindow& list, const QueryConditions& c) {
         const bool safe = c.choices.value(0) == safeStockBasis;
         if (const int col = list.column(QStringLiteral("005")); col >= 0)
             list.CxbbGrid.setColHidden(col, safe);
@@ -250,7 +248,7 @@ QueryDialogOptions slowMoversQuery()
     o.loginDateBoxes = {1};
     o.keptOnClear = {0, 1};
     o.warehouses = WarehouseRestriction::None;
-    QueryRange turnover{QueryRange::Number, 4, 5, QStringLiteral("周转率范围应由小到大!")};
+    QueryRange turnover {QueryRange::Number, 4, 5, QStringLiteral("周转率范围应由小到大!")};
     turnover.emptyCountsZero = true;
     o.ranges = {turnover,
                 {QueryRange::Required, 0, -1, QStringLiteral("起始日期不能为空!")},
@@ -264,14 +262,14 @@ QueryDialogOptions slowMoversQuery()
 // show differences, or one warehouse chosen.
 
 // Year and period of the dialog's period text ("2026.03").
-QVariantList periodOf(const QueryConditions &c)
+QVariantList periodOf(const QueryConditions& c)
 {
     const QString text = c.choices.value(0);
     return {text.left(4).toInt(), text.mid(5).toInt()};
 }
 
 // The differing pairs of the period (eight values: year and period four times).
-QString differences(const QueryConditions &c, QVariantList &p)
+QString differences(const QueryConditions& c, QVariantList& p)
 {
     const QVariantList yp = periodOf(c);
     for (int i = 0; i < 4; ++i)
@@ -297,31 +295,31 @@ QString differences(const QueryConditions &c, QVariantList &p)
         "- (COALESCE(l.s, 0) + COALESCE(l.i, 0) - COALESCE(l.o, 0))) > 0.000001");
 }
 
-DocumentListOptions reconciliation(LibraryFrame &frame)
+DocumentListOptions reconciliation(LibraryFrame& frame)
 {
     DocumentListOptions o = report("帐簿分析_库存对帐表", "KF_Collate");
     o.printTitle = QStringLiteral("库存对帐表");
     o.heading = QStringLiteral("库存对帐表");
     o.view = QStringLiteral("Chhs_Mate");
-    LibraryFrame *f = &frame;
-    o.pages = [f](const QueryConditions &c, QVariantList &p) {
+    LibraryFrame* f = &frame;
+    o.pages = [f](const QueryConditions& c, QVariantList& p) {
         if (!c.texts.value(0).isEmpty())
             return QString();   // the chosen warehouse
         const QString d = differences(c, p);
         p << f->login().OperatorCode;
         return QStringLiteral("SELECT DISTINCT d.whcode, w.WhName FROM (") + d
-               + QStringLiteral(") d LEFT JOIN Gy_Warehouse w ON w.WhCode = d.whcode "
-                                "WHERE d.whcode IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?) ORDER BY d.whcode");
+            + QStringLiteral(") d LEFT JOIN Gy_Warehouse w ON w.WhCode = d.whcode "
+                             "WHERE d.whcode IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?) ORDER BY d.whcode");
     };
-    o.pageCaption = [](const QueryConditions &c, const QString &code, const QString &name) {
+    o.pageCaption = [](const QueryConditions& c, const QString& code, const QString& name) {
         const bool chosen = code.isEmpty();
         return QStringLiteral("     ")
-               + PadToWidth(QStringLiteral("仓库:   ") + (chosen ? c.tags.value(0) : code) + QStringLiteral("--")
-                                + (chosen ? c.texts.value(0) : name),
-                            30)
-               + PadToWidth(QStringLiteral("会计期间:") + c.choices.value(0), 30);
+            + PadToWidth(QStringLiteral("仓库:   ") + (chosen ? c.tags.value(0) : code) + QStringLiteral("--")
+                             + (chosen ? c.texts.value(0) : name),
+                         30)
+            + PadToWidth(QStringLiteral("会计期间:") + c.choices.value(0), 30);
     };
-    o.statement = [](const QueryConditions &c, QVariantList &p) {
+    o.statement = [](const QueryConditions& c, QVariantList& p) {
         p.clear();
         if (c.texts.isEmpty())
             return QStringLiteral("SELECT * FROM Chhs_Mate WHERE 1 = 2");
@@ -330,7 +328,7 @@ DocumentListOptions reconciliation(LibraryFrame &frame)
         return QStringLiteral("SELECT * FROM (") + d + QStringLiteral(") d WHERE d.whcode = ?");
     };
     o.cells = {ListCell::custom("001", "MNumber",
-                                [](const Row &r, LibraryFrame &) {
+                                [](const Row& r, LibraryFrame&) {
                                     const QString code = r.string("MNumber").trimmed();
                                     return code.isEmpty() ? QString()
                                                           : code + QLatin1Char('-') + r.string("mname").trimmed();
@@ -366,13 +364,13 @@ DocumentListOptions currentStock()
 {
     DocumentListOptions o = report("现存量", "KF_NowQuan");
     o.view = QStringLiteral("KF_V_NowQuannew");
-    o.statement = [](const QueryConditions &c, QVariantList &p) {
-        const QString priced = QStringLiteral(
-            "(SELECT t.*, t.EndQuan * t.UnitPrice AS Amount FROM (SELECT v.*, "
-            "CASE WHEN TRIM(COALESCE(v.BatchNum, '')) <> '' AND TRIM(COALESCE(v.gdh, '')) = '' "
-            "THEN COALESCE((SELECT MIN(b.inprice) FROM kf_batch b WHERE b.MNumber = v.MNumber "
-            "AND b.BatchNum = v.BatchNum), 0) ELSE COALESCE(v.avgpurprice, 0) END AS UnitPrice "
-            "FROM KF_V_NowQuannew v) t) s");
+    o.statement = [](const QueryConditions& c, QVariantList& p) {
+        const QString priced =
+            QStringLiteral("(SELECT t.*, t.EndQuan * t.UnitPrice AS Amount FROM (SELECT v.*, "
+                           "CASE WHEN TRIM(COALESCE(v.BatchNum, '')) <> '' AND TRIM(COALESCE(v.gdh, '')) = '' "
+                           "THEN COALESCE((SELECT MIN(b.inprice) FROM kf_batch b WHERE b.MNumber = v.MNumber "
+                           "AND b.BatchNum = v.BatchNum), 0) ELSE COALESCE(v.avgpurprice, 0) END AS UnitPrice "
+                           "FROM KF_V_NowQuannew v) t) s");
         return conditioned(priced, c, p, {}, QStringLiteral("MNumber, WhCode, MArea, BatchNum"));
     };
     o.cells = {{"001", "WhName"},
@@ -392,8 +390,8 @@ DocumentListOptions currentStock()
     // A manager corrects a quantity in the grid: its amount and the totals follow at once; the
     // row is written (with its trail) when it is left.
     o.editCodes = {QStringLiteral("008")};
-    o.editAllowed = [](LibraryFrame &f) { return IsManager(f.connection(), f.login().OperatorCode) == 1; };
-    o.cellCommitted = [](DocumentListWindow &list, int row, const QString &code) {
+    o.editAllowed = [](LibraryFrame& f) { return IsManager(f.connection(), f.login().OperatorCode) == 1; };
+    o.cellCommitted = [](DocumentListWindow& list, int row, const QString& code) {
         if (code != QLatin1String("008"))
             return;
         const double quantity = Val(list.cellText(row, code));
@@ -404,8 +402,8 @@ DocumentListOptions currentStock()
         if (quantity == 0)
             list.CxbbGrid.setTextMatrix(row, col, QString());
     };
-    o.saveRow = [](DocumentListWindow &list, int row) {
-        LibraryFrame &f = list.frame();
+    o.saveRow = [](DocumentListWindow& list, int row) {
+        LibraryFrame& f = list.frame();
         StockCorrection c;
         c.nowQuanId = list.rowId(row);
         c.shown = Val(list.CxbbGrid.textMatrix(row, 1));
@@ -422,7 +420,7 @@ DocumentListOptions currentStock()
             case CorrectionResult::Changed:
             case CorrectionResult::NotManager: break;
             }
-        } catch (const DbError &) {
+        } catch (const DbError&) {
         }
         f.ShowMsg(correctionFailedText, kMsgOk, kIconError, &list);
         return false;
@@ -439,27 +437,25 @@ QueryDialogOptions currentStockQuery()
     QueryDialogOptions o;
     o.caption = QStringLiteral("现存量查询条件");
     o.textGroup = QStringLiteral("KF_NowQuanCxtj");
-    o.rows = {{"仓库:", 0}, {"货区:", 1}, {"物料分类:", 2}, {"物料编码:", 3}, {"物料名称:", 6}, {"规格型号:", 5},
-              {"项目名称:", 4}};
+    o.rows = {{"仓库:", 0},     {"货区:", 1},     {"物料分类:", 2}, {"物料编码:", 3},
+              {"物料名称:", 6}, {"规格型号:", 5}, {"项目名称:", 4}};
     o.warehouseBox = 0;
     o.areaBox = 1;
     o.warehouseColumn = QStringLiteral("whcode");
-    o.conditions = {{0, CT::Text, "whcode", CO::Equal, CV::Tag},
-                    {1, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
-                    {2, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
-                    {3, CT::Text, "MNumber", CO::Contains, CV::Text},
-                    {4, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
-                    {5, CT::Text, "model", CO::BeginsWith, CV::Text},
-                    {6, CT::Text, "mname", CO::Contains, CV::Text}};
+    o.conditions = {
+        {0, CT::Text, "whcode", CO::Equal, CV::Tag},           {1, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
+        {2, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag}, {3, CT::Text, "MNumber", CO::Contains, CV::Text},
+        {4, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},     {5, CT::Text, "model", CO::BeginsWith, CV::Text},
+        {6, CT::Text, "mname", CO::Contains, CV::Text}};
     o.groups = {{QStringLiteral("属性"),
                  {queryOption(0, "全部"), queryOption(1, "非代储", "COALESCE(IsDgtMnumber, 0) = 0"),
                   queryOption(2, "代储", "IsDgtMnumber = 1")}}};
     return o;
 }
 
-} // namespace
+}   // namespace
 
-DocumentListOptions reportListOptions(LibraryFrame &frame, StockAnalysis kind)
+DocumentListOptions reportListOptions(LibraryFrame& frame, StockAnalysis kind)
 {
     switch (kind) {
     case StockAnalysis::ShelfLife: return shelfLife(frame);
@@ -483,4 +479,4 @@ QueryDialogOptions reportQueryOptions(StockAnalysis kind)
     return {};
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

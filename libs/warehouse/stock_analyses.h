@@ -14,7 +14,7 @@ namespace qorv::stockvale {
 
 enum class StockAnalysis { ShelfLife, Age, SlowMovers, Reconciliation, CurrentStock };
 
-DocumentListOptions reportListOptions(LibraryFrame &frame, StockAnalysis kind);
+DocumentListOptions reportListOptions(LibraryFrame& frame, StockAnalysis kind);
 QueryDialogOptions reportQueryOptions(StockAnalysis kind);
 
 using KF_AlertTime = StockReportList<StockAnalysis::ShelfLife>;
@@ -28,4 +28,4 @@ using KF_FrmCollateCxtj = StockReportQuery<StockAnalysis::Reconciliation>;
 using KF_FrmNowQuan = StockReportList<StockAnalysis::CurrentStock>;
 using KF_FrmNowQuanCxtj = StockReportQuery<StockAnalysis::CurrentStock>;
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

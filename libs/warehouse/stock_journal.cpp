@@ -23,35 +23,30 @@ using CO = ConditionOp;
 using CV = ConditionValue;
 using CK = CellKind;
 
-template <class Form>
-StockDocumentWindow windowOf()
+template <class Form> StockDocumentWindow windowOf()
 {
-    return [](LibraryFrame &frame, QWidget *parent) -> DocumentEntryForm * { return new Form(frame, parent); };
+    return [](LibraryFrame& frame, QWidget* parent) -> DocumentEntryForm* { return new Form(frame, parent); };
 }
 
 // The totals of the journal's own total row, by ListCell::total.
 enum Total { ReceiptQuantity, ReceiptAmount, IssueQuantity, IssueAmount };
 
-} // namespace
+}   // namespace
 
-StockDocumentWindow stockDocumentWindow(const QString &billCode)
+StockDocumentWindow stockDocumentWindow(const QString& billCode)
 {
     static const QHash<QString, StockDocumentWindow> windows = {
-        {QStringLiteral("1201"), windowOf<KF_FrmStockIn>()},
-        {QStringLiteral("1202"), windowOf<KF_FrmProductIn>()},
-        {QStringLiteral("1203"), windowOf<KF_FrmOtherIn>()},
-        {QStringLiteral("1204"), windowOf<KF_FrmMateOut>()},
-        {QStringLiteral("1205"), windowOf<KF_FrmSellOut>()},
-        {QStringLiteral("1206"), windowOf<KF_FrmOtherOut>()},
-        {QStringLiteral("1211"), windowOf<KF_FrmStartStockIn>()},
-        {QStringLiteral("1212"), windowOf<KF_FrmMateIn>()},
+        {QStringLiteral("1201"), windowOf<KF_FrmStockIn>()},      {QStringLiteral("1202"), windowOf<KF_FrmProductIn>()},
+        {QStringLiteral("1203"), windowOf<KF_FrmOtherIn>()},      {QStringLiteral("1204"), windowOf<KF_FrmMateOut>()},
+        {QStringLiteral("1205"), windowOf<KF_FrmSellOut>()},      {QStringLiteral("1206"), windowOf<KF_FrmOtherOut>()},
+        {QStringLiteral("1211"), windowOf<KF_FrmStartStockIn>()}, {QStringLiteral("1212"), windowOf<KF_FrmMateIn>()},
         {QStringLiteral("1220"), windowOf<Kf_Consignment>()},
     };
     return windows.value(billCode.trimmed());
 }
 
-bool openStockDocumentReadOnly(LibraryFrame &frame, qint64 id, const QueryConditions &conditions, QWidget *parent,
-                               bool *opened, const QString &goneText, const QStringList &kinds)
+bool openStockDocumentReadOnly(LibraryFrame& frame, qint64 id, const QueryConditions& conditions, QWidget* parent,
+                               bool* opened, const QString& goneText, const QStringList& kinds)
 {
     if (opened)
         *opened = false;
@@ -121,9 +116,10 @@ DocumentListOptions journalOptions()
                {"022", "PrjName"},
                {"023", "GradeName"}};
     // The document of the current row, read only: by a double click or the key "Bill".
-    const auto openDocument = [](DocumentListWindow &list) {
+    const auto openDocument = [](DocumentListWindow& list) {
         if (openStockDocumentReadOnly(list.frame(), list.currentId(), list.listCondition(), &list)
-            && list.frame().ShowMsg(QStringLiteral("单据发生变化,是否刷新单据列表?"), kMsgOkCancel, kIconQuestion, &list)
+            && list.frame().ShowMsg(QStringLiteral("单据发生变化,是否刷新单据列表?"), kMsgOkCancel, kIconQuestion,
+                                    &list)
                 == 1)
             list.RefreshList(true);
     };
@@ -137,10 +133,10 @@ QueryDialogOptions journalQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("帐簿分析_库存流水帐查询条件");
     o.textGroup = QStringLiteral("KF_GliadCxtj");
-    o.rows = {{"仓库:", 0},     {"单据号:", 1, 2},  {"日期:", 3, 4},    {"物料分类:", 5}, {"物料编码:", 6},
-              {"项目类型:", 14}, {"项目名称:", 15}, {"收发类别:", 7},  {"客户:", 8},     {"供应商:", 9},
-              {"部门:", 10},     {"业务员:", 11},   {"批号:", 12},     {"货区:", 13},    {"制单人:", 16},
-              {"审核人:", 17}};
+    o.rows = {{"仓库:", 0},     {"单据号:", 1, 2}, {"日期:", 3, 4},   {"物料分类:", 5},
+              {"物料编码:", 6}, {"项目类型:", 14}, {"项目名称:", 15}, {"收发类别:", 7},
+              {"客户:", 8},     {"供应商:", 9},    {"部门:", 10},     {"业务员:", 11},
+              {"批号:", 12},    {"货区:", 13},     {"制单人:", 16},   {"审核人:", 17}};
     o.loginDateBoxes = {3, 4};
     o.warehouseBox = 0;
     o.areaBox = 13;
@@ -181,4 +177,4 @@ QueryDialogOptions journalQueryOptions()
     return o;
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

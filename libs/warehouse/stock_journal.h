@@ -21,8 +21,8 @@ QueryDialogOptions journalQueryOptions();
 
 // The entry window of a stock document kind (bill code), made for `frame` under `parent`;
 // null for a kind this suite has no window for.
-using StockDocumentWindow = std::function<DocumentEntryForm *(LibraryFrame &frame, QWidget *parent)>;
-StockDocumentWindow stockDocumentWindow(const QString &billCode);
+using StockDocumentWindow = std::function<DocumentEntryForm*(LibraryFrame& frame, QWidget* parent)>;
+StockDocumentWindow stockDocumentWindow(const QString& billCode);
 
 // The document `id` shown read-only (mode "3") modally in its kind's window, the list's
 // conditions in the hand-over. `goneText` when it is gone (the journal's words by default; the
@@ -30,21 +30,21 @@ StockDocumentWindow stockDocumentWindow(const QString &billCode);
 // given, opens nothing). True when the window reports a change.
 inline const QString journalDocumentGoneText = QStringLiteral("此单据已被其他用户删除!");
 inline const QString ledgerDocumentGoneText = QStringLiteral("此单据已被其它用户删除!");
-bool openStockDocumentReadOnly(LibraryFrame &frame, qint64 id, const QueryConditions &conditions, QWidget *parent,
-                               bool *opened = nullptr, const QString &goneText = journalDocumentGoneText,
-                               const QStringList &kinds = {});
+bool openStockDocumentReadOnly(LibraryFrame& frame, qint64 id, const QueryConditions& conditions, QWidget* parent,
+                               bool* opened = nullptr, const QString& goneText = journalDocumentGoneText,
+                               const QStringList& kinds = {});
 
 class KF_FrmGliad : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmGliad(LibraryFrame &frame) : DocumentListWindow(frame, journalOptions()) {}
+    explicit KF_FrmGliad(LibraryFrame& frame) : DocumentListWindow(frame, journalOptions()) { }
 };
 class KF_FrmGliadCxtj : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmGliadCxtj(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, journalQueryOptions()) {}
+    KF_FrmGliadCxtj(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, journalQueryOptions()) { }
 };
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -36,32 +36,48 @@ namespace qorv::stockvale {
 namespace {
 
 // A code as the name tables' keys compare it: exactly, without regard to case.
-QString codeKey(const QString &code) { return code.toLower(); }
+QString codeKey(const QString& code) { return code.toLower(); }
 
 // What differs between the three windows.
 struct Variant
 {
     QString caption, title, reportCode, gridCode;
-    QString help;                     // help context
-    QString assiReceiptCode;          // the auxiliary receipt column
-    QStringList labelCaptions;        // Label1..Label7 at design
-    bool auxiliary = false;           // the auxiliary and converted columns
-    bool coloured = false;            // opening, month and year rows coloured
-    QStringList drillKinds;           // the kinds of document a line opens (any other: nothing)
+    QString help;                // help context
+    QString assiReceiptCode;     // the auxiliary receipt column
+    QStringList labelCaptions;   // Label1..Label7 at design
+    bool auxiliary = false;      // the auxiliary and converted columns
+    bool coloured = false;       // opening, month and year rows coloured
+    QStringList drillKinds;      // the kinds of document a line opens (any other: nothing)
 };
 
-const Variant &variant(LedgerKind k)
+const Variant& variant(LedgerKind k)
 {
-    static const QStringList five{"物料分类:", "物料编码:", "物料名称:", "规格型号:", "计量单位:"};
-    static const QStringList issues{"1204", "1205", "1206"};
-    static const QStringList receipts{"1201", "1202", "1203"};
-    static const Variant material{"帐簿分析_材料台帐", "材料台帐", "KF_MateAcc", "KF_StockAcc", "5001", "", five,
-                                  false, false, QStringList{"1212"} + issues};
-    static const Variant stock{"帐簿分析_库存台帐", "库存台帐", "KF_StockAcc", "KF_StockAcc", "1216002", "011",
-                               five + QStringList{"辅助计量单位:", "质量等级:"}, true, true,
-                               receipts + issues + QStringList{"1219", "1220"}};
-    static const Variant batch{"帐簿分析_批次台帐", "批次台帐", "KF_BatchAcc", "KF_BatchAcc", "1216003", "010",
-                               five + QStringList{"批号:", "质量等级:"}, true, true, receipts + issues};
+    static const QStringList five {"物料分类:", "物料编码:", "物料名称:", "规格型号:", "计量单位:"};
+    static const QStringList issues {"1204", "1205", "1206"};
+    static const QStringList receipts {"1201", "1202", "1203"};
+    static const Variant material {
+        "帐簿分析_材料台帐",          "材料台帐", "KF_MateAcc", "KF_StockAcc", "5001", "", five, false, false,
+        QStringList {"1212"} + issues};
+    static const Variant stock {"帐簿分析_库存台帐",
+                                "库存台帐",
+                                "KF_StockAcc",
+                                "KF_StockAcc",
+                                "1216002",
+                                "011",
+                                five + QStringList {"辅助计量单位:", "质量等级:"},
+                                true,
+                                true,
+                                receipts + issues + QStringList {"1219", "1220"}};
+    static const Variant batch {"帐簿分析_批次台帐",
+                                "批次台帐",
+                                "KF_BatchAcc",
+                                "KF_BatchAcc",
+                                "1216003",
+                                "010",
+                                five + QStringList {"批号:", "质量等级:"},
+                                true,
+                                true,
+                                receipts + issues};
     return k == LedgerKind::Material ? material : k == LedgerKind::Stock ? stock : batch;
 }
 
@@ -69,7 +85,7 @@ const QColor kOpeningColour(236, 243, 247);
 const QColor kYearColour(234, 249, 210);
 
 // The box's code when a lookup or check gave one, else its text; empty when its text is blank.
-QString boxValue(const QueryConditions &c, int box)
+QString boxValue(const QueryConditions& c, int box)
 {
     if (c.texts.value(box).trimmed().isEmpty())
         return QString();
@@ -78,9 +94,9 @@ QString boxValue(const QueryConditions &c, int box)
 }
 
 // "yyyy.mm": the period from the sixth character on.
-int periodOf(const QString &text) { return int(Val(text.trimmed().mid(5))); }
+int periodOf(const QString& text) { return int(Val(text.trimmed().mid(5))); }
 
-void addTerm(BalanceFilter &f, const QString &term, const QVariant &value)
+void addTerm(BalanceFilter& f, const QString& term, const QVariant& value)
 {
     f.where += (f.where.isEmpty() ? QString() : QStringLiteral(" AND ")) + term;
     f.params << value;
@@ -89,23 +105,22 @@ void addTerm(BalanceFilter &f, const QString &term, const QVariant &value)
 // The quantity text as the page is built: the plain number, nothing for 0.
 QString quantity(double v) { return std::fabs(v) < 1e-9 ? QString() : QString::number(v, 'f', 6); }
 
-} // namespace
+}   // namespace
 
 QueryDialogOptions ledgerQueryOptions(LedgerKind kind)
 {
     QueryDialogOptions o;
     o.caption = variant(kind).caption + QStringLiteral("查询条件");
     o.textGroup = kind == LedgerKind::Batch ? QStringLiteral("KF_BatchAccCxtj") : QStringLiteral("KF_StockAccCxtj");
-    o.combos = {{QStringLiteral("会计期间:"), {}, {}, {}, -1, false, true}, {QStringLiteral("至"), {}, {}, {}, -1, true}};
+    o.combos = {{QStringLiteral("会计期间:"), {}, {}, {}, -1, false, true},
+                {QStringLiteral("至"), {}, {}, {}, -1, true}};
     // A blank warehouse covers every warehouse; the lookup and the check offer the operator's.
     o.warehouses = WarehouseRestriction::None;
     o.warehouseBox = 0;
     o.areaBox = 1;
     o.nameBox = 3;   // the material's name under its code
     switch (kind) {
-    case LedgerKind::Material:
-        o.rows = {{"仓库:", 0}, {"货区:", 1}, {"物料分类:", 2}, {"物料编码:", 3}};
-        break;
+    case LedgerKind::Material: o.rows = {{"仓库:", 0}, {"货区:", 1}, {"物料分类:", 2}, {"物料编码:", 3}}; break;
     case LedgerKind::Stock:
         o.rows = {{"仓库:", 0},     {"货区:", 1},     {"项目类型:", 4}, {"项目名称:", 5},
                   {"物料分类:", 2}, {"物料编码:", 3}, {"质量等级:", 6}};
@@ -120,7 +135,7 @@ QueryDialogOptions ledgerQueryOptions(LedgerKind kind)
     return o;
 }
 
-LedgerRequest ledgerRequest(Connection &conn, LedgerKind kind, const QueryConditions &c)
+LedgerRequest ledgerRequest(Connection& conn, LedgerKind kind, const QueryConditions& c)
 {
     LedgerRequest r;
     const QString from = c.choices.value(0).trimmed(), to = c.choices.value(1).trimmed();
@@ -134,9 +149,9 @@ LedgerRequest ledgerRequest(Connection &conn, LedgerKind kind, const QueryCondit
         first = opening.first().toInt(0);
     r.ledger.span = BalanceSpan::periods(year, first, last);
     r.ledger.page = kind == LedgerKind::Batch
-                        ? QVector<BalanceKey>{BalanceKey::Material, BalanceKey::Batch, BalanceKey::Grade}
-                        : QVector<BalanceKey>{BalanceKey::Material};
-    BalanceFilter &f = r.ledger.filter;
+        ? QVector<BalanceKey> {BalanceKey::Material, BalanceKey::Batch, BalanceKey::Grade}
+        : QVector<BalanceKey> {BalanceKey::Material};
+    BalanceFilter& f = r.ledger.filter;
     if (kind == LedgerKind::Material)
         f.book = DocumentBook::Material;
     if (const QString wh = boxValue(c, 0); !wh.isEmpty())
@@ -147,7 +162,7 @@ LedgerRequest ledgerRequest(Connection &conn, LedgerKind kind, const QueryCondit
     const int projectType = kind == LedgerKind::Batch ? 5 : 4, project = projectType + 1;
     // The stock ledger's project conditions choose the pages, whose quantities cover every
     // project; the batch ledger's restrict the quantities too.
-    BalanceFilter &projects = kind == LedgerKind::Batch ? f : r.pagesOnly;
+    BalanceFilter& projects = kind == LedgerKind::Batch ? f : r.pagesOnly;
     if (kind != LedgerKind::Material) {
         if (const QString v = boxValue(c, projectType); !v.isEmpty())
             addTerm(projects, QStringLiteral("pj.PrjSortCode LIKE ?"), v + QLatin1Char('%'));
@@ -161,7 +176,7 @@ LedgerRequest ledgerRequest(Connection &conn, LedgerKind kind, const QueryCondit
     return r;
 }
 
-QVector<LedgerPage> ledgerPages(Connection &conn, LedgerKind kind, const QueryConditions &conditions)
+QVector<LedgerPage> ledgerPages(Connection& conn, LedgerKind kind, const QueryConditions& conditions)
 {
     const LedgerRequest r = ledgerRequest(conn, kind, conditions);
     if (r.ledger.span.fromPeriod > r.ledger.span.toPeriod || r.ledger.span.year == 0)
@@ -177,11 +192,11 @@ QVector<LedgerPage> ledgerPages(Connection &conn, LedgerKind kind, const QueryCo
         q.filter.where = r.pagesOnly.where;
         q.filter.params = r.pagesOnly.params;
         q.keepEmpty = true;
-        for (const BalanceRow &row : stockBalance(conn, q))
+        for (const BalanceRow& row : stockBalance(conn, q))
             chosen.insert(row.key.join(sep));
     }
     QVector<LedgerPage> kept;
-    for (LedgerPage &p : pages) {
+    for (LedgerPage& p : pages) {
         if (kind == LedgerKind::Batch && p.key.value(1).isEmpty())
             continue;   // the batch ledger: pages of batches only
         if (r.choosesPages() && !chosen.contains(p.key.join(sep)))
@@ -191,28 +206,31 @@ QVector<LedgerPage> ledgerPages(Connection &conn, LedgerKind kind, const QueryCo
     return kept;
 }
 
-const QVector<QPair<QString, QString>> &summaryCandidates()
+const QVector<QPair<QString, QString>>& summaryCandidates()
 {
-    static const QVector<QPair<QString, QString>> fields{
-        {QStringLiteral("inoutclassname"), QStringLiteral("收发类别")}, {QStringLiteral("opertype"), QStringLiteral("业务类型")},
-        {QStringLiteral("deptname"), QStringLiteral("部门")},           {QStringLiteral("personname"), QStringLiteral("业务员")},
-        {QStringLiteral("maker"), QStringLiteral("制单人")},            {QStringLiteral("kfchecker"), QStringLiteral("审核人")},
+    static const QVector<QPair<QString, QString>> fields {
+        {QStringLiteral("inoutclassname"), QStringLiteral("收发类别")},
+        {QStringLiteral("opertype"), QStringLiteral("业务类型")},
+        {QStringLiteral("deptname"), QStringLiteral("部门")},
+        {QStringLiteral("personname"), QStringLiteral("业务员")},
+        {QStringLiteral("maker"), QStringLiteral("制单人")},
+        {QStringLiteral("kfchecker"), QStringLiteral("审核人")},
         {QStringLiteral("operbillnum"), QStringLiteral("业务单号")}};
     return fields;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-LedgerWindow::LedgerWindow(LibraryFrame &frame, LedgerKind kind, QWidget *parent)
+LedgerWindow::LedgerWindow(LibraryFrame& frame, LedgerKind kind, QWidget* parent)
     : QWidget(parent), printer(frame, variant(kind).reportCode, this), frame_(frame), kind_(kind)
 {
-    const Variant &v = variant(kind);
+    const Variant& v = variant(kind);
     setObjectName(QStringLiteral("LedgerWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(v.caption);
     SummaryFields = {QStringLiteral("inoutclassname"), QStringLiteral("opertype"), {}, {}, {}, {}, {}};
 
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     SzToolbar = new QToolBar(this);
     SzToolbar->setObjectName(QStringLiteral("SzToolbar"));
     layout->addWidget(SzToolbar);
@@ -237,8 +255,8 @@ LedgerWindow::LedgerWindow(LibraryFrame &frame, LedgerKind kind, QWidget *parent
     // The title band: the title, the page labels in two rows, the cancel of a continuous print.
     Pic_Title = new QWidget(this);
     Pic_Title->setObjectName(QStringLiteral("Pic_Title"));
-    auto *band = new QVBoxLayout(Pic_Title);
-    auto *top = new QHBoxLayout;
+    auto* band = new QVBoxLayout(Pic_Title);
+    auto* top = new QHBoxLayout;
     Lab_Title = new QLabel(v.title, Pic_Title);
     Lab_Title->setObjectName(QStringLiteral("Lab_Title"));
     QFont f = Lab_Title->font();
@@ -260,7 +278,7 @@ LedgerWindow::LedgerWindow(LibraryFrame &frame, LedgerKind kind, QWidget *parent
     top->addStretch();
     band->addLayout(top);
     for (int i = 0; i < v.labelCaptions.size(); ++i) {
-        auto *l = new QLabel(v.labelCaptions.at(i), Pic_Title);
+        auto* l = new QLabel(v.labelCaptions.at(i), Pic_Title);
         l->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         labels << l;
     }
@@ -271,8 +289,8 @@ LedgerWindow::LedgerWindow(LibraryFrame &frame, LedgerKind kind, QWidget *parent
     case LedgerKind::Stock: rows = {{1, 0, 4}, {2, 3, 6}}; break;
     case LedgerKind::Batch: rows = {{1, 0, 5, 6}, {2, 3, 4}}; break;
     }
-    for (const QVector<int> &row : rows) {
-        auto *line = new QHBoxLayout;
+    for (const QVector<int>& row : rows) {
+        auto* line = new QHBoxLayout;
         for (int i : row) {
             labels.at(i)->setMinimumWidth(220);
             line->addWidget(labels.at(i));
@@ -293,7 +311,7 @@ LedgerWindow::LedgerWindow(LibraryFrame &frame, LedgerKind kind, QWidget *parent
     // The material ledger shares the stock ledger's layout but fills none of its auxiliary
     // columns: it shows (and so prints) only the columns it fills.
     if (!v.auxiliary)
-        for (const char *code : {"010", "011", "012", "013", "014", "015", "016", "017"})
+        for (const char* code : {"010", "011", "012", "013", "014", "015", "016", "017"})
             if (const int c = col(code); c >= 0)
                 CxbbGrid.setColHidden(c, true);
     layout->addWidget(&CxbbGrid, 1);
@@ -304,32 +322,32 @@ LedgerWindow::LedgerWindow(LibraryFrame &frame, LedgerKind kind, QWidget *parent
         CxbbGrid.setRedraw(false);
         try {
             OpenLedgerPages();
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
         }
         CxbbGrid.setRedraw(true);
     });
     installEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
+    for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     resize(1100, 640);
 }
 
 LedgerWindow::~LedgerWindow() = default;
 
-void LedgerWindow::addKey(const QString &name, const QString &caption, const QString &tip)
+void LedgerWindow::addKey(const QString& name, const QString& caption, const QString& tip)
 {
-    addListKey(*SzToolbar, keys_, name, caption, tip, [this](const QString &key) { runKey(key); });
+    addListKey(*SzToolbar, keys_, name, caption, tip, [this](const QString& key) { runKey(key); });
 }
 
-void LedgerWindow::applyQuery(const QueryConditions &conditions)
+void LedgerWindow::applyQuery(const QueryConditions& conditions)
 {
     condition_ = conditions;
     Timer1->start();
     setFocus();
 }
 
-void LedgerWindow::runKey(const QString &name)
+void LedgerWindow::runKey(const QString& name)
 {
     if (PrintingFlag)
         return;   // a continuous print runs: only its cancel acts
@@ -340,7 +358,7 @@ void LedgerWindow::runKey(const QString &name)
     } else if (name == QLatin1String("ld")) {
         PrintAllPages();
     } else if (name == QLatin1String("cx")) {
-        if (QDialog *d = queryDialog())
+        if (QDialog* d = queryDialog())
             execModal(*d);
     } else if (name == QLatin1String("Bill")) {
         OpenLedgerDocument();
@@ -363,7 +381,7 @@ void LedgerWindow::runKey(const QString &name)
 
 void LedgerWindow::OpenLedgerPages()
 {
-    Connection &conn = frame_.connection();
+    Connection& conn = frame_.connection();
     pages_ = ledgerPages(conn, kind_, condition_);
     queried_ = true;
     details_.clear();
@@ -373,12 +391,11 @@ void LedgerWindow::OpenLedgerPages()
     areaNames_.clear();
     unitNames_.clear();
     if (!pages_.isEmpty()) {
-        conn.eachRow(QStringLiteral("SELECT MArea, MAreaName FROM KF_MArea"), {}, [this](const Row &r) {
-            areaNames_.insert(codeKey(r.string(0)), r.string(1).trimmed());
-        });
+        conn.eachRow(QStringLiteral("SELECT MArea, MAreaName FROM KF_MArea"), {},
+                     [this](const Row& r) { areaNames_.insert(codeKey(r.string(0)), r.string(1).trimmed()); });
         if (variant(kind_).auxiliary)
             conn.eachRow(QStringLiteral("SELECT mnumber, AssiUnitCode, AssiUnitName FROM Gy_UnitConver"), {},
-                         [this](const Row &r) {
+                         [this](const Row& r) {
                              unitNames_.insert({codeKey(r.string(0)), codeKey(r.string(1))}, r.string(2).trimmed());
                          });
     }
@@ -388,22 +405,23 @@ void LedgerWindow::OpenLedgerPages()
     classNames_.clear();
     if (!pages_.isEmpty()) {
         QSet<QString> paged;
-        for (const LedgerPage &p : std::as_const(pages_))
+        for (const LedgerPage& p : std::as_const(pages_))
             paged.insert(p.key.value(0));
         conn.eachRow(QStringLiteral("SELECT m.MNumber, c.InvSortName FROM Gy_Material m "
                                     "JOIN Kf_InvSort c ON c.InvSortCode = m.InvSortCode"),
-                     {}, [&](const Row &r) {
+                     {}, [&](const Row& r) {
                          const QString material = r.string(0).trimmed();
                          if (paged.contains(material))
                              classNames_.insert(material, r.string(1).trimmed());
                      });
     }
     if (variant(kind_).auxiliary)
-        conn.eachRow(QStringLiteral("SELECT mnumber, ConverRate1, ConverRate2 FROM Gy_UnitConver WHERE DefaultFlag = 1"), {},
-                     [this](const Row &r) {
-                         const double base = r.toDouble("ConverRate1"), other = r.toDouble("ConverRate2");
-                         rates_.insert(r.string("mnumber").trimmed(), base != 0 && other != 0 ? other / base : 0.0);
-                     });
+        conn.eachRow(
+            QStringLiteral("SELECT mnumber, ConverRate1, ConverRate2 FROM Gy_UnitConver WHERE DefaultFlag = 1"), {},
+            [this](const Row& r) {
+                const double base = r.toDouble("ConverRate1"), other = r.toDouble("ConverRate2");
+                rates_.insert(r.string("mnumber").trimmed(), base != 0 && other != 0 ? other / base : 0.0);
+            });
     if (pages_.isEmpty()) {
         pageAt_ = -1;
         showEmptyHeader();
@@ -415,7 +433,7 @@ void LedgerWindow::OpenLedgerPages()
 
 void LedgerWindow::showEmptyHeader()
 {
-    const Variant &v = variant(kind_);
+    const Variant& v = variant(kind_);
     for (int i = 0; i < labels.size(); ++i)
         labels.at(i)->setText(v.labelCaptions.at(i) + QStringLiteral("   "));
     labels.at(1)->setText(QStringLiteral("物料编码:   ") + condition_.texts.value(3).trimmed());
@@ -440,9 +458,9 @@ void LedgerWindow::readLineDetails(int page)
     detailsFrom_ = page;
     for (detailsTo_ = page; detailsTo_ < pages_.size(); ++detailsTo_) {
         QList<LineKey> more;
-        for (const LedgerLine &l : pages_.at(detailsTo_).lines)
+        for (const LedgerLine& l : pages_.at(detailsTo_).lines)
             if (l.kind == LedgerLine::Movement && l.documentId != 0)
-                more << LineKey{l.documentId, l.lineId};
+                more << LineKey {l.documentId, l.lineId};
         if (detailsTo_ > page && keys.size() + more.size() > kLines)
             break;
         keys << more;
@@ -451,8 +469,9 @@ void LedgerWindow::readLineDetails(int page)
     // for theirs, so that they do not pile up.
     if (headers_.size() > 50000)
         headers_.clear();
-    Connection &conn = frame_.connection();
-    struct Codes {
+    Connection& conn = frame_.connection();
+    struct Codes
+    {
         LineKey key;
         QString material, area, unit;
     };
@@ -467,14 +486,15 @@ void LedgerWindow::readLineDetails(int page)
             marks << QStringLiteral("(InOutMainID = ? AND InOutSubID = ?)");
             params << keys.at(i).first << keys.at(i).second;
         }
-        conn.eachRow(QStringLiteral("SELECT InOutMainID, InOutSubID, MNumber, MArea, AssiUnitCode FROM Gy_InOutSub WHERE ")
-                         + marks.join(QStringLiteral(" OR ")),
-                     params, [&](const Row &r) {
-                         const qint64 document = r.value(0).toLongLong();
-                         lines.push_back({LineKey{document, r.value(1).toLongLong()}, r.string(2), r.string(3), r.string(4)});
-                         if (!headers_.contains(document) && !documents.contains(document))
-                             documents << document;
-                     });
+        conn.eachRow(
+            QStringLiteral("SELECT InOutMainID, InOutSubID, MNumber, MArea, AssiUnitCode FROM Gy_InOutSub WHERE ")
+                + marks.join(QStringLiteral(" OR ")),
+            params, [&](const Row& r) {
+                const qint64 document = r.value(0).toLongLong();
+                lines.push_back({LineKey {document, r.value(1).toLongLong()}, r.string(2), r.string(3), r.string(4)});
+                if (!headers_.contains(document) && !documents.contains(document))
+                    documents << document;
+            });
     }
     // The documents' own fields, kept for the pages to come.
     for (int at = 0; at < documents.size(); at += kLines) {
@@ -490,27 +510,27 @@ void LedgerWindow::readLineDetails(int page)
                            "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
                            "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode WHERE h.InOutMainID IN (")
                 + QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'),
-            params, [this](const Row &r) {
+            params, [this](const Row& r) {
                 QStringList fields;
                 for (int c = 1; c < 9; ++c)
                     fields << r.string(c).trimmed();
                 headers_.insert(r.value(0).toLongLong(), fields);
             });
     }
-    for (const Codes &l : std::as_const(lines)) {
+    for (const Codes& l : std::as_const(lines)) {
         const QStringList header = headers_.value(l.key.first, QStringList(8));
         // Warehouse, area, auxiliary unit, then the summary candidates' fields.
-        QStringList cells{header.value(0), areaNames_.value(codeKey(l.area)),
-                          unitNames_.value({codeKey(l.material), codeKey(l.unit)})};
+        QStringList cells {header.value(0), areaNames_.value(codeKey(l.area)),
+                           unitNames_.value({codeKey(l.material), codeKey(l.unit)})};
         cells << header.mid(1);
         details_.insert(l.key, cells);
     }
 }
 
-void LedgerWindow::putRow(int row, const LedgerLine &l, const QStringList &d, double rate, double &assiBalance)
+void LedgerWindow::putRow(int row, const LedgerLine& l, const QStringList& d, double rate, double& assiBalance)
 {
-    const Variant &v = variant(kind_);
-    const auto put = [&](const char *code, const QString &text) {
+    const Variant& v = variant(kind_);
+    const auto put = [&](const char* code, const QString& text) {
         if (const int c = col(code); c >= 0)
             CxbbGrid.setTextMatrix(row, c, text);
     };
@@ -532,7 +552,7 @@ void LedgerWindow::putRow(int row, const LedgerLine &l, const QStringList &d, do
         put("001", l.date.isValid() ? l.date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
         put("002", l.billNum);
         QString summary;
-        for (const auto &[at, dotted] : std::as_const(summaryAt_)) {
+        for (const auto& [at, dotted] : std::as_const(summaryAt_)) {
             const QString value = at >= 0 ? d.value(3 + at) : QString();
             summary += (dotted ? TextAfterLastDot(value) : value).trimmed() + QLatin1Char(',');
         }
@@ -582,7 +602,7 @@ void LedgerWindow::FillLedgerPage()
 {
     if (pageAt_ < 0 || pageAt_ >= pages_.size())
         return;
-    const LedgerPage &page = pages_.at(pageAt_);
+    const LedgerPage& page = pages_.at(pageAt_);
     const QString material = page.key.value(0);
     const QString className = classNames_.value(material);
     const QString gap = QStringLiteral("   ");
@@ -590,12 +610,13 @@ void LedgerWindow::FillLedgerPage()
     labels.at(1)->setText(QStringLiteral("物料编码:") + gap + material);
     labels.at(2)->setText(QStringLiteral("物料名称:") + gap + page.materialName);
     labels.at(3)->setText(QStringLiteral("规格型号:") + gap + page.model);
-    labels.at(4)->setText((kind_ == LedgerKind::Stock ? QStringLiteral("主计量单位:") : QStringLiteral("计量单位:")) + gap
-                          + page.unit);
+    labels.at(4)->setText((kind_ == LedgerKind::Stock ? QStringLiteral("主计量单位:") : QStringLiteral("计量单位:"))
+                          + gap + page.unit);
     if (kind_ == LedgerKind::Stock) {
         QString unit;
-        for (const Row &r : frame_.connection().query(
-                 QStringLiteral("SELECT AssiUnitName FROM Gy_UnitConver WHERE mnumber = ? AND DefaultFlag = 1"), {material}))
+        for (const Row& r : frame_.connection().query(
+                 QStringLiteral("SELECT AssiUnitName FROM Gy_UnitConver WHERE mnumber = ? AND DefaultFlag = 1"),
+                 {material}))
             unit = r.string(0).trimmed();
         labels.at(5)->setText(QStringLiteral("辅助计量单位(默认):") + gap + unit);
         labels.at(6)->setText(QStringLiteral("质量等级:") + gap + condition_.texts.value(6).trimmed());
@@ -608,7 +629,7 @@ void LedgerWindow::FillLedgerPage()
     // Where each chosen summary field is among the line details, and whether it is an
     // operator's name whose text after the last dot is shown.
     summaryAt_.clear();
-    for (const QString &field : std::as_const(SummaryFields)) {
+    for (const QString& field : std::as_const(SummaryFields)) {
         const QString name = field.trimmed();
         if (name.isEmpty())
             continue;
@@ -616,8 +637,9 @@ void LedgerWindow::FillLedgerPage()
         for (int i = 0; i < summaryCandidates().size(); ++i)
             if (summaryCandidates().at(i).first.compare(name, Qt::CaseInsensitive) == 0)
                 at = i;
-        summaryAt_.push_back({at, name.compare(QLatin1String("KFCHECKER"), Qt::CaseInsensitive) == 0
-                                      || name.compare(QLatin1String("MAKER"), Qt::CaseInsensitive) == 0});
+        summaryAt_.push_back({at,
+                              name.compare(QLatin1String("KFCHECKER"), Qt::CaseInsensitive) == 0
+                                  || name.compare(QLatin1String("MAKER"), Qt::CaseInsensitive) == 0});
     }
     if (pageAt_ < detailsFrom_ || pageAt_ >= detailsTo_)
         readLineDetails(pageAt_);
@@ -627,8 +649,8 @@ void LedgerWindow::FillLedgerPage()
     const int height = int(std::lround(CxbbGrid.layout().settings.DataRowHeight));
     double assiBalance = 0;
     for (int i = 0; i < page.lines.size(); ++i) {
-        const LedgerLine &l = page.lines.at(i);
-        putRow(fixed + i, l, details_.value(LineKey{l.documentId, l.lineId}), rate, assiBalance);
+        const LedgerLine& l = page.lines.at(i);
+        putRow(fixed + i, l, details_.value(LineKey {l.documentId, l.lineId}), rate, assiBalance);
         if (height > 0)
             CxbbGrid.setRowHeight(fixed + i, height);
     }
@@ -641,7 +663,7 @@ void LedgerWindow::FormatLedgerNumbers()
     const QString pattern = QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'));
     const double unit = std::pow(10.0, decimals);
     QVector<int> cols;
-    for (const char *code : {"005", "006", "007", "010", "011", "012", "013", "014", "015", "016"})
+    for (const char* code : {"005", "006", "007", "010", "011", "012", "013", "014", "015", "016"})
         if (const int c = col(code); c >= 0)
             cols << c;
     for (int r = CxbbGrid.fixedRows(); r < CxbbGrid.rows(); ++r)
@@ -720,7 +742,7 @@ void LedgerWindow::ShowNextPage()
     }
 }
 
-QString LedgerWindow::cellText(int row, const QString &code) const
+QString LedgerWindow::cellText(int row, const QString& code) const
 {
     const int c = CxbbGrid.findColumn(code);
     return c < 0 ? QString() : CxbbGrid.textMatrix(row, c).trimmed();
@@ -731,15 +753,20 @@ QList<PrintLine> LedgerWindow::printHeaders(bool continuous) const
     QVector<QVector<int>> lines;
     switch (kind_) {
     case LedgerKind::Material: lines = {{0, 1}, {2, 3, 4}}; break;
-    case LedgerKind::Stock: lines = continuous ? QVector<QVector<int>>{{0, 1}, {2, 3, 4}} : QVector<QVector<int>>{{0, 1, 4}, {2, 3, 6}}; break;
-    case LedgerKind::Batch: lines = continuous ? QVector<QVector<int>>{{0, 1, 5}, {2, 3, 4}} : QVector<QVector<int>>{{0, 1, 5, 6}, {2, 3, 4}}; break;
+    case LedgerKind::Stock:
+        lines = continuous ? QVector<QVector<int>> {{0, 1}, {2, 3, 4}} : QVector<QVector<int>> {{0, 1, 4}, {2, 3, 6}};
+        break;
+    case LedgerKind::Batch:
+        lines =
+            continuous ? QVector<QVector<int>> {{0, 1, 5}, {2, 3, 4}} : QVector<QVector<int>> {{0, 1, 5, 6}, {2, 3, 4}};
+        break;
     }
     QList<PrintLine> out;
     for (int i = 0; i < lines.size(); ++i) {
         QString text = QStringLiteral("     ");
         for (int l : lines.at(i))
             text += PadToWidth(labels.at(l)->text().trimmed(), 30);
-        out << PrintLine{text, continuous && i == 0 ? 1 : 0};
+        out << PrintLine {text, continuous && i == 0 ? 1 : 0};
     }
     return out;
 }
@@ -764,7 +791,7 @@ void LedgerWindow::PrintAllPages()
     PrintCancelled = false;
     PrintingFlag = true;
     const QString title = variant(kind_).title;
-    DY_Tybbyldy &preview = printer.previewWindow();
+    DY_Tybbyldy& preview = printer.previewWindow();
     const PageSetup settings = printer.pageSetupForm().settings();
     // The pages are filled for print one after another: the grid shows the last one when the
     // print ends (or is cancelled), not each on its way.
@@ -779,7 +806,7 @@ void LedgerWindow::PrintAllPages()
             if (PrintCancelled)
                 break;
         }
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
     }
     CxbbGrid.setRedraw(true);
@@ -802,7 +829,7 @@ void LedgerWindow::OpenLedgerDocument()
     try {
         changed = openStockDocumentReadOnly(frame_, id, condition_, this, nullptr, ledgerDocumentGoneText,
                                             variant(kind_).drillKinds);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;
@@ -817,7 +844,7 @@ void LedgerWindow::chooseSummary()
 {
     if (!queried_ || pages_.isEmpty())
         return;
-    auto *digest = findChild<KF_FrmDigest *>();
+    auto* digest = findChild<KF_FrmDigest*>();
     if (!digest)
         digest = new KF_FrmDigest(frame_, this);
     digest->choose(*this);
@@ -830,21 +857,21 @@ void LedgerWindow::chooseSummary()
     FillLedgerPage();
 }
 
-bool LedgerWindow::eventFilter(QObject *watched, QEvent *event)
+bool LedgerWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    const auto *w = qobject_cast<QWidget *>(watched);
+    const auto* w = qobject_cast<QWidget*>(watched);
     if (w && w->window() == window() && event->type() == QEvent::KeyRelease) {
-        const auto *k = static_cast<QKeyEvent *>(event);
+        const auto* k = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
         QString name;
         if (mods == Qt::ControlModifier)
             name = k->key() == Qt::Key_P ? QStringLiteral("dy")
-                   : k->key() == Qt::Key_F ? QStringLiteral("cx")
-                   : k->key() == Qt::Key_X ? QStringLiteral("fh")
-                                           : QString();
+                : k->key() == Qt::Key_F  ? QStringLiteral("cx")
+                : k->key() == Qt::Key_X  ? QStringLiteral("fh")
+                                         : QString();
         else if (mods == Qt::NoModifier && k->key() == Qt::Key_F3)
             name = QStringLiteral("Bill");
-        if (QAction *a = keys_.value(name); !k->isAutoRepeat() && a && a->isVisible() && a->isEnabled()) {
+        if (QAction* a = keys_.value(name); !k->isAutoRepeat() && a && a->isVisible() && a->isEnabled()) {
             runKey(name);
             return true;
         }
@@ -852,7 +879,7 @@ bool LedgerWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void LedgerWindow::closeEvent(QCloseEvent *e)
+void LedgerWindow::closeEvent(QCloseEvent* e)
 {
     if (PrintingFlag) {
         e->ignore();   // a continuous print runs on
@@ -864,12 +891,12 @@ void LedgerWindow::closeEvent(QCloseEvent *e)
 
 // ---------------------------------------------------------------------------------------------
 
-KF_FrmDigest::KF_FrmDigest(LibraryFrame &frame, QWidget *parent) : QDialog(parent)
+KF_FrmDigest::KF_FrmDigest(LibraryFrame& frame, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("KF_FrmDigest"));
     setWindowTitle(QStringLiteral("摘要"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     vsDigest.setParent(this);
     vsDigest.loadLayout(frame, QStringLiteral("KF_Digest"));
     vsDigest.setColHidden(0, true);   // the field names
@@ -888,7 +915,7 @@ KF_FrmDigest::KF_FrmDigest(LibraryFrame &frame, QWidget *parent) : QDialog(paren
         if (vsDigest.col() == tickCol_ && row >= 0 && row < summaryCandidates().size())
             setTicked(row, !ticked(row));
     });
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     Command1 = new QPushButton(QStringLiteral("确定(&O)"), this);
     Command2 = new QPushButton(QStringLiteral("取消(&C)"), this);
     buttons->addStretch();
@@ -911,7 +938,7 @@ bool KF_FrmDigest::ticked(int candidate) const
     return tickCol_ >= 0 && Val(vsDigest.textMatrix(vsDigest.fixedRows() + candidate, tickCol_)) == -1;
 }
 
-bool KF_FrmDigest::choose(LedgerWindow &caller)
+bool KF_FrmDigest::choose(LedgerWindow& caller)
 {
     const bool ok = execModal(*this) == QDialog::Accepted;
     caller.Bln = !ok;
@@ -921,4 +948,4 @@ bool KF_FrmDigest::choose(LedgerWindow &caller)
     return ok;
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

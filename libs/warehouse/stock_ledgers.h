@@ -37,7 +37,7 @@ class QToolBar;
 namespace qorv {
 class Connection;
 class LibraryFrame;
-} // namespace qorv
+}   // namespace qorv
 
 namespace qorv::stockvale {
 
@@ -54,29 +54,29 @@ QueryDialogOptions ledgerQueryOptions(LedgerKind kind);
 struct LedgerRequest
 {
     LedgerQuery ledger;
-    BalanceFilter pagesOnly;     // empty: every page of the ledger
+    BalanceFilter pagesOnly;   // empty: every page of the ledger
     bool choosesPages() const { return !pagesOnly.where.isEmpty(); }
 };
-LedgerRequest ledgerRequest(Connection &conn, LedgerKind kind, const QueryConditions &conditions);
+LedgerRequest ledgerRequest(Connection& conn, LedgerKind kind, const QueryConditions& conditions);
 
 // The pages of the conditions, in key order (the batch ledger only pages with a batch).
-QVector<LedgerPage> ledgerPages(Connection &conn, LedgerKind kind, const QueryConditions &conditions);
+QVector<LedgerPage> ledgerPages(Connection& conn, LedgerKind kind, const QueryConditions& conditions);
 
 // The fields a line's summary can be made of, in the chooser's order, with their captions.
-const QVector<QPair<QString, QString>> &summaryCandidates();
+const QVector<QPair<QString, QString>>& summaryCandidates();
 
 class LedgerWindow : public QWidget, public QueryableList
 {
     Q_OBJECT
 public:
-    LedgerWindow(LibraryFrame &frame, LedgerKind kind, QWidget *parent = nullptr);
+    LedgerWindow(LibraryFrame& frame, LedgerKind kind, QWidget* parent = nullptr);
     ~LedgerWindow() override;
 
     LedgerKind kind() const { return kind_; }
-    LibraryFrame &frame() const { return frame_; }
+    LibraryFrame& frame() const { return frame_; }
 
     // The dialog's OK: the conditions kept, the query started by Timer1.
-    void applyQuery(const QueryConditions &conditions) override;
+    void applyQuery(const QueryConditions& conditions) override;
     // The query: the pages anew, the first shown (or the empty header).
     void OpenLedgerPages();
     void FillLedgerPage();
@@ -91,15 +91,15 @@ public:
     // "zy": the summary fields chosen in KF_FrmDigest; the page refilled after its OK.
     void chooseSummary();
 
-    QAction *key(const QString &name) const { return keys_.value(name); }
-    void runKey(const QString &name);
+    QAction* key(const QString& name) const { return keys_.value(name); }
+    void runKey(const QString& name);
 
-    const QVector<LedgerPage> &pages() const { return pages_; }
+    const QVector<LedgerPage>& pages() const { return pages_; }
     // -1 before the first page, pages().size() after the last, else the page on show.
     int pageAt() const { return pageAt_; }
     bool queried() const { return queried_; }
     // The trimmed text of the cell of layout key `code` in `row`.
-    QString cellText(int row, const QString &code) const;
+    QString cellText(int row, const QString& code) const;
     // The print header lines of the page on show (continuous: as the continuous print has them).
     QList<PrintLine> printHeaders(bool continuous) const;
 
@@ -110,49 +110,49 @@ public:
     bool PrintingFlag = false;
     bool PrintCancelled = false;
 
-    QToolBar *SzToolbar = nullptr;
-    QWidget *Pic_Title = nullptr;
-    QLabel *Lab_Title = nullptr;
-    QVector<QLabel *> labels;          // Label1 .. Label7 at 0 .. 6
-    QPushButton *Cmd_CancelPrint = nullptr;
+    QToolBar* SzToolbar = nullptr;
+    QWidget* Pic_Title = nullptr;
+    QLabel* Lab_Title = nullptr;
+    QVector<QLabel*> labels;   // Label1 .. Label7 at 0 .. 6
+    QPushButton* Cmd_CancelPrint = nullptr;
     LayoutGrid CxbbGrid;
     ListPrinter printer;
-    QTimer *Timer1 = nullptr;
+    QTimer* Timer1 = nullptr;
 
 signals:
     // After each page of a continuous print, before the pending events run.
     void pagePrinted(int page);
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void addKey(const QString &name, const QString &caption, const QString &tip = QString());
+    void addKey(const QString& name, const QString& caption, const QString& tip = QString());
     void setPageKeys(bool backward, bool forward);
     void showEmptyHeader();
     // A movement's document and line ids.
     using LineKey = std::pair<qint64, qint64>;
-    void putRow(int row, const LedgerLine &line, const QStringList &details, double rate, double &assiBalance);
+    void putRow(int row, const LedgerLine& line, const QStringList& details, double rate, double& assiBalance);
     void readLineDetails(int page);
-    int col(const char *code) const { return CxbbGrid.findColumn(QString::fromLatin1(code)); }
+    int col(const char* code) const { return CxbbGrid.findColumn(QString::fromLatin1(code)); }
 
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
     LedgerKind kind_;
-    QHash<QString, QAction *> keys_;
+    QHash<QString, QAction*> keys_;
     QueryConditions condition_;
     bool queried_ = false;
     QVector<LedgerPage> pages_;
-    QMap<QString, double> rates_;      // material -> default auxiliary units per main unit
+    QMap<QString, double> rates_;          // material -> default auxiliary units per main unit
     QHash<QString, QString> classNames_;   // material -> its class's name, of the paged materials
     // The line details (names and summary fields) of the pages detailsFrom_ to detailsTo_ - 1,
     // read together with one statement as the first of them is filled.
     QHash<LineKey, QStringList> details_;
     int detailsFrom_ = 0, detailsTo_ = 0;
-    QHash<qint64, QStringList> headers_;   // document id -> its fields the details show
-    QHash<QString, QString> areaNames_;    // area code (codeKey) -> name
+    QHash<qint64, QStringList> headers_;                      // document id -> its fields the details show
+    QHash<QString, QString> areaNames_;                       // area code (codeKey) -> name
     QHash<std::pair<QString, QString>, QString> unitNames_;   // material, auxiliary unit -> unit name
-    QVector<std::pair<int, bool>> summaryAt_;   // the summary fields of the page being filled
+    QVector<std::pair<int, bool>> summaryAt_;                 // the summary fields of the page being filled
     int pageAt_ = -1;
 };
 
@@ -160,46 +160,43 @@ class KF_FrmMateAcc : public LedgerWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmMateAcc(LibraryFrame &frame) : LedgerWindow(frame, LedgerKind::Material) {}
+    explicit KF_FrmMateAcc(LibraryFrame& frame) : LedgerWindow(frame, LedgerKind::Material) { }
 };
 class KF_FrmStockAcc : public LedgerWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmStockAcc(LibraryFrame &frame) : LedgerWindow(frame, LedgerKind::Stock) {}
+    explicit KF_FrmStockAcc(LibraryFrame& frame) : LedgerWindow(frame, LedgerKind::Stock) { }
 };
 class KF_FrmBatchAcc : public LedgerWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmBatchAcc(LibraryFrame &frame) : LedgerWindow(frame, LedgerKind::Batch) {}
+    explicit KF_FrmBatchAcc(LibraryFrame& frame) : LedgerWindow(frame, LedgerKind::Batch) { }
 };
 class KF_FrmMateAccCxtj : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmMateAccCxtj(LibraryFrame &frame, QWidget *list)
+    KF_FrmMateAccCxtj(LibraryFrame& frame, QWidget* list)
         : QueryDialog(frame, list, ledgerQueryOptions(LedgerKind::Material))
-    {
-    }
+    { }
 };
 class KF_FrmStockAccCxtj : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmStockAccCxtj(LibraryFrame &frame, QWidget *list)
+    KF_FrmStockAccCxtj(LibraryFrame& frame, QWidget* list)
         : QueryDialog(frame, list, ledgerQueryOptions(LedgerKind::Stock))
-    {
-    }
+    { }
 };
 class KF_FrmBatchAccCxtj : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmBatchAccCxtj(LibraryFrame &frame, QWidget *list)
+    KF_FrmBatchAccCxtj(LibraryFrame& frame, QWidget* list)
         : QueryDialog(frame, list, ledgerQueryOptions(LedgerKind::Batch))
-    {
-    }
+    { }
 };
 
 // The summary column chooser "摘要": a tick per candidate field (the tick cell reads "-1");
@@ -209,9 +206,9 @@ class KF_FrmDigest : public QDialog
 {
     Q_OBJECT
 public:
-    explicit KF_FrmDigest(LibraryFrame &frame, QWidget *parent = nullptr);
+    explicit KF_FrmDigest(LibraryFrame& frame, QWidget* parent = nullptr);
     // Shows the chooser modally for `caller`; true after OK.
-    bool choose(LedgerWindow &caller);
+    bool choose(LedgerWindow& caller);
     void setTicked(int candidate, bool ticked);
     bool ticked(int candidate) const;
 
@@ -222,4 +219,4 @@ private:
     int tickCol_ = -1;
 };
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

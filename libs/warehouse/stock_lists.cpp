@@ -33,25 +33,25 @@ const QColor kRed(255, 0, 0);
 const QColor kReturnColour(255, 192, 192);
 const QColor kLightYellow(255, 255, 192);
 
-} // namespace
+}   // namespace
 
-const QueryOptionGroup &auditStateGroup()
+const QueryOptionGroup& auditStateGroup()
 {
-    static const QueryOptionGroup g{QStringLiteral("审核状态"),
-                                    {queryOption(0, "全部"), queryOption(1, "未审核", "KFChecker = ''"),
-                                     queryOption(2, "已审核", "KFChecker <> ''")}};
+    static const QueryOptionGroup g {QStringLiteral("审核状态"),
+                                     {queryOption(0, "全部"), queryOption(1, "未审核", "KFChecker = ''"),
+                                      queryOption(2, "已审核", "KFChecker <> ''")}};
     return g;
 }
 
-const QueryOptionGroup &redBlueGroup()
+const QueryOptionGroup& redBlueGroup()
 {
-    static const QueryOptionGroup g{QStringLiteral("单据状态"),
-                                    {queryOption(5, "全部"), queryOption(4, "红字", "RedBlueFlag = 1"),
-                                     queryOption(3, "蓝字", "RedBlueFlag = 0")}};
+    static const QueryOptionGroup g {
+        QStringLiteral("单据状态"),
+        {queryOption(5, "全部"), queryOption(4, "红字", "RedBlueFlag = 1"), queryOption(3, "蓝字", "RedBlueFlag = 0")}};
     return g;
 }
 
-void redDocumentText(const Row &r, int, QColor &, QColor &text)
+void redDocumentText(const Row& r, int, QColor&, QColor& text)
 {
     if (r.toInt("RedBlueFlag") == 1)
         text = kRed;
@@ -67,20 +67,38 @@ DocumentListOptions stockInListOptions()
     o.editRight = QStringLiteral("Kf_StockIn_edit");
     o.view = QStringLiteral("KF_V_StockIn");
     o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
-    o.cells = {{"001", "BillDate", CK::Date},         {"002", "WhName"},          {"003", "BillNum"},
-               {"004", "SupplierName"},              {"005", "DeptName"},        {"006", "MNumber"},
-               {"007", "MName"},                     {"008", "Model"},           {"009", "BatchNum"},
-               {"010", "MAreaName"},                 {"020", "PrimaryUnitName"}, {"017", "AssiUnitName"},
-               {"021", "PrjName"},                   {"022", "InOutClassName"},  {"023", "PersonName"},
-               {"024", "TransferWayName"},           {"025", "TranCompanyName"}, {"026", "GradeName"},
-               {"027", "PlanPrice", CK::NumberNotZero}, {"028", "PlanMoney", CK::NumberNotZero},
-               {"029", "InvalidDate", CK::Date},     {"030", "ReceiptNum"},
-               {"019", "AssiReceiptQuan", CK::NumberNotZero}, {"011", "FactReceiptQuan", CK::NumberNotZero},
-               {"012", "Price", CK::NumberNotZero},  {"013", "EMoney", CK::NumberNotZero},
-               {"014", "Maker", CK::NameAfterDot},   {"015", "KFChecker", CK::NameAfterDot},
-               {"016", "ChalkitupMan", CK::NameAfterDot}, {"031", "OldBillNum"}};
+    o.cells = {{"001", "BillDate", CK::Date},
+               {"002", "WhName"},
+               {"003", "BillNum"},
+               {"004", "SupplierName"},
+               {"005", "DeptName"},
+               {"006", "MNumber"},
+               {"007", "MName"},
+               {"008", "Model"},
+               {"009", "BatchNum"},
+               {"010", "MAreaName"},
+               {"020", "PrimaryUnitName"},
+               {"017", "AssiUnitName"},
+               {"021", "PrjName"},
+               {"022", "InOutClassName"},
+               {"023", "PersonName"},
+               {"024", "TransferWayName"},
+               {"025", "TranCompanyName"},
+               {"026", "GradeName"},
+               {"027", "PlanPrice", CK::NumberNotZero},
+               {"028", "PlanMoney", CK::NumberNotZero},
+               {"029", "InvalidDate", CK::Date},
+               {"030", "ReceiptNum"},
+               {"019", "AssiReceiptQuan", CK::NumberNotZero},
+               {"011", "FactReceiptQuan", CK::NumberNotZero},
+               {"012", "Price", CK::NumberNotZero},
+               {"013", "EMoney", CK::NumberNotZero},
+               {"014", "Maker", CK::NameAfterDot},
+               {"015", "KFChecker", CK::NameAfterDot},
+               {"016", "ChalkitupMan", CK::NameAfterDot},
+               {"031", "OldBillNum"}};
     // A red receipt: red text, or a light-yellow background when it returns against a notice.
-    o.rowColours = [](const Row &r, int, QColor &back, QColor &text) {
+    o.rowColours = [](const Row& r, int, QColor& back, QColor& text) {
         if (r.toInt("RedBlueFlag") != 1)
             return;
         if (r.string("ReceiptNum").trimmed().isEmpty())
@@ -94,7 +112,7 @@ DocumentListOptions stockInListOptions()
     o.setDocumentTexts(QStringLiteral("采购入库单"));
     o.openEntry = openEntryModally<KF_FrmStockIn>;
     // The receipt's own delete on the store: the notice lines get back what the receipt's save took.
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
         return deleteStockDocumentFromList(conn, purchaseReceiptPolicy(), id);
     };
     return o;
@@ -105,10 +123,9 @@ QueryDialogOptions stockInQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("采购入库单列表查询条件");
     o.textGroup = QStringLiteral("KF_StockInQuery");
-    o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3},    {"仓库:", 4},     {"收料通知单号:", 5},
-              {"供应商:", 6},      {"物料分类:", 7},     {"物料编码:", 8}, {"金额:", 9, 10},
-              {"数量:", 11, 12},   {"部门:", 13},        {"货区:", 14},    {"项目类型:", 16},
-              {"项目名称:", 15},   {"原入库单号:", 17}};
+    o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"收料通知单号:", 5}, {"供应商:", 6},
+              {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10},  {"数量:", 11, 12},    {"部门:", 13},
+              {"货区:", 14},       {"项目类型:", 16}, {"项目名称:", 15}, {"原入库单号:", 17}};
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.areaBox = 14;
@@ -116,7 +133,8 @@ QueryDialogOptions stockInQueryOptions()
                 {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")},
                 {QueryRange::Number, 11, 12, QStringLiteral("查询数量范围应由小到大!")},
                 {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!")}};
-    o.groups = {auditStateGroup(), redBlueGroup(),
+    o.groups = {auditStateGroup(),
+                redBlueGroup(),
                 {QStringLiteral("结算状态"),
                  {queryOption(6, "全部"), queryOption(7, "未结算", "COALESCE(BalanceQuan, 0) = 0"),
                   queryOption(8, "已结算", "COALESCE(BalanceQuan, 0) <> 0")}}};
@@ -151,14 +169,26 @@ DocumentListOptions mateOutListOptions()
     o.editRight = QStringLiteral("Kf_MaterialOut_edit");
     o.view = QStringLiteral("Kf_V_MateOut");
     o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
-    o.cells = {{"001", "BillDate", CK::Date}, {"002", "WhName"},    {"003", "BillNum"},
-               {"004", "DeptName"},          {"005", "IssueNum"},  {"006", "MNumber"},
-               {"007", "MName"},             {"008", "Model"},     {"009", "BatchNum"},
-               {"010", "MAreaName"},         {"020", "PrimaryUnitName"},
-               {"011", "FactIssueQuan", CK::NumberNotZero}, {"012", "Price", CK::NumberNotZero},
-               {"013", "IssueMoney", CK::NumberNotZero},    {"014", "Maker", CK::NameAfterDot},
-               {"015", "KFChecker", CK::NameAfterDot},      {"016", "ChalkitupMan", CK::NameAfterDot},
-               {"021", "GradeName"},         {"023", "PrjName"},   {"022", "OldBillNum"},
+    o.cells = {{"001", "BillDate", CK::Date},
+               {"002", "WhName"},
+               {"003", "BillNum"},
+               {"004", "DeptName"},
+               {"005", "IssueNum"},
+               {"006", "MNumber"},
+               {"007", "MName"},
+               {"008", "Model"},
+               {"009", "BatchNum"},
+               {"010", "MAreaName"},
+               {"020", "PrimaryUnitName"},
+               {"011", "FactIssueQuan", CK::NumberNotZero},
+               {"012", "Price", CK::NumberNotZero},
+               {"013", "IssueMoney", CK::NumberNotZero},
+               {"014", "Maker", CK::NameAfterDot},
+               {"015", "KFChecker", CK::NameAfterDot},
+               {"016", "ChalkitupMan", CK::NameAfterDot},
+               {"021", "GradeName"},
+               {"023", "PrjName"},
+               {"022", "OldBillNum"},
                {"024", "PersonName"}};
     o.rowColours = redDocumentText;
     o.colourFields = {QStringLiteral("RedBlueFlag")};
@@ -166,7 +196,7 @@ DocumentListOptions mateOutListOptions()
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
     o.setDocumentTexts(QStringLiteral("材料出库单"));
     o.openEntry = openEntryModally<KF_FrmMateOut>;
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
         return deleteStockDocumentFromList(conn, materialIssuePolicy(), id);
     };
     return o;
@@ -177,10 +207,9 @@ QueryDialogOptions mateOutQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("材料出库单列表查询条件");
     o.textGroup = QStringLiteral("KF_MateOutQuery");
-    o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3},   {"仓库:", 4},       {"工单号:", 5},
-              {"领料部门:", 6},    {"物料分类:", 7},    {"物料编码:", 8},   {"金额:", 9, 10},
-              {"数量:", 11, 12},   {"货区:", 13},       {"项目类型:", 14},  {"项目名称:", 15},
-              {"原出库单号:", 16}, {"领料人:", 17}};
+    o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},        {"工单号:", 5},    {"领料部门:", 6},
+              {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10},    {"数量:", 11, 12}, {"货区:", 13},
+              {"项目类型:", 14},   {"项目名称:", 15}, {"原出库单号:", 16}, {"领料人:", 17}};
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.areaBox = 13;
@@ -220,26 +249,37 @@ DocumentListOptions pddListOptions()
     o.editRight = QStringLiteral("Kf_PDD_edit");
     o.view = QStringLiteral("KF_V_PDD");
     o.idColumn = QStringLiteral("InventoryMainId");
-    o.cells = {{"", "InMainId", CK::Number, 1},        {"", "OutMainId", CK::Number, 2},
-               {"", "WhCode", CK::Text, 3},             {"001", "WhName"},
-               {"002", "BillNum"},                      {"003", "BillDate", CK::Date},
-               {"004", "MNumber"},                      {"005", "MName"},
-               {"006", "Model"},                        {"007", "BatchNum"},
-               {"008", "DeptName"},                     {"009", "MAreaName"},
-               {"010", "InvalidDate", CK::Date},        {"011", "maker", CK::NameAfterDot},
+    o.cells = {{"", "InMainId", CK::Number, 1},
+               {"", "OutMainId", CK::Number, 2},
+               {"", "WhCode", CK::Text, 3},
+               {"001", "WhName"},
+               {"002", "BillNum"},
+               {"003", "BillDate", CK::Date},
+               {"004", "MNumber"},
+               {"005", "MName"},
+               {"006", "Model"},
+               {"007", "BatchNum"},
+               {"008", "DeptName"},
+               {"009", "MAreaName"},
+               {"010", "InvalidDate", CK::Date},
+               {"011", "maker", CK::NameAfterDot},
                {"012", "ChalkitupMan", CK::NameAfterDot},
                {"013", "AccQuan", CK::NumberNotZero, -1, 0},
-               {"014", "PlanPrice", CK::NumberNotZero}, {"015", "price", CK::NumberNotZero},
+               {"014", "PlanPrice", CK::NumberNotZero},
+               {"015", "price", CK::NumberNotZero},
                {"016", "PlanMoney", CK::NumberNotZero, -1, 1},
                {"017", "EMoney", CK::NumberNotZero, -1, 2},
                {"018", "QuanInve", CK::NumberNotZero, -1, 3},
                {"019", "QuanInve", CK::NumberNotZero, -1, 4, "AccQuan"},
-               {"020", "PrimaryUnitName"},              {"021", "AssiUnitName"},
+               {"020", "PrimaryUnitName"},
+               {"021", "AssiUnitName"},
                {"023", "AssiAccQuan", CK::NumberNotZero},
                {"024", "AssiQuanInve", CK::NumberNotZero},
                {"025", "AssiQuanInve", CK::NumberNotZero, -1, -1, "AssiAccQuan"},
-               {"026", "InClassName"},                  {"027", "OutClassName"},
-               {"028", "GradeName"},                    {"029", "Cause"}};
+               {"026", "InClassName"},
+               {"027", "OutClassName"},
+               {"028", "GradeName"},
+               {"029", "Cause"}};
     o.totalRow = TotalRow::Own;
     o.totalColour = QColor(236, 243, 247);
     o.existsSql = QStringLiteral("SELECT InventoryMainId FROM Kf_InventoryMain WHERE InventoryMainId = ?");
@@ -247,7 +287,7 @@ DocumentListOptions pddListOptions()
     o.openEntry = openEntryModally<KF_FrmPDD>;
     // The count's own delete: the warehouse comes from the stored count, and its freeze is
     // lifted only when no other running count of it holds the warehouse.
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
         try {
             const CountOutcome r = deleteStockCount(conn, id);
             if (r.ok())
@@ -256,7 +296,7 @@ DocumentListOptions pddListOptions()
                 return {ListDeleteOutcome::Gone, {}};
             const bool posted = r.reason == StockRefusalReason::Posted;
             return {ListDeleteOutcome::Refused, posted ? QStringLiteral("该盘点单已记帐,不能删除!") : r.message};
-        } catch (const DbError &) {
+        } catch (const DbError&) {
             return {ListDeleteOutcome::Failed, {}};
         }
     };
@@ -268,9 +308,9 @@ QueryDialogOptions pddQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("盘点单列表查询条件");
     o.textGroup = QStringLiteral("KF_PDDCxtj");
-    o.rows = {{"日期:", 0, 1},     {"单据号:", 2, 3},  {"仓库:", 4},     {"部门:", 5},
-              {"物料分类:", 6},    {"物料编码:", 7},   {"项目类型:", 14}, {"项目名称:", 13},
-              {"金额:", 8, 9},     {"数量:", 10, 11},  {"货区:", 12}};
+    o.rows = {{"日期:", 0, 1},  {"单据号:", 2, 3}, {"仓库:", 4},      {"部门:", 5},
+              {"物料分类:", 6}, {"物料编码:", 7},  {"项目类型:", 14}, {"项目名称:", 13},
+              {"金额:", 8, 9},  {"数量:", 10, 11}, {"货区:", 12}};
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.areaBox = 12;
@@ -311,19 +351,32 @@ DocumentListOptions transferListOptions()
     o.view = QStringLiteral("KF_V_DBD");
     o.idColumn = QStringLiteral("MoveMainID");
     o.orderBy = QStringLiteral("MoveMainID, MoveSubID");
-    o.cells = {{"", "InMainId", CK::Number, 1},         {"", "OutMainId", CK::Number, 2},
-               {"001", "WhName1"},                      {"002", "WhName2"},
-               {"003", "BillNum"},                      {"004", "BillDate", CK::Date},
-               {"005", "MNumber"},                      {"006", "MName"},
-               {"007", "Model"},                        {"008", "BatchNum"},
-               {"009", "DeptName1"},                    {"010", "DeptName2"},
-               {"011", "MAreaName1"},                   {"012", "MAreaName2"},
-               {"013", "InvalidDate", CK::Date},        {"014", "Maker", CK::NameAfterDot},
-               {"015", "Checker", CK::NameAfterDot},    {"016", "ChalkitupMan", CK::NameAfterDot},
-               {"022", "PrimaryUnitName"},              {"023", "AssiUnitName"},
-               {"025", "AssiQuan", CK::NumberNotZero},  {"017", "Quan", CK::NumberNotZero},
-               {"018", "PlanPrice", CK::NumberNotZero}, {"019", "Price", CK::NumberNotZero},
-               {"020", "PlanMoney", CK::NumberNotZero}, {"021", "EMoney", CK::NumberNotZero},
+    o.cells = {{"", "InMainId", CK::Number, 1},
+               {"", "OutMainId", CK::Number, 2},
+               {"001", "WhName1"},
+               {"002", "WhName2"},
+               {"003", "BillNum"},
+               {"004", "BillDate", CK::Date},
+               {"005", "MNumber"},
+               {"006", "MName"},
+               {"007", "Model"},
+               {"008", "BatchNum"},
+               {"009", "DeptName1"},
+               {"010", "DeptName2"},
+               {"011", "MAreaName1"},
+               {"012", "MAreaName2"},
+               {"013", "InvalidDate", CK::Date},
+               {"014", "Maker", CK::NameAfterDot},
+               {"015", "Checker", CK::NameAfterDot},
+               {"016", "ChalkitupMan", CK::NameAfterDot},
+               {"022", "PrimaryUnitName"},
+               {"023", "AssiUnitName"},
+               {"025", "AssiQuan", CK::NumberNotZero},
+               {"017", "Quan", CK::NumberNotZero},
+               {"018", "PlanPrice", CK::NumberNotZero},
+               {"019", "Price", CK::NumberNotZero},
+               {"020", "PlanMoney", CK::NumberNotZero},
+               {"021", "EMoney", CK::NumberNotZero},
                {"026", "GradeName"}};
     o.existsSql = QStringLiteral("SELECT MoveMainID FROM KF_MoveMain WHERE MoveMainID = ?");
     o.setDocumentTexts(QStringLiteral("调拨单"));
@@ -331,7 +384,7 @@ DocumentListOptions transferListOptions()
     o.openEntry = openEntryModally<KF_FrmDBD>;
     // The transfer's own delete: refused while it (or a document it generated) is audited or
     // posted, its generated documents left unaudited going with it.
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
         const StockOutcome r = deleteTransfer(conn, id);
         if (r.ok())
             return {};
@@ -351,9 +404,9 @@ QueryDialogOptions transferQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("调拨单列表查询条件");
     o.textGroup = QStringLiteral("KF_DBDCxtj");
-    o.rows = {{"日期:", 0, 1},       {"单据号:", 2, 3},   {"转出仓库:", 4},   {"转入仓库:", 5},
-              {"物料分类:", 6},      {"物料编码:", 7},    {"金额:", 8, 9},    {"数量:", 10, 11},
-              {"转出货区:", 12},     {"转入货区:", 13},   {"项目类型:", 14},  {"项目名称:", 15}};
+    o.rows = {{"日期:", 0, 1},   {"单据号:", 2, 3}, {"转出仓库:", 4},  {"转入仓库:", 5},
+              {"物料分类:", 6},  {"物料编码:", 7},  {"金额:", 8, 9},   {"数量:", 10, 11},
+              {"转出货区:", 12}, {"转入货区:", 13}, {"项目类型:", 14}, {"项目名称:", 15}};
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.areaBox = 12;
@@ -399,18 +452,26 @@ DocumentListOptions issueRequestListOptions()
     o.view = QStringLiteral("KF_V_IssueApply");
     o.idColumn = QStringLiteral("IssueMainId");
     o.orderBy = QStringLiteral("IssueMainId, IssueSubId");
-    o.cells = {{"001", "BillDate", CK::Date},           {"002", "WhName"},
-               {"003", "BillNum"},                      {"005", "DeptName"},
-               {"006", "MNumber"},                      {"007", "MName"},
-               {"008", "Model"},                        {"018", "PrjName"},
-               {"010", "IssueQuan", CK::NumberNotZero}, {"011", "Price", CK::NumberNotZero},
-               {"012", "IssueMoney", CK::NumberNotZero}, {"013", "Maker", CK::NameAfterDot},
-               {"014", "Checker", CK::NameAfterDot},    {"015", "ChalkItupMan", CK::NameAfterDot},
-               {"016", "AssiUnitName"},                 {"017", "AssiQuan", CK::NumberNotZero}};
+    o.cells = {{"001", "BillDate", CK::Date},
+               {"002", "WhName"},
+               {"003", "BillNum"},
+               {"005", "DeptName"},
+               {"006", "MNumber"},
+               {"007", "MName"},
+               {"008", "Model"},
+               {"018", "PrjName"},
+               {"010", "IssueQuan", CK::NumberNotZero},
+               {"011", "Price", CK::NumberNotZero},
+               {"012", "IssueMoney", CK::NumberNotZero},
+               {"013", "Maker", CK::NameAfterDot},
+               {"014", "Checker", CK::NameAfterDot},
+               {"015", "ChalkItupMan", CK::NameAfterDot},
+               {"016", "AssiUnitName"},
+               {"017", "AssiQuan", CK::NumberNotZero}};
     o.existsSql = QStringLiteral("SELECT IssueMainId FROM Kf_IssueMain WHERE IssueMainId = ?");
     o.setDocumentTexts(QStringLiteral("领料申请单"));
     o.openEntry = openEntryModally<KF_FrmIssueApply>;
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
         const StockOutcome r = deleteIssueRequest(conn, id);
         if (r.ok())
             return {};
@@ -430,9 +491,8 @@ QueryDialogOptions issueRequestQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("领料申请单列表查询条件");
     o.textGroup = QStringLiteral("KF_IssueApplyCxtj");
-    o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3},   {"仓库:", 4},      {"领料部门:", 6},
-              {"物料分类:", 7},    {"物料编码:", 8},    {"项目类型:", 14}, {"项目名称:", 13},
-              {"金额:", 9, 10},    {"数量:", 11, 12}};
+    o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"领料部门:", 6}, {"物料分类:", 7},
+              {"物料编码:", 8},    {"项目类型:", 14}, {"项目名称:", 13}, {"金额:", 9, 10}, {"数量:", 11, 12}};
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
@@ -460,4 +520,4 @@ QueryDialogOptions issueRequestQueryOptions()
     return o;
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -14,9 +14,9 @@ namespace qorv::stockvale {
 
 // What the stock document lists share: the dialogs' "审核状态" and "单据状态" groups, and red
 // documents in red text from the layout's first column on.
-const QueryOptionGroup &auditStateGroup();
-const QueryOptionGroup &redBlueGroup();
-void redDocumentText(const Row &r, int beginCol, QColor &back, QColor &text);
+const QueryOptionGroup& auditStateGroup();
+const QueryOptionGroup& redBlueGroup();
+void redDocumentText(const Row& r, int beginCol, QColor& back, QColor& text);
 
 // The purchase receipt list (采购入库单列表) and its dialog.
 DocumentListOptions stockInListOptions();
@@ -26,13 +26,13 @@ class KF_FrmStockInList : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmStockInList(LibraryFrame &frame) : DocumentListWindow(frame, stockInListOptions()) {}
+    explicit KF_FrmStockInList(LibraryFrame& frame) : DocumentListWindow(frame, stockInListOptions()) { }
 };
 class KF_FrmStockInQuery : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmStockInQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, stockInQueryOptions()) {}
+    KF_FrmStockInQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, stockInQueryOptions()) { }
 };
 
 // The material issue list (材料出库单列表) and its dialog.
@@ -43,13 +43,13 @@ class KF_FrmMateOutList : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmMateOutList(LibraryFrame &frame) : DocumentListWindow(frame, mateOutListOptions()) {}
+    explicit KF_FrmMateOutList(LibraryFrame& frame) : DocumentListWindow(frame, mateOutListOptions()) { }
 };
 class KF_FrmMateOutQuery : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmMateOutQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, mateOutQueryOptions()) {}
+    KF_FrmMateOutQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, mateOutQueryOptions()) { }
 };
 
 // The stock count list (盘点单列表) and its dialog.
@@ -60,13 +60,13 @@ class KF_FrmPDDcxjg : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmPDDcxjg(LibraryFrame &frame) : DocumentListWindow(frame, pddListOptions()) {}
+    explicit KF_FrmPDDcxjg(LibraryFrame& frame) : DocumentListWindow(frame, pddListOptions()) { }
 };
 class KF_FrmPDDCxtj : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmPDDCxtj(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, pddQueryOptions()) {}
+    KF_FrmPDDCxtj(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, pddQueryOptions()) { }
 };
 
 // The transfer list (调拨单列表) and its dialog.
@@ -77,13 +77,13 @@ class KF_FrmDBDcxjg : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmDBDcxjg(LibraryFrame &frame) : DocumentListWindow(frame, transferListOptions()) {}
+    explicit KF_FrmDBDcxjg(LibraryFrame& frame) : DocumentListWindow(frame, transferListOptions()) { }
 };
 class KF_FrmDBDCxtj : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmDBDCxtj(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, transferQueryOptions()) {}
+    KF_FrmDBDCxtj(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, transferQueryOptions()) { }
 };
 
 // The issue request list (领料申请单列表) and its dialog.
@@ -94,13 +94,13 @@ class KF_FrmIssueApplyCxjg : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmIssueApplyCxjg(LibraryFrame &frame) : DocumentListWindow(frame, issueRequestListOptions()) {}
+    explicit KF_FrmIssueApplyCxjg(LibraryFrame& frame) : DocumentListWindow(frame, issueRequestListOptions()) { }
 };
 class KF_FrmIssueApplyCxtj : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmIssueApplyCxtj(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, issueRequestQueryOptions()) {}
+    KF_FrmIssueApplyCxtj(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, issueRequestQueryOptions()) { }
 };
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

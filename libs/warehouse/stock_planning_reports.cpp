@@ -35,10 +35,10 @@ QString numberOrEmpty(double v) { return v == 0 ? QString() : QString::number(v,
 // The one "保存" key, the safe stock window's save of the new safe quantities: the open edit is
 // committed and its row checked first (a refusal saves nothing), then every data row is written
 // in one transaction and the list read again with the dialog's conditions as they stand.
-void saveNewSafeQuantities(DocumentListWindow &list)
+void saveNewSafeQuantities(DocumentListWindow& list)
 {
-    LibraryFrame &f = list.frame();
-    if (CellEditorGrid *cells = list.cellEditor(); cells && !cells->finishEditAndSave())
+    LibraryFrame& f = list.frame();
+    if (CellEditorGrid* cells = list.cellEditor(); cells && !cells->finishEditAndSave())
         return;
     if (list.dataRows() == 0)
         return;
@@ -48,18 +48,18 @@ void saveNewSafeQuantities(DocumentListWindow &list)
             rows.append({list.cellText(r, QStringLiteral("001")), Val(list.cellText(r, QStringLiteral("008")))});
     try {
         saveSafeQuantities(f.connection(), rows);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         f.ShowMsg(safeStockSaveFailedText + QLatin1Char('\n') + e.text(), kMsgOk, kIconError, &list);
         return;
     }
     f.ShowMsg(safeStockSavedText, kMsgOk, kIconInformation, &list);
-    if (auto *dialog = qobject_cast<QueryDialog *>(list.queryDialog()))
+    if (auto* dialog = qobject_cast<QueryDialog*>(list.queryDialog()))
         list.applyQuery(dialog->conditions());
     else
         list.RefreshList(true);
 }
 
-DocumentListOptions reportBase(const char *caption, const char *grid)
+DocumentListOptions reportBase(const char* caption, const char* grid)
 {
     DocumentListOptions o;
     o.caption = QString::fromUtf8(caption);
@@ -75,7 +75,7 @@ DocumentListOptions reportBase(const char *caption, const char *grid)
 }
 
 // The dialog's condition after `joiner` (" AND ", " WHERE "), its values bound; none when empty.
-QString dialogTerm(const QueryConditions &c, QVariantList &params, const char *joiner)
+QString dialogTerm(const QueryConditions& c, QVariantList& params, const char* joiner)
 {
     params = c.params;
     return c.where.isEmpty() ? QString() : QLatin1String(joiner) + c.where;
@@ -84,18 +84,19 @@ QString dialogTerm(const QueryConditions &c, QVariantList &params, const char *j
 DocumentListOptions safeStock()
 {
     DocumentListOptions o = reportBase("安全库存分析", "Kf_frmSafeStock");
-    o.statement = [](const QueryConditions &c, QVariantList &params) {
-        return QStringLiteral("SELECT m.MNumber, m.MName, m.Model, m.PrimaryUnitName, m.SafeQuan, "
-                              "COALESCE(SUM(n.EndQuan), 0) AS EndQuan, m.Safety, m.advcourse "
-                              "FROM Gy_Material m LEFT JOIN Kf_NowQuan n ON n.MNumber = m.MNumber "
-                              "WHERE COALESCE(m.Safety, 0) <> 0%1 "
-                              "GROUP BY m.MNumber, m.MName, m.Model, m.PrimaryUnitName, m.SafeQuan, m.Safety, m.advcourse "
-                              "ORDER BY m.MNumber")
+    o.statement = [](const QueryConditions& c, QVariantList& params) {
+        return QStringLiteral(
+                   "SELECT m.MNumber, m.MName, m.Model, m.PrimaryUnitName, m.SafeQuan, "
+                   "COALESCE(SUM(n.EndQuan), 0) AS EndQuan, m.Safety, m.advcourse "
+                   "FROM Gy_Material m LEFT JOIN Kf_NowQuan n ON n.MNumber = m.MNumber "
+                   "WHERE COALESCE(m.Safety, 0) <> 0%1 "
+                   "GROUP BY m.MNumber, m.MName, m.Model, m.PrimaryUnitName, m.SafeQuan, m.Safety, m.advcourse "
+                   "ORDER BY m.MNumber")
             .arg(dialogTerm(c, params, " AND "));
     };
     // The calculation runs only when the last query ticked 计算.
     auto calculate = std::make_shared<bool>(false);
-    o.onQuery = [calculate](DocumentListWindow &, const QueryConditions &c) { *calculate = c.ticks.value(0); };
+    o.onQuery = [calculate](DocumentListWindow&, const QueryConditions& c) { *calculate = c.ticks.value(0); };
     o.cells = {{"001", "MNumber"},
                {"002", "MName"},
                {"003", "Model"},
@@ -103,7 +104,7 @@ DocumentListOptions safeStock()
                {"005", "EndQuan", CK::NumberNotZero},
                {"006", "SafeQuan", CK::NumberNotZero},
                ListCell::custom("007", "MNumber",
-                                [calculate](const Row &r, LibraryFrame &f) {
+                                [calculate](const Row& r, LibraryFrame& f) {
                                     if (!*calculate)
                                         return QString();
                                     const int days = int(std::nearbyint(r.toDouble("advcourse")));
@@ -114,9 +115,9 @@ DocumentListOptions safeStock()
     // The new safe quantity is edited in place as the layout says (its type, digits, lookup and
     // required kind); a changed row is checked for its required cells when it is left.
     o.cellEditor = true;
-    o.saveRow = [](DocumentListWindow &list, int row) { return list.cellEditor()->checkRequiredCells(row); };
-    o.extraKeys = {{QStringLiteral("bc"), QStringLiteral("保存"), QStringLiteral("保存(F6)"), saveNewSafeQuantities,
-                    Qt::Key_F6}};
+    o.saveRow = [](DocumentListWindow& list, int row) { return list.cellEditor()->checkRequiredCells(row); };
+    o.extraKeys = {
+        {QStringLiteral("bc"), QStringLiteral("保存"), QStringLiteral("保存(F6)"), saveNewSafeQuantities, Qt::Key_F6}};
     return o;
 }
 
@@ -127,7 +128,8 @@ QueryDialogOptions safeStockQuery()
     o.textGroup = QStringLiteral("Kf_frmSafeStockCxtj");
     o.rows = {{"物料分类:", 0}, {"物料编码:", 1}};
     o.warehouses = WarehouseRestriction::None;
-    o.conditions = {{0, CT::Text, "m.InvSortCode", CO::Equal, CV::Tag}, {1, CT::Text, "m.MNumber", CO::Equal, CV::Text}};
+    o.conditions = {{0, CT::Text, "m.InvSortCode", CO::Equal, CV::Tag},
+                    {1, CT::Text, "m.MNumber", CO::Equal, CV::Text}};
     o.ticks = {QStringLiteral("计算")};
     return o;
 }
@@ -138,7 +140,7 @@ struct ForecastQuery
     int year = 0, month = 0;
     ForecastFilter filter;
 };
-ForecastQuery forecastQuery(const QueryConditions &c)
+ForecastQuery forecastQuery(const QueryConditions& c)
 {
     ForecastQuery q;
     const QDate base = forecastMonth(c.texts.value(0)).addMonths(-1);
@@ -152,19 +154,19 @@ ForecastQuery forecastQuery(const QueryConditions &c)
 DocumentListOptions forecast()
 {
     DocumentListOptions o = reportBase("库存预测分析", "Kf_frmStockForecastL");
-    o.statement = [](const QueryConditions &c, QVariantList &params) {
+    o.statement = [](const QueryConditions& c, QVariantList& params) {
         const ForecastQuery q = forecastQuery(c);
         if (!forecastMonth(c.texts.value(0)).isValid())
             return QStringLiteral("SELECT mnumber FROM (SELECT '' AS mnumber) n WHERE 1 = 0");
         return stockForecastStatement(q.year, q.month, q.filter, params);
     };
-    const auto sum = [](std::initializer_list<const char *> fields) {
+    const auto sum = [](std::initializer_list<const char*> fields) {
         QStringList names;
-        for (const char *f : fields)
+        for (const char* f : fields)
             names << QString::fromLatin1(f);
-        return [names](const Row &r, LibraryFrame &) {
+        return [names](const Row& r, LibraryFrame&) {
             double v = 0;
-            for (const QString &n : names)
+            for (const QString& n : names)
                 v += r.toDouble(n);
             return numberOrEmpty(v);
         };
@@ -183,7 +185,7 @@ DocumentListOptions forecast()
                ListCell::custom("012", "FirOutQuan", sum({"FirOutQuan", "SecOutQuan", "ThrOutQuan"})),
                {"013", "NowStorage", CK::NumberNotZero},
                {"014", "SafeQuan", CK::NumberNotZero},
-               ListCell::custom("015", "SafeQuan", [](const Row &r, LibraryFrame &) {
+               ListCell::custom("015", "SafeQuan", [](const Row& r, LibraryFrame&) {
                    ForecastTerms t;
                    t.curIn = r.toDouble("CurInQuan");
                    t.firIn = r.toDouble("FirInQuan");
@@ -210,31 +212,31 @@ QueryDialogOptions forecastDialog()
     o.keptOnClear = {0};
     // The earliest month is set once, when the dialog is made; the box starts on it.
     auto earliest = std::make_shared<QDate>();
-    o.prepared = [earliest](QueryDialog &d, LibraryFrame &f) {
+    o.prepared = [earliest](QueryDialog& d, LibraryFrame& f) {
         *earliest = earliestForecastMonth(f.connection(), f.login().LoginDate);
         d.boxes().setText(0, earliest->toString(QStringLiteral("yyyy-MM")));
     };
-    o.check = [earliest](QueryDialog &d, LibraryFrame &f) {
+    o.check = [earliest](QueryDialog& d, LibraryFrame& f) {
         const QString text = d.text(0).trimmed();
-        const QString refusal = text.isEmpty()                        ? forecastEmptyText
-                                : !forecastMonth(text).isValid()      ? forecastNoDateText
-                                : forecastMonth(text) < *earliest     ? forecastEarlyText
-                                                                      : QString();
+        const QString refusal = text.isEmpty() ? forecastEmptyText
+            : !forecastMonth(text).isValid()   ? forecastNoDateText
+            : forecastMonth(text) < *earliest  ? forecastEarlyText
+                                               : QString();
         if (refusal.isEmpty())
             return true;
         f.ShowMsg(refusal, kMsgOk, kIconInformation, &d);
-        if (FTextBox *b = d.LrText(0))
+        if (FTextBox* b = d.LrText(0))
             b->setFocus();
         return false;
     };
     return o;
 }
 
-DocumentListOptions sales(LibraryFrame &)
+DocumentListOptions sales(LibraryFrame&)
 {
     DocumentListOptions o = reportBase("产品销售统计分析", "Kf_FrmProduceSellAss");
     o.refreshKey = true;
-    o.statement = [](const QueryConditions &c, QVariantList &params) {
+    o.statement = [](const QueryConditions& c, QVariantList& params) {
         return salesStatement(c.choices.value(0), c, params);
     };
     // Code and name in the layout's two columns, then a cell per day and the total: the
@@ -250,25 +252,27 @@ DocumentListOptions sales(LibraryFrame &)
     o.totalOnlyWithRows = true;
     // The grid's columns follow the month: the layout's, one per day, the total.
     auto layoutCols = std::make_shared<int>(-1);
-    o.onQuery = [layoutCols](DocumentListWindow &list, const QueryConditions &c) {
-        Grid &g = list.CxbbGrid;
+    o.onQuery = [layoutCols](DocumentListWindow& list, const QueryConditions& c) {
+        Grid& g = list.CxbbGrid;
         if (*layoutCols < 0)
             *layoutCols = g.cols();
         const QDate first = salesMonth(c.choices.value(0));
         const int days = first.isValid() ? first.daysInMonth() : 0;
         g.setCols(*layoutCols + days + 1);
         for (int col = *layoutCols; col < g.cols(); ++col) {
-            g.setTextMatrix(0, col, col == g.cols() - 1 ? totalText : QStringLiteral("%1号").arg(col - *layoutCols + 1));
+            g.setTextMatrix(0, col,
+                            col == g.cols() - 1 ? totalText : QStringLiteral("%1号").arg(col - *layoutCols + 1));
             g.setFixedAlignment(col, 4);
             g.setColWidth(col, 1050);
             g.setColFormat(col, QStringLiteral("#,##0.0000"));
             g.setColAlignment(col, 6);
         }
     };
-    o.conditionCaption = [](LibraryFrame &, QDialog &dialog) {
-        auto &d = static_cast<QueryDialog &>(dialog);
+    o.conditionCaption = [](LibraryFrame&, QDialog& dialog) {
+        auto& d = static_cast<QueryDialog&>(dialog);
         const QString period = d.Combo(1) ? d.Combo(1)->currentText().trimmed() : QString();
-        return QStringLiteral("仓库编码: %1    仓库名称: %2    会计期间: %3\n物料分类: %4    物料编码: %5    物料名称: %6")
+        return QStringLiteral(
+                   "仓库编码: %1    仓库名称: %2    会计期间: %3\n物料分类: %4    物料编码: %5    物料名称: %6")
             .arg(d.tag(0).trimmed(), d.text(0).trimmed(), period, d.text(1).trimmed(), d.text(2).trimmed(),
                  d.tag(2).trimmed());
     };
@@ -295,17 +299,17 @@ DocumentListOptions planTrace()
     DocumentListOptions o = reportBase("月物资需求计划追溯分析", "Mrp_OtherPlanExecuteList");
     o.reportCode = QStringLiteral("Kf_MthMatePlanAssay");   // its page setup under the report's code
     // Leaving it is logged under the plan list's function as well (log only).
-    o.closing = [](DocumentListWindow &list) {
-        list.frame().CheckFunctionRight(QStringLiteral("Mrp_OtherPlanExecuteList"), list.frame().login().OperatorCode, 2,
-                                        false, false);
+    o.closing = [](DocumentListWindow& list) {
+        list.frame().CheckFunctionRight(QStringLiteral("Mrp_OtherPlanExecuteList"), list.frame().login().OperatorCode,
+                                        2, false, false);
     };
-    o.statement = [](const QueryConditions &c, QVariantList &params) {
+    o.statement = [](const QueryConditions& c, QVariantList& params) {
         return QStringLiteral("SELECT * FROM PP_V_OtherPlanTotal%1 ORDER BY kjYear, period, MNumber")
             .arg(dialogTerm(c, params, " WHERE "));
     };
-    const auto trimmedPattern = [](const char *field, const char *pattern) {
+    const auto trimmedPattern = [](const char* field, const char* pattern) {
         const QString name = QString::fromLatin1(field), p = QString::fromLatin1(pattern);
-        return ListCell::custom("", field, [name, p](const Row &r, LibraryFrame &) {
+        return ListCell::custom("", field, [name, p](const Row& r, LibraryFrame&) {
             return r.isNull(name) ? QString() : Format(r.toDouble(name), p);
         });
     };
@@ -315,11 +319,18 @@ DocumentListOptions planTrace()
     fact.code = QStringLiteral("010");
     ListCell demand = trimmedPattern("DemandNumber", "#,##0.0000");
     demand.code = QStringLiteral("008");
-    o.cells = {{"001", "kjYear"}, {"002", "period"},          {"003", "deptname"}, {"004", "MNumber"},
-               {"005", "MName"},  {"006", "Model"},           {"007", "PrimaryUnitName"},
-               demand,            issued,                     fact,
+    o.cells = {{"001", "kjYear"},
+               {"002", "period"},
+               {"003", "deptname"},
+               {"004", "MNumber"},
+               {"005", "MName"},
+               {"006", "Model"},
+               {"007", "PrimaryUnitName"},
+               demand,
+               issued,
+               fact,
                // The issued share of the demand; none without a demand or an issue.
-               ListCell::custom("011", "DemandNumber", [](const Row &r, LibraryFrame &) {
+               ListCell::custom("011", "DemandNumber", [](const Row& r, LibraryFrame&) {
                    const double demand = r.toDouble("DemandNumber");
                    if (demand == 0 || r.isNull("FactIssueQuan"))
                        return QString();
@@ -340,12 +351,12 @@ QueryDialogOptions planTraceDialog()
                     {4, CT::Text, "MNumber", CO::Equal, CV::Text},   {5, CT::Text, "prjcode", CO::Equal, CV::Tag}};
     // Each box that must be filled or must not be 0, in box order: the first that fails is
     // named with its message, and gets the focus.
-    o.check = [](QueryDialog &d, LibraryFrame &f) {
-        const TextLayout &layout = d.boxes().layout();
+    o.check = [](QueryDialog& d, LibraryFrame& f) {
+        const TextLayout& layout = d.boxes().layout();
         for (int i = 0; i <= layout.boxCount; ++i) {
             if (!d.boxes().hasBox(i))
                 continue;
-            const HeaderBoxLayout &b = layout.box(i);
+            const HeaderBoxLayout& b = layout.box(i);
             const QString text = d.text(i).trimmed();
             QString refusal;
             if (b.NotAllowEmpty == 1 && text.isEmpty())
@@ -355,7 +366,7 @@ QueryDialogOptions planTraceDialog()
             if (refusal.isEmpty())
                 continue;
             f.ShowMsg(refusal, kMsgOk, kIconError, &d);
-            if (FTextBox *b = d.LrText(i))
+            if (FTextBox* b = d.LrText(i))
                 b->setFocus();
             return false;
         }
@@ -364,24 +375,24 @@ QueryDialogOptions planTraceDialog()
     return o;
 }
 
-} // namespace
+}   // namespace
 
-double calcSafeQuan(Connection &conn, const QString &material, double safety, int advcourse, const QDate &day)
+double calcSafeQuan(Connection& conn, const QString& material, double safety, int advcourse, const QDate& day)
 {
     if (advcourse <= 0)
         return 0;
     const QDate from = day.addDays(-qint64(std::nearbyint(safety)));
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT h.BillDate, SUM(s.FactReceiptQuan) AS UseQuan FROM Gy_InOutSub s "
-                       "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-                       "WHERE s.MNumber = ? AND h.BillDate >= ? AND h.BillDate <= ? GROUP BY h.BillDate"),
-        {material, from, day});
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT h.BillDate, SUM(s.FactReceiptQuan) AS UseQuan FROM Gy_InOutSub s "
+                                  "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+                                  "WHERE s.MNumber = ? AND h.BillDate >= ? AND h.BillDate <= ? GROUP BY h.BillDate"),
+                   {material, from, day});
     // advcourse + 1 daily values; a window with more dates with lines than that keeps them all
     // (they count in the mean, as the last slot does, not in the deviation).
     QVector<double> daily(advcourse + 1, 0.0);
     double total = 0;
     int at = 0;
-    for (const Row &r : rs) {
+    for (const Row& r : rs) {
         const double v = r.toDouble("UseQuan");
         total += v;
         if (at < daily.size())
@@ -396,21 +407,21 @@ double calcSafeQuan(Connection &conn, const QString &material, double safety, in
     return std::sqrt(variance) * safety;
 }
 
-void saveSafeQuantities(Connection &conn, const QVector<SafeQuantity> &quantities)
+void saveSafeQuantities(Connection& conn, const QVector<SafeQuantity>& quantities)
 {
     Transaction tx(conn);
-    for (const SafeQuantity &q : quantities)
+    for (const SafeQuantity& q : quantities)
         conn.exec(QStringLiteral("UPDATE Gy_Material SET SafeQuan = ? WHERE MNumber = ?"), {q.quantity, q.material});
     tx.commit();
 }
 
-QString stockForecastStatement(int baseYear, int baseMonth, const ForecastFilter &filter, QVariantList &params)
+QString stockForecastStatement(int baseYear, int baseMonth, const ForecastFilter& filter, QVariantList& params)
 {
     // The base month and the three before it, each the engine's balance per material over the
     // month's days.
     const QDate base(baseYear, baseMonth, 1);
     QStringList joins, moved;
-    const char *names[] = {"c", "f1", "f2", "f3"};
+    const char* names[] = {"c", "f1", "f2", "f3"};
     for (int i = 0; i < 4; ++i) {
         const QDate first = base.addMonths(-i);
         BalanceQuery q;
@@ -420,8 +431,8 @@ QString stockForecastStatement(int baseYear, int baseMonth, const ForecastFilter
             q.filter.warehouses = {filter.warehouse};
         q.filter.materialClass = filter.materialClass;
         q.filter.material = filter.material;
-        joins << QStringLiteral(" LEFT JOIN (%1) %2 ON %2.k0 = m.MNumber").arg(balanceStatement(q, params),
-                                                                              QLatin1String(names[i]));
+        joins << QStringLiteral(" LEFT JOIN (%1) %2 ON %2.k0 = m.MNumber")
+                     .arg(balanceStatement(q, params), QLatin1String(names[i]));
         moved << QStringLiteral("%1.Receipts <> 0 OR %1.Issues <> 0").arg(QLatin1String(names[i]));
     }
     QString now = QStringLiteral("SELECT MNumber, SUM(EndQuan) AS EndQuan FROM Kf_NowQuan");
@@ -430,7 +441,8 @@ QString stockForecastStatement(int baseYear, int baseMonth, const ForecastFilter
         params << filter.warehouse;
     }
     now += QStringLiteral(" GROUP BY MNumber");
-    QString where = QStringLiteral(" WHERE (%1 OR COALESCE(n.EndQuan, 0) <> 0)").arg(moved.join(QStringLiteral(" OR ")));
+    QString where =
+        QStringLiteral(" WHERE (%1 OR COALESCE(n.EndQuan, 0) <> 0)").arg(moved.join(QStringLiteral(" OR ")));
     if (!filter.materialClass.isEmpty()) {
         where += QStringLiteral(" AND m.InvSortCode LIKE ?");
         params << filter.materialClass + QLatin1Char('%');
@@ -451,14 +463,14 @@ QString stockForecastStatement(int baseYear, int baseMonth, const ForecastFilter
         + where + QStringLiteral(" ORDER BY m.MNumber");
 }
 
-double stockForecast(const ForecastTerms &t)
+double stockForecast(const ForecastTerms& t)
 {
     const double in = t.curIn + t.firIn + (t.firIn + t.secIn) + (t.firIn + t.secIn + t.thrIn);
     const double out = t.curOut + t.firOut + (t.firOut + t.secOut) + (t.firOut + t.secOut + t.thrOut);
     return (in - out) / 4 + t.safeQuan;
 }
 
-QDate earliestForecastMonth(Connection &conn, const QDate &loginDate)
+QDate earliestForecastMonth(Connection& conn, const QDate& loginDate)
 {
     const RecordSet rs = conn.query(
         QStringLiteral("SELECT Kjyear, Period FROM Gy_kjrlb WHERE Kfjzbz = 0 ORDER BY Kjyear, Period"), {}, 1);
@@ -468,7 +480,7 @@ QDate earliestForecastMonth(Connection &conn, const QDate &loginDate)
     return QDate(r.toInt("Kjyear"), r.toInt("Period"), 1).addMonths(1);
 }
 
-QDate forecastMonth(const QString &text)
+QDate forecastMonth(const QString& text)
 {
     const QStringList parts = text.trimmed().split(QLatin1Char('-'));
     if (parts.size() < 2 || parts.size() > 3)
@@ -484,7 +496,7 @@ QDate forecastMonth(const QString &text)
     return QDate(year, month, 1);
 }
 
-QDate salesMonth(const QString &period)
+QDate salesMonth(const QString& period)
 {
     const QString t = period.trimmed();
     bool y = false, p = false;
@@ -492,7 +504,7 @@ QDate salesMonth(const QString &period)
     return y && p ? QDate(year, month, 1) : QDate();
 }
 
-QString salesStatement(const QString &period, const QueryConditions &c, QVariantList &params)
+QString salesStatement(const QString& period, const QueryConditions& c, QVariantList& params)
 {
     const QString t = period.trimmed();
     const int year = int(Val(t.left(4))), number = int(Val(t.mid(5)));
@@ -503,18 +515,21 @@ QString salesStatement(const QString &period, const QueryConditions &c, QVariant
     QStringList columns;
     for (int d = 1; d <= 32; ++d) {
         if (d <= days) {
-            columns << QStringLiteral("SUM(CASE WHEN BillDate >= ? AND BillDate < ? THEN FactIssueQuan END) AS d%1").arg(d);
+            columns
+                << QStringLiteral("SUM(CASE WHEN BillDate >= ? AND BillDate < ? THEN FactIssueQuan END) AS d%1").arg(d);
             params << first.addDays(d - 1) << first.addDays(d);
         } else if (d == days + 1) {
-            columns << QStringLiteral("SUM(CASE WHEN BillDate >= ? AND BillDate < ? THEN FactIssueQuan END) AS d%1").arg(d);
+            columns
+                << QStringLiteral("SUM(CASE WHEN BillDate >= ? AND BillDate < ? THEN FactIssueQuan END) AS d%1").arg(d);
             params << first << first.addMonths(1);
         } else {
             columns << QStringLiteral("NULL AS d%1").arg(d);
         }
     }
-    QStringList terms{QStringLiteral("IsProduce = 1 AND IsSale = 1 AND BillCode = '1205' AND kjyear = ? AND Period = ?")};
+    QStringList terms {
+        QStringLiteral("IsProduce = 1 AND IsSale = 1 AND BillCode = '1205' AND kjyear = ? AND Period = ?")};
     params << year << number;
-    const auto add = [&](int box, const QString &column, bool prefix, bool byTag) {
+    const auto add = [&](int box, const QString& column, bool prefix, bool byTag) {
         if (c.texts.value(box).isEmpty())
             return;
         const QString value = byTag ? c.tags.value(box) : c.texts.value(box);
@@ -526,12 +541,13 @@ QString salesStatement(const QString &period, const QueryConditions &c, QVariant
     add(2, QStringLiteral("mnumber"), false, false);
     add(3, QStringLiteral("PrjSortCode"), true, true);
     add(4, QStringLiteral("PrjCode"), true, true);
-    return QStringLiteral("SELECT TRIM(COALESCE(CusCode, '')) AS CusCode, MAX(TRIM(COALESCE(CusName, ''))) AS CusName, ")
+    return QStringLiteral(
+               "SELECT TRIM(COALESCE(CusCode, '')) AS CusCode, MAX(TRIM(COALESCE(CusName, ''))) AS CusName, ")
         + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM KF_V_InOutList WHERE ")
         + terms.join(QStringLiteral(" AND ")) + QStringLiteral(" GROUP BY TRIM(COALESCE(CusCode, '')) ORDER BY 1");
 }
 
-DocumentListOptions reportListOptions(LibraryFrame &frame, PlanningReport kind)
+DocumentListOptions reportListOptions(LibraryFrame& frame, PlanningReport kind)
 {
     switch (kind) {
     case PlanningReport::SafeStock: return safeStock();
@@ -553,4 +569,4 @@ QueryDialogOptions reportQueryOptions(PlanningReport kind)
     return {};
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

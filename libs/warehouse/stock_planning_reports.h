@@ -24,7 +24,7 @@ namespace qorv::stockvale {
 
 enum class PlanningReport { SafeStock, Forecast, Sales, PlanTrace };
 
-DocumentListOptions reportListOptions(LibraryFrame &frame, PlanningReport kind);
+DocumentListOptions reportListOptions(LibraryFrame& frame, PlanningReport kind);
 QueryDialogOptions reportQueryOptions(PlanningReport kind);
 
 // --- safe stock -----------------------------------------------------------------------------
@@ -32,7 +32,7 @@ QueryDialogOptions reportQueryOptions(PlanningReport kind);
 // the `safety` days before `day` (both ends included): the deviation of the first `days` of
 // the advcourse + 1 daily values around their mean (the mean over every value, divided by
 // advcourse), times `safety`. 0 when advcourse is 0 or below.
-double calcSafeQuan(Connection &conn, const QString &material, double safety, int advcourse, const QDate &day);
+double calcSafeQuan(Connection& conn, const QString& material, double safety, int advcourse, const QDate& day);
 
 struct SafeQuantity
 {
@@ -41,7 +41,7 @@ struct SafeQuantity
 };
 // Sets SafeQuan of each material, all in one transaction (a failure rolls every row back and
 // throws DbError).
-void saveSafeQuantities(Connection &conn, const QVector<SafeQuantity> &quantities);
+void saveSafeQuantities(Connection& conn, const QVector<SafeQuantity>& quantities);
 
 inline const QString safeStockSavedText = QStringLiteral("保存完毕!");
 inline const QString safeStockSaveFailedText = QStringLiteral("保存失败,安全库存未作修改!");
@@ -56,7 +56,7 @@ struct ForecastFilter
 // receipts and issues), FirInQuan .. ThrOutQuan (the first, second and third month before
 // it), NowStorage (current stock) and SafeQuan; the materials that moved in those months or
 // hold stock, in code order.
-QString stockForecastStatement(int baseYear, int baseMonth, const ForecastFilter &filter, QVariantList &params);
+QString stockForecastStatement(int baseYear, int baseMonth, const ForecastFilter& filter, QVariantList& params);
 
 struct ForecastTerms
 {
@@ -66,13 +66,13 @@ struct ForecastTerms
 };
 // (the four receipt columns less the four issue columns) / 4 + the safe quantity; the columns
 // are the month, the first month, the first two and the first three months before it.
-double stockForecast(const ForecastTerms &t);
+double stockForecast(const ForecastTerms& t);
 
 // The first month the forecast may be asked for: the month after the first accounting period
 // whose warehouse is not closed; when every period is closed, the month of `loginDate`.
-QDate earliestForecastMonth(Connection &conn, const QDate &loginDate);
+QDate earliestForecastMonth(Connection& conn, const QDate& loginDate);
 // A month box's text ("2009-01", "2009-1", "2009-01-15") as the first day of its month.
-QDate forecastMonth(const QString &text);
+QDate forecastMonth(const QString& text);
 
 inline const QString forecastEmptyText = QStringLiteral("预测日期不能为空!");
 inline const QString forecastEarlyText = QStringLiteral("预测日期应大于当前会计期间!");
@@ -82,9 +82,9 @@ inline const QString forecastNoDateText = QStringLiteral("预测日期不是有�
 // The statement for a period text ("2008.03") and the dialog's boxes: per customer code in
 // code order, CusCode, CusName, d1 .. dD (the quantities of each day of the period's calendar
 // month; NULL for none) and Total in column D + 1, then NULL up to 31.
-QString salesStatement(const QString &period, const QueryConditions &conditions, QVariantList &params);
+QString salesStatement(const QString& period, const QueryConditions& conditions, QVariantList& params);
 // The first day of the period text's calendar month (invalid for a text that is none).
-QDate salesMonth(const QString &period);
+QDate salesMonth(const QString& period);
 
 // --- monthly material plan trace --------------------------------------------------------------
 inline const QString notEmptyText = QStringLiteral("不能为空!");
@@ -99,4 +99,4 @@ using Kf_FrmProduceSellAssayQuerry = StockReportQuery<PlanningReport::Sales>;
 using Total_OtherPlanExecuteList = StockReportList<PlanningReport::PlanTrace>;
 using Total_OtherPlanExecuteQuery = StockReportQuery<PlanningReport::PlanTrace>;
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -26,21 +26,22 @@ namespace qorv::stockvale {
 
 const RateKind& rateKind(const QString& pcode)
 {
-    static const RateKind stock{QStringLiteral("KF_StockRate"), QStringLiteral("物资库存率设置"),
-                                QStringLiteral("KF_StockRate"), QStringLiteral("StockRate1"),
-                                QStringLiteral("StockRate2")};
-    static const RateKind supply{QStringLiteral("Kf_SuppIssueRate"), QStringLiteral("物资供耗率设置"),
-                                 QStringLiteral("Kf_SuppIssueRate"), QStringLiteral("SuppIssueRate1"),
-                                 QStringLiteral("SuppIssueRate2")};
+    static const RateKind stock {QStringLiteral("KF_StockRate"), QStringLiteral("物资库存率设置"),
+                                 QStringLiteral("KF_StockRate"), QStringLiteral("StockRate1"),
+                                 QStringLiteral("StockRate2")};
+    static const RateKind supply {QStringLiteral("Kf_SuppIssueRate"), QStringLiteral("物资供耗率设置"),
+                                  QStringLiteral("Kf_SuppIssueRate"), QStringLiteral("SuppIssueRate1"),
+                                  QStringLiteral("SuppIssueRate2")};
     return Val(pcode.trimmed()) != 0 ? supply : stock;
 }
 
 QVector<RateBand> loadRateBands(Connection& conn, const RateKind& k)
 {
     QVector<RateBand> bands;
-    const RecordSet rs = conn.query(QStringLiteral("SELECT nID, COALESCE(%1, 0) AS RateFrom, COALESCE(%2, 0) AS RateTo, "
-                                                   "Property, Appraise FROM %3 ORDER BY nID")
-                                        .arg(k.fromColumn, k.toColumn, k.table));
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT nID, COALESCE(%1, 0) AS RateFrom, COALESCE(%2, 0) AS RateTo, "
+                                  "Property, Appraise FROM %3 ORDER BY nID")
+                       .arg(k.fromColumn, k.toColumn, k.table));
     for (const Row& r : rs)
         bands.append({r.toInt64(0), r.toDouble(1), r.toDouble(2), r.string(3).trimmed(), r.string(4)});
     return bands;
@@ -50,7 +51,7 @@ bool saveRateBand(Connection& conn, const RateKind& k, RateBand& band)
 {
     return withRetry(conn, [&] {
         Transaction tx(conn);
-        const QVariantList values{band.from, band.to, band.property.trimmed(), band.appraise.trimmed()};
+        const QVariantList values {band.from, band.to, band.property.trimmed(), band.appraise.trimmed()};
         if (band.id != 0) {
             const RecordSet stored =
                 conn.lockForUpdate(QStringLiteral("SELECT nID FROM %1 WHERE nID = ?").arg(k.table), {band.id});
@@ -58,7 +59,7 @@ bool saveRateBand(Connection& conn, const RateKind& k, RateBand& band)
                 return false;
             conn.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, Property = ?, Appraise = ? WHERE nID = ?")
                           .arg(k.table, k.fromColumn, k.toColumn),
-                      values + QVariantList{band.id});
+                      values + QVariantList {band.id});
             tx.commit();
             return true;
         }
@@ -93,14 +94,14 @@ namespace {
 
 const QString kRangeRefused = QStringLiteral("起始值应小于截止值!");
 
-} // namespace
+}   // namespace
 
 KF_StockRate::KF_StockRate(LibraryFrame& frame, const QString& pcode, QWidget* parent)
-    : QDialog(parent), frame_(frame), kind_(rateKind(pcode)), WglrGrid(frame, this),
-      printer_(frame, kind_.code, this),
-      rows_(WglrGrid, {[this](const QString& t, int k, int i) { return message(t, k, i); },
-                       [this](qint64 id) { deleteRateBand(frame_.connection(), kind_, id); },
-                       QStringLiteral("删除过程中出现错误!")})
+    : QDialog(parent), frame_(frame), kind_(rateKind(pcode)), WglrGrid(frame, this), printer_(frame, kind_.code, this),
+      rows_(WglrGrid,
+            {[this](const QString& t, int k, int i) { return message(t, k, i); },
+             [this](qint64 id) { deleteRateBand(frame_.connection(), kind_, id); },
+             QStringLiteral("删除过程中出现错误!")})
 {
     setObjectName(QStringLiteral("KF_StockRate"));
     setWindowTitle(kind_.title);
@@ -162,10 +163,7 @@ KF_StockRate::KF_StockRate(LibraryFrame& frame, const QString& pcode, QWidget* p
 
 KF_StockRate::~KF_StockRate() = default;
 
-int KF_StockRate::message(const QString& text, int kind, int icon)
-{
-    return frame_.ShowMsg(text, kind, icon, this);
-}
+int KF_StockRate::message(const QString& text, int kind, int icon) { return frame_.ShowMsg(text, kind, icon, this); }
 
 QString KF_StockRate::cell(int row, const char* key) const
 {
@@ -221,7 +219,8 @@ bool KF_StockRate::SaveRow(int row)
         return true;
     Connection& conn = frame_.connection();
     const qint64 id = rows_.key(row);
-    RateBand b{id, Val(cell(row, "001")), Val(cell(row, "002")), cell(row, "003").trimmed(), cell(row, "004").trimmed()};
+    RateBand b {id, Val(cell(row, "001")), Val(cell(row, "002")), cell(row, "003").trimmed(),
+                cell(row, "004").trimmed()};
     const bool lastBand = row != WglrGrid.rows() - 1 && rows_.isBlank(row) && !rows_.isUsed(row + 1);
     // The last band emptied, or a band without start and end: its stored row is deleted and the
     // grid row goes; a new one without them is not written.
@@ -250,10 +249,7 @@ bool KF_StockRate::SaveRow(int row)
     return true;
 }
 
-void KF_StockRate::DeleteBandRow()
-{
-    rows_.removeAsked();
-}
+void KF_StockRate::DeleteBandRow() { rows_.removeAsked(); }
 
 void KF_StockRate::InsertBandRow()
 {
@@ -273,8 +269,9 @@ void KF_StockRate::runKey(const QString& k)
     if (k == QLatin1String("sh"))
         DeleteBandRow();
     else
-        runGridWindowKey(k, this, frame_, printer_, [this] { return WglrGrid.finishEditAndSave(); },
-                         [this](bool preview) { PrintRateBands(preview); });
+        runGridWindowKey(
+            k, this, frame_, printer_, [this] { return WglrGrid.finishEditAndSave(); },
+            [this](bool preview) { PrintRateBands(preview); });
 }
 
 void KF_StockRate::keyPressEvent(QKeyEvent* e)
@@ -303,4 +300,4 @@ void addStockRateWindows(SectionDispatcher& d)
             });
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

@@ -31,12 +31,13 @@ namespace qorv {
 class Connection;
 class LibraryFrame;
 class SectionDispatcher;
-}
+}   // namespace qorv
 
 namespace qorv::stockvale {
 
-struct RateKind {
-    QString code;          // layout and report code
+struct RateKind
+{
+    QString code;   // layout and report code
     QString title;
     QString table;
     QString fromColumn, toColumn;
@@ -45,10 +46,11 @@ struct RateKind {
 // "0" (or any text reading 0) the stock rates, any other number the supply/consumption rates.
 const RateKind& rateKind(const QString& pcode);
 
-struct RateBand {
-    qint64 id = 0;         // nID; 0 for a band not stored yet
+struct RateBand
+{
+    qint64 id = 0;   // nID; 0 for a band not stored yet
     double from = 0;
-    double to = 0;         // 0: no end
+    double to = 0;   // 0: no end
     QString property;
     QString appraise;
 };
@@ -102,4 +104,4 @@ private:
 // The keys "Kf_MateQuanEval" ("0") and "Kf_SuppIssueRate" ("1").
 void addStockRateWindows(SectionDispatcher& dispatcher);
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

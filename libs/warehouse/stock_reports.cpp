@@ -25,7 +25,7 @@ using CK = CellKind;
 
 enum Total { Opening, Receipts, Issues, Closing };
 
-QDate boxDate(const QueryConditions &c, int box)
+QDate boxDate(const QueryConditions& c, int box)
 {
     return QDate::fromString(c.texts.value(box).trimmed(), QStringLiteral("yyyy-MM-dd"));
 }
@@ -36,7 +36,7 @@ constexpr int kClassLevelColumns = 5;
 // The running code lengths of the material classes' levels, 1 to the deepest of Kf_InvSort (1
 // when it has none), from the class coding scheme (a level it lacks adds nothing); `scheme`
 // false without a scheme.
-QVector<int> classLevelLengths(Connection &conn, bool &scheme)
+QVector<int> classLevelLengths(Connection& conn, bool& scheme)
 {
     const int deepest = std::max(1, conn.scalar(QStringLiteral("SELECT MAX(CodeLevel) FROM Kf_InvSort")).toInt());
     const std::optional<QString> text = ReadCodeScheme(conn, QStringLiteral("KF_KfwlflSet"));
@@ -51,7 +51,7 @@ QVector<int> classLevelLengths(Connection &conn, bool &scheme)
 // What both reports share: a report list of material and grade rows, with the class subtotals
 // or the total row the statement brings, and beside each row its class code cut to each class
 // level (grid columns 1 to the deepest level, before the layout's own; none without a scheme).
-DocumentListOptions stockReport(LibraryFrame &frame, BalanceSpan (*span)(const QueryConditions &), bool gradeTick)
+DocumentListOptions stockReport(LibraryFrame& frame, BalanceSpan (*span)(const QueryConditions&), bool gradeTick)
 {
     DocumentListOptions o;
     o.gridCode = QStringLiteral("KF_DayReport");
@@ -63,7 +63,7 @@ DocumentListOptions stockReport(LibraryFrame &frame, BalanceSpan (*span)(const Q
     // The grouped statement makes every row before its first.
     o.allRowsBeforeFirst = true;
     auto levels = std::make_shared<QVector<int>>();   // the running lengths of this query
-    o.statement = [&frame, span, gradeTick, levels](const QueryConditions &c, QVariantList &params) {
+    o.statement = [&frame, span, gradeTick, levels](const QueryConditions& c, QVariantList& params) {
         bool scheme = false;
         *levels = classLevelLengths(frame.connection(), scheme);
         if (!scheme)
@@ -73,14 +73,14 @@ DocumentListOptions stockReport(LibraryFrame &frame, BalanceSpan (*span)(const Q
         return stockReportStatement(span(c), c, shape, params);
     };
     // A subtotal row shows its class code and name, the total its caption.
-    const auto detail = [](const char *code, const char *field) {
+    const auto detail = [](const char* code, const char* field) {
         const QString name = QString::fromLatin1(field);
-        return ListCell::custom(code, field, [name](const Row &r, LibraryFrame &) {
+        return ListCell::custom(code, field, [name](const Row& r, LibraryFrame&) {
             return r.toInt("Line") == 0 ? r.string(name).trimmed() : QString();
         });
     };
     o.cells = {ListCell::custom("001", "MatKey",
-                                [](const Row &r, LibraryFrame &) {
+                                [](const Row& r, LibraryFrame&) {
                                     switch (r.toInt("Line")) {
                                     case 0: return r.string("MatKey").trimmed();
                                     case 1: return r.string("ClassCode").trimmed();
@@ -88,7 +88,7 @@ DocumentListOptions stockReport(LibraryFrame &frame, BalanceSpan (*span)(const Q
                                     }
                                 }),
                ListCell::custom("002", "MName",
-                                [](const Row &r, LibraryFrame &) {
+                                [](const Row& r, LibraryFrame&) {
                                     switch (r.toInt("Line")) {
                                     case 0: return r.string("MName").trimmed();
                                     case 1: return r.string("ClassName").trimmed();
@@ -103,7 +103,7 @@ DocumentListOptions stockReport(LibraryFrame &frame, BalanceSpan (*span)(const Q
                {"007", "Issues", CK::NumberNotZero},
                {"008", "Closing", CK::NumberNotZero}};
     for (int level = 1; level <= kClassLevelColumns; ++level) {
-        ListCell c = ListCell::custom("", "MatClass", [levels, level](const Row &r, LibraryFrame &) {
+        ListCell c = ListCell::custom("", "MatClass", [levels, level](const Row& r, LibraryFrame&) {
             if (r.toInt("Line") != 0 || level > levels->size())
                 return QString();
             return r.string("MatClass").trimmed().left(levels->at(level - 1));
@@ -117,14 +117,14 @@ DocumentListOptions stockReport(LibraryFrame &frame, BalanceSpan (*span)(const Q
     // Summed by class, the subtotals fold their classes in the outline; the total row alone
     // stays a plain last row.
     o.outlineField = QStringLiteral("Outline");
-    o.outlineWhen = [](const QueryConditions &c) { return c.ticks.value(0, false); };
+    o.outlineWhen = [](const QueryConditions& c) { return c.ticks.value(0, false); };
     // Without grades the grade column goes.
     if (gradeTick)
-        o.onQuery = [](DocumentListWindow &list, const QueryConditions &c) {
+        o.onQuery = [](DocumentListWindow& list, const QueryConditions& c) {
             if (const int col = list.column(QStringLiteral("009")); col >= 0)
                 list.CxbbGrid.setColHidden(col, !c.ticks.value(1, true));
         };
-    o.rowColours = [](const Row &r, int, QColor &back, QColor &) {
+    o.rowColours = [](const Row& r, int, QColor& back, QColor&) {
         if (r.toInt("Line") != 0)
             back = QColor(0xEC, 0xF3, 0xF7);
     };
@@ -165,9 +165,10 @@ QueryDialogOptions reportQuery(bool gradeTick)
     o.ticks = {QStringLiteral("按物料分类汇总")};
     if (gradeTick)
         o.ticks << QStringLiteral("区分质量等级");
-    o.prepared = [](QueryDialog &d, LibraryFrame &frame) {
-        QComboBox *combo = d.Combo(1);
-        const QVariant deepest = frame.connection().scalar(QStringLiteral("SELECT MAX(CodeLevel) AS MaxLevel FROM Kf_InvSort"));
+    o.prepared = [](QueryDialog& d, LibraryFrame& frame) {
+        QComboBox* combo = d.Combo(1);
+        const QVariant deepest =
+            frame.connection().scalar(QStringLiteral("SELECT MAX(CodeLevel) AS MaxLevel FROM Kf_InvSort"));
         if (!deepest.isNull())
             for (int k = 0; k <= deepest.toInt(); ++k)
                 combo->addItem(QString::number(k) + QStringLiteral("  级"));
@@ -183,26 +184,27 @@ QueryDialogOptions reportQuery(bool gradeTick)
 }
 
 // A refusal of OK: the message with the error icon, the focus on the box.
-bool refuseDate(QueryDialog &d, LibraryFrame &frame, const QString &message, int box)
+bool refuseDate(QueryDialog& d, LibraryFrame& frame, const QString& message, int box)
 {
     frame.ShowMsg(message, kMsgOk, kIconError, &d);
-    if (FTextBox *b = d.LrText(box))
+    if (FTextBox* b = d.LrText(box))
         b->setFocus();
     return false;
 }
 
 // OK's date checks of both reports: each of `boxes` holds a date (a box without a character
 // is refused), and the first lies in an accounting period or is the start of the opening one.
-std::function<bool(QueryDialog &, LibraryFrame &)> reportDateCheck(QVector<int> boxes)
+std::function<bool(QueryDialog&, LibraryFrame&)> reportDateCheck(QVector<int> boxes)
 {
-    return [boxes](QueryDialog &d, LibraryFrame &frame) {
+    return [boxes](QueryDialog& d, LibraryFrame& frame) {
         for (const int box : boxes)
             if (d.text(box).isEmpty())
                 return refuseDate(d, frame, dateRequiredText, box);
         const int first = boxes.first();
         const QDate day = QDate::fromString(d.text(first).trimmed(), QStringLiteral("yyyy-MM-dd"));
-        Connection &conn = frame.connection();
-        if (conn.query(QStringLiteral("SELECT KjYear FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ?"), {day, day}).isEmpty()) {
+        Connection& conn = frame.connection();
+        if (conn.query(QStringLiteral("SELECT KjYear FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ?"), {day, day})
+                .isEmpty()) {
             const RecordSet opening = conn.query(QStringLiteral("SELECT qsrq FROM Gy_kjrlb WHERE beginflag = 1"));
             if (!day.isValid() || opening.isEmpty() || opening.first().date("qsrq") != day)
                 return refuseDate(d, frame, wrongYearText, first);
@@ -211,28 +213,25 @@ std::function<bool(QueryDialog &, LibraryFrame &)> reportDateCheck(QVector<int> 
     };
 }
 
-} // namespace
+}   // namespace
 
-BalanceSpan dayReportSpan(const QueryConditions &c)
+BalanceSpan dayReportSpan(const QueryConditions& c)
 {
     const QDate day = boxDate(c, 1);
     return BalanceSpan::days(day, day);
 }
 
-BalanceSpan monthReportSpan(const QueryConditions &c)
-{
-    return BalanceSpan::days(boxDate(c, 1), boxDate(c, 4));
-}
+BalanceSpan monthReportSpan(const QueryConditions& c) { return BalanceSpan::days(boxDate(c, 1), boxDate(c, 4)); }
 
-QString stockReportStatement(const BalanceSpan &span, const QueryConditions &conditions, QVariantList &params)
+QString stockReportStatement(const BalanceSpan& span, const QueryConditions& conditions, QVariantList& params)
 {
     StockReportShape rowsOnly;
     rowsOnly.totals = false;
     return stockReportStatement(span, conditions, rowsOnly, params);
 }
 
-QString stockReportStatement(const BalanceSpan &span, const QueryConditions &conditions, const StockReportShape &shape,
-                             QVariantList &params)
+QString stockReportStatement(const BalanceSpan& span, const QueryConditions& conditions, const StockReportShape& shape,
+                             QVariantList& params)
 {
     BalanceQuery q;
     for (int i = 0; i < shape.classLengths.size(); ++i)
@@ -274,7 +273,7 @@ QString stockReportStatement(const BalanceSpan &span, const QueryConditions &con
     return balanceStatement(q, params);
 }
 
-StockReportShape stockReportShape(Connection &conn, const QueryConditions &c, bool gradeTick)
+StockReportShape stockReportShape(Connection& conn, const QueryConditions& c, bool gradeTick)
 {
     StockReportShape shape;
     shape.grades = !gradeTick || c.ticks.value(1, true);
@@ -287,7 +286,7 @@ StockReportShape stockReportShape(Connection &conn, const QueryConditions &c, bo
     return shape;
 }
 
-DocumentListOptions dayReportOptions(LibraryFrame &frame)
+DocumentListOptions dayReportOptions(LibraryFrame& frame)
 {
     DocumentListOptions o = stockReport(frame, dayReportSpan, false);
     o.caption = QStringLiteral("统计分析_库存日报");
@@ -309,7 +308,7 @@ QueryDialogOptions dayReportQueryOptions()
     return o;
 }
 
-DocumentListOptions monthReportOptions(LibraryFrame &frame)
+DocumentListOptions monthReportOptions(LibraryFrame& frame)
 {
     DocumentListOptions o = stockReport(frame, monthReportSpan, true);
     o.caption = QStringLiteral("统计分析_库存月报");
@@ -325,9 +324,8 @@ QueryDialogOptions monthReportQueryOptions()
     QueryDialogOptions o = reportQuery(true);
     o.caption = QStringLiteral("统计分析_库存月报查询条件");
     o.textGroup = QStringLiteral("KF_MonthReportCxtj");
-    o.rows = {{"起始日期:", 1}, {"结束日期:", 4},       {"项目类型:", 5},
-              {"项目名称:", 6}, {"物料分类:", 2},       {"物料编码(始):", 0},
-              {"物料编码(终):", 3}};
+    o.rows = {{"起始日期:", 1}, {"结束日期:", 4},     {"项目类型:", 5},    {"项目名称:", 6},
+              {"物料分类:", 2}, {"物料编码(始):", 0}, {"物料编码(终):", 3}};
     o.loginDateBoxes = {1, 4};
     o.ranges = {{QueryRange::Text, 1, 4, QStringLiteral("查询日期范围应由小到大!")}};
     o.conditions = reportConditions(5, 6);
@@ -335,4 +333,4 @@ QueryDialogOptions monthReportQueryOptions()
     return o;
 }
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

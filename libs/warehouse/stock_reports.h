@@ -20,12 +20,12 @@ inline const QString wrongYearText = QStringLiteral("所选年度不正确!");
 
 // The span of the last query: the daily report's one day (box 1), the monthly report's days
 // from box 1 to box 4; invalid dates give an invalid span.
-BalanceSpan dayReportSpan(const QueryConditions &conditions);
-BalanceSpan monthReportSpan(const QueryConditions &conditions);
+BalanceSpan dayReportSpan(const QueryConditions& conditions);
+BalanceSpan monthReportSpan(const QueryConditions& conditions);
 
 // The report's statement: per material and grade, the dialog's other conditions on the
 // movements (their values bound); the rows alone, without total rows.
-QString stockReportStatement(const BalanceSpan &span, const QueryConditions &conditions, QVariantList &params);
+QString stockReportStatement(const BalanceSpan& span, const QueryConditions& conditions, QVariantList& params);
 
 // How the rows are summed: `classLengths` empty, one total row "合计 " at the end; else the
 // class code cut to each of these lengths (one per class level) and subtotals above their rows
@@ -40,42 +40,42 @@ struct StockReportShape
     // The operator whose warehouses (KF_V_WhLimit) the report covers; none: every warehouse.
     std::optional<QString> operatorWarehouses;
 };
-QString stockReportStatement(const BalanceSpan &span, const QueryConditions &conditions, const StockReportShape &shape,
-                             QVariantList &params);
+QString stockReportStatement(const BalanceSpan& span, const QueryConditions& conditions, const StockReportShape& shape,
+                             QVariantList& params);
 
 // The shape the dialog's ticks and level choose: tick 1 "按物料分类汇总", the level row's
 // "k  级", tick 2 "区分质量等级" where the dialog has it; the class lengths from the material
 // class coding scheme, one per level down to the deepest class level of Kf_InvSort.
-StockReportShape stockReportShape(Connection &conn, const QueryConditions &conditions, bool gradeTick);
+StockReportShape stockReportShape(Connection& conn, const QueryConditions& conditions, bool gradeTick);
 
-DocumentListOptions dayReportOptions(LibraryFrame &frame);
+DocumentListOptions dayReportOptions(LibraryFrame& frame);
 QueryDialogOptions dayReportQueryOptions();
-DocumentListOptions monthReportOptions(LibraryFrame &frame);
+DocumentListOptions monthReportOptions(LibraryFrame& frame);
 QueryDialogOptions monthReportQueryOptions();
 
 class KF_FrmDayReport : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmDayReport(LibraryFrame &frame) : DocumentListWindow(frame, dayReportOptions(frame)) {}
+    explicit KF_FrmDayReport(LibraryFrame& frame) : DocumentListWindow(frame, dayReportOptions(frame)) { }
 };
 class KF_FrmDayReportCxtj : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmDayReportCxtj(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, dayReportQueryOptions()) {}
+    KF_FrmDayReportCxtj(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, dayReportQueryOptions()) { }
 };
 class KF_FrmMonthReport : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit KF_FrmMonthReport(LibraryFrame &frame) : DocumentListWindow(frame, monthReportOptions(frame)) {}
+    explicit KF_FrmMonthReport(LibraryFrame& frame) : DocumentListWindow(frame, monthReportOptions(frame)) { }
 };
 class KF_FrmMonthReportCxtj : public QueryDialog
 {
     Q_OBJECT
 public:
-    KF_FrmMonthReportCxtj(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, monthReportQueryOptions()) {}
+    KF_FrmMonthReportCxtj(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, monthReportQueryOptions()) { }
 };
 
-} // namespace qorv::stockvale
+}   // namespace qorv::stockvale

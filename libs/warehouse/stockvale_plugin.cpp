@@ -25,6 +25,6 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 #include "stockvale_plugin.moc"

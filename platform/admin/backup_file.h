@@ -19,10 +19,10 @@
 namespace qorv {
 
 enum class BackupFormat {
-  Missing,   // no such file (or not readable)
-  Unknown,   // neither of the formats below
-  SQLite,    // a database file of the embedded engine ("SQLite format 3\0")
-  PgDump,    // a PostgreSQL custom-format archive written by pg_dump -Fc ("PGDMP")
+    Missing,   // no such file (or not readable)
+    Unknown,   // neither of the formats below
+    SQLite,    // a database file of the embedded engine ("SQLite format 3\0")
+    PgDump,    // a PostgreSQL custom-format archive written by pg_dump -Fc ("PGDMP")
 };
 
 BackupFormat detectBackupFormat(const QString& path);
@@ -35,30 +35,31 @@ QString backupFormatName(BackupFormat f);
 // stay. Returns how many went.
 int sweepStalePendingFiles(const QString& folder, int minimumAgeSeconds = 10);
 
-class PendingFile {
- public:
-  enum Mode { KeepExisting, Replace };
+class PendingFile
+{
+public:
+    enum Mode { KeepExisting, Replace };
 
-  // Creates an empty temporary file in the target's folder. Throws qorv::DbError
-  // (category Other) when that folder is missing or not writable.
-  explicit PendingFile(const QString& target);
-  ~PendingFile();
-  PendingFile(const PendingFile&) = delete;
-  PendingFile& operator=(const PendingFile&) = delete;
+    // Creates an empty temporary file in the target's folder. Throws qorv::DbError
+    // (category Other) when that folder is missing or not writable.
+    explicit PendingFile(const QString& target);
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
 
-  const QString& path() const { return tempPath_; }
-  const QString& target() const { return target_; }
+    const QString& path() const { return tempPath_; }
+    const QString& target() const { return target_; }
 
-  // Flushes the temporary file to disk and renames it to the target. With
-  // KeepExisting an existing target is refused (the temporary file is removed).
-  // Throws qorv::DbError on failure.
-  void commit(Mode mode);
+    // Flushes the temporary file to disk and renames it to the target. With
+    // KeepExisting an existing target is refused (the temporary file is removed).
+    // Throws qorv::DbError on failure.
+    void commit(Mode mode);
 
- private:
-  QString target_;
-  QString tempPath_;
-  int lockFd_ = -1;
-  bool done_ = false;
+private:
+    QString target_;
+    QString tempPath_;
+    int lockFd_ = -1;
+    bool done_ = false;
 };
 
-}  // namespace qorv
+}   // namespace qorv

@@ -16,23 +16,25 @@
 
 namespace qorv {
 
-struct PgEndpoint {
-  QString host;
-  int port = 5432;
-  QString user;
-  QString password;
+struct PgEndpoint
+{
+    QString host;
+    int port = 5432;
+    QString user;
+    QString password;
 };
 
-struct PgToolResult {
-  bool started = false;   // false: the program was not found or could not run
-  int exitCode = -1;
-  QString stdOut;
-  QString stdErr;
-  QString program;        // the full path that was run
+struct PgToolResult
+{
+    bool started = false;   // false: the program was not found or could not run
+    int exitCode = -1;
+    QString stdOut;
+    QString stdErr;
+    QString program;   // the full path that was run
 
-  bool ok() const { return started && exitCode == 0; }
-  // One line fit for a message box: what failed and the program's own words.
-  QString errorText() const;
+    bool ok() const { return started && exitCode == 0; }
+    // One line fit for a message box: what failed and the program's own words.
+    QString errorText() const;
 };
 
 // Full path of a PostgreSQL client program, or an empty text when it is found
@@ -44,7 +46,6 @@ QString pgToolPath(const QString& program);
 PgToolResult runPgTool(const QString& program, const PgEndpoint& ep, const QStringList& args,
                        int timeoutMs = 30 * 60 * 1000);
 // The same for work that needs no server (pg_restore --list of an archive).
-PgToolResult runPgToolOffline(const QString& program, const QStringList& args,
-                              int timeoutMs = 5 * 60 * 1000);
+PgToolResult runPgToolOffline(const QString& program, const QStringList& args, int timeoutMs = 5 * 60 * 1000);
 
-}  // namespace qorv
+}   // namespace qorv

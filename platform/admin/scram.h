@@ -30,4 +30,4 @@ QString scramSha256Verifier(const QString& password, const QByteArray& salt, int
 // bidirectional text, nothing left after mapping).
 QByteArray saslPrepared(const QString& password);
 
-}  // namespace qorv
+}   // namespace qorv

@@ -58,104 +58,105 @@
 namespace qorv {
 
 // What a backup file holds.
-struct BackupInfo {
-  BackupFormat format = BackupFormat::Unknown;
-  QStringList tables;          // table names as the backup records them
-  QStringList views;
-  bool hasCatalogue = false;   // SQLite file with the schema catalogue: restorable on either engine
-  // True when this installation's engine can restore the file.
-  bool restorable = false;
+struct BackupInfo
+{
+    BackupFormat format = BackupFormat::Unknown;
+    QStringList tables;   // table names as the backup records them
+    QStringList views;
+    bool hasCatalogue = false;   // SQLite file with the schema catalogue: restorable on either engine
+    // True when this installation's engine can restore the file.
+    bool restorable = false;
 };
 
-class ServerAdmin {
- public:
-  enum ReplaceMode { KeepExisting, Replace };
+class ServerAdmin
+{
+public:
+    enum ReplaceMode { KeepExisting, Replace };
 
-  // Logs in as an administrator. An empty user means "sa". Fails with
-  // ServerUnreachable, LoginRefused, or Other when the login may not administer.
-  static std::unique_ptr<ServerAdmin> connect(const QString& server, const QString& user,
-                                              const QString& password,
-                                              const InstallSettings& settings = InstallSettings::current());
+    // Logs in as an administrator. An empty user means "sa". Fails with
+    // ServerUnreachable, LoginRefused, or Other when the login may not administer.
+    static std::unique_ptr<ServerAdmin> connect(const QString& server, const QString& user, const QString& password,
+                                                const InstallSettings& settings = InstallSettings::current());
 
-  virtual ~ServerAdmin();
+    virtual ~ServerAdmin();
 
-  Engine engine() const { return settings_.engine; }
-  const InstallSettings& settings() const { return settings_; }
-  QString server() const { return server_; }
-  QString user() const { return user_; }
+    Engine engine() const { return settings_.engine; }
+    const InstallSettings& settings() const { return settings_; }
+    QString server() const { return server_; }
+    QString user() const { return user_; }
 
-  // The server as a user knows it: "SQLite", or "PostgreSQL" and the server's
-  // version ("PostgreSQL 15.5").
-  virtual QString serverDescription() { return engineDisplayName(engine()); }
+    // The server as a user knows it: "SQLite", or "PostgreSQL" and the server's
+    // version ("PostgreSQL 15.5").
+    virtual QString serverDescription() { return engineDisplayName(engine()); }
 
-  // Databases of the installation (sqlite: the master file's list; postgresql:
-  // the server's databases that carry the prefix, named without it).
-  virtual QStringList databases() = 0;
-  // Names are compared without regard to case. On sqlite a file of that name
-  // in the data folder counts even when the master file does not list it, so
-  // that it is never overwritten.
-  virtual bool databaseExists(const QString& name) = 0;
-  // Creates an empty database, prepared for the suite. An existing one is a
-  // UniqueViolation.
-  virtual void createDatabase(const QString& name) = 0;
-  // Drops a database. A missing one is DatabaseMissing. Sessions still open on
-  // it are ended (postgresql) or lose their file (sqlite).
-  virtual void dropDatabase(const QString& name) = 0;
+    // Databases of the installation (sqlite: the master file's list; postgresql:
+    // the server's databases that carry the prefix, named without it).
+    virtual QStringList databases() = 0;
+    // Names are compared without regard to case. On sqlite a file of that name
+    // in the data folder counts even when the master file does not list it, so
+    // that it is never overwritten.
+    virtual bool databaseExists(const QString& name) = 0;
+    // Creates an empty database, prepared for the suite. An existing one is a
+    // UniqueViolation.
+    virtual void createDatabase(const QString& name) = 0;
+    // Drops a database. A missing one is DatabaseMissing. Sessions still open on
+    // it are ended (postgresql) or lose their file (sqlite).
+    virtual void dropDatabase(const QString& name) = 0;
 
-  // Writes a full, consistent backup of a database into `file`.
-  virtual void backupDatabase(const QString& name, const QString& file, ReplaceMode mode = KeepExisting) = 0;
-  // Restores a backup file as the database `name`. Without Replace an existing
-  // database of that name is refused; with Replace it is swapped only after the
-  // restore has succeeded (postgresql: its sessions are ended then).
-  // `folder`: where a new database's files go (sqlite: the file of a
-  // database restored under a new name; empty: the data folder). The
-  // PostgreSQL server keeps its files where it keeps them.
-  virtual void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode = KeepExisting,
-                               const QString& folder = QString()) = 0;
-  // Reads what a backup file holds without restoring it.
-  BackupInfo inspectBackup(const QString& file);
+    // Writes a full, consistent backup of a database into `file`.
+    virtual void backupDatabase(const QString& name, const QString& file, ReplaceMode mode = KeepExisting) = 0;
+    // Restores a backup file as the database `name`. Without Replace an existing
+    // database of that name is refused; with Replace it is swapped only after the
+    // restore has succeeded (postgresql: its sessions are ended then).
+    // `folder`: where a new database's files go (sqlite: the file of a
+    // database restored under a new name; empty: the data folder). The
+    // PostgreSQL server keeps its files where it keeps them.
+    virtual void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode = KeepExisting,
+                                 const QString& folder = QString()) = 0;
+    // Reads what a backup file holds without restoring it.
+    BackupInfo inspectBackup(const QString& file);
 
-  // Logins (sqlite: the master file; postgresql: roles with the prefix).
-  // An existing login is a UniqueViolation and stays as it was. On postgresql
-  // the password reaches the server only as a SCRAM-SHA-256 verifier, and the
-  // suite's own login QorvDB is always a plain role (no superuser, no
-  // creating databases or roles), whatever `superuser` says.
-  virtual void createLogin(const QString& login, const QString& password, bool superuser = false) = 0;
-  virtual bool loginExists(const QString& login) = 0;
-  // True when the login exists and the password is its password.
-  virtual bool checkLogin(const QString& login, const QString& password) = 0;
-  virtual void changePassword(const QString& login, const QString& password) = 0;
-  // Removes a login; a missing one is an Other error.
-  virtual void dropLogin(const QString& login) = 0;
-  // The installation's logins (postgresql: roles with the prefix, named without it).
-  virtual QStringList logins() = 0;
+    // Logins (sqlite: the master file; postgresql: roles with the prefix).
+    // An existing login is a UniqueViolation and stays as it was. On postgresql
+    // the password reaches the server only as a SCRAM-SHA-256 verifier, and the
+    // suite's own login QorvDB is always a plain role (no superuser, no
+    // creating databases or roles), whatever `superuser` says.
+    virtual void createLogin(const QString& login, const QString& password, bool superuser = false) = 0;
+    virtual bool loginExists(const QString& login) = 0;
+    // True when the login exists and the password is its password.
+    virtual bool checkLogin(const QString& login, const QString& password) = 0;
+    virtual void changePassword(const QString& login, const QString& password) = 0;
+    // Removes a login; a missing one is an Other error.
+    virtual void dropLogin(const QString& login) = 0;
+    // The installation's logins (postgresql: roles with the prefix, named without it).
+    virtual QStringList logins() = 0;
 
-  // Opens a database of the installation as the administrator. On postgresql
-  // a database the suite's login owns is worked on in that login's name (SET
-  // ROLE), so that every table made there belongs to it.
-  virtual Connection open(const QString& name) = 0;
+    // Opens a database of the installation as the administrator. On postgresql
+    // a database the suite's login owns is worked on in that login's name (SET
+    // ROLE), so that every table made there belongs to it.
+    virtual Connection open(const QString& name) = 0;
 
-  // Gives a database of the installation to the suite's login QorvDB, which
-  // must exist: postgresql makes it the owner of the database and of every
-  // table, view, sequence and function in it. A database made or restored
-  // while the suite's login exists is given to it at once; this is for one
-  // made before (the system database at the first start). sqlite: nothing to
-  // do, a login there reaches every database of the installation.
-  virtual void handOver(const QString& name) = 0;
+    // Gives a database of the installation to the suite's login QorvDB, which
+    // must exist: postgresql makes it the owner of the database and of every
+    // table, view, sequence and function in it. A database made or restored
+    // while the suite's login exists is given to it at once; this is for one
+    // made before (the system database at the first start). sqlite: nothing to
+    // do, a login there reaches every database of the installation.
+    virtual void handOver(const QString& name) = 0;
 
-  // Throws DbError (Other) unless `name` is a valid database or login name.
-  static void checkName(const QString& name, const QString& what = QStringLiteral("database"));
-  static bool isValidName(const QString& name);
+    // Throws DbError (Other) unless `name` is a valid database or login name.
+    static void checkName(const QString& name, const QString& what = QStringLiteral("database"));
+    static bool isValidName(const QString& name);
 
- protected:
-  ServerAdmin(InstallSettings settings, QString server, QString user, QString password);
-  // The physical name of a database, after checkName.
-  QString physicalName(const QString& name) const;
+protected:
+    ServerAdmin(InstallSettings settings, QString server, QString user, QString password);
+    // The physical name of a database, after checkName.
+    QString physicalName(const QString& name) const;
 
-  InstallSettings settings_;
-  QString server_;
-  QString user_;
-  QString password_;
+    InstallSettings settings_;
+    QString server_;
+    QString user_;
+    QString password_;
 };
 
-}  // namespace qorv
+}   // namespace qorv

@@ -9,86 +9,88 @@
 
 namespace qorv {
 
-class SqliteServerAdmin final : public ServerAdmin {
- public:
-  SqliteServerAdmin(InstallSettings settings, QString server, QString user, QString password);
+class SqliteServerAdmin final : public ServerAdmin
+{
+public:
+    SqliteServerAdmin(InstallSettings settings, QString server, QString user, QString password);
 
-  QStringList databases() override;
-  bool databaseExists(const QString& name) override;
-  void createDatabase(const QString& name) override;
-  void dropDatabase(const QString& name) override;
-  void backupDatabase(const QString& name, const QString& file, ReplaceMode mode) override;
-  void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode, const QString& folder) override;
-  void createLogin(const QString& login, const QString& password, bool superuser) override;
-  bool loginExists(const QString& login) override;
-  bool checkLogin(const QString& login, const QString& password) override;
-  void changePassword(const QString& login, const QString& password) override;
-  void dropLogin(const QString& login) override;
-  QStringList logins() override;
-  Connection open(const QString& name) override;
-  void handOver(const QString& name) override;
+    QStringList databases() override;
+    bool databaseExists(const QString& name) override;
+    void createDatabase(const QString& name) override;
+    void dropDatabase(const QString& name) override;
+    void backupDatabase(const QString& name, const QString& file, ReplaceMode mode) override;
+    void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode, const QString& folder) override;
+    void createLogin(const QString& login, const QString& password, bool superuser) override;
+    bool loginExists(const QString& login) override;
+    bool checkLogin(const QString& login, const QString& password) override;
+    void changePassword(const QString& login, const QString& password) override;
+    void dropLogin(const QString& login) override;
+    QStringList logins() override;
+    Connection open(const QString& name) override;
+    void handOver(const QString& name) override;
 
- private:
-  QString fileOf(const QString& name) const;
-  SqliteMaster master_;
+private:
+    QString fileOf(const QString& name) const;
+    SqliteMaster master_;
 };
 
-class PgServerAdmin final : public ServerAdmin {
- public:
-  // `params` names the maintenance database and the role that logged in.
-  PgServerAdmin(InstallSettings settings, QString server, PgParams params, Connection conn);
+class PgServerAdmin final : public ServerAdmin
+{
+public:
+    // `params` names the maintenance database and the role that logged in.
+    PgServerAdmin(InstallSettings settings, QString server, PgParams params, Connection conn);
 
-  QString serverDescription() override;
+    QString serverDescription() override;
 
-  QStringList databases() override;
-  bool databaseExists(const QString& name) override;
-  void createDatabase(const QString& name) override;
-  void dropDatabase(const QString& name) override;
-  void backupDatabase(const QString& name, const QString& file, ReplaceMode mode) override;
-  void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode, const QString& folder) override;
-  void createLogin(const QString& login, const QString& password, bool superuser) override;
-  bool loginExists(const QString& login) override;
-  bool checkLogin(const QString& login, const QString& password) override;
-  void changePassword(const QString& login, const QString& password) override;
-  void dropLogin(const QString& login) override;
-  QStringList logins() override;
-  Connection open(const QString& name) override;
-  void handOver(const QString& name) override;
+    QStringList databases() override;
+    bool databaseExists(const QString& name) override;
+    void createDatabase(const QString& name) override;
+    void dropDatabase(const QString& name) override;
+    void backupDatabase(const QString& name, const QString& file, ReplaceMode mode) override;
+    void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode, const QString& folder) override;
+    void createLogin(const QString& login, const QString& password, bool superuser) override;
+    bool loginExists(const QString& login) override;
+    bool checkLogin(const QString& login, const QString& password) override;
+    void changePassword(const QString& login, const QString& password) override;
+    void dropLogin(const QString& login) override;
+    QStringList logins() override;
+    Connection open(const QString& name) override;
+    void handOver(const QString& name) override;
 
-  // Ends what killed restores left behind: scratch databases are dropped, a
-  // database set aside by a replacing restore is dropped, or renamed back
-  // when its name was not taken over. Skipped while a restore of this
-  // installation runs elsewhere. Runs at every administrator connection.
-  void sweepLeftovers();
+    // Ends what killed restores left behind: scratch databases are dropped, a
+    // database set aside by a replacing restore is dropped, or renamed back
+    // when its name was not taken over. Skipped while a restore of this
+    // installation runs elsewhere. Runs at every administrator connection.
+    void sweepLeftovers();
 
- private:
-  bool physicalExists(const QString& physical);
-  // Creates an empty database, owned by the suite's login when there is one.
-  void createPhysical(const QString& physical);
-  void dropPhysical(const QString& physical);
-  // As the administrator, without any role change.
-  Connection openPhysical(const QString& physical) const;
-  // As the administrator acting as the suite's login when that login owns the
-  // database, so that whatever is made inside belongs to it.
-  Connection openAsOwner(const QString& physical);
-  PgEndpoint endpoint() const;
+private:
+    bool physicalExists(const QString& physical);
+    // Creates an empty database, owned by the suite's login when there is one.
+    void createPhysical(const QString& physical);
+    void dropPhysical(const QString& physical);
+    // As the administrator, without any role change.
+    Connection openPhysical(const QString& physical) const;
+    // As the administrator acting as the suite's login when that login owns the
+    // database, so that whatever is made inside belongs to it.
+    Connection openAsOwner(const QString& physical);
+    PgEndpoint endpoint() const;
 
-  // The suite's login on this server (prefix + "qorvdb").
-  QString suiteRole() const;
-  // True when the suite's login exists and this administrator may act as it
-  // (a superuser may; another administrator is made a member of it).
-  bool suiteRoleUsable();
-  void handOverPhysical(const QString& physical);
-  // Names of the databases a restore works with; they are not names of the
-  // suite (databases() skips them) and carry the installation's prefix.
-  QString leftoverName(const QString& kind) const;
-  // Renames `physical` (its sessions ended) to `aside` and `scratch` to
-  // `physical` in one transaction.
-  void swapDatabases(const QString& physical, const QString& scratch, const QString& aside);
+    // The suite's login on this server (prefix + "qorvdb").
+    QString suiteRole() const;
+    // True when the suite's login exists and this administrator may act as it
+    // (a superuser may; another administrator is made a member of it).
+    bool suiteRoleUsable();
+    void handOverPhysical(const QString& physical);
+    // Names of the databases a restore works with; they are not names of the
+    // suite (databases() skips them) and carry the installation's prefix.
+    QString leftoverName(const QString& kind) const;
+    // Renames `physical` (its sessions ended) to `aside` and `scratch` to
+    // `physical` in one transaction.
+    void swapDatabases(const QString& physical, const QString& scratch, const QString& aside);
 
-  PgParams params_;
-  Connection conn_;   // on the maintenance database
-  bool suiteUsable_ = false;
+    PgParams params_;
+    Connection conn_;   // on the maintenance database
+    bool suiteUsable_ = false;
 };
 
 // Shared helpers.
@@ -100,4 +102,4 @@ QString copyIntoFolder(const QString& file, const QTemporaryDir& dir);
 // `target` and copies the rows, in one transaction. Throws DbError.
 void copyCatalogueDatabase(Connection& source, Connection& target);
 
-}  // namespace qorv
+}   // namespace qorv

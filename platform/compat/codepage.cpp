@@ -34,7 +34,7 @@ std::unique_ptr<CodeTable> buildTable()
         (*table)[u] = static_cast<qint16>(u);
     for (int u = 0x80; u < 65536; ++u) {
         if (u >= 0xD800 && u <= 0xDFFF)
-            continue; // a surrogate half alone is no character
+            continue;   // a surrogate half alone is no character
         const QChar c(static_cast<char16_t>(u));
         const QByteArray bytes = encoder.encode(QStringView(&c, 1));
         if (bytes.size() == 1) {
@@ -58,7 +58,7 @@ const CodeTable& codeTable()
     return *table;
 }
 
-} // namespace
+}   // namespace
 
 int ansiCode(QChar c)
 {
@@ -111,4 +111,4 @@ QString fromAnsi(const QByteArray& bytes)
     return decoder.decode(bytes);
 }
 
-} // namespace qorv
+}   // namespace qorv

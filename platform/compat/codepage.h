@@ -35,4 +35,4 @@ QByteArray toAnsi(const QString& text);
 // Code page 936 bytes back to text.
 QString fromAnsi(const QByteArray& bytes);
 
-} // namespace qorv
+}   // namespace qorv

@@ -25,10 +25,7 @@ int readNumber(const QString& t, qsizetype& i, int maxDigits, int* count = nullp
     return n == 0 ? -1 : value;
 }
 
-bool isDateSeparator(QChar c)
-{
-    return c == u'-' || c == u'/' || c == u'.';
-}
+bool isDateSeparator(QChar c) { return c == u'-' || c == u'/' || c == u'.'; }
 
 // A year below 100 falls in the window 1930..2029.
 int windowYear(int year)
@@ -122,12 +119,9 @@ std::optional<QDate> readDate(const QString& t, qsizetype& i)
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
-QString dateText(const QDate& date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
+QString dateText(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
 QString dateTimeText(const QDateTime& value)
 {
@@ -161,10 +155,7 @@ std::optional<QDateTime> CDate(const QString& text)
     return QDateTime(*date, *time);
 }
 
-bool IsDate(const QString& text)
-{
-    return CDate(text).has_value();
-}
+bool IsDate(const QString& text) { return CDate(text).has_value(); }
 
 std::optional<QDate> parseDateText(const QString& text)
 {
@@ -197,4 +188,4 @@ double toDateSerial(const QDateTime& value)
     return days < 0 ? days - fraction : days + fraction;
 }
 
-} // namespace qorv
+}   // namespace qorv

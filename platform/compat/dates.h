@@ -40,4 +40,4 @@ std::optional<QDateTime> CDate(const QString& text);
 QDateTime fromDateSerial(double serial);
 double toDateSerial(const QDateTime& value);
 
-} // namespace qorv
+}   // namespace qorv

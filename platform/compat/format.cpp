@@ -13,7 +13,8 @@ namespace {
 
 // One item of a pattern: a placeholder or format letter (literal == false)
 // or a literal character.
-struct Item {
+struct Item
+{
     QChar ch;
     bool literal = false;
 };
@@ -66,10 +67,7 @@ Kind kindOf(const QList<Item>& items)
     return text ? Kind::Text : Kind::Plain;
 }
 
-Kind kindOf(const QString& pattern)
-{
-    return kindOf(sections(pattern).front());
-}
+Kind kindOf(const QString& pattern) { return kindOf(sections(pattern).front()); }
 
 // ---- numbers --------------------------------------------------------------
 
@@ -260,10 +258,7 @@ QString formatNumber(double value, const QString& pattern)
 
 // ---- dates ------------------------------------------------------------------
 
-QString padded(int value, int width)
-{
-    return QString::number(value).rightJustified(width, u'0');
-}
+QString padded(int value, int width) { return QString::number(value).rightJustified(width, u'0'); }
 
 QString formatDateTime(const QDateTime& value, const QString& pattern)
 {
@@ -281,8 +276,9 @@ QString formatDateTime(const QDateTime& value, const QString& pattern)
         return formatNumber(toDateSerial(value), pattern);
 
     // Runs of one format letter, with literals kept between them.
-    struct Run {
-        QChar letter; // lower case; null for a literal
+    struct Run
+    {
+        QChar letter;   // lower case; null for a literal
         int count = 0;
         QString literal;
     };
@@ -307,9 +303,7 @@ QString formatDateTime(const QDateTime& value, const QString& pattern)
     for (qsizetype i = 0; i < runs.size(); ++i) {
         const Run& r = runs[i];
         switch (r.letter.unicode()) {
-        case 0:
-            out += r.literal;
-            break;
+        case 0: out += r.literal; break;
         case 'y':
             if (r.count == 1)
                 out += QString::number(d.dayOfYear());
@@ -339,20 +333,11 @@ QString formatDateTime(const QDateTime& value, const QString& pattern)
                 out += r.count == 1 ? QString::number(d.month()) : padded(d.month(), 2);
             break;
         }
-        case 'd':
-            out += r.count == 1 ? QString::number(d.day()) : padded(d.day(), 2);
-            break;
-        case 'h':
-            out += r.count == 1 ? QString::number(t.hour()) : padded(t.hour(), 2);
-            break;
-        case 'n':
-            out += r.count == 1 ? QString::number(t.minute()) : padded(t.minute(), 2);
-            break;
-        case 's':
-            out += r.count == 1 ? QString::number(t.second()) : padded(t.second(), 2);
-            break;
-        default:
-            break;
+        case 'd': out += r.count == 1 ? QString::number(d.day()) : padded(d.day(), 2); break;
+        case 'h': out += r.count == 1 ? QString::number(t.hour()) : padded(t.hour(), 2); break;
+        case 'n': out += r.count == 1 ? QString::number(t.minute()) : padded(t.minute(), 2); break;
+        case 's': out += r.count == 1 ? QString::number(t.second()) : padded(t.second(), 2); break;
+        default: break;
         }
     }
     return out;
@@ -363,7 +348,7 @@ QString formatDateTime(const QDateTime& value, const QString& pattern)
 QString formatText(const QString& text, const QList<Item>& items)
 {
     bool leftToRight = false;
-    int caseMode = 0; // 1 lower, 2 upper
+    int caseMode = 0;   // 1 lower, 2 upper
     int places = 0;
     for (const Item& it : items) {
         if (it.literal)
@@ -418,7 +403,7 @@ QString formatText(const QString& text, const QList<Item>& items)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 QString Format(double value, const QString& pattern)
 {
@@ -446,8 +431,7 @@ QString Format(const QString& text, const QString& pattern)
     if (pattern.isEmpty())
         return text;
     switch (kindOf(pattern)) {
-    case Kind::Text:
-        return formatText(text, sections(pattern).front());
+    case Kind::Text: return formatText(text, sections(pattern).front());
     case Kind::Number:
     case Kind::Date:
         if (const auto number = CDbl(text))
@@ -455,8 +439,7 @@ QString Format(const QString& text, const QString& pattern)
         if (const auto date = CDate(text))
             return Format(*date, pattern);
         return text;
-    case Kind::Plain:
-        break;
+    case Kind::Plain: break;
     }
     return text;
 }
@@ -466,10 +449,8 @@ QString formatVariant(const QVariant& value, const QString& pattern)
     if (!value.isValid() || value.isNull())
         return QString();
     switch (value.typeId()) {
-    case QMetaType::QDate:
-        return Format(value.toDate(), pattern);
-    case QMetaType::QDateTime:
-        return Format(value.toDateTime(), pattern);
+    case QMetaType::QDate: return Format(value.toDate(), pattern);
+    case QMetaType::QDateTime: return Format(value.toDateTime(), pattern);
     case QMetaType::Bool:
         // The runtime's True was -1.
         if (pattern.isEmpty())
@@ -484,17 +465,12 @@ QString formatVariant(const QVariant& value, const QString& pattern)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
-    case QMetaType::ULong:
-        return Format(value.toDouble(), pattern);
-    default:
-        return Format(value.toString(), pattern);
+    case QMetaType::ULong: return Format(value.toDouble(), pattern);
+    default: return Format(value.toString(), pattern);
     }
 }
 
-QString patternWithDecimals(const QString& head, int decimals)
-{
-    return head + QString(qMax(0, decimals), u'0');
-}
+QString patternWithDecimals(const QString& head, int decimals) { return head + QString(qMax(0, decimals), u'0'); }
 
 double roundByFormat(double x, int decimals)
 {
@@ -512,4 +488,4 @@ double roundByFormat(double x, int decimals)
     return Val(Format(x, patternWithDecimals(QStringLiteral("###0."), decimals)));
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -55,4 +55,4 @@ QString patternWithDecimals(const QString& head, int decimals);
 // on the 15-digit decimal form) and read back with Val.
 double roundByFormat(double x, int decimals);
 
-} // namespace qorv
+}   // namespace qorv

@@ -10,15 +10,9 @@ namespace qorv {
 namespace {
 
 // Blanks the runtime's Val skipped wherever they stood.
-bool isValBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n';
-}
+bool isValBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // Parses a cleaned decimal text "[-]digits[.digits][e[+-]digits]" made only of
 // ASCII characters; the value is nearest the decimal text. Values beyond the
@@ -34,8 +28,8 @@ double parseCleanDecimal(const std::string& s)
     // Out of range: find the decimal magnitude to tell overflow from underflow.
     const bool negative = s.front() == '-';
     const auto ePos = s.find('e');
-    const std::string mant = s.substr(negative ? 1 : 0, ePos == std::string::npos ? std::string::npos
-                                                                                    : ePos - (negative ? 1 : 0));
+    const std::string mant =
+        s.substr(negative ? 1 : 0, ePos == std::string::npos ? std::string::npos : ePos - (negative ? 1 : 0));
     long long exponent = 0;
     if (ePos != std::string::npos) {
         std::string ex = s.substr(ePos + 1);
@@ -87,7 +81,7 @@ double radixValue(unsigned long long value, bool overflow)
 qsizetype readRadix(QStringView text, qsizetype i, bool skipBlanks, double* out, bool* anyDigit)
 {
     const auto n = text.size();
-    ++i; // "&"
+    ++i;   // "&"
     while (skipBlanks && i < n && isValBlank(text[i]))
         ++i;
     *anyDigit = false;
@@ -111,9 +105,9 @@ qsizetype readRadix(QStringView text, qsizetype i, bool skipBlanks, double* out,
             ++i;
             continue;
         }
-        const int d = c.isDigit() && c.unicode() < 128 ? c.unicode() - '0'
-                      : (radix == 16 && c.toUpper() >= u'A' && c.toUpper() <= u'F') ? c.toUpper().unicode() - 'A' + 10
-                                                                                     : -1;
+        const int d = c.isDigit() && c.unicode() < 128                    ? c.unicode() - '0'
+            : (radix == 16 && c.toUpper() >= u'A' && c.toUpper() <= u'F') ? c.toUpper().unicode() - 'A' + 10
+                                                                          : -1;
         if (d < 0 || d >= radix)
             break;
         value = value * radix + d;
@@ -192,7 +186,7 @@ std::optional<double> wholeNumber(QStringView text)
     return value;
 }
 
-} // namespace
+}   // namespace
 
 double Val(const QString& text)
 {
@@ -255,20 +249,11 @@ double Val(const QString& text)
     return parseCleanDecimal(clean);
 }
 
-bool IsNumeric(const QString& text)
-{
-    return wholeNumber(text).has_value();
-}
+bool IsNumeric(const QString& text) { return wholeNumber(text).has_value(); }
 
-std::optional<double> CDbl(const QString& text)
-{
-    return wholeNumber(text);
-}
+std::optional<double> CDbl(const QString& text) { return wholeNumber(text); }
 
-std::optional<double> CDbl(QStringView text)
-{
-    return wholeNumber(text);
-}
+std::optional<double> CDbl(QStringView text) { return wholeNumber(text); }
 
 std::optional<qint16> CInt(double x)
 {
@@ -310,10 +295,7 @@ std::optional<bool> CBool(const QString& text)
     return std::nullopt;
 }
 
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
+QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
 double Round(double x, int decimals)
 {
@@ -331,15 +313,9 @@ double Round(double x, int decimals)
     return std::nearbyint(scaled) / scale;
 }
 
-double Int(double x)
-{
-    return std::floor(x);
-}
+double Int(double x) { return std::floor(x); }
 
-double Fix(double x)
-{
-    return std::trunc(x);
-}
+double Fix(double x) { return std::trunc(x); }
 
 QString numberText(double x)
 {
@@ -382,9 +358,6 @@ QString numberText(double x)
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-std::optional<double> parseNumberText(const QString& text)
-{
-    return wholeNumber(text);
-}
+std::optional<double> parseNumberText(const QString& text) { return wholeNumber(text); }
 
-} // namespace qorv
+}   // namespace qorv

@@ -72,4 +72,4 @@ QString numberText(double x);
 // CDbl).
 std::optional<double> parseNumberText(const QString& text);
 
-} // namespace qorv
+}   // namespace qorv

@@ -27,4 +27,4 @@ std::optional<QString> PasswordCode(const QString& text)
     return numberText(y);
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -22,4 +22,4 @@ namespace qorv {
 // with an overflow error; callers report it instead of crashing.
 std::optional<QString> PasswordCode(const QString& text);
 
-} // namespace qorv
+}   // namespace qorv

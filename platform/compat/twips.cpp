@@ -4,14 +4,8 @@
 
 namespace qorv {
 
-int twipsToPixels(double twips, double dpi)
-{
-    return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
-}
+int twipsToPixels(double twips, double dpi) { return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch)); }
 
-double pixelsToTwips(double pixels, double dpi)
-{
-    return pixels * kTwipsPerInch / dpi;
-}
+double pixelsToTwips(double pixels, double dpi) { return pixels * kTwipsPerInch / dpi; }
 
-} // namespace qorv
+}   // namespace qorv

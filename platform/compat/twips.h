@@ -12,4 +12,4 @@ int twipsToPixels(double twips, double dpi = 96.0);
 // Pixels at the given resolution to twips.
 double pixelsToTwips(double pixels, double dpi = 96.0);
 
-} // namespace qorv
+}   // namespace qorv

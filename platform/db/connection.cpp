@@ -57,15 +57,15 @@ namespace {
     return false;
 }();
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- connection text
 
-ConnectionText ConnectionText::parse(const QString &text)
+ConnectionText ConnectionText::parse(const QString& text)
 {
     ConnectionText out;
     const QStringList parts = text.split(QLatin1Char(';'));
-    for (const QString &part : parts) {
+    for (const QString& part : parts) {
         const int eq = part.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
@@ -83,13 +83,13 @@ ConnectionText ConnectionText::parse(const QString &text)
     return out;
 }
 
-QString ConnectionText::build(const QString &server, const QString &database)
+QString ConnectionText::build(const QString& server, const QString& database)
 {
     return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=False;Data Source=") + server
         + QStringLiteral("; Initial Catalog=") + database + QLatin1Char(';');
 }
 
-bool isThisMachine(const QString &server)
+bool isThisMachine(const QString& server)
 {
     const QString s = server.trimmed().toLower();
     if (s.isEmpty() || s == QLatin1String(".") || s == QLatin1String("(local)") || s == QLatin1String("localhost")
@@ -110,15 +110,12 @@ bool isThisMachine(const QString &server)
 
 namespace {
 
-bool textHas(const QString &text, const char *what)
-{
-    return text.contains(QLatin1String(what), Qt::CaseInsensitive);
-}
+bool textHas(const QString& text, const char* what) { return text.contains(QLatin1String(what), Qt::CaseInsensitive); }
 
 // A value too long for its column, named in the suite's words. The engine names only the
 // length check that refused it; the check's name is matched against the words of the statement
 // and of the engine's message (PostgreSQL names the table there).
-DbError valueTooLong(const QString &engineText, const QString &sql, const QString &native)
+DbError valueTooLong(const QString& engineText, const QString& sql, const QString& native)
 {
     static const QRegularExpression check(QStringLiteral("qorv_len_[A-Za-z0-9_]+"));
     static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
@@ -126,7 +123,7 @@ DbError valueTooLong(const QString &engineText, const QString &sql, const QStrin
     QString column;
     if (m.hasMatch()) {
         QStringList words;
-        for (const QString &text : {sql, engineText}) {
+        for (const QString& text : {sql, engineText}) {
             for (auto it = word.globalMatch(text); it.hasNext() && words.size() < 400;) {
                 const QString w = it.next().captured(0);
                 if (!w.startsWith(QLatin1String("qorv_len_"), Qt::CaseInsensitive)
@@ -139,9 +136,9 @@ DbError valueTooLong(const QString &engineText, const QString &sql, const QStrin
     return DbError::valueTooLong(column, native);
 }
 
-} // namespace
+}   // namespace
 
-DbError mapSqlError(Engine engine, const QSqlError &error, bool opening, const QString &sql)
+DbError mapSqlError(Engine engine, const QSqlError& error, bool opening, const QString& sql)
 {
     const QString native = error.nativeErrorCode();
     QString text = error.databaseText().trimmed();
@@ -155,8 +152,7 @@ DbError mapSqlError(Engine engine, const QSqlError &error, bool opening, const Q
         if (opening || native.startsWith(QLatin1String("08"))) {
             if (native == QLatin1String("28P01") || native == QLatin1String("28000")
                 || textHas(all, "password authentication failed") || textHas(all, "no password supplied")
-                || (textHas(all, "role \"") && textHas(all, "does not exist"))
-                || textHas(all, "pg_hba.conf"))
+                || (textHas(all, "role \"") && textHas(all, "does not exist")) || textHas(all, "pg_hba.conf"))
                 return DbError(DbError::LoginRefused, text, native);
             if (native == QLatin1String("3D000") || (textHas(all, "database \"") && textHas(all, "does not exist")))
                 return DbError(DbError::DatabaseMissing, text, native);
@@ -191,10 +187,7 @@ DbError mapSqlError(Engine engine, const QSqlError &error, bool opening, const Q
 
 // ---------------------------------------------------------------- lifetime
 
-Connection::Private::~Private()
-{
-    closeAll();
-}
+Connection::Private::~Private() { closeAll(); }
 
 void Connection::Private::closeAll()
 {
@@ -230,13 +223,13 @@ QString newConnectionName()
         .arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 
-} // namespace
+}   // namespace
 
 Connection::Connection() = default;
 Connection::~Connection() = default;
-Connection::Connection(Connection &&other) noexcept = default;
-Connection &Connection::operator=(Connection &&other) noexcept = default;
-Connection::Connection(std::unique_ptr<Private> p) : d(std::move(p)) {}
+Connection::Connection(Connection&& other) noexcept = default;
+Connection& Connection::operator=(Connection&& other) noexcept = default;
+Connection::Connection(std::unique_ptr<Private> p) : d(std::move(p)) { }
 
 bool Connection::isOpen() const { return d && d->db.isOpen(); }
 
@@ -251,7 +244,7 @@ Engine Connection::engine() const { return d ? d->engine : Engine::Sqlite; }
 QString Connection::databaseName() const { return d ? d->logicalName : QString(); }
 QString Connection::physicalName() const { return d ? d->physicalName : QString(); }
 
-QSqlDatabase &Connection::qtDatabase()
+QSqlDatabase& Connection::qtDatabase()
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
@@ -261,7 +254,7 @@ QSqlDatabase &Connection::qtDatabase()
 
 // ---------------------------------------------------------------- opening
 
-Connection Connection::openSqliteFile(const QString &path, bool create, bool readOnly)
+Connection Connection::openSqliteFile(const QString& path, bool create, bool readOnly)
 {
     if (!create && !QFileInfo::exists(path))
         throw DbError(DbError::DatabaseMissing, QStringLiteral("The database file \"%1\" does not exist.").arg(path));
@@ -287,7 +280,7 @@ Connection Connection::openSqliteFile(const QString &path, bool create, bool rea
     return Connection(std::move(p));
 }
 
-Connection Connection::openPostgres(const PgParams &params)
+Connection Connection::openPostgres(const PgParams& params)
 {
     auto p = std::make_unique<Private>();
     p->engine = Engine::PostgreSql;
@@ -310,14 +303,14 @@ Connection Connection::openPostgres(const PgParams &params)
     return c;
 }
 
-Connection Connection::open(const QString &connectionText, const QString &user, const QString &password,
-                            const InstallSettings &settings)
+Connection Connection::open(const QString& connectionText, const QString& user, const QString& password,
+                            const InstallSettings& settings)
 {
     return open(ConnectionText::parse(connectionText), user, password, settings);
 }
 
-Connection Connection::open(const ConnectionText &text, const QString &user, const QString &password,
-                            const InstallSettings &settings)
+Connection Connection::open(const ConnectionText& text, const QString& user, const QString& password,
+                            const InstallSettings& settings)
 {
     const QString database = text.database.trimmed();
     const bool master = database.isEmpty() || database.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0;
@@ -378,7 +371,7 @@ namespace {
 // parameter of this layer is always a text (NULL is only a null QVariant), so an empty
 // text goes as the empty text. A NUL character is refused before anything reaches the
 // engine: PostgreSQL cannot store one, and the error it gives would echo the value.
-QVariant bindableText(const QString &text, int position)
+QVariant bindableText(const QString& text, int position)
 {
     if (text.contains(QChar(0)))
         throw DbError(DbError::Other,
@@ -390,13 +383,12 @@ QVariant bindableText(const QString &text, int position)
     return text;
 }
 
-QVariant bindable(const QVariant &v, int position)
+QVariant bindable(const QVariant& v, int position)
 {
     if (!v.isValid() || v.isNull())
         return QVariant();
     switch (v.typeId()) {
-    case QMetaType::QString:
-        return bindableText(v.toString(), position);
+    case QMetaType::QString: return bindableText(v.toString(), position);
     case QMetaType::QDateTime: {
         // An invalid date is no date: NULL, as before.
         const QDateTime dt = v.toDateTime();
@@ -412,10 +404,8 @@ QVariant bindable(const QVariant &v, int position)
         const QTime t = v.toTime();
         return t.isValid() ? QVariant(t.toString(QStringLiteral("HH:mm:ss"))) : QVariant();
     }
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    case QMetaType::QChar:
-        return bindableText(QString(v.toChar()), position);
+    case QMetaType::Bool: return v.toBool() ? 1 : 0;
+    case QMetaType::QChar: return bindableText(QString(v.toChar()), position);
     case QMetaType::Double:
     case QMetaType::Float:
         // NaN and infinity are refused as NUL is: SQLite would store infinity and PostgreSQL
@@ -426,26 +416,25 @@ QVariant bindable(const QVariant &v, int position)
                                          "store.")
                               .arg(position + 1));
         return v;
-    default:
-        return v;
+    default: return v;
     }
 }
 
-const QString abortedText = QStringLiteral(
-    "current transaction is aborted, commands ignored until end of transaction block");
+const QString abortedText =
+    QStringLiteral("current transaction is aborted, commands ignored until end of transaction block");
 
-} // namespace
+}   // namespace
 
 namespace {
 
 // After reading rows until next() said no more: a read that failed part way must not pass
 // for the end of the result. Marks the innermost transaction scope as failed and throws.
-void checkReadCompleted(Connection::Private &d, QSqlQuery &q, const ValueReader *reader = nullptr)
+void checkReadCompleted(Connection::Private& d, QSqlQuery& q, const ValueReader* reader = nullptr)
 {
     if ((!reader || !reader->failure()) && q.lastError().type() == QSqlError::NoError)
         return;
-    const DbError e = reader && reader->failure() ? *reader->failure()
-                                                  : mapSqlError(d.engine, q.lastError(), false, q.lastQuery());
+    const DbError e =
+        reader && reader->failure() ? *reader->failure() : mapSqlError(d.engine, q.lastError(), false, q.lastQuery());
     q.finish();
     if (!d.scopes.isEmpty())
         d.scopes.last().failed = true;
@@ -454,10 +443,11 @@ void checkReadCompleted(Connection::Private &d, QSqlQuery &q, const ValueReader 
 
 // Runs a prepared statement of `d` with its parameters; on failure marks the innermost
 // transaction scope as failed and throws the mapped error.
-void runPrepared(Connection::Private &d, QSqlQuery &q, const QVariantList &params)
+void runPrepared(Connection::Private& d, QSqlQuery& q, const QVariantList& params)
 {
     if (!d.scopes.isEmpty() && d.scopes.last().failed)
-        throw DbError(DbError::Other, abortedText, d.engine == Engine::PostgreSql ? QStringLiteral("25P02") : QString());
+        throw DbError(DbError::Other, abortedText,
+                      d.engine == Engine::PostgreSql ? QStringLiteral("25P02") : QString());
     // Every value is checked before the first is bound: a refused one leaves the
     // statement unrun and the transaction as it was.
     QVariantList values;
@@ -478,9 +468,9 @@ void runPrepared(Connection::Private &d, QSqlQuery &q, const QVariantList &param
 // True when the statement selects "*" (COUNT(*) aside): its number of result columns then
 // follows the tables it reads. Anything else that looks like it (a product, a "*" in a text)
 // only costs a check it did not need.
-bool selectsStar(const QString &sql)
+bool selectsStar(const QString& sql)
 {
-    const QChar *p = sql.constData();
+    const QChar* p = sql.constData();
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (p[i] != QLatin1Char('*'))
@@ -498,7 +488,7 @@ bool selectsStar(const QString &sql)
 }
 
 // True when the statement text begins with CREATE, ALTER or DROP.
-bool changesSchema(const QString &sql)
+bool changesSchema(const QString& sql)
 {
     const QStringView s = QStringView(sql).trimmed();
     return s.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
@@ -506,14 +496,14 @@ bool changesSchema(const QString &sql)
         || s.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive);
 }
 
-qint64 readSchemaVersion(Connection::Private &d)
+qint64 readSchemaVersion(Connection::Private& d)
 {
     if (!d.schemaVersion) {
         d.schemaVersion = std::make_shared<QSqlQuery>(d.db);
         d.schemaVersion->setForwardOnly(true);
         d.schemaVersion->prepare(QStringLiteral("PRAGMA schema_version"));
     }
-    QSqlQuery &v = *d.schemaVersion;
+    QSqlQuery& v = *d.schemaVersion;
     const qint64 version = v.exec() && v.next() ? v.value(0).toLongLong() : -1;
     v.finish();
     return version;
@@ -528,7 +518,7 @@ qint64 readSchemaVersion(Connection::Private &d)
 // makes SQLite load it). Statements that name their columns keep their shape and need no look.
 // Inside a transaction one look is enough (a write transaction holds the write lock, a reading
 // one its snapshot), unless this connection changes the schema itself.
-void refreshSchema(Connection::Private &d)
+void refreshSchema(Connection::Private& d)
 {
     if (d.schemaKnown && !d.scopes.isEmpty())
         return;
@@ -555,7 +545,7 @@ void refreshSchema(Connection::Private &d)
 // The statement as the engine gets it: on PostgreSQL a LIKE of a column compares lower-case
 // forms, which the search indexes serve (like_text.h). A prepared statement is kept under the
 // text the caller wrote, so a cached one is not rewritten again.
-QString engineText(const Connection::Private &d, const QString &sql, bool *patternParameter = nullptr)
+QString engineText(const Connection::Private& d, const QString& sql, bool* patternParameter = nullptr)
 {
     if (d.engine == Engine::PostgreSql)
         return likeForPostgres(sql, patternParameter);
@@ -569,14 +559,11 @@ constexpr qsizetype kCachedStatements = 256;
 
 // The key a prepared statement is kept under: its text, marked when it takes its results whole
 // (PostgreSQL), so that one text read both ways has a statement for each.
-QString cacheKey(const QString &sql, bool forwardOnly)
-{
-    return forwardOnly ? sql : QChar(u'\0') + sql;
-}
+QString cacheKey(const QString& sql, bool forwardOnly) { return forwardOnly ? sql : QChar(u'\0') + sql; }
 
 // `plannedEachRun`: the caller has PostgreSQL plan every run of the statement for its values
 // (runStoredSelect), so it may be kept prepared whatever it holds.
-std::shared_ptr<Statement> prepareQuery(Connection::Private &d, const QString &sql, bool cached, bool forwardOnly,
+std::shared_ptr<Statement> prepareQuery(Connection::Private& d, const QString& sql, bool cached, bool forwardOnly,
                                         bool plannedEachRun = false)
 {
     if (!d.db.isOpen())
@@ -633,7 +620,7 @@ std::shared_ptr<Statement> prepareQuery(Connection::Private &d, const QString &s
 // Prepares (or takes from the cache) and runs a statement. PostgreSQL prepares only
 // reading and writing statements, so a statement without parameters runs directly there
 // unless `mustPrepare` (stored texts always go through PREPARE: one statement only).
-std::shared_ptr<Statement> runStatement(Connection::Private &d, const QString &sql, const QVariantList &params,
+std::shared_ptr<Statement> runStatement(Connection::Private& d, const QString& sql, const QVariantList& params,
                                         bool cached, bool mustPrepare = false, bool forwardOnly = true)
 {
     d.settleStreams();
@@ -658,7 +645,7 @@ std::shared_ptr<Statement> runStatement(Connection::Private &d, const QString &s
     std::shared_ptr<Statement> st = prepareQuery(d, sql, cached, forwardOnly, mustPrepare);
     try {
         runPrepared(d, st->query, params);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         // A statement PostgreSQL prepared before its table's columns changed fails for that
         // reason alone, and so does one whose parameters took the type of a column's domain
         // that went with its table: prepare it afresh (at once when no transaction was spoilt
@@ -678,7 +665,7 @@ std::shared_ptr<Statement> runStatement(Connection::Private &d, const QString &s
 
 // The column names of the statement's result: the table it already has while the names are
 // the same, else a new one.
-std::shared_ptr<const ColumnNames> columnsOf(Statement &st)
+std::shared_ptr<const ColumnNames> columnsOf(Statement& st)
 {
     const QSqlRecord rec = st.query.record();
     const int n = rec.count();
@@ -715,7 +702,7 @@ QVariant normalised(Engine engine, QVariant v)
     return v;
 }
 
-} // namespace
+}   // namespace
 
 ValueReader::ValueReader(Engine engine, int columns) : m_engine(engine)
 {
@@ -728,16 +715,16 @@ ValueReader::ValueReader(Engine engine, int columns) : m_engine(engine)
 namespace {
 
 // The client library's result of a driver's query, or null (another driver, no result).
-const PGresult *clientResult(const QSqlQuery &q)
+const PGresult* clientResult(const QSqlQuery& q)
 {
-    const QSqlResult *r = q.result();
+    const QSqlResult* r = q.result();
     if (!r)
         return nullptr;
     const QVariant h = r->handle();
     // The driver hands its result over by the name of the library's own structure.
     if (!h.isValid() || (qstrcmp(h.typeName(), "pg_result*") != 0 && qstrcmp(h.typeName(), "PGresult*") != 0))
         return nullptr;
-    return *static_cast<const PGresult *const *>(h.constData());
+    return *static_cast<const PGresult* const*>(h.constData());
 }
 
 // Type ids of the PostgreSQL catalogue (pg_type) the direct read knows.
@@ -746,8 +733,7 @@ constexpr Oid kBoolOid = 16, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kFloat
 
 // The whole of `t` read as a number of type T (an integer, or a double rounded as the driver
 // rounds it).
-template <typename T>
-bool wholeNumberText(std::string_view t, T &out)
+template <typename T> bool wholeNumberText(std::string_view t, T& out)
 {
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
     return ec == std::errc() && end == t.data() + t.size();
@@ -755,7 +741,7 @@ bool wholeNumberText(std::string_view t, T &out)
 
 // The `count` digits of `t` from `from` as a number; false when one is not a digit. (The fields
 // of a date are read on every row of a long result: a loop over a few digits, not a parser.)
-bool fixedDigits(std::string_view t, size_t from, size_t count, int &out)
+bool fixedDigits(std::string_view t, size_t from, size_t count, int& out)
 {
     int n = 0;
     for (size_t i = from; i < from + count; ++i) {
@@ -769,7 +755,7 @@ bool fixedDigits(std::string_view t, size_t from, size_t count, int &out)
 }
 
 // "yyyy-mm-dd" at the start of `t` (a year of four digits).
-bool dateText(std::string_view t, QDate &out)
+bool dateText(std::string_view t, QDate& out)
 {
     if (t.size() < 10 || t[4] != '-' || t[7] != '-')
         return false;
@@ -781,7 +767,7 @@ bool dateText(std::string_view t, QDate &out)
 }
 
 // "yyyy-mm-dd hh:mm:ss" with up to six decimals of the second, as a timestamp without zone reads.
-bool timestampText(std::string_view t, QDate &date, QTime &time)
+bool timestampText(std::string_view t, QDate& date, QTime& time)
 {
     if (!dateText(t, date) || t.size() < 19 || t[10] != ' ' || t[13] != ':' || t[16] != ':')
         return false;
@@ -803,12 +789,12 @@ bool timestampText(std::string_view t, QDate &date, QTime &time)
     return time.isValid();
 }
 
-} // namespace
+}   // namespace
 
-bool ValueReader::direct(QSqlQuery &q)
+bool ValueReader::direct(QSqlQuery& q)
 {
     m_looked = true;
-    const PGresult *res = clientResult(q);
+    const PGresult* res = clientResult(q);
     // A whole result, or one row of a forward-only one (the driver's single-row mode).
     if (!res || (PQresultStatus(res) != PGRES_TUPLES_OK && PQresultStatus(res) != PGRES_SINGLE_TUPLE))
         return false;
@@ -849,8 +835,7 @@ namespace {
 // when a row is read over the last), else as a variant made for it by its own constructor. (A
 // new row of a record set holds nothing yet: QVariant::setValue and fromValue would make the
 // value and then copy it through the type's table, a good part of reading a long result.)
-template <typename T>
-void putValue(QVariant &v, T value)
+template <typename T> void putValue(QVariant& v, T value)
 {
     if (v.typeId() == QMetaType::fromType<T>().id())
         v.setValue(std::move(value));
@@ -858,20 +843,20 @@ void putValue(QVariant &v, T value)
         v = QVariant(value);
 }
 
-} // namespace
+}   // namespace
 
-bool ValueReader::next(QSqlQuery &q, QVector<QVariant> &row)
+bool ValueReader::next(QSqlQuery& q, QVector<QVariant>& row)
 {
     if (m_done)
         return false;
     if (m_engine == Engine::Sqlite && !m_stepLooked) {
         m_stepLooked = true;
-        const QSqlResult *r = q.result();
+        const QSqlResult* r = q.result();
         const QVariant h = r ? r->handle() : QVariant();
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
-            m_statement = *static_cast<sqlite3_stmt *const *>(h.constData());
+            m_statement = *static_cast<sqlite3_stmt* const*>(h.constData());
     }
-    auto *st = static_cast<sqlite3_stmt *>(m_statement);
+    auto* st = static_cast<sqlite3_stmt*>(m_statement);
     if (!st) {
         m_done = !q.next();
         if (!m_done)
@@ -891,42 +876,37 @@ bool ValueReader::next(QSqlQuery &q, QVector<QVariant> &row)
         // Done for good: the driver, asked again, would hand out the first row it keeps.
         m_done = true;
         if (rc != SQLITE_DONE) {
-            sqlite3 *db = sqlite3_db_handle(st);
+            sqlite3* db = sqlite3_db_handle(st);
             m_failure = mapSqlError(Engine::Sqlite,
-                                    QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
-                                              QString::number(sqlite3_extended_errcode(db))),
+                                    QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(db)),
+                                              QSqlError::StatementError, QString::number(sqlite3_extended_errcode(db))),
                                     false, q.lastQuery());
         }
         return false;
     }
     const int n = std::min<int>(int(row.size()), sqlite3_column_count(st));
-    QVariant *out = row.data();
+    QVariant* out = row.data();
     for (int i = 0; i < n; ++i) {
         switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER:
-            putValue(out[i], qlonglong(sqlite3_column_int64(st, i)));
-            break;
-        case SQLITE_FLOAT:
-            putValue(out[i], sqlite3_column_double(st, i));
-            break;
+        case SQLITE_INTEGER: putValue(out[i], qlonglong(sqlite3_column_int64(st, i))); break;
+        case SQLITE_FLOAT: putValue(out[i], sqlite3_column_double(st, i)); break;
         case SQLITE_TEXT:
-            putValue(out[i], QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                               sqlite3_column_bytes(st, i)));
+            putValue(out[i],
+                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                       sqlite3_column_bytes(st, i)));
             break;
         case SQLITE_BLOB:
-            out[i] = QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+            out[i] = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
             break;
-        default:
-            out[i] = QVariant();
-            break;
+        default: out[i] = QVariant(); break;
         }
     }
     return true;
 }
 
-void ValueReader::read(QSqlQuery &q, QVector<QVariant> &row)
+void ValueReader::read(QSqlQuery& q, QVector<QVariant>& row)
 {
-    QVariant *out = row.data();
+    QVariant* out = row.data();
     const int n = int(row.size());
     if (m_engine == Engine::Sqlite) {
         for (int i = 0; i < n; ++i) {
@@ -945,8 +925,8 @@ void ValueReader::read(QSqlQuery &q, QVector<QVariant> &row)
     const bool whole = !q.isForwardOnly();
     if (whole && !m_wholeResult && !m_kinds.isEmpty())
         m_wholeResult = clientResult(q);
-    const PGresult *res = m_kinds.isEmpty() ? nullptr
-                          : whole           ? static_cast<const PGresult *>(m_wholeResult)
+    const PGresult* res = m_kinds.isEmpty() ? nullptr
+        : whole                             ? static_cast<const PGresult*>(m_wholeResult)
                                             : clientResult(q);
     const int at = whole ? q.at() : 0;
     if (res && (at < 0 || at >= PQntuples(res)))
@@ -970,21 +950,11 @@ void ValueReader::read(QSqlQuery &q, QVector<QVariant> &row)
                     putValue(out[i], v);
             };
             switch (kind) {
-            case Kind::Text:
-                putValue(out[i], QString::fromUtf8(t.data(), qsizetype(t.size())));
-                break;
-            case Kind::Bool:
-                putValue(out[i], !t.empty() && t[0] == 't');
-                break;
-            case Kind::Int:
-                number(int(0));
-                break;
-            case Kind::LongLong:
-                number(qlonglong(0));
-                break;
-            case Kind::Double:
-                number(0.0);
-                break;
+            case Kind::Text: putValue(out[i], QString::fromUtf8(t.data(), qsizetype(t.size()))); break;
+            case Kind::Bool: putValue(out[i], !t.empty() && t[0] == 't'); break;
+            case Kind::Int: number(int(0)); break;
+            case Kind::LongLong: number(qlonglong(0)); break;
+            case Kind::Double: number(0.0); break;
             case Kind::Date: {
                 QDate date;
                 done = t.size() == 10 && dateText(t, date);
@@ -1014,8 +984,7 @@ void ValueReader::read(QSqlQuery &q, QVector<QVariant> &row)
                 }
                 break;
             }
-            case Kind::Driver:
-                break;
+            case Kind::Driver: break;
             }
             if (done)
                 continue;
@@ -1035,12 +1004,8 @@ void ValueReader::read(QSqlQuery &q, QVector<QVariant> &row)
             out[i] = m_lastValue.at(i);
             break;
         }
-        case QMetaType::QDateTime:
-            out[i] = normalised(m_engine, std::move(v));
-            break;
-        default:
-            out[i] = std::move(v);
-            break;
+        case QMetaType::QDateTime: out[i] = normalised(m_engine, std::move(v)); break;
+        default: out[i] = std::move(v); break;
         }
     }
 }
@@ -1051,10 +1016,10 @@ void Connection::Private::settleStreams()
     // result come over the connection, which must first be free.
     if (engine != Engine::PostgreSql)
         return;
-    for (RowStream *s : std::as_const(streams)) {
+    for (RowStream* s : std::as_const(streams)) {
         if (!s->live || !s->holdsConnection)
             continue;
-        QSqlQuery &q = s->statement->query;
+        QSqlQuery& q = s->statement->query;
         const int columns = s->current.columnCount();
         while (q.next()) {
             QVector<QVariant> row(columns);
@@ -1075,7 +1040,7 @@ void Connection::Private::settleStreams()
 
 void Connection::Private::detachStreams()
 {
-    for (RowStream *s : std::as_const(streams)) {
+    for (RowStream* s : std::as_const(streams)) {
         if (s->live)
             s->failure = DbError(DbError::Other,
                                  QStringLiteral("The connection was closed before every row of a result was read."));
@@ -1089,7 +1054,7 @@ void Connection::Private::detachStreams()
 
 namespace {
 
-void runSimple(Connection::Private &d, const QString &sql)
+void runSimple(Connection::Private& d, const QString& sql)
 {
     d.settleStreams();
     QSqlQuery q(d.db);
@@ -1097,20 +1062,20 @@ void runSimple(Connection::Private &d, const QString &sql)
         throw mapSqlError(d.engine, q.lastError(), false, sql);
 }
 
-} // namespace
+}   // namespace
 
-int Connection::exec(const QString &sql, const QVariantList &params)
+int Connection::exec(const QString& sql, const QVariantList& params)
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
     const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true);
-    QSqlQuery &q = st->query;
+    QSqlQuery& q = st->query;
     const int n = q.numRowsAffected();
     q.finish();
     return n;
 }
 
-std::optional<DbError> Connection::tryExec(const QString &sql, const QVariantList &params)
+std::optional<DbError> Connection::tryExec(const QString& sql, const QVariantList& params)
 {
     try {
         if (inTransaction()) {
@@ -1120,18 +1085,18 @@ std::optional<DbError> Connection::tryExec(const QString &sql, const QVariantLis
         } else {
             exec(sql, params);
         }
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         return e;
     }
     return std::nullopt;
 }
 
-RecordSet Connection::query(const QString &sql, const QVariantList &params, int maxRows)
+RecordSet Connection::query(const QString& sql, const QVariantList& params, int maxRows)
 {
     return queryRows(sql, params, maxRows, false);
 }
 
-RecordSet Connection::queryRows(const QString &sql, const QVariantList &params, int maxRows, bool mustPrepare)
+RecordSet Connection::queryRows(const QString& sql, const QVariantList& params, int maxRows, bool mustPrepare)
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
@@ -1140,7 +1105,7 @@ RecordSet Connection::queryRows(const QString &sql, const QVariantList &params, 
     // so the rows past the cap are not held.
     const bool whole = d->engine == Engine::PostgreSql && maxRows < 0;
     const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true, mustPrepare, !whole);
-    QSqlQuery &q = st->query;
+    QSqlQuery& q = st->query;
     std::shared_ptr<const ColumnNames> columns = columnsOf(*st);
     const int width = columns->count();
     ValueReader reader(d->engine, width);
@@ -1163,17 +1128,17 @@ RecordSet Connection::queryRows(const QString &sql, const QVariantList &params, 
     return RecordSet(std::move(columns), std::move(rows));
 }
 
-void Connection::eachRow(const QString &sql, const QVariantList &params, const std::function<void(const Row &)> &onRow)
+void Connection::eachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& onRow)
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
     const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true);
-    QSqlQuery &q = st->query;
+    QSqlQuery& q = st->query;
     std::shared_ptr<const ColumnNames> columns = columnsOf(*st);
     const int width = columns->count();
     ValueReader reader(d->engine, width);
     RecordSet current(std::move(columns), {QVector<QVariant>(width)});
-    QVector<QVariant> &values = current.m_rows[0];
+    QVector<QVariant>& values = current.m_rows[0];
     const Row row = current.first();
     try {
         while (reader.next(q, values))
@@ -1186,13 +1151,13 @@ void Connection::eachRow(const QString &sql, const QVariantList &params, const s
     q.finish();
 }
 
-void Connection::forEachRow(const QString &sql, const QVariantList &params,
-                            const std::function<bool(const Row &)> &onRow)
+void Connection::forEachRow(const QString& sql, const QVariantList& params,
+                            const std::function<bool(const Row&)>& onRow)
 {
     openCursor(sql, params).fetch(-1, onRow);
 }
 
-Cursor Connection::openCursor(const QString &sql, const QVariantList &params, CursorFetch fetch)
+Cursor Connection::openCursor(const QString& sql, const QVariantList& params, CursorFetch fetch)
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
@@ -1216,16 +1181,16 @@ Cursor Connection::openCursor(const QString &sql, const QVariantList &params, Cu
 namespace {
 
 // Ends a cursor's read: its statement is let go and the connection no longer settles it.
-void endStream(RowStream &s)
+void endStream(RowStream& s)
 {
-    Connection::Private *const owner = s.owner;
+    Connection::Private* const owner = s.owner;
     bool streaming = false;
     if (owner) {
         owner->streams.removeOne(&s);
         // On PostgreSQL freeing a prepared statement sends DEALLOCATE, which would cut off the rows
         // of another cursor still streaming: it waits until the connection is next used.
         streaming = std::any_of(owner->streams.cbegin(), owner->streams.cend(),
-                                [](const RowStream *other) { return other->live && other->holdsConnection; });
+                                [](const RowStream* other) { return other->live && other->holdsConnection; });
         if (s.statement && owner->engine == Engine::PostgreSql && streaming)
             owner->retired.push_back(std::move(s.statement));
     }
@@ -1237,19 +1202,19 @@ void endStream(RowStream &s)
         owner->retired.clear();
 }
 
-const RecordSet &noRow()
+const RecordSet& noRow()
 {
     static const RecordSet none(std::shared_ptr<const ColumnNames>(), {QVector<QVariant>()});
     return none;
 }
 
-} // namespace
+}   // namespace
 
 Cursor::Cursor() = default;
-Cursor::Cursor(std::unique_ptr<RowStream> stream) : m_stream(std::move(stream)) {}
-Cursor::Cursor(Cursor &&other) noexcept = default;
+Cursor::Cursor(std::unique_ptr<RowStream> stream) : m_stream(std::move(stream)) { }
+Cursor::Cursor(Cursor&& other) noexcept = default;
 
-Cursor &Cursor::operator=(Cursor &&other) noexcept
+Cursor& Cursor::operator=(Cursor&& other) noexcept
 {
     if (this != &other) {
         close();
@@ -1258,10 +1223,7 @@ Cursor &Cursor::operator=(Cursor &&other) noexcept
     return *this;
 }
 
-Cursor::~Cursor()
-{
-    close();
-}
+Cursor::~Cursor() { close(); }
 
 void Cursor::close()
 {
@@ -1280,16 +1242,16 @@ int Cursor::requireColumn(QAnyStringView name) const
 }
 
 Row Cursor::row() const { return (m_stream ? m_stream->current : noRow()).first(); }
-const QVector<QVariant> &Cursor::values() const { return (m_stream ? m_stream->current : noRow()).rawRow(0); }
+const QVector<QVariant>& Cursor::values() const { return (m_stream ? m_stream->current : noRow()).rawRow(0); }
 bool Cursor::atEnd() const { return !m_stream || m_stream->atEnd; }
 
 bool Cursor::next()
 {
-    RowStream *s = m_stream.get();
+    RowStream* s = m_stream.get();
     if (!s || s->atEnd)
         return false;
     if (s->live) {
-        QSqlQuery &q = s->statement->query;
+        QSqlQuery& q = s->statement->query;
         if (s->reader.next(q, s->values()))
             return true;
         s->atEnd = true;
@@ -1313,7 +1275,7 @@ bool Cursor::next()
     return false;
 }
 
-int Cursor::fetch(int maxRows, const std::function<bool(const Row &)> &onRow)
+int Cursor::fetch(int maxRows, const std::function<bool(const Row&)>& onRow)
 {
     int n = 0;
     while ((maxRows < 0 || n < maxRows) && next()) {
@@ -1324,12 +1286,12 @@ int Cursor::fetch(int maxRows, const std::function<bool(const Row &)> &onRow)
     return n;
 }
 
-QVariant Connection::scalar(const QString &sql, const QVariantList &params)
+QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
     const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true);
-    QSqlQuery &q = st->query;
+    QSqlQuery& q = st->query;
     QVariant out;
     if (q.next())
         out = normalised(d->engine, q.value(0));
@@ -1365,7 +1327,7 @@ QDateTime Connection::serverNow()
     return QDateTime::fromString(scalar(sql).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QVariantList Connection::callProcedure(const QString &name, const QVariantList &args)
+QVariantList Connection::callProcedure(const QString& name, const QVariantList& args)
 {
     const Procedure body = ProcedureRegistry::find(name);
     if (!body)
@@ -1386,9 +1348,9 @@ TransactionMode Connection::transactionMode() const { return d ? d->mode : Trans
 namespace {
 
 // SQLite: sets the connection's busy timeout to 0 (`wait` false) or to its lock timeout.
-void setBusyTimeout(Connection::Private &d, bool wait)
+void setBusyTimeout(Connection::Private& d, bool wait)
 {
-    std::shared_ptr<QSqlQuery> &q = d.busyTimeout[wait ? 1 : 0];
+    std::shared_ptr<QSqlQuery>& q = d.busyTimeout[wait ? 1 : 0];
     if (!q) {
         q = std::make_shared<QSqlQuery>(d.db);
         q->prepare(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait ? d.lockTimeoutMs : 0));
@@ -1403,7 +1365,7 @@ void setBusyTimeout(Connection::Private &d, bool wait)
 // longer transaction drives its waiters into longer sleeps still. The lock is tried here without
 // waiting and tried again after a short pause (from 20 us, doubled up to 1 ms, a random part
 // so that the waiters do not come back together) until the lock timeout has passed.
-void beginImmediate(Connection::Private &d)
+void beginImmediate(Connection::Private& d)
 {
     d.settleStreams();
     setBusyTimeout(d, false);
@@ -1424,7 +1386,7 @@ void beginImmediate(Connection::Private &d)
     setBusyTimeout(d, true);
 }
 
-} // namespace
+}   // namespace
 
 void Connection::begin(TransactionMode mode)
 {
@@ -1440,7 +1402,7 @@ void Connection::begin(TransactionMode mode)
         runSimple(*d, QStringLiteral("BEGIN"));
     d->schemaKnown = false;
     d->mode = mode;
-    d->scopes.push_back(Private::Scope{});
+    d->scopes.push_back(Private::Scope {});
 }
 
 void Connection::commit()
@@ -1448,7 +1410,7 @@ void Connection::commit()
     if (!inTransaction())
         throw DbError(DbError::Other, QStringLiteral("No transaction is open."));
     bool failed = false;
-    for (const Private::Scope &s : std::as_const(d->scopes))
+    for (const Private::Scope& s : std::as_const(d->scopes))
         failed = failed || s.failed;
     if (failed) {
         rollback();
@@ -1480,7 +1442,7 @@ void Connection::rollback()
 
 namespace {
 
-QString checkedSavepointName(const QString &name)
+QString checkedSavepointName(const QString& name)
 {
     for (const QChar c : name)
         if (!(c.isLetterOrNumber() || c == QLatin1Char('_')) || c.unicode() > 127)
@@ -1490,21 +1452,21 @@ QString checkedSavepointName(const QString &name)
     return name;
 }
 
-} // namespace
+}   // namespace
 
-void Connection::savepoint(const QString &name)
+void Connection::savepoint(const QString& name)
 {
     if (!inTransaction())
         throw DbError(DbError::Other, QStringLiteral("A savepoint needs an open transaction."));
     if (d->scopes.last().failed)
         throw DbError(DbError::Other, abortedText);
     runSimple(*d, QStringLiteral("SAVEPOINT ") + checkedSavepointName(name));
-    d->scopes.push_back(Private::Scope{name, false});
+    d->scopes.push_back(Private::Scope {name, false});
 }
 
 namespace {
 
-int findScope(const QVector<Connection::Private::Scope> &scopes, const QString &name)
+int findScope(const QVector<Connection::Private::Scope>& scopes, const QString& name)
 {
     for (int i = int(scopes.size()) - 1; i >= 1; --i)
         if (scopes.at(i).savepoint.compare(name, Qt::CaseInsensitive) == 0)
@@ -1512,9 +1474,9 @@ int findScope(const QVector<Connection::Private::Scope> &scopes, const QString &
     return -1;
 }
 
-} // namespace
+}   // namespace
 
-void Connection::releaseSavepoint(const QString &name)
+void Connection::releaseSavepoint(const QString& name)
 {
     const int i = inTransaction() ? findScope(d->scopes, name) : -1;
     if (i < 0)
@@ -1532,7 +1494,7 @@ void Connection::releaseSavepoint(const QString &name)
     d->scopes.resize(i);
 }
 
-void Connection::rollbackToSavepoint(const QString &name)
+void Connection::rollbackToSavepoint(const QString& name)
 {
     const int i = inTransaction() ? findScope(d->scopes, name) : -1;
     if (i < 0)
@@ -1560,7 +1522,7 @@ QStringList Connection::tables()
     return out;
 }
 
-bool Connection::tableExists(const QString &name)
+bool Connection::tableExists(const QString& name)
 {
     if (isSqlite())
         return scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table', 'view') "
@@ -1579,7 +1541,7 @@ bool Connection::tableExists(const QString &name)
 
 namespace {
 
-bool isPlainIdentifier(const QString &name)
+bool isPlainIdentifier(const QString& name)
 {
     if (name.isEmpty() || name.size() > 63 || name.at(0).isDigit())
         return false;
@@ -1589,14 +1551,14 @@ bool isPlainIdentifier(const QString &name)
     return true;
 }
 
-const QString &plainIdentifier(const QString &name)
+const QString& plainIdentifier(const QString& name)
 {
     if (!isPlainIdentifier(name))
         throw DbError(DbError::Other, QStringLiteral("\"%1\" is not a plain table or column name.").arg(name));
     return name;
 }
 
-void requireWriteTransaction(const Connection &conn, const char *what)
+void requireWriteTransaction(const Connection& conn, const char* what)
 {
     if (!conn.inTransaction())
         throw DbError(DbError::Other, QStringLiteral("%1 needs an open transaction.").arg(QLatin1String(what)));
@@ -1607,15 +1569,15 @@ void requireWriteTransaction(const Connection &conn, const char *what)
 
 // PostgreSQL: a lock on a 64-bit hash of the name, held until the transaction ends. The server
 // computes the hash, so every workstation's program locks the same key for the same name.
-void lockNameOnServer(Connection &conn, const QString &name)
+void lockNameOnServer(Connection& conn, const QString& name)
 {
     if (conn.isPostgres())
         conn.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))"), {name.toLower()});
 }
 
-} // namespace
+}   // namespace
 
-RecordSet Connection::lockForUpdate(const QString &sql, const QVariantList &params)
+RecordSet Connection::lockForUpdate(const QString& sql, const QVariantList& params)
 {
     requireWriteTransaction(*this, "Locking rows");
     if (isSqlite())
@@ -1626,8 +1588,8 @@ RecordSet Connection::lockForUpdate(const QString &sql, const QVariantList &para
     return query(text + QStringLiteral(" FOR UPDATE"), params);
 }
 
-void Connection::eachLockedRow(const QString &sql, const QVariantList &params,
-                               const std::function<void(const Row &)> &onRow)
+void Connection::eachLockedRow(const QString& sql, const QVariantList& params,
+                               const std::function<void(const Row&)>& onRow)
 {
     requireWriteTransaction(*this, "Locking rows");
     if (isSqlite()) {
@@ -1640,24 +1602,24 @@ void Connection::eachLockedRow(const QString &sql, const QVariantList &params,
     eachRow(text + QStringLiteral(" FOR UPDATE"), params, onRow);
 }
 
-void Connection::lockName(const QString &name)
+void Connection::lockName(const QString& name)
 {
     requireWriteTransaction(*this, "Locking a name");
     lockNameOnServer(*this, name);
 }
 
-qint64 Connection::nextValue(const QString &table, const QStringList &keyColumns, const QVariantList &keyValues,
-                             const QString &valueColumn, qint64 step, qint64 start)
+qint64 Connection::nextValue(const QString& table, const QStringList& keyColumns, const QVariantList& keyValues,
+                             const QString& valueColumn, qint64 step, qint64 start)
 {
     if (keyColumns.isEmpty() || keyColumns.size() != keyValues.size())
         throw DbError(DbError::Other, QStringLiteral("A counter needs one value for each of its key columns."));
-    const QString &value = plainIdentifier(valueColumn);
+    const QString& value = plainIdentifier(valueColumn);
     QString where;
     QVariantList whereParams;
     QString lockKey = QStringLiteral("counter\x1f") + plainIdentifier(table).toLower();
     for (int i = 0; i < keyColumns.size(); ++i) {
-        const QString &column = plainIdentifier(keyColumns.at(i));
-        const QVariant &v = keyValues.at(i);
+        const QString& column = plainIdentifier(keyColumns.at(i));
+        const QVariant& v = keyValues.at(i);
         if (i > 0)
             where += QStringLiteral(" AND ");
         if (v.isNull()) {
@@ -1673,8 +1635,8 @@ qint64 Connection::nextValue(const QString &table, const QStringList &keyColumns
     // The value taken from the existing rows, none when there is no row.
     const auto take = [&]() -> std::optional<qint64> {
         if (step == 0) {
-            const RecordSet rs = query(QStringLiteral("SELECT COUNT(*), MAX(%1) FROM %2 WHERE %3").arg(value, table, where),
-                                       whereParams);
+            const RecordSet rs = query(
+                QStringLiteral("SELECT COUNT(*), MAX(%1) FROM %2 WHERE %3").arg(value, table, where), whereParams);
             if (rs.isEmpty() || rs.first().value(0).toLongLong() == 0)
                 return std::nullopt;
             return rs.first().value(1).toLongLong();
@@ -1682,13 +1644,13 @@ qint64 Connection::nextValue(const QString &table, const QStringList &keyColumns
         // One statement reads and writes: a second workstation's update of the same rows waits
         // for this transaction (PostgreSQL's row lock, SQLite's write lock) and then adds to
         // what this one left.
-        const RecordSet rs = query(QStringLiteral("UPDATE %2 SET %1 = COALESCE(%1, 0) + ? WHERE %3 RETURNING %1")
-                                       .arg(value, table, where),
-                                   QVariantList{step} + whereParams);
+        const RecordSet rs = query(
+            QStringLiteral("UPDATE %2 SET %1 = COALESCE(%1, 0) + ? WHERE %3 RETURNING %1").arg(value, table, where),
+            QVariantList {step} + whereParams);
         if (rs.isEmpty())
             return std::nullopt;
         qint64 highest = std::numeric_limits<qint64>::min();
-        for (const Row &r : rs)
+        for (const Row& r : rs)
             highest = std::max(highest, r.value(0).toLongLong());
         return highest - step;
     };
@@ -1736,15 +1698,16 @@ void Connection::setLockTimeout(int milliseconds)
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
     const int ms = qMax(0, milliseconds);
-    runSimple(*d, isSqlite() ? QStringLiteral("PRAGMA busy_timeout = %1").arg(ms)
-                             : QStringLiteral("SET lock_timeout = %1").arg(ms));
+    runSimple(*d,
+              isSqlite() ? QStringLiteral("PRAGMA busy_timeout = %1").arg(ms)
+                         : QStringLiteral("SET lock_timeout = %1").arg(ms));
     d->lockTimeoutMs = ms;
     d->busyTimeout[1].reset();
 }
 
 // ---------------------------------------------------------------- guards
 
-Transaction::Transaction(Connection &conn, TransactionMode mode) : m_conn(conn)
+Transaction::Transaction(Connection& conn, TransactionMode mode) : m_conn(conn)
 {
     if (conn.inTransaction()) {
         static QAtomicInt counter;
@@ -1789,7 +1752,7 @@ void Transaction::rollback()
     }
 }
 
-Savepoint::Savepoint(Connection &conn, const QString &name) : m_conn(conn)
+Savepoint::Savepoint(Connection& conn, const QString& name) : m_conn(conn)
 {
     static QAtomicInt counter;
     m_name = name.isEmpty() ? QStringLiteral("qorv_sp_%1").arg(counter.fetchAndAddRelaxed(1) + 1) : name;
@@ -1827,4 +1790,4 @@ void Savepoint::rollback()
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

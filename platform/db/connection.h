@@ -63,15 +63,15 @@ struct ConnectionText
     QString server;
     QString database;
 
-    static ConnectionText parse(const QString &text);
+    static ConnectionText parse(const QString& text);
     // Builds the text the programs write: "Provider=SQLOLEDB.1;Persist Security Info=False;Data Source=" +
     // server + ";" + " Initial Catalog=" + database + ";"
-    static QString build(const QString &server, const QString &database);
+    static QString build(const QString& server, const QString& database);
 };
 
 // True for the names that mean this machine: "", ".", "(local)", "localhost", "127.0.0.1", "::1",
 // the host name (case-insensitive) and the machine's own addresses.
-bool isThisMachine(const QString &server);
+bool isThisMachine(const QString& server);
 
 // Explicit PostgreSQL connection parameters (administration, tests, benchmarks): the names are
 // used exactly as given, no prefix is applied.
@@ -79,22 +79,21 @@ struct PgParams
 {
     QString host = QStringLiteral("127.0.0.1");
     int port = 5432;
-    QString database;       // physical name
-    QString user;           // physical role name
+    QString database;   // physical name
+    QString user;       // physical role name
     QString password;
     int connectTimeout = 3;
 };
-
 
 class Connection
 {
 public:
     Connection();
     ~Connection();
-    Connection(Connection &&other) noexcept;
-    Connection &operator=(Connection &&other) noexcept;
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
+    Connection(Connection&& other) noexcept;
+    Connection& operator=(Connection&& other) noexcept;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
     // Opens a database of the suite from its connection text with a login, on the engine of
     // `settings`.
@@ -107,20 +106,20 @@ public:
     //  - PostgreSQL: the server named in the text is the host ("host" or "host,port"; a name for this
     //    machine uses the settings' Host), the port from the settings; database prefix+lower(db)
     //    (empty or "master" = "postgres"); role prefix+lower(user).
-    static Connection open(const QString &connectionText, const QString &user, const QString &password,
-                           const InstallSettings &settings = InstallSettings::current());
-    static Connection open(const ConnectionText &text, const QString &user, const QString &password,
-                           const InstallSettings &settings = InstallSettings::current());
+    static Connection open(const QString& connectionText, const QString& user, const QString& password,
+                           const InstallSettings& settings = InstallSettings::current());
+    static Connection open(const ConnectionText& text, const QString& user, const QString& password,
+                           const InstallSettings& settings = InstallSettings::current());
 
     // Opens an SQLite file directly, without a login (tools that build files, the administration
     // layer, tests). Without `create` a missing file is DatabaseMissing; `readOnly` refuses every
     // write (reading a backup file in place). The file keeps its journal mode (a new file: a
     // rollback journal, so it can be copied as one file); open() switches the installation's
     // databases to write-ahead logging.
-    static Connection openSqliteFile(const QString &path, bool create = false, bool readOnly = false);
+    static Connection openSqliteFile(const QString& path, bool create = false, bool readOnly = false);
 
     // Opens a PostgreSQL database with explicit parameters (no prefix applied).
-    static Connection openPostgres(const PgParams &params);
+    static Connection openPostgres(const PgParams& params);
 
     bool isOpen() const;
     void close();
@@ -133,27 +132,26 @@ public:
     QString physicalName() const;
 
     // Runs a statement; returns the number of rows affected (-1 when the engine does not say).
-    int exec(const QString &sql, const QVariantList &params = {});
+    int exec(const QString& sql, const QVariantList& params = {});
     // Runs a statement; on failure returns the error instead of throwing. Inside a transaction the
     // statement runs under its own savepoint, so the transaction goes on after a failure.
-    std::optional<DbError> tryExec(const QString &sql, const QVariantList &params = {});
+    std::optional<DbError> tryExec(const QString& sql, const QVariantList& params = {});
     // First column of the first row; an invalid QVariant when there is no row or the value is NULL.
-    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
     // Every row (or at most maxRows rows when maxRows >= 0: fetching stops there; the text is not edited).
-    RecordSet query(const QString &sql, const QVariantList &params = {}, int maxRows = -1);
+    RecordSet query(const QString& sql, const QVariantList& params = {}, int maxRows = -1);
     // Streams rows to `onRow` (return false to stop). `onRow` may run other statements on this
     // connection (on PostgreSQL the rest of the result is then taken into memory before they run).
-    void forEachRow(const QString &sql, const QVariantList &params, const std::function<bool(const Row &)> &onRow);
+    void forEachRow(const QString& sql, const QVariantList& params, const std::function<bool(const Row&)>& onRow);
     // Hands every row to `onRow` as it is read, in one row whose values each next row replaces
     // (no table of all rows is built, as query() builds): for reading hundreds of rows into the
     // caller's own values. The statement is kept prepared, as query()'s are. `onRow` must not
     // run statements on this connection.
-    void eachRow(const QString &sql, const QVariantList &params, const std::function<void(const Row &)> &onRow);
+    void eachRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& onRow);
     // Runs a query whose rows are read later, forward only, in as many reads as the caller likes,
     // while the connection runs other statements in between (cursor.h). Throws DbError when the
     // query cannot run.
-    Cursor openCursor(const QString &sql, const QVariantList &params = {},
-                      CursorFetch fetch = CursorFetch::Streamed);
+    Cursor openCursor(const QString& sql, const QVariantList& params = {}, CursorFetch fetch = CursorFetch::Streamed);
     // The identity value of the last row this connection inserted.
     qint64 lastInsertId();
 
@@ -163,14 +161,14 @@ public:
     // DISTINCT or GROUP BY; a second transaction locking the same rows waits). SQLite: the
     // write transaction already holds the database's write lock. Needs an open transaction
     // begun as TransactionMode::Write (DbError otherwise).
-    RecordSet lockForUpdate(const QString &sql, const QVariantList &params = {});
+    RecordSet lockForUpdate(const QString& sql, const QVariantList& params = {});
     // The same, each row handed to `onRow` as eachRow() does.
-    void eachLockedRow(const QString &sql, const QVariantList &params, const std::function<void(const Row &)> &onRow);
+    void eachLockedRow(const QString& sql, const QVariantList& params, const std::function<void(const Row&)>& onRow);
     // A lock on a name (any text; letter case does not count) held until the open transaction
     // ends: transactions that lock the same name run one after the other. For read-then-write
     // on something that has no row to lock yet (the highest number of a month). SQLite: the
     // write transaction's lock covers it. Needs an open write transaction.
-    void lockName(const QString &name);
+    void lockName(const QString& name);
     // A stored counter: the rows of `table` whose `keyColumns` equal `keyValues` (a null value
     // matches NULL), counting in `valueColumn`. Takes the counter's value and adds `step` to it
     // in one statement (UPDATE ... RETURNING), so two workstations never take the same value;
@@ -180,8 +178,8 @@ public:
     // without locking it; outside a transaction, a row that exists is read without one. Runs
     // inside the caller's transaction (its own when none is open); a rollback gives the value
     // back. Table and column names are plain identifiers.
-    qint64 nextValue(const QString &table, const QStringList &keyColumns, const QVariantList &keyValues,
-                     const QString &valueColumn, qint64 step = 1, qint64 start = 1);
+    qint64 nextValue(const QString& table, const QStringList& keyColumns, const QVariantList& keyValues,
+                     const QString& valueColumn, qint64 step = 1, qint64 start = 1);
     // How long a statement waits for a lock another connection holds before it fails with
     // DbError::Busy: SQLite's busy timeout (10 s when opened), PostgreSQL's lock_timeout
     // (0 = wait without limit, as opened).
@@ -194,11 +192,11 @@ public:
     // text is read with the quoting rules of this connection's engine; it runs read-only, on
     // PostgreSQL also under a statement timeout and a lock timeout. With maxRows >= 0 the
     // statement itself is limited to maxRows rows, in its own order.
-    RecordSet runStoredSelect(const QString &sql, const QVariantList &params = {}, int maxRows = -1);
+    RecordSet runStoredSelect(const QString& sql, const QVariantList& params = {}, int maxRows = -1);
     // The check runStoredSelect applies on `engine`; `why` receives the reason for a refusal.
-    static bool isReadOnlySelect(const QString &sql, Engine engine, QString *why = nullptr);
+    static bool isReadOnlySelect(const QString& sql, Engine engine, QString* why = nullptr);
     // The same check for text that must run on both engines (the template's stored SQL).
-    static bool isReadOnlySelect(const QString &sql, QString *why = nullptr);
+    static bool isReadOnlySelect(const QString& sql, QString* why = nullptr);
 
     // The server's current local date and time (whole seconds).
     QDateTime serverNow();
@@ -209,7 +207,7 @@ public:
     // Calls a stored procedure registered in ProcedureRegistry (name case-insensitive). Runs inside
     // the caller's transaction when one is open, else in a transaction of its own. An unknown name
     // is a DbError (Other).
-    QVariantList callProcedure(const QString &name, const QVariantList &args = {});
+    QVariantList callProcedure(const QString& name, const QVariantList& args = {});
 
     // Transactions; prefer the guards in transaction.h.
     bool inTransaction() const;
@@ -219,28 +217,28 @@ public:
     void begin(TransactionMode mode = TransactionMode::Write);
     void commit();
     void rollback();
-    void savepoint(const QString &name);
-    void releaseSavepoint(const QString &name);
-    void rollbackToSavepoint(const QString &name);
+    void savepoint(const QString& name);
+    void releaseSavepoint(const QString& name);
+    void rollbackToSavepoint(const QString& name);
     // Foreign-key checks of the open transaction wait until its commit (bulk copies of related
     // tables); call inside a transaction.
     void deferForeignKeys();
 
     // Table and view names of the database (as the engine reports them).
     QStringList tables();
-    bool tableExists(const QString &name);
+    bool tableExists(const QString& name);
 
     // Escape hatch for code that needs Qt's own connection object.
-    QSqlDatabase &qtDatabase();
+    QSqlDatabase& qtDatabase();
 
     struct Private;
 
 private:
     explicit Connection(std::unique_ptr<Private> d);
-    RecordSet queryRows(const QString &sql, const QVariantList &params, int maxRows, bool mustPrepare);
+    RecordSet queryRows(const QString& sql, const QVariantList& params, int maxRows, bool mustPrepare);
     std::unique_ptr<Private> d;
 };
 
-} // namespace qorv
+}   // namespace qorv
 
 #include "platform/db/procedures.h"

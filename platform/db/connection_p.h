@@ -17,7 +17,7 @@ namespace qorv {
 // result, kept while the next result has the same names.
 struct Statement
 {
-    explicit Statement(const QSqlDatabase &db) : query(db) {}
+    explicit Statement(const QSqlDatabase& db) : query(db) { }
     QSqlQuery query;
     std::shared_ptr<const ColumnNames> columns;
     // SQLite: the text selects "*", so its number of columns follows the tables'.
@@ -47,29 +47,29 @@ class ValueReader
 public:
     ValueReader() = default;
     ValueReader(Engine engine, int columns);
-    void read(QSqlQuery &q, QVector<QVariant> &row);
+    void read(QSqlQuery& q, QVector<QVariant>& row);
     // Moves to the next row of `q` and reads it; false at the end, or when the engine failed
     // (failure() then says why).
-    bool next(QSqlQuery &q, QVector<QVariant> &row);
-    const std::optional<DbError> &failure() const { return m_failure; }
+    bool next(QSqlQuery& q, QVector<QVariant>& row);
+    const std::optional<DbError>& failure() const { return m_failure; }
 
     enum class Kind : unsigned char { Driver, Text, Int, LongLong, Double, Bool, Date, Timestamp };
 
 private:
     // Finds the columns' kinds and the result in the client library; false when it cannot.
-    bool direct(QSqlQuery &q);
+    bool direct(QSqlQuery& q);
     Engine m_engine = Engine::Sqlite;
     QVector<QDate> m_lastDate;
     QVector<QVariant> m_lastValue;
-    bool m_looked = false;        // the kinds were found (or found not to serve)
-    QVector<Kind> m_kinds;        // empty: every value through the driver
-    const void *m_wholeResult = nullptr;   // PostgreSQL: the client library's whole result, once found
+    bool m_looked = false;                 // the kinds were found (or found not to serve)
+    QVector<Kind> m_kinds;                 // empty: every value through the driver
+    const void* m_wholeResult = nullptr;   // PostgreSQL: the client library's whole result, once found
     // SQLite: the engine's statement (null: read through the driver), whether it was looked
     // for, and whether the row the driver stepped to is still to be read.
-    void *m_statement = nullptr;
+    void* m_statement = nullptr;
     bool m_stepLooked = false;
     bool m_firstRow = true;
-    bool m_done = false;          // next() said no more
+    bool m_done = false;   // next() said no more
     std::optional<DbError> m_failure;
 };
 
@@ -78,18 +78,18 @@ private:
 // (Connection::Private::settleStreams).
 struct RowStream
 {
-    Connection::Private *owner = nullptr;   // registered there while rows may still come; null after
+    Connection::Private* owner = nullptr;   // registered there while rows may still come; null after
     std::shared_ptr<Statement> statement;
-    RecordSet current;                      // one row, whose values each row read replaces
+    RecordSet current;   // one row, whose values each row read replaces
     ValueReader reader;
-    bool live = true;                       // rows still come from the query
-    bool holdsConnection = true;            // PostgreSQL: they come over the connection (not whole)
-    bool atEnd = false;                     // every row was read (or the read failed)
-    QVector<QVector<QVariant>> buffer;      // rows taken when the connection was needed
-    qsizetype next = 0;                     // next row of `buffer`
-    std::optional<DbError> failure;         // a read that failed while the rest was taken
+    bool live = true;                    // rows still come from the query
+    bool holdsConnection = true;         // PostgreSQL: they come over the connection (not whole)
+    bool atEnd = false;                  // every row was read (or the read failed)
+    QVector<QVector<QVariant>> buffer;   // rows taken when the connection was needed
+    qsizetype next = 0;                  // next row of `buffer`
+    std::optional<DbError> failure;      // a read that failed while the rest was taken
 
-    QVector<QVariant> &values() { return current.m_rows[0]; }
+    QVector<QVariant>& values() { return current.m_rows[0]; }
 };
 
 struct Connection::Private
@@ -106,18 +106,18 @@ struct Connection::Private
     QString logicalName;
     QString physicalName;
     QVector<Scope> scopes;
-    TransactionMode mode = TransactionMode::Write;          // of the open transaction
+    TransactionMode mode = TransactionMode::Write;   // of the open transaction
     int savepointCounter = 0;
     QHash<QString, std::shared_ptr<Statement>> prepared;   // statement text -> prepared statement
     quint64 statementUses = 0;                             // cache hand-outs so far (Statement::lastUse)
-    qint64 loadedSchema = -1;                              // SQLite: schema version the cached "*" statements were prepared under
-    std::shared_ptr<QSqlQuery> schemaVersion;              // SQLite: reads the schema version
-    std::shared_ptr<QSqlQuery> schemaReload;               // SQLite: makes the connection load a changed schema
-    bool schemaKnown = false;                              // SQLite: checked in this transaction
-    int lockTimeoutMs = 10000;                             // SQLite: how long a write transaction waits for the lock
-    std::shared_ptr<QSqlQuery> busyTimeout[2];             // SQLite: busy timeout 0, and lockTimeoutMs
-    QVector<RowStream *> streams;                          // open cursors, the latest last
-    QVector<std::shared_ptr<Statement>> retired;           // PostgreSQL: let go while a result streams
+    qint64 loadedSchema = -1;                    // SQLite: schema version the cached "*" statements were prepared under
+    std::shared_ptr<QSqlQuery> schemaVersion;    // SQLite: reads the schema version
+    std::shared_ptr<QSqlQuery> schemaReload;     // SQLite: makes the connection load a changed schema
+    bool schemaKnown = false;                    // SQLite: checked in this transaction
+    int lockTimeoutMs = 10000;                   // SQLite: how long a write transaction waits for the lock
+    std::shared_ptr<QSqlQuery> busyTimeout[2];   // SQLite: busy timeout 0, and lockTimeoutMs
+    QVector<RowStream*> streams;                 // open cursors, the latest last
+    QVector<std::shared_ptr<Statement>> retired;   // PostgreSQL: let go while a result streams
 
     ~Private();
     void closeAll();
@@ -129,6 +129,6 @@ struct Connection::Private
 
 // Maps a Qt error to the suite's categories; `opening` marks errors of opening a connection.
 // `sql`, the statement that failed, lets a value too long name its column.
-DbError mapSqlError(Engine engine, const QSqlError &error, bool opening, const QString &sql = QString());
+DbError mapSqlError(Engine engine, const QSqlError& error, bool opening, const QString& sql = QString());
 
-} // namespace qorv
+}   // namespace qorv

@@ -51,10 +51,10 @@ class Cursor
 public:
     Cursor();   // closed: no columns, no rows
     ~Cursor();
-    Cursor(Cursor &&other) noexcept;
-    Cursor &operator=(Cursor &&other) noexcept;
-    Cursor(const Cursor &) = delete;
-    Cursor &operator=(const Cursor &) = delete;
+    Cursor(Cursor&& other) noexcept;
+    Cursor& operator=(Cursor&& other) noexcept;
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
 
     // The result's column names, as the engine reports them (see RecordSet::columns()).
     QStringList columns() const;
@@ -69,11 +69,11 @@ public:
     // The row the last next() read (only after it returned true), valid until the next read: by
     // name or index as a Row, or its values.
     Row row() const;
-    const QVector<QVariant> &values() const;
+    const QVector<QVariant>& values() const;
 
     // Reads at most maxRows rows (every row when maxRows < 0) and hands each to `onRow`, which
     // returns false to stop after that row. Returns the number of rows handed over.
-    int fetch(int maxRows, const std::function<bool(const Row &)> &onRow);
+    int fetch(int maxRows, const std::function<bool(const Row&)>& onRow);
 
     // True once a read found no more rows, after a failed read, and when closed.
     bool atEnd() const;
@@ -86,4 +86,4 @@ private:
     std::unique_ptr<RowStream> m_stream;
 };
 
-} // namespace qorv
+}   // namespace qorv

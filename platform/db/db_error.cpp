@@ -4,7 +4,7 @@ namespace qorv {
 
 namespace {
 
-DbError::Conflict conflictOf(const QString &native)
+DbError::Conflict conflictOf(const QString& native)
 {
     // PostgreSQL answers with a five-character SQLSTATE, SQLite with a (possibly extended)
     // result code of at most four digits.
@@ -25,9 +25,9 @@ DbError::Conflict conflictOf(const QString &native)
     return primary == 5 /* SQLITE_BUSY */ || primary == 6 /* SQLITE_LOCKED */ ? DbError::Busy : DbError::NoConflict;
 }
 
-} // namespace
+}   // namespace
 
-DbError::DbError(Kind kind, const QString &text, const QString &nativeCode)
+DbError::DbError(Kind kind, const QString& text, const QString& nativeCode)
     : m_kind(kind), m_conflict(conflictOf(nativeCode)), m_text(text), m_native(nativeCode)
 {
     m_what = (kindName(kind) + QStringLiteral(": ") + text
@@ -35,16 +35,17 @@ DbError::DbError(Kind kind, const QString &text, const QString &nativeCode)
                  .toUtf8();
 }
 
-DbError DbError::valueTooLong(const QString &column, const QString &nativeCode)
+DbError DbError::valueTooLong(const QString& column, const QString& nativeCode)
 {
     DbError e(ValueTooLong, valueTooLongText(column), nativeCode);
     e.m_column = column;
     return e;
 }
 
-QString DbError::valueTooLongText(const QString &field, int maxChars)
+QString DbError::valueTooLongText(const QString& field, int maxChars)
 {
-    QString text = field.isEmpty() ? QStringLiteral("内容太长,超出了允许的长度") : QStringLiteral("“%1”的内容太长").arg(field);
+    QString text =
+        field.isEmpty() ? QStringLiteral("内容太长,超出了允许的长度") : QStringLiteral("“%1”的内容太长").arg(field);
     if (maxChars > 0)
         text += QStringLiteral(",最多%1个字符").arg(maxChars);
     return text + QLatin1Char('!');
@@ -54,17 +55,12 @@ int DbError::adoNumber() const noexcept
 {
     switch (m_kind) {
     case ServerUnreachable:
-    case DatabaseMissing:
-        return ServerUnreachableNumber;
-    case LoginRefused:
-        return LoginRefusedNumber;
+    case DatabaseMissing: return ServerUnreachableNumber;
+    case LoginRefused: return LoginRefusedNumber;
     case ForeignKeyViolation:
-    case UniqueViolation:
-        return IntegrityViolationNumber;
-    case ValueTooLong:
-        return ValueTooLongNumber;
-    case Other:
-        break;
+    case UniqueViolation: return IntegrityViolationNumber;
+    case ValueTooLong: return ValueTooLongNumber;
+    case Other: break;
     }
     return OtherNumber;
 }
@@ -83,4 +79,4 @@ QString DbError::kindName(Kind kind)
     return QStringLiteral("database error");
 }
 
-} // namespace qorv
+}   // namespace qorv

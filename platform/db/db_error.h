@@ -36,13 +36,13 @@ class DbError : public std::exception
 {
 public:
     enum Kind {
-        ServerUnreachable,   // server does not answer / is not this machine (sqlite)
-        LoginRefused,        // unknown login or wrong password
-        DatabaseMissing,     // the server answers but the database does not exist
-        ForeignKeyViolation, // a row is referred to by another row, or refers to a missing one
-        UniqueViolation,     // duplicate key
-        ValueTooLong,        // text longer than the column allows
-        Other                // anything else, with the engine's number and text
+        ServerUnreachable,     // server does not answer / is not this machine (sqlite)
+        LoginRefused,          // unknown login or wrong password
+        DatabaseMissing,       // the server answers but the database does not exist
+        ForeignKeyViolation,   // a row is referred to by another row, or refers to a missing one
+        UniqueViolation,       // duplicate key
+        ValueTooLong,          // text longer than the column allows
+        Other                  // anything else, with the engine's number and text
     };
 
     enum Conflict { NoConflict, SerializationFailure, Deadlock, Busy };
@@ -53,13 +53,13 @@ public:
     static constexpr int ValueTooLongNumber = static_cast<int>(0x80040E57u);
     static constexpr int OtherNumber = static_cast<int>(0x80040E14u);
 
-    DbError(Kind kind, const QString &text, const QString &nativeCode = QString());
+    DbError(Kind kind, const QString& text, const QString& nativeCode = QString());
 
     // A ValueTooLong error for `column` (empty when not known), with the suite's text.
-    static DbError valueTooLong(const QString &column, const QString &nativeCode = QString());
+    static DbError valueTooLong(const QString& column, const QString& nativeCode = QString());
     // "“<field>”的内容太长,最多<n>个字符!" (without the limit when maxChars is 0); without a
     // field "内容太长,超出了允许的长度!".
-    static QString valueTooLongText(const QString &field, int maxChars = 0);
+    static QString valueTooLongText(const QString& field, int maxChars = 0);
 
     Kind kind() const noexcept { return m_kind; }
     QString text() const { return m_text; }
@@ -70,7 +70,7 @@ public:
     // not known.
     QString column() const { return m_column; }
     int adoNumber() const noexcept;
-    const char *what() const noexcept override { return m_what.constData(); }
+    const char* what() const noexcept override { return m_what.constData(); }
 
     static QString kindName(Kind kind);
 
@@ -83,4 +83,4 @@ private:
     QByteArray m_what;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -19,7 +19,7 @@ QString engineDisplayName(Engine engine)
     return engine == Engine::PostgreSql ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
 }
 
-Engine engineFromName(const QString &name, bool *ok)
+Engine engineFromName(const QString& name, bool* ok)
 {
     const QString n = name.trimmed().toLower();
     if (ok)
@@ -47,7 +47,7 @@ QString InstallSettings::filePath()
     return programFolder() + QStringLiteral("/qorv-install.ini");
 }
 
-InstallSettings InstallSettings::read(const QString &path)
+InstallSettings InstallSettings::read(const QString& path)
 {
     InstallSettings s;
     QSettings ini(path, QSettings::IniFormat);
@@ -78,10 +78,7 @@ InstallSettings InstallSettings::read(const QString &path)
     return s;
 }
 
-InstallSettings InstallSettings::current()
-{
-    return read(filePath());
-}
+InstallSettings InstallSettings::current() { return read(filePath()); }
 
 namespace {
 
@@ -90,7 +87,7 @@ const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice
 // The file holds passwords: only its owner may read it. QSettings writes a new file and
 // renames it over the old one with the old one's permissions, so the file is made
 // owner-only before the first value goes in.
-bool prepareOwnerOnly(const QString &path)
+bool prepareOwnerOnly(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
@@ -103,9 +100,9 @@ bool prepareOwnerOnly(const QString &path)
     return QFile::setPermissions(path, kOwnerOnly);
 }
 
-} // namespace
+}   // namespace
 
-bool InstallSettings::writeSuitePassword(const QString &path, const QString &password)
+bool InstallSettings::writeSuitePassword(const QString& path, const QString& password)
 {
     if (!prepareOwnerOnly(path))
         return false;
@@ -115,17 +112,17 @@ bool InstallSettings::writeSuitePassword(const QString &path, const QString &pas
     return ini.status() == QSettings::NoError && QFile::setPermissions(path, kOwnerOnly);
 }
 
-bool InstallSettings::isExposed(const QString &path)
+bool InstallSettings::isExposed(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
         return false;
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     return (info.permissions() & others) != 0;
 }
 
-QString InstallSettings::warnings(const QString &path)
+QString InstallSettings::warnings(const QString& path)
 {
     const QString file = path.isEmpty() ? filePath() : path;
     const InstallSettings s = read(file);
@@ -142,7 +139,7 @@ QString InstallSettings::warnings(const QString &path)
     return lines.join(QStringLiteral("\n\n"));
 }
 
-bool InstallSettings::write(const QString &path) const
+bool InstallSettings::write(const QString& path) const
 {
     if (!prepareOwnerOnly(path))
         return false;
@@ -161,24 +158,21 @@ bool InstallSettings::write(const QString &path) const
     return ini.status() == QSettings::NoError && QFile::setPermissions(path, kOwnerOnly);
 }
 
-QString InstallSettings::physicalDatabaseName(const QString &database) const
+QString InstallSettings::physicalDatabaseName(const QString& database) const
 {
     return (databasePrefix + database.trimmed()).toLower();
 }
 
-QString InstallSettings::physicalRoleName(const QString &login) const
+QString InstallSettings::physicalRoleName(const QString& login) const
 {
     return (databasePrefix + login.trimmed()).toLower();
 }
 
-QString InstallSettings::sqliteDatabasePath(const QString &database) const
+QString InstallSettings::sqliteDatabasePath(const QString& database) const
 {
     return QDir(dataFolder).filePath(physicalDatabaseName(database) + QStringLiteral(".db"));
 }
 
-QString InstallSettings::sqliteMasterPath() const
-{
-    return QDir(dataFolder).filePath(QStringLiteral("master.db"));
-}
+QString InstallSettings::sqliteMasterPath() const { return QDir(dataFolder).filePath(QStringLiteral("master.db")); }
 
-} // namespace qorv
+}   // namespace qorv

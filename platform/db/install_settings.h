@@ -31,20 +31,20 @@ enum class Engine { Sqlite, PostgreSql };
 
 // "sqlite" / "postgresql"; engineFromName is case-insensitive, unknown names give Sqlite.
 QString engineName(Engine engine);
-Engine engineFromName(const QString &name, bool *ok = nullptr);
+Engine engineFromName(const QString& name, bool* ok = nullptr);
 // The engine's name as users know it: "SQLite" / "PostgreSQL".
 QString engineDisplayName(Engine engine);
 
 struct InstallSettings
 {
     Engine engine = Engine::Sqlite;
-    QString dataFolder;                 // empty in the file = <program folder>/data (filled in by read())
+    QString dataFolder;   // empty in the file = <program folder>/data (filled in by read())
     QString host = QStringLiteral("127.0.0.1");
     int port = 5432;
     QString suitePassword = defaultSuitePassword();
-    QString adminPassword = QStringLiteral("80796");  // the default server password
+    QString adminPassword = QStringLiteral("80796");   // the default server password
     QString databasePrefix;
-    int connectTimeout = 3;             // seconds
+    int connectTimeout = 3;   // seconds
 
     // The suite's own database login.
     static QString suiteUser() { return QStringLiteral("QorvDB"); }
@@ -59,35 +59,35 @@ struct InstallSettings
     static QString filePath();
 
     // Reads the file (a missing file or key gives the defaults above).
-    static InstallSettings read(const QString &path);
+    static InstallSettings read(const QString& path);
     // read(filePath()); read afresh on every call so tests can switch files.
     static InstallSettings current();
     // Writes every key to `path` (other keys of the file stay); false when the file cannot be written.
     // The file holds passwords: it is left readable and writable by its owner only (0600).
-    bool write(const QString &path) const;
+    bool write(const QString& path) const;
     bool write() const { return write(filePath()); }
     // Writes only SuitePassword into the file at `path` (made when missing;
     // the other keys stay as written), leaving it readable and writable by its
     // owner only (0600). False when the file cannot be written.
-    static bool writeSuitePassword(const QString &path, const QString &password);
+    static bool writeSuitePassword(const QString& path, const QString& password);
 
     // True when the file at `path` exists and its group or other users may
     // read or write it (its passwords are then open to them).
-    static bool isExposed(const QString &path);
+    static bool isExposed(const QString& path);
     // What a program tells its user about the installation file at `path`
     // (the one in use when empty): that others may read it, and, on
     // postgresql, that it holds the published default suite password. Empty
     // when there is nothing to say. The programs run on regardless.
-    static QString warnings(const QString &path = {});
+    static QString warnings(const QString& path = {});
 
     // Physical name of a database: prefix + lower-case name ("qorvsysDataBase" -> "<prefix>qorvsysdatabase").
-    QString physicalDatabaseName(const QString &database) const;
+    QString physicalDatabaseName(const QString& database) const;
     // Physical role name on PostgreSQL for a login the suite creates: prefix + lower-case login.
-    QString physicalRoleName(const QString &login) const;
+    QString physicalRoleName(const QString& login) const;
     // SQLite: <DataFolder>/<physical name>.db
-    QString sqliteDatabasePath(const QString &database) const;
+    QString sqliteDatabasePath(const QString& database) const;
     // SQLite: <DataFolder>/master.db (logins and the list of databases)
     QString sqliteMasterPath() const;
 };
 
-} // namespace qorv
+}   // namespace qorv

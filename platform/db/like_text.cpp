@@ -11,60 +11,81 @@ namespace {
 using sql::Token;
 using sql::TokenKind;
 
-bool isSymbol(const Token &t, char16_t c)
-{
-    return t.kind == TokenKind::Symbol && t.value.at(0).unicode() == c;
-}
+bool isSymbol(const Token& t, char16_t c) { return t.kind == TokenKind::Symbol && t.value.at(0).unicode() == c; }
 
-bool isWordIn(const Token &t, const QSet<QString> &words)
+bool isWordIn(const Token& t, const QSet<QString>& words)
 {
     return t.kind == TokenKind::Word && words.contains(t.value);
 }
 
 // Words that stand where a column could but never name one.
-const QSet<QString> &notColumnNames()
+const QSet<QString>& notColumnNames()
 {
     static const QSet<QString> words = {
-        QStringLiteral("null"), QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("end"),
-        QStringLiteral("case"), QStringLiteral("not"), QStringLiteral("and"), QStringLiteral("or"),
-        QStringLiteral("select"), QStringLiteral("where"), QStringLiteral("on"), QStringLiteral("when"),
-        QStringLiteral("then"), QStringLiteral("else"), QStringLiteral("having"), QStringLiteral("distinct"),
-        QStringLiteral("all"), QStringLiteral("any"), QStringLiteral("some"), QStringLiteral("exists"),
-        QStringLiteral("like"), QStringLiteral("ilike"), QStringLiteral("escape"), QStringLiteral("is"),
-        QStringLiteral("in"), QStringLiteral("between"), QStringLiteral("current_date"),
-        QStringLiteral("current_time"), QStringLiteral("current_timestamp"), QStringLiteral("localtime"),
-        QStringLiteral("localtimestamp"), QStringLiteral("current_user"), QStringLiteral("session_user"),
+        QStringLiteral("null"),
+        QStringLiteral("true"),
+        QStringLiteral("false"),
+        QStringLiteral("end"),
+        QStringLiteral("case"),
+        QStringLiteral("not"),
+        QStringLiteral("and"),
+        QStringLiteral("or"),
+        QStringLiteral("select"),
+        QStringLiteral("where"),
+        QStringLiteral("on"),
+        QStringLiteral("when"),
+        QStringLiteral("then"),
+        QStringLiteral("else"),
+        QStringLiteral("having"),
+        QStringLiteral("distinct"),
+        QStringLiteral("all"),
+        QStringLiteral("any"),
+        QStringLiteral("some"),
+        QStringLiteral("exists"),
+        QStringLiteral("like"),
+        QStringLiteral("ilike"),
+        QStringLiteral("escape"),
+        QStringLiteral("is"),
+        QStringLiteral("in"),
+        QStringLiteral("between"),
+        QStringLiteral("current_date"),
+        QStringLiteral("current_time"),
+        QStringLiteral("current_timestamp"),
+        QStringLiteral("localtime"),
+        QStringLiteral("localtimestamp"),
+        QStringLiteral("current_user"),
+        QStringLiteral("session_user"),
     };
     return words;
 }
 
 // Words after which a column begins an operand of its own: nothing before the column binds
 // tighter than LIKE, so the column alone is LIKE's left side.
-const QSet<QString> &wordsBeforeOperand()
+const QSet<QString>& wordsBeforeOperand()
 {
     static const QSet<QString> words = {
-        QStringLiteral("select"), QStringLiteral("where"), QStringLiteral("and"), QStringLiteral("or"),
-        QStringLiteral("not"), QStringLiteral("on"), QStringLiteral("when"), QStringLiteral("then"),
-        QStringLiteral("else"), QStringLiteral("having"),
+        QStringLiteral("select"), QStringLiteral("where"),  QStringLiteral("and"),  QStringLiteral("or"),
+        QStringLiteral("not"),    QStringLiteral("on"),     QStringLiteral("when"), QStringLiteral("then"),
+        QStringLiteral("else"),   QStringLiteral("having"),
     };
     return words;
 }
 
 // Words that bind tighter than LIKE when they follow its pattern ("? COLLATE ...", "AT TIME ZONE").
-const QSet<QString> &wordsBindingThePattern()
+const QSet<QString>& wordsBindingThePattern()
 {
     static const QSet<QString> words = {QStringLiteral("collate"), QStringLiteral("at")};
     return words;
 }
 
-bool isName(const Token &t)
+bool isName(const Token& t)
 {
     return t.kind == TokenKind::QuotedName || (t.kind == TokenKind::Word && !notColumnNames().contains(t.value));
 }
 
 // The first token of the column reference (column, table.column or schema.table.column) that
 // ends with token `last`, or -1 when the tokens there are no plain column reference.
-qsizetype columnStart(const QVector<Token> &tokens, qsizetype last)
+qsizetype columnStart(const QVector<Token>& tokens, qsizetype last)
 {
     if (last < 0 || !isName(tokens.at(last)))
         return -1;
@@ -74,32 +95,32 @@ qsizetype columnStart(const QVector<Token> &tokens, qsizetype last)
         first -= 2;
     if (first == 0)
         return first;
-    const Token &before = tokens.at(first - 1);
+    const Token& before = tokens.at(first - 1);
     const bool opens = isSymbol(before, '(') || isSymbol(before, ',') || isWordIn(before, wordsBeforeOperand());
     return opens ? first : -1;
 }
 
 // True when the token after LIKE's pattern (none at the end) ends the pattern there.
-bool endsPattern(const QVector<Token> &tokens, qsizetype at)
+bool endsPattern(const QVector<Token>& tokens, qsizetype at)
 {
     if (at >= tokens.size())
         return true;
-    const Token &t = tokens.at(at);
+    const Token& t = tokens.at(at);
     if (t.kind == TokenKind::Semicolon || isSymbol(t, ')') || isSymbol(t, ','))
         return true;
     return t.kind == TokenKind::Word && !wordsBindingThePattern().contains(t.value);
 }
 
 // An ESCAPE character that lower() leaves as it is, so that it still escapes in the lowered pattern.
-bool keepsItsCase(const Token &t)
+bool keepsItsCase(const Token& t)
 {
     return t.kind == TokenKind::Text && t.value.size() == 1 && t.value.toLower() == t.value
         && t.value.toUpper() == t.value;
 }
 
-} // namespace
+}   // namespace
 
-QString likeForPostgres(const QString &sql, bool *patternParameter)
+QString likeForPostgres(const QString& sql, bool* patternParameter)
 {
     if (patternParameter)
         *patternParameter = false;
@@ -108,14 +129,15 @@ QString likeForPostgres(const QString &sql, bool *patternParameter)
     const sql::Lexed lexed = sql::lex(sql, Engine::PostgreSql);
     if (!lexed.error.isEmpty())
         return sql;
-    const QVector<Token> &tokens = lexed.tokens;
+    const QVector<Token>& tokens = lexed.tokens;
 
     QString out;
     qsizetype copied = 0;   // sql up to here is in `out`
     for (qsizetype k = 0; k < tokens.size(); ++k) {
         if (tokens.at(k).kind != TokenKind::Word || tokens.at(k).value != QLatin1String("like"))
             continue;
-        const bool negated = k > 0 && tokens.at(k - 1).kind == TokenKind::Word && tokens.at(k - 1).value == QLatin1String("not");
+        const bool negated =
+            k > 0 && tokens.at(k - 1).kind == TokenKind::Word && tokens.at(k - 1).value == QLatin1String("not");
         const qsizetype columnLast = negated ? k - 2 : k - 1;
         const qsizetype columnFirst = columnStart(tokens, columnLast);
         if (columnFirst < 0 || tokens.at(columnFirst).begin < copied)
@@ -134,9 +156,9 @@ QString likeForPostgres(const QString &sql, bool *patternParameter)
         if (!endsPattern(tokens, after))
             continue;
 
-        const Token &first = tokens.at(columnFirst);
-        const Token &last = tokens.at(columnLast);
-        const Token &p = tokens.at(pattern);
+        const Token& first = tokens.at(columnFirst);
+        const Token& last = tokens.at(columnLast);
+        const Token& p = tokens.at(pattern);
         out += QStringView(sql).mid(copied, first.begin - copied);
         out += QLatin1String("lower(");
         out += QStringView(sql).mid(first.begin, last.end - first.begin);
@@ -155,4 +177,4 @@ QString likeForPostgres(const QString &sql, bool *patternParameter)
     return out;
 }
 
-} // namespace qorv
+}   // namespace qorv

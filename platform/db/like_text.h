@@ -30,6 +30,6 @@ namespace qorv {
 // `patternParameter`, when given, is set to whether a LIKE rewritten takes its pattern from a
 // parameter: a plan made for any value of it would not know its prefix, so such a statement is
 // planned for its values at each run (connection.cpp).
-QString likeForPostgres(const QString &sql, bool *patternParameter = nullptr);
+QString likeForPostgres(const QString& sql, bool* patternParameter = nullptr);
 
-} // namespace qorv
+}   // namespace qorv

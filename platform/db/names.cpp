@@ -6,13 +6,13 @@
 
 namespace qorv {
 
-bool isValidObjectName(const QString &name)
+bool isValidObjectName(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return name.size() <= 63 && pattern.match(name).hasMatch();
 }
 
-void checkObjectName(const QString &name, const QString &what)
+void checkObjectName(const QString& name, const QString& what)
 {
     if (!isValidObjectName(name))
         throw DbError(DbError::Other,
@@ -20,4 +20,4 @@ void checkObjectName(const QString &name, const QString &what)
                           .arg(what, name));
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -14,8 +14,8 @@
 
 namespace qorv {
 
-bool isValidObjectName(const QString &name);
+bool isValidObjectName(const QString& name);
 // Throws DbError (Other) naming `what` unless `name` is valid.
-void checkObjectName(const QString &name, const QString &what = QStringLiteral("database"));
+void checkObjectName(const QString& name, const QString& what = QStringLiteral("database"));
 
-} // namespace qorv
+}   // namespace qorv

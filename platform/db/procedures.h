@@ -20,18 +20,18 @@ namespace qorv {
 
 class Connection;
 
-using Procedure = std::function<QVariantList(Connection &, const QVariantList &args)>;
+using Procedure = std::function<QVariantList(Connection&, const QVariantList& args)>;
 
 class ProcedureRegistry
 {
 public:
     // Adds or replaces a procedure.
-    static void add(const QString &name, Procedure body);
-    static bool contains(const QString &name);
-    static void remove(const QString &name);
+    static void add(const QString& name, Procedure body);
+    static bool contains(const QString& name);
+    static void remove(const QString& name);
     static QStringList names();
     // The procedure or an empty function when unknown.
-    static Procedure find(const QString &name);
+    static Procedure find(const QString& name);
 };
 
-} // namespace qorv
+}   // namespace qorv

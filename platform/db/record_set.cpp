@@ -17,14 +17,11 @@ inline uint fold(char16_t c)
     return uint(QChar::toCaseFolded(char32_t(c)));
 }
 
-inline uint mix(uint h, uint c)
-{
-    return (h ^ c) * 16777619u;
-}
+inline uint mix(uint h, uint c) { return (h ^ c) * 16777619u; }
 
 // A hash of the name that does not see letter case, computed without copying the name.
 // False in *ok for a UTF-8 view with other than ASCII characters (hashed from a copy then).
-uint foldedHash(QAnyStringView name, bool *ok)
+uint foldedHash(QAnyStringView name, bool* ok)
 {
     *ok = true;
     return name.visit([ok](auto view) -> uint {
@@ -37,7 +34,7 @@ uint foldedHash(QAnyStringView name, bool *ok)
             for (const char c : view)
                 h = mix(h, fold(char16_t(uchar(c))));
         } else {
-            const auto *p = reinterpret_cast<const uchar *>(view.data());
+            const auto* p = reinterpret_cast<const uchar*>(view.data());
             for (qsizetype i = 0; i < view.size(); ++i) {
                 if (p[i] >= 0x80) {
                     *ok = false;
@@ -50,7 +47,7 @@ uint foldedHash(QAnyStringView name, bool *ok)
     });
 }
 
-uint foldedHash(const QString &name)
+uint foldedHash(const QString& name)
 {
     uint h = hashStart;
     for (const QChar c : name)
@@ -61,13 +58,13 @@ uint foldedHash(const QString &name)
 // Whether `name` is `column`, letter case aside. Qt's comparison folds the case of every
 // character through a table, a good part of a long read's lookups by name: ASCII names, nearly
 // all, are compared here, and anything else by Qt.
-bool sameName(QAnyStringView name, const QString &column)
+bool sameName(QAnyStringView name, const QString& column)
 {
     const auto byQt = [&] { return QAnyStringView::compare(name, column, Qt::CaseInsensitive) == 0; };
     return name.visit([&](auto view) -> bool {
         if (view.size() != column.size())
             return byQt();
-        const QChar *c = column.constData();
+        const QChar* c = column.constData();
         for (qsizetype i = 0; i < view.size(); ++i) {
             uint a = 0;
             if constexpr (std::is_same_v<decltype(view), QStringView>)
@@ -91,9 +88,9 @@ bool hasOuterBlanks(QAnyStringView name)
     return name.front().isSpace() || name.back().isSpace();
 }
 
-} // namespace
+}   // namespace
 
-ColumnNames::ColumnNames(const QStringList &names) : m_names(names)
+ColumnNames::ColumnNames(const QStringList& names) : m_names(names)
 {
     uint size = 8;
     while (size < uint(names.size()) * 2)
@@ -144,25 +141,23 @@ int ColumnNames::indexOf(QAnyStringView name) const
 
 namespace {
 
-const std::shared_ptr<const ColumnNames> &noColumns()
+const std::shared_ptr<const ColumnNames>& noColumns()
 {
     static const std::shared_ptr<const ColumnNames> none = std::make_shared<const ColumnNames>();
     return none;
 }
 
-} // namespace
+}   // namespace
 
-RecordSet::RecordSet() : m_columns(noColumns()) {}
+RecordSet::RecordSet() : m_columns(noColumns()) { }
 
 RecordSet::RecordSet(QStringList columns, QVector<QVector<QVariant>> rows)
     : m_columns(std::make_shared<const ColumnNames>(columns)), m_rows(std::move(rows))
-{
-}
+{ }
 
 RecordSet::RecordSet(std::shared_ptr<const ColumnNames> columns, QVector<QVector<QVariant>> rows)
     : m_columns(columns ? std::move(columns) : noColumns()), m_rows(std::move(rows))
-{
-}
+{ }
 
 int RecordSet::requireColumn(QAnyStringView name) const
 {
@@ -176,9 +171,9 @@ int Row::columnCount() const { return m_set->columnCount(); }
 QString Row::columnName(int column) const { return m_set->columns().value(column); }
 bool Row::hasColumn(QAnyStringView name) const { return m_set->columnIndex(name) >= 0; }
 
-const QVariant &Row::cell(int column) const
+const QVariant& Row::cell(int column) const
 {
-    const QVector<QVariant> &r = m_set->rawRow(m_index);
+    const QVector<QVariant>& r = m_set->rawRow(m_index);
     if (column < 0 || column >= r.size())
         throw DbError(DbError::Other, QStringLiteral("The result has no column number %1.").arg(column));
     return r.at(column);
@@ -191,7 +186,7 @@ bool Row::isNull(QAnyStringView name) const { return cell(m_set->requireColumn(n
 
 namespace {
 
-void putDigits(char16_t *out, int value, int width)
+void putDigits(char16_t* out, int value, int width)
 {
     for (int i = width - 1; i >= 0; --i) {
         out[i] = char16_t(u'0' + value % 10);
@@ -200,7 +195,7 @@ void putDigits(char16_t *out, int value, int width)
 }
 
 // Writes "yyyy-MM-dd" into the 10 characters at out.
-void putDate(char16_t *out, const QDate &d)
+void putDate(char16_t* out, const QDate& d)
 {
     putDigits(out, d.year(), 4);
     out[4] = u'-';
@@ -209,24 +204,24 @@ void putDate(char16_t *out, const QDate &d)
     putDigits(out + 8, d.day(), 2);
 }
 
-QString dateText(const QDate &d)
+QString dateText(const QDate& d)
 {
     if (!d.isValid() || d.year() < 0 || d.year() > 9999)
         return d.toString(QStringLiteral("yyyy-MM-dd"));
     QString s(10, Qt::Uninitialized);
-    putDate(reinterpret_cast<char16_t *>(s.data()), d);
+    putDate(reinterpret_cast<char16_t*>(s.data()), d);
     return s;
 }
 
 // "yyyy-MM-dd HH:mm:ss", as stored on SQLite.
-QString dateTimeText(const QDateTime &dt)
+QString dateTimeText(const QDateTime& dt)
 {
     const QDate d = dt.date();
     if (!dt.isValid() || d.year() < 0 || d.year() > 9999)
         return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QTime t = dt.time();
     QString s(19, Qt::Uninitialized);
-    auto *p = reinterpret_cast<char16_t *>(s.data());
+    auto* p = reinterpret_cast<char16_t*>(s.data());
     putDate(p, d);
     p[10] = u' ';
     putDigits(p + 11, t.hour(), 2);
@@ -237,9 +232,9 @@ QString dateTimeText(const QDateTime &dt)
     return s;
 }
 
-} // namespace
+}   // namespace
 
-QString variantToText(const QVariant &v)
+QString variantToText(const QVariant& v)
 {
     if (v.isNull())
         return QString();
@@ -258,8 +253,7 @@ namespace {
 
 // A field as a whole number: null is 0; a value the integer conversion
 // refuses (a real, a text with a fraction) is cut down from its double.
-template <typename T>
-T wholeNumber(const QVariant &v, T (QVariant::*convert)(bool *) const)
+template <typename T> T wholeNumber(const QVariant& v, T (QVariant::*convert)(bool*) const)
 {
     if (v.isNull())
         return 0;
@@ -270,7 +264,7 @@ T wholeNumber(const QVariant &v, T (QVariant::*convert)(bool *) const)
     return T(v.toDouble());
 }
 
-} // namespace
+}   // namespace
 
 int Row::toInt(int column) const { return wholeNumber(cell(column), &QVariant::toInt); }
 int Row::toInt(QAnyStringView name) const { return toInt(m_set->requireColumn(name)); }
@@ -280,7 +274,7 @@ qint64 Row::toInt64(QAnyStringView name) const { return toInt64(m_set->requireCo
 
 double Row::toDouble(int column) const
 {
-    const QVariant &v = cell(column);
+    const QVariant& v = cell(column);
     return v.isNull() ? 0.0 : v.toDouble();
 }
 double Row::toDouble(QAnyStringView name) const { return toDouble(m_set->requireColumn(name)); }
@@ -288,13 +282,12 @@ double Row::toDouble(QAnyStringView name) const { return toDouble(m_set->require
 bool Row::toBool(QAnyStringView name) const { return toBool(m_set->requireColumn(name)); }
 bool Row::toBool(int column) const { return variantToBool(cell(column)); }
 
-bool variantToBool(const QVariant &v)
+bool variantToBool(const QVariant& v)
 {
     if (v.isNull())
         return false;
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool();
+    case QMetaType::Bool: return v.toBool();
     case QMetaType::QString: {
         const QString s = v.toString().trimmed().toLower();
         if (s == QLatin1String("true"))
@@ -303,8 +296,7 @@ bool variantToBool(const QVariant &v)
         const double d = s.toDouble(&ok);
         return ok && d != 0.0;
     }
-    default:
-        return v.toDouble() != 0.0;
+    default: return v.toDouble() != 0.0;
     }
 }
 
@@ -313,7 +305,7 @@ bool variantToBool(const QVariant &v)
 namespace {
 
 // Reads `count` digits at `p`; false when one is not a digit.
-bool digits(const QChar *p, int count, int *out)
+bool digits(const QChar* p, int count, int* out)
 {
     int n = 0;
     for (int i = 0; i < count; ++i) {
@@ -329,12 +321,12 @@ bool digits(const QChar *p, int count, int *out)
 // The stored forms "yyyy-MM-dd", "yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss" and
 // "yyyy-MM-dd HH:mm:ss.zzz" (also with "T"), read without Qt's format parser, which costs
 // tens of microseconds a value. False for anything else.
-bool parseStored(QStringView s, QDate *date, QTime *time, bool *hasTime)
+bool parseStored(QStringView s, QDate* date, QTime* time, bool* hasTime)
 {
     const qsizetype n = s.size();
     if (n != 10 && n != 16 && n != 19 && n != 23)
         return false;
-    const QChar *p = s.data();
+    const QChar* p = s.data();
     int y, mo, d;
     if (!digits(p, 4, &y) || p[4] != u'-' || !digits(p + 5, 2, &mo) || p[7] != u'-' || !digits(p + 8, 2, &d))
         return false;
@@ -357,11 +349,11 @@ bool parseStored(QStringView s, QDate *date, QTime *time, bool *hasTime)
     return time->isValid();
 }
 
-QDateTime slowParse(const QString &s)
+QDateTime slowParse(const QString& s)
 {
-    static const char *const formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
-                                          "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"};
-    for (const char *f : formats) {
+    static const char* const formats[] = {"yyyy-MM-dd HH:mm:ss",     "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
+                                          "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm",        "yyyy-MM-dd"};
+    for (const char* f : formats) {
         const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
         if (dt.isValid())
             return dt;
@@ -369,14 +361,11 @@ QDateTime slowParse(const QString &s)
     return QDateTime::fromString(s, Qt::ISODate);
 }
 
-QStringView trimmedView(const QString &s)
-{
-    return QStringView(s).trimmed();
-}
+QStringView trimmedView(const QString& s) { return QStringView(s).trimmed(); }
 
-} // namespace
+}   // namespace
 
-QDateTime variantToDateTime(const QVariant &v)
+QDateTime variantToDateTime(const QVariant& v)
 {
     if (v.isNull())
         return QDateTime();
@@ -396,10 +385,7 @@ QDateTime variantToDateTime(const QVariant &v)
     return slowParse(s.toString());
 }
 
-QDate variantToDate(const QVariant &v)
-{
-    return variantToDateTime(v).date();
-}
+QDate variantToDate(const QVariant& v) { return variantToDateTime(v).date(); }
 
 QDate Row::date(QAnyStringView name) const { return date(m_set->requireColumn(name)); }
 QDate Row::date(int column) const { return variantToDate(cell(column)); }
@@ -407,8 +393,8 @@ QDateTime Row::dateTime(QAnyStringView name) const { return variantToDateTime(ce
 
 QByteArray Row::bytes(QAnyStringView name) const
 {
-    const QVariant &v = cell(m_set->requireColumn(name));
+    const QVariant& v = cell(m_set->requireColumn(name));
     return v.isNull() ? QByteArray() : v.toByteArray();
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -38,10 +38,10 @@ class ColumnNames
 {
 public:
     ColumnNames() = default;
-    explicit ColumnNames(const QStringList &names);
+    explicit ColumnNames(const QStringList& names);
 
     int count() const { return int(m_names.size()); }
-    const QStringList &names() const { return m_names; }
+    const QStringList& names() const { return m_names; }
     // Position of the first column of that name, -1 when absent.
     int indexOf(QAnyStringView name) const;
 
@@ -55,7 +55,7 @@ private:
 class Row
 {
 public:
-    Row(const RecordSet *set, int index) : m_set(set), m_index(index) {}
+    Row(const RecordSet* set, int index) : m_set(set), m_index(index) { }
 
     int index() const { return m_index; }
     int columnCount() const;
@@ -69,15 +69,15 @@ public:
     bool isNull(int column) const;
 
     // Typed reads; NULL gives "", 0, false, an invalid date, empty bytes.
-    QString string(QAnyStringView name) const;       // as stored, not trimmed
+    QString string(QAnyStringView name) const;   // as stored, not trimmed
     QString string(int column) const;
     int toInt(QAnyStringView name) const;
     int toInt(int column) const;
     qint64 toInt64(QAnyStringView name) const;
     qint64 toInt64(int column) const;
     double toDouble(QAnyStringView name) const;
-    double toDouble(int column) const;   // by position: a loop over many rows skips the name's lookup
-    bool toBool(QAnyStringView name) const;           // numbers: non-zero; texts: "1", "true", "-1"
+    double toDouble(int column) const;        // by position: a loop over many rows skips the name's lookup
+    bool toBool(QAnyStringView name) const;   // numbers: non-zero; texts: "1", "true", "-1"
     bool toBool(int column) const;
     QDate date(QAnyStringView name) const;
     QDate date(int column) const;
@@ -86,8 +86,8 @@ public:
 
 private:
     // The stored value itself, for the typed reads (no copy of it); DbError when out of range.
-    const QVariant &cell(int column) const;
-    const RecordSet *m_set;
+    const QVariant& cell(int column) const;
+    const RecordSet* m_set;
     int m_index;
 };
 
@@ -102,24 +102,29 @@ public:
     bool isEmpty() const { return m_rows.isEmpty(); }
     QStringList columns() const { return m_columns->names(); }
     int columnCount() const { return m_columns->count(); }
-    const std::shared_ptr<const ColumnNames> &columnNames() const { return m_columns; }
+    const std::shared_ptr<const ColumnNames>& columnNames() const { return m_columns; }
     // Index of a column (case-insensitive), -1 when absent.
     int columnIndex(QAnyStringView name) const { return m_columns->indexOf(name); }
     Row row(int index) const { return Row(this, index); }
     Row first() const { return Row(this, 0); }   // only when !isEmpty()
 
-    const QVector<QVariant> &rawRow(int index) const { return m_rows.at(index); }
+    const QVector<QVariant>& rawRow(int index) const { return m_rows.at(index); }
 
     class const_iterator
     {
     public:
-        const_iterator(const RecordSet *s, int i) : m_set(s), m_i(i) {}
+        const_iterator(const RecordSet* s, int i) : m_set(s), m_i(i) { }
         Row operator*() const { return Row(m_set, m_i); }
-        const_iterator &operator++() { ++m_i; return *this; }
-        bool operator!=(const const_iterator &o) const { return m_i != o.m_i; }
-        bool operator==(const const_iterator &o) const { return m_i == o.m_i; }
+        const_iterator& operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        bool operator!=(const const_iterator& o) const { return m_i != o.m_i; }
+        bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
+
     private:
-        const RecordSet *m_set;
+        const RecordSet* m_set;
         int m_i;
     };
     const_iterator begin() const { return const_iterator(this, 0); }
@@ -137,14 +142,14 @@ private:
 
 // The text Row::string gives for a value as read: NULL as "", a date-time as
 // "yyyy-MM-dd HH:mm:ss", a date as "yyyy-MM-dd", anything else as QVariant writes it.
-QString variantToText(const QVariant &v);
+QString variantToText(const QVariant& v);
 // Whether Row::toBool reads a value as true.
-bool variantToBool(const QVariant &v);
+bool variantToBool(const QVariant& v);
 
 // Dates stored as text ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", ISO with T) or as
 // QDate/QDateTime values, read back the same way on both engines.
-QDateTime variantToDateTime(const QVariant &v);
+QDateTime variantToDateTime(const QVariant& v);
 // The date alone of such a value (no time zone work for a text).
-QDate variantToDate(const QVariant &v);
+QDate variantToDate(const QVariant& v);
 
-} // namespace qorv
+}   // namespace qorv

@@ -5,7 +5,7 @@
 
 namespace qorv {
 
-void retryPause(const RetryPolicy &policy, int nextTry)
+void retryPause(const RetryPolicy& policy, int nextTry)
 {
     const int low = qMax(0, policy.minPauseMs);
     const int high = qMax(low, policy.maxPauseMs);
@@ -14,4 +14,4 @@ void retryPause(const RetryPolicy &policy, int nextTry)
     QThread::msleep(ulong(ms));
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -30,16 +30,15 @@ struct RetryPolicy
 };
 
 // Sleeps before try number `nextTry` (2 for the first repetition).
-void retryPause(const RetryPolicy &policy, int nextTry);
+void retryPause(const RetryPolicy& policy, int nextTry);
 
-template <typename Body>
-auto withRetry(Connection &conn, Body &&body, const RetryPolicy &policy = {})
+template <typename Body> auto withRetry(Connection& conn, Body&& body, const RetryPolicy& policy = {})
 {
     const bool nested = conn.inTransaction();
     for (int attempt = 1;; ++attempt) {
         try {
             return body();
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             if (nested || !e.isRetryable() || attempt >= policy.maxTries)
                 throw;
         }
@@ -47,4 +46,4 @@ auto withRetry(Connection &conn, Body &&body, const RetryPolicy &policy = {})
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

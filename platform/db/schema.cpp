@@ -13,16 +13,17 @@ namespace qorv {
 
 // ---------------------------------------------------------------- definition
 
-Table::Table(const QString &name) : m_name(name.trimmed()) {}
+Table::Table(const QString& name) : m_name(name.trimmed()) { }
 
-ColumnDef &Table::last()
+ColumnDef& Table::last()
 {
     if (m_columns.isEmpty())
-        throw DbError(DbError::Other, QStringLiteral("Table %1: a column modifier comes before any column.").arg(m_name));
+        throw DbError(DbError::Other,
+                      QStringLiteral("Table %1: a column modifier comes before any column.").arg(m_name));
     return m_columns.last();
 }
 
-Table &Table::column(const ColumnDef &column)
+Table& Table::column(const ColumnDef& column)
 {
     m_columns.push_back(column);
     return *this;
@@ -30,7 +31,7 @@ Table &Table::column(const ColumnDef &column)
 
 namespace {
 
-ColumnDef makeColumn(const QString &name, ColumnType type, int length = 0, int scale = 0)
+ColumnDef makeColumn(const QString& name, ColumnType type, int length = 0, int scale = 0)
 {
     ColumnDef c;
     c.name = name.trimmed();
@@ -40,44 +41,47 @@ ColumnDef makeColumn(const QString &name, ColumnType type, int length = 0, int s
     return c;
 }
 
-} // namespace
+}   // namespace
 
-Table &Table::identity(const QString &name)
+Table& Table::identity(const QString& name)
 {
     ColumnDef c = makeColumn(name, ColumnType::Identity);
     c.notNull = true;
     return column(c);
 }
-Table &Table::integer(const QString &name) { return column(makeColumn(name, ColumnType::Int)); }
-Table &Table::bigint(const QString &name) { return column(makeColumn(name, ColumnType::BigInt)); }
-Table &Table::smallint(const QString &name) { return column(makeColumn(name, ColumnType::SmallInt)); }
-Table &Table::bit(const QString &name) { return column(makeColumn(name, ColumnType::Bit)); }
-Table &Table::decimal(const QString &name, int precision, int scale)
+Table& Table::integer(const QString& name) { return column(makeColumn(name, ColumnType::Int)); }
+Table& Table::bigint(const QString& name) { return column(makeColumn(name, ColumnType::BigInt)); }
+Table& Table::smallint(const QString& name) { return column(makeColumn(name, ColumnType::SmallInt)); }
+Table& Table::bit(const QString& name) { return column(makeColumn(name, ColumnType::Bit)); }
+Table& Table::decimal(const QString& name, int precision, int scale)
 {
     return column(makeColumn(name, ColumnType::Decimal, precision, scale));
 }
-Table &Table::floating(const QString &name) { return column(makeColumn(name, ColumnType::Float)); }
-Table &Table::character(const QString &name, int length) { return column(makeColumn(name, ColumnType::Char, length)); }
-Table &Table::varchar(const QString &name, int length) { return column(makeColumn(name, ColumnType::Varchar, length)); }
-Table &Table::nvarchar(const QString &name, int length) { return column(makeColumn(name, ColumnType::NVarchar, length)); }
-Table &Table::text(const QString &name) { return column(makeColumn(name, ColumnType::Text)); }
-Table &Table::datetime(const QString &name) { return column(makeColumn(name, ColumnType::DateTime)); }
-Table &Table::date(const QString &name) { return column(makeColumn(name, ColumnType::Date)); }
-Table &Table::binary(const QString &name) { return column(makeColumn(name, ColumnType::Binary)); }
+Table& Table::floating(const QString& name) { return column(makeColumn(name, ColumnType::Float)); }
+Table& Table::character(const QString& name, int length) { return column(makeColumn(name, ColumnType::Char, length)); }
+Table& Table::varchar(const QString& name, int length) { return column(makeColumn(name, ColumnType::Varchar, length)); }
+Table& Table::nvarchar(const QString& name, int length)
+{
+    return column(makeColumn(name, ColumnType::NVarchar, length));
+}
+Table& Table::text(const QString& name) { return column(makeColumn(name, ColumnType::Text)); }
+Table& Table::datetime(const QString& name) { return column(makeColumn(name, ColumnType::DateTime)); }
+Table& Table::date(const QString& name) { return column(makeColumn(name, ColumnType::Date)); }
+Table& Table::binary(const QString& name) { return column(makeColumn(name, ColumnType::Binary)); }
 
-Table &Table::notNull()
+Table& Table::notNull()
 {
     last().notNull = true;
     return *this;
 }
 
-Table &Table::unique()
+Table& Table::unique()
 {
     last().unique = true;
     return *this;
 }
 
-Table &Table::defaultValue(const QVariant &value)
+Table& Table::defaultValue(const QVariant& value)
 {
     // Dates take the stored text form, so the definition reads back the same from JSON.
     if (value.typeId() == QMetaType::QDateTime)
@@ -90,69 +94,70 @@ Table &Table::defaultValue(const QVariant &value)
     return *this;
 }
 
-Table &Table::defaultNow()
+Table& Table::defaultNow()
 {
     last().defaultNow = true;
     last().defaultValue = QVariant();
     return *this;
 }
 
-Table &Table::references(const QString &table, const QString &column)
+Table& Table::references(const QString& table, const QString& column)
 {
     last().refTable = table.trimmed();
     last().refColumn = column.trimmed();
     return *this;
 }
 
-Table &Table::primaryKey(const QStringList &columns)
+Table& Table::primaryKey(const QStringList& columns)
 {
     m_primaryKey = columns;
     return *this;
 }
 
-Table &Table::uniqueKey(const QStringList &columns)
+Table& Table::uniqueKey(const QStringList& columns)
 {
     m_uniqueKeys.push_back(columns);
     return *this;
 }
 
-Table &Table::foreignKey(const QStringList &columns, const QString &refTable, const QStringList &refColumns)
+Table& Table::foreignKey(const QStringList& columns, const QString& refTable, const QStringList& refColumns)
 {
-    m_foreignKeys.push_back(ForeignKeyDef{columns, refTable.trimmed(), refColumns});
+    m_foreignKeys.push_back(ForeignKeyDef {columns, refTable.trimmed(), refColumns});
     return *this;
 }
 
-Table &Table::index(const QStringList &columns, bool unique, const QString &name)
+Table& Table::index(const QStringList& columns, bool unique, const QString& name)
 {
-    m_indexes.push_back(IndexDef{name, columns, unique});
+    m_indexes.push_back(IndexDef {name, columns, unique});
     return *this;
 }
 
-Table &Table::searchIndex(const QStringList &columns)
+Table& Table::searchIndex(const QStringList& columns)
 {
-    for (const QString &c : columns)
+    for (const QString& c : columns)
         if (!m_searchColumns.contains(c.trimmed(), Qt::CaseInsensitive))
             m_searchColumns << c.trimmed();
     return *this;
 }
 
-Table &Table::lookupIndex()
+Table& Table::lookupIndex()
 {
     m_lookupIndex = true;
     return *this;
 }
 
-Table &Table::fillFactor(int percent)
+Table& Table::fillFactor(int percent)
 {
     if (percent != 0 && (percent < 10 || percent > 100))
-        throw DbError(DbError::Other, QStringLiteral("The fill factor of %1 must be 10 to 100, not %2.").arg(m_name).arg(percent));
+        throw DbError(DbError::Other,
+                      QStringLiteral("The fill factor of %1 must be 10 to 100, not %2.").arg(m_name).arg(percent));
     m_fillFactor = percent;
     return *this;
 }
 
-const ColumnDef *Table::findColumn(const QString &name) const
+const ColumnDef* Table::findColumn(const QString& name) const
 {
-    for (const ColumnDef &c : m_columns)
+    for (const ColumnDef& c : m_columns)
         if (c.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
@@ -160,7 +165,7 @@ const ColumnDef *Table::findColumn(const QString &name) const
 
 QString Table::identityColumn() const
 {
-    for (const ColumnDef &c : m_columns)
+    for (const ColumnDef& c : m_columns)
         if (c.type == ColumnType::Identity)
             return c.name;
     return QString();
@@ -173,57 +178,57 @@ namespace {
 struct TypeName
 {
     ColumnType type;
-    const char *name;
+    const char* name;
 };
 
 const TypeName typeNames[] = {
-    {ColumnType::Identity, "identity"}, {ColumnType::Int, "int"},         {ColumnType::BigInt, "bigint"},
-    {ColumnType::SmallInt, "smallint"}, {ColumnType::Bit, "bit"},         {ColumnType::Decimal, "decimal"},
-    {ColumnType::Float, "float"},       {ColumnType::Char, "char"},       {ColumnType::Varchar, "varchar"},
-    {ColumnType::NVarchar, "nvarchar"}, {ColumnType::Text, "text"},       {ColumnType::DateTime, "datetime"},
+    {ColumnType::Identity, "identity"}, {ColumnType::Int, "int"},       {ColumnType::BigInt, "bigint"},
+    {ColumnType::SmallInt, "smallint"}, {ColumnType::Bit, "bit"},       {ColumnType::Decimal, "decimal"},
+    {ColumnType::Float, "float"},       {ColumnType::Char, "char"},     {ColumnType::Varchar, "varchar"},
+    {ColumnType::NVarchar, "nvarchar"}, {ColumnType::Text, "text"},     {ColumnType::DateTime, "datetime"},
     {ColumnType::Date, "date"},         {ColumnType::Binary, "binary"},
 };
 
 QString typeToName(ColumnType t)
 {
-    for (const TypeName &n : typeNames)
+    for (const TypeName& n : typeNames)
         if (n.type == t)
             return QLatin1String(n.name);
     return QStringLiteral("int");
 }
 
-ColumnType typeFromName(const QString &name)
+ColumnType typeFromName(const QString& name)
 {
-    for (const TypeName &n : typeNames)
+    for (const TypeName& n : typeNames)
         if (name == QLatin1String(n.name))
             return n.type;
     throw DbError(DbError::Other, QStringLiteral("Unknown column type \"%1\" in a table definition.").arg(name));
 }
 
-QJsonArray toArray(const QStringList &list)
+QJsonArray toArray(const QStringList& list)
 {
     QJsonArray a;
-    for (const QString &s : list)
+    for (const QString& s : list)
         a.append(s);
     return a;
 }
 
-QStringList fromArray(const QJsonValue &v)
+QStringList fromArray(const QJsonValue& v)
 {
     QStringList out;
-    for (const QJsonValue &e : v.toArray())
+    for (const QJsonValue& e : v.toArray())
         out << e.toString();
     return out;
 }
 
-} // namespace
+}   // namespace
 
 QJsonObject Table::toJson() const
 {
     QJsonObject o;
     o.insert(QStringLiteral("name"), m_name);
     QJsonArray cols;
-    for (const ColumnDef &c : m_columns) {
+    for (const ColumnDef& c : m_columns) {
         QJsonObject j;
         j.insert(QStringLiteral("name"), c.name);
         j.insert(QStringLiteral("type"), typeToName(c.type));
@@ -249,12 +254,12 @@ QJsonObject Table::toJson() const
     if (!m_primaryKey.isEmpty())
         o.insert(QStringLiteral("primaryKey"), toArray(m_primaryKey));
     QJsonArray uks;
-    for (const QStringList &u : m_uniqueKeys)
+    for (const QStringList& u : m_uniqueKeys)
         uks.append(toArray(u));
     if (!uks.isEmpty())
         o.insert(QStringLiteral("uniqueKeys"), uks);
     QJsonArray fks;
-    for (const ForeignKeyDef &f : m_foreignKeys) {
+    for (const ForeignKeyDef& f : m_foreignKeys) {
         QJsonObject j;
         j.insert(QStringLiteral("columns"), toArray(f.columns));
         j.insert(QStringLiteral("refTable"), f.refTable);
@@ -264,7 +269,7 @@ QJsonObject Table::toJson() const
     if (!fks.isEmpty())
         o.insert(QStringLiteral("foreignKeys"), fks);
     QJsonArray ixs;
-    for (const IndexDef &i : m_indexes) {
+    for (const IndexDef& i : m_indexes) {
         QJsonObject j;
         if (!i.name.isEmpty())
             j.insert(QStringLiteral("name"), i.name);
@@ -284,12 +289,12 @@ QJsonObject Table::toJson() const
     return o;
 }
 
-Table Table::fromJson(const QJsonObject &o)
+Table Table::fromJson(const QJsonObject& o)
 {
     Table t(o.value(QStringLiteral("name")).toString());
     if (t.m_name.isEmpty())
         throw DbError(DbError::Other, QStringLiteral("A table definition has no name."));
-    for (const QJsonValue &v : o.value(QStringLiteral("columns")).toArray()) {
+    for (const QJsonValue& v : o.value(QStringLiteral("columns")).toArray()) {
         const QJsonObject j = v.toObject();
         ColumnDef c;
         c.name = j.value(QStringLiteral("name")).toString();
@@ -306,19 +311,19 @@ Table Table::fromJson(const QJsonObject &o)
         t.m_columns.push_back(c);
     }
     t.m_primaryKey = fromArray(o.value(QStringLiteral("primaryKey")));
-    for (const QJsonValue &v : o.value(QStringLiteral("uniqueKeys")).toArray())
+    for (const QJsonValue& v : o.value(QStringLiteral("uniqueKeys")).toArray())
         t.m_uniqueKeys.push_back(fromArray(v));
-    for (const QJsonValue &v : o.value(QStringLiteral("foreignKeys")).toArray()) {
+    for (const QJsonValue& v : o.value(QStringLiteral("foreignKeys")).toArray()) {
         const QJsonObject j = v.toObject();
-        t.m_foreignKeys.push_back(ForeignKeyDef{fromArray(j.value(QStringLiteral("columns"))),
-                                                j.value(QStringLiteral("refTable")).toString(),
-                                                fromArray(j.value(QStringLiteral("refColumns")))});
+        t.m_foreignKeys.push_back(ForeignKeyDef {fromArray(j.value(QStringLiteral("columns"))),
+                                                 j.value(QStringLiteral("refTable")).toString(),
+                                                 fromArray(j.value(QStringLiteral("refColumns")))});
     }
-    for (const QJsonValue &v : o.value(QStringLiteral("indexes")).toArray()) {
+    for (const QJsonValue& v : o.value(QStringLiteral("indexes")).toArray()) {
         const QJsonObject j = v.toObject();
-        t.m_indexes.push_back(IndexDef{j.value(QStringLiteral("name")).toString(),
-                                       fromArray(j.value(QStringLiteral("columns"))),
-                                       j.value(QStringLiteral("unique")).toBool()});
+        t.m_indexes.push_back(IndexDef {j.value(QStringLiteral("name")).toString(),
+                                        fromArray(j.value(QStringLiteral("columns"))),
+                                        j.value(QStringLiteral("unique")).toBool()});
     }
     t.m_searchColumns = fromArray(o.value(QStringLiteral("searchIndexes")));
     t.m_lookupIndex = o.value(QStringLiteral("lookupIndex")).toBool();
@@ -328,12 +333,13 @@ Table Table::fromJson(const QJsonObject &o)
     return t;
 }
 
-Table Table::fromJson(const QString &json)
+Table Table::fromJson(const QString& json)
 {
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())
-        throw DbError(DbError::Other, QStringLiteral("A table definition is not valid JSON: %1").arg(err.errorString()));
+        throw DbError(DbError::Other,
+                      QStringLiteral("A table definition is not valid JSON: %1").arg(err.errorString()));
     return fromJson(doc.object());
 }
 
@@ -341,7 +347,7 @@ Table Table::fromJson(const QString &json)
 
 namespace {
 
-QString ident(const QString &name, bool postgres)
+QString ident(const QString& name, bool postgres)
 {
     if (name.isEmpty() || name.at(0).isDigit())
         throw DbError(DbError::Other, QStringLiteral("\"%1\" is not a valid name.").arg(name));
@@ -351,17 +357,17 @@ QString ident(const QString &name, bool postgres)
     return QLatin1Char('"') + (postgres ? name.toLower() : name) + QLatin1Char('"');
 }
 
-QString identList(const QStringList &names, bool postgres)
+QString identList(const QStringList& names, bool postgres)
 {
     QStringList out;
-    for (const QString &n : names)
+    for (const QString& n : names)
         out << ident(n.trimmed(), postgres);
     return out.join(QStringLiteral(", "));
 }
 
 // Object names derived from table and column names; long ones are shortened with a hash so
 // that they stay unique within the engine's name length.
-QString derivedName(const QString &prefix, const QString &table, const QStringList &columns)
+QString derivedName(const QString& prefix, const QString& table, const QStringList& columns)
 {
     QString name = (prefix + QLatin1Char('_') + table + QLatin1Char('_') + columns.join(QLatin1Char('_'))).toLower();
     if (name.size() > 60) {
@@ -377,24 +383,20 @@ bool isText(ColumnType t)
 }
 
 // A char, varchar or nvarchar column with a length: its values are checked against it.
-bool hasLengthCheck(const ColumnDef &c)
-{
-    return isText(c.type) && c.type != ColumnType::Text && c.length > 0;
-}
+bool hasLengthCheck(const ColumnDef& c) { return isText(c.type) && c.type != ColumnType::Text && c.length > 0; }
 
 // The PostgreSQL domain of such a column.
-QString lengthDomainName(const QString &table, const QString &column)
+QString lengthDomainName(const QString& table, const QString& column)
 {
     return derivedName(QStringLiteral("qorv_dom"), table, {column});
 }
 
-QString literal(const QVariant &v, ColumnType type)
+QString literal(const QVariant& v, ColumnType type)
 {
     if (v.isNull())
         return QStringLiteral("NULL");
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
@@ -403,34 +405,37 @@ QString literal(const QVariant &v, ColumnType type)
         if (!isText(type))
             return v.toString();
         break;
-    default:
-        break;
+    default: break;
     }
     QString s = v.toString();
     s.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }
 
-QString columnType(const ColumnDef &c, bool pg)
+QString columnType(const ColumnDef& c, bool pg)
 {
     switch (c.type) {
-    case ColumnType::Identity: return pg ? QStringLiteral("integer GENERATED BY DEFAULT AS IDENTITY")
-                                         : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case ColumnType::Identity:
+        return pg ? QStringLiteral("integer GENERATED BY DEFAULT AS IDENTITY")
+                  : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     case ColumnType::Int: return pg ? QStringLiteral("integer") : QStringLiteral("INT");
     case ColumnType::BigInt: return pg ? QStringLiteral("bigint") : QStringLiteral("BIGINT");
     case ColumnType::SmallInt: return pg ? QStringLiteral("smallint") : QStringLiteral("SMALLINT");
     case ColumnType::Bit: return pg ? QStringLiteral("smallint") : QStringLiteral("BIT");
     case ColumnType::Decimal:
-        return QStringLiteral("%1(%2,%3)").arg(pg ? QStringLiteral("numeric") : QStringLiteral("DECIMAL"))
-            .arg(c.length > 0 ? c.length : 18).arg(c.scale);
+        return QStringLiteral("%1(%2,%3)")
+            .arg(pg ? QStringLiteral("numeric") : QStringLiteral("DECIMAL"))
+            .arg(c.length > 0 ? c.length : 18)
+            .arg(c.scale);
     case ColumnType::Float: return pg ? QStringLiteral("double precision") : QStringLiteral("FLOAT");
     case ColumnType::Char:
     case ColumnType::Varchar:
     case ColumnType::NVarchar:
         return pg ? QStringLiteral("citext")
                   : QStringLiteral("%1(%2) COLLATE NOCASE")
-                        .arg(c.type == ColumnType::Char ? QStringLiteral("CHAR")
-                             : c.type == ColumnType::Varchar ? QStringLiteral("VARCHAR") : QStringLiteral("NVARCHAR"))
+                        .arg(c.type == ColumnType::Char          ? QStringLiteral("CHAR")
+                                 : c.type == ColumnType::Varchar ? QStringLiteral("VARCHAR")
+                                                                 : QStringLiteral("NVARCHAR"))
                         .arg(c.length);
     case ColumnType::Text: return pg ? QStringLiteral("citext") : QStringLiteral("TEXT COLLATE NOCASE");
     case ColumnType::DateTime: return pg ? QStringLiteral("timestamp(0)") : QStringLiteral("DATETIME");
@@ -459,12 +464,12 @@ bool isWholeNumber(ColumnType t)
 // SQLite: a fraction written into a whole-number column is rounded as the server rounds it on
 // assignment (a half away from zero), so that both engines keep the same value. One trigger
 // after an insert and one after an update of such a column, for all of the table's.
-QStringList wholeNumberTriggers(const Table &t)
+QStringList wholeNumberTriggers(const Table& t)
 {
     QStringList real;
     QStringList set;
     QStringList columns;
-    for (const ColumnDef &c : t.columns()) {
+    for (const ColumnDef& c : t.columns()) {
         if (!isWholeNumber(c.type))
             continue;
         const QString col = ident(c.name, false);
@@ -485,7 +490,7 @@ QStringList wholeNumberTriggers(const Table &t)
                      columns.join(QStringLiteral(", ")), table, when, body)};
 }
 
-QString nowDefault(const ColumnDef &c, bool pg)
+QString nowDefault(const ColumnDef& c, bool pg)
 {
     if (c.type == ColumnType::Date)
         return pg ? QStringLiteral("CURRENT_DATE") : QStringLiteral("(date('now', 'localtime') || ' 00:00:00')");
@@ -497,52 +502,52 @@ QString nowDefault(const ColumnDef &c, bool pg)
 
 // SQLite: the column is the first of a key or index of the table, which then serves a prefix
 // LIKE on it as an index of its own would.
-bool leadsAnIndex(const Table &t, const QString &column)
+bool leadsAnIndex(const Table& t, const QString& column)
 {
-    const auto leads = [&](const QStringList &columns) {
+    const auto leads = [&](const QStringList& columns) {
         return !columns.isEmpty() && columns.first().trimmed().compare(column, Qt::CaseInsensitive) == 0;
     };
     if (leads(t.primaryKeyColumns()))
         return true;
-    if (const ColumnDef *c = t.findColumn(column); c && c->unique)
+    if (const ColumnDef* c = t.findColumn(column); c && c->unique)
         return true;
-    for (const QStringList &u : t.uniqueKeys())
+    for (const QStringList& u : t.uniqueKeys())
         if (leads(u))
             return true;
-    for (const IndexDef &i : t.indexes())
+    for (const IndexDef& i : t.indexes())
         if (leads(i.columns))
             return true;
     return false;
 }
 
-} // namespace
+}   // namespace
 
-const ColumnDef *declaredColumn(const QVector<Table> &tables, const QString &table, const QString &column)
+const ColumnDef* declaredColumn(const QVector<Table>& tables, const QString& table, const QString& column)
 {
-    for (const Table &t : tables)
+    for (const Table& t : tables)
         if (t.name().compare(table, Qt::CaseInsensitive) == 0)
             return t.findColumn(column);
     return nullptr;
 }
 
-int declaredTextLength(const QVector<Table> &tables, const QString &table, const QString &column)
+int declaredTextLength(const QVector<Table>& tables, const QString& table, const QString& column)
 {
-    const ColumnDef *c = declaredColumn(tables, table, column);
+    const ColumnDef* c = declaredColumn(tables, table, column);
     return c && isText(c->type) && c->type != ColumnType::Text ? c->length : 0;
 }
 
-QString lengthCheckColumn(const QString &constraintName, const QStringList &words)
+QString lengthCheckColumn(const QString& constraintName, const QStringList& words)
 {
     const QString name = constraintName.toLower();
     const QString prefix = QStringLiteral("qorv_len");
     if (!name.startsWith(prefix + QLatin1Char('_')))
         return QString();
-    for (const QString &table : words) {
+    for (const QString& table : words) {
         // The name starts with the table's part (its first 51 characters when it was shortened).
         const QString head = (prefix + QLatin1Char('_') + table.toLower() + QLatin1Char('_')).left(51);
         if (!name.startsWith(head))
             continue;
-        for (const QString &column : words) {
+        for (const QString& column : words) {
             if (derivedName(prefix, table, {column}) == name)
                 return column;
         }
@@ -550,7 +555,7 @@ QString lengthCheckColumn(const QString &constraintName, const QStringList &word
     return QString();
 }
 
-QStringList tableDdl(const Table &t, bool pg)
+QStringList tableDdl(const Table& t, bool pg)
 {
     if (t.columns().isEmpty())
         throw DbError(DbError::Other, QStringLiteral("Table %1 has no columns.").arg(t.name()));
@@ -561,8 +566,8 @@ QStringList tableDdl(const Table &t, bool pg)
     // unique constraint beside it (same effect: not null and no duplicates).
     const bool sqlitePkAsUnique = !pg && !identityCol.isEmpty()
         && !(pk.size() == 1 && pk.first().compare(identityCol, Qt::CaseInsensitive) == 0) && !pk.isEmpty();
-    const bool identityIsPk = pk.size() == 1 && !identityCol.isEmpty()
-        && pk.first().compare(identityCol, Qt::CaseInsensitive) == 0;
+    const bool identityIsPk =
+        pk.size() == 1 && !identityCol.isEmpty() && pk.first().compare(identityCol, Qt::CaseInsensitive) == 0;
 
     // On PostgreSQL each length-limited text column is of a domain of its own that carries the
     // column's named length check: the server checks a domain only where a value is assigned,
@@ -571,12 +576,12 @@ QStringList tableDdl(const Table &t, bool pg)
     QStringList out;
     QStringList domains;
     if (pg) {
-        for (const ColumnDef &c : t.columns())
+        for (const ColumnDef& c : t.columns())
             if (hasLengthCheck(c))
                 domains << ident(lengthDomainName(t.name(), c.name), pg);
         if (!domains.isEmpty())
             out << QStringLiteral("DROP DOMAIN IF EXISTS %1").arg(domains.join(QStringLiteral(", ")));
-        for (const ColumnDef &c : t.columns())
+        for (const ColumnDef& c : t.columns())
             if (hasLengthCheck(c))
                 out << QStringLiteral("CREATE DOMAIN %1 AS citext CONSTRAINT %2 CHECK (char_length(VALUE) <= %3)")
                            .arg(ident(lengthDomainName(t.name(), c.name), pg),
@@ -585,7 +590,7 @@ QStringList tableDdl(const Table &t, bool pg)
     }
 
     QStringList parts;
-    for (const ColumnDef &c : t.columns()) {
+    for (const ColumnDef& c : t.columns()) {
         QString def = ident(c.name, pg) + QLatin1Char(' ')
             + (pg && hasLengthCheck(c) ? ident(lengthDomainName(t.name(), c.name), pg) : columnType(c, pg));
         const bool inPk = pk.contains(c.name, Qt::CaseInsensitive);
@@ -629,15 +634,15 @@ QStringList tableDdl(const Table &t, bool pg)
         // The identity column is the key on both engines when no other key is declared.
         parts << QStringLiteral("PRIMARY KEY (%1)").arg(ident(identityCol, pg));
     }
-    for (const QStringList &u : t.uniqueKeys())
+    for (const QStringList& u : t.uniqueKeys())
         parts << QStringLiteral("UNIQUE (%1)").arg(identList(u, pg));
     const QString deferrable = pg ? QStringLiteral(" DEFERRABLE INITIALLY IMMEDIATE") : QString();
-    for (const ColumnDef &c : t.columns())
+    for (const ColumnDef& c : t.columns())
         if (!c.refTable.isEmpty())
             parts << QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3) ON DELETE NO ACTION%4")
                          .arg(ident(c.name, pg), ident(c.refTable, pg),
                               ident(c.refColumn.isEmpty() ? c.name : c.refColumn, pg), deferrable);
-    for (const ForeignKeyDef &f : t.foreignKeys())
+    for (const ForeignKeyDef& f : t.foreignKeys())
         parts << QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3) ON DELETE NO ACTION%4")
                      .arg(identList(f.columns, pg), ident(f.refTable, pg),
                           identList(f.refColumns.isEmpty() ? f.columns : f.refColumns, pg), deferrable);
@@ -647,33 +652,37 @@ QStringList tableDdl(const Table &t, bool pg)
         out.last() += QStringLiteral(" WITH (fillfactor = %1)").arg(t.fillFactorPercent());
     if (!pg) {
         // SQLite keeps every decimal place; round to the column's scale as a server stores it.
-        for (const ColumnDef &c : t.columns()) {
+        for (const ColumnDef& c : t.columns()) {
             if (c.type != ColumnType::Decimal)
                 continue;
             const QString col = ident(c.name, pg);
-            const QString when = QStringLiteral("WHEN typeof(NEW.%1) = 'real' AND NEW.%1 <> round(NEW.%1, %2)")
-                                     .arg(col).arg(c.scale);
-            const QString body = QStringLiteral("BEGIN UPDATE %1 SET %2 = round(NEW.%2, %3) WHERE rowid = NEW.rowid; END")
-                                     .arg(table, col).arg(c.scale);
+            const QString when =
+                QStringLiteral("WHEN typeof(NEW.%1) = 'real' AND NEW.%1 <> round(NEW.%1, %2)").arg(col).arg(c.scale);
+            const QString body =
+                QStringLiteral("BEGIN UPDATE %1 SET %2 = round(NEW.%2, %3) WHERE rowid = NEW.rowid; END")
+                    .arg(table, col)
+                    .arg(c.scale);
             out << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 %3 %4")
-                       .arg(ident(derivedName(QStringLiteral("qorv_scale_i"), t.name(), {c.name}), pg), table, when, body);
+                       .arg(ident(derivedName(QStringLiteral("qorv_scale_i"), t.name(), {c.name}), pg), table, when,
+                            body);
             out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 %4 %5")
                        .arg(ident(derivedName(QStringLiteral("qorv_scale_u"), t.name(), {c.name}), pg), col, table,
                             when, body);
         }
         out << wholeNumberTriggers(t);
     }
-    for (const IndexDef &i : t.indexes()) {
+    for (const IndexDef& i : t.indexes()) {
         const QString name = i.name.isEmpty() ? derivedName(QStringLiteral("ix"), t.name(), i.columns) : i.name;
         out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                    .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), ident(name, pg), table,
                         identList(i.columns, pg));
     }
-    for (const QString &column : t.searchColumns()) {
-        const ColumnDef *c = t.findColumn(column);
+    for (const QString& column : t.searchColumns()) {
+        const ColumnDef* c = t.findColumn(column);
         if (!c || !isText(c->type))
-            throw DbError(DbError::Other,
-                          QStringLiteral("Table %1: a search index needs a text column, not \"%2\".").arg(t.name(), column));
+            throw DbError(
+                DbError::Other,
+                QStringLiteral("Table %1: a search index needs a text column, not \"%2\".").arg(t.name(), column));
         const QString col = ident(c->name, pg);
         if (pg) {
             // The expression LIKE compares on PostgreSQL (like_text.h), in the order of its
@@ -707,11 +716,11 @@ QStringList tableDdl(const Table &t, bool pg)
         // table's: on a table whose rows lie in the code's order the margin is small (830 pages
         // against 388 of the key and 2,165 of the table for 100,000 materials), and where many
         // pages are not all-visible or the index has grown by splits, it walks the key as before.
-        const ColumnDef *first = t.findColumn(t.searchColumns().first());
-        QStringList keys{ident(first->name, pg)};
+        const ColumnDef* first = t.findColumn(t.searchColumns().first());
+        QStringList keys {ident(first->name, pg)};
         QStringList carried;
-        for (const QString &column : t.searchColumns()) {
-            const ColumnDef *c = t.findColumn(column);
+        for (const QString& column : t.searchColumns()) {
+            const ColumnDef* c = t.findColumn(column);
             keys << QStringLiteral("lower(%1::text)").arg(ident(c->name, pg));
             if (c != first)
                 carried << ident(c->name, pg);
@@ -731,29 +740,29 @@ namespace {
 
 // PostgreSQL: creates the extension when the database has none of that name (citext and
 // pg_trgm are trusted: the database's owner may create them).
-void ensureExtension(Connection &conn, const QString &name)
+void ensureExtension(Connection& conn, const QString& name)
 {
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_extension WHERE extname = ?"), {name}).toInt() == 0)
         conn.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS %1").arg(name));
 }
 
 // PostgreSQL: the function of a text's grams the gram indexes are made of (text_index.h).
-void ensureGramFunction(Connection &conn)
+void ensureGramFunction(Connection& conn)
 {
     if (conn.scalar(QStringLiteral("SELECT to_regprocedure('qorv_grams(text)') IS NULL")).toBool())
         conn.exec(gramFunctionDdl());
 }
 
-void record(Connection &conn, const QString &name, const QString &kind, const QString &definition)
+void record(Connection& conn, const QString& name, const QString& kind, const QString& definition)
 {
     conn.exec(QStringLiteral("DELETE FROM qorv_schema WHERE lower(name) = lower(?)"), {name});
     conn.exec(QStringLiteral("INSERT INTO qorv_schema (name, kind, definition) VALUES (?, ?, ?)"),
               {name, kind, definition});
 }
 
-} // namespace
+}   // namespace
 
-void prepareNewDatabase(Connection &conn)
+void prepareNewDatabase(Connection& conn)
 {
     if (!conn.isPostgres())
         return;
@@ -762,25 +771,26 @@ void prepareNewDatabase(Connection &conn)
     ensureGramFunction(conn);
     // ROUND(x, n) of a float: SQLite has it, PostgreSQL only for numeric.
     if (conn.scalar(QStringLiteral("SELECT to_regprocedure('round(double precision, integer)') IS NULL")).toBool())
-        conn.exec(QStringLiteral(
-            "CREATE FUNCTION round(double precision, integer) RETURNS double precision "
-            "LANGUAGE sql IMMUTABLE STRICT AS 'SELECT round($1::numeric, $2)::double precision'"));
+        conn.exec(QStringLiteral("CREATE FUNCTION round(double precision, integer) RETURNS double precision "
+                                 "LANGUAGE sql IMMUTABLE STRICT AS 'SELECT round($1::numeric, $2)::double precision'"));
 }
 
-void ensureCatalogue(Connection &conn)
+void ensureCatalogue(Connection& conn)
 {
     if (conn.tableExists(QStringLiteral("qorv_schema")))
         return;
     prepareNewDatabase(conn);
     if (conn.isSqlite())
-        conn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS qorv_schema (seq INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                 "name TEXT NOT NULL COLLATE NOCASE UNIQUE, kind TEXT NOT NULL, definition TEXT NOT NULL)"));
+        conn.exec(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS qorv_schema (seq INTEGER PRIMARY KEY AUTOINCREMENT, "
+                           "name TEXT NOT NULL COLLATE NOCASE UNIQUE, kind TEXT NOT NULL, definition TEXT NOT NULL)"));
     else
-        conn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS qorv_schema (seq integer GENERATED BY DEFAULT AS "
-                                 "IDENTITY PRIMARY KEY, name text NOT NULL, kind text NOT NULL, definition text NOT NULL)"));
+        conn.exec(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS qorv_schema (seq integer GENERATED BY DEFAULT AS "
+                           "IDENTITY PRIMARY KEY, name text NOT NULL, kind text NOT NULL, definition text NOT NULL)"));
 }
 
-void createTable(Connection &conn, const Table &table)
+void createTable(Connection& conn, const Table& table)
 {
     const QStringList ddl = tableDdl(table, conn.isPostgres());
     Transaction tx(conn);
@@ -790,18 +800,18 @@ void createTable(Connection &conn, const Table &table)
         ensureExtension(conn, QStringLiteral("pg_trgm"));
         ensureGramFunction(conn);
     }
-    for (const QString &stmt : ddl)
+    for (const QString& stmt : ddl)
         conn.exec(stmt);
     // SQLite finds a text anywhere in the search columns from their trigrams (text_index.h).
     if (trigramIndexAvailable(conn))
-        for (const QString &stmt : textIndexDdl(table))
+        for (const QString& stmt : textIndexDdl(table))
             conn.exec(stmt);
     record(conn, table.name(), QStringLiteral("table"),
            QString::fromUtf8(QJsonDocument(table.toJson()).toJson(QJsonDocument::Compact)));
     tx.commit();
 }
 
-void createView(Connection &conn, const QString &name, const QString &selectSql)
+void createView(Connection& conn, const QString& name, const QString& selectSql)
 {
     Transaction tx(conn);
     ensureCatalogue(conn);
@@ -809,16 +819,17 @@ void createView(Connection &conn, const QString &name, const QString &selectSql)
     QJsonObject o;
     o.insert(QStringLiteral("name"), name.trimmed());
     o.insert(QStringLiteral("sql"), selectSql);
-    record(conn, name.trimmed(), QStringLiteral("view"), QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    record(conn, name.trimmed(), QStringLiteral("view"),
+           QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     tx.commit();
 }
 
-QString viewSql(const CatalogueEntry &entry)
+QString viewSql(const CatalogueEntry& entry)
 {
     return QJsonDocument::fromJson(entry.definition.toUtf8()).object().value(QStringLiteral("sql")).toString();
 }
 
-void createFromCatalogue(Connection &conn, const CatalogueEntry &entry)
+void createFromCatalogue(Connection& conn, const CatalogueEntry& entry)
 {
     if (entry.kind == QLatin1String("view"))
         createView(conn, entry.name, viewSql(entry));
@@ -826,15 +837,16 @@ void createFromCatalogue(Connection &conn, const CatalogueEntry &entry)
         createTable(conn, Table::fromJson(entry.definition));
 }
 
-void dropObject(Connection &conn, const QString &name)
+void dropObject(Connection& conn, const QString& name)
 {
     Transaction tx(conn);
     ensureCatalogue(conn);
-    const RecordSet entry = conn.query(QStringLiteral("SELECT kind, definition FROM qorv_schema WHERE lower(name) = lower(?)"),
-                                       {name});
+    const RecordSet entry =
+        conn.query(QStringLiteral("SELECT kind, definition FROM qorv_schema WHERE lower(name) = lower(?)"), {name});
     const bool view = !entry.isEmpty() && entry.first().string(QStringLiteral("kind")) == QLatin1String("view");
-    conn.exec(QStringLiteral("DROP %1 %2").arg(view ? QStringLiteral("VIEW") : QStringLiteral("TABLE"),
-                                             ident(name.trimmed(), conn.isPostgres())));
+    conn.exec(
+        QStringLiteral("DROP %1 %2")
+            .arg(view ? QStringLiteral("VIEW") : QStringLiteral("TABLE"), ident(name.trimmed(), conn.isPostgres())));
     // The table's triggers go with it; its trigram index does not.
     if (conn.isSqlite() && !view)
         conn.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(ident(textIndexName(name), false)));
@@ -842,7 +854,7 @@ void dropObject(Connection &conn, const QString &name)
     if (conn.isPostgres() && !view && !entry.isEmpty()) {
         const Table t = Table::fromJson(entry.first().string(QStringLiteral("definition")));
         QStringList domains;
-        for (const ColumnDef &c : t.columns())
+        for (const ColumnDef& c : t.columns())
             if (hasLengthCheck(c))
                 domains << ident(lengthDomainName(t.name(), c.name), true);
         if (!domains.isEmpty())
@@ -852,18 +864,18 @@ void dropObject(Connection &conn, const QString &name)
     tx.commit();
 }
 
-QVector<CatalogueEntry> catalogue(Connection &conn)
+QVector<CatalogueEntry> catalogue(Connection& conn)
 {
     QVector<CatalogueEntry> out;
     if (!conn.tableExists(QStringLiteral("qorv_schema")))
         return out;
-    for (const Row &r : conn.query(QStringLiteral("SELECT seq, name, kind, definition FROM qorv_schema ORDER BY seq")))
-        out.push_back(CatalogueEntry{r.string(QStringLiteral("name")), r.string(QStringLiteral("kind")),
-                                     r.string(QStringLiteral("definition")), r.toInt(QStringLiteral("seq"))});
+    for (const Row& r : conn.query(QStringLiteral("SELECT seq, name, kind, definition FROM qorv_schema ORDER BY seq")))
+        out.push_back(CatalogueEntry {r.string(QStringLiteral("name")), r.string(QStringLiteral("kind")),
+                                      r.string(QStringLiteral("definition")), r.toInt(QStringLiteral("seq"))});
     return out;
 }
 
-void resetIdentity(Connection &conn, const QString &table)
+void resetIdentity(Connection& conn, const QString& table)
 {
     if (conn.isSqlite())
         return;   // AUTOINCREMENT follows the highest id by itself
@@ -875,9 +887,10 @@ void resetIdentity(Connection &conn, const QString &table)
         return;
     const QString tableIdent = ident(table.trimmed(), true);
     const QString columnIdent = ident(column.toString(), true);
-    conn.scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, false)")
-                    .arg(columnIdent, tableIdent),
-                {tableIdent, column.toString()});
+    conn.scalar(
+        QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, false)")
+            .arg(columnIdent, tableIdent),
+        {tableIdent, column.toString()});
 }
 
-} // namespace qorv
+}   // namespace qorv

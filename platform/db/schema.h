@@ -53,20 +53,33 @@ namespace qorv {
 class Connection;
 
 enum class ColumnType {
-    Identity, Int, BigInt, SmallInt, Bit, Decimal, Float, Char, Varchar, NVarchar, Text, DateTime, Date, Binary
+    Identity,
+    Int,
+    BigInt,
+    SmallInt,
+    Bit,
+    Decimal,
+    Float,
+    Char,
+    Varchar,
+    NVarchar,
+    Text,
+    DateTime,
+    Date,
+    Binary
 };
 
 struct ColumnDef
 {
     QString name;
     ColumnType type = ColumnType::Int;
-    int length = 0;        // char/varchar/nvarchar: characters; decimal: precision
-    int scale = 0;         // decimal
+    int length = 0;   // char/varchar/nvarchar: characters; decimal: precision
+    int scale = 0;    // decimal
     bool notNull = false;
     bool unique = false;
-    QVariant defaultValue; // invalid = no default
+    QVariant defaultValue;   // invalid = no default
     bool defaultNow = false;
-    QString refTable;      // single-column foreign key
+    QString refTable;   // single-column foreign key
     QString refColumn;
 };
 
@@ -79,7 +92,7 @@ struct ForeignKeyDef
 
 struct IndexDef
 {
-    QString name;          // empty = derived from table and columns
+    QString name;   // empty = derived from table and columns
     QStringList columns;
     bool unique = false;
 };
@@ -87,37 +100,37 @@ struct IndexDef
 class Table
 {
 public:
-    explicit Table(const QString &name);
+    explicit Table(const QString& name);
 
     // Columns
-    Table &identity(const QString &name);
-    Table &integer(const QString &name);          // int
-    Table &bigint(const QString &name);
-    Table &smallint(const QString &name);
-    Table &bit(const QString &name);
-    Table &decimal(const QString &name, int precision, int scale);
-    Table &floating(const QString &name);         // float
-    Table &character(const QString &name, int length);   // char(n)
-    Table &varchar(const QString &name, int length);
-    Table &nvarchar(const QString &name, int length);
-    Table &text(const QString &name);
-    Table &datetime(const QString &name);
-    Table &date(const QString &name);
-    Table &binary(const QString &name);
-    Table &column(const ColumnDef &column);
+    Table& identity(const QString& name);
+    Table& integer(const QString& name);   // int
+    Table& bigint(const QString& name);
+    Table& smallint(const QString& name);
+    Table& bit(const QString& name);
+    Table& decimal(const QString& name, int precision, int scale);
+    Table& floating(const QString& name);                // float
+    Table& character(const QString& name, int length);   // char(n)
+    Table& varchar(const QString& name, int length);
+    Table& nvarchar(const QString& name, int length);
+    Table& text(const QString& name);
+    Table& datetime(const QString& name);
+    Table& date(const QString& name);
+    Table& binary(const QString& name);
+    Table& column(const ColumnDef& column);
 
     // Modifiers of the column added last
-    Table &notNull();
-    Table &unique();
-    Table &defaultValue(const QVariant &value);
-    Table &defaultNow();                           // current local date and time of the server
-    Table &references(const QString &table, const QString &column);
+    Table& notNull();
+    Table& unique();
+    Table& defaultValue(const QVariant& value);
+    Table& defaultNow();   // current local date and time of the server
+    Table& references(const QString& table, const QString& column);
 
     // Table constraints
-    Table &primaryKey(const QStringList &columns);
-    Table &uniqueKey(const QStringList &columns);
-    Table &foreignKey(const QStringList &columns, const QString &refTable, const QStringList &refColumns);
-    Table &index(const QStringList &columns, bool unique = false, const QString &name = QString());
+    Table& primaryKey(const QStringList& columns);
+    Table& uniqueKey(const QStringList& columns);
+    Table& foreignKey(const QStringList& columns, const QString& refTable, const QStringList& refColumns);
+    Table& index(const QStringList& columns, bool unique = false, const QString& name = QString());
     // Search indexes: each of `columns` (char, varchar, nvarchar or text) gets what serves a
     // LIKE on it without regard to case, as typed lookups, search boxes and list conditions
     // match (like_text.h). PostgreSQL: an index on lower(col::text) text_pattern_ops for a
@@ -127,7 +140,7 @@ public:
     // starting with a wildcard (none when the column already leads a key or index), and a
     // trigram and a gram full-text index of all of them for a text anywhere (text_index.h;
     // without FTS5 such a search reads every row).
-    Table &searchIndex(const QStringList &columns);
+    Table& searchIndex(const QStringList& columns);
     // A lookup index: typed lookups list the table in the order of its first search column (the
     // code: "code LIKE ? OR name LIKE ? ORDER BY code") and show the first rows of what matches.
     // PostgreSQL: an index in that column's order on (column, lower(col::text) of each search
@@ -137,32 +150,32 @@ public:
     // most of the table's rows visible to all, as autovacuum does a while after they were
     // written). SQLite: nothing (its key or search index on the code serves the order).
     // Declare the search indexes first.
-    Table &lookupIndex();
+    Table& lookupIndex();
 
     // Storage: the share (10-100 %) of each PostgreSQL table page that inserts fill, leaving the
     // rest for new versions of rows updated in place (a row whose changed columns are in no index
     // is then rewritten on its own page, without new index entries). 0 = the server's default
     // (100). SQLite has no such setting and ignores it.
-    Table &fillFactor(int percent);
+    Table& fillFactor(int percent);
     int fillFactorPercent() const { return m_fillFactor; }
 
     QString name() const { return m_name; }
-    const QVector<ColumnDef> &columns() const { return m_columns; }
-    const ColumnDef *findColumn(const QString &name) const;   // case-insensitive
+    const QVector<ColumnDef>& columns() const { return m_columns; }
+    const ColumnDef* findColumn(const QString& name) const;   // case-insensitive
     QStringList primaryKeyColumns() const { return m_primaryKey; }
-    const QVector<QStringList> &uniqueKeys() const { return m_uniqueKeys; }
-    const QVector<ForeignKeyDef> &foreignKeys() const { return m_foreignKeys; }
-    const QVector<IndexDef> &indexes() const { return m_indexes; }
-    const QStringList &searchColumns() const { return m_searchColumns; }
+    const QVector<QStringList>& uniqueKeys() const { return m_uniqueKeys; }
+    const QVector<ForeignKeyDef>& foreignKeys() const { return m_foreignKeys; }
+    const QVector<IndexDef>& indexes() const { return m_indexes; }
+    const QStringList& searchColumns() const { return m_searchColumns; }
     bool hasLookupIndex() const { return m_lookupIndex; }
-    QString identityColumn() const;                // empty when none
+    QString identityColumn() const;   // empty when none
 
     QJsonObject toJson() const;
-    static Table fromJson(const QJsonObject &json);
-    static Table fromJson(const QString &json);    // throws DbError (Other) on malformed text
+    static Table fromJson(const QJsonObject& json);
+    static Table fromJson(const QString& json);   // throws DbError (Other) on malformed text
 
 private:
-    ColumnDef &last();
+    ColumnDef& last();
     QString m_name;
     QVector<ColumnDef> m_columns;
     QStringList m_primaryKey;
@@ -179,49 +192,49 @@ using TableDef = Table;
 struct CatalogueEntry
 {
     QString name;
-    QString kind;          // "table" or "view"
-    QString definition;    // JSON text: a table definition, or {"name":..., "sql":...} for a view
-    int sequence = 0;      // creation order (re-create in this order)
+    QString kind;         // "table" or "view"
+    QString definition;   // JSON text: a table definition, or {"name":..., "sql":...} for a view
+    int sequence = 0;     // creation order (re-create in this order)
 };
 
 // The number of characters a char, varchar or nvarchar column of `tables` holds, as declared;
 // 0 for another type or a table or column not among them. Names compare without regard to case.
-int declaredTextLength(const QVector<Table> &tables, const QString &table, const QString &column);
+int declaredTextLength(const QVector<Table>& tables, const QString& table, const QString& column);
 // The declared column `column` of `table` among `tables`; null when not among them. Names
 // compare without regard to case.
-const ColumnDef *declaredColumn(const QVector<Table> &tables, const QString &table, const QString &column);
+const ColumnDef* declaredColumn(const QVector<Table>& tables, const QString& table, const QString& column);
 
 // The statements that create a table on an engine (CREATE TABLE, then CREATE INDEX ...).
-QStringList tableDdl(const Table &table, bool postgres);
+QStringList tableDdl(const Table& table, bool postgres);
 
 // The column whose length check is named `constraintName` (the named CHECK of a char, varchar,
 // nvarchar or decimal column), found among `words`: the table and column names that may be meant,
 // such as the words of the statement that failed. Spelled as in `words`; empty when none fits.
-QString lengthCheckColumn(const QString &constraintName, const QStringList &words);
+QString lengthCheckColumn(const QString& constraintName, const QStringList& words);
 
 // Creates the table and its indexes and records it in the catalogue (qorv_schema), in one
 // transaction of its own unless the caller has one open.
-void createTable(Connection &conn, const Table &table);
+void createTable(Connection& conn, const Table& table);
 // Creates a view from portable SQL and records it in the catalogue.
-void createView(Connection &conn, const QString &name, const QString &selectSql);
+void createView(Connection& conn, const QString& name, const QString& selectSql);
 // Re-creates a catalogue entry (table or view) on `conn`.
-void createFromCatalogue(Connection &conn, const CatalogueEntry &entry);
+void createFromCatalogue(Connection& conn, const CatalogueEntry& entry);
 // Drops a table or view and removes it from the catalogue.
-void dropObject(Connection &conn, const QString &name);
+void dropObject(Connection& conn, const QString& name);
 
 // Creates the catalogue table when missing (createTable/createView do it themselves).
-void ensureCatalogue(Connection &conn);
+void ensureCatalogue(Connection& conn);
 // The catalogue in creation order (empty when the database has none).
-QVector<CatalogueEntry> catalogue(Connection &conn);
+QVector<CatalogueEntry> catalogue(Connection& conn);
 // The view's SQL from a view entry's definition.
-QString viewSql(const CatalogueEntry &entry);
+QString viewSql(const CatalogueEntry& entry);
 
 // PostgreSQL: moves the identity sequence of `table` past its highest id. SQLite: nothing to do.
-void resetIdentity(Connection &conn, const QString &table);
+void resetIdentity(Connection& conn, const QString& table);
 
 // Prepares a database the suite has just created on the server (PostgreSQL: the citext
 // extension, pg_trgm for the search indexes, and ROUND(float, digits), which portable SQL may
 // use). Harmless on SQLite and when already done.
-void prepareNewDatabase(Connection &conn);
+void prepareNewDatabase(Connection& conn);
 
-} // namespace qorv
+}   // namespace qorv

@@ -8,7 +8,7 @@
 
 namespace qorv {
 
-ServerAddress ServerAddress::of(const QString &server, const InstallSettings &settings)
+ServerAddress ServerAddress::of(const QString& server, const InstallSettings& settings)
 {
     ServerAddress a;
     a.engine = settings.engine;
@@ -35,22 +35,20 @@ ServerAddress ServerAddress::of(const QString &server, const InstallSettings &se
     return a;
 }
 
-QString ServerAddress::text() const
-{
-    return port > 0 ? host + QLatin1Char(':') + QString::number(port) : host;
-}
+QString ServerAddress::text() const { return port > 0 ? host + QLatin1Char(':') + QString::number(port) : host; }
 
 QString ServerAddress::notAnsweringText() const
 {
     if (engine == Engine::Sqlite) {
         if (isThisMachine(name))
-            return QStringLiteral("本机(%1)没有可用的数据服务。").arg(name.isEmpty() ? QStringLiteral("127.0.0.1") : name);
+            return QStringLiteral("本机(%1)没有可用的数据服务。")
+                .arg(name.isEmpty() ? QStringLiteral("127.0.0.1") : name);
         return QStringLiteral("数据服务器 %1 没有应答:本安装的数据库只在本机上。").arg(name);
     }
     return QStringLiteral("数据服务器 %1 的端口 %2 没有应答。").arg(host).arg(port);
 }
 
-bool serverAnswers(const ServerAddress &address, int timeoutMs)
+bool serverAnswers(const ServerAddress& address, int timeoutMs)
 {
     if (address.engine == Engine::Sqlite)
         return isThisMachine(address.name);
@@ -72,4 +70,4 @@ bool serverAnswers(const ServerAddress &address, int timeoutMs)
     return answered;
 }
 
-} // namespace qorv
+}   // namespace qorv

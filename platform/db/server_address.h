@@ -26,12 +26,12 @@ namespace qorv {
 struct ServerAddress
 {
     Engine engine = Engine::Sqlite;
-    QString name;          // the server name as given, trimmed
-    QString host;          // postgresql: the host connected to; sqlite: the name
-    int port = 0;          // postgresql: the port connected to; sqlite: 0
+    QString name;   // the server name as given, trimmed
+    QString host;   // postgresql: the host connected to; sqlite: the name
+    int port = 0;   // postgresql: the port connected to; sqlite: 0
     int timeoutSeconds = 3;
 
-    static ServerAddress of(const QString &server, const InstallSettings &settings = InstallSettings::current());
+    static ServerAddress of(const QString& server, const InstallSettings& settings = InstallSettings::current());
 
     // "10.0.0.9:5432" (postgresql), "10.0.0.9" (sqlite).
     QString text() const;
@@ -43,6 +43,6 @@ struct ServerAddress
 // True when the server accepts a connection within `timeoutMs` (default: the installation's
 // ConnectTimeout). postgresql: its port takes a TCP connection; sqlite: the name is this machine
 // (decided at once).
-bool serverAnswers(const ServerAddress &address, int timeoutMs = -1);
+bool serverAnswers(const ServerAddress& address, int timeoutMs = -1);
 
-} // namespace qorv
+}   // namespace qorv

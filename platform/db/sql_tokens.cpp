@@ -4,10 +4,7 @@ namespace qorv::sql {
 
 namespace {
 
-bool isBlank(char16_t c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+bool isBlank(char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
 
@@ -19,7 +16,7 @@ bool isWordChar(char16_t c) { return isWordStart(c) || isDigit(c) || c == '$'; }
 // The end (one past the closing quote) of the quoted part opening at `i`, or -1 when it is not
 // closed. A doubled closing quote stands for itself where `doubled`; `backslash` escapes the
 // next character (PostgreSQL's E'...').
-qsizetype quotedEnd(const QString &sql, qsizetype i, char16_t close, bool doubled, bool backslash)
+qsizetype quotedEnd(const QString& sql, qsizetype i, char16_t close, bool doubled, bool backslash)
 {
     const qsizetype n = sql.size();
     for (qsizetype j = i + 1; j < n; ++j) {
@@ -39,15 +36,15 @@ qsizetype quotedEnd(const QString &sql, qsizetype i, char16_t close, bool double
     return -1;
 }
 
-} // namespace
+}   // namespace
 
-Lexed lex(const QString &sql, Engine engine)
+Lexed lex(const QString& sql, Engine engine)
 {
     const bool pg = engine == Engine::PostgreSql;
     Lexed out;
     const qsizetype n = sql.size();
     auto at = [&](qsizetype k) -> char16_t { return k < n ? sql.at(k).unicode() : char16_t(0); };
-    auto fail = [&](const QString &why) {
+    auto fail = [&](const QString& why) {
         out.error = why;
         return out;
     };
@@ -168,13 +165,11 @@ Lexed lex(const QString &sql, Engine engine)
             i = j;
             continue;
         }
-        const TokenKind kind = c == '?' ? TokenKind::Parameter
-                             : c == ';' ? TokenKind::Semicolon
-                                        : TokenKind::Symbol;
+        const TokenKind kind = c == '?' ? TokenKind::Parameter : c == ';' ? TokenKind::Semicolon : TokenKind::Symbol;
         out.tokens.append({kind, i, i + 1, QString(QChar(c))});
         ++i;
     }
     return out;
 }
 
-} // namespace qorv::sql
+}   // namespace qorv::sql

@@ -37,6 +37,6 @@ struct Lexed
 //  - PostgreSQL: '...', E'...' with backslash escapes, "...", $tag$...$tag$; -- comments to the
 //    end of the line (\n or \r), /* */ comments nested; [ ] and ` are operators; $1 is refused.
 // A NUL character is refused: the engines would stop reading there.
-Lexed lex(const QString &sql, Engine engine);
+Lexed lex(const QString& sql, Engine engine);
 
-} // namespace qorv::sql
+}   // namespace qorv::sql

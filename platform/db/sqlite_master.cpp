@@ -10,26 +10,24 @@ namespace qorv {
 
 namespace {
 
-const char *const createLogins =
-    "CREATE TABLE IF NOT EXISTS qorv_logins ("
-    " login TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,"
-    " password_hash TEXT NOT NULL,"
-    " superuser INTEGER NOT NULL DEFAULT 0,"
-    " created DATETIME NOT NULL DEFAULT (datetime('now', 'localtime')))";
-const char *const createDatabases =
-    "CREATE TABLE IF NOT EXISTS qorv_databases ("
-    " name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,"
-    " created DATETIME NOT NULL DEFAULT (datetime('now', 'localtime')),"
-    " folder TEXT)";
+const char* const createLogins = "CREATE TABLE IF NOT EXISTS qorv_logins ("
+                                 " login TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,"
+                                 " password_hash TEXT NOT NULL,"
+                                 " superuser INTEGER NOT NULL DEFAULT 0,"
+                                 " created DATETIME NOT NULL DEFAULT (datetime('now', 'localtime')))";
+const char* const createDatabases = "CREATE TABLE IF NOT EXISTS qorv_databases ("
+                                    " name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,"
+                                    " created DATETIME NOT NULL DEFAULT (datetime('now', 'localtime')),"
+                                    " folder TEXT)";
 
-} // namespace
+}   // namespace
 
-SqliteMaster::SqliteMaster(const InstallSettings &settings) : m_settings(settings) {}
+SqliteMaster::SqliteMaster(const InstallSettings& settings) : m_settings(settings) { }
 
 QString SqliteMaster::path() const { return m_settings.sqliteMasterPath(); }
 bool SqliteMaster::exists() const { return QFileInfo::exists(path()); }
 
-QString SqliteMaster::databaseFile(const QString &name) const
+QString SqliteMaster::databaseFile(const QString& name) const
 {
     const QString inDataFolder = m_settings.sqliteDatabasePath(name);
     if (!exists())
@@ -40,7 +38,7 @@ QString SqliteMaster::databaseFile(const QString &name) const
         folder = c.scalar(QStringLiteral("SELECT folder FROM qorv_databases WHERE name = ?"), {name.trimmed()})
                      .toString()
                      .trimmed();
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         // A master file made before databases could lie elsewhere.
     }
     return folder.isEmpty() ? inDataFolder : QDir(folder).filePath(QFileInfo(inDataFolder).fileName());
@@ -49,35 +47,37 @@ QString SqliteMaster::databaseFile(const QString &name) const
 void SqliteMaster::createIfMissing()
 {
     if (!QDir().mkpath(m_settings.dataFolder))
-        throw DbError(DbError::Other, QStringLiteral("The data folder \"%1\" cannot be created.").arg(m_settings.dataFolder));
+        throw DbError(DbError::Other,
+                      QStringLiteral("The data folder \"%1\" cannot be created.").arg(m_settings.dataFolder));
     Connection c = Connection::openSqliteFile(path(), true);
     c.exec(QString::fromLatin1(createLogins));
     c.exec(QString::fromLatin1(createDatabases));
     // A master file made before databases could lie outside the data folder.
     bool hasFolder = false;
-    for (const Row &r : c.query(QStringLiteral("PRAGMA table_info(qorv_databases)")))
-        hasFolder = hasFolder || r.string(QStringLiteral("name")).compare(QLatin1String("folder"), Qt::CaseInsensitive) == 0;
+    for (const Row& r : c.query(QStringLiteral("PRAGMA table_info(qorv_databases)")))
+        hasFolder =
+            hasFolder || r.string(QStringLiteral("name")).compare(QLatin1String("folder"), Qt::CaseInsensitive) == 0;
     if (!hasFolder)
         c.exec(QStringLiteral("ALTER TABLE qorv_databases ADD COLUMN folder TEXT"));
 }
 
 namespace {
 
-Connection openMaster(const QString &path)
+Connection openMaster(const QString& path)
 {
     Connection c = Connection::openSqliteFile(path, false);
     return c;
 }
 
-} // namespace
+}   // namespace
 
-bool SqliteMaster::loginExists(const QString &login) const
+bool SqliteMaster::loginExists(const QString& login) const
 {
     Connection c = openMaster(path());
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM qorv_logins WHERE login = ?"), {login.trimmed()}).toInt() > 0;
 }
 
-void SqliteMaster::addLogin(const QString &login, const QString &password, bool superuser)
+void SqliteMaster::addLogin(const QString& login, const QString& password, bool superuser)
 {
     const QString name = login.trimmed();
     if (name.isEmpty())
@@ -88,7 +88,7 @@ void SqliteMaster::addLogin(const QString &login, const QString &password, bool 
            {name, hash, superuser ? 1 : 0});
 }
 
-void SqliteMaster::setPassword(const QString &login, const QString &password)
+void SqliteMaster::setPassword(const QString& login, const QString& password)
 {
     const QString hash = hashPassword(password);
     Connection c = openMaster(path());
@@ -96,7 +96,7 @@ void SqliteMaster::setPassword(const QString &login, const QString &password)
         throw DbError(DbError::Other, QStringLiteral("The login '%1' does not exist.").arg(login.trimmed()));
 }
 
-bool SqliteMaster::verifyLogin(const QString &login, const QString &password) const
+bool SqliteMaster::verifyLogin(const QString& login, const QString& password) const
 {
     Connection c = openMaster(path());
     const QVariant stored =
@@ -104,13 +104,14 @@ bool SqliteMaster::verifyLogin(const QString &login, const QString &password) co
     return !stored.isNull() && verifyPasswordRemembered(stored.toString(), password);
 }
 
-bool SqliteMaster::isSuperuser(const QString &login) const
+bool SqliteMaster::isSuperuser(const QString& login) const
 {
     Connection c = openMaster(path());
-    return c.scalar(QStringLiteral("SELECT superuser FROM qorv_logins WHERE login = ?"), {login.trimmed()}).toInt() != 0;
+    return c.scalar(QStringLiteral("SELECT superuser FROM qorv_logins WHERE login = ?"), {login.trimmed()}).toInt()
+        != 0;
 }
 
-void SqliteMaster::removeLogin(const QString &login)
+void SqliteMaster::removeLogin(const QString& login)
 {
     Connection c = openMaster(path());
     c.exec(QStringLiteral("DELETE FROM qorv_logins WHERE login = ?"), {login.trimmed()});
@@ -120,7 +121,7 @@ QStringList SqliteMaster::logins() const
 {
     Connection c = openMaster(path());
     QStringList out;
-    for (const Row &r : c.query(QStringLiteral("SELECT login FROM qorv_logins ORDER BY login")))
+    for (const Row& r : c.query(QStringLiteral("SELECT login FROM qorv_logins ORDER BY login")))
         out << r.string(QStringLiteral("login"));
     return out;
 }
@@ -129,18 +130,18 @@ QStringList SqliteMaster::databases() const
 {
     Connection c = openMaster(path());
     QStringList out;
-    for (const Row &r : c.query(QStringLiteral("SELECT name FROM qorv_databases ORDER BY name")))
+    for (const Row& r : c.query(QStringLiteral("SELECT name FROM qorv_databases ORDER BY name")))
         out << r.string(QStringLiteral("name"));
     return out;
 }
 
-bool SqliteMaster::hasDatabase(const QString &name) const
+bool SqliteMaster::hasDatabase(const QString& name) const
 {
     Connection c = openMaster(path());
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM qorv_databases WHERE name = ?"), {name.trimmed()}).toInt() > 0;
 }
 
-void SqliteMaster::addDatabase(const QString &name, const QString &folder)
+void SqliteMaster::addDatabase(const QString& name, const QString& folder)
 {
     Connection c = openMaster(path());
     const QString f = folder.trimmed();
@@ -148,10 +149,10 @@ void SqliteMaster::addDatabase(const QString &name, const QString &folder)
            {name.trimmed(), f.isEmpty() ? QVariant() : QVariant(f)});
 }
 
-void SqliteMaster::removeDatabase(const QString &name)
+void SqliteMaster::removeDatabase(const QString& name)
 {
     Connection c = openMaster(path());
     c.exec(QStringLiteral("DELETE FROM qorv_databases WHERE name = ?"), {name.trimmed()});
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -22,37 +22,37 @@ namespace qorv {
 class SqliteMaster
 {
 public:
-    explicit SqliteMaster(const InstallSettings &settings = InstallSettings::current());
+    explicit SqliteMaster(const InstallSettings& settings = InstallSettings::current());
 
-    QString path() const;                 // <DataFolder>/master.db
+    QString path() const;   // <DataFolder>/master.db
     bool exists() const;
     // Creates the data folder and the master file with its tables when missing; harmless when present.
     void createIfMissing();
 
-    bool loginExists(const QString &login) const;
+    bool loginExists(const QString& login) const;
     // Adds a login; an existing login is a DbError (UniqueViolation).
-    void addLogin(const QString &login, const QString &password, bool superuser = false);
+    void addLogin(const QString& login, const QString& password, bool superuser = false);
     // Sets the password of an existing login (DbError Other when unknown).
-    void setPassword(const QString &login, const QString &password);
+    void setPassword(const QString& login, const QString& password);
     // True when the login exists and the password matches.
-    bool verifyLogin(const QString &login, const QString &password) const;
-    bool isSuperuser(const QString &login) const;
-    void removeLogin(const QString &login);
+    bool verifyLogin(const QString& login, const QString& password) const;
+    bool isSuperuser(const QString& login) const;
+    void removeLogin(const QString& login);
     QStringList logins() const;
 
     // The databases of the installation, by the names the suite gave them.
     QStringList databases() const;
-    bool hasDatabase(const QString &name) const;
+    bool hasDatabase(const QString& name) const;
     // Records a database (no-op when already listed); `folder` names where its
     // file lies when that is not the data folder.
-    void addDatabase(const QString &name, const QString &folder = QString());
-    void removeDatabase(const QString &name);
+    void addDatabase(const QString& name, const QString& folder = QString());
+    void removeDatabase(const QString& name);
     // The file of a database: <prefix+lower(name)>.db in the folder recorded for
     // it, else in the data folder.
-    QString databaseFile(const QString &name) const;
+    QString databaseFile(const QString& name) const;
 
 private:
     InstallSettings m_settings;
 };
 
-} // namespace qorv
+}   // namespace qorv

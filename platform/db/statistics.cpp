@@ -6,12 +6,12 @@
 
 namespace qorv {
 
-void refreshStatistics(Connection &conn, const QStringList &tables)
+void refreshStatistics(Connection& conn, const QStringList& tables)
 {
     if (!conn.isPostgres())
         return;
     QStringList names;
-    for (const QString &t : tables) {
+    for (const QString& t : tables) {
         // Table names come from the schema; checked all the same, as they go into the text.
         checkObjectName(t.trimmed(), QStringLiteral("table"));
         names << t.trimmed();
@@ -37,4 +37,4 @@ void refreshStatistics(Connection &conn, const QStringList &tables)
               + names.join(QStringLiteral(", ")));
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -26,6 +26,6 @@ class Connection;
 // PostgreSQL: VACUUM (ANALYZE) of `tables` (plain table names as the schema gives them), of every
 // table of the database when empty; inside an open transaction ANALYZE only (its statistics then
 // count once it commits). Throws DbError (Other) for a name that is no plain identifier.
-void refreshStatistics(Connection &conn, const QStringList &tables = {});
+void refreshStatistics(Connection& conn, const QStringList& tables = {});
 
-} // namespace qorv
+}   // namespace qorv

@@ -17,10 +17,10 @@ namespace qorv {
 
 namespace {
 
+using sql::lex;
 using sql::Lexed;
 using sql::Token;
 using sql::TokenKind;
-using sql::lex;
 
 // How long a stored query may run on PostgreSQL, and how long it may wait for a lock.
 constexpr int kStoredSelectTimeoutMs = 5000;
@@ -30,34 +30,74 @@ constexpr int kStoredSelectLockTimeoutMs = 2000;
 // a function that is not here is refused, so anything with a side effect (sleeping, signalling
 // other sessions, reading files, locks, settings, large objects, running SQL given as text,
 // loading extensions ...) cannot run. Add a function here when a stored query needs it.
-const QSet<QString> &allowedFunctions()
+const QSet<QString>& allowedFunctions()
 {
     static const QSet<QString> names = {
         // empty values and choices
-        QStringLiteral("coalesce"), QStringLiteral("nullif"), QStringLiteral("ifnull"),
-        QStringLiteral("greatest"), QStringLiteral("least"),
+        QStringLiteral("coalesce"),
+        QStringLiteral("nullif"),
+        QStringLiteral("ifnull"),
+        QStringLiteral("greatest"),
+        QStringLiteral("least"),
         // texts
-        QStringLiteral("substr"), QStringLiteral("substring"), QStringLiteral("upper"), QStringLiteral("lower"),
-        QStringLiteral("trim"), QStringLiteral("ltrim"), QStringLiteral("rtrim"), QStringLiteral("length"),
-        QStringLiteral("char_length"), QStringLiteral("replace"), QStringLiteral("instr"), QStringLiteral("strpos"),
-        QStringLiteral("position"), QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("lpad"),
-        QStringLiteral("rpad"), QStringLiteral("concat"), QStringLiteral("concat_ws"), QStringLiteral("hex"),
+        QStringLiteral("substr"),
+        QStringLiteral("substring"),
+        QStringLiteral("upper"),
+        QStringLiteral("lower"),
+        QStringLiteral("trim"),
+        QStringLiteral("ltrim"),
+        QStringLiteral("rtrim"),
+        QStringLiteral("length"),
+        QStringLiteral("char_length"),
+        QStringLiteral("replace"),
+        QStringLiteral("instr"),
+        QStringLiteral("strpos"),
+        QStringLiteral("position"),
+        QStringLiteral("left"),
+        QStringLiteral("right"),
+        QStringLiteral("lpad"),
+        QStringLiteral("rpad"),
+        QStringLiteral("concat"),
+        QStringLiteral("concat_ws"),
+        QStringLiteral("hex"),
         // the grams of a text, which the typed lookups' gram indexes hold (text_index.h)
         QStringLiteral("qorv_grams"),
         // numbers
-        QStringLiteral("round"), QStringLiteral("abs"), QStringLiteral("ceil"), QStringLiteral("ceiling"),
-        QStringLiteral("floor"), QStringLiteral("sign"), QStringLiteral("mod"), QStringLiteral("trunc"),
-        QStringLiteral("power"), QStringLiteral("sqrt"),
+        QStringLiteral("round"),
+        QStringLiteral("abs"),
+        QStringLiteral("ceil"),
+        QStringLiteral("ceiling"),
+        QStringLiteral("floor"),
+        QStringLiteral("sign"),
+        QStringLiteral("mod"),
+        QStringLiteral("trunc"),
+        QStringLiteral("power"),
+        QStringLiteral("sqrt"),
         // conversion
         QStringLiteral("cast"),
         // aggregates and ranks
-        QStringLiteral("sum"), QStringLiteral("count"), QStringLiteral("min"), QStringLiteral("max"),
-        QStringLiteral("avg"), QStringLiteral("total"), QStringLiteral("group_concat"), QStringLiteral("string_agg"),
-        QStringLiteral("row_number"), QStringLiteral("rank"), QStringLiteral("dense_rank"),
+        QStringLiteral("sum"),
+        QStringLiteral("count"),
+        QStringLiteral("min"),
+        QStringLiteral("max"),
+        QStringLiteral("avg"),
+        QStringLiteral("total"),
+        QStringLiteral("group_concat"),
+        QStringLiteral("string_agg"),
+        QStringLiteral("row_number"),
+        QStringLiteral("rank"),
+        QStringLiteral("dense_rank"),
         // dates
-        QStringLiteral("date"), QStringLiteral("time"), QStringLiteral("datetime"), QStringLiteral("julianday"),
-        QStringLiteral("strftime"), QStringLiteral("extract"), QStringLiteral("date_part"),
-        QStringLiteral("date_trunc"), QStringLiteral("to_char"), QStringLiteral("to_date"),
+        QStringLiteral("date"),
+        QStringLiteral("time"),
+        QStringLiteral("datetime"),
+        QStringLiteral("julianday"),
+        QStringLiteral("strftime"),
+        QStringLiteral("extract"),
+        QStringLiteral("date_part"),
+        QStringLiteral("date_trunc"),
+        QStringLiteral("to_char"),
+        QStringLiteral("to_date"),
         QStringLiteral("to_timestamp"),
     };
     return names;
@@ -65,47 +105,50 @@ const QSet<QString> &allowedFunctions()
 
 // Keywords that stand before "(" without calling a function: sub-queries, lists, windows,
 // constructors ("x IN (...)", "OVER (...)", "WITH t AS (...)").
-const QSet<QString> &keywordsBeforeParenthesis()
+const QSet<QString>& keywordsBeforeParenthesis()
 {
     static const QSet<QString> words = {
-        QStringLiteral("select"), QStringLiteral("from"), QStringLiteral("where"), QStringLiteral("and"),
-        QStringLiteral("or"), QStringLiteral("not"), QStringLiteral("in"), QStringLiteral("exists"),
-        QStringLiteral("any"), QStringLiteral("some"), QStringLiteral("all"), QStringLiteral("as"),
-        QStringLiteral("on"), QStringLiteral("using"), QStringLiteral("join"), QStringLiteral("lateral"),
-        QStringLiteral("only"), QStringLiteral("by"), QStringLiteral("having"), QStringLiteral("over"),
-        QStringLiteral("filter"), QStringLiteral("group"), QStringLiteral("values"), QStringLiteral("distinct"),
-        QStringLiteral("case"), QStringLiteral("when"), QStringLiteral("then"), QStringLiteral("else"),
-        QStringLiteral("between"), QStringLiteral("like"), QStringLiteral("ilike"), QStringLiteral("glob"),
-        QStringLiteral("escape"), QStringLiteral("to"), QStringLiteral("is"), QStringLiteral("limit"),
-        QStringLiteral("offset"), QStringLiteral("union"), QStringLiteral("intersect"), QStringLiteral("except"),
-        QStringLiteral("array"), QStringLiteral("row"), QStringLiteral("materialized"),
+        QStringLiteral("select"),  QStringLiteral("from"),  QStringLiteral("where"),        QStringLiteral("and"),
+        QStringLiteral("or"),      QStringLiteral("not"),   QStringLiteral("in"),           QStringLiteral("exists"),
+        QStringLiteral("any"),     QStringLiteral("some"),  QStringLiteral("all"),          QStringLiteral("as"),
+        QStringLiteral("on"),      QStringLiteral("using"), QStringLiteral("join"),         QStringLiteral("lateral"),
+        QStringLiteral("only"),    QStringLiteral("by"),    QStringLiteral("having"),       QStringLiteral("over"),
+        QStringLiteral("filter"),  QStringLiteral("group"), QStringLiteral("values"),       QStringLiteral("distinct"),
+        QStringLiteral("case"),    QStringLiteral("when"),  QStringLiteral("then"),         QStringLiteral("else"),
+        QStringLiteral("between"), QStringLiteral("like"),  QStringLiteral("ilike"),        QStringLiteral("glob"),
+        QStringLiteral("escape"),  QStringLiteral("to"),    QStringLiteral("is"),           QStringLiteral("limit"),
+        QStringLiteral("offset"),  QStringLiteral("union"), QStringLiteral("intersect"),    QStringLiteral("except"),
+        QStringLiteral("array"),   QStringLiteral("row"),   QStringLiteral("materialized"),
     };
     return words;
 }
 
 // Words that write, change the schema or the session, or run other statements. A stored read
 // may use none of them outside texts and quoted names.
-const QSet<QString> &forbiddenWords()
+const QSet<QString>& forbiddenWords()
 {
     static const QSet<QString> words = {
-        QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"), QStringLiteral("merge"),
-        QStringLiteral("upsert"), QStringLiteral("drop"), QStringLiteral("create"), QStringLiteral("alter"),
-        QStringLiteral("truncate"), QStringLiteral("grant"), QStringLiteral("revoke"), QStringLiteral("exec"),
-        QStringLiteral("execute"), QStringLiteral("call"), QStringLiteral("do"), QStringLiteral("attach"),
-        QStringLiteral("detach"), QStringLiteral("pragma"), QStringLiteral("vacuum"), QStringLiteral("reindex"),
-        QStringLiteral("analyze"), QStringLiteral("copy"), QStringLiteral("lock"), QStringLiteral("into"),
-        QStringLiteral("set"), QStringLiteral("begin"), QStringLiteral("commit"), QStringLiteral("rollback"),
-        QStringLiteral("savepoint"), QStringLiteral("release"), QStringLiteral("listen"), QStringLiteral("notify"),
-        QStringLiteral("load"), QStringLiteral("prepare"), QStringLiteral("deallocate"), QStringLiteral("discard"),
-        QStringLiteral("reset"), QStringLiteral("refresh"), QStringLiteral("cluster"), QStringLiteral("comment"),
-        QStringLiteral("security"), QStringLiteral("returning"),
+        QStringLiteral("insert"),   QStringLiteral("update"),     QStringLiteral("delete"),
+        QStringLiteral("merge"),    QStringLiteral("upsert"),     QStringLiteral("drop"),
+        QStringLiteral("create"),   QStringLiteral("alter"),      QStringLiteral("truncate"),
+        QStringLiteral("grant"),    QStringLiteral("revoke"),     QStringLiteral("exec"),
+        QStringLiteral("execute"),  QStringLiteral("call"),       QStringLiteral("do"),
+        QStringLiteral("attach"),   QStringLiteral("detach"),     QStringLiteral("pragma"),
+        QStringLiteral("vacuum"),   QStringLiteral("reindex"),    QStringLiteral("analyze"),
+        QStringLiteral("copy"),     QStringLiteral("lock"),       QStringLiteral("into"),
+        QStringLiteral("set"),      QStringLiteral("begin"),      QStringLiteral("commit"),
+        QStringLiteral("rollback"), QStringLiteral("savepoint"),  QStringLiteral("release"),
+        QStringLiteral("listen"),   QStringLiteral("notify"),     QStringLiteral("load"),
+        QStringLiteral("prepare"),  QStringLiteral("deallocate"), QStringLiteral("discard"),
+        QStringLiteral("reset"),    QStringLiteral("refresh"),    QStringLiteral("cluster"),
+        QStringLiteral("comment"),  QStringLiteral("security"),   QStringLiteral("returning"),
     };
     return words;
 }
 
 // Qt's PostgreSQL driver writes each "?" as "$n" knowing only '...', "..." and `...`: the
 // positions it takes for placeholders.
-QVector<qsizetype> driverPlaceholders(const QString &text)
+QVector<qsizetype> driverPlaceholders(const QString& text)
 {
     QVector<qsizetype> at;
     QChar closing;
@@ -123,29 +166,23 @@ QVector<qsizetype> driverPlaceholders(const QString &text)
     return at;
 }
 
-bool isSymbol(const Token &t, char16_t c)
-{
-    return t.kind == TokenKind::Symbol && t.value.at(0).unicode() == c;
-}
+bool isSymbol(const Token& t, char16_t c) { return t.kind == TokenKind::Symbol && t.value.at(0).unicode() == c; }
 
-bool isWord(const Token &t, const char *word)
-{
-    return t.kind == TokenKind::Word && t.value == QLatin1String(word);
-}
+bool isWord(const Token& t, const char* word) { return t.kind == TokenKind::Word && t.value == QLatin1String(word); }
 
 // ------------------------------------------------------------------ the check
 
 struct CheckedSelect
 {
-    QString why;           // empty when the text may run
-    QString text;          // the statement without comments and without its trailing ";"
-    bool ownLimit = false; // LIMIT, OFFSET or FETCH at the top level
+    QString why;             // empty when the text may run
+    QString text;            // the statement without comments and without its trailing ";"
+    bool ownLimit = false;   // LIMIT, OFFSET or FETCH at the top level
 };
 
-CheckedSelect checkSelect(const QString &sql, Engine engine)
+CheckedSelect checkSelect(const QString& sql, Engine engine)
 {
     CheckedSelect out;
-    auto refuse = [&](const QString &why) {
+    auto refuse = [&](const QString& why) {
         out.why = why;
         return out;
     };
@@ -168,9 +205,9 @@ CheckedSelect checkSelect(const QString &sql, Engine engine)
     int depth = 0;
     bool selects = false;
     for (qsizetype k = 0; k < tokens.size(); ++k) {
-        const Token &t = tokens.at(k);
-        const Token *next = k + 1 < tokens.size() ? &tokens.at(k + 1) : nullptr;
-        const Token *prev = k > 0 ? &tokens.at(k - 1) : nullptr;
+        const Token& t = tokens.at(k);
+        const Token* next = k + 1 < tokens.size() ? &tokens.at(k + 1) : nullptr;
+        const Token* prev = k > 0 ? &tokens.at(k - 1) : nullptr;
         if (isSymbol(t, '(')) {
             ++depth;
         } else if (isSymbol(t, ')')) {
@@ -216,7 +253,7 @@ CheckedSelect checkSelect(const QString &sql, Engine engine)
     const qsizetype begin = tokens.first().begin;
     const qsizetype end = tokens.last().end;
     qsizetype from = begin;
-    for (const auto &[cb, ce] : lexed.comments) {
+    for (const auto& [cb, ce] : lexed.comments) {
         if (ce <= begin || cb >= end)
             continue;
         out.text += QStringView(sql).mid(from, cb - from);
@@ -227,7 +264,7 @@ CheckedSelect checkSelect(const QString &sql, Engine engine)
 
     if (engine == Engine::PostgreSql) {
         QVector<qsizetype> parameters;
-        for (const Token &t : lex(out.text, engine).tokens)
+        for (const Token& t : lex(out.text, engine).tokens)
             if (t.kind == TokenKind::Parameter)
                 parameters << t.begin;
         if (parameters != driverPlaceholders(out.text))
@@ -239,7 +276,7 @@ CheckedSelect checkSelect(const QString &sql, Engine engine)
 
 // The statement that returns at most `maxRows` rows of `checked` in its own order: LIMIT is
 // added at the top level; a statement with a limit of its own is wrapped.
-QString limitedText(const CheckedSelect &checked, int maxRows)
+QString limitedText(const CheckedSelect& checked, int maxRows)
 {
     if (maxRows < 0)
         return checked.text;
@@ -253,9 +290,9 @@ QString engineLabel(Engine engine)
     return engine == Engine::PostgreSql ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
 }
 
-} // namespace
+}   // namespace
 
-bool Connection::isReadOnlySelect(const QString &sql, Engine engine, QString *why)
+bool Connection::isReadOnlySelect(const QString& sql, Engine engine, QString* why)
 {
     const CheckedSelect checked = checkSelect(sql, engine);
     if (why)
@@ -263,7 +300,7 @@ bool Connection::isReadOnlySelect(const QString &sql, Engine engine, QString *wh
     return checked.why.isEmpty();
 }
 
-bool Connection::isReadOnlySelect(const QString &sql, QString *why)
+bool Connection::isReadOnlySelect(const QString& sql, QString* why)
 {
     for (const Engine engine : {Engine::Sqlite, Engine::PostgreSql}) {
         const CheckedSelect checked = checkSelect(sql, engine);
@@ -278,7 +315,7 @@ bool Connection::isReadOnlySelect(const QString &sql, QString *why)
     return true;
 }
 
-RecordSet Connection::runStoredSelect(const QString &sql, const QVariantList &params, int maxRows)
+RecordSet Connection::runStoredSelect(const QString& sql, const QVariantList& params, int maxRows)
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
@@ -325,4 +362,4 @@ RecordSet Connection::runStoredSelect(const QString &sql, const QVariantList &pa
     return rs;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -18,22 +18,22 @@ namespace qorv {
 
 namespace {
 
-QString quoted(const QString &name)
+QString quoted(const QString& name)
 {
     checkObjectName(name, QStringLiteral("index"));
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-QString joined(const QStringList &columns, const QString &prefix)
+QString joined(const QStringList& columns, const QString& prefix)
 {
     QStringList out;
-    for (const QString &c : columns)
+    for (const QString& c : columns)
         out << prefix + quoted(c);
     return out.join(QStringLiteral(", "));
 }
 
 // A text inside a MATCH string: in double quotes, a double quote written twice.
-QString matchString(const QString &text)
+QString matchString(const QString& text)
 {
     QString s = text;
     s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -44,24 +44,25 @@ QString matchString(const QString &text)
 // starts at it, lower-cased as LIKE compares, in hex (the tokenizer's one word), space-separated;
 // NULL for an empty or NULL value. The positions 1..length come from a JSON array of that many
 // elements and one: a trigger may not hold a recursive query.
-QString gramTokens(const QString &value)
+QString gramTokens(const QString& value)
 {
-    return QStringLiteral("(SELECT group_concat(hex(lower(substr(%1, key, 1))) || ' ' || hex(lower(substr(%1, key, 2))), "
-                          "' ') FROM json_each('[' || replace(hex(zeroblob(length(%1))), '00', '0,') || '0]') "
-                          "WHERE key >= 1)")
+    return QStringLiteral(
+               "(SELECT group_concat(hex(lower(substr(%1, key, 1))) || ' ' || hex(lower(substr(%1, key, 2))), "
+               "' ') FROM json_each('[' || replace(hex(zeroblob(length(%1))), '00', '0,') || '0]') "
+               "WHERE key >= 1)")
         .arg(value);
 }
 
-QString gramTokenList(const QStringList &columns, const QString &prefix)
+QString gramTokenList(const QStringList& columns, const QString& prefix)
 {
     QStringList out;
-    for (const QString &c : columns)
+    for (const QString& c : columns)
         out << gramTokens(prefix + quoted(c));
     return out.join(QStringLiteral(", "));
 }
 
 // The statements that fill the gram index `index` of `table` from its rows.
-QString gramFill(const QString &index, const QString &table, const QStringList &columns)
+QString gramFill(const QString& index, const QString& table, const QStringList& columns)
 {
     return QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %3 FROM %4")
         .arg(quoted(index), joined(columns, QString()), gramTokenList(columns, QString()), quoted(table));
@@ -70,8 +71,8 @@ QString gramFill(const QString &index, const QString &table, const QStringList &
 // The full-text index `name` of `table`'s `columns` (made by `create`, filled by `fill`) and the
 // triggers that keep it in step: each row's values go in as `values` makes them of NEW's
 // columns, and out as it makes them of OLD's.
-QStringList fullTextIndex(const QString &name, const QString &table, const QStringList &columns, const QString &create,
-                          const std::function<QString(const QString &)> &values, const QString &fill)
+QStringList fullTextIndex(const QString& name, const QString& table, const QStringList& columns, const QString& create,
+                          const std::function<QString(const QString&)>& values, const QString& fill)
 {
     const QString index = quoted(name);
     const QString t = quoted(table);
@@ -81,7 +82,8 @@ QStringList fullTextIndex(const QString &name, const QString &table, const QStri
                                .arg(index, joined(columns, QString()), values(QStringLiteral("OLD.")));
     return {
         create,
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN %3 END").arg(quoted(name + QStringLiteral("_i")), t, add),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN %3 END")
+            .arg(quoted(name + QStringLiteral("_i")), t, add),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN %3 END")
             .arg(quoted(name + QStringLiteral("_d")), t, remove),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
@@ -91,7 +93,7 @@ QStringList fullTextIndex(const QString &name, const QString &table, const QStri
 }
 
 // The trigram index reads the table's rows (external content).
-QStringList trigramDdl(const Table &table, const QStringList &columns)
+QStringList trigramDdl(const Table& table, const QStringList& columns)
 {
     const QString name = textIndexName(table.name());
     return fullTextIndex(
@@ -99,36 +101,30 @@ QStringList trigramDdl(const Table &table, const QStringList &columns)
         QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content=%3, content_rowid='rowid', "
                        "tokenize='trigram')")
             .arg(quoted(name), joined(columns, QString()), quoted(table.name())),
-        [&columns](const QString &row) { return joined(columns, row); },
+        [&columns](const QString& row) { return joined(columns, row); },
         QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(quoted(name)));
 }
 
 // The gram index holds no text (content=''): its triggers give it the tokens of the old values
 // to take out, as they gave it those of the new ones.
-QStringList gramDdl(const Table &table, const QStringList &columns)
+QStringList gramDdl(const Table& table, const QStringList& columns)
 {
     const QString name = gramIndexName(table.name());
-    return fullTextIndex(name, table.name(), columns,
-                         QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content='', "
-                                        "tokenize='ascii', detail='column')")
-                             .arg(quoted(name), joined(columns, QString())),
-                         [&columns](const QString &row) { return gramTokenList(columns, row); },
-                         gramFill(name, table.name(), columns));
+    return fullTextIndex(
+        name, table.name(), columns,
+        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content='', "
+                       "tokenize='ascii', detail='column')")
+            .arg(quoted(name), joined(columns, QString())),
+        [&columns](const QString& row) { return gramTokenList(columns, row); }, gramFill(name, table.name(), columns));
 }
 
-} // namespace
+}   // namespace
 
-QString textIndexName(const QString &table)
-{
-    return QStringLiteral("ixf_") + table.trimmed().toLower();
-}
+QString textIndexName(const QString& table) { return QStringLiteral("ixf_") + table.trimmed().toLower(); }
 
-QString gramIndexName(const QString &table)
-{
-    return QStringLiteral("ixg_") + table.trimmed().toLower();
-}
+QString gramIndexName(const QString& table) { return QStringLiteral("ixg_") + table.trimmed().toLower(); }
 
-bool trigramIndexAvailable(Connection &conn)
+bool trigramIndexAvailable(Connection& conn)
 {
     if (!conn.isSqlite())
         return false;
@@ -136,7 +132,7 @@ bool trigramIndexAvailable(Connection &conn)
     static const bool available = [&conn] {
         if (sqlite3_libversion_number() < 3034000)
             return false;
-        for (const Row &r : conn.query(QStringLiteral("PRAGMA compile_options")))
+        for (const Row& r : conn.query(QStringLiteral("PRAGMA compile_options")))
             if (r.string(0) == QLatin1String("ENABLE_FTS5"))
                 return true;
         return false;
@@ -144,7 +140,7 @@ bool trigramIndexAvailable(Connection &conn)
     return available;
 }
 
-QStringList textIndexDdl(const Table &table)
+QStringList textIndexDdl(const Table& table)
 {
     const QStringList columns = table.searchColumns();
     if (columns.isEmpty())
@@ -160,7 +156,7 @@ QString gramFunctionDdl()
                           "generate_series(1, 2) k'");
 }
 
-QString gramIndexDdl(const QString &index, const QString &table, const QString &column)
+QString gramIndexDdl(const QString& index, const QString& table, const QString& column)
 {
     // A small pending list, as for the trigram indexes (schema.cpp): searches read it through.
     return QStringLiteral("CREATE INDEX %1 ON %2 USING gin (qorv_grams(lower(%3::text))) "
@@ -168,7 +164,7 @@ QString gramIndexDdl(const QString &index, const QString &table, const QString &
         .arg(index, table, column);
 }
 
-bool ensureTextIndex(Connection &conn, const QString &table)
+bool ensureTextIndex(Connection& conn, const QString& table)
 {
     if (!trigramIndexAvailable(conn))
         return false;
@@ -189,20 +185,20 @@ bool ensureTextIndex(Connection &conn, const QString &table)
         // Made one by one: an account set may have the trigram index from before the gram index.
         Transaction tx(conn);
         if (!conn.tableExists(name))
-            for (const QString &stmt : trigramDdl(t, columns))
+            for (const QString& stmt : trigramDdl(t, columns))
                 conn.exec(stmt);
         if (!conn.tableExists(grams))
-            for (const QString &stmt : gramDdl(t, columns))
+            for (const QString& stmt : gramDdl(t, columns))
                 conn.exec(stmt);
         tx.commit();
         return true;
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         // No catalogue, or another workstation writing: this search reads the rows.
         return false;
     }
 }
 
-void rebuildTextIndexes(Connection &conn)
+void rebuildTextIndexes(Connection& conn)
 {
     if (!conn.isSqlite())
         return;
@@ -212,7 +208,7 @@ void rebuildTextIndexes(Connection &conn)
     if (indexes.isEmpty())
         return;
     Transaction tx(conn);
-    for (const Row &r : indexes) {
+    for (const Row& r : indexes) {
         const QString name = r.string(0);
         if (name.startsWith(QLatin1String("ixf_"))) {
             conn.exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(quoted(name)));
@@ -221,7 +217,7 @@ void rebuildTextIndexes(Connection &conn)
         // The gram index holds no text to rebuild from: emptied and filled from its table (named
         // as the index, in any case), column by column as the index has them.
         QStringList columns;
-        for (const Row &c : conn.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {name}))
+        for (const Row& c : conn.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {name}))
             columns << c.string(0);
         conn.exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('delete-all')").arg(quoted(name)));
         conn.exec(gramFill(name, name.mid(4), columns));
@@ -229,38 +225,35 @@ void rebuildTextIndexes(Connection &conn)
     tx.commit();
 }
 
-QString trigramMatch(const QStringList &columns, const QStringList &words)
+QString trigramMatch(const QStringList& columns, const QStringList& words)
 {
     QStringList names;
-    for (const QString &c : columns)
+    for (const QString& c : columns)
         names << quoted(c);
     const QString filter = QLatin1Char('{') + names.join(QLatin1Char(' ')) + QStringLiteral("} : ");
     QStringList parts;
-    for (const QString &w : words)
+    for (const QString& w : words)
         parts << filter + matchString(w);
     return parts.join(QStringLiteral(" AND "));
 }
 
-int trigramLength(const QString &text)
-{
-    return int(text.toUcs4().size());
-}
+int trigramLength(const QString& text) { return int(text.toUcs4().size()); }
 
 QString IndexedRows::condition() const
 {
     return QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH %2)").arg(quoted(index), match);
 }
 
-QVector<IndexedRows> textIndexRows(const QString &table, const QStringList &columns, const QStringList &words)
+QVector<IndexedRows> textIndexRows(const QString& table, const QStringList& columns, const QStringList& words)
 {
     QStringList names;
-    for (const QString &c : columns)
+    for (const QString& c : columns)
         names << quoted(c);
     const QString filter = QLatin1Char('{') + names.join(QLatin1Char(' ')) + QStringLiteral("} : \"");
     QStringList trigrams;
-    IndexedRows grams{gramIndexName(table), QString(), {}};
+    IndexedRows grams {gramIndexName(table), QString(), {}};
     QStringList gramMatches;
-    for (const QString &w : words) {
+    for (const QString& w : words) {
         const int length = trigramLength(w);
         if (length > kGramLength) {
             trigrams << w;
@@ -280,18 +273,18 @@ QVector<IndexedRows> textIndexRows(const QString &table, const QStringList &colu
     return out;
 }
 
-QString gramCondition(const QString &field)
+QString gramCondition(const QString& field)
 {
     return QStringLiteral("qorv_grams(lower(%1::text)) @> ARRAY[lower(CAST(? AS text))]").arg(field);
 }
 
-GramIndexes gramIndexes(Connection &conn, quint32 tableOid, const QVector<int> &columnNumbers)
+GramIndexes gramIndexes(Connection& conn, quint32 tableOid, const QVector<int>& columnNumbers)
 {
     if (!conn.isPostgres() || columnNumbers.isEmpty())
         return {};
     // The gram index of each column, found by its expression.
     QStringList numbers;
-    QVariantList params{qint64(tableOid)};
+    QVariantList params {qint64(tableOid)};
     for (int n : columnNumbers) {
         numbers << QStringLiteral("CAST(? AS int2)");
         params << n;
@@ -307,7 +300,7 @@ GramIndexes gramIndexes(Connection &conn, quint32 tableOid, const QVector<int> &
         params);
     QSet<int> found;
     GramIndexes out;
-    for (const Row &r : rs) {
+    for (const Row& r : rs) {
         found.insert(r.toInt(0));
         out.names.push_back({r.string(1), r.string(2)});
         out.tableRows = r.toDouble(3);
@@ -317,7 +310,7 @@ GramIndexes gramIndexes(Connection &conn, quint32 tableOid, const QVector<int> &
     return out;
 }
 
-double gramRowsEstimate(Connection &conn, const GramIndexes &indexes, const QString &word)
+double gramRowsEstimate(Connection& conn, const GramIndexes& indexes, const QString& word)
 {
     if (!conn.isPostgres() || indexes.names.isEmpty())
         return -1;
@@ -325,8 +318,8 @@ double gramRowsEstimate(Connection &conn, const GramIndexes &indexes, const QStr
     // indexes (a gram not among the most common ones is held by few rows). The view is read
     // for the indexes named, as its own filters read the catalogue by name.
     QStringList names;
-    QVariantList params{word};
-    for (const auto &[schema, name] : indexes.names) {
+    QVariantList params {word};
+    for (const auto& [schema, name] : indexes.names) {
         names << QStringLiteral("(?, ?)");
         params << schema << name;
     }
@@ -338,26 +331,26 @@ double gramRowsEstimate(Connection &conn, const GramIndexes &indexes, const QStr
     if (stats.count() != indexes.names.size())
         return -1;
     double share = 0;
-    for (const Row &r : stats)
+    for (const Row& r : stats)
         share += r.toDouble(0);
     return share * indexes.tableRows;
 }
 
 namespace {
 
-QVector<ColumnOrigin> sqliteOrigins(Connection &conn, const QString &sql)
+QVector<ColumnOrigin> sqliteOrigins(Connection& conn, const QString& sql)
 {
     QSqlQuery q(conn.qtDatabase());
     if (!q.prepare(sql))
         return {};
-    const QSqlResult *r = q.result();
+    const QSqlResult* r = q.result();
     const QVariant h = r ? r->handle() : QVariant();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
         return {};
-    auto *st = *static_cast<sqlite3_stmt *const *>(h.constData());
+    auto* st = *static_cast<sqlite3_stmt* const*>(h.constData());
     if (!st)
         return {};
-    const auto text = [](const char *s) { return s ? QString::fromUtf8(s) : QString(); };
+    const auto text = [](const char* s) { return s ? QString::fromUtf8(s) : QString(); };
     QVector<ColumnOrigin> out;
     for (int i = 0; i < sqlite3_column_count(st); ++i)
         out.push_back({text(sqlite3_column_name(st, i)), text(sqlite3_column_table_name(st, i)),
@@ -367,7 +360,7 @@ QVector<ColumnOrigin> sqliteOrigins(Connection &conn, const QString &sql)
 
 // The server describes where each column of a result comes from (a table's id and the column's
 // number, none for an expression): the statement is run for no rows.
-QVector<ColumnOrigin> postgresOrigins(Connection &conn, const QString &sql, const QVariantList &params)
+QVector<ColumnOrigin> postgresOrigins(Connection& conn, const QString& sql, const QVariantList& params)
 {
     QSqlQuery q(conn.qtDatabase());
     q.setForwardOnly(true);
@@ -377,27 +370,27 @@ QVector<ColumnOrigin> postgresOrigins(Connection &conn, const QString &sql, cons
         q.bindValue(i, params.at(i));
     if (!q.exec())
         return {};
-    const QSqlResult *r = q.result();
+    const QSqlResult* r = q.result();
     const QVariant h = r ? r->handle() : QVariant();
     if (!h.isValid() || (qstrcmp(h.typeName(), "pg_result*") != 0 && qstrcmp(h.typeName(), "PGresult*") != 0))
         return {};
-    const PGresult *res = *static_cast<const PGresult *const *>(h.constData());
+    const PGresult* res = *static_cast<const PGresult* const*>(h.constData());
     if (!res)
         return {};
     QVector<ColumnOrigin> out;
     for (int i = 0; i < PQnfields(res); ++i)
-        out.push_back({QString::fromUtf8(PQfname(res, i)), QString(), QString(), quint32(PQftable(res, i)),
-                       PQftablecol(res, i)});
+        out.push_back(
+            {QString::fromUtf8(PQfname(res, i)), QString(), QString(), quint32(PQftable(res, i)), PQftablecol(res, i)});
     return out;
 }
 
-} // namespace
+}   // namespace
 
-QVector<ColumnOrigin> columnOrigins(Connection &conn, const QString &sql, const QVariantList &params)
+QVector<ColumnOrigin> columnOrigins(Connection& conn, const QString& sql, const QVariantList& params)
 {
     if (conn.isPostgres())
         return postgresOrigins(conn, sql, params);
     return sqliteOrigins(conn, sql);
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -38,9 +38,9 @@ class Connection;
 class Table;
 
 // The name of the trigram index of `table`.
-QString textIndexName(const QString &table);
+QString textIndexName(const QString& table);
 // The name of the gram index of `table` (SQLite).
-QString gramIndexName(const QString &table);
+QString gramIndexName(const QString& table);
 
 // Words of at most this many characters are found from the gram index, longer ones from the
 // trigram index.
@@ -48,28 +48,28 @@ constexpr int kGramLength = 2;
 
 // Whether this SQLite has FTS5 with the trigram tokenizer (checked once a connection's engine
 // library; false on PostgreSQL).
-bool trigramIndexAvailable(Connection &conn);
+bool trigramIndexAvailable(Connection& conn);
 
 // The statements that make the trigram and gram indexes of `table`'s search columns and their
 // triggers, and fill them from the rows the table has (SQLite). Empty when it has no search
 // columns.
-QStringList textIndexDdl(const Table &table);
+QStringList textIndexDdl(const Table& table);
 
 // PostgreSQL: the function of a text's grams the gram indexes are made of, and the index of
 // one search column (`index` its name, `column` quoted as the statement needs).
 QString gramFunctionDdl();
-QString gramIndexDdl(const QString &index, const QString &table, const QString &column);
+QString gramIndexDdl(const QString& index, const QString& table, const QString& column);
 
 // True when `table` has its trigram and gram indexes, after making them when the table declares
 // search columns and the account set was made before such indexes (its catalogue entry tells).
 // False on PostgreSQL, without FTS5, for a table without search columns, and when the index
 // could not be made (another workstation writing): the caller searches without it.
-bool ensureTextIndex(Connection &conn, const QString &table);
+bool ensureTextIndex(Connection& conn, const QString& table);
 
 // Fills every trigram and gram index of the database anew from its table's rows. A copy the
 // engine wrote afresh (VACUUM INTO) may number a table's rows anew where the table has no
 // integer key of its own, and an index that keeps rows by rowid must then be made again.
-void rebuildTextIndexes(Connection &conn);
+void rebuildTextIndexes(Connection& conn);
 
 // SQLite: where the rows that may hold `words` in one of `columns` of `table` are found: from
 // the trigram index for the words of three characters or more, from the gram index for the
@@ -83,12 +83,12 @@ struct IndexedRows
     QVariantList params;
     QString condition() const;
 };
-QVector<IndexedRows> textIndexRows(const QString &table, const QStringList &columns, const QStringList &words);
+QVector<IndexedRows> textIndexRows(const QString& table, const QStringList& columns, const QStringList& words);
 
 // PostgreSQL: the condition that `field` (a column reference of the statement) holds the grams of
 // `word` (one or two characters): what the gram index of the column serves, true of every row
 // whose field contains the word in any case. Its one parameter is the word.
-QString gramCondition(const QString &field);
+QString gramCondition(const QString& field);
 
 // PostgreSQL: the gram indexes of the columns `columnNumbers` of the table with id `tableOid`,
 // by schema and name, and the table's rows as last counted; empty when one of those columns
@@ -98,19 +98,19 @@ struct GramIndexes
     QVector<QPair<QString, QString>> names;
     double tableRows = 0;
 };
-GramIndexes gramIndexes(Connection &conn, quint32 tableOid, const QVector<int> &columnNumbers);
+GramIndexes gramIndexes(Connection& conn, quint32 tableOid, const QVector<int>& columnNumbers);
 
 // PostgreSQL: how many rows the statistics of `indexes` say hold `word` in one of their columns
 // (estimated), or -1 without indexes or when one has no statistics yet.
-double gramRowsEstimate(Connection &conn, const GramIndexes &indexes, const QString &word);
+double gramRowsEstimate(Connection& conn, const GramIndexes& indexes, const QString& word);
 
 // The MATCH text that finds the rows where each of `words` (as typed, every character its own)
 // stands in one of `columns`: {a b} : "w1" AND {a b} : "w2". Each word must have three
 // characters at least; a shorter one matches nothing in a trigram index.
-QString trigramMatch(const QStringList &columns, const QStringList &words);
+QString trigramMatch(const QStringList& columns, const QStringList& words);
 
 // The characters of `text` as the trigram tokenizer counts them (code points).
-int trigramLength(const QString &text);
+int trigramLength(const QString& text);
 
 // The table and column each result column of `sql` is read from ("" for an expression): as
 // SQLite plans the statement, or as PostgreSQL describes the result of the statement run for
@@ -118,12 +118,12 @@ int trigramLength(const QString &text);
 // when it does not prepare.
 struct ColumnOrigin
 {
-    QString name;     // the result column's name
+    QString name;   // the result column's name
     QString table;
     QString column;
     quint32 tableOid = 0;
     int columnNumber = 0;
 };
-QVector<ColumnOrigin> columnOrigins(Connection &conn, const QString &sql, const QVariantList &params = {});
+QVector<ColumnOrigin> columnOrigins(Connection& conn, const QString& sql, const QVariantList& params = {});
 
-} // namespace qorv
+}   // namespace qorv

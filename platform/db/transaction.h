@@ -42,17 +42,17 @@ public:
     static constexpr TransactionMode Read = TransactionMode::Read;
 
     // Nested inside an open transaction it is a savepoint of that transaction, whose mode holds.
-    explicit Transaction(Connection &conn, TransactionMode mode = Write);
+    explicit Transaction(Connection& conn, TransactionMode mode = Write);
     ~Transaction();
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
 
     void commit();
     void rollback();
     bool isActive() const { return m_active; }
 
 private:
-    Connection &m_conn;
+    Connection& m_conn;
     QString m_savepoint;   // set when nested inside an open transaction
     bool m_active = true;
 };
@@ -61,10 +61,10 @@ class Savepoint
 {
 public:
     // Needs an open transaction (DbError otherwise). An unnamed savepoint gets a unique name.
-    explicit Savepoint(Connection &conn, const QString &name = QString());
+    explicit Savepoint(Connection& conn, const QString& name = QString());
     ~Savepoint();
-    Savepoint(const Savepoint &) = delete;
-    Savepoint &operator=(const Savepoint &) = delete;
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
 
     void release();
     void rollback();
@@ -72,9 +72,9 @@ public:
     bool isActive() const { return m_active; }
 
 private:
-    Connection &m_conn;
+    Connection& m_conn;
     QString m_name;
     bool m_active = true;
 };
 
-} // namespace qorv
+}   // namespace qorv

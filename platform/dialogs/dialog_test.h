@@ -26,15 +26,12 @@ inline void failUnscriptedPrompt(const QString& what)
     QTest::qFail(qPrintable(QStringLiteral("no dialog script was active for the ") + what), __FILE__, __LINE__);
 }
 
-inline void installUnscriptedPromptHandler()
-{
-    setUnscriptedPromptHandler(&failUnscriptedPrompt);
-}
+inline void installUnscriptedPromptHandler() { setUnscriptedPromptHandler(&failUnscriptedPrompt); }
 
 // Installed when the application object is made (or at once when it exists).
 inline const bool unscriptedHandlerRegistered = (qAddPreRoutine(&installUnscriptedPromptHandler), true);
 
-} // namespace test_detail
+}   // namespace test_detail
 
 class TestDialogScript : public DialogScript
 {
@@ -47,9 +44,8 @@ public:
     ~TestDialogScript() override
     {
         if (pending() > 0 && !QTest::currentTestFailed())
-            QTest::qFail(qPrintable(QStringLiteral("dialog script not finished:\n") + report()), __FILE__,
-                         __LINE__);
+            QTest::qFail(qPrintable(QStringLiteral("dialog script not finished:\n") + report()), __FILE__, __LINE__);
     }
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -117,7 +117,7 @@ void closeForm(QWidget* form, bool isDialog)
 class HideWatcher : public QObject
 {
 public:
-    explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
+    explicit HideWatcher(QEventLoop& loop) : loop_(loop) { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -185,7 +185,7 @@ QString withFilterSuffix(const QString& path, const QString& filter)
     return path + patterns.front().mid(1);
 }
 
-} // namespace
+}   // namespace
 
 void setUnscriptedPromptHandler(UnscriptedPromptHandler handler)
 {
@@ -228,8 +228,10 @@ int ShowMsg(const QString& title, const QString& prompt, int kind, int iconKind,
     QMessageBox box(icon, title, prompt, buttons, parent);
     box.setDefaultButton(kind == kMsgYesNo ? QMessageBox::Yes : QMessageBox::Ok);
     // The buttons speak the suite's language whatever translations are loaded.
-    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
-        {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"}};
+    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {{QMessageBox::Ok, "确定"},
+                                                                            {QMessageBox::Cancel, "取消"},
+                                                                            {QMessageBox::Yes, "是(&Y)"},
+                                                                            {QMessageBox::No, "否(&N)"}};
     for (const auto& [button, caption] : captions) {
         if (QAbstractButton* b = box.button(button))
             b->setText(QString::fromUtf8(caption));
@@ -447,7 +449,7 @@ namespace {
 struct Step
 {
     ShownPrompt::Type type = ShownPrompt::Message;
-    QString text;  // message: text to contain; form: name; file dialogs: the answer
+    QString text;   // message: text to contain; form: name; file dialogs: the answer
     int answer = kAnswerOk;
     std::function<bool(QWidget&)> matches;
     std::function<void(QWidget&)> action;
@@ -460,16 +462,12 @@ struct Step
     QString describe() const
     {
         switch (type) {
-        case ShownPrompt::Message:
-            return QStringLiteral("message box containing \"%1\"").arg(text);
-        case ShownPrompt::Form:
-            return QStringLiteral("modal form %1").arg(text);
+        case ShownPrompt::Message: return QStringLiteral("message box containing \"%1\"").arg(text);
+        case ShownPrompt::Form: return QStringLiteral("modal form %1").arg(text);
         case ShownPrompt::OpenFile:
         case ShownPrompt::SaveFile:
-        case ShownPrompt::Folder:
-            return QStringLiteral("%1 answered \"%2\"").arg(typeName(type), text);
-        default:
-            return typeName(type);
+        case ShownPrompt::Folder: return QStringLiteral("%1 answered \"%2\"").arg(typeName(type), text);
+        default: return typeName(type);
         }
     }
 };
@@ -481,7 +479,7 @@ struct FormRun
     bool acted = false;
 };
 
-} // namespace
+}   // namespace
 
 struct DialogScript::Private
 {
@@ -633,15 +631,9 @@ DialogScript& DialogScript::pageSetupDialog(bool accept, std::function<void(QPri
     return *this;
 }
 
-void DialogScript::setFailureHandler(std::function<void(const QString&)> handler)
-{
-    d->onFailure = std::move(handler);
-}
+void DialogScript::setFailureHandler(std::function<void(const QString&)> handler) { d->onFailure = std::move(handler); }
 
-const QList<ShownPrompt>& DialogScript::log() const
-{
-    return d->log;
-}
+const QList<ShownPrompt>& DialogScript::log() const { return d->log; }
 
 QStringList DialogScript::messages() const
 {
@@ -653,20 +645,11 @@ QStringList DialogScript::messages() const
     return texts;
 }
 
-QStringList DialogScript::failures() const
-{
-    return d->failures;
-}
+QStringList DialogScript::failures() const { return d->failures; }
 
-int DialogScript::pending() const
-{
-    return int(d->steps.size());
-}
+int DialogScript::pending() const { return int(d->steps.size()); }
 
-bool DialogScript::finished() const
-{
-    return d->failures.isEmpty() && d->steps.empty();
-}
+bool DialogScript::finished() const { return d->failures.isEmpty() && d->steps.empty(); }
 
 QString DialogScript::report() const
 {
@@ -692,9 +675,8 @@ int DialogScript::message(const QString& title, const QString& prompt, int kind,
     shown.kind = kind;
     shown.icon = icon;
 
-    std::optional<Step> step = d->take(ShownPrompt::Message, [&](const Step& s) {
-        return s.text.isEmpty() || prompt.contains(s.text);
-    });
+    std::optional<Step> step =
+        d->take(ShownPrompt::Message, [&](const Step& s) { return s.text.isEmpty() || prompt.contains(s.text); });
     int answer = escapeAnswer(kind);
     QString failure;
     if (!step) {
@@ -768,9 +750,9 @@ int DialogScript::modal(QWidget& form, bool isDialog)
 
     if (!run->acted && step->hasAction)
         d->fail(QStringLiteral("modal form %1 closed before the script could act on it").arg(name));
-    d->log[index].answer = isDialog ? (result == QDialog::Accepted ? QStringLiteral("accepted")
-                                                                   : QStringLiteral("rejected (%1)").arg(result))
-                                    : QStringLiteral("closed");
+    d->log[index].answer = isDialog
+        ? (result == QDialog::Accepted ? QStringLiteral("accepted") : QStringLiteral("rejected (%1)").arg(result))
+        : QStringLiteral("closed");
     return result;
 }
 
@@ -847,4 +829,4 @@ bool DialogScript::printer(ShownPrompt::Type type, QPrinter& printer)
     return accepted;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -106,15 +106,15 @@ QString toQtFilter(const QString& filter);
 
 // File to open; empty when cancelled. `selectedFilter`, when given, receives
 // the filter (Qt form) that was chosen.
-QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir = {},
-                        const QString& filter = {}, QString* selectedFilter = nullptr);
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir = {}, const QString& filter = {},
+                        QString* selectedFilter = nullptr);
 
 // File to write; empty when cancelled. When the chosen file exists the user is
 // asked (through ShowMsg, Yes/No, text "<path> 已存在。\n要替换它吗？") whether to
 // replace it; No opens the file dialog again. A name typed without suffix gets
 // the suffix of the chosen filter when that filter has exactly one pattern.
-QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir = {},
-                        const QString& filter = {}, QString* selectedFilter = nullptr);
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir = {}, const QString& filter = {},
+                        QString* selectedFilter = nullptr);
 
 // Folder; empty when cancelled.
 QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir = {});
@@ -151,12 +151,12 @@ struct ShownPrompt
 {
     enum Type { Message, Form, OpenFile, SaveFile, Folder, Font, Color, Print, PageSetup };
     Type type = Message;
-    QString title;   // caption; for a form its class name
-    QString text;    // message text; for a form its object name; for file dialogs the filter
-    int kind = -1;   // message boxes: the button set
-    int icon = -1;   // message boxes: the icon kind
-    QString answer;  // what was answered: button code, path, font, colour, "accepted"/"rejected"
-    bool expected = true;  // false when no step of the script matched it
+    QString title;          // caption; for a form its class name
+    QString text;           // message text; for a form its object name; for file dialogs the filter
+    int kind = -1;          // message boxes: the button set
+    int icon = -1;          // message boxes: the icon kind
+    QString answer;         // what was answered: button code, path, font, colour, "accepted"/"rejected"
+    bool expected = true;   // false when no step of the script matched it
 };
 
 // Receives every prompt instead of the user while it is active. DialogScript is
@@ -218,8 +218,7 @@ public:
     // The same, matched by type: form<LoginForm>([](LoginForm& f) { ... }).
     // The match goes by class name (QObject::inherits), so it also finds a
     // form made by the copy of the class inside a section library plugin.
-    template <class Form>
-    DialogScript& form(std::function<void(Form&)> action)
+    template <class Form> DialogScript& form(std::function<void(Form&)> action)
     {
         return formWhere(
             QString::fromLatin1(Form::staticMetaObject.className()),
@@ -277,4 +276,4 @@ private:
     std::unique_ptr<Private> d;
 };
 
-} // namespace qorv
+}   // namespace qorv

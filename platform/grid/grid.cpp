@@ -55,15 +55,15 @@ constexpr int kDroppedRowsLatestMs = 250;
 
 struct GridRow
 {
-    gridcells::PackedCells cells; // may be shorter than the column count
+    gridcells::PackedCells cells;   // may be shorter than the column count
     std::unique_ptr<std::vector<CellStyle>> styles;
     QVariant data;
-    int height = -1; // twips; -1 default
+    int height = -1;   // twips; -1 default
     bool hidden = false;
-    int totalOf = kNoTotal; // total rows: the column they group on, or kGrandTotal
-    bool totalAbove = false; // total row placed before its group
-    bool collapsed = false;  // total row whose group is folded away
-    bool folded = false;     // inside a collapsed group
+    int totalOf = kNoTotal;    // total rows: the column they group on, or kGrandTotal
+    bool totalAbove = false;   // total row placed before its group
+    bool collapsed = false;    // total row whose group is folded away
+    bool folded = false;       // inside a collapsed group
 
     bool shown() const { return !hidden && !folded; }
     bool selected = false;
@@ -86,7 +86,7 @@ struct GridRow
         for (CellStyle& s : *styles)
             if (s.col == c)
                 return s;
-        styles->push_back(CellStyle{});
+        styles->push_back(CellStyle {});
         styles->back().col = c;
         return styles->back();
     }
@@ -94,14 +94,14 @@ struct GridRow
 
 struct GridCol
 {
-    int width = -1; // twips; -1 default
+    int width = -1;   // twips; -1 default
     bool hidden = false;
     int align = Grid::AlignGeneral;
     int fixedAlign = -1;
     QString format;
     int dataType = 0;
     QString comboList;
-    QHash<QString, QString> names; // shown for the codes the cells hold
+    QHash<QString, QString> names;   // shown for the codes the cells hold
     int maxLength = 0;
     int sort = Grid::SortNone;
     bool merge = false;
@@ -114,7 +114,7 @@ constexpr int kResizeMargin = 3;
 
 Qt::Alignment qtAlignment(int code, bool number)
 {
-    if (code < 0 || code > 8) // general
+    if (code < 0 || code > 8)   // general
         return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     static const Qt::Alignment h[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     static const Qt::Alignment v[3] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
@@ -132,12 +132,12 @@ void scrollSpanIntoView(QScrollBar* bar, int start, int end, int view)
         bar->setValue(std::min(start, end - view));
 }
 
-} // namespace
+}   // namespace
 
 class GridModel : public QAbstractTableModel
 {
 public:
-    explicit GridModel(Grid* grid) : QAbstractTableModel(grid), g(grid) {}
+    explicit GridModel(Grid* grid) : QAbstractTableModel(grid), g(grid) { }
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : g->rows(); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : g->cols(); }
     QVariant data(const QModelIndex& index, int role) const override;
@@ -167,7 +167,7 @@ public:
 class GridPrivate
 {
 public:
-    explicit GridPrivate(Grid* q) : q(q) {}
+    explicit GridPrivate(Grid* q) : q(q) { }
 
     Grid* q;
     std::vector<GridRow> rows;
@@ -182,7 +182,7 @@ public:
     int col = -1;
     int rowSel = -1;
     int colSel = -1;
-    int anchorRow = -1; // list-box selection
+    int anchorRow = -1;   // list-box selection
     int mouseRow = -1;
     int mouseCol = -1;
 
@@ -226,8 +226,7 @@ public:
     int editRow = -1;
     int editCol = -1;
     bool closingEditor = false;
-    bool inButtonClick = false; // a lookup opened by the editor's button takes the focus for a while
-
+    bool inButtonClick = false;   // a lookup opened by the editor's button takes the focus for a while
 
     // Mouse.
     Drag drag = Drag::None;
@@ -439,7 +438,7 @@ public:
         QScrollBar* h = q->horizontalScrollBar();
         QScrollBar* v = q->verticalScrollBar();
         int hMax = std::max(0, dataW - viewW);
-        if (master) // the master may be narrower (its vertical scroll bar): reach its offsets too
+        if (master)   // the master may be narrower (its vertical scroll bar): reach its offsets too
             hMax = std::max(hMax, master->horizontalScrollBar()->maximum());
         h->setRange(0, hMax);
         h->setPageStep(std::max(1, viewW));
@@ -490,7 +489,7 @@ public:
         const int abs = fixedHeight() + offset;
         auto it = std::upper_bound(rowPos.begin() + fixedRows, rowPos.end() - 1, abs);
         int r = std::clamp(int(it - rowPos.begin()) - 1, fixedRows, rowCount() - 1);
-        if (rowPos[size_t(r)] < abs && r + 1 < rowCount()) // partly scrolled away
+        if (rowPos[size_t(r)] < abs && r + 1 < rowCount())   // partly scrolled away
             ++r;
         while (r + 1 < rowCount() && !rows[size_t(r)].shown())
             ++r;
@@ -514,7 +513,7 @@ public:
     // Index of the line (row or column) under a viewport position along one axis: fixed lines
     // stand still, the others move with the scroll offset. `starts` holds each line's start
     // and, last, the end of the last line. -1 outside.
-    static int lineAt(int pos, int fixedExtent, int offset, int fixedCount, int count, const std::vector<int> &starts)
+    static int lineAt(int pos, int fixedExtent, int offset, int fixedCount, int count, const std::vector<int>& starts)
     {
         if (pos < 0)
             return -1;
@@ -589,7 +588,7 @@ public:
     }
     MergedRange mergedRange(int r, int c) const
     {
-        MergedRange m{r, c, r, c};
+        MergedRange m {r, c, r, c};
         if (mergeCells == Grid::MergeNever || !validCell(r, c))
             return m;
         const auto [c1, c2] = runOf(r, c);
@@ -599,7 +598,7 @@ public:
             --r1;
         while (r2 + 1 < rowCount() && continuesRun(r2, c1, c2) && runOf(r2 + 1, c1) == std::pair(c1, c2))
             ++r2;
-        return MergedRange{r1, c1, r2, c2};
+        return MergedRange {r1, c1, r2, c2};
     }
 
     // ---- cells --------------------------------------------------------------
@@ -628,10 +627,7 @@ public:
         }
         return gridtext::formatCell(t, gc.format);
     }
-    bool isCheckCell(int r, int c) const
-    {
-        return r >= fixedRows && cols[size_t(c)].dataType == Grid::DataTypeBoolean;
-    }
+    bool isCheckCell(int r, int c) const { return r >= fixedRows && cols[size_t(c)].dataType == Grid::DataTypeBoolean; }
     int alignmentOf(int r, int c) const
     {
         if (const CellStyle* s = rows[size_t(r)].style(c); s && s->align >= 0)
@@ -722,17 +718,14 @@ public:
         if (r < fixedRows || c < fixedCols || row < 0)
             return false;
         switch (selectionMode) {
-        case Grid::SelectionListBox:
-            return rows[size_t(r)].selected;
-        case Grid::SelectionByRow:
-            return r >= std::min(row, rowSel) && r <= std::max(row, rowSel);
-        case Grid::SelectionByColumn:
-            return c >= std::min(col, colSel) && c <= std::max(col, colSel);
+        case Grid::SelectionListBox: return rows[size_t(r)].selected;
+        case Grid::SelectionByRow: return r >= std::min(row, rowSel) && r <= std::max(row, rowSel);
+        case Grid::SelectionByColumn: return c >= std::min(col, colSel) && c <= std::max(col, colSel);
         default:
             if (r == row && c == col)
                 return false;
             return r >= std::min(row, rowSel) && r <= std::max(row, rowSel) && c >= std::min(col, colSel)
-                   && c <= std::max(col, colSel);
+                && c <= std::max(col, colSel);
         }
     }
 
@@ -768,7 +761,7 @@ public:
             const QRect box = QStyle::alignedRect(Qt::LeftToRight, qtAlignment(code, false), QSize(w, h), inner);
             opt.rect = box;
             opt.state = QStyle::State_Enabled
-                        | (gridtext::isCheckedText(rows[size_t(r)].text(c).toString()) ? QStyle::State_On : QStyle::State_Off);
+                | (gridtext::isCheckedText(rows[size_t(r)].text(c).toString()) ? QStyle::State_On : QStyle::State_Off);
             q->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &p, q);
             return;
         }
@@ -883,7 +876,7 @@ public:
         if (row < 0 || col < 0 || focusRect == Grid::FocusNone || selectionMode == Grid::SelectionByRow
             || selectionMode == Grid::SelectionListBox || editor)
             return;
-        MergedRange m = mergeCells == Grid::MergeFree ? mergedRange(row, col) : MergedRange{row, col, row, col};
+        MergedRange m = mergeCells == Grid::MergeFree ? mergedRange(row, col) : MergedRange {row, col, row, col};
         const QRect rect = rangeViewRect(m).adjusted(0, 0, -1, -1);
         p.save();
         p.setClipRect(clip);
@@ -968,8 +961,9 @@ public:
         if (cols[size_t(col)].dataType == Grid::DataTypeBoolean) {
             const int r = row;
             const int c = col;
-            setText(r, c, gridtext::isCheckedText(rows[size_t(r)].text(c).toString()) ? QStringLiteral("False")
-                                                                           : QStringLiteral("True"));
+            setText(r, c,
+                    gridtext::isCheckedText(rows[size_t(r)].text(c).toString()) ? QStringLiteral("False")
+                                                                                : QStringLiteral("True"));
             emit q->afterEdit(r, c);
             return true;
         }
@@ -1139,10 +1133,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const int r = index.row();
     const int c = index.column();
     switch (role) {
-    case Qt::DisplayRole:
-        return g->textDisplay(r, c);
-    case Qt::EditRole:
-        return g->textMatrix(r, c);
+    case Qt::DisplayRole: return g->textDisplay(r, c);
+    case Qt::EditRole: return g->textMatrix(r, c);
     case Qt::CheckStateRole:
         if (r >= g->fixedRows() && g->colDataType(c) == Grid::DataTypeBoolean)
             return g->cellChecked(r, c) ? Qt::Checked : Qt::Unchecked;
@@ -1155,12 +1147,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         const QColor fore = g->cellForeColor(r, c);
         return fore.isValid() ? QVariant(fore) : QVariant();
     }
-    case Qt::FontRole:
-        return g->cellFont(r, c);
+    case Qt::FontRole: return g->cellFont(r, c);
     case Qt::TextAlignmentRole:
         return int(qtAlignment(g->cellAlignment(r, c), gridtext::cellNumber(g->textMatrix(r, c)).has_value()));
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -1222,7 +1212,8 @@ void Grid::setRows(int n)
             // After the next paint (paintEvent), or a little later should none come.
             QTimer::singleShot(kDroppedRowsLatestMs, this, [this] { d->freeDropped(); });
         } else {
-            QMetaObject::invokeMethod(this, [this] { d->freeDropped(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { d->freeDropped(); }, Qt::QueuedConnection);
         }
     } else {
         d->rows.resize(size_t(n));
@@ -1343,7 +1334,7 @@ std::span<const QString> firstTexts(const QStringList& texts, int n)
     return std::span<const QString>(texts.constData(), size_t(std::clamp(int(texts.size()), 0, std::max(0, n))));
 }
 
-} // namespace
+}   // namespace
 
 int Grid::appendRows(const QList<QStringList>& texts, int rowHeight)
 {
@@ -1434,25 +1425,16 @@ QString Grid::textDisplay(int row, int col) const
     return d->displayText(row, col);
 }
 
-double Grid::valueMatrix(int row, int col) const
-{
-    return gridtext::cellNumber(textMatrix(row, col)).value_or(0.0);
-}
+double Grid::valueMatrix(int row, int col) const { return gridtext::cellNumber(textMatrix(row, col)).value_or(0.0); }
 
-bool Grid::cellChecked(int row, int col) const
-{
-    return gridtext::isCheckedText(textMatrix(row, col));
-}
+bool Grid::cellChecked(int row, int col) const { return gridtext::isCheckedText(textMatrix(row, col)); }
 
 void Grid::setCellChecked(int row, int col, bool checked)
 {
     setTextMatrix(row, col, checked ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
-QVariant Grid::rowData(int row) const
-{
-    return row >= 0 && row < rows() ? d->rows[size_t(row)].data : QVariant();
-}
+QVariant Grid::rowData(int row) const { return row >= 0 && row < rows() ? d->rows[size_t(row)].data : QVariant(); }
 
 void Grid::setRowData(int row, const QVariant& data)
 {
@@ -1519,10 +1501,7 @@ QString Grid::text() const { return textMatrix(d->row, d->col); }
 
 void Grid::setText(const QString& text) { setTextMatrix(d->row, d->col, text); }
 
-bool Grid::isSelected(int row) const
-{
-    return row >= 0 && row < rows() && d->rows[size_t(row)].selected;
-}
+bool Grid::isSelected(int row) const { return row >= 0 && row < rows() && d->rows[size_t(row)].selected; }
 
 void Grid::setIsSelected(int row, bool selected)
 {
@@ -1576,10 +1555,7 @@ void Grid::setRowHeight(int row, int twips)
     d->placeEditor();
 }
 
-bool Grid::colHidden(int col) const
-{
-    return col >= 0 && col < cols() && d->cols[size_t(col)].hidden;
-}
+bool Grid::colHidden(int col) const { return col >= 0 && col < cols() && d->cols[size_t(col)].hidden; }
 
 void Grid::setColHidden(int col, bool hidden)
 {
@@ -1591,10 +1567,7 @@ void Grid::setColHidden(int col, bool hidden)
     d->colsChanged();
 }
 
-bool Grid::rowHidden(int row) const
-{
-    return row >= 0 && row < rows() && d->rows[size_t(row)].hidden;
-}
+bool Grid::rowHidden(int row) const { return row >= 0 && row < rows() && d->rows[size_t(row)].hidden; }
 
 void Grid::setRowHidden(int row, bool hidden)
 {
@@ -1693,10 +1666,7 @@ int Grid::colAt(const QPoint& pos) const
 
 // ---- alignment, formats, data types -----------------------------------------
 
-int Grid::colAlignment(int col) const
-{
-    return col >= 0 && col < cols() ? d->cols[size_t(col)].align : AlignGeneral;
-}
+int Grid::colAlignment(int col) const { return col >= 0 && col < cols() ? d->cols[size_t(col)].align : AlignGeneral; }
 
 void Grid::setColAlignment(int col, int code)
 {
@@ -1706,10 +1676,7 @@ void Grid::setColAlignment(int col, int code)
     d->repaint();
 }
 
-int Grid::fixedAlignment(int col) const
-{
-    return col >= 0 && col < cols() ? d->cols[size_t(col)].fixedAlign : -1;
-}
+int Grid::fixedAlignment(int col) const { return col >= 0 && col < cols() ? d->cols[size_t(col)].fixedAlign : -1; }
 
 void Grid::setFixedAlignment(int col, int code)
 {
@@ -1732,10 +1699,7 @@ void Grid::setCellAlignment(int row, int col, int code)
     d->repaint();
 }
 
-QString Grid::colFormat(int col) const
-{
-    return col >= 0 && col < cols() ? d->cols[size_t(col)].format : QString();
-}
+QString Grid::colFormat(int col) const { return col >= 0 && col < cols() ? d->cols[size_t(col)].format : QString(); }
 
 void Grid::setColFormat(int col, const QString& format)
 {
@@ -1745,10 +1709,7 @@ void Grid::setColFormat(int col, const QString& format)
     d->repaint();
 }
 
-int Grid::colDataType(int col) const
-{
-    return col >= 0 && col < cols() ? d->cols[size_t(col)].dataType : 0;
-}
+int Grid::colDataType(int col) const { return col >= 0 && col < cols() ? d->cols[size_t(col)].dataType : 0; }
 
 void Grid::setColDataType(int col, int type)
 {
@@ -1782,10 +1743,7 @@ void Grid::setColComboList(int col, const QString& list)
         d->cols[size_t(col)].comboList = list;
 }
 
-int Grid::colEditMaxLength(int col) const
-{
-    return col >= 0 && col < cols() ? d->cols[size_t(col)].maxLength : 0;
-}
+int Grid::colEditMaxLength(int col) const { return col >= 0 && col < cols() ? d->cols[size_t(col)].maxLength : 0; }
 
 void Grid::setColEditMaxLength(int col, int length)
 {
@@ -1793,10 +1751,7 @@ void Grid::setColEditMaxLength(int col, int length)
         d->cols[size_t(col)].maxLength = std::max(0, length);
 }
 
-int Grid::colSort(int col) const
-{
-    return col >= 0 && col < cols() ? d->cols[size_t(col)].sort : SortNone;
-}
+int Grid::colSort(int col) const { return col >= 0 && col < cols() ? d->cols[size_t(col)].sort : SortNone; }
 
 void Grid::setColSort(int col, int order)
 {
@@ -1834,10 +1789,7 @@ void Grid::setMergeCol(int col, bool merge)
     d->repaint();
 }
 
-MergedRange Grid::getMergedRange(int row, int col) const
-{
-    return d->mergedRange(row, col);
-}
+MergedRange Grid::getMergedRange(int row, int col) const { return d->mergedRange(row, col); }
 
 void Grid::getMergedRange(int row, int col, int& row1, int& col1, int& row2, int& col2) const
 {
@@ -1866,25 +1818,13 @@ QORV_GRID_COLOR(foreColorSel, setForeColorSel, foreColorSel)
 QORV_GRID_COLOR(gridColor, setGridColor, gridColor)
 #undef QORV_GRID_COLOR
 
-QColor Grid::cellBackColor(int row, int col) const
-{
-    return d->cellColor(row, col, &CellStyle::back);
-}
+QColor Grid::cellBackColor(int row, int col) const { return d->cellColor(row, col, &CellStyle::back); }
 
-void Grid::setCellBackColor(int row, int col, const QColor& c)
-{
-    setRangeBackColor(row, col, row, col, c);
-}
+void Grid::setCellBackColor(int row, int col, const QColor& c) { setRangeBackColor(row, col, row, col, c); }
 
-QColor Grid::cellForeColor(int row, int col) const
-{
-    return d->cellColor(row, col, &CellStyle::fore);
-}
+QColor Grid::cellForeColor(int row, int col) const { return d->cellColor(row, col, &CellStyle::fore); }
 
-void Grid::setCellForeColor(int row, int col, const QColor& c)
-{
-    setRangeForeColor(row, col, row, col, c);
-}
+void Grid::setCellForeColor(int row, int col, const QColor& c) { setRangeForeColor(row, col, row, col, c); }
 
 void Grid::setRangeBackColor(int row1, int col1, int row2, int col2, const QColor& c)
 {
@@ -1926,10 +1866,7 @@ void Grid::setFontBold(bool bold)
     d->repaint();
 }
 
-QFont Grid::cellFont(int row, int col) const
-{
-    return d->validCell(row, col) ? d->fontOf(row, col) : font();
-}
+QFont Grid::cellFont(int row, int col) const { return d->validCell(row, col) ? d->fontOf(row, col) : font(); }
 
 void Grid::setCellFontName(int row, int col, const QString& name)
 {
@@ -2067,17 +2004,13 @@ void GridPrivate::sortRows(const std::vector<std::pair<int, int>>& keys)
             if (na && nb)
                 cmp = *na < *nb ? -1 : (*nb < *na ? 1 : 0);
             else if (na.has_value() != nb.has_value())
-                cmp = na ? -1 : 1; // numbers before texts
+                cmp = na ? -1 : 1;   // numbers before texts
             else
                 cmp = ta.compare(tb, Qt::CaseInsensitive);
             break;
         case Grid::SortStringNoCaseAscending:
-        case Grid::SortStringNoCaseDescending:
-            cmp = ta.compare(tb, Qt::CaseInsensitive);
-            break;
-        default:
-            cmp = ta.compare(tb, Qt::CaseSensitive);
-            break;
+        case Grid::SortStringNoCaseDescending: cmp = ta.compare(tb, Qt::CaseInsensitive); break;
+        default: cmp = ta.compare(tb, Qt::CaseSensitive); break;
         }
         return order % 2 == 0 ? -cmp : cmp;
     };
@@ -2159,7 +2092,7 @@ bool Grid::finishEditing(bool cancel)
     }
     QString text = d->editorText();
     bool refuse = false;
-    d->closingEditor = true; // a message box in the handler must not commit again
+    d->closingEditor = true;   // a message box in the handler must not commit again
     emit validateEdit(r, c, text, refuse);
     d->closingEditor = false;
     if (refuse) {
@@ -2294,10 +2227,10 @@ int Grid::subtotal(const SubtotalOptions& o)
         out.reserve(d->rows.size() + 16);
         for (int r = 0; r < d->fixedRows; ++r)
             out.push_back(std::move(d->rows[size_t(r)]));
-        std::vector<GridRow> group;   // data rows and finer total rows of the current group
-        qsizetype firstData = -1;     // index in group of its first data row
-        std::vector<GridRow> pending; // finer total rows placed above the data that follows
-        qsizetype reuseAbove = -1;    // a total row of this grouping standing before the next group
+        std::vector<GridRow> group;     // data rows and finer total rows of the current group
+        qsizetype firstData = -1;       // index in group of its first data row
+        std::vector<GridRow> pending;   // finer total rows placed above the data that follows
+        qsizetype reuseAbove = -1;      // a total row of this grouping standing before the next group
         auto sameGroup = [&](const GridRow& a, const GridRow& b) {
             for (int c = 0; c <= groupOn; ++c)
                 if (a.text(c) != b.text(c))
@@ -2336,7 +2269,7 @@ int Grid::subtotal(const SubtotalOptions& o)
         for (size_t r = size_t(d->fixedRows); r < d->rows.size(); ++r) {
             GridRow& gr = d->rows[r];
             if (gr.totalOf != kNoTotal) {
-                if (gr.totalOf > groupOn) { // finer
+                if (gr.totalOf > groupOn) {   // finer
                     if (gr.totalAbove)
                         pending.push_back(std::move(gr));
                     else if (!group.empty())
@@ -2405,10 +2338,7 @@ void Grid::setSubtotalRow(int row, int groupOn, bool above)
         d->repaint();
 }
 
-bool Grid::isFolded(int row) const
-{
-    return row >= 0 && row < rows() && d->rows[size_t(row)].folded;
-}
+bool Grid::isFolded(int row) const { return row >= 0 && row < rows() && d->rows[size_t(row)].folded; }
 
 int Grid::outlineBar() const { return d->outlineBar; }
 
@@ -2426,10 +2356,7 @@ void Grid::setOutlineCol(int col)
     d->repaint();
 }
 
-bool Grid::isCollapsed(int row) const
-{
-    return row >= 0 && row < rows() && d->rows[size_t(row)].collapsed;
-}
+bool Grid::isCollapsed(int row) const { return row >= 0 && row < rows() && d->rows[size_t(row)].collapsed; }
 
 void Grid::setCollapsed(int row, bool collapsed)
 {
@@ -2466,10 +2393,7 @@ void Grid::subtotalClear()
     d->notifyModelReset();
 }
 
-bool Grid::isSubtotal(int row) const
-{
-    return row >= 0 && row < rows() && d->rows[size_t(row)].totalOf != kNoTotal;
-}
+bool Grid::isSubtotal(int row) const { return row >= 0 && row < rows() && d->rows[size_t(row)].totalOf != kNoTotal; }
 
 // ---- export -----------------------------------------------------------------
 
@@ -2544,7 +2468,8 @@ void Grid::paintEvent(QPaintEvent* event)
         d->paint(p, event->rect());
     }
     if (!d->dropped.empty())
-        QMetaObject::invokeMethod(this, [this] { d->freeDropped(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { d->freeDropped(); }, Qt::QueuedConnection);
 }
 
 void Grid::resizeEvent(QResizeEvent* event)
@@ -2747,7 +2672,7 @@ bool Grid::viewportEvent(QEvent* event)
                 int order = d->cols[size_t(sc)].sort;
                 if (order == SortNone)
                     order = (d->sortCol == sc && d->sortOrder == SortGenericAscending) ? SortGenericDescending
-                                                                                      : SortGenericAscending;
+                                                                                       : SortGenericAscending;
                 emit beforeSort(sc, order);
                 if (order != SortNone) {
                     sort(sc, order);
@@ -2773,8 +2698,7 @@ bool Grid::viewportEvent(QEvent* event)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QAbstractScrollArea::viewportEvent(event);
 }
@@ -2965,8 +2889,7 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         return false;
-    default:
-        break;
+    default: break;
     }
     int ascii = 0;
     if (key == Qt::Key_Backspace)
@@ -2991,4 +2914,4 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -106,16 +106,16 @@ struct SubtotalOptions
     // grouping on a deeper column nests inside the groups of the columns
     // before it); -1: one grand total over every data row.
     int groupOn = -1;
-    QList<int> totalOn;        // columns summed
-    QString caption;           // text in captionCol ("合计"); "%s" stands for the group's text; empty: the group's text
-    int captionCol = -1;       // -1: groupOn, or the first visible data column for a grand total
-    QString format;            // display format of the sums; empty: the column's format
-    QColor backColor;          // row colours; invalid: the grid's
+    QList<int> totalOn;    // columns summed
+    QString caption;       // text in captionCol ("合计"); "%s" stands for the group's text; empty: the group's text
+    int captionCol = -1;   // -1: groupOn, or the first visible data column for a grand total
+    QString format;        // display format of the sums; empty: the column's format
+    QColor backColor;      // row colours; invalid: the grid's
     QColor foreColor;
     bool fontBold = false;
-    bool above = false;        // total row before its group instead of after it
-    bool emptyWhenZero = false; // a sum of 0 is written as an empty text
-    bool copyKeys = false;     // the total row carries its group's texts of columns 0 to groupOn
+    bool above = false;           // total row before its group instead of after it
+    bool emptyWhenZero = false;   // a sum of 0 is written as an empty text
+    bool copyKeys = false;        // the total row carries its group's texts of columns 0 to groupOn
 };
 
 class GridPrivate;
@@ -126,10 +126,16 @@ class Grid : public QAbstractScrollArea
 public:
     // Alignment codes of columns, fixed cells and single cells.
     enum Alignment {
-        AlignLeftTop = 0, AlignLeftCenter = 1, AlignLeftBottom = 2,
-        AlignCenterTop = 3, AlignCenterCenter = 4, AlignCenterBottom = 5,
-        AlignRightTop = 6, AlignRightCenter = 7, AlignRightBottom = 8,
-        AlignGeneral = 9 // numbers right, other texts left, vertically centred
+        AlignLeftTop = 0,
+        AlignLeftCenter = 1,
+        AlignLeftBottom = 2,
+        AlignCenterTop = 3,
+        AlignCenterCenter = 4,
+        AlignCenterBottom = 5,
+        AlignRightTop = 6,
+        AlignRightCenter = 7,
+        AlignRightBottom = 8,
+        AlignGeneral = 9   // numbers right, other texts left, vertically centred
     };
     // Which cells merge when their neighbouring texts are equal (and the row
     // or column is marked with setMergeRow/setMergeCol).
@@ -148,10 +154,14 @@ public:
     // Sort orders for sort() and colSort().
     enum SortOrder {
         SortNone = 0,
-        SortGenericAscending = 1, SortGenericDescending = 2, // numbers as numbers, then texts
-        SortNumericAscending = 3, SortNumericDescending = 4,
-        SortStringNoCaseAscending = 5, SortStringNoCaseDescending = 6,
-        SortStringAscending = 7, SortStringDescending = 8
+        SortGenericAscending = 1,
+        SortGenericDescending = 2,   // numbers as numbers, then texts
+        SortNumericAscending = 3,
+        SortNumericDescending = 4,
+        SortStringNoCaseAscending = 5,
+        SortStringNoCaseDescending = 6,
+        SortStringAscending = 7,
+        SortStringDescending = 8
     };
     // Column data types; only the boolean type changes the cell's look.
     static constexpr int DataTypeBoolean = 11;
@@ -161,11 +171,11 @@ public:
 
     // ---- shape -------------------------------------------------------------
     int rows() const;
-    void setRows(int rows);             // new rows are empty; fewer rows drop the last ones
+    void setRows(int rows);   // new rows are empty; fewer rows drop the last ones
     int cols() const;
     void setCols(int cols);
     int fixedRows() const;
-    void setFixedRows(int n);           // raises rows() when needed
+    void setFixedRows(int n);   // raises rows() when needed
     int fixedCols() const;
     void setFixedCols(int n);
     // Appends (row < 0) or inserts a row; the text fills its cells from column
@@ -227,20 +237,20 @@ public:
     bool selectCorner();
     int rowSel() const;
     int colSel() const;
-    QString text() const;               // text of the current cell
+    QString text() const;   // text of the current cell
     void setText(const QString& text);
     // Rows picked in list-box selection mode (click, Ctrl-click, Shift-click).
     bool isSelected(int row) const;
     void setIsSelected(int row, bool selected);
     int selectedRows() const;
-    int mouseRow() const;               // cell under the mouse at the last mouse event, -1 outside
+    int mouseRow() const;   // cell under the mouse at the last mouse event, -1 outside
     int mouseCol() const;
 
     // ---- geometry (twips unless said otherwise) ----------------------------
     int colWidth(int col) const;
-    void setColWidth(int col, int twips); // -1: the default width
+    void setColWidth(int col, int twips);   // -1: the default width
     int rowHeight(int row) const;
-    void setRowHeight(int row, int twips); // -1: the default height
+    void setRowHeight(int row, int twips);   // -1: the default height
     bool colHidden(int col) const;
     void setColHidden(int col, bool hidden);
     bool rowHidden(int row) const;
@@ -253,24 +263,24 @@ public:
     int cellTop() const;
     int cellWidth() const;
     int cellHeight() const;
-    int topRow() const;                 // first data row in view
+    int topRow() const;   // first data row in view
     void setTopRow(int row);
-    int leftCol() const;                // first non-fixed column in view
+    int leftCol() const;   // first non-fixed column in view
     void setLeftCol(int col);
-    int bottomRow() const;              // last data row (partly) in view
+    int bottomRow() const;   // last data row (partly) in view
     int rightCol() const;
-    void showCell(int row, int col);    // scrolls until the cell is in view
+    void showCell(int row, int col);   // scrolls until the cell is in view
     // Row and column under a widget point; -1 outside the cells.
     int rowAt(const QPoint& pos) const;
     int colAt(const QPoint& pos) const;
 
     // ---- alignment, formats, data types ------------------------------------
-    int colAlignment(int col) const;    // default AlignGeneral
+    int colAlignment(int col) const;   // default AlignGeneral
     void setColAlignment(int col, int code);
-    int fixedAlignment(int col) const;  // alignment of the column's fixed cells; -1: as colAlignment
+    int fixedAlignment(int col) const;   // alignment of the column's fixed cells; -1: as colAlignment
     void setFixedAlignment(int col, int code);
-    int cellAlignment(int row, int col) const; // the effective code of one cell
-    void setCellAlignment(int row, int col, int code); // -1: back to the column's
+    int cellAlignment(int row, int col) const;           // the effective code of one cell
+    void setCellAlignment(int row, int col, int code);   // -1: back to the column's
     QString colFormat(int col) const;
     void setColFormat(int col, const QString& format);
     int colDataType(int col) const;
@@ -283,9 +293,9 @@ public:
     // "..." = text editor with a lookup button (cellButtonClick).
     QString colComboList(int col) const;
     void setColComboList(int col, const QString& list);
-    int colEditMaxLength(int col) const; // 0: no limit
+    int colEditMaxLength(int col) const;   // 0: no limit
     void setColEditMaxLength(int col, int length);
-    int colSort(int col) const;          // order used by a title click; SortNone: generic, toggling
+    int colSort(int col) const;   // order used by a title click; SortNone: generic, toggling
     void setColSort(int col, int order);
 
     // ---- merging -----------------------------------------------------------
@@ -353,7 +363,7 @@ public:
     void setAllowUserResizing(int mode);
     int explorerBar() const;
     void setExplorerBar(int flags);
-    bool scrollTips() const;            // shows the top row's number while dragging the scroll bar
+    bool scrollTips() const;   // shows the top row's number while dragging the scroll bar
     void setScrollTips(bool on);
     int editable() const;
     void setEditable(int mode);
@@ -377,7 +387,7 @@ public:
     bool isEditing() const;
     QString editText() const;
     void setEditText(const QString& text);
-    QWidget* editWindow() const;        // the open editor, nullptr when none
+    QWidget* editWindow() const;   // the open editor, nullptr when none
 
     // ---- totals ------------------------------------------------------------
     // Adds total rows; sums read each cell's number (group separators
@@ -385,7 +395,7 @@ public:
     // groupOn writes its sums into the total rows already there (one sum row
     // for several columns). Returns the rows added.
     int subtotal(const SubtotalOptions& options);
-    void subtotalClear();               // removes every total row
+    void subtotalClear();   // removes every total row
     bool isSubtotal(int row) const;
     // The groupOn a total row was made with (-1 for a grand total); -2 for a
     // row that is no total row.
@@ -496,4 +506,4 @@ private:
     std::unique_ptr<GridPrivate> d;
 };
 
-} // namespace qorv
+}   // namespace qorv

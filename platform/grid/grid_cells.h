@@ -73,8 +73,7 @@ public:
     }
 
     // Replaces every cell; views may point into this row's own texts.
-    template <typename Parts>
-    void assign(const Parts& parts)
+    template <typename Parts> void assign(const Parts& parts)
     {
         int n = int(std::size(parts));
         while (n > 0 && QStringView(parts[size_t(n - 1)]).isEmpty())
@@ -106,10 +105,7 @@ public:
 
 private:
     static qsizetype headerSize(int n) { return 2 + 2 * qsizetype(n); }
-    quint32 read(qsizetype i) const
-    {
-        return (quint32(m_data.at(i).unicode()) << 16) | m_data.at(i + 1).unicode();
-    }
+    quint32 read(qsizetype i) const { return (quint32(m_data.at(i).unicode()) << 16) | m_data.at(i + 1).unicode(); }
     static void put(QChar* p, quint32 v)
     {
         p[0] = QChar(char16_t(v >> 16));
@@ -119,4 +115,4 @@ private:
     QString m_data;
 };
 
-} // namespace qorv::gridcells
+}   // namespace qorv::gridcells

@@ -19,10 +19,7 @@ std::optional<double> cellNumber(QStringView text)
     return CDbl(text);
 }
 
-QString numberCellText(double value)
-{
-    return numberText(value);
-}
+QString numberCellText(double value) { return numberText(value); }
 
 bool isCheckedText(const QString& text)
 {
@@ -31,4 +28,4 @@ bool isCheckedText(const QString& text)
     return CBool(text).value_or(false);
 }
 
-} // namespace qorv::gridtext
+}   // namespace qorv::gridtext

@@ -24,4 +24,4 @@ QString numberCellText(double value);
 // Check box cells: "True", "-1", "√" or any non-zero number read as checked.
 bool isCheckedText(const QString& text);
 
-} // namespace qorv::gridtext
+}   // namespace qorv::gridtext

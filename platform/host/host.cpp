@@ -60,7 +60,7 @@ QString userNameUpper()
 
 struct SingleInstance::Private
 {
-    explicit Private(const QString& path) : lock(path) {}
+    explicit Private(const QString& path) : lock(path) { }
     QLockFile lock;
     bool first = false;
 };
@@ -86,10 +86,11 @@ QString safeFileName(const QString& name)
     return safe;
 }
 
-} // namespace
+}   // namespace
 
 SingleInstance::SingleInstance(const QString& programName)
-    : d(std::make_unique<Private>(QDir(lockFolder()).filePath(QStringLiteral("qorv-%1.lock").arg(safeFileName(programName)))))
+    : d(std::make_unique<Private>(
+        QDir(lockFolder()).filePath(QStringLiteral("qorv-%1.lock").arg(safeFileName(programName)))))
 {
     // Never stale by age: a lock is free only when its holder no longer runs,
     // which QLockFile finds from the process id written into it.
@@ -99,10 +100,7 @@ SingleInstance::SingleInstance(const QString& programName)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::isFirst() const
-{
-    return d->first;
-}
+bool SingleInstance::isFirst() const { return d->first; }
 
 // ---------------------------------------------------------------- programs and documents
 
@@ -154,4 +152,4 @@ bool openWithDesktop(const QString& fileOrAddress)
     return QDesktopServices::openUrl(url);
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -65,4 +65,4 @@ bool startProgram(const QString& programName);
 // Returns false when a file does not exist or no handler took it.
 bool openWithDesktop(const QString& fileOrAddress);
 
-} // namespace qorv
+}   // namespace qorv

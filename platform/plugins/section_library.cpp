@@ -62,14 +62,14 @@ Registry& registry()
     return r;
 }
 
-} // namespace
+}   // namespace
 
 QList<std::pair<QString, QString>> builtinSectionClasses()
 {
     return {
-        {kRootvaleClassId, QStringLiteral("Rootvale")},   {kOrdervaleClassId, QStringLiteral("Ordervale")},
-        {kStockvaleClassId, QStringLiteral("Stockvale")}, {kBuyvaleClassId, QStringLiteral("Buyvale")},
-        {kMillvaleClassId, QStringLiteral("Millvale")},   {kGatevaleClassId, QStringLiteral("Gatevale")},
+        {kRootvaleClassId, QStringLiteral("Rootvale")},     {kOrdervaleClassId, QStringLiteral("Ordervale")},
+        {kStockvaleClassId, QStringLiteral("Stockvale")},   {kBuyvaleClassId, QStringLiteral("Buyvale")},
+        {kMillvaleClassId, QStringLiteral("Millvale")},     {kGatevaleClassId, QStringLiteral("Gatevale")},
         {kLedgervaleClassId, QStringLiteral("Ledgervale")},
     };
 }
@@ -96,8 +96,9 @@ bool registerSectionClassesFrom(const QString& iniFile)
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            inClasses = line.mid(1, line.size() - 2).trimmed().compare(QLatin1String("SectionClasses"),
-                                                                         Qt::CaseInsensitive) == 0;
+            inClasses =
+                line.mid(1, line.size() - 2).trimmed().compare(QLatin1String("SectionClasses"), Qt::CaseInsensitive)
+                == 0;
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -169,4 +170,4 @@ SectionCreation createSectionLibrary(const QString& classId)
     return result;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -59,7 +59,7 @@ public:
     virtual std::unique_ptr<SectionLibrary> create(QString& error) = 0;
 };
 
-} // namespace qorv
+}   // namespace qorv
 
 #define QORV_SECTION_LIBRARY_IID "org.qorv.SectionLibraryFactory/1.0"
 Q_DECLARE_INTERFACE(qorv::SectionLibraryFactory, QORV_SECTION_LIBRARY_IID)
@@ -80,16 +80,16 @@ struct SectionCreation
 {
     enum class Failure {
         None,
-        UnknownClass,   // no library is registered for the class identifier
-        MissingFile,    // the library's file is not in the program folder (not built yet)
-        NotALibrary,    // the file cannot be loaded or is no section library
-        StartupFailed,  // the library's start-up failed; `error` holds its text
+        UnknownClass,    // no library is registered for the class identifier
+        MissingFile,     // the library's file is not in the program folder (not built yet)
+        NotALibrary,     // the file cannot be loaded or is no section library
+        StartupFailed,   // the library's start-up failed; `error` holds its text
     };
 
     std::unique_ptr<SectionLibrary> instance;
     Failure failure = Failure::None;
-    QString library;  // the library's name, when the class identifier is known
-    QString error;    // what went wrong, for the caller's message
+    QString library;   // the library's name, when the class identifier is known
+    QString error;     // what went wrong, for the caller's message
 
     explicit operator bool() const { return instance != nullptr; }
 };
@@ -121,4 +121,4 @@ bool registerSectionClassesFrom(const QString& iniFile);
 // The built-in table: class identifier and library name of the seven sections.
 QList<std::pair<QString, QString>> builtinSectionClasses();
 
-} // namespace qorv
+}   // namespace qorv

@@ -32,4 +32,4 @@ static double sizeValue(const QString& text)
 double PageSetup::titleFontPoints() const { return sizeValue(titleFontSize); }
 double PageSetup::bodyFontPoints() const { return sizeValue(bodyFontSize); }
 
-} // namespace qorv
+}   // namespace qorv

@@ -17,7 +17,8 @@ constexpr int kLandscape = 1;
 // Where the binding line of a page lies.
 enum class BindingEdge { None = 0, Top = 1, Left = 2 };
 
-struct PageSetup {
+struct PageSetup
+{
     // Printer and paper.
     QString printerName;
     int paperSize = kPaperA4;
@@ -40,18 +41,18 @@ struct PageSetup {
 
     // Report layout settings.
     QString reportName;
-    int repeatedColumns = 0;      // last repeated leading column, counted from 0
+    int repeatedColumns = 0;   // last repeated leading column, counted from 0
     int rowsPerPage = 1;
     BindingEdge binding = BindingEdge::None;
-    bool fillPage = false;        // fill every table to its full row count
+    bool fillPage = false;   // fill every table to its full row count
     bool symmetricMargins = false;
-    bool emptyTable = false;      // print an empty table when there are no rows
+    bool emptyTable = false;   // print an empty table when there are no rows
     bool fixedRowsPerPage = false;
     bool repeatColumns = false;
-    bool continuous = false;      // next table on the same page when there is room
-    bool preprinted = false;      // output onto pre-printed forms: no rules
-    int blockGap = 1;             // lines between tables printed one after another
-    int ruleInterval = 1;         // rows between printed table rules
+    bool continuous = false;   // next table on the same page when there is room
+    bool preprinted = false;   // output onto pre-printed forms: no rules
+    int blockGap = 1;          // lines between tables printed one after another
+    int ruleInterval = 1;      // rows between printed table rules
 
     bool isLandscape() const { return orientation != kPortrait; }
     // Portrait paper size in twips: the custom size for code 256 (when both
@@ -65,4 +66,4 @@ struct PageSetup {
     double bodyFontPoints() const;
 };
 
-} // namespace qorv
+}   // namespace qorv

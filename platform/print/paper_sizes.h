@@ -19,7 +19,8 @@ constexpr int kPaperCustom = 256;
 constexpr int kPaperFirstCode = 1;
 constexpr int kPaperLastCode = 68;
 
-struct PaperInfo {
+struct PaperInfo
+{
     int code = 0;
     // Name as shown in the preview's status bar (kept character for character;
     // codes 48 and 49 have none).
@@ -45,4 +46,4 @@ QSizeF paperSizeTwips(int code);
 // is 256 (or has no size of its own) and the size is not empty.
 QPageSize pageSizeFor(int code, QSizeF customTwips = {});
 
-} // namespace qorv
+}   // namespace qorv

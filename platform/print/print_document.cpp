@@ -84,7 +84,8 @@ bool sameFont(const PrintFont& a, const PrintFont& b)
 
 // Metrics of a print font in twips, kept for the last few fonts asked for, with the widths
 // of the texts measured in it (a print measures the same captions again and again).
-struct FontEntry {
+struct FontEntry
+{
     PrintFont font;
     QFont qfont;
     QFontMetricsF metrics;
@@ -101,14 +102,11 @@ FontEntry& fontEntry(const PrintFont& pf)
         cache.erase(cache.begin());
     const double size = pf.size > 0 ? pf.size : 1;
     QFont f = makeFont(pf, size * 20);
-    cache.push_back(std::make_unique<FontEntry>(FontEntry{pf, f, QFontMetricsF(f, &measureDevice()), {}}));
+    cache.push_back(std::make_unique<FontEntry>(FontEntry {pf, f, QFontMetricsF(f, &measureDevice()), {}}));
     return *cache.back();
 }
 
-const QFontMetricsF& metricsFor(const PrintFont& pf)
-{
-    return fontEntry(pf).metrics;
-}
+const QFontMetricsF& metricsFor(const PrintFont& pf) { return fontEntry(pf).metrics; }
 
 // The width of one line of text in the font, in twips.
 double advanceOf(const PrintFont& pf, const QString& text)
@@ -124,10 +122,7 @@ double advanceOf(const PrintFont& pf, const QString& text)
     return w;
 }
 
-QFont measureFont(const PrintFont& pf)
-{
-    return makeFont(pf, (pf.size > 0 ? pf.size : 1) * 20);
-}
+QFont measureFont(const PrintFont& pf) { return makeFont(pf, (pf.size > 0 ? pf.size : 1) * 20); }
 
 QString normalizeBreaks(QString s)
 {
@@ -172,14 +167,16 @@ QStringList wrapLines(const QString& text, const PrintFont& pf, double width)
 // The glyphs of texts shaped in a font on a device, kept across pages: a print draws the same
 // captions, names, dates and numbers on page after page, and shaping a text (finding its
 // glyphs and their places) costs the painter more than putting the glyphs out.
-struct ShapedText {
+struct ShapedText
+{
     QList<QGlyphRun> runs;   // placed from the top left corner of the text's line
     double ascent = 0;
 };
 
-class ShapedTexts {
+class ShapedTexts
+{
 public:
-    explicit ShapedTexts(const QFont& font) : font_(font) {}
+    explicit ShapedTexts(const QFont& font) : font_(font) { }
     // The text shaped on the device (one of the resolution and kind the texts are kept for).
     const ShapedText& of(const QString& text, const QPaintDevice* device)
     {
@@ -212,8 +209,7 @@ std::shared_ptr<ShapedTexts> shapedTexts(const QFont& font, const QPaintDevice* 
 {
     static std::vector<std::pair<QString, std::shared_ptr<ShapedTexts>>> cache;
     const QString key = font.key() + QLatin1Char('@') + QString::number(device->logicalDpiX()) + QLatin1Char('x')
-                        + QString::number(device->logicalDpiY()) + QLatin1Char('/')
-                        + QString::number(device->devType());
+        + QString::number(device->logicalDpiY()) + QLatin1Char('/') + QString::number(device->devType());
     for (const auto& [name, texts] : cache)
         if (name == key)
             return texts;
@@ -235,30 +231,24 @@ Qt::PenStyle qtPenStyle(int code)
     }
 }
 
-} // namespace
+}   // namespace
 
 QStringList wrapTextLines(const QString& text, const PrintFont& font, double width)
 {
     return wrapLines(text, font, width);
 }
 
-double fontLineHeight(const PrintFont& font)
-{
-    return metricsFor(font).height();
-}
+double fontLineHeight(const PrintFont& font) { return metricsFor(font).height(); }
 
-double fontLineSpacing(const PrintFont& font)
-{
-    return metricsFor(font).lineSpacing();
-}
+double fontLineSpacing(const PrintFont& font) { return metricsFor(font).lineSpacing(); }
 
 QString defaultChineseFamily()
 {
     // WenQuanYi Micro Hei first: Qt's PDF writer keeps its text extractable
     // (digits and all characters map back to their own code points).
     static const QString family = [] {
-        QString f = firstInstalled({"WenQuanYi Micro Hei", "Noto Sans CJK SC", "WenQuanYi Zen Hei",
-                                    "Noto Serif CJK SC", "Droid Sans Fallback"});
+        QString f = firstInstalled({"WenQuanYi Micro Hei", "Noto Sans CJK SC", "WenQuanYi Zen Hei", "Noto Serif CJK SC",
+                                    "Droid Sans Fallback"});
         if (f.isEmpty())
             f = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
         return f;
@@ -268,9 +258,8 @@ QString defaultChineseFamily()
 
 PrintFont fontForText(const PrintFont& font, const QString& text)
 {
-    const bool chinese = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.script() == QChar::Script_Han;
-    });
+    const bool chinese =
+        std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.script() == QChar::Script_Han; });
     if (!chinese)
         return font;
     static QHash<QString, bool> hasHan;
@@ -300,8 +289,8 @@ QString resolveFontFamily(const QString& name)
         family = key;
     } else {
         const QString lower = key.toLower();
-        static const QStringList sans = {QStringLiteral("arial"), QStringLiteral("helvetica"),
-                                         QStringLiteral("tahoma"), QStringLiteral("verdana"),
+        static const QStringList sans = {QStringLiteral("arial"),         QStringLiteral("helvetica"),
+                                         QStringLiteral("tahoma"),        QStringLiteral("verdana"),
                                          QStringLiteral("ms sans serif"), QStringLiteral("segoe ui"),
                                          QStringLiteral("calibri")};
         static const QStringList serif = {QStringLiteral("times new roman"), QStringLiteral("times"),
@@ -330,26 +319,25 @@ QFont fontForDevice(const PrintFont& font, const QPaintDevice* device)
     return makeFont(font, (font.size > 0 ? font.size : 1) * 20 * 72.0 / dpi);
 }
 
-double paintScale(const QPaintDevice* device)
-{
-    return device ? device->logicalDpiX() / 1440.0 : 1.0;
-}
+double paintScale(const QPaintDevice* device) { return device ? device->logicalDpiX() / 1440.0 : 1.0; }
 
 QColor paletteColor(int index)
 {
     static const QRgb colours[16] = {
-        qRgb(0, 0, 0),       qRgb(0, 0, 128),     qRgb(0, 128, 0),     qRgb(0, 128, 128),
-        qRgb(128, 0, 0),     qRgb(128, 0, 128),   qRgb(128, 128, 0),   qRgb(192, 192, 192),
-        qRgb(128, 128, 128), qRgb(0, 0, 255),     qRgb(0, 255, 0),     qRgb(0, 255, 255),
-        qRgb(255, 0, 0),     qRgb(255, 0, 255),   qRgb(255, 255, 0),   qRgb(255, 255, 255),
+        qRgb(0, 0, 0),       qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
+        qRgb(128, 0, 0),     qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(0, 0, 255),   qRgb(0, 255, 0),   qRgb(0, 255, 255),
+        qRgb(255, 0, 0),     qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255),
     };
     return QColor(index >= 0 && index < 16 ? colours[index] : colours[0]);
 }
 
 // ---------------------------------------------------------------------------
 
-struct PrintDocument::PendingTable {
-    struct Row {
+struct PrintDocument::PendingTable
+{
+    struct Row
+    {
         std::shared_ptr<const std::vector<TableColumn>> columns;
         QStringList cells;
         double fixedHeight = 0;
@@ -367,15 +355,9 @@ PrintDocument::PrintDocument()
 
 PrintDocument::~PrintDocument() = default;
 
-void PrintDocument::setPageSetup(const PageSetup& setup)
-{
-    setup_ = setup;
-}
+void PrintDocument::setPageSetup(const PageSetup& setup) { setup_ = setup; }
 
-void PrintDocument::setPaperSize(int code)
-{
-    setup_.paperSize = code;
-}
+void PrintDocument::setPaperSize(int code) { setup_.paperSize = code; }
 
 void PrintDocument::setPaperWidth(double twips)
 {
@@ -490,20 +472,11 @@ QSizeF PrintDocument::measureText(const QString& text, double wrapWidth) const
     return {w, fm.height() + (lines.size() - 1) * fm.lineSpacing()};
 }
 
-double PrintDocument::textWidth(const QString& text) const
-{
-    return measureText(text).width();
-}
+double PrintDocument::textWidth(const QString& text) const { return measureText(text).width(); }
 
-double PrintDocument::textHeight(const QString& text) const
-{
-    return measureText(text).height();
-}
+double PrintDocument::textHeight(const QString& text) const { return measureText(text).height(); }
 
-double PrintDocument::lineHeight() const
-{
-    return metricsFor(font_).height();
-}
+double PrintDocument::lineHeight() const { return metricsFor(font_).height(); }
 
 // --- Text output ------------------------------------------------------------
 
@@ -561,8 +534,8 @@ void PrintDocument::paragraph(const QString& text)
     x_ = marginLeft();
 }
 
-void PrintDocument::textBox(const QString& text, double left, double top, double width, double height,
-                            bool wrap, int align)
+void PrintDocument::textBox(const QString& text, double left, double top, double width, double height, bool wrap,
+                            int align)
 {
     const QString s = normalizeBreaks(text);
     QSizeF size(width, height);
@@ -642,10 +615,7 @@ void PrintDocument::drawPicture(const QImage& image, double left, double top, do
 
 // --- Tables -----------------------------------------------------------------
 
-void PrintDocument::startTable()
-{
-    table_ = std::make_unique<PendingTable>();
-}
+void PrintDocument::startTable() { table_ = std::make_unique<PendingTable>(); }
 
 bool PrintDocument::addTable(const QString& format, const QString& header, const QString& body)
 {
@@ -669,17 +639,14 @@ bool PrintDocument::addTable(const QString& format, const QString& header, const
     return true;
 }
 
-int PrintDocument::tableRows() const
-{
-    return table_ ? int(table_->body.size()) : 0;
-}
+int PrintDocument::tableRows() const { return table_ ? int(table_->body.size()) : 0; }
 
 void PrintDocument::setTableRows(int rows)
 {
     // Rows need a column format: a table that has none yet stays empty.
     if (!table_ || rows < 0 || !table_->lastColumns)
         return;
-    PendingTable::Row blank{table_->lastColumns, {}, defaultRowHeight_};
+    PendingTable::Row blank {table_->lastColumns, {}, defaultRowHeight_};
     table_->body.resize(size_t(rows), blank);
 }
 
@@ -738,8 +705,7 @@ void PrintDocument::layoutTable(PendingTable& t)
                 autoWidth.resize(r.columns->size(), 0);
             for (size_t c = 0; c < r.columns->size(); ++c)
                 if ((*r.columns)[c].autoWidth)
-                    autoWidth[c] = std::max(autoWidth[c],
-                                            measureText(r.cells.value(int(c))).width() + 2 * kCellPadX);
+                    autoWidth[c] = std::max(autoWidth[c], measureText(r.cells.value(int(c))).width() + 2 * kCellPadX);
         }
     };
     scanAuto(t.header);
@@ -780,8 +746,8 @@ void PrintDocument::layoutTable(PendingTable& t)
     };
 
     // Draws one row at y_; returns its height.
-    auto drawRow = [&](const PendingTable::Row& r, int index, bool header, double h,
-                       const std::vector<double>& w, bool firstOfSegment) {
+    auto drawRow = [&](const PendingTable::Row& r, int index, bool header, double h, const std::vector<double>& w,
+                       bool firstOfSegment) {
         double x = left;
         double total = 0;
         for (double cw : w)
@@ -920,7 +886,8 @@ void PrintDocument::renderPage(QPainter& painter, int index) const
     PrintFont lastFont;
     bool haveFont = false;
     // The few fonts of a page, made once each: labels switch between them all the time.
-    struct MadeFont {
+    struct MadeFont
+    {
         PrintFont font;
         QFont qfont;
         std::shared_ptr<ShapedTexts> shaped;
@@ -1065,11 +1032,9 @@ void PrintDocument::renderPage(QPainter& painter, int index) const
             painter.drawRect(op.rect);
             painter.setBrush(Qt::NoBrush);
             break;
-        case PrintOpKind::Picture:
-            painter.drawImage(op.rect, op.image);
-            break;
+        case PrintOpKind::Picture: painter.drawImage(op.rect, op.image); break;
         }
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -25,9 +25,10 @@ class QPainter;
 // a printer and written to PDF.
 namespace qorv {
 
-struct PrintFont {
+struct PrintFont
+{
     QString name;
-    double size = 9;       // points
+    double size = 9;   // points
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -36,9 +37,10 @@ struct PrintFont {
 // Pen styles: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none.
 enum PenStyleCode { kPenSolid = 0, kPenDash = 1, kPenDot = 2, kPenDashDot = 3, kPenDashDotDot = 4, kPenNone = 5 };
 
-struct PrintPen {
+struct PrintPen
+{
     QColor color = Qt::black;
-    double width = 0;      // twips; 0 draws the thinnest line of the device
+    double width = 0;   // twips; 0 draws the thinnest line of the device
     int style = kPenSolid;
 };
 
@@ -50,33 +52,36 @@ enum class PrintOpKind { Text, TextBox, Line, Rectangle, Picture, TableCell };
 
 // One drawing operation of a page. Positions and sizes are twips from the top
 // left corner of the page.
-struct PrintOp {
+struct PrintOp
+{
     PrintOpKind kind = PrintOpKind::Text;
-    QRectF rect;            // text/box/cell/rectangle/picture bounds
-    QLineF line;            // Line
-    QString text;           // Text, TextBox, TableCell
+    QRectF rect;    // text/box/cell/rectangle/picture bounds
+    QLineF line;    // Line
+    QString text;   // Text, TextBox, TableCell
     PrintFont font;
     QColor textColor = Qt::black;
-    PrintPen pen;           // Line, Rectangle
-    QColor fill;            // Rectangle fill; invalid = none
+    PrintPen pen;   // Line, Rectangle
+    QColor fill;    // Rectangle fill; invalid = none
     int align = Qt::AlignLeft | Qt::AlignTop;
     bool wrap = false;
-    bool clip = true;       // TextBox: cut to its box (false: the text is known to fit)
-    QImage image;           // Picture
+    bool clip = true;   // TextBox: cut to its box (false: the text is known to fit)
+    QImage image;       // Picture
     // TableCell: row and column within the table (rows count body rows from
     // 0; header rows have header set and count from 0 on their own).
     int row = -1;
     int column = -1;
     bool header = false;
-    int table = -1;         // number of the table in the document, from 0
+    int table = -1;   // number of the table in the document, from 0
 };
 
-struct PrintPage {
-    QSizeF size;            // twips, after orientation
+struct PrintPage
+{
+    QSizeF size;   // twips, after orientation
     std::vector<PrintOp> ops;
 };
 
-class PrintDocument {
+class PrintDocument
+{
 public:
     using PageHook = std::function<void(PrintDocument&, int page)>;
 
@@ -175,8 +180,8 @@ public:
     void paragraph(const QString& text);
     // Writes the text into a box, wrapped or on one line, clipped to the box.
     // A width or height of 0 or less takes the text's own size.
-    void textBox(const QString& text, double left, double top, double width, double height,
-                 bool wrap = true, int align = Qt::AlignLeft | Qt::AlignTop);
+    void textBox(const QString& text, double left, double top, double width, double height, bool wrap = true,
+                 int align = Qt::AlignLeft | Qt::AlignTop);
     // One line of text its caller has already fitted to the box (wrapped to its width, cut
     // to the lines its height holds): aligned in the box like textBox, drawn without the
     // clip, which costs much in PDF output.
@@ -290,4 +295,4 @@ double paintScale(const QPaintDevice* device);
 // 12 bright red, 15 white ...); black outside 0..15.
 QColor paletteColor(int index);
 
-} // namespace qorv
+}   // namespace qorv

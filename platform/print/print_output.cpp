@@ -63,24 +63,18 @@ std::optional<QStringList>& printerOverride()
     static std::optional<QStringList> names;
     return names;
 }
-} // namespace
+}   // namespace
 
-QString pdfPrinterName()
-{
-    return QStringLiteral("PDF 文件");
-}
+QString pdfPrinterName() { return QStringLiteral("PDF 文件"); }
 
-bool isPdfPrinter(const QString& name)
-{
-    return name == pdfPrinterName();
-}
+bool isPdfPrinter(const QString& name) { return name == pdfPrinterName(); }
 
 QStringList installedPrinters()
 {
     if (printerOverride())
         return *printerOverride();
     const QStringList system = QPrinterInfo::availablePrinterNames();
-    return system.isEmpty() ? QStringList{pdfPrinterName()} : system;
+    return system.isEmpty() ? QStringList {pdfPrinterName()} : system;
 }
 
 QString defaultPrinterName()
@@ -92,15 +86,9 @@ QString defaultPrinterName()
     return QPrinterInfo::defaultPrinterName();
 }
 
-void overrideInstalledPrinters(const QStringList& names)
-{
-    printerOverride() = names;
-}
+void overrideInstalledPrinters(const QStringList& names) { printerOverride() = names; }
 
-void clearInstalledPrinters()
-{
-    printerOverride().reset();
-}
+void clearInstalledPrinters() { printerOverride().reset(); }
 
 void configurePrinter(QPrinter& printer, const PageSetup& setup)
 {
@@ -111,10 +99,10 @@ void configurePrinter(QPrinter& printer, const PageSetup& setup)
     if (!setup.printerName.isEmpty() && installedPrinters().contains(setup.printerName))
         printer.setPrinterName(setup.printerName);
     static const QHash<int, QPrinter::PaperSource> bins = {
-        {1, QPrinter::Upper},          {2, QPrinter::Lower},         {3, QPrinter::Middle},
-        {4, QPrinter::Manual},         {5, QPrinter::Envelope},      {6, QPrinter::EnvelopeManual},
-        {7, QPrinter::Auto},           {8, QPrinter::Tractor},       {9, QPrinter::SmallFormat},
-        {10, QPrinter::LargeFormat},   {11, QPrinter::LargeCapacity}, {14, QPrinter::Cassette},
+        {1, QPrinter::Upper},        {2, QPrinter::Lower},          {3, QPrinter::Middle},
+        {4, QPrinter::Manual},       {5, QPrinter::Envelope},       {6, QPrinter::EnvelopeManual},
+        {7, QPrinter::Auto},         {8, QPrinter::Tractor},        {9, QPrinter::SmallFormat},
+        {10, QPrinter::LargeFormat}, {11, QPrinter::LargeCapacity}, {14, QPrinter::Cassette},
         {15, QPrinter::FormSource},
     };
     const auto it = bins.constFind(setup.paperBin);
@@ -160,10 +148,10 @@ bool paintPages(const PrintDocument& doc, QPainter& painter, const std::vector<i
     return true;
 }
 
-} // namespace
+}   // namespace
 
-bool printDocument(const PrintDocument& doc, QPrinter& printer, const PrintJob& job,
-                   const PrintProgress& progress, const PrintProgressTexts& texts, QString* error)
+bool printDocument(const PrintDocument& doc, QPrinter& printer, const PrintJob& job, const PrintProgress& progress,
+                   const PrintProgressTexts& texts, QString* error)
 {
     const auto runs = printRuns(job, doc.pageCount());
     if (runs.empty()) {
@@ -251,4 +239,4 @@ bool writePdf(const PrintDocument& doc, const QString& path, const PrintJob& job
     return true;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -16,9 +16,10 @@ struct PageSetup;
 
 enum class PageParity { All, Odd, Even };
 
-struct PrintJob {
-    int fromPage = 1;       // counted from 1
-    int toPage = 0;         // 0 or beyond the end: the last page
+struct PrintJob
+{
+    int fromPage = 1;   // counted from 1
+    int toPage = 0;     // 0 or beyond the end: the last page
     PageParity parity = PageParity::All;
     int copies = 1;
 };
@@ -26,7 +27,8 @@ struct PrintJob {
 // The texts of the progress display while printing. "%s" and "%d" are filled
 // in: the printer line with the printer's name and port, the page line with
 // the page number.
-struct PrintProgressTexts {
+struct PrintProgressTexts
+{
     QString caption = QStringLiteral("正在打印...");
     QString cancel = QStringLiteral("取 消");
     QString printerLine = QStringLiteral("打印机: %s 通过: %s");
@@ -74,13 +76,11 @@ void configurePrinter(QPrinter& printer, const PageSetup& setup);
 // runs into its one file. False when the printer cannot be opened or the
 // progress callback stopped the job.
 bool printDocument(const PrintDocument& doc, QPrinter& printer, const PrintJob& job = {},
-                   const PrintProgress& progress = {}, const PrintProgressTexts& texts = {},
-                   QString* error = nullptr);
+                   const PrintProgress& progress = {}, const PrintProgressTexts& texts = {}, QString* error = nullptr);
 
 // Writes the pages of the job into a PDF file (fonts embedded, Chinese text
 // kept as text). False with a reason when the file cannot be written or the
 // job holds no page.
-bool writePdf(const PrintDocument& doc, const QString& path, const PrintJob& job = {},
-              QString* error = nullptr);
+bool writePdf(const PrintDocument& doc, const QString& path, const PrintJob& job = {}, QString* error = nullptr);
 
-} // namespace qorv
+}   // namespace qorv

@@ -13,7 +13,7 @@ namespace qorv {
 namespace {
 // Grey space around and between pages, pixels.
 constexpr int kGap = 12;
-}
+}   // namespace
 
 PrintPreview::PrintPreview(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -44,10 +44,7 @@ void PrintPreview::refresh()
         emit currentPageChanged(page_);
 }
 
-int PrintPreview::pageCount() const
-{
-    return doc_ ? doc_->pageCount() : 0;
-}
+int PrintPreview::pageCount() const { return doc_ ? doc_->pageCount() : 0; }
 
 void PrintPreview::setZoomMode(ZoomMode mode)
 {
@@ -87,10 +84,7 @@ QSizeF PrintPreview::pageSizeTwips(int page) const
     return {11906, 16838};
 }
 
-int PrintPreview::pagesShown() const
-{
-    return mode_ == ZoomMode::TwoPages && page_ + 1 <= pageCount() ? 2 : 1;
-}
+int PrintPreview::pagesShown() const { return mode_ == ZoomMode::TwoPages && page_ + 1 <= pageCount() ? 2 : 1; }
 
 double PrintPreview::scaleFor() const
 {
@@ -101,24 +95,18 @@ double PrintPreview::scaleFor() const
     const double w = std::max(1, area.width() - 2 * kGap);
     const double h = std::max(1, area.height() - 2 * kGap);
     switch (mode_) {
-    case ZoomMode::PageWidth:
-        return w / page.width();
-    case ZoomMode::WholePage:
-        return std::min(w / page.width(), h / page.height());
+    case ZoomMode::PageWidth: return w / page.width();
+    case ZoomMode::WholePage: return std::min(w / page.width(), h / page.height());
     case ZoomMode::TwoPages: {
         const double both = 2 * page.width();
         return std::min((w - kGap) / both, h / page.height());
     }
-    case ZoomMode::Percent:
-        break;
+    case ZoomMode::Percent: break;
     }
     return real * percent_ / 100.0;
 }
 
-double PrintPreview::zoom() const
-{
-    return scaleFor() / (logicalDpiX() / 1440.0) * 100.0;
-}
+double PrintPreview::zoom() const { return scaleFor() / (logicalDpiX() / 1440.0) * 100.0; }
 
 void PrintPreview::updateScrollBars()
 {
@@ -165,11 +153,11 @@ void PrintPreview::paintEvent(QPaintEvent*)
     const QSizeF page = pageSizeTwips(page_);
     const double contentW = page.width() * s * n + kGap * (n - 1);
     // Centre the pages when they are smaller than the view.
-    double x0 = contentW + 2 * kGap < area.width() ? (area.width() - contentW) / 2.0
-                                                  : kGap - horizontalScrollBar()->value();
+    double x0 =
+        contentW + 2 * kGap < area.width() ? (area.width() - contentW) / 2.0 : kGap - horizontalScrollBar()->value();
     const double contentH = page.height() * s;
-    const double y0 = contentH + 2 * kGap < area.height() ? (area.height() - contentH) / 2.0
-                                                         : kGap - verticalScrollBar()->value();
+    const double y0 =
+        contentH + 2 * kGap < area.height() ? (area.height() - contentH) / 2.0 : kGap - verticalScrollBar()->value();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -198,10 +186,7 @@ void PrintPreview::resizeEvent(QResizeEvent* event)
     updateScrollBars();
 }
 
-void PrintPreview::mousePressEvent(QMouseEvent* event)
-{
-    event->setAccepted(event->button() == Qt::LeftButton);
-}
+void PrintPreview::mousePressEvent(QMouseEvent* event) { event->setAccepted(event->button() == Qt::LeftButton); }
 
 void PrintPreview::mouseReleaseEvent(QMouseEvent* event)
 {
@@ -219,20 +204,22 @@ void PrintPreview::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageDown: nextPage(); return;
     case Qt::Key_PageUp: previousPage(); return;
     case Qt::Key_Home:
-        if (event->modifiers() & Qt::ControlModifier) { firstPage(); return; }
+        if (event->modifiers() & Qt::ControlModifier) {
+            firstPage();
+            return;
+        }
         break;
     case Qt::Key_End:
-        if (event->modifiers() & Qt::ControlModifier) { lastPage(); return; }
+        if (event->modifiers() & Qt::ControlModifier) {
+            lastPage();
+            return;
+        }
         break;
-    default:
-        break;
+    default: break;
     }
     QAbstractScrollArea::keyPressEvent(event);
 }
 
-void PrintPreview::scrollContentsBy(int, int)
-{
-    viewport()->update();
-}
+void PrintPreview::scrollContentsBy(int, int) { viewport()->update(); }
 
-} // namespace qorv
+}   // namespace qorv

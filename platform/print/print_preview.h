@@ -13,7 +13,8 @@ class PrintDocument;
 // mode of a fixed zoom factor.
 enum class ZoomMode { Percent = 0, TwoPages = 1, WholePage = 3, PageWidth = 4 };
 
-class PrintPreview : public QAbstractScrollArea {
+class PrintPreview : public QAbstractScrollArea
+{
     Q_OBJECT
 public:
     explicit PrintPreview(QWidget* parent = nullptr);
@@ -61,7 +62,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    double scaleFor() const;      // device pixels per twip at the current zoom
+    double scaleFor() const;   // device pixels per twip at the current zoom
     QSizeF pageSizeTwips(int page) const;
     void updateScrollBars();
     int pagesShown() const;
@@ -74,4 +75,4 @@ private:
     double zoomMax_ = 400;
 };
 
-} // namespace qorv
+}   // namespace qorv

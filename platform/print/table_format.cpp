@@ -38,7 +38,8 @@ TableFormat parseTableFormat(const QString& format)
                 }
                 alignSeen = true;
                 col.align = c == QLatin1Char('<') ? Qt::AlignLeft
-                          : c == QLatin1Char('>') ? Qt::AlignRight : Qt::AlignHCenter;
+                    : c == QLatin1Char('>')       ? Qt::AlignRight
+                                                  : Qt::AlignHCenter;
             } else {
                 break;
             }
@@ -74,4 +75,4 @@ std::vector<QStringList> splitTableText(const QString& text)
     return rows;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -9,7 +9,8 @@
 // body or header text with cells separated by "|" and rows ended by ";".
 namespace qorv {
 
-struct TableColumn {
+struct TableColumn
+{
     // Width in twips; 0 with autoWidth set when the format gave none.
     double width = 0;
     bool autoWidth = false;
@@ -24,7 +25,8 @@ struct TableColumn {
     bool alignTop = false;
 };
 
-struct TableFormat {
+struct TableFormat
+{
     std::vector<TableColumn> columns;
     // Empty when the whole text was understood.
     QString error;
@@ -40,4 +42,4 @@ TableFormat parseTableFormat(const QString& format);
 // A final ";" does not open an empty row; an empty text has no rows.
 std::vector<QStringList> splitTableText(const QString& text);
 
-} // namespace qorv
+}   // namespace qorv

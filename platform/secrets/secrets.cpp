@@ -29,8 +29,7 @@ struct Outcome
 
 // Runs a keychain job to its end (or the time-out) and returns what it gave.
 // The job deletes itself when it finishes, also after a time-out.
-template <class Job>
-Outcome run(Job* job, const QString& key)
+template <class Job> Outcome run(Job* job, const QString& key)
 {
     auto outcome = std::make_shared<Outcome>();
     if (!QCoreApplication::instance()) {
@@ -38,7 +37,7 @@ Outcome run(Job* job, const QString& key)
         return *outcome;
     }
     job->setAutoDelete(true);
-    job->setInsecureFallback(false);  // never a clear-text file instead of the store
+    job->setInsecureFallback(false);   // never a clear-text file instead of the store
     job->setKey(key);
     QEventLoop loop;
     QObject::connect(job, &QKeychain::Job::finished, &loop, [outcome, &loop](QKeychain::Job* done) {
@@ -55,7 +54,7 @@ Outcome run(Job* job, const QString& key)
     return *outcome;
 }
 
-} // namespace
+}   // namespace
 
 bool rememberSecret(const QString& key, const QString& value)
 {
@@ -79,28 +78,19 @@ bool forgetSecret(const QString& key)
     return outcome.finished && (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound);
 }
 
-} // namespace qorv
+}   // namespace qorv
 
 #else
 
 // Built without a secret store library: nothing is ever remembered.
 namespace qorv {
 
-bool rememberSecret(const QString&, const QString&)
-{
-    return false;
-}
+bool rememberSecret(const QString&, const QString&) { return false; }
 
-std::optional<QString> recallSecret(const QString&)
-{
-    return std::nullopt;
-}
+std::optional<QString> recallSecret(const QString&) { return std::nullopt; }
 
-bool forgetSecret(const QString&)
-{
-    return false;
-}
+bool forgetSecret(const QString&) { return false; }
 
-} // namespace qorv
+}   // namespace qorv
 
 #endif

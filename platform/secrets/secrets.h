@@ -26,4 +26,4 @@ std::optional<QString> recallSecret(const QString& key);
 // (also when no secret store is available).
 bool forgetSecret(const QString& key);
 
-} // namespace qorv
+}   // namespace qorv

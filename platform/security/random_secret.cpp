@@ -18,7 +18,7 @@ void ensureSodium()
         throw std::runtime_error("libsodium could not be initialised");
 }
 
-} // namespace
+}   // namespace
 
 QString randomSecret(int bytes)
 {
@@ -40,9 +40,9 @@ QString randomPassword(int length)
     return out;
 }
 
-QString secretDigest(const QString &secret)
+QString secretDigest(const QString& secret)
 {
     return QString::fromLatin1(QCryptographicHash::hash(secret.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -21,6 +21,6 @@ QString randomSecret(int bytes);
 QString randomPassword(int length);
 
 // The SHA-256 digest of the text's UTF-8, as lower-case hex digits.
-QString secretDigest(const QString &secret);
+QString secretDigest(const QString& secret);
 
-} // namespace qorv
+}   // namespace qorv

@@ -14,7 +14,8 @@ QString settingsFolder()
     const QString configured = qEnvironmentVariable("QORV_SETTINGS_DIR");
     if (!configured.isEmpty())
         return QDir::cleanPath(QDir(configured).absolutePath());
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("qorv"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("qorv"));
 }
 
 struct ScopedSettingsFolder::Private
@@ -39,10 +40,7 @@ ScopedSettingsFolder::~ScopedSettingsFolder()
         qunsetenv("QORV_SETTINGS_DIR");
 }
 
-QString ScopedSettingsFolder::path() const
-{
-    return d->dir.path();
-}
+QString ScopedSettingsFolder::path() const { return d->dir.path(); }
 
 QString settingsFile(const QString& application)
 {
@@ -55,7 +53,7 @@ namespace {
 class Store
 {
 public:
-    explicit Store(const QString& application) : settings_(settingsFile(application), QSettings::IniFormat) {}
+    explicit Store(const QString& application) : settings_(settingsFile(application), QSettings::IniFormat) { }
 
     // The section's name as stored, or the given one when it is not stored yet.
     QString storedSection(const QString& section)
@@ -126,10 +124,9 @@ private:
     QSettings settings_;
 };
 
-} // namespace
+}   // namespace
 
-QString readSetting(const QString& application, const QString& section, const QString& key,
-                    const QString& defaultValue)
+QString readSetting(const QString& application, const QString& section, const QString& key, const QString& defaultValue)
 {
     Store store(application);
     return store.read(section, key).value_or(defaultValue);
@@ -146,8 +143,7 @@ bool writeSetting(const QString& application, const QString& section, const QStr
     return writeSettings(application, section, {{key, value}});
 }
 
-bool writeSettings(const QString& application, const QString& section,
-                   const QList<std::pair<QString, QString>>& values)
+bool writeSettings(const QString& application, const QString& section, const QList<std::pair<QString, QString>>& values)
 {
     Store store(application);
     for (const auto& [key, value] : values)
@@ -219,4 +215,4 @@ std::optional<int> LoginValues::accountingYear() const
     return year;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -69,16 +69,16 @@ inline const QString kLoginSection = QStringLiteral("qorvERPR8");
 // not stored reads as empty text, except `Xtztbm`, which reads as "001".
 struct LoginValues
 {
-    QString Xtsjljc;      // connection text of the account-set database, no credentials
-    QString Xt_RoleCode;  // role code
-    QString Xtczy;        // operator label: role name + "." + operator name
-    QString Xtczybm;      // operator code
-    QString Xtztbm = QStringLiteral("001");  // account-set number
-    QString Xtdwm;        // account-set name
-    QString Xtrq;         // operation date as text, "yyyy-MM-dd"
-    QString XtYear;       // accounting year as decimal text
-    QString ServerName;   // database server
-    QString login_mode;   // "0", "10" or "20"; read by nobody
+    QString Xtsjljc;                          // connection text of the account-set database, no credentials
+    QString Xt_RoleCode;                      // role code
+    QString Xtczy;                            // operator label: role name + "." + operator name
+    QString Xtczybm;                          // operator code
+    QString Xtztbm = QStringLiteral("001");   // account-set number
+    QString Xtdwm;                            // account-set name
+    QString Xtrq;                             // operation date as text, "yyyy-MM-dd"
+    QString XtYear;                           // accounting year as decimal text
+    QString ServerName;                       // database server
+    QString login_mode;                       // "0", "10" or "20"; read by nobody
     // The token of the login's session row in the account set. The libraries
     // take the operator and role from that row, not from Xt_RoleCode, Xtczy
     // and Xtczybm, which stay for what else reads them (the login window's
@@ -101,4 +101,4 @@ struct LoginValues
     bool operator==(const LoginValues&) const = default;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -20,7 +20,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     hf.setBold(true);
     hf.setPointSizeF(hf.pointSizeF() * 1.4);
     heading->setFont(hf);
-    lblTitle = new QLabel(QStringLiteral("%1 印刷管理系统\n版本 %2").arg(kTitle, QStringLiteral(QORV_SHELL_VERSION)), this);
+    lblTitle =
+        new QLabel(QStringLiteral("%1 印刷管理系统\n版本 %2").arg(kTitle, QStringLiteral(QORV_SHELL_VERSION)), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     cmdOK = new QPushButton(QStringLiteral("确定"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -39,4 +40,4 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
         move(parent->geometry().center() - rect().center());
 }
 
-} // namespace qorv::shell
+}   // namespace qorv::shell

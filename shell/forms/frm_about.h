@@ -22,4 +22,4 @@ public:
     QPushButton* cmdOK;
 };
 
-} // namespace qorv::shell
+}   // namespace qorv::shell

@@ -27,7 +27,7 @@ struct Field
 };
 
 const Field kFields[13] = {
-    {"单位名称：", 30, "CoName"}, {"单位地址：", 30, "Address"}, {"联系电话：", 25, "Phone"},
+    {"单位名称：", 30, "CoName"}, {"单位地址：", 30, "Address"},  {"联系电话：", 25, "Phone"},
     {"传    真：", 25, "Fax"},    {"邮政编码：", 25, "PostCode"}, {"单位网址：", 25, "Http"},
     {"电子邮件：", 25, "Email"},  {"备    注：", 25, "Remark"},   {"税   号：", 25, "TaxCode"},
     {"法人代表：", 25, "Frdb"},   {"系统名称：", 25, "dwxtxs"},   {"帐    号：", 25, "zh"},
@@ -66,7 +66,7 @@ QString saveErrorText(const DbError& e)
     return e.text();
 }
 
-} // namespace
+}   // namespace
 
 frmKJQJ::frmKJQJ(QWidget* parent) : QDialog(parent)
 {
@@ -193,8 +193,8 @@ void frmKJQJ::cmdADDPHO_Click()
     QPixmap picture;
     if (!picture.load(file)) {
         // A file that is no picture is never stored: the logo stays as it was.
-        ShowMsg(QStringLiteral("提示"), QStringLiteral("图片格式不正确 或 加载图片失败,请重新加载！"), kMsgOk, kIconWarning,
-                this);
+        ShowMsg(QStringLiteral("提示"), QStringLiteral("图片格式不正确 或 加载图片失败,请重新加载！"), kMsgOk,
+                kIconWarning, this);
         Image1->clear();
         return;
     }
@@ -291,4 +291,4 @@ bool frmKJQJ::Command1_Click()
     return true;
 }
 
-} // namespace qorv::shell
+}   // namespace qorv::shell

@@ -57,8 +57,8 @@ private:
     Connection CompanyConnection;
     QString databaseName_;
     QString logoMarker_;
-    QByteArray storedLogo_;     // comlog as the activation read it
+    QByteArray storedLogo_;   // comlog as the activation read it
     bool activated_ = false;
 };
 
-} // namespace qorv::shell
+}   // namespace qorv::shell

@@ -56,7 +56,7 @@ QString nextLoginMode(const QString& ifUsed)
     return (t.isEmpty() || t == QLatin1String("0")) ? QStringLiteral("0") : ifUsed;
 }
 
-} // namespace
+}   // namespace
 
 frmLogin::frmLogin(QWidget* parent, bool relogin) : QDialog(parent), relogin_(relogin)
 {
@@ -234,8 +234,8 @@ bool frmLogin::TestServer()
     connectionText_ = ConnectionText::build(server, kSystemDatabase);
     showStatus(kWaitText);
     testConnection_.close();
-    const QString failed =
-        QStringLiteral("数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n原因②:连接的数据服务器不正确!");
+    const QString failed = QStringLiteral(
+        "数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n原因②:连接的数据服务器不正确!");
     // A server that does not answer is waited for with the window painted
     // (the event loop runs; typing and clicks wait), and then named with its port.
     const ServerAddress address = ServerAddress::of(server);
@@ -355,7 +355,8 @@ void frmLogin::LoadAccountSet()
         if (yearMatch < 0 || !sameSet) {
             const RecordSet open = conn.query(
                 QStringLiteral("SELECT KjYear FROM Gy_kjrlb WHERE cwzzjzbz = 0 ORDER BY KjYear, Period"), {}, 1);
-            KjyearCombo->setText(open.isEmpty() ? QString() : QString::number(open.first().toInt(QStringLiteral("KjYear"))));
+            KjyearCombo->setText(open.isEmpty() ? QString()
+                                                : QString::number(open.first().toInt(QStringLiteral("KjYear"))));
         }
 
         CzrqText->setText(dateText(conn.serverNow().date()));
@@ -420,8 +421,8 @@ bool frmLogin::CheckLogin()
 void frmLogin::PickDate()
 {
     const QDate fallback = saved_.LoginDate.isValid() ? saved_.LoginDate : QDate::currentDate();
-    const QString day = XT_calendar::pick(this, CzrqText->Text().trimmed(), fallback,
-                                          CalendarOptions::forBuild(CalendarBuild::Shell));
+    const QString day =
+        XT_calendar::pick(this, CzrqText->Text().trimmed(), fallback, CalendarOptions::forBuild(CalendarBuild::Shell));
     if (!day.trimmed().isEmpty())
         CzrqText->setText(day.trimmed());
     CzrqText->setFocus();
@@ -543,8 +544,7 @@ void frmLogin::finishLogin()
             if (QScreen* screen = this->screen())
                 main->resize(screen->availableGeometry().size());
             main->showMaximized();
-        }
-        else
+        } else
             main->deleteLater();
     }
     done(QDialog::Accepted);
@@ -580,14 +580,8 @@ void frmLogin::XgmaCommand_Click()
     execModal(change);
 }
 
-void frmLogin::jcbutton1_Click()
-{
-    startKeepdesk();
-}
+void frmLogin::jcbutton1_Click() { startKeepdesk(); }
 
-void frmLogin::startKeepdesk()
-{
-    startShellProgram(QStringLiteral("Keepdesk.exe"));
-}
+void frmLogin::startKeepdesk() { startShellProgram(QStringLiteral("Keepdesk.exe")); }
 
-} // namespace qorv::shell
+}   // namespace qorv::shell

@@ -26,7 +26,7 @@ class QTimer;
 namespace qorv {
 class FCombo;
 class FTextBox;
-}
+}   // namespace qorv
 
 namespace qorv::shell {
 
@@ -85,8 +85,8 @@ private:
     QString connectionText_;
     QString chosenDatabase_;
     Connection testConnection_;
-    LoginContext saved_;          // the values of the last login, read from the settings
+    LoginContext saved_;   // the values of the last login, read from the settings
     bool upgradePassword_ = false;
 };
 
-} // namespace qorv::shell
+}   // namespace qorv::shell

@@ -62,13 +62,12 @@ QString creationMessage(const SectionCreation& c, const QString& caption)
     case SectionCreation::Failure::NotALibrary:
         return QStringLiteral("%1的功能模块%2无法加载:%3").arg(caption, c.library, c.error);
     case SectionCreation::Failure::StartupFailed:
-    case SectionCreation::Failure::None:
-        break;
+    case SectionCreation::Failure::None: break;
     }
     return QStringLiteral("%1的功能模块%2启动失败:%3").arg(caption, c.library, c.error);
 }
 
-} // namespace
+}   // namespace
 
 const std::array<SectionEntry, 7>& shellSections()
 {
@@ -245,7 +244,8 @@ void frmMain::applyStatusTexts()
     panels_.value(QStringLiteral("OperStatus"))->setText(QStringLiteral("就绪"));
     panels_.value(QStringLiteral("zt"))->setText(QStringLiteral("帐套: ") + login.CompanyName);
     panels_.value(QStringLiteral("czy"))->setText(QStringLiteral("操作员: ") + TextAfterLastDot(login.OperatorName));
-    panels_.value(QStringLiteral("rq"))->setText(QStringLiteral("操作日期:") + login.LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    panels_.value(QStringLiteral("rq"))
+        ->setText(QStringLiteral("操作日期:") + login.LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
     panels_.value(QStringLiteral("rjbb"))->setText(QStringLiteral("【Pramblet】"));
 }
 
@@ -288,10 +288,7 @@ void frmMain::loadTitleArea(bool refresh)
     }
 }
 
-void frmMain::armTitleRefresh()
-{
-    Timer1->start();
-}
+void frmMain::armTitleRefresh() { Timer1->start(); }
 
 void frmMain::colourCaptions(int lit)
 {
@@ -308,8 +305,8 @@ void frmMain::chooseSection(int index)
         Image1[size_t(i)]->setVisible(i != index);
     colourCaptions(index);
     Imjiantou->show();
-    Imjiantou->setContentsMargins(0, Labgnbq[size_t(index)]->mapTo(this, QPoint(0, 0)).y()
-                                         - tvTreeView->mapTo(this, QPoint(0, 0)).y(), 0, 0);
+    Imjiantou->setContentsMargins(
+        0, Labgnbq[size_t(index)]->mapTo(this, QPoint(0, 0)).y() - tvTreeView->mapTo(this, QPoint(0, 0)).y(), 0, 0);
     tvTreeView->clear();
     sectionIndex_ = index;
     sectionCode_ = shellSections()[size_t(index)].code;
@@ -330,7 +327,8 @@ void frmMain::Cshgns(const QString& sectionCode)
     RecordSet rows;
     try {
         rows = dataEnvi().AccountSetConnection.query(
-            QStringLiteral("SELECT gnbm, sjgnbm, gnmc, mjbz FROM Xt_xtgnb WHERE gnbm LIKE ? AND MenuList = 1 ORDER BY gnbm"),
+            QStringLiteral(
+                "SELECT gnbm, sjgnbm, gnmc, mjbz FROM Xt_xtgnb WHERE gnbm LIKE ? AND MenuList = 1 ORDER BY gnbm"),
             {sectionCode + QLatin1Char('%')});
     } catch (const DbError& e) {
         ShowMsg(e.text(), kMsgOk, kIconError, this);
@@ -443,7 +441,8 @@ void frmMain::mnuCompany_Click()
 void frmMain::startTool(const QString& programName)
 {
     if (!startShellProgram(programName))
-        ShowMsg(QStringLiteral("文件") + programName + QStringLiteral("不存在或该文件名被更改!"), kMsgOk, kIconError, this);
+        ShowMsg(QStringLiteral("文件") + programName + QStringLiteral("不存在或该文件名被更改!"), kMsgOk, kIconError,
+                this);
 }
 
 void frmMain::mnuAbout_Click()
@@ -515,4 +514,4 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-} // namespace qorv::shell
+}   // namespace qorv::shell

@@ -97,4 +97,4 @@ private:
     QHash<QString, QLabel*> panels_;
 };
 
-} // namespace qorv::shell
+}   // namespace qorv::shell

@@ -70,4 +70,4 @@ void frmREG::Command1_Click()
     accept();
 }
 
-} // namespace qorv::shell
+}   // namespace qorv::shell

@@ -30,4 +30,4 @@ public:
     void Command1_Click();
 };
 
-} // namespace qorv::shell
+}   // namespace qorv::shell

@@ -12,7 +12,7 @@ ProgramStarter& starter()
     static ProgramStarter s;
     return s;
 }
-} // namespace
+}   // namespace
 
 bool startShellProgram(const QString& programName)
 {
@@ -23,9 +23,6 @@ bool startShellProgram(const QString& programName)
     return startProgram(programName);
 }
 
-void setProgramStarter(ProgramStarter s)
-{
-    starter() = std::move(s);
-}
+void setProgramStarter(ProgramStarter s) { starter() = std::move(s); }
 
-} // namespace qorv::shell
+}   // namespace qorv::shell

@@ -20,4 +20,4 @@ using ProgramStarter = std::function<bool(const QString& programName)>;
 // Replaces the starter (an empty function puts the real one back).
 void setProgramStarter(ProgramStarter starter);
 
-} // namespace qorv::shell
+}   // namespace qorv::shell

@@ -82,9 +82,9 @@ LoadResult LoadLoginValues(QWidget* parent)
         next.RoleCode = session.roleCode;
         next.OperatorName = session.operatorLabel;
         next.OperatorCode = session.operatorCode;
-        const RecordSet periods =
-            conn.query(QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ? ORDER BY KjYear, Period"),
-                       {next.LoginDate, next.LoginDate}, 1);
+        const RecordSet periods = conn.query(
+            QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ? ORDER BY KjYear, Period"),
+            {next.LoginDate, next.LoginDate}, 1);
         if (!periods.isEmpty())
             next.Period = qint16(periods.first().toInt(QStringLiteral("Period")));
     } catch (const DbError& e) {
@@ -158,11 +158,12 @@ bool CheckFunctionRight(const QString& functionKey, const QString& operatorCode,
 
     if (((mode == 1 && granted) || mode == 2) && workList) {
         try {
-            conn.exec(QStringLiteral("INSERT INTO System_Log (GeginDate, userid, WorkstationName, WorkList, SystemName, "
-                                     "NetUserName, State) VALUES (")
-                          + conn.sqlNow() + QStringLiteral(", ?, ?, ?, ?, ?, ?)"),
-                      {operatorCode, localHostName(), *workList, kLogSystemName, userNameUpper(),
-                       logFlag ? QStringLiteral("进入") : QStringLiteral("完成")});
+            conn.exec(
+                QStringLiteral("INSERT INTO System_Log (GeginDate, userid, WorkstationName, WorkList, SystemName, "
+                               "NetUserName, State) VALUES (")
+                    + conn.sqlNow() + QStringLiteral(", ?, ?, ?, ?, ?, ?)"),
+                {operatorCode, localHostName(), *workList, kLogSystemName, userNameUpper(),
+                 logFlag ? QStringLiteral("进入") : QStringLiteral("完成")});
         } catch (const DbError&) {
         }
     }
@@ -170,4 +171,4 @@ bool CheckFunctionRight(const QString& functionKey, const QString& operatorCode,
     return (mode == 1 || mode == 3) && granted;
 }
 
-} // namespace qorv::shell
+}   // namespace qorv::shell

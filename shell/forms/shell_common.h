@@ -32,14 +32,14 @@ inline const QString kLogSystemName = QStringLiteral("生产管理");
 struct LoginContext
 {
     QString RoleCode;
-    QString OperatorName;    // role name + "." + operator name
+    QString OperatorName;   // role name + "." + operator name
     QString OperatorCode;
     QString AccountSetCode;
     QString CompanyName;
     QDate LoginDate;
     qint16 AccYear = 0;
     QString ServerName;
-    qint16 Period = 0;       // accounting period holding LoginDate; 0 until one is found
+    qint16 Period = 0;   // accounting period holding LoginDate; 0 until one is found
 };
 
 LoginContext& loginContext();
@@ -79,7 +79,7 @@ struct LoadResult
         Failed           // values or connection unusable; the record and connection are left as they were
     };
     Status status = Loaded;
-    QString error;       // for Failed: what went wrong
+    QString error;   // for Failed: what went wrong
 };
 LoadResult LoadLoginValues(QWidget* parent = nullptr);
 
@@ -102,4 +102,4 @@ int HasRoleRight(const QString& functionKey);
 bool CheckFunctionRight(const QString& functionKey, const QString& operatorCode, int mode, bool logFlag,
                         bool messageFlag, QWidget* parent = nullptr);
 
-} // namespace qorv::shell
+}   // namespace qorv::shell

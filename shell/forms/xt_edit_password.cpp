@@ -105,4 +105,4 @@ void XT_EditPassword::MmqdCommand_Click()
     ShowMsg(QStringLiteral("用户密码修改成功!"), kMsgOk, kIconInformation, this);
 }
 
-} // namespace qorv::shell
+}   // namespace qorv::shell

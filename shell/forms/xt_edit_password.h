@@ -15,7 +15,7 @@ class QPushButton;
 namespace qorv {
 class FCombo;
 class FTextBox;
-}
+}   // namespace qorv
 
 namespace qorv::shell {
 
@@ -36,4 +36,4 @@ private:
     FCombo* loginOperator_;
 };
 
-} // namespace qorv::shell
+}   // namespace qorv::shell

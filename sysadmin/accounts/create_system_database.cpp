@@ -30,4 +30,4 @@ void CreateSystemDatabase(ServerAdmin& admin)
     admin.handOver(name);
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

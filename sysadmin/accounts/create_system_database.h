@@ -22,4 +22,4 @@ namespace qorv::keepdesk {
 // DbError to the caller, which reports them.
 void CreateSystemDatabase(ServerAdmin& admin);
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

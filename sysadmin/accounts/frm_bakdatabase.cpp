@@ -29,9 +29,8 @@ Frm_Bakdatabase::Frm_Bakdatabase(QWidget* parent) : QDialog(parent)
     Text1->setObjectName(QStringLiteral("Text1"));
     cmdBrowse = new QPushButton(QStringLiteral("浏览"), this);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    Dir1 = makeFolderTree(this, programDir(), [this](const QString& path) {
-        Text1->setText(QDir::toNativeSeparators(path));
-    });
+    Dir1 = makeFolderTree(this, programDir(),
+                          [this](const QString& path) { Text1->setText(QDir::toNativeSeparators(path)); });
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
@@ -72,10 +71,7 @@ void Frm_Bakdatabase::setDatabase(const QString& database, const QString& accoun
         setWindowTitle(QStringLiteral("帐套备份---") + accountSetName);
 }
 
-QString Frm_Bakdatabase::database() const
-{
-    return Text1->property("Tag").toString();
-}
+QString Frm_Bakdatabase::database() const { return Text1->property("Tag").toString(); }
 
 void Frm_Bakdatabase::cmdBrowse_Click()
 {
@@ -147,4 +143,4 @@ void Frm_Bakdatabase::cmdOK_Click()
     accept();
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -30,10 +30,10 @@ public:
     void setDatabase(const QString& database, const QString& accountSetName = {});
     QString database() const;
 
-    QLineEdit* Text1;        // folder of the backup (typed or picked); its "Tag" property holds the database
-    QTreeView* Dir1;         // folder list
-    QPushButton* cmdBrowse;  // "浏览": the folder dialog
-    QLineEdit* Text2;        // file name, at most 15 characters
+    QLineEdit* Text1;         // folder of the backup (typed or picked); its "Tag" property holds the database
+    QTreeView* Dir1;          // folder list
+    QPushButton* cmdBrowse;   // "浏览": the folder dialog
+    QLineEdit* Text2;         // file name, at most 15 characters
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
 
@@ -42,4 +42,4 @@ private:
     void cmdBrowse_Click();
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

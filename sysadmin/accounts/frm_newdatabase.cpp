@@ -134,8 +134,7 @@ void Frm_Newdatabase::LoadNewSetDefaults()
 }
 
 void Frm_Newdatabase::showProperties(const QString& number, const QString& name, const QString& database,
-                                     const std::optional<QString>& filepath, const QString& caption,
-                                     bool hideBrowse)
+                                     const std::optional<QString>& filepath, const QString& caption, bool hideBrowse)
 {
     setWindowTitle(caption);
     Text1[0]->setText(number);
@@ -211,8 +210,8 @@ void Frm_Newdatabase::CreateNewSet()
     std::unique_ptr<ServerAdmin> admin;
     try {
         // The login check comes first: a wrong password is reported before any check.
-        admin = ServerAdmin::connect(Text2[2]->text().trimmed(), Text2[0]->text().trimmed(),
-                                     Text2[1]->text().trimmed());
+        admin =
+            ServerAdmin::connect(Text2[2]->text().trimmed(), Text2[0]->text().trimmed(), Text2[1]->text().trimmed());
         Connection sys = admin->open(systemDatabaseName());
         if (!ValidateNewSet(*admin, sys))
             return;
@@ -223,8 +222,8 @@ void Frm_Newdatabase::CreateNewSet()
         const QString templateFile = joinPath(Text1[3]->text().trimmed(), QStringLiteral("systemData.bak"));
         setCursor(Qt::ForbiddenCursor);
         SetStatusText(QStringLiteral("正在创建帐套..."), false);
-        restoreAccountSet(*admin, sys, templateFile, database, Text1[0]->text(), Text1[1]->text(),
-                          Text2[2]->text(), Combo1->currentText(), folder);
+        restoreAccountSet(*admin, sys, templateFile, database, Text1[0]->text(), Text1[1]->text(), Text2[2]->text(),
+                          Combo1->currentText(), folder);
         SetStatusText({}, true);
         unsetCursor();
     } catch (const std::exception& e) {
@@ -235,4 +234,4 @@ void Frm_Newdatabase::CreateNewSet()
     accept();
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

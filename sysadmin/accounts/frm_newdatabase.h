@@ -26,7 +26,7 @@ class QPushButton;
 namespace qorv {
 class Connection;
 class ServerAdmin;
-}
+}   // namespace qorv
 
 namespace qorv::keepdesk {
 
@@ -48,10 +48,10 @@ public:
     QLineEdit* Text1[5];
     // Text2[0] user, [1] password, [2] server: the server login, never shown.
     QLineEdit* Text2[3];
-    QComboBox* Combo1;          // database type, never shown
-    QPushButton* Command2;      // "浏览"
-    QPushButton* Cmd_CreatNew;  // "创建(&O)"
-    QPushButton* Cmd_Cancel;    // "取消(&C)"
+    QComboBox* Combo1;           // database type, never shown
+    QPushButton* Command2;       // "浏览"
+    QPushButton* Cmd_CreatNew;   // "创建(&O)"
+    QPushButton* Cmd_Cancel;     // "取消(&C)"
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,4 +64,4 @@ private:
     void fail(const QString& message, QWidget* focus = nullptr);
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -77,4 +77,4 @@ void Frm_Password::cmdOK_Click()
     accept();
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -31,4 +31,4 @@ private:
     void cmdOK_Click();
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -23,12 +23,9 @@ QString& selectedFolder()
     static QString folder;
     return folder;
 }
-} // namespace
+}   // namespace
 
-QString SelectedFolder()
-{
-    return selectedFolder();
-}
+QString SelectedFolder() { return selectedFolder(); }
 
 QTreeView* makeFolderTree(QWidget* parent, const QString& start, const std::function<void(const QString&)>& picked)
 {
@@ -54,14 +51,15 @@ QTreeView* makeFolderTree(QWidget* parent, const QString& start, const std::func
     };
     showStart();
     auto startShown = std::make_shared<bool>(false);
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, [tree, showStart, startPath, startShown](const QString& dir) {
-        if (*startShown || !(startPath + QLatin1Char('/')).startsWith(QDir(dir).absolutePath()))
-            return;
-        // After the model has sorted what it read.
-        QTimer::singleShot(100, tree, showStart);
-        if (QDir(dir).absolutePath() == startPath)
-            *startShown = true;
-    });
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, tree,
+                     [tree, showStart, startPath, startShown](const QString& dir) {
+                         if (*startShown || !(startPath + QLatin1Char('/')).startsWith(QDir(dir).absolutePath()))
+                             return;
+                         // After the model has sorted what it read.
+                         QTimer::singleShot(100, tree, showStart);
+                         if (QDir(dir).absolutePath() == startPath)
+                             *startShown = true;
+                     });
     QObject::connect(tree, &QTreeView::clicked, parent, [model, picked](const QModelIndex& index) {
         if (picked)
             picked(model->filePath(index));
@@ -108,4 +106,4 @@ void Frm_Path::cmdOK_Click()
     accept();
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -32,8 +32,8 @@ class Frm_Path : public QDialog
 public:
     explicit Frm_Path(QWidget* parent = nullptr);
 
-    QLineEdit* Text1;     // path box, may be typed into
-    QTreeView* Dir1;      // folder list
+    QLineEdit* Text1;   // path box, may be typed into
+    QTreeView* Dir1;    // folder list
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
 
@@ -41,4 +41,4 @@ private:
     void cmdOK_Click();
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -31,18 +31,16 @@ std::optional<QString> notRestorable(const QString& file)
     const QString shown = QDir::toNativeSeparators(file);
     switch (detectBackupFormat(file)) {
     case BackupFormat::Missing:
-    case BackupFormat::SQLite:
-        return std::nullopt;
+    case BackupFormat::SQLite: return std::nullopt;
     case BackupFormat::PgDump:
         if (InstallSettings::current().engine == Engine::PostgreSql)
             return std::nullopt;
         return QStringLiteral("“%1”是PostgreSQL数据服务器的备份文件,本机的数据服务不能恢复它!").arg(shown);
-    case BackupFormat::Unknown:
-        break;
+    case BackupFormat::Unknown: break;
     }
     return QStringLiteral("“%1”不是帐套备份文件,不能用它恢复帐套!").arg(shown);
 }
-} // namespace
+}   // namespace
 
 QString Frm_RestoerDatabase::backupFileOf(const QString& bakPath, const QString& bakName)
 {
@@ -214,14 +212,10 @@ bool Frm_RestoerDatabase::ValidateRestore()
         std::unique_ptr<ServerAdmin> admin = connectServer();
         Connection sys = admin->open(systemDatabaseName());
         switch (recordedValue(sys, number, name, database)) {
-        case RecordedValue::Number:
-            return refuse(QStringLiteral("帐套编号不能重复！"));
-        case RecordedValue::Name:
-            return refuse(QStringLiteral("帐套名称不能重复！"));
-        case RecordedValue::Database:
-            return refuse(QStringLiteral("数据库名不能重复！"));
-        case RecordedValue::None:
-            break;
+        case RecordedValue::Number: return refuse(QStringLiteral("帐套编号不能重复！"));
+        case RecordedValue::Name: return refuse(QStringLiteral("帐套名称不能重复！"));
+        case RecordedValue::Database: return refuse(QStringLiteral("数据库名不能重复！"));
+        case RecordedValue::None: break;
         }
     } catch (const std::exception&) {
         return refuse(QStringLiteral("未知错误!"));
@@ -281,8 +275,9 @@ void Frm_RestoerDatabase::Cmd_Del_Click()
         Box(QStringLiteral("没有可删除的备份文件！ "), kIconError, this);
         return;
     }
-    if (!AskYesNo(QStringLiteral("你是否要删除文件名为(") + item->text(ColName) +
-                  QStringLiteral(")的数据库备份文件？  "), this))
+    if (!AskYesNo(QStringLiteral("你是否要删除文件名为(") + item->text(ColName)
+                      + QStringLiteral(")的数据库备份文件？  "),
+                  this))
         return;
     try {
         const QString file = selectedFile();
@@ -297,4 +292,4 @@ void Frm_RestoerDatabase::Cmd_Del_Click()
     Form_Load();
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -48,4 +48,4 @@ private:
     QString selectedFile() const;
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -86,9 +86,9 @@ const SystemField* systemField(const QString& column)
 
 SecretStore realSecretStore()
 {
-    return SecretStore{[](const QString& k, const QString& v) { return rememberSecret(k, v); },
-                       [](const QString& k) { return recallSecret(k); },
-                       [](const QString& k) { return forgetSecret(k); }};
+    return SecretStore {[](const QString& k, const QString& v) { return rememberSecret(k, v); },
+                        [](const QString& k) { return recallSecret(k); },
+                        [](const QString& k) { return forgetSecret(k); }};
 }
 
 SecretStore& secrets()
@@ -99,7 +99,7 @@ SecretStore& secrets()
     return s;
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- message boxes
 
@@ -184,26 +184,16 @@ std::optional<QString> fieldTooLong(const QString& table, const QString& column,
 
 // ---------------------------------------------------------------- session
 
-const ServerLoginValues& ServerLogin()
-{
-    return state().login;
-}
+const ServerLoginValues& ServerLogin() { return state().login; }
 
-void setServerLogin(const ServerLoginValues& login)
-{
-    state().login = login;
-}
+void setServerLogin(const ServerLoginValues& login) { state().login = login; }
 
 QString databaseType()
 {
-    return state().databaseType.isEmpty() ? engineDisplayName(InstallSettings::current().engine)
-                                          : state().databaseType;
+    return state().databaseType.isEmpty() ? engineDisplayName(InstallSettings::current().engine) : state().databaseType;
 }
 
-void setDatabaseType(const QString& type)
-{
-    state().databaseType = type;
-}
+void setDatabaseType(const QString& type) { state().databaseType = type; }
 
 std::unique_ptr<ServerAdmin> connectServer()
 {
@@ -211,10 +201,7 @@ std::unique_ptr<ServerAdmin> connectServer()
     return ServerAdmin::connect(login.server, login.user, login.password);
 }
 
-bool hasSystemConnection()
-{
-    return state().system && state().system->isOpen();
-}
+bool hasSystemConnection() { return state().system && state().system->isOpen(); }
 
 Connection& SystemConnection()
 {
@@ -228,22 +215,13 @@ void setSystemConnection(Connection connection)
     state().system = std::make_unique<Connection>(std::move(connection));
 }
 
-void closeSystemConnection()
-{
-    state().system.reset();
-}
+void closeSystemConnection() { state().system.reset(); }
 
 // ---------------------------------------------------------------- main window
 
-void setMainWindow(QWidget* window)
-{
-    state().mainWindow = window;
-}
+void setMainWindow(QWidget* window) { state().mainWindow = window; }
 
-QWidget* mainWindow()
-{
-    return state().mainWindow.data();
-}
+QWidget* mainWindow() { return state().mainWindow.data(); }
 
 void takeMainWindowIcon(QWidget* dialog)
 {
@@ -258,15 +236,9 @@ void SetStatusText(const QString& text, bool done)
         state().statusHandler(state().statusText);
 }
 
-void setStatusTextHandler(std::function<void(const QString&)> handler)
-{
-    state().statusHandler = std::move(handler);
-}
+void setStatusTextHandler(std::function<void(const QString&)> handler) { state().statusHandler = std::move(handler); }
 
-QString currentStatusText()
-{
-    return state().statusText;
-}
+QString currentStatusText() { return state().statusText; }
 
 void reloadAccountList()
 {
@@ -274,27 +246,15 @@ void reloadAccountList()
         state().reloader();
 }
 
-void setAccountListReloader(std::function<void()> reloader)
-{
-    state().reloader = std::move(reloader);
-}
+void setAccountListReloader(std::function<void()> reloader) { state().reloader = std::move(reloader); }
 
 // ---------------------------------------------------------------- remembered login
 
-QString serverPasswordSecretKey()
-{
-    return QStringLiteral("Keepdesk/ServerPassword");
-}
+QString serverPasswordSecretKey() { return QStringLiteral("Keepdesk/ServerPassword"); }
 
-void setSecretStore(const SecretStore& store)
-{
-    state().secrets = store;
-}
+void setSecretStore(const SecretStore& store) { state().secrets = store; }
 
-QString defaultServerPassword()
-{
-    return InstallSettings::current().adminPassword;
-}
+QString defaultServerPassword() { return InstallSettings::current().adminPassword; }
 
 RememberedLogin loadRememberedLogin()
 {
@@ -305,8 +265,7 @@ RememberedLogin loadRememberedLogin()
     // An older version kept the password itself in the settings. Take it out:
     // into the secret store when there is one, otherwise it is forgotten.
     if (hasSetting(kLoginApplication, kLoginSection, kSettingPassword)) {
-        const QByteArray stored =
-            readSetting(kLoginApplication, kLoginSection, kSettingPassword).trimmed().toLatin1();
+        const QByteArray stored = readSetting(kLoginApplication, kLoginSection, kSettingPassword).trimmed().toLatin1();
         removeSetting(kLoginApplication, kLoginSection, kSettingPassword);
         const auto decoded = QByteArray::fromBase64Encoding(stored, QByteArray::AbortOnBase64DecodingErrors);
         if (!stored.isEmpty() && decoded) {
@@ -344,8 +303,8 @@ QString EncodeAdminPassword(const QString& password)
 void ensureAdminPasswordTable(Connection& sys)
 {
     for (const CatalogueEntry& e : catalogue(sys)) {
-        if (e.kind != QLatin1String("table") || e.name.compare(QLatin1String("KeepSystem_Password"),
-                                                               Qt::CaseInsensitive) != 0)
+        if (e.kind != QLatin1String("table")
+            || e.name.compare(QLatin1String("KeepSystem_Password"), Qt::CaseInsensitive) != 0)
             continue;
         const Table def = Table::fromJson(e.definition);
         const ColumnDef* col = def.findColumn(QStringLiteral("Password"));
@@ -357,10 +316,12 @@ void ensureAdminPasswordTable(Connection& sys)
     Transaction tx(sys);
     const RecordSet rows = sys.query(QStringLiteral("SELECT id, Password FROM KeepSystem_Password"));
     dropObject(sys, QStringLiteral("KeepSystem_Password"));
-    createTable(sys, Table(QStringLiteral("KeepSystem_Password"))
-                         .smallint(QStringLiteral("id")).notNull()
-                         .varchar(QStringLiteral("Password"), kPasswordColumnWidth)
-                         .primaryKey({QStringLiteral("id")}));
+    createTable(sys,
+                Table(QStringLiteral("KeepSystem_Password"))
+                    .smallint(QStringLiteral("id"))
+                    .notNull()
+                    .varchar(QStringLiteral("Password"), kPasswordColumnWidth)
+                    .primaryKey({QStringLiteral("id")}));
     for (const Row& row : rows)
         sys.exec(QStringLiteral("INSERT INTO KeepSystem_Password (id, Password) VALUES (?, ?)"),
                  {row.value(QStringLiteral("id")), row.value(QStringLiteral("Password"))});
@@ -399,8 +360,8 @@ bool checkAdminPassword(Connection& sys, const QString& typed)
 QString generatedDatabaseName(const QDateTime& at)
 {
     const QTime t = at.time();
-    return QStringLiteral("DB") + at.date().toString(QStringLiteral("yyyyMMdd")) + QString::number(t.hour()) +
-           QString::number(t.minute()) + QString::number(t.second());
+    return QStringLiteral("DB") + at.date().toString(QStringLiteral("yyyyMMdd")) + QString::number(t.hour())
+        + QString::number(t.minute()) + QString::number(t.second());
 }
 
 QString freeDatabaseName(const QDateTime& at, const std::function<bool(const QString&)>& inUse)
@@ -417,8 +378,8 @@ QString freeDatabaseName(const QDateTime& at, const std::function<bool(const QSt
 
 bool databaseNameInUse(Connection& sys, ServerAdmin* admin, const QString& name)
 {
-    const QVariant n = sys.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM KeepSystem_DataBases WHERE DataBasesName = ?"), {name.trimmed()});
+    const QVariant n = sys.scalar(QStringLiteral("SELECT COUNT(*) FROM KeepSystem_DataBases WHERE DataBasesName = ?"),
+                                  {name.trimmed()});
     if (n.toInt() > 0)
         return true;
     return admin && ServerAdmin::isValidName(name.trimmed()) && admin->databaseExists(name.trimmed());
@@ -447,7 +408,9 @@ RecordedValue recordedValue(Connection& sys, const QString& number, const QStrin
     const auto recorded = [&](const char* column, const QString& value) {
         return sys.scalar(QStringLiteral("SELECT COUNT(*) FROM KeepSystem_DataBases WHERE %1 = ?")
                               .arg(QLatin1String(column)),
-                          {value}).toInt() > 0;
+                          {value})
+                   .toInt()
+            > 0;
     };
     if (recorded("Number", number))
         return RecordedValue::Number;
@@ -484,8 +447,8 @@ QString defaultAccountSetFolder()
 }
 
 void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backupFile, const QString& database,
-                       const QString& number, const QString& name, const QString& server,
-                       const QString& databaseType, const QString& folder)
+                       const QString& number, const QString& name, const QString& server, const QString& databaseType,
+                       const QString& folder)
 {
     {
         // A value the table refuses (a folder too long for it) stops the
@@ -505,4 +468,4 @@ void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backu
     }
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

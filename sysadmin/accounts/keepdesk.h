@@ -64,9 +64,9 @@ bool AskYesNo(const QString& text, QWidget* parent = nullptr);
 // The texts a database error is reported with.
 struct ErrorTexts
 {
-    QString unreachable;   // generic failure, 0x80004005
-    QString loginRefused;  // 0x80040E4D
-    QString server;        // the server connected to; named (with its port) when it does not answer
+    QString unreachable;    // generic failure, 0x80004005
+    QString loginRefused;   // 0x80040E4D
+    QString server;         // the server connected to; named (with its port) when it does not answer
 };
 // The login window's texts: "数据服务器有误！" / "数据库用户名或口令无效！", for `server`.
 ErrorTexts loginErrorTexts(const QString& server = {});
@@ -153,8 +153,8 @@ void setAccountListReloader(std::function<void()> reloader);
 // not remembered.
 struct RememberedLogin
 {
-    QString server;      // trimmed ServerName, may be empty
-    QString user;        // trimmed UserID, may be empty
+    QString server;                    // trimmed ServerName, may be empty
+    QString user;                      // trimmed UserID, may be empty
     std::optional<QString> password;   // nothing when none is remembered
 };
 
@@ -242,7 +242,7 @@ QString defaultAccountSetFolder();
 // dropped again (a failing drop is passed over) and the error goes on to the
 // caller.
 void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backupFile, const QString& database,
-                       const QString& number, const QString& name, const QString& server,
-                       const QString& databaseType, const QString& folder);
+                       const QString& number, const QString& name, const QString& server, const QString& databaseType,
+                       const QString& folder);
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -47,4 +47,4 @@ XT_frmAbout::XT_frmAbout(QWidget* parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -22,4 +22,4 @@ public:
     QPushButton* cmdOK;   // answers Enter and Esc
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -43,10 +43,7 @@ flashFrm::flashFrm(std::function<void()> next, QWidget* parent)
     Timer1->start();
 }
 
-flashFrm::~flashFrm()
-{
-    QApplication::restoreOverrideCursor();
-}
+flashFrm::~flashFrm() { QApplication::restoreOverrideCursor(); }
 
 void flashFrm::paintEvent(QPaintEvent* event)
 {
@@ -65,4 +62,4 @@ void flashFrm::Timer1_Timer()
     close();
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -35,4 +35,4 @@ private:
     std::function<void()> m_next;
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

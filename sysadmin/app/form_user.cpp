@@ -42,17 +42,11 @@ std::unique_ptr<SingleInstance>& instanceMark()
     return mark;
 }
 
-} // namespace
+}   // namespace
 
-void Form_user::setMainWindowFactory(MainWindowFactory f)
-{
-    factory() = std::move(f);
-}
+void Form_user::setMainWindowFactory(MainWindowFactory f) { factory() = std::move(f); }
 
-void Form_user::setSingleInstanceCheck(bool on)
-{
-    singleInstanceCheck() = on;
-}
+void Form_user::setSingleInstanceCheck(bool on) { singleInstanceCheck() = on; }
 
 Form_user::Form_user(QWidget* parent) : QDialog(parent)
 {
@@ -214,4 +208,4 @@ void Form_user::cmdOK_Click()
     accept();
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -47,13 +47,13 @@ public:
     // user and the program should end).
     bool loadedOk() const { return m_loadedOk; }
 
-    QLineEdit* txtUser;           // "Administrator", never read
-    QLineEdit* txtPassword;       // administrator password
-    QLabel* lblHint;              // "默认密码为空"
-    QLineEdit* txtSqlUser;        // 帐  户  名
-    QLineEdit* txtSqlPassword;    // 密      码
-    QComboBox* cboServer;         // 数据服务器 (editable)
-    QComboBox* cboDbType;         // 数据库类型
+    QLineEdit* txtUser;          // "Administrator", never read
+    QLineEdit* txtPassword;      // administrator password
+    QLabel* lblHint;             // "默认密码为空"
+    QLineEdit* txtSqlUser;       // 帐  户  名
+    QLineEdit* txtSqlPassword;   // 密      码
+    QComboBox* cboServer;        // 数据服务器 (editable)
+    QComboBox* cboDbType;        // 数据库类型
     QPushButton* cmdOK;
     QPushButton* cmdExit;
 
@@ -65,4 +65,4 @@ private:
     bool m_loadedOk = true;
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -59,7 +59,7 @@ QWidget* openMainWindow()
     return window;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {

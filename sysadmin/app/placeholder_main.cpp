@@ -96,13 +96,14 @@ void PlaceholderMain::Form_Load()
             item->setText(2, db);
             item->setText(3, row.dateTime(QStringLiteral("NewDate")).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
             item->setText(4, row.string(QStringLiteral("ServerName")).trimmed());
-            item->setText(5, row.string(QStringLiteral("YNuse")).trimmed() == QLatin1String("1")
-                                 ? QStringLiteral("启用")
-                                 : QStringLiteral("未启用"));
+            item->setText(5,
+                          row.string(QStringLiteral("YNuse")).trimmed() == QLatin1String("1")
+                              ? QStringLiteral("启用")
+                              : QStringLiteral("未启用"));
         }
     } catch (const DbError&) {
         // The list stays as far as it got.
     }
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

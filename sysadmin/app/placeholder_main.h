@@ -24,4 +24,4 @@ private:
     QLabel* m_status;
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -14,7 +14,7 @@ namespace {
 // Letters and digits only: any settings file and connection takes it as it is.
 constexpr int kPasswordLength = 24;
 
-} // namespace
+}   // namespace
 
 SuitePasswordOutcome replaceDefaultSuitePassword(ServerAdmin& admin, const QString& path)
 {
@@ -80,4 +80,4 @@ SuitePasswordOutcome replaceDefaultSuitePassword(ServerAdmin& admin, const QStri
     return out;
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -23,14 +23,14 @@ namespace qorv::keepdesk {
 struct SuitePasswordOutcome
 {
     enum Kind {
-        Unchanged,      // the file holds a password of its own: nothing to do
-        Replaced,       // a random password is on the server and in the file
-        FileBehind,     // the server's login has another password than the file's default one:
-                        // this workstation lacks the file the first login wrote
-        Failed          // the password could not be replaced; the server keeps the old one
+        Unchanged,    // the file holds a password of its own: nothing to do
+        Replaced,     // a random password is on the server and in the file
+        FileBehind,   // the server's login has another password than the file's default one:
+                      // this workstation lacks the file the first login wrote
+        Failed        // the password could not be replaced; the server keeps the old one
     };
     Kind kind = Unchanged;
-    QString message;    // what the administrator is told; empty for Unchanged
+    QString message;   // what the administrator is told; empty for Unchanged
     int iconKind = 0;
 };
 
@@ -39,4 +39,4 @@ struct SuitePasswordOutcome
 // Nothing fails to the caller; the outcome says what happened.
 SuitePasswordOutcome replaceDefaultSuitePassword(ServerAdmin& admin, const QString& path = {});
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -9,10 +9,7 @@ namespace qorv::keepdesk {
 
 namespace {
 
-QString trimmed(const Row& row, const char* column)
-{
-    return row.string(QString::fromLatin1(column)).trimmed();
-}
+QString trimmed(const Row& row, const char* column) { return row.string(QString::fromLatin1(column)).trimmed(); }
 
 QString dateTimeCell(const Row& row, const char* column)
 {
@@ -24,10 +21,10 @@ QString dateTimeCell(const Row& row, const char* column)
 }
 
 // The closing flags of the sections, set on the periods before the start month.
-const char* const kClosingFlags[] = {"cwzzjzbz", "Xsjzbz", "Gdzcjzbz", "Kfjzbz", "chhsjzbz", "PMjzbz",
-                                     "CgJzbz", "CaskJzbz", "ArJzbz", "ApJzbz", "CbJzbz"};
+const char* const kClosingFlags[] = {"cwzzjzbz", "Xsjzbz",   "Gdzcjzbz", "Kfjzbz", "chhsjzbz", "PMjzbz",
+                                     "CgJzbz",   "CaskJzbz", "ArJzbz",   "ApJzbz", "CbJzbz"};
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- list
 
@@ -61,19 +58,16 @@ QList<AccountSetEntry> listAccountSets(Connection& sys, const QStringList& serve
     return sets;
 }
 
-Connection openAccountSet(const QString& database)
-{
-    return connectServer()->open(database.trimmed());
-}
+Connection openAccountSet(const QString& database) { return connectServer()->open(database.trimmed()); }
 
 // ---------------------------------------------------------------- enabling
 
 SystemRowState readSystemRow(Connection& sys, const QString& database)
 {
     SystemRowState state;
-    const RecordSet rows = sys.query(
-        QStringLiteral("SELECT YNuse, CoName, filepath FROM KeepSystem_DataBases WHERE DataBasesName = ?"),
-        {database.trimmed()}, 1);
+    const RecordSet rows =
+        sys.query(QStringLiteral("SELECT YNuse, CoName, filepath FROM KeepSystem_DataBases WHERE DataBasesName = ?"),
+                  {database.trimmed()}, 1);
     if (rows.isEmpty())
         return state;
     const Row row = rows.first();
@@ -84,10 +78,7 @@ SystemRowState readSystemRow(Connection& sys, const QString& database)
     return state;
 }
 
-int periodCount(Connection& account)
-{
-    return account.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_kjrlb")).toInt();
-}
+int periodCount(Connection& account) { return account.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_kjrlb")).toInt(); }
 
 void markEnabled(Connection& sys, const QString& database)
 {
@@ -138,10 +129,10 @@ void insertPeriods(Connection& account, const QList<PeriodRow>& rows)
         flags += QStringLiteral(", ") + QString::fromLatin1(flag);
         marks += QStringLiteral(", ?");
     }
-    const QString sql = QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq") + flags +
-                        QStringLiteral(", beginflag) VALUES (?, ?, ?, ?") + marks + QStringLiteral(", ?)");
+    const QString sql = QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq") + flags
+        + QStringLiteral(", beginflag) VALUES (?, ?, ?, ?") + marks + QStringLiteral(", ?)");
     for (const PeriodRow& r : rows) {
-        QVariantList params{r.year, r.period, r.start, r.end};
+        QVariantList params {r.year, r.period, r.start, r.end};
         for (size_t i = 0; i < std::size(kClosingFlags); ++i)
             params.append(r.closed ? 1 : 0);
         params.append(r.begin ? 1 : 0);
@@ -158,22 +149,22 @@ void requireTwelveDates(const QList<QDate>& starts)
             throw DbError(DbError::Other, QStringLiteral("第%1期的开始日期无效").arg(i + 1));
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- parameters
 
 const QStringList& companyColumns()
 {
-    static const QStringList columns{"CoName", "Address", "Phone", "Fax", "PostCode",
-                                     "Http", "Email", "Remark", "TaxCode", "Frdb"};
+    static const QStringList columns {"CoName", "Address", "Phone",  "Fax",     "PostCode",
+                                      "Http",   "Email",   "Remark", "TaxCode", "Frdb"};
     return columns;
 }
 
 AccountSetParameters loadParameters(Connection& sys, Connection& account, const QString& database)
 {
     AccountSetParameters p;
-    const RecordSet rows = sys.query(
-        QStringLiteral("SELECT * FROM KeepSystem_DataBases WHERE DataBasesName = ?"), {database.trimmed()}, 1);
+    const RecordSet rows = sys.query(QStringLiteral("SELECT * FROM KeepSystem_DataBases WHERE DataBasesName = ?"),
+                                     {database.trimmed()}, 1);
     if (!rows.isEmpty()) {
         const Row row = rows.first();
         p.rowExists = true;
@@ -192,8 +183,8 @@ AccountSetParameters loadParameters(Connection& sys, Connection& account, const 
         p.starts.append(row.date(QStringLiteral("qsrq")));
     }
 
-    const RecordSet options = account.query(
-        QStringLiteral("SELECT ItemCode, ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz'"));
+    const RecordSet options =
+        account.query(QStringLiteral("SELECT ItemCode, ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz'"));
     for (const Row& row : options) {
         const QString code = trimmed(row, "ItemCode").toLower();
         bool ok = false;
@@ -225,8 +216,8 @@ void saveParameters(Connection& sys, Connection& account, const QString& databas
         set += column + QStringLiteral(" = ?, ");
     QVariantList sysParams = company;
     sysParams << values.startMonth << database.trimmed();
-    sys.exec(QStringLiteral("UPDATE KeepSystem_DataBases SET ") + set +
-                 QStringLiteral("qsqj = ? WHERE DataBasesName = ?"),
+    sys.exec(QStringLiteral("UPDATE KeepSystem_DataBases SET ") + set
+                 + QStringLiteral("qsqj = ? WHERE DataBasesName = ?"),
              sysParams);
 
     Transaction accTx(account);
@@ -238,23 +229,22 @@ void saveParameters(Connection& sys, Connection& account, const QString& databas
     companyParams << values.startMonth;
     const int companyRows = account.scalar(QStringLiteral("SELECT COUNT(*) FROM GY_CompanyInfo")).toInt();
     if (companyRows > 0) {
-        account.exec(QStringLiteral("UPDATE GY_CompanyInfo SET ") + set + QStringLiteral("qsqj = ?"),
-                     companyParams);
+        account.exec(QStringLiteral("UPDATE GY_CompanyInfo SET ") + set + QStringLiteral("qsqj = ?"), companyParams);
     } else {
-        account.exec(QStringLiteral("INSERT INTO GY_CompanyInfo (") + companyColumns().join(QStringLiteral(", ")) +
-                         QStringLiteral(", qsqj) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        account.exec(QStringLiteral("INSERT INTO GY_CompanyInfo (") + companyColumns().join(QStringLiteral(", "))
+                         + QStringLiteral(", qsqj) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      companyParams);
     }
     account.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'gy_AssiUnit'"));
 
     insertPeriods(account, yearPeriods(values.startYear, values.starts, values.startMonth));
 
-    const struct {
+    const struct
+    {
         const char* item;
         int value;
-    } decimals[] = {{"cwdjxsws", values.priceDecimals},
-                    {"cwjexsws", values.amountDecimals},
-                    {"cwslxsws", values.quantityDecimals}};
+    } decimals[] = {
+        {"cwdjxsws", values.priceDecimals}, {"cwjexsws", values.amountDecimals}, {"cwslxsws", values.quantityDecimals}};
     for (const auto& d : decimals)
         account.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = ? WHERE SystemCode = 'Cwzz' AND "
                                     "ItemCode = ?"),
@@ -264,10 +254,7 @@ void saveParameters(Connection& sys, Connection& account, const QString& databas
     sysTx.commit();
 }
 
-void resetDocumentCounters(Connection& account)
-{
-    account.exec(QStringLiteral("UPDATE Gy_Maxnum SET NowNumber = 1"));
-}
+void resetDocumentCounters(Connection& account) { account.exec(QStringLiteral("UPDATE Gy_Maxnum SET NowNumber = 1")); }
 
 // ---------------------------------------------------------------- next year
 
@@ -294,4 +281,4 @@ void addYear(Connection& account, int year, const QList<QDate>& starts)
     tx.commit();
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -49,9 +49,9 @@ Connection openAccountSet(const QString& database);
 // Why an account set may not be enabled.
 enum class EnableRefusal {
     None,
-    AlreadyEnabled,   // YNuse is "1"
-    NoCompanyName,    // CoName empty
-    NotTwelvePeriods  // Gy_kjrlb does not hold exactly twelve rows
+    AlreadyEnabled,    // YNuse is "1"
+    NoCompanyName,     // CoName empty
+    NotTwelvePeriods   // Gy_kjrlb does not hold exactly twelve rows
 };
 // The state of the system row: enabled, company name. Throws DbError.
 struct SystemRowState
@@ -100,11 +100,11 @@ struct AccountSetParameters
     bool enabled = false;
     std::array<QString, 10> company;   // in the order of companyColumns()
     int startMonth = 1;
-    int calendarYear = 0;              // 0: no stored calendar
-    QList<QDate> starts;               // the stored starts (up to twelve), empty without a calendar
-    int priceDecimals = 1;             // cwdjxsws
-    int amountDecimals = 1;            // cwjexsws
-    int quantityDecimals = 1;          // cwslxsws
+    int calendarYear = 0;       // 0: no stored calendar
+    QList<QDate> starts;        // the stored starts (up to twelve), empty without a calendar
+    int priceDecimals = 1;      // cwdjxsws
+    int amountDecimals = 1;     // cwjexsws
+    int quantityDecimals = 1;   // cwslxsws
 };
 
 // Reads what the parameters dialog shows. Throws DbError.
@@ -116,7 +116,7 @@ struct ParametersToSave
     std::array<QString, 10> company;   // trimmed here
     int startYear = 0;
     int startMonth = 1;
-    QList<QDate> starts;               // twelve
+    QList<QDate> starts;   // twelve
     int priceDecimals = 1;
     int amountDecimals = 1;
     int quantityDecimals = 1;
@@ -147,4 +147,4 @@ NextYearProposal proposeNextYear(Connection& account);
 // Adds the twelve periods of `year` in one transaction. Throws DbError.
 void addYear(Connection& account, int year, const QList<QDate>& starts);
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

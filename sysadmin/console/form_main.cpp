@@ -69,11 +69,12 @@ Form_main::OperatorsOpener& operatorsOpener()
 }
 
 // Columns of the list: header and width in twips.
-const struct {
+const struct
+{
     const char* header;
     int width;
 } kColumns[] = {
-    {"编号", 1500},     {"套帐名", 2000}, {"数据库名", 2000},   {"创建时间", 2200},
+    {"编号", 1500},         {"套帐名", 2000}, {"数据库名", 2000},   {"创建时间", 2200},
     {"上次备份时间", 2200}, {"服务器", 1200}, {"数据库类型", 2000}, {"是否启用", 1440},
 };
 
@@ -95,27 +96,15 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
-QString CurrentSetDatabase()
-{
-    return currentSetDatabaseValue();
-}
+QString CurrentSetDatabase() { return currentSetDatabaseValue(); }
 
-void setCurrentSetDatabase(const QString& database)
-{
-    currentSetDatabaseValue() = database;
-}
+void setCurrentSetDatabase(const QString& database) { currentSetDatabaseValue() = database; }
 
-void Form_main::setDesignerOpener(DesignerOpener opener)
-{
-    designerOpener() = std::move(opener);
-}
+void Form_main::setDesignerOpener(DesignerOpener opener) { designerOpener() = std::move(opener); }
 
-void Form_main::setOperatorsOpener(OperatorsOpener opener)
-{
-    operatorsOpener() = std::move(opener);
-}
+void Form_main::setOperatorsOpener(OperatorsOpener opener) { operatorsOpener() = std::move(opener); }
 
 Form_main::Form_main(QWidget* parent) : QMainWindow(parent)
 {
@@ -371,10 +360,7 @@ QAction* Form_main::menuEntry(const QString& name) const
     return nullptr;
 }
 
-QString Form_main::statusText() const
-{
-    return statusPanels_[1]->text();
-}
+QString Form_main::statusText() const { return statusPanels_[1]->text(); }
 
 bool Form_main::guard()
 {
@@ -392,10 +378,7 @@ void Form_main::Edit_Click()
     execModal(dlg);
 }
 
-void Form_main::Refresh_Click()
-{
-    Form_Load();
-}
+void Form_main::Refresh_Click() { Form_Load(); }
 
 void Form_main::NewDatabase_Click()
 {
@@ -433,8 +416,8 @@ void Form_main::Delete(bool fromToolbar)
         return;
     AccountSetEntry e;
     currentEntry(&e);
-    const QString question = QStringLiteral("你是否要删除编号为(") + e.number +
-                             (fromToolbar ? QStringLiteral(")的帐套?  ") : QStringLiteral(")的帐套！  "));
+    const QString question = QStringLiteral("你是否要删除编号为(") + e.number
+        + (fromToolbar ? QStringLiteral(")的帐套?  ") : QStringLiteral(")的帐套！  "));
     if (say(this, question, kMsgYesNo, kIconQuestion) != kAnswerYes)
         return;
     SetStatusText(QStringLiteral("正在删除帐套信息..."), false);
@@ -511,8 +494,8 @@ void Form_main::Start_Click()
             say(this, QStringLiteral("帐套已经在使用! "), kMsgOk, kIconError);
             return;
         }
-        if (say(this, QStringLiteral("你是否要启用此帐套,启用前请先运行[设置]?  "), kMsgYesNo, kIconQuestion) !=
-            kAnswerYes)
+        if (say(this, QStringLiteral("你是否要启用此帐套,启用前请先运行[设置]?  "), kMsgYesNo, kIconQuestion)
+            != kAnswerYes)
             return;
         if (row.companyName.isEmpty()) {
             say(this, QStringLiteral("帐套设置公司名称错误,帐套不能被启用! "), kMsgOk, kIconError);
@@ -559,7 +542,7 @@ bool canConnect(QWidget* parent, const AccountSetEntry& e, const QString& user, 
     }
 }
 
-} // namespace
+}   // namespace
 
 void Form_main::Designer(bool printLayout)
 {
@@ -619,13 +602,12 @@ void Form_main::SysCountOut_Click()
     try {
         // Distinct workstations per calendar day of the usage log.
         QMap<QString, QSet<QString>> days;
-        account.forEachRow(QStringLiteral("SELECT GeginDate, WorkstationName FROM System_Log"), {},
-                           [&days](const Row& row) {
-                               const QDate day = row.dateTime(QStringLiteral("GeginDate")).date();
-                               days[dateText(day) + QLatin1Char(' ')].insert(
-                                   row.string(QStringLiteral("WorkstationName")));
-                               return true;
-                           });
+        account.forEachRow(
+            QStringLiteral("SELECT GeginDate, WorkstationName FROM System_Log"), {}, [&days](const Row& row) {
+                const QDate day = row.dateTime(QStringLiteral("GeginDate")).date();
+                days[dateText(day) + QLatin1Char(' ')].insert(row.string(QStringLiteral("WorkstationName")));
+                return true;
+            });
         // A tab-separated table, which spreadsheet programs open as a sheet.
         QString table = QStringLiteral("日期\t登录数\r\n");
         for (auto it = days.cbegin(); it != days.cend(); ++it)
@@ -637,8 +619,8 @@ void Form_main::SysCountOut_Click()
         out.close();
     } catch (const std::exception& ex) {
         QApplication::restoreOverrideCursor();
-        qorv::ShowMsg(title, QStringLiteral("导出错误：") + QString::fromStdString(ex.what()), kMsgOk,
-                      kIconInformation, this);
+        qorv::ShowMsg(title, QStringLiteral("导出错误：") + QString::fromStdString(ex.what()), kMsgOk, kIconInformation,
+                      this);
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -651,4 +633,4 @@ void Form_main::about_Click()
     execModal(dlg);
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -33,14 +33,14 @@ namespace qorv::keepdesk {
 // One line of the account-set list.
 struct AccountSetEntry
 {
-    QString number;        // Number
-    QString name;          // CountingRoomName
-    QString database;      // DataBasesName, the line's key
-    QString newDate;       // NewDate as date-time text
-    QString backupDate;    // BackupDate, empty when null
-    QString server;        // ServerName, trimmed
-    QString databaseType;  // DatabaseType, trimmed
-    bool enabled = false;  // YNuse = "1"
+    QString number;         // Number
+    QString name;           // CountingRoomName
+    QString database;       // DataBasesName, the line's key
+    QString newDate;        // NewDate as date-time text
+    QString backupDate;     // BackupDate, empty when null
+    QString server;         // ServerName, trimmed
+    QString databaseType;   // DatabaseType, trimmed
+    bool enabled = false;   // YNuse = "1"
 };
 
 class Form_main : public QMainWindow
@@ -74,22 +74,22 @@ public:
     QString statusText() const;
 
     // Commands, as the menu entries and toolbar buttons run them.
-    void Edit_Click();          // 修改密码
-    void Refresh_Click();       // 刷新
-    void NewDatabase_Click();   // 新建帐套
+    void Edit_Click();                   // 修改密码
+    void Refresh_Click();                // 刷新
+    void NewDatabase_Click();            // 新建帐套
     void Properties(bool fromToolbar);   // 帐套属性 / 属性
     void Delete(bool fromToolbar);       // 删除帐套 / 删除
-    void Bak_Click();           // 备份
-    void Restore_Click();       // 恢复
-    void cjuser_Click();        // 创建数据库用户名
-    void jcsjdr_Click();        // 基础数据导入
+    void Bak_Click();                    // 备份
+    void Restore_Click();                // 恢复
+    void cjuser_Click();                 // 创建数据库用户名
+    void jcsjdr_Click();                 // 基础数据导入
     void Setup(bool fromToolbar);        // 帐套设置 / 设置
-    void Start_Click();         // 启用
-    void NEWKJQJ_Click();       // 创建下年度会计期间
+    void Start_Click();                  // 启用
+    void NEWKJQJ_Click();                // 创建下年度会计期间
     void Designer(bool printLayout);     // 单据录入设计 / 单据打印设计
-    void User_Click();          // 用户: the operators console
-    void SysCountOut_Click();   // 系统登录数导出
-    void about_Click();         // 关于
+    void User_Click();                   // 用户: the operators console
+    void SysCountOut_Click();            // 系统登录数导出
+    void about_Click();                  // 关于
 
     // The windows of the document layout designers and the operators console
     // live in other parts of the suite; they are handed to the main window
@@ -116,4 +116,4 @@ private:
 QString CurrentSetDatabase();
 void setCurrentSetDatabase(const QString& database);
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

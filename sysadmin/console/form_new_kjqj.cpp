@@ -81,4 +81,4 @@ void Form_NewKJQJ::Command1_0_Click()
         accept();
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -49,4 +49,4 @@ private:
     bool filled_ = false;
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -60,4 +60,4 @@ void frm_createDBUser::cmdQD_Click()
     Box(QStringLiteral("创建成功！  "), kIconInformation, this);
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -37,4 +37,4 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -26,7 +26,7 @@ struct CompanyBox
 };
 const CompanyBox kCompanyBoxes[10] = {
     {"单位名称：", 30}, {"单位地址：", 30}, {"联系电话：", 25}, {"传    真：", 25}, {"邮政编码：", 25},
-    {"单位网址：", 25}, {"电子邮件：", 25}, {"备    注：", 25}, {"税   号：", 25},   {"法人代表：", 25},
+    {"单位网址：", 25}, {"电子邮件：", 25}, {"备    注：", 25}, {"税   号：", 25},  {"法人代表：", 25},
 };
 
 // A spin box whose text takes no typing: only its buttons change it.
@@ -45,7 +45,7 @@ QSpinBox* spinOnly(const QString& name, int min, int max, int value, QWidget* pa
     return spin;
 }
 
-} // namespace
+}   // namespace
 
 Frm_DateCoInfo::Frm_DateCoInfo(const QString& database, QWidget* parent) : QDialog(parent), database_(database)
 {
@@ -164,10 +164,7 @@ bool Frm_DateCoInfo::load()
     });
 }
 
-void Frm_DateCoInfo::yearChanged()
-{
-    periods_->setStarts(naturalYearStarts(year_->value()));
-}
+void Frm_DateCoInfo::yearChanged() { periods_->setStarts(naturalYearStarts(year_->value())); }
 
 void Frm_DateCoInfo::setNaturalYear(bool on)
 {
@@ -190,19 +187,20 @@ void Frm_DateCoInfo::Command1_0_Click()
     values.priceDecimals = price_->value();
     values.amountDecimals = amount_->value();
     values.quantityDecimals = quantity_->value();
-    if (runOnAccountSet(database_, this, [&](Connection& account) {
-            saveParameters(SystemConnection(), account, database_, values);
-        }))
+    if (runOnAccountSet(database_, this,
+                        [&](Connection& account) { saveParameters(SystemConnection(), account, database_, values); }))
         accept();
 }
 
 void Frm_DateCoInfo::cmdInit_Click()
 {
-    if (qorv::keepdesk::ShowMsg(QStringLiteral("注意：如果是用【恢复】来建帐套请确认,各种单据不允许有数据,否则可能单据编号有"
-                                              "重复的现象!是否继续?"),
-                                kMsgOkCancel, kIconQuestion, this) != kAnswerOk)
+    if (qorv::keepdesk::ShowMsg(
+            QStringLiteral("注意：如果是用【恢复】来建帐套请确认,各种单据不允许有数据,否则可能单据编号有"
+                           "重复的现象!是否继续?"),
+            kMsgOkCancel, kIconQuestion, this)
+        != kAnswerOk)
         return;
     runOnAccountSet(database_, this, [](Connection& account) { resetDocumentCounters(account); });
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -77,4 +77,4 @@ private:
     QPushButton* init_ = nullptr;
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -20,7 +20,7 @@ void importMessage(const QString& text, int icon, QWidget* parent)
 {
     qorv::ShowMsg(kTitle, text, kMsgOk, icon, parent);
 }
-} // namespace
+}   // namespace
 
 frmTreeOut::frmTreeOut(QWidget* parent) : QDialog(parent)
 {
@@ -117,4 +117,4 @@ void frmTreeOut::cmdOut_Click()
         importMessage(QStringLiteral("导入失败!\n") + failure, kIconError, this);
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

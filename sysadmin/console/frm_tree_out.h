@@ -41,4 +41,4 @@ private:
     QPushButton* out_ = nullptr;
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -39,4 +39,4 @@ bool runOnAccountSet(const QString& database, QWidget* parent, const std::functi
     }
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

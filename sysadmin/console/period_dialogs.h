@@ -35,4 +35,4 @@ void addOkCancelRow(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPush
 // `parent` (the account-set texts) and the result is false.
 bool runOnAccountSet(const QString& database, QWidget* parent, const std::function<void(Connection&)>& work);
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

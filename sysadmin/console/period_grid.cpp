@@ -64,10 +64,7 @@ QList<QDate> PeriodGrid::starts() const
     return list;
 }
 
-QString PeriodGrid::startText(int period) const
-{
-    return grid_->textMatrix(period, kDateCol);
-}
+QString PeriodGrid::startText(int period) const { return grid_->textMatrix(period, kDateCol); }
 
 void PeriodGrid::clearRows()
 {
@@ -77,10 +74,7 @@ void PeriodGrid::clearRows()
     }
 }
 
-void PeriodGrid::setEditorReadOnly(bool readOnly)
-{
-    editor_->setReadOnly(readOnly);
-}
+void PeriodGrid::setEditorReadOnly(bool readOnly) { editor_->setReadOnly(readOnly); }
 
 void PeriodGrid::currentCellChanged()
 {
@@ -142,4 +136,4 @@ bool PeriodGrid::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -23,7 +23,7 @@ QWidget* openRightsConsole(QWidget* parent, const QString& database)
         if (console) {            // chosen again: forward, its tree as it was
             console->useConnection(conn);
         } else {
-            console = new rights::Xt_Control(rights::RightsContext{&frame, conn, false}, parent);
+            console = new rights::Xt_Control(rights::RightsContext {&frame, conn, false}, parent);
             console->setWindowFlag(Qt::Window);
             console->setAttribute(Qt::WA_DeleteOnClose);
         }
@@ -38,4 +38,4 @@ QWidget* openRightsConsole(QWidget* parent, const QString& database)
     }
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -15,4 +15,4 @@ namespace qorv::keepdesk {
 // connection failure has been shown).
 QWidget* openRightsConsole(QWidget* parent, const QString& database);
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -68,9 +68,8 @@ Xt_Control::Xt_Control(const RightsContext& ctx, QWidget* parent) : QMainWindow(
         if (item->childCount() == 0)
             openCode(item->data(0, Qt::UserRole).toString(), false);
     });
-    connect(lvListView, &QTableWidget::cellActivated, this, [this](int row, int) {
-        openCode(lvListView->item(row, 0)->data(Qt::UserRole).toString(), true);
-    });
+    connect(lvListView, &QTableWidget::cellActivated, this,
+            [this](int row, int) { openCode(lvListView->item(row, 0)->data(Qt::UserRole).toString(), true); });
     Cshgns();
 }
 
@@ -93,10 +92,7 @@ void Xt_Control::Cshgns()
     root->setExpanded(true);
 }
 
-void Xt_Control::useConnection(std::shared_ptr<Connection> conn)
-{
-    ctx_.connection = std::move(conn);
-}
+void Xt_Control::useConnection(std::shared_ptr<Connection> conn) { ctx_.connection = std::move(conn); }
 
 void Xt_Control::closeEvent(QCloseEvent* e)
 {
@@ -141,8 +137,8 @@ void Xt_Control::openCode(const QString& gnbm, bool fromList)
     if (rows.isEmpty())
         return;
     if (fromList && !rows.first().toBool("mjbz")) {
-        const QString header = lvListView->horizontalHeaderItem(0) ? lvListView->horizontalHeaderItem(0)->text()
-                                                                   : QString();
+        const QString header =
+            lvListView->horizontalHeaderItem(0) ? lvListView->horizontalHeaderItem(0)->text() : QString();
         fillList(gnbm, header);
         listParentCode_.clear();
         return;
@@ -165,7 +161,7 @@ void Xt_Control::Zxxymk(const QString& gnsy)
             parentWidget()->window()->close();
         return;
     }
-    static const QStringList keys = {"OpAcc_BS_Group", "OpAcc_BS_Role", "OpAcc_BS_Operator", "OpAcc_RS_Role",
+    static const QStringList keys = {"OpAcc_BS_Group", "OpAcc_BS_Role",       "OpAcc_BS_Operator", "OpAcc_RS_Role",
                                      "OpAcc_RS_Group", "OpAcc_QR_Distribute", "OpAcc_QR_Role"};
     if (!keys.contains(key))
         return;
@@ -193,4 +189,4 @@ void Xt_Control::Zxxymk(const QString& gnsy)
     }
 }
 
-} // namespace qorv::rights
+}   // namespace qorv::rights

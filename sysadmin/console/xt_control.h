@@ -45,4 +45,4 @@ private:
     QString listParentCode_;
 };
 
-} // namespace qorv::rights
+}   // namespace qorv::rights

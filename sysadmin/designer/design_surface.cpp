@@ -24,7 +24,7 @@ namespace {
 
 const QColor kHandleColour(128, 128, 255);
 
-void setBackground(QWidget *w, const QColor &colour)
+void setBackground(QWidget* w, const QColor& colour)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, colour);
@@ -33,14 +33,11 @@ void setBackground(QWidget *w, const QColor &colour)
     w->setAutoFillBackground(true);
 }
 
-QString twipsText(double v)
-{
-    return QString::number(v, 'g', 7);
-}
+QString twipsText(double v) { return QString::number(v, 'g', 7); }
 
-} // namespace
+}   // namespace
 
-LayoutDesignSurface::LayoutDesignSurface(QWidget *parent) : QWidget(parent)
+LayoutDesignSurface::LayoutDesignSurface(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Pict"));
     setBackground(this, Qt::white);
@@ -49,7 +46,7 @@ LayoutDesignSurface::LayoutDesignSurface(QWidget *parent) : QWidget(parent)
     // highest a label or the grid may be dragged to.
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
-    for (const char *caption : {"打印", "预览", "增加", "修改", "删除", "刷新", "帮助", "退出", "页面设置"})
+    for (const char* caption : {"打印", "预览", "增加", "修改", "删除", "刷新", "帮助", "退出", "页面设置"})
         toolbar_->addAction(QString::fromUtf8(caption));
     toolbar_->setEnabled(false);
 
@@ -86,7 +83,7 @@ LayoutDesignSurface::LayoutDesignSurface(QWidget *parent) : QWidget(parent)
     pictH_->setObjectName(QStringLiteral("Pict_H"));
     pictW_ = makeHandle(kHandleColour, Qt::SizeVerCursor, width_, 40);
     pictW_->setObjectName(QStringLiteral("Pict_W"));
-    for (QWidget *h : {textW_, gridXY_, gridW_, gridH_})
+    for (QWidget* h : {textW_, gridXY_, gridW_, gridH_})
         h->hide();
 
     panel_ = new QLabel(this);
@@ -104,9 +101,9 @@ LayoutDesignSurface::LayoutDesignSurface(QWidget *parent) : QWidget(parent)
     placeFrame();
 }
 
-QWidget *LayoutDesignSurface::makeHandle(const QColor &colour, Qt::CursorShape cursor, double w, double h)
+QWidget* LayoutDesignSurface::makeHandle(const QColor& colour, Qt::CursorShape cursor, double w, double h)
 {
-    auto *handle = new QWidget(this);
+    auto* handle = new QWidget(this);
     setBackground(handle, colour);
     handle->setCursor(cursor);
     handle->resize(twipsToPixels(w), twipsToPixels(h));
@@ -114,7 +111,7 @@ QWidget *LayoutDesignSurface::makeHandle(const QColor &colour, Qt::CursorShape c
     return handle;
 }
 
-void LayoutDesignSurface::placeWidget(QWidget *w, double left, double top, double width, double height)
+void LayoutDesignSurface::placeWidget(QWidget* w, double left, double top, double width, double height)
 {
     w->setGeometry(twipsToPixels(left), twipsToPixels(top), std::max(1, twipsToPixels(width)),
                    std::max(1, twipsToPixels(height)));
@@ -132,9 +129,9 @@ void LayoutDesignSurface::setPrintMode()
     title_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     title_->setCursor(Qt::SizeAllCursor);
     title_->installEventFilter(this);
-    for (QWidget *h : {textW_, gridXY_, gridW_, gridH_})
+    for (QWidget* h : {textW_, gridXY_, gridW_, gridH_})
         setBackground(h, QColor(0, 0, 192));
-    for (QLineEdit *box : std::as_const(boxes_))
+    for (QLineEdit* box : std::as_const(boxes_))
         box->setReadOnly(false);
     placeFrame();
 }
@@ -184,7 +181,7 @@ void LayoutDesignSurface::placeFrame()
     pictH_->raise();
 }
 
-void LayoutDesignSurface::setTitle(const QString &title)
+void LayoutDesignSurface::setTitle(const QString& title)
 {
     title_->setText(title);
     title_->adjustSize();
@@ -194,12 +191,12 @@ void LayoutDesignSurface::setTitle(const QString &title)
 
 void LayoutDesignSurface::makePair(int i)
 {
-    auto *label = new QLabel(this);
+    auto* label = new QLabel(this);
     label->setObjectName(QStringLiteral("TsLabel_%1").arg(i));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setCursor(Qt::SizeAllCursor);
     label->installEventFilter(this);
-    auto *box = new QLineEdit(this);
+    auto* box = new QLineEdit(this);
     box->setObjectName(QStringLiteral("LrText_%1").arg(i));
     box->setReadOnly(!printMode_);
     if (printMode_) {
@@ -242,14 +239,14 @@ double LayoutDesignSurface::labelHeight(int i) const
     return labels_.contains(i) ? pixelsToTwips(labels_[i]->height()) : 0;
 }
 
-void LayoutDesignSurface::buildHeaderBoxes(const TextLayout &layout, double boxHeight)
+void LayoutDesignSurface::buildHeaderBoxes(const TextLayout& layout, double boxHeight)
 {
     removePairs();
     highest_ = std::max(0, layout.boxCount);
     for (int i = 0; i <= layout.boxCount; ++i) {
         if (!layout.hasBox(i))
             continue;
-        const HeaderBoxLayout &row = layout.box(i);
+        const HeaderBoxLayout& row = layout.box(i);
         if (i > 0)
             makePair(i);
         boxes_[i]->setVisible(row.Visible);
@@ -267,8 +264,8 @@ void LayoutDesignSurface::buildHeaderBoxes(const TextLayout &layout, double boxH
         setSelected(i, false);
     }
     // Tab order follows the text_index order.
-    QWidget *previous = nullptr;
-    for (QLineEdit *box : std::as_const(boxes_)) {
+    QWidget* previous = nullptr;
+    for (QLineEdit* box : std::as_const(boxes_)) {
         if (previous)
             setTabOrder(previous, box);
         previous = box;
@@ -277,7 +274,7 @@ void LayoutDesignSurface::buildHeaderBoxes(const TextLayout &layout, double boxH
 
 void LayoutDesignSurface::placeBox(int i)
 {
-    const BoxPlace &p = places_[i];
+    const BoxPlace& p = places_[i];
     placeWidget(boxes_[i], p.left, p.top, p.width, p.height);
 }
 
@@ -291,7 +288,7 @@ void LayoutDesignSurface::setCurrentBox(int i)
     if (!hasBox(i))
         return;
     current_ = i;
-    const BoxPlace &p = places_[i];
+    const BoxPlace& p = places_[i];
     const double h = printMode_ ? 75 : 105;
     placeWidget(textW_, p.left + p.width, p.top + p.height / 2 - h / 2, 75, h);
     textW_->show();
@@ -302,7 +299,7 @@ void LayoutDesignSurface::dragLabel(int i, double dx, double dy)
 {
     if (!hasBox(i))
         return;
-    BoxPlace &p = places_[i];
+    BoxPlace& p = places_[i];
     const double newTop = labelTop_[i] + dy;
     if (toolbarHeight() <= newTop && newTop < height_ - labelHeight(i) - 175) {
         labelTop_[i] = newTop;
@@ -326,7 +323,7 @@ void LayoutDesignSurface::dragBoxWidth(double dx)
 {
     if (!hasBox(current_))
         return;
-    BoxPlace &p = places_[current_];
+    BoxPlace& p = places_[current_];
     const double newWidth = p.width + dx;
     if (0 < newWidth && newWidth < width_ - p.left - 100) {
         p.width = newWidth;
@@ -336,10 +333,7 @@ void LayoutDesignSurface::dragBoxWidth(double dx)
     }
 }
 
-bool LayoutDesignSurface::isSelected(int i) const
-{
-    return selected_.value(i, false);
-}
+bool LayoutDesignSurface::isSelected(int i) const { return selected_.value(i, false); }
 
 void LayoutDesignSurface::setSelected(int i, bool selected)
 {
@@ -355,7 +349,7 @@ void LayoutDesignSurface::toggleSelected(int i)
 
 namespace {
 // The selected box with the smallest top; the lowest index among equal tops.
-int referenceBox(const QMap<int, BoxPlace> &places, const QMap<int, bool> &selected)
+int referenceBox(const QMap<int, BoxPlace>& places, const QMap<int, bool>& selected)
 {
     int ref = -1;
     for (auto it = places.cbegin(); it != places.cend(); ++it) {
@@ -366,7 +360,7 @@ int referenceBox(const QMap<int, BoxPlace> &places, const QMap<int, bool> &selec
     }
     return ref;
 }
-} // namespace
+}   // namespace
 
 void LayoutDesignSurface::alignSelectedLefts()
 {
@@ -408,20 +402,20 @@ void LayoutDesignSurface::setGridShown(bool shown)
 {
     gridShown_ = shown;
     grid_->setVisible(shown);
-    for (QWidget *h : {gridXY_, gridW_, gridH_})
+    for (QWidget* h : {gridXY_, gridW_, gridH_})
         h->setVisible(shown);
     if (shown)
         placeGridHandles();
 }
 
-void LayoutDesignSurface::setGridRect(const QRectF &twips)
+void LayoutDesignSurface::setGridRect(const QRectF& twips)
 {
     gridRect_ = twips;
     placeWidget(grid_, twips.left(), twips.top(), twips.width(), twips.height());
     placeGridHandles();
 }
 
-bool LayoutDesignSurface::loadGrid(Connection &conn, const QString &gridCode)
+bool LayoutDesignSurface::loadGrid(Connection& conn, const QString& gridCode)
 {
     const QVariant n = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM xt_grid WHERE Grid_Code = ?"), {gridCode});
     if (n.toInt() == 0) {
@@ -433,9 +427,10 @@ bool LayoutDesignSurface::loadGrid(Connection &conn, const QString &gridCode)
     GridLayoutOptions options;
     options.applyGeometry = false;
     grid_->loadLayout(conn, gridCode, options);
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT GridType, GridLeft, GridTop, GridWidth, GridHeight FROM xt_grid "
-                       "WHERE Grid_Code = ? ORDER BY ColId"), {gridCode}, 1);
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT GridType, GridLeft, GridTop, GridWidth, GridHeight FROM xt_grid "
+                                  "WHERE Grid_Code = ? ORDER BY ColId"),
+                   {gridCode}, 1);
     if (!rs.isEmpty() && rs.first().toInt("GridType") == 1)
         gridRect_ = QRectF(rs.first().toDouble("GridLeft"), rs.first().toDouble("GridTop"),
                            rs.first().toDouble("GridWidth"), rs.first().toDouble("GridHeight"));
@@ -446,7 +441,7 @@ bool LayoutDesignSurface::loadGrid(Connection &conn, const QString &gridCode)
 
 void LayoutDesignSurface::fitGridRows()
 {
-    const GridSettings &s = grid_->layout().settings;
+    const GridSettings& s = grid_->layout().settings;
     const int fixed = grid_->fixedRows();
     if (s.DataRowHeight <= 0) {   // no data row height: no data rows to fit
         grid_->setRows(fixed);
@@ -466,7 +461,7 @@ void LayoutDesignSurface::fitGridRows()
 
 void LayoutDesignSurface::setupSumStrip()
 {
-    const GridSettings &s = grid_->layout().settings;
+    const GridSettings& s = grid_->layout().settings;
     if (!s.ShowSumGrid || s.DataRowHeight <= 0) {
         sum_->hide();
         return;
@@ -496,11 +491,11 @@ void LayoutDesignSurface::setupSumStrip()
 
 void LayoutDesignSurface::placeGridHandles()
 {
-    const QRectF &g = gridRect_;
+    const QRectF& g = gridRect_;
     placeWidget(gridXY_, g.left() - handle_, g.top(), handle_, handle_);
     placeWidget(gridW_, g.left() + g.width(), g.top() + g.height() / 2 - 50, handle_, handle_);
     placeWidget(gridH_, g.left() + g.width() / 2 - 50, g.top() + g.height(), handle_, handle_);
-    for (QWidget *h : {gridXY_, gridW_, gridH_})
+    for (QWidget* h : {gridXY_, gridW_, gridH_})
         h->raise();
 }
 
@@ -536,8 +531,8 @@ void LayoutDesignSurface::dragGridHeight(double dy)
 {
     const double newHeight = gridRect_.height() + dy;
     const double minimum = grid_->fixedRows() <= 1
-                               ? grid_->rowHeight(0) + 2.0 * grid_->rowHeight(1)
-                               : grid_->rowHeight(0) + grid_->rowHeight(1) + 2.0 * grid_->rowHeight(2);
+        ? grid_->rowHeight(0) + 2.0 * grid_->rowHeight(1)
+        : grid_->rowHeight(0) + grid_->rowHeight(1) + 2.0 * grid_->rowHeight(2);
     if (newHeight > minimum && gridRect_.top() + newHeight < height_ - 130) {
         QRectF g = gridRect_;
         g.setHeight(newHeight);
@@ -575,7 +570,7 @@ void LayoutDesignSurface::dragBottomBar(double dy)
 
 // ---------------------------------------------------------------------- mouse
 
-void LayoutDesignSurface::showPanel(double left, double top, const QString &text)
+void LayoutDesignSurface::showPanel(double left, double top, const QString& text)
 {
     panelRect_ = QRectF(left, top, 1875, 285);
     placeWidget(panel_, left, top, 1875, 285);
@@ -590,19 +585,19 @@ void LayoutDesignSurface::movePanel(double dx, double dy)
     placeWidget(panel_, panelRect_.left(), panelRect_.top(), 1875, 285);
 }
 
-void LayoutDesignSurface::pressOn(QObject *element, const QPoint &pos)
+void LayoutDesignSurface::pressOn(QObject* element, const QPoint& pos)
 {
     dragging_ = true;
     grab_ = pos;
     if (element == title_)
         return;   // no panel for the title
-    const int label = labels_.key(qobject_cast<QLabel *>(element), -1);
+    const int label = labels_.key(qobject_cast<QLabel*>(element), -1);
     if (label >= 0) {
         showPanel(labelLeft_[label] + 200, labelTop_[label] + 200,
                   QStringLiteral("X=") + twipsText(labelLeft_[label]) + QStringLiteral(",Y=")
                       + twipsText(places_[label].top));
     } else if (element == textW_ && hasBox(current_)) {
-        const BoxPlace &p = places_[current_];
+        const BoxPlace& p = places_[current_];
         showPanel(p.left + p.width / 2, p.top + 200, QStringLiteral("TextBox宽度=") + twipsText(p.width));
     } else if (element == gridXY_) {
         showPanel(gridRect_.left() - handle_ + 200, gridRect_.top() + 200,
@@ -617,13 +612,13 @@ void LayoutDesignSurface::pressOn(QObject *element, const QPoint &pos)
     }
 }
 
-void LayoutDesignSurface::moveOn(QObject *element, const QPoint &pos)
+void LayoutDesignSurface::moveOn(QObject* element, const QPoint& pos)
 {
     if (!dragging_)
         return;
     const double dx = pixelsToTwips(pos.x() - grab_.x());
     const double dy = pixelsToTwips(pos.y() - grab_.y());
-    const int label = labels_.key(qobject_cast<QLabel *>(element), -1);
+    const int label = labels_.key(qobject_cast<QLabel*>(element), -1);
     if (label >= 0)
         dragLabel(label, dx, dy);
     else if (element == title_)
@@ -638,7 +633,7 @@ void LayoutDesignSurface::moveOn(QObject *element, const QPoint &pos)
         dragGridHeight(dy);
 }
 
-void LayoutDesignSurface::releaseOn(QObject *element, const QPoint &pos)
+void LayoutDesignSurface::releaseOn(QObject* element, const QPoint& pos)
 {
     if (!dragging_)
         return;
@@ -654,47 +649,46 @@ void LayoutDesignSurface::releaseOn(QObject *element, const QPoint &pos)
         refitGrid();
 }
 
-bool LayoutDesignSurface::eventFilter(QObject *watched, QEvent *event)
+bool LayoutDesignSurface::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::LeftButton && !qobject_cast<QLineEdit *>(watched)) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::LeftButton && !qobject_cast<QLineEdit*>(watched)) {
             pressOn(watched, me->position().toPoint());
             return true;
         }
         break;
     }
     case QEvent::MouseMove:
-        if (!qobject_cast<QLineEdit *>(watched) && dragging_) {
-            moveOn(watched, static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (!qobject_cast<QLineEdit*>(watched) && dragging_) {
+            moveOn(watched, static_cast<QMouseEvent*>(event)->position().toPoint());
             return true;
         }
         break;
     case QEvent::MouseButtonRelease:
-        if (!qobject_cast<QLineEdit *>(watched) && dragging_) {
-            releaseOn(watched, static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (!qobject_cast<QLineEdit*>(watched) && dragging_) {
+            releaseOn(watched, static_cast<QMouseEvent*>(event)->position().toPoint());
             return true;
         }
         break;
     case QEvent::MouseButtonDblClick:
-        if (auto *box = qobject_cast<QLineEdit *>(watched)) {
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) {
             toggleSelected(boxes_.key(box, -1));
             return true;
         }
         break;
     case QEvent::FocusIn:
-        if (auto *box = qobject_cast<QLineEdit *>(watched))
+        if (auto* box = qobject_cast<QLineEdit*>(watched))
             setCurrentBox(boxes_.key(box, -1));
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-DesignerBar makeDesignerBar(QWidget &window, const QString &objectName, const QString &accountSetName,
-                            std::initializer_list<DesignerKey> keys, const std::function<void(const QString &)> &run)
+DesignerBar makeDesignerBar(QWidget& window, const QString& objectName, const QString& accountSetName,
+                            std::initializer_list<DesignerKey> keys, const std::function<void(const QString&)>& run)
 {
     window.setObjectName(objectName);
     window.setWindowTitle(accountSetName + QStringLiteral("/单据处理"));
@@ -712,8 +706,8 @@ DesignerBar makeDesignerBar(QWidget &window, const QString &objectName, const QS
     bar.documents->setMinimumWidth(180);
     bar.load = new QPushButton(QStringLiteral("确定"), &window);
     bar.load->setObjectName(QStringLiteral("Command1"));
-    for (const DesignerKey &k : keys) {
-        QAction *a = bar.toolbar->addAction(QString::fromUtf8(k.caption));
+    for (const DesignerKey& k : keys) {
+        QAction* a = bar.toolbar->addAction(QString::fromUtf8(k.caption));
         const QString key = QString::fromLatin1(k.key);
         a->setObjectName(key);
         if (*k.toolTip)
@@ -727,12 +721,12 @@ DesignerBar makeDesignerBar(QWidget &window, const QString &objectName, const QS
     return bar;
 }
 
-void layOutDesigner(QWidget &window, QToolBar *toolbar, QWidget *surface, QComboBox &sections, Connection &conn)
+void layOutDesigner(QWidget& window, QToolBar* toolbar, QWidget* surface, QComboBox& sections, Connection& conn)
 {
-    auto *scroll = new QScrollArea(&window);
+    auto* scroll = new QScrollArea(&window);
     scroll->setWidget(surface);
     scroll->setWidgetResizable(false);
-    auto *layout = new QVBoxLayout(&window);
+    auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(toolbar);
     layout->addWidget(scroll, 1);
@@ -741,7 +735,7 @@ void layOutDesigner(QWidget &window, QToolBar *toolbar, QWidget *surface, QCombo
     sections.setCurrentIndex(-1);
 }
 
-bool listSectionDocuments(QComboBox &documents, const QComboBox &sections, int index, Connection &conn)
+bool listSectionDocuments(QComboBox& documents, const QComboBox& sections, int index, Connection& conn)
 {
     documents.clear();
     if (index < 0)
@@ -750,9 +744,9 @@ bool listSectionDocuments(QComboBox &documents, const QComboBox &sections, int i
     try {
         const RecordSet rs = conn.query(
             QStringLiteral("SELECT BillName FROM xt_BillDesign WHERE system_code = ? ORDER BY BillCode"), {code});
-        for (const Row &row : rs)
+        for (const Row& row : rs)
             documents.addItem(row.string("BillName"));
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         // Nothing listed; the window stays usable.
     }
     if (documents.count() == 0)
@@ -761,14 +755,14 @@ bool listSectionDocuments(QComboBox &documents, const QComboBox &sections, int i
     return true;
 }
 
-void DesignerDialog::resizeEvent(QResizeEvent *event)
+void DesignerDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     const QPoint corner = surface_->mapTo(this, QPoint(0, 0));
     surface_->setWindowLimits(pixelsToTwips(width() - corner.x()), pixelsToTwips(height() - corner.y()));
 }
 
-bool DesignerDialog::runSharedKey(const QString &key, bool loaded)
+bool DesignerDialog::runSharedKey(const QString& key, bool loaded)
 {
     if (key == QLatin1String("Exit")) {
         close();
@@ -787,12 +781,12 @@ bool DesignerDialog::runSharedKey(const QString &key, bool loaded)
     return false;
 }
 
-void DesignerDialog::showSaveFailed(const QString &error)
+void DesignerDialog::showSaveFailed(const QString& error)
 {
     ShowMsg(QStringLiteral("系统管理"), QStringLiteral("保存失败,布局未改变!\n") + error, kMsgOk, kIconError, this);
 }
 
-void DesignerDialog::keyPressEvent(QKeyEvent *event)
+void DesignerDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->text() == QLatin1String("'"))
         return;
@@ -803,4 +797,4 @@ void DesignerDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

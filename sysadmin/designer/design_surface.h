@@ -54,7 +54,7 @@ class LayoutDesignSurface : public QWidget
 {
     Q_OBJECT
 public:
-    explicit LayoutDesignSurface(QWidget *parent = nullptr);
+    explicit LayoutDesignSurface(QWidget* parent = nullptr);
 
     static QColor selectionColour() { return QColor(235, 250, 242); }
 
@@ -64,8 +64,8 @@ public:
     void setSurfaceSize(double width, double height);
     // The edge bars, the title (centred) and the dummy toolbar after a build.
     void placeFrame();
-    void setTitle(const QString &title);
-    QLabel *titleLabel() const { return title_; }
+    void setTitle(const QString& title);
+    QLabel* titleLabel() const { return title_; }
     // The entry surface has the document form's dummy toolbar; labels and
     // the grid stop below it. The print surface is a page: no toolbar,
     // smaller dark handles, editable boxes and a title that can be dragged.
@@ -79,19 +79,23 @@ public:
     void dragTitle(double dx, double dy);
     // The room the window leaves the surface (twips from the surface's own
     // corner): the right bar stops 100 short of it, the bottom bar 500.
-    void setWindowLimits(double width, double height) { windowWidth_ = width; windowHeight_ = height; }
+    void setWindowLimits(double width, double height)
+    {
+        windowWidth_ = width;
+        windowHeight_ = height;
+    }
 
     // --- header boxes
     // Removes every pair but pair 0, then builds one pair per row of `layout`.
     // `boxHeight` above 0: every box gets that height (the print surface);
     // the labels still centre on the layout's TextHeight.
-    void buildHeaderBoxes(const TextLayout &layout, double boxHeight = 0);
+    void buildHeaderBoxes(const TextLayout& layout, double boxHeight = 0);
     int highestIndex() const { return highest_; }
     bool hasBox(int i) const { return boxes_.contains(i); }
     BoxPlace boxPlace(int i) const { return places_.value(i); }
     bool boxShown(int i) const { return hasBox(i) && !boxes_[i]->isHidden(); }
-    QLineEdit *box(int i) const { return boxes_.value(i); }
-    QLabel *label(int i) const { return labels_.value(i); }
+    QLineEdit* box(int i) const { return boxes_.value(i); }
+    QLabel* label(int i) const { return labels_.value(i); }
     // Label geometry in twips, as placed.
     double labelLeft(int i) const { return labelLeft_.value(i); }
     double labelTop(int i) const { return labelTop_.value(i); }
@@ -101,7 +105,7 @@ public:
     // The current box carries the width handle.
     int currentBox() const { return current_; }
     void setCurrentBox(int i);
-    QWidget *widthHandle() const { return textW_; }
+    QWidget* widthHandle() const { return textW_; }
 
     // Drags, in twips, with the limits of the surface. Each axis is tested
     // and applied on its own.
@@ -115,15 +119,15 @@ public:
     void alignSelectedTops();
 
     // --- grid
-    LayoutGrid *grid() const { return grid_; }
-    Grid *sumStrip() const { return sum_; }
+    LayoutGrid* grid() const { return grid_; }
+    Grid* sumStrip() const { return sum_; }
     bool gridShown() const { return gridShown_; }
     void setGridShown(bool shown);
     QRectF gridRect() const { return gridRect_; }
-    void setGridRect(const QRectF &twips);
+    void setGridRect(const QRectF& twips);
     // Lays the grid out from `gridCode`; false (grid hidden) when the code
     // has no rows.
-    bool loadGrid(Connection &conn, const QString &gridCode);
+    bool loadGrid(Connection& conn, const QString& gridCode);
     void fitGridRows();
     void setupSumStrip();
     void placeGridHandles();
@@ -132,35 +136,35 @@ public:
     void dragGridHeight(double dy);
     // Release of the height handle: the rows and the strip are fitted again.
     void refitGrid();
-    QWidget *gridMoveHandle() const { return gridXY_; }
-    QWidget *gridWidthHandle() const { return gridW_; }
-    QWidget *gridHeightHandle() const { return gridH_; }
+    QWidget* gridMoveHandle() const { return gridXY_; }
+    QWidget* gridWidthHandle() const { return gridW_; }
+    QWidget* gridHeightHandle() const { return gridH_; }
 
     // --- edge bars: applied when the button is released
     void dragRightBar(double dx);
     void dragBottomBar(double dy);
-    QWidget *rightBar() const { return pictH_; }
-    QWidget *bottomBar() const { return pictW_; }
+    QWidget* rightBar() const { return pictH_; }
+    QWidget* bottomBar() const { return pictW_; }
 
     // The coordinate panel, shown while a drag is under way.
-    QLabel *coordinatePanel() const { return panel_; }
+    QLabel* coordinatePanel() const { return panel_; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget *makeHandle(const QColor &colour, Qt::CursorShape cursor, double w, double h);
+    QWidget* makeHandle(const QColor& colour, Qt::CursorShape cursor, double w, double h);
     void makePair(int i);
     void removePairs();
     void placeBox(int i);
     void placeLabel(int i);
-    void placeWidget(QWidget *w, double left, double top, double width, double height);
+    void placeWidget(QWidget* w, double left, double top, double width, double height);
     void setSelected(int i, bool selected);
-    void showPanel(double left, double top, const QString &text);
+    void showPanel(double left, double top, const QString& text);
     void movePanel(double dx, double dy);
-    void pressOn(QObject *element, const QPoint &pos);
-    void moveOn(QObject *element, const QPoint &pos);
-    void releaseOn(QObject *element, const QPoint &pos);
+    void pressOn(QObject* element, const QPoint& pos);
+    void moveOn(QObject* element, const QPoint& pos);
+    void releaseOn(QObject* element, const QPoint& pos);
 
     double width_ = 10905;
     double height_ = 6285;
@@ -172,10 +176,10 @@ private:
     double handle_ = 105;
     double bar_ = 40;
 
-    QToolBar *toolbar_;
-    QLabel *title_;
-    QMap<int, QLineEdit *> boxes_;
-    QMap<int, QLabel *> labels_;
+    QToolBar* toolbar_;
+    QLabel* title_;
+    QMap<int, QLineEdit*> boxes_;
+    QMap<int, QLabel*> labels_;
     QMap<int, BoxPlace> places_;
     QMap<int, double> labelLeft_;
     QMap<int, double> labelTop_;
@@ -183,19 +187,19 @@ private:
     int highest_ = 0;
     int current_ = 0;
 
-    LayoutGrid *grid_;
-    Grid *sum_;
+    LayoutGrid* grid_;
+    Grid* sum_;
     bool gridShown_ = false;
-    QRectF gridRect_{720, 2160, 9375, 3375};
+    QRectF gridRect_ {720, 2160, 9375, 3375};
     double sumHeight_ = 0;
 
-    QWidget *textW_;
-    QWidget *gridXY_;
-    QWidget *gridW_;
-    QWidget *gridH_;
-    QWidget *pictH_;
-    QWidget *pictW_;
-    QLabel *panel_;
+    QWidget* textW_;
+    QWidget* gridXY_;
+    QWidget* gridW_;
+    QWidget* gridH_;
+    QWidget* pictH_;
+    QWidget* pictW_;
+    QLabel* panel_;
     QRectF panelRect_;
 
     bool dragging_ = false;
@@ -206,31 +210,31 @@ private:
 // load button "确定".
 struct DesignerBar
 {
-    QToolBar *toolbar = nullptr;
-    QComboBox *sections = nullptr;
-    QComboBox *documents = nullptr;
-    QPushButton *load = nullptr;
+    QToolBar* toolbar = nullptr;
+    QComboBox* sections = nullptr;
+    QComboBox* documents = nullptr;
+    QPushButton* load = nullptr;
 };
 struct DesignerKey
 {
-    const char *caption;         // UTF-8
-    const char *key;             // the action's object name, handed to `run`
-    const char *toolTip = "";    // UTF-8
+    const char* caption;        // UTF-8
+    const char* key;            // the action's object name, handed to `run`
+    const char* toolTip = "";   // UTF-8
 };
 
 // Names the window `objectName`, titles it "<account set>/单据处理" (with its parent's icon)
 // and makes its tool bar; a key's action calls `run` with the key.
-DesignerBar makeDesignerBar(QWidget &window, const QString &objectName, const QString &accountSetName,
-                            std::initializer_list<DesignerKey> keys, const std::function<void(const QString &)> &run);
+DesignerBar makeDesignerBar(QWidget& window, const QString& objectName, const QString& accountSetName,
+                            std::initializer_list<DesignerKey> keys, const std::function<void(const QString&)>& run);
 
 // The frame of a designer window: its tool bar above the surface, which sits in a scroll area
 // at its own size; the section combo filled with the sections and nothing chosen.
-void layOutDesigner(QWidget &window, QToolBar *toolbar, QWidget *surface, QComboBox &sections, Connection &conn);
+void layOutDesigner(QWidget& window, QToolBar* toolbar, QWidget* surface, QComboBox& sections, Connection& conn);
 
 // Lists in `documents` the names of the documents designed for the section at `index` of
 // `sections` (its item data, the code after its first character), in code order, and selects
 // the first. Nothing for index -1; a failing query lists nothing. True when one was selected.
-bool listSectionDocuments(QComboBox &documents, const QComboBox &sections, int index, Connection &conn);
+bool listSectionDocuments(QComboBox& documents, const QComboBox& sections, int index, Connection& conn);
 
 // The dialog of a layout designer: the edge bars of its surface may not take the surface past
 // the window; in its boxes the apostrophe is never typed and Enter moves on as Tab does.
@@ -239,20 +243,20 @@ class DesignerDialog : public QDialog
     Q_OBJECT
 public:
     using QDialog::QDialog;
-    LayoutDesignSurface *surface() const { return surface_; }
+    LayoutDesignSurface* surface() const { return surface_; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     // The keys both designers share: "Exit" closes, "SD"/"HD" align the
     // selected boxes, "bz" does nothing; with nothing loaded no other key acts.
     // True when the caller has nothing left to do for `key`.
-    bool runSharedKey(const QString &key, bool loaded);
+    bool runSharedKey(const QString& key, bool loaded);
     // The message of a save that failed and changed nothing.
-    void showSaveFailed(const QString &error);
+    void showSaveFailed(const QString& error);
 
-    LayoutDesignSurface *surface_ = nullptr;
+    LayoutDesignSurface* surface_ = nullptr;
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -27,21 +27,24 @@ namespace {
 constexpr double kCaptionHeight = 375;
 
 // Geometry is stored as the decimal text of a single-precision number.
-QString twipsValue(double v)
-{
-    return QString::number(float(v), 'g', 7);
-}
+QString twipsValue(double v) { return QString::number(float(v), 'g', 7); }
 
-} // namespace
+}   // namespace
 
-XT_BillDesign::XT_BillDesign(Connection &conn, const QString &accountSetName, QWidget *parent)
+XT_BillDesign::XT_BillDesign(Connection& conn, const QString& accountSetName, QWidget* parent)
     : DesignerDialog(parent), conn_(conn), setName_(accountSetName)
 {
-    const DesignerBar bar = makeDesignerBar(
-        *this, QStringLiteral("XT_BillDesign"), setName_,
-        {{"竖对", "SD"}, {"横对", "HD"}, {"保存", "Save"}, {"刷新", "sx"}, {"表头", "Item"}, {"表项", "bx"},
-         {"打印", "type", "打印类型设置"}, {"帮助", "bz"}, {"退出", "Exit"}},
-        [this](const QString &key) { runKey(key); });
+    const DesignerBar bar = makeDesignerBar(*this, QStringLiteral("XT_BillDesign"), setName_,
+                                            {{"竖对", "SD"},
+                                             {"横对", "HD"},
+                                             {"保存", "Save"},
+                                             {"刷新", "sx"},
+                                             {"表头", "Item"},
+                                             {"表项", "bx"},
+                                             {"打印", "type", "打印类型设置"},
+                                             {"帮助", "bz"},
+                                             {"退出", "Exit"}},
+                                            [this](const QString& key) { runKey(key); });
     toolbar_ = bar.toolbar;
     sections_ = bar.sections;
     documents_ = bar.documents;
@@ -55,10 +58,7 @@ XT_BillDesign::XT_BillDesign(Connection &conn, const QString &accountSetName, QW
     setWindowState(Qt::WindowMaximized);
 }
 
-void XT_BillDesign::chooseSection(int index)
-{
-    listSectionDocuments(*documents_, *sections_, index, conn_);
-}
+void XT_BillDesign::chooseSection(int index) { listSectionDocuments(*documents_, *sections_, index, conn_); }
 
 void XT_BillDesign::Command1_Click()
 {
@@ -66,7 +66,7 @@ void XT_BillDesign::Command1_Click()
     try {
         rs = conn_.query(QStringLiteral("SELECT BillCode, Text_Group_Code FROM xt_BillDesign WHERE BillName = ?"),
                          {documents_->currentText()}, 1);
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return;
     }
     if (rs.isEmpty())
@@ -77,14 +77,15 @@ void XT_BillDesign::Command1_Click()
     surface_->widthHandle()->hide();
 }
 
-void XT_BillDesign::BillList(const QString &billCode)
+void XT_BillDesign::BillList(const QString& billCode)
 {
     // A step that fails is passed over; the next one runs.
     QString textGroup;
     try {
         const RecordSet rs = conn_.query(
             QStringLiteral("SELECT BillName, FormHeight, FormWidth, Text_Group_Code, Grid_Code FROM xt_BillDesign "
-                           "WHERE BillCode = ?"), {billCode}, 1);
+                           "WHERE BillCode = ?"),
+            {billCode}, 1);
         if (!rs.isEmpty()) {
             const Row r = rs.first();
             surface_->setSurfaceSize(r.toDouble("FormWidth"), r.toDouble("FormHeight") - kCaptionHeight);
@@ -93,11 +94,11 @@ void XT_BillDesign::BillList(const QString &billCode)
             textGroup = r.string("Text_Group_Code");
             loadedGrid_ = r.string("Grid_Code").trimmed();
         }
-    } catch (const DbError &) {
+    } catch (const DbError&) {
     }
     try {
         surface_->buildHeaderBoxes(LoadTextLayout(conn_, textGroup));
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
     }
     surface_->placeFrame();
     try {
@@ -106,7 +107,7 @@ void XT_BillDesign::BillList(const QString &billCode)
             surface_->setupSumStrip();
             surface_->placeGridHandles();
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         surface_->setGridShown(false);
     }
 }
@@ -117,15 +118,16 @@ void XT_BillDesign::saveColumnOrder()
         SaveColWidths(conn_, *surface_->grid(), loadedGrid_, surface_->grid()->layout());
 }
 
-bool XT_BillDesign::Bill_Save(QString *error)
+bool XT_BillDesign::Bill_Save(QString* error)
 {
     if (loadedGroup_.isEmpty())
         return false;
-    LayoutDesignSurface &s = *surface_;
+    LayoutDesignSurface& s = *surface_;
     try {
         Transaction tx(conn_);
-        const RecordSet doc = conn_.query(
-            QStringLiteral("SELECT Text_Group_Code, Grid_Code FROM xt_BillDesign WHERE BillName = ?"), {loadedName_}, 1);
+        const RecordSet doc =
+            conn_.query(QStringLiteral("SELECT Text_Group_Code, Grid_Code FROM xt_BillDesign WHERE BillName = ?"),
+                        {loadedName_}, 1);
         if (doc.isEmpty())
             throw std::runtime_error(QStringLiteral("单据 %1 不存在").arg(loadedName_).toStdString());
         const QString group = doc.first().string("Text_Group_Code").trimmed();
@@ -145,24 +147,29 @@ bool XT_BillDesign::Bill_Save(QString *error)
         const QRectF g = s.gridRect();
         conn_.exec(QStringLiteral("UPDATE xt_grid SET GridHeight = ?, GridWidth = ?, GridTop = ?, GridLeft = ? "
                                   "WHERE Grid_Code = ? AND ColIndex = '000'"),
-                   {twipsValue(g.height()).toDouble(), twipsValue(g.width()).toDouble(),
-                    twipsValue(g.top()).toDouble(), twipsValue(g.left()).toDouble(), gridCode});
+                   {twipsValue(g.height()).toDouble(), twipsValue(g.width()).toDouble(), twipsValue(g.top()).toDouble(),
+                    twipsValue(g.left()).toDouble(), gridCode});
         // 3. The form's size.
         conn_.exec(QStringLiteral("UPDATE xt_BillDesign SET FormHeight = ?, FormWidth = ? WHERE BillName = ?"),
-                   {twipsValue(s.surfaceHeight() + kCaptionHeight).toDouble(),
-                    twipsValue(s.surfaceWidth()).toDouble(), loadedName_});
+                   {twipsValue(s.surfaceHeight() + kCaptionHeight).toDouble(), twipsValue(s.surfaceWidth()).toDouble(),
+                    loadedName_});
         // 4. Tab order: top to bottom, then left to right.
         const RecordSet order = conn_.query(
             QStringLiteral("SELECT I_ID FROM Xt_text_input WHERE Text_Group_Code = ? ORDER BY TextTop, TextLeft, "
-                           "text_index"), {group});
+                           "text_index"),
+            {group});
         int tab = 0;
-        for (const Row &row : order)
+        for (const Row& row : order)
             conn_.exec(QStringLiteral("UPDATE Xt_text_input SET TabIndex = ? WHERE I_ID = ?"),
                        {tab++, row.value("I_ID")});
         // 5-7. The "default" print rows, on the first save only.
-        const bool havePrint = conn_.scalar(
-            QStringLiteral("SELECT COUNT(*) FROM Xt_BillTextPrint WHERE text_group_code = ? AND PrintTextCode = ?"),
-            {group, QStringLiteral("default")}).toInt() > 0;
+        const bool havePrint =
+            conn_
+                .scalar(QStringLiteral(
+                            "SELECT COUNT(*) FROM Xt_BillTextPrint WHERE text_group_code = ? AND PrintTextCode = ?"),
+                        {group, QStringLiteral("default")})
+                .toInt()
+            > 0;
         if (!havePrint) {
             conn_.exec(QStringLiteral("INSERT INTO Xt_BillTextPrint (text_group_code, text_index, PrintTextCode, "
                                       "PrintTop, PrintLeft, Printwidth) "
@@ -171,9 +178,13 @@ bool XT_BillDesign::Bill_Save(QString *error)
                        {QStringLiteral("default"), group});
             // A document with a grid but no header rows would otherwise get
             // its grid print rows a second time.
-            const bool haveGridPrint = conn_.scalar(
-                QStringLiteral("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ?"),
-                {gridCode, QStringLiteral("default")}).toInt() > 0;
+            const bool haveGridPrint =
+                conn_
+                    .scalar(QStringLiteral(
+                                "SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ?"),
+                            {gridCode, QStringLiteral("default")})
+                    .toInt()
+                > 0;
             if (s.gridShown() && !haveGridPrint)
                 conn_.exec(QStringLiteral("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, "
                                           "PrintGridHeight, PrintGridWidth, PrintGridTop, PrintGridLeft, "
@@ -185,9 +196,9 @@ bool XT_BillDesign::Bill_Save(QString *error)
         // The grid's column order and widths, inside the same transaction.
         saveColumnOrder();
         tx.commit();
-    } catch (const std::exception &e) {
-        const QString text = dynamic_cast<const DbError *>(&e) ? static_cast<const DbError &>(e).text()
-                                                                : QString::fromUtf8(e.what());
+    } catch (const std::exception& e) {
+        const QString text =
+            dynamic_cast<const DbError*>(&e) ? static_cast<const DbError&>(e).text() : QString::fromUtf8(e.what());
         if (error)
             *error = text;
         return false;
@@ -195,7 +206,7 @@ bool XT_BillDesign::Bill_Save(QString *error)
     return true;
 }
 
-void XT_BillDesign::runKey(const QString &key)
+void XT_BillDesign::runKey(const QString& key)
 {
     if (runSharedKey(key, !loadedGroup_.isEmpty()))
         return;
@@ -216,7 +227,7 @@ void XT_BillDesign::runKey(const QString &key)
                                   this);
             dialog.setWindowIcon(windowIcon());
             execModal(dialog);
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
         }
         Command1_Click();
     } else if (key == QLatin1String("type")) {
@@ -231,9 +242,9 @@ void XT_BillDesign::done(int result)
     // column order and widths are kept, also without a save.
     try {
         saveColumnOrder();
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
     }
     QDialog::done(result);
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -31,25 +31,25 @@ class XT_BillDesign : public DesignerDialog
 {
     Q_OBJECT
 public:
-    XT_BillDesign(Connection &conn, const QString &accountSetName, QWidget *parent = nullptr);
+    XT_BillDesign(Connection& conn, const QString& accountSetName, QWidget* parent = nullptr);
 
-    QComboBox *Imgcbo_SysName() const { return sections_; }
-    QComboBox *ComboName() const { return documents_; }
-    QPushButton *Command1() const { return load_; }
-    QToolBar *SzToolbar() const { return toolbar_; }
+    QComboBox* Imgcbo_SysName() const { return sections_; }
+    QComboBox* ComboName() const { return documents_; }
+    QPushButton* Command1() const { return load_; }
+    QToolBar* SzToolbar() const { return toolbar_; }
 
     // The documents of the chosen section into ComboName.
     void chooseSection(int index);
     // "确定": builds the surface for the document named in ComboName.
     void Command1_Click();
     // Builds the surface for the document with that code.
-    void BillList(const QString &billCode);
+    void BillList(const QString& billCode);
     // Writes the loaded document's layout, the grid's column order and
     // widths, and on the first save the "default" print rows, in one
     // transaction. On failure nothing is written and `error` says why.
-    bool Bill_Save(QString *error = nullptr);
+    bool Bill_Save(QString* error = nullptr);
     // A toolbar key ("SD", "HD", "Save", "sx", "Item", "bx", "type", "bz", "Exit").
-    void runKey(const QString &key);
+    void runKey(const QString& key);
 
     QString loadedDocument() const { return loadedName_; }
     QString loadedTextGroup() const { return loadedGroup_; }
@@ -62,12 +62,12 @@ public slots:
 private:
     void saveColumnOrder();
 
-    Connection &conn_;
+    Connection& conn_;
     QString setName_;
-    QToolBar *toolbar_;
-    QComboBox *sections_;
-    QComboBox *documents_;
-    QPushButton *load_;
+    QToolBar* toolbar_;
+    QComboBox* sections_;
+    QComboBox* documents_;
+    QPushButton* load_;
     QString loadedName_;
     QString loadedGroup_;
     QString loadedGrid_;
@@ -76,6 +76,6 @@ private:
 // Keepdesk's main window opens the designers through this: the account set's
 // database opened for the suite's login, the entry or the print designer
 // shown modal on it.
-void openLayoutDesigner(QWidget *parent, const QString &database, const QString &setName, bool printLayout);
+void openLayoutDesigner(QWidget* parent, const QString& database, const QString& setName, bool printLayout);
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -12,7 +12,7 @@
 
 namespace qorv::keepdesk {
 
-XT_TItem::XT_TItem(Connection &conn, const QString &textGroupCode, QWidget *parent, const QString &printType)
+XT_TItem::XT_TItem(Connection& conn, const QString& textGroupCode, QWidget* parent, const QString& printType)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), conn_(conn), printType_(printType.trimmed())
 {
     setObjectName(QStringLiteral("XT_TItem"));
@@ -23,33 +23,32 @@ XT_TItem::XT_TItem(Connection &conn, const QString &textGroupCode, QWidget *pare
     ok_->setObjectName(QStringLiteral("Command1"));
     cancel_ = new QPushButton(QStringLiteral("取消(&C)"), this);
     cancel_->setObjectName(QStringLiteral("Command2"));
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
     layout->addLayout(buttons);
     resize(300, 360);
 
     try {
-        const RecordSet rs =
-            printType_.isEmpty()
-                ? conn_.query(QStringLiteral("SELECT I_ID, text_name, Visible, NotAllowEmpty_Type FROM Xt_text_input "
-                                             "WHERE Text_Group_Code = ? ORDER BY text_index"),
-                              {textGroupCode.trimmed()})
-                : conn_.query(QStringLiteral("SELECT ID AS I_ID, text_name, YNPrint AS Visible, 0 AS NotAllowEmpty_Type "
-                                             "FROM Xt_V_BillTextPrint WHERE Text_Group_Code = ? AND PrintTextCode = ? "
-                                             "ORDER BY text_index"),
-                              {textGroupCode.trimmed(), printType_});
-        for (const Row &row : rs) {
-            auto *item = new QListWidgetItem(row.string("text_name").trimmed(), list_);
+        const RecordSet rs = printType_.isEmpty()
+            ? conn_.query(QStringLiteral("SELECT I_ID, text_name, Visible, NotAllowEmpty_Type FROM Xt_text_input "
+                                         "WHERE Text_Group_Code = ? ORDER BY text_index"),
+                          {textGroupCode.trimmed()})
+            : conn_.query(QStringLiteral("SELECT ID AS I_ID, text_name, YNPrint AS Visible, 0 AS NotAllowEmpty_Type "
+                                         "FROM Xt_V_BillTextPrint WHERE Text_Group_Code = ? AND PrintTextCode = ? "
+                                         "ORDER BY text_index"),
+                          {textGroupCode.trimmed(), printType_});
+        for (const Row& row : rs) {
+            auto* item = new QListWidgetItem(row.string("text_name").trimmed(), list_);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(row.toBool("Visible") ? Qt::Checked : Qt::Unchecked);
             item->setData(Qt::UserRole, row.toInt("I_ID"));
             required_.append(row.toInt("NotAllowEmpty_Type"));
         }
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         // Rows that cannot be read are left out of the list.
     }
     connect(list_, &QListWidget::itemChanged, this, &XT_TItem::itemChanged);
@@ -57,7 +56,7 @@ XT_TItem::XT_TItem(Connection &conn, const QString &textGroupCode, QWidget *pare
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void XT_TItem::itemChanged(QListWidgetItem *item)
+void XT_TItem::itemChanged(QListWidgetItem* item)
 {
     // A required header box cannot be hidden.
     const int i = list_->row(item);
@@ -70,18 +69,18 @@ void XT_TItem::save()
     try {
         Transaction tx(conn_);
         for (int i = 0; i < list_->count(); ++i) {
-            const QListWidgetItem *item = list_->item(i);
+            const QListWidgetItem* item = list_->item(i);
             conn_.exec(printType_.isEmpty() ? QStringLiteral("UPDATE Xt_text_input SET Visible = ? WHERE I_ID = ?")
                                             : QStringLiteral("UPDATE Xt_BillTextPrint SET YNPrint = ? WHERE ID = ?"),
                        {item->checkState() == Qt::Checked ? 1 : 0, item->data(Qt::UserRole)});
         }
         tx.commit();
-    } catch (const DbError &e) {
-        ShowMsg(QStringLiteral("系统管理"), QStringLiteral("保存失败,表头项目未改变!\n") + e.text(), kMsgOk,
-                kIconError, this);
+    } catch (const DbError& e) {
+        ShowMsg(QStringLiteral("系统管理"), QStringLiteral("保存失败,表头项目未改变!\n") + e.text(), kMsgOk, kIconError,
+                this);
         return;
     }
     accept();
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

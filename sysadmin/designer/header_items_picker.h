@@ -26,26 +26,26 @@ class XT_TItem : public QDialog
 {
     Q_OBJECT
 public:
-    XT_TItem(Connection &conn, const QString &textGroupCode, QWidget *parent = nullptr,
-             const QString &printType = QString());
+    XT_TItem(Connection& conn, const QString& textGroupCode, QWidget* parent = nullptr,
+             const QString& printType = QString());
 
-    QListWidget *List_Item() const { return list_; }
-    QPushButton *Command1() const { return ok_; }
-    QPushButton *Command2() const { return cancel_; }
+    QListWidget* List_Item() const { return list_; }
+    QPushButton* Command1() const { return ok_; }
+    QPushButton* Command2() const { return cancel_; }
 
     // OK: writes and closes; on a database error nothing is written, the
     // error is shown and the window stays open.
     void save();
 
 private:
-    void itemChanged(QListWidgetItem *item);
+    void itemChanged(QListWidgetItem* item);
 
-    Connection &conn_;
+    Connection& conn_;
     QString printType_;
-    QListWidget *list_;
-    QPushButton *ok_;
-    QPushButton *cancel_;
+    QListWidget* list_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
     QVector<int> required_;   // NotAllowEmpty_Type per item
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -7,7 +7,7 @@
 
 namespace qorv::keepdesk {
 
-void openLayoutDesigner(QWidget *parent, const QString &database, const QString &setName, bool printLayout)
+void openLayoutDesigner(QWidget* parent, const QString& database, const QString& setName, bool printLayout)
 {
     Connection conn;
     try {
@@ -27,4 +27,4 @@ void openLayoutDesigner(QWidget *parent, const QString &database, const QString 
     }
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -27,13 +27,10 @@ namespace {
 
 const QString kDefault = QStringLiteral("default");
 
-double single(double v)
-{
-    return double(float(v));
-}
+double single(double v) { return double(float(v)); }
 
 // The leading number of a text, 0 when there is none.
-double leadingNumber(const QString &text)
+double leadingNumber(const QString& text)
 {
     QString digits;
     for (const QChar ch : text.trimmed()) {
@@ -45,16 +42,23 @@ double leadingNumber(const QString &text)
     return digits.toDouble();
 }
 
-} // namespace
+}   // namespace
 
-XT_BillPrintDesign::XT_BillPrintDesign(Connection &conn, const QString &accountSetName, QWidget *parent)
+XT_BillPrintDesign::XT_BillPrintDesign(Connection& conn, const QString& accountSetName, QWidget* parent)
     : DesignerDialog(parent), conn_(conn), setName_(accountSetName)
 {
-    const DesignerBar bar = makeDesignerBar(
-        *this, QStringLiteral("XT_BillPrintDesign"), setName_,
-        {{"竖对", "SD"}, {"横对", "HD"}, {"保存", "Save"}, {"刷新", "sx"}, {"表头", "Item"}, {"表项", "bx"},
-         {"设置", "sz"}, {"预览", "yl"}, {"帮助", "bz"}, {"退出", "Exit"}},
-        [this](const QString &key) { runKey(key); });
+    const DesignerBar bar = makeDesignerBar(*this, QStringLiteral("XT_BillPrintDesign"), setName_,
+                                            {{"竖对", "SD"},
+                                             {"横对", "HD"},
+                                             {"保存", "Save"},
+                                             {"刷新", "sx"},
+                                             {"表头", "Item"},
+                                             {"表项", "bx"},
+                                             {"设置", "sz"},
+                                             {"预览", "yl"},
+                                             {"帮助", "bz"},
+                                             {"退出", "Exit"}},
+                                            [this](const QString& key) { runKey(key); });
     toolbar_ = bar.toolbar;
     sections_ = bar.sections;
     documents_ = bar.documents;
@@ -65,7 +69,7 @@ XT_BillPrintDesign::XT_BillPrintDesign(Connection &conn, const QString &accountS
 
     surface_ = new LayoutDesignSurface;
     surface_->setPrintMode();
-    auto *caption = new QLabel(QStringLiteral("网格宽度"), surface_);
+    auto* caption = new QLabel(QStringLiteral("网格宽度"), surface_);
     caption->setObjectName(QStringLiteral("labgrid"));
     QPalette red = caption->palette();
     red.setColor(QPalette::WindowText, Qt::red);
@@ -75,8 +79,8 @@ XT_BillPrintDesign::XT_BillPrintDesign(Connection &conn, const QString &accountS
     rowHeight_->setObjectName(QStringLiteral("Text1"));
     rowHeight_->setMaxLength(3);
     // Only digits: the printed data row height in twips.
-    rowHeight_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")),
-                                                             rowHeight_));
+    rowHeight_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), rowHeight_));
     rowHeight_->setGeometry(caption->sizeHint().width() + 6, 0, 40, 20);
     layOutDesigner(*this, toolbar_, surface_, *sections_, conn_);
     connect(sections_, &QComboBox::activated, this, &XT_BillPrintDesign::chooseSection);
@@ -97,23 +101,30 @@ void XT_BillPrintDesign::chooseDocument()
     if (documents_->currentIndex() < 0)
         return;
     try {
-        const RecordSet rs = conn_.query(
-            QStringLiteral("SELECT Text_Group_Code, Grid_Code FROM xt_BillDesign WHERE BillName = ?"),
-            {documents_->currentText().trimmed()}, 1);
+        const RecordSet rs =
+            conn_.query(QStringLiteral("SELECT Text_Group_Code, Grid_Code FROM xt_BillDesign WHERE BillName = ?"),
+                        {documents_->currentText().trimmed()}, 1);
         if (rs.isEmpty())
             return;
         const QString group = rs.first().string("Text_Group_Code").trimmed();
         const QString grid = rs.first().string("Grid_Code").trimmed();
-        const bool gridRows = conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = ? "
-                                                          "AND ColIndex = '000'"), {grid}).toInt() > 0;
-        const bool textRows = gridRows || conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_BillTextPrint WHERE "
-                                                                      "text_group_code = ? AND PrintTextCode = ?"),
-                                                       {group, kDefault}).toInt() > 0;
+        const bool gridRows = conn_
+                                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = ? "
+                                                         "AND ColIndex = '000'"),
+                                          {grid})
+                                  .toInt()
+            > 0;
+        const bool textRows = gridRows
+            || conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_BillTextPrint WHERE "
+                                           "text_group_code = ? AND PrintTextCode = ?"),
+                            {group, kDefault})
+                    .toInt()
+                > 0;
         if (textRows) {
             printType_->addItem(kDefault);
             printType_->setCurrentIndex(0);
         }
-    } catch (const DbError &) {
+    } catch (const DbError&) {
     }
 }
 
@@ -132,21 +143,22 @@ void XT_BillPrintDesign::Command1_Click()
             loadedName_ = documents_->currentText().trimmed();
             reportCode_ = rs.first().string("Print_Code").trimmed();
         }
-    } catch (const DbError &) {
+    } catch (const DbError&) {
     }
     surface_->widthHandle()->hide();
 }
 
-void XT_BillPrintDesign::BillList(const QString &billCode)
+void XT_BillPrintDesign::BillList(const QString& billCode)
 {
-    LayoutDesignSurface &s = *surface_;
+    LayoutDesignSurface& s = *surface_;
     const QString type = printType_->currentText().trimmed();
     textGroup_.clear();
     docGrid_.clear();
     try {
         const RecordSet rs = conn_.query(
             QStringLiteral("SELECT BillName, BillTitle, PrintFormHeight, PrintFormWidth, Text_Group_Code, Grid_Code, "
-                           "Print_Code FROM xt_BillDesign WHERE BillCode = ?"), {billCode.trimmed()}, 1);
+                           "Print_Code FROM xt_BillDesign WHERE BillCode = ?"),
+            {billCode.trimmed()}, 1);
         if (!rs.isEmpty()) {
             const Row r = rs.first();
             s.setSurfaceSize(r.toDouble("PrintFormWidth"), r.toDouble("PrintFormHeight"));
@@ -157,7 +169,7 @@ void XT_BillPrintDesign::BillList(const QString &billCode)
             docGrid_ = r.string("Grid_Code").trimmed();
             reportCode_ = r.string("Print_Code").trimmed();
         }
-    } catch (const DbError &) {
+    } catch (const DbError&) {
     }
 
     // The header fields at their print places; every box keeps the print
@@ -168,14 +180,15 @@ void XT_BillPrintDesign::BillList(const QString &billCode)
         const RecordSet rs = conn_.query(
             QStringLiteral("SELECT text_index, text_name, text_length, TextHeight, PrintWidth, PrintTop, PrintLeft, "
                            "YNPrint FROM Xt_V_BillTextPrint WHERE Text_Group_Code = ? AND PrintTextCode = ? "
-                           "ORDER BY text_index"), {textGroup_, type});
-        for (const Row &r : rs) {
+                           "ORDER BY text_index"),
+            {textGroup_, type});
+        for (const Row& r : rs) {
             const int i = r.toInt("text_index");
             if (i < 0)
                 continue;
             if (layout.boxes.size() <= i)
                 layout.boxes.resize(i + 1);
-            HeaderBoxLayout &b = layout.boxes[i];
+            HeaderBoxLayout& b = layout.boxes[i];
             b.Index = QString::number(i);
             b.Name = r.string("text_name").trimmed();
             b.Visible = r.toBool("YNPrint");
@@ -187,7 +200,7 @@ void XT_BillPrintDesign::BillList(const QString &billCode)
             layout.boxCount = i;
         }
         s.buildHeaderBoxes(layout, 225);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
     }
     s.placeFrame();
     s.centreTitle(s.gridRect().left(), s.gridRect().width());
@@ -203,18 +216,18 @@ void XT_BillPrintDesign::BillList(const QString &billCode)
         s.fitGridRows();
         s.setupSumStrip();
         s.placeGridHandles();
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
     }
 }
 
 void XT_BillPrintDesign::loadPrintGrid()
 {
-    LayoutDesignSurface &s = *surface_;
-    const RecordSet rs = conn_.query(
-        QStringLiteral("SELECT ColIndex, PrintGridHeight, PrintGridWidth, PrintGridTop, PrintGridLeft, "
-                       "BillTitleLeft, BillTitleTop, PrintDataRowHeight, PrintColWidth, YNPrint "
-                       "FROM Xt_V_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ? ORDER BY ColId"),
-        {gridCode_, printType_->currentText().trimmed()});
+    LayoutDesignSurface& s = *surface_;
+    const RecordSet rs =
+        conn_.query(QStringLiteral("SELECT ColIndex, PrintGridHeight, PrintGridWidth, PrintGridTop, PrintGridLeft, "
+                                   "BillTitleLeft, BillTitleTop, PrintDataRowHeight, PrintColWidth, YNPrint "
+                                   "FROM Xt_V_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ? ORDER BY ColId"),
+                    {gridCode_, printType_->currentText().trimmed()});
     if (rs.isEmpty())
         return;   // no print settings for the type: the grid keeps its place
     const Row first = rs.first();
@@ -223,7 +236,7 @@ void XT_BillPrintDesign::loadPrintGrid()
     s.setTitlePos(first.toDouble("BillTitleLeft"), first.toDouble("BillTitleTop"));
     const double rowHeight = first.toDouble("PrintDataRowHeight");
     rowHeight_->setText(QString::number(rowHeight));
-    LayoutGrid &grid = *s.grid();
+    LayoutGrid& grid = *s.grid();
     grid.layout().settings.DataRowHeight = rowHeight;
     for (int k = 1; k < rs.count(); ++k) {
         const Row r = rs.row(k);
@@ -235,33 +248,34 @@ void XT_BillPrintDesign::loadPrintGrid()
     }
 }
 
-bool XT_BillPrintDesign::Bill_Save(QString *error)
+bool XT_BillPrintDesign::Bill_Save(QString* error)
 {
     if (loadedGroup_.isEmpty())
         return false;
-    LayoutDesignSurface &s = *surface_;
+    LayoutDesignSurface& s = *surface_;
     try {
         Transaction tx(conn_);
         for (int i = 0; i <= s.highestIndex(); ++i) {
             if (!s.hasBox(i))
                 continue;
             const BoxPlace p = s.boxPlace(i);
-            conn_.exec(QStringLiteral("UPDATE Xt_BillTextPrint SET PrintTop = ?, PrintLeft = ?, Printwidth = ?, "
-                                      "PrintLabelLeft = ? WHERE text_group_code = ? AND text_index = ? "
-                                      "AND PrintTextCode = ?"),
-                       {single(p.top), single(p.left), single(p.width), single(s.labelLeft(i)), loadedGroup_, i,
-                        loadedType_});
+            conn_.exec(
+                QStringLiteral("UPDATE Xt_BillTextPrint SET PrintTop = ?, PrintLeft = ?, Printwidth = ?, "
+                               "PrintLabelLeft = ? WHERE text_group_code = ? AND text_index = ? "
+                               "AND PrintTextCode = ?"),
+                {single(p.top), single(p.left), single(p.width), single(s.labelLeft(i)), loadedGroup_, i, loadedType_});
         }
         const QRectF g = s.gridRect();
-        const LayoutGrid &grid = *s.grid();
+        const LayoutGrid& grid = *s.grid();
         conn_.exec(QStringLiteral("UPDATE Xt_BillGridPrint SET PrintGridHeight = ?, PrintGridWidth = ?, "
                                   "PrintGridTop = ?, PrintGridLeft = ?, PrintDataRows = ?, BillTitleLeft = ?, "
                                   "BillTitleTop = ? WHERE Grid_Code = ? AND ColIndex = '000' AND PrintGridCode = ?"),
                    {single(g.height()), single(g.width()), single(g.top()), single(g.left()),
                     grid.rows() - grid.fixedRows(), single(s.titleLeft()), single(s.titleTop()), docGrid_,
                     loadedType_});
-        conn_.exec(QStringLiteral("UPDATE xt_BillDesign SET PrintFormHeight = ?, PrintFormWidth = ? WHERE BillName = ?"),
-                   {single(s.surfaceHeight()), single(s.surfaceWidth()), loadedName_});
+        conn_.exec(
+            QStringLiteral("UPDATE xt_BillDesign SET PrintFormHeight = ?, PrintFormWidth = ? WHERE BillName = ?"),
+            {single(s.surfaceHeight()), single(s.surfaceWidth()), loadedName_});
 
         // The printed data row height (330 in place of anything below 200)
         // and the printed order and widths of the columns on the surface.
@@ -284,10 +298,10 @@ bool XT_BillPrintDesign::Bill_Save(QString *error)
             }
         }
         tx.commit();
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         if (error)
-            *error = dynamic_cast<const DbError *>(&e) ? static_cast<const DbError &>(e).text()
-                                                        : QString::fromUtf8(e.what());
+            *error =
+                dynamic_cast<const DbError*>(&e) ? static_cast<const DbError&>(e).text() : QString::fromUtf8(e.what());
         return false;
     }
     return true;
@@ -295,7 +309,7 @@ bool XT_BillPrintDesign::Bill_Save(QString *error)
 
 bool XT_BillPrintDesign::PrintHfmrgs()
 {
-    LayoutGrid &grid = *surface_->grid();
+    LayoutGrid& grid = *surface_->grid();
     if (gridCode_.isEmpty())
         return true;
     try {
@@ -305,9 +319,9 @@ bool XT_BillPrintDesign::PrintHfmrgs()
             const QString key = grid.layout().column(k).ColIndex;
             if (key.isEmpty())
                 continue;
-            const QVariant width = conn_.scalar(
-                QStringLiteral("SELECT DefaultColWidth FROM xt_grid WHERE Grid_Code = ? AND ColIndex = ?"),
-                {gridCode_, key});
+            const QVariant width =
+                conn_.scalar(QStringLiteral("SELECT DefaultColWidth FROM xt_grid WHERE Grid_Code = ? AND ColIndex = ?"),
+                             {gridCode_, key});
             if (!width.isValid())
                 continue;
             grid.setColWidth(k, int(width.toDouble()));
@@ -316,9 +330,9 @@ bool XT_BillPrintDesign::PrintHfmrgs()
                        {width.toDouble(), gridCode_, key, loadedType_});
         }
         tx.commit();
-    } catch (const std::exception &) {
-        ShowMsg(QStringLiteral("系统管理"), QStringLiteral("恢复过程中出现异常,自动恢复保存前状态!"), kMsgOk, kIconError,
-                this);
+    } catch (const std::exception&) {
+        ShowMsg(QStringLiteral("系统管理"), QStringLiteral("恢复过程中出现异常,自动恢复保存前状态!"), kMsgOk,
+                kIconError, this);
         return false;
     }
     return true;
@@ -327,7 +341,7 @@ bool XT_BillPrintDesign::PrintHfmrgs()
 BillPrintRequest XT_BillPrintDesign::request() const
 {
     BillPrintRequest r;
-    const LayoutGrid &grid = *surface_->grid();
+    const LayoutGrid& grid = *surface_->grid();
     if (surface_->gridShown()) {
         r.grid = &grid;
         for (int c = 0; c < grid.cols(); ++c)
@@ -345,13 +359,13 @@ BillPrintRequest XT_BillPrintDesign::request() const
     return r;
 }
 
-BillPrintResult XT_BillPrintDesign::buildPreview(DY_Tybbyldy &preview)
+BillPrintResult XT_BillPrintDesign::buildPreview(DY_Tybbyldy& preview)
 {
     const BillPrintRequest r = request();
     return surface_->gridShown() ? BuildBillPrint(preview, conn_, r) : BuildBillTextsPrint(preview, conn_, r);
 }
 
-void XT_BillPrintDesign::runKey(const QString &key)
+void XT_BillPrintDesign::runKey(const QString& key)
 {
     if (runSharedKey(key, !loadedGroup_.isEmpty()))
         return;
@@ -375,7 +389,7 @@ void XT_BillPrintDesign::runKey(const QString &key)
                                   ColumnSettingsOptions::printedColumns(QStringLiteral("系统管理"), loadedType_), this);
             dialog.setObjectName(QStringLiteral("XT_PrintBgxsxmszFrm"));
             execModal(dialog);
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
         }
         Command1_Click();
     } else if (key == QLatin1String("sz")) {
@@ -383,7 +397,7 @@ void XT_BillPrintDesign::runKey(const QString &key)
         try {
             DY_Dyymsz setup(&conn_, reportCode_, PrintProfile::forLibrary(Library::Keepdesk), this);
             execModal(setup);
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
         }
     } else if (key == QLatin1String("yl")) {
         DY_Tybbyldy preview;
@@ -395,4 +409,4 @@ void XT_BillPrintDesign::runKey(const QString &key)
     }
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -21,7 +21,7 @@ class QToolBar;
 namespace qorv {
 class Connection;
 class DY_Tybbyldy;
-}
+}   // namespace qorv
 
 namespace qorv::keepdesk {
 
@@ -29,52 +29,51 @@ class XT_BillPrintDesign : public DesignerDialog
 {
     Q_OBJECT
 public:
-    XT_BillPrintDesign(Connection &conn, const QString &accountSetName, QWidget *parent = nullptr);
+    XT_BillPrintDesign(Connection& conn, const QString& accountSetName, QWidget* parent = nullptr);
 
-    QComboBox *Imgcbo_SysName() const { return sections_; }
-    QComboBox *ComboName() const { return documents_; }
-    QComboBox *PrintType() const { return printType_; }
-    QPushButton *Command1() const { return load_; }
-    QLineEdit *Text1() const { return rowHeight_; }
+    QComboBox* Imgcbo_SysName() const { return sections_; }
+    QComboBox* ComboName() const { return documents_; }
+    QComboBox* PrintType() const { return printType_; }
+    QPushButton* Command1() const { return load_; }
+    QLineEdit* Text1() const { return rowHeight_; }
 
     void chooseSection(int index);
     // Offers the print type "default" when the document has print rows.
     void chooseDocument();
     void Command1_Click();
-    void BillList(const QString &billCode);
+    void BillList(const QString& billCode);
     // Writes the print positions of the loaded document, the printed data
     // row height and the printed column order and widths, in one
     // transaction; on failure nothing is written and `error` says why.
-    bool Bill_Save(QString *error = nullptr);
+    bool Bill_Save(QString* error = nullptr);
     // Gives every printed column of the loaded print type its default width
     // (xt_grid's DefaultColWidth), on the surface and in the print rows, in
     // one transaction; a failure rolls the rows back and says so. No key of
     // the window runs it.
     bool PrintHfmrgs();
-    void runKey(const QString &key);
+    void runKey(const QString& key);
 
     // The document as stored, with the texts typed into the boxes, built
     // into `preview` (nothing shown).
-    BillPrintResult buildPreview(DY_Tybbyldy &preview);
+    BillPrintResult buildPreview(DY_Tybbyldy& preview);
 
     QString loadedTextGroup() const { return loadedGroup_; }
     QString loadedPrintType() const { return loadedType_; }
     QString reportCode() const { return reportCode_; }
 
 protected:
-
 private:
     BillPrintRequest request() const;
     void loadPrintGrid();
 
-    Connection &conn_;
+    Connection& conn_;
     QString setName_;
-    QToolBar *toolbar_;
-    QComboBox *sections_;
-    QComboBox *documents_;
-    QComboBox *printType_;
-    QPushButton *load_;
-    QLineEdit *rowHeight_;
+    QToolBar* toolbar_;
+    QComboBox* sections_;
+    QComboBox* documents_;
+    QComboBox* printType_;
+    QPushButton* load_;
+    QLineEdit* rowHeight_;
 
     QString loadedName_;
     QString loadedGroup_;
@@ -86,4 +85,4 @@ private:
     QString title_;
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

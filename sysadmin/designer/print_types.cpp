@@ -17,7 +17,7 @@ namespace {
 const QString kTitle = QStringLiteral("打印类型编码设置");
 
 // The code box: empty when cancelled.
-QString askCode(QWidget *parent, const QString &title, const QString &defaultCode)
+QString askCode(QWidget* parent, const QString& title, const QString& defaultCode)
 {
     QInputDialog box(parent);
     box.setWindowTitle(title);
@@ -25,10 +25,10 @@ QString askCode(QWidget *parent, const QString &title, const QString &defaultCod
     box.setTextValue(defaultCode);
     return execModal(box) == QDialog::Accepted ? box.textValue() : QString();
 }
-} // namespace
+}   // namespace
 
-XT_BillPrintType::XT_BillPrintType(Connection &conn, const QString &textGroup, const QString &gridCode,
-                                   const QString &title, QWidget *parent)
+XT_BillPrintType::XT_BillPrintType(Connection& conn, const QString& textGroup, const QString& gridCode,
+                                   const QString& title, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), conn_(conn), group_(textGroup.trimmed()),
       grid_(gridCode.trimmed()), title_(title)
 {
@@ -38,15 +38,15 @@ XT_BillPrintType::XT_BillPrintType(Connection &conn, const QString &textGroup, c
         setWindowIcon(parent->windowIcon());
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("List1"));
-    auto *add = new QPushButton(QStringLiteral("添加(&N)"), this);
-    auto *rename = new QPushButton(QStringLiteral("修改(&E)"), this);
-    auto *remove = new QPushButton(QStringLiteral("删除(&D)"), this);
-    auto *cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {add, rename, remove, cancel})
+    auto* add = new QPushButton(QStringLiteral("添加(&N)"), this);
+    auto* rename = new QPushButton(QStringLiteral("修改(&E)"), this);
+    auto* remove = new QPushButton(QStringLiteral("删除(&D)"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {add, rename, remove, cancel})
         buttons->addWidget(b);
     buttons->addStretch();
-    auto *layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout(this);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
 
@@ -69,9 +69,8 @@ XT_BillPrintType::XT_BillPrintType(Connection &conn, const QString &textGroup, c
         }
         renameCode(old, askCode(this, kTitle + QStringLiteral("---修改"), old));
     });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        deleteCode(list_->currentItem() ? list_->currentItem()->text() : QString());
-    });
+    connect(remove, &QPushButton::clicked, this,
+            [this] { deleteCode(list_->currentItem() ? list_->currentItem()->text() : QString()); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     fillList();
 }
@@ -79,7 +78,7 @@ XT_BillPrintType::XT_BillPrintType(Connection &conn, const QString &textGroup, c
 bool XT_BillPrintType::hasGrid() const
 {
     return !grid_.isEmpty()
-           && conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM xt_grid WHERE Grid_Code = ?"), {grid_}).toInt() > 0;
+        && conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM xt_grid WHERE Grid_Code = ?"), {grid_}).toInt() > 0;
 }
 
 void XT_BillPrintType::fillList()
@@ -89,24 +88,28 @@ void XT_BillPrintType::fillList()
         if (hasGrid()) {
             const RecordSet rs = conn_.query(
                 QStringLiteral("SELECT PrintGridCode FROM Xt_BillGridPrint WHERE Grid_Code = ? AND ColIndex = '000' "
-                               "ORDER BY PrintGridCode"), {grid_});
-            for (const Row &row : rs)
+                               "ORDER BY PrintGridCode"),
+                {grid_});
+            for (const Row& row : rs)
                 list_->addItem(row.string("PrintGridCode").trimmed());
-        } else if (conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_BillTextPrint WHERE text_group_code = ?"),
-                                {group_}).toInt() > 0) {
+        } else if (conn_
+                       .scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_BillTextPrint WHERE text_group_code = ?"),
+                               {group_})
+                       .toInt()
+                   > 0) {
             list_->addItem(QStringLiteral("Default"));
         }
-    } catch (const DbError &) {
+    } catch (const DbError&) {
     }
 }
 
-bool XT_BillPrintType::run(const std::function<void()> &body)
+bool XT_BillPrintType::run(const std::function<void()>& body)
 {
     try {
         Transaction tx(conn_);
         body();
         tx.commit();
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         ShowMsg(kTitle, e.text(), kMsgOk, kIconError, this);
         return false;
     }
@@ -114,13 +117,16 @@ bool XT_BillPrintType::run(const std::function<void()> &body)
     return true;
 }
 
-bool XT_BillPrintType::addCode(const QString &typed)
+bool XT_BillPrintType::addCode(const QString& typed)
 {
     const QString code = typed.trimmed();
     if (code.isEmpty() || !hasGrid())
         return false;
-    if (conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ?"),
-                     {grid_, code}).toInt() > 0) {
+    if (conn_
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ?"),
+                    {grid_, code})
+            .toInt()
+        > 0) {
         ShowMsg(kTitle, QStringLiteral("编码不能重复！   "), kMsgOk, kIconWarning, this);
         return false;
     }
@@ -137,26 +143,32 @@ bool XT_BillPrintType::addCode(const QString &typed)
     });
 }
 
-bool XT_BillPrintType::renameCode(const QString &oldCode, const QString &typed)
+bool XT_BillPrintType::renameCode(const QString& oldCode, const QString& typed)
 {
     const QString old = oldCode.trimmed();
     const QString code = typed.trimmed();
     if (code.isEmpty() || old.isEmpty() || !hasGrid())
         return false;
-    if (conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ? "
-                                    "AND PrintGridCode <> ?"), {grid_, code, old}).toInt() > 0) {
+    if (conn_
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ? "
+                                   "AND PrintGridCode <> ?"),
+                    {grid_, code, old})
+            .toInt()
+        > 0) {
         ShowMsg(kTitle, QStringLiteral("编码不能重复！   "), kMsgOk, kIconWarning, this);
         return false;
     }
     return run([&] {
-        conn_.exec(QStringLiteral("UPDATE Xt_BillGridPrint SET PrintGridCode = ? WHERE PrintGridCode = ? AND Grid_Code = ?"),
-                   {code, old, grid_});
+        conn_.exec(
+            QStringLiteral("UPDATE Xt_BillGridPrint SET PrintGridCode = ? WHERE PrintGridCode = ? AND Grid_Code = ?"),
+            {code, old, grid_});
         conn_.exec(QStringLiteral("UPDATE Xt_BillTextPrint SET PrintTextCode = ? WHERE PrintTextCode = ? "
-                                  "AND text_group_code = ?"), {code, old, group_});
+                                  "AND text_group_code = ?"),
+                   {code, old, group_});
     });
 }
 
-bool XT_BillPrintType::deleteCode(const QString &typed)
+bool XT_BillPrintType::deleteCode(const QString& typed)
 {
     // The header-only list shows "Default" for the rows coded "default".
     QString code = typed.trimmed();
@@ -172,4 +184,4 @@ bool XT_BillPrintType::deleteCode(const QString &typed)
     });
 }
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

@@ -24,27 +24,27 @@ class XT_BillPrintType : public QDialog
 public:
     // `textGroup` and `gridCode` of the document loaded in the entry
     // designer; `title` is copied into the title of new grid print rows.
-    XT_BillPrintType(Connection &conn, const QString &textGroup, const QString &gridCode, const QString &title,
-                     QWidget *parent = nullptr);
+    XT_BillPrintType(Connection& conn, const QString& textGroup, const QString& gridCode, const QString& title,
+                     QWidget* parent = nullptr);
 
-    QListWidget *List1() const { return list_; }
+    QListWidget* List1() const { return list_; }
 
     void fillList();
     // The steps behind the buttons, with the code already asked for; false
     // after a refusal or error (shown).
-    bool addCode(const QString &code);
-    bool renameCode(const QString &oldCode, const QString &newCode);
-    bool deleteCode(const QString &code);
+    bool addCode(const QString& code);
+    bool renameCode(const QString& oldCode, const QString& newCode);
+    bool deleteCode(const QString& code);
 
 private:
     bool hasGrid() const;
-    bool run(const std::function<void()> &body);
+    bool run(const std::function<void()>& body);
 
-    Connection &conn_;
+    Connection& conn_;
     QString group_;
     QString grid_;
     QString title_;
-    QListWidget *list_;
+    QListWidget* list_;
 };
 
-} // namespace qorv::keepdesk
+}   // namespace qorv::keepdesk

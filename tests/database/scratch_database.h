@@ -35,7 +35,7 @@ public:
             try {
                 Connection server = Connection::openPostgres(superuserParams("postgres"));
                 server.exec("DROP DATABASE IF EXISTS " + name);
-            } catch (const DbError &) {
+            } catch (const DbError&) {
             }
         }
     }
@@ -45,4 +45,4 @@ public:
     Connection conn;
 };
 
-} // namespace qorv::test
+}   // namespace qorv::test

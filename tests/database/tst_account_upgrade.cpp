@@ -13,7 +13,7 @@ using qorv::test::ScratchDatabase;
 namespace {
 
 // A row of a table as text, without its identity number (which an added row draws anew).
-QString rowText(Connection &c, const QString &table, const QString &where, const QVariantList &params)
+QString rowText(Connection& c, const QString& table, const QString& where, const QVariantList& params)
 {
     const RecordSet rs = c.query(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where), params);
     if (rs.count() != 1)
@@ -28,21 +28,21 @@ QString rowText(Connection &c, const QString &table, const QString &where, const
 }
 
 // A row's text with one column's value replaced.
-QString withValue(const QString &row, const QString &column, const QString &value)
+QString withValue(const QString& row, const QString& column, const QString& value)
 {
     QStringList cells = row.split(QLatin1Char('|'));
-    for (QString &cell : cells)
+    for (QString& cell : cells)
         if (cell.startsWith(column + QLatin1Char('=')))
             cell = column + QLatin1Char('=') + value;
     return cells.join(QLatin1Char('|'));
 }
 
-int count(Connection &c, const QString &table)
+int count(Connection& c, const QString& table)
 {
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
 }
 
-} // namespace
+}   // namespace
 
 class TstAccountUpgrade : public QObject
 {
@@ -60,29 +60,38 @@ private slots:
         account::TemplateOptions o;
         o.operatorPassword.clear();
         account::buildAccountTemplate(set.conn, o);
-        Connection &c = set.conn;
+        Connection& c = set.conn;
         QHash<QString, int> counts;
-        for (const QString &t : account::upgradedTables())
+        for (const QString& t : account::upgradedTables())
             counts.insert(t, count(c, t));
 
-        struct Taken { QString table, where; QVariantList key; QString row; };
+        struct Taken
+        {
+            QString table, where;
+            QVariantList key;
+            QString row;
+        };
         QVector<Taken> taken = {
-            {"Xt_Dybbcs", "bbbm = ?", {"ywgl_gddybz"}, {}},                                    // a page setup
-            {"xt_grid", "Grid_Code = ? AND ColIndex = ?", {"Kf_StockInList", "031"}, {}},      // a grid column
+            {"Xt_Dybbcs", "bbbm = ?", {"ywgl_gddybz"}, {}},                                        // a page setup
+            {"xt_grid", "Grid_Code = ? AND ColIndex = ?", {"Kf_StockInList", "031"}, {}},          // a grid column
             {"Gy_AccInformation", "SystemCode = ? AND ItemCode = ?", {"gy", "gy_supplier"}, {}},   // an option
         };
         // A printed field and a printed column of print types the set keeps.
         const RecordSet fields = c.query("SELECT text_group_code, text_index, PrintTextCode FROM Xt_BillTextPrint "
                                          "WHERE ID = (SELECT MIN(ID) FROM Xt_BillTextPrint)");
         const Row field = fields.first();
-        taken.append({"Xt_BillTextPrint", "text_group_code = ? AND text_index = ? AND PrintTextCode = ?",
-                      {field.value(0), field.value(1), field.value(2)}, {}});
+        taken.append({"Xt_BillTextPrint",
+                      "text_group_code = ? AND text_index = ? AND PrintTextCode = ?",
+                      {field.value(0), field.value(1), field.value(2)},
+                      {}});
         const RecordSet columns = c.query("SELECT Grid_Code, ColIndex, PrintGridCode FROM Xt_BillGridPrint "
                                           "WHERE ColIndex <> '000' ORDER BY Grid_Code, PrintGridCode, ColIndex");
         const Row column = columns.first();
-        taken.append({"Xt_BillGridPrint", "Grid_Code = ? AND ColIndex = ? AND PrintGridCode = ?",
-                      {column.value(0), column.value(1), column.value(2)}, {}});
-        for (Taken &t : taken) {
+        taken.append({"Xt_BillGridPrint",
+                      "Grid_Code = ? AND ColIndex = ? AND PrintGridCode = ?",
+                      {column.value(0), column.value(1), column.value(2)},
+                      {}});
+        for (Taken& t : taken) {
             t.row = rowText(c, t.table, t.where, t.key);
             QVERIFY2(!t.row.endsWith(QLatin1String("rows")), qPrintable(t.table + ": " + t.row));
             c.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.table, t.where), t.key);
@@ -92,17 +101,21 @@ private slots:
                                         "HAVING COUNT(DISTINCT PrintGridCode) > 1 ORDER BY Grid_Code");
         QVERIFY(!types.isEmpty());
         const Row second = types.first();
-        const int deletedType = c.scalar("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ?",
-                                         {second.value(0), second.value(1)}).toInt();
+        const int deletedType =
+            c.scalar("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ?",
+                     {second.value(0), second.value(1)})
+                .toInt();
         QVERIFY(deletedType > 0);
-        c.exec("DELETE FROM Xt_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ?", {second.value(0), second.value(1)});
+        c.exec("DELETE FROM Xt_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ?",
+               {second.value(0), second.value(1)});
 
         // Template columns as an older template wrote them, and the clerk's own columns.
         const QString grid = rowText(c, "xt_grid", "Grid_Code = ? AND ColIndex = ?", {"Kf_StockInList", "003"});
         const QString setup = rowText(c, "Xt_Dybbcs", "bbbm = ?", {"Kf_StockInList"});
         c.exec("UPDATE xt_grid SET ColTitle1 = 'old', BooleanFlag = 1 - BooleanFlag, ColWidth = 4321 "
                "WHERE Grid_Code = 'Kf_StockInList' AND ColIndex = '003'");
-        c.exec("UPDATE Xt_Dybbcs SET bbmc = 'Kf_StockInList', bbzbj = 2000, paperscfx = 2 WHERE bbbm = 'Kf_StockInList'");
+        c.exec(
+            "UPDATE Xt_Dybbcs SET bbmc = 'Kf_StockInList', bbzbj = 2000, paperscfx = 2 WHERE bbbm = 'Kf_StockInList'");
         c.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KF_Area'");
         const QString option = rowText(c, "Gy_AccInformation", "SystemCode = ? AND ItemCode = ?", {"KF", "KF_Area"});
         c.exec("DELETE FROM qorv_template");
@@ -111,15 +124,15 @@ private slots:
         const account::UpgradeCount n = account::upgradeAccountSet(c);
         QCOMPARE(n.added, int(taken.size()));
         QCOMPARE(n.refreshed, 2);
-        for (const Taken &t : taken)
+        for (const Taken& t : taken)
             QCOMPARE(rowText(c, t.table, t.where, t.key), t.row);
-        for (const QString &t : account::upgradedTables())
+        for (const QString& t : account::upgradedTables())
             QCOMPARE(count(c, t), counts.value(t) - (t == QLatin1String("Xt_BillGridPrint") ? deletedType : 0));
         QCOMPARE(rowText(c, "xt_grid", "Grid_Code = ? AND ColIndex = ?", {"Kf_StockInList", "003"}),
                  withValue(grid, QStringLiteral("colwidth"), QStringLiteral("4321")));
         QCOMPARE(rowText(c, "Xt_Dybbcs", "bbbm = ?", {"Kf_StockInList"}),
-                 withValue(withValue(setup, QStringLiteral("bbzbj"), QStringLiteral("2000")), QStringLiteral("paperscfx"),
-                           QStringLiteral("2")));
+                 withValue(withValue(setup, QStringLiteral("bbzbj"), QStringLiteral("2000")),
+                           QStringLiteral("paperscfx"), QStringLiteral("2")));
         QVERIFY(setup.contains(QStringLiteral("bbmc=采购入库单列表")));
         QCOMPARE(rowText(c, "Gy_AccInformation", "SystemCode = ? AND ItemCode = ?", {"KF", "KF_Area"}), option);
         QCOMPARE(account::storedTemplateVersion(c), account::kTemplateVersion);

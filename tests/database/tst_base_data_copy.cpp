@@ -12,16 +12,17 @@ using qorv::test::ScratchDatabase;
 
 namespace {
 
-QStringList column(Connection &c, const QString &sql)
+QStringList column(Connection& c, const QString& sql)
 {
     QStringList values;
-    for (const Row &r : c.query(sql))
+    for (const Row& r : c.query(sql))
         values << r.string(0).trimmed();
     return values;
 }
 
 // Two account sets with a few base-data tables that differ from the template's.
-struct TwoAccountSets {
+struct TwoAccountSets
+{
     ScratchDatabase source;
     ScratchDatabase target;
 
@@ -32,28 +33,30 @@ struct TwoAccountSets {
         account::buildAccountTemplate(source.conn, o);
         account::buildAccountTemplate(target.conn, o);
         // The views go first: PostgreSQL drops no table a view reads (the material view reads Gy_Customer).
-        for (Connection *c : {&source.conn, &target.conn})
-            for (const QString &view : account::templateViews())
+        for (Connection* c : {&source.conn, &target.conn})
+            for (const QString& view : account::templateViews())
                 c->exec(QStringLiteral("DROP VIEW ") + view);
         // A table with an identity column, and one whose columns differ. The
         // customer's records refer to the customer, whose table is replaced
         // below: they go first.
-        for (Connection *c : {&source.conn, &target.conn}) {
-            for (const char *t : {"Gy_Linkman", "Gy_productCircs", "Gy_CusAlteration", "Gy_Accessing"})
+        for (Connection* c : {&source.conn, &target.conn}) {
+            for (const char* t : {"Gy_Linkman", "Gy_productCircs", "Gy_CusAlteration", "Gy_Accessing"})
                 c->exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
             createTable(*c, Table("Gy_Accessing").identity("AccessingID").varchar("CusCode", 20).nvarchar("Note", 50));
         }
-        for (Connection *c : {&source.conn, &target.conn})
+        for (Connection* c : {&source.conn, &target.conn})
             c->exec("DROP TABLE Gy_Customer");
-        createTable(source.conn, Table("Gy_Customer").varchar("CusCode", 20).nvarchar("CusName", 50).nvarchar("OnlyHere", 10));
-        createTable(target.conn, Table("Gy_Customer").varchar("CusCode", 20).nvarchar("CusName", 50).nvarchar("OnlyThere", 10));
+        createTable(source.conn,
+                    Table("Gy_Customer").varchar("CusCode", 20).nvarchar("CusName", 50).nvarchar("OnlyHere", 10));
+        createTable(target.conn,
+                    Table("Gy_Customer").varchar("CusCode", 20).nvarchar("CusName", 50).nvarchar("OnlyThere", 10));
         // Only the target has it: it ends up empty.
         source.conn.exec("DROP TABLE Gy_UnitSet");
         target.conn.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('01', '张')");
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestBaseDataCopy : public QObject
 {
@@ -63,8 +66,8 @@ private slots:
     void replacesTheTargetsBaseData()
     {
         TwoAccountSets sets;
-        Connection &from = sets.source.conn;
-        Connection &to = sets.target.conn;
+        Connection& from = sets.source.conn;
+        Connection& to = sets.target.conn;
         from.exec("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode) VALUES ('101', '李四', '', '000')");
         to.exec("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode) VALUES ('102', '王五', '', '000')");
         from.exec("INSERT INTO GY_CompanyInfo (CoName, comlog) VALUES (?, ?)",
@@ -79,7 +82,7 @@ private slots:
         QVERIFY(r.copied.contains("Gy_Department"));
         // The listed tables the target does not have are passed over.
         QVERIFY(!r.passedOver.isEmpty());
-        for (const QString &t : r.passedOver)
+        for (const QString& t : r.passedOver)
             QVERIFY2(!to.tableExists(t), qPrintable(t));
 
         QCOMPARE(column(to, "SELECT czybm FROM Gy_Czygl ORDER BY czybm"), QStringList({"000", "101"}));
@@ -97,16 +100,17 @@ private slots:
         QCOMPARE(column(to, "SELECT UnitCode FROM Gy_UnitSet"), QStringList());
         // On PostgreSQL every table refilled has been analysed: its lists plan with its new rows.
         if (to.isPostgres())
-            for (const QString &t : r.copied)
-                QVERIFY2(to.scalar("SELECT last_analyze FROM pg_stat_user_tables WHERE relname = lower(?)", {t}).isValid(),
-                         qPrintable(t));
+            for (const QString& t : r.copied)
+                QVERIFY2(
+                    to.scalar("SELECT last_analyze FROM pg_stat_user_tables WHERE relname = lower(?)", {t}).isValid(),
+                    qPrintable(t));
     }
 
     void aCopyThatBreaksAReferenceChangesNothing()
     {
         TwoAccountSets sets;
-        Connection &from = sets.source.conn;
-        Connection &to = sets.target.conn;
+        Connection& from = sets.source.conn;
+        Connection& to = sets.target.conn;
         // The source's operator has a role the target does not know.
         from.exec("INSERT INTO Sys_Role (RoleCode, RoleName) VALUES ('900', '外部')");
         from.exec("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode) VALUES ('101', '李四', '', '900')");

@@ -22,7 +22,7 @@ using qorv::test::ScratchDatabase;
 namespace {
 
 // A stored query with the programs' markers ("!#", "@", "$", "#") outside quoted texts made "?".
-QString bindMarkers(const QString &stored)
+QString bindMarkers(const QString& stored)
 {
     QString sql;
     QChar quote;
@@ -47,10 +47,7 @@ QString bindMarkers(const QString &stored)
     return sql;
 }
 
-int count(Connection &c, const QString &sql, const QVariantList &params = {})
-{
-    return c.scalar(sql, params).toInt();
-}
+int count(Connection& c, const QString& sql, const QVariantList& params = {}) { return c.scalar(sql, params).toInt(); }
 
 // A text of exactly `length` characters (Chinese, quotes, blanks), or a long one without a limit.
 QString textOf(int length)
@@ -67,7 +64,7 @@ QString textOf(int length)
 }
 
 // A value of the column's kind at the edge of what it holds.
-QVariant valueOfKind(const ColumnDef &c)
+QVariant valueOfKind(const ColumnDef& c)
 {
     switch (c.type) {
     case ColumnType::Int: return 2147483647;
@@ -100,7 +97,7 @@ QVariant valueOfKind(const ColumnDef &c)
     return QVariant();
 }
 
-bool sameValue(const ColumnDef &c, const QVariant &read, const QVariant &written)
+bool sameValue(const ColumnDef& c, const QVariant& read, const QVariant& written)
 {
     switch (c.type) {
     case ColumnType::Int:
@@ -116,7 +113,7 @@ bool sameValue(const ColumnDef &c, const QVariant &read, const QVariant &written
     }
 }
 
-} // namespace
+}   // namespace
 
 class TestDatabaseTemplate : public QObject
 {
@@ -125,7 +122,7 @@ class TestDatabaseTemplate : public QObject
     std::unique_ptr<ScratchDatabase> db;
     account::TemplateOptions options;
 
-    Connection &conn() { return db->conn; }
+    Connection& conn() { return db->conn; }
 
 private slots:
     void initTestCase()
@@ -134,7 +131,7 @@ private slots:
             db = std::make_unique<ScratchDatabase>();
             options.operatorPassword = QStringLiteral("s3cret'; --");
             account::buildAccountTemplate(conn(), options);
-        } catch (const std::exception &e) {
+        } catch (const std::exception& e) {
             QFAIL(e.what());
         }
     }
@@ -143,10 +140,10 @@ private slots:
     void everyObjectIsCreatedAndCatalogued()
     {
         QStringList catalogued;
-        for (const CatalogueEntry &e : catalogue(conn()))
+        for (const CatalogueEntry& e : catalogue(conn()))
             catalogued << e.name.toLower();
         const QStringList objects = account::templateTables() + account::templateViews();
-        for (const QString &name : objects) {
+        for (const QString& name : objects) {
             QVERIFY2(catalogued.contains(name.toLower()), qPrintable(name));
             QVERIFY2(conn().tableExists(name), qPrintable(name));
         }
@@ -158,7 +155,7 @@ private slots:
         RecordSet rs = conn().query("SELECT gnbm, gnmc, MenuList FROM Xt_xtgnb "
                                     "WHERE sjgnbm = '' ORDER BY gnbm");
         QStringList found;
-        for (const Row &r : rs) {
+        for (const Row& r : rs) {
             found << r.string("gnbm").trimmed() + "=" + r.string("gnmc").trimmed();
             QCOMPARE(r.value("MenuList").toInt(), 1);
         }
@@ -168,34 +165,40 @@ private slots:
 
         // Every other row hangs under a row that exists and begins with its
         // parent's code, so the trees can be built in code order.
-        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Xt_xtgnb c WHERE COALESCE(c.sjgnbm, '') <> '' AND NOT EXISTS "
-                               "(SELECT 1 FROM Xt_xtgnb p WHERE p.gnbm = c.sjgnbm AND c.gnbm LIKE p.gnbm || '%')"),
+        QCOMPARE(count(conn(),
+                       "SELECT COUNT(*) FROM Xt_xtgnb c WHERE COALESCE(c.sjgnbm, '') <> '' AND NOT EXISTS "
+                       "(SELECT 1 FROM Xt_xtgnb p WHERE p.gnbm = c.sjgnbm AND c.gnbm LIKE p.gnbm || '%')"),
                  0);
         // A key has one row: the database does not tell "Kf_ConsignmentEdit"
         // from "Kf_Consignmentedit".
-        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM (SELECT LOWER(TRIM(gnsy)) AS k FROM Xt_xtgnb "
-                               "WHERE TRIM(COALESCE(gnsy, '')) <> '' GROUP BY LOWER(TRIM(gnsy)) "
-                               "HAVING COUNT(*) > 1) d"),
+        QCOMPARE(count(conn(),
+                       "SELECT COUNT(*) FROM (SELECT LOWER(TRIM(gnsy)) AS k FROM Xt_xtgnb "
+                       "WHERE TRIM(COALESCE(gnsy, '')) <> '' GROUP BY LOWER(TRIM(gnsy)) "
+                       "HAVING COUNT(*) > 1) d"),
                  0);
         // gy_syscode lists the same sections.
-        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM gy_syscode s JOIN Xt_xtgnb x ON x.gnbm = s.sysnumb "
-                               "WHERE s.isuse = 1 AND COALESCE(x.sjgnbm, '') = ''"),
+        QCOMPARE(count(conn(),
+                       "SELECT COUNT(*) FROM gy_syscode s JOIN Xt_xtgnb x ON x.gnbm = s.sysnumb "
+                       "WHERE s.isuse = 1 AND COALESCE(x.sjgnbm, '') = ''"),
                  7);
     }
 
     void sectionOptionsAreThere()
     {
-        const QStringList items = {"cwjezws", "cwslzws", "cwdjzws", "cwjexsws", "cwslxsws", "cwdjxsws",
-                                   "hx_RecCount", "cwglifkp"};
-        for (const QString &item : items) {
+        const QStringList items = {"cwjezws",  "cwslzws",  "cwdjzws",     "cwjexsws",
+                                   "cwslxsws", "cwdjxsws", "hx_RecCount", "cwglifkp"};
+        for (const QString& item : items) {
             RecordSet rs = conn().query("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz' "
-                                        "AND ItemCode = ?", {item});
+                                        "AND ItemCode = ?",
+                                        {item});
             QVERIFY2(rs.count() == 1, qPrintable(item));
             QVERIFY2(!rs.row(0).isNull("ItemValue"), qPrintable(item));
         }
-        for (const char *decimals : {"cwjexsws", "cwslxsws", "cwdjxsws"}) {
-            const int d = conn().scalar("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = ?",
-                                        {QString::fromLatin1(decimals)}).toInt();
+        for (const char* decimals : {"cwjexsws", "cwslxsws", "cwdjxsws"}) {
+            const int d = conn()
+                              .scalar("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = ?",
+                                      {QString::fromLatin1(decimals)})
+                              .toInt();
             QVERIFY2(d >= 1 && d <= 6, decimals);
         }
         QVERIFY(conn().scalar("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'hx_RecCount'").toInt() > 0);
@@ -203,28 +206,34 @@ private slots:
         RecordSet kf = conn().query("SELECT ItemCode FROM Gy_AccInformation WHERE SystemCode = 'kf' AND DataType > 0 "
                                     "ORDER BY DataType");
         QStringList kfItems;
-        for (const Row &r : kf)
+        for (const Row& r : kf)
             kfItems << r.string("ItemCode");
-        QCOMPARE(kfItems, QStringList({"KF_Area", "KF_Batch", "KF_Quan", "KF_Forbid", "KF_Exceed", "KF_Alart",
-                                       "KF_Allow", "KF_HLFlag", "KF_Check"}));
+        QCOMPARE(kfItems,
+                 QStringList({"KF_Area", "KF_Batch", "KF_Quan", "KF_Forbid", "KF_Exceed", "KF_Alart", "KF_Allow",
+                              "KF_HLFlag", "KF_Check"}));
         // Codes compare without regard to case, as the libraries spell them.
-        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Gy_AccInformation WHERE SystemCode = 'CWZZ' "
-                               "AND ItemCode = 'HX_RECCOUNT'"),
+        QCOMPARE(count(conn(),
+                       "SELECT COUNT(*) FROM Gy_AccInformation WHERE SystemCode = 'CWZZ' "
+                       "AND ItemCode = 'HX_RECCOUNT'"),
                  1);
     }
 
     void numberingRules()
     {
         // Every kind stored in the stock document tables draws its ids from one counter.
-        QCOMPARE(count(conn(), "SELECT COUNT(DISTINCT BillType) FROM Gy_BillNumber WHERE BillCode IN "
-                               "('1201', '1202', '1203', '1204', '1205', '1206', '1211', '1212', '1220')"),
+        QCOMPARE(count(conn(),
+                       "SELECT COUNT(DISTINCT BillType) FROM Gy_BillNumber WHERE BillCode IN "
+                       "('1201', '1202', '1203', '1204', '1205', '1206', '1211', '1212', '1220')"),
                  1);
-        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Gy_BillNumber WHERE BillCode IN "
-                               "('1201', '1202', '1203', '1204', '1205', '1206', '1211', '1212', '1220')"),
+        QCOMPARE(count(conn(),
+                       "SELECT COUNT(*) FROM Gy_BillNumber WHERE BillCode IN "
+                       "('1201', '1202', '1203', '1204', '1205', '1206', '1211', '1212', '1220')"),
                  9);
         // Receipt and return notices share their tables too, as do delivery notes and returns.
-        QCOMPARE(count(conn(), "SELECT COUNT(DISTINCT BillType) FROM Gy_BillNumber WHERE BillCode IN ('1104', '1105')"), 1);
-        QCOMPARE(count(conn(), "SELECT COUNT(DISTINCT BillType) FROM Gy_BillNumber WHERE BillCode IN ('1402', '1403')"), 1);
+        QCOMPARE(count(conn(), "SELECT COUNT(DISTINCT BillType) FROM Gy_BillNumber WHERE BillCode IN ('1104', '1105')"),
+                 1);
+        QCOMPARE(count(conn(), "SELECT COUNT(DISTINCT BillType) FROM Gy_BillNumber WHERE BillCode IN ('1402', '1403')"),
+                 1);
         // Some libraries fail on a null prefix; no counters are shipped.
         QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Gy_BillNumber WHERE Profix IS NULL"), 0);
         QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Gy_Maxnum"), 0);
@@ -257,14 +266,14 @@ private slots:
     // registers make, as the list font prints it: no clerk reads a number cut short.
     void documentNumbersWhole()
     {
-        const QStringList titles{"外协单号", "施工单号", "收料单号", "计划单号", "退货单号", "工单编号", "收款单号",
-                                 "到货单号", "发货单号", "结算单号", "通知单号", "报检单号", "采购单号", "调查单号",
-                                 "反馈单号", "工单号", "订单号", "单据号", "单据编号"};
+        const QStringList titles {"外协单号", "施工单号", "收料单号", "计划单号", "退货单号", "工单编号", "收款单号",
+                                  "到货单号", "发货单号", "结算单号", "通知单号", "报检单号", "采购单号", "调查单号",
+                                  "反馈单号", "工单号",   "订单号",   "单据号",   "单据编号"};
         QStringList narrow;
         for (const Row& r : conn().query("SELECT Grid_Code, ColTitle1, ColWidth FROM xt_grid WHERE ColWidth > 0"))
             if (titles.contains(r.string("ColTitle1").trimmed()) && r.toInt("ColWidth") < account::kDocumentNumberWidth)
-                narrow << r.string("Grid_Code").trimmed() + QLatin1Char(' ') + r.string("ColTitle1").trimmed() +
-                              QLatin1Char(' ') + QString::number(r.toInt("ColWidth"));
+                narrow << r.string("Grid_Code").trimmed() + QLatin1Char(' ') + r.string("ColTitle1").trimmed()
+                        + QLatin1Char(' ') + QString::number(r.toInt("ColWidth"));
         QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(QStringLiteral("; "))));
     }
 
@@ -280,8 +289,8 @@ private slots:
 
     void firstOperatorHoldsEveryRight()
     {
-        RecordSet op = conn().query("SELECT czmm, RoleCode, ManagerFlag FROM Gy_Czygl WHERE czybm = ?",
-                                    {options.operatorCode});
+        RecordSet op =
+            conn().query("SELECT czmm, RoleCode, ManagerFlag FROM Gy_Czygl WHERE czybm = ?", {options.operatorCode});
         QCOMPARE(op.count(), 1);
         QCOMPARE(op.row(0).value("ManagerFlag").toInt(), 1);
         QVERIFY(verifyPassword(op.row(0).string("czmm"), options.operatorPassword));
@@ -289,19 +298,19 @@ private slots:
         const QString role = op.row(0).string("RoleCode");
         QCOMPARE(role, options.roleCode);
         QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Sys_Role WHERE RoleCode = ?", {role}), 1);
-        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Sys_RoleRole WHERE RoleCode = ? AND RoleCodeSub = ?",
-                       {role, role}),
-                 1);
+        QCOMPARE(
+            count(conn(), "SELECT COUNT(*) FROM Sys_RoleRole WHERE RoleCode = ? AND RoleCodeSub = ?", {role, role}), 1);
 
         QVERIFY(count(conn(), "SELECT COUNT(*) FROM Xt_xtgnb WHERE TRIM(COALESCE(gnsy, '')) <> ''") > 0);
-        QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Xt_xtgnb x WHERE TRIM(COALESCE(x.gnsy, '')) <> '' AND NOT EXISTS "
-                               "(SELECT 1 FROM Sys_RoleFunction f WHERE f.RoleCode = ? AND f.FunctionCode = x.gnsy)",
+        QCOMPARE(count(conn(),
+                       "SELECT COUNT(*) FROM Xt_xtgnb x WHERE TRIM(COALESCE(x.gnsy, '')) <> '' AND NOT EXISTS "
+                       "(SELECT 1 FROM Sys_RoleFunction f WHERE f.RoleCode = ? AND f.FunctionCode = x.gnsy)",
                        {role}),
                  0);
         // The rights query lists the role's functions.
         QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Gy_V_Role WHERE rolecode = ? AND gnbm = '980103'", {role}), 1);
         // Keepdesk's rights console checks these under role "000".
-        for (const char *key : {"OpAcc_BS_Group", "OpAcc_BS_Role", "OpAcc_BS_Operator", "OpAcc_RS_Role"})
+        for (const char* key : {"OpAcc_BS_Group", "OpAcc_BS_Role", "OpAcc_BS_Operator", "OpAcc_RS_Role"})
             QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Sys_RoleFunction WHERE RoleCode = '000' AND FunctionCode = ?",
                            {QString::fromLatin1(key)}),
                      1);
@@ -349,13 +358,13 @@ private slots:
         Transaction tx(conn());   // never committed: the template stays as built
         conn().deferForeignKeys();
         int tables = 0;
-        for (const CatalogueEntry &e : catalogue(conn())) {
+        for (const CatalogueEntry& e : catalogue(conn())) {
             if (e.kind != QLatin1String("table"))
                 continue;
             const Table t = Table::fromJson(e.definition);
             QStringList columns;
             QVariantList values;
-            for (const ColumnDef &c : t.columns()) {
+            for (const ColumnDef& c : t.columns()) {
                 if (c.type == ColumnType::Identity)
                     continue;
                 columns << c.name;
@@ -366,12 +375,13 @@ private slots:
                 conn().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(t.name(), columns.join(", "), QStringList(columns.size(), "?").join(", ")),
                             values);
-                const RecordSet rs = conn().query(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(", "), t.name()));
+                const RecordSet rs =
+                    conn().query(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(", "), t.name()));
                 QCOMPARE(rs.count(), 1);
                 for (int i = 0; i < columns.size(); ++i)
                     QVERIFY2(sameValue(*t.findColumn(columns[i]), rs.row(0).value(i), values[i]),
                              qPrintable(t.name() + "." + columns[i] + ": " + rs.row(0).value(i).toString().left(80)));
-            } catch (const DbError &err) {
+            } catch (const DbError& err) {
                 QFAIL(qPrintable(t.name() + ": " + err.text()));
             }
             ++tables;
@@ -386,11 +396,16 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<double>("value");
-        QTest::newRow("shelf life in years") << "Gy_Material" << "ExpireYear" << 1.5;
-        QTest::newRow("shelf life in months") << "Gy_Material" << "ExpireMonth" << 2.5;
-        QTest::newRow("shelf life in days") << "Gy_Material" << "ExpireDay" << 0.5;
-        QTest::newRow("cut count of a print size") << "GY_printVersion" << "YinZhangVersion" << 4.5;
-        QTest::newRow("ups of a print size") << "GY_printVersion" << "YinZhangLianShu" << 0.5;
+        QTest::newRow("shelf life in years") << "Gy_Material"
+                                             << "ExpireYear" << 1.5;
+        QTest::newRow("shelf life in months") << "Gy_Material"
+                                              << "ExpireMonth" << 2.5;
+        QTest::newRow("shelf life in days") << "Gy_Material"
+                                            << "ExpireDay" << 0.5;
+        QTest::newRow("cut count of a print size") << "GY_printVersion"
+                                                   << "YinZhangVersion" << 4.5;
+        QTest::newRow("ups of a print size") << "GY_printVersion"
+                                             << "YinZhangLianShu" << 0.5;
     }
     void fractionalNumbersAreKept()
     {
@@ -410,7 +425,7 @@ private slots:
         try {
             conn().exec("DELETE FROM Sys_Role WHERE RoleCode = ?", {options.roleCode});
             QFAIL("the delete went through");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.kind(), DbError::ForeignKeyViolation);
         }
     }
@@ -420,7 +435,7 @@ private slots:
     void storedSqlPassesTheStoredQueryCheck()
     {
         QStringList failures;
-        auto check = [&](const QString &what, const QString &stored) {
+        auto check = [&](const QString& what, const QString& stored) {
             const QString sql = bindMarkers(stored);
             QString why;
             if (!Connection::isReadOnlySelect(sql, &why)) {
@@ -429,13 +444,13 @@ private slots:
             }
             try {
                 conn().runStoredSelect(sql, QVariantList(sql.count(QLatin1Char('?')), QStringLiteral("1")), 10);
-            } catch (const DbError &e) {
+            } catch (const DbError& e) {
                 failures << QStringLiteral("%1: %2").arg(what, e.text());
             }
         };
-        for (const Row &r : conn().query("SELECT help_code, sql_string FROM xt_tyhelp WHERE sql_string IS NOT NULL"))
+        for (const Row& r : conn().query("SELECT help_code, sql_string FROM xt_tyhelp WHERE sql_string IS NOT NULL"))
             check(QStringLiteral("lookup ") + r.string("help_code"), r.string("sql_string"));
-        for (const Row &r : conn().query("SELECT Text_Group_Code, text_index, judge_base FROM Xt_text_input "
+        for (const Row& r : conn().query("SELECT Text_Group_Code, text_index, judge_base FROM Xt_text_input "
                                          "WHERE judge_type = 1 AND judge_base IS NOT NULL"))
             check(QStringLiteral("check %1/%2").arg(r.string("Text_Group_Code")).arg(r.toInt("text_index")),
                   r.string("judge_base"));
@@ -472,11 +487,11 @@ private slots:
     // quantity, price and amount are among them.
     void printedFiguresAlignRight()
     {
-        QCOMPARE(conn().query("SELECT Grid_Code, ColIndex FROM Xt_V_BillGridPrint WHERE ColAlignment IN (7, 8)")
-                     .count(),
-                 0);
-        QCOMPARE(conn().scalar("SELECT COUNT(DISTINCT ColIndex) FROM Xt_V_BillGridPrint WHERE Grid_Code = 'KF_StockIn' "
-                               "AND ColIndex IN ('008', '009', '011') AND ColAlignment = 6")
+        QCOMPARE(
+            conn().query("SELECT Grid_Code, ColIndex FROM Xt_V_BillGridPrint WHERE ColAlignment IN (7, 8)").count(), 0);
+        QCOMPARE(conn()
+                     .scalar("SELECT COUNT(DISTINCT ColIndex) FROM Xt_V_BillGridPrint WHERE Grid_Code = 'KF_StockIn' "
+                             "AND ColIndex IN ('008', '009', '011') AND ColAlignment = 6")
                      .toInt(),
                  3);
     }
@@ -485,12 +500,12 @@ private slots:
     {
         ScratchDatabase sys;
         createSystemDatabaseSchema(sys.conn);
-        for (const QString &t : systemDatabaseTables())
+        for (const QString& t : systemDatabaseTables())
             QVERIFY2(sys.conn.tableExists(t), qPrintable(t));
         QCOMPARE(count(sys.conn, "SELECT COUNT(*) FROM KeepSystem_Password"), 0);
 
         // Backups are numbered 1, 2, 3 across databases.
-        for (const char *name : {"DB1", "DB2", "DB1"})
+        for (const char* name : {"DB1", "DB2", "DB1"})
             sys.conn.exec("INSERT INTO KeepSystem_BakDataBases (DatabaseName, BakName) VALUES (?, 'b')",
                           {QString::fromLatin1(name)});
         RecordSet rs = sys.conn.query("SELECT Number FROM KeepSystem_BakDataBases ORDER BY Number");
@@ -503,9 +518,10 @@ private slots:
         QCOMPARE(count(sys.conn, "SELECT COUNT(*) FROM KeepSystem_BakDataBases"), 3);
 
         // Account-set names are limited as the console expects.
-        QVERIFY(sys.conn.tryExec("INSERT INTO KeepSystem_DataBases (DataBasesName) VALUES (?)",
-                                 {QString(19, QLatin1Char('x'))})
-                    .has_value());
+        QVERIFY(
+            sys.conn
+                .tryExec("INSERT INTO KeepSystem_DataBases (DataBasesName) VALUES (?)", {QString(19, QLatin1Char('x'))})
+                .has_value());
     }
 
     void buildWritesTheTemplateBackup()
@@ -523,17 +539,17 @@ private slots:
         Connection c = Connection::openSqliteFile(copy);
         QCOMPARE(account::storedTemplateVersion(c), account::kTemplateVersion);
         QStringList catalogued;
-        for (const CatalogueEntry &e : catalogue(c))
+        for (const CatalogueEntry& e : catalogue(c))
             catalogued << e.name;
-        for (const QString &name : account::templateTables() + account::templateViews())
+        for (const QString& name : account::templateTables() + account::templateViews())
             QVERIFY2(catalogued.contains(name, Qt::CaseInsensitive), qPrintable(name));
         QCOMPARE(count(c, "SELECT COUNT(*) FROM Gy_Czygl WHERE ManagerFlag = 1"), 1);
 
         // Its catalogue re-creates every table and view on the engine under test.
         ScratchDatabase target;
-        for (const CatalogueEntry &e : catalogue(c))
+        for (const CatalogueEntry& e : catalogue(c))
             createFromCatalogue(target.conn, e);
-        for (const QString &name : account::templateTables() + account::templateViews())
+        for (const QString& name : account::templateTables() + account::templateViews())
             QVERIFY2(target.conn.tableExists(name), qPrintable(name));
     }
 
@@ -558,13 +574,13 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("previous template"));
         kept.close();
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"systemData.bak"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"systemData.bak"});
 
         QProcess ok;
         ok.start(tool, {"--operator-code", "900", "--operator-name", "张三", "--operator-password", "", out});
         QVERIFY(ok.waitForFinished(60000));
         QCOMPARE(ok.exitCode(), 0);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"systemData.bak"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"systemData.bak"});
         Connection c = Connection::openSqliteFile(out);
         RecordSet op = c.query("SELECT czymc, czmm FROM Gy_Czygl WHERE czybm = '900'");
         QCOMPARE(op.count(), 1);

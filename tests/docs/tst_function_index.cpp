@@ -82,7 +82,7 @@ QStringList findings(const QString& index, const QSet<QString>& keys, const QStr
     return found;
 }
 
-} // namespace
+}   // namespace
 
 class TstFunctionIndex : public QObject
 {
@@ -97,7 +97,8 @@ private slots:
         const QSet<QString> keys = treeKeys();
         QVERIFY(keys.size() > 100);
         const QStringList found = findings(index, keys, kSourceDir);
-        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n')) + QStringLiteral("\nrun scripts/function-index")));
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(found.join(QLatin1Char('\n')) + QStringLiteral("\nrun scripts/function-index")));
     }
 
     // The guide's first page names only files and folders that exist.
@@ -113,17 +114,17 @@ private slots:
     // and a folder, a file, a build output and a text with a slash that is no path pass.
     void findsEachFault()
     {
-        const QString index = QStringLiteral(
-            "See `docs/`, `scripts/function-index` and `build/bin`; a list + dialog is `A / B`.\n"
-            "\n"
-            "| key | caption | file |\n"
-            "|---|---|---|\n"
-            "| `Kf_DBD` | 调拨单 | `common/nowhere.cpp` |\n"
-            "| `Kf_Gone` | 旧 | `libs/` |\n"
-            "\n"
-            "| form | file |\n"
-            "|---|---|\n"
-            "| `Kf_PDD` | `CMakeLists.txt` |\n");
+        const QString index =
+            QStringLiteral("See `docs/`, `scripts/function-index` and `build/bin`; a list + dialog is `A / B`.\n"
+                           "\n"
+                           "| key | caption | file |\n"
+                           "|---|---|---|\n"
+                           "| `Kf_DBD` | 调拨单 | `common/nowhere.cpp` |\n"
+                           "| `Kf_Gone` | 旧 | `libs/` |\n"
+                           "\n"
+                           "| form | file |\n"
+                           "|---|---|\n"
+                           "| `Kf_PDD` | `CMakeLists.txt` |\n");
         const QSet<QString> keys = {QStringLiteral("Kf_DBD"), QStringLiteral("Kf_PDD")};
         QCOMPARE(findings(index, keys, kSourceDir),
                  QStringList({QStringLiteral("key of the tree without a row: Kf_PDD"),

@@ -74,8 +74,8 @@ QStringList includesOfFile(const QString& path)
 QStringList includesOf(const QString& folder)
 {
     QStringList targets;
-    QDirIterator it(kSourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(kSourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                    QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         targets << includesOfFile(it.next().mid(kSourceDir.size() + 1));
     return targets;
@@ -106,14 +106,17 @@ QString widgetChain(const QString& path, const QSet<QString>& widgetHeaders, QHa
     return chain;
 }
 
-} // namespace
+}   // namespace
 
 class TstLibraryFolders : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY2(QDir(kSourceDir).exists(QStringLiteral("libs")), "QORV_SOURCE_DIR names no source tree"); }
+    void initTestCase()
+    {
+        QVERIFY2(QDir(kSourceDir).exists(QStringLiteral("libs")), "QORV_SOURCE_DIR names no source tree");
+    }
 
     void sectionLibrariesStayInTheirFolder_data()
     {
@@ -129,7 +132,9 @@ private slots:
         QFETCH(QString, folder);
         const QString own = QStringLiteral("libs/") + folder + QLatin1Char('/');
         const QStringList found = strayIncludes(
-            own, {QStringLiteral("libs/"), QStringLiteral("shell/"), QStringLiteral("sysadmin/"), QStringLiteral("tools/")}, own);
+            own,
+            {QStringLiteral("libs/"), QStringLiteral("shell/"), QStringLiteral("sysadmin/"), QStringLiteral("tools/")},
+            own);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
@@ -143,7 +148,8 @@ private slots:
     {
         QFETCH(QString, folder);
         const QStringList found = strayIncludes(
-            folder, {QStringLiteral("libs/"), QStringLiteral("shell/"), QStringLiteral("sysadmin/"), QStringLiteral("tools/")},
+            folder,
+            {QStringLiteral("libs/"), QStringLiteral("shell/"), QStringLiteral("sysadmin/"), QStringLiteral("tools/")},
             QString());
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
@@ -154,19 +160,21 @@ private slots:
     void genericDocumentFormIncludesNoStock()
     {
         QVERIFY(QFile::exists(kSourceDir + QStringLiteral("/common/forms/docform/document_entry_form.cpp")));
-        const QStringList found = strayIncludes(
-            QStringLiteral("common/forms/docform"),
-            {QStringLiteral("common/documents/stock/"), QStringLiteral("common/documents/shipping/"),
-             QStringLiteral("common/windows/")},
-            QString());
+        const QStringList found =
+            strayIncludes(QStringLiteral("common/forms/docform"),
+                          {QStringLiteral("common/documents/stock/"), QStringLiteral("common/documents/shipping/"),
+                           QStringLiteral("common/windows/")},
+                          QString());
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     // common/ holds three kinds and nothing beside them.
     void commonHoldsThreeKinds()
     {
-        const QStringList kinds = QDir(kSourceDir + QStringLiteral("/common")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        QCOMPARE(kinds, (QStringList{QStringLiteral("documents"), QStringLiteral("forms"), QStringLiteral("windows")}));
+        const QStringList kinds =
+            QDir(kSourceDir + QStringLiteral("/common")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(kinds,
+                 (QStringList {QStringLiteral("documents"), QStringLiteral("forms"), QStringLiteral("windows")}));
     }
 
     // The families and the frame include no window of a document, and of the data layers only
@@ -174,9 +182,9 @@ private slots:
     // check of written values. A rule of one document lives with that document.
     void formsIncludeNoDocumentOrWindow()
     {
-        QStringList forbidden{QStringLiteral("common/windows/")};
-        const QStringList shared{QStringLiteral("docstate"), QStringLiteral("doclink"), QStringLiteral("numbering"),
-                                 QStringLiteral("values")};
+        QStringList forbidden {QStringLiteral("common/windows/")};
+        const QStringList shared {QStringLiteral("docstate"), QStringLiteral("doclink"), QStringLiteral("numbering"),
+                                  QStringLiteral("values")};
         const QDir documents(kSourceDir + QStringLiteral("/common/documents"));
         for (const QString& d : documents.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             if (!shared.contains(d))
@@ -196,11 +204,12 @@ private slots:
                 widgetHeaders.insert(h);
                 widgetHeaders.insert(QLatin1String(module) + QLatin1Char('/') + h);
             }
-        QVERIFY2(widgetHeaders.contains(QStringLiteral("QWidget")), qPrintable(qtHeaders + QStringLiteral(" has no QtWidgets")));
+        QVERIFY2(widgetHeaders.contains(QStringLiteral("QWidget")),
+                 qPrintable(qtHeaders + QStringLiteral(" has no QtWidgets")));
 
         QStringList found;
-        QDirIterator it(kSourceDir + QStringLiteral("/common/documents"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
-                        QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(kSourceDir + QStringLiteral("/common/documents"),
+                        {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
         QHash<QString, QString> reach;   // our header -> the chain to a widget header ("" when none)
         while (it.hasNext()) {
             const QString path = it.next().mid(kSourceDir.size() + 1);

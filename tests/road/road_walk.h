@@ -112,8 +112,9 @@ protected:
     // The stock of `material` in `warehouse`, over its areas and batches.
     double stockOf(const char* warehouse, const char* material)
     {
-        return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ?",
-                            {QString::fromLatin1(material), QString::fromLatin1(warehouse)})
+        return conn
+            ->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ?",
+                     {QString::fromLatin1(material), QString::fromLatin1(warehouse)})
             .toDouble();
     }
 
@@ -180,4 +181,4 @@ protected:
     }
 };
 
-} // namespace qorv::test
+}   // namespace qorv::test

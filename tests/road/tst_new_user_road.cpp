@@ -56,7 +56,7 @@ void type(QLineEdit* box, const QString& text)
 
 using test::click;
 
-} // namespace
+}   // namespace
 
 class TstNewUserRoad : public QObject
 {
@@ -74,7 +74,8 @@ class TstNewUserRoad : public QObject
     {
         Connection su = Connection::openPostgres(test::superuserParams());
         const QVariant system = su.scalar(
-            QStringLiteral("SELECT COALESCE(shobj_description(oid, 'pg_database'), '') FROM pg_database WHERE datname = ?"),
+            QStringLiteral(
+                "SELECT COALESCE(shobj_description(oid, 'pg_database'), '') FROM pg_database WHERE datname = ?"),
             {kSystemDatabase});
         const QVariant role = su.scalar(
             QStringLiteral("SELECT COALESCE(shobj_description(oid, 'pg_authid'), '') FROM pg_roles WHERE rolname = ?"),
@@ -94,7 +95,8 @@ class TstNewUserRoad : public QObject
     {
         Connection su = Connection::openPostgres(test::superuserParams());
         for (const QString& db : {kSystemDatabase, accountSet.toLower()})
-            if (!db.isEmpty() && su.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {db}).isValid())
+            if (!db.isEmpty()
+                && su.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {db}).isValid())
                 su.exec(QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(db, kMark));
         if (su.scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {kRole}).isValid())
             su.exec(QStringLiteral("COMMENT ON ROLE %1 IS '%2'").arg(kRole, kMark));
@@ -109,13 +111,19 @@ private slots:
         qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
         QStandardPaths::setTestModeEnabled(true);
         static QMap<QString, QString> secrets;
-        setSecretStore({[](const QString& k, const QString& v) { secrets[k] = v; return true; },
+        setSecretStore({[](const QString& k, const QString& v) {
+                            secrets[k] = v;
+                            return true;
+                        },
                         [](const QString& k) -> std::optional<QString> {
                             if (!secrets.contains(k))
                                 return std::nullopt;
                             return secrets.value(k);
                         },
-                        [](const QString& k) { secrets.remove(k); return true; }});
+                        [](const QString& k) {
+                            secrets.remove(k);
+                            return true;
+                        }});
         Form_user::setMainWindowFactory([this]() -> QWidget* {
             main = new Form_main;
             return main;

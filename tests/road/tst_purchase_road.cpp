@@ -16,15 +16,12 @@
 #include "tests/support/installation.h"
 
 using namespace qorv;
-using test::kSaved;
 using test::cell;
+using test::kSaved;
 using test::typeBox;
 using test::typeCell;
 
-namespace {
-
-
-} // namespace
+namespace { }   // namespace
 
 class TstPurchaseRoad : public QObject, public test::RoadWalk
 {
@@ -34,10 +31,14 @@ class TstPurchaseRoad : public QObject, public test::RoadWalk
     QString orderNumber, noticeNumber, returnNumber;
     qint64 order = 0, notice = 0, receipt = 0, returned = 0, redReceipt = 0;
 
-    QVariant value(const char* sql, const QVariantList& params = {}) { return conn->scalar(QString::fromUtf8(sql), params); }
+    QVariant value(const char* sql, const QVariantList& params = {})
+    {
+        return conn->scalar(QString::fromUtf8(sql), params);
+    }
     double stock()
     {
-        return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1' AND WhCode = '01'").toDouble();
+        return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1' AND WhCode = '01'")
+            .toDouble();
     }
     double noticeLine(const char* column, qint64 id)
     {
@@ -64,13 +65,14 @@ private slots:
         today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         openAccountSetAs(QStringLiteral("DBPURCHASEROAD"), QStringLiteral("张三"), QStringLiteral("采购"));
         Connection& c = *conn;
-        for (const char* key : {"Cg_orderinput", "Cg_orderinput_edit", "Cg_orderinput_check", "Cg_sllr", "Cg_sllr_edit",
-                                "Cg_sllr_check", "Cg_thlr", "Cg_thlr_edit", "Cg_thlr_check", "Kf_StockIn",
-                                "Kf_StockIn_edit", "Kf_StockIn_check"})
+        for (const char* key :
+             {"Cg_orderinput", "Cg_orderinput_edit", "Cg_orderinput_check", "Cg_sllr", "Cg_sllr_edit", "Cg_sllr_check",
+              "Cg_thlr", "Cg_thlr_edit", "Cg_thlr_check", "Kf_StockIn", "Kf_StockIn_edit", "Kf_StockIn_check"})
             test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(c, QDate::currentDate().year());
         c.exec("DELETE FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KF_Check'");
-        c.exec("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES ('KF', 'KF_Check', '1', 0)");
+        c.exec(
+            "INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES ('KF', 'KF_Check', '1', 0)");
         c.exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('S1', ?)", {QStringLiteral("华南纸业")});
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0)", {QStringLiteral("原料库")});
         c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
@@ -87,18 +89,19 @@ private slots:
     // The order: 10 sheets at 2.5 from the supplier; saved and audited.
     void purchaseOrder()
     {
-        openForm(kBuyvaleClassId, QStringLiteral("Cg_orderinput"), QStringLiteral("Cg_OrderInput"), [&](DocumentEntryForm& f) {
-            QCOMPARE(f.header().text(0), today);
-            typeBox(f, 2, QStringLiteral("S1"));
-            QCOMPARE(f.header().text(2), QStringLiteral("华南纸业"));
-            const int row = f.lines().fixedRows();
-            typeCell(f, row, "001", QStringLiteral("M1"));
-            typeCell(f, row, "005", QStringLiteral("10"));
-            typeCell(f, row, "006", QStringLiteral("2.5"));
-            QCOMPARE(cell(f, row, "007").toDouble(), 25.0);
-            orderNumber = f.header().text(1);
-            order = saveAndAudit(f, {kSaved + orderNumber}, 7, QStringLiteral("purchase_order"));
-        });
+        openForm(kBuyvaleClassId, QStringLiteral("Cg_orderinput"), QStringLiteral("Cg_OrderInput"),
+                 [&](DocumentEntryForm& f) {
+                     QCOMPARE(f.header().text(0), today);
+                     typeBox(f, 2, QStringLiteral("S1"));
+                     QCOMPARE(f.header().text(2), QStringLiteral("华南纸业"));
+                     const int row = f.lines().fixedRows();
+                     typeCell(f, row, "001", QStringLiteral("M1"));
+                     typeCell(f, row, "005", QStringLiteral("10"));
+                     typeCell(f, row, "006", QStringLiteral("2.5"));
+                     QCOMPARE(cell(f, row, "007").toDouble(), 25.0);
+                     orderNumber = f.header().text(1);
+                     order = saveAndAudit(f, {kSaved + orderNumber}, 7, QStringLiteral("purchase_order"));
+                 });
         QVERIFY(order != 0);
         QCOMPARE(value("SELECT Quantity FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {order}).toDouble(), 10.0);
     }
@@ -123,8 +126,10 @@ private slots:
             notice = saveAndAudit(f, {kSaved + noticeNumber}, 14, QStringLiteral("receipt_notice"));
         });
         QVERIFY(notice != 0);
-        QCOMPARE(value("SELECT AddupNoticeQuan FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {order}).toDouble(), 8.0);
-        QCOMPARE(value("SELECT AddupArriveQuan FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {order}).toDouble(), 8.0);
+        QCOMPARE(value("SELECT AddupNoticeQuan FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {order}).toDouble(),
+                 8.0);
+        QCOMPARE(value("SELECT AddupArriveQuan FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {order}).toDouble(),
+                 8.0);
     }
 
     // The purchase receipt from the notice: warehouse, supplier and the 8 to receive filled in;
@@ -132,18 +137,19 @@ private slots:
     void purchaseReceipt()
     {
         QVERIFY(notice != 0);
-        openForm(kStockvaleClassId, QStringLiteral("Kf_StockIn"), QStringLiteral("KF_FrmStockIn"), [&](DocumentEntryForm& f) {
-            typeBox(f, 0, noticeNumber);
-            QCOMPARE(f.header().tag(0), QString::number(notice));
-            QCOMPARE(f.header().text(3), QStringLiteral("原料库"));
-            QCOMPARE(f.header().text(4), QStringLiteral("华南纸业"));
-            typeBox(f, 5, QStringLiteral("01"));
-            const int row = f.lines().fixedRows();
-            QCOMPARE(cell(f, row, "001"), QStringLiteral("M1"));
-            QCOMPARE(cell(f, row, "007").toDouble(), 8.0);
-            QCOMPARE(cell(f, row, "011").toDouble(), 8.0);
-            receipt = saveAndAudit(f, {kSaved}, 12, QStringLiteral("purchase_receipt"));
-        });
+        openForm(kStockvaleClassId, QStringLiteral("Kf_StockIn"), QStringLiteral("KF_FrmStockIn"),
+                 [&](DocumentEntryForm& f) {
+                     typeBox(f, 0, noticeNumber);
+                     QCOMPARE(f.header().tag(0), QString::number(notice));
+                     QCOMPARE(f.header().text(3), QStringLiteral("原料库"));
+                     QCOMPARE(f.header().text(4), QStringLiteral("华南纸业"));
+                     typeBox(f, 5, QStringLiteral("01"));
+                     const int row = f.lines().fixedRows();
+                     QCOMPARE(cell(f, row, "001"), QStringLiteral("M1"));
+                     QCOMPARE(cell(f, row, "007").toDouble(), 8.0);
+                     QCOMPARE(cell(f, row, "011").toDouble(), 8.0);
+                     receipt = saveAndAudit(f, {kSaved}, 12, QStringLiteral("purchase_receipt"));
+                 });
         QVERIFY(receipt != 0);
         QCOMPARE(stock(), 8.0);
         QCOMPARE(noticeLine("FactReceiptQuan", notice), 8.0);
@@ -176,17 +182,18 @@ private slots:
     void redPurchaseReceipt()
     {
         QVERIFY(returned != 0);
-        openForm(kStockvaleClassId, QStringLiteral("Kf_StockIn"), QStringLiteral("KF_FrmStockIn"), [&](DocumentEntryForm& f) {
-            QTest::mouseClick(f.redOption(), Qt::LeftButton);
-            typeBox(f, 0, returnNumber);
-            QCOMPARE(f.header().tag(0), QString::number(returned));
-            QCOMPARE(f.header().text(3), QStringLiteral("原料库"));
-            typeBox(f, 5, QStringLiteral("01"));
-            const int row = f.lines().fixedRows();
-            QCOMPARE(cell(f, row, "001"), QStringLiteral("M1"));
-            QCOMPARE(qAbs(cell(f, row, "011").toDouble()), 3.0);
-            redReceipt = saveAndAudit(f, {kSaved}, 12, QStringLiteral("red_purchase_receipt"));
-        });
+        openForm(kStockvaleClassId, QStringLiteral("Kf_StockIn"), QStringLiteral("KF_FrmStockIn"),
+                 [&](DocumentEntryForm& f) {
+                     QTest::mouseClick(f.redOption(), Qt::LeftButton);
+                     typeBox(f, 0, returnNumber);
+                     QCOMPARE(f.header().tag(0), QString::number(returned));
+                     QCOMPARE(f.header().text(3), QStringLiteral("原料库"));
+                     typeBox(f, 5, QStringLiteral("01"));
+                     const int row = f.lines().fixedRows();
+                     QCOMPARE(cell(f, row, "001"), QStringLiteral("M1"));
+                     QCOMPARE(qAbs(cell(f, row, "011").toDouble()), 3.0);
+                     redReceipt = saveAndAudit(f, {kSaved}, 12, QStringLiteral("red_purchase_receipt"));
+                 });
         QVERIFY(redReceipt != 0);
         QCOMPARE(value("SELECT RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?", {redReceipt}).toInt(), 1);
         QCOMPARE(stock(), 5.0);

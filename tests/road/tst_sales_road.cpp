@@ -32,14 +32,13 @@
 #include "tests/support/typing.h"
 
 using namespace qorv;
-using test::kSaved;
+using ordervale::Xs_Q_QuitWare;
 using test::cell;
+using test::kSaved;
 using test::typeBox;
 using test::typeCell;
-using ordervale::Xs_Q_QuitWare;
 
 namespace {
-
 
 // Types `text` into box `i` of the order window as the clerk types it.
 void typeInto(FrmGongDan& f, int i, const QString& text)
@@ -69,7 +68,7 @@ void saveOrder(FrmGongDan& f, const QString& message)
     QVERIFY2(script.finished(), qPrintable(script.report()));
 }
 
-} // namespace
+}   // namespace
 
 class TstSalesRoad : public QObject, public test::RoadWalk
 {
@@ -79,7 +78,10 @@ class TstSalesRoad : public QObject, public test::RoadWalk
     QString salesOrder, workOrder, product, noteNumber;
     qint64 receipt = 0, note = 0, issue = 0;
 
-    QVariant value(const char* sql, const QVariantList& params = {}) { return conn->scalar(QString::fromUtf8(sql), params); }
+    QVariant value(const char* sql, const QVariantList& params = {})
+    {
+        return conn->scalar(QString::fromUtf8(sql), params);
+    }
     double stock()
     {
         return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01'", {product})
@@ -110,9 +112,7 @@ class TstSalesRoad : public QObject, public test::RoadWalk
                 l.runKey(QStringLiteral("sh"));
                 QVERIFY2(script.finished(), qPrintable(script.report()));
             },
-            [](TestDialogScript& s) {
-                s.form<QueryDialog>([](QueryDialog& q) { q.QdCommand->click(); });
-            });
+            [](TestDialogScript& s) { s.form<QueryDialog>([](QueryDialog& q) { q.QdCommand->click(); }); });
     }
 
 private slots:
@@ -123,25 +123,28 @@ private slots:
         today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         openAccountSetAs(QStringLiteral("DBSALESROAD"), QStringLiteral("张三"), QStringLiteral("业务"));
         Connection& c = *conn;
-        for (const char* key :
-             {"ywgl_xxdd", "ywgl_xsddxzgd", "ywgl_xsddedit", "ywgl_xxddlb", "ywgl_xsddcxgd", "ywgl_xsddsh",
-              "ywgl_printGD", "ywgl_xzgd", "ywgl_gdedit", "ywgl_gdcx", "ywgl_cxgd", "ywgl_gdsh", "ywgl_sdbilledit",
-              "ywgl_sdbilllist", "ywgl_fhEDIT", "ywgl_fhCheck", "Kf_ProductIn", "Kf_ProductIn_edit",
-              "Kf_ProductIn_check", "Kf_SellOut", "Kf_SellOut_edit", "Kf_SellOut_check", "Xs_Q_QuitWareList",
-              "Xs_Q_QuitWareListEdit", "Xs_Q_QuitWareEdit", "Xs_Q_QuitWareCheck"})
+        for (const char* key : {"ywgl_xxdd",         "ywgl_xsddxzgd",     "ywgl_xsddedit",      "ywgl_xxddlb",
+                                "ywgl_xsddcxgd",     "ywgl_xsddsh",       "ywgl_printGD",       "ywgl_xzgd",
+                                "ywgl_gdedit",       "ywgl_gdcx",         "ywgl_cxgd",          "ywgl_gdsh",
+                                "ywgl_sdbilledit",   "ywgl_sdbilllist",   "ywgl_fhEDIT",        "ywgl_fhCheck",
+                                "Kf_ProductIn",      "Kf_ProductIn_edit", "Kf_ProductIn_check", "Kf_SellOut",
+                                "Kf_SellOut_edit",   "Kf_SellOut_check",  "Xs_Q_QuitWareList",  "Xs_Q_QuitWareListEdit",
+                                "Xs_Q_QuitWareEdit", "Xs_Q_QuitWareCheck"})
             test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(c, QDate::currentDate().year());
         // Audits post stock; the work order is kept as the batch of the product.
-        for (const auto& [item, v] : {std::pair{"KF_Check", "1"}, std::pair{"KF_Batch", "1"}}) {
-            c.exec("DELETE FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = ?", {QString::fromLatin1(item)});
+        for (const auto& [item, v] : {std::pair {"KF_Check", "1"}, std::pair {"KF_Batch", "1"}}) {
+            c.exec("DELETE FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = ?",
+                   {QString::fromLatin1(item)});
             c.exec("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES ('KF', ?, ?, 0)",
                    {QString::fromLatin1(item), QString::fromLatin1(v)});
         }
         c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D01', ?)", {QStringLiteral("销售部")});
         c.exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('P01', ?)", {QStringLiteral("李四")});
-        c.exec("INSERT INTO Gy_Customer (CusCode, CusName, DeptCode, PersonCode, desaddress, ContactPerson, ContactType) "
-               "VALUES ('C01', ?, 'D01', 'P01', ?, ?, '021-555')",
-               {QStringLiteral("华光书局"), QStringLiteral("南京路 2 号"), QStringLiteral("王经理")});
+        c.exec(
+            "INSERT INTO Gy_Customer (CusCode, CusName, DeptCode, PersonCode, desaddress, ContactPerson, ContactType) "
+            "VALUES ('C01', ?, 'D01', 'P01', ?, ?, '021-555')",
+            {QStringLiteral("华光书局"), QStringLiteral("南京路 2 号"), QStringLiteral("王经理")});
         c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0201', ?)", {QStringLiteral("画册")});
         c.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('U1', ?)", {QStringLiteral("本")});
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 1)", {QStringLiteral("成品库")});
@@ -212,12 +215,16 @@ private slots:
                 shot(l, QStringLiteral("work_order_list"));
                 test::triggerWith(l, "sh", {QStringLiteral("审核完毕!")});
             },
-            [](TestDialogScript& s) { s.form<WorkOrderQueryDialog>([](WorkOrderQueryDialog& q) { q.QdCommand->click(); }); });
-        QCOMPARE(value("SELECT Checker FROM YW_printGD WHERE scdh = ?", {workOrder}).toString(), QStringLiteral("张三"));
+            [](TestDialogScript& s) {
+                s.form<WorkOrderQueryDialog>([](WorkOrderQueryDialog& q) { q.QdCommand->click(); });
+            });
+        QCOMPARE(value("SELECT Checker FROM YW_printGD WHERE scdh = ?", {workOrder}).toString(),
+                 QStringLiteral("张三"));
         QCOMPARE(value("SELECT ifgddy FROM YW_xsdd WHERE scdh = ?", {salesOrder}).toInt(), 1);
         product = value("SELECT MNumber FROM yw_WLtoGD WHERE gdh = ?", {workOrder}).toString().trimmed();
         QVERIFY2(!product.isEmpty(), "the audit made no product");
-        QCOMPARE(value("SELECT MName FROM Gy_Material WHERE MNumber = ?", {product}).toString(), QStringLiteral("企业画册"));
+        QCOMPARE(value("SELECT MName FROM Gy_Material WHERE MNumber = ?", {product}).toString(),
+                 QStringLiteral("企业画册"));
     }
 
     // The product receipt: the work order typed into a line gives its product and price; 100
@@ -225,24 +232,25 @@ private slots:
     void productReceived()
     {
         QVERIFY(!product.isEmpty());
-        openForm(kStockvaleClassId, QStringLiteral("Kf_ProductIn"), QStringLiteral("KF_FrmProductIn"), [&](DocumentEntryForm& f) {
-            QCOMPARE(f.header().text(0), today);
-            typeBox(f, 1, QStringLiteral("01"));
-            typeBox(f, 5, QStringLiteral("02"));
-            const int row = f.lines().fixedRows();
-            typeCell(f, row, "006", workOrder);
-            QCOMPARE(cell(f, row, "001"), product);
-            QCOMPARE(cell(f, row, "008").toDouble(), 5.0);
-            typeCell(f, row, "007", QStringLiteral("100"));
-            shot(f, QStringLiteral("product_receipt_typed"));
-            test::pressWith(f, "bc", {kSaved});
-            receipt = f.documentId();
-            QVERIFY(receipt != 0);
-            QCOMPARE(stock(), 0.0);
-            QVERIFY(f.press(QStringLiteral("shsh")));
-            QCOMPARE(f.header().text(8), QStringLiteral("张三"));
-            shot(f, QStringLiteral("product_receipt_audited"));
-        });
+        openForm(kStockvaleClassId, QStringLiteral("Kf_ProductIn"), QStringLiteral("KF_FrmProductIn"),
+                 [&](DocumentEntryForm& f) {
+                     QCOMPARE(f.header().text(0), today);
+                     typeBox(f, 1, QStringLiteral("01"));
+                     typeBox(f, 5, QStringLiteral("02"));
+                     const int row = f.lines().fixedRows();
+                     typeCell(f, row, "006", workOrder);
+                     QCOMPARE(cell(f, row, "001"), product);
+                     QCOMPARE(cell(f, row, "008").toDouble(), 5.0);
+                     typeCell(f, row, "007", QStringLiteral("100"));
+                     shot(f, QStringLiteral("product_receipt_typed"));
+                     test::pressWith(f, "bc", {kSaved});
+                     receipt = f.documentId();
+                     QVERIFY(receipt != 0);
+                     QCOMPARE(stock(), 0.0);
+                     QVERIFY(f.press(QStringLiteral("shsh")));
+                     QCOMPARE(f.header().text(8), QStringLiteral("张三"));
+                     shot(f, QStringLiteral("product_receipt_audited"));
+                 });
         QCOMPARE(stock(), 100.0);
     }
 
@@ -252,26 +260,27 @@ private slots:
     void deliveryNote()
     {
         QVERIFY(!product.isEmpty());
-        openForm(kOrdervaleClassId, QStringLiteral("ywgl_sdbilledit"), QStringLiteral("Xs_C_ConsignBill"), [&](DocumentEntryForm& f) {
-            typeBox(f, 2, QStringLiteral("C01"));
-            QCOMPARE(f.header().text(2), QStringLiteral("华光书局"));
-            typeBox(f, 6, QStringLiteral("01"));
-            const int row = f.lines().fixedRows();
-            typeCell(f, row, "009", workOrder);
-            QCOMPARE(cell(f, row, "001"), product);
-            QCOMPARE(cell(f, row, "005").toDouble(), 100.0);
-            QCOMPARE(cell(f, row, "006").toDouble(), 5.0);
-            typeCell(f, row, "005", QStringLiteral("60"));
-            QCOMPARE(cell(f, row, "007").toDouble(), 300.0);
-            shot(f, QStringLiteral("delivery_note_typed"));
-            noteNumber = f.header().text(1);
-            test::pressWith(f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:") + noteNumber});
-            note = f.documentId();
-            QVERIFY(note != 0);
-            test::pressWith(f, "shsh", {QStringLiteral("审核完毕!")});
-            QCOMPARE(f.header().text(9), QStringLiteral("张三"));
-            shot(f, QStringLiteral("delivery_note_audited"));
-        });
+        openForm(kOrdervaleClassId, QStringLiteral("ywgl_sdbilledit"), QStringLiteral("Xs_C_ConsignBill"),
+                 [&](DocumentEntryForm& f) {
+                     typeBox(f, 2, QStringLiteral("C01"));
+                     QCOMPARE(f.header().text(2), QStringLiteral("华光书局"));
+                     typeBox(f, 6, QStringLiteral("01"));
+                     const int row = f.lines().fixedRows();
+                     typeCell(f, row, "009", workOrder);
+                     QCOMPARE(cell(f, row, "001"), product);
+                     QCOMPARE(cell(f, row, "005").toDouble(), 100.0);
+                     QCOMPARE(cell(f, row, "006").toDouble(), 5.0);
+                     typeCell(f, row, "005", QStringLiteral("60"));
+                     QCOMPARE(cell(f, row, "007").toDouble(), 300.0);
+                     shot(f, QStringLiteral("delivery_note_typed"));
+                     noteNumber = f.header().text(1);
+                     test::pressWith(f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:") + noteNumber});
+                     note = f.documentId();
+                     QVERIFY(note != 0);
+                     test::pressWith(f, "shsh", {QStringLiteral("审核完毕!")});
+                     QCOMPARE(f.header().text(9), QStringLiteral("张三"));
+                     shot(f, QStringLiteral("delivery_note_audited"));
+                 });
         QCOMPARE(value("SELECT fhsl FROM YW_printGD WHERE scdh = ?", {workOrder}).toDouble(), 60.0);
         QCOMPARE(value("SELECT scdh FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {note}).toString().trimmed(),
                  workOrder);
@@ -283,28 +292,30 @@ private slots:
     void finishedGoodsIssue()
     {
         QVERIFY(note != 0);
-        openForm(kStockvaleClassId, QStringLiteral("Kf_SellOut"), QStringLiteral("KF_FrmSellOut"), [&](DocumentEntryForm& f) {
-            typeBox(f, 0, noteNumber);
-            QCOMPARE(f.header().tag(0), QString::number(note));
-            QCOMPARE(f.header().text(1), QStringLiteral("成品库"));
-            QCOMPARE(f.header().text(3), QStringLiteral("华光书局"));
-            typeBox(f, 5, QStringLiteral("12"));
-            const int row = f.lines().fixedRows();
-            QCOMPARE(cell(f, row, "001"), product);
-            QCOMPARE(cell(f, row, "006"), QString());   // the product is kept without batch
-            QCOMPARE(cell(f, row, "007").toDouble(), 60.0);
-            QCOMPARE(cell(f, row, "011").toDouble(), 60.0);
-            shot(f, QStringLiteral("finished_goods_issue_filled"));
-            test::pressWith(f, "bc", {kSaved});
-            issue = f.documentId();
-            QVERIFY(issue != 0);
-            QCOMPARE(stock(), 100.0);
-            QVERIFY(f.press(QStringLiteral("shsh")));
-            QCOMPARE(f.header().text(12), QStringLiteral("张三"));
-            shot(f, QStringLiteral("finished_goods_issue_audited"));
-        });
+        openForm(kStockvaleClassId, QStringLiteral("Kf_SellOut"), QStringLiteral("KF_FrmSellOut"),
+                 [&](DocumentEntryForm& f) {
+                     typeBox(f, 0, noteNumber);
+                     QCOMPARE(f.header().tag(0), QString::number(note));
+                     QCOMPARE(f.header().text(1), QStringLiteral("成品库"));
+                     QCOMPARE(f.header().text(3), QStringLiteral("华光书局"));
+                     typeBox(f, 5, QStringLiteral("12"));
+                     const int row = f.lines().fixedRows();
+                     QCOMPARE(cell(f, row, "001"), product);
+                     QCOMPARE(cell(f, row, "006"), QString());   // the product is kept without batch
+                     QCOMPARE(cell(f, row, "007").toDouble(), 60.0);
+                     QCOMPARE(cell(f, row, "011").toDouble(), 60.0);
+                     shot(f, QStringLiteral("finished_goods_issue_filled"));
+                     test::pressWith(f, "bc", {kSaved});
+                     issue = f.documentId();
+                     QVERIFY(issue != 0);
+                     QCOMPARE(stock(), 100.0);
+                     QVERIFY(f.press(QStringLiteral("shsh")));
+                     QCOMPARE(f.header().text(12), QStringLiteral("张三"));
+                     shot(f, QStringLiteral("finished_goods_issue_audited"));
+                 });
         QCOMPARE(stock(), 40.0);
-        QCOMPARE(value("SELECT emergequantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {note}).toDouble(), 60.0);
+        QCOMPARE(value("SELECT emergequantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {note}).toDouble(),
+                 60.0);
         QCOMPARE(value("SELECT Consignbillid FROM Gy_InOutMain WHERE InOutMainID = ?", {issue}).toString().trimmed(),
                  QString::number(note));
     }
@@ -363,9 +374,12 @@ private slots:
             },
             [](TestDialogScript& s) { s.form<QueryDialog>([](QueryDialog& q) { q.QdCommand->click(); }); });
         QVERIFY(returned != 0);
-        QCOMPARE(value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {returned}).toDouble(), -20.0);
-        QCOMPARE(value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {note}).toDouble(), 20.0);
-        QCOMPARE(value("SELECT SUM(quantity) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {returned}).toDouble(), -20.0);
+        QCOMPARE(value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {returned}).toDouble(),
+                 -20.0);
+        QCOMPARE(value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {note}).toDouble(),
+                 20.0);
+        QCOMPARE(value("SELECT SUM(quantity) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {returned}).toDouble(),
+                 -20.0);
         QCOMPARE(value("SELECT ConsignQuantity FROM Xs_OrderBillsub WHERE orderBillMainID = 1 AND orderBillsubID = 1")
                      .toDouble(),
                  40.0);

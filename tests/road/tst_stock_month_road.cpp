@@ -59,10 +59,10 @@
 #include "tests/support/screenshots.h"
 
 using namespace qorv;
-using test::kSaved;
 using stockvale::KF_FrmCheck;
 using stockvale::LedgerWindow;
 using test::cell;
+using test::kSaved;
 using test::pressQuietly;
 using test::typeBox;
 using test::typeCell;
@@ -70,11 +70,9 @@ using test::typeLine;
 
 namespace {
 
-
 // The rows of a report's grid as the clerk sees them: the cells of the shown columns as
 // painted, trimmed and joined by "|"; the data rows only.
-template <class W>
-QStringList shownRows(const W& w)
+template <class W> QStringList shownRows(const W& w)
 {
     QStringList out;
     const auto& g = w.CxbbGrid;
@@ -88,7 +86,7 @@ QStringList shownRows(const W& w)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class TstStockMonthRoad : public QObject, public test::RoadWalk
 {
@@ -106,25 +104,26 @@ class TstStockMonthRoad : public QObject, public test::RoadWalk
     // turn, every warehouse chosen; the window then offers the period after `to`.
     void closeMonths(int from, int to)
     {
-        openKey(kStockvaleClassId, QStringLiteral("Kf_MonthCheck"), QStringLiteral("KF_FrmCheck"), false, [&](QWidget& w) {
-            auto& check = static_cast<KF_FrmCheck&>(w);
-            QPushButton* close = nullptr;
-            for (QPushButton* b : check.findChildren<QPushButton*>())
-                if (b->text() == QStringLiteral("结帐"))
-                    close = b;
-            QVERIFY(close);
-            for (int period = from; period <= to; ++period) {
-                QCOMPARE(check.periodLabel(0)->text(), QStringLiteral("2026.%1").arg(period));
-                QCOMPARE(check.list(0)->count(), 3);
-                check.allButton(0)->click();
-                shot(check, QStringLiteral("month_close_%1").arg(period));
-                TestDialogScript script;
-                script.message(QStringLiteral("月末结帐成功!"));
-                close->click();
-                QVERIFY2(script.finished(), qPrintable(script.report()));
-            }
-            QCOMPARE(check.periodLabel(0)->text(), QStringLiteral("2026.%1").arg(to + 1));
-        });
+        openKey(kStockvaleClassId, QStringLiteral("Kf_MonthCheck"), QStringLiteral("KF_FrmCheck"), false,
+                [&](QWidget& w) {
+                    auto& check = static_cast<KF_FrmCheck&>(w);
+                    QPushButton* close = nullptr;
+                    for (QPushButton* b : check.findChildren<QPushButton*>())
+                        if (b->text() == QStringLiteral("结帐"))
+                            close = b;
+                    QVERIFY(close);
+                    for (int period = from; period <= to; ++period) {
+                        QCOMPARE(check.periodLabel(0)->text(), QStringLiteral("2026.%1").arg(period));
+                        QCOMPARE(check.list(0)->count(), 3);
+                        check.allButton(0)->click();
+                        shot(check, QStringLiteral("month_close_%1").arg(period));
+                        TestDialogScript script;
+                        script.message(QStringLiteral("月末结帐成功!"));
+                        close->click();
+                        QVERIFY2(script.finished(), qPrintable(script.report()));
+                    }
+                    QCOMPARE(check.periodLabel(0)->text(), QStringLiteral("2026.%1").arg(to + 1));
+                });
         QCOMPARE(conn->scalar("SELECT Kfjzbz FROM Gy_kjrlb WHERE KjYear = 2026 AND Period = ?", {to}).toInt(), 1);
     }
 
@@ -206,15 +205,21 @@ private slots:
             QFAIL("the account-set template was not built");
         openAccountSetAs(QStringLiteral("DBSTOCKMONTH"), QStringLiteral("张三"), QStringLiteral("仓管"));
         Connection& c = *conn;
-        for (const char* key : {"Kf_OtherIn", "Kf_OtherIn_edit", "Kf_OtherIn_check", "Kf_OtherOut", "Kf_OtherOut_edit",
-                                "Kf_OtherOut_check", "Kf_StockIn", "Kf_StockIn_edit", "Kf_StockIn_check",
-                                "Kf_MaterialOut", "Kf_MaterialOut_edit", "Kf_MaterialOut_check", "Kf_ProductIn",
-                                "Kf_ProductIn_edit", "Kf_ProductIn_check", "Kf_SellOut", "Kf_SellOut_edit",
-                                "Kf_SellOut_check", "Kf_MaterialIn", "Kf_MaterialIn_edit", "Kf_MaterialIn_check", "Kf_DBD", "Kf_DBD_edit", "Kf_DBD_check", "Kf_PDD", "Kf_PDD_edit",
-                                "Kf_PDD_chalk", "Kf_InOutSum", "Kf_InOutTypeSum", "Kf_TransactSum", "Kf_MaterialSum",
-                                "Kf_BatchSum", "Kf_InSum", "Kf_OutSum", "Kf_MateMrea", "Kf_MreaMate", "KF_DayReport",
-                                "Kf_MonthReport", "Kf_WaterLedger", "Kf_DeskLedger", "Kf_BatchLedger",
-                                "Kf_MaterialLedger", "Kf_Collate", "Kf_NowQuan", "Kf_MonthCheck"})
+        for (const char* key : {"Kf_OtherIn",     "Kf_OtherIn_edit",     "Kf_OtherIn_check",
+                                "Kf_OtherOut",    "Kf_OtherOut_edit",    "Kf_OtherOut_check",
+                                "Kf_StockIn",     "Kf_StockIn_edit",     "Kf_StockIn_check",
+                                "Kf_MaterialOut", "Kf_MaterialOut_edit", "Kf_MaterialOut_check",
+                                "Kf_ProductIn",   "Kf_ProductIn_edit",   "Kf_ProductIn_check",
+                                "Kf_SellOut",     "Kf_SellOut_edit",     "Kf_SellOut_check",
+                                "Kf_MaterialIn",  "Kf_MaterialIn_edit",  "Kf_MaterialIn_check",
+                                "Kf_DBD",         "Kf_DBD_edit",         "Kf_DBD_check",
+                                "Kf_PDD",         "Kf_PDD_edit",         "Kf_PDD_chalk",
+                                "Kf_InOutSum",    "Kf_InOutTypeSum",     "Kf_TransactSum",
+                                "Kf_MaterialSum", "Kf_BatchSum",         "Kf_InSum",
+                                "Kf_OutSum",      "Kf_MateMrea",         "Kf_MreaMate",
+                                "KF_DayReport",   "Kf_MonthReport",      "Kf_WaterLedger",
+                                "Kf_DeskLedger",  "Kf_BatchLedger",      "Kf_MaterialLedger",
+                                "Kf_Collate",     "Kf_NowQuan",          "Kf_MonthCheck"})
             test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(c, 2026);
         c.exec("UPDATE Gy_kjrlb SET beginflag = CASE WHEN Period = 1 THEN 1 ELSE 0 END");
@@ -228,8 +233,9 @@ private slots:
                {QStringLiteral("二区")});
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('02', ?, 0)", {QStringLiteral("车间库")});
         c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '02')");
-        for (const Material& m : {Material{"M1", "胶版纸", "张", 1, 0, 0, 0}, Material{"M2", "铜版纸", "张", 1, 1, 0, 0},
-                                  Material{"M3", "油墨", "千克", 1, 0, 1, 0}})
+        for (const Material& m :
+             {Material {"M1", "胶版纸", "张", 1, 0, 0, 0}, Material {"M2", "铜版纸", "张", 1, 1, 0, 0},
+              Material {"M3", "油墨", "千克", 1, 0, 1, 0}})
             addMaterial(m);
         // The finished-goods warehouse 03 成品库 and its product P1 画册, made and sold, kept
         // without batch; the supplier, the workshop and the customer of the month's documents.
@@ -252,27 +258,46 @@ private slots:
     {
         onDay("2026-05-06");
         closeMonths(1, 4);   // nothing in them; May is the login's period
-        enter({"2026-05-06", "Kf_OtherIn", "KF_FrmOtherIn", "other_receipt", {{1, "01"}, {5, "Q1"}},
+        enter({"2026-05-06",
+               "Kf_OtherIn",
+               "KF_FrmOtherIn",
+               "other_receipt",
+               {{1, "01"}, {5, "Q1"}},
                {{{"001", "M1"}, {"005", "A1"}, {"007", "100"}},
                 {{"001", "M2"}, {"005", "A1"}, {"006", "B1"}, {"007", "50"}},
                 {{"001", "M3"}, {"005", "A2"}, {"007", "20"}, {"017", "A"}}},
-               10, [](DocumentEntryForm& f, int row) { QCOMPARE(cell(f, row + 2, "017"), QStringLiteral("一等品")); }});
+               10,
+               [](DocumentEntryForm& f, int row) { QCOMPARE(cell(f, row + 2, "017"), QStringLiteral("一等品")); }});
         QCOMPARE(stockOf("01", "M1"), 100.0);
-        enter({"2026-05-08", "Kf_StockIn", "KF_FrmStockIn", "purchase_receipt", {{3, "01"}, {4, "S1"}, {5, "Q1"}},
-               {{{"001", "M1"}, {"005", "A1"}, {"011", "40"}, {"008", "2.5"}}}, 12, [](DocumentEntryForm& f, int row) {
+        enter({"2026-05-08",
+               "Kf_StockIn",
+               "KF_FrmStockIn",
+               "purchase_receipt",
+               {{3, "01"}, {4, "S1"}, {5, "Q1"}},
+               {{{"001", "M1"}, {"005", "A1"}, {"011", "40"}, {"008", "2.5"}}},
+               12,
+               [](DocumentEntryForm& f, int row) {
                    QCOMPARE(f.header().text(4), QStringLiteral("华南纸业"));
                    QCOMPARE(cell(f, row, "009"), QStringLiteral("100.00"));
                }});
         QCOMPARE(stockOf("01", "M1"), 140.0);
-        enter({"2026-05-12", "Kf_OtherOut", "KF_FrmOtherOut", "other_issue", {{1, "01"}, {5, "Q1"}},
+        enter({"2026-05-12",
+               "Kf_OtherOut",
+               "KF_FrmOtherOut",
+               "other_issue",
+               {{1, "01"}, {5, "Q1"}},
                {{{"001", "M1"}, {"005", "A1"}, {"007", "30"}},
                 {{"001", "M2"}, {"005", "A1"}, {"006", "B1"}, {"007", "10"}}},
                10});
         QCOMPARE(stockOf("01", "M1"), 110.0);
-        enter({"2026-05-14", "Kf_MaterialOut", "KF_FrmMateOut", "material_issue", {{1, "01"}, {3, "D1"}, {5, "Q1"}},
-               {{{"001", "M1"}, {"005", "A1"}, {"011", "15"}}}, 10, [](DocumentEntryForm& f, int) {
-                   QCOMPARE(f.header().text(3), QStringLiteral("印刷车间"));
-               }});
+        enter({"2026-05-14",
+               "Kf_MaterialOut",
+               "KF_FrmMateOut",
+               "material_issue",
+               {{1, "01"}, {3, "D1"}, {5, "Q1"}},
+               {{{"001", "M1"}, {"005", "A1"}, {"011", "15"}}},
+               10,
+               [](DocumentEntryForm& f, int) { QCOMPARE(f.header().text(3), QStringLiteral("印刷车间")); }});
         QCOMPARE(stockOf("01", "M1"), 95.0);
 
         onDay("2026-05-18");
@@ -297,14 +322,25 @@ private slots:
         QCOMPARE(stockOf("01", "M1"), 75.0);
         QCOMPARE(stockOf("02", "M1"), 20.0);
 
-        enter({"2026-05-20", "Kf_ProductIn", "KF_FrmProductIn", "product_receipt", {{1, "03"}, {3, "D1"}, {5, "Q1"}},
-               {{{"001", "P1"}, {"007", "30"}}}, 8});
+        enter({"2026-05-20",
+               "Kf_ProductIn",
+               "KF_FrmProductIn",
+               "product_receipt",
+               {{1, "03"}, {3, "D1"}, {5, "Q1"}},
+               {{{"001", "P1"}, {"007", "30"}}},
+               8});
         QCOMPARE(stockOf("03", "P1"), 30.0);
-        enter({"2026-05-22", "Kf_SellOut", "KF_FrmSellOut", "sales_issue",
-               {{KF_FrmSellOut::WarehouseBox, "03"}, {KF_FrmSellOut::CustomerBox, "C1"}, {KF_FrmSellOut::ClassBox, "Q1"}},
-               {{{"001", "P1"}, {"011", "12"}}}, KF_FrmSellOut::AuditorBox, [](DocumentEntryForm& f, int) {
-                   QCOMPARE(f.header().text(KF_FrmSellOut::CustomerBox), QStringLiteral("华光书局"));
-               }});
+        enter(
+            {"2026-05-22",
+             "Kf_SellOut",
+             "KF_FrmSellOut",
+             "sales_issue",
+             {{KF_FrmSellOut::WarehouseBox, "03"}, {KF_FrmSellOut::CustomerBox, "C1"}, {KF_FrmSellOut::ClassBox, "Q1"}},
+             {{{"001", "P1"}, {"011", "12"}}},
+             KF_FrmSellOut::AuditorBox,
+             [](DocumentEntryForm& f, int) {
+                 QCOMPARE(f.header().text(KF_FrmSellOut::CustomerBox), QStringLiteral("华光书局"));
+             }});
         QCOMPARE(stockOf("03", "P1"), 18.0);
 
         onDay("2026-05-25");
@@ -365,99 +401,88 @@ private slots:
         QTest::addColumn<int>("sheet");
         QTest::addColumn<QStringList>("rows");
         const QStringList none;
-        QTest::newRow("收发存汇总表 01") << "Kf_InOutSum" << none << 0 << QStringList{
-            "M1|胶版纸|A4|张|||140.00||140.00|45.00|25.00|70.00|70.00",
-            "M2|铜版纸|A4|张|||50.00||50.00|10.00||10.00|40.00",
-            "M3|油墨|A4|千克|一等品||20.00||20.00||||20.00"};
-        QTest::newRow("收发存汇总表 02") << "Kf_InOutSum" << none << 1 << QStringList{
-            "M1|胶版纸|A4|张|||20.00|20.00|||20.00"};
-        QTest::newRow("收发存汇总表 03") << "Kf_InOutSum" << none << 2 << QStringList{
-            "P1|画册|A4|本|||30.00||30.00|12.00||12.00|18.00"};
-        QTest::newRow("收发类别汇总表") << "Kf_InOutTypeSum" << none << 0 << QStringList{
-            "M1|胶版纸|A4|张|140.00||140.00|45.00|25.00|70.00",
-            "M2|铜版纸|A4|张|50.00||50.00|10.00||10.00",
-            "M3|油墨|A4|千克|20.00||20.00|||"};
+        QTest::newRow("收发存汇总表 01") << "Kf_InOutSum" << none << 0
+                                         << QStringList {"M1|胶版纸|A4|张|||140.00||140.00|45.00|25.00|70.00|70.00",
+                                                         "M2|铜版纸|A4|张|||50.00||50.00|10.00||10.00|40.00",
+                                                         "M3|油墨|A4|千克|一等品||20.00||20.00||||20.00"};
+        QTest::newRow("收发存汇总表 02") << "Kf_InOutSum" << none << 1
+                                         << QStringList {"M1|胶版纸|A4|张|||20.00|20.00|||20.00"};
+        QTest::newRow("收发存汇总表 03") << "Kf_InOutSum" << none << 2
+                                         << QStringList {"P1|画册|A4|本|||30.00||30.00|12.00||12.00|18.00"};
+        QTest::newRow("收发类别汇总表") << "Kf_InOutTypeSum" << none << 0
+                                        << QStringList {"M1|胶版纸|A4|张|140.00||140.00|45.00|25.00|70.00",
+                                                        "M2|铜版纸|A4|张|50.00||50.00|10.00||10.00",
+                                                        "M3|油墨|A4|千克|20.00||20.00|||"};
         // Receipts 产品, 其它, 调拨, 采购, total; issues 其它, 材料, 盘亏, 调拨, 销售, total.
-        QTest::newRow("业务类型汇总表 01") << "Kf_TransactSum" << none << 0 << QStringList{
-            "M1|胶版纸|A4|张||100.00||40.00|140.00|30.00|15.00|5.00|20.00||70.00",
-            "M2|铜版纸|A4|张||50.00|||50.00|10.00|||||10.00",
-            "M3|油墨|A4|千克||20.00|||20.00||||||"};
-        QTest::newRow("业务类型汇总表 02") << "Kf_TransactSum" << none << 1 << QStringList{
-            "M1|胶版纸|A4|张|||20.00||20.00||||||"};
-        QTest::newRow("业务类型汇总表 03") << "Kf_TransactSum" << none << 2 << QStringList{
-            "P1|画册|A4|本|30.00||||30.00|||||12.00|12.00"};
-        QTest::newRow("物料批次汇总表") << "Kf_MaterialSum" << none << 0 << QStringList{
-            "M2|铜版纸|A4|张|B1|原料库||50|10|40|",
-            "小计|||||||50|10|40|",
-            "合计|||||||50|10|40|"};
-        QTest::newRow("批次物料汇总表") << "Kf_BatchSum" << none << 0 << QStringList{
-            "B1|M2|铜版纸|A4|张|原料库||50|10|40|",
-            "小计|||||||50|10|40|",
-            "合计|||||||50|10|40|"};
+        QTest::newRow("业务类型汇总表 01")
+            << "Kf_TransactSum" << none << 0
+            << QStringList {"M1|胶版纸|A4|张||100.00||40.00|140.00|30.00|15.00|5.00|20.00||70.00",
+                            "M2|铜版纸|A4|张||50.00|||50.00|10.00|||||10.00", "M3|油墨|A4|千克||20.00|||20.00||||||"};
+        QTest::newRow("业务类型汇总表 02")
+            << "Kf_TransactSum" << none << 1 << QStringList {"M1|胶版纸|A4|张|||20.00||20.00||||||"};
+        QTest::newRow("业务类型汇总表 03")
+            << "Kf_TransactSum" << none << 2 << QStringList {"P1|画册|A4|本|30.00||||30.00|||||12.00|12.00"};
+        QTest::newRow("物料批次汇总表") << "Kf_MaterialSum" << none << 0
+                                        << QStringList {"M2|铜版纸|A4|张|B1|原料库||50|10|40|", "小计|||||||50|10|40|",
+                                                        "合计|||||||50|10|40|"};
+        QTest::newRow("批次物料汇总表") << "Kf_BatchSum" << none << 0
+                                        << QStringList {"B1|M2|铜版纸|A4|张|原料库||50|10|40|", "小计|||||||50|10|40|",
+                                                        "合计|||||||50|10|40|"};
         // Quantity and amount: the purchase receipt's 40 at 2.5 is the only priced line.
-        QTest::newRow("入库汇总表") << "Kf_InSum" << none << 0 << QStringList{
-            "M1|胶版纸|A4|张||160|100",
-            "M2|铜版纸|A4|张||50|",
-            "M3|油墨|A4|千克|一等品|20|",
-            "P1|画册|A4|本||30|",
-            "合计|||||260|100"};
-        QTest::newRow("出库汇总表") << "Kf_OutSum" << none << 0 << QStringList{
-            "M1|胶版纸|A4|张||70|",
-            "M2|铜版纸|A4|张||10|",
-            "P1|画册|A4|本||12|",
-            "合计|||||92|"};
-        QTest::newRow("物料货区汇总表") << "Kf_MateMrea" << none << 0 << QStringList{
-            "M1|胶版纸|A4|张|一区|原料库||140|70|70|",
-            "小计|||||||140|70|70|",
-            "M2|铜版纸|A4|张|一区|原料库||50|10|40|",
-            "小计|||||||50|10|40|",
-            "M3|油墨|A4|千克|二区|原料库||20||20|一等品",
-            "小计|||||||20||20|",
-            "合计|||||||210|80|130|"};
-        QTest::newRow("货区物料汇总表") << "Kf_MreaMate" << none << 0 << QStringList{
-            "一区|M1|胶版纸|A4|张|原料库||140|70|70|",
-            "一区|M2|铜版纸|A4|张|原料库||50|10|40|",
-            "小计|||||||190|80|110|",
-            "二区|M3|油墨|A4|千克|原料库||20||20|一等品",
-            "小计|||||||20||20|",
-            "合计|||||||210|80|130|"};
-        QTest::newRow("库存日报 05-12") << "KF_DayReport" << QStringList{"1=2026-05-12"} << 0 << QStringList{
-            "|||||210||40|170|",
-            "|M1|胶版纸|A4|张|140||30|110|",
-            "|M2|铜版纸|A4|张|50||10|40|",
-            "|M3|油墨|A4|千克|20|||20|一等品"};
-        QTest::newRow("库存月报 May") << "Kf_MonthReport" << QStringList{"1=2026-05-01", "4=2026-05-31"} << 0
-                                   << QStringList{
-            "||||||260|92|168|",
-            "|M1|胶版纸|A4|张||160|70|90|",
-            "|M2|铜版纸|A4|张||50|10|40|",
-            "|M3|油墨|A4|千克||20||20|一等品",
-            "|P1|画册|A4|本||30|12|18|"};
-        QTest::newRow("库存流水帐 May") << "Kf_WaterLedger" << QStringList{"3=2026-05-01", "4=2026-05-31"} << 0
-                                    << QStringList{
-            "2026-05-06|原料库|QR00000001|||M1|胶版纸|A4||一区|张||100||||||||张三|张三||其它收发|||",
-            "2026-05-06|原料库|QR00000001|||M2|铜版纸|A4|B1|一区|张||50||||||||张三|张三||其它收发|||",
-            "2026-05-06|原料库|QR00000001|||M3|油墨|A4||二区|千克||20||||||||张三|张三||其它收发|||一等品",
-            "2026-05-08|原料库|CR00000001|||M1|胶版纸|A4||一区|张||40|2.5|100|||||华南纸业|张三|张三||其它收发|||",
-            "2026-05-12|原料库|QC00000001|||M1|胶版纸|A4||一区|张|||||30|||||张三|张三||其它收发|||",
-            "2026-05-12|原料库|QC00000001|||M2|铜版纸|A4|B1|一区|张|||||10|||||张三|张三||其它收发|||",
-            "2026-05-14|原料库|LC00000001|印刷车间||M1|胶版纸|A4||一区|张|||||15|||||张三|张三||其它收发|||",
-            "2026-05-18|车间库|QR00000002||DB00000001|M1|胶版纸|A4|||张||20||||||||张三|张三|||||",
-            "2026-05-18|原料库|QC00000002||DB00000001|M1|胶版纸|A4||一区|张|||||20|||||张三|张三|||||",
-            "2026-05-20|成品库|PR00000001|印刷车间||P1|画册|A4|||本||30||||||||张三|张三||其它收发|||",
-            "2026-05-22|成品库|XC00000001|||P1|画册|A4|||本|||||12|||||张三|张三||其它收发|华光书局||",
-            "2026-05-25|原料库|QC00000003||PD00000001|M1|胶版纸|A4||一区|张|||||5|||||张三|张三|||||",
-            "合计||||||||||||260||100|92|||||||||||"};
+        QTest::newRow("入库汇总表") << "Kf_InSum" << none << 0
+                                    << QStringList {"M1|胶版纸|A4|张||160|100", "M2|铜版纸|A4|张||50|",
+                                                    "M3|油墨|A4|千克|一等品|20|", "P1|画册|A4|本||30|",
+                                                    "合计|||||260|100"};
+        QTest::newRow("出库汇总表") << "Kf_OutSum" << none << 0
+                                    << QStringList {"M1|胶版纸|A4|张||70|", "M2|铜版纸|A4|张||10|",
+                                                    "P1|画册|A4|本||12|", "合计|||||92|"};
+        QTest::newRow("物料货区汇总表") << "Kf_MateMrea" << none << 0
+                                        << QStringList {"M1|胶版纸|A4|张|一区|原料库||140|70|70|",
+                                                        "小计|||||||140|70|70|",
+                                                        "M2|铜版纸|A4|张|一区|原料库||50|10|40|",
+                                                        "小计|||||||50|10|40|",
+                                                        "M3|油墨|A4|千克|二区|原料库||20||20|一等品",
+                                                        "小计|||||||20||20|",
+                                                        "合计|||||||210|80|130|"};
+        QTest::newRow("货区物料汇总表") << "Kf_MreaMate" << none << 0
+                                        << QStringList {"一区|M1|胶版纸|A4|张|原料库||140|70|70|",
+                                                        "一区|M2|铜版纸|A4|张|原料库||50|10|40|",
+                                                        "小计|||||||190|80|110|",
+                                                        "二区|M3|油墨|A4|千克|原料库||20||20|一等品",
+                                                        "小计|||||||20||20|",
+                                                        "合计|||||||210|80|130|"};
+        QTest::newRow("库存日报 05-12") << "KF_DayReport" << QStringList {"1=2026-05-12"} << 0
+                                        << QStringList {"|||||210||40|170|", "|M1|胶版纸|A4|张|140||30|110|",
+                                                        "|M2|铜版纸|A4|张|50||10|40|",
+                                                        "|M3|油墨|A4|千克|20|||20|一等品"};
+        QTest::newRow("库存月报 May") << "Kf_MonthReport" << QStringList {"1=2026-05-01", "4=2026-05-31"} << 0
+                                      << QStringList {"||||||260|92|168|", "|M1|胶版纸|A4|张||160|70|90|",
+                                                      "|M2|铜版纸|A4|张||50|10|40|", "|M3|油墨|A4|千克||20||20|一等品",
+                                                      "|P1|画册|A4|本||30|12|18|"};
+        QTest::newRow("库存流水帐 May")
+            << "Kf_WaterLedger" << QStringList {"3=2026-05-01", "4=2026-05-31"} << 0
+            << QStringList {
+                   "2026-05-06|原料库|QR00000001|||M1|胶版纸|A4||一区|张||100||||||||张三|张三||其它收发|||",
+                   "2026-05-06|原料库|QR00000001|||M2|铜版纸|A4|B1|一区|张||50||||||||张三|张三||其它收发|||",
+                   "2026-05-06|原料库|QR00000001|||M3|油墨|A4||二区|千克||20||||||||张三|张三||其它收发|||一等品",
+                   "2026-05-08|原料库|CR00000001|||M1|胶版纸|A4||一区|张||40|2.5|100|||||华南纸业|张三|张三||其它收发|||",
+                   "2026-05-12|原料库|QC00000001|||M1|胶版纸|A4||一区|张|||||30|||||张三|张三||其它收发|||",
+                   "2026-05-12|原料库|QC00000001|||M2|铜版纸|A4|B1|一区|张|||||10|||||张三|张三||其它收发|||",
+                   "2026-05-14|原料库|LC00000001|印刷车间||M1|胶版纸|A4||一区|张|||||15|||||张三|张三||其它收发|||",
+                   "2026-05-18|车间库|QR00000002||DB00000001|M1|胶版纸|A4|||张||20||||||||张三|张三|||||",
+                   "2026-05-18|原料库|QC00000002||DB00000001|M1|胶版纸|A4||一区|张|||||20|||||张三|张三|||||",
+                   "2026-05-20|成品库|PR00000001|印刷车间||P1|画册|A4|||本||30||||||||张三|张三||其它收发|||",
+                   "2026-05-22|成品库|XC00000001|||P1|画册|A4|||本|||||12|||||张三|张三||其它收发|华光书局||",
+                   "2026-05-25|原料库|QC00000003||PD00000001|M1|胶版纸|A4||一区|张|||||5|||||张三|张三|||||",
+                   "合计||||||||||||260||100|92|||||||||||"};
         // The reconciliation sets costing's book against the closed months' ledger: with May
         // still open there is nothing on either side, so nothing to show.
-        QTest::newRow("库存对帐表") << "Kf_Collate" << none << 0 << QStringList{};
-        QTest::newRow("现存量") << "Kf_NowQuan" << none << 0 << QStringList{
-            "原料库|一区|M1|胶版纸|A4|张||70|0|0|",
-            "车间库||M1|胶版纸|A4|张||20|0|0|",
-            "原料库|一区|M2|铜版纸|A4|张|B1|40|0|0|",
-            "原料库|二区|M3|油墨|A4|千克||20|0|0|",
-            "成品库||P1|画册|A4|本||18|0|0|",
-            "||合 计|||||168|||"};
+        QTest::newRow("库存对帐表") << "Kf_Collate" << none << 0 << QStringList {};
+        QTest::newRow("现存量") << "Kf_NowQuan" << none << 0
+                                << QStringList {
+                                       "原料库|一区|M1|胶版纸|A4|张||70|0|0|",   "车间库||M1|胶版纸|A4|张||20|0|0|",
+                                       "原料库|一区|M2|铜版纸|A4|张|B1|40|0|0|", "原料库|二区|M3|油墨|A4|千克||20|0|0|",
+                                       "成品库||P1|画册|A4|本||18|0|0|",         "||合 计|||||168|||"};
     }
     void everyReport()
     {
@@ -492,38 +517,41 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("库存台帐") << "Kf_DeskLedger" << QStringList{
-            "||期初结存||||||||||||",
-            "||本月合计||||||||||||",
-            "||本年累计||||||||||||",
-            "2026-05-06|QR00000001|其它收发,其它入库,|原料库|100.00||100.00|一区|||||||",
-            "2026-05-08|CR00000001|其它收发,采购入库,|原料库|40.00||140.00|一区|||||||",
-            "2026-05-12|QC00000001|其它收发,其它出库,|原料库||30.00|110.00|一区|||||||",
-            "2026-05-14|LC00000001|其它收发,材料出库,|原料库||15.00|95.00|一区|||||||",
-            "2026-05-18|QR00000002|,调拨入库,|车间库|20.00||115.00||||||||",
-            "2026-05-18|QC00000002|,调拨出库,|原料库||20.00|95.00|一区|||||||",
-            "2026-05-25|QC00000003|,盘亏出库,|原料库||5.00|90.00|一区|||||||",
-            "||本月合计||160.00|70.00|90.00||||||||",
-            "||本年累计||160.00|70.00|90.00||||||||"};
-        QTest::newRow("批次台帐") << "Kf_BatchLedger" << QStringList{
-            "||期初结存|||||||||||||",
-            "||本月合计|||||||||||||",
-            "||本年累计|||||||||||||",
-            "2026-05-06|QR00000001|其它收发,其它入库,|原料库|50.00||50.00|一区||||||||",
-            "2026-05-12|QC00000001|其它收发,其它出库,|原料库||10.00|40.00|一区||||||||",
-            "||本月合计||50.00|10.00|40.00|||||||||",
-            "||本年累计||50.00|10.00|40.00|||||||||"};
-        QTest::newRow("物料明细帐") << "Kf_MaterialLedger" << QStringList{
-            "||期初结存|||||",
-            "||本月合计|||||",
-            "||本年累计|||||",
-            "2026-05-12|QC00000001|其它收发,其它出库,|原料库||30.00|-30.00|一区",
-            "2026-05-14|LC00000001|其它收发,材料出库,|原料库||15.00|-45.00|一区",
-            "2026-05-18|QC00000002|,调拨出库,|原料库||20.00|-65.00|一区",
-            "2026-05-25|QC00000003|,盘亏出库,|原料库||5.00|-70.00|一区",
-            "2026-05-27|CLR00000001|,,|原料库|10.00||-60.00|",
-            "||本月合计||10.00|70.00|-60.00|",
-            "||本年累计||10.00|70.00|-60.00|"};
+        QTest::newRow("库存台帐") << "Kf_DeskLedger"
+                                  << QStringList {
+                                         "||期初结存||||||||||||",
+                                         "||本月合计||||||||||||",
+                                         "||本年累计||||||||||||",
+                                         "2026-05-06|QR00000001|其它收发,其它入库,|原料库|100.00||100.00|一区|||||||",
+                                         "2026-05-08|CR00000001|其它收发,采购入库,|原料库|40.00||140.00|一区|||||||",
+                                         "2026-05-12|QC00000001|其它收发,其它出库,|原料库||30.00|110.00|一区|||||||",
+                                         "2026-05-14|LC00000001|其它收发,材料出库,|原料库||15.00|95.00|一区|||||||",
+                                         "2026-05-18|QR00000002|,调拨入库,|车间库|20.00||115.00||||||||",
+                                         "2026-05-18|QC00000002|,调拨出库,|原料库||20.00|95.00|一区|||||||",
+                                         "2026-05-25|QC00000003|,盘亏出库,|原料库||5.00|90.00|一区|||||||",
+                                         "||本月合计||160.00|70.00|90.00||||||||",
+                                         "||本年累计||160.00|70.00|90.00||||||||"};
+        QTest::newRow("批次台帐") << "Kf_BatchLedger"
+                                  << QStringList {
+                                         "||期初结存|||||||||||||",
+                                         "||本月合计|||||||||||||",
+                                         "||本年累计|||||||||||||",
+                                         "2026-05-06|QR00000001|其它收发,其它入库,|原料库|50.00||50.00|一区||||||||",
+                                         "2026-05-12|QC00000001|其它收发,其它出库,|原料库||10.00|40.00|一区||||||||",
+                                         "||本月合计||50.00|10.00|40.00|||||||||",
+                                         "||本年累计||50.00|10.00|40.00|||||||||"};
+        QTest::newRow("物料明细帐") << "Kf_MaterialLedger"
+                                    << QStringList {
+                                           "||期初结存|||||",
+                                           "||本月合计|||||",
+                                           "||本年累计|||||",
+                                           "2026-05-12|QC00000001|其它收发,其它出库,|原料库||30.00|-30.00|一区",
+                                           "2026-05-14|LC00000001|其它收发,材料出库,|原料库||15.00|-45.00|一区",
+                                           "2026-05-18|QC00000002|,调拨出库,|原料库||20.00|-65.00|一区",
+                                           "2026-05-25|QC00000003|,盘亏出库,|原料库||5.00|-70.00|一区",
+                                           "2026-05-27|CLR00000001|,,|原料库|10.00||-60.00|",
+                                           "||本月合计||10.00|70.00|-60.00|",
+                                           "||本年累计||10.00|70.00|-60.00|"};
     }
     void ledgers()
     {
@@ -551,20 +579,19 @@ private slots:
             {"M1-胶版纸||||||140|70|70", "M2-铜版纸||||||50|10|40", "M3-油墨||||||20||20"},
             {"M1-胶版纸||||||20||20"},
             {"P1-画册||||||30|12|18"}};
-        openReport<DocumentListWindow>(
-            QStringLiteral("Kf_Collate"), QStringLiteral("DocumentListWindow"), QStringLiteral("reconciliation"), {},
-            [&](DocumentListWindow& w) {
-                for (int i = 0; i < sheets.size(); ++i) {
-                    if (i > 0) {
-                        w.runKey(QStringLiteral("next"));
-                        shot(w, QStringLiteral("reconciliation_sheet%1").arg(i + 1));
-                    }
-                    QStringList rows = shownRows(w), expected = sheets.at(i);
-                    rows.sort();
-                    expected.sort();
-                    QCOMPARE(rows, expected);
-                }
-            });
+        openReport<DocumentListWindow>(QStringLiteral("Kf_Collate"), QStringLiteral("DocumentListWindow"),
+                                       QStringLiteral("reconciliation"), {}, [&](DocumentListWindow& w) {
+                                           for (int i = 0; i < sheets.size(); ++i) {
+                                               if (i > 0) {
+                                                   w.runKey(QStringLiteral("next"));
+                                                   shot(w, QStringLiteral("reconciliation_sheet%1").arg(i + 1));
+                                               }
+                                               QStringList rows = shownRows(w), expected = sheets.at(i);
+                                               rows.sort();
+                                               expected.sort();
+                                               QCOMPARE(rows, expected);
+                                           }
+                                       });
     }
 };
 

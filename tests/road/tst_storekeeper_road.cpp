@@ -35,8 +35,8 @@
 #include "tests/support/screenshots.h"
 
 using namespace qorv;
-using test::kSaved;
 using test::cell;
+using test::kSaved;
 using test::pressQuietly;
 using test::typeBox;
 using test::typeCell;
@@ -64,7 +64,7 @@ void pressF6(DocumentEntryForm& f, const QString& message)
     QVERIFY2(script.finished(), qPrintable(script.report()));
 }
 
-} // namespace
+}   // namespace
 
 class TstStorekeeperRoad : public QObject, public test::RoadWalk
 {
@@ -78,9 +78,10 @@ class TstStorekeeperRoad : public QObject, public test::RoadWalk
 
     double stock(const char* material, const char* batch = "")
     {
-        return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01' "
-                            "AND TRIM(COALESCE(BatchNum, '')) = ?",
-                            {QString::fromLatin1(material), QString::fromLatin1(batch)})
+        return conn
+            ->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01' "
+                     "AND TRIM(COALESCE(BatchNum, '')) = ?",
+                     {QString::fromLatin1(material), QString::fromLatin1(batch)})
             .toDouble();
     }
 
@@ -96,13 +97,14 @@ class TstStorekeeperRoad : public QObject, public test::RoadWalk
             conn->query("SELECT BillCode, OperType, KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
         if (h.isEmpty())
             return QStringLiteral("<none>");
-        return QStringList{h.first().string(0).trimmed(), h.first().string(1).trimmed(), h.first().string(2).trimmed()}
+        return QStringList {h.first().string(0).trimmed(), h.first().string(1).trimmed(), h.first().string(2).trimmed()}
             .join(QLatin1Char('|'));
     }
 
     // Opens Stockvale's `key` as the shell does; the window `window` (modal or modeless) driven
     // by `clerk` and closed after it.
-    void openKey(const QString& key, const QString& window, bool modal, const std::function<void(DocumentEntryForm&)>& clerk)
+    void openKey(const QString& key, const QString& window, bool modal,
+                 const std::function<void(DocumentEntryForm&)>& clerk)
     {
         RoadWalk::openKey(kStockvaleClassId, key, window, modal, [&](QWidget& w) {
             w.resize(1150, 620);
@@ -172,12 +174,13 @@ private slots:
             QFAIL("the account-set template was not built");
         openAccountSetAs(QStringLiteral("DBSTOREROAD"), QStringLiteral("张三"), QStringLiteral("仓管"));
         Connection& c = *conn;
-        for (const char* key : {"Kf_StartInput", "Kf_StartInput_edit", "Kf_StartInputList", "Kf_StartStockIn",
-                                "Kf_StartStockIn_edit", "Kf_StartStockIn_check", "Kf_StartStockInList",
-                                "Kf_Consignment", "Kf_ConsignmentEdit", "Kf_ConsignmentCheck", "Kf_ConsignmentList",
-                                "Kf_OtherIn", "Kf_OtherIn_edit", "Kf_OtherIn_check", "Kf_OtherInList", "Kf_OtherOut",
-                                "Kf_OtherOut_edit", "Kf_OtherOut_check", "Kf_OtherOutList", "Kf_DBD", "Kf_DBD_edit",
-                                "Kf_DBD_check"})
+        for (const char* key :
+             {"Kf_StartInput",        "Kf_StartInput_edit",    "Kf_StartInputList",   "Kf_StartStockIn",
+              "Kf_StartStockIn_edit", "Kf_StartStockIn_check", "Kf_StartStockInList", "Kf_Consignment",
+              "Kf_ConsignmentEdit",   "Kf_ConsignmentCheck",   "Kf_ConsignmentList",  "Kf_OtherIn",
+              "Kf_OtherIn_edit",      "Kf_OtherIn_check",      "Kf_OtherInList",      "Kf_OtherOut",
+              "Kf_OtherOut_edit",     "Kf_OtherOut_check",     "Kf_OtherOutList",     "Kf_DBD",
+              "Kf_DBD_edit",          "Kf_DBD_check"})
             test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(c, 2026);
         c.exec("UPDATE Gy_kjrlb SET beginflag = CASE WHEN Period = 1 THEN 1 ELSE 0 END");
@@ -191,9 +194,10 @@ private slots:
 
         addRawMaterialStore();
         c.exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('S1', ?)", {QStringLiteral("华南纸业")});
-        for (const Material& m : {Material{"M1", "胶版纸", "张", 1, 0, 0, 0}, Material{"M2", "铜版纸", "张", 1, 1, 0, 0},
-                                  Material{"M3", "油墨", "千克", 1, 0, 1, 0}, Material{"M4", "纸箱", "个", 1, 0, 0, 1},
-                                  Material{"M5", "废纸边", "千克", 0, 0, 0, 0}})
+        for (const Material& m :
+             {Material {"M1", "胶版纸", "张", 1, 0, 0, 0}, Material {"M2", "铜版纸", "张", 1, 1, 0, 0},
+              Material {"M3", "油墨", "千克", 1, 0, 1, 0}, Material {"M4", "纸箱", "个", 1, 0, 0, 1},
+              Material {"M5", "废纸边", "千克", 0, 0, 0, 0}})
             addMaterial(m);
         c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
                "VALUES ('M4', 'X', ?, 12, 1, 1)",
@@ -239,23 +243,27 @@ private slots:
             QCOMPARE(h.first().string(0).trimmed(), QStringLiteral("1213"));
             QCOMPARE(h.first().string(1).trimmed(), QStringLiteral("01"));
             QCOMPARE(f.header().text(0), h.first().string(2).trimmed());
-            QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_StartSub WHERE StartMainId = ?", {f.documentId()}).toInt(), 2);
+            QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_StartSub WHERE StartMainId = ?", {f.documentId()}).toInt(),
+                     2);
         });
         QCOMPARE(stock("M1"), 0.0);
 
-        openKey(QStringLiteral("Kf_StartStockIn"), QStringLiteral("KF_FrmStartStockIn"), false, [&](DocumentEntryForm& f) {
-            typeBox(f, 3, QStringLiteral("01"));
-            typeBox(f, 4, QStringLiteral("S1"));
-            const int row = f.lines().fixedRows();
-            typeLine(f, row, {{"001", "M1"}, {"005", "A1"}, {"011", "6"}});
-            shot(f, QStringLiteral("opening_receipt_typed"));
-            pressF6(f, kSaved);
-            openingReceipt = f.documentId();
-            QVERIFY(openingReceipt != 0);
-            QCOMPARE(stored(openingReceipt), QStringLiteral("1211|采购入库|"));
-            QCOMPARE(conn->scalar("SELECT Period FROM Gy_InOutMain WHERE InOutMainID = ?", {openingReceipt}).toInt(), 1);
-            auditRound(f, 12, [&](bool) { QCOMPARE(stock("M1"), 0.0); }, QStringLiteral("opening_receipt"));
-        });
+        openKey(
+            QStringLiteral("Kf_StartStockIn"), QStringLiteral("KF_FrmStartStockIn"), false, [&](DocumentEntryForm& f) {
+                typeBox(f, 3, QStringLiteral("01"));
+                typeBox(f, 4, QStringLiteral("S1"));
+                const int row = f.lines().fixedRows();
+                typeLine(f, row, {{"001", "M1"}, {"005", "A1"}, {"011", "6"}});
+                shot(f, QStringLiteral("opening_receipt_typed"));
+                pressF6(f, kSaved);
+                openingReceipt = f.documentId();
+                QVERIFY(openingReceipt != 0);
+                QCOMPARE(stored(openingReceipt), QStringLiteral("1211|采购入库|"));
+                QCOMPARE(
+                    conn->scalar("SELECT Period FROM Gy_InOutMain WHERE InOutMainID = ?", {openingReceipt}).toInt(), 1);
+                auditRound(
+                    f, 12, [&](bool) { QCOMPARE(stock("M1"), 0.0); }, QStringLiteral("opening_receipt"));
+            });
     }
 
     // The consignment receipt from the notice: box 0 takes it, its line fills, the notice's
@@ -290,7 +298,9 @@ private slots:
             shot(f, QStringLiteral("consignment_typed"));
             {
                 TestDialogScript script;
-                script.message(QStringLiteral("下列物料没有进行检验且不是免检产品，是否入库？\n\n     M1  胶版纸"), kAnswerOk)
+                script
+                    .message(QStringLiteral("下列物料没有进行检验且不是免检产品，是否入库？\n\n     M1  胶版纸"),
+                             kAnswerOk)
                     .message(kSaved);
                 QTest::keyClick(&f, Qt::Key_F6);
                 QVERIFY2(script.finished(), qPrintable(script.report()));
@@ -298,8 +308,9 @@ private slots:
             consignment = f.documentId();
             QVERIFY(consignment != 0);
             QCOMPARE(stored(consignment), QStringLiteral("1220|代储入库|"));
-            QCOMPARE(conn->scalar("SELECT ReceiptID FROM Gy_InOutMain WHERE InOutMainID = ?", {consignment}).toLongLong(),
-                     70);
+            QCOMPARE(
+                conn->scalar("SELECT ReceiptID FROM Gy_InOutMain WHERE InOutMainID = ?", {consignment}).toLongLong(),
+                70);
             QCOMPARE(noticeReceived(), 0.0);
             shot(f, QStringLiteral("consignment_saved"));
             auditRound(
@@ -413,22 +424,25 @@ private slots:
             QCOMPARE(stored(otherOut), QStringLiteral("1206|其它出库|"));
             QCOMPARE(conn->scalar("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {otherOut}).toDouble(),
                      4.0);
-            auditRound(f, 10, [&](bool audited) { QCOMPARE(stock("M2", "B1"), audited ? 1.0 : 5.0); },
-                       QStringLiteral("other_issue"));
+            auditRound(
+                f, 10, [&](bool audited) { QCOMPARE(stock("M2", "B1"), audited ? 1.0 : 5.0); },
+                QStringLiteral("other_issue"));
         });
     }
 
     // Each kind's list, opened through its key, shows the day's documents.
     void listsShowTheDay()
     {
-        QCOMPARE(openList(QStringLiteral("Kf_OtherInList"), QStringLiteral("other_receipt_list")), QList<qint64>{otherIn});
-        QCOMPARE(openList(QStringLiteral("Kf_OtherOutList"), QStringLiteral("other_issue_list")), QList<qint64>{otherOut});
+        QCOMPARE(openList(QStringLiteral("Kf_OtherInList"), QStringLiteral("other_receipt_list")),
+                 QList<qint64> {otherIn});
+        QCOMPARE(openList(QStringLiteral("Kf_OtherOutList"), QStringLiteral("other_issue_list")),
+                 QList<qint64> {otherOut});
         QCOMPARE(openList(QStringLiteral("Kf_ConsignmentList"), QStringLiteral("consignment_list")),
-                 QList<qint64>{consignment});
+                 QList<qint64> {consignment});
         QCOMPARE(openList(QStringLiteral("Kf_StartStockInList"), QStringLiteral("opening_receipt_list")),
-                 QList<qint64>{openingReceipt});
+                 QList<qint64> {openingReceipt});
         QCOMPARE(openList(QStringLiteral("Kf_StartInputList"), QStringLiteral("opening_stock_list")),
-                 QList<qint64>{openingStock});
+                 QList<qint64> {openingStock});
     }
 
     // A transfer of M1 from the raw-material warehouse's area to the workshop warehouse: typed,

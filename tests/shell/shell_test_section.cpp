@@ -16,14 +16,15 @@ namespace {
 class ShellTestSection : public qorv::SectionLibrary
 {
 public:
-    ShellTestSection(int number, QString operatorCode) : number_(number), operator_(std::move(operatorCode)) {}
+    ShellTestSection(int number, QString operatorCode) : number_(number), operator_(std::move(operatorCode)) { }
 
     void Zxxymk(const QString& gnsy) override
     {
         if (gnsy.trimmed().isEmpty())
             return;
-        qorv::ShowMsg(QStringLiteral("测试模块"), QStringLiteral("Zxxymk %1 #%2 %3").arg(gnsy).arg(number_).arg(operator_),
-                      qorv::kMsgOk, qorv::kIconInformation);
+        qorv::ShowMsg(QStringLiteral("测试模块"),
+                      QStringLiteral("Zxxymk %1 #%2 %3").arg(gnsy).arg(number_).arg(operator_), qorv::kMsgOk,
+                      qorv::kIconInformation);
     }
 
 private:
@@ -52,6 +53,6 @@ private:
     int created_ = 0;
 };
 
-} // namespace
+}   // namespace
 
 #include "shell_test_section.moc"

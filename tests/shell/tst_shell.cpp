@@ -50,10 +50,7 @@ namespace {
 const QString kApp = QStringLiteral("qorvERP");
 const QString kSection = QStringLiteral("qorvERPR8");
 
-QString stored(const QString& key)
-{
-    return readSetting(kApp, kSection, key, QStringLiteral("<none>"));
-}
+QString stored(const QString& key) { return readSetting(kApp, kSection, key, QStringLiteral("<none>")); }
 
 bool focusWithin(QWidget* w)
 {
@@ -81,7 +78,7 @@ frmMain* openMainWindow()
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 class TstShell : public QObject
 {
@@ -155,21 +152,27 @@ private slots:
                        {year, p, start, start.addMonths(1).addDays(-1)});
             }
             c.exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode) VALUES (?, ?, ?, ?)"),
-                   {QStringLiteral("002"), QStringLiteral("李四"), *PasswordCode(QStringLiteral("abc")), QStringLiteral("000")});
+                   {QStringLiteral("002"), QStringLiteral("李四"), *PasswordCode(QStringLiteral("abc")),
+                    QStringLiteral("000")});
             test::Installation::addRole(c, QStringLiteral("010"), QStringLiteral("仓管"));
             test::Installation::addOperator(c, QStringLiteral("003"), QStringLiteral("王五"), QStringLiteral("w5"),
                                             QStringLiteral("010"));
-            c.exec(QStringLiteral("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms, mjbz, MenuList) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {QStringLiteral("1299"), QStringLiteral("12"), QStringLiteral("测试功能"), QStringLiteral("  Kf_Test "),
-                    QStringLiteral("测试功能"), 1, 1});
-            c.exec(QStringLiteral("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms, mjbz, MenuList) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {QStringLiteral("1298"), QStringLiteral("12"), QStringLiteral("隐藏功能"), QStringLiteral("Kf_Hidden"),
-                    QStringLiteral("隐藏功能"), 1, 0});
+            c.exec(
+                QStringLiteral(
+                    "INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms, mjbz, MenuList) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {QStringLiteral("1299"), QStringLiteral("12"), QStringLiteral("测试功能"), QStringLiteral("  Kf_Test "),
+                 QStringLiteral("测试功能"), 1, 1});
+            c.exec(
+                QStringLiteral(
+                    "INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms, mjbz, MenuList) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {QStringLiteral("1298"), QStringLiteral("12"), QStringLiteral("隐藏功能"), QStringLiteral("Kf_Hidden"),
+                 QStringLiteral("隐藏功能"), 1, 0});
         });
         Connection sys = system();
-        sys.exec(QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse, CoName) "
-                                "VALUES (?, ?, ?, ?, ?)"),
-                 {db, QStringLiteral("001"), QStringLiteral("测试公司 "), QStringLiteral("1"), QStringLiteral("测试公司")});
+        sys.exec(
+            QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse, CoName) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {db, QStringLiteral("001"), QStringLiteral("测试公司 "), QStringLiteral("1"), QStringLiteral("测试公司")});
         sys.exec(QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse) "
                                 "VALUES (?, ?, ?, ?)"),
                  {QStringLiteral("DBOFF"), QStringLiteral("002"), QStringLiteral("未启用"), QStringLiteral("0")});
@@ -223,7 +226,8 @@ private slots:
         QVERIFY(focusWithin(login->ServerText));
 
         login->ServerText->setText(QStringLiteral("192.0.2.1"));
-        script.message(QStringLiteral("数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n原因②:连接的数据服务器不正确!"));
+        script.message(QStringLiteral(
+            "数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n原因②:连接的数据服务器不正确!"));
         QTest::mouseClick(login->LjqdCommand, Qt::LeftButton);
         QCOMPARE(started, QStringList({QStringLiteral("Keepdesk.exe"), QStringLiteral("Keepdesk.exe")}));
         QCOMPARE(login->ZtCombo->ListCount(), 1);
@@ -290,19 +294,43 @@ private slots:
         QTest::addColumn<QString>("focus");
         const QString d = QStringLiteral("%1-3-5").arg(year);
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        QTest::newRow("no account set") << "" << d << "000-管理员" << "admin" << "帐套不能为空,请创建帐套!" << "ZtCombo";
-        QTest::newRow("no date") << "001-测试公司" << QStringLiteral("%1-13-40").arg(year) << "000-管理员" << "admin"
-                                 << QStringLiteral("日期格式不正确!(格式:") + today + ")" << "CzrqText";
-        QTest::newRow("other year") << "001-测试公司" << "1999-03-05" << "000-管理员" << "admin"
-                                    << "操作日期与会计年度不一致!" << "CzrqText";
-        QTest::newRow("no operator") << "001-测试公司" << d << " " << "admin" << "用户名不能为空!" << "CzyCombo";
-        QTest::newRow("unknown operator") << "001-测试公司" << d << "777-无名" << "admin" << "此用户不存在!" << "CzyCombo";
-        QTest::newRow("wrong password") << "001-测试公司" << d << "000-管理员" << "Admin" << "用户密码错误!" << "MmText";
-        QTest::newRow("password not trimmed") << "001-测试公司" << d << "000-管理员" << " admin" << "用户密码错误!" << "MmText";
-        QTest::newRow("old digest, wrong") << "001-测试公司" << d << "002-李四" << "abd" << "用户密码错误!" << "MmText";
+        QTest::newRow("no account set") << "" << d << "000-管理员"
+                                        << "admin"
+                                        << "帐套不能为空,请创建帐套!"
+                                        << "ZtCombo";
+        QTest::newRow("no date") << "001-测试公司" << QStringLiteral("%1-13-40").arg(year) << "000-管理员"
+                                 << "admin" << QStringLiteral("日期格式不正确!(格式:") + today + ")"
+                                 << "CzrqText";
+        QTest::newRow("other year") << "001-测试公司"
+                                    << "1999-03-05"
+                                    << "000-管理员"
+                                    << "admin"
+                                    << "操作日期与会计年度不一致!"
+                                    << "CzrqText";
+        QTest::newRow("no operator") << "001-测试公司" << d << " "
+                                     << "admin"
+                                     << "用户名不能为空!"
+                                     << "CzyCombo";
+        QTest::newRow("unknown operator") << "001-测试公司" << d << "777-无名"
+                                          << "admin"
+                                          << "此用户不存在!"
+                                          << "CzyCombo";
+        QTest::newRow("wrong password") << "001-测试公司" << d << "000-管理员"
+                                        << "Admin"
+                                        << "用户密码错误!"
+                                        << "MmText";
+        QTest::newRow("password not trimmed") << "001-测试公司" << d << "000-管理员"
+                                              << " admin"
+                                              << "用户密码错误!"
+                                              << "MmText";
+        QTest::newRow("old digest, wrong") << "001-测试公司" << d << "002-李四"
+                                           << "abd"
+                                           << "用户密码错误!"
+                                           << "MmText";
         // Too long for the older digest's arithmetic: refused, not a crash.
-        QTest::newRow("old digest, overlong") << "001-测试公司" << d << "002-李四" << QString(80, QLatin1Char('a'))
-                                              << "用户密码错误!" << "MmText";
+        QTest::newRow("old digest, overlong")
+            << "001-测试公司" << d << "002-李四" << QString(80, QLatin1Char('a')) << "用户密码错误!"
+            << "MmText";
     }
 
     void checkLoginRefusals()
@@ -340,10 +368,18 @@ private slots:
         QTest::keyClick(login->MmText->textField(), Qt::Key_Return);
         QTRY_VERIFY(login.isNull());
 
-        const QStringList keys = {"Xtsjljc", "Xt_RoleCode", "Xtczy", "Xtczybm", "Xtztbm",
-                                  "Xtdwm", "Xtrq", "XtYear", "ServerName", "login_mode"};
-        const QStringList values = {inst->connectionText(db), "000", "系统管理员.管理员", "000", "001", "测试公司",
-                                    QStringLiteral("%1-03-05").arg(year), QString::number(year), inst->server(), "10"};
+        const QStringList keys = {"Xtsjljc", "Xt_RoleCode", "Xtczy",  "Xtczybm",    "Xtztbm",
+                                  "Xtdwm",   "Xtrq",        "XtYear", "ServerName", "login_mode"};
+        const QStringList values = {inst->connectionText(db),
+                                    "000",
+                                    "系统管理员.管理员",
+                                    "000",
+                                    "001",
+                                    "测试公司",
+                                    QStringLiteral("%1-03-05").arg(year),
+                                    QString::number(year),
+                                    inst->server(),
+                                    "10"};
         for (int i = 0; i < keys.size(); ++i)
             QCOMPARE(stored(keys[i]), values[i]);
         // The eleventh value is the token of the session row the login wrote:
@@ -491,9 +527,10 @@ private slots:
         QVERIFY2(!during.isNull(), "nothing ran while the server was waited for");
         QVERIFY(during != blank);
         QCOMPARE(script.messages(),
-                 QStringList{QStringLiteral("数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n"
-                                            "原因②:连接的数据服务器不正确!\r\n\r\n数据服务器 127.0.0.1 的端口 %1 没有应答。")
-                                 .arg(silent.port())});
+                 QStringList {
+                     QStringLiteral("数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n"
+                                    "原因②:连接的数据服务器不正确!\r\n\r\n数据服务器 127.0.0.1 的端口 %1 没有应答。")
+                         .arg(silent.port())});
         QCOMPARE(onScreen(), blank);
     }
 
@@ -519,7 +556,8 @@ private slots:
         QStringList captions;
         for (QLabel* l : main.Labgnbq)
             captions << l->text();
-        QCOMPARE(captions, QStringList({"公共资料", "业务管理", "生产管理", "采购管理", "仓库管理", "财务管理", "系统管理"}));
+        QCOMPARE(captions,
+                 QStringList({"公共资料", "业务管理", "生产管理", "采购管理", "仓库管理", "财务管理", "系统管理"}));
 
         // Nothing chosen: opening does nothing.
         main.openSelectedFunction();
@@ -540,7 +578,8 @@ private slots:
             if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("T1299"))
                 leaf = *it;
         }
-        const int menuRows = account().scalar("SELECT COUNT(*) FROM Xt_xtgnb WHERE gnbm LIKE '12%' AND MenuList = 1").toInt();
+        const int menuRows =
+            account().scalar("SELECT COUNT(*) FROM Xt_xtgnb WHERE gnbm LIKE '12%' AND MenuList = 1").toInt();
         QCOMPARE(nodes, menuRows);
         QVERIFY(leaf);
         QCOMPARE(leaf->data(0, Qt::UserRole + 1).toString(), QStringLiteral("gnqx"));
@@ -557,7 +596,8 @@ private slots:
         QVERIFY(script.finished());
         QVERIFY(main.sectionInstance(4) != first);
         const QStringList shown = script.messages();
-        QVERIFY(shown[0].section('#', 1).section(' ', 0, 0).toInt() < shown[1].section('#', 1).section(' ', 0, 0).toInt());
+        QVERIFY(shown[0].section('#', 1).section(' ', 0, 0).toInt()
+                < shown[1].section('#', 1).section(' ', 0, 0).toInt());
         QVERIFY(shown[1].endsWith(QStringLiteral(" 000")));
 
         // A group opens nothing but still renews the instance.
@@ -666,7 +706,8 @@ private slots:
         const QString second = stored(QStringLiteral("XtSession"));
         QVERIFY(second != first);
         auto sessions = [this](const QString& token) {
-            return account().scalar("SELECT COUNT(*) FROM Xt_LoginSession WHERE TokenHash = ?", {secretDigest(token)})
+            return account()
+                .scalar("SELECT COUNT(*) FROM Xt_LoginSession WHERE TokenHash = ?", {secretDigest(token)})
                 .toInt();
         };
         QCOMPARE(sessions(first), 0);
@@ -707,7 +748,8 @@ private slots:
         {
             TestDialogScript script;
             script.message(QStringLiteral("安装设置文件 %1 其他用户也能读取,其中的数据库密码因此不再保密!"
-                                          "请只让它的所有者读写(chmod 600 %1)。").arg(ini));
+                                          "请只让它的所有者读写(chmod 600 %1)。")
+                               .arg(ini));
             frmLogin login;
             QVERIFY(script.finished());
             QCOMPARE(script.log().first().icon, int(kIconWarning));
@@ -740,11 +782,16 @@ private slots:
         QTest::addColumn<bool>("result");
         QTest::addColumn<QString>("logState");
         QTest::addColumn<QString>("message");
-        QTest::newRow("granted, test and log") << "000" << 1 << true << true << true << "进入" << "";
-        QTest::newRow("log only, done") << "010" << 2 << false << true << false << "完成" << "";
-        QTest::newRow("test only") << "000" << 3 << true << true << true << "" << "";
-        QTest::newRow("refused") << "010" << 1 << true << true << false << "" << "没有权限,请与管理员联系!   ";
-        QTest::newRow("refused quietly") << "010" << 3 << true << false << false << "" << "";
+        QTest::newRow("granted, test and log") << "000" << 1 << true << true << true << "进入"
+                                               << "";
+        QTest::newRow("log only, done") << "010" << 2 << false << true << false << "完成"
+                                        << "";
+        QTest::newRow("test only") << "000" << 3 << true << true << true << ""
+                                   << "";
+        QTest::newRow("refused") << "010" << 1 << true << true << false << ""
+                                 << "没有权限,请与管理员联系!   ";
+        QTest::newRow("refused quietly") << "010" << 3 << true << false << false << ""
+                                         << "";
     }
 
     void checkFunctionRight()
@@ -765,7 +812,8 @@ private slots:
         QCOMPARE(CheckFunctionRight(QStringLiteral("CWGL_kpglqx"), QStringLiteral("000"), mode, logFlag, messageFlag),
                  result);
         QVERIFY(script.finished());
-        const RecordSet log = account().query("SELECT userid, WorkList, SystemName, State, WorkstationName FROM System_Log");
+        const RecordSet log =
+            account().query("SELECT userid, WorkList, SystemName, State, WorkstationName FROM System_Log");
         QCOMPARE(log.count(), logState.isEmpty() ? 0 : 1);
         if (!logState.isEmpty()) {
             const Row r = log.first();
@@ -794,9 +842,12 @@ private slots:
         frmMain main;
         QVERIFY(main.Form_Load());
         auto option = [this] {
-            return account().scalar("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz' AND ItemCode = 'cwglifkp'").toString();
+            return account()
+                .scalar("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz' AND ItemCode = 'cwglifkp'")
+                .toString();
         };
-        account().exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'Cwzz' AND ItemCode = 'cwglifkp'");
+        account().exec(
+            "UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'Cwzz' AND ItemCode = 'cwglifkp'");
         {
             TestDialogScript script;
             script.form<frmREG>([](frmREG& d) {
@@ -818,14 +869,16 @@ private slots:
         {
             // A failed write keeps the dialog open.
             TestDialogScript script;
-            script.form<frmREG>([](frmREG& d) {
-                d.OptCheck[0]->setChecked(true);
-                dataEnvi().AccountSetConnection.close();
-                QTest::mouseClick(d.Command1, Qt::LeftButton);
-                QVERIFY(d.isVisible());
-                QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);
-                QTest::mouseClick(d.Command1, Qt::LeftButton);
-            }).message(QString());
+            script
+                .form<frmREG>([](frmREG& d) {
+                    d.OptCheck[0]->setChecked(true);
+                    dataEnvi().AccountSetConnection.close();
+                    QTest::mouseClick(d.Command1, Qt::LeftButton);
+                    QVERIFY(d.isVisible());
+                    QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);
+                    QTest::mouseClick(d.Command1, Qt::LeftButton);
+                })
+                .message(QString());
             main.StatusBar1_PanelDblClick(QStringLiteral("OperStatus"));
         }
         QCOMPARE(option(), QStringLiteral("0"));
@@ -846,26 +899,28 @@ private slots:
         login->CzyCombo->setText(QStringLiteral("002"));
         login->MmText->setText(QStringLiteral(" abc "));
         TestDialogScript script;
-        script.form<XT_EditPassword>([](XT_EditPassword& f) {
-            QCOMPARE(f.LrText[0]->Text(), QStringLiteral("abc"));
-            auto attempt = [&f](const char* oldPw, const char* newPw, const char* confirm) {
-                f.LrText[0]->setText(QString::fromUtf8(oldPw));
-                f.LrText[1]->setText(QString::fromUtf8(newPw));
-                f.LrText[2]->setText(QString::fromUtf8(confirm));
-                QTest::mouseClick(f.MmqdCommand, Qt::LeftButton);
-            };
-            attempt("abd", "x", "x");
-            attempt("abc", "  ", "");
-            attempt("abc", "abc", "abc");
-            attempt("abc", "new1", "new2");
-            dataEnvi().AccountSetConnection.close();
-            attempt("abc", "ABC", "ABC");
-            QVERIFY(f.isVisible());
-            dataEnvi().AccountSetConnection = openSuiteConnection(ConnectionText::build(QStringLiteral("127.0.0.1"), QStringLiteral("DBSHELL")));
-            attempt("abc", "ABC", "ABC");
-            attempt("abc", "ABC", "ABC");
-            f.reject();
-        })
+        script
+            .form<XT_EditPassword>([](XT_EditPassword& f) {
+                QCOMPARE(f.LrText[0]->Text(), QStringLiteral("abc"));
+                auto attempt = [&f](const char* oldPw, const char* newPw, const char* confirm) {
+                    f.LrText[0]->setText(QString::fromUtf8(oldPw));
+                    f.LrText[1]->setText(QString::fromUtf8(newPw));
+                    f.LrText[2]->setText(QString::fromUtf8(confirm));
+                    QTest::mouseClick(f.MmqdCommand, Qt::LeftButton);
+                };
+                attempt("abd", "x", "x");
+                attempt("abc", "  ", "");
+                attempt("abc", "abc", "abc");
+                attempt("abc", "new1", "new2");
+                dataEnvi().AccountSetConnection.close();
+                attempt("abc", "ABC", "ABC");
+                QVERIFY(f.isVisible());
+                dataEnvi().AccountSetConnection =
+                    openSuiteConnection(ConnectionText::build(QStringLiteral("127.0.0.1"), QStringLiteral("DBSHELL")));
+                attempt("abc", "ABC", "ABC");
+                attempt("abc", "ABC", "ABC");
+                f.reject();
+            })
             .message(QStringLiteral("输入旧密码错误!"))
             .message(QStringLiteral("操作员密码不能为空!"))
             .message(QStringLiteral("密码没有发生改变!"))
@@ -894,7 +949,8 @@ private slots:
         Connection c = account();
         c.exec("DELETE FROM GY_CompanyInfo");
         c.exec("INSERT INTO GY_CompanyInfo (CoName, dwxtxs, zh, khh, qsqj, comlog) VALUES (?, ?, ?, ?, ?, ?)",
-               {QStringLiteral("测试公司"), QStringLiteral("测试系统"), QStringLiteral("123"), QStringLiteral("银行"), 4, red});
+               {QStringLiteral("测试公司"), QStringLiteral("测试系统"), QStringLiteral("123"), QStringLiteral("银行"),
+                4, red});
         QTemporaryDir dir;
         const QString blueFile = dir.filePath("blue.png");
         {
@@ -915,18 +971,19 @@ private slots:
         };
         {
             TestDialogScript script;
-            script.form<frmKJQJ>([](frmKJQJ& f) {
-                QCOMPARE(f.Text1[0]->text(), QStringLiteral("测试公司"));
-                QCOMPARE(f.Text1[10]->text(), QStringLiteral("测试系统"));
-                QCOMPARE(f.Text1[11]->text(), QStringLiteral("123"));
-                QVERIFY(!f.Image1->pixmap().isNull());
-                QCOMPARE(f.Text1[0]->maxLength(), 30);
-                f.Text1[1]->setText(QStringLiteral(" 北京路1号 "));
-                f.Text1[12]->setText(QStringLiteral("工商银行"));
-                QTest::mouseClick(f.cmdADDPHO, Qt::LeftButton);   // not a picture: never stored
-                QVERIFY(f.Command1_Click());
-                f.reject();
-            })
+            script
+                .form<frmKJQJ>([](frmKJQJ& f) {
+                    QCOMPARE(f.Text1[0]->text(), QStringLiteral("测试公司"));
+                    QCOMPARE(f.Text1[10]->text(), QStringLiteral("测试系统"));
+                    QCOMPARE(f.Text1[11]->text(), QStringLiteral("123"));
+                    QVERIFY(!f.Image1->pixmap().isNull());
+                    QCOMPARE(f.Text1[0]->maxLength(), 30);
+                    f.Text1[1]->setText(QStringLiteral(" 北京路1号 "));
+                    f.Text1[12]->setText(QStringLiteral("工商银行"));
+                    QTest::mouseClick(f.cmdADDPHO, Qt::LeftButton);   // not a picture: never stored
+                    QVERIFY(f.Command1_Click());
+                    f.reject();
+                })
                 .openFile(notPicture)
                 .message(QStringLiteral("图片格式不正确 或 加载图片失败,请重新加载！"));
             run();
@@ -941,11 +998,13 @@ private slots:
 
         {
             TestDialogScript script;
-            script.form<frmKJQJ>([](frmKJQJ& f) {
-                QTest::mouseClick(f.cmdADDPHO, Qt::LeftButton);
-                QVERIFY(f.Command1_Click());
-                f.reject();
-            }).openFile(blueFile);
+            script
+                .form<frmKJQJ>([](frmKJQJ& f) {
+                    QTest::mouseClick(f.cmdADDPHO, Qt::LeftButton);
+                    QVERIFY(f.Command1_Click());
+                    f.reject();
+                })
+                .openFile(blueFile);
             run();
         }
         QCOMPARE(account().scalar("SELECT comlog FROM GY_CompanyInfo").toByteArray(), pngBytes(Qt::blue));
@@ -963,13 +1022,15 @@ private slots:
 
         {
             TestDialogScript script;
-            script.form<frmKJQJ>([this](frmKJQJ& f) {
-                f.Text1[1]->setText(QStringLiteral("上海路2号"));
-                // The account set's table is gone: nothing of the save stays.
-                account().exec("DROP TABLE GY_CompanyInfo");
-                QVERIFY(!f.Command1_Click());
-                f.reject();
-            }).message(QString());
+            script
+                .form<frmKJQJ>([this](frmKJQJ& f) {
+                    f.Text1[1]->setText(QStringLiteral("上海路2号"));
+                    // The account set's table is gone: nothing of the save stays.
+                    account().exec("DROP TABLE GY_CompanyInfo");
+                    QVERIFY(!f.Command1_Click());
+                    f.reject();
+                })
+                .message(QString());
             run();
         }
         QCOMPARE(system().scalar("SELECT Address FROM KeepSystem_DataBases WHERE Number = '001'").toString(),

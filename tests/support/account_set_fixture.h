@@ -44,4 +44,4 @@ protected:
     Connection open() { return inst_->openAsSuite(db_); }
 };
 
-} // namespace qorv::test
+}   // namespace qorv::test

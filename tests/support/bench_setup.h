@@ -64,4 +64,4 @@ inline int runOnEngines(const QCoreApplication& app, const std::function<bool(co
     }
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

@@ -17,16 +17,14 @@
 
 namespace qorv::test {
 
-template <class List, class Query>
-struct OpenedList
+template <class List, class Query> struct OpenedList
 {
     std::unique_ptr<List> list;
-    Query *query = nullptr;
+    Query* query = nullptr;
 };
 
 // The list shown with its dialog (owned by the list), as the dispatcher opens them.
-template <class List, class Query>
-OpenedList<List, Query> openDocumentList(LibraryFrame &frame)
+template <class List, class Query> OpenedList<List, Query> openDocumentList(LibraryFrame& frame)
 {
     OpenedList<List, Query> o;
     o.list = std::make_unique<List>(frame);
@@ -38,8 +36,7 @@ OpenedList<List, Query> openDocumentList(LibraryFrame &frame)
 }
 
 // OK on the dialog as it stands, then the whole list in.
-template <class Opened>
-void runListQuery(Opened &o)
+template <class Opened> void runListQuery(Opened& o)
 {
     o.query->QdCommand->click();
     QTRY_VERIFY(!o.list->Timer1->isActive());
@@ -47,8 +44,7 @@ void runListQuery(Opened &o)
 }
 
 // OK on the dialog as it stands, refused with `message`: the dialog stays open, no query starts.
-template <class Opened>
-void refusedListQuery(Opened &o, const QString &message)
+template <class Opened> void refusedListQuery(Opened& o, const QString& message)
 {
     TestDialogScript script;
     script.message(message);
@@ -59,7 +55,7 @@ void refusedListQuery(Opened &o, const QString &message)
 }
 
 // The ids of the listed documents, each once, ascending.
-inline QList<qint64> listedDocumentIds(const DocumentListWindow &l)
+inline QList<qint64> listedDocumentIds(const DocumentListWindow& l)
 {
     QList<qint64> ids;
     for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
@@ -70,7 +66,7 @@ inline QList<qint64> listedDocumentIds(const DocumentListWindow &l)
 }
 
 // How many rows document `id` has in the list.
-inline int listedRows(const DocumentListWindow &l, qint64 id)
+inline int listedRows(const DocumentListWindow& l, qint64 id)
 {
     int n = 0;
     for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
@@ -79,7 +75,7 @@ inline int listedRows(const DocumentListWindow &l, qint64 id)
 }
 
 // The cell of column `key` in the `nth` row (from 0) of document `id`; "<none>" when there is none.
-inline QString listedCell(const DocumentListWindow &l, qint64 id, const char *key, int nth = 0)
+inline QString listedCell(const DocumentListWindow& l, qint64 id, const char* key, int nth = 0)
 {
     for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
         if (l.rowId(r) == id && nth-- == 0)
@@ -88,7 +84,7 @@ inline QString listedCell(const DocumentListWindow &l, qint64 id, const char *ke
 }
 
 // The cells of column `key` down every data row, top to bottom.
-inline QStringList listedColumn(const DocumentListWindow &l, const char *key)
+inline QStringList listedColumn(const DocumentListWindow& l, const char* key)
 {
     QStringList texts;
     const int c = l.CxbbGrid.findColumn(QString::fromLatin1(key));
@@ -97,4 +93,4 @@ inline QStringList listedColumn(const DocumentListWindow &l, const char *key)
     return texts;
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

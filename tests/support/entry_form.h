@@ -45,7 +45,7 @@ inline void startStockFrame(std::unique_ptr<LibraryFrame>& frame)
 {
     startFrame(frame, Library::Stockvale);
     if (frame)
-        frame->stockOptions() = StockOptions{};
+        frame->stockOptions() = StockOptions {};
 }
 
 // The window `Form` of `frame`, width by height, opened by `opening`, shown and
@@ -64,10 +64,7 @@ std::unique_ptr<Form> openEntryForm(LibraryFrame& frame, int width, int height, 
 }
 
 // The line editor of the cell being edited, none while no cell is.
-inline QLineEdit* cellEditor(Grid& g)
-{
-    return editorBox(g.editWindow());
-}
+inline QLineEdit* cellEditor(Grid& g) { return editorBox(g.editWindow()); }
 
 // Opens the editor of the selected cell with Space and deletes the text it
 // opens on; the editor, none when the cell opens none.
@@ -228,9 +225,6 @@ inline void pressWith(DocumentEntryForm& f, const char* key, const QStringList& 
     QVERIFY2(script.finished(), qPrintable(script.report()));
 }
 
-inline QString cell(DocumentEntryForm& f, int row, const char* key)
-{
-    return f.cell(row, QString::fromLatin1(key));
-}
+inline QString cell(DocumentEntryForm& f, int row, const char* key) { return f.cell(row, QString::fromLatin1(key)); }
 
-} // namespace qorv::test
+}   // namespace qorv::test

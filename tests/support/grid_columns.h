@@ -7,8 +7,7 @@
 
 namespace qorv::test {
 
-template <typename Grid>
-QStringList columnTexts(const Grid &g, const char *key)
+template <typename Grid> QStringList columnTexts(const Grid& g, const char* key)
 {
     QStringList out;
     const int c = g.findColumn(QString::fromLatin1(key));
@@ -17,4 +16,4 @@ QStringList columnTexts(const Grid &g, const char *key)
     return out;
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

@@ -25,8 +25,8 @@ namespace qorv::test {
 // The columns "number" (double), "text" (QString) and "box" (the quoted caption the message
 // names), and a row per hostile value. `plainNumber` and `plainText` are what the other box
 // holds; `negativeRefused` adds a row of -1 for a number box that refuses negatives.
-inline void hostileRows(int textLength, const QString &numberBox, const QString &textBox, double plainNumber = 1,
-                        const QString &plainText = QStringLiteral("备"), bool negativeRefused = false)
+inline void hostileRows(int textLength, const QString& numberBox, const QString& textBox, double plainNumber = 1,
+                        const QString& plainText = QStringLiteral("备"), bool negativeRefused = false)
 {
     QTest::addColumn<double>("number");
     QTest::addColumn<QString>("text");
@@ -46,9 +46,9 @@ inline void hostileRows(int textLength, const QString &numberBox, const QString 
 
 // The same for a number typed as text into an amount box: the column "typed" (QString) holds
 // texts that read as no finite number (400 digits, 1e400, -1e400), the others as above.
-inline void hostileTypedRows(int textLength, const QString &numberBox, const QString &textBox,
-                             const QString &plainTyped = QStringLiteral("1"),
-                             const QString &plainText = QStringLiteral("备"))
+inline void hostileTypedRows(int textLength, const QString& numberBox, const QString& textBox,
+                             const QString& plainTyped = QStringLiteral("1"),
+                             const QString& plainText = QStringLiteral("备"))
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
@@ -62,4 +62,4 @@ inline void hostileTypedRows(int textLength, const QString &numberBox, const QSt
     QTest::newRow("one character too many") << plainTyped << QString(textLength + 1, QChar(0x5b57)) << text;
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

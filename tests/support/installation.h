@@ -38,83 +38,84 @@ namespace qorv::test {
 
 using DatabaseBuilder = std::function<void(Connection&)>;
 
-class Installation {
- public:
-  // Throws DbError when the engine cannot be reached or set up.
-  Installation();
-  ~Installation();
-  Installation(const Installation&) = delete;
-  Installation& operator=(const Installation&) = delete;
+class Installation
+{
+public:
+    // Throws DbError when the engine cannot be reached or set up.
+    Installation();
+    ~Installation();
+    Installation(const Installation&) = delete;
+    Installation& operator=(const Installation&) = delete;
 
-  Engine engine() const { return settings_.engine; }
-  bool isPostgres() const { return settings_.engine == Engine::PostgreSql; }
-  const InstallSettings& settings() const { return settings_; }
-  QString folder() const { return dir_.path(); }
-  QString settingsFile() const;
+    Engine engine() const { return settings_.engine; }
+    bool isPostgres() const { return settings_.engine == Engine::PostgreSql; }
+    const InstallSettings& settings() const { return settings_; }
+    QString folder() const { return dir_.path(); }
+    QString settingsFile() const;
 
-  // The server name the programs use ("127.0.0.1": this machine; on PostgreSQL
-  // that means the installation's Host and Port).
-  QString server() const { return QStringLiteral("127.0.0.1"); }
-  QString adminUser() const { return adminUser_; }
-  QString adminPassword() const { return adminPassword_; }
-  // Logged in as the administrator.
-  ServerAdmin& admin() { return *admin_; }
+    // The server name the programs use ("127.0.0.1": this machine; on PostgreSQL
+    // that means the installation's Host and Port).
+    QString server() const { return QStringLiteral("127.0.0.1"); }
+    QString adminUser() const { return adminUser_; }
+    QString adminPassword() const { return adminPassword_; }
+    // Logged in as the administrator.
+    ServerAdmin& admin() { return *admin_; }
 
-  static QString systemDatabaseName() { return QStringLiteral("qorvsysDataBase"); }
-  // The suite's connection text for a database of this installation.
-  QString connectionText(const QString& database) const;
+    static QString systemDatabaseName() { return QStringLiteral("qorvsysDataBase"); }
+    // The suite's connection text for a database of this installation.
+    QString connectionText(const QString& database) const;
 
-  // Creates the system database (empty, or with the tables `buildSchema`
-  // creates) and the suite's login QorvDB with the installation's password.
-  void createSystemDatabase(const DatabaseBuilder& buildSchema = {});
+    // Creates the system database (empty, or with the tables `buildSchema`
+    // creates) and the suite's login QorvDB with the installation's password.
+    void createSystemDatabase(const DatabaseBuilder& buildSchema = {});
 
-  // Creates an account-set database from the template: systemData.bak of the
-  // program folder (QORV_PROGRAM_DIR) when there is one, otherwise a minimal set
-  // (Gy_Czygl, Sys_Role, Sys_RoleFunction). `extra` then adds what the test
-  // needs. Returns the database name.
-  QString createAccountSet(const QString& name = QStringLiteral("DBTEST"), const DatabaseBuilder& extra = {});
-  // The minimal account set, built on an empty database.
-  static void buildMinimalAccountSet(Connection& conn);
-  // The template file when the program folder has one, else an empty text.
-  static QString templateFile();
+    // Creates an account-set database from the template: systemData.bak of the
+    // program folder (QORV_PROGRAM_DIR) when there is one, otherwise a minimal set
+    // (Gy_Czygl, Sys_Role, Sys_RoleFunction). `extra` then adds what the test
+    // needs. Returns the database name.
+    QString createAccountSet(const QString& name = QStringLiteral("DBTEST"), const DatabaseBuilder& extra = {});
+    // The minimal account set, built on an empty database.
+    static void buildMinimalAccountSet(Connection& conn);
+    // The template file when the program folder has one, else an empty text.
+    static QString templateFile();
 
-  // Connections as the administrator and as the suite's login QorvDB.
-  Connection openAsAdmin(const QString& database);
-  Connection openAsSuite(const QString& database);
+    // Connections as the administrator and as the suite's login QorvDB.
+    Connection openAsAdmin(const QString& database);
+    Connection openAsSuite(const QString& database);
 
-  // Rows of the account set, written as the programs write them.
-  static void addRole(Connection& conn, const QString& code, const QString& name);
-  // The password is stored as a salted hash; `manager` sets ManagerFlag.
-  static void addOperator(Connection& conn, const QString& code, const QString& name, const QString& password,
-                          const QString& roleCode, bool manager = false);
-  static void grantRight(Connection& conn, const QString& roleCode, const QString& functionCode);
+    // Rows of the account set, written as the programs write them.
+    static void addRole(Connection& conn, const QString& code, const QString& name);
+    // The password is stored as a salted hash; `manager` sets ManagerFlag.
+    static void addOperator(Connection& conn, const QString& code, const QString& name, const QString& password,
+                            const QString& roleCode, bool manager = false);
+    static void grantRight(Connection& conn, const QString& roleCode, const QString& functionCode);
 
-  // One installation for the functions of a test case: keep() records the
-  // installation as it stands (its folder and, on PostgreSQL, a copy of each
-  // of its databases and its list of logins); rewind() brings it back, so each
-  // function starts where keep() was called without building it again. Every
-  // connection to the installation's databases must be closed for both.
-  void keep();
-  void rewind();
+    // One installation for the functions of a test case: keep() records the
+    // installation as it stands (its folder and, on PostgreSQL, a copy of each
+    // of its databases and its list of logins); rewind() brings it back, so each
+    // function starts where keep() was called without building it again. Every
+    // connection to the installation's databases must be closed for both.
+    void keep();
+    void rewind();
 
- private:
-  void restoreEnvironment();
-  QString keptFolder() const;
-  QString keptDatabase(const QString& physical) const;
-  void dropKeptDatabases();
-  void restoreTemplate(const QString& file, const QString& name);
+private:
+    void restoreEnvironment();
+    QString keptFolder() const;
+    QString keptDatabase(const QString& physical) const;
+    void dropKeptDatabases();
+    void restoreTemplate(const QString& file, const QString& name);
 
-  QTemporaryDir dir_;
-  InstallSettings settings_;
-  QString adminUser_;
-  QString adminPassword_;
-  std::unique_ptr<ServerAdmin> admin_;
-  QList<QPair<QByteArray, QByteArray>> savedEnv_;   // name, previous value ("" with a null = unset)
-  QList<QByteArray> unsetEnv_;
-  QStringList keptDatabases_;   // names of the installation's databases at keep()
-  QStringList keptLogins_;
-  bool templateKept_ = false;            // PostgreSQL: a copy of the restored template is kept
-  bool templateWithSuiteLogin_ = false;  // whether the suite's login owned it
+    QTemporaryDir dir_;
+    InstallSettings settings_;
+    QString adminUser_;
+    QString adminPassword_;
+    std::unique_ptr<ServerAdmin> admin_;
+    QList<QPair<QByteArray, QByteArray>> savedEnv_;   // name, previous value ("" with a null = unset)
+    QList<QByteArray> unsetEnv_;
+    QStringList keptDatabases_;   // names of the installation's databases at keep()
+    QStringList keptLogins_;
+    bool templateKept_ = false;             // PostgreSQL: a copy of the restored template is kept
+    bool templateWithSuiteLogin_ = false;   // whether the suite's login owned it
 };
 
-}  // namespace qorv::test
+}   // namespace qorv::test

@@ -49,8 +49,7 @@ void LibraryFixture::addCalendar(Connection& c, int year)
 
 bool storeLoginValues(Connection& conn, LoginValues values)
 {
-    values.XtSession =
-        account::openLoginSession(conn, values.Xtczybm, localHostName(), LoginValues::load().XtSession);
+    values.XtSession = account::openLoginSession(conn, values.Xtczybm, localHostName(), LoginValues::load().XtSession);
     return values.save();
 }
 
@@ -79,10 +78,7 @@ void LibraryFixture::saveLogin(const QString& operatorCode, const QString& role,
     QVERIFY(storeLoginValues(*conn, v));
 }
 
-void LibraryFixture::clearLog()
-{
-    conn->exec(QStringLiteral("DELETE FROM System_Log"));
-}
+void LibraryFixture::clearLog() { conn->exec(QStringLiteral("DELETE FROM System_Log")); }
 
 void LibraryFixture::grantOnly(const QStringList& keys, const QString& role)
 {
@@ -96,9 +92,9 @@ QStringList LibraryFixture::logRows() const
     QStringList rows;
     for (const Row& r :
          conn->query(QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log ORDER BY ID")))
-        rows << QStringList{r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}.join(
+        rows << QStringList {r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}.join(
             QLatin1Char('|'));
     return rows;
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

@@ -75,4 +75,4 @@ public:
     QStringList logRows() const;
 };
 
-} // namespace qorv::test
+}   // namespace qorv::test

@@ -55,4 +55,4 @@ inline void checkKeyOpeningRow(LibraryFixture& fixture, const QString& classId, 
     checkKeyOpening(fixture, classId, key, message, rows, title);
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

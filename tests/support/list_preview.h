@@ -17,7 +17,7 @@
 namespace qorv::test {
 
 // With QORV_SCREENSHOT_DIR set, the pages a preview shows written to <name>.pdf there.
-inline void keepPreview(DY_Tybbyldy &p, const QString &name)
+inline void keepPreview(DY_Tybbyldy& p, const QString& name)
 {
     const QString dir = qEnvironmentVariable("QORV_SCREENSHOT_DIR");
     if (dir.isEmpty())
@@ -29,13 +29,12 @@ inline void keepPreview(DY_Tybbyldy &p, const QString &name)
 // Presses a document form's "yl" and gives the texts its preview printed on the first page, one
 // a line (empty when no preview opened: the running test fails then); the pages are kept as
 // keepPreview keeps them.
-template <class Form>
-QString previewedTexts(Form &form, const QString &name)
+template <class Form> QString previewedTexts(Form& form, const QString& name)
 {
     TestDialogScript script;
     QStringList texts;
-    script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
-        for (const PrintOp &op : p.Tydy().page(0).ops)
+    script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+        for (const PrintOp& op : p.Tydy().page(0).ops)
             if (op.kind == PrintOpKind::Text || op.kind == PrintOpKind::TextBox || op.kind == PrintOpKind::TableCell)
                 texts << op.text;
         keepPreview(p, name);
@@ -48,12 +47,11 @@ QString previewedTexts(Form &form, const QString &name)
 }
 
 // The number of pages the preview showed (0 when none opened); any window whose key "yl" previews.
-template <class Window = DocumentListWindow>
-int previewPages(Window &list, const QString &name)
+template <class Window = DocumentListWindow> int previewPages(Window& list, const QString& name)
 {
     TestDialogScript script;
     int pages = 0;
-    script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+    script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
         pages = p.Tydy().pageCount();
         keepPreview(p, name);
         p.key(QStringLiteral("fh"))->trigger();
@@ -64,11 +62,11 @@ int previewPages(Window &list, const QString &name)
 
 // Runs `show` (what opens a preview window: a key, a button) and writes the pages the preview
 // shows to `pdf`; the preview's caption, empty when none opened (the running test fails then).
-inline QString previewToPdf(const std::function<void()> &show, const QString &pdf)
+inline QString previewToPdf(const std::function<void()>& show, const QString& pdf)
 {
     TestDialogScript script;
     QString caption;
-    script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+    script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
         caption = p.windowTitle();
         QString why;
         QVERIFY2(writePdf(p.Tydy(), pdf, {}, &why), qPrintable(why));
@@ -80,4 +78,4 @@ inline QString previewToPdf(const std::function<void()> &show, const QString &pd
     return caption;
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

@@ -12,9 +12,9 @@ namespace qorv::test {
 // A return of `quantity` of goods `material` against delivery note `note` numbered
 // `noteNumber` (its line of those goods), for customer `customer` into `warehouse`, saved and
 // audited on `date`; its id 0 when the save or the audit was refused.
-inline SalesReturn auditedSalesReturn(Connection &c, qint64 note, const QString &noteNumber, const QString &customer,
-                                      const QString &warehouse, const QString &material, double quantity,
-                                      const QDate &date)
+inline SalesReturn auditedSalesReturn(Connection& c, qint64 note, const QString& noteNumber, const QString& customer,
+                                      const QString& warehouse, const QString& material, double quantity,
+                                      const QDate& date)
 {
     SalesReturn r;
     r.ConsignDate = date;
@@ -32,9 +32,10 @@ inline SalesReturn auditedSalesReturn(Connection &c, qint64 note, const QString 
                           .toInt();
     r.lines = {line};
     const QString clerk = QStringLiteral("李四");
-    if (SaveSalesReturn(c, r, {clerk, date, 4, 2}).kind != OwnSaveResult::Saved || !AuditSalesReturn(c, r.id, clerk).ok())
+    if (SaveSalesReturn(c, r, {clerk, date, 4, 2}).kind != OwnSaveResult::Saved
+        || !AuditSalesReturn(c, r.id, clerk).ok())
         r.id = 0;
     return r;
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

@@ -15,13 +15,10 @@
 
 namespace qorv::test {
 
-inline QString screenshotDir()
-{
-    return qEnvironmentVariable("QORV_SCREENSHOT_DIR");
-}
+inline QString screenshotDir() { return qEnvironmentVariable("QORV_SCREENSHOT_DIR"); }
 
 // A picture composed by the test itself (several pages of a window side by side), kept as keepShot keeps one.
-inline void keepImage(const QImage &image, const QString &name)
+inline void keepImage(const QImage& image, const QString& name)
 {
     const QString dir = screenshotDir();
     if (dir.isEmpty())
@@ -30,14 +27,14 @@ inline void keepImage(const QImage &image, const QString &name)
     image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
-inline void keepShot(QWidget &w, const QString &name)
+inline void keepShot(QWidget& w, const QString& name)
 {
     if (!screenshotDir().isEmpty())
         keepImage(w.grab().toImage(), name);
 }
 
 // A printed page written to a PDF file, kept there as <name>.pdf likewise.
-inline void keepPdf(const QString &pdf, const QString &name)
+inline void keepPdf(const QString& pdf, const QString& name)
 {
     const QString dir = screenshotDir();
     if (dir.isEmpty())
@@ -48,4 +45,4 @@ inline void keepPdf(const QString &pdf, const QString &name)
     QFile::copy(pdf, kept);
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

@@ -10,9 +10,9 @@
 
 namespace qorv::test {
 
-inline int dragSplitterTo(QSplitter &splitter, int wanted)
+inline int dragSplitterTo(QSplitter& splitter, int wanted)
 {
-    QSplitterHandle *handle = splitter.handle(1);
+    QSplitterHandle* handle = splitter.handle(1);
     const bool across = splitter.orientation() == Qt::Horizontal;
     const QPoint grip(handle->width() / 2, handle->height() / 2);
     const int now = splitter.sizes().at(0);
@@ -23,4 +23,4 @@ inline int dragSplitterTo(QSplitter &splitter, int wanted)
     return splitter.sizes().at(0);
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

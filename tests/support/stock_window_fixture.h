@@ -76,4 +76,4 @@ protected:
     void startStockFrame() { test::startStockFrame(frame); }
 };
 
-} // namespace qorv::test
+}   // namespace qorv::test

@@ -15,7 +15,7 @@ inline bool testOnPostgres()
     return qEnvironmentVariable("QORV_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
 }
 
-inline PgParams superuserParams(const QString &database = QStringLiteral("postgres"))
+inline PgParams superuserParams(const QString& database = QStringLiteral("postgres"))
 {
     PgParams p;
     p.host = qEnvironmentVariable("QORV_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
@@ -28,4 +28,4 @@ inline PgParams superuserParams(const QString &database = QStringLiteral("postgr
     return p;
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

@@ -37,8 +37,7 @@ inline QLineEdit* editorBox(QWidget* editWindow)
 // Types a grid's cell as the user does: the cell made current, its editor opened with Space,
 // its text replaced by `text`, Enter, and the event loop run once (the save that follows a
 // commit). Fails the running test when no editor opens.
-template <typename CellGrid>
-inline void typeIntoCell(CellGrid& grid, int row, int col, const QString& text)
+template <typename CellGrid> inline void typeIntoCell(CellGrid& grid, int row, int col, const QString& text)
 {
     grid.select(row, col);
     QTest::keyClick(&grid, Qt::Key_Space);
@@ -58,4 +57,4 @@ inline void click(QWidget* w)
     QTest::mouseClick(w, Qt::LeftButton);
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

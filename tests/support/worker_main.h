@@ -38,22 +38,21 @@ inline constexpr char kWorkerFlag[] = "--worker";
 
 // The worker's exit code when this process was started as a worker (its first argument is
 // `flag`), else nothing. A database error the worker throws is printed and ends it with 1.
-inline std::optional<int> runAsWorker(const QCoreApplication &app, const char *flag,
-                                      const std::function<int(const QStringList &)> &worker)
+inline std::optional<int> runAsWorker(const QCoreApplication& app, const char* flag,
+                                      const std::function<int(const QStringList&)>& worker)
 {
     const QStringList args = app.arguments();
     if (args.size() < 2 || args.at(1) != QLatin1String(flag))
         return std::nullopt;
     try {
         return worker(args.mid(2));
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
 }
 
-inline std::optional<int> runAsWorker(const QCoreApplication &app,
-                                      const std::function<int(const QStringList &)> &worker)
+inline std::optional<int> runAsWorker(const QCoreApplication& app, const std::function<int(const QStringList&)>& worker)
 {
     return runAsWorker(app, kWorkerFlag, worker);
 }
@@ -64,11 +63,11 @@ inline std::optional<int> runAsWorker(const QCoreApplication &app,
 // starts and ends normally with exit code 0 (its standard error is the
 // message). `outputs` gets the standard output of each, in the order of
 // `arguments`.
-inline bool runWorkers(const QList<QStringList> &arguments, int ms, QList<QByteArray> &outputs,
-                       const std::function<void()> &whileRunning = {})
+inline bool runWorkers(const QList<QStringList>& arguments, int ms, QList<QByteArray>& outputs,
+                       const std::function<void()>& whileRunning = {})
 {
     std::vector<std::unique_ptr<QProcess>> workers;
-    for (const QStringList &args : arguments) {
+    for (const QStringList& args : arguments) {
         auto p = std::make_unique<QProcess>();
         p->start(QCoreApplication::applicationFilePath(), args);
         if (!QTest::qVerify(p->waitForStarted(), "p->waitForStarted()", "", __FILE__, __LINE__))
@@ -81,7 +80,7 @@ inline bool runWorkers(const QList<QStringList> &arguments, int ms, QList<QByteA
             return false;
     }
     outputs.clear();
-    for (auto &p : workers) {
+    for (auto& p : workers) {
         if (!QTest::qVerify(p->waitForFinished(ms), "p->waitForFinished(ms)", "", __FILE__, __LINE__))
             return false;
         if (!QTest::qVerify(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
@@ -95,10 +94,10 @@ inline bool runWorkers(const QList<QStringList> &arguments, int ms, QList<QByteA
 
 // The counts the workers printed, one line of `fields` whole numbers each, summed field by
 // field; empty, with the running test failed, when a worker printed another number of them.
-inline QVector<int> summedCounts(const QList<QByteArray> &outputs, int fields)
+inline QVector<int> summedCounts(const QList<QByteArray>& outputs, int fields)
 {
     QVector<int> sums(fields, 0);
-    for (const QByteArray &output : outputs) {
+    for (const QByteArray& output : outputs) {
         const QList<QByteArray> counts = output.trimmed().split(' ');
         if (!QTest::qVerify(counts.size() == fields, "counts.size() == fields", output.constData(), __FILE__, __LINE__))
             return {};
@@ -109,11 +108,11 @@ inline QVector<int> summedCounts(const QList<QByteArray> &outputs, int fields)
 }
 
 // Every line the workers printed, trimmed, in the order of the workers; blank lines left out.
-inline QStringList printedLines(const QList<QByteArray> &outputs)
+inline QStringList printedLines(const QList<QByteArray>& outputs)
 {
     QStringList lines;
-    for (const QByteArray &output : outputs)
-        for (const QByteArray &line : output.split('\n'))
+    for (const QByteArray& output : outputs)
+        for (const QByteArray& line : output.split('\n'))
             if (!line.trimmed().isEmpty())
                 lines << QString::fromUtf8(line.trimmed());
     return lines;
@@ -125,12 +124,9 @@ inline QStringList printedLines(const QList<QByteArray> &outputs)
 // `go` is there. The test writes `go` once every worker has left its mark
 // (waitUntilReady), so that the workers start at once however slowly a busy
 // machine starts them.
-inline QString readyMarkFilter(const QString &go)
-{
-    return QFileInfo(go).fileName() + QStringLiteral(".ready.*");
-}
+inline QString readyMarkFilter(const QString& go) { return QFileInfo(go).fileName() + QStringLiteral(".ready.*"); }
 
-inline void waitForGo(const QString &go, unsigned long pollMicroseconds = 5000)
+inline void waitForGo(const QString& go, unsigned long pollMicroseconds = 5000)
 {
     const QString mark = go + QStringLiteral(".ready.") + QString::number(QCoreApplication::applicationPid());
     QFile markFile(mark);
@@ -142,16 +138,16 @@ inline void waitForGo(const QString &go, unsigned long pollMicroseconds = 5000)
 }
 
 // Removes the marks workers of an earlier race left beside `go`.
-inline void clearReadyMarks(const QString &go)
+inline void clearReadyMarks(const QString& go)
 {
     QDir folder = QFileInfo(go).absoluteDir();
-    for (const QString &mark : folder.entryList({readyMarkFilter(go)}, QDir::Files))
+    for (const QString& mark : folder.entryList({readyMarkFilter(go)}, QDir::Files))
         folder.remove(mark);
 }
 
 // Waits until `count` workers have left their mark beside `go`. False, with
 // the running test failed, when they have not after `ms`.
-inline bool waitUntilReady(const QString &go, int count, int ms = 120000)
+inline bool waitUntilReady(const QString& go, int count, int ms = 120000)
 {
     const QDir folder = QFileInfo(go).absoluteDir();
     QDeadlineTimer deadline(ms);
@@ -167,7 +163,7 @@ inline bool waitUntilReady(const QString &go, int count, int ms = 120000)
 // `go` once all of them are ready, so that they save at once. `outcomes` gets
 // the trimmed standard output of each, in the order of `arguments`. False,
 // with the running test failed, as runWorkers.
-inline bool raceWorkers(const QList<QStringList> &arguments, const QString &go, QStringList &outcomes)
+inline bool raceWorkers(const QList<QStringList>& arguments, const QString& go, QStringList& outcomes)
 {
     clearReadyMarks(go);
     QList<QByteArray> outputs;
@@ -179,7 +175,7 @@ inline bool raceWorkers(const QList<QStringList> &arguments, const QString &go, 
         goFile.close();
     });
     outcomes.clear();
-    for (const QByteArray &output : outputs)
+    for (const QByteArray& output : outputs)
         outcomes << QString::fromUtf8(output).trimmed();
     return ran;
 }
@@ -195,7 +191,7 @@ inline void holdUntilKilled()
 
 // The test: starts a copy of this program with `arguments`, waits until it holds, and kills it
 // (SIGKILL). False, with the running test failed, unless it started, held and died by the kill.
-inline bool killWhenHolding(const QStringList &arguments)
+inline bool killWhenHolding(const QStringList& arguments)
 {
     QProcess p;
     p.start(QCoreApplication::applicationFilePath(), arguments);
@@ -207,8 +203,8 @@ inline bool killWhenHolding(const QStringList &arguments)
             return false;
     p.kill();
     return QTest::qVerify(p.waitForFinished(60000), "p.waitForFinished(60000)", "", __FILE__, __LINE__)
-        && QTest::qVerify(p.exitStatus() == QProcess::CrashExit, "p.exitStatus() == QProcess::CrashExit", "",
-                          __FILE__, __LINE__);
+        && QTest::qVerify(p.exitStatus() == QProcess::CrashExit, "p.exitStatus() == QProcess::CrashExit", "", __FILE__,
+                          __LINE__);
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

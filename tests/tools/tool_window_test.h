@@ -8,8 +8,7 @@
 
 namespace qorv::tooltest {
 
-template <class T>
-T* child(QWidget& w, const char* name)
+template <class T> T* child(QWidget& w, const char* name)
 {
     T* c = w.findChild<T*>(QString::fromLatin1(name));
     if (!c)
@@ -17,9 +16,6 @@ T* child(QWidget& w, const char* name)
     return c;
 }
 
-inline QString shown(QWidget& w, const char* name)
-{
-    return child<QLabel>(w, name)->text();
-}
+inline QString shown(QWidget& w, const char* name) { return child<QLabel>(w, name)->text(); }
 
-} // namespace qorv::tooltest
+}   // namespace qorv::tooltest

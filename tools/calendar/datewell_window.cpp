@@ -81,15 +81,9 @@ void DatewellWindow::goToDate(const QDate& date)
     refreshDayText();
 }
 
-QDate DatewellWindow::selectedDate() const
-{
-    return calendar_->selectedDate();
-}
+QDate DatewellWindow::selectedDate() const { return calendar_->selectedDate(); }
 
-QString DatewellWindow::dayText() const
-{
-    return dayLabel_->text();
-}
+QString DatewellWindow::dayText() const { return dayLabel_->text(); }
 
 QString DatewellWindow::describe(const QDate& date)
 {
@@ -101,9 +95,6 @@ QString DatewellWindow::describe(const QDate& date)
         .arg(QString::fromUtf8(weekdays[date.dayOfWeek() - 1]));
 }
 
-void DatewellWindow::refreshDayText()
-{
-    dayLabel_->setText(describe(selectedDate()));
-}
+void DatewellWindow::refreshDayText() { dayLabel_->setText(describe(selectedDate())); }
 
-} // namespace qorv
+}   // namespace qorv

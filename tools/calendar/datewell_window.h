@@ -37,4 +37,4 @@ private:
     QLabel* dayLabel_;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -23,22 +23,15 @@ namespace qorv::impose {
 
 // --- spin boxes ---------------------------------------------------------------------
 
-SpinEdit::SpinEdit(QWidget* parent)
-    : QAbstractSpinBox(parent)
+SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
 {
     lineEdit()->setText(QStringLiteral("0"));
     connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::textChanged);
 }
 
-QString SpinEdit::text() const
-{
-    return lineEdit()->text();
-}
+QString SpinEdit::text() const { return lineEdit()->text(); }
 
-void SpinEdit::setText(const QString& text)
-{
-    lineEdit()->setText(text);
-}
+void SpinEdit::setText(const QString& text) { lineEdit()->setText(text); }
 
 void SpinEdit::stepBy(int steps)
 {
@@ -76,9 +69,10 @@ std::vector<TOpenSize> parseOpenSizes(const QString& text, QString& problem)
         for (int i = 0; ok && i < 4; ++i)
             v[i] = f.at(i + 1).trimmed().toInt(&ok);
         if (!ok) {
-            problem = QStringLiteral("OpenSize.txt 第%1行\"%2\"的格式不对，应为\"名称,上机长,上机宽,部件长,部件宽\"(整数)!")
-                          .arg(n + 1)
-                          .arg(line);
+            problem =
+                QStringLiteral("OpenSize.txt 第%1行\"%2\"的格式不对，应为\"名称,上机长,上机宽,部件长,部件宽\"(整数)!")
+                    .arg(n + 1)
+                    .arg(line);
             break;
         }
         out.push_back({f.at(0).trimmed(), v[2], v[3], v[0], v[1]});
@@ -86,10 +80,7 @@ std::vector<TOpenSize> parseOpenSizes(const QString& text, QString& problem)
     return out;
 }
 
-QString TfrmTrimlay::openSizePath()
-{
-    return programDir() + QStringLiteral("/OpenSize.txt");
-}
+QString TfrmTrimlay::openSizePath() { return programDir() + QStringLiteral("/OpenSize.txt"); }
 
 // --- the window ---------------------------------------------------------------------
 
@@ -170,11 +161,12 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TfrmTrimlay::TfrmTrimlay(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                  | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("TfrmTrimlay"));
     setWindowTitle(kProductTitle + QStringLiteral(" V3.6"));
@@ -214,8 +206,10 @@ void TfrmTrimlay::build()
         width->setObjectName(QString::fromLatin1(wName));
         width->setGeometry(142, 58, 80, 24);
     };
-    sizeGroup(QStringLiteral("部件尺寸(单位：mm)"), 88, "cb_BJSize", "set_BJC", "set_BJK", cb_BJSize_, set_BJC_, set_BJK_);
-    sizeGroup(QStringLiteral("上机尺寸(单位：mm)"), 192, "cb_SJSize", "set_SJC", "set_SJK", cb_SJSize_, set_SJC_, set_SJK_);
+    sizeGroup(QStringLiteral("部件尺寸(单位：mm)"), 88, "cb_BJSize", "set_BJC", "set_BJK", cb_BJSize_, set_BJC_,
+              set_BJK_);
+    sizeGroup(QStringLiteral("上机尺寸(单位：mm)"), 192, "cb_SJSize", "set_SJC", "set_SJK", cb_SJSize_, set_SJC_,
+              set_SJK_);
     sizeGroup(QStringLiteral("纸张尺寸(单位：mm)"), 296, "cb_ZZSize", "set_ZC", "set_ZK", cb_ZZSize_, set_ZC_, set_ZK_);
 
     auto* guide = new ClickLabel(left);
@@ -226,9 +220,10 @@ void TfrmTrimlay::build()
     guide->onClick = [this] { openDocument(); };
     im_DownLoad_ = guide;
 
-    auto resultGroup = [&](const QString& title, int x, const char* countName, const char* useName, const QString& countCaption,
-                           const QString& layoutTitle, const std::array<const char*, 4>& names, QLabel*& count,
-                           QLabel*& use, std::array<QRadioButton**, 4> radios, QLabel*& picture, const char* pictureName) {
+    auto resultGroup = [&](const QString& title, int x, const char* countName, const char* useName,
+                           const QString& countCaption, const QString& layoutTitle,
+                           const std::array<const char*, 4>& names, QLabel*& count, QLabel*& use,
+                           std::array<QRadioButton**, 4> radios, QLabel*& picture, const char* pictureName) {
         auto* g = new QGroupBox(title, this);
         g->setGeometry(x, 8, 269, 384 - 8 + 0);
         caption(g, countCaption, {8, 20, 80, 22});
@@ -237,8 +232,8 @@ void TfrmTrimlay::build()
         use = result(g, useName, QStringLiteral("0%"), {198, 20, 70, 22});
         auto* modes = new QGroupBox(layoutTitle, g);
         modes->setGeometry(6, 44, 257, 64);
-        const QStringList captions{QStringLiteral("横竖混排"), QStringLiteral("纯横排"), QStringLiteral("纯竖排"),
-                                   QStringLiteral("[横排/竖排]最大")};
+        const QStringList captions {QStringLiteral("横竖混排"), QStringLiteral("纯横排"), QStringLiteral("纯竖排"),
+                                    QStringLiteral("[横排/竖排]最大")};
         for (int i = 0; i < 4; ++i)
             *radios[i] = radio(modes, names[i], captions[i], {8 + (i % 2) * 124, 18 + (i / 2) * 22, 120, 20});
         (*radios[0])->setChecked(true);
@@ -247,11 +242,11 @@ void TfrmTrimlay::build()
         picture->setGeometry(0, 112, 269, 256);
         picture->setAlignment(Qt::AlignCenter);
     };
-    resultGroup(QStringLiteral("印张开版"), 266, "lb_KBS", "lb_LYL", QStringLiteral("印张开版数："), QStringLiteral("印张排版方式"),
-                {"rb_HSHP", "rb_CHP", "rb_CSP", "rb_HSPQZD"}, lb_KBS_, lb_LYL_,
+    resultGroup(QStringLiteral("印张开版"), 266, "lb_KBS", "lb_LYL", QStringLiteral("印张开版数："),
+                QStringLiteral("印张排版方式"), {"rb_HSHP", "rb_CHP", "rb_CSP", "rb_HSPQZD"}, lb_KBS_, lb_LYL_,
                 {&rb_HSHP_, &rb_CHP_, &rb_CSP_, &rb_HSPQZD_}, Img_Cut1_, "Img_Cut1");
-    resultGroup(QStringLiteral("原张开纸"), 537, "lb_YZKBS", "lb_YZLYL", QStringLiteral("原纸开版数："), QStringLiteral("原张排版方式"),
-                {"rb_ZHSHP", "rb_ZCHP", "rb_ZCSP", "rb_ZHSPQZD"}, lb_YZKBS_, lb_YZLYL_,
+    resultGroup(QStringLiteral("原张开纸"), 537, "lb_YZKBS", "lb_YZLYL", QStringLiteral("原纸开版数："),
+                QStringLiteral("原张排版方式"), {"rb_ZHSHP", "rb_ZCHP", "rb_ZCSP", "rb_ZHSPQZD"}, lb_YZKBS_, lb_YZLYL_,
                 {&rb_ZHSHP_, &rb_ZCHP_, &rb_ZCSP_, &rb_ZHSPQZD_}, Img_Cut2_, "Img_Cut2");
 
     auto* trims = new QGroupBox(QStringLiteral("裁边(单位：mm)"), this);
@@ -276,7 +271,8 @@ void TfrmTrimlay::build()
     cb_FBFS_->setEditText(QStringLiteral("正反版"));
 
     // Every change of an input recalculates.
-    for (SpinEdit* box : {set_BJC_, set_BJK_, set_SJC_, set_SJK_, set_ZC_, set_ZK_, set_CPCB_, set_YZCB_, set_YK_, set_LG_}) {
+    for (SpinEdit* box :
+         {set_BJC_, set_BJK_, set_SJC_, set_SJK_, set_ZC_, set_ZK_, set_CPCB_, set_YZCB_, set_YK_, set_LG_}) {
         connect(box, &SpinEdit::textChanged, this, [this, box] { valueChanged(box); });
         connect(box, &SpinEdit::editingFinished, this, [this, box] { boxLeft(box); });
     }
@@ -297,9 +293,12 @@ void TfrmTrimlay::build()
             if (!loading_)
                 Recalculate();
         });
-    connect(cb_BJSize_, &QComboBox::currentIndexChanged, this, [this] { sizePicked(cb_BJSize_, set_BJC_, set_BJK_, true); });
-    connect(cb_SJSize_, &QComboBox::currentIndexChanged, this, [this] { sizePicked(cb_SJSize_, set_SJC_, set_SJK_, false); });
-    connect(cb_ZZSize_, &QComboBox::currentIndexChanged, this, [this] { sizePicked(cb_ZZSize_, set_ZC_, set_ZK_, false); });
+    connect(cb_BJSize_, &QComboBox::currentIndexChanged, this,
+            [this] { sizePicked(cb_BJSize_, set_BJC_, set_BJK_, true); });
+    connect(cb_SJSize_, &QComboBox::currentIndexChanged, this,
+            [this] { sizePicked(cb_SJSize_, set_SJC_, set_SJK_, false); });
+    connect(cb_ZZSize_, &QComboBox::currentIndexChanged, this,
+            [this] { sizePicked(cb_ZZSize_, set_ZC_, set_ZK_, false); });
 }
 
 void TfrmTrimlay::LoadOpenSizes()
@@ -311,8 +310,8 @@ void TfrmTrimlay::LoadOpenSizes()
     QFile file(openSizePath());
     if (!file.open(QIODevice::ReadOnly)) {
         loading_ = false;
-        ShowMsg(kProductTitle, QStringLiteral("无法打开文件\"%1\"!").arg(QDir::toNativeSeparators(file.fileName())), kMsgOk,
-                kIconError, this);
+        ShowMsg(kProductTitle, QStringLiteral("无法打开文件\"%1\"!").arg(QDir::toNativeSeparators(file.fileName())),
+                kMsgOk, kIconError, this);
         return;
     }
     QStringDecoder gbk("GBK");
@@ -355,7 +354,7 @@ void TfrmTrimlay::valueChanged(SpinEdit* box)
         return;
     const std::optional<double> v = CDbl(t);
     if (!v)
-        return;  // still being typed ("1.2."): left alone until it is a number
+        return;   // still being typed ("1.2."): left alone until it is a number
     if (*v < 0) {
         box->setText(QStringLiteral("0"));
         return;
@@ -378,12 +377,13 @@ void TfrmTrimlay::boxLeft(SpinEdit* box)
 
 void TfrmTrimlay::Recalculate()
 {
-    const SpinEdit* boxes[] = {set_SJC_, set_SJK_, set_BJC_, set_BJK_, set_YZCB_, set_CPCB_, set_LG_, set_YK_, set_ZC_, set_ZK_};
+    const SpinEdit* boxes[] = {set_SJC_,  set_SJK_, set_BJC_, set_BJK_, set_YZCB_,
+                               set_CPCB_, set_LG_,  set_YK_,  set_ZC_,  set_ZK_};
     double v[10] = {};
     for (int i = 0; i < 10; ++i) {
         const auto mm = millimetres(boxes[i]);
         if (!mm)
-            return;  // a box that is no number yet: the results stay
+            return;   // a box that is no number yet: the results stay
         v[i] = *mm;
     }
     ++recalculations_;
@@ -445,4 +445,4 @@ void TfrmTrimlay::openDocument()
         ShowMsg(kProductTitle, QStringLiteral("无法打开\"%1\"!").arg(address), kMsgOk, kIconError, this);
 }
 
-} // namespace qorv::impose
+}   // namespace qorv::impose

@@ -100,4 +100,4 @@ private:
     bool loading_ = false;
 };
 
-} // namespace qorv::impose
+}   // namespace qorv::impose

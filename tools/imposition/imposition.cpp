@@ -22,10 +22,7 @@ constexpr int kMaxPositions = 400;
 // most 3, 2, 1 and 0 parts of one of the two kinds (the mixes a large sheet of small parts
 // still affords).
 constexpr int kLevels[] = {-1, 3, 2, 1, 0};
-bool fits(double length, double room)
-{
-    return length <= room + kEps;
-}
+bool fits(double length, double room) { return length <= room + kEps; }
 
 long long gridCount(double x, double y, double a, double b)
 {
@@ -37,13 +34,10 @@ long long gridCount(double x, double y, double a, double b)
     return n > double(INT_MAX) ? INT_MAX : (long long)n;
 }
 
-int clampCount(long long n)
-{
-    return n > INT_MAX ? INT_MAX : int(n);
-}
+int clampCount(long long n) { return n > INT_MAX ? INT_MAX : int(n); }
 
-void placeGrid(double ox, double oy, double x, double y, double a, double b, bool turned,
-               std::vector<PlacedPart>& out, int maxParts)
+void placeGrid(double ox, double oy, double x, double y, double a, double b, bool turned, std::vector<PlacedPart>& out,
+               int maxParts)
 {
     if (!fits(a, x) || !fits(b, y))
         return;
@@ -234,15 +228,25 @@ int twoBlocks(double x, double y, double a, double b, std::vector<PlacedPart>* o
     const bool fewSplits = x / a < 100000 && y / b < 100000;
     for (int i = 1; fewSplits && i * a < x; ++i) {
         const long long n = gridCount(i * a, y, a, b) + gridCount(x - i * a, y, b, a);
-        if (n > best) { best = n; how = 2; split = i * a; }
+        if (n > best) {
+            best = n;
+            how = 2;
+            split = i * a;
+        }
     }
     for (int j = 1; fewSplits && j * b < y; ++j) {
         const long long n = gridCount(x, j * b, a, b) + gridCount(x, y - j * b, b, a);
-        if (n > best) { best = n; how = 3; split = j * b; }
+        if (n > best) {
+            best = n;
+            how = 3;
+            split = j * b;
+        }
     }
     if (out) {
-        if (how == 0) placeGrid(0, 0, x, y, a, b, false, *out, maxParts);
-        if (how == 1) placeGrid(0, 0, x, y, b, a, true, *out, maxParts);
+        if (how == 0)
+            placeGrid(0, 0, x, y, a, b, false, *out, maxParts);
+        if (how == 1)
+            placeGrid(0, 0, x, y, b, a, true, *out, maxParts);
         if (how == 2) {
             placeGrid(0, 0, split, y, a, b, false, *out, maxParts);
             placeGrid(split, 0, x - split, y, b, a, true, *out, maxParts);
@@ -255,12 +259,9 @@ int twoBlocks(double x, double y, double a, double b, std::vector<PlacedPart>* o
     return clampCount(best);
 }
 
-bool usableSize(double v)
-{
-    return std::isfinite(v) && v > kEps && v <= kLargestSize;
-}
+bool usableSize(double v) { return std::isfinite(v) && v > kEps && v <= kLargestSize; }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -313,7 +314,7 @@ int mixedLayout(double x, double y, double a, double b, std::vector<PlacedPart>*
     return best;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<PlacedPart> bestLayout(double x, double y, double a, double b, bool mixed, int& count, int maxParts)
 {
@@ -342,8 +343,8 @@ int bestCount(double x, double y, double a, double b, bool mixed)
 CutOutResult cutOut(const CutOutArgs& args)
 {
     CutOutResult r;
-    const double values[] = {args.sheetLength, args.sheetWidth, args.partLength, args.partWidth,
-                             args.productTrim, args.paperTrim, args.sideLayMargin, args.gripperMargin};
+    const double values[] = {args.sheetLength, args.sheetWidth, args.partLength,    args.partWidth,
+                             args.productTrim, args.paperTrim,  args.sideLayMargin, args.gripperMargin};
     for (double v : values)
         if (!std::isfinite(v) || v < 0 || v > kLargestSize) {
             r.problem = QStringLiteral("尺寸超出范围");
@@ -393,12 +394,11 @@ CutOutResult cutOut(const CutOutArgs& args)
     std::vector<PlacedPart> parts;
     int count = 0;
     switch (mode) {
-    case LayoutMode::Mixed:
-        parts = bestLayout(x, y, a, b, true, count);
-        break;
+    case LayoutMode::Mixed: parts = bestLayout(x, y, a, b, true, count); break;
     case LayoutMode::Vertical:
         parts = bestLayout(x, y, b, a, false, count);
-        for (auto& p : parts) p.turned = true;
+        for (auto& p : parts)
+            p.turned = true;
         break;
     case LayoutMode::BestPure: {
         int turned = 0;
@@ -407,14 +407,13 @@ CutOutResult cutOut(const CutOutArgs& args)
         if (turned > count) {
             count = turned;
             parts = std::move(alt);
-            for (auto& p : parts) p.turned = true;
+            for (auto& p : parts)
+                p.turned = true;
         }
         break;
     }
     case LayoutMode::Horizontal:
-    default:
-        parts = bestLayout(x, y, a, b, false, count);
-        break;
+    default: parts = bestLayout(x, y, a, b, false, count); break;
     }
     for (auto& p : parts)
         p.box.translate(left, top);
@@ -465,4 +464,4 @@ QImage layoutPicture(const CutOutArgs& args, const CutOutResult& result)
     return img;
 }
 
-} // namespace qorv::impose
+}   // namespace qorv::impose

@@ -33,10 +33,10 @@
 namespace qorv::impose {
 
 enum class LayoutMode {
-    Mixed = 1,       // 横竖混排: parts in both orientations
-    Horizontal = 2,  // 纯横排: part length along the sheet length
-    Vertical = 3,    // 纯竖排: part length along the sheet width
-    BestPure = 4,    // [横排/竖排]最大: the better of the two pure layouts
+    Mixed = 1,        // 横竖混排: parts in both orientations
+    Horizontal = 2,   // 纯横排: part length along the sheet length
+    Vertical = 3,     // 纯竖排: part length along the sheet width
+    BestPure = 4,     // [横排/竖排]最大: the better of the two pure layouts
 };
 
 // The arguments of one calculation, lengths in millimetres. The press-sheet
@@ -45,35 +45,35 @@ enum class LayoutMode {
 // paper trim and gripper side 0.
 struct CutOutArgs
 {
-    int gripperSide = 1;     // 1 long edge, 2 short edge, anything else none
-    bool singleSheet = true; // 单张类; false for book work (书版类)
-    bool longSpine = true;   // 长书脊 (book work only)
+    int gripperSide = 1;       // 1 long edge, 2 short edge, anything else none
+    bool singleSheet = true;   // 单张类; false for book work (书版类)
+    bool longSpine = true;     // 长书脊 (book work only)
     double sheetLength = 0;
     double sheetWidth = 0;
     double partLength = 0;
     double partWidth = 0;
-    double productTrim = 0;  // trim around every part, on each of its sides
-    double paperTrim = 0;    // trim along each edge of the sheet
+    double productTrim = 0;   // trim around every part, on each of its sides
+    double paperTrim = 0;     // trim along each edge of the sheet
     double sideLayMargin = 0;
     double gripperMargin = 0;
     LayoutMode layout = LayoutMode::Mixed;
-    QSize pictureSize{269, 254};
+    QSize pictureSize {269, 254};
 };
 
 struct PlacedPart
 {
-    QRectF box;     // the part with its trim, in sheet millimetres
-    bool turned;    // part length along the sheet width
+    QRectF box;    // the part with its trim, in sheet millimetres
+    bool turned;   // part length along the sheet width
 };
 
 struct CutOutResult
 {
-    double utilisation = 0;  // per cent of the sheet the finished parts cover, two decimals
+    double utilisation = 0;   // per cent of the sheet the finished parts cover, two decimals
     int pieces = 0;
-    QRectF usable;           // the area left inside margins and trims
-    std::vector<PlacedPart> parts;  // at most kMaxPlacedParts of them
+    QRectF usable;                   // the area left inside margins and trims
+    std::vector<PlacedPart> parts;   // at most kMaxPlacedParts of them
     QImage picture;
-    QString problem;         // why nothing was laid out, when inputs were unusable
+    QString problem;   // why nothing was laid out, when inputs were unusable
 };
 
 // Placed parts kept for the picture; a count beyond it is still exact.
@@ -96,4 +96,4 @@ std::vector<PlacedPart> bestLayout(double x, double y, double a, double b, bool 
 // ones in a second colour) with their finished size inside the trim.
 QImage layoutPicture(const CutOutArgs& args, const CutOutResult& result);
 
-} // namespace qorv::impose
+}   // namespace qorv::impose

@@ -22,10 +22,7 @@ namespace {
 constexpr Colour kPageBlue = 11169024;
 constexpr Colour kPageWhite = 16777215;
 
-int px(int twips)
-{
-    return twipsToPixels(twips);
-}
+int px(int twips) { return twipsToPixels(twips); }
 
 QFont songti(double points, bool bold = false)
 {
@@ -90,8 +87,7 @@ XPCombo* combo(QWidget* parent, const QString& name, QRect twips, bool bold)
 class TableLines : public QWidget
 {
 public:
-    TableLines(QWidget* parent, QPoint twips, QList<int> columns, int height)
-        : QWidget(parent)
+    TableLines(QWidget* parent, QPoint twips, QList<int> columns, int height) : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         int x = 0;
@@ -120,11 +116,12 @@ private:
     QList<int> edges_;
 };
 
-} // namespace
+}   // namespace
 
 frmToolvane::frmToolvane(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::CustomizeWindowHint)
+    : QWidget(parent,
+              Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("frmToolvane"));
     setWindowTitle(QStringLiteral("工具"));
@@ -138,8 +135,8 @@ frmToolvane::frmToolvane(QWidget* parent)
     lumobutton1_->setObjectName(QStringLiteral("lumobutton1"));
     lumobutton2_ = new LumoButton(this);
     lumobutton2_->setObjectName(QStringLiteral("lumobutton2"));
-    for (auto [b, caption, left] : {std::tuple{lumobutton1_, QStringLiteral("纸价吨令转换"), 0},
-                                    std::tuple{lumobutton2_, QStringLiteral("书脊厚度计算"), 1920}}) {
+    for (auto [b, caption, left] : {std::tuple {lumobutton1_, QStringLiteral("纸价吨令转换"), 0},
+                                    std::tuple {lumobutton2_, QStringLiteral("书脊厚度计算"), 1920}}) {
         b->setButtonStyle(LumoButton::TwoTone);
         b->setShowFocusRect(true);
         b->setFontObject(songti(10.5, true));
@@ -169,7 +166,8 @@ void frmToolvane::buildPage1()
     // The input table: headers over the boxes.
     const int top = 720, col = 2200, left = 240;
     new TableLines(p, {left, top}, {col, col, col, col}, 960);
-    const QStringList heads{QStringLiteral("纸张尺寸"), QStringLiteral("克重"), QStringLiteral("吨价"), QStringLiteral("令价")};
+    const QStringList heads {QStringLiteral("纸张尺寸"), QStringLiteral("克重"), QStringLiteral("吨价"),
+                             QStringLiteral("令价")};
     for (int i = 0; i < 4; ++i)
         label(p, QStringLiteral("Head%1").arg(i), heads[i], songti(14.25, true), {left + col * i, top, col, 480});
     XPCombo1_ = combo(p, QStringLiteral("XPCombo1"), {left + 100, top + 560, col - 200, 315}, true);
@@ -186,13 +184,15 @@ void frmToolvane::buildPage1()
 
     // The results table: the wider columns for the longer texts.
     const int rtop = 2040;
-    const QList<int> widths{1250, 900, 1650, 1450, 1650, 1550, 1450};
+    const QList<int> widths {1250, 900, 1650, 1450, 1650, 1550, 1450};
     new TableLines(p, {left, rtop}, widths, 960);
-    const QStringList rheads{QStringLiteral("纸张尺寸"), QStringLiteral("克重"), QStringLiteral("令重"), QStringLiteral("令数"),
-                             QStringLiteral("吨价"), QStringLiteral("令价"), QStringLiteral("单价")};
+    const QStringList rheads {QStringLiteral("纸张尺寸"), QStringLiteral("克重"), QStringLiteral("令重"),
+                              QStringLiteral("令数"),     QStringLiteral("吨价"), QStringLiteral("令价"),
+                              QStringLiteral("单价")};
     QLabel** results[] = {&LblZZCC_, &LblKZ_, &LblLZ_, &LblLS_, &LblDJ_, &LblLJ_, &LblDJJ_};
-    const QStringList names{QStringLiteral("LblZZCC"), QStringLiteral("LblKZ"), QStringLiteral("LblLZ"), QStringLiteral("LblLS"),
-                            QStringLiteral("LblDJ"), QStringLiteral("LblLJ"), QStringLiteral("LblDJJ")};
+    const QStringList names {QStringLiteral("LblZZCC"), QStringLiteral("LblKZ"), QStringLiteral("LblLZ"),
+                             QStringLiteral("LblLS"),   QStringLiteral("LblDJ"), QStringLiteral("LblLJ"),
+                             QStringLiteral("LblDJJ")};
     for (int i = 0, x = left; i < 7; x += widths[i], ++i) {
         label(p, QStringLiteral("RHead%1").arg(i), rheads[i], songti(12, true), {x, rtop, widths[i], 480});
         *results[i] = label(p, names[i], QString(), songti(10.5, i == 6), {x, rtop + 480, widths[i], 480},
@@ -239,12 +239,13 @@ void frmToolvane::buildPage2()
           {3400, 160, 5000, 450}, Qt::red, Qt::AlignLeft | Qt::AlignVCenter);
     const int top = 720, col = 3000, left = 240;
     new TableLines(p, {left, top}, {col, col, col}, 960);
-    const QStringList heads{QStringLiteral("书脊P数"), QStringLiteral("纸张克重"), QStringLiteral("书脊厚度")};
+    const QStringList heads {QStringLiteral("书脊P数"), QStringLiteral("纸张克重"), QStringLiteral("书脊厚度")};
     for (int i = 0; i < 3; ++i)
         label(p, QStringLiteral("SHead%1").arg(i), heads[i], songti(14.25, true), {left + col * i, top, col, 480});
     Text3_ = textBox(p, QStringLiteral("Text3"), {left + 300, top + 540, col - 600, 360});
     XPCombo3_ = combo(p, QStringLiteral("XPCombo3"), {left + col + 300, top + 560, col - 600, 315}, false);
-    Label2_ = label(p, QStringLiteral("Label2"), QString(), yahei(12), {left + 2 * col, top + 480, col, 480}, highlight);
+    Label2_ =
+        label(p, QStringLiteral("Label2"), QString(), yahei(12), {left + 2 * col, top + 480, col, 480}, highlight);
 
     connect(Text3_, &QLineEdit::textChanged, this, [this] {
         if (leadingNumber(XPCombo3_->Text()) != 0)
@@ -266,12 +267,13 @@ void frmToolvane::Form_Load()
         QString s = QString::fromLatin1(item);
         XPCombo1_->AddItem(s);
     }
-    for (const char* item : {"40", "45", "50", "60", "70", "80", "90", "100", "105", "120", "128", "150", "157", "170",
-                             "180", "200", "230", "250", "300", "350", "400"}) {
+    for (const char* item : {"40",  "45",  "50",  "60",  "70",  "80",  "90",  "100", "105", "120", "128",
+                             "150", "157", "170", "180", "200", "230", "250", "300", "350", "400"}) {
         QString s = QString::fromLatin1(item);
         XPCombo2_->AddItem(s);
     }
-    for (const char* item : {"60", "70", "80", "90", "100", "105", "120", "128", "150", "157", "200", "250", "300", "350"}) {
+    for (const char* item :
+         {"60", "70", "80", "90", "100", "105", "120", "128", "150", "157", "200", "250", "300", "350"}) {
         QString s = QString::fromLatin1(item);
         XPCombo3_->AddItem(s);
     }
@@ -290,10 +292,7 @@ void frmToolvane::showPage(int page)
     shown->setBackColor(kPageBlue);
 }
 
-int frmToolvane::pageShown() const
-{
-    return Picture2_->isHidden() ? 1 : 2;
-}
+int frmToolvane::pageShown() const { return Picture2_->isHidden() ? 1 : 2; }
 
 void frmToolvane::ClearPriceResults()
 {
@@ -303,7 +302,7 @@ void frmToolvane::ClearPriceResults()
 
 void frmToolvane::runConversion()
 {
-    const PriceInputs in{XPCombo1_->Text(), XPCombo2_->Text(), Text1_->text(), Text2_->text()};
+    const PriceInputs in {XPCombo1_->Text(), XPCombo2_->Text(), Text1_->text(), Text2_->text()};
     const auto r = convertPrices(in);
     if (!r) {
         ClearPriceResults();
@@ -322,7 +321,7 @@ void frmToolvane::runConversion()
 
 void frmToolvane::RecalcPaperPrices()
 {
-    const PriceInputs in{XPCombo1_->Text(), XPCombo2_->Text(), Text1_->text(), Text2_->text()};
+    const PriceInputs in {XPCombo1_->Text(), XPCombo2_->Text(), Text1_->text(), Text2_->text()};
     if (checkPriceInputs(in)) {
         ClearPriceResults();
         return;
@@ -332,7 +331,7 @@ void frmToolvane::RecalcPaperPrices()
 
 void frmToolvane::lumobutton3_Click()
 {
-    const PriceInputs in{XPCombo1_->Text(), XPCombo2_->Text(), Text1_->text(), Text2_->text()};
+    const PriceInputs in {XPCombo1_->Text(), XPCombo2_->Text(), Text1_->text(), Text2_->text()};
     if (const auto message = checkPriceInputs(in)) {
         ShowMsg(kProgramTitle, *message, kMsgOk, kIconNone, this);
         ClearPriceResults();
@@ -393,4 +392,4 @@ bool frmToolvane::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace qorv::paper
+}   // namespace qorv::paper

@@ -75,4 +75,4 @@ private:
     bool emptyingOtherPrice_ = false;
 };
 
-} // namespace qorv::paper
+}   // namespace qorv::paper

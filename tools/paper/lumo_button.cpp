@@ -37,7 +37,7 @@ int buttonOf(Qt::MouseButton b)
 
 QVariant pictureValue(const Picture& p)
 {
-    return p.isSet() ? QVariant(QVariantList{int(p.type), p.image}) : QVariant();
+    return p.isSet() ? QVariant(QVariantList {int(p.type), p.image}) : QVariant();
 }
 
 Picture pictureFrom(const QVariant& v)
@@ -51,10 +51,9 @@ Picture pictureFrom(const QVariant& v)
     return p;
 }
 
-} // namespace
+}   // namespace
 
-LumoButton::LumoButton(QWidget* parent)
-    : QAbstractButton(parent)
+LumoButton::LumoButton(QWidget* parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -74,10 +73,7 @@ LumoButton::LumoButton(QWidget* parent)
 
 LumoButton::~LumoButton() = default;
 
-void LumoButton::changed(const char* property)
-{
-    emit PropertyChanged(QString::fromLatin1(property));
-}
+void LumoButton::changed(const char* property) { emit PropertyChanged(QString::fromLatin1(property)); }
 
 // --- properties ---------------------------------------------------------------
 
@@ -99,14 +95,19 @@ void LumoButton::ApplyStyleColors()
     backColor_ = TranslateColor(face);
     // Styles 7 and 10 end with the system button text colour like the others.
     foreColor_ = buttonStyle_ == 5 ? TranslateColor(0xFFFFFF) : TranslateColor(kButtonText);
-    showFocusRect_ = buttonStyle_ == 0 || buttonStyle_ == 1 || buttonStyle_ == 5 || buttonStyle_ == 6 || buttonStyle_ == 15;
+    showFocusRect_ =
+        buttonStyle_ == 0 || buttonStyle_ == 1 || buttonStyle_ == 5 || buttonStyle_ == 6 || buttonStyle_ == 15;
 }
 
 void LumoButton::SetButtonRegion()
 {
     switch (buttonStyle_) {
-    case 2: case 4: case 6: case 8: regionEllipse_ = 3; break;
-    case 3: case 10: regionEllipse_ = 4; break;
+    case 2:
+    case 4:
+    case 6:
+    case 8: regionEllipse_ = 3; break;
+    case 3:
+    case 10: regionEllipse_ = 4; break;
     case 14: regionEllipse_ = 18; break;
     default: regionEllipse_ = 0; break;
     }
@@ -163,7 +164,7 @@ QString LumoButton::accessKeyOf(const QString& caption)
     if (key == QLatin1Char('&')) {
         at = caption.indexOf(QLatin1Char('&'), at + 2);
         if (at < 0)
-            return caption.left(1).toLower();  // only a doubled pair: its first character
+            return caption.left(1).toLower();   // only a doubled pair: its first character
         if (at == caption.size() - 1)
             return {};
         key = caption.at(at + 1);
@@ -424,7 +425,10 @@ const QImage& LumoButton::Redraw()
     if (checked() && buttonStyle_ != 0 && buttonStyle_ != 3 && buttonStyle_ != 9)
         drawState_ = Pressed;
     switch (buttonStyle_) {
-    case 0: case 1: case 11: case 12: paintEdgeStyles(s, drawState_); break;
+    case 0:
+    case 1:
+    case 11:
+    case 12: paintEdgeStyles(s, drawState_); break;
     case 2: paintBlueFrame(s, drawState_); break;
     case 3: paintSoftLight(s, drawState_); break;
     case 4: paintGlowGradient(s, drawState_); break;
@@ -603,9 +607,7 @@ void LumoButton::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Shift: code = 16; break;
     case Qt::Key_Control: code = 17; break;
     case Qt::Key_Alt: code = 18; break;
-    default:
-        code = e->key() < 0x01000000 ? e->key() : 0;
-        break;
+    default: code = e->key() < 0x01000000 ? e->key() : 0; break;
     }
     emit KeyDown(code, shift);
 }
@@ -702,4 +704,4 @@ bool LumoButton::event(QEvent* e)
     return QAbstractButton::event(e);
 }
 
-} // namespace qorv::lumo
+}   // namespace qorv::lumo

@@ -47,10 +47,7 @@ class PropertyBag
 {
 public:
     void write(const QString& key, const QVariant& value) { values_[key.toLower()] = value; }
-    QVariant read(const QString& key, const QVariant& fallback) const
-    {
-        return values_.value(key.toLower(), fallback);
-    }
+    QVariant read(const QString& key, const QVariant& fallback) const { return values_.value(key.toLower(), fallback); }
     bool contains(const QString& key) const { return values_.contains(key.toLower()); }
     int size() const { return int(values_.size()); }
 
@@ -63,9 +60,22 @@ class LumoButton : public QAbstractButton
     Q_OBJECT
 public:
     enum Style {
-        Classic = 0, ThinRaised = 1, BlueFrame = 2, SoftLight = 3, GlowGradient = 4, DropShadow = 5,
-        TwoTone = 6, GelBands = 7, HoverFrame = 8, FlatHighlight = 9, GlassBand = 10, SunkenPress = 11,
-        FlatToolbar = 12, WarmHover = 13, SkinnedRound = 14, PlainGradient = 15,
+        Classic = 0,
+        ThinRaised = 1,
+        BlueFrame = 2,
+        SoftLight = 3,
+        GlowGradient = 4,
+        DropShadow = 5,
+        TwoTone = 6,
+        GelBands = 7,
+        HoverFrame = 8,
+        FlatHighlight = 9,
+        GlassBand = 10,
+        SunkenPress = 11,
+        FlatToolbar = 12,
+        WarmHover = 13,
+        SkinnedRound = 14,
+        PlainGradient = 15,
     };
     enum DrawStates { Normal = 0, Hot = 1, Pressed = 2 };
 
@@ -242,4 +252,4 @@ private:
     bool painting_ = false;
 };
 
-} // namespace qorv::lumo
+}   // namespace qorv::lumo

@@ -14,10 +14,7 @@ QColor toQColor(Colour c)
     return QColor(red(c), green(c), blue(c));
 }
 
-Colour fromQColor(const QColor& c)
-{
-    return rgb(c.red(), c.green(), c.blue());
-}
+Colour fromQColor(const QColor& c) { return rgb(c.red(), c.green(), c.blue()); }
 
 Colour TranslateColor(Colour c)
 {
@@ -43,7 +40,7 @@ Colour TranslateColor(Colour c)
 
 int roundHalfEven(double v)
 {
-    return int(std::nearbyint(v));  // the default rounding mode: to nearest, ties to even
+    return int(std::nearbyint(v));   // the default rounding mode: to nearest, ties to even
 }
 
 Colour ShiftColor(Colour c, float fraction)
@@ -70,7 +67,8 @@ std::vector<Colour> gradientRamp(Colour from, Colour to, int n)
 {
     std::vector<Colour> ramp;
     if (n <= 0) {
-        ramp.push_back(rgb(red(from) / 2 + red(to) / 2, green(from) / 2 + green(to) / 2, blue(from) / 2 + blue(to) / 2));
+        ramp.push_back(
+            rgb(red(from) / 2 + red(to) / 2, green(from) / 2 + green(to) / 2, blue(from) / 2 + blue(to) / 2));
         return ramp;
     }
     ramp.reserve(std::size_t(n) + 1);
@@ -81,4 +79,4 @@ std::vector<Colour> gradientRamp(Colour from, Colour to, int n)
     return ramp;
 }
 
-} // namespace qorv::lumo
+}   // namespace qorv::lumo

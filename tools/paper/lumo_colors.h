@@ -15,7 +15,7 @@ namespace qorv::lumo {
 using Colour = quint32;
 
 constexpr Colour kSystemBit = 0x80000000u;
-constexpr Colour kNoColour = 0xFFFFFFFFu;  // what an untranslatable colour becomes (-1)
+constexpr Colour kNoColour = 0xFFFFFFFFu;   // what an untranslatable colour becomes (-1)
 
 // System colour indices the button uses.
 enum SystemColour : Colour {
@@ -62,4 +62,4 @@ Colour BlendColors(Colour a, Colour b);
 // ramp of one entry has (from div 2) + (to div 2).
 std::vector<Colour> gradientRamp(Colour from, Colour to, int n);
 
-} // namespace qorv::lumo
+}   // namespace qorv::lumo

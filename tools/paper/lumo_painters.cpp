@@ -18,7 +18,7 @@ Colour S(Colour c, float f) { return ShiftColor(c, f); }
 Colour M(Colour a, Colour b) { return BlendColors(a, b); }
 Colour T(Colour c) { return TranslateColor(c); }
 
-} // namespace
+}   // namespace
 
 void LumoButton::paintEdgeStyles(Surface& s, int state)
 {
@@ -36,12 +36,16 @@ void LumoButton::paintEdgeStyles(Surface& s, int state)
     }
     if (state == Normal) {
         s.fillSolidRect(B, 0, 0, W, H);
-        if (st == 0) s.drawEdge(Edge::Raised);
-        if (st == 1) s.drawEdge(Edge::RaisedInner);
+        if (st == 0)
+            s.drawEdge(Edge::Raised);
+        if (st == 1)
+            s.drawEdge(Edge::RaisedInner);
     } else if (state == Hot) {
         s.fillSolidRect(B, 0, 0, W, H);
-        if (st == 1 || st == 12) s.drawEdge(Edge::RaisedInner);
-        else s.drawEdge(Edge::Raised);
+        if (st == 1 || st == 12)
+            s.drawEdge(Edge::RaisedInner);
+        else
+            s.drawEdge(Edge::Raised);
     } else if (state == Pressed) {
         s.fillSolidRect(B, 0, 0, W, H);
         if (st == 0) {
@@ -56,8 +60,10 @@ void LumoButton::paintEdgeStyles(Surface& s, int state)
     }
     if (wanted()) {
         if (showFocusRect_ && runMode() && parentActive_) {
-            if (st == 0 || st == 11) s.drawFocusRect(4, 4, W - 4, H - 4);
-            else s.drawFocusRect(3, 3, W - 3, H - 3);
+            if (st == 0 || st == 11)
+                s.drawFocusRect(4, 4, W - 4, H - 4);
+            else
+                s.drawFocusRect(3, 3, W - 3, H - 3);
         }
         if (st == 0 && state != Pressed) {
             Surface inner(W - 1, H - 1, surfaceBack_);
@@ -440,11 +446,10 @@ QImage greyed(const Picture& p, int w, int h)
             line[x] = qRgba(g, g, g, p.type == Picture::Icon ? qAlpha(line[x]) : 255);
         }
     }
-    return img.scaled(w < 0 ? img.width() : w, h < 0 ? img.height() : h, Qt::IgnoreAspectRatio,
-                      Qt::FastTransformation);
+    return img.scaled(w < 0 ? img.width() : w, h < 0 ? img.height() : h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-} // namespace
+}   // namespace
 
 void LumoButton::DrawCaptionAndPicture(Surface& s)
 {
@@ -456,7 +461,10 @@ void LumoButton::DrawCaptionAndPicture(Surface& s)
 
     int pw = pictureWidth_, ph = pictureHeight_;
     switch (pictureSize_) {
-    case 0: pw = picture_.isSet() ? picture_.image.width() : 0; ph = picture_.isSet() ? picture_.image.height() : 0; break;
+    case 0:
+        pw = picture_.isSet() ? picture_.image.width() : 0;
+        ph = picture_.isSet() ? picture_.image.height() : 0;
+        break;
     case 1: pw = ph = 16; break;
     case 2: pw = ph = 24; break;
     case 3: pw = ph = 32; break;
@@ -467,55 +475,110 @@ void LumoButton::DrawCaptionAndPicture(Surface& s)
     int cx = 0, cy = 0, px = 0, py = 0;
     switch (pictureAlign_) {
     case 0:
-        cx = std::max(W / 2 + pw / 2 - tw / 2, pw + 8); cy = H / 2 - th / 2; px = 4; py = (H - ph) / 2; break;
+        cx = std::max(W / 2 + pw / 2 - tw / 2, pw + 8);
+        cy = H / 2 - th / 2;
+        px = 4;
+        py = (H - ph) / 2;
+        break;
     case 1:
-        cx = std::max(W / 2 + pw / 2 - tw / 2 + 3, pw + 8); cy = H / 2 - th / 2;
-        px = (W - pw - tw) / 2 > 3 ? (W - pw - tw) / 2 : 4; py = (H - ph) / 2; break;
+        cx = std::max(W / 2 + pw / 2 - tw / 2 + 3, pw + 8);
+        cy = H / 2 - th / 2;
+        px = (W - pw - tw) / 2 > 3 ? (W - pw - tw) / 2 : 4;
+        py = (H - ph) / 2;
+        break;
     case 2:
-        cx = W - tw - pw - 4; cy = H / 2 - th / 2; px = W - pw - 4; py = (H - ph) / 2; break;
+        cx = W - tw - pw - 4;
+        cy = H / 2 - th / 2;
+        px = W - pw - 4;
+        py = (H - ph) / 2;
+        break;
     case 3:
-        cx = W / 2 - tw / 2 - pw / 2 - 3; if (cx < 0) cx = W - tw - pw - 4;
-        cy = H / 2 - th / 2; px = std::min((W + tw - pw) / 2, W - pw - 4); py = (H - ph) / 2; break;
+        cx = W / 2 - tw / 2 - pw / 2 - 3;
+        if (cx < 0)
+            cx = W - tw - pw - 4;
+        cy = H / 2 - th / 2;
+        px = std::min((W + tw - pw) / 2, W - pw - 4);
+        py = (H - ph) / 2;
+        break;
     case 4:
-        cx = W / 2 - tw / 2; cy = H / 2 - th / 2; px = (W - pw) / 2; py = (H - ph) / 2; break;
+        cx = W / 2 - tw / 2;
+        cy = H / 2 - th / 2;
+        px = (W - pw) / 2;
+        py = (H - ph) / 2;
+        break;
     case 5:
-        cx = W / 2 - tw / 2; cy = H / 2 + ph / 2 - th / 2 + 2; px = (W - pw) / 2; py = 4; break;
+        cx = W / 2 - tw / 2;
+        cy = H / 2 + ph / 2 - th / 2 + 2;
+        px = (W - pw) / 2;
+        py = 4;
+        break;
     case 6:
-        cx = W / 2 - tw / 2; cy = H / 2 + ph / 2 - th / 2 + 2; px = (W - pw) / 2;
-        py = (H - ph - th) / 2 > 3 ? (H - ph - th) / 2 : 4; break;
+        cx = W / 2 - tw / 2;
+        cy = H / 2 + ph / 2 - th / 2 + 2;
+        px = (W - pw) / 2;
+        py = (H - ph - th) / 2 > 3 ? (H - ph - th) / 2 : 4;
+        break;
     case 7:
-        cx = W / 2 - tw / 2; cy = H / 2 - ph / 2 - th / 2 - 2; px = (W - pw) / 2; py = H - ph - 4; break;
+        cx = W / 2 - tw / 2;
+        cy = H / 2 - ph / 2 - th / 2 - 2;
+        px = (W - pw) / 2;
+        py = H - ph - 4;
+        break;
     case 8:
-        cx = W / 2 - tw / 2; cy = H / 2 - ph / 2 - th / 2 - 2; px = (W - pw) / 2;
-        py = std::min((H + th - ph) / 2, H - ph - 4); break;
+        cx = W / 2 - tw / 2;
+        cy = H / 2 - ph / 2 - th / 2 - 2;
+        px = (W - pw) / 2;
+        py = std::min((H + th - ph) / 2, H - ph - 4);
+        break;
     default: break;
     }
     px = std::max(px, 1);
     py = std::max(py, 1);
-    if (px + pw > W) pw = roundHalfEven(W - 8.0);
-    if (py + ph > H) ph = roundHalfEven(H - 4.0);
+    if (px + pw > W)
+        pw = roundHalfEven(W - 8.0);
+    if (py + ph > H)
+        ph = roundHalfEven(H - 4.0);
     pictureWidth_ = pw;
     pictureHeight_ = ph;
 
     if (!picture_.isSet()) {
-        if (captionAlign_ == 0) cx = 4;
-        else if (captionAlign_ == 1) cx = W / 2 - tw / 2;
-        else if (captionAlign_ == 2) cx = W - tw - 4;
+        if (captionAlign_ == 0)
+            cx = 4;
+        else if (captionAlign_ == 1)
+            cx = W / 2 - tw / 2;
+        else if (captionAlign_ == 2)
+            cx = W - tw - 4;
         cy = H / 2 - th / 2;
         px = py = 0;
     } else if (captionAlign_ == 0) {
         switch (pictureAlign_) {
         case 0: cx = pw + 8; break;
-        case 1: cx = pw + 8; px = 4; break;
-        case 2: if (cx > 3) cx = 4; break;
-        default: cx = 4; if (pictureAlign_ == 3) px = tw + 4; break;
+        case 1:
+            cx = pw + 8;
+            px = 4;
+            break;
+        case 2:
+            if (cx > 3)
+                cx = 4;
+            break;
+        default:
+            cx = 4;
+            if (pictureAlign_ == 3)
+                px = tw + 4;
+            break;
         }
     } else if (captionAlign_ == 2) {
         switch (pictureAlign_) {
         case 2: cx = W - tw - pw - 4; break;
-        case 3: cx = W - tw - pw - 4; px = W - pw - 4; break;
+        case 3:
+            cx = W - tw - pw - 4;
+            px = W - pw - 4;
+            break;
         case 0: cx = std::max(W - tw - 4, pw + 4); break;
-        case 1: cx = W - tw - 4; px = cx - pw - 4; break;
+        case 1:
+            cx = W - tw - 4;
+            px = cx - pw - 4;
+            break;
         default: cx = W - tw - 4; break;
         }
     } else if (captionAlign_ == 1 && pictureAlign_ == 2) {
@@ -527,20 +590,33 @@ void LumoButton::DrawCaptionAndPicture(Surface& s)
     const int st = buttonStyle_;
     const bool pressed = drawState_ == Pressed;
     if (pressed && (st == 0 || st == 1 || st == 3 || st == 8)) {
-        px += 1; py += 1;
+        px += 1;
+        py += 1;
     } else if (st == 5) {
-        if (pressed) { px += 2; py += 2; } else { px -= 1; py -= 1; }
+        if (pressed) {
+            px += 2;
+            py += 2;
+        } else {
+            px -= 1;
+            py -= 1;
+        }
     }
 
     QRect text;
     if (pressed) {
-        if (st == 0 || st == 1 || st == 3 || st == 8) text = QRect(QPoint(cx + 1, cy + 1), QPoint(cx + tw, cy + th));
-        else if (st == 5) text = QRect(QPoint(cx + 1, cy + 2), QPoint(cx + tw, cy + th + 1));
-        else if (st == 14) text = QRect(QPoint(cx, cy - 1), QPoint(cx + tw - 1, cy + th - 2));
-        else text = QRect(QPoint(cx, cy), QPoint(cx + tw - 1, cy + th - 1));
+        if (st == 0 || st == 1 || st == 3 || st == 8)
+            text = QRect(QPoint(cx + 1, cy + 1), QPoint(cx + tw, cy + th));
+        else if (st == 5)
+            text = QRect(QPoint(cx + 1, cy + 2), QPoint(cx + tw, cy + th + 1));
+        else if (st == 14)
+            text = QRect(QPoint(cx, cy - 1), QPoint(cx + tw - 1, cy + th - 2));
+        else
+            text = QRect(QPoint(cx, cy), QPoint(cx + tw - 1, cy + th - 1));
     } else {
-        if (st == 5) text = QRect(QPoint(cx - 2, cy - 2), QPoint(cx + tw - 3, cy + th - 3));
-        else if (st == 14) text = QRect(QPoint(cx, cy - 1), QPoint(cx + tw - 1, cy + th - 2));
+        if (st == 5)
+            text = QRect(QPoint(cx - 2, cy - 2), QPoint(cx + tw - 3, cy + th - 3));
+        else if (st == 14)
+            text = QRect(QPoint(cx, cy - 1), QPoint(cx + tw - 1, cy + th - 2));
         else {
             text = QRect(QPoint(cx, cy), QPoint(cx + tw - 1, cy + th - 1));
             captionRect_ = QRect(QPoint(cx - 2, cy), QPoint(cx + tw, cy + th));
@@ -552,7 +628,8 @@ void LumoButton::DrawCaptionAndPicture(Surface& s)
         if (!enabled_) {
             p.drawImage(px, py, greyed(picture_, pw, ph));
         } else {
-            const bool useHover = drawState_ == Hot || drawState_ == Pressed || (picture_.type == Picture::Bitmap && checked());
+            const bool useHover =
+                drawState_ == Hot || drawState_ == Pressed || (picture_.type == Picture::Bitmap && checked());
             const Picture& shown = useHover ? hover : picture_;
             if (shown.type == Picture::Icon) {
                 p.drawImage(QRect(px, py, pw, ph), shown.image);
@@ -582,4 +659,4 @@ void LumoButton::DrawCaptionAndPicture(Surface& s)
                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic, caption_);
 }
 
-} // namespace qorv::lumo
+}   // namespace qorv::lumo

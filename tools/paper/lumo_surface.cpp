@@ -11,10 +11,7 @@ Surface::Surface(int width, int height, Colour background)
     clear();
 }
 
-void Surface::clear()
-{
-    image_.fill(toQColor(TranslateColor(background_)));
-}
+void Surface::clear() { image_.fill(toQColor(TranslateColor(background_))); }
 
 void Surface::put(int x, int y, Colour c)
 {
@@ -111,7 +108,10 @@ void Surface::fillGradient(int x, int y, int w, int h, Colour from, Colour to, i
             const int px = x + col;
             if (px < 0 || px >= width())
                 continue;
-            const int i = direction == 0 ? col : direction == 1 ? row : direction == 2 ? col + row : col + (h - 1 - row);
+            const int i = direction == 0 ? col
+                : direction == 1         ? row
+                : direction == 2         ? col + row
+                                         : col + (h - 1 - row);
             image_.setPixel(px, py, toQColor(ramp[std::size_t(std::min(i, n < 0 ? 0 : n))]).rgb());
         }
     }
@@ -146,9 +146,7 @@ void Surface::drawEdge(Edge kind)
         ring(0, 0, w, h, kLight, kDarkShadow);
         ring(1, 1, w - 1, h - 1, kButtonHighlight, kButtonShadow);
         break;
-    case Edge::RaisedInner:
-        ring(0, 0, w, h, kButtonHighlight, kButtonShadow);
-        break;
+    case Edge::RaisedInner: ring(0, 0, w, h, kButtonHighlight, kButtonShadow); break;
     case Edge::Sunken:
         ring(0, 0, w, h, kButtonShadow, kButtonHighlight);
         ring(1, 1, w - 1, h - 1, kDarkShadow, kLight);
@@ -171,4 +169,4 @@ void Surface::drawFocusRect(int l, int t, int r, int b)
         }
 }
 
-} // namespace qorv::lumo
+}   // namespace qorv::lumo

@@ -59,4 +59,4 @@ private:
     bool invert_ = false;
 };
 
-} // namespace qorv::lumo
+}   // namespace qorv::lumo

@@ -12,19 +12,16 @@ namespace {
 // Values beyond this are not written as plain fixed texts.
 constexpr double kLargest = 1e15;
 
-bool writable(double v)
-{
-    return std::isfinite(v) && std::fabs(v) < kLargest;
-}
+bool writable(double v) { return std::isfinite(v) && std::fabs(v) < kLargest; }
 
 // The working values of one conversion, after the checks.
 struct Conversion
 {
-    double reamWeight = 0;  // rounded to three decimals as shown
+    double reamWeight = 0;   // rounded to three decimals as shown
     double reamsPerTon6 = 0;
 };
 
-} // namespace
+}   // namespace
 
 double leadingNumber(const QString& text)
 {
@@ -57,15 +54,9 @@ double paperSheetArea(const QString& size)
     return (width / 1000.0) * (height / 1000.0);
 }
 
-QString fixed3(double value)
-{
-    return Format(value, QStringLiteral("0.000"));
-}
+QString fixed3(double value) { return Format(value, QStringLiteral("0.000")); }
 
-QString fixed6(double value)
-{
-    return Format(value, QStringLiteral("0.000000"));
-}
+QString fixed6(double value) { return Format(value, QStringLiteral("0.000000")); }
 
 QString addLeadingZero(double value)
 {
@@ -111,7 +102,7 @@ std::optional<QString> reamFigures(const PriceInputs& in, Conversion& c)
     return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QString> checkPriceInputs(const PriceInputs& in)
 {
@@ -168,4 +159,4 @@ std::optional<QString> spineThicknessText(const QString& pages, const QString& g
     return addLeadingZero(thickness) + QStringLiteral("MM");
 }
 
-} // namespace qorv::paper
+}   // namespace qorv::paper

@@ -35,10 +35,10 @@ QString addLeadingZero(double value);
 
 struct PriceInputs
 {
-    QString size;      // "787*1092"
-    QString grammage;  // "80"
-    QString perTon;    // price per ton, "" when not given
-    QString perReam;   // price per ream, "" when not given
+    QString size;       // "787*1092"
+    QString grammage;   // "80"
+    QString perTon;     // price per ton, "" when not given
+    QString perReam;    // price per ream, "" when not given
 };
 
 // What the seven result labels show. `perTonComputed` and `perReamComputed`
@@ -48,11 +48,11 @@ struct PriceResults
 {
     QString size;
     QString grammage;
-    QString reamWeight;   // "34.376千克/令"
-    QString reamsPerTon;  // "29.090令/吨"
-    QString perTon;       // "6000元/吨" as typed, or "6000.000元/吨" computed
+    QString reamWeight;    // "34.376千克/令"
+    QString reamsPerTon;   // "29.090令/吨"
+    QString perTon;        // "6000元/吨" as typed, or "6000.000元/吨" computed
     QString perReam;
-    QString perSheet;     // "0.413元/张"
+    QString perSheet;   // "0.413元/张"
     bool perTonComputed = false;
     bool perReamComputed = false;
 };
@@ -82,4 +82,4 @@ std::optional<PriceResults> convertPrices(const PriceInputs& in);
 // plain number text gives nothing.
 std::optional<QString> spineThicknessText(const QString& pages, const QString& grammage);
 
-} // namespace qorv::paper
+}   // namespace qorv::paper

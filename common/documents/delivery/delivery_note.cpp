@@ -11,75 +11,73 @@ namespace qorv {
 
 namespace {
 
-QVariant textOrNull(const QString &s)
+QVariant textOrNull(const QString& s)
 {
     const QString t = s.trimmed();
     return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
 }
 
-bool exists(Connection &conn, const QString &sql, qint64 id)
-{
-    return !conn.query(sql, {id}, 1).isEmpty();
-}
+bool exists(Connection& conn, const QString& sql, qint64 id) { return !conn.query(sql, {id}, 1).isEmpty(); }
 
 // The documents that follow a delivery and forbid its unaudit, in the order they are told.
-const QVector<LaterDocument> &followingDocuments()
+const QVector<LaterDocument>& followingDocuments()
 {
     static const QVector<LaterDocument> later = {
         {QStringLiteral("SELECT 1 FROM Xs_Invoice_Consign WHERE ConsignBillMainID = ?"), deliveryNoteInvoicedText},
         {QStringLiteral("SELECT 1 FROM Xs_ConsignBillMain r WHERE r.returnsource = ? "
                         "AND r.ConsignBillMainID <> r.returnsource"),
          deliveryNoteReturnedText},
-        {QStringLiteral("SELECT 1 FROM Kf_V_InOut WHERE ConsignBillID = CAST(? AS VARCHAR(20))"), deliveryNoteIssuedText},
+        {QStringLiteral("SELECT 1 FROM Kf_V_InOut WHERE ConsignBillID = CAST(? AS VARCHAR(20))"),
+         deliveryNoteIssuedText},
     };
     return later;
 }
 
-} // namespace
+}   // namespace
 
-const OwnDocumentTables &deliveryNoteTables()
+const OwnDocumentTables& deliveryNoteTables()
 {
-    static const OwnDocumentTables t{deliveryNoteBillCode,
-                                     QStringLiteral("Xs_ConsignBillMain"),
-                                     QStringLiteral("Xs_ConsignBillSub"),
-                                     QStringLiteral("ConsignBillMainID"),
-                                     QStringLiteral("ConsignCode"),
-                                     QStringLiteral("ConsignBillSubID"),
-                                     {QStringLiteral("Checker")},
-                                     deliveryNoteLockedText,
-                                     {},
-                                     {},
-                                     QString()};
+    static const OwnDocumentTables t {deliveryNoteBillCode,
+                                      QStringLiteral("Xs_ConsignBillMain"),
+                                      QStringLiteral("Xs_ConsignBillSub"),
+                                      QStringLiteral("ConsignBillMainID"),
+                                      QStringLiteral("ConsignCode"),
+                                      QStringLiteral("ConsignBillSubID"),
+                                      {QStringLiteral("Checker")},
+                                      deliveryNoteLockedText,
+                                      {},
+                                      {},
+                                      QString()};
     return t;
 }
 
-const DocumentStateTable &deliveryNoteStateTable()
+const DocumentStateTable& deliveryNoteStateTable()
 {
-    static const DocumentStateTable t{QStringLiteral("Xs_ConsignBillMain"), QStringLiteral("ConsignBillMainID")};
+    static const DocumentStateTable t {QStringLiteral("Xs_ConsignBillMain"), QStringLiteral("ConsignBillMainID")};
     return t;
 }
 
-const LinkKind &deliveryNoteSource()
+const LinkKind& deliveryNoteSource()
 {
-    static const LinkKind k{QStringLiteral("Xs_ConsignBillMain"),
-                            QStringLiteral("Xs_ConsignBillSub"),
-                            QStringLiteral("ConsignBillMainID"),
-                            QStringLiteral("ConsignBillSubID"),
-                            QStringLiteral("wareCode"),
-                            QStringLiteral("ABS(COALESCE(quantity, 0))"),
-                            QStringLiteral("emergequantity"),
-                            QString(),
-                            1,
-                            QStringLiteral("BillType = 0 AND TRIM(COALESCE(Checker, '')) <> '' "
-                                           "AND TRIM(COALESCE(AccountOpt, '')) = ''"),
-                            QStringLiteral("该发货单未审核 或 已结帐,不能出库!"),
-                            false};
+    static const LinkKind k {QStringLiteral("Xs_ConsignBillMain"),
+                             QStringLiteral("Xs_ConsignBillSub"),
+                             QStringLiteral("ConsignBillMainID"),
+                             QStringLiteral("ConsignBillSubID"),
+                             QStringLiteral("wareCode"),
+                             QStringLiteral("ABS(COALESCE(quantity, 0))"),
+                             QStringLiteral("emergequantity"),
+                             QString(),
+                             1,
+                             QStringLiteral("BillType = 0 AND TRIM(COALESCE(Checker, '')) <> '' "
+                                            "AND TRIM(COALESCE(AccountOpt, '')) = ''"),
+                             QStringLiteral("该发货单未审核 或 已结帐,不能出库!"),
+                             false};
     return k;
 }
 
-const QHash<QString, QString> &consignCaptions()
+const QHash<QString, QString>& consignCaptions()
 {
-    static const QHash<QString, QString> captions{
+    static const QHash<QString, QString> captions {
         {QStringLiteral("ConsignCode"), QStringLiteral("单据号")},
         {QStringLiteral("cuscode"), QStringLiteral("客户名称")},
         {QStringLiteral("DeptCode"), QStringLiteral("部门")},
@@ -111,7 +109,7 @@ const QHash<QString, QString> &consignCaptions()
     return captions;
 }
 
-OwnSaveResult SaveDeliveryNote(Connection &conn, DeliveryNote &note, const DeliveryLogin &login)
+OwnSaveResult SaveDeliveryNote(Connection& conn, DeliveryNote& note, const DeliveryLogin& login)
 {
     OwnDocument doc;
     doc.captions = consignCaptions();
@@ -139,7 +137,7 @@ OwnSaveResult SaveDeliveryNote(Connection &conn, DeliveryNote &note, const Deliv
                   {QStringLiteral("VehicleNum"), textOrNull(note.VehicleNum)}};
     if (note.id == 0)
         doc.header.append({QStringLiteral("makedate"), login.loginDate});
-    for (const DeliveryLine &l : note.lines)
+    for (const DeliveryLine& l : note.lines)
         doc.lines.append({{QStringLiteral("wareCode"), l.wareCode.trimmed()},
                           {QStringLiteral("quantity"), l.quantity},
                           {QStringLiteral("scdh"), l.scdh.trimmed()},
@@ -147,11 +145,12 @@ OwnSaveResult SaveDeliveryNote(Connection &conn, DeliveryNote &note, const Deliv
                           {QStringLiteral("wholeMoney"), roundByFormat(l.wholeMoney, login.amountDecimals)},
                           {QStringLiteral("remark"), l.remark.trimmed()}});
     OwnDocumentSteps steps;
-    steps.afterLinesWritten = [](Connection &c, qint64 id) {
+    steps.afterLinesWritten = [](Connection& c, qint64 id) {
         // The lines carry the note's number; a new note refers to itself as its delivery.
-        c.exec(QStringLiteral("UPDATE Xs_ConsignBillSub SET ConsignCode = (SELECT m.ConsignCode FROM Xs_ConsignBillMain m "
-                              "WHERE m.ConsignBillMainID = ?) WHERE ConsignBillMainID = ?"),
-               {id, id});
+        c.exec(
+            QStringLiteral("UPDATE Xs_ConsignBillSub SET ConsignCode = (SELECT m.ConsignCode FROM Xs_ConsignBillMain m "
+                           "WHERE m.ConsignBillMainID = ?) WHERE ConsignBillMainID = ?"),
+            {id, id});
         c.exec(QStringLiteral("UPDATE Xs_ConsignBillMain SET returnsource = ConsignBillMainID, "
                               "returnsourceCode = ConsignCode WHERE ConsignBillMainID = ? AND returnsource IS NULL"),
                {id});
@@ -164,14 +163,14 @@ OwnSaveResult SaveDeliveryNote(Connection &conn, DeliveryNote &note, const Deliv
     return r;
 }
 
-std::optional<DeliveryNote> LoadDeliveryNote(Connection &conn, qint64 id)
+std::optional<DeliveryNote> LoadDeliveryNote(Connection& conn, qint64 id)
 {
     const RecordSet head =
         conn.query(QStringLiteral("SELECT * FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"), {id}, 1);
     if (head.isEmpty())
         return std::nullopt;
     const Row h = head.first();
-    const auto t = [&](const char *c) { return h.string(c).trimmed(); };
+    const auto t = [&](const char* c) { return h.string(c).trimmed(); };
     DeliveryNote n;
     n.id = id;
     n.number = t("ConsignCode");
@@ -188,7 +187,7 @@ std::optional<DeliveryNote> LoadDeliveryNote(Connection &conn, qint64 id)
     n.TranCompanyCode = t("TranCompanyCode");
     n.VehicleNum = t("VehicleNum");
     n.Remark = t("Remark");
-    for (const Row &r : conn.query(QStringLiteral("SELECT * FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? "
+    for (const Row& r : conn.query(QStringLiteral("SELECT * FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? "
                                                   "ORDER BY ConsignBillSubID"),
                                    {id}))
         n.lines.append({r.string("wareCode").trimmed(), r.toDouble("quantity"), r.string("scdh").trimmed(),
@@ -196,10 +195,10 @@ std::optional<DeliveryNote> LoadDeliveryNote(Connection &conn, qint64 id)
     return n;
 }
 
-OwnDeleteResult DeleteDeliveryNote(Connection &conn, qint64 id)
+OwnDeleteResult DeleteDeliveryNote(Connection& conn, qint64 id)
 {
     OwnDocumentSteps steps;
-    steps.beforeLinesRemoved = [](Connection &c, qint64 note) {
+    steps.beforeLinesRemoved = [](Connection& c, qint64 note) {
         c.exec(QStringLiteral("DELETE FROM Xs_OrderConsign WHERE ConsignBillMainID = ?"), {note});
     };
     const OwnDeleteResult r = deleteOwnDocument(conn, deliveryNoteTables(), id, steps);
@@ -211,12 +210,12 @@ OwnDeleteResult DeleteDeliveryNote(Connection &conn, qint64 id)
     return r;
 }
 
-void moveShippedQuantities(Connection &conn, qint64 id, int sign, int amountDecimals)
+void moveShippedQuantities(Connection& conn, qint64 id, int sign, int amountDecimals)
 {
     // One sum per work order, written in number order, so notes of the same work orders queue up
     // instead of deadlocking.
     QMap<QString, double> shipped;
-    for (const Row &r : conn.query(QStringLiteral("SELECT scdh, quantity FROM Xs_ConsignBillSub "
+    for (const Row& r : conn.query(QStringLiteral("SELECT scdh, quantity FROM Xs_ConsignBillSub "
                                                   "WHERE ConsignBillMainID = ? ORDER BY ConsignBillSubID"),
                                    {id})) {
         const QString order = r.string("scdh").trimmed();
@@ -228,40 +227,42 @@ void moveShippedQuantities(Connection &conn, qint64 id, int sign, int amountDeci
                   {sign * it.value(), it.key()});
 }
 
-StateResult AuditDeliveryNote(Connection &conn, qint64 id, const QString &operatorLabel, int amountDecimals)
+StateResult AuditDeliveryNote(Connection& conn, qint64 id, const QString& operatorLabel, int amountDecimals)
 {
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), operatorLabel, deliveryNoteAuditedText);
-    audit.steps = [amountDecimals](Connection &c, qint64 note) { moveShippedQuantities(c, note, 1, amountDecimals); };
+    audit.steps = [amountDecimals](Connection& c, qint64 note) { moveShippedQuantities(c, note, 1, amountDecimals); };
     StateResult r = changeDocumentState(conn, deliveryNoteStateTable(), audit, id);
     if (r.kind == StateResult::Missing)
         r.message = deliveryNoteGoneText;
     return r;
 }
 
-StateResult UnauditDeliveryNote(Connection &conn, qint64 id, int amountDecimals)
+StateResult UnauditDeliveryNote(Connection& conn, qint64 id, int amountDecimals)
 {
     // The following documents are told before the note's own state, as the clerks know it;
     // they are tested again on the locked note inside the transaction.
-    for (const LaterDocument &later : followingDocuments())
+    for (const LaterDocument& later : followingDocuments())
         if (exists(conn, later.query, id))
             return {StateResult::Refused, later.message};
     StateTransition unaudit = StateTransition::clearing(QStringLiteral("Checker"), deliveryNoteUnauditedText);
     unaudit.conditions = {{QStringLiteral("AccountOpt"), false, deliveryNoteClosedText}};
     unaudit.laterDocuments = followingDocuments();
-    unaudit.steps = [amountDecimals](Connection &c, qint64 note) { moveShippedQuantities(c, note, -1, amountDecimals); };
+    unaudit.steps = [amountDecimals](Connection& c, qint64 note) {
+        moveShippedQuantities(c, note, -1, amountDecimals);
+    };
     StateResult r = changeDocumentState(conn, deliveryNoteStateTable(), unaudit, id);
     if (r.kind == StateResult::Missing)
         r.message = deliveryNoteGoneText;
     return r;
 }
 
-QString standingRemark(Connection &conn)
+QString standingRemark(Connection& conn)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT bzxx FROM GY_bzxx"), {}, 1);
     return rs.isEmpty() ? QString() : rs.first().string("bzxx").trimmed();
 }
 
-void saveStandingRemark(Connection &conn, const QString &text)
+void saveStandingRemark(Connection& conn, const QString& text)
 {
     Transaction tx(conn);
     conn.exec(QStringLiteral("DELETE FROM GY_bzxx"));
@@ -269,4 +270,4 @@ void saveStandingRemark(Connection &conn, const QString &text)
     tx.commit();
 }
 
-} // namespace qorv
+}   // namespace qorv

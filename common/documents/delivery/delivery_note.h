@@ -48,20 +48,20 @@ inline const QString deliveryNoteUnauditFailedText = QStringLiteral("弃审时�
 
 struct DeliveryLine
 {
-    QString wareCode;       // goods (xs_v_Material)
-    double quantity = 0;    // stored as typed
-    QString scdh;           // the work order shipped, may be empty
+    QString wareCode;      // goods (xs_v_Material)
+    double quantity = 0;   // stored as typed
+    QString scdh;          // the work order shipped, may be empty
     double taxUnitPrice = 0;
     double wholeMoney = 0;
-    QString remark{};
+    QString remark {};
 };
 
 struct DeliveryNote
 {
-    qint64 id = 0;          // ConsignBillMainID; 0 for a note never saved
-    QString number;         // ConsignCode, given by the first save
+    qint64 id = 0;    // ConsignBillMainID; 0 for a note never saved
+    QString number;   // ConsignCode, given by the first save
     QDate ConsignDate;
-    bool credit = false;    // ConsignFlag: 0 cash sale (现销), 1 credit sale (赊销)
+    bool credit = false;   // ConsignFlag: 0 cash sale (现销), 1 credit sale (赊销)
     QString cuscode, DeptCode, PersonCode, ConsignAddress, storagecode;
     QString lxPerson, lxTyope, SendPerson, TranCompanyCode, VehicleNum, Remark;
     QVector<DeliveryLine> lines;
@@ -70,52 +70,52 @@ struct DeliveryNote
 // What the save takes from the login.
 struct DeliveryLogin
 {
-    QString operatorLabel;  // maker and auditor: the login's operator label
-    QDate loginDate;        // makedate of a new note
-    int priceDecimals = 4;  // taxUnitPrice rounded to these
-    int amountDecimals = 2; // wholeMoney and the shipped quantities rounded to these
+    QString operatorLabel;    // maker and auditor: the login's operator label
+    QDate loginDate;          // makedate of a new note
+    int priceDecimals = 4;    // taxUnitPrice rounded to these
+    int amountDecimals = 2;   // wholeMoney and the shipped quantities rounded to these
 };
 
-const OwnDocumentTables &deliveryNoteTables();
+const OwnDocumentTables& deliveryNoteTables();
 // The captions of the boxes and grid columns of the delivery note and the sales return by their
 // columns, which a refused value's message names (OwnDocument::captions).
-const QHash<QString, QString> &consignCaptions();
-const DocumentStateTable &deliveryNoteStateTable();
+const QHash<QString, QString>& consignCaptions();
+const DocumentStateTable& deliveryNoteStateTable();
 
 // The delivery note as the source of the documents made from it (the finished-goods issue):
 // audited notes (not closed) announce their lines' quantities; emergequantity keeps what
 // saved issues took.
-const LinkKind &deliveryNoteSource();
+const LinkKind& deliveryNoteSource();
 
 // Saves `note` (new when its id is 0: then id and number are set on success). Refused with
 // deliveryNoteLockedText when the stored note is audited. kjyear and Period are the year and
 // month of the note's date. Throws DbError after a rollback for other failures.
-OwnSaveResult SaveDeliveryNote(Connection &conn, DeliveryNote &note, const DeliveryLogin &login);
+OwnSaveResult SaveDeliveryNote(Connection& conn, DeliveryNote& note, const DeliveryLogin& login);
 
 // The stored note `id`; none when it is not stored.
-std::optional<DeliveryNote> LoadDeliveryNote(Connection &conn, qint64 id);
+std::optional<DeliveryNote> LoadDeliveryNote(Connection& conn, qint64 id);
 
 // Deletes note `id` with its lines and its link rows (Xs_OrderConsign), unless audited; the
 // counters of "1402" start again at 1 once no row is left in Xs_ConsignBillMain.
-OwnDeleteResult DeleteDeliveryNote(Connection &conn, qint64 id);
+OwnDeleteResult DeleteDeliveryNote(Connection& conn, qint64 id);
 
 // Audits note `id` under `operatorLabel` and raises the shipped quantities of its work orders.
-StateResult AuditDeliveryNote(Connection &conn, qint64 id, const QString &operatorLabel, int amountDecimals);
+StateResult AuditDeliveryNote(Connection& conn, qint64 id, const QString& operatorLabel, int amountDecimals);
 
 // Takes the audit back and lowers the shipped quantities again; refused, in this order, while
 // the note is invoiced, returned or issued from stock, when it is gone, not audited or closed.
-StateResult UnauditDeliveryNote(Connection &conn, qint64 id, int amountDecimals);
+StateResult UnauditDeliveryNote(Connection& conn, qint64 id, int amountDecimals);
 
 // Adds the quantities of the stored lines of note `id` that name a work order, rounded to
 // `amountDecimals` and times `sign`, to the work orders' shipped quantity (fhsl), in the caller's
 // transaction. A work order number that matches no work order changes nothing.
-void moveShippedQuantities(Connection &conn, qint64 id, int sign, int amountDecimals);
+void moveShippedQuantities(Connection& conn, qint64 id, int sign, int amountDecimals);
 
 // The standing remark new notes start with (GY_bzxx): the first row's text, trimmed; empty when
 // none is stored.
-QString standingRemark(Connection &conn);
+QString standingRemark(Connection& conn);
 // Replaces the standing remark by `text` (trimmed) in one transaction: the table then holds this
 // one row. Throws DbError after a rollback.
-void saveStandingRemark(Connection &conn, const QString &text);
+void saveStandingRemark(Connection& conn, const QString& text);
 
-} // namespace qorv
+}   // namespace qorv

@@ -8,7 +8,7 @@ namespace {
 
 // The cases with and without tax end alike: from the net amount, tax = rate x net, price with
 // tax = (1 + rate) x price without tax, total = net + tax.
-void fromNet(ReturnAmounts &l, int amountDecimals, int priceDecimals)
+void fromNet(ReturnAmounts& l, int amountDecimals, int priceDecimals)
 {
     l.taxMoney = roundByFormat(l.taxrate * l.consignMoney, amountDecimals);
     l.taxUnitPrice = roundByFormat((1 + l.taxrate) * l.unitPrice, priceDecimals);
@@ -16,23 +16,21 @@ void fromNet(ReturnAmounts &l, int amountDecimals, int priceDecimals)
 }
 
 // From the price with tax: price without tax, net and tax (the total stays).
-void fromPriceWithTax(ReturnAmounts &l, int amountDecimals, int priceDecimals)
+void fromPriceWithTax(ReturnAmounts& l, int amountDecimals, int priceDecimals)
 {
     l.unitPrice = roundByFormat(l.taxUnitPrice / (1 + l.taxrate), priceDecimals);
     l.consignMoney = roundByFormat(l.quantity * l.unitPrice, amountDecimals);
     l.taxMoney = roundByFormat(l.wholeMoney - l.consignMoney, amountDecimals);
 }
 
-bool ratesSet(const ReturnAmounts &l)
-{
-    return l.ConverRate1 != 0 && l.ConverRate2 != 0;
-}
+bool ratesSet(const ReturnAmounts& l) { return l.ConverRate1 != 0 && l.ConverRate2 != 0; }
 
-} // namespace
+}   // namespace
 
-QString recalcReturnLine(ReturnAmounts &l, ReturnField changed, int amountDecimals, int priceDecimals)
+QString recalcReturnLine(ReturnAmounts& l, ReturnField changed, int amountDecimals, int priceDecimals)
 {
-    const bool dividesByTax = changed == ReturnField::TaxUnitPrice || (changed == ReturnField::WholeMoney && l.quantity != 0);
+    const bool dividesByTax =
+        changed == ReturnField::TaxUnitPrice || (changed == ReturnField::WholeMoney && l.quantity != 0);
     if (dividesByTax && l.taxrate == -1)
         return returnTaxRateRefusal;
     switch (changed) {
@@ -86,4 +84,4 @@ std::optional<double> fromBaseCurrency(double value, double rate, bool divide)
     return divide ? value * rate : value / rate;
 }
 
-} // namespace qorv
+}   // namespace qorv

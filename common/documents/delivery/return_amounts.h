@@ -45,7 +45,7 @@ enum class ReturnField { Quantity, TaxUnitPrice, WholeMoney, ConsignMoney, UnitP
 // A total or net amount on a line without quantity, or an auxiliary value while a conversion
 // rate is 0, changes nothing. Refused (nothing changed) with returnTaxRateRefusal when the tax
 // rate is -1 and the case divides by 1 + rate.
-QString recalcReturnLine(ReturnAmounts &line, ReturnField changed, int amountDecimals, int priceDecimals);
+QString recalcReturnLine(ReturnAmounts& line, ReturnField changed, int amountDecimals, int priceDecimals);
 
 // `value` in the base currency: value / rate when `divide` (the currency's conversion flag),
 // else value x rate; none for a rate of 0.
@@ -55,4 +55,4 @@ std::optional<double> toBaseCurrency(double value, double rate, bool divide);
 // round; none for a rate of 0.
 std::optional<double> fromBaseCurrency(double value, double rate, bool divide);
 
-} // namespace qorv
+}   // namespace qorv

@@ -15,27 +15,24 @@ namespace qorv {
 
 namespace {
 
-QVariant codeOrNull(const QString &s)
+QVariant codeOrNull(const QString& s)
 {
     const QString t = s.trimmed();
     return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
 }
 
 // A code kept in a number column (sales type, currency): its number, or null.
-QVariant numberOrNull(const QString &s)
+QVariant numberOrNull(const QString& s)
 {
     bool ok = false;
     const int n = s.trimmed().toInt(&ok);
     return ok ? QVariant(n) : QVariant(QMetaType(QMetaType::Int));
 }
 
-QVariant nullNumber()
-{
-    return QVariant(QMetaType(QMetaType::Double));
-}
+QVariant nullNumber() { return QVariant(QMetaType(QMetaType::Double)); }
 
 // The documents that follow an audited return and forbid its unaudit, in the order they are told.
-const QVector<LaterDocument> &followingDocuments()
+const QVector<LaterDocument>& followingDocuments()
 {
     static const QVector<LaterDocument> later = {
         {QStringLiteral("SELECT 1 FROM Xs_Invoice_Consign WHERE ConsignBillMainID = ?"), salesReturnInvoicedText},
@@ -47,35 +44,33 @@ const QVector<LaterDocument> &followingDocuments()
 }
 
 // Executed quantities of the return's lines that do not sum to 0.
-const LaterDocument &executedLines()
+const LaterDocument& executedLines()
 {
-    static const LaterDocument executed{
+    static const LaterDocument executed {
         QStringLiteral("SELECT 1 FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? GROUP BY ConsignBillMainID "
                        "HAVING ABS(SUM(COALESCE(emergequantity, 0))) > 0.000000001"),
         salesReturnExecutedText};
     return executed;
 }
 
-bool exists(Connection &conn, const QString &sql, qint64 id)
-{
-    return !conn.query(sql, {id}, 1).isEmpty();
-}
+bool exists(Connection& conn, const QString& sql, qint64 id) { return !conn.query(sql, {id}, 1).isEmpty(); }
 
-qint64 storedSource(Connection &c, qint64 id)
+qint64 storedSource(Connection& c, qint64 id)
 {
-    return c.scalar(QStringLiteral("SELECT COALESCE(returnsource, 0) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"),
-                    {id})
+    return c
+        .scalar(QStringLiteral("SELECT COALESCE(returnsource, 0) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"),
+                {id})
         .toLongLong();
 }
 
 // Gives the quantities of the stored lines of return `id` back to its note and removes its
 // sales order links, in the caller's transaction.
-void giveBack(Connection &c, qint64 id)
+void giveBack(Connection& c, qint64 id)
 {
     const qint64 source = storedSource(c, id);
     if (source != 0) {
         SourceLines note(c, returnSourceNote(), source);
-        for (const Row &r : c.query(QStringLiteral("SELECT wareCode, quantity FROM Xs_ConsignBillSub "
+        for (const Row& r : c.query(QStringLiteral("SELECT wareCode, quantity FROM Xs_ConsignBillSub "
                                                    "WHERE ConsignBillMainID = ? ORDER BY ConsignBillSubID"),
                                     {id}))
             note.spread(r.string(0), SourceLines::Saved, -std::fabs(r.toDouble(1)), false);
@@ -90,35 +85,36 @@ void giveBack(Connection &c, qint64 id)
 // the one the return line names when it holds the line's goods (read on the locked note), else
 // the note's first line of those goods: a line whose goods were changed after the fill never
 // goes back to the order line of other goods.
-void takeFromNote(Connection &c, qint64 id, const QVector<ReturnLine> &lines)
+void takeFromNote(Connection& c, qint64 id, const QVector<ReturnLine>& lines)
 {
     const qint64 source = storedSource(c, id);
     if (source == 0)
         return;
     SourceLines note(c, returnSourceNote(), source);
     if (!note.open())
-        throw OwnRefusal{returnSourceRefusal(c, source), 0};
+        throw OwnRefusal {returnSourceRefusal(c, source), 0};
     for (int n = 0; n < lines.size(); ++n) {
-        const ReturnLine &l = lines.at(n);
+        const ReturnLine& l = lines.at(n);
         if (!note.holds(l.wareCode))
-            throw OwnRefusal{returnLineMessage(n + 1, salesReturnNotOnNoteText), n + 1};
+            throw OwnRefusal {returnLineMessage(n + 1, salesReturnNotOnNoteText), n + 1};
         if (!note.spread(l.wareCode, SourceLines::Saved, l.quantity, true))
-            throw OwnRefusal{returnLineMessage(n + 1, salesReturnTooMuchText), n + 1};
+            throw OwnRefusal {returnLineMessage(n + 1, salesReturnTooMuchText), n + 1};
     }
     note.flush();
     for (int n = 0; n < lines.size(); ++n) {
-        const ReturnLine &l = lines.at(n);
+        const ReturnLine& l = lines.at(n);
         const qint64 made = note.lineOf(l.wareCode, l.sourceLine);
         if (made != l.sourceLine)
             c.exec(QStringLiteral("UPDATE Xs_ConsignBillSub SET returnsourcesub = ? WHERE ConsignBillMainID = ? "
                                   "AND ConsignBillSubID = ?"),
                    {made, id, n + 1});
         double rest = l.quantity;
-        const RecordSet links = c.query(QStringLiteral("SELECT orderBillMainID, orderBillsubID, COALESCE(quantity, 0) "
-                                                       "FROM Xs_OrderConsign WHERE ConsignBillMainID = ? "
-                                                       "AND consignbillsubid = ? ORDER BY orderBillMainID, orderBillsubID"),
-                                        {source, made});
-        for (const Row &link : links) {
+        const RecordSet links =
+            c.query(QStringLiteral("SELECT orderBillMainID, orderBillsubID, COALESCE(quantity, 0) "
+                                   "FROM Xs_OrderConsign WHERE ConsignBillMainID = ? "
+                                   "AND consignbillsubid = ? ORDER BY orderBillMainID, orderBillsubID"),
+                    {source, made});
+        for (const Row& link : links) {
             if (rest <= sourceQuantityTolerance)
                 break;
             const double linked = link.toDouble(2);
@@ -134,39 +130,40 @@ void takeFromNote(Connection &c, qint64 id, const QVector<ReturnLine> &lines)
 // one sum per order line written in key order (returns of the same order lines queue up
 // instead of deadlocking), in the caller's transaction. The audit and the unaudit move the
 // same rows: those naming an order and an order line.
-void postToOrderLines(Connection &c, qint64 id, int sign)
+void postToOrderLines(Connection& c, qint64 id, int sign)
 {
     struct Sums
     {
         double quantity = 0, money = 0, capital = 0;
     };
     QMap<QPair<qint64, qint64>, Sums> byLine;
-    for (const Row &r : c.query(QStringLiteral("SELECT orderBillMainID, orderBillsubID, quantity, TaxUnitPrice, "
+    for (const Row& r : c.query(QStringLiteral("SELECT orderBillMainID, orderBillsubID, quantity, TaxUnitPrice, "
                                                "CapitalTaxUnitPrice FROM Xs_V_ConsignOrder WHERE ConsignBillMainID = ? "
                                                "AND orderBillsubID IS NOT NULL AND COALESCE(orderBillMainID, 0) <> 0 "
                                                "ORDER BY consignbillsubid"),
                                 {id})) {
-        Sums &s = byLine[{r.toInt64(0), r.toInt64(1)}];
+        Sums& s = byLine[{r.toInt64(0), r.toInt64(1)}];
         const double q = r.toDouble(2);
         s.quantity += q;
         s.money += q * r.toDouble(3);
         s.capital += q * r.toDouble(4);
     }
     for (auto it = byLine.cbegin(); it != byLine.cend(); ++it)
-        c.exec(QStringLiteral("UPDATE Xs_OrderBillsub SET ConsignQuantity = COALESCE(ConsignQuantity, 0) + ?, "
-                              "ConsignMoney = COALESCE(ConsignMoney, 0) + ?, CapConsignMoney = COALESCE(CapConsignMoney, 0) + ? "
-                              "WHERE orderBillMainID = ? AND orderBillsubID = ?"),
+        c.exec(QStringLiteral(
+                   "UPDATE Xs_OrderBillsub SET ConsignQuantity = COALESCE(ConsignQuantity, 0) + ?, "
+                   "ConsignMoney = COALESCE(ConsignMoney, 0) + ?, CapConsignMoney = COALESCE(CapConsignMoney, 0) + ? "
+                   "WHERE orderBillMainID = ? AND orderBillsubID = ?"),
                {sign * it->quantity, sign * it->money, sign * it->capital, it.key().first, it.key().second});
 }
 
-} // namespace
+}   // namespace
 
-QString returnLineMessage(int line, const QString &message)
+QString returnLineMessage(int line, const QString& message)
 {
     return QStringLiteral("(第 %1 条单据分录)-").arg(line) + message;
 }
 
-const OwnDocumentTables &salesReturnTables()
+const OwnDocumentTables& salesReturnTables()
 {
     // The delivery note's tables under the return's numbering and refusal.
     static const OwnDocumentTables t = [] {
@@ -178,7 +175,7 @@ const OwnDocumentTables &salesReturnTables()
     return t;
 }
 
-const LinkKind &returnSourceNote()
+const LinkKind& returnSourceNote()
 {
     // The delivery note's lines as the finished-goods issue reads them, with what returns took
     // kept apart and the note's own condition for returns.
@@ -193,7 +190,7 @@ const LinkKind &returnSourceNote()
     return k;
 }
 
-QString returnSourceRefusal(Connection &conn, qint64 noteId)
+QString returnSourceRefusal(Connection& conn, qint64 noteId)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT Checker, ConsignFlag, ReceiveFlag FROM Xs_ConsignBillMain "
                                                    "WHERE ConsignBillMainID = ? AND BillType = 0"),
@@ -208,17 +205,18 @@ QString returnSourceRefusal(Connection &conn, qint64 noteId)
     return {};
 }
 
-double returnableQuantity(Connection &conn, qint64 noteId, const QString &wareCode)
+double returnableQuantity(Connection& conn, qint64 noteId, const QString& wareCode)
 {
-    return conn.scalar(QStringLiteral("SELECT SUM(ABS(COALESCE(quantity, 0)) - COALESCE(backquantity, 0)) "
-                                      "FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND wareCode = ?"),
-                       {noteId, wareCode.trimmed()})
+    return conn
+        .scalar(QStringLiteral("SELECT SUM(ABS(COALESCE(quantity, 0)) - COALESCE(backquantity, 0)) "
+                               "FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND wareCode = ?"),
+                {noteId, wareCode.trimmed()})
         .toDouble();
 }
 
-QString checkSalesReturn(Connection &conn, const SalesReturn &r, int *line)
+QString checkSalesReturn(Connection& conn, const SalesReturn& r, int* line)
 {
-    const auto refuse = [&](int n, const QString &message) {
+    const auto refuse = [&](int n, const QString& message) {
         if (line)
             *line = n;
         return n == 0 ? message : returnLineMessage(n, message);
@@ -226,7 +224,7 @@ QString checkSalesReturn(Connection &conn, const SalesReturn &r, int *line)
     if (!r.currency.trimmed().isEmpty() && r.exchrate == 0)
         return refuse(0, returnExchangeRateRefusal);
     for (int n = 0; n < r.lines.size(); ++n) {
-        const ReturnLine &l = r.lines.at(n);
+        const ReturnLine& l = r.lines.at(n);
         if (!(l.quantity > 0) || !std::isfinite(l.quantity))
             return refuse(n + 1, salesReturnQuantityText);
         if (conn.query(QStringLiteral("SELECT Mnumber FROM xs_v_Material WHERE Mnumber = ?"), {l.wareCode.trimmed()}, 1)
@@ -240,7 +238,7 @@ QString checkSalesReturn(Connection &conn, const SalesReturn &r, int *line)
     return {};
 }
 
-OwnSaveResult SaveSalesReturn(Connection &conn, SalesReturn &r, const ReturnLogin &login)
+OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogin& login)
 {
     int line = 0;
     if (const QString refusal = checkSalesReturn(conn, r, &line); !refusal.isEmpty())
@@ -277,27 +275,29 @@ OwnSaveResult SaveSalesReturn(Connection &conn, SalesReturn &r, const ReturnLogi
                        {QStringLiteral("ConVertFlag"), r.convertDivides ? 1 : 0}};
     if (r.id == 0)
         // Number, source and sales order are a new return's; a save over it keeps them.
-        doc.header += {{QStringLiteral("returnsource"), r.sourceNote != 0 ? QVariant(r.sourceNote) : QVariant()},
-                       {QStringLiteral("returnsourceCode"), r.sourceNote != 0 ? QVariant(r.sourceNoteCode) : QVariant()},
-                       {QStringLiteral("orderbillmainid"), r.orderId != 0 ? QVariant(r.orderId) : QVariant()},
-                       {QStringLiteral("OrderCode"), codeOrNull(r.orderCode)}};
-    for (const ReturnLine &l : r.lines) {
-        ColumnValues row{{QStringLiteral("wareCode"), l.wareCode.trimmed()},
-                         {QStringLiteral("quantity"), -l.quantity},
-                         {QStringLiteral("RecQuantity"), -l.quantity},
-                         {QStringLiteral("taxUnitPrice"), roundByFormat(l.taxUnitPrice, pd)},
-                         {QStringLiteral("taxMoney"), -roundByFormat(l.taxMoney, ad)},
-                         {QStringLiteral("wholeMoney"), -roundByFormat(l.wholeMoney, ad)},
-                         {QStringLiteral("consignMoney"), -roundByFormat(l.consignMoney, ad)},
-                         {QStringLiteral("remark"), l.remark.trimmed()},
-                         {QStringLiteral("taxrate"), roundByFormat(l.taxrate, pd)},
-                         {QStringLiteral("unitPrice"), roundByFormat(l.unitPrice, pd)},
-                         {QStringLiteral("consultcost"), roundByFormat(l.consultcost, ad)},
-                         {QStringLiteral("AssiQuan"), l.AssiQuan},
-                         {QStringLiteral("ConverRate1"), l.ConverRate1},
-                         {QStringLiteral("ConverRate2"), l.ConverRate2},
-                         {QStringLiteral("Assiunitcode"), codeOrNull(l.Assiunitcode)},
-                         {QStringLiteral("returnsourcesub"), l.sourceLine > 0 ? QVariant(l.sourceLine) : nullNumber()}};
+        doc.header +=
+            {{QStringLiteral("returnsource"), r.sourceNote != 0 ? QVariant(r.sourceNote) : QVariant()},
+             {QStringLiteral("returnsourceCode"), r.sourceNote != 0 ? QVariant(r.sourceNoteCode) : QVariant()},
+             {QStringLiteral("orderbillmainid"), r.orderId != 0 ? QVariant(r.orderId) : QVariant()},
+             {QStringLiteral("OrderCode"), codeOrNull(r.orderCode)}};
+    for (const ReturnLine& l : r.lines) {
+        ColumnValues row {
+            {QStringLiteral("wareCode"), l.wareCode.trimmed()},
+            {QStringLiteral("quantity"), -l.quantity},
+            {QStringLiteral("RecQuantity"), -l.quantity},
+            {QStringLiteral("taxUnitPrice"), roundByFormat(l.taxUnitPrice, pd)},
+            {QStringLiteral("taxMoney"), -roundByFormat(l.taxMoney, ad)},
+            {QStringLiteral("wholeMoney"), -roundByFormat(l.wholeMoney, ad)},
+            {QStringLiteral("consignMoney"), -roundByFormat(l.consignMoney, ad)},
+            {QStringLiteral("remark"), l.remark.trimmed()},
+            {QStringLiteral("taxrate"), roundByFormat(l.taxrate, pd)},
+            {QStringLiteral("unitPrice"), roundByFormat(l.unitPrice, pd)},
+            {QStringLiteral("consultcost"), roundByFormat(l.consultcost, ad)},
+            {QStringLiteral("AssiQuan"), l.AssiQuan},
+            {QStringLiteral("ConverRate1"), l.ConverRate1},
+            {QStringLiteral("ConverRate2"), l.ConverRate2},
+            {QStringLiteral("Assiunitcode"), codeOrNull(l.Assiunitcode)},
+            {QStringLiteral("returnsourcesub"), l.sourceLine > 0 ? QVariant(l.sourceLine) : nullNumber()}};
         if (currency)
             row += {{QStringLiteral("CapitalTaxUnitPrice"), roundByFormat(base(l.taxUnitPrice), pd)},
                     {QStringLiteral("capitalUnitPrice"), roundByFormat(base(l.unitPrice), pd)},
@@ -307,12 +307,13 @@ OwnSaveResult SaveSalesReturn(Connection &conn, SalesReturn &r, const ReturnLogi
         doc.lines.append(row);
     }
     OwnDocumentSteps steps;
-    steps.beforeLinesRemoved = [](Connection &c, qint64 id) { giveBack(c, id); };
+    steps.beforeLinesRemoved = [](Connection& c, qint64 id) { giveBack(c, id); };
     const QVector<ReturnLine> lines = r.lines;
-    steps.afterLinesWritten = [&lines](Connection &c, qint64 id) {
-        c.exec(QStringLiteral("UPDATE Xs_ConsignBillSub SET ConsignCode = (SELECT m.ConsignCode FROM Xs_ConsignBillMain m "
-                              "WHERE m.ConsignBillMainID = ?) WHERE ConsignBillMainID = ?"),
-               {id, id});
+    steps.afterLinesWritten = [&lines](Connection& c, qint64 id) {
+        c.exec(
+            QStringLiteral("UPDATE Xs_ConsignBillSub SET ConsignCode = (SELECT m.ConsignCode FROM Xs_ConsignBillMain m "
+                           "WHERE m.ConsignBillMainID = ?) WHERE ConsignBillMainID = ?"),
+            {id, id});
         takeFromNote(c, id, lines);
     };
     const OwnSaveResult result = saveOwnDocument(conn, salesReturnTables(), doc, steps);
@@ -323,18 +324,19 @@ OwnSaveResult SaveSalesReturn(Connection &conn, SalesReturn &r, const ReturnLogi
     return result;
 }
 
-std::optional<SalesReturn> LoadSalesReturn(Connection &conn, qint64 id)
+std::optional<SalesReturn> LoadSalesReturn(Connection& conn, qint64 id)
 {
     const RecordSet rows = conn.query(QStringLiteral("SELECT * FROM Xs_V_ConsignBill WHERE ConsignBillMainID = ? "
                                                      "AND billtype = 1 ORDER BY consignbillsubid"),
                                       {id});
     const RecordSet head = rows.isEmpty()
-        ? conn.query(QStringLiteral("SELECT * FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ? AND BillType = 1"), {id}, 1)
+        ? conn.query(QStringLiteral("SELECT * FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ? AND BillType = 1"),
+                     {id}, 1)
         : rows;
     if (head.isEmpty())
         return std::nullopt;
     const Row h = head.first();
-    const auto t = [&](const char *c) { return h.string(c).trimmed(); };
+    const auto t = [&](const char* c) { return h.string(c).trimmed(); };
     SalesReturn r;
     r.id = id;
     r.number = t("ConsignCode");
@@ -361,42 +363,42 @@ std::optional<SalesReturn> LoadSalesReturn(Connection &conn, qint64 id)
     r.checker = t("checker");
     if (rows.isEmpty())
         return r;
-    for (const Row &l : rows)
-        r.lines.append({l.string("warecode").trimmed(), std::fabs(l.toDouble("Recquantity")), l.toDouble("taxUnitPrice"),
-                        std::fabs(l.toDouble("taxMoney")), std::fabs(l.toDouble("wholeMoney")),
-                        std::fabs(l.toDouble("consignMoney")), l.string("remarksub").trimmed(), l.toDouble("taxrate"),
-                        l.toDouble("unitPrice"), l.toDouble("consultcost"), l.toDouble("AssiQuan"),
-                        l.toDouble("ConverRate1"), l.toDouble("ConverRate2"), l.string("Assiunitcode").trimmed(),
-                        int(l.toInt64("returnsourcesub"))});
+    for (const Row& l : rows)
+        r.lines.append(
+            {l.string("warecode").trimmed(), std::fabs(l.toDouble("Recquantity")), l.toDouble("taxUnitPrice"),
+             std::fabs(l.toDouble("taxMoney")), std::fabs(l.toDouble("wholeMoney")),
+             std::fabs(l.toDouble("consignMoney")), l.string("remarksub").trimmed(), l.toDouble("taxrate"),
+             l.toDouble("unitPrice"), l.toDouble("consultcost"), l.toDouble("AssiQuan"), l.toDouble("ConverRate1"),
+             l.toDouble("ConverRate2"), l.string("Assiunitcode").trimmed(), int(l.toInt64("returnsourcesub"))});
     return r;
 }
 
-OwnDeleteResult DeleteSalesReturn(Connection &conn, qint64 id)
+OwnDeleteResult DeleteSalesReturn(Connection& conn, qint64 id)
 {
     OwnDocumentSteps steps;
-    steps.beforeLinesRemoved = [](Connection &c, qint64 doc) { giveBack(c, doc); };
+    steps.beforeLinesRemoved = [](Connection& c, qint64 doc) { giveBack(c, doc); };
     return deleteOwnDocument(conn, salesReturnTables(), id, steps);
 }
 
-StateResult AuditSalesReturn(Connection &conn, qint64 id, const QString &operatorName)
+StateResult AuditSalesReturn(Connection& conn, qint64 id, const QString& operatorName)
 {
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), operatorName, salesReturnAuditedText);
-    audit.steps = [](Connection &c, qint64 doc) { postToOrderLines(c, doc, 1); };
+    audit.steps = [](Connection& c, qint64 doc) { postToOrderLines(c, doc, 1); };
     StateResult r = changeDocumentState(conn, deliveryNoteStateTable(), audit, id);
     if (r.kind == StateResult::Missing)
         r.message = salesReturnGoneText;
     return r;
 }
 
-StateResult UnauditSalesReturn(Connection &conn, qint64 id)
+StateResult UnauditSalesReturn(Connection& conn, qint64 id)
 {
     // Told in the order the clerks know; tested again on the locked return inside the
     // transaction.
-    for (const LaterDocument &later : followingDocuments())
+    for (const LaterDocument& later : followingDocuments())
         if (exists(conn, later.query, id))
             return {StateResult::Refused, later.message};
-    const RecordSet head = conn.query(QStringLiteral("SELECT Checker FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"),
-                                      {id}, 1);
+    const RecordSet head =
+        conn.query(QStringLiteral("SELECT Checker FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"), {id}, 1);
     if (head.isEmpty())
         return {StateResult::Missing, salesReturnGoneText};
     if (head.first().string(0).trimmed().isEmpty())
@@ -408,11 +410,11 @@ StateResult UnauditSalesReturn(Connection &conn, qint64 id)
                           {QStringLiteral("ReturnMoneyFlag"), false, salesReturnPaidText, true}};
     unaudit.laterDocuments = followingDocuments();
     unaudit.laterDocuments.append(executedLines());
-    unaudit.steps = [](Connection &c, qint64 doc) { postToOrderLines(c, doc, -1); };
+    unaudit.steps = [](Connection& c, qint64 doc) { postToOrderLines(c, doc, -1); };
     StateResult r = changeDocumentState(conn, deliveryNoteStateTable(), unaudit, id);
     if (r.kind == StateResult::Missing)
         r.message = salesReturnGoneText;
     return r;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -65,33 +65,33 @@ inline const QString returnNoteNotAuditedText = QStringLiteral("此发货单未�
 inline const QString returnNoteUnreceiptedText = QStringLiteral("此发货单赊销且未回执!");
 
 // "(第 n 条单据分录)-" + message: a refusal of line n (from 1).
-QString returnLineMessage(int line, const QString &message);
+QString returnLineMessage(int line, const QString& message);
 
 struct ReturnLine
 {
     QString wareCode;
-    double quantity = 0;        // the return quantity, positive as shown
-    double taxUnitPrice = 0;    // the amounts positive as shown
+    double quantity = 0;       // the return quantity, positive as shown
+    double taxUnitPrice = 0;   // the amounts positive as shown
     double taxMoney = 0;
     double wholeMoney = 0;
     double consignMoney = 0;
     QString remark;
-    double taxrate = 0;         // a fraction
+    double taxrate = 0;   // a fraction
     double unitPrice = 0;
-    double consultcost = 0;     // the goods' reference cost
+    double consultcost = 0;   // the goods' reference cost
     double AssiQuan = 0;
     double ConverRate1 = 0;
     double ConverRate2 = 0;
     QString Assiunitcode;
-    int sourceLine = 0;         // the delivery note line (ConsignBillSubID) it is made from; 0 none
+    int sourceLine = 0;   // the delivery note line (ConsignBillSubID) it is made from; 0 none
 };
 
 struct SalesReturn
 {
-    qint64 id = 0;              // ConsignBillMainID; 0 for a return never saved
-    QString number;             // ConsignCode, given by the first save
+    qint64 id = 0;    // ConsignBillMainID; 0 for a return never saved
+    QString number;   // ConsignCode, given by the first save
     QDate ConsignDate;
-    bool credit = false;        // ConsignFlag: 0 cash (现销), 1 credit (赊销)
+    bool credit = false;   // ConsignFlag: 0 cash (现销), 1 credit (赊销)
     // The source delivery note and its sales order: written by the first save, kept after.
     qint64 sourceNote = 0;
     QString sourceNoteCode;
@@ -104,57 +104,57 @@ struct SalesReturn
     double exchrate = 1;
     bool convertDivides = false;
     QString fetchperson, Remark;
-    QString maker, checker;     // as stored (loaded only)
+    QString maker, checker;   // as stored (loaded only)
     QVector<ReturnLine> lines;
 };
 
 struct ReturnLogin
 {
-    QString operatorName;       // maker: the text after the last point of the operator label
-    QDate loginDate;            // makedate
+    QString operatorName;   // maker: the text after the last point of the operator label
+    QDate loginDate;        // makedate
     int priceDecimals = 4;
     int amountDecimals = 2;
 };
 
-const OwnDocumentTables &salesReturnTables();
+const OwnDocumentTables& salesReturnTables();
 
 // The delivery note as the source of sales returns: audited notes, not credit sales without
 // receipt, announce their lines' delivered quantities; backquantity keeps what saved returns
 // took.
-const LinkKind &returnSourceNote();
+const LinkKind& returnSourceNote();
 
 // The refusal of note `noteId` as the source of a return (missing, not audited, credit sale not
 // receipted); empty when it may be returned against.
-QString returnSourceRefusal(Connection &conn, qint64 noteId);
+QString returnSourceRefusal(Connection& conn, qint64 noteId);
 
 // What may still be returned of goods `wareCode` against note `noteId`: delivered less what the
 // saved returns took (0 for goods the note does not hold).
-double returnableQuantity(Connection &conn, qint64 noteId, const QString &wareCode);
+double returnableQuantity(Connection& conn, qint64 noteId, const QString& wareCode);
 
 // The checks of a save that need no lock, in the order they are told: no line, a line without
 // a positive quantity, goods unknown, a tax rate of -1, a currency with an exchange rate of 0.
 // Empty when the return may be written; `line` the refused line (from 1), 0 for the header.
-QString checkSalesReturn(Connection &conn, const SalesReturn &r, int *line = nullptr);
+QString checkSalesReturn(Connection& conn, const SalesReturn& r, int* line = nullptr);
 
 // Saves `r` (new when its id is 0: then id and number are set on success) after
 // checkSalesReturn. Refused (nothing written) with salesReturnLockedText when the stored return
 // is audited, by the checks, by the source note's refusal, with returnLineMessage of
 // salesReturnNotOnNoteText / salesReturnTooMuchText for a line the note cannot take back.
 // Throws DbError after a rollback for other failures.
-OwnSaveResult SaveSalesReturn(Connection &conn, SalesReturn &r, const ReturnLogin &login);
+OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogin& login);
 
 // The stored return `id`; none when it is not stored (or not a return).
-std::optional<SalesReturn> LoadSalesReturn(Connection &conn, qint64 id);
+std::optional<SalesReturn> LoadSalesReturn(Connection& conn, qint64 id);
 
 // Deletes return `id` with its lines and its sales order links, giving the returned
 // quantities back to its note, unless audited.
-OwnDeleteResult DeleteSalesReturn(Connection &conn, qint64 id);
+OwnDeleteResult DeleteSalesReturn(Connection& conn, qint64 id);
 
 // Audits return `id` under `operatorName` and posts its linked lines to the sales order lines.
-StateResult AuditSalesReturn(Connection &conn, qint64 id, const QString &operatorName);
+StateResult AuditSalesReturn(Connection& conn, qint64 id, const QString& operatorName);
 
 // Takes the audit back and reverses the posting; refused, in this order, while invoiced,
 // written off, when gone or not audited, while executed, settled or paid.
-StateResult UnauditSalesReturn(Connection &conn, qint64 id);
+StateResult UnauditSalesReturn(Connection& conn, qint64 id);
 
-} // namespace qorv
+}   // namespace qorv

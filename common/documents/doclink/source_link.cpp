@@ -13,15 +13,15 @@ namespace {
 // difference of stored doubles).
 constexpr double epsilon = sourceQuantityTolerance;
 
-QString takenTerm(const LinkKind &k, bool received)
+QString takenTerm(const LinkKind& k, bool received)
 {
     return received ? QStringLiteral("COALESCE(%1, 0)").arg(k.receivedColumn)
                     : QStringLiteral("COALESCE(%1, 0)").arg(k.savedColumn);
 }
 
-} // namespace
+}   // namespace
 
-SourceLines::SourceLines(Connection &conn, const LinkKind &kind, qint64 sourceId)
+SourceLines::SourceLines(Connection& conn, const LinkKind& kind, qint64 sourceId)
     : conn_(conn), kind_(kind), id_(sourceId)
 {
     if (id_ == 0)
@@ -36,23 +36,23 @@ SourceLines::SourceLines(Connection &conn, const LinkKind &kind, qint64 sourceId
                                                 {id_});
     open_ = !header.isEmpty() && header.first().toInt(1) == 1;
     const QString received = kind_.receivedColumn.isEmpty() ? QStringLiteral("0") : takenTerm(kind_, true);
-    conn.eachLockedRow(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %1")
-                           .arg(kind_.lineColumn, kind_.materialColumn, kind_.announced, takenTerm(kind_, false),
-                                received, kind_.lines, kind_.idColumn),
-                       {id_}, [&](const Row &r) {
-                           const int index = int(lines_.size());
-                           lines_.append({r.toInt64(0), r.string(1), r.toDouble(2), r.toDouble(3), r.toDouble(4), false,
-                                          -1});
-                           OfMaterial &of = byMaterial_[lines_.last().material];
-                           if (of.first < 0)
-                               of.first = index;
-                           else
-                               lines_[of.last].nextOfMaterial = index;
-                           of.last = index;
-                       });
+    conn.eachLockedRow(
+        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %1")
+            .arg(kind_.lineColumn, kind_.materialColumn, kind_.announced, takenTerm(kind_, false), received,
+                 kind_.lines, kind_.idColumn),
+        {id_}, [&](const Row& r) {
+            const int index = int(lines_.size());
+            lines_.append({r.toInt64(0), r.string(1), r.toDouble(2), r.toDouble(3), r.toDouble(4), false, -1});
+            OfMaterial& of = byMaterial_[lines_.last().material];
+            if (of.first < 0)
+                of.first = index;
+            else
+                lines_[of.last].nextOfMaterial = index;
+            of.last = index;
+        });
 }
 
-QVarLengthArray<int, 8> SourceLines::linesOf(const QString &material) const
+QVarLengthArray<int, 8> SourceLines::linesOf(const QString& material) const
 {
     QVarLengthArray<int, 8> of;
     const auto lines = byMaterial_.constFind(material.trimmed());
@@ -64,11 +64,11 @@ QVarLengthArray<int, 8> SourceLines::linesOf(const QString &material) const
 
 double SourceLines::taken(int line, Column column) const
 {
-    const Line &l = lines_.at(line);
+    const Line& l = lines_.at(line);
     return column == Saved ? l.saved : kind_.receivedSign * l.received;
 }
 
-qint64 SourceLines::lineOf(const QString &material, qint64 named) const
+qint64 SourceLines::lineOf(const QString& material, qint64 named) const
 {
     const QVarLengthArray<int, 8> of = linesOf(material);
     for (int i : of)
@@ -77,7 +77,7 @@ qint64 SourceLines::lineOf(const QString &material, qint64 named) const
     return of.isEmpty() ? 0 : lines_.at(of.first()).sub;
 }
 
-double SourceLines::lacking(const QString &material, Column column) const
+double SourceLines::lacking(const QString& material, Column column) const
 {
     double lack = 0;
     for (int i : linesOf(material))
@@ -85,7 +85,7 @@ double SourceLines::lacking(const QString &material, Column column) const
     return lack;
 }
 
-bool SourceLines::spread(const QString &material, Column column, double quantity, bool limit)
+bool SourceLines::spread(const QString& material, Column column, double quantity, bool limit)
 {
     if (id_ == 0 || quantity == 0)
         return true;
@@ -118,7 +118,7 @@ bool SourceLines::spread(const QString &material, Column column, double quantity
     }
     for (int k = 0; k < of.size(); ++k)
         if (change[k] != 0) {
-            Line &l = lines_[of[k]];
+            Line& l = lines_[of[k]];
             (column == Saved ? l.saved : l.received) += sign * change[k];
             l.changed = true;
             (column == Saved ? savedChanged_ : receivedChanged_) = true;
@@ -136,9 +136,10 @@ void SourceLines::flush()
     if (!savedChanged_ && !receivedChanged_)
         return;
     const bool both = savedChanged_ && receivedChanged_;
-    const QString set = both ? QStringLiteral("%1 = v.column2, %2 = v.column3").arg(kind_.savedColumn, kind_.receivedColumn)
-        : savedChanged_      ? QStringLiteral("%1 = v.column2").arg(kind_.savedColumn)
-                             : QStringLiteral("%1 = v.column2").arg(kind_.receivedColumn);
+    const QString set = both
+        ? QStringLiteral("%1 = v.column2, %2 = v.column3").arg(kind_.savedColumn, kind_.receivedColumn)
+        : savedChanged_ ? QStringLiteral("%1 = v.column2").arg(kind_.savedColumn)
+                        : QStringLiteral("%1 = v.column2").arg(kind_.receivedColumn);
     const QString firstRow = both ? QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION), "
                                                    "CAST(? AS DOUBLE PRECISION))")
                                   : QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))");
@@ -158,7 +159,7 @@ void SourceLines::flush()
         params.clear();
         count = 0;
     };
-    for (Line &l : lines_) {
+    for (Line& l : lines_) {
         if (!l.changed)
             continue;
         rows += count == 0 ? firstRow : nextRow;
@@ -175,12 +176,12 @@ void SourceLines::flush()
     savedChanged_ = receivedChanged_ = false;
 }
 
-int openSourceLines(Connection &conn, const LinkKind &kind, const QString &view, qint64 sourceId,
-                    const std::function<void(const OpenSourceLine &)> &onLine, const QStringList &columns)
+int openSourceLines(Connection& conn, const LinkKind& kind, const QString& view, qint64 sourceId,
+                    const std::function<void(const OpenSourceLine&)>& onLine, const QStringList& columns)
 {
     const QString taken = kind.openAgainstReceived && !kind.receivedColumn.isEmpty()
-                              ? QStringLiteral("%1 * %2").arg(kind.receivedSign).arg(takenTerm(kind, true))
-                              : takenTerm(kind, false);
+        ? QStringLiteral("%1 * %2").arg(kind.receivedSign).arg(takenTerm(kind, true))
+        : takenTerm(kind, false);
     // What each line lacks read beside the view's row, from the line itself by its key (joined:
     // PostgreSQL reads the lines once, where a subquery looked each one up again); the rows
     // handed on as they are read (hundreds of lines are filled at once).
@@ -189,14 +190,14 @@ int openSourceLines(Connection &conn, const LinkKind &kind, const QString &view,
     QString list = QStringLiteral("v.*");
     if (!columns.isEmpty()) {
         QStringList qualified;
-        for (const QString &c : columns)
+        for (const QString& c : columns)
             qualified << QStringLiteral("v.") + c;
         list = qualified.join(QStringLiteral(", "));
     }
     conn.eachRow(QStringLiteral("SELECT %7, a.LinkOpen FROM %1 v LEFT JOIN (SELECT %2, %3, (%4) - (%5) AS LinkOpen "
                                 "FROM %6) a ON a.%2 = v.%2 AND a.%3 = v.%3 WHERE v.%2 = ? ORDER BY v.%3")
                      .arg(view, kind.idColumn, kind.lineColumn, kind.announced, taken, kind.lines, list),
-                 {sourceId}, [&](const Row &r) {
+                 {sourceId}, [&](const Row& r) {
                      ++count;
                      const double open = r.toDouble(r.columnCount() - 1);   // LinkOpen, the last
                      onLine({r, open > epsilon ? open : 0.0});
@@ -204,15 +205,15 @@ int openSourceLines(Connection &conn, const LinkKind &kind, const QString &view,
     return count;
 }
 
-qint64 findOpenSource(Connection &conn, const LinkKind &kind, const QString &numberColumn, const QString &number,
-                      const QString &extraCondition, const QVariantList &extraParams)
+qint64 findOpenSource(Connection& conn, const LinkKind& kind, const QString& numberColumn, const QString& number,
+                      const QString& extraCondition, const QVariantList& extraParams)
 {
-    QStringList where{QStringLiteral("%1 = ?").arg(numberColumn)};
+    QStringList where {QStringLiteral("%1 = ?").arg(numberColumn)};
     if (!kind.openCondition.isEmpty())
         where << QStringLiteral("(%1)").arg(kind.openCondition);
     if (!extraCondition.isEmpty())
         where << QStringLiteral("(%1)").arg(extraCondition);
-    QVariantList params{number.trimmed()};
+    QVariantList params {number.trimmed()};
     params += extraParams;
     const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1")
                                         .arg(kind.idColumn, kind.header, where.join(QStringLiteral(" AND "))),
@@ -220,4 +221,4 @@ qint64 findOpenSource(Connection &conn, const LinkKind &kind, const QString &num
     return rs.isEmpty() ? 0 : rs.first().toInt64(0);
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -40,21 +40,21 @@ class Row;
 
 struct LinkKind
 {
-    QString header;              // the source's header table
-    QString lines;               // its line table
-    QString idColumn;            // the header's id, in both tables
-    QString lineColumn;          // the line's id within the source
-    QString materialColumn;      // the line's material
+    QString header;           // the source's header table
+    QString lines;            // its line table
+    QString idColumn;         // the header's id, in both tables
+    QString lineColumn;       // the line's id within the source
+    QString materialColumn;   // the line's material
     // SQL over the line table: what a line announces, without sign, in the unit the documents
     // made from the source count in.
     QString announced;
     QString savedColumn;         // what saved later documents took (stored without sign)
-    QString receivedColumn{};      // what audited later documents took; empty when none is kept
+    QString receivedColumn {};   // what audited later documents took; empty when none is kept
     double receivedSign = 1;     // the stored sign of receivedColumn (-1: stored negative)
     // The source header's condition for documents to be made from it (SQL over the header,
     // e.g. audited and not frozen); empty: none. Tested on the locked header when taking.
     QString openCondition;
-    QString closedMessage;       // the refusal while the condition does not hold
+    QString closedMessage;   // the refusal while the condition does not hold
     // Which taken column makes a line's open quantity in the fill: received (true) or saved.
     bool openAgainstReceived = false;
 };
@@ -68,35 +68,36 @@ public:
     enum Column { Saved, Received };
 
     // A source id of 0 is no source: nothing is read, held or written.
-    SourceLines(Connection &conn, const LinkKind &kind, qint64 sourceId);
+    SourceLines(Connection& conn, const LinkKind& kind, qint64 sourceId);
 
-    const LinkKind &kind() const { return kind_; }
+    const LinkKind& kind() const { return kind_; }
     qint64 sourceId() const { return id_; }
     // The source exists and its header meets the kind's open condition.
     bool open() const { return open_; }
 
     // Whether the source has lines of `material` (trimmed).
-    bool holds(const QString &material) const { return id_ != 0 && byMaterial_.contains(material.trimmed()); }
+    bool holds(const QString& material) const { return id_ != 0 && byMaterial_.contains(material.trimmed()); }
 
     // Changes the column of the lines of `material` (trimmed) by `quantity` (without sign;
     // negative gives back). The lines are filled in line order up to what each announces, and
     // emptied the other way round. With `limit`, more than the lines still lack refuses (false,
     // nothing changed); without it the rest goes to the last line filled. A material the
     // source does not hold changes nothing.
-    bool spread(const QString &material, Column column, double quantity, bool limit);
+    bool spread(const QString& material, Column column, double quantity, bool limit);
 
     // The line of `material` a later document's line was made from: `named` when that line
     // holds the material, else the first line that does; 0 when none does.
-    qint64 lineOf(const QString &material, qint64 named) const;
+    qint64 lineOf(const QString& material, qint64 named) const;
 
     // What the lines of `material` still lack in `column` (0 when it holds none).
-    double lacking(const QString &material, Column column) const;
+    double lacking(const QString& material, Column column) const;
 
     // Writes the changed lines, up to 300 of them in one statement.
     void flush();
 
 private:
-    struct Line {
+    struct Line
+    {
         qint64 sub;
         QString material;
         double announced;
@@ -105,16 +106,17 @@ private:
         bool changed;
         int nextOfMaterial;   // the next line of the material, -1 after the last
     };
-    struct OfMaterial {
+    struct OfMaterial
+    {
         int first = -1;
         int last = -1;
     };
 
-    QVarLengthArray<int, 8> linesOf(const QString &material) const;
+    QVarLengthArray<int, 8> linesOf(const QString& material) const;
     double taken(int line, Column column) const;
 
-    Connection &conn_;
-    const LinkKind &kind_;
+    Connection& conn_;
+    const LinkKind& kind_;
     qint64 id_;
     bool open_ = false;
     QVector<Line> lines_;
@@ -127,7 +129,7 @@ private:
 // `view`) and what it still lacks, without sign (0: nothing, the line is not to be filled).
 struct OpenSourceLine
 {
-    const Row &row;
+    const Row& row;
     double open;
 };
 
@@ -137,13 +139,13 @@ struct OpenSourceLine
 // the line table does. The rows are handed on as they are read: `onLine` runs no statement on
 // the connection. `columns`: the view's columns to read, all when empty; a row holds them at
 // their positions in `columns`. Returns the number of rows read.
-int openSourceLines(Connection &conn, const LinkKind &kind, const QString &view, qint64 sourceId,
-                    const std::function<void(const OpenSourceLine &)> &onLine, const QStringList &columns = {});
+int openSourceLines(Connection& conn, const LinkKind& kind, const QString& view, qint64 sourceId,
+                    const std::function<void(const OpenSourceLine&)>& onLine, const QStringList& columns = {});
 
 // The source chooser's number completion: the id of the source with number `number` (column
 // `numberColumn` of the kind's header) that meets the open condition and `extraCondition`
 // (SQL over the header, bound to `extraParams`), or 0.
-qint64 findOpenSource(Connection &conn, const LinkKind &kind, const QString &numberColumn, const QString &number,
-                      const QString &extraCondition = {}, const QVariantList &extraParams = {});
+qint64 findOpenSource(Connection& conn, const LinkKind& kind, const QString& numberColumn, const QString& number,
+                      const QString& extraCondition = {}, const QVariantList& extraParams = {});
 
-} // namespace qorv
+}   // namespace qorv

@@ -8,23 +8,24 @@ namespace qorv {
 
 namespace {
 
-QString filledTerm(const QString &column, bool filled, bool flag)
+QString filledTerm(const QString& column, bool filled, bool flag)
 {
     if (flag)
         return QStringLiteral("COALESCE(%1, 0) %2 0").arg(column, filled ? QStringLiteral("<>") : QStringLiteral("="));
-    return QStringLiteral("TRIM(COALESCE(%1, '')) %2 ''").arg(column, filled ? QStringLiteral("<>") : QStringLiteral("="));
+    return QStringLiteral("TRIM(COALESCE(%1, '')) %2 ''")
+        .arg(column, filled ? QStringLiteral("<>") : QStringLiteral("="));
 }
 
-bool filledIn(const Row &row, const QString &column, bool flag)
+bool filledIn(const Row& row, const QString& column, bool flag)
 {
     if (flag)
         return row.toInt(column) != 0;
     return !row.string(column).trimmed().isEmpty();
 }
 
-} // namespace
+}   // namespace
 
-StateTransition StateTransition::setting(const QString &column, const QString &value, const QString &alreadyMessage)
+StateTransition StateTransition::setting(const QString& column, const QString& value, const QString& alreadyMessage)
 {
     StateTransition t;
     t.column = column;
@@ -34,7 +35,7 @@ StateTransition StateTransition::setting(const QString &column, const QString &v
     return t;
 }
 
-StateTransition StateTransition::clearing(const QString &column, const QString &alreadyMessage)
+StateTransition StateTransition::clearing(const QString& column, const QString& alreadyMessage)
 {
     StateTransition t;
     t.column = column;
@@ -43,34 +44,34 @@ StateTransition StateTransition::clearing(const QString &column, const QString &
     return t;
 }
 
-StateResult changeDocumentState(Connection &conn, const DocumentStateTable &table, const StateTransition &change,
+StateResult changeDocumentState(Connection& conn, const DocumentStateTable& table, const StateTransition& change,
                                 qint64 id)
 {
     return changeDocumentState(conn, table, change, QVariant(id));
 }
 
-StateResult changeDocumentState(Connection &conn, const DocumentStateTable &table, const StateTransition &change,
-                                const QVariant &id)
+StateResult changeDocumentState(Connection& conn, const DocumentStateTable& table, const StateTransition& change,
+                                const QVariant& id)
 {
     const bool numeric = id.typeId() == QMetaType::LongLong;
     // The update's condition: the column not yet in the target state, the other columns as required.
-    QStringList where{QStringLiteral("%1 = ?").arg(table.idColumn)};
+    QStringList where {QStringLiteral("%1 = ?").arg(table.idColumn)};
     if (!(change.set && change.repeatable))
         where << filledTerm(change.column, !change.set, change.flag);
-    for (const StateCondition &c : change.conditions)
+    for (const StateCondition& c : change.conditions)
         where << filledTerm(c.column, c.filled, c.flag);
     QVariant written = change.set ? QVariant(change.value.trimmed()) : QVariant(QString());
     if (change.flag)
         written = change.set ? 1 : 0;
     QString sets = QStringLiteral("%1 = ?").arg(change.column);
-    QVariantList values{written};
-    for (const auto &[column, value] : change.alsoSet) {
+    QVariantList values {written};
+    for (const auto& [column, value] : change.alsoSet) {
         sets += QStringLiteral(", %1 = ?").arg(column);
         values << value;
     }
     values << id;
     QVariantList kindValues;
-    for (const auto &[column, value] : change.ofKind) {
+    for (const auto& [column, value] : change.ofKind) {
         where << QStringLiteral("TRIM(%1) = ?").arg(column);
         kindValues << value;
     }
@@ -85,28 +86,28 @@ StateResult changeDocumentState(Connection &conn, const DocumentStateTable &tabl
             const int changed = conn.exec(update, values);
             if (changed == 0) {
                 // Why not: read inside the same transaction.
-                QStringList columns{change.column};
-                for (const StateCondition &c : change.conditions)
+                QStringList columns {change.column};
+                for (const StateCondition& c : change.conditions)
                     columns << c.column;
-                QStringList which{QStringLiteral("%1 = ?").arg(table.idColumn)};
-                for (const auto &kindTerm : change.ofKind)
+                QStringList which {QStringLiteral("%1 = ?").arg(table.idColumn)};
+                for (const auto& kindTerm : change.ofKind)
                     which << QStringLiteral("TRIM(%1) = ?").arg(kindTerm.first);
-                const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                                    .arg(columns.join(QStringLiteral(", ")), table.header,
-                                                         which.join(QStringLiteral(" AND "))),
-                                                QVariantList{id} + kindValues);
+                const RecordSet rs = conn.query(
+                    QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                        .arg(columns.join(QStringLiteral(", ")), table.header, which.join(QStringLiteral(" AND "))),
+                    QVariantList {id} + kindValues);
                 if (rs.isEmpty())
                     return {StateResult::Missing, documentDeletedText};
                 const Row row = rs.first();
                 if (!(change.set && change.repeatable) && filledIn(row, change.column, change.flag) == change.set)
                     return {StateResult::Already, change.alreadyMessage};
-                for (const StateCondition &c : change.conditions)
+                for (const StateCondition& c : change.conditions)
                     if (filledIn(row, c.column, c.flag) != c.filled)
                         return {StateResult::Refused, c.refusal};
                 return {StateResult::Already, change.alreadyMessage};
             }
             // The header row is locked by the update now: later documents are tested against it.
-            for (const LaterDocument &later : change.laterDocuments)
+            for (const LaterDocument& later : change.laterDocuments)
                 if (!conn.query(later.query, {id}, 1).isEmpty())
                     return {StateResult::Refused, later.message};
             if (change.steps && numeric)
@@ -117,4 +118,4 @@ StateResult changeDocumentState(Connection &conn, const DocumentStateTable &tabl
         change.retry);
 }
 
-} // namespace qorv
+}   // namespace qorv

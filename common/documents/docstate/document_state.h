@@ -58,7 +58,7 @@ struct StateCondition
     QString column;
     bool filled = false;
     QString refusal;
-    bool flag = false;                   // a 0/1 number column: filled means not 0
+    bool flag = false;   // a 0/1 number column: filled means not 0
 };
 
 // A later document made from this one: a row found by `query` (the document's id bound to its
@@ -71,10 +71,10 @@ struct LaterDocument
 
 struct StateTransition
 {
-    QString column;                      // the state column changed
-    bool set = true;                     // set where empty (true) or clear where set (false)
-    QString value;                       // the name written when set, stored trimmed
-    QString alreadyMessage;              // the column is in the target state already
+    QString column;           // the state column changed
+    bool set = true;          // set where empty (true) or clear where set (false)
+    QString value;            // the name written when set, stored trimmed
+    QString alreadyMessage;   // the column is in the target state already
     // A 0/1 number column (complete ...): set writes 1, clear writes 0, filled means not 0.
     bool flag = false;
     // Setting a column that is set already is done again instead of refused (its conditions
@@ -88,11 +88,11 @@ struct StateTransition
     // trimmed) of this document's kind. A document of another kind under the id is not changed
     // and is told as missing.
     QVector<QPair<QString, QVariant>> ofKind;
-    std::function<void(Connection &, qint64 id)> steps;
+    std::function<void(Connection&, qint64 id)> steps;
     RetryPolicy retry = {8, 5, 40};
 
-    static StateTransition setting(const QString &column, const QString &value, const QString &alreadyMessage = {});
-    static StateTransition clearing(const QString &column, const QString &alreadyMessage = {});
+    static StateTransition setting(const QString& column, const QString& value, const QString& alreadyMessage = {});
+    static StateTransition clearing(const QString& column, const QString& alreadyMessage = {});
 };
 
 struct StateResult
@@ -100,19 +100,19 @@ struct StateResult
     // Already: the document is in the state asked for already (another workstation was first);
     // the message is the transition's alreadyMessage.
     enum Kind { Done, Refused, Missing, Already } kind = Done;
-    QString message;                     // the refusal; for Missing documentDeletedText
+    QString message;   // the refusal; for Missing documentDeletedText
     bool ok() const { return kind == Done; }
 };
 
 // Changes the stored state of document `id` as `change` says, in one transaction (run again as
 // a whole when another workstation's transaction got in the way). Throws DbError after a
 // rollback when a statement or a step fails.
-StateResult changeDocumentState(Connection &conn, const DocumentStateTable &table, const StateTransition &change,
+StateResult changeDocumentState(Connection& conn, const DocumentStateTable& table, const StateTransition& change,
                                 qint64 id);
 
 // The same for a document whose key is not a number (a work order or sales order by its number
 // text): the key is bound wherever the id is; `steps` are not run (they take a numeric id).
-StateResult changeDocumentState(Connection &conn, const DocumentStateTable &table, const StateTransition &change,
-                                const QVariant &key);
+StateResult changeDocumentState(Connection& conn, const DocumentStateTable& table, const StateTransition& change,
+                                const QVariant& key);
 
-} // namespace qorv
+}   // namespace qorv

@@ -13,19 +13,19 @@ namespace qorv {
 namespace {
 
 // The terms "every state column empty".
-QString stateEmpty(const OwnDocumentTables &t)
+QString stateEmpty(const OwnDocumentTables& t)
 {
     QStringList terms;
-    for (const QString &c : t.stateColumns)
+    for (const QString& c : t.stateColumns)
         terms << QStringLiteral("TRIM(COALESCE(%1, '')) = ''").arg(c);
     return terms.isEmpty() ? QStringLiteral("1 = 1") : terms.join(QStringLiteral(" AND "));
 }
 
 // The terms "of the document's kind" (always true without one), their values appended.
-QString ofKind(const OwnDocument &doc, QVariantList &params)
+QString ofKind(const OwnDocument& doc, QVariantList& params)
 {
-    QStringList terms{QStringLiteral("1 = 1")};
-    for (const auto &[column, value] : doc.kind) {
+    QStringList terms {QStringLiteral("1 = 1")};
+    for (const auto& [column, value] : doc.kind) {
         terms << QStringLiteral("TRIM(%1) = ?").arg(column);
         params << value;
     }
@@ -33,11 +33,11 @@ QString ofKind(const OwnDocument &doc, QVariantList &params)
 }
 
 // A value the column cannot hold: too long, too large, not a number.
-bool doesNotFit(const DbError &e)
+bool doesNotFit(const DbError& e)
 {
     const QString code = e.nativeCode();
     return e.kind() == DbError::ValueTooLong || code == QLatin1String("22003") || code == QLatin1String("22P02")
-           || code == QLatin1String("22001");
+        || code == QLatin1String("22001");
 }
 
 struct LineFailure
@@ -46,11 +46,11 @@ struct LineFailure
     DbError error;
 };
 
-void insertRow(Connection &conn, const QString &table, const ColumnValues &values)
+void insertRow(Connection& conn, const QString& table, const ColumnValues& values)
 {
     QStringList names, marks;
     QVariantList params;
-    for (const auto &[name, value] : values) {
+    for (const auto& [name, value] : values) {
         names << name;
         marks << QStringLiteral("?");
         params << value;
@@ -60,31 +60,31 @@ void insertRow(Connection &conn, const QString &table, const ColumnValues &value
               params);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
-QVector<WrittenValue> writtenValues(const OwnDocument &doc, const QString &table, const ColumnValues &row)
+QVector<WrittenValue> writtenValues(const OwnDocument& doc, const QString& table, const ColumnValues& row)
 {
     QVector<WrittenValue> values;
     values.reserve(row.size());
-    for (const auto &[name, value] : row)
-        values << WrittenValue{doc.captions.value(name, name), table, name, value};
+    for (const auto& [name, value] : row)
+        values << WrittenValue {doc.captions.value(name, name), table, name, value};
     return values;
 }
 
 // The shared check of what the save writes: the header's values, then each line's.
-std::optional<ValueRefusal> writtenValueRefusal(const OwnDocumentTables &t, const OwnDocument &doc)
+std::optional<ValueRefusal> writtenValueRefusal(const OwnDocumentTables& t, const OwnDocument& doc)
 {
     if (auto r = firstRefusedValue(writtenValues(doc, t.header, doc.header)))
         return r;
-    return firstRefusedLine(int(doc.lines.size()),
-                            [&](int i) { return writtenValues(doc, t.lines, doc.lines.at(i)); });
+    return firstRefusedLine(int(doc.lines.size()), [&](int i) { return writtenValues(doc, t.lines, doc.lines.at(i)); });
 }
 
-} // namespace
+}   // namespace
 
-OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnDocument &doc, const OwnDocumentSteps &steps)
+OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnDocument& doc,
+                              const OwnDocumentSteps& steps)
 {
     if (const auto r = writtenValueRefusal(t, doc)) {
         // A value that does not fit is an overflow of its line (or the header), as the engine's
@@ -103,43 +103,45 @@ OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnD
                 id = NextBillId(conn, t.idBillCode.isEmpty() ? t.billCode : t.idBillCode);
                 if (id == 0)
                     throw DbError(DbError::Other, QStringLiteral("bill code %1 has no numbering rule").arg(t.billCode));
-                ColumnValues row{{t.idColumn, id}, {t.numberColumn, number}};
+                ColumnValues row {{t.idColumn, id}, {t.numberColumn, number}};
                 row += doc.header;
-                for (const QString &c : t.stateColumns)
+                for (const QString& c : t.stateColumns)
                     row.append({c, QString()});
                 insertRow(conn, t.header, row);
             } else {
                 // One conditional update: rewritten only while no state is set.
                 QStringList sets;
                 QVariantList params;
-                for (const auto &[name, value] : doc.header) {
+                for (const auto& [name, value] : doc.header) {
                     sets << name + QStringLiteral(" = ?");
                     params << value;
                 }
-                for (const QString &c : t.stateColumns) {
+                for (const QString& c : t.stateColumns) {
                     sets << c + QStringLiteral(" = ?");
                     params << QString();
                 }
                 params << id;
                 const QString kindTerm = ofKind(doc, params);
-                const int changed = conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 AND %5")
-                                                  .arg(t.header, sets.join(QStringLiteral(", ")), t.idColumn, stateEmpty(t),
-                                                       kindTerm),
-                                              params);
+                const int changed =
+                    conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 AND %5")
+                                  .arg(t.header, sets.join(QStringLiteral(", ")), t.idColumn, stateEmpty(t), kindTerm),
+                              params);
                 if (changed == 0) {
-                    QVariantList which{id};
+                    QVariantList which {id};
                     const QString sameKind = ofKind(doc, which);
-                    const bool exists =
-                        !conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? AND %3").arg(t.idColumn, t.header, sameKind),
-                                    which, 1)
-                             .isEmpty();
-                    return exists ? OwnSaveResult{OwnSaveResult::Refused, t.changeRefusal, 0, OwnRefusalSource::State}
-                                  : OwnSaveResult{OwnSaveResult::Gone, QString(), 0, OwnRefusalSource::None};
+                    const bool exists = !conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? AND %3")
+                                                        .arg(t.idColumn, t.header, sameKind),
+                                                    which, 1)
+                                             .isEmpty();
+                    return exists ? OwnSaveResult {OwnSaveResult::Refused, t.changeRefusal, 0, OwnRefusalSource::State}
+                                  : OwnSaveResult {OwnSaveResult::Gone, QString(), 0, OwnRefusalSource::None};
                 }
-                number = conn.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.numberColumn, t.header, t.idColumn),
-                                     {id})
-                             .toString()
-                             .trimmed();
+                number =
+                    conn.scalar(
+                            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.numberColumn, t.header, t.idColumn),
+                            {id})
+                        .toString()
+                        .trimmed();
                 if (steps.beforeLinesRemoved)
                     steps.beforeLinesRemoved(conn, id);
                 if (!t.lines.isEmpty() && !doc.linesInPlace)
@@ -151,24 +153,25 @@ OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnD
                     if (inPlace) {
                         QStringList sets;
                         QVariantList params;
-                        for (const auto &[name, value] : doc.lines.at(n)) {
+                        for (const auto& [name, value] : doc.lines.at(n)) {
                             sets << name + QStringLiteral(" = ?");
                             params << value;
                         }
                         params << id << n + 1;
-                        if (conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
-                                          .arg(t.lines, sets.join(QStringLiteral(", ")), t.idColumn, t.lineNumberColumn),
-                                      params)
+                        if (conn.exec(
+                                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
+                                    .arg(t.lines, sets.join(QStringLiteral(", ")), t.idColumn, t.lineNumberColumn),
+                                params)
                             == 0)
-                            throw OwnRefusal{t.changeRefusal, n + 1, OwnRefusalSource::State};
+                            throw OwnRefusal {t.changeRefusal, n + 1, OwnRefusalSource::State};
                     } else {
-                        ColumnValues row{{t.idColumn, id}, {t.lineNumberColumn, n + 1}};
+                        ColumnValues row {{t.idColumn, id}, {t.lineNumberColumn, n + 1}};
                         row += doc.lines.at(n);
                         insertRow(conn, t.lines, row);
                     }
-                } catch (const DbError &e) {
+                } catch (const DbError& e) {
                     if (doesNotFit(e))
-                        throw LineFailure{n + 1, e};
+                        throw LineFailure {n + 1, e};
                     throw;
                 }
             }
@@ -179,28 +182,29 @@ OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &t, OwnD
             doc.number = number;
             return {};
         });
-    } catch (const LineFailure &f) {
+    } catch (const LineFailure& f) {
         return {OwnSaveResult::TooLarge, f.error.text(), f.line, OwnRefusalSource::None};
-    } catch (const OwnRefusal &r) {
+    } catch (const OwnRefusal& r) {
         return {OwnSaveResult::Refused, r.message, r.line, r.by};
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         if (doesNotFit(e))
             return {OwnSaveResult::TooLarge, e.text(), 0, OwnRefusalSource::None};
         throw;
     }
 }
 
-OwnDeleteResult deleteOwnDocument(Connection &conn, const OwnDocumentTables &t, qint64 id, const OwnDocumentSteps &steps)
+OwnDeleteResult deleteOwnDocument(Connection& conn, const OwnDocumentTables& t, qint64 id,
+                                  const OwnDocumentSteps& steps)
 {
     try {
         return withRetry(conn, [&]() -> OwnDeleteResult {
             Transaction tx(conn);
             // The header locked, its state tested, then lines and header go together.
-            QStringList columns{t.idColumn};
+            QStringList columns {t.idColumn};
             columns += t.stateColumns;
-            const RecordSet rs = conn.lockForUpdate(
-                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns.join(QStringLiteral(", ")), t.header, t.idColumn),
-                {id});
+            const RecordSet rs = conn.lockForUpdate(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                        .arg(columns.join(QStringLiteral(", ")), t.header, t.idColumn),
+                                                    {id});
             if (!rs.isEmpty()) {
                 if (steps.deleteRefusal) {
                     const QString refusal = steps.deleteRefusal(conn, id);
@@ -211,7 +215,7 @@ OwnDeleteResult deleteOwnDocument(Connection &conn, const OwnDocumentTables &t, 
                     if (!rs.first().string(t.stateColumns.at(i)).trimmed().isEmpty())
                         return {false, t.deleteRefusals.value(i).isEmpty() ? t.changeRefusal : t.deleteRefusals.at(i),
                                 OwnRefusalSource::State};
-                for (const auto &[guard, refusal] : t.deleteGuards)
+                for (const auto& [guard, refusal] : t.deleteGuards)
                     if (!conn.query(guard, {id}, 1).isEmpty())
                         return {false, refusal, OwnRefusalSource::Guard};
                 if (steps.beforeLinesRemoved)
@@ -223,25 +227,25 @@ OwnDeleteResult deleteOwnDocument(Connection &conn, const OwnDocumentTables &t, 
             tx.commit();
             return {};
         });
-    } catch (const OwnRefusal &r) {
+    } catch (const OwnRefusal& r) {
         return {false, r.message, r.by};
     }
 }
 
-RecordSet loadOwnDocument(Connection &conn, const OwnDocumentTables &t, const QString &view, qint64 id)
+RecordSet loadOwnDocument(Connection& conn, const OwnDocumentTables& t, const QString& view, qint64 id)
 {
     if (t.lineNumberColumn.isEmpty())
         return conn.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(view, t.idColumn), {id});
-    return conn.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3").arg(view, t.idColumn, t.lineNumberColumn),
-                      {id});
+    return conn.query(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3").arg(view, t.idColumn, t.lineNumberColumn), {id});
 }
 
-QString ownDocumentChangeRefusal(Connection &conn, const OwnDocumentTables &t, qint64 id)
+QString ownDocumentChangeRefusal(Connection& conn, const OwnDocumentTables& t, qint64 id)
 {
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND NOT (%4)").arg(t.idColumn, t.header, t.idColumn, stateEmpty(t)),
-        {id}, 1);
+    const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND NOT (%4)")
+                                        .arg(t.idColumn, t.header, t.idColumn, stateEmpty(t)),
+                                    {id}, 1);
     return rs.isEmpty() ? QString() : t.changeRefusal;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -33,34 +33,34 @@ class RecordSet;
 
 struct OwnDocumentTables
 {
-    QString billCode;            // numbering rule of NextBillNumber and NextBillId
+    QString billCode;   // numbering rule of NextBillNumber and NextBillId
     QString header;
-    QString lines;               // empty: a document of its header row alone
-    QString idColumn;            // in both tables
-    QString numberColumn;        // the document number in the header
-    QString lineNumberColumn;    // the line's number, 1 for the first
+    QString lines;              // empty: a document of its header row alone
+    QString idColumn;           // in both tables
+    QString numberColumn;       // the document number in the header
+    QString lineNumberColumn;   // the line's number, 1 for the first
     // The state columns (audited, closed ...): written empty by a save; a document with any
     // of them filled is neither rewritten nor deleted (`changeRefusal`).
     QStringList stateColumns;
     QString changeRefusal;
     // A delete's refusal per state column (in stateColumns' order; empty: changeRefusal), the
     // first filled column's told.
-    QStringList deleteRefusals{};
+    QStringList deleteRefusals {};
     // Further refusals of a delete, tested after the states inside its transaction: a query
     // with one "?" for the id that finds a row when the document may not go, and its text.
-    QVector<QPair<QString, QString>> deleteGuards{};
+    QVector<QPair<QString, QString>> deleteGuards {};
     // The numbering rule NextBillId draws a new document's id from, when not billCode's.
-    QString idBillCode{};
+    QString idBillCode {};
 };
 
 using ColumnValues = QVector<QPair<QString, QVariant>>;
 
 struct OwnDocument
 {
-    qint64 id = 0;               // 0: a new document; the save writes the id it took
-    QString number;              // the save writes the number it took
-    ColumnValues header;         // without id, number and state columns; a column left out keeps its value
-    QVector<ColumnValues> lines; // without the id and line number columns, in line order
+    qint64 id = 0;                 // 0: a new document; the save writes the id it took
+    QString number;                // the save writes the number it took
+    ColumnValues header;           // without id, number and state columns; a column left out keeps its value
+    QVector<ColumnValues> lines;   // without the id and line number columns, in line order
     // A save over the stored document rewrites its stored lines in place by line number, the
     // columns it does not name kept, none added or removed (an amendment of what other
     // documents took from it); a line that is not stored refuses the save.
@@ -87,12 +87,12 @@ struct OwnSaveResult
 {
     enum Kind {
         Saved,
-        Refused,                 // the stored document's state or a step forbids the change (`message`, `line`)
-        Gone,                    // the stored document was deleted meanwhile; nothing written
-        TooLarge,                // a value does not fit its column; nothing written
+        Refused,    // the stored document's state or a step forbids the change (`message`, `line`)
+        Gone,       // the stored document was deleted meanwhile; nothing written
+        TooLarge,   // a value does not fit its column; nothing written
     } kind = Saved;
     QString message;
-    int line = 0;                // TooLarge: the line (from 1) being written; 0 for the header
+    int line = 0;                                   // TooLarge: the line (from 1) being written; 0 for the header
     OwnRefusalSource by = OwnRefusalSource::None;   // Refused: what refused
 };
 
@@ -104,42 +104,42 @@ struct OwnDocumentSteps
 {
     // The stored document was found changeable (its header locked) and its lines are about to
     // go: a save over it, a delete.
-    std::function<void(Connection &, qint64 id)> beforeLinesRemoved;
+    std::function<void(Connection&, qint64 id)> beforeLinesRemoved;
     // The lines of the save were written.
-    std::function<void(Connection &, qint64 id)> afterLinesWritten;
+    std::function<void(Connection&, qint64 id)> afterLinesWritten;
     // A refusal of a delete read on the locked header before the state columns are tested;
     // empty: none.
-    std::function<QString(Connection &, qint64 id)> deleteRefusal;
+    std::function<QString(Connection&, qint64 id)> deleteRefusal;
 };
 
 struct OwnRefusal
 {
     QString message;
-    int line = 0;                // the refused line (from 1), 0 for none
+    int line = 0;   // the refused line (from 1), 0 for none
     OwnRefusalSource by = OwnRefusalSource::Step;
 };
 
 // Saves `doc` as a new or over the stored document; throws DbError after a rollback for any
 // other failure (a bill code without a numbering rule among them).
-OwnSaveResult saveOwnDocument(Connection &conn, const OwnDocumentTables &tables, OwnDocument &doc,
-                              const OwnDocumentSteps &steps = {});
+OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& tables, OwnDocument& doc,
+                              const OwnDocumentSteps& steps = {});
 
 struct OwnDeleteResult
 {
-    bool deleted = true;         // also when the document was gone already
-    QString message;             // refused: the state forbids it
+    bool deleted = true;                            // also when the document was gone already
+    QString message;                                // refused: the state forbids it
     OwnRefusalSource by = OwnRefusalSource::None;   // refused: what refused
 };
 
 // Deletes document `id` (lines, then header) in one transaction; throws DbError after a rollback.
-OwnDeleteResult deleteOwnDocument(Connection &conn, const OwnDocumentTables &tables, qint64 id,
-                                  const OwnDocumentSteps &steps = {});
+OwnDeleteResult deleteOwnDocument(Connection& conn, const OwnDocumentTables& tables, qint64 id,
+                                  const OwnDocumentSteps& steps = {});
 
 // The rows of `view` (one per line with the header's columns) of document `id`, in line order.
-RecordSet loadOwnDocument(Connection &conn, const OwnDocumentTables &tables, const QString &view, qint64 id);
+RecordSet loadOwnDocument(Connection& conn, const OwnDocumentTables& tables, const QString& view, qint64 id);
 
 // The refusal of a change of stored document `id` by its state, empty when it may change (or
 // is gone); for the window's test before it starts a modify.
-QString ownDocumentChangeRefusal(Connection &conn, const OwnDocumentTables &tables, qint64 id);
+QString ownDocumentChangeRefusal(Connection& conn, const OwnDocumentTables& tables, qint64 id);
 
-} // namespace qorv
+}   // namespace qorv

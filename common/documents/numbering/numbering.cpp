@@ -7,7 +7,7 @@
 
 namespace qorv {
 
-std::optional<BillNumberRule> readBillNumberRule(Connection &conn, const QString &billCode)
+std::optional<BillNumberRule> readBillNumberRule(Connection& conn, const QString& billCode)
 {
     const QString code = billCode.trimmed();
     const RecordSet rs = conn.query(
@@ -24,14 +24,15 @@ std::optional<BillNumberRule> readBillNumberRule(Connection &conn, const QString
     return rule;
 }
 
-QString composeBillNumber(const BillNumberRule &rule, qint64 serial, int year, int period, const QString &warehouse)
+QString composeBillNumber(const BillNumberRule& rule, qint64 serial, int year, int period, const QString& warehouse)
 {
     const QString warehousePart = rule.mode == 1 ? warehouse.trimmed() : QString();
     const QString yearPart = rule.glida >= 1 ? QString::number(year) : QString();
-    const QString periodPart = rule.glida == 2 ? QString::number(period).rightJustified(2, QLatin1Char('0')) : QString();
+    const QString periodPart =
+        rule.glida == 2 ? QString::number(period).rightJustified(2, QLatin1Char('0')) : QString();
     const QString serialPart = QString::number(serial);
-    const qsizetype zeros = rule.codeLength - serialPart.size() - warehousePart.size() - yearPart.size()
-        - (rule.glida == 2 ? 2 : 0);
+    const qsizetype zeros =
+        rule.codeLength - serialPart.size() - warehousePart.size() - yearPart.size() - (rule.glida == 2 ? 2 : 0);
     if (zeros < 0)
         throw DbError(DbError::Other,
                       QStringLiteral("The number %1 of bill code %2 does not fit in %3 characters.")
@@ -40,15 +41,15 @@ QString composeBillNumber(const BillNumberRule &rule, qint64 serial, int year, i
     return rule.prefix + warehousePart + yearPart + periodPart + QString(zeros, QLatin1Char('0')) + serialPart;
 }
 
-QString NextBillNumber(Connection &conn, const QString &billCode, bool advance, int year, int period,
-                       const QString &warehouse)
+QString NextBillNumber(Connection& conn, const QString& billCode, bool advance, int year, int period,
+                       const QString& warehouse)
 {
     const std::optional<BillNumberRule> rule = readBillNumberRule(conn, billCode);
     if (!rule || !rule->isUsable())
         return QString();
     // Only the columns of the rule's scope are keys; the others stay unset in a new counter row.
-    QStringList keys{QStringLiteral("BillCode")};
-    QVariantList values{rule->billCode};
+    QStringList keys {QStringLiteral("BillCode")};
+    QVariantList values {rule->billCode};
     if (rule->glida >= 1) {
         keys << QStringLiteral("KjYear");
         values << year;
@@ -71,7 +72,7 @@ QString NextBillNumber(Connection &conn, const QString &billCode, bool advance, 
     QString number;
     try {
         number = composeBillNumber(*rule, serial, year, period, warehouse);
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         // A number that does not fit takes nothing: give the serial back (the counter rows are
         // this transaction's until it ends). A transaction of this call's own just rolls back.
         if (advance && !own)
@@ -83,10 +84,10 @@ QString NextBillNumber(Connection &conn, const QString &billCode, bool advance, 
     return number;
 }
 
-QString InsertUnderFreeBillNumber(Connection &conn, const QString &billCode, int year, int period,
-                                  const QString &warehouse, const QString &insertSql,
-                                  const std::function<QVariantList(const QVariant &number)> &paramsFor,
-                                  const QString &table, const QString &kindCode)
+QString InsertUnderFreeBillNumber(Connection& conn, const QString& billCode, int year, int period,
+                                  const QString& warehouse, const QString& insertSql,
+                                  const std::function<QVariantList(const QVariant& number)>& paramsFor,
+                                  const QString& table, const QString& kindCode)
 {
     checkObjectName(table, QStringLiteral("table"));
     const QString kind = kindCode.trimmed().isEmpty() ? billCode.trimmed() : kindCode.trimmed();
@@ -115,7 +116,8 @@ namespace {
 // statement, inside the caller's transaction, when `onlyAt` is unset or the bill code's own IDNow
 // stands at it; each rule's IDNow before the change by its code (trimmed, lower case), none when
 // the bill code has no rule or nothing moved.
-QHash<QString, qint64> advanceBillType(Connection &conn, const QString &code, qint64 step, std::optional<qint64> onlyAt = {})
+QHash<QString, qint64> advanceBillType(Connection& conn, const QString& code, qint64 step,
+                                       std::optional<qint64> onlyAt = {})
 {
     // The rules of one bill type are locked in the order of their codes first: the UPDATE alone
     // locks them in the order it finds them, which on PostgreSQL changes as rows get new
@@ -128,20 +130,20 @@ QHash<QString, qint64> advanceBillType(Connection &conn, const QString &code, qi
     QString sql = QStringLiteral("UPDATE Gy_BillNumber SET IDNow = IDNow + ? "
                                  "WHERE TRIM(COALESCE(BillType, '')) = "
                                  "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?)");
-    QVariantList params{step, code};
+    QVariantList params {step, code};
     if (onlyAt) {
         sql += QStringLiteral(" AND (SELECT IDNow FROM Gy_BillNumber WHERE BillCode = ?) = ?");
         params << code << *onlyAt;
     }
     QHash<QString, qint64> before;
-    for (const Row &r : conn.query(sql + QStringLiteral(" RETURNING BillCode, IDNow"), params))
+    for (const Row& r : conn.query(sql + QStringLiteral(" RETURNING BillCode, IDNow"), params))
         before.insert(r.string("BillCode").trimmed().toLower(), r.toInt64("IDNow") - step);
     return before;
 }
 
-} // namespace
+}   // namespace
 
-qint64 NextBillId(Connection &conn, const QString &billCode)
+qint64 NextBillId(Connection& conn, const QString& billCode)
 {
     // One statement reads and advances every rule of the bill type: a second workstation's
     // statement waits for this transaction and then advances from what it left.
@@ -155,7 +157,7 @@ qint64 NextBillId(Connection &conn, const QString &billCode)
     return id;
 }
 
-BillIdReservation BillIdReservation::take(Connection &conn, const QString &billCode, qint64 count)
+BillIdReservation BillIdReservation::take(Connection& conn, const QString& billCode, qint64 count)
 {
     BillIdReservation r;
     r.code_ = billCode.trimmed().toLower();
@@ -172,7 +174,7 @@ BillIdReservation BillIdReservation::take(Connection &conn, const QString &billC
     return r;
 }
 
-qint64 BillIdReservation::next(const QString &billCode)
+qint64 BillIdReservation::next(const QString& billCode)
 {
     const auto first = first_.constFind(billCode.trimmed().toLower());
     if (used_ >= count_ || first == first_.cend())
@@ -180,7 +182,7 @@ qint64 BillIdReservation::next(const QString &billCode)
     return *first + used_++;
 }
 
-void BillIdReservation::giveBack(Connection &conn)
+void BillIdReservation::giveBack(Connection& conn)
 {
     const qint64 unused = count_ - used_;
     if (unused <= 0)
@@ -193,8 +195,8 @@ void BillIdReservation::giveBack(Connection &conn)
     count_ = used_;
 }
 
-void DrawBillIdOnce(Connection &conn, const QString &billCode, qint64 &id, const QString &noRuleText,
-                    BillIdReservation *reserved)
+void DrawBillIdOnce(Connection& conn, const QString& billCode, qint64& id, const QString& noRuleText,
+                    BillIdReservation* reserved)
 {
     if (id == 0 && reserved)
         id = reserved->next(billCode);
@@ -204,7 +206,7 @@ void DrawBillIdOnce(Connection &conn, const QString &billCode, qint64 &id, const
         throw DbError(DbError::Other, noRuleText);
 }
 
-QString ExpandBillNumber(Connection &conn, const QString &typed, const QString &billCode)
+QString ExpandBillNumber(Connection& conn, const QString& typed, const QString& billCode)
 {
     const std::optional<BillNumberRule> rule = readBillNumberRule(conn, billCode);
     if (!rule)
@@ -217,8 +219,8 @@ QString ExpandBillNumber(Connection &conn, const QString &typed, const QString &
     return rule->prefix + QString(missing, QLatin1Char('0')) + typed;
 }
 
-QString NextMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column,
-                          const QDate &date, const QString &condition, const QVariantList &conditionValues)
+QString NextMonthlyNumber(Connection& conn, const QString& prefix, const QString& table, const QString& column,
+                          const QDate& date, const QString& condition, const QVariantList& conditionValues)
 {
     checkObjectName(table, QStringLiteral("table"));
     checkObjectName(column, QStringLiteral("column"));
@@ -229,14 +231,14 @@ QString NextMonthlyNumber(Connection &conn, const QString &prefix, const QString
     // The highest number of the month as a number: a longer serial is a higher one (a month's
     // 10000th number is not lower than its 9999th because it sorts lower as text).
     QString sql = QStringLiteral("SELECT %1 AS num FROM %2 WHERE %1 LIKE ?").arg(column, table);
-    QVariantList params{head + QLatin1Char('%')};
+    QVariantList params {head + QLatin1Char('%')};
     if (!condition.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND (") + condition + QLatin1Char(')');
         params += conditionValues;
     }
     sql += QStringLiteral(" ORDER BY LENGTH(TRIM(%1)) DESC, TRIM(%1) DESC").arg(column);
     qint64 highest = 0;
-    conn.forEachRow(sql, params, [&](const Row &r) {
+    conn.forEachRow(sql, params, [&](const Row& r) {
         // Rows whose rest is not a serial (a number typed by hand) do not count.
         const QString rest = r.string("num").trimmed().mid(head.size());
         bool ok = false;
@@ -252,8 +254,8 @@ QString NextMonthlyNumber(Connection &conn, const QString &prefix, const QString
 namespace {
 
 // The next number of the month of `date` from its counter, passing over numbers `column` holds.
-QString drawFromMonthlyCounter(Connection &conn, const QString &prefix, const QString &table, const QString &column,
-                               const QDate &date)
+QString drawFromMonthlyCounter(Connection& conn, const QString& prefix, const QString& table, const QString& column,
+                               const QDate& date)
 {
     checkObjectName(table, QStringLiteral("table"));
     checkObjectName(column, QStringLiteral("column"));
@@ -262,8 +264,8 @@ QString drawFromMonthlyCounter(Connection &conn, const QString &prefix, const QS
     const QString month = date.toString(QStringLiteral("yyyyMM"));
     const QString head = prefix + month;
     const QString counters = QStringLiteral("Gy_MonthlyCounter");
-    const QStringList keys{QStringLiteral("RegisterName"), QStringLiteral("Prefix"), QStringLiteral("YearMonth")};
-    const QVariantList values{table, prefix, month};
+    const QStringList keys {QStringLiteral("RegisterName"), QStringLiteral("Prefix"), QStringLiteral("YearMonth")};
+    const QVariantList values {table, prefix, month};
 
     // A month's first number starts above what the table holds already (numbers handed out
     // before the counter existed).
@@ -281,10 +283,10 @@ QString drawFromMonthlyCounter(Connection &conn, const QString &prefix, const QS
     }
 }
 
-} // namespace
+}   // namespace
 
-QString ReserveMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column,
-                             const QDate &date)
+QString ReserveMonthlyNumber(Connection& conn, const QString& prefix, const QString& table, const QString& column,
+                             const QDate& date)
 {
     Transaction tx(conn);
     const QString number = drawFromMonthlyCounter(conn, prefix, table, column, date);
@@ -293,12 +295,12 @@ QString ReserveMonthlyNumber(Connection &conn, const QString &prefix, const QStr
     return number;
 }
 
-QString DrawMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column)
+QString DrawMonthlyNumber(Connection& conn, const QString& prefix, const QString& table, const QString& column)
 {
     return drawFromMonthlyCounter(conn, prefix, table, column, conn.serverNow().date());
 }
 
-bool GiveBackMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &number)
+bool GiveBackMonthlyNumber(Connection& conn, const QString& prefix, const QString& table, const QString& number)
 {
     checkObjectName(table, QStringLiteral("table"));
     const QString no = number.trimmed();
@@ -315,13 +317,13 @@ bool GiveBackMonthlyNumber(Connection &conn, const QString &prefix, const QStrin
     return conn.exec(QStringLiteral("UPDATE Gy_MonthlyCounter SET NowNumber = ? WHERE RegisterName = ? AND "
                                     "Prefix = ? AND YearMonth = ? AND NowNumber = ?"),
                      {serial, table, prefix, month, serial + 1})
-           > 0;
+        > 0;
 }
 
-QString NextProductNumber(Connection &conn, const QDate &date)
+QString NextProductNumber(Connection& conn, const QDate& date)
 {
     return NextMonthlyNumber(conn, QString(), QStringLiteral("Gy_Material"), QStringLiteral("MNumber"),
                              date.isValid() ? date : conn.serverNow().date(), QStringLiteral("TRIM(gdh) <> ''"));
 }
 
-} // namespace qorv
+}   // namespace qorv

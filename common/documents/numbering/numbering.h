@@ -42,13 +42,13 @@ struct BillNumberRule
 };
 
 // The rule of a bill code (blanks around it do not count); none when there is no row.
-std::optional<BillNumberRule> readBillNumberRule(Connection &conn, const QString &billCode);
+std::optional<BillNumberRule> readBillNumberRule(Connection& conn, const QString& billCode);
 
 // The number of `serial` under `rule`: the prefix, the trimmed warehouse code (mode 1), the
 // year in decimal digits (Glida 1 and 2), the period as two digits (Glida 2), zeros, the serial;
 // everything after the prefix is CodeLen characters (the period counts as two). A number that
 // does not fit throws DbError (Other); nothing is cut.
-QString composeBillNumber(const BillNumberRule &rule, qint64 serial, int year, int period, const QString &warehouse);
+QString composeBillNumber(const BillNumberRule& rule, qint64 serial, int year, int period, const QString& warehouse);
 
 // The document number of a bill code for a new document. The counter of the rule's scope (bill
 // code; and year, period, warehouse as the rule says) is created with 1 when missing, also when
@@ -57,8 +57,8 @@ QString composeBillNumber(const BillNumberRule &rule, qint64 serial, int year, i
 // bill code has no usable rule. When several counter rows match the scope (rows left from an
 // earlier rule), all advance and the highest serial is taken. A number that does not fit its
 // length throws DbError, and this call's counter changes are undone.
-QString NextBillNumber(Connection &conn, const QString &billCode, bool advance, int year, int period,
-                       const QString &warehouse);
+QString NextBillNumber(Connection& conn, const QString& billCode, bool advance, int year, int period,
+                       const QString& warehouse);
 
 // Stores a new document under the next number of `billCode` that no document of its kind
 // holds: `insertSql` runs with the parameters `paramsFor` gives for the number (a NULL number
@@ -70,16 +70,16 @@ QString NextBillNumber(Connection &conn, const QString &billCode, bool advance, 
 // when empty) is passed over and the counter advances to the next one, and so is a number that
 // another workstation stores at the same moment (the table's unique key on BillCode and
 // BillNum). Needs the caller's open transaction; returns the number stored.
-QString InsertUnderFreeBillNumber(Connection &conn, const QString &billCode, int year, int period,
-                                  const QString &warehouse, const QString &insertSql,
-                                  const std::function<QVariantList(const QVariant &number)> &paramsFor,
-                                  const QString &table = QStringLiteral("Gy_InOutMain"),
-                                  const QString &kindCode = QString());
+QString InsertUnderFreeBillNumber(Connection& conn, const QString& billCode, int year, int period,
+                                  const QString& warehouse, const QString& insertSql,
+                                  const std::function<QVariantList(const QVariant& number)>& paramsFor,
+                                  const QString& table = QStringLiteral("Gy_InOutMain"),
+                                  const QString& kindCode = QString());
 
 // The next internal id of the bill code's bill type: the IDNow of the bill code's rule, while
 // IDNow of every rule of the same BillType advances by one in the same statement (kinds that
 // share a header table share one sequence). 0 and no change when the bill code has no rule.
-qint64 NextBillId(Connection &conn, const QString &billCode);
+qint64 NextBillId(Connection& conn, const QString& billCode);
 
 // Ids of one bill type taken ahead for a long transaction, so that it holds no rule of
 // Gy_BillNumber while it runs: take() advances every rule of the type by `count` in a short
@@ -94,28 +94,28 @@ qint64 NextBillId(Connection &conn, const QString &billCode);
 class BillIdReservation
 {
 public:
-    static BillIdReservation take(Connection &conn, const QString &billCode, qint64 count);
-    qint64 next(const QString &billCode);
+    static BillIdReservation take(Connection& conn, const QString& billCode, qint64 count);
+    qint64 next(const QString& billCode);
     void rewind() { used_ = 0; }
-    void giveBack(Connection &conn);
+    void giveBack(Connection& conn);
 
 private:
-    QString code_;                    // the bill code taken with, trimmed, lower case
-    QHash<QString, qint64> first_;    // each rule's first id of the block
+    QString code_;                   // the bill code taken with, trimmed, lower case
+    QHash<QString, qint64> first_;   // each rule's first id of the block
     qint64 count_ = 0, used_ = 0;
 };
 
 // The id of a new document under `billCode`, drawn while `id` is 0 and kept across the retries
 // of InsertUnderFreeBillNumber: from `reserved` when given and not spent, else by NextBillId; a
 // bill code without a rule throws DbError (Other) with `noRuleText`.
-void DrawBillIdOnce(Connection &conn, const QString &billCode, qint64 &id, const QString &noRuleText,
-                    BillIdReservation *reserved = nullptr);
+void DrawBillIdOnce(Connection& conn, const QString& billCode, qint64& id, const QString& noRuleText,
+                    BillIdReservation* reserved = nullptr);
 
 // A typed serial completed to the document number: with a rule of mode 0 and Glida 0, the
 // prefix and zeros in front of the typed text as typed (blanks count) up to CodeLen characters
 // after the prefix; the typed text unchanged for other rules or when it already has CodeLen
 // characters or more; an empty text when the bill code has no rule.
-QString ExpandBillNumber(Connection &conn, const QString &typed, const QString &billCode);
+QString ExpandBillNumber(Connection& conn, const QString& typed, const QString& billCode);
 
 // A number of the documents that number themselves by month: `prefix`, the month of `date` as
 // yyyymm and a serial of at least four digits, one above the highest number of that prefix and
@@ -128,9 +128,9 @@ QString ExpandBillNumber(Connection &conn, const QString &typed, const QString &
 //   const QString no = qorv::NextMonthlyNumber(conn, "SCD", "JL_OtherPonderInfo", "TheCode", today);
 //   conn.exec("INSERT INTO JL_OtherPonderInfo (TheCode) VALUES (?)", {no});
 //   tx.commit();
-QString NextMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column,
-                          const QDate &date, const QString &condition = QString(),
-                          const QVariantList &conditionValues = {});
+QString NextMonthlyNumber(Connection& conn, const QString& prefix, const QString& table, const QString& column,
+                          const QDate& date, const QString& condition = QString(),
+                          const QVariantList& conditionValues = {});
 
 // A number of a document that numbers itself by month and reserves each number in a register
 // table at once (work orders in JL_OtherPonderInfo): `prefix`, the month of `date` as yyyymm and a
@@ -145,8 +145,8 @@ QString NextMonthlyNumber(Connection &conn, const QString &prefix, const QString
 //   const QString no = withRetry(conn, [&] {
 //       return qorv::ReserveMonthlyNumber(conn, "SCD", "JL_OtherPonderInfo", "TheCode", today);
 //   });
-QString ReserveMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column,
-                             const QDate &date);
+QString ReserveMonthlyNumber(Connection& conn, const QString& prefix, const QString& table, const QString& column,
+                             const QDate& date);
 
 // A number of a document that numbers itself by month, drawn from the month's counter as
 // ReserveMonthlyNumber draws it (Gy_MonthlyCounter of `table` and `prefix`; a month's first
@@ -159,7 +159,7 @@ QString ReserveMonthlyNumber(Connection &conn, const QString &prefix, const QStr
 //   const QString no = qorv::DrawMonthlyNumber(conn, "SK", "YW_receiveMeony", "receiveID");
 //   conn.exec("INSERT INTO YW_receiveMeony (receiveID, ...) VALUES (?, ...)", {no, ...});
 //   tx.commit();
-QString DrawMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &column);
+QString DrawMonthlyNumber(Connection& conn, const QString& prefix, const QString& table, const QString& column);
 
 // Gives a number of ReserveMonthlyNumber back to its month's counter when it is still the last
 // one handed out, so that the next reservation of the month hands it out again: one conditional
@@ -167,12 +167,12 @@ QString DrawMonthlyNumber(Connection &conn, const QString &prefix, const QString
 // a reservation running at the same moment. The register row is the caller's to delete, in the
 // same transaction. True when the number was given back; false when a later number was handed
 // out since or `number` is no number of `prefix`. Runs in the caller's transaction.
-bool GiveBackMonthlyNumber(Connection &conn, const QString &prefix, const QString &table, const QString &number);
+bool GiveBackMonthlyNumber(Connection& conn, const QString& prefix, const QString& table, const QString& number);
 
 // The number of a product material made for a work order: yyyymm of `date` and a four-digit
 // serial, one above the month's highest MNumber among the materials that carry a work order
 // (gdh not empty). Without `date` the server's date. Same locking as NextMonthlyNumber: call it
 // in the transaction that inserts the material.
-QString NextProductNumber(Connection &conn, const QDate &date = QDate());
+QString NextProductNumber(Connection& conn, const QDate& date = QDate());
 
-} // namespace qorv
+}   // namespace qorv

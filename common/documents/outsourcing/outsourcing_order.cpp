@@ -15,19 +15,13 @@ namespace {
 const QString kPrefix = QStringLiteral("WX");
 const QString kHeader = QStringLiteral("yw_wxgdMain");
 const QString kNumber = QStringLiteral("wxsgd");
-const DocumentStateTable kStateTable{kHeader, QStringLiteral("ID")};
+const DocumentStateTable kStateTable {kHeader, QStringLiteral("ID")};
 
-QString dateText(const QDate &d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
+QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
-QDate textDate(const QString &text)
-{
-    return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-}
+QDate textDate(const QString& text) { return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd")); }
 
-std::optional<qint64> orderId(Connection &conn, const QString &number)
+std::optional<qint64> orderId(Connection& conn, const QString& number)
 {
     const RecordSet rs =
         conn.query(QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE wxsgd = ?"), {number.trimmed()}, 1);
@@ -36,10 +30,10 @@ std::optional<qint64> orderId(Connection &conn, const QString &number)
     return rs.first().toInt64("ID");
 }
 
-void insertLines(Connection &conn, const QString &number, const QVector<OutsourcingLine> &lines)
+void insertLines(Connection& conn, const QString& number, const QVector<OutsourcingLine>& lines)
 {
     for (int i = 0; i < lines.size(); ++i) {
-        const OutsourcingLine &l = lines.at(i);
+        const OutsourcingLine& l = lines.at(i);
         conn.exec(QStringLiteral("INSERT INTO yw_wxgdSub (wxsgd, xh, bjmc, xmbh, xmmc, fcsl, shsl, slsh, dw, sjcc, "
                                  "gyyq, bz, gxxh, subfcr, subfcrq, subwcr, subwcrq) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -50,7 +44,7 @@ void insertLines(Connection &conn, const QString &number, const QVector<Outsourc
 }
 
 // A state change of the stored order; a missing order reads `missing`.
-OutsourcingStateResult change(Connection &conn, const QString &number, const StateTransition &t, const QString &missing)
+OutsourcingStateResult change(Connection& conn, const QString& number, const StateTransition& t, const QString& missing)
 {
     const std::optional<qint64> id = orderId(conn, number);
     if (!id)
@@ -65,7 +59,7 @@ OutsourcingStateResult change(Connection &conn, const QString &number, const Sta
 
 // The order's stored charge on the work order's outsourcing cost, `sign` 1 or -1; the row is
 // made for an audit when the work order has none.
-void moveCharge(Connection &conn, qint64 id, double sign)
+void moveCharge(Connection& conn, qint64 id, double sign)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT sgd, jgzje FROM yw_wxgdMain WHERE ID = ?"), {id});
     if (rs.isEmpty())
@@ -79,15 +73,15 @@ void moveCharge(Connection &conn, qint64 id, double sign)
         conn.exec(QStringLiteral("INSERT INTO yw_lrtjHZ (scdh, wxcb) VALUES (?, ?)"), {workOrder, charge});
 }
 
-} // namespace
+}   // namespace
 
-QString previewOutsourcingOrderNumber(Connection &conn)
+QString previewOutsourcingOrderNumber(Connection& conn)
 {
     Transaction tx(conn);
     return DrawMonthlyNumber(conn, kPrefix, kHeader, kNumber);
 }
 
-QString outsourcingOrderRefusal(const OutsourcingOrder &order, const QDate &deliveryDate)
+QString outsourcingOrderRefusal(const OutsourcingOrder& order, const QDate& deliveryDate)
 {
     if (order.wxdw.trimmed().isEmpty())
         return outsourcing::noFirmText;
@@ -102,7 +96,7 @@ namespace {
 
 // What the save writes, as the shared check of written values judges it: the header's boxes,
 // then each line's cells.
-std::optional<ValueRefusal> writtenValueRefusal(const OutsourcingOrder &o)
+std::optional<ValueRefusal> writtenValueRefusal(const OutsourcingOrder& o)
 {
     const QString sub = QStringLiteral("yw_wxgdSub");
     if (auto r = firstRefusedValue({{QStringLiteral("外协单号"), kHeader, kNumber, o.wxsgd.trimmed()},
@@ -118,7 +112,7 @@ std::optional<ValueRefusal> writtenValueRefusal(const OutsourcingOrder &o)
                                     {QStringLiteral("加工总金额"), kHeader, QStringLiteral("jgzje"), o.jgzje}}))
         return r;
     return firstRefusedLine(int(o.lines.size()), [&](int i) -> QVector<WrittenValue> {
-        const OutsourcingLine &l = o.lines.at(i);
+        const OutsourcingLine& l = o.lines.at(i);
         return {{QStringLiteral("部件"), sub, QStringLiteral("bjmc"), l.bjmc.trimmed()},
                 {QStringLiteral("工序编码"), sub, QStringLiteral("xmbh"), l.xmbh.trimmed()},
                 {QStringLiteral("工序名称"), sub, QStringLiteral("xmmc"), l.xmmc.trimmed()},
@@ -132,24 +126,24 @@ std::optional<ValueRefusal> writtenValueRefusal(const OutsourcingOrder &o)
     });
 }
 
-} // namespace
+}   // namespace
 
-OutsourcingSaveResult saveOutsourcingOrder(Connection &conn, OutsourcingOrder &order, const QDate &today,
-                                           const QDate &deliveryDate)
+OutsourcingSaveResult saveOutsourcingOrder(Connection& conn, OutsourcingOrder& order, const QDate& today,
+                                           const QDate& deliveryDate)
 {
     if (const QString refusal = outsourcingOrderRefusal(order, deliveryDate); !refusal.isEmpty())
         return {OutsourcingSaveResult::Refused, refusal};
     if (const auto r = writtenValueRefusal(order))
         return {OutsourcingSaveResult::Refused, r->message};
 
-    QVariantList values{order.sgd.trimmed(),  order.yjmc.trimmed(),
-                        order.wxdw.trimmed(), order.wxdz.trimmed(),
-                        order.khdb.trimmed(), order.lxfs.trimmed(),
-                        order.jbr.trimmed(),  order.sm.trimmed(),
-                        order.zdr.trimmed(),  dateText(order.zdrq.isValid() ? order.zdrq : today),
-                        order.jgzje};
-    QStringList sets{"sgd = ?", "yjmc = ?", "wxdw = ?", "wxdz = ?", "khdb = ?",  "lxfs = ?",
-                     "jbr = ?", "sm = ?",   "zdr = ?",  "zdrq = ?", "jgzje = ?", "Checker = ''"};
+    QVariantList values {order.sgd.trimmed(),  order.yjmc.trimmed(),
+                         order.wxdw.trimmed(), order.wxdz.trimmed(),
+                         order.khdb.trimmed(), order.lxfs.trimmed(),
+                         order.jbr.trimmed(),  order.sm.trimmed(),
+                         order.zdr.trimmed(),  dateText(order.zdrq.isValid() ? order.zdrq : today),
+                         order.jgzje};
+    QStringList sets {"sgd = ?", "yjmc = ?", "wxdw = ?", "wxdz = ?", "khdb = ?",  "lxfs = ?",
+                      "jbr = ?", "sm = ?",   "zdr = ?",  "zdrq = ?", "jgzje = ?", "Checker = ''"};
     // A date not given is not written: a later save keeps what is stored.
     if (order.ksrq.isValid()) {
         sets << QStringLiteral("ksrq = ?");
@@ -165,14 +159,14 @@ OutsourcingSaveResult saveOutsourcingOrder(Connection &conn, OutsourcingOrder &o
         QString number = order.wxsgd.trimmed();
         if (number.isEmpty()) {
             number = DrawMonthlyNumber(conn, kPrefix, kHeader, kNumber);
-            QStringList columns{kNumber};
-            QStringList marks{QStringLiteral("?")};
-            for (const QString &s : sets) {
+            QStringList columns {kNumber};
+            QStringList marks {QStringLiteral("?")};
+            for (const QString& s : sets) {
                 const QString column = s.section(QLatin1Char(' '), 0, 0);
                 columns << column;
                 marks << (s.endsWith(QLatin1String("''")) ? QStringLiteral("''") : QStringLiteral("?"));
             }
-            QVariantList insertValues{number};
+            QVariantList insertValues {number};
             insertValues << values;
             conn.exec(QStringLiteral("INSERT INTO yw_wxgdMain (%1) VALUES (%2)")
                           .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
@@ -198,15 +192,15 @@ OutsourcingSaveResult saveOutsourcingOrder(Connection &conn, OutsourcingOrder &o
     });
 }
 
-std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection &conn, const QString &number)
+std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection& conn, const QString& number)
 {
     const RecordSet head =
         conn.query(QStringLiteral("SELECT * FROM yw_wxgdMain WHERE wxsgd = ?"), {number.trimmed()}, 1);
     if (head.isEmpty())
         return std::nullopt;
-    const Row &h = head.first();
+    const Row& h = head.first();
     OutsourcingOrder o;
-    auto text = [](const Row &r, const char *c) { return r.string(c).trimmed(); };
+    auto text = [](const Row& r, const char* c) { return r.string(c).trimmed(); };
     o.wxsgd = text(h, "wxsgd");
     o.sgd = text(h, "sgd");
     o.yjmc = text(h, "yjmc");
@@ -231,7 +225,7 @@ std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection &conn, const QSt
     o.bfjq = h.isNull("bfjq") ? 0 : h.toDouble("bfjq");
     o.ifJZ = !h.isNull("ifJZ") && h.toInt("ifJZ") == 1;
     conn.eachRow(QStringLiteral("SELECT * FROM yw_wxgdSub WHERE wxsgd = ? ORDER BY xh, ID"), {o.wxsgd},
-                 [&o, &text](const Row &r) {
+                 [&o, &text](const Row& r) {
                      OutsourcingLine l;
                      l.xh = r.toInt("xh");
                      l.bjmc = text(r, "bjmc");
@@ -254,7 +248,7 @@ std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection &conn, const QSt
     return o;
 }
 
-QString outsourcingOrderChangeRefusal(Connection &conn, const QString &number)
+QString outsourcingOrderChangeRefusal(Connection& conn, const QString& number)
 {
     const RecordSet rs =
         conn.query(QStringLiteral("SELECT Checker FROM yw_wxgdMain WHERE wxsgd = ?"), {number.trimmed()}, 1);
@@ -263,7 +257,7 @@ QString outsourcingOrderChangeRefusal(Connection &conn, const QString &number)
     return {};
 }
 
-OutsourcingStateResult deleteOutsourcingOrder(Connection &conn, const QString &number)
+OutsourcingStateResult deleteOutsourcingOrder(Connection& conn, const QString& number)
 {
     const QString no = number.trimmed();
     return withRetry(conn, [&]() -> OutsourcingStateResult {
@@ -280,67 +274,67 @@ OutsourcingStateResult deleteOutsourcingOrder(Connection &conn, const QString &n
     });
 }
 
-OutsourcingStateResult auditOutsourcingOrder(Connection &conn, const QString &number, const QString &auditor)
+OutsourcingStateResult auditOutsourcingOrder(Connection& conn, const QString& number, const QString& auditor)
 {
     StateTransition t = StateTransition::setting(QStringLiteral("Checker"), auditor, outsourcing::alreadyAuditedText);
-    t.steps = [](Connection &c, qint64 id) { moveCharge(c, id, 1); };
+    t.steps = [](Connection& c, qint64 id) { moveCharge(c, id, 1); };
     return change(conn, number, t, outsourcing::goneText);
 }
 
-OutsourcingStateResult unauditOutsourcingOrder(Connection &conn, const QString &number)
+OutsourcingStateResult unauditOutsourcingOrder(Connection& conn, const QString& number)
 {
     StateTransition t = StateTransition::clearing(QStringLiteral("Checker"), outsourcing::notAuditedText);
     t.conditions = {{QStringLiteral("wcr"), false, outsourcing::finishedText}};
-    t.laterDocuments = {{QStringLiteral("SELECT 1 FROM yw_wxgdMain WHERE ID = ? AND ifJZ = 1"),
-                         outsourcing::settledText},
-                        {QStringLiteral("SELECT 1 FROM YW_receiveMeony r JOIN yw_wxgdMain m ON m.wxsgd = r.gdh "
-                                        "WHERE m.ID = ? AND r.skbz = 'wxd'"),
-                         outsourcing::paidText}};
-    t.steps = [](Connection &c, qint64 id) { moveCharge(c, id, -1); };
+    t.laterDocuments = {
+        {QStringLiteral("SELECT 1 FROM yw_wxgdMain WHERE ID = ? AND ifJZ = 1"), outsourcing::settledText},
+        {QStringLiteral("SELECT 1 FROM YW_receiveMeony r JOIN yw_wxgdMain m ON m.wxsgd = r.gdh "
+                        "WHERE m.ID = ? AND r.skbz = 'wxd'"),
+         outsourcing::paidText}};
+    t.steps = [](Connection& c, qint64 id) { moveCharge(c, id, -1); };
     return change(conn, number, t, outsourcing::missingText);
 }
 
-OutsourcingStateResult finishOutsourcingOrder(Connection &conn, const QString &number, const QString &name,
-                                              const QDate &today)
+OutsourcingStateResult finishOutsourcingOrder(Connection& conn, const QString& number, const QString& name,
+                                              const QDate& today)
 {
     StateTransition t = StateTransition::setting(QStringLiteral("wcr"), name, outsourcing::alreadyFinishedText);
     t.conditions = {{QStringLiteral("Checker"), true, outsourcing::finishNotAuditedText}};
     const QString day = dateText(today);
-    t.steps = [day](Connection &c, qint64 id) {
+    t.steps = [day](Connection& c, qint64 id) {
         c.exec(QStringLiteral("UPDATE yw_wxgdMain SET wcrq = ? WHERE ID = ?"), {day, id});
     };
     return change(conn, number, t, outsourcing::missingText);
 }
 
-OutsourcingStateResult restoreOutsourcingOrder(Connection &conn, const QString &number)
+OutsourcingStateResult restoreOutsourcingOrder(Connection& conn, const QString& number)
 {
     StateTransition t = StateTransition::clearing(QStringLiteral("wcr"), outsourcing::notFinishedText);
-    t.steps = [](Connection &c, qint64 id) {
+    t.steps = [](Connection& c, qint64 id) {
         c.exec(QStringLiteral("UPDATE yw_wxgdMain SET wcrq = '' WHERE ID = ?"), {id});
     };
     return change(conn, number, t, outsourcing::missingText);
 }
 
-OutsourcingStateResult settleOutsourcingOrder(Connection &conn, const QString &number, const QString &name)
+OutsourcingStateResult settleOutsourcingOrder(Connection& conn, const QString& number, const QString& name)
 {
     StateTransition t = StateTransition::setting(QStringLiteral("jzr"), name, outsourcing::alreadySettledText);
     t.conditions = {{QStringLiteral("Checker"), true, outsourcing::settleNotAuditedText}};
-    t.steps = [](Connection &c, qint64 id) {
+    t.steps = [](Connection& c, qint64 id) {
         c.exec(QStringLiteral("UPDATE yw_wxgdMain SET ifJZ = 1 WHERE ID = ?"), {id});
     };
     return change(conn, number, t, outsourcing::missingText);
 }
 
-OutsourcingStateResult unsettleOutsourcingOrder(Connection &conn, const QString &number)
+OutsourcingStateResult unsettleOutsourcingOrder(Connection& conn, const QString& number)
 {
     StateTransition t = StateTransition::clearing(QStringLiteral("jzr"), outsourcing::notSettledText);
-    t.steps = [](Connection &c, qint64 id) {
+    t.steps = [](Connection& c, qint64 id) {
         c.exec(QStringLiteral("UPDATE yw_wxgdMain SET ifJZ = 0 WHERE ID = ?"), {id});
     };
     return change(conn, number, t, outsourcing::missingText);
 }
 
-QString outsourcingCommandRefusal(Connection &conn, const QString &number, OutsourcingCommand command)
+QString outsourcingCommandRefusal(Connection& conn, const QString& number, OutsourcingCommand command)
 {
     const std::optional<OutsourcingOrder> o = loadOutsourcingOrder(conn, number);
     if (!o)
@@ -369,11 +363,11 @@ QString outsourcingCommandRefusal(Connection &conn, const QString &number, Outso
     return {};
 }
 
-double outsourcingCost(Connection &conn, const QString &workOrder)
+double outsourcingCost(Connection& conn, const QString& workOrder)
 {
     return conn
         .scalar(QStringLiteral("SELECT COALESCE(SUM(wxcb), 0) FROM yw_lrtjHZ WHERE scdh = ?"), {workOrder.trimmed()})
         .toDouble();
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -29,26 +29,26 @@ class Connection;
 
 struct OutsourcingLine
 {
-    int xh = 0;         // line number; 0: numbered by its place (1, 2, 3 ...)
-    QString bjmc;       // the work order's part
-    QString xmbh, xmmc; // process code and name
-    double fcsl = 0;    // quantity sent out
-    double shsl = 0;    // quantity sent back
-    double slsh = 0;    // wastage
+    int xh = 0;           // line number; 0: numbered by its place (1, 2, 3 ...)
+    QString bjmc;         // the work order's part
+    QString xmbh, xmmc;   // process code and name
+    double fcsl = 0;      // quantity sent out
+    double shsl = 0;      // quantity sent back
+    double slsh = 0;      // wastage
     QString dw, sjcc, gyyq, bz;
-    QString gxxh; // the step's processing order within its part
+    QString gxxh;   // the step's processing order within its part
     // As stored; the save leaves them to the production follow-up.
     QString subfcr, subfcrq, subwcr, subwcrq;
 };
 
 struct OutsourcingOrder
 {
-    QString wxsgd; // empty: a new order; the first save writes the number it took
-    QString sgd;   // the work order
+    QString wxsgd;   // empty: a new order; the first save writes the number it took
+    QString sgd;     // the work order
     QString yjmc, wxdw, wxdz, khdb, lxfs, jbr, sm, zdr;
-    QDate ksrq, jsrq; // invalid: not given (a later save keeps what is stored)
+    QDate ksrq, jsrq;   // invalid: not given (a later save keeps what is stored)
     QDate zdrq;
-    double jgzje = 0; // the order's processing charge
+    double jgzje = 0;   // the order's processing charge
     QVector<OutsourcingLine> lines;
     // Read back by the load only.
     QString Checker, wcr, wcrq, fcr, fcrq, jzr;
@@ -76,7 +76,7 @@ inline const QString notFinishedText = QStringLiteral("该外协单没完成，�
 inline const QString alreadySettledText = QStringLiteral("该单已结帐,不需要再结帐!");
 inline const QString settleNotAuditedText = QStringLiteral("该单没有审核,不能结帐!");
 inline const QString notSettledText = QStringLiteral("该单没有结帐,不需要反结帐!");
-} // namespace outsourcing
+}   // namespace outsourcing
 
 struct OutsourcingSaveResult
 {
@@ -86,7 +86,7 @@ struct OutsourcingSaveResult
 };
 
 // The number the next new order would take on `today` ("WX", yyyymm, serial); reserves nothing.
-QString previewOutsourcingOrderNumber(Connection &conn);
+QString previewOutsourcingOrderNumber(Connection& conn);
 
 // Saves `order` (new when its number is empty) in one transaction: the header, then its lines
 // in place of the stored ones, Checker left empty. Refused, with nothing written, without an
@@ -94,16 +94,16 @@ QString previewOutsourcingOrderNumber(Connection &conn);
 // and over a stored order that is audited or gone by now.
 // What refuses the order before anything is written: no outside firm, an end date before the
 // start, or past the work order's delivery date (invalid: none). Empty when the order may go on.
-QString outsourcingOrderRefusal(const OutsourcingOrder &order, const QDate &deliveryDate);
+QString outsourcingOrderRefusal(const OutsourcingOrder& order, const QDate& deliveryDate);
 
-OutsourcingSaveResult saveOutsourcingOrder(Connection &conn, OutsourcingOrder &order, const QDate &today,
-                                           const QDate &deliveryDate = QDate());
+OutsourcingSaveResult saveOutsourcingOrder(Connection& conn, OutsourcingOrder& order, const QDate& today,
+                                           const QDate& deliveryDate = QDate());
 
 // The stored order with its lines in line-number order; none when it is not stored.
-std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection &conn, const QString &number);
+std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection& conn, const QString& number);
 
 // The modify guard: empty when the order may be changed (or is not stored), else the refusal.
-QString outsourcingOrderChangeRefusal(Connection &conn, const QString &number);
+QString outsourcingOrderChangeRefusal(Connection& conn, const QString& number);
 
 struct OutsourcingStateResult
 {
@@ -114,31 +114,31 @@ struct OutsourcingStateResult
 
 // Deletes an order that is not audited with its lines and its payments; a missing order counts
 // as deleted.
-OutsourcingStateResult deleteOutsourcingOrder(Connection &conn, const QString &number);
+OutsourcingStateResult deleteOutsourcingOrder(Connection& conn, const QString& number);
 
 // Audit: Checker = `auditor`, and the stored charge added to the work order's outsourcing cost
 // (its yw_lrtjHZ row made when missing). Unaudit: refused when finished, settled or paid (in
 // that order); else Checker emptied and the charge taken off again.
-OutsourcingStateResult auditOutsourcingOrder(Connection &conn, const QString &number, const QString &auditor);
-OutsourcingStateResult unauditOutsourcingOrder(Connection &conn, const QString &number);
+OutsourcingStateResult auditOutsourcingOrder(Connection& conn, const QString& number, const QString& auditor);
+OutsourcingStateResult unauditOutsourcingOrder(Connection& conn, const QString& number);
 
 // Finish an audited order (wcr, wcrq = `today`) and take it back (both emptied).
-OutsourcingStateResult finishOutsourcingOrder(Connection &conn, const QString &number, const QString &name,
-                                              const QDate &today);
-OutsourcingStateResult restoreOutsourcingOrder(Connection &conn, const QString &number);
+OutsourcingStateResult finishOutsourcingOrder(Connection& conn, const QString& number, const QString& name,
+                                              const QDate& today);
+OutsourcingStateResult restoreOutsourcingOrder(Connection& conn, const QString& number);
 
 // Settle an audited order for payment (jzr = `name`, ifJZ 1) and take the settlement back.
-OutsourcingStateResult settleOutsourcingOrder(Connection &conn, const QString &number, const QString &name);
-OutsourcingStateResult unsettleOutsourcingOrder(Connection &conn, const QString &number);
+OutsourcingStateResult settleOutsourcingOrder(Connection& conn, const QString& number, const QString& name);
+OutsourcingStateResult unsettleOutsourcingOrder(Connection& conn, const QString& number);
 
 // The commands a list asks about before it changes anything.
 enum class OutsourcingCommand { Unaudit, Restore, Settle, Unsettle };
 
 // What the order as stored now refuses `command` with, in the order the list tells it (empty:
 // the list asks its question); the change itself tests the stored state again.
-QString outsourcingCommandRefusal(Connection &conn, const QString &number, OutsourcingCommand command);
+QString outsourcingCommandRefusal(Connection& conn, const QString& number, OutsourcingCommand command);
 
 // The sum of the charges of the work order's audited orders as its profit summary keeps it.
-double outsourcingCost(Connection &conn, const QString &workOrder);
+double outsourcingCost(Connection& conn, const QString& workOrder);
 
-} // namespace qorv
+}   // namespace qorv

@@ -23,12 +23,12 @@ QString prefixOf(OutsourcingDesk desk)
 
 // The month's numbers of one desk only: "FK..." is not a prefix of "WXFK...", and the work
 // orders' receipts ("SK...") share the table.
-QString nextNumber(Connection &conn, OutsourcingDesk desk)
+QString nextNumber(Connection& conn, OutsourcingDesk desk)
 {
     return DrawMonthlyNumber(conn, prefixOf(desk), kMoneyTable, kNumberColumn);
 }
 
-double storedPaid(Connection &conn, const QString &order)
+double storedPaid(Connection& conn, const QString& order)
 {
     return conn
         .scalar(QStringLiteral("SELECT COALESCE(SUM(Dmoney), 0) FROM YW_receiveMeony WHERE gdh = ? AND skbz = ?"),
@@ -37,7 +37,7 @@ double storedPaid(Connection &conn, const QString &order)
 }
 
 // The order's paid and unpaid amounts from its stored payments, inside the caller's transaction.
-void setOrderTotals(Connection &conn, const QString &order, double payable, int decimals)
+void setOrderTotals(Connection& conn, const QString& order, double payable, int decimals)
 {
     const double paid = storedPaid(conn, order);
     conn.exec(QStringLiteral("UPDATE yw_wxgdMain SET jieqing = ?, bfjq = ? WHERE wxsgd = ?"),
@@ -46,24 +46,18 @@ void setOrderTotals(Connection &conn, const QString &order, double payable, int 
 
 const QString kLockOrder = QStringLiteral("SELECT Checker, ifJZ, jgzje FROM yw_wxgdMain WHERE wxsgd = ?");
 
-QString dateText(const QDate &d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
+QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
-QString containing(const QString &text)
-{
-    return QStringLiteral("%") + text.trimmed() + QStringLiteral("%");
-}
+QString containing(const QString& text) { return QStringLiteral("%") + text.trimmed() + QStringLiteral("%"); }
 
-} // namespace
+}   // namespace
 
-QVector<SupplierPayment> LoadOutsourcingPayments(Connection &conn, const QString &order)
+QVector<SupplierPayment> LoadOutsourcingPayments(Connection& conn, const QString& order)
 {
     QVector<SupplierPayment> rows;
     conn.eachRow(QStringLiteral("SELECT receiveID, gdh, Dmoney, Fdate, Sman, by1 FROM YW_receiveMeony "
                                 "WHERE gdh = ? AND skbz = ? ORDER BY receiveID"),
-                 {order.trimmed(), kKind}, [&rows](const Row &r) {
+                 {order.trimmed(), kKind}, [&rows](const Row& r) {
                      rows.append({r.string("receiveID").trimmed(), r.string("gdh").trimmed(),
                                   r.isNull("Dmoney") ? 0 : r.toDouble("Dmoney"), r.string("Fdate").trimmed(),
                                   r.string("Sman").trimmed(), r.string("by1").trimmed()});
@@ -71,13 +65,13 @@ QVector<SupplierPayment> LoadOutsourcingPayments(Connection &conn, const QString
     return rows;
 }
 
-QString PreviewOutsourcingPaymentNumber(Connection &conn, OutsourcingDesk desk)
+QString PreviewOutsourcingPaymentNumber(Connection& conn, OutsourcingDesk desk)
 {
     Transaction tx(conn);
     return nextNumber(conn, desk);
 }
 
-SupplierPaymentResult SaveOutsourcingPayment(Connection &conn, const OutsourcingPaymentInput &input,
+SupplierPaymentResult SaveOutsourcingPayment(Connection& conn, const OutsourcingPaymentInput& input,
                                              OutsourcingDesk desk, int decimals)
 {
     SupplierPaymentResult result;
@@ -99,7 +93,7 @@ SupplierPaymentResult SaveOutsourcingPayment(Connection &conn, const Outsourcing
             r.refusal = PaymentRefusal::Missing;
             return r;
         }
-        const Row &h = head.first();
+        const Row& h = head.first();
         if (h.string("Checker").trimmed().isEmpty())
             r.refusal = PaymentRefusal::NotAudited;
         else if (!h.isNull("ifJZ") && h.toInt("ifJZ") == 1)
@@ -127,17 +121,16 @@ SupplierPaymentResult SaveOutsourcingPayment(Connection &conn, const Outsourcing
     });
 }
 
-double DeleteOutsourcingPayment(Connection &conn, const QString &order, const QString &paymentId, int decimals)
+double DeleteOutsourcingPayment(Connection& conn, const QString& order, const QString& paymentId, int decimals)
 {
     const QString no = order.trimmed();
     const QString id = paymentId.trimmed();
     return withRetry(conn, [&] {
         Transaction tx(conn);
         const RecordSet head = conn.lockForUpdate(kLockOrder, {no});
-        const QVariant amount =
-            conn.scalar(QStringLiteral(
-                            "SELECT SUM(Dmoney) FROM YW_receiveMeony WHERE gdh = ? AND receiveID = ? AND skbz = ?"),
-                        {no, id, kKind});
+        const QVariant amount = conn.scalar(
+            QStringLiteral("SELECT SUM(Dmoney) FROM YW_receiveMeony WHERE gdh = ? AND receiveID = ? AND skbz = ?"),
+            {no, id, kKind});
         if (amount.isNull())
             return 0.0;
         conn.exec(QStringLiteral("DELETE FROM YW_receiveMeony WHERE gdh = ? AND receiveID = ? AND skbz = ?"),
@@ -151,10 +144,10 @@ double DeleteOutsourcingPayment(Connection &conn, const QString &order, const QS
 
 // ------------------------------------------------------------------ statement and summary
 
-QVector<OutsourcingStatementRow> OutsourcingPaymentStatement(Connection &conn, const OutsourcingStatementConditions &c,
+QVector<OutsourcingStatementRow> OutsourcingPaymentStatement(Connection& conn, const OutsourcingStatementConditions& c,
                                                              int limit)
 {
-    QStringList where{QStringLiteral("skbz = 'wxd'")};
+    QStringList where {QStringLiteral("skbz = 'wxd'")};
     QVariantList values;
     if (c.from.isValid()) {
         where << QStringLiteral("Fdate >= ?");
@@ -165,8 +158,8 @@ QVector<OutsourcingStatementRow> OutsourcingPaymentStatement(Connection &conn, c
         where << QStringLiteral("SUBSTR(Fdate, 1, 10) <= ?");
         values << dateText(c.to);
     }
-    const QPair<const QString *, const char *> texts[] = {{&c.order, "gdh"}, {&c.payer, "Sman"}, {&c.firm, "wxdw"}};
-    for (const auto &[text, column] : texts)
+    const QPair<const QString*, const char*> texts[] = {{&c.order, "gdh"}, {&c.payer, "Sman"}, {&c.firm, "wxdw"}};
+    for (const auto& [text, column] : texts)
         if (!text->trimmed().isEmpty()) {
             where << QStringLiteral("%1 LIKE ?").arg(QLatin1String(column));
             values << containing(*text);
@@ -176,7 +169,7 @@ QVector<OutsourcingStatementRow> OutsourcingPaymentStatement(Connection &conn, c
                                                    "WHERE %1 ORDER BY gdh, receiveID")
                                         .arg(where.join(QStringLiteral(" AND "))),
                                     values, limit);
-    for (const Row &r : rs)
+    for (const Row& r : rs)
         rows.append({r.string("gdh").trimmed(), r.string("Fdate").trimmed(), r.string("wxdw").trimmed(),
                      r.string("Sman").trimmed(), r.isNull("jgzje") ? 0 : r.toDouble("jgzje"),
                      r.isNull("Dmoney") ? 0 : r.toDouble("Dmoney")});
@@ -193,7 +186,7 @@ QString outsourcingSettledTerm(OutsourcingSettledState state)
     return QString();
 }
 
-QString OutsourcingSummaryStatement(const QString &condition)
+QString OutsourcingSummaryStatement(const QString& condition)
 {
     // Per order its charge, its payments and what settlement left unpaid; then per firm.
     return QStringLiteral(
@@ -206,7 +199,7 @@ QString OutsourcingSummaryStatement(const QString &condition)
         .arg(condition.trimmed().isEmpty() ? QString() : QStringLiteral(" AND (") + condition + QStringLiteral(")"));
 }
 
-QVector<OutsourcingSummaryRow> OutsourcingSummary(Connection &conn, const OutsourcingSummaryConditions &c, int limit)
+QVector<OutsourcingSummaryRow> OutsourcingSummary(Connection& conn, const OutsourcingSummaryConditions& c, int limit)
 {
     QStringList where;
     QVariantList params;
@@ -224,9 +217,9 @@ QVector<OutsourcingSummaryRow> OutsourcingSummary(Connection &conn, const Outsou
         where << outsourcingSettledTerm(c.state);
     const QString sql = OutsourcingSummaryStatement(where.join(QStringLiteral(" AND ")));
     QVector<OutsourcingSummaryRow> rows;
-    for (const Row &r : conn.query(sql, params, limit))
+    for (const Row& r : conn.query(sql, params, limit))
         rows.append({r.string("khmc"), r.toDouble("ysk"), r.toDouble("yjsk"), r.toDouble("wsk"), r.toDouble("jzje")});
     return rows;
 }
 
-} // namespace qorv
+}   // namespace qorv

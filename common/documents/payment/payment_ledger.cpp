@@ -27,7 +27,7 @@ const QString kPurchaseReceipt = QStringLiteral("1201");
 
 // A number column that may hold a text (the work order's money columns are texts): its
 // leading number, NULL and other texts 0.
-double numberOf(const Row &r, const char *column)
+double numberOf(const Row& r, const char* column)
 {
     if (r.isNull(column))
         return 0;
@@ -38,19 +38,16 @@ double numberOf(const Row &r, const char *column)
 }
 
 // Money compared at the amounts' precision: 0.1 + 0.2 is not above 0.3.
-bool above(double a, double b, int decimals)
-{
-    return roundByFormat(a, decimals + 2) > roundByFormat(b, decimals + 2);
-}
+bool above(double a, double b, int decimals) { return roundByFormat(a, decimals + 2) > roundByFormat(b, decimals + 2); }
 
-QString headerAmountText(double value, const ReceiptRules &rules)
+QString headerAmountText(double value, const ReceiptRules& rules)
 {
     const double v = roundByFormat(value, rules.headerDecimals);
     return rules.headerFixedDecimals ? Format(v, patternWithDecimals(QStringLiteral("##0."), rules.headerDecimals))
                                      : numberText(v);
 }
 
-double storedReceived(Connection &conn, const QString &workOrder)
+double storedReceived(Connection& conn, const QString& workOrder)
 {
     return conn
         .scalar(QStringLiteral("SELECT COALESCE(SUM(Dmoney), 0) FROM YW_receiveMeony WHERE gdh = ? AND skbz = ?"),
@@ -59,14 +56,14 @@ double storedReceived(Connection &conn, const QString &workOrder)
 }
 
 // The work order's received and open amounts from its stored receipts.
-void setWorkOrderTotals(Connection &conn, const QString &workOrder, double receivable, const ReceiptRules &rules)
+void setWorkOrderTotals(Connection& conn, const QString& workOrder, double receivable, const ReceiptRules& rules)
 {
     const double received = storedReceived(conn, workOrder);
     conn.exec(QStringLiteral("UPDATE YW_printGD SET jieqing = ?, bfjq = ? WHERE scdh = ?"),
               {headerAmountText(received, rules), headerAmountText(receivable - received, rules), workOrder});
 }
 
-void addLabourCost(Connection &conn, const QString &workOrder, double amount)
+void addLabourCost(Connection& conn, const QString& workOrder, double amount)
 {
     if (conn.exec(QStringLiteral("UPDATE yw_lrtjHZ SET rgcb = COALESCE(rgcb, 0) + ? WHERE scdh = ?"),
                   {amount, workOrder})
@@ -74,44 +71,37 @@ void addLabourCost(Connection &conn, const QString &workOrder, double amount)
         conn.exec(QStringLiteral("INSERT INTO yw_lrtjHZ (scdh, rgcb) VALUES (?, ?)"), {workOrder, amount});
 }
 
-QString dateText(const QDate &d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
+QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
-QVariant dateOrNull(const QDate &d)
+QVariant dateOrNull(const QDate& d)
 {
     return d.isValid() ? QVariant(dateText(d)) : QVariant(QMetaType(QMetaType::QString));
 }
 
-} // namespace
+}   // namespace
 
 // ------------------------------------------------------------------ receipts of work orders
 
-double CommissionRateFor(Connection &conn, int days, CommissionRule rule)
+double CommissionRateFor(Connection& conn, int days, CommissionRule rule)
 {
-    const RecordSet rs =
-        rule == CommissionRule::BandOrNextAbove && days <= 0
-            ? conn.query(QStringLiteral("SELECT tcbl FROM yw_yjkhbz WHERE downNum >= ? ORDER BY downNum, ID"), {days}, 1)
-            : conn.query(QStringLiteral("SELECT tcbl FROM yw_yjkhbz WHERE downNum <= ? AND topNum >= ? ORDER BY ID"),
-                         {days, days}, 1);
+    const RecordSet rs = rule == CommissionRule::BandOrNextAbove && days <= 0
+        ? conn.query(QStringLiteral("SELECT tcbl FROM yw_yjkhbz WHERE downNum >= ? ORDER BY downNum, ID"), {days}, 1)
+        : conn.query(QStringLiteral("SELECT tcbl FROM yw_yjkhbz WHERE downNum <= ? AND topNum >= ? ORDER BY ID"),
+                     {days, days}, 1);
     return rs.isEmpty() || rs.first().isNull("tcbl") ? 0.0 : rs.first().toDouble("tcbl");
 }
 
-QString PreviewReceiptNumber(Connection &conn)
+QString PreviewReceiptNumber(Connection& conn)
 {
     // Read under the lock a save takes, then given back: nothing is reserved.
     Transaction tx(conn);
     return DrawMonthlyNumber(conn, kReceiptPrefix, kReceiptTable, kIdColumn);
 }
 
-double ReceivedTotal(Connection &conn, const QString &workOrder)
-{
-    return storedReceived(conn, workOrder.trimmed());
-}
+double ReceivedTotal(Connection& conn, const QString& workOrder) { return storedReceived(conn, workOrder.trimmed()); }
 
-WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderReceiptInput &input,
-                                            const ReceiptRules &rules)
+WorkOrderReceiptResult SaveWorkOrderReceipt(Connection& conn, const WorkOrderReceiptInput& input,
+                                            const ReceiptRules& rules)
 {
     WorkOrderReceiptResult result;
     if (input.lines.isEmpty()) {
@@ -130,7 +120,7 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderRec
         return result;
     }
     for (int i = 0; i < input.lines.size(); ++i) {
-        const WorkOrderReceiptLine &l = input.lines.at(i);
+        const WorkOrderReceiptLine& l = input.lines.at(i);
         if (const auto v = firstRefusedValue(
                 {{receivedAmountBox, kReceiptTable, QStringLiteral("Dmoney"), Val(l.amountText.trimmed())},
                  {moneyRemarkBox, kReceiptTable, QStringLiteral("by1"), l.remark.trimmed()}})) {
@@ -146,7 +136,7 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderRec
         // The work orders are locked in number order, so two receipts over the same work orders
         // wait for each other instead of deadlocking.
         QStringList numbers;
-        for (const WorkOrderReceiptLine &l : input.lines)
+        for (const WorkOrderReceiptLine& l : input.lines)
             numbers << l.workOrder.trimmed();
         QStringList order = numbers;
         std::sort(order.begin(), order.end());
@@ -159,12 +149,12 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderRec
             bool salesman = false, audited = false, discounted = false;
         };
         QMap<QString, Head> heads;
-        for (const QString &no : order) {
+        for (const QString& no : order) {
             const RecordSet rs = conn.lockForUpdate(
                 QStringLiteral("SELECT yszj, jhrq, jbr, Checker, ifJZ, jzr FROM YW_printGD WHERE scdh = ?"), {no});
             Head h;
             if (!rs.isEmpty()) {
-                const Row &row = rs.first();
+                const Row& row = rs.first();
                 h.found = true;
                 h.receivable = numberOf(row, "yszj");
                 h.received = storedReceived(conn, no);
@@ -179,7 +169,7 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderRec
         // The checks on what is stored, line by line, a work order's lines adding up.
         QMap<QString, double> running;
         for (int i = 0; i < input.lines.size(); ++i) {
-            const Head &h = heads[numbers.at(i)];
+            const Head& h = heads[numbers.at(i)];
             const auto refuse = [&](ReceiptRefusal why) {
                 r.refusal = why;
                 r.line = i;
@@ -200,9 +190,9 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderRec
         r.receiptId = DrawMonthlyNumber(conn, kReceiptPrefix, kReceiptTable, kIdColumn);
         QMap<QString, double> received;
         for (int i = 0; i < input.lines.size(); ++i) {
-            const WorkOrderReceiptLine &l = input.lines.at(i);
-            const QString &no = numbers.at(i);
-            const Head &h = heads[no];
+            const WorkOrderReceiptLine& l = input.lines.at(i);
+            const QString& no = numbers.at(i);
+            const Head& h = heads[no];
             WorkOrderReceiptLineResult lr;
             lr.receivable = h.receivable;
             lr.receivedBefore = received.value(no, h.received);
@@ -232,7 +222,7 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderRec
                 addLabourCost(conn, no, lr.commission);
             r.lines.append(lr);
         }
-        for (const QString &no : order)
+        for (const QString& no : order)
             setWorkOrderTotals(conn, no, heads[no].receivable, rules);
         if (rules.alsoInSave)
             rules.alsoInSave(conn);
@@ -243,37 +233,36 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderRec
 
 namespace {
 
-ReceiptDeleteResult deleteReceiptRows(Connection &conn, const QString &where, const QVariantList &values,
-                                      const ReceiptRules &rules)
+ReceiptDeleteResult deleteReceiptRows(Connection& conn, const QString& where, const QVariantList& values,
+                                      const ReceiptRules& rules)
 {
     return withRetry(conn, [&] {
         ReceiptDeleteResult d;
         Transaction tx(conn);
         const RecordSet rows =
             conn.query(QStringLiteral("SELECT ID, gdh, Dmoney, tc FROM YW_receiveMeony WHERE skbz = ? AND ") + where,
-                       QVariantList{kReceiptKind} + values);
+                       QVariantList {kReceiptKind} + values);
         if (rows.isEmpty())
             return d;
         const QString no = rows.first().string("gdh").trimmed();
-        const RecordSet head = conn.lockForUpdate(
-            QStringLiteral("SELECT yszj, ifJZ, jzr, jbr FROM YW_printGD WHERE scdh = ?"), {no});
-        if (!head.isEmpty() && rules.deleteRefusedWhenDiscounted
-            && !head.first().string("jzr").trimmed().isEmpty()) {
+        const RecordSet head =
+            conn.lockForUpdate(QStringLiteral("SELECT yszj, ifJZ, jzr, jbr FROM YW_printGD WHERE scdh = ?"), {no});
+        if (!head.isEmpty() && rules.deleteRefusedWhenDiscounted && !head.first().string("jzr").trimmed().isEmpty()) {
             d.discountSettled = true;
             return d;
         }
         // Read again under the work order's lock: another clerk may have deleted it meanwhile.
         const RecordSet locked =
             conn.query(QStringLiteral("SELECT ID, Dmoney, tc FROM YW_receiveMeony WHERE skbz = ? AND ") + where,
-                       QVariantList{kReceiptKind} + values);
-        for (const Row &r : locked) {
+                       QVariantList {kReceiptKind} + values);
+        for (const Row& r : locked) {
             d.amount += r.isNull("Dmoney") ? 0 : r.toDouble("Dmoney");
             d.commission += r.isNull("tc") ? 0 : r.toDouble("tc");
         }
         if (locked.isEmpty())
             return d;
         conn.exec(QStringLiteral("DELETE FROM YW_receiveMeony WHERE skbz = ? AND ") + where,
-                  QVariantList{kReceiptKind} + values);
+                  QVariantList {kReceiptKind} + values);
         if (!head.isEmpty())
             setWorkOrderTotals(conn, no, numberOf(head.first(), "yszj"), rules);
         if (rules.commissionToLabourCost && d.commission != 0)
@@ -285,15 +274,15 @@ ReceiptDeleteResult deleteReceiptRows(Connection &conn, const QString &where, co
     });
 }
 
-} // namespace
+}   // namespace
 
-ReceiptDeleteResult DeleteWorkOrderReceiptRow(Connection &conn, qint64 rowId, const ReceiptRules &rules)
+ReceiptDeleteResult DeleteWorkOrderReceiptRow(Connection& conn, qint64 rowId, const ReceiptRules& rules)
 {
     return deleteReceiptRows(conn, QStringLiteral("ID = ?"), {rowId}, rules);
 }
 
-ReceiptDeleteResult DeleteWorkOrderReceipt(Connection &conn, const QString &workOrder, const QString &receiptId,
-                                           const ReceiptRules &rules)
+ReceiptDeleteResult DeleteWorkOrderReceipt(Connection& conn, const QString& workOrder, const QString& receiptId,
+                                           const ReceiptRules& rules)
 {
     return deleteReceiptRows(conn, QStringLiteral("gdh = ? AND receiveID = ?"),
                              {workOrder.trimmed(), receiptId.trimmed()}, rules);
@@ -301,7 +290,7 @@ ReceiptDeleteResult DeleteWorkOrderReceipt(Connection &conn, const QString &work
 
 // ------------------------------------------------------------------ discount settlement
 
-double UnpaidRest(Connection &conn, const QString &workOrder, int decimals)
+double UnpaidRest(Connection& conn, const QString& workOrder, int decimals)
 {
     const QString no = workOrder.trimmed();
     const RecordSet rs = conn.query(QStringLiteral("SELECT yszj FROM YW_printGD WHERE scdh = ?"), {no});
@@ -309,8 +298,8 @@ double UnpaidRest(Connection &conn, const QString &workOrder, int decimals)
     return roundByFormat(receivable - storedReceived(conn, no), decimals);
 }
 
-DiscountResult SettleDiscount(Connection &conn, const QString &workOrder, double amount, const QString &reason,
-                              const QString &operatorName, int decimals)
+DiscountResult SettleDiscount(Connection& conn, const QString& workOrder, double amount, const QString& reason,
+                              const QString& operatorName, int decimals)
 {
     const QString no = workOrder.trimmed();
     return withRetry(conn, [&] {
@@ -338,7 +327,7 @@ DiscountResult SettleDiscount(Connection &conn, const QString &workOrder, double
     });
 }
 
-bool UndoDiscount(Connection &conn, const QString &workOrder)
+bool UndoDiscount(Connection& conn, const QString& workOrder)
 {
     return withRetry(conn, [&] {
         Transaction tx(conn);
@@ -354,31 +343,31 @@ bool UndoDiscount(Connection &conn, const QString &workOrder)
 
 namespace {
 
-double storedPaid(Connection &conn, const QString &receiptNo)
+double storedPaid(Connection& conn, const QString& receiptNo)
 {
-    return conn.scalar(QStringLiteral("SELECT COALESCE(SUM(Dmoney), 0) FROM YW_supReceiveMeony WHERE gdh = ?"),
-                       {receiptNo})
+    return conn
+        .scalar(QStringLiteral("SELECT COALESCE(SUM(Dmoney), 0) FROM YW_supReceiveMeony WHERE gdh = ?"), {receiptNo})
         .toDouble();
 }
 
-void setReceiptTotals(Connection &conn, const QString &receiptNo, double payable, int decimals)
+void setReceiptTotals(Connection& conn, const QString& receiptNo, double payable, int decimals)
 {
     const double paid = storedPaid(conn, receiptNo);
     conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET jieqing = ?, bfjq = ? WHERE BillCode = ? AND BillNum = ?"),
               {roundByFormat(paid, decimals), roundByFormat(payable - paid, decimals), kPurchaseReceipt, receiptNo});
 }
 
-const QString kLockReceipt =
-    QStringLiteral("SELECT InOutMainID, KFChecker, ifJZ, allMoney FROM Gy_InOutMain WHERE BillCode = ? AND BillNum = ?");
+const QString kLockReceipt = QStringLiteral(
+    "SELECT InOutMainID, KFChecker, ifJZ, allMoney FROM Gy_InOutMain WHERE BillCode = ? AND BillNum = ?");
 
-} // namespace
+}   // namespace
 
-QVector<SupplierPayment> LoadSupplierPayments(Connection &conn, const QString &receiptNo)
+QVector<SupplierPayment> LoadSupplierPayments(Connection& conn, const QString& receiptNo)
 {
     QVector<SupplierPayment> rows;
     conn.eachRow(QStringLiteral("SELECT receiveID, gdh, Dmoney, Fdate, Sman, by1 FROM YW_supReceiveMeony "
                                 "WHERE gdh = ? ORDER BY receiveID"),
-                 {receiptNo.trimmed()}, [&rows](const Row &r) {
+                 {receiptNo.trimmed()}, [&rows](const Row& r) {
                      rows.append({r.string("receiveID").trimmed(), r.string("gdh").trimmed(),
                                   r.isNull("Dmoney") ? 0 : r.toDouble("Dmoney"), r.string("Fdate").trimmed(),
                                   r.string("Sman").trimmed(), r.string("by1").trimmed()});
@@ -386,8 +375,8 @@ QVector<SupplierPayment> LoadSupplierPayments(Connection &conn, const QString &r
     return rows;
 }
 
-SupplierPaymentResult paymentValueRefusal(const QString &table, double amount, const QString &payer,
-                                          const QString &remark)
+SupplierPaymentResult paymentValueRefusal(const QString& table, double amount, const QString& payer,
+                                          const QString& remark)
 {
     SupplierPaymentResult r;
     if (const auto v = firstRefusedValue({{paidAmountBox, table, QStringLiteral("Dmoney"), amount},
@@ -399,14 +388,13 @@ SupplierPaymentResult paymentValueRefusal(const QString &table, double amount, c
     return r;
 }
 
-QString PreviewPaymentNumber(Connection &conn)
+QString PreviewPaymentNumber(Connection& conn)
 {
     Transaction tx(conn);
     return DrawMonthlyNumber(conn, kPaymentPrefix, kPaymentTable, kIdColumn);
 }
 
-SupplierPaymentResult SaveSupplierPayment(Connection &conn, const SupplierPaymentInput &input,
-                                          int decimals)
+SupplierPaymentResult SaveSupplierPayment(Connection& conn, const SupplierPaymentInput& input, int decimals)
 {
     SupplierPaymentResult result;
     const QString typed = input.amountText.trimmed();
@@ -427,7 +415,7 @@ SupplierPaymentResult SaveSupplierPayment(Connection &conn, const SupplierPaymen
             r.refusal = PaymentRefusal::Missing;
             return r;
         }
-        const Row &h = head.first();
+        const Row& h = head.first();
         if (h.string("KFChecker").trimmed().isEmpty()) {
             r.refusal = PaymentRefusal::NotAudited;
             return r;
@@ -444,10 +432,11 @@ SupplierPaymentResult SaveSupplierPayment(Connection &conn, const SupplierPaymen
         }
         r.paymentId = DrawMonthlyNumber(conn, kPaymentPrefix, kPaymentTable, kIdColumn);
         // A refund is a negative payment and is stored as one: the paid total and the row agree.
-        conn.exec(QStringLiteral("INSERT INTO YW_supReceiveMeony (receiveID, gdh, account, Ymoney, Dmoney, Fdate, Sman, "
-                                 "by1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {r.paymentId, no, r.payable, r.paidBefore, amount, dateOrNull(input.date), input.payer.trimmed(),
-                   input.remark.trimmed()});
+        conn.exec(
+            QStringLiteral("INSERT INTO YW_supReceiveMeony (receiveID, gdh, account, Ymoney, Dmoney, Fdate, Sman, "
+                           "by1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {r.paymentId, no, r.payable, r.paidBefore, amount, dateOrNull(input.date), input.payer.trimmed(),
+             input.remark.trimmed()});
         setReceiptTotals(conn, no, r.payable, decimals);
         r.paidAfter = storedPaid(conn, no);
         tx.commit();
@@ -455,7 +444,7 @@ SupplierPaymentResult SaveSupplierPayment(Connection &conn, const SupplierPaymen
     });
 }
 
-double DeleteSupplierPayment(Connection &conn, const QString &receiptNo, const QString &paymentId, int decimals)
+double DeleteSupplierPayment(Connection& conn, const QString& receiptNo, const QString& paymentId, int decimals)
 {
     const QString no = receiptNo.trimmed();
     const QString id = paymentId.trimmed();
@@ -477,7 +466,7 @@ double DeleteSupplierPayment(Connection &conn, const QString &receiptNo, const Q
 
 namespace {
 
-SettleOutcome settleUpdate(Connection &conn, qint64 id, const QString &sql, const QVariantList &values)
+SettleOutcome settleUpdate(Connection& conn, qint64 id, const QString& sql, const QVariantList& values)
 {
     return withRetry(conn, [&] {
         Transaction tx(conn);
@@ -491,9 +480,9 @@ SettleOutcome settleUpdate(Connection &conn, qint64 id, const QString &sql, cons
     });
 }
 
-} // namespace
+}   // namespace
 
-SettleOutcome SettlePurchaseReceipt(Connection &conn, qint64 id, const QString &operatorName)
+SettleOutcome SettlePurchaseReceipt(Connection& conn, qint64 id, const QString& operatorName)
 {
     return settleUpdate(conn, id,
                         QStringLiteral("UPDATE Gy_InOutMain SET jzr = ?, ifJZ = 1 "
@@ -501,7 +490,7 @@ SettleOutcome SettlePurchaseReceipt(Connection &conn, qint64 id, const QString &
                         {operatorName.trimmed(), id});
 }
 
-SettleOutcome UnsettlePurchaseReceipt(Connection &conn, qint64 id)
+SettleOutcome UnsettlePurchaseReceipt(Connection& conn, qint64 id)
 {
     return settleUpdate(conn, id,
                         QStringLiteral("UPDATE Gy_InOutMain SET jzr = '', ifJZ = 0 "
@@ -511,7 +500,7 @@ SettleOutcome UnsettlePurchaseReceipt(Connection &conn, qint64 id)
 
 // ------------------------------------------------------------------ party balances
 
-PartyBalance CustomerBalance(Connection &conn, const QString &customerName)
+PartyBalance CustomerBalance(Connection& conn, const QString& customerName)
 {
     // The money of each audited work order of the customer as the business summary adds it up
     // (CWGL_V_WorkOrderMoney, the same figures), with the customer's condition inside the
@@ -534,14 +523,14 @@ PartyBalance CustomerBalance(Connection &conn, const QString &customerName)
     return b;
 }
 
-PartyBalance SupplierBalance(Connection &conn, const QString &supplierCode)
+PartyBalance SupplierBalance(Connection& conn, const QString& supplierCode)
 {
     PartyBalance b;
     conn.eachRow(QStringLiteral("SELECT h.BillNum, h.RedBlueFlag, h.allMoney, h.ifJZ, "
                                 "(SELECT COALESCE(SUM(p.Dmoney), 0) FROM YW_supReceiveMeony p WHERE p.gdh = h.BillNum) "
                                 "AS paid FROM Gy_InOutMain h WHERE h.BillCode = ? AND h.SupplierCode = ? "
                                 "AND COALESCE(TRIM(h.KFChecker), '') <> ''"),
-                 {kPurchaseReceipt, supplierCode.trimmed()}, [&b](const Row &r) {
+                 {kPurchaseReceipt, supplierCode.trimmed()}, [&b](const Row& r) {
                      const double sign = r.toInt("RedBlueFlag") == 1 ? -1 : 1;
                      const double due = sign * (r.isNull("allMoney") ? 0 : r.toDouble("allMoney"));
                      const double paid = sign * r.toDouble("paid");
@@ -554,4 +543,4 @@ PartyBalance SupplierBalance(Connection &conn, const QString &supplierCode)
     return b;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -50,7 +50,7 @@ enum class CommissionRule {
 };
 
 // The commission rate of `days` collection days under `rule`; 0 when no band matches.
-double CommissionRateFor(Connection &conn, int days, CommissionRule rule);
+double CommissionRateFor(Connection& conn, int days, CommissionRule rule);
 
 // What differs between the windows that take receipts.
 struct ReceiptRules
@@ -68,7 +68,7 @@ struct ReceiptRules
     // A deletion is refused while the work order is discount-settled.
     bool deleteRefusedWhenDiscounted = false;
     // Runs inside a receipt's transaction once every row is written, before the commit.
-    std::function<void(Connection &)> alsoInSave;
+    std::function<void(Connection&)> alsoInSave;
 };
 
 struct WorkOrderReceiptLine
@@ -81,7 +81,7 @@ struct WorkOrderReceiptLine
 
 struct WorkOrderReceiptInput
 {
-    QDate date;          // the receipt date; invalid: no date stored, no collection days
+    QDate date;   // the receipt date; invalid: no date stored, no collection days
     QString receiver;
     QVector<WorkOrderReceiptLine> lines;
 };
@@ -89,12 +89,12 @@ struct WorkOrderReceiptInput
 enum class ReceiptRefusal {
     None,
     NoLines,
-    EmptyAmount,       // a line without an amount
-    OverReceivable,    // received so far and this amount above the receivable
-    Missing,           // the work order does not exist
+    EmptyAmount,      // a line without an amount
+    OverReceivable,   // received so far and this amount above the receivable
+    Missing,          // the work order does not exist
     NotAudited,
     DiscountSettled,
-    Unwritable,        // a value that may not be written (written_values.h): valueMessage says which
+    Unwritable,   // a value that may not be written (written_values.h): valueMessage says which
 };
 
 // What one saved line came to, in the order of the input.
@@ -103,7 +103,7 @@ struct WorkOrderReceiptLineResult
     double receivable = 0;       // yszj
     double receivedBefore = 0;   // the stored receipts before this one
     double amount = 0;
-    int days = 0;                // hkzq: collection days, 0 for a receipt before the delivery date
+    int days = 0;   // hkzq: collection days, 0 for a receipt before the delivery date
     double rate = 0;
     double commission = 0;
 };
@@ -111,16 +111,16 @@ struct WorkOrderReceiptLineResult
 struct WorkOrderReceiptResult
 {
     ReceiptRefusal refusal = ReceiptRefusal::None;
-    int line = -1;               // the refused line (0 for the first), -1 for none
-    QString valueMessage;        // Unwritable: the check's message, naming the box
-    QString receiptId;           // the number all lines were stored under
+    int line = -1;          // the refused line (0 for the first), -1 for none
+    QString valueMessage;   // Unwritable: the check's message, naming the box
+    QString receiptId;      // the number all lines were stored under
     QVector<WorkOrderReceiptLineResult> lines;
     bool saved() const { return refusal == ReceiptRefusal::None; }
 };
 
 // The receipt number the next save takes on `today`: "SK", yyyymm and a serial of at least four
 // digits one above the month's highest. Reserves nothing: the save draws its own.
-QString PreviewReceiptNumber(Connection &conn);
+QString PreviewReceiptNumber(Connection& conn);
 
 // Saves one receipt over all lines in one transaction under one number of `today`'s month: a row
 // per line with its collection days from the work order's delivery date (0 without one), the
@@ -128,8 +128,8 @@ QString PreviewReceiptNumber(Connection &conn);
 // amounts from its stored receipts and its invoice flag; the labour cost as `rules` say. Refused,
 // with nothing written, for an empty amount, a work order missing, not audited or discount-
 // settled, or a total above the receivable (an equal total passes), all read under the lock.
-WorkOrderReceiptResult SaveWorkOrderReceipt(Connection &conn, const WorkOrderReceiptInput &input,
-                                            const ReceiptRules &rules);
+WorkOrderReceiptResult SaveWorkOrderReceipt(Connection& conn, const WorkOrderReceiptInput& input,
+                                            const ReceiptRules& rules);
 
 struct ReceiptDeleteResult
 {
@@ -143,21 +143,21 @@ struct ReceiptDeleteResult
 // (jieqing and bfjq from the receipts that remain), and its commission back off the labour cost
 // when `rules` count commissions there (a NULL commission counts 0). Nothing when the row is
 // gone. One transaction, the work order locked.
-ReceiptDeleteResult DeleteWorkOrderReceiptRow(Connection &conn, qint64 rowId, const ReceiptRules &rules);
+ReceiptDeleteResult DeleteWorkOrderReceiptRow(Connection& conn, qint64 rowId, const ReceiptRules& rules);
 // The same for the rows of receipt `receiptId` of work order `workOrder`.
-ReceiptDeleteResult DeleteWorkOrderReceipt(Connection &conn, const QString &workOrder, const QString &receiptId,
-                                           const ReceiptRules &rules);
+ReceiptDeleteResult DeleteWorkOrderReceipt(Connection& conn, const QString& workOrder, const QString& receiptId,
+                                           const ReceiptRules& rules);
 
 // The stored receipts of a work order (kind "scd").
-double ReceivedTotal(Connection &conn, const QString &workOrder);
+double ReceivedTotal(Connection& conn, const QString& workOrder);
 
 // ------------------------------------------------------------------ discount settlement
 
 enum class DiscountRefusal {
     None,
     Missing,
-    AboveUnpaid,    // the discount is more than the unpaid rest
-    BelowUnpaid,    // less: the rest is to be received first
+    AboveUnpaid,   // the discount is more than the unpaid rest
+    BelowUnpaid,   // less: the rest is to be received first
 };
 
 struct DiscountResult
@@ -168,17 +168,17 @@ struct DiscountResult
 };
 
 // The unpaid rest of a work order: receivable less the stored receipts, rounded to `decimals`.
-double UnpaidRest(Connection &conn, const QString &workOrder, int decimals);
+double UnpaidRest(Connection& conn, const QString& workOrder, int decimals);
 
 // Writes off the unpaid rest `amount` of `workOrder` as a discount: jzje, jzyy, jzr and ifJZ 1,
 // in one transaction on the locked work order. Refused unless `amount` is the unpaid rest at
 // `decimals` as stored at that moment (a receipt taken meanwhile changes it).
-DiscountResult SettleDiscount(Connection &conn, const QString &workOrder, double amount, const QString &reason,
-                              const QString &operatorName, int decimals);
+DiscountResult SettleDiscount(Connection& conn, const QString& workOrder, double amount, const QString& reason,
+                              const QString& operatorName, int decimals);
 
 // Takes a discount settlement back (jzje 0, jzyy and jzr empty, ifJZ 0) as one conditional
 // update; false when the work order is missing or was not discount-settled.
-bool UndoDiscount(Connection &conn, const QString &workOrder);
+bool UndoDiscount(Connection& conn, const QString& workOrder);
 
 // ------------------------------------------------------------------ supplier payments
 
@@ -193,17 +193,17 @@ struct SupplierPayment
 };
 
 // The payments of purchase receipt number `receiptNo` in number order.
-QVector<SupplierPayment> LoadSupplierPayments(Connection &conn, const QString &receiptNo);
+QVector<SupplierPayment> LoadSupplierPayments(Connection& conn, const QString& receiptNo);
 
 // The payment number the next save takes: "GYFK", yyyymm and a serial of at least four digits.
-QString PreviewPaymentNumber(Connection &conn);
+QString PreviewPaymentNumber(Connection& conn);
 
 struct SupplierPaymentInput
 {
     QString receiptNo;   // BillNum of the purchase receipt
     QDate date;          // invalid: no date stored
     QString payer;
-    QString amountText;  // as typed; a negative amount is a refund and keeps its sign
+    QString amountText;   // as typed; a negative amount is a refund and keeps its sign
     QString remark;
 };
 
@@ -213,9 +213,9 @@ enum class PaymentRefusal { None, EmptyAmount, OverPayable, Missing, NotAudited,
 struct SupplierPaymentResult
 {
     PaymentRefusal refusal = PaymentRefusal::None;
-    QString valueMessage;    // Unwritable: the check's message, naming the box
+    QString valueMessage;   // Unwritable: the check's message, naming the box
     QString paymentId;
-    double payable = 0;      // allMoney
+    double payable = 0;   // allMoney
     double paidBefore = 0;
     double paidAfter = 0;
     bool saved() const { return refusal == PaymentRefusal::None; }
@@ -224,25 +224,24 @@ struct SupplierPaymentResult
 // The refusal of a payment's typed values by the check of written values (written_values.h):
 // the amount, the payer and the remark as `table` (YW_supReceiveMeony, YW_receiveMeony) keeps
 // them; refusal None when all may be written.
-SupplierPaymentResult paymentValueRefusal(const QString &table, double amount, const QString &payer,
-                                          const QString &remark);
+SupplierPaymentResult paymentValueRefusal(const QString& table, double amount, const QString& payer,
+                                          const QString& remark);
 
 // Stores one payment against the purchase receipt in one transaction on its locked header:
 // refused for an empty amount, an amount, payer or remark that may not be written (Unwritable), a receipt missing, not audited or settled, or a total paid above
 // the payable (equal passes); then jieqing and bfjq from the stored payments, rounded to
 // `decimals` (halves away from zero).
-SupplierPaymentResult SaveSupplierPayment(Connection &conn, const SupplierPaymentInput &input,
-                                          int decimals);
+SupplierPaymentResult SaveSupplierPayment(Connection& conn, const SupplierPaymentInput& input, int decimals);
 
 // Deletes payment `paymentId` of receipt `receiptNo` and sets the receipt's paid and unpaid
 // amounts from the payments that remain. Returns the amount given back (0 when it was gone).
-double DeleteSupplierPayment(Connection &conn, const QString &receiptNo, const QString &paymentId, int decimals);
+double DeleteSupplierPayment(Connection& conn, const QString& receiptNo, const QString& paymentId, int decimals);
 
 // The settlement of a purchase receipt: jzr and ifJZ 1 only where jzr is empty, and back only
 // where it is set, each one conditional update. Missing: the receipt is not there.
 enum class SettleOutcome { Done, AlreadyInState, Missing };
-SettleOutcome SettlePurchaseReceipt(Connection &conn, qint64 id, const QString &operatorName);
-SettleOutcome UnsettlePurchaseReceipt(Connection &conn, qint64 id);
+SettleOutcome SettlePurchaseReceipt(Connection& conn, qint64 id, const QString& operatorName);
+SettleOutcome UnsettlePurchaseReceipt(Connection& conn, qint64 id);
 
 // ------------------------------------------------------------------ party balances
 
@@ -257,8 +256,8 @@ struct PartyBalance
 };
 
 // A customer's work orders (khmc), audited ones only.
-PartyBalance CustomerBalance(Connection &conn, const QString &customerName);
+PartyBalance CustomerBalance(Connection& conn, const QString& customerName);
 // A supplier's audited purchase receipts (SupplierCode); a red receipt counts negative.
-PartyBalance SupplierBalance(Connection &conn, const QString &supplierCode);
+PartyBalance SupplierBalance(Connection& conn, const QString& supplierCode);
 
-} // namespace qorv
+}   // namespace qorv

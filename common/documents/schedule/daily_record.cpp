@@ -19,7 +19,7 @@ const RetryPolicy kRetry = {8, 5, 40};
 const QString kPay = QStringLiteral("COALESCE(jtgz, 0) + COALESCE(jbf, 0)");
 
 // Locks the work order's header row; false when the work order is not stored as audited.
-bool lockAuditedWorkOrder(Connection &conn, const QString &workOrder)
+bool lockAuditedWorkOrder(Connection& conn, const QString& workOrder)
 {
     const RecordSet rs =
         conn.lockForUpdate(QStringLiteral("SELECT Checker FROM YW_printGD WHERE scdh = ?"), {workOrder});
@@ -28,28 +28,26 @@ bool lockAuditedWorkOrder(Connection &conn, const QString &workOrder)
 
 // Moves the work order's labour cost by `amount`; a work order without a summary row gets one when
 // the cost grows.
-void changeLabourCost(Connection &conn, const QString &workOrder, double amount, bool insertMissing)
+void changeLabourCost(Connection& conn, const QString& workOrder, double amount, bool insertMissing)
 {
-    if (conn.exec(QStringLiteral("UPDATE yw_lrtjHZ SET rgcb = COALESCE(rgcb, 0) + ? WHERE scdh = ?"), {amount, workOrder})
+    if (conn.exec(QStringLiteral("UPDATE yw_lrtjHZ SET rgcb = COALESCE(rgcb, 0) + ? WHERE scdh = ?"),
+                  {amount, workOrder})
             == 0
         && insertMissing)
         conn.exec(QStringLiteral("INSERT INTO yw_lrtjHZ (scdh, rgcb) VALUES (?, ?)"), {workOrder, amount});
 }
 
-double sumOf(Connection &conn, const QString &sql, const QVariantList &values)
+double sumOf(Connection& conn, const QString& sql, const QVariantList& values)
 {
     const QVariant v = conn.scalar(sql, values);
     return v.isNull() ? 0 : v.toDouble();
 }
 
-QDate dayOf(const QString &text)
-{
-    return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-}
+QDate dayOf(const QString& text) { return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd")); }
 
 // The records from `from` to `to` and of `name` in `nameColumn`, as a condition with its values.
-QString rangeCondition(const QString &nameColumn, const QString &from, const QString &to, const QString &name,
-                       QVariantList &values)
+QString rangeCondition(const QString& nameColumn, const QString& from, const QString& to, const QString& name,
+                       QVariantList& values)
 {
     QString where = QStringLiteral("tjsj >= ? AND tjsj <= ?");
     values = {dayOf(from), dayOf(to)};
@@ -60,9 +58,10 @@ QString rangeCondition(const QString &nameColumn, const QString &from, const QSt
     return where;
 }
 
-QString grouped(const QString &select, const QString &groupBy, const QString &where)
+QString grouped(const QString& select, const QString& groupBy, const QString& where)
 {
-    return QStringLiteral("SELECT %1, ROW_NUMBER() OVER (ORDER BY %2) AS xh FROM scgl_WorkRecord%3 GROUP BY %2 ORDER BY %2")
+    return QStringLiteral(
+               "SELECT %1, ROW_NUMBER() OVER (ORDER BY %2) AS xh FROM scgl_WorkRecord%3 GROUP BY %2 ORDER BY %2")
         .arg(select, groupBy, where.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
 }
 
@@ -70,18 +69,19 @@ const QString kRecordTable = QStringLiteral("scgl_WorkRecord");
 
 // The first value of the record no column takes: the header's, each worker's, then the lines'
 // by their grid captions.
-std::optional<ValueRefusal> refusedRecordValue(const DailyRecord &r)
+std::optional<ValueRefusal> refusedRecordValue(const DailyRecord& r)
 {
-    QVector<WrittenValue> head{{QStringLiteral("工单号"), kRecordTable, QStringLiteral("gdh"), r.workOrder.trimmed()},
-                               {QStringLiteral("印件名称"), kRecordTable, QStringLiteral("yjmc"), r.item.trimmed()},
-                               {QStringLiteral("客户名称"), kRecordTable, QStringLiteral("khmc"), r.customer.trimmed()},
-                               {QStringLiteral("记 录 人"), kRecordTable, QStringLiteral("jlr"), r.recorder}};
-    for (const QString &worker : r.workers)
-        head << WrittenValue{QStringLiteral("生产人员"), kRecordTable, QStringLiteral("czy"), worker};
+    QVector<WrittenValue> head {
+        {QStringLiteral("工单号"), kRecordTable, QStringLiteral("gdh"), r.workOrder.trimmed()},
+        {QStringLiteral("印件名称"), kRecordTable, QStringLiteral("yjmc"), r.item.trimmed()},
+        {QStringLiteral("客户名称"), kRecordTable, QStringLiteral("khmc"), r.customer.trimmed()},
+        {QStringLiteral("记 录 人"), kRecordTable, QStringLiteral("jlr"), r.recorder}};
+    for (const QString& worker : r.workers)
+        head << WrittenValue {QStringLiteral("生产人员"), kRecordTable, QStringLiteral("czy"), worker};
     if (auto refusal = firstRefusedValue(head))
         return refusal;
     return firstRefusedLine(int(r.lines.size()), [&](int i) -> QVector<WrittenValue> {
-        const WorkLine &l = r.lines.at(i);
+        const WorkLine& l = r.lines.at(i);
         const WorkPay p = workPay(l, 0);
         return {{QStringLiteral("部件名称"), kRecordTable, QStringLiteral("bjmc"), l.part.trimmed()},
                 {QStringLiteral("加工部门"), kRecordTable, QStringLiteral("bm"), l.department.trimmed()},
@@ -98,14 +98,11 @@ std::optional<ValueRefusal> refusedRecordValue(const DailyRecord &r)
     });
 }
 
-} // namespace
+}   // namespace
 
-QString newDailyRecordId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
+QString newDailyRecordId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-WorkPay workPay(const WorkLine &line, double overtimeRate)
+WorkPay workPay(const WorkLine& line, double overtimeRate)
 {
     WorkPay p;
     p.piecework = line.price * line.quantity * line.coefficient;
@@ -114,21 +111,21 @@ WorkPay workPay(const WorkLine &line, double overtimeRate)
     return p;
 }
 
-QString processUnit(Connection &conn, const QString &process)
+QString processUnit(Connection& conn, const QString& process)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT ProcessMetering FROM GY_printProcess WHERE ProcessName = ?"),
                                     {process.trimmed()}, 1);
     return rs.isEmpty() ? QString() : rs.first().string(QStringLiteral("ProcessMetering")).trimmed();
 }
 
-double processPrice(Connection &conn, const QString &process)
+double processPrice(Connection& conn, const QString& process)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT ProcessPrice FROM GY_printProcess WHERE ProcessName = ?"),
                                     {process.trimmed()}, 1);
     return rs.isEmpty() ? 0 : Val(rs.first().string(QStringLiteral("ProcessPrice")).trimmed());
 }
 
-DailySaveResult saveDailyRecord(Connection &conn, const DailyRecord &record)
+DailySaveResult saveDailyRecord(Connection& conn, const DailyRecord& record)
 {
     const QString workOrder = record.workOrder.trimmed();
     if (record.workers.isEmpty() || record.lines.isEmpty())
@@ -142,30 +139,47 @@ DailySaveResult saveDailyRecord(Connection &conn, const DailyRecord &record)
             if (!lockAuditedWorkOrder(conn, workOrder))
                 return {DailySaveResult::NotAudited, 0, 0, {}};
             // Under the work order's lock: a save of the same record that came first is stored.
-            if (!conn.query(QStringLiteral("SELECT xh FROM scgl_WorkRecord WHERE rbid = ?"), {record.saveId}, 1).isEmpty())
+            if (!conn.query(QStringLiteral("SELECT xh FROM scgl_WorkRecord WHERE rbid = ?"), {record.saveId}, 1)
+                     .isEmpty())
                 return {DailySaveResult::AlreadySaved, 0, 0, {}};
             QVector<WorkPay> pay;
-            for (const WorkLine &l : record.lines)
+            for (const WorkLine& l : record.lines)
                 pay << workPay(l, processPrice(conn, l.overtimeItem));
             int rows = 0;
-            for (const QString &worker : record.workers) {
+            for (const QString& worker : record.workers) {
                 for (int i = 0; i < record.lines.size(); ++i) {
-                    const WorkLine &l = record.lines.at(i);
-                    const WorkPay &p = pay.at(i);
+                    const WorkLine& l = record.lines.at(i);
+                    const WorkPay& p = pay.at(i);
                     conn.exec(QStringLiteral("INSERT INTO scgl_WorkRecord (gdh, bjmc, gxmc, yjmc, khmc, bm, jgsl, dww, "
                                              "xs, czy, zhgs, jtgz, jbmc, jbsj, jbf, jlr, scrq, tjsj, gxdj, jbdj, rbid) "
                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                              {workOrder, l.part.trimmed(), l.step.trimmed(), record.item.trimmed(),
-                               record.customer.trimmed(), l.department.trimmed(), l.quantity, l.unit.trimmed(),
-                               l.coefficient, worker, l.hours, p.piecework, l.overtimeItem.trimmed(), l.overtimeHours,
-                               p.overtime, record.recorder, record.productionDate, record.entryDate, l.price,
-                               p.overtimeRate, record.saveId});
+                              {workOrder,
+                               l.part.trimmed(),
+                               l.step.trimmed(),
+                               record.item.trimmed(),
+                               record.customer.trimmed(),
+                               l.department.trimmed(),
+                               l.quantity,
+                               l.unit.trimmed(),
+                               l.coefficient,
+                               worker,
+                               l.hours,
+                               p.piecework,
+                               l.overtimeItem.trimmed(),
+                               l.overtimeHours,
+                               p.overtime,
+                               record.recorder,
+                               record.productionDate,
+                               record.entryDate,
+                               l.price,
+                               p.overtimeRate,
+                               record.saveId});
                     ++rows;
                 }
             }
             // The labour cost grows by the pay of the rows as stored.
-            const double labour =
-                sumOf(conn, QStringLiteral("SELECT SUM(%1) FROM scgl_WorkRecord WHERE rbid = ?").arg(kPay), {record.saveId});
+            const double labour = sumOf(
+                conn, QStringLiteral("SELECT SUM(%1) FROM scgl_WorkRecord WHERE rbid = ?").arg(kPay), {record.saveId});
             changeLabourCost(conn, workOrder, labour, true);
             tx.commit();
             return {DailySaveResult::Saved, rows, labour, {}};
@@ -173,7 +187,7 @@ DailySaveResult saveDailyRecord(Connection &conn, const DailyRecord &record)
         kRetry);
 }
 
-WorkRecordDeleteResult deleteWorkRecord(Connection &conn, qint64 xh)
+WorkRecordDeleteResult deleteWorkRecord(Connection& conn, qint64 xh)
 {
     return withRetry(
         conn,
@@ -201,48 +215,49 @@ WorkRecordDeleteResult deleteWorkRecord(Connection &conn, qint64 xh)
         kRetry);
 }
 
-double storedRecordPay(Connection &conn, const QString &workOrder)
+double storedRecordPay(Connection& conn, const QString& workOrder)
 {
     return sumOf(conn, QStringLiteral("SELECT SUM(%1) FROM scgl_WorkRecord WHERE gdh = ?").arg(kPay), {workOrder});
 }
 
-double plannedStepQuantity(Connection &conn, const QString &workOrder, const QString &part, const QString &step)
+double plannedStepQuantity(Connection& conn, const QString& workOrder, const QString& part, const QString& step)
 {
     const RecordSet rs = conn.query(
         QStringLiteral("SELECT jgsl FROM YW_printGDsubGX WHERE scdh = ? AND bjname = ? AND gxmc = ? ORDER BY gdid"),
         {workOrder.trimmed(), part.trimmed(), step.trimmed()}, 1);
-    return rs.isEmpty() || rs.first().isNull(QStringLiteral("jgsl")) ? 0 : Val(rs.first().string(QStringLiteral("jgsl")));
+    return rs.isEmpty() || rs.first().isNull(QStringLiteral("jgsl")) ? 0
+                                                                     : Val(rs.first().string(QStringLiteral("jgsl")));
 }
 
-double recordedStepQuantity(Connection &conn, const QString &workOrder, const QString &part, const QString &step)
+double recordedStepQuantity(Connection& conn, const QString& workOrder, const QString& part, const QString& step)
 {
     return sumOf(conn, QStringLiteral("SELECT SUM(jgsl) FROM scgl_WorkRecord WHERE gdh = ? AND bjmc = ? AND gxmc = ?"),
                  {workOrder.trimmed(), part.trimmed(), step.trimmed()});
 }
 
-QString quantitySummarySql(const QString &where)
+QString quantitySummarySql(const QString& where)
 {
     return grouped(QStringLiteral("gxmc, SUM(jgsl) AS jgsl, dww"), QStringLiteral("gxmc, dww"), where);
 }
 
-QString pieceworkSummarySql(const QString &where)
+QString pieceworkSummarySql(const QString& where)
 {
     return grouped(QStringLiteral("czy, SUM(jtgz) AS jtgz, SUM(jbf) AS jbf, SUM(%1) AS hj").arg(kPay),
                    QStringLiteral("czy"), where);
 }
 
-RecordSet quantitySummary(Connection &conn, const QString &from, const QString &to, const QString &step)
+RecordSet quantitySummary(Connection& conn, const QString& from, const QString& to, const QString& step)
 {
     QVariantList values;
     const QString where = rangeCondition(QStringLiteral("gxmc"), from, to, step, values);
     return conn.query(quantitySummarySql(where), values);
 }
 
-RecordSet pieceworkSummary(Connection &conn, const QString &from, const QString &to, const QString &worker)
+RecordSet pieceworkSummary(Connection& conn, const QString& from, const QString& to, const QString& worker)
 {
     QVariantList values;
     const QString where = rangeCondition(QStringLiteral("czy"), from, to, worker, values);
     return conn.query(pieceworkSummarySql(where), values);
 }
 
-} // namespace qorv
+}   // namespace qorv

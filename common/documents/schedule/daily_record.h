@@ -33,21 +33,21 @@ class RecordSet;
 // One worked line of a daily record.
 struct WorkLine
 {
-    QString part;           // bjmc
-    QString department;     // bm
-    QString step;           // gxmc
-    QString unit;           // dww
-    QString overtimeItem;   // jbmc: a process whose price is the hourly overtime rate
-    double quantity = 0;    // jgsl
-    double hours = 0;       // zhgs: converted hours
+    QString part;               // bjmc
+    QString department;         // bm
+    QString step;               // gxmc
+    QString unit;               // dww
+    QString overtimeItem;       // jbmc: a process whose price is the hourly overtime rate
+    double quantity = 0;        // jgsl
+    double hours = 0;           // zhgs: converted hours
     double overtimeHours = 0;   // jbsj
-    double price = 0;       // gxdj: the step's unit price
-    double coefficient = 0; // xs
+    double price = 0;           // gxdj: the step's unit price
+    double coefficient = 0;     // xs
 };
 
 struct DailyRecord
 {
-    QString saveId;         // one per record as entered
+    QString saveId;   // one per record as entered
     QString workOrder, item, customer, recorder;
     QDate productionDate;   // scrq
     QDate entryDate;        // tjsj: the day of the save
@@ -64,12 +64,12 @@ struct WorkPay
     double piecework = 0, overtimeRate = 0, overtime = 0;
     double labour() const { return piecework + overtime; }
 };
-WorkPay workPay(const WorkLine &line, double overtimeRate);
+WorkPay workPay(const WorkLine& line, double overtimeRate);
 
 // The unit (ProcessMetering, trimmed) and unit price (ProcessPrice) of the stored process of that
 // name; "" and 0 when there is none.
-QString processUnit(Connection &conn, const QString &process);
-double processPrice(Connection &conn, const QString &process);
+QString processUnit(Connection& conn, const QString& process);
+double processPrice(Connection& conn, const QString& process);
 
 struct DailySaveResult
 {
@@ -83,35 +83,35 @@ struct DailySaveResult
 // a value does not fit its column (a number not finite or beyond its range, a text with NUL or too
 // long; nothing written), NotAudited when the work order is not stored as audited, AlreadySaved when rows of saveId are stored. Throws
 // DbError (rolled back: nothing of the save stays).
-DailySaveResult saveDailyRecord(Connection &conn, const DailyRecord &record);
+DailySaveResult saveDailyRecord(Connection& conn, const DailyRecord& record);
 
 struct WorkRecordDeleteResult
 {
-    bool deleted = false;    // false: the row was no longer stored, nothing changed
+    bool deleted = false;   // false: the row was no longer stored, nothing changed
     QString workOrder;
     double labourCost = 0;   // the stored pay taken back
 };
 
 // Deletes the work record `xh` and lowers its work order's labour cost (when the work order has a
 // summary row) by the row's stored pay. One transaction; throws DbError.
-WorkRecordDeleteResult deleteWorkRecord(Connection &conn, qint64 xh);
+WorkRecordDeleteResult deleteWorkRecord(Connection& conn, qint64 xh);
 
 // The pay of the stored records of a work order (jtgz + jbf summed).
-double storedRecordPay(Connection &conn, const QString &workOrder);
+double storedRecordPay(Connection& conn, const QString& workOrder);
 
 // The planned quantity of a part's step (jgsl of its first step row) and the quantity the stored
 // records booked on it already; the entry warns when a typed quantity goes over.
-double plannedStepQuantity(Connection &conn, const QString &workOrder, const QString &part, const QString &step);
-double recordedStepQuantity(Connection &conn, const QString &workOrder, const QString &part, const QString &step);
+double plannedStepQuantity(Connection& conn, const QString& workOrder, const QString& part, const QString& step);
+double recordedStepQuantity(Connection& conn, const QString& workOrder, const QString& part, const QString& step);
 
 // The two summaries: the grouped statements over the records under `where` (a condition on
 // scgl_WorkRecord with "?" for its values; empty: every record), one row per step and unit
 // (gxmc, jgsl, dww, xh the row's serial) or per worker (czy, jtgz, jbf, hj their sum, xh); and the
 // same over the records saved from `from` to `to` (both included, dates as "yyyy-mm-dd"), `name`
 // (trimmed; empty: all) the step, or the worker.
-QString quantitySummarySql(const QString &where);
-QString pieceworkSummarySql(const QString &where);
-RecordSet quantitySummary(Connection &conn, const QString &from, const QString &to, const QString &step);
-RecordSet pieceworkSummary(Connection &conn, const QString &from, const QString &to, const QString &worker);
+QString quantitySummarySql(const QString& where);
+QString pieceworkSummarySql(const QString& where);
+RecordSet quantitySummary(Connection& conn, const QString& from, const QString& to, const QString& step);
+RecordSet pieceworkSummary(Connection& conn, const QString& from, const QString& to, const QString& worker);
 
-} // namespace qorv
+}   // namespace qorv

@@ -24,9 +24,9 @@ QString stateTerm(OutsourcedLineState s)
     return QStringLiteral("1 = 0");
 }
 
-const OutsourcedLineTransition &transition(OutsourcedLineAction action)
+const OutsourcedLineTransition& transition(OutsourcedLineAction action)
 {
-    for (const OutsourcedLineTransition &t : outsourcedLineTransitions())
+    for (const OutsourcedLineTransition& t : outsourcedLineTransitions())
         if (t.action == action)
             return t;
     Q_UNREACHABLE();
@@ -39,7 +39,7 @@ struct StoredLine
     QString bjmc, xmmc, ksrq, jsrq;
 };
 
-StoredLine readLine(Connection &conn, const QString &number, int line)
+StoredLine readLine(Connection& conn, const QString& number, int line)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT subfcrq, subwcr, bjmc, xmmc, ksrq, jsrq FROM yw_v_wxgl "
                                                    "WHERE wxsgd = ? AND xh = ?"),
@@ -47,7 +47,7 @@ StoredLine readLine(Connection &conn, const QString &number, int line)
     StoredLine s;
     if (rs.isEmpty())
         return s;
-    const Row &r = rs.first();
+    const Row& r = rs.first();
     s.found = true;
     s.state = outsourcedLineState(r.string("subfcrq"), r.string("subwcr"));
     s.bjmc = r.string("bjmc").trimmed();
@@ -59,10 +59,10 @@ StoredLine readLine(Connection &conn, const QString &number, int line)
 
 // The line's change as its transition row says, inside the caller's transaction: true when the
 // stored line was in one of the row's states (and is changed now).
-bool applyTransition(Connection &conn, OutsourcedLineAction action, const QString &number, int line,
+bool applyTransition(Connection& conn, OutsourcedLineAction action, const QString& number, int line,
                      QVariantList values)
 {
-    const OutsourcedLineTransition &t = transition(action);
+    const OutsourcedLineTransition& t = transition(action);
     QStringList from;
     for (OutsourcedLineState s : t.from)
         from << QStringLiteral("(") + stateTerm(s) + QStringLiteral(")");
@@ -70,28 +70,28 @@ bool applyTransition(Connection &conn, OutsourcedLineAction action, const QStrin
     return conn.exec(QStringLiteral("UPDATE yw_wxgdSub SET %1 WHERE wxsgd = ? AND xh = ? AND (%2)")
                          .arg(t.lineSet, from.join(QStringLiteral(" OR "))),
                      values)
-           > 0;
+        > 0;
 }
 
-QString normalisedDate(const QString &text)
+QString normalisedDate(const QString& text)
 {
     const QDate d = QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : text.trimmed();
 }
 
-QString completedText(const QString &number, const StoredLine &s)
+QString completedText(const QString& number, const StoredLine& s)
 {
     return QStringLiteral("[外协单号：") + number + QStringLiteral("| 部件：") + s.bjmc + QStringLiteral("| 工序：")
-           + s.xmmc + QStringLiteral("] 加工完成,不需要再完成!");
+        + s.xmmc + QStringLiteral("] 加工完成,不需要再完成!");
 }
 
-} // namespace
+}   // namespace
 
-const QVector<OutsourcedLineTransition> &outsourcedLineTransitions()
+const QVector<OutsourcedLineTransition>& outsourcedLineTransitions()
 {
     using S = OutsourcedLineState;
     using A = OutsourcedLineAction;
-    static const QVector<OutsourcedLineTransition> table{
+    static const QVector<OutsourcedLineTransition> table {
         {A::SendOut, {S::Waiting}, S::Sent, QStringLiteral("subfcr = ?, subfcrq = ?")},
         {A::Complete, {S::Waiting, S::Sent}, S::Completed, QStringLiteral("shsl = ?, subwcrq = ?, subwcr = ?")},
         {A::RestoreCompleted, {S::Completed}, S::Sent, QStringLiteral("shsl = 0, subwcr = '', subwcrq = ''")},
@@ -100,15 +100,15 @@ const QVector<OutsourcedLineTransition> &outsourcedLineTransitions()
     return table;
 }
 
-OutsourcedLineState outsourcedLineState(const QString &subfcrq, const QString &subwcr)
+OutsourcedLineState outsourcedLineState(const QString& subfcrq, const QString& subwcr)
 {
     if (!subwcr.trimmed().isEmpty())
         return OutsourcedLineState::Completed;
     return subfcrq.trimmed().isEmpty() ? OutsourcedLineState::Waiting : OutsourcedLineState::Sent;
 }
 
-OutsourcedLineResult sendOutLine(Connection &conn, const QString &number, int line, const QDate &sendDate,
-                                 const QString &sender)
+OutsourcedLineResult sendOutLine(Connection& conn, const QString& number, int line, const QDate& sendDate,
+                                 const QString& sender)
 {
     const QString no = number.trimmed();
     const QString day = sendDate.toString(QStringLiteral("yyyy-MM-dd"));
@@ -140,7 +140,7 @@ OutsourcedLineResult sendOutLine(Connection &conn, const QString &number, int li
     });
 }
 
-bool completionAfterEnd(const QString &jsrq, const QDate &picked)
+bool completionAfterEnd(const QString& jsrq, const QDate& picked)
 {
     const QString end = normalisedDate(jsrq);
     if (end.isEmpty())
@@ -148,8 +148,8 @@ bool completionAfterEnd(const QString &jsrq, const QDate &picked)
     return end < picked.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-OutsourcedLineResult completeLine(Connection &conn, const QString &number, int line, double quantity,
-                                  const QDateTime &when, const QString &name, const QDate &today)
+OutsourcedLineResult completeLine(Connection& conn, const QString& number, int line, double quantity,
+                                  const QDateTime& when, const QString& name, const QDate& today)
 {
     const QString no = number.trimmed();
     return withRetry(conn, [&]() -> OutsourcedLineResult {
@@ -171,7 +171,7 @@ OutsourcedLineResult completeLine(Connection &conn, const QString &number, int l
     });
 }
 
-OutsourcedLineResult restoreLine(Connection &conn, const QString &number, int line, OutsourcedLineState shown)
+OutsourcedLineResult restoreLine(Connection& conn, const QString& number, int line, OutsourcedLineState shown)
 {
     const QString no = number.trimmed();
     return withRetry(conn, [&]() -> OutsourcedLineResult {
@@ -201,4 +201,4 @@ OutsourcedLineResult restoreLine(Connection &conn, const QString &number, int li
     });
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -36,7 +36,7 @@ struct OutsourcedLineTransition
     OutsourcedLineState to;
     QString lineSet;
 };
-const QVector<OutsourcedLineTransition> &outsourcedLineTransitions();
+const QVector<OutsourcedLineTransition>& outsourcedLineTransitions();
 
 namespace outsourcing {
 inline const QString lineNotFoundText = QStringLiteral("可能原因：\r\n①该外协单不存在。\r\n②该外协单已被删除。");
@@ -51,37 +51,37 @@ inline const QString nothingToRestoreText = QStringLiteral("该外协单既没�
 inline const QString restoredFromCompletedText = QStringLiteral("已从完成状态恢复到发出状态! ");
 inline const QString restoredFromSentText = QStringLiteral("已从发出状态恢复到待发状态!");
 inline const QString lineChangedText = QStringLiteral("该外协单已被其他用户改变,请刷新后再操作!");
-} // namespace outsourcing
+}   // namespace outsourcing
 
 struct OutsourcedLineResult
 {
     enum Kind { Done, Refused, Missing } kind = Done;
     QString message;
-    OutsourcedLineState stored = OutsourcedLineState::Waiting; // the line's stored state when refused
+    OutsourcedLineState stored = OutsourcedLineState::Waiting;   // the line's stored state when refused
     bool ok() const { return kind == Done; }
 };
 
 // The state of a line from its marks.
-OutsourcedLineState outsourcedLineState(const QString &subfcrq, const QString &subwcr);
+OutsourcedLineState outsourcedLineState(const QString& subfcrq, const QString& subwcr);
 
 // Sends out a waiting line on `sendDate` by `sender`: refused for an order whose end date (as
 // text) lies before its start date, a send date after the end date, a completed or sent line.
-OutsourcedLineResult sendOutLine(Connection &conn, const QString &number, int line, const QDate &sendDate,
-                                 const QString &sender);
+OutsourcedLineResult sendOutLine(Connection& conn, const QString& number, int line, const QDate& sendDate,
+                                 const QString& sender);
 
 // True when completing on `picked` comes after the order's end date `jsrq` (the window asks).
-bool completionAfterEnd(const QString &jsrq, const QDate &picked);
+bool completionAfterEnd(const QString& jsrq, const QDate& picked);
 
 // Completes a waiting or sent line with the quantity sent back at `when` by `name`; the header
 // gets wcr and wcrq = `today` when no line of the order stays open. A completed line is refused
 // with the text that names the order, its part and its step.
-OutsourcedLineResult completeLine(Connection &conn, const QString &number, int line, double quantity,
-                                  const QDateTime &when, const QString &name, const QDate &today);
+OutsourcedLineResult completeLine(Connection& conn, const QString& number, int line, double quantity,
+                                  const QDateTime& when, const QString& name, const QDate& today);
 
 // Takes a line one stage back from the stage the window showed (`shown`, Completed or Sent):
 // completed -> sent (the header's wcr, wcrq emptied), sent -> waiting (the header's fcr, fcrq
 // emptied when a line of the order is then not sent). Refused for a waiting line, or when the
 // stored stage is no longer the one shown.
-OutsourcedLineResult restoreLine(Connection &conn, const QString &number, int line, OutsourcedLineState shown);
+OutsourcedLineResult restoreLine(Connection& conn, const QString& number, int line, OutsourcedLineState shown);
 
-} // namespace qorv
+}   // namespace qorv

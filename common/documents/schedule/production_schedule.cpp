@@ -16,7 +16,7 @@ namespace {
 // whole transaction again.
 const RetryPolicy kRetry = {8, 5, 40};
 
-QString inList(const QVector<int> &values)
+QString inList(const QVector<int>& values)
 {
     QStringList v;
     for (int x : values)
@@ -25,14 +25,15 @@ QString inList(const QVector<int> &values)
 }
 
 // The department row of `key` (its isEnd read as the lists read it), -1 when there is none.
-int storedDeptState(Connection &conn, const StepKey &key)
+int storedDeptState(Connection& conn, const StepKey& key)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT isEnd FROM scgl_bmgdb WHERE gdh = ? AND bjmc = ? AND gxh = ?"),
-                                    {key.workOrder, key.component, key.stepNumber}, 1);
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT isEnd FROM scgl_bmgdb WHERE gdh = ? AND bjmc = ? AND gxh = ?"),
+                   {key.workOrder, key.component, key.stepNumber}, 1);
     return rs.isEmpty() ? -1 : stateNumber(rs.first().value(0));
 }
 
-int storedStepState(Connection &conn, qint64 stepId)
+int storedStepState(Connection& conn, qint64 stepId)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT wcFlag FROM YW_printGDsubGX WHERE gdid = ?"), {stepId}, 1);
     return rs.isEmpty() ? -1 : stateNumber(rs.first().value(0));
@@ -41,7 +42,7 @@ int storedStepState(Connection &conn, qint64 stepId)
 // A workshop change of one step: the values of the transition's stepSet.
 struct StepChange
 {
-    const StepTransition *transition = nullptr;
+    const StepTransition* transition = nullptr;
     StepKey key;
     QVariantList values;
 };
@@ -49,18 +50,19 @@ struct StepChange
 // The step rows first (their wcFlag guards the pair: every writer changes the step row before
 // its department row, so the step row's lock orders two workstations on one step), then the
 // department rows; the first change that finds nothing to change refuses the whole call.
-ScheduleResult applyWorkshopChanges(Connection &conn, const QVector<StepChange> &changes)
+ScheduleResult applyWorkshopChanges(Connection& conn, const QVector<StepChange>& changes)
 {
     return withRetry(
         conn,
         [&]() -> ScheduleResult {
             Transaction tx(conn);
             for (int i = 0; i < changes.size(); ++i) {
-                const StepChange &c = changes.at(i);
-                const StepTransition &t = *c.transition;
-                const QString deptTerm = QStringLiteral("gdh = ? AND bjmc = ? AND gxh = ? AND COALESCE(isEnd, 0) IN (%1)")
-                                             .arg(inList(t.deptFrom));
-                const QVariantList keyValues{c.key.workOrder, c.key.component, c.key.stepNumber};
+                const StepChange& c = changes.at(i);
+                const StepTransition& t = *c.transition;
+                const QString deptTerm =
+                    QStringLiteral("gdh = ? AND bjmc = ? AND gxh = ? AND COALESCE(isEnd, 0) IN (%1)")
+                        .arg(inList(t.deptFrom));
+                const QVariantList keyValues {c.key.workOrder, c.key.component, c.key.stepNumber};
                 QString set = QStringLiteral("wcFlag = %1").arg(t.stepTo);
                 if (!t.stepSet.isEmpty())
                     set += QStringLiteral(", ") + t.stepSet;
@@ -75,8 +77,9 @@ ScheduleResult applyWorkshopChanges(Connection &conn, const QVector<StepChange> 
                     if (t.deptTo == -1)
                         depts = conn.exec(QStringLiteral("DELETE FROM scgl_bmgdb WHERE %1").arg(deptTerm), keyValues);
                     else
-                        depts = conn.exec(QStringLiteral("UPDATE scgl_bmgdb SET isEnd = %1 WHERE %2").arg(t.deptTo).arg(deptTerm),
-                                          keyValues);
+                        depts = conn.exec(
+                            QStringLiteral("UPDATE scgl_bmgdb SET isEnd = %1 WHERE %2").arg(t.deptTo).arg(deptTerm),
+                            keyValues);
                 }
                 if (steps == 0 || depts == 0) {
                     ScheduleResult r;
@@ -95,11 +98,11 @@ ScheduleResult applyWorkshopChanges(Connection &conn, const QVector<StepChange> 
 }
 
 // The first released step holding a value its department work order's column does not take.
-std::optional<ValueRefusal> refusedReleaseValue(const QVector<StepRelease> &steps)
+std::optional<ValueRefusal> refusedReleaseValue(const QVector<StepRelease>& steps)
 {
     const QString t = QStringLiteral("scgl_bmgdb");
     return firstRefusedLine(int(steps.size()), [&](int i) -> QVector<WrittenValue> {
-        const StepRelease &s = steps.at(i);
+        const StepRelease& s = steps.at(i);
         return {{QStringLiteral("工单号"), t, QStringLiteral("gdh"), s.key.workOrder},
                 {QStringLiteral("部件名称"), t, QStringLiteral("bjmc"), s.key.component},
                 {QStringLiteral("加工部门"), t, QStringLiteral("bm"), s.department},
@@ -121,7 +124,7 @@ ScheduleResult refusedAt(int index, int stored)
     return r;
 }
 
-} // namespace
+}   // namespace
 
 QString planStateWord(int wcFlag)
 {
@@ -165,7 +168,7 @@ QColor workshopStateColour(int isEnd)
     }
 }
 
-int workshopStateOfWord(const QString &word)
+int workshopStateOfWord(const QString& word)
 {
     for (int s : {DeptNotStarted, DeptStarted, DeptFinished})
         if (word == workshopStateWord(s))
@@ -173,24 +176,18 @@ int workshopStateOfWord(const QString &word)
     return -1;
 }
 
-int stateNumber(const QVariant &value)
+int stateNumber(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
         return 0;
     return int(Val(value.toString().trimmed()));
 }
 
-QDateTime noPlannedDate()
-{
-    return QDateTime(QDate(1900, 10, 10), QTime(0, 0));
-}
+QDateTime noPlannedDate() { return QDateTime(QDate(1900, 10, 10), QTime(0, 0)); }
 
-bool isNoPlannedDate(const QDateTime &value)
-{
-    return value.isValid() && value.date() == QDate(1900, 10, 10);
-}
+bool isNoPlannedDate(const QDateTime& value) { return value.isValid() && value.date() == QDate(1900, 10, 10); }
 
-QDateTime stepDateTime(const QVariant &value)
+QDateTime stepDateTime(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
         return {};
@@ -199,8 +196,8 @@ QDateTime stepDateTime(const QVariant &value)
     if (value.typeId() == QMetaType::QDate)
         return QDateTime(value.toDate(), QTime(0, 0));
     const QString t = value.toString().trimmed();
-    for (const char *f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
-                          "yyyy-MM-dd"}) {
+    for (const char* f :
+         {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
         const QDateTime d = QDateTime::fromString(t.left(QString::fromLatin1(f).size()), QString::fromLatin1(f));
         if (d.isValid())
             return d;
@@ -212,7 +209,7 @@ namespace {
 
 // "yyyy-MM-dd HH:mm" written digit by digit: lists make this text for every row, and the
 // pattern formatter costs several times the rest of the row.
-QString minuteText(const QDateTime &d)
+QString minuteText(const QDateTime& d)
 {
     const QDate day = d.date();
     const QTime t = d.time();
@@ -232,18 +229,19 @@ QString minuteText(const QDateTime &d)
     put(11, t.hour(), 2);
     b[13] = u':';
     put(14, t.minute(), 2);
-    return QString(reinterpret_cast<const QChar *>(b), 16);
+    return QString(reinterpret_cast<const QChar*>(b), 16);
 }
 
-} // namespace
+}   // namespace
 
-QString stepTimeText(const QVariant &value)
+QString stepTimeText(const QVariant& value)
 {
     // The text SQLite keeps ("yyyy-MM-dd HH:mm:ss") is cut, not parsed: lists make this cell for
     // every row.
     if (value.typeId() == QMetaType::QString) {
         const QString t = value.toString();
-        if (t.size() >= 16 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-') && t.at(13) == QLatin1Char(':'))
+        if (t.size() >= 16 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-')
+            && t.at(13) == QLatin1Char(':'))
             return t.startsWith(QLatin1String("1900-10-10")) ? QString() : t.left(10) + QLatin1Char(' ') + t.mid(11, 5);
     }
     const QDateTime d = stepDateTime(value);
@@ -252,42 +250,64 @@ QString stepTimeText(const QVariant &value)
     return minuteText(d);
 }
 
-const QVector<StepTransition> &stepTransitions()
+const QVector<StepTransition>& stepTransitions()
 {
     static const QVector<StepTransition> rows = {
         {StepAction::Release, {StepNotReleased}, StepReleased, {}, -2, {}},
-        {StepAction::Start, {StepReleased}, StepInProduction, {DeptNotStarted}, DeptStarted,
+        {StepAction::Start,
+         {StepReleased},
+         StepInProduction,
+         {DeptNotStarted},
+         DeptStarted,
          QStringLiteral("kgDate = ?, kgr = ?")},
         // A released step that was never started may be finished directly.
-        {StepAction::Finish, {StepReleased, StepInProduction}, StepFinished, {DeptNotStarted, DeptStarted}, DeptFinished,
+        {StepAction::Finish,
+         {StepReleased, StepInProduction},
+         StepFinished,
+         {DeptNotStarted, DeptStarted},
+         DeptFinished,
          QStringLiteral("wcsl = ?, wcDate = ?, wcr = ?")},
-        {StepAction::UndoFinish, {StepFinished}, StepInProduction, {DeptFinished}, DeptStarted,
+        {StepAction::UndoFinish,
+         {StepFinished},
+         StepInProduction,
+         {DeptFinished},
+         DeptStarted,
          QStringLiteral("wcsl = 0, wcDate = NULL, wcr = ''")},
-        {StepAction::UndoStart, {StepInProduction}, StepReleased, {DeptStarted}, DeptNotStarted,
+        {StepAction::UndoStart,
+         {StepInProduction},
+         StepReleased,
+         {DeptStarted},
+         DeptNotStarted,
          QStringLiteral("kgDate = NULL, kgr = ''")},
         {StepAction::UndoRelease, {StepReleased}, StepNotReleased, {DeptNotStarted}, -1, QStringLiteral("scjhsx = 0")},
-        {StepAction::Sequence, {StepNotReleased, StepReleased, StepInProduction}, -1, {}, -3, QStringLiteral("scjhsx = ?")},
+        {StepAction::Sequence,
+         {StepNotReleased, StepReleased, StepInProduction},
+         -1,
+         {},
+         -3,
+         QStringLiteral("scjhsx = ?")},
     };
     return rows;
 }
 
-const StepTransition &stepTransition(StepAction action)
+const StepTransition& stepTransition(StepAction action)
 {
-    for (const StepTransition &t : stepTransitions())
+    for (const StepTransition& t : stepTransitions())
         if (t.action == action)
             return t;
     return stepTransitions().first();
 }
 
-ScheduleResult releaseSteps(Connection &conn, const QVector<StepRelease> &steps)
+ScheduleResult releaseSteps(Connection& conn, const QVector<StepRelease>& steps)
 {
-    const StepTransition &t = stepTransition(StepAction::Release);
+    const StepTransition& t = stepTransition(StepAction::Release);
     // Only a step of a work order that is still audited is released (the unaudit resets the steps).
-    const QString update = QStringLiteral("UPDATE YW_printGDsubGX SET wcFlag = %1 WHERE gdid = ? AND wcFlag IN (%2) AND "
-                                          "scdh IN (SELECT scdh FROM YW_printGD WHERE TRIM(COALESCE(Checker, '')) <> '')")
-                               .arg(t.stepTo)
-                               .arg(inList(t.stepFrom));
-    const auto dated = [](const QDateTime &d) {
+    const QString update =
+        QStringLiteral("UPDATE YW_printGDsubGX SET wcFlag = %1 WHERE gdid = ? AND wcFlag IN (%2) AND "
+                       "scdh IN (SELECT scdh FROM YW_printGD WHERE TRIM(COALESCE(Checker, '')) <> '')")
+            .arg(t.stepTo)
+            .arg(inList(t.stepFrom));
+    const auto dated = [](const QDateTime& d) {
         // Minute precision; a date not given is the day that stands for it.
         if (!d.isValid())
             return noPlannedDate();
@@ -303,13 +323,14 @@ ScheduleResult releaseSteps(Connection &conn, const QVector<StepRelease> &steps)
         [&]() -> ScheduleResult {
             Transaction tx(conn);
             for (int i = 0; i < steps.size(); ++i) {
-                const StepRelease &s = steps.at(i);
+                const StepRelease& s = steps.at(i);
                 if (conn.exec(update, {s.stepId}) == 0)
                     return refusedAt(i, storedStepState(conn, s.stepId));
-                conn.exec(QStringLiteral("INSERT INTO scgl_bmgdb (gdid, gdh, bjmc, bm, gxmc, gxh, jgdev, dww, jgsl, fhs, "
-                                         "ksrq, jsrq) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          {s.stepId, s.key.workOrder, s.key.component, s.department, s.process, s.key.stepNumber,
-                           s.machine, s.unit, s.quantity, s.allowance, dated(s.plannedStart), dated(s.plannedEnd)});
+                conn.exec(
+                    QStringLiteral("INSERT INTO scgl_bmgdb (gdid, gdh, bjmc, bm, gxmc, gxh, jgdev, dww, jgsl, fhs, "
+                                   "ksrq, jsrq) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {s.stepId, s.key.workOrder, s.key.component, s.department, s.process, s.key.stepNumber, s.machine,
+                     s.unit, s.quantity, s.allowance, dated(s.plannedStart), dated(s.plannedEnd)});
             }
             tx.commit();
             ScheduleResult r;
@@ -319,9 +340,9 @@ ScheduleResult releaseSteps(Connection &conn, const QVector<StepRelease> &steps)
         kRetry);
 }
 
-ScheduleResult setStepSequence(Connection &conn, const QVector<qint64> &stepIds, int sequence)
+ScheduleResult setStepSequence(Connection& conn, const QVector<qint64>& stepIds, int sequence)
 {
-    const StepTransition &t = stepTransition(StepAction::Sequence);
+    const StepTransition& t = stepTransition(StepAction::Sequence);
     const QString update = QStringLiteral("UPDATE YW_printGDsubGX SET %1 WHERE gdid = ? AND wcFlag IN (%2)")
                                .arg(t.stepSet, inList(t.stepFrom));
     return withRetry(
@@ -339,22 +360,22 @@ ScheduleResult setStepSequence(Connection &conn, const QVector<qint64> &stepIds,
         kRetry);
 }
 
-ScheduleResult startSteps(Connection &conn, const QVector<StepKey> &steps, const QDateTime &when,
-                          const QString &operatorName)
+ScheduleResult startSteps(Connection& conn, const QVector<StepKey>& steps, const QDateTime& when,
+                          const QString& operatorName)
 {
     QVector<StepChange> changes;
-    for (const StepKey &k : steps)
+    for (const StepKey& k : steps)
         changes.append({&stepTransition(StepAction::Start), k, {when, operatorName}});
     return applyWorkshopChanges(conn, changes);
 }
 
-ScheduleResult finishStep(Connection &conn, const StepKey &step, double quantity, const QDateTime &when,
-                          const QString &operatorName)
+ScheduleResult finishStep(Connection& conn, const StepKey& step, double quantity, const QDateTime& when,
+                          const QString& operatorName)
 {
     return applyWorkshopChanges(conn, {{&stepTransition(StepAction::Finish), step, {quantity, when, operatorName}}});
 }
 
-ScheduleResult undoSteps(Connection &conn, const QVector<StepKey> &steps, const QVector<int> &shown)
+ScheduleResult undoSteps(Connection& conn, const QVector<StepKey>& steps, const QVector<int>& shown)
 {
     QVector<StepChange> changes;
     QVector<int> given;   // the index among `steps` of each change
@@ -375,4 +396,4 @@ ScheduleResult undoSteps(Connection &conn, const QVector<StepKey> &steps, const 
     return r;
 }
 
-} // namespace qorv
+}   // namespace qorv

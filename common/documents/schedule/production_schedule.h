@@ -46,25 +46,25 @@ QColor planStateColour(int wcFlag);
 QString workshopStateWord(int isEnd);
 QColor workshopStateColour(int isEnd);
 // The department state a workshop word stands for; -1 for any other text.
-int workshopStateOfWord(const QString &word);
+int workshopStateOfWord(const QString& word);
 // A stored state as the lists read it: the leading number of its trimmed text (NULL reads 0).
-int stateNumber(const QVariant &value);
+int stateNumber(const QVariant& value);
 
 // The date a release writes for a planned date that was not given.
 QDateTime noPlannedDate();
 // True for the day that stands for "not given".
-bool isNoPlannedDate(const QDateTime &value);
+bool isNoPlannedDate(const QDateTime& value);
 
 // A stored date-time as read back (a QDateTime, or the text SQLite keeps); invalid for NULL.
-QDateTime stepDateTime(const QVariant &value);
+QDateTime stepDateTime(const QVariant& value);
 // "yyyy-MM-dd HH:mm" of a stored date-time; empty for NULL and for the day of noPlannedDate().
-QString stepTimeText(const QVariant &value);
+QString stepTimeText(const QVariant& value);
 
 // A department work order's key.
 struct StepKey
 {
-    QString workOrder;   // gdh / scdh
-    QString component;   // bjmc / bjname
+    QString workOrder;       // gdh / scdh
+    QString component;       // bjmc / bjname
     double stepNumber = 0;   // gxh / jgsx
 };
 
@@ -90,16 +90,16 @@ struct StepTransition
     int deptTo;              // -1: the department row is deleted; -2: inserted; -3: untouched
     QString stepSet;         // what else the step row gets ("kgDate = ?, kgr = ?"), values per call
 };
-const QVector<StepTransition> &stepTransitions();
-const StepTransition &stepTransition(StepAction action);
+const QVector<StepTransition>& stepTransitions();
+const StepTransition& stepTransition(StepAction action);
 
 struct ScheduleResult
 {
     enum Kind { Done, Refused } kind = Done;
-    int index = -1;          // the refused step among those given
-    int storedState = -1;    // its stored state (workshop actions: isEnd; plan actions: wcFlag); -1 gone
-    int changed = 0;         // steps changed
-    QString valueMessage;    // refused for a value no column takes: the message, its box named
+    int index = -1;         // the refused step among those given
+    int storedState = -1;   // its stored state (workshop actions: isEnd; plan actions: wcFlag); -1 gone
+    int changed = 0;        // steps changed
+    QString valueMessage;   // refused for a value no column takes: the message, its box named
     bool ok() const { return kind == Done; }
 };
 
@@ -107,24 +107,24 @@ struct ScheduleResult
 // order inserted (isEnd as the table's default), all in one transaction. A step holding a value
 // its column does not take (a number not finite or beyond its range, a text with NUL or too long)
 // refuses the call before anything is written: index that step, valueMessage the refusal.
-ScheduleResult releaseSteps(Connection &conn, const QVector<StepRelease> &steps);
+ScheduleResult releaseSteps(Connection& conn, const QVector<StepRelease>& steps);
 
 // The production sequence of the steps `stepIds`, all in one transaction; refused when one of them
 // is finished (storedState 3) or gone (-1).
-ScheduleResult setStepSequence(Connection &conn, const QVector<qint64> &stepIds, int sequence);
+ScheduleResult setStepSequence(Connection& conn, const QVector<qint64>& stepIds, int sequence);
 
 // Starts the steps (released, not started) at `when` by `operatorName`: one transaction.
-ScheduleResult startSteps(Connection &conn, const QVector<StepKey> &steps, const QDateTime &when,
-                          const QString &operatorName);
+ScheduleResult startSteps(Connection& conn, const QVector<StepKey>& steps, const QDateTime& when,
+                          const QString& operatorName);
 
 // Finishes one step (released or started) with `quantity` at `when` by `operatorName`.
-ScheduleResult finishStep(Connection &conn, const StepKey &step, double quantity, const QDateTime &when,
-                          const QString &operatorName);
+ScheduleResult finishStep(Connection& conn, const StepKey& step, double quantity, const QDateTime& when,
+                          const QString& operatorName);
 
 // One stage back for each step from the department state the window showed for it (`shown`,
 // isEnd): finished -> started, started -> not started, not started -> not released (the department
 // row deleted, the sequence cleared). One transaction; refused when a step's stored state is no
 // longer the one shown.
-ScheduleResult undoSteps(Connection &conn, const QVector<StepKey> &steps, const QVector<int> &shown);
+ScheduleResult undoSteps(Connection& conn, const QVector<StepKey>& steps, const QVector<int>& shown);
 
-} // namespace qorv
+}   // namespace qorv

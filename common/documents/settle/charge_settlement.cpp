@@ -26,58 +26,57 @@ using MatchKey = QPair<QString, QString>;   // charge item (material), project; 
 // (its number drawn in `warehouse`'s counter, the source's bill code kept) with the line's
 // quantities and amounts negated and the line settled to its end. A copy born audited (its
 // source was) is posted, so that stock follows the documents. Its id.
-qint64 insertRedCopy(Connection &conn, const ReceiptLine &r, const QString &warehouse, const SettlementLogin &login)
+qint64 insertRedCopy(Connection& conn, const ReceiptLine& r, const QString& warehouse, const SettlementLogin& login)
 {
-    const QString header = copyRowsSql(
-        conn, QStringLiteral("Gy_InOutMain"),
-        {{QStringLiteral("InOutMainID"), QStringLiteral("?")},
-         {QStringLiteral("BillNum"), QStringLiteral("?")},
-         {QStringLiteral("RedBlueFlag"), QStringLiteral("1")},
-         {QStringLiteral("BillDate"), QStringLiteral("?")},
-         {QStringLiteral("Maker"), QStringLiteral("?")},
-         {QStringLiteral("kjYear"), QStringLiteral("?")},
-         {QStringLiteral("Period"), QStringLiteral("?")}},
-        QStringLiteral("InOutMainID = ?"));
+    const QString header = copyRowsSql(conn, QStringLiteral("Gy_InOutMain"),
+                                       {{QStringLiteral("InOutMainID"), QStringLiteral("?")},
+                                        {QStringLiteral("BillNum"), QStringLiteral("?")},
+                                        {QStringLiteral("RedBlueFlag"), QStringLiteral("1")},
+                                        {QStringLiteral("BillDate"), QStringLiteral("?")},
+                                        {QStringLiteral("Maker"), QStringLiteral("?")},
+                                        {QStringLiteral("kjYear"), QStringLiteral("?")},
+                                        {QStringLiteral("Period"), QStringLiteral("?")}},
+                                       QStringLiteral("InOutMainID = ?"));
     qint64 id = 0;
     InsertUnderFreeBillNumber(
         conn, QStringLiteral("1201"), login.accYear, login.period, warehouse, header,
-        [&](const QVariant &number) {
+        [&](const QVariant& number) {
             DrawBillIdOnce(conn, QStringLiteral("1201"), id, QStringLiteral("单据1201没有编号规则!"));
-            return QVariantList{id, number, login.date, login.operatorName, login.accYear, login.period, r.document};
+            return QVariantList {id, number, login.date, login.operatorName, login.accYear, login.period, r.document};
         },
         QStringLiteral("Gy_InOutMain"), r.billCode);
-    const QString line = copyRowsSql(
-        conn, QStringLiteral("Gy_InOutSub"),
-        {{QStringLiteral("InOutMainID"), QStringLiteral("?")},
-         {QStringLiteral("QuanReceipt"), QStringLiteral("-QuanReceipt")},
-         {QStringLiteral("FactReceiptQuan"), QStringLiteral("-FactReceiptQuan")},
-         {QStringLiteral("EMoney"), QStringLiteral("-EMoney")},
-         {QStringLiteral("PlanMoney"), QStringLiteral("-PlanMoney")},
-         {QStringLiteral("BalanceQuan"), QStringLiteral("-FactReceiptQuan")},
-         {QStringLiteral("NowBalanceQuan"), QStringLiteral("-FactReceiptQuan")},
-         {QStringLiteral("BalanceYear"), QStringLiteral("?")},
-         {QStringLiteral("BalancePeriod"), QStringLiteral("?")},
-         {QStringLiteral("BalanceDate"), QStringLiteral("?")}},
-        QStringLiteral("InOutMainID = ? AND InOutSubID = ?"));
+    const QString line = copyRowsSql(conn, QStringLiteral("Gy_InOutSub"),
+                                     {{QStringLiteral("InOutMainID"), QStringLiteral("?")},
+                                      {QStringLiteral("QuanReceipt"), QStringLiteral("-QuanReceipt")},
+                                      {QStringLiteral("FactReceiptQuan"), QStringLiteral("-FactReceiptQuan")},
+                                      {QStringLiteral("EMoney"), QStringLiteral("-EMoney")},
+                                      {QStringLiteral("PlanMoney"), QStringLiteral("-PlanMoney")},
+                                      {QStringLiteral("BalanceQuan"), QStringLiteral("-FactReceiptQuan")},
+                                      {QStringLiteral("NowBalanceQuan"), QStringLiteral("-FactReceiptQuan")},
+                                      {QStringLiteral("BalanceYear"), QStringLiteral("?")},
+                                      {QStringLiteral("BalancePeriod"), QStringLiteral("?")},
+                                      {QStringLiteral("BalanceDate"), QStringLiteral("?")}},
+                                     QStringLiteral("InOutMainID = ? AND InOutSubID = ?"));
     if (conn.exec(line, {id, login.accYear, login.period, login.date, r.document, r.line}) != 1)
-        throw ManualRefusal{ManualStatus::Changed, receiptsOnlyChangedText};
-    if (!conn.scalar(QStringLiteral("SELECT TRIM(COALESCE(KFChecker, '')) FROM Gy_InOutMain WHERE InOutMainID = ?"), {id})
+        throw ManualRefusal {ManualStatus::Changed, receiptsOnlyChangedText};
+    if (!conn.scalar(QStringLiteral("SELECT TRIM(COALESCE(KFChecker, '')) FROM Gy_InOutMain WHERE InOutMainID = ?"),
+                     {id})
              .toString()
              .isEmpty())
         postStockDocument(conn, id, StockPosting::Audit);
     return id;
 }
 
-void step(const ManualSettlement &m)
+void step(const ManualSettlement& m)
 {
     if (m.step)
         m.step();
 }
 
-} // namespace
+}   // namespace
 
-qint64 writeChargeSettlement(Connection &conn, const ManualChargeLine &c, bool goods, bool byWarehouse,
-                             const SettlementLogin &login)
+qint64 writeChargeSettlement(Connection& conn, const ManualChargeLine& c, bool goods, bool byWarehouse,
+                             const SettlementLogin& login)
 {
     const RecordSet rs = conn.query(
         QStringLiteral("SELECT s.MoneyBb, s.TaxMoneyBb, s.IsCharge, i.SupplierCode, i.DeptCode, i.PersonCode, "
@@ -88,12 +87,12 @@ qint64 writeChargeSettlement(Connection &conn, const ManualChargeLine &c, bool g
             .arg(settlement_terms::invoiceOpenToBills(QStringLiteral("i"))),
         {c.invoice, c.line});
     if (rs.isEmpty() || !rs.first().isNull(6) || rs.first().toInt(7) != 1 || (goods && rs.first().toInt(2) != 1))
-        throw ManualRefusal{ManualStatus::Changed, chargeLineChangedText};
+        throw ManualRefusal {ManualStatus::Changed, chargeLineChangedText};
     const Row r = rs.first();
     const QString warehouse = c.targetWarehouse.trimmed();
     const QString material = c.targetMaterial.trimmed();
     if (material.isEmpty())
-        throw ManualRefusal{ManualStatus::Refused, chargeTargetMissingText};
+        throw ManualRefusal {ManualStatus::Refused, chargeTargetMissingText};
     const double money = r.toDouble(0), tax = r.toDouble(1);
 
     const qint64 id = insertSettlementHeader(conn, {QString(), r.string(3), r.string(4), r.string(5)}, login);
@@ -109,21 +108,21 @@ qint64 writeChargeSettlement(Connection &conn, const ManualChargeLine &c, bool g
               {c.invoice, c.line, id});
     if (byWarehouse) {
         if (warehouse.isEmpty())
-            throw ManualRefusal{ManualStatus::Refused, chargeWarehouseEmptyText};
+            throw ManualRefusal {ManualStatus::Refused, chargeWarehouseEmptyText};
         const qint64 receipt = insertChargeReceiptHeader(conn, c.invoice, warehouse, id, login);
         insertMaterialReceiptLine(conn, receipt, 1, material, 0, 0, money, money, 0, 0);
     }
     return id;
 }
 
-ManualOutcome writeChargeOnly(Connection &conn, const ManualSettlement &m, const SettlementLogin &login)
+ManualOutcome writeChargeOnly(Connection& conn, const ManualSettlement& m, const SettlementLogin& login)
 {
-    for (const ManualChargeLine &c : m.charges)
+    for (const ManualChargeLine& c : m.charges)
         if (c.targetWarehouse.trimmed().isEmpty() || c.targetMaterial.trimmed().isEmpty())
-            throw ManualRefusal{ManualStatus::Refused, chargeTargetMissingText};
+            throw ManualRefusal {ManualStatus::Refused, chargeTargetMissingText};
     // Goods invoice lines have no place in a settlement of charges.
     if (!m.invoices.isEmpty())
-        throw ManualRefusal{ManualStatus::Refused, receiptsOnlyText};
+        throw ManualRefusal {ManualStatus::Refused, receiptsOnlyText};
     const bool byWarehouse = IsReceiptByWarehouse(conn);
     StockOptions options;
     LoadStockOptions(conn, options);
@@ -131,63 +130,65 @@ ManualOutcome writeChargeOnly(Connection &conn, const ManualSettlement &m, const
     Transaction tx(conn);
     lockSettlementWriters(conn);
     QVector<qint64> headers;
-    for (const ManualChargeLine &c : m.charges)
+    for (const ManualChargeLine& c : m.charges)
         headers << c.invoice;
     lockInvoiceHeaders(conn, headers, chargeLineChangedText);
 
     // The charge lines in the order given, each once, with their charge item and project.
-    struct Charge {
+    struct Charge
+    {
         ManualChargeLine line;
         MatchKey key;
     };
     QVector<Charge> charges;
-    for (const ManualChargeLine &c : m.charges) {
+    for (const ManualChargeLine& c : m.charges) {
         if (std::any_of(charges.cbegin(), charges.cend(),
-                        [&](const Charge &x) { return x.line.invoice == c.invoice && x.line.line == c.line; }))
+                        [&](const Charge& x) { return x.line.invoice == c.invoice && x.line.line == c.line; }))
             continue;
         const RecordSet rs = conn.query(
             QStringLiteral("SELECT s.MNumber, i.ProjectCode FROM Cg_InvoiceSub s JOIN Cg_InvoiceMain i "
                            "ON i.InvoiceMainID = s.InvoiceMainID WHERE s.InvoiceMainID = ? AND s.InvoiceSubID = ?"),
             {c.invoice, c.line});
         if (rs.isEmpty())
-            throw ManualRefusal{ManualStatus::Changed, chargeLineChangedText};
-        charges << Charge{c, {rs.first().string(0).trimmed(), rs.first().string(1).trimmed()}};
+            throw ManualRefusal {ManualStatus::Changed, chargeLineChangedText};
+        charges << Charge {c, {rs.first().string(0).trimmed(), rs.first().string(1).trimmed()}};
     }
     // The receipt lines in the order given, each once; each must be of a charge line's item and
     // project.
     QVector<ReceiptLine> receipts;
-    for (const ManualReceiptLine &c : m.receipts) {
+    for (const ManualReceiptLine& c : m.receipts) {
         if (std::any_of(receipts.cbegin(), receipts.cend(),
-                        [&](const ReceiptLine &x) { return x.document == c.document && x.line == c.line; }))
+                        [&](const ReceiptLine& x) { return x.document == c.document && x.line == c.line; }))
             continue;
         const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
                                                        "v.InOutSubId = ? AND v.billcode IN ('1201', '1211')")
                                             .arg(receiptLineColumns),
                                         {c.document, c.line});
         if (rs.isEmpty())
-            throw ManualRefusal{ManualStatus::Changed, receiptsOnlyChangedText};
+            throw ManualRefusal {ManualStatus::Changed, receiptsOnlyChangedText};
         ReceiptLine r = receiptLineFrom(rs.first());
         r.nowBalance = c.quantity;
-        if (std::none_of(charges.cbegin(), charges.cend(),
-                         [&](const Charge &x) { return x.key == MatchKey{r.material, r.project}; }))
-            throw ManualRefusal{ManualStatus::Refused, chargeReceiptsMismatchText};
+        if (std::none_of(charges.cbegin(), charges.cend(), [&](const Charge& x) {
+                return x.key == MatchKey {r.material, r.project};
+            }))
+            throw ManualRefusal {ManualStatus::Refused, chargeReceiptsMismatchText};
         receipts << r;
     }
     if (charges.isEmpty())
-        throw ManualRefusal{ManualStatus::Refused, chooseChargeLinesText};
+        throw ManualRefusal {ManualStatus::Refused, chooseChargeLinesText};
 
-    ManualOutcome out{ManualStatus::Done, manualDoneText, 0, {}};
-    for (const Charge &c : charges) {
+    ManualOutcome out {ManualStatus::Done, manualDoneText, 0, {}};
+    for (const Charge& c : charges) {
         step(m);
         const qint64 id = writeChargeSettlement(conn, c.line, /*goods=*/false, byWarehouse, login);
         out.chargeSettlementIds << id;
         QVector<ReceiptLine> matched;
-        for (const ReceiptLine &r : receipts) {
-            if (MatchKey{r.material, r.project} != c.key)
+        for (const ReceiptLine& r : receipts) {
+            if (MatchKey {r.material, r.project} != c.key)
                 continue;
             // The line is marked settled by its quantity to settle, only while that much is open.
             if (!creditReceiptLine(conn, r, r.nowBalance, /*accumulate=*/true))
-                throw ManualRefusal{ManualStatus::Changed, receiptsOnlyChangedText};
+                throw ManualRefusal {ManualStatus::Changed, receiptsOnlyChangedText};
             const qint64 red = insertRedCopy(conn, r, c.line.targetWarehouse.trimmed(), login);
             conn.exec(QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InOutMainID, "
                                      "InOutSubID, NowBalanceQuan, FYFPInOutMainID, FYFPInOutSubID) "
@@ -204,4 +205,4 @@ ManualOutcome writeChargeOnly(Connection &conn, const ManualSettlement &m, const
     return out;
 }
 
-} // namespace qorv::settle
+}   // namespace qorv::settle

@@ -12,11 +12,12 @@ namespace qorv {
 namespace {
 
 // Terms joined by AND, their values in order.
-struct Terms {
+struct Terms
+{
     QStringList terms;
     QVariantList params;
 
-    void add(const QString &term, const QVariantList &values = {})
+    void add(const QString& term, const QVariantList& values = {})
     {
         terms << term;
         params << values;
@@ -27,17 +28,17 @@ struct Terms {
     }
 };
 
-QString contains(const QString &v) { return QLatin1Char('%') + v + QLatin1Char('%'); }
+QString contains(const QString& v) { return QLatin1Char('%') + v + QLatin1Char('%'); }
 
 // "(a LIKE ? OR b LIKE ?)" with the value contained in either.
-QString eitherContains(const char *a, const char *b)
+QString eitherContains(const char* a, const char* b)
 {
     return QStringLiteral("(%1 LIKE ? OR %2 LIKE ?)").arg(QLatin1String(a), QLatin1String(b));
 }
 
 // The pieces of a list box: the trimmed text cut at every ","; a piece keeps its leading blanks,
 // trailing blanks count for nothing (the column is compared without its own).
-QVariantList listValues(const QString &text)
+QVariantList listValues(const QString& text)
 {
     QVariantList out;
     for (QString piece : text.trimmed().split(QLatin1Char(','))) {
@@ -58,25 +59,25 @@ QString placeholders(int n)
 
 QString warehouseLimit() { return settlement_terms::operatorWarehouse(QStringLiteral("WhCode")); }
 
-QDate boxDate(const QString &text) { return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd")); }
+QDate boxDate(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd")); }
 
 // The settlement type's digit.
-QChar typeDigit(const QString &type)
+QChar typeDigit(const QString& type)
 {
     const QString t = type.trimmed();
     return t.isEmpty() ? QChar() : t.at(0);
 }
 
-} // namespace
+}   // namespace
 
-ManualCriteria manualCriteriaAtLoad(const QString &operatorCode)
+ManualCriteria manualCriteriaAtLoad(const QString& operatorCode)
 {
     Terms receipts;
     receipts.add(warehouseLimit(), {operatorCode.trimmed()});
-    return {Terms{}.condition(), receipts.condition()};
+    return {Terms {}.condition(), receipts.condition()};
 }
 
-ManualCriteria manualCriteria(const ManualBoxes &b, const QString &type, const QString &operatorCode)
+ManualCriteria manualCriteria(const ManualBoxes& b, const QString& type, const QString& operatorCode)
 {
     Terms inv, rec;
     const auto filled = [&](int box) { return !b.text[box].trimmed().isEmpty(); };
@@ -129,21 +130,27 @@ ManualCriteria manualCriteria(const ManualBoxes &b, const QString &type, const Q
     }
     switch (typeDigit(type).unicode()) {
     case '1': rec.add(QStringLiteral("IsCharge = 0")); break;
-    case '2': rec.add(QStringLiteral("IsCharge = 0")); inv.add(QStringLiteral("IsCharge = 0")); break;
-    case '3': rec.add(QStringLiteral("IsCharge = 1")); inv.add(QStringLiteral("IsCharge = 1")); break;
-    case '4': rec.add(QStringLiteral("IsCharge = 0")); inv.add(QStringLiteral("1 = 0")); break;
+    case '2':
+        rec.add(QStringLiteral("IsCharge = 0"));
+        inv.add(QStringLiteral("IsCharge = 0"));
+        break;
+    case '3':
+        rec.add(QStringLiteral("IsCharge = 1"));
+        inv.add(QStringLiteral("IsCharge = 1"));
+        break;
+    case '4':
+        rec.add(QStringLiteral("IsCharge = 0"));
+        inv.add(QStringLiteral("1 = 0"));
+        break;
     default: break;
     }
     rec.add(warehouseLimit(), {operatorCode.trimmed()});
     return {inv.condition(), rec.condition()};
 }
 
-ManualSelection manualNothingSelected()
-{
-    return {{QStringLiteral("1 = 0"), {}}, {QStringLiteral("1 = 0"), {}}};
-}
+ManualSelection manualNothingSelected() { return {{QStringLiteral("1 = 0"), {}}, {QStringLiteral("1 = 0"), {}}}; }
 
-ManualSelection manualSelection(const ManualCriteria &c, const QString &type)
+ManualSelection manualSelection(const ManualCriteria& c, const QString& type)
 {
     ManualSelection s;
     s.invoices.where = QStringLiteral("v.InvoiceMainID IN (SELECT f.InvoiceMainID FROM KF_V_BalanceInvoice f WHERE %1)")
@@ -161,23 +168,23 @@ ManualSelection manualSelection(const ManualCriteria &c, const QString &type)
     return s;
 }
 
-ManualCondition manualInvoicesOf(const QVector<qint64> &invoices)
+ManualCondition manualInvoicesOf(const QVector<qint64>& invoices)
 {
     if (invoices.isEmpty())
         return {QStringLiteral("1 = 0"), {}};
-    ManualCondition c{QStringLiteral("v.InvoiceMainID IN (%1)").arg(placeholders(int(invoices.size()))), {}};
+    ManualCondition c {QStringLiteral("v.InvoiceMainID IN (%1)").arg(placeholders(int(invoices.size()))), {}};
     for (qint64 id : invoices)
         c.params << id;
     return c;
 }
 
-ManualCondition manualReceiptLinesOf(const QVector<QPair<qint64, qint64>> &lines)
+ManualCondition manualReceiptLinesOf(const QVector<QPair<qint64, qint64>>& lines)
 {
     if (lines.isEmpty())
         return {QStringLiteral("1 = 0"), {}};
     QStringList terms;
     ManualCondition c;
-    for (const auto &l : lines) {
+    for (const auto& l : lines) {
         terms << QStringLiteral("(v.InOutMainId = ? AND v.InOutSubId = ?)");
         c.params << l.first << l.second;
     }
@@ -185,7 +192,7 @@ ManualCondition manualReceiptLinesOf(const QVector<QPair<qint64, qint64>> &lines
     return c;
 }
 
-QVector<ManualLine> loadManualLines(Connection &conn, const ManualSelection &s)
+QVector<ManualLine> loadManualLines(Connection& conn, const ManualSelection& s)
 {
     // Both arms give the same columns; the kind orders a group's receipts before its invoices.
     const QString sql = QStringLiteral(
@@ -206,7 +213,7 @@ QVector<ManualLine> loadManualLines(Connection &conn, const ManualSelection &s)
     const RecordSet rs = conn.query(sql.arg(s.receipts.where, s.invoices.where), params);
     QVector<ManualLine> out;
     out.reserve(rs.count());
-    for (const Row &r : rs) {
+    for (const Row& r : rs) {
         ManualLine l;
         l.kind = r.toInt(0);
         l.document = r.toInt64(1);
@@ -240,7 +247,7 @@ QVector<ManualLine> loadManualLines(Connection &conn, const ManualSelection &s)
     return out;
 }
 
-RecordSet manualChooserReceipts(Connection &conn, const ManualCondition &c)
+RecordSet manualChooserReceipts(Connection& conn, const ManualCondition& c)
 {
     return conn.query(QStringLiteral("SELECT InOutMainId, InOutSubId, MNumber, MName, Model, PrimaryUnitName, WhName, "
                                      "SupplierName, BillNum, BillDate, FactReceiptQuan, Price, EMoney "
@@ -249,7 +256,7 @@ RecordSet manualChooserReceipts(Connection &conn, const ManualCondition &c)
                       c.params);
 }
 
-RecordSet manualChooserInvoices(Connection &conn, const ManualCondition &c)
+RecordSet manualChooserInvoices(Connection& conn, const ManualCondition& c)
 {
     return conn.query(QStringLiteral("SELECT InvoiceMainID, InvoiceSubID, MNumber, MName, Model, PrimaryUnitName, "
                                      "SupplierName, InvoiceNum, InvoiceDate, Quantity, PriceBb, MoneyBb, IsCharge "
@@ -258,31 +265,32 @@ RecordSet manualChooserInvoices(Connection &conn, const ManualCondition &c)
                       c.params);
 }
 
-std::optional<QString> closedCostingWarehouse(Connection &conn, const QString &warehouse)
+std::optional<QString> closedCostingWarehouse(Connection& conn, const QString& warehouse)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT WhName, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?"),
-                                    {warehouse});
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT WhName, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?"), {warehouse});
     if (rs.isEmpty() || rs.first().toInt(1) == 0)
         return std::nullopt;
     return rs.first().string(0).trimmed();
 }
 
-std::optional<CodeName> operatorWarehouse(Connection &conn, const QString &operatorCode, const QString &text)
+std::optional<CodeName> operatorWarehouse(Connection& conn, const QString& operatorCode, const QString& text)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT WhCode, WhName FROM KF_V_WhLimit WHERE (WhCode = ? OR WhName = ?) "
-                                                   "AND Czybm = ? ORDER BY WhCode"),
-                                    {text, text, operatorCode});
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT WhCode, WhName FROM KF_V_WhLimit WHERE (WhCode = ? OR WhName = ?) "
+                                  "AND Czybm = ? ORDER BY WhCode"),
+                   {text, text, operatorCode});
     if (rs.isEmpty())
         return std::nullopt;
-    return CodeName{rs.first().string(0).trimmed(), rs.first().string(1).trimmed()};
+    return CodeName {rs.first().string(0).trimmed(), rs.first().string(1).trimmed()};
 }
 
-std::optional<CodeName> goodsMaterial(Connection &conn, const QString &text)
+std::optional<CodeName> goodsMaterial(Connection& conn, const QString& text)
 {
     const RecordSet m = findMaterial(conn, text, {.active = false, .goods = true});
     if (m.isEmpty())
         return std::nullopt;
-    return CodeName{m.first().string("MNumber").trimmed(), m.first().string("MName").trimmed()};
+    return CodeName {m.first().string("MNumber").trimmed(), m.first().string("MName").trimmed()};
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -28,32 +28,36 @@ namespace qorv {
 class Connection;
 class RecordSet;
 
-struct ManualCondition {
-    QString where;               // "1 = 1" selects every row, "1 = 0" none
+struct ManualCondition
+{
+    QString where;   // "1 = 1" selects every row, "1 = 0" none
     QVariantList params;
 };
 
 // The condition dialog's boxes: 0/1 dates ("yyyy-mm-dd"), 2 supplier, 3 material class (code in
 // the tag), 4 material, 5 project class (tag), 6 project (tag), 7 charge unit, 8 original
 // invoice numbers, 9 original receipt numbers (both separated by ",").
-struct ManualBoxes {
+struct ManualBoxes
+{
     std::array<QString, 10> text, tag;
 };
 
 // The criteria of the two views (InvoiceWhere and InOutWhere).
-struct ManualCriteria {
+struct ManualCriteria
+{
     ManualCondition invoices, receipts;
 };
 
 // What the window's load starts with: every invoice line, the receipt lines of the operator's
 // warehouses.
-ManualCriteria manualCriteriaAtLoad(const QString &operatorCode);
+ManualCriteria manualCriteriaAtLoad(const QString& operatorCode);
 // The boxes' criteria under a settlement type (its first character: "1" to "4" narrow by the
 // charge flag; "4" offers no invoice), always within the operator's warehouses.
-ManualCriteria manualCriteria(const ManualBoxes &boxes, const QString &type, const QString &operatorCode);
+ManualCriteria manualCriteria(const ManualBoxes& boxes, const QString& type, const QString& operatorCode);
 
 // The selections the grids are loaded with (and that the choosers replace).
-struct ManualSelection {
+struct ManualSelection
+{
     ManualCondition invoices, receipts;
 };
 
@@ -61,20 +65,21 @@ struct ManualSelection {
 ManualSelection manualNothingSelected();
 // The invoices that have a line meeting the criteria, whole (for type "3" their charge lines,
 // for "2" their goods lines), and the receipt lines meeting them.
-ManualSelection manualSelection(const ManualCriteria &criteria, const QString &type);
+ManualSelection manualSelection(const ManualCriteria& criteria, const QString& type);
 // The invoices with these ids (the invoice chooser's ticks), every line of them.
-ManualCondition manualInvoicesOf(const QVector<qint64> &invoices);
+ManualCondition manualInvoicesOf(const QVector<qint64>& invoices);
 // The receipt lines with these (document, line) keys (the receipt chooser's ticks).
-ManualCondition manualReceiptLinesOf(const QVector<QPair<qint64, qint64>> &lines);
+ManualCondition manualReceiptLinesOf(const QVector<QPair<qint64, qint64>>& lines);
 
 // A receipt line (kind 0) or an invoice line (kind 1) as the grids show it.
-struct ManualLine {
+struct ManualLine
+{
     int kind = 0;
     qint64 document = 0, line = 0;
     QString invoiceNumZs, project, projectName, material, name, model, unit, billNum, invoiceNum;
     double receiptQuantity = 0, balanceQuantity = 0, invoiceQuantity = 0;
     double receiptPrice = 0, invoicePrice = 0, receiptMoney = 0, invoiceMoney = 0;
-    bool chargeKnown = true;     // false: an invoice line whose charge flag is empty (shown nowhere)
+    bool chargeKnown = true;   // false: an invoice line whose charge flag is empty (shown nowhere)
     bool charge = false;
     QString supplierName;
     double distributeCharge = 0, reasonableLoss = 0, unreasonableLoss = 0, unreasonableLossMoney = 0;
@@ -85,24 +90,25 @@ struct ManualLine {
 
 // The selected receipt lines and invoice lines in one statement, ordered by material, project
 // and kind (the receipts of a group before its invoices). Throws DbError.
-QVector<ManualLine> loadManualLines(Connection &conn, const ManualSelection &selection);
+QVector<ManualLine> loadManualLines(Connection& conn, const ManualSelection& selection);
 
 // The choosers' lists: the rows of the view meeting the criteria, in the order the database
 // gives them. Throws DbError.
-RecordSet manualChooserReceipts(Connection &conn, const ManualCondition &criteria);
-RecordSet manualChooserInvoices(Connection &conn, const ManualCondition &criteria);
+RecordSet manualChooserReceipts(Connection& conn, const ManualCondition& criteria);
+RecordSet manualChooserInvoices(Connection& conn, const ManualCondition& criteria);
 
 // The closed-period check of a warehouse: its name when its costing period is closed
 // (EndDealFlagChhs), nothing when it is open or unknown.
-std::optional<QString> closedCostingWarehouse(Connection &conn, const QString &warehouse);
+std::optional<QString> closedCostingWarehouse(Connection& conn, const QString& warehouse);
 
 // A code and its name.
-struct CodeName {
+struct CodeName
+{
     QString code, name;
 };
 // The first of the operator's warehouses (KF_V_WhLimit) whose code or name is `text`.
-std::optional<CodeName> operatorWarehouse(Connection &conn, const QString &operatorCode, const QString &text);
+std::optional<CodeName> operatorWarehouse(Connection& conn, const QString& operatorCode, const QString& text);
 // The first material that is goods, not a charge item, whose code or name is `text`.
-std::optional<CodeName> goodsMaterial(Connection &conn, const QString &text);
+std::optional<CodeName> goodsMaterial(Connection& conn, const QString& text);
 
-} // namespace qorv
+}   // namespace qorv

@@ -28,55 +28,56 @@ constexpr int chargeDecimals = 2;
 
 using Refused = settle::ManualRefusal;
 
-void step(const ManualSettlement &m)
+void step(const ManualSettlement& m)
 {
     if (m.step)
         m.step();
 }
 
 // A chosen invoice line as stored, read under its invoice's lock.
-struct StoredInvoiceLine {
+struct StoredInvoiceLine
+{
     qint64 invoice = 0, line = 0;
     QString material;
-    double quantity = 0;         // invoice units
-    double factor = 1;           // PurInvCon1 / PurInvCon2 (1 without them)
+    double quantity = 0;   // invoice units
+    double factor = 1;     // PurInvCon1 / PurInvCon2 (1 without them)
     double money = 0, tax = 0;
     double reasonable = 0, unreasonable = 0, unreasonableMoney = 0;   // the losses entered (stock units, money)
-    double charge = 0;           // apportioned charge
+    double charge = 0;                                                // apportioned charge
     QString supplier, dept, person, project;
 };
 
-template <typename Key>
-QVector<Key> distinctKeys(QVector<Key> keys, qint64 Key::*first, qint64 Key::*second)
+template <typename Key> QVector<Key> distinctKeys(QVector<Key> keys, qint64 Key::*first, qint64 Key::*second)
 {
-    std::sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
         return a.*first != b.*first ? a.*first < b.*first : a.*second < b.*second;
     });
     keys.erase(std::unique(keys.begin(), keys.end(),
-                           [&](const Key &a, const Key &b) { return a.*first == b.*first && a.*second == b.*second; }),
+                           [&](const Key& a, const Key& b) { return a.*first == b.*first && a.*second == b.*second; }),
                keys.end());
     return keys;
 }
 
 // Reads the chosen lines, their invoice headers locked; a line missing, settled already or of the
 // wrong kind (goods or charge) refuses the settlement.
-QVector<StoredInvoiceLine> readChosenInvoiceLines(Connection &conn, const QVector<QPair<qint64, qint64>> &keys,
+QVector<StoredInvoiceLine> readChosenInvoiceLines(Connection& conn, const QVector<QPair<qint64, qint64>>& keys,
                                                   bool charges)
 {
     QVector<StoredInvoiceLine> out;
-    for (const auto &k : keys) {
+    for (const auto& k : keys) {
         const RecordSet rs = conn.query(
-            QStringLiteral("SELECT s.MNumber, s.Quantity, m.purinvcon1, m.purinvcon2, s.MoneyBb, s.TaxMoneyBb, s.IsCharge, "
-                           "b.BalanceMainId, i.SupplierCode, i.DeptCode, i.PersonCode, i.ProjectCode, "
-                           "CASE WHEN %1 THEN 1 ELSE 0 END "
-                           "FROM Cg_InvoiceSub s JOIN Cg_InvoiceMain i ON i.InvoiceMainID = s.InvoiceMainID "
-                           "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                           "LEFT JOIN Kf_BalanceInvoiceLine b ON b.InvoiceMainID = s.InvoiceMainID "
-                           "AND b.InvoiceSubID = s.InvoiceSubID WHERE s.InvoiceMainID = ? AND s.InvoiceSubID = ?")
+            QStringLiteral(
+                "SELECT s.MNumber, s.Quantity, m.purinvcon1, m.purinvcon2, s.MoneyBb, s.TaxMoneyBb, s.IsCharge, "
+                "b.BalanceMainId, i.SupplierCode, i.DeptCode, i.PersonCode, i.ProjectCode, "
+                "CASE WHEN %1 THEN 1 ELSE 0 END "
+                "FROM Cg_InvoiceSub s JOIN Cg_InvoiceMain i ON i.InvoiceMainID = s.InvoiceMainID "
+                "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                "LEFT JOIN Kf_BalanceInvoiceLine b ON b.InvoiceMainID = s.InvoiceMainID "
+                "AND b.InvoiceSubID = s.InvoiceSubID WHERE s.InvoiceMainID = ? AND s.InvoiceSubID = ?")
                 .arg(settlement_terms::invoiceOpenToBills(QStringLiteral("i"))),
             {k.first, k.second});
         if (rs.isEmpty() || !rs.first().isNull(7) || rs.first().toInt(12) != 1 || (rs.first().toInt(6) == 1) != charges)
-            throw Refused{ManualStatus::Changed, invoiceOrReceiptChangedText};
+            throw Refused {ManualStatus::Changed, invoiceOrReceiptChangedText};
         const Row r = rs.first();
         StoredInvoiceLine l;
         l.invoice = k.first;
@@ -100,28 +101,28 @@ QVector<StoredInvoiceLine> readChosenInvoiceLines(Connection &conn, const QVecto
 // line per material and a relation row per receipt line; the lines are credited by their
 // quantity, each only while that much is still open in its direction, so a line settled
 // meanwhile by another workstation refuses the whole settlement.
-ManualOutcome writeReceiptsOnly(Connection &conn, const ManualSettlement &m, const SettlementLogin &login)
+ManualOutcome writeReceiptsOnly(Connection& conn, const ManualSettlement& m, const SettlementLogin& login)
 {
     if (!m.invoices.isEmpty() || !m.charges.isEmpty())
-        throw Refused{ManualStatus::Refused, receiptsOnlyText};
+        throw Refused {ManualStatus::Refused, receiptsOnlyText};
     if (m.receipts.isEmpty())
-        throw Refused{ManualStatus::Refused, receiptsUnbalancedText};
-    const QVector<ManualReceiptLine> chosen = distinctKeys(m.receipts, &ManualReceiptLine::document,
-                                                           &ManualReceiptLine::line);
+        throw Refused {ManualStatus::Refused, receiptsUnbalancedText};
+    const QVector<ManualReceiptLine> chosen =
+        distinctKeys(m.receipts, &ManualReceiptLine::document, &ManualReceiptLine::line);
     Transaction tx(conn);
     settle::lockSettlementWriters(conn);
     QVector<ReceiptLine> receipts;
     QMap<QString, double> sums;   // by material
-    for (const ManualReceiptLine &c : chosen) {
+    for (const ManualReceiptLine& c : chosen) {
         const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
                                                        "v.InOutSubId = ? AND v.billcode IN ('1201', '1211')")
                                             .arg(settle::receiptLineColumns),
                                         {c.document, c.line});
         if (rs.isEmpty())
-            throw Refused{ManualStatus::Changed, receiptsOnlyChangedText};
+            throw Refused {ManualStatus::Changed, receiptsOnlyChangedText};
         ReceiptLine r = settle::receiptLineFrom(rs.first());
         r.nowBalance = 0;
-        for (const ManualReceiptLine &x : m.receipts)
+        for (const ManualReceiptLine& x : m.receipts)
             if (x.document == c.document && x.line == c.line)
                 r.nowBalance = x.quantity;
         sums[r.material] += r.nowBalance;
@@ -129,58 +130,61 @@ ManualOutcome writeReceiptsOnly(Connection &conn, const ManualSettlement &m, con
     }
     for (auto it = sums.cbegin(); it != sums.cend(); ++it)
         if (std::fabs(*it) > manualBalanceTolerance)
-            throw Refused{ManualStatus::Refused, receiptsUnbalancedText};
+            throw Refused {ManualStatus::Refused, receiptsUnbalancedText};
     step(m);
 
     // The quantity settled goes onto the line only while the line still has that much open, in
     // the direction of its received quantity (a return counts downwards); a settled quantity
     // held as empty counts as 0.
-    for (const ReceiptLine &r : receipts)
-        if (conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = COALESCE(BalanceQuan, 0) + ?, NowBalanceQuan = ?, "
-                                     "BalanceDate = ?, BalanceYear = ?, BalancePeriod = ? WHERE InOutMainID = ? "
-                                     "AND InOutSubID = ? AND (CASE WHEN COALESCE(FactReceiptQuan, 0) < 0 THEN -1 ELSE 1 END) "
-                                     "* (COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0) - ?) > ? "
-                                     "AND (CASE WHEN COALESCE(FactReceiptQuan, 0) < 0 THEN -1 ELSE 1 END) * ? >= 0 AND %1")
-                          .arg(settlement_terms::receiptLineWaits(QStringLiteral("Gy_InOutSub"))),
-                      {r.nowBalance, r.nowBalance, login.date, login.accYear, login.period, r.document, r.line,
-                       r.nowBalance, -settle::sameQuantity, r.nowBalance})
+    for (const ReceiptLine& r : receipts)
+        if (conn.exec(
+                QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = COALESCE(BalanceQuan, 0) + ?, NowBalanceQuan = ?, "
+                               "BalanceDate = ?, BalanceYear = ?, BalancePeriod = ? WHERE InOutMainID = ? "
+                               "AND InOutSubID = ? AND (CASE WHEN COALESCE(FactReceiptQuan, 0) < 0 THEN -1 ELSE 1 END) "
+                               "* (COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0) - ?) > ? "
+                               "AND (CASE WHEN COALESCE(FactReceiptQuan, 0) < 0 THEN -1 ELSE 1 END) * ? >= 0 AND %1")
+                    .arg(settlement_terms::receiptLineWaits(QStringLiteral("Gy_InOutSub"))),
+                {r.nowBalance, r.nowBalance, login.date, login.accYear, login.period, r.document, r.line, r.nowBalance,
+                 -settle::sameQuantity, r.nowBalance})
             != 1)
-            throw Refused{ManualStatus::Changed, receiptsOnlyChangedText};
+            throw Refused {ManualStatus::Changed, receiptsOnlyChangedText};
 
-    const ReceiptLine &first = receipts.first();
+    const ReceiptLine& first = receipts.first();
     const qint64 id = settle::insertSettlementHeader(
         conn, {first.project, first.supplier, first.dept, first.person, /*receiptsOnly=*/true}, login);
     int sub = 0;
     for (auto it = sums.cbegin(); it != sums.cend(); ++it)
-        conn.exec(QStringLiteral("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney, "
-                                 "TaxMoney, TotalMoney) VALUES (?, ?, ?, 0, 0, 0, 0, 0)"),
-                  {id, ++sub, it.key()});
-    for (const ReceiptLine &r : receipts)
-        conn.exec(QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
-                                 "InOutSubID, DistributeCharge, InreasonWasteQuan, NotinreasonWasteQuan, "
-                                 "NotinreasonWasteMoney, NowBalanceQuan, EvaluationMoney, EMoney) "
-                                 "VALUES (?, 0, 0, ?, ?, 0, 0, 0, 0, ?, ?, ?)"),
-                  {id, r.document, r.line, r.nowBalance, r.evaluation, r.emoney});
+        conn.exec(
+            QStringLiteral("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney, "
+                           "TaxMoney, TotalMoney) VALUES (?, ?, ?, 0, 0, 0, 0, 0)"),
+            {id, ++sub, it.key()});
+    for (const ReceiptLine& r : receipts)
+        conn.exec(
+            QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
+                           "InOutSubID, DistributeCharge, InreasonWasteQuan, NotinreasonWasteQuan, "
+                           "NotinreasonWasteMoney, NowBalanceQuan, EvaluationMoney, EMoney) "
+                           "VALUES (?, 0, 0, ?, ?, 0, 0, 0, 0, ?, ?, ?)"),
+            {id, r.document, r.line, r.nowBalance, r.evaluation, r.emoney});
     step(m);
     tx.commit();
     return {ManualStatus::Done, manualDoneText, id, {}};
 }
 
-ManualOutcome write(Connection &conn, const ManualSettlement &m, const SettlementLogin &login)
+ManualOutcome write(Connection& conn, const ManualSettlement& m, const SettlementLogin& login)
 {
     const QString type = m.type.trimmed().left(1);
     if (type == QLatin1String("5"))   // the type that settles nothing, silently
-        throw Refused{ManualStatus::Refused, QString()};
+        throw Refused {ManualStatus::Refused, QString()};
     if (type == QLatin1String("4"))
         return writeReceiptsOnly(conn, m, login);
     if (type == QLatin1String("3"))
         return settle::writeChargeOnly(conn, m, login);
     if (type != QLatin1String("1") && type != QLatin1String("2"))
-        throw Refused{ManualStatus::Refused, noSettlementTypeText};
+        throw Refused {ManualStatus::Refused, noSettlementTypeText};
     if (type == QLatin1String("2") && !m.charges.isEmpty())
-        throw Refused{ManualStatus::Refused, chargesChosenText};
+        throw Refused {ManualStatus::Refused, chargesChosenText};
     if (m.invoices.isEmpty() || m.receipts.isEmpty())
-        throw Refused{ManualStatus::Refused, goodsUnbalancedText};
+        throw Refused {ManualStatus::Refused, goodsUnbalancedText};
     const bool byWarehouse = IsReceiptByWarehouse(conn);
     StockOptions options;
     LoadStockOptions(conn, options);
@@ -189,15 +193,15 @@ ManualOutcome write(Connection &conn, const ManualSettlement &m, const Settlemen
     settle::lockSettlementWriters(conn);
     // The invoice headers, goods and charges together.
     QVector<qint64> headers;
-    for (const ManualInvoiceLine &l : m.invoices)
+    for (const ManualInvoiceLine& l : m.invoices)
         headers << l.invoice;
-    for (const ManualChargeLine &l : m.charges)
+    for (const ManualChargeLine& l : m.charges)
         headers << l.invoice;
     settle::lockInvoiceHeaders(conn, headers, invoiceOrReceiptChangedText);
 
     QVector<QPair<qint64, qint64>> goodsKeys, chargeKeys;
     QMap<QPair<qint64, qint64>, ManualInvoiceLine> entered;
-    for (const ManualInvoiceLine &l : m.invoices) {
+    for (const ManualInvoiceLine& l : m.invoices) {
         if (!entered.contains({l.invoice, l.line}))
             goodsKeys << qMakePair(l.invoice, l.line);
         entered.insert({l.invoice, l.line}, l);
@@ -205,20 +209,20 @@ ManualOutcome write(Connection &conn, const ManualSettlement &m, const Settlemen
     // Targeted charge lines become settlements of their own at the end; the others are
     // apportioned over the goods lines.
     QVector<ManualChargeLine> targeted;
-    const auto isTargetedLine = [&](const ManualChargeLine &l) {
+    const auto isTargetedLine = [&](const ManualChargeLine& l) {
         return std::any_of(targeted.cbegin(), targeted.cend(),
-                           [&](const ManualChargeLine &t) { return t.invoice == l.invoice && t.line == l.line; });
+                           [&](const ManualChargeLine& t) { return t.invoice == l.invoice && t.line == l.line; });
     };
-    for (const ManualChargeLine &l : m.charges)
+    for (const ManualChargeLine& l : m.charges)
         if (l.targeted() && !isTargetedLine(l))
             targeted << l;
-    for (const ManualChargeLine &l : distinctKeys(m.charges, &ManualChargeLine::invoice, &ManualChargeLine::line))
+    for (const ManualChargeLine& l : distinctKeys(m.charges, &ManualChargeLine::invoice, &ManualChargeLine::line))
         if (!isTargetedLine(l))
             chargeKeys << qMakePair(l.invoice, l.line);
     QVector<StoredInvoiceLine> goods = readChosenInvoiceLines(conn, goodsKeys, false);
     const QVector<StoredInvoiceLine> charges = readChosenInvoiceLines(conn, chargeKeys, true);
-    for (StoredInvoiceLine &g : goods) {
-        const ManualInvoiceLine &e = entered.value({g.invoice, g.line});
+    for (StoredInvoiceLine& g : goods) {
+        const ManualInvoiceLine& e = entered.value({g.invoice, g.line});
         g.reasonable = e.reasonableLoss;
         g.unreasonable = e.unreasonableLoss;
         g.unreasonableMoney = e.unreasonableLossMoney;
@@ -229,16 +233,16 @@ ManualOutcome write(Connection &conn, const ManualSettlement &m, const Settlemen
         distinctKeys(m.receipts, &ManualReceiptLine::document, &ManualReceiptLine::line);
     QVector<ReceiptLine> receipts;
     QMap<QString, double> receiptQuantity;   // by material
-    for (const ManualReceiptLine &c : chosenReceipts) {
+    for (const ManualReceiptLine& c : chosenReceipts) {
         const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
                                                        "v.InOutSubId = ? AND v.billcode IN ('1201', '1211')")
                                             .arg(settle::receiptLineColumns),
                                         {c.document, c.line});
         if (rs.isEmpty())
-            throw Refused{ManualStatus::Changed, invoiceOrReceiptChangedText};
+            throw Refused {ManualStatus::Changed, invoiceOrReceiptChangedText};
         ReceiptLine r = settle::receiptLineFrom(rs.first());
         double q = 0;
-        for (const ManualReceiptLine &x : m.receipts)
+        for (const ManualReceiptLine& x : m.receipts)
             if (x.document == c.document && x.line == c.line)
                 q = x.quantity;
         r.nowBalance = q;
@@ -249,26 +253,26 @@ ManualOutcome write(Connection &conn, const ManualSettlement &m, const Settlemen
     // Per material the receipt quantity equals the invoice quantity net of both losses, and is
     // not zero.
     QMap<QString, double> invoiceQuantity;
-    for (const StoredInvoiceLine &g : goods)
+    for (const StoredInvoiceLine& g : goods)
         invoiceQuantity[g.material] += g.quantity * g.factor - g.reasonable - g.unreasonable;
     QSet<QString> groups;
     for (auto it = invoiceQuantity.cbegin(); it != invoiceQuantity.cend(); ++it)
         groups.insert(it.key());
     for (auto it = receiptQuantity.cbegin(); it != receiptQuantity.cend(); ++it)
         groups.insert(it.key());
-    for (const QString &g : groups) {
+    for (const QString& g : groups) {
         const double n = invoiceQuantity.value(g);
         if (std::fabs(receiptQuantity.value(g) - n) > manualBalanceTolerance || n == 0)
-            throw Refused{ManualStatus::Refused, goodsUnbalancedText};
+            throw Refused {ManualStatus::Refused, goodsUnbalancedText};
     }
 
     // The losses onto the invoice lines (in invoice units), then the charges apportioned by
     // amount or by quantity, the first goods line taking what rounding left over.
     double chargeTotal = 0;
-    for (const StoredInvoiceLine &c : charges)
+    for (const StoredInvoiceLine& c : charges)
         chargeTotal += c.money;
     double netMoney = 0, netQuantity = 0;
-    for (const StoredInvoiceLine &g : goods) {
+    for (const StoredInvoiceLine& g : goods) {
         netMoney += g.money - g.unreasonableMoney;
         netQuantity += g.quantity * g.factor - g.reasonable - g.unreasonable;
     }
@@ -277,34 +281,36 @@ ManualOutcome write(Connection &conn, const ManualSettlement &m, const Settlemen
     // The shares are kept as the invoice line stores them (cents), so that the stored shares add
     // up to the charge.
     double apportioned = 0;
-    for (StoredInvoiceLine &g : goods) {
+    for (StoredInvoiceLine& g : goods) {
         g.charge = roundByFormat(m.basis == ChargeBasis::ByQuantity ? g.quantity * g.factor * byQuantity
                                                                     : (g.money - g.unreasonableMoney) * byAmount,
                                  chargeDecimals);
         apportioned += g.charge;
     }
     goods.first().charge = roundByFormat(goods.first().charge + chargeTotal - apportioned, chargeDecimals);
-    for (const StoredInvoiceLine &g : goods)
-        conn.exec(QStringLiteral("UPDATE Cg_InvoiceSub SET InreasonWasteQuan = ?, NotinreasonWasteQuan = ?, "
-                                 "NotinreasonWasteMoney = ?, DistributeCharge = ? WHERE InvoiceMainID = ? "
-                                 "AND InvoiceSubID = ?"),
-                  {g.reasonable / g.factor, g.unreasonable / g.factor, g.unreasonableMoney, g.charge, g.invoice, g.line});
+    for (const StoredInvoiceLine& g : goods)
+        conn.exec(
+            QStringLiteral("UPDATE Cg_InvoiceSub SET InreasonWasteQuan = ?, NotinreasonWasteQuan = ?, "
+                           "NotinreasonWasteMoney = ?, DistributeCharge = ? WHERE InvoiceMainID = ? "
+                           "AND InvoiceSubID = ?"),
+            {g.reasonable / g.factor, g.unreasonable / g.factor, g.unreasonableMoney, g.charge, g.invoice, g.line});
 
     step(m);
     // The receipt lines credited, never beyond what they received.
-    for (const ReceiptLine &r : receipts)
+    for (const ReceiptLine& r : receipts)
         if (!settle::creditReceiptLine(conn, r, r.nowBalance, /*accumulate=*/false))
-            throw Refused{ManualStatus::Changed, invoiceOrReceiptChangedText};
+            throw Refused {ManualStatus::Changed, invoiceOrReceiptChangedText};
 
     // The header from the first invoice; a line per material.
-    const StoredInvoiceLine &first = goods.first();
+    const StoredInvoiceLine& first = goods.first();
     const qint64 id =
         settle::insertSettlementHeader(conn, {first.project, first.supplier, first.dept, first.person}, login);
-    struct MaterialLine {
+    struct MaterialLine
+    {
         double money = 0, tax = 0;
     };
     QMap<QString, MaterialLine> lines;
-    for (const StoredInvoiceLine &g : goods) {
+    for (const StoredInvoiceLine& g : goods) {
         lines[g.material].money += g.money + g.charge - g.unreasonableMoney;
         lines[g.material].tax += g.tax;
     }
@@ -314,57 +320,60 @@ ManualOutcome write(Connection &conn, const ManualSettlement &m, const Settlemen
         const double q = receiptQuantity.value(it.key());
         const double price = it->money / (receiptQuantity.contains(it.key()) ? q : 1);
         linePrice.insert(it.key(), price);
-        conn.exec(QStringLiteral("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney, "
-                                 "TaxMoney, TotalMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {id, ++sub, it.key(), q, price, it->money, it->tax, it->money + it->tax});
+        conn.exec(
+            QStringLiteral("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney, "
+                           "TaxMoney, TotalMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {id, ++sub, it.key(), q, price, it->money, it->tax, it->money + it->tax});
     }
 
     // Relation rows: the goods lines with their charges and losses, the charge invoices, the
     // receipt lines; each invoice line settled once.
-    for (const StoredInvoiceLine &g : goods) {
-        conn.exec(QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
-                                 "InOutSubID, DistributeCharge, InreasonWasteQuan, NotinreasonWasteQuan, "
-                                 "NotinreasonWasteMoney, NowBalanceQuan, EvaluationMoney, EMoney) "
-                                 "VALUES (?, ?, ?, 0, 0, ?, ?, ?, ?, 0, 0, 0)"),
-                  {id, g.invoice, g.line, g.charge, g.reasonable / g.factor, g.unreasonable / g.factor,
-                   g.unreasonableMoney});
+    for (const StoredInvoiceLine& g : goods) {
+        conn.exec(
+            QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
+                           "InOutSubID, DistributeCharge, InreasonWasteQuan, NotinreasonWasteQuan, "
+                           "NotinreasonWasteMoney, NowBalanceQuan, EvaluationMoney, EMoney) "
+                           "VALUES (?, ?, ?, 0, 0, ?, ?, ?, ?, 0, 0, 0)"),
+            {id, g.invoice, g.line, g.charge, g.reasonable / g.factor, g.unreasonable / g.factor, g.unreasonableMoney});
     }
     QSet<qint64> chargeInvoices;
-    for (const StoredInvoiceLine &c : charges)
+    for (const StoredInvoiceLine& c : charges)
         if (!chargeInvoices.contains(c.invoice)) {
             chargeInvoices.insert(c.invoice);
-            conn.exec(QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InOutMainID, InOutSubID) "
-                                     "VALUES (?, ?, 0, 0)"),
-                      {id, c.invoice});
+            conn.exec(
+                QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InOutMainID, InOutSubID) "
+                               "VALUES (?, ?, 0, 0)"),
+                {id, c.invoice});
         }
-    for (const QVector<StoredInvoiceLine> *set : {static_cast<const QVector<StoredInvoiceLine> *>(&goods), &charges})
-        for (const StoredInvoiceLine &l : *set)
+    for (const QVector<StoredInvoiceLine>* set : {static_cast<const QVector<StoredInvoiceLine>*>(&goods), &charges})
+        for (const StoredInvoiceLine& l : *set)
             conn.exec(QStringLiteral("INSERT INTO Kf_BalanceInvoiceLine (InvoiceMainID, InvoiceSubID, BalanceMainId) "
                                      "VALUES (?, ?, ?)"),
                       {l.invoice, l.line, id});
-    for (const ReceiptLine &r : receipts)
-        conn.exec(QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
-                                 "InOutSubID, DistributeCharge, InreasonWasteQuan, NotinreasonWasteQuan, "
-                                 "NotinreasonWasteMoney, NowBalanceQuan, BalanceQuan, EvaluationMoney, EMoney) "
-                                 "VALUES (?, 0, 0, ?, ?, 0, 0, 0, 0, ?, ?, ?, ?)"),
-                  {id, r.document, r.line, r.nowBalance, r.nowBalance, r.evaluation, r.emoney});
+    for (const ReceiptLine& r : receipts)
+        conn.exec(
+            QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
+                           "InOutSubID, DistributeCharge, InreasonWasteQuan, NotinreasonWasteQuan, "
+                           "NotinreasonWasteMoney, NowBalanceQuan, BalanceQuan, EvaluationMoney, EMoney) "
+                           "VALUES (?, 0, 0, ?, ?, 0, 0, 0, 0, ?, ?, ?, ?)"),
+            {id, r.document, r.line, r.nowBalance, r.nowBalance, r.evaluation, r.emoney});
 
     // A material receipt per warehouse and project, a line per material at the settled price; a
     // line that takes the material's whole settled quantity takes its settled amount as it is
     // (the price multiplied back would carry the division's rounding), a part its share.
     if (byWarehouse) {
         QVector<QPair<QString, QString>> places;
-        for (const ReceiptLine &r : receipts) {
+        for (const ReceiptLine& r : receipts) {
             if (r.warehouse.isEmpty())
-                throw Refused{ManualStatus::Changed, receiptWarehouseEmptyText};
+                throw Refused {ManualStatus::Changed, receiptWarehouseEmptyText};
             if (!places.contains(qMakePair(r.warehouse, r.project)))
                 places << qMakePair(r.warehouse, r.project);
         }
-        for (const auto &place : places) {
+        for (const auto& place : places) {
             qint64 source = 0;
             QMap<QString, QPair<double, double>> byMaterial;   // quantity, plan amount
             QMap<QString, double> planPrice;
-            for (const ReceiptLine &r : receipts)
+            for (const ReceiptLine& r : receipts)
                 if (r.warehouse == place.first && r.project == place.second) {
                     if (source == 0)
                         source = r.document;
@@ -392,8 +401,8 @@ ManualOutcome write(Connection &conn, const ManualSettlement &m, const Settlemen
     step(m);
 
     // Each targeted charge line a settlement of its own.
-    ManualOutcome out{ManualStatus::Done, manualDoneText, id, {}};
-    for (const ManualChargeLine &c : targeted) {
+    ManualOutcome out {ManualStatus::Done, manualDoneText, id, {}};
+    for (const ManualChargeLine& c : targeted) {
         out.chargeSettlementIds << settle::writeChargeSettlement(conn, c, /*goods=*/true, byWarehouse, login);
         step(m);
     }
@@ -401,37 +410,38 @@ ManualOutcome write(Connection &conn, const ManualSettlement &m, const Settlemen
     return out;
 }
 
-} // namespace
+}   // namespace
 
 namespace settle {
 
-void lockInvoiceHeaders(Connection &conn, QVector<qint64> headers, const QString &changedText)
+void lockInvoiceHeaders(Connection& conn, QVector<qint64> headers, const QString& changedText)
 {
     std::sort(headers.begin(), headers.end());
     headers.erase(std::unique(headers.begin(), headers.end()), headers.end());
     for (qint64 h : headers)
         if (conn.lockForUpdate(QStringLiteral("SELECT InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"), {h})
                 .isEmpty())
-            throw ManualRefusal{ManualStatus::Changed, changedText};
+            throw ManualRefusal {ManualStatus::Changed, changedText};
 }
 
-bool creditReceiptLine(Connection &conn, const ReceiptLine &r, double q, bool accumulate)
+bool creditReceiptLine(Connection& conn, const ReceiptLine& r, double q, bool accumulate)
 {
-    return conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET NowBalanceQuan = %1, BalanceQuan = COALESCE(BalanceQuan, 0) + ? "
-                                    "WHERE InOutMainID = ? AND InOutSubID = ? AND COALESCE(FactReceiptQuan, 0) - "
-                                    "COALESCE(BalanceQuan, 0) - ? > ? AND %2")
-                         .arg(accumulate ? QStringLiteral("COALESCE(NowBalanceQuan, 0) + ?") : QStringLiteral("?"),
-                              settlement_terms::receiptLineWaits(QStringLiteral("Gy_InOutSub"))),
-                     {q, q, r.document, r.line, q, -sameQuantity})
+    return conn.exec(
+               QStringLiteral("UPDATE Gy_InOutSub SET NowBalanceQuan = %1, BalanceQuan = COALESCE(BalanceQuan, 0) + ? "
+                              "WHERE InOutMainID = ? AND InOutSubID = ? AND COALESCE(FactReceiptQuan, 0) - "
+                              "COALESCE(BalanceQuan, 0) - ? > ? AND %2")
+                   .arg(accumulate ? QStringLiteral("COALESCE(NowBalanceQuan, 0) + ?") : QStringLiteral("?"),
+                        settlement_terms::receiptLineWaits(QStringLiteral("Gy_InOutSub"))),
+               {q, q, r.document, r.line, q, -sameQuantity})
         == 1;
 }
 
-void writeManualRedEntries(Connection &conn, const QVector<ReceiptLine> &receipts, qint64 settlement,
-                           const SettlementLogin &login, bool periodEndDifference)
+void writeManualRedEntries(Connection& conn, const QVector<ReceiptLine>& receipts, qint64 settlement,
+                           const SettlementLogin& login, bool periodEndDifference)
 {
     RedEntryRule rule;
     rule.periodEndDifference = periodEndDifference;
-    for (const ReceiptLine &r : receipts) {
+    for (const ReceiptLine& r : receipts) {
         if (r.costed != QLatin1String("1"))
             continue;
         const bool full = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ? AND "
@@ -447,16 +457,16 @@ void writeManualRedEntries(Connection &conn, const QVector<ReceiptLine> &receipt
     }
 }
 
-} // namespace settle
+}   // namespace settle
 
 namespace {
 
 // What the clerk typed into the settlement's grids, as the shared check of written values judges
 // it: the invoice lines' losses, the receipt lines' quantities, the charge lines' targets.
-std::optional<ValueRefusal> typedValueRefusal(const ManualSettlement &s)
+std::optional<ValueRefusal> typedValueRefusal(const ManualSettlement& s)
 {
     if (auto r = firstRefusedLine(int(s.invoices.size()), [&](int i) -> QVector<WrittenValue> {
-            const ManualInvoiceLine &l = s.invoices.at(i);
+            const ManualInvoiceLine& l = s.invoices.at(i);
             return {{QStringLiteral("合理损耗"), {}, {}, l.reasonableLoss},
                     {QStringLiteral("非合理损耗"), {}, {}, l.unreasonableLoss},
                     {QStringLiteral("非合理损耗金额"), {}, {}, l.unreasonableLossMoney}};
@@ -467,26 +477,26 @@ std::optional<ValueRefusal> typedValueRefusal(const ManualSettlement &s)
         }))
         return r;
     return firstRefusedLine(int(s.charges.size()), [&](int i) -> QVector<WrittenValue> {
-        const ManualChargeLine &l = s.charges.at(i);
+        const ManualChargeLine& l = s.charges.at(i);
         return {{QStringLiteral("对应仓库"), {}, {}, l.targetWarehouse.trimmed()},
                 {QStringLiteral("对应物料"), {}, {}, l.targetMaterial.trimmed()}};
     });
 }
 
-} // namespace
+}   // namespace
 
-ManualOutcome writeManualSettlement(Connection &conn, const ManualSettlement &settlement, const SettlementLogin &login)
+ManualOutcome writeManualSettlement(Connection& conn, const ManualSettlement& settlement, const SettlementLogin& login)
 {
     if (const auto r = typedValueRefusal(settlement))
         return {ManualStatus::Refused, r->message, 0, {}};
     try {
         // Run again from the start when the engine ended it for another workstation's sake.
         return withRetry(conn, [&] { return write(conn, settlement, login); });
-    } catch (const Refused &r) {
+    } catch (const Refused& r) {
         return {r.status, r.message, 0, {}};
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return {ManualStatus::Failed, settlementFailedText, 0, {}};
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

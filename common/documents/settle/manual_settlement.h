@@ -41,13 +41,15 @@ namespace qorv {
 class Connection;
 
 // A chosen goods invoice line with its losses as the clerk entered them, in stock units.
-struct ManualInvoiceLine {
+struct ManualInvoiceLine
+{
     qint64 invoice = 0, line = 0;
     double reasonableLoss = 0, unreasonableLoss = 0, unreasonableLossMoney = 0;
 };
 
 // A chosen receipt line and the quantity settled on it now (stock units).
-struct ManualReceiptLine {
+struct ManualReceiptLine
+{
     qint64 document = 0, line = 0;
     double quantity = 0;
 };
@@ -56,20 +58,22 @@ struct ManualReceiptLine {
 // (the clerk named a warehouse and a material for it), it becomes a settlement of its own that
 // books the charge onto that material in that warehouse (a line settled so needs the material;
 // the warehouse is needed where the warehouse makes material receipts).
-struct ManualChargeLine {
+struct ManualChargeLine
+{
     qint64 invoice = 0, line = 0;
-    QString targetWarehouse{}, targetMaterial{};
+    QString targetWarehouse {}, targetMaterial {};
     bool targeted() const { return !targetWarehouse.trimmed().isEmpty() || !targetMaterial.trimmed().isEmpty(); }
 };
 
 enum class ChargeBasis { ByAmount, ByQuantity };
 
-struct ManualSettlement {
-    QString type;                // "1" goods (charges apportioned), "2" goods without charges, "3"
-                                 // targeted charge lines by themselves against the receipt lines of
-                                 // their charge item (each reversed by a red copy), "4" receipts
-                                 // against returns (no invoices, per material summing to zero);
-                                 // "5" settles nothing and says nothing
+struct ManualSettlement
+{
+    QString type;   // "1" goods (charges apportioned), "2" goods without charges, "3"
+                    // targeted charge lines by themselves against the receipt lines of
+                    // their charge item (each reversed by a red copy), "4" receipts
+                    // against returns (no invoices, per material summing to zero);
+                    // "5" settles nothing and says nothing
     QVector<ManualInvoiceLine> invoices;
     QVector<ManualReceiptLine> receipts;
     QVector<ManualChargeLine> charges;
@@ -81,18 +85,18 @@ struct ManualSettlement {
 
 enum class ManualStatus { Done, Refused, Changed, Failed };
 
-struct ManualOutcome {
+struct ManualOutcome
+{
     ManualStatus status = ManualStatus::Done;
     QString message;
-    qint64 settlementId = 0;              // the goods or receipts settlement; the first charge settlement of type "3"
-    QVector<qint64> chargeSettlementIds{};  // one per targeted charge line, in the order given
+    qint64 settlementId = 0;   // the goods or receipts settlement; the first charge settlement of type "3"
+    QVector<qint64> chargeSettlementIds {};   // one per targeted charge line, in the order given
     bool ok() const { return status == ManualStatus::Done; }
 };
 
 inline const QString manualDoneText = QStringLiteral("结算完成!");
 inline const QString noSettlementTypeText = QStringLiteral("未选择结算方式!");
-inline const QString goodsUnbalancedText =
-    QStringLiteral("必须同时选择发票和入库单且发票数量(实物)等于入库单数量!");
+inline const QString goodsUnbalancedText = QStringLiteral("必须同时选择发票和入库单且发票数量(实物)等于入库单数量!");
 inline const QString chargesChosenText = QStringLiteral("所选发票中有费用存在!");
 inline const QString invoiceOrReceiptChangedText = QStringLiteral("发票或入库单有变化，结算失败!");
 inline const QString receiptsChangedText = QStringLiteral("入库单有变化,结算失败!");
@@ -111,6 +115,6 @@ inline const QString chooseChargeLinesText = QStringLiteral("请选择费用发�
 // quantity by no more than this.
 inline constexpr double manualBalanceTolerance = 1e-7;
 
-ManualOutcome writeManualSettlement(Connection &conn, const ManualSettlement &settlement, const SettlementLogin &login);
+ManualOutcome writeManualSettlement(Connection& conn, const ManualSettlement& settlement, const SettlementLogin& login);
 
-} // namespace qorv
+}   // namespace qorv

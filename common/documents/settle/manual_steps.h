@@ -17,24 +17,25 @@ class Connection;
 namespace settle {
 
 // Thrown by a step that refuses the settlement.
-struct ManualRefusal {
+struct ManualRefusal
+{
     ManualStatus status;
     QString message;
 };
 
 // Locks the invoice headers (in id order, so that two writers never wait for each other in a
 // circle); a header gone refuses the settlement with `changedText`.
-void lockInvoiceHeaders(Connection &conn, QVector<qint64> headers, const QString &changedText);
+void lockInvoiceHeaders(Connection& conn, QVector<qint64> headers, const QString& changedText);
 
 // Credits receipt line `r` by `quantity` settled now (BalanceQuan, an empty one counting 0, and
 // NowBalanceQuan: set to the quantity, or with `accumulate` raised by it) only while the line
 // still has that much open; false when it has not.
-bool creditReceiptLine(Connection &conn, const ReceiptLine &r, double quantity, bool accumulate);
+bool creditReceiptLine(Connection& conn, const ReceiptLine& r, double quantity, bool accumulate);
 
 // The red back-flush entries (and price layers) of the costed lines among `receipts`, each for
 // its quantity settled now (nowBalance); a line settled to its received quantity is marked "2".
-void writeManualRedEntries(Connection &conn, const QVector<ReceiptLine> &receipts, qint64 settlement,
-                           const SettlementLogin &login, bool periodEndDifference);
+void writeManualRedEntries(Connection& conn, const QVector<ReceiptLine>& receipts, qint64 settlement,
+                           const SettlementLogin& login, bool periodEndDifference);
 
 // The settlement of one targeted charge line by itself: its header from the charge invoice, a
 // relation row naming the invoice, the charge booked onto the target material in the target
@@ -42,11 +43,11 @@ void writeManualRedEntries(Connection &conn, const QVector<ReceiptLine> &receipt
 // settled, and with `byWarehouse` a material receipt (1212) of the charge in that warehouse. A
 // line settled meanwhile, gone, or (`goods`: within a goods settlement) no charge line refuses.
 // Its id.
-qint64 writeChargeSettlement(Connection &conn, const ManualChargeLine &charge, bool goods, bool byWarehouse,
-                             const SettlementLogin &login);
+qint64 writeChargeSettlement(Connection& conn, const ManualChargeLine& charge, bool goods, bool byWarehouse,
+                             const SettlementLogin& login);
 
 // The charge-only settlement (type "3"), in its own transaction.
-ManualOutcome writeChargeOnly(Connection &conn, const ManualSettlement &m, const SettlementLogin &login);
+ManualOutcome writeChargeOnly(Connection& conn, const ManualSettlement& m, const SettlementLogin& login);
 
-} // namespace settle
-} // namespace qorv
+}   // namespace settle
+}   // namespace qorv

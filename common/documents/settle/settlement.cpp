@@ -29,69 +29,76 @@ using settle::sameQuantity;
 
 // A receipt line the run may pair, with what its relation row and credit need; the columns of
 // its costing and material receipt are read when it is settled.
-struct Candidate {
+struct Candidate
+{
     qint64 document = 0, line = 0;
-    double open = 0;             // FactReceiptQuan - BalanceQuan before the run
+    double open = 0;   // FactReceiptQuan - BalanceQuan before the run
     double evaluation = 0, emoney = 0;
-    bool costed = false;         // Chhsbz "1"
-    bool used = false;           // settled by this run
+    bool costed = false;   // Chhsbz "1"
+    bool used = false;     // settled by this run
 };
 
-struct InvoiceLine {
+struct InvoiceLine
+{
     qint64 invoice = 0, line = 0;
     QString key;
-    double quantity = 0;         // in stock units
+    double quantity = 0;   // in stock units
 };
 
-struct Pair {
+struct Pair
+{
     qint64 invoice = 0, invoiceLine = 0;
-    int receipt = -1;            // index into the run's receipt lines
+    int receipt = -1;   // index into the run's receipt lines
 };
 
 // The ids the run took ahead and did not use go back when it ends, however it ends; a failure to
 // give them back leaves them unused.
-struct GiveBackUnused {
-    Connection &conn;
-    BillIdReservation &ids;
+struct GiveBackUnused
+{
+    Connection& conn;
+    BillIdReservation& ids;
     ~GiveBackUnused()
     {
         try {
             ids.giveBack(conn);
-        } catch (const DbError &) {
+        } catch (const DbError&) {
         }
     }
 };
 
 // Thrown when a settled document changed meanwhile: the run is rolled back with the message.
-struct DocumentChanged {};
-struct RunCancelled {};
+struct DocumentChanged
+{ };
+struct RunCancelled
+{ };
 
 // A bound condition added to a query.
-struct Conditions {
+struct Conditions
+{
     QString text;
     QVariantList values;
-    void add(const QString &term, const QVariant &value)
+    void add(const QString& term, const QVariant& value)
     {
         text += QStringLiteral(" AND ") + term;
         values << value;
     }
     // The column's code starts with `prefix` (a class and its subclasses).
-    void addPrefix(const QString &column, const QString &prefix)
+    void addPrefix(const QString& column, const QString& prefix)
     {
         text += QStringLiteral(" AND SUBSTR(%1, 1, ?) = ?").arg(column);
         values << int(prefix.size()) << prefix;
     }
-    void addIn(const QString &column, const QStringList &codes)
+    void addIn(const QString& column, const QStringList& codes)
     {
         if (codes.isEmpty())
             return;
         text += QStringLiteral(" AND %1 IN (%2)").arg(column, QStringList(codes.size(), QStringLiteral("?")).join(','));
-        for (const QString &c : codes)
+        for (const QString& c : codes)
             values << c.trimmed();
     }
 };
 
-Conditions invoiceConditions(const AutoSettleConditions &c)
+Conditions invoiceConditions(const AutoSettleConditions& c)
 {
     Conditions out;
     if (c.from.isValid())
@@ -111,7 +118,7 @@ Conditions invoiceConditions(const AutoSettleConditions &c)
     return out;
 }
 
-Conditions receiptConditions(const AutoSettleConditions &c)
+Conditions receiptConditions(const AutoSettleConditions& c)
 {
     Conditions out;
     if (c.from.isValid())
@@ -127,7 +134,7 @@ Conditions receiptConditions(const AutoSettleConditions &c)
 // Whether some invoice line's quantity (`sorted`) lies within a millionth of `quantity`. Two
 // quantities of one key are equal to six decimals, so no further apart than that: a receipt line
 // that fails the test can pair with no invoice line, and its key need not be made.
-bool nearAnInvoiceQuantity(const std::vector<double> &sorted, double quantity)
+bool nearAnInvoiceQuantity(const std::vector<double>& sorted, double quantity)
 {
     constexpr double apart = 0.0000015;
     const auto first = std::lower_bound(sorted.cbegin(), sorted.cend(), quantity - apart);
@@ -143,8 +150,8 @@ bool nearAnInvoiceQuantity(const std::vector<double> &sorted, double quantity)
 // its code carries blanks: a trimmed code that matches an invoice line's is that line's
 // material, which exists (the invoice lines are read joined with the materials). A key is made
 // only for a line whose open quantity is near one of `invoiceLines`.
-QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions &c,
-                                    const QVector<InvoiceLine> &invoiceLines, QHash<QString, QVector<int>> &byKey)
+QVector<Candidate> readReceiptLines(Connection& conn, const AutoSettleConditions& c,
+                                    const QVector<InvoiceLine>& invoiceLines, QHash<QString, QVector<int>>& byKey)
 {
     Conditions cond = receiptConditions(c);
     const Conditions invoices = invoiceConditions(c);
@@ -152,7 +159,7 @@ QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions
     // a code at a time, or as a row of three values, PostgreSQL joined every header to every
     // invoice of its supplier first). A code holding a separator can make two keys one text: that
     // reads a line more, never less.
-    const auto keyText = [](const char *project, const char *supplier, const char *material) {
+    const auto keyText = [](const char* project, const char* supplier, const char* material) {
         return QStringLiteral("TRIM(COALESCE(%1, '')) || '!' || TRIM(COALESCE(%2, '')) || '#' || TRIM(%3)")
             .arg(QLatin1String(project), QLatin1String(supplier), QLatin1String(material));
     };
@@ -162,24 +169,26 @@ QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions
     cond.values << invoices.values;
     std::vector<double> quantities;
     quantities.reserve(std::size_t(invoiceLines.size()));
-    for (const InvoiceLine &l : invoiceLines)
+    for (const InvoiceLine& l : invoiceLines)
         quantities.push_back(l.quantity);
     std::sort(quantities.begin(), quantities.end());
-    struct Read {
+    struct Read
+    {
         Candidate line;
         QString key;
     };
     std::vector<Read> read;
     conn.eachRow(
-        QStringLiteral("SELECT h.InOutMainID, s.InOutSubID, h.PrjCode, h.SupplierCode, s.MNumber, s.FactReceiptQuan, "
-                       "s.BalanceQuan, s.EvaluationMoney, s.EMoney, s.Chhsbz "
-                       "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
-                       "JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
-                       "WHERE w.EndDealFlagChhs = 0 AND h.BillCode IN ('1201', '1211') "
-                       "AND (s.MNumber = TRIM(s.MNumber) OR EXISTS (SELECT 1 FROM Gy_Material m WHERE m.MNumber = s.MNumber)) "
-                       "AND %1 AND COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) <> 0%2")
+        QStringLiteral(
+            "SELECT h.InOutMainID, s.InOutSubID, h.PrjCode, h.SupplierCode, s.MNumber, s.FactReceiptQuan, "
+            "s.BalanceQuan, s.EvaluationMoney, s.EMoney, s.Chhsbz "
+            "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
+            "JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
+            "WHERE w.EndDealFlagChhs = 0 AND h.BillCode IN ('1201', '1211') "
+            "AND (s.MNumber = TRIM(s.MNumber) OR EXISTS (SELECT 1 FROM Gy_Material m WHERE m.MNumber = s.MNumber)) "
+            "AND %1 AND COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) <> 0%2")
             .arg(settlement_terms::receiptLineWaits(QStringLiteral("s")), cond.text),
-        cond.values, [&](const Row &r) {
+        cond.values, [&](const Row& r) {
             const double open = r.toDouble(5) - r.toDouble(6);
             if (!nearAnInvoiceQuantity(quantities, open))
                 return;
@@ -192,12 +201,12 @@ QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions
             l.costed = r.string(9).trimmed() == QLatin1String("1");
             read.push_back({l, settlementKey(r.string(2), r.string(3), r.string(4), l.open)});
         });
-    std::sort(read.begin(), read.end(), [](const Read &a, const Read &b) {
+    std::sort(read.begin(), read.end(), [](const Read& a, const Read& b) {
         return a.line.document != b.line.document ? a.line.document < b.line.document : a.line.line < b.line.line;
     });
     QVector<Candidate> out;
     out.reserve(qsizetype(read.size()));
-    for (const Read &r : read) {
+    for (const Read& r : read) {
         byKey[r.key] << int(out.size());
         out << r.line;
     }
@@ -205,20 +214,20 @@ QVector<Candidate> readReceiptLines(Connection &conn, const AutoSettleConditions
 }
 
 // The receipt line with its costing columns, its open quantity as the run read it.
-ReceiptLine costingLine(Connection &conn, const Candidate &c)
+ReceiptLine costingLine(Connection& conn, const Candidate& c)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
                                                    "v.InOutSubId = ?")
                                         .arg(settle::receiptLineColumns),
                                     {c.document, c.line});
     if (rs.isEmpty())
-        throw DocumentChanged{};
+        throw DocumentChanged {};
     ReceiptLine l = settle::receiptLineFrom(rs.first());
     l.open = c.open;
     return l;
 }
 
-QVector<InvoiceLine> readInvoiceLines(Connection &conn, const AutoSettleConditions &c)
+QVector<InvoiceLine> readInvoiceLines(Connection& conn, const AutoSettleConditions& c)
 {
     const Conditions cond = invoiceConditions(c);
     QVector<InvoiceLine> out;
@@ -226,37 +235,40 @@ QVector<InvoiceLine> readInvoiceLines(Connection &conn, const AutoSettleConditio
                                 "v.Quantity, v.InreasonWasteQuan, v.NotinreasonWasteQuan, v.PurInvCon1, v.PurInvCon2 "
                                 "FROM kf_V_BalanceCG v WHERE 1 = 1%1 ORDER BY v.InvoiceMainID, v.InvoiceSubID")
                      .arg(cond.text),
-                 cond.values, [&](const Row &r) {
+                 cond.values, [&](const Row& r) {
                      InvoiceLine l;
                      l.invoice = r.toInt64(0);
                      l.line = r.toInt64(1);
-                     l.quantity = invoiceStockQuantity(r.toDouble(5), r.toDouble(6), r.toDouble(7), r.value(8), r.value(9));
+                     l.quantity =
+                         invoiceStockQuantity(r.toDouble(5), r.toDouble(6), r.toDouble(7), r.value(8), r.value(9));
                      l.key = settlementKey(r.string(2), r.string(3), r.string(4), l.quantity);
                      out << l;
                  });
     return out;
 }
 
-struct RunState {
-    Connection &conn;
-    const SettlementLogin &login;
-    QVector<Candidate> &receipts;
+struct RunState
+{
+    Connection& conn;
+    const SettlementLogin& login;
+    QVector<Candidate>& receipts;
     bool receiptByWarehouse = false;
     bool periodEndDifference = false;
-    AutoSettleOutcome &out;
-    BillIdReservation *ids = nullptr;   // the run's settlement and material receipt ids
+    AutoSettleOutcome& out;
+    BillIdReservation* ids = nullptr;   // the run's settlement and material receipt ids
 };
 
 // The ids of bill type "12" the run may draw, taken before its transaction so that it holds no
 // counter of the stock documents while it runs: one settlement per invoice at most and, when
 // the warehouse makes material receipts, one material receipt per invoice line at most.
-BillIdReservation reserveRunIds(Connection &conn, const AutoSettleConditions &c, bool byWarehouse)
+BillIdReservation reserveRunIds(Connection& conn, const AutoSettleConditions& c, bool byWarehouse)
 {
     const Conditions cond = invoiceConditions(c);
-    const RecordSet rs = conn.query(QStringLiteral("SELECT COUNT(DISTINCT v.InvoiceMainID), COUNT(*) FROM kf_V_BalanceCG v "
-                                                   "WHERE 1 = 1%1")
-                                        .arg(cond.text),
-                                    cond.values);
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT COUNT(DISTINCT v.InvoiceMainID), COUNT(*) FROM kf_V_BalanceCG v "
+                                  "WHERE 1 = 1%1")
+                       .arg(cond.text),
+                   cond.values);
     const qint64 count = rs.first().toInt64(0) + (byWarehouse ? rs.first().toInt64(1) : 0);
     return BillIdReservation::take(conn, QStringLiteral("1210"), count);
 }
@@ -265,11 +277,11 @@ BillIdReservation reserveRunIds(Connection &conn, const AutoSettleConditions &c,
 // under the invoice's lock, has its pair of equal quantity (a line settled before the run was
 // never read as open, so it has none); else nothing is
 // written and false is answered (the pairs' receipt lines stay free for later invoices).
-bool settleOneInvoice(RunState &s, const QVector<Pair> &pairs)
+bool settleOneInvoice(RunState& s, const QVector<Pair>& pairs)
 {
     if (pairs.isEmpty())
         return false;
-    Connection &conn = s.conn;
+    Connection& conn = s.conn;
     const qint64 invoice = pairs.first().invoice;
     const RecordSet head = conn.lockForUpdate(
         QStringLiteral("SELECT ProjectCode, SupplierCode, DeptCode, PersonCode, CASE WHEN %1 THEN 1 ELSE 0 END "
@@ -283,56 +295,65 @@ bool settleOneInvoice(RunState &s, const QVector<Pair> &pairs)
         pairOf.insert(pairs.at(i).invoiceLine, i);
     const QString project = head.first().string(0).trimmed();
     const bool withProject = !project.isEmpty();
-    struct Settled {
+    struct Settled
+    {
         qint64 line;
         QString material;
         double quantity, price, money, tax, total;
-        const Candidate *receipt;
+        const Candidate* receipt;
     };
     QVector<Settled> settled;
     bool complete = true;
     // No line of the invoice can have been settled since the run read it from the open lines: every
     // writer of settlement marks waits for the run's lock, and the run takes each invoice once
     // (a line settled twice would still meet the key of Kf_BalanceInvoiceLine).
-    conn.eachRow(QStringLiteral("SELECT s.InvoiceSubID, s.MNumber, s.Quantity, s.InreasonWasteQuan, s.NotinreasonWasteQuan, "
-                                "s.NotinreasonWasteMoney, s.MoneyBb, s.TaxMoneyBb, s.TotalMoneyBb, m.purinvcon1, "
-                                "m.purinvcon2 FROM Cg_InvoiceSub s JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                                "WHERE s.InvoiceMainID = ? ORDER BY s.InvoiceSubID"),
-                 {invoice}, [&](const Row &r) {
-                     const auto p = pairOf.constFind(r.toInt64(0));
-                     if (p == pairOf.cend()) {
-                         complete = false;
-                         return;
-                     }
-                     const Candidate &receipt = s.receipts.at(pairs.at(*p).receipt);
-                     const double q = invoiceStockQuantity(r.toDouble(2), r.toDouble(3), r.toDouble(4), r.value(9),
-                                                           r.value(10));
-                     if (std::fabs(q - receipt.open) >= sameQuantity) {   // the line changed since it was read
-                         complete = false;
-                         return;
-                     }
-                     const double waste = r.toDouble(5), tax = r.toDouble(7);
-                     const double money = withProject ? r.toDouble(8) : r.toDouble(6);
-                     // With a project the goods are costed with their tax: the amount is the one
-                     // with tax, and so is the total.
-                     settled << Settled{r.toInt64(0), r.string(1).trimmed(), q, q == 0 ? 0 : (money - waste) / q, money,
-                                        tax, withProject ? money : money + tax, &receipt};
-                 });
+    conn.eachRow(
+        QStringLiteral("SELECT s.InvoiceSubID, s.MNumber, s.Quantity, s.InreasonWasteQuan, s.NotinreasonWasteQuan, "
+                       "s.NotinreasonWasteMoney, s.MoneyBb, s.TaxMoneyBb, s.TotalMoneyBb, m.purinvcon1, "
+                       "m.purinvcon2 FROM Cg_InvoiceSub s JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                       "WHERE s.InvoiceMainID = ? ORDER BY s.InvoiceSubID"),
+        {invoice}, [&](const Row& r) {
+            const auto p = pairOf.constFind(r.toInt64(0));
+            if (p == pairOf.cend()) {
+                complete = false;
+                return;
+            }
+            const Candidate& receipt = s.receipts.at(pairs.at(*p).receipt);
+            const double q = invoiceStockQuantity(r.toDouble(2), r.toDouble(3), r.toDouble(4), r.value(9), r.value(10));
+            if (std::fabs(q - receipt.open) >= sameQuantity) {   // the line changed since it was read
+                complete = false;
+                return;
+            }
+            const double waste = r.toDouble(5), tax = r.toDouble(7);
+            const double money = withProject ? r.toDouble(8) : r.toDouble(6);
+            // With a project the goods are costed with their tax: the amount is the one
+            // with tax, and so is the total.
+            settled << Settled {r.toInt64(0),
+                                r.string(1).trimmed(),
+                                q,
+                                q == 0 ? 0 : (money - waste) / q,
+                                money,
+                                tax,
+                                withProject ? money : money + tax,
+                                &receipt};
+        });
     if (!complete || settled.size() != pairs.size())
         return false;
 
-    const Row &h = head.first();
+    const Row& h = head.first();
     const qint64 id =
         settle::insertSettlementHeader(conn, {project, h.string(1), h.string(2), h.string(3)}, s.login, s.ids);
-    for (const Settled &l : settled) {
-        conn.exec(QStringLiteral("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney, "
-                                 "TaxMoney, TotalMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {id, l.line, l.material, l.quantity, l.price, l.money, l.tax, l.total});
-        conn.exec(QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
-                                 "InOutSubID, NowBalanceQuan, BalanceQuan, EvaluationMoney, EMoney) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {id, invoice, l.line, l.receipt->document, l.receipt->line, l.quantity, l.quantity,
-                   l.receipt->evaluation, l.receipt->emoney});
+    for (const Settled& l : settled) {
+        conn.exec(
+            QStringLiteral("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney, "
+                           "TaxMoney, TotalMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {id, l.line, l.material, l.quantity, l.price, l.money, l.tax, l.total});
+        conn.exec(
+            QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
+                           "InOutSubID, NowBalanceQuan, BalanceQuan, EvaluationMoney, EMoney) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {id, invoice, l.line, l.receipt->document, l.receipt->line, l.quantity, l.quantity, l.receipt->evaluation,
+             l.receipt->emoney});
         conn.exec(QStringLiteral("INSERT INTO Kf_BalanceInvoiceLine (InvoiceMainID, InvoiceSubID, BalanceMainId) "
                                  "VALUES (?, ?, ?)"),
                   {invoice, l.line, id});
@@ -340,16 +361,16 @@ bool settleOneInvoice(RunState &s, const QVector<Pair> &pairs)
     if (s.receiptByWarehouse) {
         QVector<qint64> documents;
         QHash<qint64, QVector<ReceiptLine>> linesOf;
-        for (const Settled &l : settled) {
+        for (const Settled& l : settled) {
             if (!linesOf.contains(l.receipt->document))
                 documents << l.receipt->document;
             linesOf[l.receipt->document] << costingLine(conn, *l.receipt);
         }
         for (qint64 d : documents) {
-            const QVector<ReceiptLine> &lines = linesOf[d];
+            const QVector<ReceiptLine>& lines = linesOf[d];
             const qint64 receipt =
                 settle::insertMaterialReceiptHeader(conn, d, lines.first().warehouse, id, s.login, {}, {}, s.ids);
-            for (const ReceiptLine &l : lines)
+            for (const ReceiptLine& l : lines)
                 settle::insertMaterialReceiptLine(conn, receipt, l.line, l.material, l.open, l.price, l.open * l.price,
                                                   l.evaluation, l.planPrice, l.planMoney);
         }
@@ -357,20 +378,20 @@ bool settleOneInvoice(RunState &s, const QVector<Pair> &pairs)
     settle::RedEntryRule rule;
     rule.periodEndDifference = s.periodEndDifference;
     rule.automatic = true;
-    for (const Settled &l : settled)
+    for (const Settled& l : settled)
         if (l.receipt->costed)
             settle::writeRedEntry(conn, costingLine(conn, *l.receipt), l.receipt->open, false, id, s.login, rule);
     // The receipt lines, credited only while their open quantity is the one matched: a line
     // another workstation settled meanwhile fails the whole run.
-    for (const Settled &l : settled) {
-        const int n = conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET NowBalanceQuan = ?, BalanceQuan = "
-                                               "COALESCE(BalanceQuan, 0) + ? WHERE InOutMainID = ? AND InOutSubID = ? "
-                                               "AND ABS(COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0) - ?) < ? AND %1")
-                                    .arg(settlement_terms::receiptLineWaits(QStringLiteral("Gy_InOutSub"))),
-                                {l.quantity, l.quantity, l.receipt->document, l.receipt->line, l.receipt->open,
-                                 sameQuantity});
+    for (const Settled& l : settled) {
+        const int n =
+            conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET NowBalanceQuan = ?, BalanceQuan = "
+                                     "COALESCE(BalanceQuan, 0) + ? WHERE InOutMainID = ? AND InOutSubID = ? "
+                                     "AND ABS(COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0) - ?) < ? AND %1")
+                          .arg(settlement_terms::receiptLineWaits(QStringLiteral("Gy_InOutSub"))),
+                      {l.quantity, l.quantity, l.receipt->document, l.receipt->line, l.receipt->open, sameQuantity});
         if (n != 1)
-            throw DocumentChanged{};
+            throw DocumentChanged {};
         if (l.receipt->costed)
             conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET Chhsbz = '2' WHERE InOutMainID = ? AND InOutSubID = ? "
                                      "AND ABS(COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0)) < ?"),
@@ -381,23 +402,23 @@ bool settleOneInvoice(RunState &s, const QVector<Pair> &pairs)
     return true;
 }
 
-void runGroups(RunState &s, const QVector<InvoiceLine> &lines, QHash<QString, QVector<int>> &byKey,
-               const AutoSettleProgress &progress, qint64 total)
+void runGroups(RunState& s, const QVector<InvoiceLine>& lines, QHash<QString, QVector<int>>& byKey,
+               const AutoSettleProgress& progress, qint64 total)
 {
     QVector<Pair> group;
     QSet<int> taken;   // receipt lines paired in the group being collected
     const auto flush = [&] {
         if (settleOneInvoice(s, group))
-            for (const Pair &p : group)
+            for (const Pair& p : group)
                 s.receipts[p.receipt].used = true;
         group.clear();
         taken.clear();
     };
     qint64 done = 0;
     qint64 groupInvoice = lines.isEmpty() ? 0 : lines.first().invoice;
-    for (const InvoiceLine &l : lines) {
+    for (const InvoiceLine& l : lines) {
         if (progress && !progress(++done, total))
-            throw RunCancelled{};
+            throw RunCancelled {};
         ++s.out.invoiceLines;
         if (l.invoice != groupInvoice) {
             flush();
@@ -412,14 +433,14 @@ void runGroups(RunState &s, const QVector<InvoiceLine> &lines, QHash<QString, QV
         if (found < 0)
             continue;
         taken.insert(found);
-        group << Pair{l.invoice, l.line, found};
+        group << Pair {l.invoice, l.line, found};
     }
     flush();
 }
 
-} // namespace
+}   // namespace
 
-QString settlementKey(const QString &project, const QString &supplier, const QString &material, double quantity)
+QString settlementKey(const QString& project, const QString& supplier, const QString& material, double quantity)
 {
     if (std::fabs(quantity) < sameQuantity)
         quantity = 0;   // no "-0.000000"
@@ -427,15 +448,15 @@ QString settlementKey(const QString &project, const QString &supplier, const QSt
         + QLatin1Char('$') + QString::number(quantity, 'f', 6);
 }
 
-double invoiceStockQuantity(double quantity, double reasonableWaste, double unreasonableWaste, const QVariant &con1,
-                            const QVariant &con2)
+double invoiceStockQuantity(double quantity, double reasonableWaste, double unreasonableWaste, const QVariant& con1,
+                            const QVariant& con2)
 {
     const double c1 = con1.isNull() || con1.toDouble() == 0 ? 1 : con1.toDouble();
     const double c2 = con2.isNull() || con2.toDouble() == 0 ? 1 : con2.toDouble();
     return (quantity - reasonableWaste - unreasonableWaste) * (c1 / c2);
 }
 
-bool receiptsToSettle(Connection &conn, const AutoSettleConditions &c)
+bool receiptsToSettle(Connection& conn, const AutoSettleConditions& c)
 {
     Conditions cond = receiptConditions(c);
     if (!c.supplier.trimmed().isEmpty())
@@ -449,20 +470,22 @@ bool receiptsToSettle(Connection &conn, const AutoSettleConditions &c)
     if (!c.projectClass.trimmed().isEmpty())
         cond.add(QStringLiteral("p.PrjSortCode = ?"), c.projectClass.trimmed());
     // Whether there is one: the first such line answers, not a count of every line of the books.
-    return conn.scalar(QStringLiteral("SELECT 1 FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
-                                      "JOIN Gy_Material m ON m.MNumber = s.MNumber LEFT JOIN Gy_Project p ON p.PrjCode = h.PrjCode "
-                                      "WHERE s.BalanceDate IS NULL AND TRIM(COALESCE(h.KFChecker, '')) <> '' "
-                                      "AND h.BillCode IN ('1201', '1211')%1 LIMIT 1")
-                           .arg(cond.text),
-                       cond.values)
+    return conn
+        .scalar(QStringLiteral(
+                    "SELECT 1 FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
+                    "JOIN Gy_Material m ON m.MNumber = s.MNumber LEFT JOIN Gy_Project p ON p.PrjCode = h.PrjCode "
+                    "WHERE s.BalanceDate IS NULL AND TRIM(COALESCE(h.KFChecker, '')) <> '' "
+                    "AND h.BillCode IN ('1201', '1211')%1 LIMIT 1")
+                    .arg(cond.text),
+                cond.values)
         .isValid();
 }
 
-AutoSettleOutcome runAutoSettlement(Connection &conn, const AutoSettleConditions &conditions,
-                                    const SettlementLogin &login, const AutoSettleProgress &progress)
+AutoSettleOutcome runAutoSettlement(Connection& conn, const AutoSettleConditions& conditions,
+                                    const SettlementLogin& login, const AutoSettleProgress& progress)
 {
     AutoSettleOutcome out;
-    const auto ended = [&out](AutoSettleStatus status, const QString &message) {
+    const auto ended = [&out](AutoSettleStatus status, const QString& message) {
         out.status = status;
         out.message = message;
         if (status != AutoSettleStatus::Done) {
@@ -478,10 +501,10 @@ AutoSettleOutcome runAutoSettlement(Connection &conn, const AutoSettleConditions
         LoadStockOptions(conn, options);
         const bool byWarehouse = IsReceiptByWarehouse(conn);
         BillIdReservation ids = reserveRunIds(conn, conditions, byWarehouse);
-        const GiveBackUnused giveBack{conn, ids};
+        const GiveBackUnused giveBack {conn, ids};
         // Run again from the start when the engine ended it for another workstation's sake.
         const bool any = withRetry(conn, [&] {
-            out = AutoSettleOutcome{};
+            out = AutoSettleOutcome {};
             ids.rewind();
             Transaction tx(conn);
             settle::lockSettlementWriters(conn);
@@ -490,10 +513,10 @@ AutoSettleOutcome runAutoSettlement(Connection &conn, const AutoSettleConditions
                 return false;
             QHash<QString, QVector<int>> byKey;
             QVector<Candidate> receipts = readReceiptLines(conn, conditions, lines, byKey);
-            RunState state{conn, login, receipts, byWarehouse, options.Chhs_Qmclcy, out, &ids};
+            RunState state {conn, login, receipts, byWarehouse, options.Chhs_Qmclcy, out, &ids};
             const qint64 total = lines.size() + 1;
             if (progress && !progress(0, total))
-                throw RunCancelled{};
+                throw RunCancelled {};
             runGroups(state, lines, byKey, progress, total);
             tx.commit();
             if (progress)
@@ -502,11 +525,11 @@ AutoSettleOutcome runAutoSettlement(Connection &conn, const AutoSettleConditions
         });
         if (!any)
             return ended(AutoSettleStatus::NoInvoices, noInvoicesToSettleText);
-    } catch (const RunCancelled &) {
+    } catch (const RunCancelled&) {
         return ended(AutoSettleStatus::Cancelled, autoSettleCancelledText);
-    } catch (const DocumentChanged &) {
+    } catch (const DocumentChanged&) {
         return ended(AutoSettleStatus::Changed, settlementChangedText);
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return ended(AutoSettleStatus::Failed, settlementFailedText);
     }
     return ended(AutoSettleStatus::Done, autoSettleDoneText);
@@ -516,23 +539,23 @@ AutoSettleOutcome runAutoSettlement(Connection &conn, const AutoSettleConditions
 
 namespace {
 
-const DocumentStateTable &billTable()
+const DocumentStateTable& billTable()
 {
-    static const DocumentStateTable t{QStringLiteral("Kf_BalanceMain"), QStringLiteral("BalanceMainId")};
+    static const DocumentStateTable t {QStringLiteral("Kf_BalanceMain"), QStringLiteral("BalanceMainId")};
     return t;
 }
 
 // The settled quantities of the bill's lines taken off the materials' quantity on order (sign -1)
 // or given back (+1): speakquan -/+ PurInvCon2 x quantity / PurInvCon1. A line whose material or
 // factors are missing, or whose PurInvCon1 is 0, fails the change.
-void moveQuantitiesOnOrder(Connection &conn, qint64 id, int sign)
+void moveQuantitiesOnOrder(Connection& conn, qint64 id, int sign)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT s.MNumber, s.Quan, m.MNumber AS Found, m.speakquan, "
                                                    "m.purinvcon1, m.purinvcon2 FROM Kf_BalanceSub s "
                                                    "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
                                                    "WHERE s.BalanceMainId = ? ORDER BY s.BalanceSubId"),
                                     {id});
-    for (const Row &r : rs) {
+    for (const Row& r : rs) {
         const QString material = r.string("MNumber").trimmed();
         if (material.isEmpty())
             break;
@@ -545,75 +568,79 @@ void moveQuantitiesOnOrder(Connection &conn, qint64 id, int sign)
     }
 }
 
-BillOutcome stateChange(Connection &conn, qint64 id, StateTransition change, int sign, const QString &failedText)
+BillOutcome stateChange(Connection& conn, qint64 id, StateTransition change, int sign, const QString& failedText)
 {
-    change.steps = [sign](Connection &c, qint64 bill) { moveQuantitiesOnOrder(c, bill, sign); };
+    change.steps = [sign](Connection& c, qint64 bill) { moveQuantitiesOnOrder(c, bill, sign); };
     try {
         const StateResult r = changeDocumentState(conn, billTable(), change, id);
         if (r.kind == StateResult::Missing)
             return {BillStatus::Missing, r.message};
         if (!r.ok())
             return {BillStatus::Refused, r.message};
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return {BillStatus::Failed, failedText};
     }
     return {};
 }
 
-struct Refusal {
+struct Refusal
+{
     BillOutcome outcome;
 };
 
-} // namespace
+}   // namespace
 
-BillOutcome auditSettlementBill(Connection &conn, qint64 id, const QString &operatorName)
+BillOutcome auditSettlementBill(Connection& conn, qint64 id, const QString& operatorName)
 {
     return stateChange(conn, id, StateTransition::setting(QStringLiteral("Checker"), operatorName), -1,
                        billAuditFailedText);
 }
 
-BillOutcome unauditSettlementBill(Connection &conn, qint64 id)
+BillOutcome unauditSettlementBill(Connection& conn, qint64 id)
 {
     return stateChange(conn, id, StateTransition::clearing(QStringLiteral("Checker")), +1, billUnauditFailedText);
 }
 
-BillOutcome deleteSettlementBill(Connection &conn, qint64 id)
+BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
 {
     try {
         withRetry(conn, [&] {
             Transaction tx(conn);
             settle::lockSettlementWriters(conn);
-            const RecordSet bill = conn.lockForUpdate(
-                QStringLiteral("SELECT Checker FROM Kf_BalanceMain WHERE BalanceMainId = ?"), {id});
+            const RecordSet bill =
+                conn.lockForUpdate(QStringLiteral("SELECT Checker FROM Kf_BalanceMain WHERE BalanceMainId = ?"), {id});
             if (bill.isEmpty())
-                throw Refusal{{BillStatus::Missing, documentDeletedText}};
+                throw Refusal {{BillStatus::Missing, documentDeletedText}};
             if (!bill.first().string(0).trimmed().isEmpty())
-                throw Refusal{{BillStatus::Refused, billAuditedText}};
-            const auto any = [&](const QString &sql) { return conn.scalar(sql, {id}).toLongLong() > 0; };
-            if (any(QStringLiteral("SELECT COUNT(*) FROM Cg_InvoiceMain i WHERE i.apbookflag = 1 AND i.InvoiceMainID IN "
-                                   "(SELECT r.InvoiceMainID FROM Kf_BalanceRelation r WHERE r.BalanceMainID = ? "
-                                   "AND r.InvoiceMainID <> 0)")))
-                throw Refusal{{BillStatus::Refused, billInvoicePostedText}};
+                throw Refusal {{BillStatus::Refused, billAuditedText}};
+            const auto any = [&](const QString& sql) { return conn.scalar(sql, {id}).toLongLong() > 0; };
+            if (any(QStringLiteral(
+                    "SELECT COUNT(*) FROM Cg_InvoiceMain i WHERE i.apbookflag = 1 AND i.InvoiceMainID IN "
+                    "(SELECT r.InvoiceMainID FROM Kf_BalanceRelation r WHERE r.BalanceMainID = ? "
+                    "AND r.InvoiceMainID <> 0)")))
+                throw Refusal {{BillStatus::Refused, billInvoicePostedText}};
             if (any(QStringLiteral("SELECT COUNT(*) FROM Chhs_List c JOIN Kf_BalanceRelation r ON r.InOutMainID = "
                                    "c.inoutmainid AND r.InOutSubID = c.inoutsubid WHERE r.BalanceMainID = ? "
                                    "AND c.inoutflag = 1 AND c.billcode = '1304' AND c.opertype = '暂估入库'")))
-                throw Refusal{{BillStatus::Refused, billEstimatedReceiptText}};
+                throw Refusal {{BillStatus::Refused, billEstimatedReceiptText}};
             const QString billText = QString::number(id);
-            if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212' AND BanlanceId = ? "
-                                           "AND (TRIM(COALESCE(ChalkitupMan, '')) <> '' OR "
-                                           "TRIM(COALESCE(ChhsChecker, '')) <> '' OR CheckFlag = 1)"),
-                            {billText})
+            if (conn.scalar(
+                        QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212' AND BanlanceId = ? "
+                                       "AND (TRIM(COALESCE(ChalkitupMan, '')) <> '' OR "
+                                       "TRIM(COALESCE(ChhsChecker, '')) <> '' OR CheckFlag = 1)"),
+                        {billText})
                     .toLongLong()
                 > 0)
-                throw Refusal{{BillStatus::Refused, billReceiptPostedText}};
+                throw Refusal {{BillStatus::Refused, billReceiptPostedText}};
             // The receipt lines get back what this settlement credited; a line it marked fully
             // costed is marked costed again.
             const RecordSet credited = conn.query(
-                QStringLiteral("SELECT InOutMainID, InOutSubID, SUM(COALESCE(NowBalanceQuan, 0)) FROM Kf_BalanceRelation "
-                               "WHERE BalanceMainID = ? AND InOutSubID <> 0 GROUP BY InOutMainID, InOutSubID "
-                               "ORDER BY InOutMainID, InOutSubID"),
+                QStringLiteral(
+                    "SELECT InOutMainID, InOutSubID, SUM(COALESCE(NowBalanceQuan, 0)) FROM Kf_BalanceRelation "
+                    "WHERE BalanceMainID = ? AND InOutSubID <> 0 GROUP BY InOutMainID, InOutSubID "
+                    "ORDER BY InOutMainID, InOutSubID"),
                 {id});
-            for (const Row &r : credited)
+            for (const Row& r : credited)
                 conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = COALESCE(BalanceQuan, 0) - ?, "
                                          "NowBalanceQuan = COALESCE(NowBalanceQuan, 0) - ?, Chhsbz = CASE WHEN "
                                          "TRIM(COALESCE(Chhsbz, '')) = '2' THEN '1' ELSE Chhsbz END "
@@ -625,7 +652,7 @@ BillOutcome deleteSettlementBill(Connection &conn, qint64 id)
                 QStringLiteral("SELECT DISTINCT FYFPInOutMainID FROM Kf_BalanceRelation WHERE BalanceMainID = ? "
                                "AND FYFPInOutMainID IS NOT NULL AND FYFPInOutMainID <> 0"),
                 {id});
-            for (const Row &r : redCopies) {
+            for (const Row& r : redCopies) {
                 postStockDocument(conn, r.toInt64(0), StockPosting::Unaudit);
                 conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {r.toInt64(0)});
                 conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {r.toInt64(0)});
@@ -634,22 +661,24 @@ BillOutcome deleteSettlementBill(Connection &conn, qint64 id)
                                      "BalanceID = ? AND billcode = '1305')"),
                       {id});
             conn.exec(QStringLiteral("DELETE FROM Chhs_List WHERE BalanceID = ? AND billcode = '1305'"), {id});
-            conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID IN (SELECT InOutMainID FROM Gy_InOutMain "
-                                     "WHERE BillCode = '1212' AND BanlanceId = ?)"),
+            conn.exec(
+                QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID IN (SELECT InOutMainID FROM Gy_InOutMain "
+                               "WHERE BillCode = '1212' AND BanlanceId = ?)"),
+                {billText});
+            conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE BillCode = '1212' AND BanlanceId = ?"),
                       {billText});
-            conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE BillCode = '1212' AND BanlanceId = ?"), {billText});
-            for (const char *table : {"Kf_BalanceInvoiceLine", "Kf_BalanceSub"})
+            for (const char* table : {"Kf_BalanceInvoiceLine", "Kf_BalanceSub"})
                 conn.exec(QStringLiteral("DELETE FROM %1 WHERE BalanceMainId = ?").arg(QLatin1String(table)), {id});
             conn.exec(QStringLiteral("DELETE FROM Kf_BalanceRelation WHERE BalanceMainID = ?"), {id});
             conn.exec(QStringLiteral("DELETE FROM Kf_BalanceMain WHERE BalanceMainId = ?"), {id});
             tx.commit();
         });
-    } catch (const Refusal &r) {
+    } catch (const Refusal& r) {
         return r.outcome;
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return {BillStatus::Failed, billDeleteFailedText};
     }
     return {};
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -37,50 +37,53 @@ namespace qorv {
 class Connection;
 
 // What a settlement writes from the login.
-struct SettlementLogin {
-    QString operatorName;        // the whole operator label: Maker, KfChecker, chalkitupman
-    QDate date;                  // BillDate of everything written
+struct SettlementLogin
+{
+    QString operatorName;   // the whole operator label: Maker, KfChecker, chalkitupman
+    QDate date;             // BillDate of everything written
     int accYear = 0;
     int period = 0;
-    int priceDecimals = 2;       // unit prices of the costing entries
-    int amountDecimals = 2;      // the price differences of the manual settlement's entries
+    int priceDecimals = 2;    // unit prices of the costing entries
+    int amountDecimals = 2;   // the price differences of the manual settlement's entries
 };
 
 // The run's conditions, each bound as a value; an empty one does not narrow.
-struct AutoSettleConditions {
-    QDate from, to;              // invoice date and receipt date
-    QString supplier;            // invoice supplier code
-    QString materialClass;       // the material's class code, and its subclasses
-    QString material;            // material code
-    QString projectClass;        // the invoice project's class
-    QString project;             // invoice project code
-    QStringList warehouses;      // receipt warehouses; empty: all
-    QString operatorCode;        // set: only receipts of this operator's warehouses
+struct AutoSettleConditions
+{
+    QDate from, to;           // invoice date and receipt date
+    QString supplier;         // invoice supplier code
+    QString materialClass;    // the material's class code, and its subclasses
+    QString material;         // material code
+    QString projectClass;     // the invoice project's class
+    QString project;          // invoice project code
+    QStringList warehouses;   // receipt warehouses; empty: all
+    QString operatorCode;     // set: only receipts of this operator's warehouses
 };
 
 // The matching key of an invoice or receipt line: project!supplier#material$quantity, each code
 // trimmed, the quantity in stock units with six decimals (120.5 gives "120.500000").
-QString settlementKey(const QString &project, const QString &supplier, const QString &material, double quantity);
+QString settlementKey(const QString& project, const QString& supplier, const QString& material, double quantity);
 
 // A purchase invoice line's quantity in stock units: net of both wastes, times PurInvCon1 over
 // PurInvCon2 (a factor missing or 0 counts as 1: purchase unit and stock unit are one).
-double invoiceStockQuantity(double quantity, double reasonableWaste, double unreasonableWaste, const QVariant &con1,
-                            const QVariant &con2);
+double invoiceStockQuantity(double quantity, double reasonableWaste, double unreasonableWaste, const QVariant& con1,
+                            const QVariant& con2);
 
 enum class AutoSettleStatus {
-    Done,          // committed (settled may be 0)
-    NoReceipts,    // no receipt line to settle: nothing ran
-    NoInvoices,    // no invoice line to settle: rolled back
-    Changed,       // a settled document changed meanwhile: the whole run rolled back
-    Cancelled,     // cancelled from the progress window: rolled back
-    Failed,        // a database error: rolled back
+    Done,         // committed (settled may be 0)
+    NoReceipts,   // no receipt line to settle: nothing ran
+    NoInvoices,   // no invoice line to settle: rolled back
+    Changed,      // a settled document changed meanwhile: the whole run rolled back
+    Cancelled,    // cancelled from the progress window: rolled back
+    Failed,       // a database error: rolled back
 };
 
-struct AutoSettleOutcome {
+struct AutoSettleOutcome
+{
     AutoSettleStatus status = AutoSettleStatus::Done;
-    QString message;             // as the dialog shows it
-    qint64 invoiceLines = 0;     // invoice lines the run walked
-    qint64 settlements = 0;      // settlements written (invoices settled)
+    QString message;           // as the dialog shows it
+    qint64 invoiceLines = 0;   // invoice lines the run walked
+    qint64 settlements = 0;    // settlements written (invoices settled)
     QVector<qint64> settlementIds;
     bool ok() const { return status == AutoSettleStatus::Done; }
 };
@@ -99,18 +102,19 @@ inline const QString settlementFailedText = QStringLiteral("结算过程中出�
 // of lines + 1, reached when the run is committed); false cancels the run.
 using AutoSettleProgress = std::function<bool(qint64 done, qint64 total)>;
 
-AutoSettleOutcome runAutoSettlement(Connection &conn, const AutoSettleConditions &conditions,
-                                    const SettlementLogin &login, const AutoSettleProgress &progress = {});
+AutoSettleOutcome runAutoSettlement(Connection& conn, const AutoSettleConditions& conditions,
+                                    const SettlementLogin& login, const AutoSettleProgress& progress = {});
 
 // Whether any audited, never settled purchase or opening purchase receipt line meets the
 // conditions (the check before a run).
-bool receiptsToSettle(Connection &conn, const AutoSettleConditions &conditions);
+bool receiptsToSettle(Connection& conn, const AutoSettleConditions& conditions);
 
 // --- the settlement bill: delete, audit, unaudit ---
 
 enum class BillStatus { Done, Refused, Missing, Failed };
 
-struct BillOutcome {
+struct BillOutcome
+{
     BillStatus status = BillStatus::Done;
     QString message;
     bool ok() const { return status == BillStatus::Done; }
@@ -118,8 +122,7 @@ struct BillOutcome {
 
 inline const QString billAuditedText = QStringLiteral("该单据已审核确认,不能删除!");
 inline const QString billInvoicePostedText = QStringLiteral("与该单据相关联的采购发票已过帐\r不能删除该结算单!");
-inline const QString billEstimatedReceiptText =
-    QStringLiteral("与该单据相关联的入库单已有暂估入库,不能删除该结算单!");
+inline const QString billEstimatedReceiptText = QStringLiteral("与该单据相关联的入库单已有暂估入库,不能删除该结算单!");
 inline const QString billReceiptPostedText =
     QStringLiteral("与该单据相关联的材料入库单已审核\r或已记账确认,不能删除该结算单!");
 inline const QString billDeleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
@@ -131,12 +134,12 @@ inline const QString billUnauditFailedText = QStringLiteral("弃审过程中出�
 // material receipts, costing entries and price layers go. Refused while it is audited, while one
 // of its invoices is posted to payables, while one of its receipt lines has an estimated receipt
 // entry, or while one of its material receipts is costed or posted.
-BillOutcome deleteSettlementBill(Connection &conn, qint64 id);
+BillOutcome deleteSettlementBill(Connection& conn, qint64 id);
 
 // Audits the settlement (Checker = the operator label) and takes its quantities off the
 // materials' quantity on order, or the reverse: one conditional update, so of two workstations
 // the second is refused and nothing is moved twice.
-BillOutcome auditSettlementBill(Connection &conn, qint64 id, const QString &operatorName);
-BillOutcome unauditSettlementBill(Connection &conn, qint64 id);
+BillOutcome auditSettlementBill(Connection& conn, qint64 id, const QString& operatorName);
+BillOutcome unauditSettlementBill(Connection& conn, qint64 id);
 
-} // namespace qorv
+}   // namespace qorv

@@ -20,25 +20,22 @@ const QString lifoMethod = QStringLiteral("后进先出法");
 
 // The line's amount over its received quantity, rounded half away from zero to the login's
 // price decimals (0 for a line that received nothing).
-double averagePrice(const ReceiptLine &r, int decimals)
+double averagePrice(const ReceiptLine& r, int decimals)
 {
     return r.factQuan == 0 ? 0 : roundByFormat(r.emoney / r.factQuan, decimals);
 }
 
-} // namespace
+}   // namespace
 
-QVariant orNull(const QString &text)
+QVariant orNull(const QString& text)
 {
     const QString t = text.trimmed();
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-void lockSettlementWriters(Connection &conn)
-{
-    conn.lockName(QStringLiteral("settlement writers"));
-}
+void lockSettlementWriters(Connection& conn) { conn.lockName(QStringLiteral("settlement writers")); }
 
-ReceiptLine receiptLineFrom(const Row &r)
+ReceiptLine receiptLineFrom(const Row& r)
 {
     ReceiptLine l;
     l.document = r.toInt64(0);
@@ -70,8 +67,8 @@ ReceiptLine receiptLineFrom(const Row &r)
     return l;
 }
 
-qint64 insertSettlementHeader(Connection &conn, const SettlementHeader &h, const SettlementLogin &login,
-                              BillIdReservation *ids)
+qint64 insertSettlementHeader(Connection& conn, const SettlementHeader& h, const SettlementLogin& login,
+                              BillIdReservation* ids)
 {
     qint64 id = 0;
     InsertUnderFreeBillNumber(
@@ -79,11 +76,20 @@ qint64 insertSettlementHeader(Connection &conn, const SettlementHeader &h, const
         QStringLiteral("INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, PrjCode, SupplierCode, OperType, "
                        "DeptCode, PersonCode, Maker, BillDate, KjYear, Period, BanlType, RkdFlag, Checker) "
                        "VALUES (?, ?, '1210', ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, '')"),
-        [&](const QVariant &number) {
+        [&](const QVariant& number) {
             DrawBillIdOnce(conn, QStringLiteral("1210"), id, QStringLiteral("结算单没有编号规则!"), ids);
-            return QVariantList{id, number, orNull(h.project), orNull(h.supplier), QStringLiteral("库房结算"),
-                                orNull(h.dept), orNull(h.person), login.operatorName, login.date, login.accYear,
-                                login.period, h.receiptsOnly ? QVariant(1) : QVariant()};
+            return QVariantList {id,
+                                 number,
+                                 orNull(h.project),
+                                 orNull(h.supplier),
+                                 QStringLiteral("库房结算"),
+                                 orNull(h.dept),
+                                 orNull(h.person),
+                                 login.operatorName,
+                                 login.date,
+                                 login.accYear,
+                                 login.period,
+                                 h.receiptsOnly ? QVariant(1) : QVariant()};
         },
         QStringLiteral("Kf_BalanceMain"));
     return id;
@@ -93,76 +99,77 @@ namespace {
 
 // A material receipt (1212) header in `warehouse` under the next free number: `insertSql` takes
 // the new id and number, then `values`. Its id.
-qint64 insertReceiptHeader(Connection &conn, const QString &warehouse, const SettlementLogin &login,
-                           const QString &insertSql, const QVariantList &values, BillIdReservation *ids = nullptr)
+qint64 insertReceiptHeader(Connection& conn, const QString& warehouse, const SettlementLogin& login,
+                           const QString& insertSql, const QVariantList& values, BillIdReservation* ids = nullptr)
 {
     qint64 id = 0;
     InsertUnderFreeBillNumber(conn, QStringLiteral("1212"), login.accYear, login.period, warehouse.trimmed(), insertSql,
-                              [&](const QVariant &number) {
+                              [&](const QVariant& number) {
                                   DrawBillIdOnce(conn, QStringLiteral("1212"), id,
                                                  QStringLiteral("材料入库单没有编号规则!"), ids);
-                                  return QVariantList{id, number} + values;
+                                  return QVariantList {id, number} + values;
                               });
     return id;
 }
 
-} // namespace
+}   // namespace
 
-qint64 insertMaterialReceiptHeader(Connection &conn, qint64 source, const QString &warehouse, qint64 settlement,
-                                   const SettlementLogin &login, const std::optional<QString> &supplier,
-                                   const std::optional<QString> &project, BillIdReservation *ids)
+qint64 insertMaterialReceiptHeader(Connection& conn, qint64 source, const QString& warehouse, qint64 settlement,
+                                   const SettlementLogin& login, const std::optional<QString>& supplier,
+                                   const std::optional<QString>& project, BillIdReservation* ids)
 {
     return insertReceiptHeader(
         conn, warehouse, login,
-        QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, PrjCode, InOutFlag, PurTypeCode, "
-                       "OperType, OperbillNum, InOutClassCode, TranCompanyCode, TransferWayCode, BusNum, DeptCode, "
-                       "PersonCode, CusCode, SupplierCode, ConsignbillNum, Consignbillid, BillDate, KFChecker, Maker, "
-                       "kjYear, Period, BanlanceId) "
-                       "SELECT ?, '1212', ?, WhCode, CASE WHEN ? = 1 THEN ? ELSE PrjCode END, InOutFlag, PurTypeCode, "
-                       "OperType, OperbillNum, InOutClassCode, TranCompanyCode, TransferWayCode, BusNum, DeptCode, "
-                       "PersonCode, CusCode, CASE WHEN ? = 1 THEN ? ELSE SupplierCode END, ConsignbillNum, "
-                       "Consignbillid, ?, ?, ?, ?, ?, ? FROM Gy_InOutMain WHERE InOutMainID = ?"),
+        QStringLiteral(
+            "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, PrjCode, InOutFlag, PurTypeCode, "
+            "OperType, OperbillNum, InOutClassCode, TranCompanyCode, TransferWayCode, BusNum, DeptCode, "
+            "PersonCode, CusCode, SupplierCode, ConsignbillNum, Consignbillid, BillDate, KFChecker, Maker, "
+            "kjYear, Period, BanlanceId) "
+            "SELECT ?, '1212', ?, WhCode, CASE WHEN ? = 1 THEN ? ELSE PrjCode END, InOutFlag, PurTypeCode, "
+            "OperType, OperbillNum, InOutClassCode, TranCompanyCode, TransferWayCode, BusNum, DeptCode, "
+            "PersonCode, CusCode, CASE WHEN ? = 1 THEN ? ELSE SupplierCode END, ConsignbillNum, "
+            "Consignbillid, ?, ?, ?, ?, ?, ? FROM Gy_InOutMain WHERE InOutMainID = ?"),
         {project ? 1 : 0, project ? orNull(*project) : QVariant(QString()), supplier ? 1 : 0,
          supplier ? orNull(*supplier) : QVariant(QString()), login.date, login.operatorName, login.operatorName,
          login.accYear, login.period, QString::number(settlement), source},
         ids);
 }
 
-qint64 insertChargeReceiptHeader(Connection &conn, qint64 invoice, const QString &warehouse, qint64 settlement,
-                                 const SettlementLogin &login)
+qint64 insertChargeReceiptHeader(Connection& conn, qint64 invoice, const QString& warehouse, qint64 settlement,
+                                 const SettlementLogin& login)
 {
     return insertReceiptHeader(
         conn, warehouse, login,
-        QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, PrjCode, InOutFlag, OperType, "
-                       "DeptCode, PersonCode, SupplierCode, BillDate, KFChecker, Maker, kjYear, Period, BanlanceId) "
-                       "SELECT ?, '1212', ?, ?, NULLIF(TRIM(ProjectCode), ''), 1, ?, NULLIF(TRIM(DeptCode), ''), "
-                       "NULLIF(TRIM(PersonCode), ''), NULLIF(TRIM(SupplierCode), ''), ?, ?, ?, ?, ?, ? "
-                       "FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"),
+        QStringLiteral(
+            "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, PrjCode, InOutFlag, OperType, "
+            "DeptCode, PersonCode, SupplierCode, BillDate, KFChecker, Maker, kjYear, Period, BanlanceId) "
+            "SELECT ?, '1212', ?, ?, NULLIF(TRIM(ProjectCode), ''), 1, ?, NULLIF(TRIM(DeptCode), ''), "
+            "NULLIF(TRIM(PersonCode), ''), NULLIF(TRIM(SupplierCode), ''), ?, ?, ?, ?, ?, ? "
+            "FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"),
         {warehouse.trimmed(), QStringLiteral("库房结算"), login.date, login.operatorName, login.operatorName,
          login.accYear, login.period, QString::number(settlement), invoice});
 }
 
-void insertMaterialReceiptLine(Connection &conn, qint64 receipt, qint64 line, const QString &material, double quantity,
+void insertMaterialReceiptLine(Connection& conn, qint64 receipt, qint64 line, const QString& material, double quantity,
                                double price, double money, double evaluation, double planPrice, double planMoney)
 {
-    conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactReceiptQuan, Price, EMoney, "
-                             "EvaluationMoney, PlanPrice, PlanMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {line, receipt, material, quantity, price, money, evaluation, planPrice, planMoney});
+    conn.exec(
+        QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactReceiptQuan, Price, EMoney, "
+                       "EvaluationMoney, PlanPrice, PlanMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {line, receipt, material, quantity, price, money, evaluation, planPrice, planMoney});
 }
 
-QString copyRowsSql(Connection &conn, const QString &table, const QVector<CopiedColumn> &replaced,
-                    const QString &where)
+QString copyRowsSql(Connection& conn, const QString& table, const QVector<CopiedColumn>& replaced, const QString& where)
 {
     // The table's columns as the engine reports them (the schema's names, never typed ones).
     QStringList columns, expressions;
-    for (const CopiedColumn &c : replaced) {
+    for (const CopiedColumn& c : replaced) {
         columns << c.column;
         expressions << c.expression;
     }
-    for (const QString &column : conn.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).columns())
-        if (std::none_of(replaced.cbegin(), replaced.cend(), [&](const CopiedColumn &c) {
-                return c.column.compare(column, Qt::CaseInsensitive) == 0;
-            })) {
+    for (const QString& column : conn.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).columns())
+        if (std::none_of(replaced.cbegin(), replaced.cend(),
+                         [&](const CopiedColumn& c) { return c.column.compare(column, Qt::CaseInsensitive) == 0; })) {
             columns << column;
             expressions << column;
         }
@@ -170,8 +177,8 @@ QString copyRowsSql(Connection &conn, const QString &table, const QVector<Copied
         .arg(table, columns.join(QStringLiteral(", ")), expressions.join(QStringLiteral(", ")), where);
 }
 
-void writeRedEntry(Connection &conn, const ReceiptLine &r, double q, bool fullySettled, qint64 settlement,
-                   const SettlementLogin &login, const RedEntryRule &rule)
+void writeRedEntry(Connection& conn, const ReceiptLine& r, double q, bool fullySettled, qint64 settlement,
+                   const SettlementLogin& login, const RedEntryRule& rule)
 {
     const bool plan = r.priceMode == planPriceMethod;
     const bool layered = r.priceMode == fifoMethod || r.priceMode == lifoMethod;
@@ -219,18 +226,40 @@ void writeRedEntry(Connection &conn, const ReceiptLine &r, double q, bool fullyS
     const std::optional<QString> counter =
         GetCounterAccount(conn, r.inOutClass.trimmed(), r.dept.trimmed(), r.sortCode, r.material);
     const bool withDiff = plan && rule.periodEndDifference && r.evaluation - r.planMoney != 0;
-    conn.exec(QStringLiteral("INSERT INTO Chhs_List (inoutflag, opertype, billnum, billcode, inoutmainid, inoutsubid, "
-                             "billdate, chalkdate, kjyear, period, BalanceID, whcode, mnumber, remark, purtypecode, "
-                             "deptcode, suppliercode, inoutclasscode, personcode, maker, chalkitupman, mateacct, diffacct, "
-                             "dfacct, inquan, inprice, inmoney, dfdiff, jfdiff) "
-                             "VALUES (1, ?, ?, '1305', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                             "?, ?, ?)"),
-              {QStringLiteral("红字回冲"), number, r.document, r.line, login.date, login.date, login.accYear, login.period,
-               settlement, r.warehouse, r.material, r.remark, orNull(r.purType), orNull(r.dept), orNull(r.supplier),
-               orNull(r.inOutClass), orNull(r.person), r.maker, login.operatorName,
-               account ? QVariant(account->stock) : QVariant(),
-               withDiff && account ? QVariant(account->difference) : QVariant(), counter ? QVariant(*counter) : QVariant(),
-               -q, price, money, credit, debit});
+    conn.exec(
+        QStringLiteral("INSERT INTO Chhs_List (inoutflag, opertype, billnum, billcode, inoutmainid, inoutsubid, "
+                       "billdate, chalkdate, kjyear, period, BalanceID, whcode, mnumber, remark, purtypecode, "
+                       "deptcode, suppliercode, inoutclasscode, personcode, maker, chalkitupman, mateacct, diffacct, "
+                       "dfacct, inquan, inprice, inmoney, dfdiff, jfdiff) "
+                       "VALUES (1, ?, ?, '1305', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?)"),
+        {QStringLiteral("红字回冲"),
+         number,
+         r.document,
+         r.line,
+         login.date,
+         login.date,
+         login.accYear,
+         login.period,
+         settlement,
+         r.warehouse,
+         r.material,
+         r.remark,
+         orNull(r.purType),
+         orNull(r.dept),
+         orNull(r.supplier),
+         orNull(r.inOutClass),
+         orNull(r.person),
+         r.maker,
+         login.operatorName,
+         account ? QVariant(account->stock) : QVariant(),
+         withDiff && account ? QVariant(account->difference) : QVariant(),
+         counter ? QVariant(*counter) : QVariant(),
+         -q,
+         price,
+         money,
+         credit,
+         debit});
     if (!layered)
         return;
     const qint64 entry = conn.lastInsertId();
@@ -241,4 +270,4 @@ void writeRedEntry(Connection &conn, const ReceiptLine &r, double q, bool fullyS
                login.date});
 }
 
-} // namespace qorv::settle
+}   // namespace qorv::settle

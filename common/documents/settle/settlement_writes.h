@@ -25,23 +25,24 @@ namespace settle {
 inline constexpr double sameQuantity = 0.0000005;
 
 // A trimmed text, or Null when it is empty.
-QVariant orNull(const QString &text);
+QVariant orNull(const QString& text);
 
 // Taken first in its transaction by every writer of settlement marks (the automatic run, a
 // manual settlement, a write-off and its cancellation, a bill's delete); they then lock invoice
 // headers in id order and write receipt lines last. One order, so none of them waits for
 // another in a circle.
-void lockSettlementWriters(Connection &conn);
+void lockSettlementWriters(Connection& conn);
 
 // A receipt line with the columns its settlement and costing read (KF_V_BalanceDull).
-struct ReceiptLine {
+struct ReceiptLine
+{
     qint64 document = 0, line = 0;
-    double open = 0;             // FactReceiptQuan - BalanceQuan as read
+    double open = 0;   // FactReceiptQuan - BalanceQuan as read
     double factQuan = 0, nowBalance = 0, evaluation = 0, emoney = 0, price = 0, planPrice = 0, planMoney = 0;
-    QString costed, warehouse, material, billNum, billCode, maker, remark, dept, supplier, inOutClass, person,
-        purType, sortCode, priceMode, project;
+    QString costed, warehouse, material, billNum, billCode, maker, remark, dept, supplier, inOutClass, person, purType,
+        sortCode, priceMode, project;
     QDate billDate;
-    bool used = false;           // settled by the automatic run under way
+    bool used = false;   // settled by the automatic run under way
 };
 
 // The columns of receiptLineColumns, in that order, as a ReceiptLine.
@@ -50,34 +51,36 @@ inline const QString receiptLineColumns = QStringLiteral(
     "v.price, v.planprice, v.planmoney, v.Chhsbz, v.whcode, v.mnumber, v.billnum, v.billcode, v.billdate, v.maker, "
     "v.remark, v.deptcode, v.suppliercode, v.inoutclasscode, v.personcode, v.purtypecode, v.invsortcode, v.pricemode, "
     "v.prjcode");
-ReceiptLine receiptLineFrom(const Row &r);
+ReceiptLine receiptLineFrom(const Row& r);
 
 // The settlement header (bill code 1210) under the next free number; its id.
-struct SettlementHeader {
+struct SettlementHeader
+{
     QString project, supplier, dept, person;   // written trimmed, Null when empty
     bool receiptsOnly = false;                 // RkdFlag 1
 };
 // Its id comes from `ids` when given and not spent.
-qint64 insertSettlementHeader(Connection &conn, const SettlementHeader &header, const SettlementLogin &login,
-                              BillIdReservation *ids = nullptr);
+qint64 insertSettlementHeader(Connection& conn, const SettlementHeader& header, const SettlementLogin& login,
+                              BillIdReservation* ids = nullptr);
 
 // A material receipt (1212) whose header is copied from receipt document `source`, audited by
 // the operator and naming settlement `settlement`; the supplier and the project as given when
 // set, else the source's. Its id (from `ids` when given and not spent).
-qint64 insertMaterialReceiptHeader(Connection &conn, qint64 source, const QString &warehouse, qint64 settlement,
-                                   const SettlementLogin &login, const std::optional<QString> &supplier = {},
-                                   const std::optional<QString> &project = {}, BillIdReservation *ids = nullptr);
-void insertMaterialReceiptLine(Connection &conn, qint64 receipt, qint64 line, const QString &material, double quantity,
+qint64 insertMaterialReceiptHeader(Connection& conn, qint64 source, const QString& warehouse, qint64 settlement,
+                                   const SettlementLogin& login, const std::optional<QString>& supplier = {},
+                                   const std::optional<QString>& project = {}, BillIdReservation* ids = nullptr);
+void insertMaterialReceiptLine(Connection& conn, qint64 receipt, qint64 line, const QString& material, double quantity,
                                double price, double money, double evaluation, double planPrice, double planMoney);
 
 // A material receipt (1212) in `warehouse` of a charge settled by itself: its header from the
 // charge's invoice `invoice` (supplier, department, buyer, project), audited by the operator and
 // naming settlement `settlement`. Its id.
-qint64 insertChargeReceiptHeader(Connection &conn, qint64 invoice, const QString &warehouse, qint64 settlement,
-                                 const SettlementLogin &login);
+qint64 insertChargeReceiptHeader(Connection& conn, qint64 invoice, const QString& warehouse, qint64 settlement,
+                                 const SettlementLogin& login);
 
 // A column of a copied row written with an expression of ours instead of its value.
-struct CopiedColumn {
+struct CopiedColumn
+{
     QString column;
     QString expression;
 };
@@ -85,11 +88,12 @@ struct CopiedColumn {
 // The statement that inserts into `table` a copy of the rows `where` selects, every column the
 // table has copied except the `replaced` ones. Its "?" take the values of the replaced columns'
 // expressions in the order of `replaced`, then those of `where`.
-QString copyRowsSql(Connection &conn, const QString &table, const QVector<CopiedColumn> &replaced,
-                    const QString &where);
+QString copyRowsSql(Connection& conn, const QString& table, const QVector<CopiedColumn>& replaced,
+                    const QString& where);
 
 // How a red back-flush entry is valued.
-struct RedEntryRule {
+struct RedEntryRule
+{
     bool periodEndDifference = false;   // Chhs_Qmclcy: plan-price lines carry their difference
     // The automatic settlement's entry: the line's whole open quantity reversed, never treated as
     // fully settled, the plan-price line (difference carried at period end off) at the average
@@ -102,8 +106,8 @@ struct RedEntryRule {
 // with its price layer (Chhs_AssiPrice) under first-in-first-out and last-in-first-out costing.
 // Methods other than the five write nothing. `fullySettled`: the line is settled to its received
 // quantity now (read only by the manual rule).
-void writeRedEntry(Connection &conn, const ReceiptLine &r, double quantity, bool fullySettled, qint64 settlement,
-                   const SettlementLogin &login, const RedEntryRule &rule);
+void writeRedEntry(Connection& conn, const ReceiptLine& r, double quantity, bool fullySettled, qint64 settlement,
+                   const SettlementLogin& login, const RedEntryRule& rule);
 
-} // namespace settle
-} // namespace qorv
+}   // namespace settle
+}   // namespace qorv

@@ -26,14 +26,14 @@ using settlement_terms::receiptLineWrittenOff;
 // lines, never one a settlement bill settled.
 const QString purchaseLine = QStringLiteral(
     "EXISTS (SELECT 1 FROM Gy_InOutMain h WHERE h.InOutMainID = Gy_InOutSub.InOutMainID AND h.BillCode = '1201')");
-const QString notByBill = QStringLiteral(
-    "NOT EXISTS (SELECT 1 FROM Kf_BalanceRelation r WHERE r.InOutMainID = Gy_InOutSub.InOutMainID "
-    "AND r.InOutSubID = Gy_InOutSub.InOutSubID)");
+const QString notByBill =
+    QStringLiteral("NOT EXISTS (SELECT 1 FROM Kf_BalanceRelation r WHERE r.InOutMainID = Gy_InOutSub.InOutMainID "
+                   "AND r.InOutSubID = Gy_InOutSub.InOutSubID)");
 
-QVector<ReceiptLineKey> distinctPairs(const QVector<ReceiptLineKey> &chosen)
+QVector<ReceiptLineKey> distinctPairs(const QVector<ReceiptLineKey>& chosen)
 {
     QVector<ReceiptLineKey> pairs = chosen;
-    std::sort(pairs.begin(), pairs.end(), [](const ReceiptLineKey &a, const ReceiptLineKey &b) {
+    std::sort(pairs.begin(), pairs.end(), [](const ReceiptLineKey& a, const ReceiptLineKey& b) {
         return a.document != b.document ? a.document < b.document : a.line < b.line;
     });
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
@@ -42,8 +42,8 @@ QVector<ReceiptLineKey> distinctPairs(const QVector<ReceiptLineKey> &chosen)
 
 // `set` (with its values) on the chosen lines that meet `condition`, a statement per
 // writeOffPairsPerStatement pairs; the number of lines changed.
-qint64 markPairs(Connection &conn, const QVector<ReceiptLineKey> &pairs, const QString &set, const QVariantList &values,
-                 const QString &condition)
+qint64 markPairs(Connection& conn, const QVector<ReceiptLineKey>& pairs, const QString& set, const QVariantList& values,
+                 const QString& condition)
 {
     qint64 changed = 0;
     for (qsizetype first = 0; first < pairs.size(); first += writeOffPairsPerStatement) {
@@ -56,18 +56,20 @@ qint64 markPairs(Connection &conn, const QVector<ReceiptLineKey> &pairs, const Q
                                 : QStringLiteral(" OR (InOutMainID = ? AND InOutSubID = ?)");
             params << pairs.at(i).document << pairs.at(i).line;
         }
-        changed += conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET %1 WHERE (%2) AND %3").arg(set, terms, condition),
-                             params);
+        changed +=
+            conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET %1 WHERE (%2) AND %3").arg(set, terms, condition), params);
     }
     return changed;
 }
 
-struct NoRight {};
-struct PeriodRefused {
+struct NoRight
+{ };
+struct PeriodRefused
+{
     QString message;
 };
 
-WriteOffOutcome mark(Connection &conn, const QVector<ReceiptLineKey> &chosen, const WriteOffRequest &request,
+WriteOffOutcome mark(Connection& conn, const QVector<ReceiptLineKey>& chosen, const WriteOffRequest& request,
                      bool writeOff)
 {
     const QVector<ReceiptLineKey> pairs = distinctPairs(chosen);
@@ -79,17 +81,18 @@ WriteOffOutcome mark(Connection &conn, const QVector<ReceiptLineKey> &chosen, co
             Transaction tx(conn);
             settle::lockSettlementWriters(conn);
             if (FunctionRights::roleRight(conn, request.roleCode, request.rightKey, request.trimRight) != 1)
-                throw NoRight{};
+                throw NoRight {};
             qint64 changed = 0;
             if (writeOff) {
                 int year = 0, period = 0;
                 if (auto refusal = documentPeriodRefusal(conn, request.date, year, period))
-                    throw PeriodRefused{*refusal};
-                changed = markPairs(conn, pairs,
-                                    QStringLiteral("BalanceDate = ?, BalanceYear = ?, BalancePeriod = ?, BalanceQuan = NULL"),
-                                    {request.date, year, period},
-                                    receiptLineUntouchedByBills(QStringLiteral("Gy_InOutSub")) + QStringLiteral(" AND ")
-                                        + purchaseLine);
+                    throw PeriodRefused {*refusal};
+                changed =
+                    markPairs(conn, pairs,
+                              QStringLiteral("BalanceDate = ?, BalanceYear = ?, BalancePeriod = ?, BalanceQuan = NULL"),
+                              {request.date, year, period},
+                              receiptLineUntouchedByBills(QStringLiteral("Gy_InOutSub")) + QStringLiteral(" AND ")
+                                  + purchaseLine);
             } else {
                 changed = markPairs(conn, pairs,
                                     QStringLiteral("BalanceDate = NULL, BalanceYear = NULL, BalancePeriod = NULL"), {},
@@ -99,44 +102,44 @@ WriteOffOutcome mark(Connection &conn, const QVector<ReceiptLineKey> &chosen, co
             tx.commit();
             return changed;
         });
-    } catch (const NoRight &) {
+    } catch (const NoRight&) {
         return {WriteOffStatus::NoRight, {}, 0};
-    } catch (const PeriodRefused &r) {
+    } catch (const PeriodRefused& r) {
         return {WriteOffStatus::Refused, r.message, 0};
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return {WriteOffStatus::Failed, writeOffFailedText, 0};
     }
     out.message = writeOff ? writeOffDoneText : writeOffCancelledText;
     return out;
 }
 
-} // namespace
+}   // namespace
 
-QVector<WriteOffCandidate> writeOffCandidates(Connection &conn, WriteOffBasis basis, const QStringList &codes,
+QVector<WriteOffCandidate> writeOffCandidates(Connection& conn, WriteOffBasis basis, const QStringList& codes,
                                               bool settled)
 {
     QStringList distinct;
-    for (const QString &c : codes)
+    for (const QString& c : codes)
         if (!c.trimmed().isEmpty() && !distinct.contains(c.trimmed()))
             distinct << c.trimmed();
     QVector<WriteOffCandidate> out;
     if (distinct.isEmpty())
         return out;
-    const QString column = basis == WriteOffBasis::BySupplier ? QStringLiteral("SupplierCode") : QStringLiteral("MNumber");
+    const QString column =
+        basis == WriteOffBasis::BySupplier ? QStringLiteral("SupplierCode") : QStringLiteral("MNumber");
     QVariantList params;
-    for (const QString &c : distinct)
+    for (const QString& c : distinct)
         params << c;
     const QString marks = QStringList(distinct.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-    const QString state = settled
-        ? receiptLineWrittenOff(QStringLiteral("v"))
+    const QString state = settled ? receiptLineWrittenOff(QStringLiteral("v"))
             + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Kf_BalanceRelation r "
                              "WHERE r.InOutMainID = v.InOutMainID AND r.InOutSubID = v.InOutSubID)")
-        : receiptLineUntouchedByBills(QStringLiteral("v"));
+                                  : receiptLineUntouchedByBills(QStringLiteral("v"));
     conn.eachRow(QStringLiteral("SELECT v.InOutMainID, v.InOutSubID, v.SupplierName, v.BillNum, v.EMoney, v.MNumber, "
                                 "v.MName, v.FactReceiptQuan FROM KF_V_StockIn v WHERE v.%1 IN (%2) AND %3 "
                                 "ORDER BY v.InOutMainID, v.InOutSubID")
                      .arg(column, marks, state),
-                 params, [&](const Row &r) {
+                 params, [&](const Row& r) {
                      WriteOffCandidate c;
                      c.key = {r.toInt64(0), r.toInt64(1)};
                      c.supplierName = r.string(2).trimmed();
@@ -150,16 +153,16 @@ QVector<WriteOffCandidate> writeOffCandidates(Connection &conn, WriteOffBasis ba
     return out;
 }
 
-WriteOffOutcome writeOffReceiptLines(Connection &conn, const QVector<ReceiptLineKey> &chosen,
-                                     const WriteOffRequest &request)
+WriteOffOutcome writeOffReceiptLines(Connection& conn, const QVector<ReceiptLineKey>& chosen,
+                                     const WriteOffRequest& request)
 {
     return mark(conn, chosen, request, true);
 }
 
-WriteOffOutcome cancelReceiptWriteOff(Connection &conn, const QVector<ReceiptLineKey> &chosen,
-                                      const WriteOffRequest &request)
+WriteOffOutcome cancelReceiptWriteOff(Connection& conn, const QVector<ReceiptLineKey>& chosen,
+                                      const WriteOffRequest& request)
 {
     return mark(conn, chosen, request, false);
 }
 
-} // namespace qorv
+}   // namespace qorv

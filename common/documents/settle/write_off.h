@@ -27,10 +27,11 @@ namespace qorv {
 class Connection;
 
 // One purchase receipt line: its document (InOutMainID) and its line (InOutSubID).
-struct ReceiptLineKey {
+struct ReceiptLineKey
+{
     qint64 document = 0;
     qint64 line = 0;
-    friend bool operator==(const ReceiptLineKey &, const ReceiptLineKey &) = default;
+    friend bool operator==(const ReceiptLineKey&, const ReceiptLineKey&) = default;
 };
 
 // Which purchase receipt lines the chooser offers for the chosen material receipt lines: those
@@ -38,7 +39,8 @@ struct ReceiptLineKey {
 enum class WriteOffBasis { ByMaterial, BySupplier };
 
 // A purchase receipt line the chooser offers.
-struct WriteOffCandidate {
+struct WriteOffCandidate
+{
     ReceiptLineKey key;
     QString supplierName, billNum, material, materialName;
     double amount = 0;
@@ -48,28 +50,30 @@ struct WriteOffCandidate {
 // The purchase receipt lines of the given material or supplier codes (trimmed; repeats count
 // once), by document and line: not settled ones for a write-off (`settled` false), the
 // written-off ones for a cancellation. No codes: none.
-QVector<WriteOffCandidate> writeOffCandidates(Connection &conn, WriteOffBasis basis, const QStringList &codes,
+QVector<WriteOffCandidate> writeOffCandidates(Connection& conn, WriteOffBasis basis, const QStringList& codes,
                                               bool settled);
 
-struct WriteOffRequest {
-    QString roleCode;            // the login's role, whose right is tested
-    QDate date;                  // the write-off date (the login date)
+struct WriteOffRequest
+{
+    QString roleCode;   // the login's role, whose right is tested
+    QDate date;         // the write-off date (the login date)
     QString rightKey = QStringLiteral("Kf_MaterialIn_check");
-    bool trimRight = true;       // the role and key compared trimmed
+    bool trimRight = true;   // the role and key compared trimmed
 };
 
 enum class WriteOffStatus {
-    Done,        // written (marked may be smaller than chosen: lines changed meanwhile)
-    NoRight,     // the role lacks the right; nothing written
-    Refused,     // the date's period refused it (message); nothing written
-    Nothing,     // nothing chosen; nothing written, nothing to say
-    Failed,      // a database error; nothing written
+    Done,      // written (marked may be smaller than chosen: lines changed meanwhile)
+    NoRight,   // the role lacks the right; nothing written
+    Refused,   // the date's period refused it (message); nothing written
+    Nothing,   // nothing chosen; nothing written, nothing to say
+    Failed,    // a database error; nothing written
 };
 
-struct WriteOffOutcome {
+struct WriteOffOutcome
+{
     WriteOffStatus status = WriteOffStatus::Done;
-    QString message;             // as the window shows it (empty for Nothing and NoRight)
-    qint64 marked = 0;           // lines whose marks changed
+    QString message;     // as the window shows it (empty for Nothing and NoRight)
+    qint64 marked = 0;   // lines whose marks changed
     bool ok() const { return status == WriteOffStatus::Done; }
 };
 
@@ -80,13 +84,13 @@ inline const QString writeOffFailedText = QStringLiteral("核销过程中出现�
 
 // Marks the chosen lines settled at the request's date, in its period (refused when the date
 // lies in no period or a closed one).
-WriteOffOutcome writeOffReceiptLines(Connection &conn, const QVector<ReceiptLineKey> &chosen,
-                                     const WriteOffRequest &request);
+WriteOffOutcome writeOffReceiptLines(Connection& conn, const QVector<ReceiptLineKey>& chosen,
+                                     const WriteOffRequest& request);
 // Takes the write-off marks off the chosen lines (no period is asked).
-WriteOffOutcome cancelReceiptWriteOff(Connection &conn, const QVector<ReceiptLineKey> &chosen,
-                                      const WriteOffRequest &request);
+WriteOffOutcome cancelReceiptWriteOff(Connection& conn, const QVector<ReceiptLineKey>& chosen,
+                                      const WriteOffRequest& request);
 
 // Pairs per statement of the write-off (two values each).
 inline constexpr int writeOffPairsPerStatement = 400;
 
-} // namespace qorv
+}   // namespace qorv

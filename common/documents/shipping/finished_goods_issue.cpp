@@ -16,33 +16,30 @@ namespace {
 
 // The line columns of the kind: the work order (the line's batch, kept also where the work
 // order columns of the lines are read), then FinishedGoodsLine's cells.
-const QStringList ownLineColumns{QStringLiteral("gdh"), QStringLiteral("QuanIssue"), QStringLiteral("SellNetW"),
-                                 QStringLiteral("SellChroma")};
+const QStringList ownLineColumns {QStringLiteral("gdh"), QStringLiteral("QuanIssue"), QStringLiteral("SellNetW"),
+                                  QStringLiteral("SellChroma")};
 
-QVariant textOrNull(const QString &s)
+QVariant textOrNull(const QString& s)
 {
     const QString t = s.trimmed();
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-QVariant numberOrNull(double d)
-{
-    return d == 0 ? QVariant() : QVariant(d);
-}
+QVariant numberOrNull(double d) { return d == 0 ? QVariant() : QVariant(d); }
 
 // A material that keeps grades needs one on its line.
-std::optional<QPair<QString, QString>> gradeRule(Connection &conn, const StockLine &l)
+std::optional<QPair<QString, QString>> gradeRule(Connection& conn, const StockLine& l)
 {
     if (l.material.trimmed().isEmpty() || !l.gradeName.trimmed().isEmpty())
         return std::nullopt;
     if (materialGraded(conn, l.material).value_or(false))
-        return QPair<QString, QString>{QStringLiteral("018"), LineRuleTexts{}.gradeMissing};
+        return QPair<QString, QString> {QStringLiteral("018"), LineRuleTexts {}.gradeMissing};
     return std::nullopt;
 }
 
 // The source note of an issue: a delivery note, or the sales return note (BillType 1) a red
 // issue takes the goods back against, by the note's own kind; none for a note that is gone.
-const LinkKind *sourceKindOf(Connection &conn, qint64 note)
+const LinkKind* sourceKindOf(Connection& conn, qint64 note)
 {
     const RecordSet rs =
         conn.query(QStringLiteral("SELECT BillType FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"), {note}, 1);
@@ -52,7 +49,7 @@ const LinkKind *sourceKindOf(Connection &conn, qint64 note)
 }
 
 // The note of a stored issue's header, 0 for none.
-qint64 noteOfIssue(Connection &conn, qint64 id)
+qint64 noteOfIssue(Connection& conn, qint64 id)
 {
     const RecordSet head =
         conn.query(QStringLiteral("SELECT Consignbillid FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}, 1);
@@ -64,19 +61,19 @@ qint64 noteOfIssue(Connection &conn, qint64 id)
 // line's quantity is converted into the material's sales unit. Against a delivery note a red
 // issue's stored quantities are negative and give back on audit; against a return note (its
 // issued quantity stored negative) the red issue's quantity is what it takes.
-void moveNoteQuantities(Connection &conn, qint64 id, int direction)
+void moveNoteQuantities(Connection& conn, qint64 id, int direction)
 {
     const qint64 note = noteOfIssue(conn, id);
-    const LinkKind *kind = note == 0 ? nullptr : sourceKindOf(conn, note);
+    const LinkKind* kind = note == 0 ? nullptr : sourceKindOf(conn, note);
     if (!kind)
         return;
     const bool returns = kind == &issueNoteSource(true);
     const SourceLines::Column column = returns ? SourceLines::Received : SourceLines::Saved;
     SourceLines source(conn, *kind, note);
     if (direction > 0 && !source.open())
-        throw StockRefusal{stockRefusal(kind->closedMessage)};
+        throw StockRefusal {stockRefusal(kind->closedMessage)};
     int n = 0;
-    for (const Row &r : conn.query(QStringLiteral("SELECT TRIM(MNumber), COALESCE(FactIssueQuan, 0) FROM Gy_InOutSub "
+    for (const Row& r : conn.query(QStringLiteral("SELECT TRIM(MNumber), COALESCE(FactIssueQuan, 0) FROM Gy_InOutSub "
                                                   "WHERE InOutMainID = ? ORDER BY InOutSubID"),
                                    {id})) {
         ++n;
@@ -84,11 +81,11 @@ void moveNoteQuantities(Connection &conn, qint64 id, int direction)
         if (!source.holds(material)) {
             if (direction < 0)
                 continue;
-            throw StockRefusal{stockLineRefused(n, QStringLiteral("001"), noteLacksGoodsText)};
+            throw StockRefusal {stockLineRefused(n, QStringLiteral("001"), noteLacksGoodsText)};
         }
         const double quantity = (returns ? -direction : direction) * ConvertSaleUnit(conn, r.toDouble(1), material, 1);
         if (!source.spread(material, column, quantity, direction > 0)) {
-            throw StockRefusal{stockLineRefused(n, QStringLiteral("011"), noteOverIssuedText)};
+            throw StockRefusal {stockLineRefused(n, QStringLiteral("011"), noteOverIssuedText)};
         }
     }
     source.flush();
@@ -98,38 +95,38 @@ void moveNoteQuantities(Connection &conn, qint64 id, int direction)
 // still open (audited, not closed): the note's unaudit, which tests for saved issues on its
 // header under the same lock, and the save exclude each other, so no issue is left saved
 // against a note unaudited meanwhile.
-void noteStillOpen(Connection &conn, const StockDocument &d)
+void noteStillOpen(Connection& conn, const StockDocument& d)
 {
-    const StockHeader &h = d.header;
+    const StockHeader& h = d.header;
     if (extraValue(h, QStringLiteral("ConsignbillNum")).toString().trimmed().isEmpty())
         return;
     const qint64 note = extraValue(h, QStringLiteral("Consignbillid")).toString().trimmed().toLongLong();
-    const LinkKind *kind = note == 0 ? nullptr : sourceKindOf(conn, note);
-    const LinkKind &k = kind ? *kind : issueNoteSource(h.red);
-    const RecordSet rs = conn.lockForUpdate(
-        QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END FROM %2 WHERE %3 = ?").arg(k.openCondition, k.header, k.idColumn),
-        {note});
+    const LinkKind* kind = note == 0 ? nullptr : sourceKindOf(conn, note);
+    const LinkKind& k = kind ? *kind : issueNoteSource(h.red);
+    const RecordSet rs = conn.lockForUpdate(QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END FROM %2 WHERE %3 = ?")
+                                                .arg(k.openCondition, k.header, k.idColumn),
+                                            {note});
     if (rs.isEmpty() || rs.first().toInt(0) != 1)
-        throw StockRefusal{stockRefusal(k.closedMessage)};
+        throw StockRefusal {stockRefusal(k.closedMessage)};
 }
 
 // A blue issue against a delivery note is saved only while the stock of the warehouse covers
 // each line (its work order as its batch): the clerk hears of a shortage before the audit,
 // which tests it again under lock. Whichever window or caller saves it.
-std::optional<StockOutcome> stockNotCovered(Connection &conn, const StockDocument &d, int line, const StockContext &ctx)
+std::optional<StockOutcome> stockNotCovered(Connection& conn, const StockDocument& d, int line, const StockContext& ctx)
 {
-    const StockHeader &h = d.header;
+    const StockHeader& h = d.header;
     if (h.red || extraValue(h, QStringLiteral("ConsignbillNum")).toString().trimmed().isEmpty()
         || extraValue(h, QStringLiteral("Consignbillid")).toString().trimmed().toLongLong() == 0)
         return std::nullopt;
-    const StockOptions &o = ctx.options;
-    const StockLine &l = d.lines.at(line);
+    const StockOptions& o = ctx.options;
+    const StockLine& l = d.lines.at(line);
     if (o.KF_Batch == 1 && l.batchManaged && l.batch.trimmed().isEmpty())
         return std::nullopt;
-    const LineStockKey key{h.warehouse.trimmed(), l.material.trimmed(),
-                           l.areaName.trimmed().isEmpty() ? QString() : l.area.trimmed(), l.batch.trimmed(),
-                           l.assiUnit.trimmed(), l.gradeName.trimmed().isEmpty() ? QString() : l.grade.trimmed(),
-                           h.project.trimmed()};
+    const LineStockKey key {
+        h.warehouse.trimmed(), l.material.trimmed(), l.areaName.trimmed().isEmpty() ? QString() : l.area.trimmed(),
+        l.batch.trimmed(),     l.assiUnit.trimmed(), l.gradeName.trimmed().isEmpty() ? QString() : l.grade.trimmed(),
+        h.project.trimmed()};
     double stock = 0;
     if (GetLineStock(conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, l.quantity, h.id, stock)
         || !overIssueRefused(o, l.batchManaged, stock, l.quantity))
@@ -139,9 +136,9 @@ std::optional<StockOutcome> stockNotCovered(Connection &conn, const StockDocumen
     return r;
 }
 
-} // namespace
+}   // namespace
 
-const StockPolicy &finishedGoodsIssuePolicy()
+const StockPolicy& finishedGoodsIssuePolicy()
 {
     static const StockPolicy p = [] {
         StockPolicy k;
@@ -155,8 +152,8 @@ const StockPolicy &finishedGoodsIssuePolicy()
         k.columns.rateDenominator = QStringLiteral("017");
         k.defaultOperType = QStringLiteral("销售出库");
         k.lineColumns = ownLineColumns;
-        k.checkLine = [](Connection &c, const StockDocument &d, int line,
-                         const StockContext &ctx) -> std::optional<StockOutcome> {
+        k.checkLine = [](Connection& c, const StockDocument& d, int line,
+                         const StockContext& ctx) -> std::optional<StockOutcome> {
             if (const auto rule = gradeRule(c, d.lines.at(line)))
                 return stockLineRefused(line + 1, rule->first, rule->second);
             return stockNotCovered(c, d, line, ctx);
@@ -165,18 +162,18 @@ const StockPolicy &finishedGoodsIssuePolicy()
         // keep it audited: taking the issue back would leave their receipt counted against
         // lines that issued nothing. Inside the unaudit the issue's header is held, which every
         // receipt's audit locks first, so no receipt counts against it meanwhile.
-        k.unauditGuard = [](Connection &c, qint64 id) {
+        k.unauditGuard = [](Connection& c, qint64 id) {
             return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ? "
                                            "AND COALESCE(ProductInQuan, 0) <> 0"),
                             {id})
-                               .toInt()
-                           > 0
-                       ? issueReceivedBackText
-                       : QString();
+                        .toInt()
+                    > 0
+                ? issueReceivedBackText
+                : QString();
         };
-        k.beforeSave = [](Connection &c, qint64, const StockDocument &d) { noteStillOpen(c, d); };
-        k.onPostedAudit = [](Connection &c, qint64 id) { moveNoteQuantities(c, id, 1); };
-        k.onPostedUnaudit = [](Connection &c, qint64 id) { moveNoteQuantities(c, id, -1); };
+        k.beforeSave = [](Connection& c, qint64, const StockDocument& d) { noteStillOpen(c, d); };
+        k.onPostedAudit = [](Connection& c, qint64 id) { moveNoteQuantities(c, id, 1); };
+        k.onPostedUnaudit = [](Connection& c, qint64 id) { moveNoteQuantities(c, id, -1); };
         return k;
     }();
     return p;
@@ -185,7 +182,7 @@ const StockPolicy &finishedGoodsIssuePolicy()
 namespace {
 
 // The store's document of the issue: its own header columns and line cells added.
-StockDocument storeDocument(const FinishedGoodsIssue &issue)
+StockDocument storeDocument(const FinishedGoodsIssue& issue)
 {
     StockDocument d = issue.doc;
     const bool sourced = !issue.noteNumber.trimmed().isEmpty() && issue.noteId != 0;
@@ -199,7 +196,7 @@ StockDocument storeDocument(const FinishedGoodsIssue &issue)
                       {QStringLiteral("OldBillNum"), issue.oldBillNum.trimmed()}};
     const double sign = d.header.red ? -1 : 1;
     d.lines.clear();
-    for (const FinishedGoodsLine &l : issue.lines) {
+    for (const FinishedGoodsLine& l : issue.lines) {
         StockLine s = l.stock;
         s.extra = {textOrNull(s.batch), numberOrNull(sign * l.due), numberOrNull(l.netWeight), numberOrNull(l.chroma)};
         d.lines << s;
@@ -207,15 +204,15 @@ StockDocument storeDocument(const FinishedGoodsIssue &issue)
     return d;
 }
 
-} // namespace
+}   // namespace
 
-StockOutcome saveFinishedGoodsIssue(Connection &conn, FinishedGoodsIssue &issue, const StockContext &ctx)
+StockOutcome saveFinishedGoodsIssue(Connection& conn, FinishedGoodsIssue& issue, const StockContext& ctx)
 {
     StockDocument d = storeDocument(issue);
     const StockOutcome r = saveStockDocument(conn, finishedGoodsIssuePolicy(), d, ctx);
     // The auxiliary cells the checks emptied stay empty; the header takes what was stored.
     for (int i = 0; i < issue.lines.size() && i < d.lines.size(); ++i) {
-        StockLine &l = issue.lines[i].stock;
+        StockLine& l = issue.lines[i].stock;
         l.assiUnit = d.lines.at(i).assiUnit;
         l.rate1 = d.lines.at(i).rate1;
         l.rate2 = d.lines.at(i).rate2;
@@ -228,7 +225,7 @@ StockOutcome saveFinishedGoodsIssue(Connection &conn, FinishedGoodsIssue &issue,
     return r;
 }
 
-std::optional<FinishedGoodsIssue> loadFinishedGoodsIssue(Connection &conn, qint64 id)
+std::optional<FinishedGoodsIssue> loadFinishedGoodsIssue(Connection& conn, qint64 id)
 {
     auto stored = loadStockDocument(conn, finishedGoodsIssuePolicy(), id);
     if (!stored)
@@ -249,7 +246,7 @@ std::optional<FinishedGoodsIssue> loadFinishedGoodsIssue(Connection &conn, qint6
         issue.oldBillNum = h.string(6).trimmed();
     }
     const double sign = stored->header.red ? -1 : 1;
-    for (const StockLine &s : stored->lines) {
+    for (const StockLine& s : stored->lines) {
         FinishedGoodsLine l;
         l.stock = s;
         l.due = sign * s.extra.value(1).toDouble();
@@ -262,62 +259,62 @@ std::optional<FinishedGoodsIssue> loadFinishedGoodsIssue(Connection &conn, qint6
     return issue;
 }
 
-FinishedGoodsIssue issueFromDeliveryNote(Connection &conn, qint64 noteId, int quantityDecimals)
+FinishedGoodsIssue issueFromDeliveryNote(Connection& conn, qint64 noteId, int quantityDecimals)
 {
     FinishedGoodsIssue issue;
-    const LinkKind *kind = sourceKindOf(conn, noteId);
+    const LinkKind* kind = sourceKindOf(conn, noteId);
     if (!kind)
         return issue;
     issue.doc.header.red = kind == &issueNoteSource(true);
-    struct Open {
+    struct Open
+    {
         FinishedGoodsLine line;
         double open;
         bool mustWeigh;
     };
     QVector<Open> open;
     bool first = true;
-    openSourceLines(conn, *kind, QStringLiteral("Kf_V_ConsignBill"), noteId,
-                    [&](const OpenSourceLine &l) {
-                        const Row &r = l.row;
-                        if (first) {
-                            first = false;
-                            issue.noteId = noteId;
-                            issue.noteNumber = r.string("ConsignCode").trimmed();
-                            issue.doc.header.warehouse = r.string("StorageCode").trimmed();
-                            issue.customer = r.string("CusCode").trimmed();
-                            issue.transferWay = r.string("Transferwaycode").trimmed();
-                            issue.carrier = r.string("TranCompanyCode").trimmed();
-                        }
-                        if (l.open <= 0)
-                            return;
-                        FinishedGoodsLine f;
-                        StockLine &s = f.stock;
-                        s.material = r.string("mnumber").trimmed();
-                        s.materialName = r.string("mname").trimmed();
-                        s.model = r.string("Model").trimmed();
-                        s.unitName = r.string("PrimaryUnitName").trimmed();
-                        s.batchManaged = r.toInt("Ispcgl") != 0;
-                        // The note's work order is the batch of a product kept by batch; a
-                        // product kept without batch leaves the stock it was received into
-                        // without one, so its line names no batch.
-                        if (s.batchManaged)
-                            s.batch = r.string("scdh").trimmed();
-                        s.shelfLife = r.toInt("Isbzqgl") != 0;
-                        s.hasAssiUnit = r.toInt("IsAssiUnit") != 0;
-                        s.planPrice = r.toDouble("planprice");
-                        s.assiUnit = r.string("AssiUnitCode").trimmed();
-                        s.rate1 = r.toDouble("ConverRate1");
-                        s.rate2 = r.toDouble("ConverRate2");
-                        // The auxiliary quantity of the open quantity as the note counts it.
-                        s.assiQuantity = s.rate1 != 0 ? l.open * s.rate2 / s.rate1 : 0;
-                        f.assiUnitName = r.string("AssiUnitName").trimmed();
-                        f.netWeight = r.toDouble("HshNetw");
-                        open << Open{f, l.open, r.toInt("isMustMetage") != 0};
-                    });
+    openSourceLines(conn, *kind, QStringLiteral("Kf_V_ConsignBill"), noteId, [&](const OpenSourceLine& l) {
+        const Row& r = l.row;
+        if (first) {
+            first = false;
+            issue.noteId = noteId;
+            issue.noteNumber = r.string("ConsignCode").trimmed();
+            issue.doc.header.warehouse = r.string("StorageCode").trimmed();
+            issue.customer = r.string("CusCode").trimmed();
+            issue.transferWay = r.string("Transferwaycode").trimmed();
+            issue.carrier = r.string("TranCompanyCode").trimmed();
+        }
+        if (l.open <= 0)
+            return;
+        FinishedGoodsLine f;
+        StockLine& s = f.stock;
+        s.material = r.string("mnumber").trimmed();
+        s.materialName = r.string("mname").trimmed();
+        s.model = r.string("Model").trimmed();
+        s.unitName = r.string("PrimaryUnitName").trimmed();
+        s.batchManaged = r.toInt("Ispcgl") != 0;
+        // The note's work order is the batch of a product kept by batch; a
+        // product kept without batch leaves the stock it was received into
+        // without one, so its line names no batch.
+        if (s.batchManaged)
+            s.batch = r.string("scdh").trimmed();
+        s.shelfLife = r.toInt("Isbzqgl") != 0;
+        s.hasAssiUnit = r.toInt("IsAssiUnit") != 0;
+        s.planPrice = r.toDouble("planprice");
+        s.assiUnit = r.string("AssiUnitCode").trimmed();
+        s.rate1 = r.toDouble("ConverRate1");
+        s.rate2 = r.toDouble("ConverRate2");
+        // The auxiliary quantity of the open quantity as the note counts it.
+        s.assiQuantity = s.rate1 != 0 ? l.open * s.rate2 / s.rate1 : 0;
+        f.assiUnitName = r.string("AssiUnitName").trimmed();
+        f.netWeight = r.toDouble("HshNetw");
+        open << Open {f, l.open, r.toInt("isMustMetage") != 0};
+    });
     // Converted after the read: the rows are handed on while the statement runs.
-    for (Open &o : open) {
-        FinishedGoodsLine &l = o.line;
-        StockLine &s = l.stock;
+    for (Open& o : open) {
+        FinishedGoodsLine& l = o.line;
+        StockLine& s = l.stock;
         l.due = roundByFormat(ConvertSaleUnit(conn, o.open, s.material, 0), quantityDecimals);
         // A quantity to be weighed at issue is the clerk's to enter.
         s.quantity = o.mustWeigh ? 0 : l.due;
@@ -327,12 +324,12 @@ FinishedGoodsIssue issueFromDeliveryNote(Connection &conn, qint64 noteId, int qu
     return issue;
 }
 
-qint64 findIssuableDeliveryNote(Connection &conn, const QString &number, bool red)
+qint64 findIssuableDeliveryNote(Connection& conn, const QString& number, bool red)
 {
     return findOpenSource(conn, issueNoteSource(red), QStringLiteral("ConsignCode"), number);
 }
 
-const LinkKind &issueNoteSource(bool red)
+const LinkKind& issueNoteSource(bool red)
 {
     if (!red)
         return deliveryNoteSource();
@@ -350,4 +347,4 @@ const LinkKind &issueNoteSource(bool red)
     return returns;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -37,22 +37,24 @@ inline const QString issueReceivedBackText = QStringLiteral("此销售出库单�
 // A red issue's return note no longer audited or closed.
 inline const QString returnNoteClosedText = QStringLiteral("该退货单未审核 或 已结帐,不能出库!");
 
-const StockPolicy &finishedGoodsIssuePolicy();
+const StockPolicy& finishedGoodsIssuePolicy();
 
 // One line: the store's line (quantity: the issued quantity, batch: the work order) and the
 // line's own cells.
-struct FinishedGoodsLine {
+struct FinishedGoodsLine
+{
     StockLine stock;
-    double due = 0;          // the quantity to issue the note asked for (0: none stored)
-    double netWeight = 0;    // 0: none stored
+    double due = 0;         // the quantity to issue the note asked for (0: none stored)
+    double netWeight = 0;   // 0: none stored
     double chroma = 0;
-    QString assiUnitName;    // what the window shows of the auxiliary unit (not stored)
+    QString assiUnitName;   // what the window shows of the auxiliary unit (not stored)
 };
 
-struct FinishedGoodsIssue {
-    StockDocument doc;       // the store's header (its lines are made from `lines` on saving)
-    qint64 noteId = 0;       // the source delivery note (ConsignBillMainID), 0 for none
-    QString noteNumber;      // its ConsignCode
+struct FinishedGoodsIssue
+{
+    StockDocument doc;    // the store's header (its lines are made from `lines` on saving)
+    qint64 noteId = 0;    // the source delivery note (ConsignBillMainID), 0 for none
+    QString noteNumber;   // its ConsignCode
     QString customer, transferWay, carrier, busNum, oldBillNum;
     QVector<FinishedGoodsLine> lines;
 };
@@ -60,10 +62,10 @@ struct FinishedGoodsIssue {
 // The checks of the store, then, for a blue issue against a delivery note, whether the stock
 // of the warehouse covers every line (its work order as its batch); then the save. On success
 // issue.doc.header.id and billNum hold what was stored.
-StockOutcome saveFinishedGoodsIssue(Connection &conn, FinishedGoodsIssue &issue, const StockContext &ctx);
+StockOutcome saveFinishedGoodsIssue(Connection& conn, FinishedGoodsIssue& issue, const StockContext& ctx);
 
 // The stored issue; none when missing or of another kind.
-std::optional<FinishedGoodsIssue> loadFinishedGoodsIssue(Connection &conn, qint64 id);
+std::optional<FinishedGoodsIssue> loadFinishedGoodsIssue(Connection& conn, qint64 id);
 
 // A new blue issue filled from delivery note `noteId`: its warehouse, customer, transfer way
 // and carrier, and a line for each note line with a quantity still open, that quantity
@@ -72,14 +74,14 @@ std::optional<FinishedGoodsIssue> loadFinishedGoodsIssue(Connection &conn, qint6
 // weight, its auxiliary unit and rates and the auxiliary quantity of the open quantity. A sales
 // return note gives a red issue of what it still brings back. A note that does not exist gives
 // an issue without lines and noteId 0.
-FinishedGoodsIssue issueFromDeliveryNote(Connection &conn, qint64 noteId, int quantityDecimals);
+FinishedGoodsIssue issueFromDeliveryNote(Connection& conn, qint64 noteId, int quantityDecimals);
 
 // The id of the audited, not closed delivery note numbered `number` (with `red` the sales
 // return note), or 0.
-qint64 findIssuableDeliveryNote(Connection &conn, const QString &number, bool red = false);
+qint64 findIssuableDeliveryNote(Connection& conn, const QString& number, bool red = false);
 
 // The notes issues are made from: delivery notes for a blue issue, sales return notes (the
 // delivery note tables under BillType 1, quantities stored negative) for a red one.
-const LinkKind &issueNoteSource(bool red);
+const LinkKind& issueNoteSource(bool red);
 
-} // namespace qorv
+}   // namespace qorv

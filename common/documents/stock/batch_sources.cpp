@@ -12,7 +12,7 @@ namespace {
 
 // What a source line of `total` with `issued` on it takes of `toPlace` (direction 0) or gives
 // back (any other): the change of its issued quantity; `done` when it placed all of it.
-double placedOn(double total, double issued, double toPlace, int direction, bool &done)
+double placedOn(double total, double issued, double toPlace, int direction, bool& done)
 {
     if (direction == 0) {
         const double remaining = total - issued;
@@ -31,13 +31,14 @@ struct SourceState
     bool changed = false;
 };
 
-} // namespace
+}   // namespace
 
-BatchSourceList PickBatches(Connection &conn, const QString &material, const QString &batch, int allRows,
-                            const std::optional<QString> &warehouse)
+BatchSourceList PickBatches(Connection& conn, const QString& material, const QString& batch, int allRows,
+                            const std::optional<QString>& warehouse)
 {
-    QString sql = QStringLiteral("SELECT IsQc, FatherTableNum, SubTableNum FROM kf_V_Batch WHERE MNumber = ? AND BatchNum = ?");
-    QVariantList params{material.trimmed(), batch.trimmed()};
+    QString sql =
+        QStringLiteral("SELECT IsQc, FatherTableNum, SubTableNum FROM kf_V_Batch WHERE MNumber = ? AND BatchNum = ?");
+    QVariantList params {material.trimmed(), batch.trimmed()};
     if (warehouse) {
         sql += QStringLiteral(" AND WhCode = ?");
         params << warehouse->trimmed();
@@ -47,7 +48,7 @@ BatchSourceList PickBatches(Connection &conn, const QString &material, const QSt
     sql += allRows == -1 ? QStringLiteral(" ORDER BY IsQc DESC, FatherTableNum, SubTableNum")
                          : QStringLiteral(" AND IsCk = 0 ORDER BY IsQc, FatherTableNum, SubTableNum");
     BatchSourceList out;
-    for (const Row &r : conn.query(sql, params)) {
+    for (const Row& r : conn.query(sql, params)) {
         BatchSource s;
         s.billId = r.toInt64("FatherTableNum");
         s.lineId = r.toInt64("SubTableNum");
@@ -57,12 +58,12 @@ BatchSourceList PickBatches(Connection &conn, const QString &material, const QSt
     return out;
 }
 
-void UpdateIssuedQuantity(Connection &conn, const BatchSourceList &list, double quantity, int direction)
+void UpdateIssuedQuantity(Connection& conn, const BatchSourceList& list, double quantity, int direction)
 {
     double toPlace = quantity;
-    for (const BatchSource &source : list) {
+    for (const BatchSource& source : list) {
         const bool doc = source.documentLine;
-        const QVariantList key{source.billId, source.lineId};
+        const QVariantList key {source.billId, source.lineId};
         // The line is locked while it is read, so what another audit placed on it meanwhile
         // is counted.
         const RecordSet line = conn.lockForUpdate(
@@ -73,7 +74,7 @@ void UpdateIssuedQuantity(Connection &conn, const BatchSourceList &list, double 
             key);
         if (line.isEmpty())
             continue;   // the line is gone: nothing placed on it
-        const Row &r = line.first();
+        const Row& r = line.first();
         if (r.isNull("total") || r.isNull("issued"))
             throw DbError(DbError::Other, QStringLiteral("批次来源行的数量为空,无法分配出库数量!"));
         bool done = false;
@@ -89,7 +90,7 @@ void UpdateIssuedQuantity(Connection &conn, const BatchSourceList &list, double 
     }
 }
 
-void ChargeBatchSources(Connection &conn, const QString &warehouse, const QList<BatchCharge> &charges, int direction)
+void ChargeBatchSources(Connection& conn, const QString& warehouse, const QList<BatchCharge>& charges, int direction)
 {
     // Few hundred lines a round: the statements' parameters stay well within both engines' limits.
     constexpr int chargesPerRound = 300;
@@ -98,13 +99,13 @@ void ChargeBatchSources(Connection &conn, const QString &warehouse, const QList<
         // Every source line of the batches charged, locked in the order of its key. Each batch is
         // its own term with the warehouse, so that both engines find it through the index on
         // warehouse, material and batch; the codes compare as the view's do.
-        const auto pair = [](const QString &material, const QString &batch) {
+        const auto pair = [](const QString& material, const QString& batch) {
             return material.trimmed().toLower() + QChar(0x1f) + batch.trimmed().toLower();
         };
         QStringList terms;
         QVariantList params;
         QSet<QString> named;
-        for (const BatchCharge &c : round) {
+        for (const BatchCharge& c : round) {
             if (named.contains(pair(c.material, c.batch)))
                 continue;
             named.insert(pair(c.material, c.batch));
@@ -115,28 +116,30 @@ void ChargeBatchSources(Connection &conn, const QString &warehouse, const QList<
         const QString lock = conn.isPostgres() ? QStringLiteral(" FOR UPDATE OF s") : QString();
         // The source lines of one table (`total` and `issued` its quantity columns, `main` and
         // `sub` its key), those of stock documents (isqc not 0) or of opening stock.
-        const auto sourceLines = [&](const char *table, const char *total, const char *issued, const char *main,
-                                     const char *sub, bool documentLines) {
-            return conn.query(QStringLiteral("SELECT b.MNumber, b.BatchNum, b.FatherTableNum, b.SubTableNum, "
-                                             "s.%2 AS total, s.%3 AS issued FROM kf_batch b JOIN %1 s "
-                                             "ON s.%4 = b.FatherTableNum AND s.%5 = b.SubTableNum")
-                                  .arg(QLatin1String(table), QLatin1String(total), QLatin1String(issued),
-                                       QLatin1String(main), QLatin1String(sub))
-                                  + where + (documentLines ? QStringLiteral(" AND b.isqc <> 0") : QStringLiteral(" AND b.isqc = 0"))
-                                  + QStringLiteral(" ORDER BY b.FatherTableNum, b.SubTableNum") + lock,
-                              params);
+        const auto sourceLines = [&](const char* table, const char* total, const char* issued, const char* main,
+                                     const char* sub, bool documentLines) {
+            return conn.query(
+                QStringLiteral("SELECT b.MNumber, b.BatchNum, b.FatherTableNum, b.SubTableNum, "
+                               "s.%2 AS total, s.%3 AS issued FROM kf_batch b JOIN %1 s "
+                               "ON s.%4 = b.FatherTableNum AND s.%5 = b.SubTableNum")
+                        .arg(QLatin1String(table), QLatin1String(total), QLatin1String(issued), QLatin1String(main),
+                             QLatin1String(sub))
+                    + where + (documentLines ? QStringLiteral(" AND b.isqc <> 0") : QStringLiteral(" AND b.isqc = 0"))
+                    + QStringLiteral(" ORDER BY b.FatherTableNum, b.SubTableNum") + lock,
+                params);
         };
         const RecordSet documentLines =
             sourceLines("Gy_InOutSub", "FactReceiptQuan", "AddupIssueQuan", "InOutMainID", "InOutSubID", true);
-        const RecordSet openingLines = sourceLines("Kf_StartSub", "Quan", "IssueQuan", "StartMainId", "StartSubId", false);
+        const RecordSet openingLines =
+            sourceLines("Kf_StartSub", "Quan", "IssueQuan", "StartMainId", "StartSubId", false);
         // The sources in PickBatches' order: opening-stock lines first for an audit, document
         // lines first for an unaudit. The rows of each (material, batch) are kept in that order
         // as indexes of their source line's state: two rows naming one source line share it.
         QList<SourceState> states;
         QHash<QString, QList<int>> sourcesOf;
         QHash<QString, int> known;
-        const auto read = [&](const RecordSet &rs, bool documentLine) {
-            for (const Row &r : rs) {
+        const auto read = [&](const RecordSet& rs, bool documentLine) {
+            for (const Row& r : rs) {
                 const qint64 bill = r.toInt64("FatherTableNum"), line = r.toInt64("SubTableNum");
                 const QString key = QStringLiteral("%1/%2/%3").arg(int(documentLine)).arg(bill).arg(line);
                 auto it = known.find(key);
@@ -158,10 +161,10 @@ void ChargeBatchSources(Connection &conn, const QString &warehouse, const QList<
             read(documentLines, true);
             read(openingLines, false);
         }
-        for (const BatchCharge &c : round) {
+        for (const BatchCharge& c : round) {
             double toPlace = c.quantity;
             for (const int state : sourcesOf.value(pair(c.material, c.batch))) {
-                SourceState &s = states[state];
+                SourceState& s = states[state];
                 // An audit picks the lines still open for issue when it comes to this line.
                 if (direction == 0 && s.total.toDouble() - s.issued.toDouble() <= 0)
                     continue;
@@ -180,25 +183,27 @@ void ChargeBatchSources(Connection &conn, const QString &warehouse, const QList<
         for (const bool documentLine : {true, false}) {
             QString rows;
             QVariantList values;
-            for (const SourceState &s : states) {
+            for (const SourceState& s : states) {
                 if (!s.changed || s.source.documentLine != documentLine)
                     continue;
-                rows += rows.isEmpty() ? QStringLiteral("(CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS DOUBLE PRECISION))")
-                                       : QStringLiteral(", (?, ?, ?)");
+                rows += rows.isEmpty()
+                    ? QStringLiteral("(CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS DOUBLE PRECISION))")
+                    : QStringLiteral(", (?, ?, ?)");
                 values << s.source.billId << s.source.lineId << s.issued;
             }
             if (rows.isEmpty())
                 continue;
-            conn.exec(documentLine
-                          ? QStringLiteral("UPDATE Gy_InOutSub SET AddupIssueQuan = v.column3 FROM (VALUES %1) AS v "
-                                           "WHERE Gy_InOutSub.InOutMainID = v.column1 AND Gy_InOutSub.InOutSubID = v.column2")
-                                .arg(rows)
-                          : QStringLiteral("UPDATE Kf_StartSub SET IssueQuan = v.column3 FROM (VALUES %1) AS v "
-                                           "WHERE Kf_StartSub.StartMainId = v.column1 AND Kf_StartSub.StartSubId = v.column2")
-                                .arg(rows),
-                      values);
+            conn.exec(
+                documentLine
+                    ? QStringLiteral("UPDATE Gy_InOutSub SET AddupIssueQuan = v.column3 FROM (VALUES %1) AS v "
+                                     "WHERE Gy_InOutSub.InOutMainID = v.column1 AND Gy_InOutSub.InOutSubID = v.column2")
+                          .arg(rows)
+                    : QStringLiteral("UPDATE Kf_StartSub SET IssueQuan = v.column3 FROM (VALUES %1) AS v "
+                                     "WHERE Kf_StartSub.StartMainId = v.column1 AND Kf_StartSub.StartSubId = v.column2")
+                          .arg(rows),
+                values);
         }
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

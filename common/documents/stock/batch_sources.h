@@ -26,9 +26,9 @@ class Connection;
 // One source line of a batch: the stock document line (or opening-stock line) it came from.
 struct BatchSource
 {
-    qint64 billId = 0;          // FatherTableNum: InOutMainID or StartMainId
-    qint64 lineId = 0;          // SubTableNum: InOutSubID or StartSubId
-    bool documentLine = false;  // IsQc: a Gy_InOutSub line; false: a Kf_StartSub line
+    qint64 billId = 0;           // FatherTableNum: InOutMainID or StartMainId
+    qint64 lineId = 0;           // SubTableNum: InOutSubID or StartSubId
+    bool documentLine = false;   // IsQc: a Gy_InOutSub line; false: a Kf_StartSub line
 };
 // The source lines in the order PickBatches chose.
 using BatchSourceList = QList<BatchSource>;
@@ -38,19 +38,19 @@ using BatchSourceList = QList<BatchSource>;
 // open for issue (IsCk 0), opening-stock lines first, then by document id (the audits and the
 // existence tests). `warehouse` (trimmed) narrows to one warehouse; without it every warehouse
 // counts. Empty when no line matches.
-BatchSourceList PickBatches(Connection &conn, const QString &material, const QString &batch, int allRows,
-                            const std::optional<QString> &warehouse = std::nullopt);
+BatchSourceList PickBatches(Connection& conn, const QString& material, const QString& batch, int allRows,
+                            const std::optional<QString>& warehouse = std::nullopt);
 
 // direction 0 adds `quantity` to the issued quantities of the listed lines, each up to what
 // it has left, in list order; any other direction takes it back, each down to 0. What does
 // not fit is recorded nowhere.
-void UpdateIssuedQuantity(Connection &conn, const BatchSourceList &list, double quantity, int direction);
+void UpdateIssuedQuantity(Connection& conn, const BatchSourceList& list, double quantity, int direction);
 
 // One line of an issue document whose quantity goes onto (or comes off) its batch's sources.
 struct BatchCharge
 {
-    QString material;           // trimmed
-    QString batch;              // trimmed, not empty
+    QString material;   // trimmed
+    QString batch;      // trimmed, not empty
     double quantity = 0;
 };
 
@@ -59,6 +59,6 @@ struct BatchCharge
 // UpdateIssuedQuantity would place it, what an earlier line placed counted by the next. The
 // source lines of all the charges are read and locked in one statement per source table, and
 // their new issued quantities written in one statement per table (per few hundred lines).
-void ChargeBatchSources(Connection &conn, const QString &warehouse, const QList<BatchCharge> &charges, int direction);
+void ChargeBatchSources(Connection& conn, const QString& warehouse, const QList<BatchCharge>& charges, int direction);
 
-} // namespace qorv
+}   // namespace qorv

@@ -10,14 +10,11 @@ namespace qorv {
 
 namespace {
 
-bool sameQuantity(double a, double b)
-{
-    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
-}
+bool sameQuantity(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
 
-} // namespace
+}   // namespace
 
-CorrectionResult correctCurrentStock(Connection &conn, const StockCorrection &c)
+CorrectionResult correctCurrentStock(Connection& conn, const StockCorrection& c)
 {
     return withRetry(conn, [&] {
         Transaction tx(conn);
@@ -29,27 +26,28 @@ CorrectionResult correctCurrentStock(Connection &conn, const StockCorrection &c)
             {c.nowQuanId});
         if (row.isEmpty())
             return CorrectionResult::Missing;
-        const Row &r = row.first();
+        const Row& r = row.first();
         const double held = r.toDouble("EndQuan");
         if (!sameQuantity(held, c.shown))
             return CorrectionResult::Changed;
         if (sameQuantity(held, c.quantity))
             return CorrectionResult::Unchanged;
         conn.exec(QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = ? WHERE NowQuanID = ?"), {c.quantity, c.nowQuanId});
-        conn.exec(QStringLiteral("INSERT INTO Kf_NowQuanAdjust (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
-                                 "AssiUnitCode, OldQuan, NewQuan, Quan, Operator) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {r.string("MNumber"), r.string("WhCode"), r.string("MArea"), r.string("BatchNum"), r.string("PrjCode"),
-                   r.string("GradeCode"), r.string("AssiUnitCode"), held, c.quantity, c.quantity - held,
-                   c.operatorName.trimmed()});
+        conn.exec(
+            QStringLiteral("INSERT INTO Kf_NowQuanAdjust (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+                           "AssiUnitCode, OldQuan, NewQuan, Quan, Operator) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {r.string("MNumber"), r.string("WhCode"), r.string("MArea"), r.string("BatchNum"), r.string("PrjCode"),
+             r.string("GradeCode"), r.string("AssiUnitCode"), held, c.quantity, c.quantity - held,
+             c.operatorName.trimmed()});
         tx.commit();
         return CorrectionResult::Written;
     });
 }
 
-QString slowMoverStatement(const SlowMoverQuery &q, QVariantList &params)
+QString slowMoverStatement(const SlowMoverQuery& q, QVariantList& params)
 {
-    const QString basis = q.basis.trimmed() == safeStockBasis ? QStringLiteral("safetystorage")
-                                                              : QStringLiteral("highstorage");
+    const QString basis =
+        q.basis.trimmed() == safeStockBasis ? QStringLiteral("safetystorage") : QStringLiteral("highstorage");
     // Stock and the period's issues per material, joined as grouped tables: the judgement below
     // names them several times, and an engine that merges the layers repeats what it names (a
     // per-material subquery here would run once for every mention).
@@ -88,12 +86,12 @@ QString slowMoverStatement(const SlowMoverQuery &q, QVariantList &params)
         .arg(overState, slow, slowState, basis, stock);
 }
 
-QVector<SlowMover> judgeSlowMovers(Connection &conn, const SlowMoverQuery &q)
+QVector<SlowMover> judgeSlowMovers(Connection& conn, const SlowMoverQuery& q)
 {
     QVariantList params;
     const QString sql = slowMoverStatement(q, params) + QStringLiteral(" ORDER BY s.mnumber");
     QVector<SlowMover> out;
-    conn.eachRow(sql, params, [&](const Row &r) {
+    conn.eachRow(sql, params, [&](const Row& r) {
         SlowMover s;
         s.material = r.string("mnumber").trimmed();
         s.name = r.string("mname").trimmed();
@@ -112,4 +110,4 @@ QVector<SlowMover> judgeSlowMovers(Connection &conn, const SlowMoverQuery &q)
     return out;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -20,26 +20,27 @@ namespace qorv {
 
 class Connection;
 
-struct StockCorrection {
+struct StockCorrection
+{
     qint64 nowQuanId = 0;
-    double shown = 0;          // the quantity the window showed: the row must still hold it
-    double quantity = 0;       // the quantity it is set to
-    QString operatorCode;      // must carry the manager flag
-    QString operatorName;      // written to the trail
+    double shown = 0;       // the quantity the window showed: the row must still hold it
+    double quantity = 0;    // the quantity it is set to
+    QString operatorCode;   // must carry the manager flag
+    QString operatorName;   // written to the trail
 };
 
 enum class CorrectionResult {
-    Written,    // the row holds the new quantity, the trail row is written
-    Unchanged,  // the quantity was what the row holds already: nothing written
-    Missing,    // no such row any more: nothing written (the row counts as saved)
-    Changed,    // the row was changed (a posting) since it was shown: nothing written
-    NotManager, // the operator carries no manager flag: nothing written
+    Written,      // the row holds the new quantity, the trail row is written
+    Unchanged,    // the quantity was what the row holds already: nothing written
+    Missing,      // no such row any more: nothing written (the row counts as saved)
+    Changed,      // the row was changed (a posting) since it was shown: nothing written
+    NotManager,   // the operator carries no manager flag: nothing written
 };
 
 // One transaction: the row locked, the guards, the new quantity, and a Kf_NowQuanAdjust row
 // with the old and new quantity and their difference, which the stock rebuild adds to the
 // postings so that a rebuild keeps the correction. Throws DbError on database errors.
-CorrectionResult correctCurrentStock(Connection &conn, const StockCorrection &correction);
+CorrectionResult correctCurrentStock(Connection& conn, const StockCorrection& correction);
 
 // "保存过程中出现异常,程序自动恢复保存前状态!"
 inline const QString correctionFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
@@ -50,15 +51,17 @@ inline const QString safeStockBasis = QStringLiteral("安全库存量");
 inline const QString slowState = QStringLiteral("呆滞");
 inline const QString overState = QStringLiteral("积压");
 
-struct SlowMoverQuery {
-    QString material;          // empty: every material
+struct SlowMoverQuery
+{
+    QString material;   // empty: every material
     QDate from, to;
-    QString classCode;         // material class prefix; empty: every class
-    double minTurnover = 0;    // below it (or without any issue when 0) a material in stock is slow-moving
+    QString classCode;        // material class prefix; empty: every class
+    double minTurnover = 0;   // below it (or without any issue when 0) a material in stock is slow-moving
     QString basis = maxReserveBasis;
 };
 
-struct SlowMover {
+struct SlowMover
+{
     QString material, name, model, unit;
     double highStorage = 0, safetyStorage = 0, nowStorage = 0;
     double overStorage = 0;    // stock above the basis, 0 when none
@@ -72,12 +75,12 @@ struct SlowMover {
 // above the basis is overstocked; one in stock that turned less than minTurnover in the period
 // (or not at all) is slow-moving. Each call computes its own rows (nothing shared between
 // workstations). Issued quantities are those of audited documents dated in the period.
-QVector<SlowMover> judgeSlowMovers(Connection &conn, const SlowMoverQuery &query);
+QVector<SlowMover> judgeSlowMovers(Connection& conn, const SlowMoverQuery& query);
 
 // The judgement as one statement (values into `params`) whose rows are the judged materials, no
 // order: mnumber, mname, model, primaryunit, highstorage, safetystorage, nowstorage, issued,
 // overstorage, mcircle (the period's days), concircle (turnover), chacircle (days per turn) and
 // state; a report reads it as a derived table with conditions of its own.
-QString slowMoverStatement(const SlowMoverQuery &query, QVariantList &params);
+QString slowMoverStatement(const SlowMoverQuery& query, QVariantList& params);
 
-} // namespace qorv
+}   // namespace qorv

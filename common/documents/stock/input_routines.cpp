@@ -14,19 +14,31 @@ bool blockedCode(int code)
     if ((code >= 32 && code <= 39) || (code >= 42 && code <= 46) || (code >= 58 && code <= 64))
         return true;
     switch (code) {
-    case 94: case 96: case 124: case 126:     // ^ ` | ~
-    case 165: case 247:                       // yen and division sign
-    case 0xA3A1: case 0xA3A3: case 0xA3A4: case 0xA3A5:   // ！ ＃ ￥ ％
-    case 0xA3AA: case 0xA3AC: case 0xA3BB: case 0xA3BF:   // ＊ ， ； ？
-    case 0xA1A2: case 0xA1A3: case 0xA1A4:                // 、 。 ·
-    case 0xA1AA: case 0xA1AD:                             // — …
+    case 94:
+    case 96:
+    case 124:
+    case 126:   // ^ ` | ~
+    case 165:
+    case 247:   // yen and division sign
+    case 0xA3A1:
+    case 0xA3A3:
+    case 0xA3A4:
+    case 0xA3A5:   // ！ ＃ ￥ ％
+    case 0xA3AA:
+    case 0xA3AC:
+    case 0xA3BB:
+    case 0xA3BF:   // ＊ ， ； ？
+    case 0xA1A2:
+    case 0xA1A3:
+    case 0xA1A4:   // 、 。 ·
+    case 0xA1AA:
+    case 0xA1AD:   // — …
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
-} // namespace
+}   // namespace
 
 bool BlockSymbolKey(int& keyCode)
 {
@@ -44,8 +56,7 @@ bool isBlockedSymbol(QChar c)
     return blockedCode(ansiCode(c)) || c.unicode() == 0xA5 || c.unicode() == 0xF7;
 }
 
-bool FindGoodsArea(Connection& conn, const QString& whCode, const QString& typed, QString& areaCode,
-                   QString& areaName)
+bool FindGoodsArea(Connection& conn, const QString& whCode, const QString& typed, QString& areaCode, QString& areaName)
 {
     const RecordSet rs = conn.query(
         QStringLiteral("SELECT MArea, MAreaName FROM KF_MArea WHERE WhCode = ? AND EndFlag = 1 "
@@ -58,4 +69,4 @@ bool FindGoodsArea(Connection& conn, const QString& whCode, const QString& typed
     return false;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -31,7 +31,6 @@ bool isBlockedSymbol(QChar c);
 // the typed text; a code match comes before a name match. Found: writes
 // code and name as stored and returns false. Not found: true, nothing
 // written. Throws DbError.
-bool FindGoodsArea(Connection& conn, const QString& whCode, const QString& typed, QString& areaCode,
-                   QString& areaName);
+bool FindGoodsArea(Connection& conn, const QString& whCode, const QString& typed, QString& areaCode, QString& areaName);
 
-} // namespace qorv
+}   // namespace qorv

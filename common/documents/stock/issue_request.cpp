@@ -20,12 +20,11 @@ const QString auditFailedText = QStringLiteral("单据审核过程中出现异�
 const QString unauditFailedText = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
 
 // A material issue names the request it answers in IssueId, a text column.
-const QString usedQuery =
-    QStringLiteral("SELECT 1 FROM Gy_InOutMain WHERE IssueId = CAST(? AS VARCHAR(20))");
+const QString usedQuery = QStringLiteral("SELECT 1 FROM Gy_InOutMain WHERE IssueId = CAST(? AS VARCHAR(20))");
 
-const DocumentStateTable requestTable{QStringLiteral("Kf_IssueMain"), QStringLiteral("IssueMainId")};
+const DocumentStateTable requestTable {QStringLiteral("Kf_IssueMain"), QStringLiteral("IssueMainId")};
 
-const OwnDocumentTables &requestTables()
+const OwnDocumentTables& requestTables()
 {
     static const OwnDocumentTables t = [] {
         OwnDocumentTables d;
@@ -43,19 +42,16 @@ const OwnDocumentTables &requestTables()
     return t;
 }
 
-StockOutcome refused(const QString &message, bool information = false)
-{
-    return stockRefusal(message, information);
-}
+StockOutcome refused(const QString& message, bool information = false) { return stockRefusal(message, information); }
 
-QVariant orNull(const QString &text)
+QVariant orNull(const QString& text)
 {
     const QString t = text.trimmed();
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
 // Refused outright: a request the system passed in, one a material issue was made from.
-QString systemOrUsedRefusal(Connection &c, qint64 id)
+QString systemOrUsedRefusal(Connection& c, qint64 id)
 {
     const RecordSet rs = c.query(QStringLiteral("SELECT mrpflag FROM Kf_IssueMain WHERE IssueMainId = ?"), {id});
     if (!rs.isEmpty() && !rs.first().isNull("mrpflag") && rs.first().toInt("mrpflag") != 0)
@@ -67,7 +63,7 @@ QString systemOrUsedRefusal(Connection &c, qint64 id)
 
 // The reservation of the request's lines on their materials: added (+1) or taken back (-1),
 // one statement for all lines.
-void reserve(Connection &c, qint64 id, int sign)
+void reserve(Connection& c, qint64 id, int sign)
 {
     c.exec(QStringLiteral("UPDATE Gy_Material SET allocatestorage = COALESCE(allocatestorage, 0) + ? * "
                           "(SELECT SUM(COALESCE(s.IssueQuan, 0)) FROM Kf_IssueSub s WHERE s.IssueMainId = ? "
@@ -76,13 +72,14 @@ void reserve(Connection &c, qint64 id, int sign)
            {sign, id, id});
 }
 
-struct Refusal {
+struct Refusal
+{
     StockOutcome outcome;
 };
 
-} // namespace
+}   // namespace
 
-StockOutcome checkIssueRequest(Connection &conn, IssueRequest &r, const IssueRequestContext &ctx)
+StockOutcome checkIssueRequest(Connection& conn, IssueRequest& r, const IssueRequestContext& ctx)
 {
     int year = 0, period = 0;
     if (r.header.date.isNull())
@@ -93,15 +90,16 @@ StockOutcome checkIssueRequest(Connection &conn, IssueRequest &r, const IssueReq
         return refused(*why, true);
     for (int i = 0; i < r.lines.size() && ctx.lineRules; ++i)
         if (const auto rule = ctx.lineRules(r.lines.at(i)))
-            return stockCellRefusal(i + 1, rule->first, QStringLiteral("(第 %1 条单据分录)-%2").arg(i + 1).arg(rule->second));
+            return stockCellRefusal(i + 1, rule->first,
+                                    QStringLiteral("(第 %1 条单据分录)-%2").arg(i + 1).arg(rule->second));
     if (r.lines.isEmpty())
         return refused(QStringLiteral("单据分录行数不能为零!"));
     return {};
 }
 
-StockOutcome saveIssueRequest(Connection &conn, IssueRequest &r, const IssueRequestContext &ctx)
+StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequestContext& ctx)
 {
-    IssueRequestHeader &h = r.header;
+    IssueRequestHeader& h = r.header;
     OwnDocument doc;
     doc.id = h.id;
     doc.number = h.billNum;
@@ -111,7 +109,7 @@ StockOutcome saveIssueRequest(Connection &conn, IssueRequest &r, const IssueRequ
             Transaction tx(conn);
             // The period and the warehouse's closing read inside the save's transaction.
             if (const StockOutcome checked = checkIssueRequest(conn, r, ctx); !checked.ok())
-                throw Refusal{checked};
+                throw Refusal {checked};
             int year = 0, period = 0;
             documentPeriodRefusal(conn, h.date, year, period);
             doc.header = {{QStringLiteral("BillCode"), issueRequestBillCode},
@@ -130,26 +128,27 @@ StockOutcome saveIssueRequest(Connection &conn, IssueRequest &r, const IssueRequ
             else
                 doc.number = h.billNum.trimmed();
             doc.lines.clear();
-            for (const IssueRequestLine &l : r.lines) {
-                ColumnValues v{{QStringLiteral("MNumber"), l.material.trimmed()},
-                               {QStringLiteral("IssueQuan"), l.quantity},
-                               {QStringLiteral("Price"), l.price},
-                               {QStringLiteral("IssueMoney"), l.amount},
-                               {QStringLiteral("ProjectCode"), orNull(l.project)},
-                               {QStringLiteral("CostobjectCode"), orNull(l.costObject)}};
+            for (const IssueRequestLine& l : r.lines) {
+                ColumnValues v {{QStringLiteral("MNumber"), l.material.trimmed()},
+                                {QStringLiteral("IssueQuan"), l.quantity},
+                                {QStringLiteral("Price"), l.price},
+                                {QStringLiteral("IssueMoney"), l.amount},
+                                {QStringLiteral("ProjectCode"), orNull(l.project)},
+                                {QStringLiteral("CostobjectCode"), orNull(l.costObject)}};
                 if (ctx.assiUnits) {
                     v.append({QStringLiteral("AssiUnitcode"), orNull(l.assiUnit)});
-                    for (const auto &[column, value] : {std::pair{"ConverRate1", l.rate1}, std::pair{"ConverRate2", l.rate2},
-                                                        std::pair{"Assiquan", l.assiQuantity}})
+                    for (const auto& [column, value] :
+                         {std::pair {"ConverRate1", l.rate1}, std::pair {"ConverRate2", l.rate2},
+                          std::pair {"Assiquan", l.assiQuantity}})
                         v.append({QString::fromLatin1(column), value == 0 ? QVariant() : QVariant(value)});
                 }
                 doc.lines << v;
             }
             OwnDocumentSteps steps;
             // A request made by the system, or one an issue was made from, is not rewritten.
-            steps.beforeLinesRemoved = [](Connection &c, qint64 id) {
+            steps.beforeLinesRemoved = [](Connection& c, qint64 id) {
                 if (const QString why = systemOrUsedRefusal(c, id); !why.isEmpty())
-                    throw OwnRefusal{why};
+                    throw OwnRefusal {why};
             };
             const OwnSaveResult s = saveOwnDocument(conn, requestTables(), doc, steps);
             if (s.kind != OwnSaveResult::Saved)
@@ -157,14 +156,13 @@ StockOutcome saveIssueRequest(Connection &conn, IssueRequest &r, const IssueRequ
             tx.commit();
             return s;
         });
-    } catch (const Refusal &e) {
+    } catch (const Refusal& e) {
         return e.outcome;
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return refused(saveFailedText);
     }
     switch (saved.kind) {
-    case OwnSaveResult::Saved:
-        break;
+    case OwnSaveResult::Saved: break;
     case OwnSaveResult::Refused: {
         // A value the check refused is the typed document's: it stays as typed.
         const bool typed = saved.by == OwnRefusalSource::Value;
@@ -173,11 +171,10 @@ StockOutcome saveIssueRequest(Connection &conn, IssueRequest &r, const IssueRequ
         o.line = saved.line;
         return o;
     }
-    case OwnSaveResult::Gone:
-        return refused(saveFailedText);
+    case OwnSaveResult::Gone: return refused(saveFailedText);
     case OwnSaveResult::TooLarge: {
-        StockOutcome o = refused(
-            QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(saved.line > 0 ? saved.line : r.lines.size() + 1));
+        StockOutcome o = refused(QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!")
+                                     .arg(saved.line > 0 ? saved.line : r.lines.size() + 1));
         o.line = saved.line;
         return o;
     }
@@ -190,14 +187,14 @@ StockOutcome saveIssueRequest(Connection &conn, IssueRequest &r, const IssueRequ
     return done;
 }
 
-std::optional<IssueRequest> loadIssueRequest(Connection &conn, qint64 id)
+std::optional<IssueRequest> loadIssueRequest(Connection& conn, qint64 id)
 {
     const RecordSet head = conn.query(QStringLiteral("SELECT * FROM Kf_IssueMain WHERE IssueMainId = ?"), {id});
     if (head.isEmpty())
         return std::nullopt;
     const Row h = head.first();
     IssueRequest r;
-    IssueRequestHeader &d = r.header;
+    IssueRequestHeader& d = r.header;
     d.id = id;
     d.billNum = h.string("BillNum").trimmed();
     d.warehouse = h.string("Whcode").trimmed();
@@ -211,7 +208,7 @@ std::optional<IssueRequest> loadIssueRequest(Connection &conn, qint64 id)
     d.checker = h.string("Checker").trimmed();
     d.chalkitupMan = h.string("ChalkItupMan").trimmed();
     d.systemMade = !h.isNull("mrpflag") && h.toInt("mrpflag") != 0;
-    for (const Row &s : loadOwnDocument(conn, requestTables(), QStringLiteral("KF_V_IssueApply"), id)) {
+    for (const Row& s : loadOwnDocument(conn, requestTables(), QStringLiteral("KF_V_IssueApply"), id)) {
         IssueRequestLine l;
         l.material = s.string("MNumber").trimmed();
         l.materialName = s.string("MName").trimmed();
@@ -233,19 +230,19 @@ std::optional<IssueRequest> loadIssueRequest(Connection &conn, qint64 id)
     return r;
 }
 
-QVector<qint64> issueRequestsOfDate(Connection &conn, const QDate &date)
+QVector<qint64> issueRequestsOfDate(Connection& conn, const QDate& date)
 {
     QVector<qint64> ids;
-    for (const Row &r : conn.query(
+    for (const Row& r : conn.query(
              QStringLiteral("SELECT IssueMainId FROM Kf_IssueMain WHERE BillDate = ? ORDER BY IssueMainId"), {date}))
         ids << r.toInt64(0);
     return ids;
 }
 
-StockOutcome deleteIssueRequest(Connection &conn, qint64 id)
+StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
 {
     OwnDocumentSteps steps;
-    steps.deleteRefusal = [](Connection &c, qint64 request) {
+    steps.deleteRefusal = [](Connection& c, qint64 request) {
         const QString why = systemOrUsedRefusal(c, request);
         return why == systemMadeText ? why : QString();
     };
@@ -254,22 +251,22 @@ StockOutcome deleteIssueRequest(Connection &conn, qint64 id)
         if (!r.deleted) {
             StockOutcome o = refused(r.message, true);
             // The state columns refuse an audited or posted request; the step one the system made.
-            o.reason = r.by == OwnRefusalSource::State  ? StockRefusalReason::AuditedOrPosted
-                       : r.by == OwnRefusalSource::Step ? StockRefusalReason::Generated
-                                                        : StockRefusalReason::KindGuard;
+            o.reason = r.by == OwnRefusalSource::State ? StockRefusalReason::AuditedOrPosted
+                : r.by == OwnRefusalSource::Step       ? StockRefusalReason::Generated
+                                                       : StockRefusalReason::KindGuard;
             return o;
         }
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return refused(deleteFailedText);
     }
     return {};
 }
 
-StockOutcome auditIssueRequest(Connection &conn, qint64 id, const QString &operatorName)
+StockOutcome auditIssueRequest(Connection& conn, qint64 id, const QString& operatorName)
 {
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), operatorName, alreadyAuditedText);
     audit.conditions = {{QStringLiteral("mrpflag"), false, QStringLiteral("该单据是系统传递单据,不能审核!"), true}};
-    audit.steps = [](Connection &c, qint64 request) { reserve(c, request, 1); };
+    audit.steps = [](Connection& c, qint64 request) { reserve(c, request, 1); };
     try {
         const StateResult r = changeDocumentState(conn, requestTable, audit, id);
         if (!r.ok()) {
@@ -278,18 +275,18 @@ StockOutcome auditIssueRequest(Connection &conn, qint64 id, const QString &opera
             o.gone = r.kind == StateResult::Missing;
             return o;
         }
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return refused(auditFailedText);
     }
     return {};
 }
 
-StockOutcome unauditIssueRequest(Connection &conn, qint64 id)
+StockOutcome unauditIssueRequest(Connection& conn, qint64 id)
 {
     StateTransition unaudit = StateTransition::clearing(QStringLiteral("Checker"), noLongerAuditedText);
     unaudit.conditions = {{QStringLiteral("mrpflag"), false, QStringLiteral("该单据是系统传递单据,不能弃审!"), true}};
     unaudit.laterDocuments = {{usedQuery, QStringLiteral("该单据已被使用,不能弃审!")}};
-    unaudit.steps = [](Connection &c, qint64 request) { reserve(c, request, -1); };
+    unaudit.steps = [](Connection& c, qint64 request) { reserve(c, request, -1); };
     try {
         const StateResult r = changeDocumentState(conn, requestTable, unaudit, id);
         if (!r.ok()) {
@@ -298,13 +295,13 @@ StockOutcome unauditIssueRequest(Connection &conn, qint64 id)
             o.gone = r.kind == StateResult::Missing;
             return o;
         }
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return refused(unauditFailedText);
     }
     return {};
 }
 
-QString issueRequestChangeRefusal(Connection &conn, qint64 id)
+QString issueRequestChangeRefusal(Connection& conn, qint64 id)
 {
     if (const QString why = systemOrUsedRefusal(conn, id); why == systemMadeText)
         return why;
@@ -313,7 +310,7 @@ QString issueRequestChangeRefusal(Connection &conn, qint64 id)
     return systemOrUsedRefusal(conn, id);
 }
 
-const LinkKind &issueFromRequest()
+const LinkKind& issueFromRequest()
 {
     static const LinkKind k = [] {
         LinkKind l;
@@ -330,9 +327,9 @@ const LinkKind &issueFromRequest()
     return k;
 }
 
-qint64 openIssueRequest(Connection &conn, const QString &number)
+qint64 openIssueRequest(Connection& conn, const QString& number)
 {
     return findOpenSource(conn, issueFromRequest(), QStringLiteral("BillNum"), number.trimmed());
 }
 
-} // namespace qorv
+}   // namespace qorv

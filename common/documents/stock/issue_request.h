@@ -32,69 +32,73 @@ struct LinkKind;
 
 inline const QString issueRequestBillCode = QStringLiteral("1209");
 
-struct IssueRequestLine {
-    QString material;            // "001"
-    double quantity = 0;         // "005": requested, in the primary unit; may be negative
-    double price = 0;            // "006"
-    double amount = 0;           // "007"
-    QString project;             // column 2: KF_project
-    QString costObject;          // column 1: KF_costobject
-    QString assiUnit;            // column 4, while the unit's name "010" shows
-    double rate1 = 0;            // "012"
-    double rate2 = 0;            // "013"
-    double assiQuantity = 0;     // "011"
-    double issued = 0;           // factIssueQuan as stored (load only)
+struct IssueRequestLine
+{
+    QString material;                                      // "001"
+    double quantity = 0;                                   // "005": requested, in the primary unit; may be negative
+    double price = 0;                                      // "006"
+    double amount = 0;                                     // "007"
+    QString project;                                       // column 2: KF_project
+    QString costObject;                                    // column 1: KF_costobject
+    QString assiUnit;                                      // column 4, while the unit's name "010" shows
+    double rate1 = 0;                                      // "012"
+    double rate2 = 0;                                      // "013"
+    double assiQuantity = 0;                               // "011"
+    double issued = 0;                                     // factIssueQuan as stored (load only)
     QString materialName, model, unitName, assiUnitName;   // shown, not saved
 };
 
-struct IssueRequestHeader {
-    qint64 id = 0;               // IssueMainId; 0 while new
+struct IssueRequestHeader
+{
+    qint64 id = 0;   // IssueMainId; 0 while new
     QString billNum;
     QString warehouse;
     QDate date;
     QString dept, issueUse, remark, person, project;
     QString maker, checker, chalkitupMan;   // as stored
-    bool systemMade = false;     // mrpflag
+    bool systemMade = false;                // mrpflag
 };
 
-struct IssueRequest {
+struct IssueRequest
+{
     IssueRequestHeader header;
     QVector<IssueRequestLine> lines;
 };
 
-struct IssueRequestContext {
+struct IssueRequestContext
+{
     QString operatorName;
-    bool assiUnits = false;      // AssiUnit is 1: the auxiliary cells are stored
+    bool assiUnits = false;   // AssiUnit is 1: the auxiliary cells are stored
     // The layout's rules of one line (required cells): the refused cell's code and message.
-    std::function<std::optional<QPair<QString, QString>>(const IssueRequestLine &)> lineRules = {};
+    std::function<std::optional<QPair<QString, QString>>(const IssueRequestLine&)> lineRules = {};
 };
 
 // The checks of the save that need no window: the period of the date, the warehouse's
 // closing of the month, the lines' layout rules, at least one line. Reads, writes nothing.
-StockOutcome checkIssueRequest(Connection &conn, IssueRequest &r, const IssueRequestContext &ctx);
+StockOutcome checkIssueRequest(Connection& conn, IssueRequest& r, const IssueRequestContext& ctx);
 
 // The checks, then one transaction: a new request draws its number and id; a stored one is
 // written over (its issue purpose kept) with its lines replaced, refused when it was audited,
 // posted, made by the system or used meanwhile.
-StockOutcome saveIssueRequest(Connection &conn, IssueRequest &r, const IssueRequestContext &ctx);
+StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequestContext& ctx);
 
-std::optional<IssueRequest> loadIssueRequest(Connection &conn, qint64 id);
+std::optional<IssueRequest> loadIssueRequest(Connection& conn, qint64 id);
 
 // The ids of the requests of one date, in id order.
-QVector<qint64> issueRequestsOfDate(Connection &conn, const QDate &date);
+QVector<qint64> issueRequestsOfDate(Connection& conn, const QDate& date);
 
-StockOutcome deleteIssueRequest(Connection &conn, qint64 id);
-StockOutcome auditIssueRequest(Connection &conn, qint64 id, const QString &operatorName);
-StockOutcome unauditIssueRequest(Connection &conn, qint64 id);
+StockOutcome deleteIssueRequest(Connection& conn, qint64 id);
+StockOutcome auditIssueRequest(Connection& conn, qint64 id, const QString& operatorName);
+StockOutcome unauditIssueRequest(Connection& conn, qint64 id);
 
 // The change guard of modify and delete, empty when the request may change (or is gone).
-QString issueRequestChangeRefusal(Connection &conn, qint64 id);
+QString issueRequestChangeRefusal(Connection& conn, qint64 id);
 
 // The link of a material issue to the request it answers: the request's lines, what each
 // asks for, what issues took (factIssueQuan); open while the request is audited.
-const LinkKind &issueFromRequest();
+const LinkKind& issueFromRequest();
 
 // The id of the audited request numbered `number`, 0 for none.
-qint64 openIssueRequest(Connection &conn, const QString &number);
+qint64 openIssueRequest(Connection& conn, const QString& number);
 
-} // namespace qorv
+}   // namespace qorv

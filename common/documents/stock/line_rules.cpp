@@ -15,15 +15,12 @@ namespace {
 
 std::optional<RuleRefusal> refused(RuleRefusalKind kind, const QString& message, const QString& key)
 {
-    return RuleRefusal{kind, message, key};
+    return RuleRefusal {kind, message, key};
 }
 
-bool empty(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
+bool empty(const QString& text) { return text.trimmed().isEmpty(); }
 
-} // namespace
+}   // namespace
 
 RecordSet findMaterial(Connection& conn, const QString& text, const MaterialFilter& filter)
 {
@@ -75,7 +72,8 @@ std::optional<RuleRefusal> materialKnown(const LineRuleContext& ctx, const RuleL
     if (empty(line.material) || !findMaterial(ctx.conn, line.material, filter).isEmpty())
         return std::nullopt;
     return refused(RuleRefusalKind::MaterialUnknown,
-                   filter.purchasable ? ctx.texts.materialNotPurchasable : ctx.texts.materialUnknown, ctx.keys.material);
+                   filter.purchasable ? ctx.texts.materialNotPurchasable : ctx.texts.materialUnknown,
+                   ctx.keys.material);
 }
 
 std::optional<RuleRefusal> materialGiven(const LineRuleContext& ctx, const RuleLine& line)
@@ -146,8 +144,8 @@ std::optional<RuleRefusal> expiryDateValid(const LineRuleContext& ctx, const Rul
     const std::optional<QDate> day = parseDateText(t);
     if (!day)
         return refused(RuleRefusalKind::ExpiryNotDate,
-                       QStringLiteral("日期格式不正确!(格式:") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
-                           + QStringLiteral(")"),
+                       QStringLiteral("日期格式不正确!(格式:")
+                           + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(")"),
                        ctx.keys.expiry);
     if (ctx.date.isValid() && ctx.date > *day)
         return refused(RuleRefusalKind::ExpiryTooEarly, ctx.texts.expiryTooEarly, ctx.keys.expiry);
@@ -246,10 +244,7 @@ std::optional<RuleRefusal> quantityNotZero(const LineRuleContext& ctx, const Rul
     return refused(RuleRefusalKind::QuantityZero, ctx.texts.quantityZero, ctx.keys.quantity);
 }
 
-bool takesStockOut(const LineRuleContext& ctx)
-{
-    return ctx.receipt == ctx.red;
-}
+bool takesStockOut(const LineRuleContext& ctx) { return ctx.receipt == ctx.red; }
 
 std::optional<RuleRefusal> stockCovers(const LineRuleContext& ctx, const RuleLine& line, double& stock)
 {
@@ -258,8 +253,9 @@ std::optional<RuleRefusal> stockCovers(const LineRuleContext& ctx, const RuleLin
         return std::nullopt;
     const double q = Val(line.quantity.trimmed());
     const StockOptions& o = ctx.options;
-    const LineStockKey key{ctx.warehouse,         line.material.trimmed(), line.areaCode.trimmed(), line.batch.trimmed(),
-                           line.assiUnitCode.trimmed(), line.gradeCode.trimmed(), ctx.project};
+    const LineStockKey key {ctx.warehouse,        line.material.trimmed(),     line.areaCode.trimmed(),
+                            line.batch.trimmed(), line.assiUnitCode.trimmed(), line.gradeCode.trimmed(),
+                            ctx.project};
     if (GetLineStock(ctx.conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, q, ctx.documentId, stock)
         || !overIssueRefused(o, line.batchManaged, stock, q))
         return std::nullopt;
@@ -284,4 +280,4 @@ QString stockLevelWarning(const LineRuleContext& ctx, const RuleLine& line, doub
     return stockLevelWarning(ctx.conn, s);
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -38,12 +38,13 @@ class Connection;
 // ------------------------------------------------------------------ the material of a line
 
 // Which materials a typed code or name may name. By default the active ones (stopflag 0).
-struct MaterialFilter {
-    bool active = true;          // stopflag = 0
-    bool purchasable = false;    // ispurchase = 1
-    bool producible = false;     // isproduce = 1
-    bool goods = false;          // not a charge (ischarge 0 or empty)
-    bool soldOrProduced = false; // issale = 1 or isproduce = 1 (what a sales issue may take out)
+struct MaterialFilter
+{
+    bool active = true;            // stopflag = 0
+    bool purchasable = false;      // ispurchase = 1
+    bool producible = false;       // isproduce = 1
+    bool goods = false;            // not a charge (ischarge 0 or empty)
+    bool soldOrProduced = false;   // issale = 1 or isproduce = 1 (what a sales issue may take out)
 };
 
 // The material whose code, else whose name, is `text` (the first by code when several share a
@@ -88,22 +89,25 @@ enum class RuleRefusalKind {
     SignsDisagree,         // a quantity and an amount of opposite signs
 };
 
-struct RuleRefusal {
+struct RuleRefusal
+{
     RuleRefusalKind kind = RuleRefusalKind::MaterialUnknown;
     QString message;
-    QString key;           // layout key of the cell to correct
+    QString key;   // layout key of the cell to correct
 };
 
 // The layout keys of a line's cells: the store's, with the auxiliary quantity and the grade (a
 // window whose columns carry other keys gives its own).
-struct RuleKeys : StockColumns {
+struct RuleKeys : StockColumns
+{
     QString assiQuantity = QStringLiteral("015");
     QString grade = QStringLiteral("017");
     QString amount = QStringLiteral("009");
 };
 
 // The words of the refusals; a document that says one otherwise gives its own.
-struct LineRuleTexts {
+struct LineRuleTexts
+{
     QString materialUnknown = QStringLiteral("此物料编码不存在!");
     QString materialNotPurchasable = QStringLiteral("此物料编码不存在或不具有采购属性!");
     QString materialFirst = QStringLiteral("请先输入物料!");
@@ -139,25 +143,27 @@ struct LineRuleTexts {
 };
 
 // One line as the rules read it: its cells' texts (trimmed) and the material's flags.
-struct RuleLine {
+struct RuleLine
+{
     QString material, area, areaCode, batch, quantity, expiry, grade, gradeCode, assiUnit, assiUnitCode, rate1, rate2,
         assiQuantity, amount;
     bool batchManaged = false, shelfLife = false, hasAssiUnit = false;
 };
 
 // What the rules know of the document the line stands in.
-struct LineRuleContext {
-    LineRuleContext(Connection& c, const StockOptions& o) : conn(c), options(o) {}
+struct LineRuleContext
+{
+    LineRuleContext(Connection& c, const StockOptions& o) : conn(c), options(o) { }
     Connection& conn;
     StockOptions options;
     RuleKeys keys;
     LineRuleTexts texts;
     QString warehouse;
     QString project;
-    QDate date;                  // the document's date (the expiry date may not lie before it)
-    bool areaShown = false;      // the storage-area column is shown (the warehouse keeps areas)
-    bool receipt = true;         // a receipt (else an issue)
-    bool red = false;            // a red document: a receipt's line takes stock out, an issue's brings it back
+    QDate date;               // the document's date (the expiry date may not lie before it)
+    bool areaShown = false;   // the storage-area column is shown (the warehouse keeps areas)
+    bool receipt = true;      // a receipt (else an issue)
+    bool red = false;         // a red document: a receipt's line takes stock out, an issue's brings it back
     qint64 documentId = 0;
 };
 
@@ -221,4 +227,4 @@ std::optional<RuleRefusal> stockCovers(const LineRuleContext& ctx, const RuleLin
 // stock, 0: out of it), empty when none is due.
 QString stockLevelWarning(const LineRuleContext& ctx, const RuleLine& line, double quantity, int direction);
 
-} // namespace qorv
+}   // namespace qorv

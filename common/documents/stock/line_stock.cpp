@@ -6,8 +6,8 @@ namespace qorv {
 
 namespace {
 
-bool lineStock(Connection &conn, const LineStockOptions &options, const LineStockKey &key, double quantity,
-               double &stock)
+bool lineStock(Connection& conn, const LineStockOptions& options, const LineStockKey& key, double quantity,
+               double& stock)
 {
     const QString material = key.material.trimmed();
     const RecordSet found =
@@ -19,16 +19,17 @@ bool lineStock(Connection &conn, const LineStockOptions &options, const LineStoc
 
     // With nullAsEmpty a missing part may be stored as NULL or blanks; otherwise the key
     // columns hold the empty text and are compared as stored.
-    const auto column = [&](const char *name, bool trim) {
+    const auto column = [&](const char* name, bool trim) {
         const QString c = QString::fromLatin1(name);
         if (!options.nullAsEmpty)
             return c;
         const QString coalesced = QStringLiteral("COALESCE(%1, '')").arg(c);
         return trim ? QStringLiteral("TRIM(%1)").arg(coalesced) : coalesced;
     };
-    QString sql = QStringLiteral("SELECT SUM(EndQuan) AS Quan FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ? AND %1 = ?")
-                      .arg(column("PrjCode", false));
-    QVariantList params{material, key.warehouse.trimmed(), key.project.trimmed()};
+    QString sql =
+        QStringLiteral("SELECT SUM(EndQuan) AS Quan FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ? AND %1 = ?")
+            .arg(column("PrjCode", false));
+    QVariantList params {material, key.warehouse.trimmed(), key.project.trimmed()};
     if (graded) {
         sql += QStringLiteral(" AND %1 = ?").arg(column("GradeCode", false));
         params << key.grade.trimmed();
@@ -52,16 +53,16 @@ bool lineStock(Connection &conn, const LineStockOptions &options, const LineStoc
     return stock - quantity >= 0;
 }
 
-} // namespace
+}   // namespace
 
-bool GetLineStock(Connection &conn, const LineStockOptions &options, const LineStockKey &key, double quantity,
-                  qint64 documentId, double &stock)
+bool GetLineStock(Connection& conn, const LineStockOptions& options, const LineStockKey& key, double quantity,
+                  qint64 documentId, double& stock)
 {
     Q_UNUSED(documentId);
     stock = 0;
     try {
         return lineStock(conn, options, key, quantity, stock);
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         stock = 0;
         if (options.throwOnError)
             throw;
@@ -69,4 +70,4 @@ bool GetLineStock(Connection &conn, const LineStockOptions &options, const LineS
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

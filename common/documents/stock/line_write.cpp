@@ -8,26 +8,17 @@
 
 namespace qorv {
 
-QString lineTooLongText(int line)
-{
-    return QStringLiteral("单据中第  %1 行分录录入数据超出允许范围!").arg(line);
-}
+QString lineTooLongText(int line) { return QStringLiteral("单据中第  %1 行分录录入数据超出允许范围!").arg(line); }
 
-QString countLineTooLongText(int line)
-{
-    return QStringLiteral("单据中第%1条分录录入数据超出允许范围!").arg(line);
-}
+QString countLineTooLongText(int line) { return QStringLiteral("单据中第%1条分录录入数据超出允许范围!").arg(line); }
 
 namespace {
 
-bool tooLong(const DbError &e)
-{
-    return e.kind() == DbError::ValueTooLong;
-}
+bool tooLong(const DbError& e) { return e.kind() == DbError::ValueTooLong; }
 
-} // namespace
+}   // namespace
 
-void writeDocumentLines(Connection &conn, int count, int batch, const std::function<void(int first, int last)> &write)
+void writeDocumentLines(Connection& conn, int count, int batch, const std::function<void(int first, int last)>& write)
 {
     batch = std::max(batch, 1);
     // Line by line, the first line that does not fit is named.
@@ -35,9 +26,9 @@ void writeDocumentLines(Connection &conn, int count, int batch, const std::funct
         for (int i = first; i < last; ++i) {
             try {
                 write(i, i + 1);
-            } catch (const DbError &e) {
+            } catch (const DbError& e) {
                 if (tooLong(e))
-                    throw LineTooLong{i + 1};
+                    throw LineTooLong {i + 1};
                 throw;
             }
         }
@@ -53,7 +44,7 @@ void writeDocumentLines(Connection &conn, int count, int batch, const std::funct
     for (int first = 0; first < count && failed < 0; first += batch) {
         try {
             write(first, std::min(count, first + batch));
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             if (!tooLong(e))
                 throw;
             failed = first;
@@ -68,7 +59,7 @@ void writeDocumentLines(Connection &conn, int count, int batch, const std::funct
         write(first, std::min(count, first + batch));
     oneByOne(failed, std::min(count, failed + batch));
     // Every line fitted alone (the engine refused the batch as a whole): its first line is named.
-    throw LineTooLong{failed + 1};
+    throw LineTooLong {failed + 1};
 }
 
-} // namespace qorv
+}   // namespace qorv

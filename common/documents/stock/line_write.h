@@ -40,6 +40,6 @@ QString countLineTooLongText(int line);   // "单据中第3条分录录入数据
 // its column throws LineTooLong: a batch of one line names that line; a larger batch is rolled
 // back to a savepoint and written again line by line to find it. Other errors go to the caller
 // unchanged.
-void writeDocumentLines(Connection &conn, int count, int batch, const std::function<void(int first, int last)> &write);
+void writeDocumentLines(Connection& conn, int count, int batch, const std::function<void(int first, int last)>& write);
 
-} // namespace qorv
+}   // namespace qorv

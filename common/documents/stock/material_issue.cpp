@@ -15,25 +15,24 @@
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
-
 namespace qorv {
 
 namespace {
 
-QVariant orNull(const QString &text)
+QVariant orNull(const QString& text)
 {
     const QString t = text.trimmed();
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-StockOutcome headerRefused(const QString &message)
+StockOutcome headerRefused(const QString& message)
 {
     StockOutcome r = stockRefusal(message);
     r.reason = StockRefusalReason::HeaderRule;
     return r;
 }
 
-LineStockOptions stockOptionsOf(const StockOptions &o)
+LineStockOptions stockOptionsOf(const StockOptions& o)
 {
     LineStockOptions s;
     s.byBatch = o.KF_Batch == 1;
@@ -44,14 +43,16 @@ LineStockOptions stockOptionsOf(const StockOptions &o)
 
 // A material bought directly for the issues that take it: it comes in through the receipt the
 // issue's audit makes, not from stock.
-bool boughtDirectly(Connection &conn, const QString &material)
+bool boughtDirectly(Connection& conn, const QString& material)
 {
     return conn.scalar(QStringLiteral("SELECT IsDgtMnumber FROM Gy_Material WHERE MNumber = ?"), {material.trimmed()})
-               .toInt() == 1;
+               .toInt()
+        == 1;
 }
 
 // The stored lines of an issue with what the audit needs of their materials.
-struct StoredLine {
+struct StoredLine
+{
     qint64 sub = 0;
     QString material, area, batch, assiUnit, grade;
     double quantity = 0;   // FactIssueQuan as stored (negative on a red issue)
@@ -59,18 +60,19 @@ struct StoredLine {
     bool direct = false;   // bought directly for the issue
 };
 
-QVector<StoredLine> storedLines(Connection &conn, qint64 id)
+QVector<StoredLine> storedLines(Connection& conn, qint64 id)
 {
     QVector<StoredLine> out;
     const RecordSet rs = conn.query(
-        QStringLiteral("SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
-                       "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
-                       "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.FactIssueQuan, 0) AS Quan, "
-                       "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
-                       "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                       "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+        QStringLiteral(
+            "SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
+            "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
+            "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.FactIssueQuan, 0) AS Quan, "
+            "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
+            "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+            "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
         {id});
-    for (const Row &r : rs) {
+    for (const Row& r : rs) {
         StoredLine l;
         l.sub = r.toInt64("InOutSubID");
         l.material = r.string("MNumber");
@@ -86,13 +88,14 @@ QVector<StoredLine> storedLines(Connection &conn, qint64 id)
     return out;
 }
 
-struct IssueHead {
+struct IssueHead
+{
     QString warehouse, project, workOrder, applyCode, billNum, dept, person, remark;
     QDate date;
     bool red = false;
 };
 
-IssueHead headOf(const Row &r)
+IssueHead headOf(const Row& r)
 {
     IssueHead h;
     h.warehouse = r.string("WhCode").trimmed();
@@ -115,23 +118,24 @@ const QString headColumns = QStringLiteral(
 // The audited purchase receipts (1201, generated) of the issue's directly bought lines, one per
 // supplier, linked to the issue; posted into stock with the issue while KF_Check is on, so that
 // what was bought for the issue and went out with it leaves stock as it was.
-QStringList makeDirectPurchaseReceipts(Connection &conn, qint64 issueId, const IssueHead &h, const StockContext &ctx)
+QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const IssueHead& h, const StockContext& ctx)
 {
     int year = 0, period = 0;
     if (auto r = documentPeriodRefusal(conn, h.date, year, period))
         return {*r};
     const RecordSet rows = conn.query(
-        QStringLiteral("SELECT TRIM(COALESCE(DgtSupplierCode, '')) AS Supplier, PrjCode, MNumber, MArea, BatchNum, "
-                       "QuanIssue, Price, IssueMoney, PlanMoney, factIssueQuan, AssiUnitCode, ConverRate1, ConverRate2, "
-                       "Assiissuequan, InvalidDate, GradeCode FROM Kf_V_MateOut WHERE InOutMainID = ? AND IsDgtMnumber = 1 "
-                       "ORDER BY TRIM(COALESCE(DgtSupplierCode, '')), InOutSubID"),
+        QStringLiteral(
+            "SELECT TRIM(COALESCE(DgtSupplierCode, '')) AS Supplier, PrjCode, MNumber, MArea, BatchNum, "
+            "QuanIssue, Price, IssueMoney, PlanMoney, factIssueQuan, AssiUnitCode, ConverRate1, ConverRate2, "
+            "Assiissuequan, InvalidDate, GradeCode FROM Kf_V_MateOut WHERE InOutMainID = ? AND IsDgtMnumber = 1 "
+            "ORDER BY TRIM(COALESCE(DgtSupplierCode, '')), InOutSubID"),
         {issueId});
     const double sign = h.red ? -1 : 1;
     QString current = QStringLiteral(" ");
     qint64 receiptId = 0;
     int lineNo = 0;
     QList<qint64> receipts;
-    for (const Row &r : rows) {
+    for (const Row& r : rows) {
         const QString supplier = r.string("Supplier");
         if (supplier != current) {
             current = supplier;
@@ -144,12 +148,17 @@ QStringList makeDirectPurchaseReceipts(Connection &conn, qint64 issueId, const I
                                "OperbillNum, BillDate, BillNum, WhCode, SupplierCode, InOutClassCode, DeptCode, "
                                "PersonCode, Remark, Maker, KFChecker, RedBlueFlag, PrjCode, DcFlag) "
                                "VALUES (?, '1201', ?, ?, ?, 1, ?, ?, ?, ?, ?, '01', ?, ?, ?, ?, ?, ?, ?, '1')"),
-                [&](const QVariant &number) -> QVariantList {
+                [&](const QVariant& number) -> QVariantList {
                     if (receiptId == 0)
                         receiptId = NextBillId(conn, QStringLiteral("1201"));
-                    return {receiptId, year, period, QStringLiteral("采购入库"), h.billNum, h.date, number,
-                            h.warehouse, supplier, orNull(h.dept), orNull(h.person), h.remark, ctx.operatorName,
-                            ctx.operatorName, h.red ? 1 : 0, orNull(r.string("PrjCode"))};
+                    return {receiptId,        year,
+                            period,           QStringLiteral("采购入库"),
+                            h.billNum,        h.date,
+                            number,           h.warehouse,
+                            supplier,         orNull(h.dept),
+                            orNull(h.person), h.remark,
+                            ctx.operatorName, ctx.operatorName,
+                            h.red ? 1 : 0,    orNull(r.string("PrjCode"))};
                 },
                 QStringLiteral("Gy_InOutMain"), QStringLiteral("1201"));
             receipts << receiptId;
@@ -157,17 +166,17 @@ QStringList makeDirectPurchaseReceipts(Connection &conn, qint64 issueId, const I
         }
         ++lineNo;
         const double plan = r.toDouble("PlanMoney");
-        conn.exec(QStringLiteral(
-                      "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, QuanReceipt, Price, "
-                      "EMoney, PlanMoney, FactReceiptQuan, AssiUnitCode, ConverRate1, ConverRate2, AssiReceiptQuan, "
-                      "InvalidDate, GradeCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {lineNo, receiptId, r.string("MNumber").trimmed(), orNull(r.string("MArea")),
-                   r.string("BatchNum").trimmed(), sign * r.toDouble("QuanIssue"), r.toDouble("Price"),
-                   sign * r.toDouble("IssueMoney"),
-                   ctx.planColumnsShown && plan != 0 ? QVariant(sign * plan) : QVariant(),
-                   sign * r.toDouble("factIssueQuan"), r.string("AssiUnitCode").trimmed(), r.toDouble("ConverRate1"),
-                   r.toDouble("ConverRate2"), sign * r.toDouble("Assiissuequan"),
-                   r.isNull("InvalidDate") ? QVariant() : QVariant(r.date("InvalidDate")), orNull(r.string("GradeCode"))});
+        conn.exec(
+            QStringLiteral(
+                "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, QuanReceipt, Price, "
+                "EMoney, PlanMoney, FactReceiptQuan, AssiUnitCode, ConverRate1, ConverRate2, AssiReceiptQuan, "
+                "InvalidDate, GradeCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {lineNo, receiptId, r.string("MNumber").trimmed(), orNull(r.string("MArea")),
+             r.string("BatchNum").trimmed(), sign * r.toDouble("QuanIssue"), r.toDouble("Price"),
+             sign * r.toDouble("IssueMoney"), ctx.planColumnsShown && plan != 0 ? QVariant(sign * plan) : QVariant(),
+             sign * r.toDouble("factIssueQuan"), r.string("AssiUnitCode").trimmed(), r.toDouble("ConverRate1"),
+             r.toDouble("ConverRate2"), sign * r.toDouble("Assiissuequan"),
+             r.isNull("InvalidDate") ? QVariant() : QVariant(r.date("InvalidDate")), orNull(r.string("GradeCode"))});
         conn.exec(QStringLiteral("INSERT INTO KF_MateToStockINInfo (MateOutID, StockINID) VALUES (?, ?)"),
                   {issueId, receiptId});
     }
@@ -177,12 +186,12 @@ QStringList makeDirectPurchaseReceipts(Connection &conn, qint64 issueId, const I
     return {};
 }
 
-void deleteDirectPurchaseReceipts(Connection &conn, qint64 issueId, bool unpost)
+void deleteDirectPurchaseReceipts(Connection& conn, qint64 issueId, bool unpost)
 {
     const RecordSet receipts = conn.query(
         QStringLiteral("SELECT DISTINCT StockINID FROM KF_MateToStockINInfo WHERE MateOutID = ? ORDER BY StockINID"),
         {issueId});
-    for (const Row &r : receipts) {
+    for (const Row& r : receipts) {
         const qint64 id = r.toInt64("StockINID");
         if (unpost)
             postStockDocument(conn, id, StockPosting::Unaudit);
@@ -193,7 +202,7 @@ void deleteDirectPurchaseReceipts(Connection &conn, qint64 issueId, bool unpost)
 }
 
 // The issue request the stored issue answers (IssueId), 0 for none.
-qint64 requestOf(Connection &conn, qint64 issueId)
+qint64 requestOf(Connection& conn, qint64 issueId)
 {
     return conn.scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {issueId})
         .toString()
@@ -203,10 +212,10 @@ qint64 requestOf(Connection &conn, qint64 issueId)
 // The issue request's lines follow what the issue gave out (`sign` -1 takes it back), and the
 // materials' reservation gives up what the request's lines held of it: no more than the
 // request reserved, so an issue beyond the request leaves other requests' reservations alone.
-void chargeRequest(Connection &conn, qint64 requestId, const QVector<StoredLine> &lines, double sign)
+void chargeRequest(Connection& conn, qint64 requestId, const QVector<StoredLine>& lines, double sign)
 {
     SourceLines request(conn, issueFromRequest(), requestId);
-    for (const StoredLine &l : lines) {
+    for (const StoredLine& l : lines) {
         if (!request.holds(l.material) || l.quantity == 0)
             continue;
         const double reservedBefore = request.lacking(l.material, SourceLines::Saved);
@@ -220,22 +229,22 @@ void chargeRequest(Connection &conn, qint64 requestId, const QVector<StoredLine>
     request.flush();
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
-IssueHead storedIssueHead(Connection &conn, qint64 id)
+IssueHead storedIssueHead(Connection& conn, qint64 id)
 {
-    return headOf(conn.query(QStringLiteral("SELECT ") + headColumns
-                                 + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ?"),
-                             {id})
-                      .first());
+    return headOf(
+        conn.query(QStringLiteral("SELECT ") + headColumns + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ?"),
+                   {id})
+            .first());
 }
 
 // The issue's own checks of the save: the warehouse and the date given; the stock of every blue
 // line not bought directly (within the stock of its position, as KF_Allow and KF_Batch say); the
 // stock-level warnings of an issue for a work order.
-std::optional<StockOutcome> headerRefusal(Connection &conn, const StockDocument &doc, const StockContext &)
+std::optional<StockOutcome> headerRefusal(Connection& conn, const StockDocument& doc, const StockContext&)
 {
     if (doc.header.warehouse.trimmed().isEmpty())
         return headerRefused(QStringLiteral("仓库不能为空!"));
@@ -248,10 +257,10 @@ std::optional<StockOutcome> headerRefusal(Connection &conn, const StockDocument 
     return std::nullopt;
 }
 
-std::optional<StockOutcome> coverRefusal(Connection &conn, const StockDocument &doc, int i, const StockContext &ctx)
+std::optional<StockOutcome> coverRefusal(Connection& conn, const StockDocument& doc, int i, const StockContext& ctx)
 {
-    const StockHeader &h = doc.header;
-    const StockLine &l = doc.lines.at(i);
+    const StockHeader& h = doc.header;
+    const StockLine& l = doc.lines.at(i);
     if (h.red || boughtDirectly(conn, l.material))
         return std::nullopt;
     LineStockKey k;
@@ -272,14 +281,14 @@ std::optional<StockOutcome> coverRefusal(Connection &conn, const StockDocument &
     return r;
 }
 
-QStringList stockLevelWarnings(Connection &conn, const StockDocument &doc, const StockContext &ctx)
+QStringList stockLevelWarnings(Connection& conn, const StockDocument& doc, const StockContext& ctx)
 {
-    const StockHeader &h = doc.header;
-    const StockOptions &o = ctx.options;
+    const StockHeader& h = doc.header;
+    const StockOptions& o = ctx.options;
     QStringList warnings;
     if (extraValue(h, QStringLiteral("IssueNum")).toString().trimmed().isEmpty() || h.red || o.KF_Alart != 1)
         return warnings;
-    for (const StockLine &l : doc.lines) {
+    for (const StockLine& l : doc.lines) {
         StockLevelQuery q;
         q.byWarehouse = o.KF_HLFlag;
         q.warehouse = h.warehouse.trimmed();
@@ -298,7 +307,7 @@ QStringList stockLevelWarnings(Connection &conn, const StockDocument &doc, const
 // The audit's steps after the store marked the issue, checked its stock on locked rows,
 // posted it and charged its batches: the work order's mark, the issue request, the purchase
 // receipts of the directly bought lines (a refused period of theirs is a warning).
-QStringList issueAudited(Connection &c, qint64 id, const StockContext &ctx)
+QStringList issueAudited(Connection& c, qint64 id, const StockContext& ctx)
 {
     const IssueHead h = storedIssueHead(c, id);
     if (!h.workOrder.isEmpty())
@@ -309,23 +318,24 @@ QStringList issueAudited(Connection &c, qint64 id, const StockContext &ctx)
 }
 
 // The unaudit's steps after the store took the posting and the batches back.
-QStringList issueUnaudited(Connection &c, qint64 id, const StockContext &ctx)
+QStringList issueUnaudited(Connection& c, qint64 id, const StockContext& ctx)
 {
     const IssueHead h = storedIssueHead(c, id);
     if (!h.workOrder.isEmpty()) {
         const int carriers = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' "
                                                      "AND IssueNum = ?"),
-                                      {h.workOrder}).toInt();
+                                      {h.workOrder})
+                                 .toInt();
         if (carriers == 1)
             c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '否' WHERE scdh = ?"), {h.workOrder});
     }
-    const bool applications = ctx.options.KF_Check != 0 && !h.applyCode.isEmpty()
-        && c.tableExists(QStringLiteral("WS_ApplyIOSub"));
+    const bool applications =
+        ctx.options.KF_Check != 0 && !h.applyCode.isEmpty() && c.tableExists(QStringLiteral("WS_ApplyIOSub"));
     const qint64 request = requestOf(c, id);
     if (ctx.options.KF_Check != 0 && request != 0)
         chargeRequest(c, request, storedLines(c, id), -1);
     if (applications) {
-        for (const StoredLine &l : storedLines(c, id)) {
+        for (const StoredLine& l : storedLines(c, id)) {
             c.exec(QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
                                   "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
                                   "WHERE ApplyIOMainCode = ?)"),
@@ -336,9 +346,9 @@ QStringList issueUnaudited(Connection &c, qint64 id, const StockContext &ctx)
     return {};
 }
 
-} // namespace
+}   // namespace
 
-QVector<QPair<QString, QVariant>> issueHeaderColumns(const IssueHeaderCodes &c)
+QVector<QPair<QString, QVariant>> issueHeaderColumns(const IssueHeaderCodes& c)
 {
     return {{QStringLiteral("IssueNum"), orNull(c.workOrder)},
             {QStringLiteral("ApplyIOMainCode"), orNull(c.applyCode)},
@@ -347,12 +357,12 @@ QVector<QPair<QString, QVariant>> issueHeaderColumns(const IssueHeaderCodes &c)
             {QStringLiteral("IssueId"), c.requestId != 0 ? QVariant(QString::number(c.requestId)) : QVariant()}};
 }
 
-QVariantList issueLineColumns(const QString &costObject, const QString &project)
+QVariantList issueLineColumns(const QString& costObject, const QString& project)
 {
     return {orNull(costObject), orNull(project)};
 }
 
-const StockPolicy &materialIssuePolicy()
+const StockPolicy& materialIssuePolicy()
 {
     static const StockPolicy p = [] {
         StockPolicy k;
@@ -383,42 +393,44 @@ const StockPolicy &materialIssuePolicy()
     return p;
 }
 
-bool workOrderIssuedInFull(Connection &conn, const QString &workOrder)
+bool workOrderIssuedInFull(Connection& conn, const QString& workOrder)
 {
     const QString number = workOrder.trimmed();
-    return !conn.query(QStringLiteral("SELECT 1 FROM (SELECT TRIM(MNumber) AS MNumber, SUM(COALESCE(zs, 0)) + "
-                                      "SUM(COALESCE(jfs, 0)) AS needed FROM VIEW_gongdanWL WHERE scdh = ? "
-                                      "GROUP BY scdh, MNumber) w WHERE EXISTS (SELECT 1 FROM Kf_V_MateOut o "
-                                      "WHERE TRIM(o.IssueNum) = ? AND TRIM(o.MNumber) = w.MNumber "
-                                      "GROUP BY o.IssueNum, o.MNumber HAVING SUM(COALESCE(o.factIssueQuan, 0)) >= w.needed)"),
+    return !conn.query(QStringLiteral(
+                           "SELECT 1 FROM (SELECT TRIM(MNumber) AS MNumber, SUM(COALESCE(zs, 0)) + "
+                           "SUM(COALESCE(jfs, 0)) AS needed FROM VIEW_gongdanWL WHERE scdh = ? "
+                           "GROUP BY scdh, MNumber) w WHERE EXISTS (SELECT 1 FROM Kf_V_MateOut o "
+                           "WHERE TRIM(o.IssueNum) = ? AND TRIM(o.MNumber) = w.MNumber "
+                           "GROUP BY o.IssueNum, o.MNumber HAVING SUM(COALESCE(o.factIssueQuan, 0)) >= w.needed)"),
                        {number, number}, 1)
                 .isEmpty();
 }
 
-bool workOrderExists(Connection &conn, const QString &workOrder)
+bool workOrderExists(Connection& conn, const QString& workOrder)
 {
-    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM YW_printGD WHERE scdh = ?"), {workOrder.trimmed()}).toInt() > 0;
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM YW_printGD WHERE scdh = ?"), {workOrder.trimmed()}).toInt()
+        > 0;
 }
 
-double GetBatchPrice(Connection &conn, const QString &material, const QString &batch)
+double GetBatchPrice(Connection& conn, const QString& material, const QString& batch)
 {
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT inprice FROM kf_batch WHERE TRIM(MNumber) = ? AND TRIM(BatchNum) = ? "
-                       "ORDER BY FatherTableNum, SubTableNum"),
-        {material.trimmed(), batch.trimmed()}, 1);
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT inprice FROM kf_batch WHERE TRIM(MNumber) = ? AND TRIM(BatchNum) = ? "
+                                  "ORDER BY FatherTableNum, SubTableNum"),
+                   {material.trimmed(), batch.trimmed()}, 1);
     return rs.isEmpty() ? 0 : rs.first().toDouble("inprice");
 }
 
-StockDocument issueFromIssueRequest(Connection &conn, qint64 requestId, bool red)
+StockDocument issueFromIssueRequest(Connection& conn, qint64 requestId, bool red)
 {
     StockDocument doc;
     if (red || requestId == 0)
         return doc;
     openSourceLines(conn, issueFromRequest(), QStringLiteral("KF_V_IssueApply"), requestId,
-                    [&](const OpenSourceLine &s) {
+                    [&](const OpenSourceLine& s) {
                         if (s.open <= sourceQuantityTolerance)
                             return;
-                        const Row &r = s.row;
+                        const Row& r = s.row;
                         StockLine l;
                         l.material = r.string("MNumber").trimmed();
                         l.materialName = r.string("MName").trimmed();
@@ -431,7 +443,7 @@ StockDocument issueFromIssueRequest(Connection &conn, qint64 requestId, bool red
                         l.extra = issueLineColumns(r.string("CostobjectCode"), r.string("ProjectCode"));
                         doc.lines << l;
                     });
-    for (StockLine &l : doc.lines) {
+    for (StockLine& l : doc.lines) {
         const RecordSet m = conn.query(
             QStringLiteral("SELECT COALESCE(ispcgl, 0), COALESCE(isbzqgl, 0) FROM Gy_Material WHERE MNumber = ?"),
             {l.material}, 1);
@@ -441,7 +453,7 @@ StockDocument issueFromIssueRequest(Connection &conn, qint64 requestId, bool red
     return doc;
 }
 
-std::optional<StockDocument> issueFromWorkOrder(Connection &conn, const QString &workOrder, bool red)
+std::optional<StockDocument> issueFromWorkOrder(Connection& conn, const QString& workOrder, bool red)
 {
     StockDocument doc;
     const RecordSet rows = conn.query(
@@ -452,7 +464,7 @@ std::optional<StockDocument> issueFromWorkOrder(Connection &conn, const QString 
     if (rows.isEmpty())
         return std::nullopt;
     doc.header.areasKept = rows.first().toBool("ishqgl");
-    for (const Row &r : rows) {
+    for (const Row& r : rows) {
         double q = r.toDouble("zs") + r.toDouble("jfs");
         if (red)
             q = -q;
@@ -476,4 +488,4 @@ std::optional<StockDocument> issueFromWorkOrder(Connection &conn, const QString 
     return doc;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -35,14 +35,15 @@ inline const QString issueBillCode = QStringLiteral("1204");
 // The issue's own header columns as its save writes them: IssueNum (box 0: a work order's
 // scdh, or an issue request's number), ApplyIOMainCode (box 12), IssueUse, OldBillNum, and the
 // issue request the document answers (IssueId; 0 for none, which a modified issue keeps).
-struct IssueHeaderCodes {
+struct IssueHeaderCodes
+{
     QString workOrder = {}, applyCode = {}, issueUse = {}, oldBillNum = {};
     qint64 requestId = 0;
 };
-QVector<QPair<QString, QVariant>> issueHeaderColumns(const IssueHeaderCodes &codes);
+QVector<QPair<QString, QVariant>> issueHeaderColumns(const IssueHeaderCodes& codes);
 
 // The kind's own line columns of a line: its cost object and project (hidden grid columns).
-QVariantList issueLineColumns(const QString &costObject, const QString &project);
+QVariantList issueLineColumns(const QString& costObject, const QString& project);
 
 // The kind on the store (declared with the store's kinds in stock_store.h):
 // - save: the warehouse and the date given, audited or closed since shown, the store's checks
@@ -55,10 +56,10 @@ QVariantList issueLineColumns(const QString &costObject, const QString &project)
 
 // Whether some material of work order `workOrder` (VIEW_gongdanWL: zs + jfs) has been issued
 // at least in its required quantity by the material issues made for it (Kf_V_MateOut).
-bool workOrderIssuedInFull(Connection &conn, const QString &workOrder);
+bool workOrderIssuedInFull(Connection& conn, const QString& workOrder);
 
 // Whether a work order of that number exists (YW_printGD).
-bool workOrderExists(Connection &conn, const QString &workOrder);
+bool workOrderExists(Connection& conn, const QString& workOrder);
 
 // The issue lines of a work order's materials (VIEW_gongdanWL, in the work order's order):
 // quantity and quantityDue zs + jfs (lines without a positive quantity left out; a red issue
@@ -66,17 +67,17 @@ bool workOrderExists(Connection &conn, const QString &workOrder);
 // purchase price, amount = price × quantity; the header says whether the warehouse keeps goods
 // areas (the first material's). Areas, grades and auxiliary units are left to the user.
 // Nothing when the work order has no material at all.
-std::optional<StockDocument> issueFromWorkOrder(Connection &conn, const QString &workOrder, bool red = false);
+std::optional<StockDocument> issueFromWorkOrder(Connection& conn, const QString& workOrder, bool red = false);
 
 // The issue lines of issue request `requestId`: one for each request line with a quantity not
 // yet issued (IssueQuan less factIssueQuan; lines with none left out; a red issue takes none),
 // that quantity to issue and issued, the request's price, amount = price x quantity, its cost
 // object and project, the material's flags. The request's audit and the issue's are not tested
 // here: the window names an audited request (openIssueRequest), and the issue's audit charges it.
-StockDocument issueFromIssueRequest(Connection &conn, qint64 requestId, bool red = false);
+StockDocument issueFromIssueRequest(Connection& conn, qint64 requestId, bool red = false);
 
 // The receipt price of a batch (kf_batch.inprice of the first row of material and batch), 0
 // without one.
-double GetBatchPrice(Connection &conn, const QString &material, const QString &batch);
+double GetBatchPrice(Connection& conn, const QString& material, const QString& batch);
 
-} // namespace qorv
+}   // namespace qorv

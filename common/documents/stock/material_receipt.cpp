@@ -14,32 +14,33 @@ namespace {
 
 const QString kBillCode = QStringLiteral("1212");
 
-QVariant extraValue(const StockHeader &h, const char *column)
+QVariant extraValue(const StockHeader& h, const char* column)
 {
-    for (const auto &e : h.extra)
+    for (const auto& e : h.extra)
         if (e.first == QLatin1String(column))
             return e.second;
     return {};
 }
 
 // The invoice a stored receipt names (id 0: none).
-struct NamedInvoice {
+struct NamedInvoice
+{
     qint64 id = 0;
     QString number;
 };
 
-NamedInvoice storedInvoice(Connection &conn, qint64 receiptId)
+NamedInvoice storedInvoice(Connection& conn, qint64 receiptId)
 {
     if (receiptId == 0)
         return {};
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT InvoiceID, InvoiceNum FROM Gy_InOutMain WHERE InOutMainID = ?"), {receiptId});
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT InvoiceID, InvoiceNum FROM Gy_InOutMain WHERE InOutMainID = ?"), {receiptId});
     if (rs.isEmpty())
         return {};
     return {rs.first().string(0).trimmed().toLongLong(), rs.first().string(1).trimmed()};
 }
 
-void clearMarks(Connection &conn, const NamedInvoice &invoice)
+void clearMarks(Connection& conn, const NamedInvoice& invoice)
 {
     if (invoice.id == 0)
         return;
@@ -51,30 +52,31 @@ void clearMarks(Connection &conn, const NamedInvoice &invoice)
 // Before the header is written: the marks of the invoice the stored receipt named come off,
 // then the invoice the receipt names now (locked) must be open and named by no other receipt,
 // and is marked with the receipt's date, period and year.
-void takeInvoice(Connection &conn, qint64 id, const StockDocument &doc)
+void takeInvoice(Connection& conn, qint64 id, const StockDocument& doc)
 {
     clearMarks(conn, storedInvoice(conn, id));
-    const NamedInvoice named{extraValue(doc.header, "InvoiceID").toString().trimmed().toLongLong(),
-                             extraValue(doc.header, "InvoiceNum").toString().trimmed()};
+    const NamedInvoice named {extraValue(doc.header, "InvoiceID").toString().trimmed().toLongLong(),
+                              extraValue(doc.header, "InvoiceNum").toString().trimmed()};
     if (named.id == 0)
         return;
     const SourceLines invoice(conn, receiptFromInvoice(), named.id);
-    const QVariant number = conn.scalar(QStringLiteral("SELECT InvoiceNum FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"),
-                                        {named.id});
+    const QVariant number =
+        conn.scalar(QStringLiteral("SELECT InvoiceNum FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"), {named.id});
     if (!number.isValid() || number.toString().trimmed() != named.number)
-        throw StockRefusal{{StockStatus::Refused, invoiceMissingText, false}};
-    const int others = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = ? AND InvoiceID = ? "
-                                                  "AND InOutMainID <> ?"),
-                                   {kBillCode, QString::number(named.id), id})
-                           .toInt();
+        throw StockRefusal {{StockStatus::Refused, invoiceMissingText, false}};
+    const int others =
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = ? AND InvoiceID = ? "
+                                   "AND InOutMainID <> ?"),
+                    {kBillCode, QString::number(named.id), id})
+            .toInt();
     // Read after the invoice's lock, so that a settlement committed while the lock was awaited
     // is seen.
-    const bool byBills = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_BalanceInvoiceLine WHERE InvoiceMainID = ?"),
-                                     {named.id})
-                             .toInt()
+    const bool byBills =
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_BalanceInvoiceLine WHERE InvoiceMainID = ?"), {named.id})
+            .toInt()
         > 0;
     if (!invoice.open() || others > 0 || byBills)
-        throw StockRefusal{{StockStatus::Refused, invoiceTakenText, true}};
+        throw StockRefusal {{StockStatus::Refused, invoiceTakenText, true}};
     int year = 0, period = 0;
     documentPeriodRefusal(conn, doc.header.date, year, period);
     conn.exec(QStringLiteral("UPDATE Cg_InvoiceMain SET BanlanceDate = ?, BanlanPeriod = ?, BanlanKjYear = ? "
@@ -94,15 +96,15 @@ StockPolicy receiptKind(bool marksInvoice)
     if (marksInvoice)
         k.beforeSave = takeInvoice;
     // Whichever window deletes the receipt, its invoice is no longer settled by it.
-    k.onDelete = [](Connection &conn, qint64 id) { clearMarks(conn, storedInvoice(conn, id)); };
+    k.onDelete = [](Connection& conn, qint64 id) { clearMarks(conn, storedInvoice(conn, id)); };
     return k;
 }
 
-} // namespace
+}   // namespace
 
-const LinkKind &receiptFromInvoice()
+const LinkKind& receiptFromInvoice()
 {
-    static const LinkKind k{
+    static const LinkKind k {
         .header = QStringLiteral("Cg_InvoiceMain"),
         .lines = QStringLiteral("Cg_InvoiceSub"),
         .idColumn = QStringLiteral("InvoiceMainID"),
@@ -117,22 +119,22 @@ const LinkKind &receiptFromInvoice()
     return k;
 }
 
-const StockPolicy &materialReceiptPolicy()
+const StockPolicy& materialReceiptPolicy()
 {
     static const StockPolicy p = receiptKind(true);
     return p;
 }
 
-const StockPolicy &settlementReceiptPolicy()
+const StockPolicy& settlementReceiptPolicy()
 {
     static const StockPolicy p = receiptKind(false);
     return p;
 }
 
-void setReceiptInvoice(StockHeader &header, qint64 invoiceId, const QString &invoiceNumber, const QString &supplier)
+void setReceiptInvoice(StockHeader& header, qint64 invoiceId, const QString& invoiceNumber, const QString& supplier)
 {
     header.extra.erase(std::remove_if(header.extra.begin(), header.extra.end(),
-                                      [](const auto &e) {
+                                      [](const auto& e) {
                                           return e.first == QLatin1String("InvoiceID")
                                               || e.first == QLatin1String("InvoiceNum")
                                               || e.first == QLatin1String("SupplierCode");
@@ -140,31 +142,30 @@ void setReceiptInvoice(StockHeader &header, qint64 invoiceId, const QString &inv
                        header.extra.end());
     header.extra.append({QStringLiteral("InvoiceNum"), invoiceNumber.trimmed()});
     header.extra.append({QStringLiteral("InvoiceID"), QString::number(invoiceId)});
-    header.extra.append({QStringLiteral("SupplierCode"),
-                         supplier.trimmed().isEmpty() ? QVariant() : QVariant(supplier.trimmed())});
+    header.extra.append(
+        {QStringLiteral("SupplierCode"), supplier.trimmed().isEmpty() ? QVariant() : QVariant(supplier.trimmed())});
 }
 
-QVector<StockLine> invoiceReceiptLines(Connection &conn, qint64 invoiceId, QString *supplier)
+QVector<StockLine> invoiceReceiptLines(Connection& conn, qint64 invoiceId, QString* supplier)
 {
     QVector<StockLine> lines;
-    openSourceLines(
-        conn, receiptFromInvoice(), QStringLiteral("CG_V_InvoiceBill"), invoiceId,
-        [&](const OpenSourceLine &l) {
-            StockLine s;
-            s.material = l.row.string("mnumber").trimmed();
-            s.materialName = l.row.string("mname").trimmed();
-            s.model = l.row.string("model").trimmed();
-            s.unitName = l.row.string("PrimaryUnitName").trimmed();
-            s.quantity = l.row.toDouble("Quantity");
-            s.planPrice = l.row.toDouble("PlanPrice");
-            s.amount = l.row.toDouble("MoneyYb");
-            s.price = s.quantity != 0 ? s.amount / s.quantity : 0;
-            s.planAmount = s.planPrice * s.quantity;
-            if (supplier)
-                *supplier = l.row.string("suppliercode").trimmed();
-            lines << s;
-        });
+    openSourceLines(conn, receiptFromInvoice(), QStringLiteral("CG_V_InvoiceBill"), invoiceId,
+                    [&](const OpenSourceLine& l) {
+                        StockLine s;
+                        s.material = l.row.string("mnumber").trimmed();
+                        s.materialName = l.row.string("mname").trimmed();
+                        s.model = l.row.string("model").trimmed();
+                        s.unitName = l.row.string("PrimaryUnitName").trimmed();
+                        s.quantity = l.row.toDouble("Quantity");
+                        s.planPrice = l.row.toDouble("PlanPrice");
+                        s.amount = l.row.toDouble("MoneyYb");
+                        s.price = s.quantity != 0 ? s.amount / s.quantity : 0;
+                        s.planAmount = s.planPrice * s.quantity;
+                        if (supplier)
+                            *supplier = l.row.string("suppliercode").trimmed();
+                        lines << s;
+                    });
     return lines;
 }
 
-} // namespace qorv
+}   // namespace qorv

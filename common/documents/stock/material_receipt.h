@@ -26,22 +26,22 @@ struct LinkKind;
 
 // The purchase invoice as the receipt's source: its lines in Cg_InvoiceSub, open while the
 // invoice is not settled (BanlanceDate empty).
-const LinkKind &receiptFromInvoice();
+const LinkKind& receiptFromInvoice();
 
-const StockPolicy &materialReceiptPolicy();
-const StockPolicy &settlementReceiptPolicy();
+const StockPolicy& materialReceiptPolicy();
+const StockPolicy& settlementReceiptPolicy();
 
 // The invoice columns of a receipt's header (written as given; an empty supplier is Null).
-void setReceiptInvoice(StockHeader &header, qint64 invoiceId, const QString &invoiceNumber, const QString &supplier);
+void setReceiptInvoice(StockHeader& header, qint64 invoiceId, const QString& invoiceNumber, const QString& supplier);
 
 // The lines a receipt takes from invoice `invoiceId` (its material lines, not its charges, in
 // line order): material, quantity, plan price, price and amount as the invoice has them. The
 // invoice's supplier code in `supplier` when asked.
-QVector<StockLine> invoiceReceiptLines(Connection &conn, qint64 invoiceId, QString *supplier = nullptr);
+QVector<StockLine> invoiceReceiptLines(Connection& conn, qint64 invoiceId, QString* supplier = nullptr);
 
 // The refusals of the invoice steps.
 inline const QString invoiceTakenText = QStringLiteral("此发票已生成材料入库单,不能重复入库!");
 inline const QString invoiceMissingText = QStringLiteral("此发票不存在!");
 inline const QString receiptChangeRefusedText = QStringLiteral("该单据已审核或记帐,不能修改或删除!");
 
-} // namespace qorv
+}   // namespace qorv

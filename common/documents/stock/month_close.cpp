@@ -11,54 +11,55 @@ namespace qorv {
 namespace {
 
 // A refusal found under the run's locks: rolls the run back with its own message.
-struct RunRefused {
+struct RunRefused
+{
     MonthOutcome outcome;
 };
 
-bool someWarehouseClosed(Connection &conn)
+bool someWarehouseClosed(Connection& conn)
 {
     return !conn.query(QStringLiteral("SELECT 1 FROM Gy_Warehouse WHERE EndDealFlagWh = 1"), {}, 1).isEmpty();
 }
 
-bool periodClosed(Connection &conn, const ClosingPeriod &p)
+bool periodClosed(Connection& conn, const ClosingPeriod& p)
 {
-    const QVariant flag = conn.scalar(QStringLiteral("SELECT Kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?"),
-                                      {p.year, p.period});
+    const QVariant flag =
+        conn.scalar(QStringLiteral("SELECT Kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?"), {p.year, p.period});
     return !flag.isNull() && flag.toInt() != 0;
 }
 
-QString documentKind(const QString &billCode)
+QString documentKind(const QString& billCode)
 {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("1201"), QStringLiteral("采购入库单")}, {QStringLiteral("1202"), QStringLiteral("产成品入库单")},
-        {QStringLiteral("1203"), QStringLiteral("其它入库单")}, {QStringLiteral("1204"), QStringLiteral("材料出库单")},
-        {QStringLiteral("1205"), QStringLiteral("销售出库单")}, {QStringLiteral("1206"), QStringLiteral("其它出库单")},
+        {QStringLiteral("1201"), QStringLiteral("采购入库单")},
+        {QStringLiteral("1202"), QStringLiteral("产成品入库单")},
+        {QStringLiteral("1203"), QStringLiteral("其它入库单")},
+        {QStringLiteral("1204"), QStringLiteral("材料出库单")},
+        {QStringLiteral("1205"), QStringLiteral("销售出库单")},
+        {QStringLiteral("1206"), QStringLiteral("其它出库单")},
     };
     return names.value(billCode.trimmed(), QStringLiteral("未知单据类型"));
 }
 
-QString placeholders(int n)
-{
-    return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
-}
+QString placeholders(int n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
 // The run's locks, taken before anything it guards is read: the period's calendar row, then
 // the listed warehouses' rows in code order (the order every save reads them in).
-void lockPeriodAndWarehouses(Connection &conn, const MonthRun &run)
+void lockPeriodAndWarehouses(Connection& conn, const MonthRun& run)
 {
     conn.lockForUpdate(QStringLiteral("SELECT KjYear FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?"),
                        {run.period.year, run.period.period});
     if (run.warehouses.isEmpty())
         return;
     QVariantList codes;
-    for (const QString &c : run.warehouses)
+    for (const QString& c : run.warehouses)
         codes << c.trimmed();
     conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode IN (%1) ORDER BY WhCode")
                            .arg(placeholders(int(codes.size()))),
                        codes);
 }
 
-QStringList chosen(const MonthRun &run)
+QStringList chosen(const MonthRun& run)
 {
     QStringList codes;
     for (int i = 0; i < run.warehouses.size(); ++i)
@@ -67,7 +68,7 @@ QStringList chosen(const MonthRun &run)
     return codes;
 }
 
-int warehouseFlag(Connection &conn, const QString &code)
+int warehouseFlag(Connection& conn, const QString& code)
 {
     return conn.scalar(QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?"), {code}).toInt();
 }
@@ -75,7 +76,7 @@ int warehouseFlag(Connection &conn, const QString &code)
 // Runs `body` in one transaction (again, whole, when another workstation's transaction got in
 // the way): the outcome, or `failed` when the database refused.
 template <typename Body>
-MonthOutcome runMonth(Connection &conn, const QString &done, const QString &failed, Body &&body)
+MonthOutcome runMonth(Connection& conn, const QString& done, const QString& failed, Body&& body)
 {
     try {
         withRetry(conn, [&] {
@@ -83,17 +84,17 @@ MonthOutcome runMonth(Connection &conn, const QString &done, const QString &fail
             body();
             tx.commit();
         });
-    } catch (const RunRefused &r) {
+    } catch (const RunRefused& r) {
         return r.outcome;
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return {false, failed, {}};
     }
     return {true, done, {}};
 }
 
-} // namespace
+}   // namespace
 
-ClosingPeriod monthClosingPeriod(Connection &conn, MonthAction action)
+ClosingPeriod monthClosingPeriod(Connection& conn, MonthAction action)
 {
     const bool forward = action == MonthAction::Close || someWarehouseClosed(conn);
     const RecordSet rs = conn.query(
@@ -106,8 +107,8 @@ ClosingPeriod monthClosingPeriod(Connection &conn, MonthAction action)
     return {rs.first().toInt("KjYear"), rs.first().toInt("Period"), true};
 }
 
-QVector<ClosingWarehouse> monthClosingWarehouses(Connection &conn, const QString &operatorCode,
-                                                 const ClosingPeriod &period, MonthAction action)
+QVector<ClosingWarehouse> monthClosingWarehouses(Connection& conn, const QString& operatorCode,
+                                                 const ClosingPeriod& period, MonthAction action)
 {
     const bool closed = periodClosed(conn, period);
     if (closed && action == MonthAction::Close)
@@ -116,23 +117,23 @@ QVector<ClosingWarehouse> monthClosingWarehouses(Connection &conn, const QString
     // every one (flag 0 again) when the period itself is closed.
     const int flag = action == MonthAction::Close || closed ? 0 : 1;
     QVector<ClosingWarehouse> list;
-    for (const Row &r : conn.query(QStringLiteral("SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = ? "
+    for (const Row& r : conn.query(QStringLiteral("SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = ? "
                                                   "AND EndDealFlagWh = ? ORDER BY WhCode"),
                                    {operatorCode.trimmed(), flag}))
         list.append({r.string("WhCode").trimmed(), r.string("WhName").trimmed()});
     return list;
 }
 
-QVector<UnauditedDocument> unauditedDocuments(Connection &conn, const ClosingPeriod &period,
-                                              const QStringList &warehouses, bool withMaterialReceipts)
+QVector<UnauditedDocument> unauditedDocuments(Connection& conn, const ClosingPeriod& period,
+                                              const QStringList& warehouses, bool withMaterialReceipts)
 {
     if (warehouses.isEmpty())
         return {};
-    QVariantList params{period.year, period.period};
-    for (const QString &c : warehouses)
+    QVariantList params {period.year, period.period};
+    for (const QString& c : warehouses)
         params << c.trimmed();
     QVector<UnauditedDocument> list;
-    for (const Row &r : conn.query(
+    for (const Row& r : conn.query(
              QStringLiteral("SELECT BillCode, BillNum, BillDate FROM Gy_InOutMain WHERE kjYear = ? AND Period = ? "
                             "AND KFChecker = '' AND WhCode IN (%1)%2 ORDER BY BillDate, InOutMainID")
                  .arg(placeholders(int(warehouses.size())),
@@ -142,19 +143,19 @@ QVector<UnauditedDocument> unauditedDocuments(Connection &conn, const ClosingPer
     return list;
 }
 
-QString unauditedDocumentsText(const QVector<UnauditedDocument> &documents)
+QString unauditedDocumentsText(const QVector<UnauditedDocument>& documents)
 {
     const QString eol = QStringLiteral("\r\n");
     QString text = QStringLiteral("以下单据尚未进行审核,不能进行月末结帐!") + eol + QStringLiteral("单据类型")
         + QString(10, QLatin1Char(' ')) + QStringLiteral("单据号") + QString(25, QLatin1Char(' '))
         + QStringLiteral("单据日期");
     const QString gap(5, QLatin1Char(' '));
-    for (const UnauditedDocument &d : documents)
+    for (const UnauditedDocument& d : documents)
         text += eol + d.kind + gap + d.number + gap + d.date.toString(QStringLiteral("yyyy-MM-dd"));
     return text;
 }
 
-MonthOutcome closeMonth(Connection &conn, const MonthRun &run)
+MonthOutcome closeMonth(Connection& conn, const MonthRun& run)
 {
     const QStringList codes = chosen(run);
     if (codes.isEmpty())
@@ -164,14 +165,14 @@ MonthOutcome closeMonth(Connection &conn, const MonthRun &run)
         // Under the locks: a period or warehouse another workstation closed meanwhile is not
         // closed twice, and no document of the period can come in any more.
         if (periodClosed(conn, run.period))
-            throw RunRefused{{false, monthCloseFailedText, {}}};
-        for (const QString &c : codes)
+            throw RunRefused {{false, monthCloseFailedText, {}}};
+        for (const QString& c : codes)
             if (warehouseFlag(conn, c) != 0)
-                throw RunRefused{{false, monthCloseFailedText, {}}};
+                throw RunRefused {{false, monthCloseFailedText, {}}};
         if (run.checkUnaudited) {
             const auto open = unauditedDocuments(conn, run.period, codes, run.withMaterialReceipts);
             if (!open.isEmpty())
-                throw RunRefused{{false, unauditedDocumentsText(open), open}};
+                throw RunRefused {{false, unauditedDocumentsText(open), open}};
         }
         if (run.afterChecks)
             run.afterChecks(conn);
@@ -187,18 +188,18 @@ MonthOutcome closeMonth(Connection &conn, const MonthRun &run)
     });
 }
 
-MonthOutcome reopenMonth(Connection &conn, const MonthRun &run)
+MonthOutcome reopenMonth(Connection& conn, const MonthRun& run)
 {
     const QStringList codes = chosen(run);
     if (codes.isEmpty())
         return {false, nothingChosenText, {}};
     return runMonth(conn, monthReopenedText, monthReopenFailedText, [&] {
         lockPeriodAndWarehouses(conn, run);
-        const QVariant costing = conn.scalar(
-            QStringLiteral("SELECT chhsjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?"),
-            {run.period.year, run.period.period});
+        const QVariant costing =
+            conn.scalar(QStringLiteral("SELECT chhsjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?"),
+                        {run.period.year, run.period.period});
         if (!costing.isNull() && costing.toInt() != 0)
-            throw RunRefused{{false, costingClosedText, {}}};
+            throw RunRefused {{false, costingClosedText, {}}};
         if (run.afterChecks)
             run.afterChecks(conn);
         // A closed period counts every warehouse as closed again before single ones reopen.
@@ -218,30 +219,35 @@ MonthOutcome reopenMonth(Connection &conn, const MonthRun &run)
     });
 }
 
-QVector<ReconciliationRow> reconcileStock(Connection &conn, const ClosingPeriod &period, const QString &whCode)
+QVector<ReconciliationRow> reconcileStock(Connection& conn, const ClosingPeriod& period, const QString& whCode)
 {
-    const QVariantList key{period.year, period.period, whCode.trimmed()};
+    const QVariantList key {period.year, period.period, whCode.trimmed()};
     QVector<ReconciliationRow> rows;
-    for (const Row &r : conn.query(
-             QStringLiteral(
-                 "SELECT k.MNumber, m.MName, c.MNumber AS costed, COALESCE(c.StartQuan, 0) AS s1, "
-                 "COALESCE(c.InQuan, 0) AS i1, COALESCE(c.OutQuan, 0) AS o1, COALESCE(l.StartQuan, 0) AS s2, "
-                 "COALESCE(l.ReceiptQuan, 0) AS i2, COALESCE(l.IssueQuan, 0) AS o2 "
-                 "FROM (SELECT MNumber FROM Chhs_Mate WHERE KjYear = ? AND Period = ? AND WhCode = ? UNION "
-                 "SELECT MNumber FROM KF_MateLedger WHERE KjYear = ? AND Period = ? AND WhCode = ?) k "
-                 "LEFT JOIN Chhs_Mate c ON c.KjYear = ? AND c.Period = ? AND c.WhCode = ? AND c.MNumber = k.MNumber "
-                 "LEFT JOIN KF_MateLedger l ON l.KjYear = ? AND l.Period = ? AND l.WhCode = ? AND l.MNumber = k.MNumber "
-                 "LEFT JOIN Gy_Material m ON m.MNumber = k.MNumber ORDER BY k.MNumber"),
-             key + key + key + key)) {
-        ReconciliationRow row{r.isNull("costed") ? QString()
-                                                 : r.string("MNumber").trimmed() + QLatin1Char('-')
-                                                       + r.string("MName").trimmed(),
-                              r.toDouble("s1"), r.toDouble("i1"), r.toDouble("o1"),
-                              r.toDouble("s2"), r.toDouble("i2"), r.toDouble("o2")};
+    for (
+        const Row& r : conn.query(
+            QStringLiteral(
+                "SELECT k.MNumber, m.MName, c.MNumber AS costed, COALESCE(c.StartQuan, 0) AS s1, "
+                "COALESCE(c.InQuan, 0) AS i1, COALESCE(c.OutQuan, 0) AS o1, COALESCE(l.StartQuan, 0) AS s2, "
+                "COALESCE(l.ReceiptQuan, 0) AS i2, COALESCE(l.IssueQuan, 0) AS o2 "
+                "FROM (SELECT MNumber FROM Chhs_Mate WHERE KjYear = ? AND Period = ? AND WhCode = ? UNION "
+                "SELECT MNumber FROM KF_MateLedger WHERE KjYear = ? AND Period = ? AND WhCode = ?) k "
+                "LEFT JOIN Chhs_Mate c ON c.KjYear = ? AND c.Period = ? AND c.WhCode = ? AND c.MNumber = k.MNumber "
+                "LEFT JOIN KF_MateLedger l ON l.KjYear = ? AND l.Period = ? AND l.WhCode = ? AND l.MNumber = k.MNumber "
+                "LEFT JOIN Gy_Material m ON m.MNumber = k.MNumber ORDER BY k.MNumber"),
+            key + key + key + key)) {
+        ReconciliationRow row {r.isNull("costed")
+                                   ? QString()
+                                   : r.string("MNumber").trimmed() + QLatin1Char('-') + r.string("MName").trimmed(),
+                               r.toDouble("s1"),
+                               r.toDouble("i1"),
+                               r.toDouble("o1"),
+                               r.toDouble("s2"),
+                               r.toDouble("i2"),
+                               r.toDouble("o2")};
         if (std::abs(row.costingEnd() - row.ledgerEnd()) > 0.000001)
             rows.append(row);
     }
     return rows;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -35,18 +35,20 @@ class Connection;
 
 enum class MonthAction { Close, Reopen };
 
-struct ClosingPeriod {
+struct ClosingPeriod
+{
     int year = 0;
     int period = 0;
-    bool found = false;   // a calendar row qualified
+    bool found = false;                                                               // a calendar row qualified
     QString label() const { return QStringLiteral("%1.%2").arg(year).arg(period); }   // "2024.3"
 };
 
 // The period a close works on: the first period the warehouse has not closed. A reopening works
 // on that period while some warehouse is already closed inside it, else on the last closed one.
-ClosingPeriod monthClosingPeriod(Connection &conn, MonthAction action);
+ClosingPeriod monthClosingPeriod(Connection& conn, MonthAction action);
 
-struct ClosingWarehouse {
+struct ClosingWarehouse
+{
     QString code;
     QString name;
     QString entry() const { return code + QLatin1Char('-') + name; }   // "W1-原料库"
@@ -55,22 +57,23 @@ struct ClosingWarehouse {
 // The operator's warehouses a close (still open in the period) or a reopening (closed in it)
 // can take, in code order. A closed period lists none to close and every warehouse of the
 // operator to reopen.
-QVector<ClosingWarehouse> monthClosingWarehouses(Connection &conn, const QString &operatorCode,
-                                                 const ClosingPeriod &period, MonthAction action);
+QVector<ClosingWarehouse> monthClosingWarehouses(Connection& conn, const QString& operatorCode,
+                                                 const ClosingPeriod& period, MonthAction action);
 
-struct UnauditedDocument {
-    QString kind;     // "采购入库单" ... "未知单据类型"
+struct UnauditedDocument
+{
+    QString kind;   // "采购入库单" ... "未知单据类型"
     QString number;
     QDate date;
 };
 
 // The stock documents of the period in the warehouses that nobody has audited (KFChecker
 // empty; a Null is not counted), material receipts (1212) only when `withMaterialReceipts`.
-QVector<UnauditedDocument> unauditedDocuments(Connection &conn, const ClosingPeriod &period,
-                                              const QStringList &warehouses, bool withMaterialReceipts);
+QVector<UnauditedDocument> unauditedDocuments(Connection& conn, const ClosingPeriod& period,
+                                              const QStringList& warehouses, bool withMaterialReceipts);
 
 // The close's refusal listing them, line by line.
-QString unauditedDocumentsText(const QVector<UnauditedDocument> &documents);
+QString unauditedDocumentsText(const QVector<UnauditedDocument>& documents);
 
 inline const QString nothingChosenText = QStringLiteral("您没有选仓库,请先选择!");
 inline const QString monthClosedText = QStringLiteral("月末结帐成功!");
@@ -79,39 +82,42 @@ inline const QString monthReopenedText = QStringLiteral("恢复月末结帐成�
 inline const QString monthReopenFailedText = QStringLiteral("恢复月末结帐失败,系统恢复到初始状态!");
 inline const QString costingClosedText = QStringLiteral("存货核算系统已经完成本月结帐,不允许恢复月末结帐!");
 
-struct MonthRun {
+struct MonthRun
+{
     QString operatorName;
     ClosingPeriod period;
-    QStringList warehouses;        // the listed warehouses, in list order
-    QVector<bool> selected;        // which of them are chosen (the same length)
-    bool checkUnaudited = true;    // the stock-posting option: unaudited documents refuse a close
+    QStringList warehouses;       // the listed warehouses, in list order
+    QVector<bool> selected;       // which of them are chosen (the same length)
+    bool checkUnaudited = true;   // the stock-posting option: unaudited documents refuse a close
     bool withMaterialReceipts = false;
     // After each listed warehouse, chosen or not: done of total. May run again when the
     // transaction is run again.
     std::function<void(int done, int total)> progress;
     // Inside the transaction, after the locks and the checks, before the first warehouse.
-    std::function<void(Connection &)> afterChecks;
+    std::function<void(Connection&)> afterChecks;
 };
 
-struct MonthOutcome {
+struct MonthOutcome
+{
     bool ok = false;
     QString message;
     QVector<UnauditedDocument> unaudited;   // the close refused for these
 };
 
-MonthOutcome closeMonth(Connection &conn, const MonthRun &run);
-MonthOutcome reopenMonth(Connection &conn, const MonthRun &run);
+MonthOutcome closeMonth(Connection& conn, const MonthRun& run);
+MonthOutcome reopenMonth(Connection& conn, const MonthRun& run);
 
 // The reconciliation of the warehouse's ledger (KF_MateLedger, written by each close) with
 // costing's quantities (Chhs_Mate) for one period and warehouse: the materials whose closing
 // quantities (opening + received - issued) differ, in material order.
-struct ReconciliationRow {
-    QString material;        // code-name; empty when costing has no row for it
+struct ReconciliationRow
+{
+    QString material;   // code-name; empty when costing has no row for it
     double costingStart = 0, costingIn = 0, costingOut = 0;
     double ledgerStart = 0, ledgerIn = 0, ledgerOut = 0;
     double costingEnd() const { return costingStart + costingIn - costingOut; }
     double ledgerEnd() const { return ledgerStart + ledgerIn - ledgerOut; }
 };
-QVector<ReconciliationRow> reconcileStock(Connection &conn, const ClosingPeriod &period, const QString &whCode);
+QVector<ReconciliationRow> reconcileStock(Connection& conn, const ClosingPeriod& period, const QString& whCode);
 
-} // namespace qorv
+}   // namespace qorv

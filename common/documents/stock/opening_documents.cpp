@@ -18,7 +18,7 @@ namespace qorv {
 
 namespace {
 
-QVariant codeOrNull(const QString &text)
+QVariant codeOrNull(const QString& text)
 {
     const QString t = text.trimmed();
     return t.isEmpty() ? QVariant() : QVariant(t);
@@ -26,14 +26,14 @@ QVariant codeOrNull(const QString &text)
 
 // Thrown inside a save or delete of an opening purchase receipt once the initialisation is
 // finished (the option read under lock): nothing is written.
-void refuseOnceInitialised(Connection &conn)
+void refuseOnceInitialised(Connection& conn)
 {
     if (!initialisationFinishedLocked(conn))
         return;
     StockOutcome r;
     r.status = StockStatus::Refused;
     r.message = openingEntryRefusedText;
-    throw StockRefusal{r};
+    throw StockRefusal {r};
 }
 
 // ----- the consignment receipt's notice -------------------------------------------------------
@@ -41,7 +41,7 @@ void refuseOnceInitialised(Connection &conn)
 // The received quantities of consignment receipt `id` into its source notice's lines, in the
 // notice's purchase unit (`sign` 1 at the audit, -1 at the unaudit); a material that does not
 // convert changes nothing.
-void noticeReceived(Connection &conn, qint64 id, double sign)
+void noticeReceived(Connection& conn, qint64 id, double sign)
 {
     const RecordSet head = conn.query(QStringLiteral("SELECT ReceiptID FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
     const qint64 notice = head.isEmpty() ? 0 : head.first().toInt64(0);
@@ -49,11 +49,12 @@ void noticeReceived(Connection &conn, qint64 id, double sign)
         return;
     SourceLines lines(conn, receiptSourceLink(false), notice);
     const RecordSet rs = conn.query(
-        QStringLiteral("SELECT TRIM(s.MNumber) AS MNumber, COALESCE(s.FactReceiptQuan, 0) AS Quan, "
-                       "COALESCE(m.purinvcon1, 0) AS con1, COALESCE(m.purinvcon2, 0) AS con2 FROM Gy_InOutSub s "
-                       "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+        QStringLiteral(
+            "SELECT TRIM(s.MNumber) AS MNumber, COALESCE(s.FactReceiptQuan, 0) AS Quan, "
+            "COALESCE(m.purinvcon1, 0) AS con1, COALESCE(m.purinvcon2, 0) AS con2 FROM Gy_InOutSub s "
+            "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
         {id});
-    for (const Row &r : rs)
+    for (const Row& r : rs)
         if (const auto q = ConvertByRates(r.toDouble(1), r.toDouble(2), r.toDouble(3), 1))
             lines.spread(r.string(0), SourceLines::Received, sign * *q, false);
     lines.flush();
@@ -61,11 +62,12 @@ void noticeReceived(Connection &conn, qint64 id, double sign)
 
 // ----- opening stock ------------------------------------------------------------------------
 
-struct Refused {
+struct Refused
+{
     StockOutcome outcome;
 };
 
-StockOutcome refusal(const QString &message, bool information = false)
+StockOutcome refusal(const QString& message, bool information = false)
 {
     StockOutcome r;
     r.status = StockStatus::Refused;
@@ -74,10 +76,11 @@ StockOutcome refusal(const QString &message, bool information = false)
     return r;
 }
 
-std::optional<StockOutcome> openingLineRefusal(const StockLine &l, int n, const StockContext &ctx, const QDate &loginDate)
+std::optional<StockOutcome> openingLineRefusal(const StockLine& l, int n, const StockContext& ctx,
+                                               const QDate& loginDate)
 {
     const StockColumns c;
-    const StockOptions &o = ctx.options;
+    const StockOptions& o = ctx.options;
     if (ctx.lineRefusal)
         if (auto r = ctx.lineRefusal(l, n))
             return r;
@@ -102,17 +105,17 @@ std::optional<StockOutcome> openingLineRefusal(const StockLine &l, int n, const 
     return r;
 }
 
-QString extraValue(const StockHeader &h, const char *column)
+QString extraValue(const StockHeader& h, const char* column)
 {
-    for (const auto &e : h.extra)
+    for (const auto& e : h.extra)
         if (e.first == QLatin1String(column))
             return e.second.toString().trimmed();
     return QString();
 }
 
-OwnDocument ownOf(const StockDocument &doc, const StockContext &ctx)
+OwnDocument ownOf(const StockDocument& doc, const StockContext& ctx)
 {
-    const StockHeader &h = doc.header;
+    const StockHeader& h = doc.header;
     OwnDocument d;
     d.id = h.id;
     d.number = h.billNum;
@@ -123,49 +126,55 @@ OwnDocument ownOf(const StockDocument &doc, const StockContext &ctx)
                 {QStringLiteral("remark"), h.remark.trimmed()}};
     // A new document leaves an empty supplier, department or person at the column's default;
     // a stored one gets the empty text.
-    const QPair<const char *, QString> codes[] = {
-        {"SupplierCode", extraValue(h, "SupplierCode")}, {"DeptCode", h.dept.trimmed()}, {"PersonCode", h.person.trimmed()}};
-    for (const auto &[column, value] : codes)
+    const QPair<const char*, QString> codes[] = {{"SupplierCode", extraValue(h, "SupplierCode")},
+                                                 {"DeptCode", h.dept.trimmed()},
+                                                 {"PersonCode", h.person.trimmed()}};
+    for (const auto& [column, value] : codes)
         if (h.id != 0 || !value.isEmpty())
             d.header.append({QString::fromLatin1(column), value});
-    for (const StockLine &l : doc.lines) {
-        ColumnValues v{{QStringLiteral("MNumber"), l.material.trimmed()},
-                       {QStringLiteral("MArea"), l.areaName.trimmed().isEmpty() ? QVariant() : codeOrNull(l.area)},
-                       {QStringLiteral("BatchNum"), codeOrNull(l.batch)},
-                       {QStringLiteral("AssiQuan"), ctx.options.AssiUnit == 1 && l.hasAssiUnit ? QVariant(l.assiQuantity) : QVariant()},
-                       {QStringLiteral("Quan"), l.quantity},
-                       {QStringLiteral("Price"), l.price},
-                       {QStringLiteral("EMoney"), l.amount},
-                       {QStringLiteral("InvalidDate"), l.expiry.isValid() ? QVariant(l.expiry) : QVariant()},
-                       {QStringLiteral("gradecode"), l.gradeName.trimmed().isEmpty() ? QVariant() : QVariant(l.grade)},
-                       {QStringLiteral("AssiMeterage"), codeOrNull(l.assiUnit)},
-                       {QStringLiteral("PlanPrice"), ctx.planColumnsShown && l.planPrice != 0 ? QVariant(l.planPrice) : QVariant()},
-                       {QStringLiteral("PlanMoney"), ctx.planColumnsShown && l.planAmount != 0 ? QVariant(l.planAmount) : QVariant()}};
+    for (const StockLine& l : doc.lines) {
+        ColumnValues v {{QStringLiteral("MNumber"), l.material.trimmed()},
+                        {QStringLiteral("MArea"), l.areaName.trimmed().isEmpty() ? QVariant() : codeOrNull(l.area)},
+                        {QStringLiteral("BatchNum"), codeOrNull(l.batch)},
+                        {QStringLiteral("AssiQuan"),
+                         ctx.options.AssiUnit == 1 && l.hasAssiUnit ? QVariant(l.assiQuantity) : QVariant()},
+                        {QStringLiteral("Quan"), l.quantity},
+                        {QStringLiteral("Price"), l.price},
+                        {QStringLiteral("EMoney"), l.amount},
+                        {QStringLiteral("InvalidDate"), l.expiry.isValid() ? QVariant(l.expiry) : QVariant()},
+                        {QStringLiteral("gradecode"), l.gradeName.trimmed().isEmpty() ? QVariant() : QVariant(l.grade)},
+                        {QStringLiteral("AssiMeterage"), codeOrNull(l.assiUnit)},
+                        {QStringLiteral("PlanPrice"),
+                         ctx.planColumnsShown && l.planPrice != 0 ? QVariant(l.planPrice) : QVariant()},
+                        {QStringLiteral("PlanMoney"),
+                         ctx.planColumnsShown && l.planAmount != 0 ? QVariant(l.planAmount) : QVariant()}};
         d.lines << v;
     }
     return d;
 }
 
-OwnDocumentSteps openingStockSteps(const QString &warehouse)
+OwnDocumentSteps openingStockSteps(const QString& warehouse)
 {
     OwnDocumentSteps s;
-    const auto entryAllowed = [warehouse](Connection &c) {
+    const auto entryAllowed = [warehouse](Connection& c) {
         if (const QString why = openingEntryRefusal(c, warehouse); !why.isEmpty())
-            throw OwnRefusal{why, 0};
+            throw OwnRefusal {why, 0};
     };
-    s.beforeLinesRemoved = [](Connection &c, qint64 id) {
+    s.beforeLinesRemoved = [](Connection& c, qint64 id) {
         c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc = 0"), {id});
     };
-    s.afterLinesWritten = [entryAllowed](Connection &c, qint64 id) {
+    s.afterLinesWritten = [entryAllowed](Connection& c, qint64 id) {
         entryAllowed(c);
-        c.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, isqc) "
-                              "SELECT s.StartMainId, s.StartSubId, TRIM(h.WhCode), TRIM(s.MNumber), TRIM(s.BatchNum), 0 "
-                              "FROM Kf_StartSub s JOIN KF_StartMain h ON h.StartMainId = s.StartMainId "
-                              "WHERE s.StartMainId = ? AND TRIM(COALESCE(s.BatchNum, '')) <> '' ORDER BY s.StartSubId"),
-               {id});
+        c.exec(
+            QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, isqc) "
+                           "SELECT s.StartMainId, s.StartSubId, TRIM(h.WhCode), TRIM(s.MNumber), TRIM(s.BatchNum), 0 "
+                           "FROM Kf_StartSub s JOIN KF_StartMain h ON h.StartMainId = s.StartMainId "
+                           "WHERE s.StartMainId = ? AND TRIM(COALESCE(s.BatchNum, '')) <> '' ORDER BY s.StartSubId"),
+            {id});
     };
-    s.deleteRefusal = [](Connection &c, qint64 id) {
-        const QString wh = c.scalar(QStringLiteral("SELECT WhCode FROM KF_StartMain WHERE StartMainId = ?"), {id}).toString();
+    s.deleteRefusal = [](Connection& c, qint64 id) {
+        const QString wh =
+            c.scalar(QStringLiteral("SELECT WhCode FROM KF_StartMain WHERE StartMainId = ?"), {id}).toString();
         return openingEntryRefusal(c, wh);
     };
     return s;
@@ -175,7 +184,7 @@ OwnDocumentSteps openingStockSteps(const QString &warehouse)
 
 const QString failedText = QStringLiteral("初始化完成设置失败,系统恢复到初始状态!");
 
-InitialisationOutcome outcome(InitialisationOutcome::Status status, const QString &message, bool information)
+InitialisationOutcome outcome(InitialisationOutcome::Status status, const QString& message, bool information)
 {
     InitialisationOutcome r;
     r.status = status;
@@ -187,8 +196,8 @@ InitialisationOutcome outcome(InitialisationOutcome::Status status, const QStrin
 // The end of the initialisation in one transaction, `before` the writes of the caller (the
 // parameters) once the locked option says the initialisation is open; refused while a
 // warehouse's opening period is open when `requireClosed`.
-InitialisationOutcome finish(Connection &conn, bool requireClosed, const QString &doneText,
-                             const std::function<void(Connection &)> &before)
+InitialisationOutcome finish(Connection& conn, bool requireClosed, const QString& doneText,
+                             const std::function<void(Connection&)>& before)
 {
     try {
         return withRetry(conn, [&]() -> InitialisationOutcome {
@@ -215,16 +224,16 @@ InitialisationOutcome finish(Connection &conn, bool requireClosed, const QString
             tx.commit();
             return r;
         });
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return outcome(InitialisationOutcome::Failed, failedText, false);
     }
 }
 
-} // namespace
+}   // namespace
 
 // ----- the kinds ------------------------------------------------------------------------------
 
-const StockPolicy &openingReceiptPolicy()
+const StockPolicy& openingReceiptPolicy()
 {
     static const StockPolicy p = [] {
         StockPolicy k;
@@ -247,14 +256,14 @@ const StockPolicy &openingReceiptPolicy()
         // Its lines have no auxiliary-unit cells.
         k.checkAssiUnits = false;
         // Not saved or deleted once the initialisation is finished (read inside the transaction).
-        k.beforeSave = [](Connection &c, qint64, const StockDocument &) { refuseOnceInitialised(c); };
-        k.onDelete = [](Connection &c, qint64) { refuseOnceInitialised(c); };
+        k.beforeSave = [](Connection& c, qint64, const StockDocument&) { refuseOnceInitialised(c); };
+        k.onDelete = [](Connection& c, qint64) { refuseOnceInitialised(c); };
         return k;
     }();
     return p;
 }
 
-const StockPolicy &consignmentReceiptPolicy()
+const StockPolicy& consignmentReceiptPolicy()
 {
     static const StockPolicy p = [] {
         StockPolicy k;
@@ -271,26 +280,28 @@ const StockPolicy &consignmentReceiptPolicy()
         storeLineAssiUnits(k);
         // A modified receipt whose notice box is empty keeps its notice.
         k.keptWhenNull = {QStringLiteral("ReceiptID"), QStringLiteral("ReceiptNum")};
-        k.onPostedAudit = [](Connection &c, qint64 id) { noticeReceived(c, id, 1); };
-        k.onPostedUnaudit = [](Connection &c, qint64 id) { noticeReceived(c, id, -1); };
+        k.onPostedAudit = [](Connection& c, qint64 id) { noticeReceived(c, id, 1); };
+        k.onPostedUnaudit = [](Connection& c, qint64 id) { noticeReceived(c, id, -1); };
         return k;
     }();
     return p;
 }
 
-const NoticeLineRule &consignmentNoticeRule()
+const NoticeLineRule& consignmentNoticeRule()
 {
-    static const NoticeLineRule r{
-        .blueDue = QStringLiteral("CASE WHEN IsPonderation <> 0 THEN COALESCE(HshNetW, 0) ELSE COALESCE(Quantity, 0) END"),
-        .redDue = QStringLiteral("CASE WHEN IsPonderation <> 0 THEN COALESCE(HshNetW, 0) ELSE COALESCE(RegularQuan, 0) END"),
+    static const NoticeLineRule r {
+        .blueDue =
+            QStringLiteral("CASE WHEN IsPonderation <> 0 THEN COALESCE(HshNetW, 0) ELSE COALESCE(Quantity, 0) END"),
+        .redDue =
+            QStringLiteral("CASE WHEN IsPonderation <> 0 THEN COALESCE(HshNetW, 0) ELSE COALESCE(RegularQuan, 0) END"),
         .ownAssiQuantity = true,
     };
     return r;
 }
 
-const NoticeLineRule &openingNoticeRule()
+const NoticeLineRule& openingNoticeRule()
 {
-    static const NoticeLineRule r{
+    static const NoticeLineRule r {
         .blueDue = QStringLiteral("COALESCE(Quantity, 0)"),
         .redDue = QStringLiteral("COALESCE(Quantity, 0)"),
         .ownAssiQuantity = false,
@@ -298,8 +309,9 @@ const NoticeLineRule &openingNoticeRule()
     return r;
 }
 
-QVector<QPair<QString, QVariant>> consignmentHeader(qint64 noticeId, const QString &noticeNumber, const QString &supplier,
-                                                    const QString &transferWay, const QString &carrier)
+QVector<QPair<QString, QVariant>> consignmentHeader(qint64 noticeId, const QString& noticeNumber,
+                                                    const QString& supplier, const QString& transferWay,
+                                                    const QString& carrier)
 {
     return {{QStringLiteral("ReceiptID"), noticeId == 0 ? QVariant() : QVariant(noticeId)},
             {QStringLiteral("ReceiptNum"), codeOrNull(noticeNumber)},
@@ -308,10 +320,10 @@ QVector<QPair<QString, QVariant>> consignmentHeader(qint64 noticeId, const QStri
             {QStringLiteral("TranCompanyCode"), codeOrNull(carrier)}};
 }
 
-QString consignmentInspectionQuestion(Connection &conn, qint64 noticeId, const QStringList &materials)
+QString consignmentInspectionQuestion(Connection& conn, qint64 noticeId, const QStringList& materials)
 {
-    const RecordSet notice =
-        conn.query(QStringLiteral("SELECT COALESCE(NotCheck, 0) FROM Cg_PurReciptMain WHERE PurReciptMainID = ?"), {noticeId});
+    const RecordSet notice = conn.query(
+        QStringLiteral("SELECT COALESCE(NotCheck, 0) FROM Cg_PurReciptMain WHERE PurReciptMainID = ?"), {noticeId});
     if (notice.isEmpty() || notice.first().toInt(0) != 0)
         return QString();
     // The first notice line of each material: its grade and its name.
@@ -321,11 +333,11 @@ QString consignmentInspectionQuestion(Connection &conn, qint64 noticeId, const Q
                        "FROM Cg_PurReciptSub s JOIN Gy_Material m ON m.MNumber = s.Mnumber "
                        "WHERE s.PurReciptMainID = ? ORDER BY s.PurReciptSubID"),
         {noticeId});
-    for (const Row &r : lines)
+    for (const Row& r : lines)
         if (!first.contains(r.string(0)))
             first.insert(r.string(0), {r.string(1), r.string(2)});
     QString list;
-    for (const QString &material : materials) {
+    for (const QString& material : materials) {
         const auto it = first.constFind(material.trimmed());
         if (it != first.constEnd() && it->first.isEmpty())
             list += QStringLiteral("     ") + material.trimmed() + QStringLiteral("  ") + it->second;
@@ -337,9 +349,9 @@ QString consignmentInspectionQuestion(Connection &conn, qint64 noticeId, const Q
 
 // ----- opening stock --------------------------------------------------------------------------
 
-const OwnDocumentTables &openingStockTables()
+const OwnDocumentTables& openingStockTables()
 {
-    static const OwnDocumentTables t{
+    static const OwnDocumentTables t {
         .billCode = QStringLiteral("1213"),
         .header = QStringLiteral("KF_StartMain"),
         .lines = QStringLiteral("Kf_StartSub"),
@@ -355,7 +367,7 @@ const OwnDocumentTables &openingStockTables()
     return t;
 }
 
-StockOutcome saveOpeningStock(Connection &conn, StockDocument &doc, const StockContext &ctx, const QDate &loginDate)
+StockOutcome saveOpeningStock(Connection& conn, StockDocument& doc, const StockContext& ctx, const QDate& loginDate)
 {
     for (int i = 0; i < doc.lines.size(); ++i)
         if (auto r = openingLineRefusal(doc.lines.at(i), i + 1, ctx, loginDate))
@@ -364,12 +376,11 @@ StockOutcome saveOpeningStock(Connection &conn, StockDocument &doc, const StockC
         return refusal(QStringLiteral("单据分录行数不能为零!"));
     OwnDocument own = ownOf(doc, ctx);
     try {
-        const OwnSaveResult r = saveOwnDocument(conn, openingStockTables(), own, openingStockSteps(doc.header.warehouse));
+        const OwnSaveResult r =
+            saveOwnDocument(conn, openingStockTables(), own, openingStockSteps(doc.header.warehouse));
         switch (r.kind) {
-        case OwnSaveResult::Saved:
-            break;
-        case OwnSaveResult::Refused:
-            return refusal(r.message, r.by == OwnRefusalSource::State);
+        case OwnSaveResult::Saved: break;
+        case OwnSaveResult::Refused: return refusal(r.message, r.by == OwnRefusalSource::State);
         case OwnSaveResult::Gone: {
             StockOutcome g = refusal(documentDeletedText, true);
             g.status = StockStatus::Missing;
@@ -382,7 +393,7 @@ StockOutcome saveOpeningStock(Connection &conn, StockDocument &doc, const StockC
             return t;
         }
         }
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return refusal(QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!"));
     }
     doc.header.id = own.id;
@@ -393,7 +404,7 @@ StockOutcome saveOpeningStock(Connection &conn, StockDocument &doc, const StockC
     return done;
 }
 
-OwnDeleteResult deleteOpeningStockDocument(Connection &conn, qint64 id, const QString &closedRefusal)
+OwnDeleteResult deleteOpeningStockDocument(Connection& conn, qint64 id, const QString& closedRefusal)
 {
     OwnDocumentTables tables = openingStockTables();
     if (!closedRefusal.isEmpty())
@@ -401,26 +412,26 @@ OwnDeleteResult deleteOpeningStockDocument(Connection &conn, qint64 id, const QS
     return deleteOwnDocument(conn, tables, id, openingStockSteps(QString()));
 }
 
-StockOutcome deleteOpeningStock(Connection &conn, qint64 id)
+StockOutcome deleteOpeningStock(Connection& conn, qint64 id)
 {
     try {
         const OwnDeleteResult r = deleteOpeningStockDocument(conn, id);
         if (!r.deleted)
             return refusal(r.message, r.by == OwnRefusalSource::State);
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return refusal(QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!"));
     }
     return {};
 }
 
-std::optional<StockDocument> loadOpeningStock(Connection &conn, qint64 id)
+std::optional<StockDocument> loadOpeningStock(Connection& conn, qint64 id)
 {
     const RecordSet head = conn.query(QStringLiteral("SELECT * FROM KF_StartMain WHERE StartMainId = ?"), {id});
     if (head.isEmpty())
         return std::nullopt;
     const Row h = head.first();
     StockDocument doc;
-    StockHeader &d = doc.header;
+    StockHeader& d = doc.header;
     d.id = id;
     d.billNum = h.string("BillNum").trimmed();
     d.warehouse = h.string("WhCode").trimmed();
@@ -431,23 +442,23 @@ std::optional<StockDocument> loadOpeningStock(Connection &conn, qint64 id)
     d.maker = h.string("Maker").trimmed();
     d.checker = h.string("Checker").trimmed();
     d.extra = {{QStringLiteral("SupplierCode"), h.string("SupplierCode").trimmed()}};
-    const RecordSet lines = conn.query(
-        storedLineJoins(QStringLiteral("Kf_StartSub")) + QStringLiteral(" WHERE s.StartMainId = ? ORDER BY s.StartSubId"),
-        {id});
-    for (const Row &r : lines)
+    const RecordSet lines = conn.query(storedLineJoins(QStringLiteral("Kf_StartSub"))
+                                           + QStringLiteral(" WHERE s.StartMainId = ? ORDER BY s.StartSubId"),
+                                       {id});
+    for (const Row& r : lines)
         doc.lines << storedStockLine(r, {"Quan", "EMoney", "AssiQuan", "gradecode", "AssiMeterage"}, 1);
     return doc;
 }
 
-QString openingStockChangeRefusal(Connection &conn, qint64 id)
+QString openingStockChangeRefusal(Connection& conn, qint64 id)
 {
     return ownDocumentChangeRefusal(conn, openingStockTables(), id);
 }
 
 // ----- opening period and the end of the initialisation -----------------------------------------
 
-OpeningCloseOutcome closeOpeningPeriods(Connection &conn, const QStringList &warehouses, const QString &operatorName,
-                                        bool close, const std::function<void(int done)> &done)
+OpeningCloseOutcome closeOpeningPeriods(Connection& conn, const QStringList& warehouses, const QString& operatorName,
+                                        bool close, const std::function<void(int done)>& done)
 {
     if (warehouses.isEmpty())
         return {false, QStringLiteral("您没有选仓库,请先选择!")};
@@ -462,26 +473,29 @@ OpeningCloseOutcome closeOpeningPeriods(Connection &conn, const QStringList &war
             }
             tx.commit();
         });
-    } catch (const DbError &) {
-        return {false, close ? QStringLiteral("结帐失败,系统恢复到初始状态!") : QStringLiteral("恢复结帐失败,系统恢复到初始状态!")};
+    } catch (const DbError&) {
+        return {false,
+                close ? QStringLiteral("结帐失败,系统恢复到初始状态!")
+                      : QStringLiteral("恢复结帐失败,系统恢复到初始状态!")};
     }
     return {true, close ? QStringLiteral("结帐成功!") : QStringLiteral("恢复结帐成功!")};
 }
 
-InitialisationOutcome finishStockInitialisation(Connection &conn)
+InitialisationOutcome finishStockInitialisation(Connection& conn)
 {
     return finish(conn, true, QStringLiteral("初始化完成设置成功!"), {});
 }
 
-const QStringList &warehouseParameterCodes()
+const QStringList& warehouseParameterCodes()
 {
-    static const QStringList codes{QStringLiteral("KF_Area"),  QStringLiteral("KF_Batch"), QStringLiteral("KF_Quan"),
-                                   QStringLiteral("KF_Forbid"), QStringLiteral("KF_Exceed"), QStringLiteral("KF_Alart"),
-                                   QStringLiteral("KF_Allow"), QStringLiteral("KF_HLFlag"), QStringLiteral("KF_Check")};
+    static const QStringList codes {
+        QStringLiteral("KF_Area"),   QStringLiteral("KF_Batch"),  QStringLiteral("KF_Quan"),
+        QStringLiteral("KF_Forbid"), QStringLiteral("KF_Exceed"), QStringLiteral("KF_Alart"),
+        QStringLiteral("KF_Allow"),  QStringLiteral("KF_HLFlag"), QStringLiteral("KF_Check")};
     return codes;
 }
 
-void applyParameterRules(QVector<int> &values)
+void applyParameterRules(QVector<int>& values)
 {
     values.resize(warehouseParameterCodes().size());
     if (values[1] == 0)
@@ -490,13 +504,13 @@ void applyParameterRules(QVector<int> &values)
         values[7] = 0;
 }
 
-QVector<int> loadWarehouseParameters(Connection &conn)
+QVector<int> loadWarehouseParameters(Connection& conn)
 {
-    const QStringList &codes = warehouseParameterCodes();
+    const QStringList& codes = warehouseParameterCodes();
     QVector<int> values(codes.size(), 0);
     const RecordSet rs = conn.query(
         QStringLiteral("SELECT TRIM(ItemCode) AS ItemCode, ItemValue FROM Gy_AccInformation WHERE SystemCode = 'KF'"));
-    for (const Row &r : rs) {
+    for (const Row& r : rs) {
         const qsizetype i = codes.indexOf(r.string(0));
         if (i >= 0)
             values[i] = r.string(1).trimmed().toDouble() != 0 ? 1 : 0;
@@ -505,15 +519,16 @@ QVector<int> loadWarehouseParameters(Connection &conn)
     return values;
 }
 
-InitialisationOutcome confirmWarehouseParameters(Connection &conn, QVector<int> values)
+InitialisationOutcome confirmWarehouseParameters(Connection& conn, QVector<int> values)
 {
     applyParameterRules(values);
-    return finish(conn, false, QStringLiteral("参数信息保存完毕!"), [&](Connection &c) {
-        const QStringList &codes = warehouseParameterCodes();
+    return finish(conn, false, QStringLiteral("参数信息保存完毕!"), [&](Connection& c) {
+        const QStringList& codes = warehouseParameterCodes();
         for (int i = 0; i < codes.size(); ++i)
-            c.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = ? WHERE SystemCode = 'KF' AND ItemCode = ?"),
-                   {QString::number(values.at(i)), codes.at(i)});
+            c.exec(
+                QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = ? WHERE SystemCode = 'KF' AND ItemCode = ?"),
+                {QString::number(values.at(i)), codes.at(i)});
     });
 }
 
-} // namespace qorv
+}   // namespace qorv

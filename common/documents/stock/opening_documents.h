@@ -39,31 +39,32 @@ struct NoticeLineRule;
 struct OwnDocumentTables;
 struct OwnDeleteResult;
 
-const StockPolicy &openingReceiptPolicy();       // 1211 期初采购入库单
-const StockPolicy &consignmentReceiptPolicy();   // 1220 代储入库单
+const StockPolicy& openingReceiptPolicy();       // 1211 期初采购入库单
+const StockPolicy& consignmentReceiptPolicy();   // 1220 代储入库单
 
 // What the fills of these receipts take from a notice line (receiptFromNotice). The
 // consignment receipt: a weighed line its net weight (also on a red receipt), an unweighed
 // line its quantity on a blue receipt and its regular quantity on a red one, and the line's own
 // auxiliary quantity. The opening receipt: the line's quantity, weighed or not.
-const NoticeLineRule &consignmentNoticeRule();
-const NoticeLineRule &openingNoticeRule();
+const NoticeLineRule& consignmentNoticeRule();
+const NoticeLineRule& openingNoticeRule();
 
 // The consignment receipt's header columns beside the store's (ReceiptID and ReceiptNum of the
 // source notice, supplier, transport way, carrier), for StockHeader::extra; empty codes are Null.
-QVector<QPair<QString, QVariant>> consignmentHeader(qint64 noticeId, const QString &noticeNumber, const QString &supplier,
-                                                    const QString &transferWay, const QString &carrier);
+QVector<QPair<QString, QVariant>> consignmentHeader(qint64 noticeId, const QString& noticeNumber,
+                                                    const QString& supplier, const QString& transferWay,
+                                                    const QString& carrier);
 
 // The question a new consignment receipt from receipt notice `noticeId` asks before it is
 // saved, listing its lines' materials that were not inspected: for each material of `materials`
 // (the lines' codes, in their order) the first line of the notice with that material, when it
 // has no grade, as five blanks, the code, two blanks and the name. Empty (nothing to ask) when
 // the notice is exempt from inspection (NotCheck), missing, or lists nothing.
-QString consignmentInspectionQuestion(Connection &conn, qint64 noticeId, const QStringList &materials);
+QString consignmentInspectionQuestion(Connection& conn, qint64 noticeId, const QStringList& materials);
 
 // ----- opening stock (1213) -------------------------------------------------------------------
 
-const OwnDocumentTables &openingStockTables();
+const OwnDocumentTables& openingStockTables();
 
 // The checks of the opening stock lines (the layout rules, area, batch, expiry date not before
 // the login date) and at least one line; then, in one transaction, refused once the
@@ -71,50 +72,52 @@ const OwnDocumentTables &openingStockTables();
 // document draws its number and id), the lines numbered from 1 and their batch rows. The
 // supplier is the header's extra column "SupplierCode". On success doc.header.id and billNum
 // hold what was stored.
-StockOutcome saveOpeningStock(Connection &conn, StockDocument &doc, const StockContext &ctx, const QDate &loginDate);
-StockOutcome deleteOpeningStock(Connection &conn, qint64 id);
+StockOutcome saveOpeningStock(Connection& conn, StockDocument& doc, const StockContext& ctx, const QDate& loginDate);
+StockOutcome deleteOpeningStock(Connection& conn, qint64 id);
 // The same delete, its refusal of a closed document said as `closedRefusal` (the list's text);
 // throws DbError after a rollback.
-OwnDeleteResult deleteOpeningStockDocument(Connection &conn, qint64 id, const QString &closedRefusal = {});
-std::optional<StockDocument> loadOpeningStock(Connection &conn, qint64 id);
+OwnDeleteResult deleteOpeningStockDocument(Connection& conn, qint64 id, const QString& closedRefusal = {});
+std::optional<StockDocument> loadOpeningStock(Connection& conn, qint64 id);
 // "该期初单据已结帐,不能修改或删除!" for a closed document, else empty.
-QString openingStockChangeRefusal(Connection &conn, qint64 id);
+QString openingStockChangeRefusal(Connection& conn, qint64 id);
 
 // ----- opening period and the end of the initialisation -----------------------------------------
 
-struct OpeningCloseOutcome {
+struct OpeningCloseOutcome
+{
     bool ok = false;
-    QString message;             // "结帐成功!" ... as the window shows it
+    QString message;   // "结帐成功!" ... as the window shows it
 };
 
 // Closes (or reopens) the opening period of each warehouse of `warehouses` in one transaction
 // (KF_SP_StartCheck each); nothing when one fails. `done` (when given) is told after each
 // warehouse how many of them are done.
-OpeningCloseOutcome closeOpeningPeriods(Connection &conn, const QStringList &warehouses, const QString &operatorName,
-                                        bool close, const std::function<void(int done)> &done = {});
+OpeningCloseOutcome closeOpeningPeriods(Connection& conn, const QStringList& warehouses, const QString& operatorName,
+                                        bool close, const std::function<void(int done)>& done = {});
 
-struct InitialisationOutcome {
+struct InitialisationOutcome
+{
     enum Status { Done, AlreadyFinished, OpeningOpen, Failed } status = Done;
-    QString message;             // as the window shows it
+    QString message;   // as the window shows it
     bool information = false;
-    int positions = 0;           // stock positions the carry wrote
+    int positions = 0;   // stock positions the carry wrote
     bool ok() const { return status == Done; }
 };
 
 // The finishing dialog's OK: refused while a warehouse's opening period is open.
-InitialisationOutcome finishStockInitialisation(Connection &conn);
+InitialisationOutcome finishStockInitialisation(Connection& conn);
 
 // The nine switches of the warehouse parameters by their item codes (KF_Area ... KF_Check), in
 // the order of the window's boxes.
-const QStringList &warehouseParameterCodes();
+const QStringList& warehouseParameterCodes();
 // Their stored values (0 for a missing row), with the dependency rule applied.
-QVector<int> loadWarehouseParameters(Connection &conn);
+QVector<int> loadWarehouseParameters(Connection& conn);
 // Shelf life needs batches, the per-warehouse high and low check the alarms: the dependent
 // switch is cleared.
-void applyParameterRules(QVector<int> &values);
+void applyParameterRules(QVector<int>& values);
 // The parameters window's OK: the switches written by item code, then the end of the
 // initialisation, all in one transaction; refused (nothing written) once the initialisation is
 // finished.
-InitialisationOutcome confirmWarehouseParameters(Connection &conn, QVector<int> values);
+InitialisationOutcome confirmWarehouseParameters(Connection& conn, QVector<int> values);
 
-} // namespace qorv
+}   // namespace qorv

@@ -14,19 +14,16 @@ namespace qorv {
 namespace {
 
 // The kind's own line columns, in the order of StockLine::extra.
-const QStringList ownLineColumns{QStringLiteral("gdh"), QStringLiteral("Volume"), QStringLiteral("PH"),
-                                 QStringLiteral("Proportion"), QStringLiteral("SellChroma")};
+const QStringList ownLineColumns {QStringLiteral("gdh"), QStringLiteral("Volume"), QStringLiteral("PH"),
+                                  QStringLiteral("Proportion"), QStringLiteral("SellChroma")};
 
-QVariant textOrNull(const QString &s)
+QVariant textOrNull(const QString& s)
 {
     const QString t = s.trimmed();
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-QVariant numberOrNull(double d)
-{
-    return d == 0 ? QVariant() : QVariant(d);
-}
+QVariant numberOrNull(double d) { return d == 0 ? QVariant() : QVariant(d); }
 
 // The received quantities of the stored receipt `id` moved onto the inspection request whose
 // number it keeps: `direction` 1 takes them from what the request's lines still lack (the
@@ -34,7 +31,7 @@ QVariant numberOrNull(double d)
 // The request's lines are locked first; each material's quantity is spread over its lines in
 // line order. Then the lines with a received quantity are marked as taken and the request as
 // generated; lines back at nothing lose the mark, and the request too unless it is complete.
-void moveRequestQuantities(Connection &conn, qint64 id, int direction)
+void moveRequestQuantities(Connection& conn, qint64 id, int direction)
 {
     const RecordSet head = conn.query(
         QStringLiteral("SELECT TRIM(COALESCE(ApplyCheckCode, '')) FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}, 1);
@@ -46,13 +43,13 @@ void moveRequestQuantities(Connection &conn, qint64 id, int direction)
     if (request.isEmpty())
         return;   // a number of no request: nothing to receive against
     const qint64 requestId = request.first().toInt64(0);
-    const LinkKind &link = inspectionReceiptLink();
+    const LinkKind& link = inspectionReceiptLink();
     SourceLines source(conn, link, requestId);
     if (direction > 0 && !source.open())
-        throw StockRefusal{stockRefusal(link.closedMessage, true)};
+        throw StockRefusal {stockRefusal(link.closedMessage, true)};
     // One spread per material, at its first line: a red receipt's quantity is tested against
     // what the request's lines of the material received, before anything of it changed.
-    for (const Row &r : conn.query(QStringLiteral("SELECT TRIM(MNumber), SUM(COALESCE(FactReceiptQuan, 0)), "
+    for (const Row& r : conn.query(QStringLiteral("SELECT TRIM(MNumber), SUM(COALESCE(FactReceiptQuan, 0)), "
                                                   "MIN(InOutSubID) FROM Gy_InOutSub WHERE InOutMainID = ? "
                                                   "GROUP BY TRIM(MNumber) ORDER BY MIN(InOutSubID)"),
                                    {id})) {
@@ -68,10 +65,10 @@ void moveRequestQuantities(Connection &conn, qint64 id, int direction)
                             {requestId, material})
                     .toDouble();
             if (-quantity > received + sourceQuantityTolerance)
-                throw StockRefusal{stockLineRefused(line, QStringLiteral("007"), inspectionOverReturnedText)};
+                throw StockRefusal {stockLineRefused(line, QStringLiteral("007"), inspectionOverReturnedText)};
         }
         if (!source.spread(material, SourceLines::Received, quantity, direction > 0))
-            throw StockRefusal{stockLineRefused(line, QStringLiteral("007"), inspectionOverReceivedText)};
+            throw StockRefusal {stockLineRefused(line, QStringLiteral("007"), inspectionOverReceivedText)};
     }
     source.flush();
     conn.exec(QStringLiteral("UPDATE PP_ApplyIOSub SET checkflag = CASE WHEN COALESCE(FactReceiptQuan, 0) <> 0 "
@@ -88,21 +85,25 @@ void moveRequestQuantities(Connection &conn, qint64 id, int direction)
 // audit), -1 gives it back (the unaudit). The issue's lines are locked first; each material's
 // quantity (signed as the issue's: a red receipt of a red issue takes) is spread over its
 // lines in line order. A receipt of no issue, or of one deleted since, moves nothing.
-void moveIssueQuantities(Connection &conn, qint64 id, int direction)
+void moveIssueQuantities(Connection& conn, qint64 id, int direction)
 {
-    const qint64 issueId =
-        conn.scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}).toString().trimmed().toLongLong();
+    const qint64 issueId = conn.scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {id})
+                               .toString()
+                               .trimmed()
+                               .toLongLong();
     if (issueId == 0)
         return;
     SourceLines source(conn, issueReceiptLink(), issueId);
     if (!source.open())
         return;
     const double issueSign =
-        conn.scalar(QStringLiteral("SELECT COALESCE(RedBlueFlag, 0) FROM Gy_InOutMain WHERE InOutMainID = ?"), {issueId})
-                .toInt() != 0
-            ? -1
-            : 1;
-    for (const Row &r : conn.query(QStringLiteral("SELECT TRIM(MNumber), SUM(COALESCE(FactReceiptQuan, 0)), "
+        conn.scalar(QStringLiteral("SELECT COALESCE(RedBlueFlag, 0) FROM Gy_InOutMain WHERE InOutMainID = ?"),
+                    {issueId})
+                .toInt()
+            != 0
+        ? -1
+        : 1;
+    for (const Row& r : conn.query(QStringLiteral("SELECT TRIM(MNumber), SUM(COALESCE(FactReceiptQuan, 0)), "
                                                   "MIN(InOutSubID) FROM Gy_InOutSub WHERE InOutMainID = ? "
                                                   "GROUP BY TRIM(MNumber) ORDER BY MIN(InOutSubID)"),
                                    {id})) {
@@ -111,18 +112,15 @@ void moveIssueQuantities(Connection &conn, qint64 id, int direction)
         if (!source.holds(material) || quantity == 0)
             continue;
         if (!source.spread(material, SourceLines::Saved, quantity, direction > 0))
-            throw StockRefusal{stockLineRefused(r.toInt(2), QStringLiteral("007"), issueOverReceivedText)};
+            throw StockRefusal {stockLineRefused(r.toInt(2), QStringLiteral("007"), issueOverReceivedText)};
     }
     source.flush();
 }
 
-QString trimmed(const Row &r, const char *column)
-{
-    return r.string(column).trimmed();
-}
+QString trimmed(const Row& r, const char* column) { return r.string(column).trimmed(); }
 
 // The expiry date of a shelf-life line counted from `from`, while expiry dates are managed.
-QDate expiryOf(Connection &conn, const StockLine &l, const QDate &from, const StockOptions &options)
+QDate expiryOf(Connection& conn, const StockLine& l, const QDate& from, const StockOptions& options)
 {
     if (!l.shelfLife || options.KF_Quan != 1 || !from.isValid())
         return {};
@@ -131,7 +129,7 @@ QDate expiryOf(Connection &conn, const StockLine &l, const QDate &from, const St
 }
 
 // The material's columns of a source row as a line shows them.
-void materialOf(StockLine &l, const Row &r)
+void materialOf(StockLine& l, const Row& r)
 {
     l.material = trimmed(r, "MNumber");
     l.materialName = trimmed(r, "MName");
@@ -143,11 +141,11 @@ void materialOf(StockLine &l, const Row &r)
     l.assiUnit = trimmed(r, "AssiUnitCode");
 }
 
-} // namespace
+}   // namespace
 
-const LinkKind &issueReceiptLink()
+const LinkKind& issueReceiptLink()
 {
-    static const LinkKind k{
+    static const LinkKind k {
         .header = QStringLiteral("Gy_InOutMain"),
         .lines = QStringLiteral("Gy_InOutSub"),
         .idColumn = QStringLiteral("InOutMainID"),
@@ -162,31 +160,33 @@ const LinkKind &issueReceiptLink()
     return k;
 }
 
-void setSourceIssue(StockHeader &h, qint64 issueId, const QString &issueNumber)
+void setSourceIssue(StockHeader& h, qint64 issueId, const QString& issueNumber)
 {
     QVector<QPair<QString, QVariant>> extra;
-    for (const auto &c : h.extra)
+    for (const auto& c : h.extra)
         if (c.first != QLatin1String("ApplyCheckCode") && c.first != QLatin1String("IssueId")
             && c.first != QLatin1String("IssueNum"))
             extra << c;
-    extra << QPair<QString, QVariant>{QStringLiteral("IssueId"), issueId == 0 ? QVariant() : QVariant(QString::number(issueId))}
-          << QPair<QString, QVariant>{QStringLiteral("IssueNum"), textOrNull(issueNumber)};
+    extra << QPair<QString, QVariant> {QStringLiteral("IssueId"),
+                                       issueId == 0 ? QVariant() : QVariant(QString::number(issueId))}
+          << QPair<QString, QVariant> {QStringLiteral("IssueNum"), textOrNull(issueNumber)};
     h.extra = extra;
 }
 
-StockDocument receiptFromIssue(Connection &conn, qint64 issueId, const StockOptions &options)
+StockDocument receiptFromIssue(Connection& conn, qint64 issueId, const StockOptions& options)
 {
     StockDocument doc;
-    struct Source {
+    struct Source
+    {
         StockLine line;
         double open;
     };
     QVector<Source> lines;
     bool first = true;
     QString number;
-    openSourceLines(conn, issueReceiptLink(), QStringLiteral("Kf_V_SellOut"), issueId, [&](const OpenSourceLine &s) {
-        const Row &r = s.row;
-        StockHeader &h = doc.header;
+    openSourceLines(conn, issueReceiptLink(), QStringLiteral("Kf_V_SellOut"), issueId, [&](const OpenSourceLine& s) {
+        const Row& r = s.row;
+        StockHeader& h = doc.header;
         if (first) {
             first = false;
             h.red = r.toInt("RedBlueFlag") != 0;
@@ -222,36 +222,37 @@ StockDocument receiptFromIssue(Connection &conn, qint64 issueId, const StockOpti
         l.rate2 = r.toDouble("ConverRate2");
         l.assiQuantity = std::fabs(r.toDouble("AssiIssueQuan")) * part;
         l.extra = productLineExtra(trimmed(r, "gdh"), 0, r.toDouble("SellChroma"), 0);
-        lines << Source{l, s.open};
+        lines << Source {l, s.open};
     });
     if (first)
         return doc;
     doc.header.extra = productReceiptHeader(doc.header.date, QString(), QString());
     setSourceIssue(doc.header, issueId, number);
     // The expiry dates read the materials after the issue's rows were read.
-    for (Source &s : lines) {
+    for (Source& s : lines) {
         s.line.expiry = expiryOf(conn, s.line, doc.header.date, options);
         doc.lines << s.line;
     }
     return doc;
 }
 
-StockDocument receiptLinesFromDeliveryNote(Connection &conn, qint64 noteId, bool red, const QDate &date,
-                                           const StockOptions &options)
+StockDocument receiptLinesFromDeliveryNote(Connection& conn, qint64 noteId, bool red, const QDate& date,
+                                           const StockOptions& options)
 {
     StockDocument doc;
     doc.header.red = red;
     const RecordSet rs = conn.query(
-        QStringLiteral("SELECT * FROM Kf_V_ConsignBill WHERE ConsignBillMainID = ? ORDER BY ConsignBillSubID"), {noteId});
+        QStringLiteral("SELECT * FROM Kf_V_ConsignBill WHERE ConsignBillMainID = ? ORDER BY ConsignBillSubID"),
+        {noteId});
     if (rs.isEmpty())
         return doc;
     const Row head = rs.first();
-    StockHeader &h = doc.header;
+    StockHeader& h = doc.header;
     h.dept = trimmed(head, "DeptCode");
     h.warehouse = trimmed(head, "StorageCode");
     h.person = trimmed(head, "personCode");
     h.extra = productReceiptHeader(head.value("ConsignDate").toDate(), QString(), QString());
-    for (const Row &r : rs) {
+    for (const Row& r : rs) {
         const double q = red ? -r.toDouble("Quantity") : r.toDouble("Quantity");
         if (q <= 0)
             continue;
@@ -270,9 +271,9 @@ StockDocument receiptLinesFromDeliveryNote(Connection &conn, qint64 noteId, bool
     return doc;
 }
 
-const LinkKind &inspectionReceiptLink()
+const LinkKind& inspectionReceiptLink()
 {
-    static const LinkKind k{
+    static const LinkKind k {
         .header = QStringLiteral("PP_ApplyIOMain"),
         .lines = QStringLiteral("PP_ApplyIOSub"),
         .idColumn = QStringLiteral("ApplyIOMainID"),
@@ -289,7 +290,7 @@ const LinkKind &inspectionReceiptLink()
     return k;
 }
 
-const StockPolicy &productReceiptPolicy()
+const StockPolicy& productReceiptPolicy()
 {
     static const StockPolicy p = [] {
         StockPolicy k;
@@ -304,17 +305,17 @@ const StockPolicy &productReceiptPolicy()
         k.storeAssiUnits = true;
         // A red receipt takes its products back out of stock, of their work orders while
         // batches are kept; the quantity cell "007" said.
-        k.checkLine = [](Connection &c, const StockDocument &doc, int i, const StockContext &ctx) {
+        k.checkLine = [](Connection& c, const StockDocument& doc, int i, const StockContext& ctx) {
             return redReceiptStockRefusal(c, doc, i, ctx, QStringLiteral("007"));
         };
         k.columns.rateDenominator = QStringLiteral("015");
         k.lineColumns = ownLineColumns;
         k.saveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
-        k.onPostedAudit = [](Connection &c, qint64 id) {
+        k.onPostedAudit = [](Connection& c, qint64 id) {
             moveRequestQuantities(c, id, 1);
             moveIssueQuantities(c, id, 1);
         };
-        k.onPostedUnaudit = [](Connection &c, qint64 id) {
+        k.onPostedUnaudit = [](Connection& c, qint64 id) {
             moveRequestQuantities(c, id, -1);
             moveIssueQuantities(c, id, -1);
         };
@@ -323,21 +324,22 @@ const StockPolicy &productReceiptPolicy()
     return p;
 }
 
-QVector<QPair<QString, QVariant>> productReceiptHeader(const QDate &produceDate, const QString &requestNumber,
-                                                       const QString &oldBillNum)
+QVector<QPair<QString, QVariant>> productReceiptHeader(const QDate& produceDate, const QString& requestNumber,
+                                                       const QString& oldBillNum)
 {
-    return {{QStringLiteral("ProduceDate"), produceDate.isValid() ? QVariant(produceDate) : QVariant(QMetaType(QMetaType::QDate))},
+    return {{QStringLiteral("ProduceDate"),
+             produceDate.isValid() ? QVariant(produceDate) : QVariant(QMetaType(QMetaType::QDate))},
             {QStringLiteral("ApplyCheckCode"), textOrNull(requestNumber)},
             {QStringLiteral("OldBillNum"), textOrNull(oldBillNum)}};
 }
 
-QVariantList productLineExtra(const QString &workOrder, double volume, double ph, double proportion)
+QVariantList productLineExtra(const QString& workOrder, double volume, double ph, double proportion)
 {
     return {textOrNull(workOrder), numberOrNull(volume), ph == 0 ? QVariant() : QVariant(QString::number(ph, 'g', 15)),
             numberOrNull(proportion), numberOrNull(ph)};
 }
 
-StockDocument receiptFromInspection(Connection &conn, const QString &number, bool red)
+StockDocument receiptFromInspection(Connection& conn, const QString& number, bool red)
 {
     StockDocument doc;
     doc.header.red = red;
@@ -351,12 +353,12 @@ StockDocument receiptFromInspection(Connection &conn, const QString &number, boo
     if (rs.isEmpty())
         return doc;
     const Row first = rs.first();
-    StockHeader &h = doc.header;
+    StockHeader& h = doc.header;
     h.dept = first.string("DeptCode").trimmed();
     h.person = first.string("personCode").trimmed();
     h.remark = first.string("Remark").trimmed();
     h.extra = productReceiptHeader(first.value("BillDate").toDate(), first.string("BillNum"), QString());
-    for (const Row &r : rs) {
+    for (const Row& r : rs) {
         const double plan = r.toDouble("PlanQuantity");
         const double received = r.toDouble("FactReceiptQuan");
         const double open = red ? received - plan : plan - received;
@@ -378,10 +380,11 @@ StockDocument receiptFromInspection(Connection &conn, const QString &number, boo
         l.rate2 = r.toDouble("ConverRate2");
         l.quantity = open;
         l.assiQuantity = l.rate1 != 0 ? open * l.rate2 / l.rate1 : 0;
-        l.extra = productLineExtra(l.batch, r.toDouble("Volume"), Val(r.string("PH").trimmed()), r.toDouble("Proportion"));
+        l.extra =
+            productLineExtra(l.batch, r.toDouble("Volume"), Val(r.string("PH").trimmed()), r.toDouble("Proportion"));
         doc.lines.append(l);
     }
     return doc;
 }
 
-} // namespace qorv
+}   // namespace qorv

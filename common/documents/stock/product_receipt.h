@@ -43,19 +43,19 @@ inline const QString inspectionOverReturnedText = QStringLiteral("红字入库�
 // The inspection request as the source of the finished-product receipt: its lines announce
 // their inspected quantity (planquantity); saved receipts take it into SaveQuan, audited ones
 // into FactReceiptQuan; receipts are made only from audited requests.
-const LinkKind &inspectionReceiptLink();
+const LinkKind& inspectionReceiptLink();
 
-const StockPolicy &productReceiptPolicy();
+const StockPolicy& productReceiptPolicy();
 
 // The receipt's own header columns (StockHeader::extra): the production date, the number of the
 // source inspection request and the old document number; empty values are Null.
-QVector<QPair<QString, QVariant>> productReceiptHeader(const QDate &produceDate, const QString &requestNumber,
-                                                       const QString &oldBillNum);
+QVector<QPair<QString, QVariant>> productReceiptHeader(const QDate& produceDate, const QString& requestNumber,
+                                                       const QString& oldBillNum);
 
 // The values of the receipt's own line columns (StockLine::extra) in their order: the work
 // order (gdh), volume, PH, proportion and the PH again as the batch's chroma (SellChroma); empty
 // and zero values are Null.
-QVariantList productLineExtra(const QString &workOrder, double volume, double ph, double proportion);
+QVariantList productLineExtra(const QString& workOrder, double volume, double ph, double proportion);
 
 // A receipt made from a finished-goods issue keeps the issue's id and number (IssueId,
 // IssueNum). Its audit, while it posts stock, raises what product receipts took of the issue's
@@ -66,11 +66,11 @@ inline const QString issueOverReceivedText = QStringLiteral("入库数量大于�
 
 // The finished-goods issue as the source of the finished-product receipt: its lines announce
 // their issued quantity (without sign); audited receipts take it into ProductInQuan.
-const LinkKind &issueReceiptLink();
+const LinkKind& issueReceiptLink();
 
 // The header columns that name the source issue (StockHeader::extra) on `h`: IssueId and
 // IssueNum set, the inspection request's number (ApplyCheckCode) left unwritten.
-void setSourceIssue(StockHeader &h, qint64 issueId, const QString &issueNumber);
+void setSourceIssue(StockHeader& h, qint64 issueId, const QString& issueNumber);
 
 // A new receipt made from the stored finished-goods issue `issueId`, of the issue's colour: its
 // date (also as the production date), warehouse, department, person, remark and maker, the
@@ -79,7 +79,7 @@ void setSourceIssue(StockHeader &h, qint64 issueId, const QString &issueNumber);
 // batch (batch-managed lines, while KF_Batch is on), the expiry date from the issue's date
 // (shelf-life lines, while KF_Quan is on) and the chroma. An issue that does not exist gives a
 // receipt without lines.
-StockDocument receiptFromIssue(Connection &conn, qint64 issueId, const StockOptions &options);
+StockDocument receiptFromIssue(Connection& conn, qint64 issueId, const StockOptions& options);
 
 // The lines of delivery note `noteId` for a receipt made from an issue: the note's department,
 // warehouse, person and date (as the production date), and a line for each note line of the
@@ -87,14 +87,14 @@ StockDocument receiptFromIssue(Connection &conn, qint64 issueId, const StockOpti
 // auxiliary quantity without sign, its units, the thickness as its PH, and the expiry date from
 // `date` (shelf-life lines, while KF_Quan is on). A note that does not exist gives no lines
 // and an empty header.
-StockDocument receiptLinesFromDeliveryNote(Connection &conn, qint64 noteId, bool red, const QDate &date,
-                                           const StockOptions &options);
+StockDocument receiptLinesFromDeliveryNote(Connection& conn, qint64 noteId, bool red, const QDate& date,
+                                           const StockOptions& options);
 
 // A new receipt filled from the audited inspection request numbered `number`: its department,
 // person and remark, its date as the production date, its number as the source, and a line for
 // each request line with a quantity still open (blue: inspected less received; red: received
 // less inspected), the work order as batch, grade, auxiliary unit and rates, the measured
 // values. A request that does not exist or is not audited gives a receipt without lines.
-StockDocument receiptFromInspection(Connection &conn, const QString &number, bool red);
+StockDocument receiptFromInspection(Connection& conn, const QString& number, bool red);
 
-} // namespace qorv
+}   // namespace qorv

@@ -35,19 +35,13 @@ StockOutcome tooMuchOn(int line)
     return r;
 }
 
-QVariant textOrNull(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
-}
+QVariant textOrNull(const QString& text) { return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed()); }
 
-qint64 noticeIdOf(const QString &tag)
-{
-    return qint64(Val(tag.trimmed()));
-}
+qint64 noticeIdOf(const QString& tag) { return qint64(Val(tag.trimmed())); }
 
 // ----- notice lines ------------------------------------------------------------------------
 
-} // namespace
+}   // namespace
 
 // The notice a receipt is made from, as a link: what a line announces as a quantity to receive
 // (purchase unit, without sign) is a return notice's quantity without its sign and a weighed
@@ -56,15 +50,16 @@ qint64 noticeIdOf(const QString &tag)
 // notices). Receipts take quantities only from an audited notice; the fill offers what is not
 // received yet.
 
-const LinkKind &receiptSourceLink(bool red)
+const LinkKind& receiptSourceLink(bool red)
 {
-    static const LinkKind blue{
+    static const LinkKind blue {
         .header = QStringLiteral("Cg_PurReciptMain"),
         .lines = QStringLiteral("Cg_PurReciptSub"),
         .idColumn = QStringLiteral("PurReciptMainID"),
         .lineColumn = QStringLiteral("PurReciptSubID"),
         .materialColumn = QStringLiteral("Mnumber"),
-        .announced = QStringLiteral("CASE WHEN IsPonderation <> 0 THEN COALESCE(HshNetW, 0) ELSE COALESCE(RegularQuan, 0) END"),
+        .announced =
+            QStringLiteral("CASE WHEN IsPonderation <> 0 THEN COALESCE(HshNetW, 0) ELSE COALESCE(RegularQuan, 0) END"),
         .savedColumn = QStringLiteral("SaveQuan"),
         .receivedColumn = QStringLiteral("FactReceiptQuan"),
         .receivedSign = 1,
@@ -87,7 +82,7 @@ namespace {
 class NoticeLines : public SourceLines
 {
 public:
-    NoticeLines(Connection &conn, qint64 noticeId, bool red) : SourceLines(conn, receiptSourceLink(red), noticeId) {}
+    NoticeLines(Connection& conn, qint64 noticeId, bool red) : SourceLines(conn, receiptSourceLink(red), noticeId) { }
 
     // Taking from a notice needs it audited still: refused inside the transaction otherwise.
     void requireOpen() const
@@ -95,7 +90,7 @@ public:
         if (sourceId() != 0 && !open()) {
             StockOutcome r = stockRefusal(kind().closedMessage);
             r.reason = StockRefusalReason::SourceClosed;
-            throw StockRefusal{r};
+            throw StockRefusal {r};
         }
     }
 };
@@ -148,24 +143,28 @@ const QString receivedInOneStatement = QStringLiteral(
 // Writes the received quantities of document `id` into its notice by receivedInOneStatement
 // where that gives NoticeLines' result; false when it wrote nothing (another engine, a notice
 // none of whose lines the receipt takes, or a receipt NoticeLines must fill).
-bool receivedInOneGo(Connection &conn, qint64 id, qint64 noticeId, bool red)
+bool receivedInOneGo(Connection& conn, qint64 id, qint64 noticeId, bool red)
 {
     if (!conn.isSqlite())
         return false;
     // Only from a notice receipts may still take from; NoticeLines refuses the others.
-    const LinkKind &link = receiptSourceLink(red);
-    if (conn.query(QStringLiteral("SELECT 1 FROM Cg_PurReciptMain WHERE PurReciptMainID = ? AND (%1)").arg(link.openCondition),
+    const LinkKind& link = receiptSourceLink(red);
+    if (conn.query(QStringLiteral("SELECT 1 FROM Cg_PurReciptMain WHERE PurReciptMainID = ? AND (%1)")
+                       .arg(link.openCondition),
                    {noticeId}, 1)
             .isEmpty())
         return false;
     static const QString blanks = trimmedCharacters();
     const int sign = red ? -1 : 1;
-    return conn.exec(receivedInOneStatement, {noticeId, red ? 1 : 0, sign, blanks, id, sign, noticeId, sourceQuantityTolerance}) > 0;
+    return conn.exec(receivedInOneStatement,
+                     {noticeId, red ? 1 : 0, sign, blanks, id, sign, noticeId, sourceQuantityTolerance})
+        > 0;
 }
 
 // A stored line of a document, with what the notice step and the amount need: the unit
 // factors of its material turn the stock quantity into the purchase unit.
-struct StoredLine {
+struct StoredLine
+{
     int sub;            // InOutSubID, the line number a refusal names
     QString material;   // as stored
     double received;    // FactReceiptQuan, with the red sign
@@ -175,7 +174,7 @@ struct StoredLine {
     double con2;        // purinvcon2
 };
 
-QVector<StoredLine> storedLines(Connection &conn, qint64 id)
+QVector<StoredLine> storedLines(Connection& conn, qint64 id)
 {
     // Read by position, in the order of the select list, straight into the lines; whether the
     // material exists as a number, not its code again.
@@ -184,7 +183,7 @@ QVector<StoredLine> storedLines(Connection &conn, qint64 id)
                                 "CASE WHEN m.MNumber IS NULL THEN 0 ELSE 1 END AS Known, m.purinvcon1, m.purinvcon2 "
                                 "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
                                 "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
-                 {id}, [&](const Row &r) {
+                 {id}, [&](const Row& r) {
                      lines.append({r.toInt(0), r.string(1), r.toDouble(2), r.toDouble(3), r.toInt(4) != 0,
                                    r.toDouble(5), r.toDouble(6)});
                  });
@@ -193,7 +192,7 @@ QVector<StoredLine> storedLines(Connection &conn, qint64 id)
 
 // A stored line's received quantity in the purchase unit, without its red sign. A material
 // without unit factors cannot be converted: the transaction fails rather than write 0.
-double purchaseQuantity(const StoredLine &line)
+double purchaseQuantity(const StoredLine& line)
 {
     if (!line.known)
         throw DbError(DbError::Other, QStringLiteral("物料%1不存在,不能换算数量!").arg(line.material.trimmed()));
@@ -205,9 +204,9 @@ double purchaseQuantity(const StoredLine &line)
 
 // Takes the stored lines' quantities off the SaveQuan of their notice (delete, and a saved
 // document written over).
-void giveBackSaved(Connection &conn, NoticeLines &notice, qint64 id)
+void giveBackSaved(Connection& conn, NoticeLines& notice, qint64 id)
 {
-    for (const StoredLine &l : storedLines(conn, id))
+    for (const StoredLine& l : storedLines(conn, id))
         if (notice.holds(l.material))
             notice.spread(l.material, NoticeLines::Saved, -purchaseQuantity(l), false);
 }
@@ -215,12 +214,12 @@ void giveBackSaved(Connection &conn, NoticeLines &notice, qint64 id)
 // ----- guards ------------------------------------------------------------------------------
 
 // Settled against invoices, or paid or closed in the supplier settlement.
-std::optional<QString> settlementRefusal(Connection &conn, qint64 id, const Row &h)
+std::optional<QString> settlementRefusal(Connection& conn, qint64 id, const Row& h)
 {
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_BalanceRelation WHERE InOutMainID = ?"), {id}).toInt() > 0)
         return QStringLiteral("该单据已结算,不允许弃审!");
     // A null column fails its own comparison.
-    const auto num = [&](const char *c) { return h.isNull(c) ? std::optional<double>() : h.toDouble(c); };
+    const auto num = [&](const char* c) { return h.isNull(c) ? std::optional<double>() : h.toDouble(c); };
     const auto paid = num("jieqing"), unpaid = num("bfjq"), closed = num("ifJZ"), amount = num("allMoney");
     const QString message = QStringLiteral("该单据已经供应商结算,不允许弃审!");
     if (closed && *closed == 1)
@@ -232,35 +231,47 @@ std::optional<QString> settlementRefusal(Connection &conn, qint64 id, const Row 
     return std::nullopt;
 }
 
-const QString headerState = QStringLiteral(
-    "SELECT DcFlag, jieqing, bfjq, ifJZ, allMoney FROM Gy_InOutMain WHERE InOutMainID = ?");
+const QString headerState =
+    QStringLiteral("SELECT DcFlag, jieqing, bfjq, ifJZ, allMoney FROM Gy_InOutMain WHERE InOutMainID = ?");
 
 // ----- reading -----------------------------------------------------------------------------
 
-QString trimmed(const Row &r, const char *column)
-{
-    return r.string(column).trimmed();
-}
+QString trimmed(const Row& r, const char* column) { return r.string(column).trimmed(); }
 
-QString trimmed(const Row &r, int column)
-{
-    return r.string(column).trimmed();
-}
+QString trimmed(const Row& r, int column) { return r.string(column).trimmed(); }
 
 // The notice view's columns a receipt's lines take from it, in the order they are selected
 // (noticeLineColumns): read by position, hundreds of lines at once.
 enum NoticeLineColumn {
-    nMaterial, nMaterialName, nModel, nUnitName, nBatchManaged, nShelfLife, nHasAssiUnit, nAssiUnit, nAssiUnitName,
-    nGrade, nGradeName, nRate1, nRate2, nPrice, nOutGas, nPurchaseRate1, nPurchaseRate2, nPlanPrice, nExpiry,
+    nMaterial,
+    nMaterialName,
+    nModel,
+    nUnitName,
+    nBatchManaged,
+    nShelfLife,
+    nHasAssiUnit,
+    nAssiUnit,
+    nAssiUnitName,
+    nGrade,
+    nGradeName,
+    nRate1,
+    nRate2,
+    nPrice,
+    nOutGas,
+    nPurchaseRate1,
+    nPurchaseRate2,
+    nPlanPrice,
+    nExpiry,
     nAssiQuantity
 };
 
-const QStringList &noticeLineColumns()
+const QStringList& noticeLineColumns()
 {
-    static const QStringList columns = QStringLiteral(
-        "MNumber MName Model PrimaryUnitName Ispcgl Isbzqgl IsAssiUnit AssiUnitCode AssiUnitName GradeCode GradeName "
-        "PercentConversion1 PercentConversion2 Price OutGasQuan purinvcon1 purinvcon2 planprice InvaildDate assiquan")
-        .split(QLatin1Char(' '));
+    static const QStringList columns =
+        QStringLiteral(
+            "MNumber MName Model PrimaryUnitName Ispcgl Isbzqgl IsAssiUnit AssiUnitCode AssiUnitName GradeCode GradeName "
+            "PercentConversion1 PercentConversion2 Price OutGasQuan purinvcon1 purinvcon2 planprice InvaildDate assiquan")
+            .split(QLatin1Char(' '));
     return columns;
 }
 
@@ -269,7 +280,7 @@ const QStringList &noticeLineColumns()
 // (every code is its table's key, so each gives one name or none): PostgreSQL plans the view's
 // ten-table join anew for each of the first runs of a kept statement, a few milliseconds each,
 // where these lookups plan at once.
-const QString &noticeHeaderSql()
+const QString& noticeHeaderSql()
 {
     static const QString sql = QStringLiteral(
         "SELECT m.PurReciptNum, m.WhCode, w.WhName, m.SupplierCode, "
@@ -288,14 +299,11 @@ const QString &noticeHeaderSql()
     return sql;
 }
 
-double quantityRound(double x, int decimals)
-{
-    return roundByFormat(x, decimals);
-}
+double quantityRound(double x, int decimals) { return roundByFormat(x, decimals); }
 
-} // namespace
+}   // namespace
 
-QVector<QPair<QString, QVariant>> receiptHeaderColumns(const ReceiptHeaderCodes &c)
+QVector<QPair<QString, QVariant>> receiptHeaderColumns(const ReceiptHeaderCodes& c)
 {
     const bool fromNotice = !c.noticeNumber.trimmed().isEmpty();
     return {{QStringLiteral("ReceiptNum"), textOrNull(c.noticeNumber)},
@@ -309,24 +317,24 @@ QVector<QPair<QString, QVariant>> receiptHeaderColumns(const ReceiptHeaderCodes 
 namespace {
 
 // The names of the header's codes the receipt's view and the notice's view both carry.
-void takeNames(StockHeader &h, const Row &f)
+void takeNames(StockHeader& h, const Row& f)
 {
-    for (const char *c : {"WhName", "SupplierName", "InOutClassName", "DeptName", "PersonName", "TransferWayName",
+    for (const char* c : {"WhName", "SupplierName", "InOutClassName", "DeptName", "PersonName", "TransferWayName",
                           "TranCompanyName", "PrjName"})
         if (f.hasColumn(c))
             h.names.insert(QString::fromLatin1(c), trimmed(f, c));
 }
 
-} // namespace
+}   // namespace
 
-std::optional<StockDocument> loadPurchaseReceipt(Connection &conn, qint64 id)
+std::optional<StockDocument> loadPurchaseReceipt(Connection& conn, qint64 id)
 {
-    const RecordSet rows = conn.query(QStringLiteral("SELECT * FROM KF_V_StockIn WHERE InOutMainID = ? ORDER BY InOutSubID"),
-                                      {id});
+    const RecordSet rows =
+        conn.query(QStringLiteral("SELECT * FROM KF_V_StockIn WHERE InOutMainID = ? ORDER BY InOutSubID"), {id});
     if (rows.isEmpty())
         return std::nullopt;
     StockDocument doc;
-    StockHeader &h = doc.header;
+    StockHeader& h = doc.header;
     const Row f = rows.first();
     h.id = id;
     h.date = f.date("BillDate");
@@ -341,14 +349,14 @@ std::optional<StockDocument> loadPurchaseReceipt(Connection &conn, qint64 id)
     h.project = trimmed(f, "PrjName").isEmpty() ? QString() : trimmed(f, "PrjCode");
     h.operBillNum = trimmed(f, "OperbillNum");
     h.red = f.toInt("RedBlueFlag") == 1;
-    h.extra = receiptHeaderColumns({trimmed(f, "ReceiptNum"), trimmed(f, "ReceiptID"), trimmed(f, "SupplierCode"),
-                                    trimmed(f, "TransferWayCode"), trimmed(f, "TranCompanyCode"),
-                                    trimmed(f, "OldBillNum")});
+    h.extra =
+        receiptHeaderColumns({trimmed(f, "ReceiptNum"), trimmed(f, "ReceiptID"), trimmed(f, "SupplierCode"),
+                              trimmed(f, "TransferWayCode"), trimmed(f, "TranCompanyCode"), trimmed(f, "OldBillNum")});
     takeNames(h, f);
     h.priceMode = trimmed(f, "PriceMode");
     h.areasKept = f.toBool("ishqgl");
     const double sign = h.red ? -1 : 1;
-    for (const Row &r : rows) {
+    for (const Row& r : rows) {
         StockLine l;
         l.material = trimmed(r, "MNumber");
         l.materialName = trimmed(r, "MName");
@@ -381,11 +389,11 @@ std::optional<StockDocument> loadPurchaseReceipt(Connection &conn, qint64 id)
     return doc;
 }
 
-StockDocument receiptFromNotice(Connection &conn, qint64 noticeId, bool red, const StockContext &ctx,
-                                const QDate &billDate, const QString &numberBillCode, const NoticeLineRule &rule)
+StockDocument receiptFromNotice(Connection& conn, qint64 noticeId, bool red, const StockContext& ctx,
+                                const QDate& billDate, const QString& numberBillCode, const NoticeLineRule& rule)
 {
     StockDocument doc;
-    StockHeader &h = doc.header;
+    StockHeader& h = doc.header;
     h.red = red;
     h.date = billDate;
     const RecordSet header = conn.query(noticeHeaderSql(), {noticeId}, 1);
@@ -408,51 +416,54 @@ StockDocument receiptFromNotice(Connection &conn, qint64 noticeId, bool red, con
     QVector<int> expiryDue;
     // The kind's quantity of a line, the link's otherwise; without sign, as the link counts.
     LinkKind link = receiptSourceLink(red);
-    if (const QString &due = red ? rule.redDue : rule.blueDue; !due.isEmpty())
+    if (const QString& due = red ? rule.redDue : rule.blueDue; !due.isEmpty())
         link.announced = red ? QStringLiteral("0 - (%1)").arg(due) : due;
-    openSourceLines(conn, link, QStringLiteral("kf_V_PurRecipt"), noticeId, [&](const OpenSourceLine &o) {
-        const Row &r = o.row;
-        const double left = o.open;
-        if (left <= 0)
-            return;
-        StockLine l;
-        l.material = trimmed(r, nMaterial);
-        l.materialName = trimmed(r, nMaterialName);
-        l.model = trimmed(r, nModel);
-        l.unitName = trimmed(r, nUnitName);
-        l.batchManaged = r.toBool(nBatchManaged);
-        l.shelfLife = r.toBool(nShelfLife);
-        l.hasAssiUnit = r.toBool(nHasAssiUnit);
-        l.assiUnitName = trimmed(r, nAssiUnitName);
-        l.assiUnit = l.assiUnitName.isEmpty() ? QString() : trimmed(r, nAssiUnit);
-        l.grade = trimmed(r, nGrade);
-        l.gradeName = trimmed(r, nGradeName);
-        l.rate1 = r.toDouble(nRate1);
-        l.rate2 = r.toDouble(nRate2);
-        l.price = r.toDouble(nPrice);
-        l.outGas = r.toDouble(nOutGas);
-        const double c2 = r.toDouble(nPurchaseRate2);
-        l.quantity = l.quantityDue =
-            quantityRound(c2 == 0 ? 0 : left * r.toDouble(nPurchaseRate1) / c2, ctx.quantityDecimals);
-        l.amount = l.quantity * l.price;
-        if (rule.ownAssiQuantity)
-            // Notices store it without sign, on return notices too.
-            l.assiQuantity = quantityRound(std::fabs(r.toDouble(nAssiQuantity)), ctx.quantityDecimals + 1);
-        else if (l.rate1 != 0)
-            l.assiQuantity = quantityRound(l.rate2 * left / l.rate1, ctx.quantityDecimals + 1);
-        if (l.shelfLife && ctx.options.KF_Quan == 1) {
-            if (r.isNull(nExpiry))
-                expiryDue.append(int(doc.lines.size()));
-            else
-                l.expiry = r.date(nExpiry);
-        }
-        h.priceMode = priceMode;
-        if (h.priceMode == planPriceMode && r.toDouble(nPlanPrice) != 0) {
-            l.planPrice = r.toDouble(nPlanPrice);
-            l.planAmount = roundByFormat(l.quantity * l.planPrice, ctx.amountDecimals);
-        }
-        doc.lines.append(std::move(l));
-    }, noticeLineColumns());
+    openSourceLines(
+        conn, link, QStringLiteral("kf_V_PurRecipt"), noticeId,
+        [&](const OpenSourceLine& o) {
+            const Row& r = o.row;
+            const double left = o.open;
+            if (left <= 0)
+                return;
+            StockLine l;
+            l.material = trimmed(r, nMaterial);
+            l.materialName = trimmed(r, nMaterialName);
+            l.model = trimmed(r, nModel);
+            l.unitName = trimmed(r, nUnitName);
+            l.batchManaged = r.toBool(nBatchManaged);
+            l.shelfLife = r.toBool(nShelfLife);
+            l.hasAssiUnit = r.toBool(nHasAssiUnit);
+            l.assiUnitName = trimmed(r, nAssiUnitName);
+            l.assiUnit = l.assiUnitName.isEmpty() ? QString() : trimmed(r, nAssiUnit);
+            l.grade = trimmed(r, nGrade);
+            l.gradeName = trimmed(r, nGradeName);
+            l.rate1 = r.toDouble(nRate1);
+            l.rate2 = r.toDouble(nRate2);
+            l.price = r.toDouble(nPrice);
+            l.outGas = r.toDouble(nOutGas);
+            const double c2 = r.toDouble(nPurchaseRate2);
+            l.quantity = l.quantityDue =
+                quantityRound(c2 == 0 ? 0 : left * r.toDouble(nPurchaseRate1) / c2, ctx.quantityDecimals);
+            l.amount = l.quantity * l.price;
+            if (rule.ownAssiQuantity)
+                // Notices store it without sign, on return notices too.
+                l.assiQuantity = quantityRound(std::fabs(r.toDouble(nAssiQuantity)), ctx.quantityDecimals + 1);
+            else if (l.rate1 != 0)
+                l.assiQuantity = quantityRound(l.rate2 * left / l.rate1, ctx.quantityDecimals + 1);
+            if (l.shelfLife && ctx.options.KF_Quan == 1) {
+                if (r.isNull(nExpiry))
+                    expiryDue.append(int(doc.lines.size()));
+                else
+                    l.expiry = r.date(nExpiry);
+            }
+            h.priceMode = priceMode;
+            if (h.priceMode == planPriceMode && r.toDouble(nPlanPrice) != 0) {
+                l.planPrice = r.toDouble(nPlanPrice);
+                l.planAmount = roundByFormat(l.quantity * l.planPrice, ctx.amountDecimals);
+            }
+            doc.lines.append(std::move(l));
+        },
+        noticeLineColumns());
     for (const int i : expiryDue) {
         QDate start = billDate;
         doc.lines[i].expiry = GetExpiryDate(conn, doc.lines[i].material, start);
@@ -469,8 +480,8 @@ QString returnNoticeLookupSql()
         "AND v.FreezeFlag = 0 AND v.BillCode = '1105' AND l.czybm = ?");
 }
 
-std::optional<std::pair<QString, QString>> findSourceNotice(Connection &conn, const QString &number, bool red,
-                                                            bool newDocument, const QString &operatorCode)
+std::optional<std::pair<QString, QString>> findSourceNotice(Connection& conn, const QString& number, bool red,
+                                                            bool newDocument, const QString& operatorCode)
 {
     QString sql;
     QVariantList params;
@@ -483,10 +494,9 @@ std::optional<std::pair<QString, QString>> findSourceNotice(Connection &conn, co
             "AND l.czybm = ? AND v.PurReciptNum = ?");
         params = {operatorCode, number.trimmed()};
     } else {
-        sql = QStringLiteral(
-            "SELECT v.PurReciptMainID, v.PurReciptNum FROM kf_V_PurRecipt v "
-            "WHERE TRIM(COALESCE(v.Checker, '')) <> '' AND v.FreezeFlag = 0 AND v.BillCode = '1104' "
-            "AND v.PurReciptNum = ?");
+        sql = QStringLiteral("SELECT v.PurReciptMainID, v.PurReciptNum FROM kf_V_PurRecipt v "
+                             "WHERE TRIM(COALESCE(v.Checker, '')) <> '' AND v.FreezeFlag = 0 AND v.BillCode = '1104' "
+                             "AND v.PurReciptNum = ?");
         params = {number.trimmed()};
         if (newDocument)
             sql += QStringLiteral(" AND v.ReceiptFlag = 0");
@@ -500,31 +510,32 @@ std::optional<std::pair<QString, QString>> findSourceNotice(Connection &conn, co
 namespace {
 
 // A red receipt takes goods out: no more than the stock of the line's batch.
-std::optional<StockOutcome> redStockRefusal(Connection &conn, const StockDocument &doc, int i, const StockContext &ctx)
+std::optional<StockOutcome> redStockRefusal(Connection& conn, const StockDocument& doc, int i, const StockContext& ctx)
 {
     return redReceiptStockRefusal(conn, doc, i, ctx, QStringLiteral("011"));
 }
 
 // The saved lines' quantities go onto the SaveQuan of their notice, refused beyond what it still
 // lacks; the notice must be audited still.
-void takeFromNotice(Connection &conn, qint64, const StockDocument &doc)
+void takeFromNotice(Connection& conn, qint64, const StockDocument& doc)
 {
-    NoticeLines notice(conn, noticeIdOf(extraValue(doc.header, QStringLiteral("ReceiptID")).toString()), doc.header.red);
+    NoticeLines notice(conn, noticeIdOf(extraValue(doc.header, QStringLiteral("ReceiptID")).toString()),
+                       doc.header.red);
     notice.requireOpen();
     for (int i = 0; i < doc.lines.size(); ++i) {
-        const StockLine &l = doc.lines.at(i);
+        const StockLine& l = doc.lines.at(i);
         if (!notice.holds(l.material))
             continue;
         const double q = ConvertPurchaseUnit(conn, l.quantity, l.material.trimmed(), 1);
         if (!notice.spread(l.material, NoticeLines::Saved, q, true))
-            throw StockRefusal{tooMuchOn(i + 1)};
+            throw StockRefusal {tooMuchOn(i + 1)};
     }
     notice.flush();
 }
 
 // The receipt's own guard of the unaudit, asked after the store's: made by another function;
 // settled or paid.
-QString receiptUnauditGuard(Connection &conn, qint64 id)
+QString receiptUnauditGuard(Connection& conn, qint64 id)
 {
     const RecordSet h = conn.query(headerState, {id});
     if (h.isEmpty())
@@ -535,7 +546,7 @@ QString receiptUnauditGuard(Connection &conn, qint64 id)
 }
 
 // A receipt deleted or written over gives its stored quantities back to its notice's SaveQuan.
-void giveBackStored(Connection &conn, qint64 id)
+void giveBackStored(Connection& conn, qint64 id)
 {
     const RecordSet stored =
         conn.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
@@ -546,7 +557,7 @@ void giveBackStored(Connection &conn, qint64 id)
 
 // The audit's steps after the store marked and posted the receipt and recorded its batches:
 // the notice's received quantities (while it posts) and the payable amount.
-QStringList receiveIntoNotice(Connection &c, qint64 id, const StockContext &ctx)
+QStringList receiveIntoNotice(Connection& c, qint64 id, const StockContext& ctx)
 {
     const bool postStock = ctx.options.KF_Check != 0;
     const RecordSet header =
@@ -565,14 +576,15 @@ QStringList receiveIntoNotice(Connection &c, qint64 id, const StockContext &ctx)
     }
     const QVector<StoredLine> lines = storedLines(c, id);
     double amount = 0;
-    for (const StoredLine &l : lines)
+    for (const StoredLine& l : lines)
         amount += l.amount;
     if (postStock) {
         NoticeLines notice(c, noticeId, red);
         notice.requireOpen();
-        for (const StoredLine &l : lines)
-            if (notice.holds(l.material) && !notice.spread(l.material, NoticeLines::Received, purchaseQuantity(l), true))
-                throw StockRefusal{tooMuchOn(l.sub)};
+        for (const StoredLine& l : lines)
+            if (notice.holds(l.material)
+                && !notice.spread(l.material, NoticeLines::Received, purchaseQuantity(l), true))
+                throw StockRefusal {tooMuchOn(l.sub)};
         notice.flush();
     }
     c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? WHERE InOutMainID = ?"), {red ? -amount : amount, id});
@@ -580,13 +592,13 @@ QStringList receiveIntoNotice(Connection &c, qint64 id, const StockContext &ctx)
 }
 
 // The unaudit's steps after the store took the posting and the batch rows back.
-QStringList takeBackFromNotice(Connection &c, qint64 id, const StockContext &ctx)
+QStringList takeBackFromNotice(Connection& c, qint64 id, const StockContext& ctx)
 {
     if (ctx.options.KF_Check != 0) {
         const RecordSet header =
             c.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
         NoticeLines notice(c, noticeIdOf(header.first().string("ReceiptID")), header.first().toInt("RedBlueFlag") == 1);
-        for (const StoredLine &l : storedLines(c, id))
+        for (const StoredLine& l : storedLines(c, id))
             if (notice.holds(l.material))
                 notice.spread(l.material, NoticeLines::Received, -purchaseQuantity(l), false);
         notice.flush();
@@ -595,9 +607,9 @@ QStringList takeBackFromNotice(Connection &c, qint64 id, const StockContext &ctx
     return {};
 }
 
-} // namespace
+}   // namespace
 
-const StockPolicy &purchaseReceiptPolicy()
+const StockPolicy& purchaseReceiptPolicy()
 {
     static const StockPolicy p = [] {
         StockPolicy k;
@@ -621,7 +633,7 @@ const StockPolicy &purchaseReceiptPolicy()
         k.zeroPriceText = QStringLiteral("单价不能为零!如果确实单价为零或为空请从 [ 其他入库单 ] 录入");
         k.checkLine = redStockRefusal;
         k.onSave = takeFromNotice;
-        k.beforeSave = [](Connection &c, qint64 id, const StockDocument &) {
+        k.beforeSave = [](Connection& c, qint64 id, const StockDocument&) {
             if (id != 0)
                 giveBackStored(c, id);
         };
@@ -636,4 +648,4 @@ const StockPolicy &purchaseReceiptPolicy()
     return p;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -32,20 +32,21 @@ struct LinkKind;
 
 // The link of a receipt to its notice (red: a return notice): the notice lines' announced
 // quantity, SaveQuan and FactReceiptQuan; only an audited notice gives quantities.
-const LinkKind &receiptSourceLink(bool red);
+const LinkKind& receiptSourceLink(bool red);
 
 // The receipt's own header columns as its save writes them: its source notice (ReceiptNum and
 // ReceiptID, both Null without a number), SupplierCode, TransferWayCode, TranCompanyCode and
 // OldBillNum.
-struct ReceiptHeaderCodes {
+struct ReceiptHeaderCodes
+{
     QString noticeNumber = {}, noticeId = {}, supplier = {}, transferWay = {}, carrier = {}, oldBillNum = {};
 };
-QVector<QPair<QString, QVariant>> receiptHeaderColumns(const ReceiptHeaderCodes &codes);
+QVector<QPair<QString, QVariant>> receiptHeaderColumns(const ReceiptHeaderCodes& codes);
 
 // The stored receipt as its view (KF_V_StockIn) shows it, with its lines in line order, the
 // names of its codes (StockHeader::names) and its own header columns; none when there is no
 // such receipt.
-std::optional<StockDocument> loadPurchaseReceipt(Connection &conn, qint64 id);
+std::optional<StockDocument> loadPurchaseReceipt(Connection& conn, qint64 id);
 
 // What the fill of a receipt kind takes from each notice line. `blueDue` and `redDue`: the
 // quantity a line announces, as the line stores it (SQL over Cg_PurReciptSub; a return notice
@@ -53,7 +54,8 @@ std::optional<StockDocument> loadPurchaseReceipt(Connection &conn, qint64 id);
 // line's net weight, else the regular quantity; a return line's regular quantity).
 // `ownAssiQuantity`: the auxiliary quantity is the notice line's own, whole (neither reduced by
 // what was received nor converted), instead of converted from the open quantity.
-struct NoticeLineRule {
+struct NoticeLineRule
+{
     QString blueDue, redDue;
     bool ownAssiQuantity = false;
 };
@@ -65,9 +67,9 @@ struct NoticeLineRule {
 // stock unit (also its quantityDue). `red` reads a return notice (its quantities negative).
 // Writes nothing. `numberBillCode`: the bill code whose next number the preview shows (empty:
 // the purchase receipt's), for the other receipts made from a notice.
-StockDocument receiptFromNotice(Connection &conn, qint64 noticeId, bool red, const StockContext &ctx,
-                                const QDate &billDate, const QString &numberBillCode = {},
-                                const NoticeLineRule &rule = {});
+StockDocument receiptFromNotice(Connection& conn, qint64 noticeId, bool red, const StockContext& ctx,
+                                const QDate& billDate, const QString& numberBillCode = {},
+                                const NoticeLineRule& rule = {});
 
 // The query of the source lookup of a red receipt: return notices (1105) audited, open,
 // not frozen, with quantity left, in a warehouse of the operator (bound first), distinct
@@ -76,8 +78,8 @@ QString returnNoticeLookupSql();
 // The source check of a typed notice number: the notice's PurReciptMainID and PurReciptNum, or
 // none. Red: a return notice as the lookup offers it, whose quantities differ; blue: an audited
 // receipt notice (1104) that is not frozen. `newDocument` also asks ReceiptFlag 0.
-std::optional<std::pair<QString, QString>> findSourceNotice(Connection &conn, const QString &number, bool red,
-                                                            bool newDocument, const QString &operatorCode);
+std::optional<std::pair<QString, QString>> findSourceNotice(Connection& conn, const QString& number, bool red,
+                                                            bool newDocument, const QString& operatorCode);
 
 // The kind on the store (declared with the store's kinds in stock_store.h):
 // - save: the store's checks, a line without a price refused, a red receipt's lines no more
@@ -91,4 +93,4 @@ std::optional<std::pair<QString, QString>> findSourceNotice(Connection &conn, co
 // - unaudit refused while closed, costed or posted, made by another function ("系统生成单据,
 //   不能修改或删除!"), settled or paid in the supplier settlement.
 
-} // namespace qorv
+}   // namespace qorv

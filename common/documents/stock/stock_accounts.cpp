@@ -8,8 +8,8 @@ namespace qorv {
 
 QString TopLevelClass(Connection& conn, const QString& sortCode)
 {
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT CodeScheme FROM Gy_CodeScheme WHERE ItemCode = 'Kf_KfwlflSet'"), {}, 1);
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT CodeScheme FROM Gy_CodeScheme WHERE ItemCode = 'Kf_KfwlflSet'"), {}, 1);
     if (rs.isEmpty())
         return {};
     const QString scheme = rs.first().string("CodeScheme").trimmed();
@@ -40,7 +40,7 @@ std::optional<StockAccount> GetMaterialAccount(Connection& conn, const QString& 
     const Row r = rs.row(chosen);
     if (r.isNull("macct"))
         throw DbError(DbError::Other, QStringLiteral("仓库%1的存货科目为空!").arg(whCode));
-    return StockAccount{r.string("macct").trimmed(), r.string("diffacct").trimmed()};
+    return StockAccount {r.string("macct").trimmed(), r.string("diffacct").trimmed()};
 }
 
 std::optional<QString> GetCounterAccount(Connection& conn, const QString& inOutClass, const QString& deptCode,
@@ -51,22 +51,23 @@ std::optional<QString> GetCounterAccount(Connection& conn, const QString& inOutC
     const bool d = !deptCode.trimmed().isEmpty();
     const QString classRow = QStringLiteral("msort LIKE ? AND (mnumber IS NULL OR mnumber = '')");
     const QString likeTop = top + QLatin1Char('%');
-    struct Step {
+    struct Step
+    {
         QString where;
         QVariantList params;
     };
-    const Step exact{QStringLiteral("inoutclasscode = ? AND deptcode = ? AND mnumber = ?"),
-                     {inOutClass, deptCode, material}};
-    const Step classDeptClass{QStringLiteral("inoutclasscode = ? AND deptcode = ? AND ") + classRow,
-                              {inOutClass, deptCode, likeTop}};
-    const Step classMaterial{QStringLiteral("inoutclasscode = ? AND mnumber = ?"), {inOutClass, material}};
-    const Step classClass{QStringLiteral("inoutclasscode = ? AND ") + classRow, {inOutClass, likeTop}};
-    const Step classAny{QStringLiteral("inoutclasscode = ?"), {inOutClass}};
-    const Step deptMaterial{QStringLiteral("deptcode = ? AND mnumber = ?"), {deptCode, material}};
-    const Step deptClass{QStringLiteral("deptcode = ? AND ") + classRow, {deptCode, likeTop}};
-    const Step deptAny{QStringLiteral("deptcode = ?"), {deptCode}};
-    const Step materialAny{QStringLiteral("mnumber = ?"), {material}};
-    const Step anyClass{classRow, {likeTop}};
+    const Step exact {QStringLiteral("inoutclasscode = ? AND deptcode = ? AND mnumber = ?"),
+                      {inOutClass, deptCode, material}};
+    const Step classDeptClass {QStringLiteral("inoutclasscode = ? AND deptcode = ? AND ") + classRow,
+                               {inOutClass, deptCode, likeTop}};
+    const Step classMaterial {QStringLiteral("inoutclasscode = ? AND mnumber = ?"), {inOutClass, material}};
+    const Step classClass {QStringLiteral("inoutclasscode = ? AND ") + classRow, {inOutClass, likeTop}};
+    const Step classAny {QStringLiteral("inoutclasscode = ?"), {inOutClass}};
+    const Step deptMaterial {QStringLiteral("deptcode = ? AND mnumber = ?"), {deptCode, material}};
+    const Step deptClass {QStringLiteral("deptcode = ? AND ") + classRow, {deptCode, likeTop}};
+    const Step deptAny {QStringLiteral("deptcode = ?"), {deptCode}};
+    const Step materialAny {QStringLiteral("mnumber = ?"), {material}};
+    const Step anyClass {classRow, {likeTop}};
 
     QList<Step> steps;
     if (c && d)
@@ -78,9 +79,9 @@ std::optional<QString> GetCounterAccount(Connection& conn, const QString& inOutC
     else
         steps = {exact, materialAny, anyClass};
     for (const Step& s : steps) {
-        const RecordSet rs =
-            conn.query(QStringLiteral("SELECT dfacct FROM chhs_dfacc WHERE ") + s.where + QStringLiteral(" ORDER BY ID"),
-                       s.params, 1);
+        const RecordSet rs = conn.query(QStringLiteral("SELECT dfacct FROM chhs_dfacc WHERE ") + s.where
+                                            + QStringLiteral(" ORDER BY ID"),
+                                        s.params, 1);
         if (rs.isEmpty())
             continue;
         if (rs.first().isNull("dfacct"))
@@ -90,4 +91,4 @@ std::optional<QString> GetCounterAccount(Connection& conn, const QString& inOutC
     return std::nullopt;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -43,4 +43,4 @@ std::optional<StockAccount> GetMaterialAccount(Connection& conn, const QString& 
 std::optional<QString> GetCounterAccount(Connection& conn, const QString& inOutClass, const QString& deptCode,
                                          const QString& sortCode, const QString& material);
 
-} // namespace qorv
+}   // namespace qorv

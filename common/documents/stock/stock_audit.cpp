@@ -10,7 +10,7 @@ namespace qorv {
 
 namespace {
 
-StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting direction)
+StockAuditResult run(Connection& conn, const StockAudit& a, StockPosting direction)
 {
     return withRetry(
         conn,
@@ -32,17 +32,21 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
                                  + periodColumns,
                              {a.documentId});
             if (marked.isEmpty()) {
-                const bool exists = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?"),
-                                                {a.documentId}).toInt() > 0;
+                const bool exists =
+                    conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?"),
+                                {a.documentId})
+                        .toInt()
+                    > 0;
                 if (!exists)
                     return StockAuditResult::Missing;
                 return direction == StockPosting::Audit ? StockAuditResult::AlreadyAudited
                                                         : StockAuditResult::NotAudited;
             }
             // The header is locked by the update: its period and warehouse hold until the end.
-            const Row &header = marked.first();
-            if (auto closed = !a.checkPeriod ? std::nullopt : closedMonthRefusal(conn, header.toInt("MarkYear"), header.toInt("MarkPeriod"),
-                                                 header.string("WhCode")))
+            const Row& header = marked.first();
+            if (auto closed = !a.checkPeriod ? std::nullopt
+                                             : closedMonthRefusal(conn, header.toInt("MarkYear"),
+                                                                  header.toInt("MarkPeriod"), header.string("WhCode")))
                 throw PostingRefusedError(PostingRefusedError::ClosedMonth, *closed);
             if (direction == StockPosting::Audit && a.marked)
                 a.marked(header);
@@ -60,17 +64,18 @@ StockAuditResult run(Connection &conn, const StockAudit &a, StockPosting directi
         a.retry);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
 // Where each kind of document keeps its header and its lines.
-struct StoredTables {
+struct StoredTables
+{
     QString header;   // the header by its id
     QString lines;    // the lines by the header's id, in their stored order
 };
 
-const StoredTables &storedTables(StoredDocumentKind kind)
+const StoredTables& storedTables(StoredDocumentKind kind)
 {
     // By StoredDocumentKind, in its order.
     static const StoredTables tables[] = {
@@ -82,17 +87,17 @@ const StoredTables &storedTables(StoredDocumentKind kind)
     return tables[int(kind)];
 }
 
-} // namespace
+}   // namespace
 
-QByteArray storedDocumentVersion(Connection &conn, qint64 id, StoredDocumentKind kind)
+QByteArray storedDocumentVersion(Connection& conn, qint64 id, StoredDocumentKind kind)
 {
-    const StoredTables &tables = storedTables(kind);
+    const StoredTables& tables = storedTables(kind);
     const RecordSet header = conn.query(tables.header, {id});
     if (header.isEmpty())
         return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    const auto add = [&](const RecordSet &rows) {
-        for (const Row &r : rows) {
+    const auto add = [&](const RecordSet& rows) {
+        for (const Row& r : rows) {
             for (int c = 0; c < r.columnCount(); ++c) {
                 const QVariant v = r.value(c);
                 hash.addData(v.isNull() ? QByteArrayLiteral("\x01null") : v.toString().toUtf8());
@@ -106,21 +111,21 @@ QByteArray storedDocumentVersion(Connection &conn, qint64 id, StoredDocumentKind
     return hash.result();
 }
 
-NegativeStock unauditStockRule(const StockOptions &options)
+NegativeStock unauditStockRule(const StockOptions& options)
 {
     if (options.KF_Allow != 1)
         return NegativeStock::Refused;
     return options.KF_Batch == 1 ? NegativeStock::RefusedForBatches : NegativeStock::Allowed;
 }
 
-StockAuditResult postStockAudit(Connection &conn, const StockAudit &audit)
+StockAuditResult postStockAudit(Connection& conn, const StockAudit& audit)
 {
     return run(conn, audit, StockPosting::Audit);
 }
 
-StockAuditResult postStockUnaudit(Connection &conn, const StockAudit &audit)
+StockAuditResult postStockUnaudit(Connection& conn, const StockAudit& audit)
 {
     return run(conn, audit, StockPosting::Unaudit);
 }
 
-} // namespace qorv
+}   // namespace qorv

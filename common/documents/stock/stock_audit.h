@@ -42,22 +42,23 @@ namespace qorv {
 
 class Connection;
 
-struct StockAudit {
+struct StockAudit
+{
     qint64 documentId = 0;
-    QString auditor;                   // written to KFChecker on audit
-    bool postStock = true;             // the warehouse option KF_Check
-    bool checkPeriod = true;           // off: a closed month does not refuse
+    QString auditor;           // written to KFChecker on audit
+    bool postStock = true;     // the warehouse option KF_Check
+    bool checkPeriod = true;   // off: a closed month does not refuse
     // Unaudit: whether the stock taken back may leave a position below zero (stockMayGoBelowZero
     // of the warehouse options); refused, the unaudit throws StockShortfallError and undoes all.
     NegativeStock negativeStock = NegativeStock::Allowed;
-    std::function<void(Connection &)> alsoInTransaction;
+    std::function<void(Connection&)> alsoInTransaction;
     // Audit with postStock: runs after the mark and before the posting, inside the transaction
     // (an issue's stock check on locked stock rows); may run more than once; throws to refuse.
-    std::function<void(Connection &)> beforePosting;
+    std::function<void(Connection&)> beforePosting;
     // Audit: further columns of the header the mark returns (select-list items of Gy_InOutMain),
     // handed to `marked` with the mark's own in each run of the transaction, before anything else.
     QString markColumns;
-    std::function<void(const Row &header)> marked;
+    std::function<void(const Row& header)> marked;
     RetryPolicy retry = {8, 5, 40};
 };
 
@@ -70,8 +71,7 @@ enum class StockAuditResult {
 
 // What the warehouse options let an unaudit leave in stock: below zero with KF_Allow, except
 // in a position kept by batch while KF_Batch is on; nothing below zero without KF_Allow.
-NegativeStock unauditStockRule(const StockOptions &options);
-
+NegativeStock unauditStockRule(const StockOptions& options);
 
 // The tables a stored state is read from: a stock document's (Gy_InOutMain / Gy_InOutSub) or
 // a stock count's (Kf_InventoryMain / Kf_InventorySub).
@@ -81,10 +81,10 @@ enum class StoredDocumentKind { StockDocument, StockCount };
 // stored) in a few bytes; empty when there is no such document. A window keeps it from when
 // it showed the document, and the save of a change compares it inside its transaction: a
 // document changed by another workstation since is not written over.
-QByteArray storedDocumentVersion(Connection &conn, qint64 id,
+QByteArray storedDocumentVersion(Connection& conn, qint64 id,
                                  StoredDocumentKind kind = StoredDocumentKind::StockDocument);
 
-StockAuditResult postStockAudit(Connection &conn, const StockAudit &audit);
-StockAuditResult postStockUnaudit(Connection &conn, const StockAudit &audit);
+StockAuditResult postStockAudit(Connection& conn, const StockAudit& audit);
+StockAuditResult postStockUnaudit(Connection& conn, const StockAudit& audit);
 
-} // namespace qorv
+}   // namespace qorv

@@ -20,39 +20,47 @@ int periodKey(int year, int period) { return year * 100 + period; }
 
 // The span's bounds of one source: the movement's phase (0 before the span, 1 in it) and the
 // condition that leaves out what comes after it, with their values.
-struct SpanBounds {
+struct SpanBounds
+{
     QString phase, upTo;
     QVariantList phaseParams, upToParams;
 };
 
-SpanBounds documentBounds(const BalanceSpan &s)
+SpanBounds documentBounds(const BalanceSpan& s)
 {
     if (s.byPeriods())
         return {QStringLiteral("CASE WHEN h.kjYear * 100 + h.Period < ? THEN 0 ELSE 1 END"),
-                QStringLiteral("h.kjYear * 100 + h.Period <= ?"), {periodKey(s.year, s.fromPeriod)},
+                QStringLiteral("h.kjYear * 100 + h.Period <= ?"),
+                {periodKey(s.year, s.fromPeriod)},
                 {periodKey(s.year, s.toPeriod)}};
-    return {QStringLiteral("CASE WHEN h.BillDate < ? THEN 0 ELSE 1 END"), QStringLiteral("h.BillDate < ?"), {s.from},
+    return {QStringLiteral("CASE WHEN h.BillDate < ? THEN 0 ELSE 1 END"),
+            QStringLiteral("h.BillDate < ?"),
+            {s.from},
             {s.to.addDays(1)}};
 }
 
 // The accounting period a correction was made in, from the calendar: the last period that
 // starts on or before it (0 before the first).
-const QString correctionPeriod = QStringLiteral(
-    "COALESCE((SELECT MAX(k.KjYear * 100 + k.Period) FROM Gy_kjrlb k WHERE k.qsrq <= a.AdjustTime), 0)");
+const QString correctionPeriod =
+    QStringLiteral("COALESCE((SELECT MAX(k.KjYear * 100 + k.Period) FROM Gy_kjrlb k WHERE k.qsrq <= a.AdjustTime), 0)");
 
-SpanBounds correctionBounds(const BalanceSpan &s)
+SpanBounds correctionBounds(const BalanceSpan& s)
 {
     if (s.byPeriods())
         return {QStringLiteral("CASE WHEN ") + correctionPeriod + QStringLiteral(" < ? THEN 0 ELSE 1 END"),
-                correctionPeriod + QStringLiteral(" <= ?"), {periodKey(s.year, s.fromPeriod)},
+                correctionPeriod + QStringLiteral(" <= ?"),
+                {periodKey(s.year, s.fromPeriod)},
                 {periodKey(s.year, s.toPeriod)}};
-    return {QStringLiteral("CASE WHEN a.AdjustTime < ? THEN 0 ELSE 1 END"), QStringLiteral("a.AdjustTime < ?"), {s.from},
+    return {QStringLiteral("CASE WHEN a.AdjustTime < ? THEN 0 ELSE 1 END"),
+            QStringLiteral("a.AdjustTime < ?"),
+            {s.from},
             {s.to.addDays(1)}};
 }
 
 // The columns of the movement rows: their names and their expressions on a document line (s of
 // header h), a correction (a) and an opening stock line (o of header m).
-struct SourceColumn {
+struct SourceColumn
+{
     const char *name, *line, *correction, *opening;
 };
 constexpr SourceColumn kSourceColumns[] = {
@@ -71,7 +79,7 @@ constexpr SourceColumn kSourceColumns[] = {
     {"SubId", "s.InOutSubID", "a.AdjustID", "o.StartSubId"},
     {"BillNum", "h.BillNum", "''", "''"},
     {"DcFlag", "TRIM(COALESCE(h.DcFlag, ''))", "''", "''"},   // '1': made by another function
-    {"Ph", nullptr, nullptr, "0"},                        // the span's phase of each source
+    {"Ph", nullptr, nullptr, "0"},                            // the span's phase of each source
     {"Rcv", "COALESCE(s.FactReceiptQuan, 0)", "CASE WHEN a.Quan > 0 THEN a.Quan ELSE 0 END", "COALESCE(o.Quan, 0)"},
     {"Iss", "COALESCE(s.FactIssueQuan, 0)", "CASE WHEN a.Quan < 0 THEN -a.Quan ELSE 0 END", "0"},
     {"ARcv", "COALESCE(s.AssiReceiptQuan, 0)", "CASE WHEN a.AssiQuan > 0 THEN a.AssiQuan ELSE 0 END",
@@ -82,7 +90,8 @@ constexpr SourceColumn kSourceColumns[] = {
 // The documents of a book, on header h.
 QString documentsOf(DocumentBook book)
 {
-    const QString posted = QStringLiteral("EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID)");
+    const QString posted =
+        QStringLiteral("EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID)");
     if (book == DocumentBook::Stock)
         return posted;
     return QStringLiteral("TRIM(COALESCE(h.BillCode, '')) NOT IN ('1201', '1202', '1203') AND (") + posted
@@ -93,13 +102,13 @@ QString documentsOf(DocumentBook book)
 // stock line, with its phase. Its columns are those of kSourceColumns named in `columns` (every
 // one when it is empty), in that order: a report reads only what it groups, sums and tests, so
 // that a million lines are not trimmed and carried in columns nobody reads.
-QString movementSource(const BalanceSpan &span, const QStringList &columns, const BalanceFilter &f,
-                       QVariantList &params)
+QString movementSource(const BalanceSpan& span, const QStringList& columns, const BalanceFilter& f,
+                       QVariantList& params)
 {
     const SpanBounds d = documentBounds(span);
     const SpanBounds c = correctionBounds(span);
     QStringList line, correction, opening;
-    for (const SourceColumn &col : kSourceColumns) {
+    for (const SourceColumn& col : kSourceColumns) {
         const QString name = QLatin1String(col.name);
         if (!columns.isEmpty() && !columns.contains(name, Qt::CaseInsensitive))
             continue;
@@ -113,13 +122,13 @@ QString movementSource(const BalanceSpan &span, const QStringList &columns, cons
     // documents' headers are chosen before their lines are joined, not a million lines after it.
     const bool mine = f.operatorWarehouses.has_value();
     QStringList codes;
-    for (const QString &w : f.warehouses)
+    for (const QString& w : f.warehouses)
         if (!w.trimmed().isEmpty())
             codes << w.trimmed();
     QVariantList armParams;
     if (mine)
         armParams << f.operatorWarehouses.value();
-    for (const QString &w : codes)
+    for (const QString& w : codes)
         armParams << w;
     // One material asked for is tested on each arm's own material column as stored (the stores
     // write codes trimmed), which its index serves: a material's ledger reads that material's
@@ -131,30 +140,33 @@ QString movementSource(const BalanceSpan &span, const QStringList &columns, cons
     // headers a code keeps (a trimmed code is a guess to it, which chose a scan of every header
     // for one material's lines); a read of every material keeps the trimmed test, with which
     // PostgreSQL plans the grouped reports' reading of every line faster.
-    const auto armTerm = [&](const char *stored, const char *trimmed, const char *materialColumn) {
-        const char *column = material.isEmpty() ? trimmed : stored;
+    const auto armTerm = [&](const char* stored, const char* trimmed, const char* materialColumn) {
+        const char* column = material.isEmpty() ? trimmed : stored;
         QString term;
         if (mine)
-            term += QStringLiteral(" AND %1 IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)").arg(QLatin1String(column));
+            term += QStringLiteral(" AND %1 IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)")
+                        .arg(QLatin1String(column));
         if (!codes.isEmpty())
             term += QStringLiteral(" AND %1 IN (%2)")
-                        .arg(QLatin1String(column), QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+                        .arg(QLatin1String(column),
+                             QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         if (!material.isEmpty())
             term += QStringLiteral(" AND %1 = ?").arg(QLatin1String(materialColumn));
         return term;
     };
-    const QString sql = QStringLiteral(
-        "SELECT %1 FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-        "WHERE %2%6 AND %9 "
-        "UNION ALL SELECT %3 FROM Kf_NowQuanAdjust a WHERE %4%7 "
-        "UNION ALL SELECT %5 FROM Kf_StartSub o JOIN KF_StartMain m ON m.StartMainId = o.StartMainId "
-        "WHERE m.WhCode IS NOT NULL%8 AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
-        "AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1')")
-                            .arg(line.join(QStringLiteral(", ")), d.upTo, correction.join(QStringLiteral(", ")), c.upTo,
-                                 opening.join(QStringLiteral(", ")), armTerm("h.WhCode", "TRIM(COALESCE(h.WhCode, ''))", "s.MNumber"),
-                                 armTerm("a.WhCode", "TRIM(a.WhCode)", "a.MNumber"),
-                                 armTerm("m.WhCode", "TRIM(COALESCE(m.WhCode, ''))", "o.MNumber"))
-                            .arg(documentsOf(f.book));
+    const QString sql =
+        QStringLiteral(
+            "SELECT %1 FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+            "WHERE %2%6 AND %9 "
+            "UNION ALL SELECT %3 FROM Kf_NowQuanAdjust a WHERE %4%7 "
+            "UNION ALL SELECT %5 FROM Kf_StartSub o JOIN KF_StartMain m ON m.StartMainId = o.StartMainId "
+            "WHERE m.WhCode IS NOT NULL%8 AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
+            "AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1')")
+            .arg(line.join(QStringLiteral(", ")), d.upTo, correction.join(QStringLiteral(", ")), c.upTo,
+                 opening.join(QStringLiteral(", ")), armTerm("h.WhCode", "TRIM(COALESCE(h.WhCode, ''))", "s.MNumber"),
+                 armTerm("a.WhCode", "TRIM(a.WhCode)", "a.MNumber"),
+                 armTerm("m.WhCode", "TRIM(COALESCE(m.WhCode, ''))", "o.MNumber"))
+            .arg(documentsOf(f.book));
     // The phase comes before the conditions of its arm, the warehouses after them.
     params << d.phaseParams << d.upToParams << armParams;
     params << c.phaseParams << c.upToParams << armParams;
@@ -162,12 +174,12 @@ QString movementSource(const BalanceSpan &span, const QStringList &columns, cons
     return sql;
 }
 
-bool needsMaterialClass(const QVector<BalanceKey> &keys, const BalanceFilter &f,
-                        const std::optional<BalanceKey> &split = std::nullopt)
+bool needsMaterialClass(const QVector<BalanceKey>& keys, const BalanceFilter& f,
+                        const std::optional<BalanceKey>& split = std::nullopt)
 {
     return keys.contains(BalanceKey::MaterialClass) || keys.contains(BalanceKey::ClassPrefix)
-        || split == BalanceKey::MaterialClass
-        || !f.materialClass.trimmed().isEmpty() || f.where.contains(QLatin1String("InvSortCode"), Qt::CaseInsensitive)
+        || split == BalanceKey::MaterialClass || !f.materialClass.trimmed().isEmpty()
+        || f.where.contains(QLatin1String("InvSortCode"), Qt::CaseInsensitive)
         || f.listWhere.contains(QLatin1String("InvSortCode"), Qt::CaseInsensitive);
 }
 
@@ -182,11 +194,11 @@ QString keyExpression(BalanceKey key)
 // The movement columns a grouped statement reads: the phase and quantities, its keys and split,
 // and whatever its filter tests (the conditions' texts name their columns; naming one more than
 // they test costs nothing).
-QStringList groupedColumns(const QVector<BalanceKey> &keys, const std::optional<BalanceKey> &split,
-                           const BalanceFilter &f, bool withClass)
+QStringList groupedColumns(const QVector<BalanceKey>& keys, const std::optional<BalanceKey>& split,
+                           const BalanceFilter& f, bool withClass)
 {
-    QStringList out{QStringLiteral("Ph"), QStringLiteral("Rcv"), QStringLiteral("Iss")};
-    const auto use = [&out](const QString &name) {
+    QStringList out {QStringLiteral("Ph"), QStringLiteral("Rcv"), QStringLiteral("Iss")};
+    const auto use = [&out](const QString& name) {
         if (!out.contains(name))
             out << name;
     };
@@ -195,19 +207,20 @@ QStringList groupedColumns(const QVector<BalanceKey> &keys, const std::optional<
         all << *split;
     for (const BalanceKey k : all)
         use(k == BalanceKey::MaterialClass || k == BalanceKey::ClassPrefix ? QStringLiteral("MNumber")
-                                                                             : balanceColumn(k));
+                                                                           : balanceColumn(k));
     if (withClass)
         use(QStringLiteral("MNumber"));
-    const std::pair<const char *, QString> equal[] = {
-        {"MArea", f.area},   {"BatchNum", f.batch},        {"MNumber", f.material}, {"GradeCode", f.grade},
-        {"PrjCode", f.project}, {"InOutClassCode", f.inOutClass}, {"OperType", f.operType}, {"BillCode", f.billCode}};
-    for (const auto &[column, value] : equal)
+    const std::pair<const char*, QString> equal[] = {{"MArea", f.area},        {"BatchNum", f.batch},
+                                                     {"MNumber", f.material},  {"GradeCode", f.grade},
+                                                     {"PrjCode", f.project},   {"InOutClassCode", f.inOutClass},
+                                                     {"OperType", f.operType}, {"BillCode", f.billCode}};
+    for (const auto& [column, value] : equal)
         if (!value.trimmed().isEmpty())
             use(QLatin1String(column));
     const QString conditions = f.where + QLatin1Char(' ') + f.listWhere;
     if (conditions.contains(QLatin1String("pj.PrjSortCode"), Qt::CaseInsensitive))
         use(QStringLiteral("PrjCode"));
-    for (const SourceColumn &col : kSourceColumns)
+    for (const SourceColumn& col : kSourceColumns)
         if (conditions.contains(QLatin1String(col.name), Qt::CaseInsensitive))
             use(QLatin1String(col.name));
     return out;
@@ -215,11 +228,11 @@ QStringList groupedColumns(const QVector<BalanceKey> &keys, const std::optional<
 
 // The movement columns a ledger reads: those its pages are keyed by and its filter tests, and
 // what each line shows.
-QStringList ledgerColumns(const QVector<BalanceKey> &page, const BalanceFilter &f, bool withClass)
+QStringList ledgerColumns(const QVector<BalanceKey>& page, const BalanceFilter& f, bool withClass)
 {
     QStringList out = groupedColumns(page, std::nullopt, f, withClass);
-    for (const char *c : {"YP", "BillDate", "DocId", "SubId", "BillCode", "BillNum", "InOutClassCode", "OperType", "ARcv",
-                          "AIss"})
+    for (const char* c :
+         {"YP", "BillDate", "DocId", "SubId", "BillCode", "BillNum", "InOutClassCode", "OperType", "ARcv", "AIss"})
         if (!out.contains(QLatin1String(c)))
             out << QLatin1String(c);
     return out;
@@ -229,11 +242,10 @@ QStringList ledgerColumns(const QVector<BalanceKey> &page, const BalanceFilter &
 // columns those of `columns` (every one when empty). Without `trimmedMaterial` the material
 // asked for is tested only on each arm's stored column (see movementSource), not trimmed on
 // the rows as well.
-QString filteredSource(const BalanceSpan &span, const BalanceFilter &f, bool withClass, QVariantList &params,
-                       const QString &extra = QString(), const QStringList &columns = {}, bool trimmedMaterial = true)
+QString filteredSource(const BalanceSpan& span, const BalanceFilter& f, bool withClass, QVariantList& params,
+                       const QString& extra = QString(), const QStringList& columns = {}, bool trimmedMaterial = true)
 {
-    QString sql = QStringLiteral(" FROM (") + movementSource(span, columns, f, params)
-        + QStringLiteral(") x");
+    QString sql = QStringLiteral(" FROM (") + movementSource(span, columns, f, params) + QStringLiteral(") x");
     if (withClass)
         sql += QStringLiteral(" LEFT JOIN Gy_Material cm ON cm.MNumber = x.MNumber");
     // The project's type, for a condition on it.
@@ -243,11 +255,11 @@ QString filteredSource(const BalanceSpan &span, const BalanceFilter &f, bool wit
     QStringList where;
     if (!extra.isEmpty())
         where << extra;
-    const std::pair<const char *, QString> equal[] = {
-        {"x.MArea", f.area},         {"x.BatchNum", f.batch},     {"x.MNumber", f.material},
-        {"x.GradeCode", f.grade},    {"x.PrjCode", f.project},    {"x.InOutClassCode", f.inOutClass},
-        {"x.OperType", f.operType},  {"x.BillCode", f.billCode}};
-    for (const auto &[column, value] : equal)
+    const std::pair<const char*, QString> equal[] = {{"x.MArea", f.area},        {"x.BatchNum", f.batch},
+                                                     {"x.MNumber", f.material},  {"x.GradeCode", f.grade},
+                                                     {"x.PrjCode", f.project},   {"x.InOutClassCode", f.inOutClass},
+                                                     {"x.OperType", f.operType}, {"x.BillCode", f.billCode}};
+    for (const auto& [column, value] : equal)
         if (!value.trimmed().isEmpty() && (trimmedMaterial || qstrcmp(column, "x.MNumber") != 0)) {
             where << QLatin1String(column) + QStringLiteral(" = ?");
             params << value.trimmed();
@@ -266,7 +278,7 @@ QString filteredSource(const BalanceSpan &span, const BalanceFilter &f, bool wit
 }
 
 // The display names joined to grouped rows `g` whose key columns are k0..kN.
-QString namesOf(const QVector<BalanceKey> &keys, QString &joins)
+QString namesOf(const QVector<BalanceKey>& keys, QString& joins)
 {
     const int wh = keys.indexOf(BalanceKey::Warehouse);
     const int mat = keys.indexOf(BalanceKey::Material);
@@ -282,18 +294,18 @@ QString namesOf(const QVector<BalanceKey> &keys, QString &joins)
         joins += QStringLiteral(" LEFT JOIN qc_grade qg ON qg.gradecode = g.k%1").arg(grade);
     return QStringLiteral("%1 AS WhName, %2 AS MName, %3 AS Model, %4 AS PrimaryUnitName, %5 AS MAreaName, "
                           "%6 AS GradeName")
-        .arg(wh >= 0 ? QStringLiteral("w.WhName") : QStringLiteral("''"),
-             mat >= 0 ? QStringLiteral("m.MName") : QStringLiteral("''"),
-             mat >= 0 ? QStringLiteral("m.model") : QStringLiteral("''"),
-             mat >= 0 ? QStringLiteral("m.primaryunitname") : QStringLiteral("''"),
-             area >= 0 ? QStringLiteral("a.MAreaName") : QStringLiteral("''"))
-        .arg(grade >= 0 ? QStringLiteral("qg.gradename") : QStringLiteral("''"))
+               .arg(wh >= 0 ? QStringLiteral("w.WhName") : QStringLiteral("''"),
+                    mat >= 0 ? QStringLiteral("m.MName") : QStringLiteral("''"),
+                    mat >= 0 ? QStringLiteral("m.model") : QStringLiteral("''"),
+                    mat >= 0 ? QStringLiteral("m.primaryunitname") : QStringLiteral("''"),
+                    area >= 0 ? QStringLiteral("a.MAreaName") : QStringLiteral("''"))
+               .arg(grade >= 0 ? QStringLiteral("qg.gradename") : QStringLiteral("''"))
         + (mat >= 0 ? QStringLiteral(", g.k%1 AS MatKey, m.InvSortCode AS MatClass").arg(mat)
                     : QStringLiteral(", '' AS MatKey, '' AS MatClass"))
         + (grade >= 0 ? QStringLiteral(", g.k%1 AS GradeKey").arg(grade) : QStringLiteral(", '' AS GradeKey"));
 }
 
-QString keyList(int n, const QString &prefix)
+QString keyList(int n, const QString& prefix)
 {
     QStringList out;
     for (int i = 0; i < n; ++i)
@@ -301,9 +313,9 @@ QString keyList(int n, const QString &prefix)
     return out.join(QStringLiteral(", "));
 }
 
-QString text(const Row &r, const QString &column) { return r.string(column).trimmed(); }
+QString text(const Row& r, const QString& column) { return r.string(column).trimmed(); }
 
-} // namespace
+}   // namespace
 
 QString balanceColumn(BalanceKey key)
 {
@@ -324,7 +336,7 @@ QString balanceColumn(BalanceKey key)
     return QString();
 }
 
-BalanceSpan BalanceSpan::days(const QDate &from, const QDate &to)
+BalanceSpan BalanceSpan::days(const QDate& from, const QDate& to)
 {
     BalanceSpan s;
     s.from = from;
@@ -341,19 +353,19 @@ BalanceSpan BalanceSpan::periods(int year, int fromPeriod, int toPeriod)
     return s;
 }
 
-QString balanceStatement(const BalanceQuery &q, QVariantList &params)
+QString balanceStatement(const BalanceQuery& q, QVariantList& params)
 {
     const auto isClass = [](BalanceKey k) { return k == BalanceKey::MaterialClass || k == BalanceKey::ClassPrefix; };
     const bool classKeys = std::any_of(q.keys.begin(), q.keys.end(), isClass);
     // A material has one class: with the material among the keys, and neither the filter nor
     // the split asking for the class, the movements are grouped without it and each group
     // finds its material's class afterwards, a row per group instead of one per movement.
-    const bool classAfter = classKeys && q.keys.contains(BalanceKey::Material) && !q.split
-        && !needsMaterialClass({}, q.filter);
+    const bool classAfter =
+        classKeys && q.keys.contains(BalanceKey::Material) && !q.split && !needsMaterialClass({}, q.filter);
     const bool withClass = !classAfter && needsMaterialClass(q.keys, q.filter, q.split);
-    QStringList keys;      // the grouped rows' keys k0..kN (and s)
-    QStringList grouping;  // what the movements are grouped by
-    QStringList inner;     // with classAfter: the keys the movements are grouped by, as i0..
+    QStringList keys;          // the grouped rows' keys k0..kN (and s)
+    QStringList grouping;      // what the movements are grouped by
+    QStringList inner;         // with classAfter: the keys the movements are grouped by, as i0..
     QVector<int> prefixKeys;   // the statement's key numbers of the class prefixes
     for (int i = 0; i < q.keys.size(); ++i) {
         const BalanceKey key = q.keys.at(i);
@@ -387,7 +399,8 @@ QString balanceStatement(const BalanceQuery &q, QVariantList &params)
         sql += QStringLiteral(" GROUP BY ") + grouping.join(QStringLiteral(", "));
     QStringList having;
     if (!q.keepEmpty)
-        having << QStringLiteral("(SUM(x.Ph) > 0 OR ABS(SUM(CASE WHEN x.Ph = 0 THEN x.Rcv - x.Iss ELSE 0 END)) > 0.000001)");
+        having << QStringLiteral(
+            "(SUM(x.Ph) > 0 OR ABS(SUM(CASE WHEN x.Ph = 0 THEN x.Rcv - x.Iss ELSE 0 END)) > 0.000001)");
     if (!q.filter.listWhere.trimmed().isEmpty()) {
         having << QStringLiteral("MAX(CASE WHEN (") + q.filter.listWhere + QStringLiteral(") THEN 1 ELSE 0 END) = 1");
         params << q.filter.listParams;
@@ -429,11 +442,12 @@ QString balanceStatement(const BalanceQuery &q, QVariantList &params)
             QStringList cols;
             for (int i = 0; i < n; ++i)
                 cols << (i < shown ? QStringLiteral("k%1").arg(i) : QStringLiteral("NULL"));
-            QString s = QStringLiteral(" UNION ALL SELECT %1, %2%3 %4, %5, SUM(Opening), SUM(Receipts), SUM(Issues) FROM b")
-                            .arg(tot)
-                            .arg(cols.join(QStringLiteral(", ")), n ? QStringLiteral(",") : QString())
-                            .arg(line)
-                            .arg(shown);
+            QString s =
+                QStringLiteral(" UNION ALL SELECT %1, %2%3 %4, %5, SUM(Opening), SUM(Receipts), SUM(Issues) FROM b")
+                    .arg(tot)
+                    .arg(cols.join(QStringLiteral(", ")), n ? QStringLiteral(",") : QString())
+                    .arg(line)
+                    .arg(shown);
             if (shown >= 2 && prefixKeys.contains(shown - 1) && prefixKeys.contains(shown - 2))
                 s += QStringLiteral(" WHERE k%1 <> k%2").arg(shown - 1).arg(shown - 2);
             if (shown > 0)
@@ -449,7 +463,7 @@ QString balanceStatement(const BalanceQuery &q, QVariantList &params)
         if (total)
             rows += partial(0, 1, 2) + (q.totalOnlyWithRows ? QStringLiteral(" HAVING COUNT(*) > 0") : QString());
         sql = QStringLiteral("WITH b AS MATERIALIZED (") + sql + QStringLiteral(") ") + rows;
-        QStringList orderBy{q.subtotalsFirst ? QStringLiteral("g.Tot DESC") : QStringLiteral("g.Tot")};
+        QStringList orderBy {q.subtotalsFirst ? QStringLiteral("g.Tot DESC") : QStringLiteral("g.Tot")};
         if (!levels.isEmpty()) {
             // Each key: the rows of the groups that go that deep, behind (or before) the
             // subtotal of the group above them.
@@ -473,7 +487,8 @@ QString balanceStatement(const BalanceQuery &q, QVariantList &params)
     QString joins;
     QString names = namesOf(q.keys, joins);
     if (!q.totalCaption.isNull())
-        names += QStringLiteral(", '%1' AS TotalCaption").arg(QString(q.totalCaption).replace(QLatin1Char('\''), QStringLiteral("''")));
+        names += QStringLiteral(", '%1' AS TotalCaption")
+                     .arg(QString(q.totalCaption).replace(QLatin1Char('\''), QStringLiteral("''")));
     if (!prefixKeys.isEmpty()) {
         // The deepest class prefix of the row's group, and its class.
         QString code = QStringLiteral("CASE g.Dep");
@@ -481,7 +496,10 @@ QString balanceStatement(const BalanceQuery &q, QVariantList &params)
             code += QStringLiteral(" WHEN %1 THEN g.k%2").arg(k + 1).arg(k);
         code += QStringLiteral(" ELSE NULL END");
         if (prefixKeys.last() + 1 < n)
-            code = QStringLiteral("CASE WHEN g.Dep > %1 THEN g.k%2 ELSE %3 END").arg(prefixKeys.last() + 1).arg(prefixKeys.last()).arg(code);
+            code = QStringLiteral("CASE WHEN g.Dep > %1 THEN g.k%2 ELSE %3 END")
+                       .arg(prefixKeys.last() + 1)
+                       .arg(prefixKeys.last())
+                       .arg(code);
         joins += QStringLiteral(" LEFT JOIN Kf_InvSort cs ON cs.InvSortCode = ") + code;
         names += QStringLiteral(", ") + code + QStringLiteral(" AS ClassCode, cs.InvSortName AS ClassName");
     }
@@ -494,13 +512,13 @@ QString balanceStatement(const BalanceQuery &q, QVariantList &params)
         + (order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order);
 }
 
-QVector<BalanceRow> stockBalance(Connection &conn, const BalanceQuery &q)
+QVector<BalanceRow> stockBalance(Connection& conn, const BalanceQuery& q)
 {
     QVariantList params;
     const QString sql = balanceStatement(q, params);
     QVector<BalanceRow> out;
     const int n = q.keys.size();
-    conn.eachRow(sql, params, [&](const Row &r) {
+    conn.eachRow(sql, params, [&](const Row& r) {
         QStringList key;
         for (int i = 0; i < n; ++i)
             key << text(r, QStringLiteral("k%1").arg(i));
@@ -521,11 +539,11 @@ QVector<BalanceRow> stockBalance(Connection &conn, const BalanceQuery &q)
                 row.className = text(r, QStringLiteral("ClassName"));
             out.append(row);
         }
-        BalanceRow &row = out.last();
-        const BalanceFigures f{r.toDouble("Opening"), r.toDouble("Receipts"), r.toDouble("Issues")};
+        BalanceRow& row = out.last();
+        const BalanceFigures f {r.toDouble("Opening"), r.toDouble("Receipts"), r.toDouble("Issues")};
         row.figures.add(f);
         if (q.split && (f.receipts != 0 || f.issues != 0)) {
-            auto &cell = row.split[text(r, QStringLiteral("s"))];
+            auto& cell = row.split[text(r, QStringLiteral("s"))];
             cell.first += f.receipts;
             cell.second += f.issues;
         }
@@ -545,11 +563,11 @@ namespace {
 
 // A ledger of one material: its statement reads that material's lines and leaves the pages'
 // names to pageNames.
-bool oneMaterial(const LedgerQuery &q) { return !q.filter.material.trimmed().isEmpty(); }
+bool oneMaterial(const LedgerQuery& q) { return !q.filter.material.trimmed().isEmpty(); }
 
 // The page keys a ledger's rows carry as k0..kN: all of them, but the material of one
 // material's ledger, which is every row's (its pages take the material asked for).
-QVector<BalanceKey> ledgerRowKeys(const LedgerQuery &q)
+QVector<BalanceKey> ledgerRowKeys(const LedgerQuery& q)
 {
     QVector<BalanceKey> keys = q.page;
     if (oneMaterial(q))
@@ -562,7 +580,7 @@ QVector<BalanceKey> ledgerRowKeys(const LedgerQuery &q)
 // opening, 1 a line), YP, BillDate, DocId, SubId, BillCode, BillNum, InOutClassCode, OperType,
 // Rcv, Iss, ARcv, AIss and, but for one material's, the names of namesOf. A page's opening is
 // the sum of its Kind 0 rows' Rcv - Iss (ARcv - AIss).
-QString ledgerStatement(const LedgerQuery &q, bool postgres, QVariantList &params)
+QString ledgerStatement(const LedgerQuery& q, bool postgres, QVariantList& params)
 {
     const bool withClass = needsMaterialClass(q.page, q.filter);
     const QVector<BalanceKey> rowKeys = ledgerRowKeys(q);
@@ -611,16 +629,18 @@ QString ledgerStatement(const LedgerQuery &q, bool postgres, QVariantList &param
                          "SUM(CASE WHEN Ph = 0 THEN ARcv - AIss ELSE 0 END) AS ARcv, 0 AS AIss "
                          "FROM lx GROUP BY ")
         + pageKeys + QStringLiteral(") g") + joins;
-    const QString lines = QStringLiteral("SELECT ") + pageKeys
-        + QStringLiteral(", 1, YP, BillDate, DocId, SubId, BillCode, BillNum, InOutClassCode, OperType, "
-                         "Rcv, Iss, ARcv, AIss, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM lx WHERE Ph = 1");
+    const QString lines =
+        QStringLiteral("SELECT ") + pageKeys
+        + QStringLiteral(
+            ", 1, YP, BillDate, DocId, SubId, BillCode, BillNum, InOutClassCode, OperType, "
+            "Rcv, Iss, ARcv, AIss, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM lx WHERE Ph = 1");
     return movements + QStringLiteral("SELECT * FROM (") + openings + QStringLiteral(" UNION ALL ") + lines
         + QStringLiteral(") o") + order;
 }
 
 // A page's names from the row's columns at `first` on: WhName, MName, Model, PrimaryUnitName,
 // MAreaName and GradeName, as namesOf gives them.
-void setNames(LedgerPage &page, const Row &r, int first)
+void setNames(LedgerPage& page, const Row& r, int first)
 {
     page.warehouseName = r.string(first).trimmed();
     page.materialName = r.string(first + 1).trimmed();
@@ -632,7 +652,7 @@ void setNames(LedgerPage &page, const Row &r, int first)
 // The names of pages read without them: a small statement per page, its keys bound. The keys
 // take the type of the codes they meet (PostgreSQL's citext), or a code's index could not
 // serve the join and every material would be read for one page's names.
-void pageNames(Connection &conn, const QVector<BalanceKey> &keys, QVector<LedgerPage> &pages)
+void pageNames(Connection& conn, const QVector<BalanceKey>& keys, QVector<LedgerPage>& pages)
 {
     QString joins;
     const QString names = namesOf(keys, joins);
@@ -642,17 +662,17 @@ void pageNames(Connection &conn, const QVector<BalanceKey> &keys, QVector<Ledger
         values << QStringLiteral("CAST(? AS %1) AS k%2").arg(code).arg(i);
     const QString sql = QStringLiteral("SELECT ") + names + QStringLiteral(" FROM (SELECT ")
         + values.join(QStringLiteral(", ")) + QStringLiteral(") g") + joins;
-    for (LedgerPage &page : pages) {
+    for (LedgerPage& page : pages) {
         QVariantList params;
-        for (const QString &k : page.key)
+        for (const QString& k : page.key)
             params << k;
-        conn.eachRow(sql, params, [&page](const Row &r) { setNames(page, r, 0); });
+        conn.eachRow(sql, params, [&page](const Row& r) { setNames(page, r, 0); });
     }
 }
 
-} // namespace
+}   // namespace
 
-QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
+QVector<LedgerPage> stockLedger(Connection& conn, const LedgerQuery& q)
 {
     QVariantList params;
     const QString sql = ledgerStatement(q, conn.isPostgres(), params);
@@ -662,12 +682,12 @@ QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
     enum { Kind, YP, BillDate, DocId, SubId, BillCode, BillNum, InOutClass, OperType, Rcv, Iss, ARcv, AIss, WhName };
     const bool namesApart = oneMaterial(q);
     const auto at = [n](int column) { return n + column; };
-    const auto textAt = [](const Row &r, int column) { return r.string(column).trimmed(); };
+    const auto textAt = [](const Row& r, int column) { return r.string(column).trimmed(); };
 
     QVector<LedgerPage> pages;
     double balance = 0, monthIn = 0, monthOut = 0, yearIn = 0, yearOut = 0;
     int month = -1;
-    const auto closeMonth = [&](LedgerPage &page) {
+    const auto closeMonth = [&](LedgerPage& page) {
         if (month < 0)
             return;
         LedgerLine m;
@@ -685,7 +705,7 @@ QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
         page.lines.append(y);
         monthIn = monthOut = 0;
     };
-    conn.eachRow(sql, params, [&](const Row &r) {
+    conn.eachRow(sql, params, [&](const Row& r) {
         QStringList key;
         for (int i = 0, column = 0; i < q.page.size(); ++i)
             key << (namesApart && q.page.at(i) == BalanceKey::Material ? material : textAt(r, column++));
@@ -704,9 +724,9 @@ QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
             balance = monthIn = monthOut = yearIn = yearOut = 0;
             month = -1;
         }
-        LedgerPage &page = pages.last();
+        LedgerPage& page = pages.last();
         if (kind == 0) {
-            LedgerLine &opening = page.lines.first();
+            LedgerLine& opening = page.lines.first();
             opening.balance = balance += r.toDouble(at(Rcv)) - r.toDouble(at(Iss));
             opening.assiReceipt += r.toDouble(at(ARcv)) - r.toDouble(at(AIss));
             return;
@@ -749,7 +769,7 @@ QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
         closeMonth(pages.last());
     // A page whose opening is nothing and that moved nothing in the span is no page.
     QVector<LedgerPage> kept;
-    for (const LedgerPage &p : pages)
+    for (const LedgerPage& p : pages)
         if (p.lines.size() > 1 || !nothing(p.opening()))
             kept.append(p);
     if (namesApart)
@@ -757,4 +777,4 @@ QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q)
     return kept;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -36,31 +36,32 @@ namespace qorv {
 class Connection;
 
 enum class BalanceKey {
-    Warehouse,      // WhCode
-    Area,           // MArea
-    Batch,          // BatchNum
-    Material,       // MNumber
-    Grade,          // GradeCode
-    Project,        // PrjCode (of the document's header)
-    MaterialClass,  // InvSortCode of the material
-    InOutClass,     // InOutClassCode of the document (receipt or issue class)
-    OperType,       // business type of the document
-    BillCode,       // kind of document; a correction has the kind "" as opening stock has
-    Period,         // accounting year * 100 + period of the movement (0 for opening rows)
-    ClassPrefix,    // the material's class code cut to a length (BalanceQuery::classPrefixes)
+    Warehouse,       // WhCode
+    Area,            // MArea
+    Batch,           // BatchNum
+    Material,        // MNumber
+    Grade,           // GradeCode
+    Project,         // PrjCode (of the document's header)
+    MaterialClass,   // InvSortCode of the material
+    InOutClass,      // InOutClassCode of the document (receipt or issue class)
+    OperType,        // business type of the document
+    BillCode,        // kind of document; a correction has the kind "" as opening stock has
+    Period,          // accounting year * 100 + period of the movement (0 for opening rows)
+    ClassPrefix,     // the material's class code cut to a length (BalanceQuery::classPrefixes)
 };
 
 // The source column a key groups on, as the statement names it ("WhCode", "MNumber", ...).
 QString balanceColumn(BalanceKey key);
 
-struct BalanceSpan {
+struct BalanceSpan
+{
     // A span of days (both dates valid), or the accounting periods fromPeriod..toPeriod of
     // `year`. A document belongs to a period span by its own year and period; a correction by
     // its date against the calendar (Gy_kjrlb) dates of the span.
     QDate from, to;
     int year = 0, fromPeriod = 0, toPeriod = 0;
 
-    static BalanceSpan days(const QDate &from, const QDate &to);
+    static BalanceSpan days(const QDate& from, const QDate& to);
     static BalanceSpan periods(int year, int fromPeriod, int toPeriod);
     bool byPeriods() const { return year != 0; }
 };
@@ -70,15 +71,16 @@ struct BalanceSpan {
 // (a material receipt never posts, yet it is the book's receipt of material).
 enum class DocumentBook { Stock, Material };
 
-struct BalanceFilter {
-    QStringList warehouses;     // empty: every warehouse
+struct BalanceFilter
+{
+    QStringList warehouses;   // empty: every warehouse
     DocumentBook book = DocumentBook::Stock;
     // An operator's code: only the warehouses that operator may use (KF_V_WhLimit); none: no
     // such restriction. Both tested on each document, correction and opening line where it is read,
     // before the lines are joined and summed.
     std::optional<QString> operatorWarehouses;
     QString area, batch, material, grade, project;
-    QString materialClass;      // class code prefix
+    QString materialClass;   // class code prefix
     QString inOutClass, operType, billCode;
     // Further conditions on the movement rows, their values bound in `params`, applied to every
     // row of the source: the rows' columns as x.<balanceColumn> (and x.BillDate), the material's
@@ -92,16 +94,17 @@ struct BalanceFilter {
     QVariantList listParams;
 };
 
-struct BalanceQuery {
-    QVector<BalanceKey> keys;               // the rows' grouping, and their order
-    std::optional<BalanceKey> split;        // the span's receipts and issues split by this key as well
+struct BalanceQuery
+{
+    QVector<BalanceKey> keys;          // the rows' grouping, and their order
+    std::optional<BalanceKey> split;   // the span's receipts and issues split by this key as well
     BalanceSpan span;
     BalanceFilter filter;
-    bool keepEmpty = false;                 // rows whose opening and span are all nothing are left out
+    bool keepEmpty = false;   // rows whose opening and span are all nothing are left out
     // Subtotal rows: after the rows of each value of the first `subtotalKeys` keys, their sums
     // (every group gets its own, the last one too, all in double precision); and a total row of
     // every row at the end (also when there is none). Not with a split.
-    int subtotalKeys = -1;                  // -1: none
+    int subtotalKeys = -1;   // -1: none
     bool totalRow = false;
     // The lengths the ClassPrefix keys cut the class code to, one per ClassPrefix key in order
     // (the running lengths of the class coding scheme: a key per class level).
@@ -113,17 +116,18 @@ struct BalanceQuery {
     // rows it sums, else after them.
     QVector<int> subtotalLevels;
     bool subtotalsFirst = false;
-    bool totalOnlyWithRows = false;         // no total row when there is no row
+    bool totalOnlyWithRows = false;   // no total row when there is no row
     // A caption of ours for the rows' TotalCaption column (a null text: no such column).
     QString totalCaption;
     // The area key ordered by the areas' names (then by their codes) instead of by code.
     bool areaByName = false;
 };
 
-struct BalanceFigures {
+struct BalanceFigures
+{
     double opening = 0, receipts = 0, issues = 0;
     double closing() const { return opening + receipts - issues; }
-    void add(const BalanceFigures &o)
+    void add(const BalanceFigures& o)
     {
         opening += o.opening;
         receipts += o.receipts;
@@ -131,13 +135,14 @@ struct BalanceFigures {
     }
 };
 
-struct BalanceRow {
+struct BalanceRow
+{
     enum Line { Detail, Subtotal, Total };
     Line line = Detail;
-    QStringList key;                    // the trimmed code per query key (a subtotal's: its group's)
+    QStringList key;   // the trimmed code per query key (a subtotal's: its group's)
     QString warehouseName, materialName, model, unit, areaName, gradeName;
-    int depth = 0;                      // how many keys the row's group has (all for a row)
-    QString className;                  // with class prefixes: the class of the deepest one
+    int depth = 0;       // how many keys the row's group has (all for a row)
+    QString className;   // with class prefixes: the class of the deepest one
     BalanceFigures figures;
     QMap<QString, std::pair<double, double>> split;   // split value -> span receipts, issues
 };
@@ -151,10 +156,10 @@ struct BalanceRow {
 // ClassPrefix keys: the deepest class prefix of the row's group and its Kf_InvSort name),
 // WhName, MName, Model, PrimaryUnitName, MAreaName, GradeName, Opening, Receipts, Issues,
 // Closing; in key order, each subtotal after its group.
-QString balanceStatement(const BalanceQuery &q, QVariantList &params);
+QString balanceStatement(const BalanceQuery& q, QVariantList& params);
 
 // The rows of `q`, one per key (the split folded into the row).
-QVector<BalanceRow> stockBalance(Connection &conn, const BalanceQuery &q);
+QVector<BalanceRow> stockBalance(Connection& conn, const BalanceQuery& q);
 
 // The stock ledger: one page per value of the page keys, each an opening line, the span's
 // document lines in period, date and document order with the running balance, and after each
@@ -162,30 +167,33 @@ QVector<BalanceRow> stockBalance(Connection &conn, const BalanceQuery &q);
 // the span: months before it do not count in it, and a new year starts it again). A page that
 // moved has a month and a year total of nothing right under its opening line as well (period
 // 0), each carrying the opening balance.
-struct LedgerLine {
+struct LedgerLine
+{
     enum Kind { Opening, Movement, MonthTotal, YearTotal };
     Kind kind = Movement;
     int year = 0, period = 0;
     QDate date;
-    qint64 documentId = 0;              // 0 for a correction and the totals
-    qint64 lineId = 0;                  // the document line (InOutSubID); 0 for the totals
+    qint64 documentId = 0;   // 0 for a correction and the totals
+    qint64 lineId = 0;       // the document line (InOutSubID); 0 for the totals
     QString billCode, billNum, inOutClass, operType;
     double receipt = 0, issue = 0, balance = 0;
     double assiReceipt = 0, assiIssue = 0;
 };
-struct LedgerPage {
+struct LedgerPage
+{
     QStringList key;
     QString warehouseName, materialName, model, unit, gradeName;
     QVector<LedgerLine> lines;
     double opening() const { return lines.isEmpty() ? 0 : lines.first().balance; }
     double closing() const;
 };
-struct LedgerQuery {
+struct LedgerQuery
+{
     QVector<BalanceKey> page = {BalanceKey::Material};
     BalanceSpan span;
     BalanceFilter filter;
 };
-QVector<LedgerPage> stockLedger(Connection &conn, const LedgerQuery &q);
+QVector<LedgerPage> stockLedger(Connection& conn, const LedgerQuery& q);
 
 inline const QString monthTotalText = QStringLiteral("本月合计");
 inline const QString yearTotalText = QStringLiteral("本年累计");
@@ -193,4 +201,4 @@ inline const QString openingText = QStringLiteral("期初结存");
 inline const QString subtotalText = QStringLiteral("小计");
 inline const QString totalText = QStringLiteral("合计");
 
-} // namespace qorv
+}   // namespace qorv

@@ -21,13 +21,13 @@ namespace {
 const QString postedText = QStringLiteral("该单据已记帐,不能修改或删除!");
 const QString activatedText = QStringLiteral("该单据已激活,不能修改或删除!");
 
-QVariant orNull(const QString &text)
+QVariant orNull(const QString& text)
 {
     const QString t = text.trimmed();
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-CountOutcome refused(const QString &message, int line = -1, const QString &column = QString())
+CountOutcome refused(const QString& message, int line = -1, const QString& column = QString())
 {
     CountOutcome r;
     r.status = CountStatus::Refused;
@@ -49,29 +49,32 @@ CountOutcome missing()
 }
 
 // Another workstation changed the count's state first.
-CountOutcome overtaken(const QString &message)
+CountOutcome overtaken(const QString& message)
 {
     CountOutcome r = refused(message);
     r.stale = true;
     return r;
 }
 
-bool isPosted(const Row &r) { return !r.string("ChalkitupMan").trimmed().isEmpty(); }
-bool isActivated(const Row &r) { return r.toInt("actstate") != 0 && r.string("investate").trimmed() == QLatin1String("A"); }
+bool isPosted(const Row& r) { return !r.string("ChalkitupMan").trimmed().isEmpty(); }
+bool isActivated(const Row& r)
+{
+    return r.toInt("actstate") != 0 && r.string("investate").trimmed() == QLatin1String("A");
+}
 
 // The count's row, locked until the transaction ends.
-RecordSet lockCount(Connection &conn, qint64 id)
+RecordSet lockCount(Connection& conn, qint64 id)
 {
-    return conn.lockForUpdate(QStringLiteral("SELECT InventoryMainId, BillNum, WhCode, DeptCode, InClass, OutClass, "
-                                             "PersonCode, Remark, PrjCode, actstate, investate, ChalkitupMan, InMainId, "
-                                             "OutMainId FROM Kf_InventoryMain WHERE InventoryMainId = ?"),
-                              {id});
+    return conn.lockForUpdate(
+        QStringLiteral("SELECT InventoryMainId, BillNum, WhCode, DeptCode, InClass, OutClass, "
+                       "PersonCode, Remark, PrjCode, actstate, investate, ChalkitupMan, InMainId, "
+                       "OutMainId FROM Kf_InventoryMain WHERE InventoryMainId = ?"),
+        {id});
 }
 
 // Runs `act` in one transaction on the count's row, locked until the transaction ends; a count
 // that is gone is Missing.
-template <typename Act>
-CountOutcome onLockedCount(Connection &conn, qint64 id, Act act)
+template <typename Act> CountOutcome onLockedCount(Connection& conn, qint64 id, Act act)
 {
     return withRetry(conn, [&]() -> CountOutcome {
         Transaction tx(conn);
@@ -84,7 +87,7 @@ CountOutcome onLockedCount(Connection &conn, qint64 id, Act act)
 
 // Frees the count's warehouse unless another count of it is still running (activated and not
 // posted): that count keeps the warehouse frozen until it is done.
-void releaseWarehouse(Connection &conn, const QString &warehouse, qint64 countId)
+void releaseWarehouse(Connection& conn, const QString& warehouse, qint64 countId)
 {
     conn.exec(QStringLiteral("UPDATE Gy_Warehouse SET FreezeFlag = 0 WHERE WhCode = ? AND NOT EXISTS ("
                              "SELECT 1 FROM Kf_InventoryMain c WHERE c.WhCode = ? AND c.InventoryMainId <> ? "
@@ -92,16 +95,24 @@ void releaseWarehouse(Connection &conn, const QString &warehouse, qint64 countId
               {warehouse.trimmed(), warehouse.trimmed(), countId});
 }
 
-QVariantList headerValues(const CountHeader &h, int year, int period, const CountContext &ctx)
+QVariantList headerValues(const CountHeader& h, int year, int period, const CountContext& ctx)
 {
-    return {h.date,        orNull(h.dept),    orNull(h.warehouse), orNull(h.outClass), orNull(h.inClass),
-            orNull(h.person), orNull(h.project), year,             period,             h.remark.trimmed(),
+    return {h.date,
+            orNull(h.dept),
+            orNull(h.warehouse),
+            orNull(h.outClass),
+            orNull(h.inClass),
+            orNull(h.person),
+            orNull(h.project),
+            year,
+            period,
+            h.remark.trimmed(),
             ctx.operatorName};
 }
 
 // The lines in statements of up to 200 rows each: a count of a whole warehouse has tens of
 // thousands of lines.
-void writeLines(Connection &conn, qint64 id, const QVector<CountLine> &lines)
+void writeLines(Connection& conn, qint64 id, const QVector<CountLine>& lines)
 {
     const QString insert = QStringLiteral(
         "INSERT INTO Kf_InventorySub (InventoryMainId, InventorySubId, MNumber, MArea, GradeCode, BatchNum, AccQuan, "
@@ -112,7 +123,7 @@ void writeLines(Connection &conn, qint64 id, const QVector<CountLine> &lines)
         QStringList rows;
         QVariantList params;
         for (int i = first; i < last; ++i) {
-            const CountLine &l = lines.at(i);
+            const CountLine& l = lines.at(i);
             rows << row;
             params << id << i + 1 << l.material.trimmed() << orNull(l.area)
                    << (l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade)) << l.batch.trimmed()
@@ -124,16 +135,17 @@ void writeLines(Connection &conn, qint64 id, const QVector<CountLine> &lines)
 }
 
 // The line of a stock position, as both fills write it.
-struct LineMapping {
-    const CountFill &fill;
-    Connection &conn;
+struct LineMapping
+{
+    const CountFill& fill;
+    Connection& conn;
     bool assiUnitName;   // "014" filled whatever AssiUnit says ("choice")
     QHash<QString, QDate> expiries;
 
-    CountLine map(const Row &r)
+    CountLine map(const Row& r)
     {
         CountLine l;
-        const StockOptions &o = fill.options;
+        const StockOptions& o = fill.options;
         l.area = r.string("marea");
         l.batchManaged = r.toBool("ispcgl");
         l.shelfLife = r.toBool("Isbzqgl");
@@ -177,12 +189,13 @@ const QString nowQuanColumns = QStringLiteral(
     "batchnum, ispcgl, Isbzqgl, endquan, AssiQuan, AssiUnitcode, AssiUnitName, converrate1, converrate2, planprice "
     "FROM kf_v_nowquan");
 
-} // namespace
+}   // namespace
 
-std::optional<CountState> stockCountState(Connection &conn, qint64 id)
+std::optional<CountState> stockCountState(Connection& conn, qint64 id)
 {
     const RecordSet rs = conn.query(
-        QStringLiteral("SELECT actstate, investate, ChalkitupMan FROM Kf_InventoryMain WHERE InventoryMainId = ?"), {id});
+        QStringLiteral("SELECT actstate, investate, ChalkitupMan FROM Kf_InventoryMain WHERE InventoryMainId = ?"),
+        {id});
     if (rs.isEmpty())
         return std::nullopt;
     if (isPosted(rs.first()))
@@ -190,7 +203,7 @@ std::optional<CountState> stockCountState(Connection &conn, qint64 id)
     return isActivated(rs.first()) ? CountState::Activated : CountState::Saved;
 }
 
-QString countChangeRefusal(Connection &conn, qint64 id)
+QString countChangeRefusal(Connection& conn, qint64 id)
 {
     const std::optional<CountState> s = stockCountState(conn, id);
     if (s == CountState::Posted)
@@ -204,16 +217,17 @@ namespace {
 
 // What the count writes, as the shared check of written values judges it: a line's value that
 // does not fit its column is the line's overflow as the count says it, a NUL names the box.
-std::optional<CountOutcome> writtenValueRefusal(const StockCount &count)
+std::optional<CountOutcome> writtenValueRefusal(const StockCount& count)
 {
     const QString main = QStringLiteral("Kf_InventoryMain"), sub = QStringLiteral("Kf_InventorySub");
-    const CountHeader &h = count.header;
-    if (const auto r = firstRefusedValue({{QStringLiteral("单据号"), main, QStringLiteral("BillNum"), h.billNum.trimmed()},
-                                          {QStringLiteral("备注"), main, QStringLiteral("Remark"), h.remark}}))
+    const CountHeader& h = count.header;
+    if (const auto r =
+            firstRefusedValue({{QStringLiteral("单据号"), main, QStringLiteral("BillNum"), h.billNum.trimmed()},
+                               {QStringLiteral("备注"), main, QStringLiteral("Remark"), h.remark}}))
         return refused(r->message);
     const auto r = firstRefusedLine(int(count.lines.size()), [&](int i) -> QVector<WrittenValue> {
-        const CountLine &l = count.lines.at(i);
-        const auto cell = [](const char *key) { return QString::fromLatin1(key); };
+        const CountLine& l = count.lines.at(i);
+        const auto cell = [](const char* key) { return QString::fromLatin1(key); };
         return {{QStringLiteral("批号"), sub, QStringLiteral("BatchNum"), l.batch.trimmed(), false, cell("006")},
                 {QStringLiteral("帐面数量"), sub, QStringLiteral("AccQuan"), l.bookQuantity, false, cell("007")},
                 {QStringLiteral("盘点数量"), sub, QStringLiteral("QuanInve"), l.countedQuantity, false, cell("008")},
@@ -232,11 +246,11 @@ std::optional<CountOutcome> writtenValueRefusal(const StockCount &count)
     return o;
 }
 
-} // namespace
+}   // namespace
 
-CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountContext &ctx)
+CountOutcome saveStockCount(Connection& conn, StockCount& count, const CountContext& ctx)
 {
-    const CountHeader &h = count.header;
+    const CountHeader& h = count.header;
     if (h.warehouse.trimmed().isEmpty())
         return refused(QStringLiteral("仓库不能为空!"));
     if (auto r = writtenValueRefusal(count))
@@ -244,7 +258,7 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
     // The lines' own rules, after the period checks.
     const auto lineRefusal = [&]() -> std::optional<CountOutcome> {
         for (int i = 0; i < count.lines.size(); ++i) {
-            const CountLine &l = count.lines.at(i);
+            const CountLine& l = count.lines.at(i);
             if (l.material.trimmed().isEmpty())
                 return refused(QStringLiteral("物料编码不能为空!"), i, QStringLiteral("001"));
             if (ctx.options.KF_Quan == 1 && l.shelfLife) {
@@ -259,12 +273,13 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
         return std::nullopt;
     };
 
-    struct Written {
+    struct Written
+    {
         qint64 id = 0;
         QString number;
         QString refusal;
         std::optional<CountOutcome> checked;   // a check's refusal
-        int tooLongLine = 0;   // the line holding a value too long for its column; nothing written
+        int tooLongLine = 0;                   // the line holding a value too long for its column; nothing written
     };
     const Written w = withRetry(conn, [&]() -> Written {
         Transaction tx(conn);
@@ -293,9 +308,9 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
                 QStringLiteral("INSERT INTO Kf_InventoryMain (InventoryMainId, BillNum, BillCode, BillDate, DeptCode, "
                                "WhCode, OutClass, InClass, PersonCode, PrjCode, kjyear, period, Remark, Maker) "
                                "VALUES (?, ?, '1208', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                [&](const QVariant &number) -> QVariantList {
+                [&](const QVariant& number) -> QVariantList {
                     DrawBillIdOnce(conn, countBillCode, out.id, QStringLiteral("单据1208没有编号规则!"));
-                    return QVariantList{out.id, number} + v;
+                    return QVariantList {out.id, number} + v;
                 },
                 QStringLiteral("Kf_InventoryMain"));
         } else {
@@ -316,14 +331,15 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
             }
             conn.exec(QStringLiteral("DELETE FROM Kf_InventorySub WHERE InventoryMainId = ?"), {h.id});
             v << h.id;
-            conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET BillDate = ?, DeptCode = ?, WhCode = ?, OutClass = ?, "
-                                     "InClass = ?, PersonCode = ?, PrjCode = ?, kjyear = ?, period = ?, Remark = ?, "
-                                     "Maker = ? WHERE InventoryMainId = ?"),
-                      v);
+            conn.exec(
+                QStringLiteral("UPDATE Kf_InventoryMain SET BillDate = ?, DeptCode = ?, WhCode = ?, OutClass = ?, "
+                               "InClass = ?, PersonCode = ?, PrjCode = ?, kjyear = ?, period = ?, Remark = ?, "
+                               "Maker = ? WHERE InventoryMainId = ?"),
+                v);
         }
         try {
             writeLines(conn, out.id, count.lines);
-        } catch (const LineTooLong &t) {
+        } catch (const LineTooLong& t) {
             out.tooLongLine = t.line;   // rolled back: not committed
             return out;
         }
@@ -345,7 +361,7 @@ CountOutcome saveStockCount(Connection &conn, StockCount &count, const CountCont
     return {};
 }
 
-std::optional<StockCount> loadStockCount(Connection &conn, qint64 id)
+std::optional<StockCount> loadStockCount(Connection& conn, qint64 id)
 {
     const RecordSet head = conn.query(QStringLiteral("SELECT * FROM Kf_InventoryMain WHERE InventoryMainId = ?"), {id});
     if (head.isEmpty())
@@ -364,7 +380,7 @@ std::optional<StockCount> loadStockCount(Connection &conn, qint64 id)
     c.header.project = r.string("PrjCode").trimmed();
     const RecordSet lines =
         conn.query(QStringLiteral("SELECT * FROM KF_V_PDD WHERE InventoryMainId = ? ORDER BY InventorySubId"), {id});
-    for (const Row &l : lines) {
+    for (const Row& l : lines) {
         CountLine line;
         line.material = l.string("MNumber").trimmed();
         line.name = l.string("MName").trimmed();
@@ -390,9 +406,9 @@ std::optional<StockCount> loadStockCount(Connection &conn, qint64 id)
     return c;
 }
 
-CountOutcome activateStockCount(Connection &conn, qint64 id, const CountContext &ctx)
+CountOutcome activateStockCount(Connection& conn, qint64 id, const CountContext& ctx)
 {
-    return onLockedCount(conn, id, [&](Transaction &tx, const Row &c) -> CountOutcome {
+    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> CountOutcome {
         if (isPosted(c))
             return refused(postedText);
         const QString warehouse = c.string("WhCode").trimmed();
@@ -410,18 +426,18 @@ CountOutcome activateStockCount(Connection &conn, qint64 id, const CountContext 
     });
 }
 
-CountOutcome postStockCount(Connection &conn, qint64 id, const CountContext &ctx,
-                            const std::function<void(int, int)> &progress)
+CountOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx,
+                            const std::function<void(int, int)>& progress)
 {
-    return onLockedCount(conn, id, [&](Transaction &tx, const Row &c) -> CountOutcome {
+    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> CountOutcome {
         // Posted once: a second workstation posting the same count finds it posted.
         if (isPosted(c))
             return refused(postedText);
         if (!isActivated(c))
             return refused(QStringLiteral("盘点单尚未激活,不能记帐!"));
-        const RecordSet periods = conn.query(
-            QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ? ORDER BY Period"),
-            {ctx.loginDate, ctx.loginDate}, 1);
+        const RecordSet periods =
+            conn.query(QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ? ORDER BY Period"),
+                       {ctx.loginDate, ctx.loginDate}, 1);
         if (periods.isEmpty())
             return refused(QStringLiteral("系统登陆日期应在当前会计期间内!"));
         const int period = periods.first().toInt("Period");
@@ -439,14 +455,15 @@ CountOutcome postStockCount(Connection &conn, qint64 id, const CountContext &ctx
         const RecordSet surplus = conn.query(lineSql.arg(QLatin1Char('>')), {id});
         const RecordSet shortage = conn.query(lineSql.arg(QLatin1Char('<')), {id});
         const QString warehouse = c.string("WhCode").trimmed();
-        const auto header = [&](qint64 docId, const char *bill, const QString &operType, int inOut,
-                                const QString &number, const QString &cls) {
-            conn.exec(QStringLiteral("INSERT INTO Gy_InOutMain (OperType, InOutMainID, BillCode, BillNum, InOutFlag, Maker, "
-                                     "BillDate, kjYear, Period, WhCode, OperbillNum, InOutClassCode, DeptCode, PersonCode, "
-                                     "Remark, PrjCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {operType, docId, QString::fromLatin1(bill), number, inOut, ctx.operatorName, ctx.loginDate, year,
-                       period, warehouse, c.string("BillNum").trimmed(), orNull(cls), orNull(c.string("DeptCode")),
-                       orNull(c.string("PersonCode")), c.string("Remark"), orNull(c.string("PrjCode"))});
+        const auto header = [&](qint64 docId, const char* bill, const QString& operType, int inOut,
+                                const QString& number, const QString& cls) {
+            conn.exec(
+                QStringLiteral("INSERT INTO Gy_InOutMain (OperType, InOutMainID, BillCode, BillNum, InOutFlag, Maker, "
+                               "BillDate, kjYear, Period, WhCode, OperbillNum, InOutClassCode, DeptCode, PersonCode, "
+                               "Remark, PrjCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {operType, docId, QString::fromLatin1(bill), number, inOut, ctx.operatorName, ctx.loginDate, year,
+                 period, warehouse, c.string("BillNum").trimmed(), orNull(cls), orNull(c.string("DeptCode")),
+                 orNull(c.string("PersonCode")), c.string("Remark"), orNull(c.string("PrjCode"))});
         };
         if (!surplus.isEmpty())
             header(out.surplusId, "1203", QStringLiteral("盘盈入库"), 1, surplusNumber, c.string("InClass"));
@@ -455,11 +472,12 @@ CountOutcome postStockCount(Connection &conn, qint64 id, const CountContext &ctx
         const int total = int(surplus.count() + shortage.count());
         int done = 0;
         int n = 0;
-        for (const Row &r : surplus) {
+        for (const Row& r : surplus) {
             const QString area = r.string("MArea").trimmed(), batch = r.string("batchnum").trimmed();
-            conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, "
-                                     "FactReceiptQuan, AssiReceiptQuan, PlanPrice, Price, PlanMoney, EMoney, ConverRate1, "
-                                     "ConverRate2, AssiUnitCode, GradeCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            conn.exec(QStringLiteral(
+                          "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, "
+                          "FactReceiptQuan, AssiReceiptQuan, PlanPrice, Price, PlanMoney, EMoney, ConverRate1, "
+                          "ConverRate2, AssiUnitCode, GradeCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       {++n, out.surplusId, r.string("MNumber").trimmed(), orNull(area), orNull(batch),
                        r.toDouble("QuanInve") - r.toDouble("AccQuan"),
                        r.toDouble("AssiQuanInve") - r.toDouble("AssiAccQuan"), r.toDouble("PlanPrice"),
@@ -469,10 +487,11 @@ CountOutcome postStockCount(Connection &conn, qint64 id, const CountContext &ctx
                 progress(++done, total);
         }
         n = 0;
-        for (const Row &r : shortage) {
-            conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, "
-                                     "FactIssueQuan, AssiIssueQuan, PlanPrice, Price, PlanMoney, IssueMoney, ConverRate1, "
-                                     "ConverRate2, AssiUnitCode, GradeCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        for (const Row& r : shortage) {
+            conn.exec(QStringLiteral(
+                          "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, "
+                          "FactIssueQuan, AssiIssueQuan, PlanPrice, Price, PlanMoney, IssueMoney, ConverRate1, "
+                          "ConverRate2, AssiUnitCode, GradeCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       {++n, out.shortageId, r.string("MNumber").trimmed(), r.string("MArea").trimmed(),
                        r.string("batchnum").trimmed(), r.toDouble("AccQuan") - r.toDouble("QuanInve"),
                        r.toDouble("AssiAccQuan") - r.toDouble("AssiQuanInve"), r.toDouble("PlanPrice"),
@@ -494,9 +513,9 @@ CountOutcome postStockCount(Connection &conn, qint64 id, const CountContext &ctx
     });
 }
 
-CountOutcome undoStockCountPosting(Connection &conn, qint64 id, const CountContext &ctx)
+CountOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountContext& ctx)
 {
-    return onLockedCount(conn, id, [&](Transaction &tx, const Row &c) -> CountOutcome {
+    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> CountOutcome {
         if (!isPosted(c))
             return refused(QStringLiteral("盘点单尚未记帐,不能恢复记帐!"));
         const qint64 docs[2] = {c.toInt64("InMainId"), c.toInt64("OutMainId")};
@@ -526,9 +545,9 @@ CountOutcome undoStockCountPosting(Connection &conn, qint64 id, const CountConte
     });
 }
 
-CountOutcome deleteStockCount(Connection &conn, qint64 id)
+CountOutcome deleteStockCount(Connection& conn, qint64 id)
 {
-    return onLockedCount(conn, id, [&](Transaction &tx, const Row &c) -> CountOutcome {
+    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> CountOutcome {
         if (isPosted(c)) {
             CountOutcome r = overtaken(postedText);
             r.reason = StockRefusalReason::Posted;
@@ -547,20 +566,20 @@ CountOutcome deleteStockCount(Connection &conn, qint64 id)
     });
 }
 
-int fillCountFromStock(Connection &conn, const CountFill &fill, QVector<CountLine> &lines,
-                       const std::function<bool(int)> &progress)
+int fillCountFromStock(Connection& conn, const CountFill& fill, QVector<CountLine>& lines,
+                       const std::function<bool(int)>& progress)
 {
     lines.clear();
     QString sql = nowQuanColumns + QStringLiteral(" WHERE whcode = ?");
-    QVariantList params{fill.warehouse.trimmed()};
+    QVariantList params {fill.warehouse.trimmed()};
     if (!fill.project.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND PrjCode = ?");
         params << fill.project.trimmed();
     }
     sql += QStringLiteral(" ORDER BY mnumber, marea, batchnum, GradeCode, AssiUnitcode, PrjCode");
-    LineMapping mapping{fill, conn, false, {}};
+    LineMapping mapping {fill, conn, false, {}};
     bool go = true;
-    conn.forEachRow(sql, params, [&](const Row &r) {
+    conn.forEachRow(sql, params, [&](const Row& r) {
         lines << mapping.map(r);
         if (progress && lines.size() % 1000 == 0)
             go = progress(int(lines.size()));
@@ -571,34 +590,36 @@ int fillCountFromStock(Connection &conn, const CountFill &fill, QVector<CountLin
     return int(lines.size());
 }
 
-int fillCountFromChoice(Connection &conn, const CountFill &fill, const QStringList &materials,
-                        QVector<CountLine> &lines)
+int fillCountFromChoice(Connection& conn, const CountFill& fill, const QStringList& materials,
+                        QVector<CountLine>& lines)
 {
     if (materials.isEmpty())
         return int(lines.size());   // nothing chosen: the lines stay
     lines.clear();
     QStringList marks;
-    QVariantList params{fill.warehouse.trimmed()};
-    for (const QString &m : materials) {
+    QVariantList params {fill.warehouse.trimmed()};
+    for (const QString& m : materials) {
         marks << QStringLiteral("?");
         params << m.trimmed();
     }
-    const QString sql = nowQuanColumns + QStringLiteral(" WHERE whcode = ? AND mnumber IN (%1) "
-                                                        "ORDER BY mnumber, marea, batchnum, GradeCode, AssiUnitcode, PrjCode")
-                                             .arg(marks.join(QStringLiteral(", ")));
-    LineMapping mapping{fill, conn, true, {}};
-    conn.forEachRow(sql, params, [&](const Row &r) {
+    const QString sql = nowQuanColumns
+        + QStringLiteral(" WHERE whcode = ? AND mnumber IN (%1) "
+                         "ORDER BY mnumber, marea, batchnum, GradeCode, AssiUnitcode, PrjCode")
+              .arg(marks.join(QStringLiteral(", ")));
+    LineMapping mapping {fill, conn, true, {}};
+    conn.forEachRow(sql, params, [&](const Row& r) {
         lines << mapping.map(r);
         return true;
     });
     return int(lines.size());
 }
 
-void refreshBookQuantities(Connection &conn, const QString &warehouse, QVector<CountLine> &lines)
+void refreshBookQuantities(Connection& conn, const QString& warehouse, QVector<CountLine>& lines)
 {
-    for (CountLine &l : lines) {
-        QString sql = QStringLiteral("SELECT endquan FROM kf_v_nowquan WHERE whcode = ? AND mnumber = ? AND batchnum = ?");
-        QVariantList params{warehouse.trimmed(), l.material.trimmed(), l.batch.trimmed()};
+    for (CountLine& l : lines) {
+        QString sql =
+            QStringLiteral("SELECT endquan FROM kf_v_nowquan WHERE whcode = ? AND mnumber = ? AND batchnum = ?");
+        QVariantList params {warehouse.trimmed(), l.material.trimmed(), l.batch.trimmed()};
         if (l.area.trimmed().isEmpty()) {
             sql += QStringLiteral(" AND marea IS NULL");
         } else {
@@ -613,7 +634,7 @@ void refreshBookQuantities(Connection &conn, const QString &warehouse, QVector<C
     }
 }
 
-void RecalcCountLine(CountLine &l, const QString &code)
+void RecalcCountLine(CountLine& l, const QString& code)
 {
     const double difference = l.difference();
     if (code == QLatin1String("011")) {
@@ -638,12 +659,12 @@ void RecalcCountLine(CountLine &l, const QString &code)
     }
 }
 
-double GetLineBookQuantity(Connection &conn, const QString &warehouse, const QString &area, const QString &batch,
-                           const QString &material, const QString &assiUnit, double &assiBook)
+double GetLineBookQuantity(Connection& conn, const QString& warehouse, const QString& area, const QString& batch,
+                           const QString& material, const QString& assiUnit, double& assiBook)
 {
     QString sql = QStringLiteral("SELECT endquan, AssiQuan FROM kf_v_nowquan WHERE whcode = ? AND mnumber = ? "
                                  "AND TRIM(COALESCE(batchnum, '')) = ? AND TRIM(COALESCE(AssiUnitcode, '')) = ?");
-    QVariantList params{warehouse.trimmed(), material.trimmed(), batch.trimmed(), assiUnit.trimmed()};
+    QVariantList params {warehouse.trimmed(), material.trimmed(), batch.trimmed(), assiUnit.trimmed()};
     if (area.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND marea IS NULL");
     } else {
@@ -657,4 +678,4 @@ double GetLineBookQuantity(Connection &conn, const QString &warehouse, const QSt
     return rs.first().toDouble("endquan");
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -13,7 +13,7 @@ QString stockRefusalText(double stock)
     return QStringLiteral("您要出库的数量大于现存量,现存量为:") + QString::number(stock, 'g', 15);
 }
 
-bool overIssueRefused(const StockOptions &o, bool batchManaged, double stock, double quantity)
+bool overIssueRefused(const StockOptions& o, bool batchManaged, double stock, double quantity)
 {
     if (stock >= quantity)
         return false;
@@ -22,12 +22,12 @@ bool overIssueRefused(const StockOptions &o, bool batchManaged, double stock, do
     return o.KF_Allow != 1;
 }
 
-void lockStockRows(Connection &conn, const QString &warehouse, const QVector<CoverLine> &lines)
+void lockStockRows(Connection& conn, const QString& warehouse, const QVector<CoverLine>& lines)
 {
     QStringList marks;
-    QVariantList params{warehouse};
+    QVariantList params {warehouse};
     QSet<QString> seen;
-    for (const CoverLine &l : lines) {
+    for (const CoverLine& l : lines) {
         const QString m = l.material.toLower();
         if (seen.contains(m))
             continue;
@@ -46,40 +46,39 @@ void lockStockRows(Connection &conn, const QString &warehouse, const QVector<Cov
                        params);
 }
 
-std::optional<StockShortfall> firstUncoveredLine(Connection &conn, qint64 documentId, const QString &warehouse,
-                                                 const QString &project, const QVector<CoverLine> &lines,
-                                                 const StockOptions &o)
+std::optional<StockShortfall> firstUncoveredLine(Connection& conn, qint64 documentId, const QString& warehouse,
+                                                 const QString& project, const QVector<CoverLine>& lines,
+                                                 const StockOptions& o)
 {
     // The stock of each stored line's position as GetLineStock reads it: material, warehouse and
     // project always; the grade for a graded material (IsGrade empty or not 0); the area when the
     // line has one; the auxiliary unit and the batch by the options. A material the master does
     // not know has none.
     const RecordSet rs = conn.query(
-        QStringLiteral(
-            "SELECT s.InOutSubID, SUM(q.EndQuan) AS Quan FROM Gy_InOutSub s "
-            "JOIN Gy_Material m ON m.MNumber = TRIM(s.MNumber) "
-            "LEFT JOIN Kf_NowQuan q ON q.MNumber = TRIM(s.MNumber) AND q.WhCode = ? AND q.PrjCode = ? "
-            "AND (COALESCE(m.IsGrade, 1) = 0 OR q.GradeCode = TRIM(COALESCE(s.GradeCode, ''))) "
-            "AND (TRIM(COALESCE(s.MArea, '')) = '' OR q.MArea = TRIM(s.MArea)) "
-            "AND (? = 0 OR q.AssiUnitCode = TRIM(COALESCE(s.AssiUnitCode, ''))) "
-            "AND (? = 0 OR q.BatchNum = TRIM(COALESCE(s.BatchNum, ''))) "
-            "WHERE s.InOutMainID = ? GROUP BY s.InOutSubID ORDER BY s.InOutSubID"),
+        QStringLiteral("SELECT s.InOutSubID, SUM(q.EndQuan) AS Quan FROM Gy_InOutSub s "
+                       "JOIN Gy_Material m ON m.MNumber = TRIM(s.MNumber) "
+                       "LEFT JOIN Kf_NowQuan q ON q.MNumber = TRIM(s.MNumber) AND q.WhCode = ? AND q.PrjCode = ? "
+                       "AND (COALESCE(m.IsGrade, 1) = 0 OR q.GradeCode = TRIM(COALESCE(s.GradeCode, ''))) "
+                       "AND (TRIM(COALESCE(s.MArea, '')) = '' OR q.MArea = TRIM(s.MArea)) "
+                       "AND (? = 0 OR q.AssiUnitCode = TRIM(COALESCE(s.AssiUnitCode, ''))) "
+                       "AND (? = 0 OR q.BatchNum = TRIM(COALESCE(s.BatchNum, ''))) "
+                       "WHERE s.InOutMainID = ? GROUP BY s.InOutSubID ORDER BY s.InOutSubID"),
         {warehouse.trimmed(), project.trimmed(), o.AssiUnit == 1 ? 1 : 0, o.KF_Batch == 1 ? 1 : 0, documentId});
     QHash<qint64, double> held;
     held.reserve(rs.count());
-    for (const Row &r : rs)
+    for (const Row& r : rs)
         held.insert(r.toInt64(0), r.isNull(1) ? 0.0 : r.toDouble(1));
     for (int i = 0; i < lines.size(); ++i) {
-        const CoverLine &l = lines.at(i);
+        const CoverLine& l = lines.at(i);
         if (l.quantity <= 0 || l.exempt)
             continue;
         if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
             continue;
         const double stock = held.value(l.sub, 0.0);
         if (overIssueRefused(o, l.batchManaged, stock, l.quantity))
-            return StockShortfall{i, stock};
+            return StockShortfall {i, stock};
     }
     return std::nullopt;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -19,8 +19,9 @@ namespace qorv {
 class Connection;
 
 // A stored line as the check reads it: the quantity as stored (negative on a red document).
-struct CoverLine {
-    qint64 sub = 0;        // InOutSubID
+struct CoverLine
+{
+    qint64 sub = 0;   // InOutSubID
     QString material, area, batch, assiUnit, grade;
     double quantity = 0;
     bool batchManaged = false;
@@ -32,23 +33,24 @@ QString stockRefusalText(double stock);
 
 // Whether a line taking `quantity` (stock unit) out of the stock found is refused: a line kept
 // by batch (KF_Batch on) never takes more than its batch holds; any other only with KF_Allow.
-bool overIssueRefused(const StockOptions &options, bool batchManaged, double stock, double quantity);
+bool overIssueRefused(const StockOptions& options, bool batchManaged, double stock, double quantity);
 
 // Locks the stock rows of the lines' materials in `warehouse`, in the order every posting locks
 // stock rows.
-void lockStockRows(Connection &conn, const QString &warehouse, const QVector<CoverLine> &lines);
+void lockStockRows(Connection& conn, const QString& warehouse, const QVector<CoverLine>& lines);
 
-struct StockShortfall {
-    int index = 0;       // of the line in `lines`
-    double stock = 0;    // what its position holds
+struct StockShortfall
+{
+    int index = 0;      // of the line in `lines`
+    double stock = 0;   // what its position holds
 };
 
 // The first issuing line (positive quantity, not exempt, with its batch when kept by batch) the
 // stock of its position does not cover as the options say; nothing when all are covered.
 // `lines` are stored lines of document `documentId`; the stock of
 // every line's position (as GetLineStock finds it) is read in one statement.
-std::optional<StockShortfall> firstUncoveredLine(Connection &conn, qint64 documentId, const QString &warehouse,
-                                                 const QString &project, const QVector<CoverLine> &lines,
-                                                 const StockOptions &options);
+std::optional<StockShortfall> firstUncoveredLine(Connection& conn, qint64 documentId, const QString& warehouse,
+                                                 const QString& project, const QVector<CoverLine>& lines,
+                                                 const StockOptions& options);
 
-} // namespace qorv
+}   // namespace qorv

@@ -6,12 +6,9 @@
 
 namespace qorv {
 
-QString shareLock(const Connection &conn)
-{
-    return conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString();
-}
+QString shareLock(const Connection& conn) { return conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString(); }
 
-std::optional<QString> documentPeriodRefusal(Connection &conn, const QDate &date, int &year, int &period)
+std::optional<QString> documentPeriodRefusal(Connection& conn, const QDate& date, int& year, int& period)
 {
     if (!date.isValid())
         return QStringLiteral("所选年度不正确!");
@@ -29,7 +26,7 @@ std::optional<QString> documentPeriodRefusal(Connection &conn, const QDate &date
     return std::nullopt;
 }
 
-std::optional<QString> warehouseClosedRefusal(Connection &conn, const QString &whCode, const QDate &date)
+std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& whCode, const QDate& date)
 {
     const QVariant last = conn.scalar(QStringLiteral(
         "SELECT MAX(Period) FROM Gy_kjrlb WHERE kfjzbz = 1 AND KjYear = (SELECT MAX(KjYear) FROM Gy_kjrlb)"));
@@ -48,15 +45,15 @@ std::optional<QString> warehouseClosedRefusal(Connection &conn, const QString &w
     return std::nullopt;
 }
 
-std::optional<QString> closedMonthRefusal(Connection &conn, int year, int period, const QString &whCode)
+std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode)
 {
-    const RecordSet cal = conn.query(
-        QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?") + shareLock(conn),
-        {year, period});
+    const RecordSet cal =
+        conn.query(QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?") + shareLock(conn),
+                   {year, period});
     if (!cal.isEmpty() && cal.first().toBool("kfjzbz"))
         return closedMonthText;
-    const QVariant flag = conn.scalar(QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?"),
-                                      {whCode.trimmed()});
+    const QVariant flag =
+        conn.scalar(QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?"), {whCode.trimmed()});
     if (flag.toInt() == 0 || !IsStockInitDone(conn))
         return std::nullopt;
     const RecordSet open = conn.query(
@@ -66,14 +63,13 @@ std::optional<QString> closedMonthRefusal(Connection &conn, int year, int period
     return std::nullopt;
 }
 
-std::optional<QString> frozenWarehouseRefusal(Connection &conn, const QString &whCode)
+std::optional<QString> frozenWarehouseRefusal(Connection& conn, const QString& whCode)
 {
-    const QVariant flag =
-        conn.scalar(QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?") + shareLock(conn),
-                    {whCode.trimmed()});
+    const QVariant flag = conn.scalar(
+        QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?") + shareLock(conn), {whCode.trimmed()});
     if (flag.toInt() != 0)
         return frozenWarehouseText;
     return std::nullopt;
 }
 
-} // namespace qorv
+}   // namespace qorv

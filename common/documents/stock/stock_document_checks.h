@@ -22,30 +22,30 @@ class Connection;
 // The accounting year and period of a document date (Gy_kjrlb, the warehouse's closing flag
 // kfjzbz): "所选年度不正确!" when no period of the date's year holds it, "所选会计期间已经结帐,不能再填制单据!"
 // when that period is closed.
-std::optional<QString> documentPeriodRefusal(Connection &conn, const QDate &date, int &year, int &period);
+std::optional<QString> documentPeriodRefusal(Connection& conn, const QDate& date, int& year, int& period);
 
 // The warehouse's own period end: when the date's month follows the last period closed in the
 // latest year of the calendar (January after none or after period 12), a warehouse that closed
 // it ("本仓库在所选会计期间已经结帐,不能再填制单据!") or whose costing closed it
 // ("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!") takes no document.
-std::optional<QString> warehouseClosedRefusal(Connection &conn, const QString &whCode, const QDate &date);
+std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& whCode, const QDate& date);
 
 // " FOR SHARE" on PostgreSQL, to end a SELECT of the rows a check reads inside the save's
 // transaction: a period or warehouse closed by another workstation waits until the save is
 // done, and a save that comes after the closing sees it. Empty on SQLite, whose write
 // transaction holds the database's write lock already.
-QString shareLock(const Connection &conn);
+QString shareLock(const Connection& conn);
 
 // The audit or unaudit of a stored document of period `year`/`period` and warehouse `whCode`
 // (as its locked header holds them) in a closed month: its period closed (kfjzbz), or, once the
 // warehouse initialisation is done, its warehouse already closed inside the open period the
 // month-end close works on (EndDealFlagWh). The calendar row is read under a share lock, so a
 // month-end close (which locks it for update first) and the audit run one after the other.
-std::optional<QString> closedMonthRefusal(Connection &conn, int year, int period, const QString &whCode);
+std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode);
 
 inline const QString closedMonthText = QStringLiteral("单据所在会计期间已经结帐,不能审核或弃审!");
 
 // A warehouse whose stock count is running (FreezeFlag set) takes no document.
-std::optional<QString> frozenWarehouseRefusal(Connection &conn, const QString &whCode);
+std::optional<QString> frozenWarehouseRefusal(Connection& conn, const QString& whCode);
 
-} // namespace qorv
+}   // namespace qorv

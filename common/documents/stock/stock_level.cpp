@@ -4,7 +4,7 @@
 
 namespace qorv {
 
-QString stockLevelWarning(Connection &conn, const StockLevelQuery &q)
+QString stockLevelWarning(Connection& conn, const StockLevelQuery& q)
 {
     const QString warehouse = q.warehouse.trimmed();
     const QString material = q.material.trimmed();
@@ -25,7 +25,7 @@ QString stockLevelWarning(Connection &conn, const StockLevelQuery &q)
                                                       "SUM(EndQuan) AS stock FROM KF_V_NowQuannew "
                                                       "WHERE MNumber = ? AND WhCode = ? AND MArea = ?"),
                                        {material, warehouse, area});
-        const Row &row = r.first();
+        const Row& row = r.first();
         if (row.isNull("high") && row.isNull("low") && row.isNull("stock"))
             return {};
         high = row.toDouble("high");
@@ -34,10 +34,11 @@ QString stockLevelWarning(Connection &conn, const StockLevelQuery &q)
     } else {
         // The material's stock over all warehouses is summed from current stock, which the
         // audits keep, rather than read from a figure on the material row.
-        const RecordSet r = conn.query(QStringLiteral("SELECT HighStorage, LowStorage, "
-                                                      "(SELECT SUM(q.EndQuan) FROM Kf_NowQuan q WHERE q.MNumber = m.MNumber) "
-                                                      "AS NowStorage FROM Gy_Material m WHERE m.MNumber = ?"),
-                                       {material});
+        const RecordSet r =
+            conn.query(QStringLiteral("SELECT HighStorage, LowStorage, "
+                                      "(SELECT SUM(q.EndQuan) FROM Kf_NowQuan q WHERE q.MNumber = m.MNumber) "
+                                      "AS NowStorage FROM Gy_Material m WHERE m.MNumber = ?"),
+                       {material});
         if (r.isEmpty())
             return {};
         high = r.first().toDouble("HighStorage");
@@ -53,11 +54,11 @@ QString stockLevelWarning(Connection &conn, const StockLevelQuery &q)
     return {};
 }
 
-void CheckStockLevel(Connection &conn, const StockLevelQuery &query, const std::function<void(const QString &)> &showMsg)
+void CheckStockLevel(Connection& conn, const StockLevelQuery& query, const std::function<void(const QString&)>& showMsg)
 {
     const QString text = stockLevelWarning(conn, query);
     if (!text.isEmpty() && showMsg)
         showMsg(text);
 }
 
-} // namespace qorv
+}   // namespace qorv

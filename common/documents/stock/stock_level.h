@@ -19,24 +19,26 @@ namespace qorv {
 
 class Connection;
 
-struct StockLevelQuery {
-    int byWarehouse = 0;    // non-zero: limits and stock of the warehouse and area (KF_V_NowQuannew);
-                            // 0: the material's limits and its stock in all warehouses
+struct StockLevelQuery
+{
+    int byWarehouse = 0;   // non-zero: limits and stock of the warehouse and area (KF_V_NowQuannew);
+                           // 0: the material's limits and its stock in all warehouses
     QString warehouse;
     QString material;
-    QString area;           // empty: none
+    QString area;   // empty: none
     double quantity = 0;
-    int direction = 1;      // 1: the line adds the quantity to stock; anything else takes it out
-    qint64 documentId = 0;  // the document being edited, 0 while new
+    int direction = 1;       // 1: the line adds the quantity to stock; anything else takes it out
+    qint64 documentId = 0;   // the document being edited, 0 while new
 };
 
 inline const QString overstockText = QStringLiteral("库存超储,请检查库存量!");
 inline const QString understockText = QStringLiteral("库存低储,请检查库存量!");
 
 // The warning the line deserves: overstockText, understockText or an empty text.
-QString stockLevelWarning(Connection &conn, const StockLevelQuery &query);
+QString stockLevelWarning(Connection& conn, const StockLevelQuery& query);
 
 // Shows the warning through `showMsg`, when there is one.
-void CheckStockLevel(Connection &conn, const StockLevelQuery &query, const std::function<void(const QString &)> &showMsg);
+void CheckStockLevel(Connection& conn, const StockLevelQuery& query,
+                     const std::function<void(const QString&)>& showMsg);
 
-} // namespace qorv
+}   // namespace qorv

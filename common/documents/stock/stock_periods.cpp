@@ -15,18 +15,18 @@ PeriodAnswer refused(PeriodRefusal kind, const QString& message)
     return a;
 }
 
-} // namespace
+}   // namespace
 
 PeriodAnswer billPeriod(Connection& conn, const QString& closingFlag, const QString& dateText)
 {
     const std::optional<QDate> date = parseDateText(dateText);
     if (!date)
         return refused(PeriodRefusal::NoSuchPeriod, QStringLiteral("所选年度不正确!"));
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT KjYear, Period, %1 AS closed FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ? "
-                       "AND KjYear = ? ORDER BY KjYear, Period")
-            .arg(closingFlag),
-        {*date, *date, date->year()}, 1);
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT KjYear, Period, %1 AS closed FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ? "
+                                  "AND KjYear = ? ORDER BY KjYear, Period")
+                       .arg(closingFlag),
+                   {*date, *date, date->year()}, 1);
     if (rs.isEmpty())
         return refused(PeriodRefusal::NoSuchPeriod, QStringLiteral("所选年度不正确!"));
     const Row row = rs.first();
@@ -41,8 +41,8 @@ PeriodAnswer billPeriod(Connection& conn, const QString& closingFlag, const QStr
 PeriodAnswer loginPeriod(Connection& conn, const QString& closingFlag, int loginYear, int loginPeriodNo)
 {
     const RecordSet rs = conn.query(
-        QStringLiteral("SELECT KjYear, Period FROM Gy_kjrlb WHERE %1 = 0 ORDER BY KjYear, Period").arg(closingFlag),
-        {}, 1);
+        QStringLiteral("SELECT KjYear, Period FROM Gy_kjrlb WHERE %1 = 0 ORDER BY KjYear, Period").arg(closingFlag), {},
+        1);
     if (rs.isEmpty())
         return refused(PeriodRefusal::NoOpenPeriod, QStringLiteral("没有未结帐的会计期间!"));
     PeriodAnswer a;
@@ -55,4 +55,4 @@ PeriodAnswer loginPeriod(Connection& conn, const QString& closingFlag, int login
     return a;
 }
 
-} // namespace qorv
+}   // namespace qorv

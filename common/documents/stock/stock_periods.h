@@ -16,10 +16,10 @@ class Connection;
 
 enum class PeriodRefusal {
     None,
-    NoSuchPeriod,     // the text is no date, or no period of its year holds it
-    PeriodClosed,     // the library has closed the period
-    NoOpenPeriod,     // every period is closed
-    LoginOutsidePeriod // the login's period is not the first open one
+    NoSuchPeriod,        // the text is no date, or no period of its year holds it
+    PeriodClosed,        // the library has closed the period
+    NoOpenPeriod,        // every period is closed
+    LoginOutsidePeriod   // the login's period is not the first open one
 };
 
 struct PeriodAnswer
@@ -44,4 +44,4 @@ PeriodAnswer billPeriod(Connection& conn, const QString& closingFlag, const QStr
 // then name the open one). Throws DbError on database errors.
 PeriodAnswer loginPeriod(Connection& conn, const QString& closingFlag, int loginYear, int loginPeriod);
 
-} // namespace qorv
+}   // namespace qorv

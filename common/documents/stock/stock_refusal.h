@@ -32,4 +32,4 @@ enum class StockRefusalReason {
     Failed,            // the database failed; the transaction was rolled back
 };
 
-} // namespace qorv
+}   // namespace qorv

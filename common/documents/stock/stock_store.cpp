@@ -32,13 +32,13 @@ using Refusal = StockRefusal;
 
 // Inside a caller's transaction a conflict with another workstation goes up to the caller,
 // whose transaction is the one to run again.
-void passConflictToCaller(const Connection &conn, const DbError &e)
+void passConflictToCaller(const Connection& conn, const DbError& e)
 {
     if (conn.inTransaction() && e.isRetryable())
         throw e;
 }
 
-StockOutcome refused(StockRefusalReason reason, const QString &message, bool information = false)
+StockOutcome refused(StockRefusalReason reason, const QString& message, bool information = false)
 {
     StockOutcome r = stockRefusal(message, information);
     r.reason = reason;
@@ -46,83 +46,76 @@ StockOutcome refused(StockRefusalReason reason, const QString &message, bool inf
 }
 
 // What another workstation did first, as the window says it; the document shown is stale.
-StockOutcome overtaken(StockStatus status, const QString &message)
-{
-    return stockOvertaken(status, message);
-}
+StockOutcome overtaken(StockStatus status, const QString& message) { return stockOvertaken(status, message); }
 
-QVariant orNull(const QString &text)
+QVariant orNull(const QString& text)
 {
     const QString t = text.trimmed();
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-bool filled(const Row &r, const char *column)
-{
-    return !r.string(column).trimmed().isEmpty();
-}
+bool filled(const Row& r, const char* column) { return !r.string(column).trimmed().isEmpty(); }
 
-bool flagSet(const Row &r, const char *column)
-{
-    return !r.isNull(column) && r.toBool(column);
-}
+bool flagSet(const Row& r, const char* column) { return !r.isNull(column) && r.toBool(column); }
 
 const QString headerState = QStringLiteral(
     "SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType, RedBlueFlag, WhCode FROM Gy_InOutMain "
     "WHERE InOutMainID = ?");
 
 // A refusal of a guard: its kind and its text.
-struct Why {
+struct Why
+{
     StockRefusalReason reason;
     QString text;
 };
 
-std::optional<Why> changeRefusalOf(const StockPolicy &kind, const Row &h)
+std::optional<Why> changeRefusalOf(const StockPolicy& kind, const Row& h)
 {
     if (!kind.changeRefusedText.isEmpty() && (filled(h, "KFChecker") || filled(h, "ChalkitupMan")))
-        return Why{StockRefusalReason::AuditedOrPosted, kind.changeRefusedText};
+        return Why {StockRefusalReason::AuditedOrPosted, kind.changeRefusedText};
     if (filled(h, "KFChecker"))
-        return Why{StockRefusalReason::Audited, QStringLiteral("该单据已审核确认,不能修改或删除!")};
+        return Why {StockRefusalReason::Audited, QStringLiteral("该单据已审核确认,不能修改或删除!")};
     if (flagSet(h, "CheckFlag"))
-        return Why{StockRefusalReason::Closed, QStringLiteral("该单据已结帐,不能修改或删除!")};
+        return Why {StockRefusalReason::Closed, QStringLiteral("该单据已结帐,不能修改或删除!")};
     if (filled(h, "ChalkitupMan"))
-        return Why{StockRefusalReason::Posted, QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!")};
+        return Why {StockRefusalReason::Posted, QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!")};
     if (kind.generatedOperTypes.contains(h.string("OperType").trimmed()))
-        return Why{StockRefusalReason::Generated, QStringLiteral("该单据由其它业务生成,不能修改或删除!")};
+        return Why {StockRefusalReason::Generated, QStringLiteral("该单据由其它业务生成,不能修改或删除!")};
     return std::nullopt;
 }
 
-std::optional<Why> kindUnauditRefusal(Connection &conn, const StockPolicy &kind, qint64 id)
+std::optional<Why> kindUnauditRefusal(Connection& conn, const StockPolicy& kind, qint64 id)
 {
     if (kind.unauditGuard)
         if (const QString why = kind.unauditGuard(conn, id); !why.isEmpty())
-            return Why{StockRefusalReason::KindGuard, why};
+            return Why {StockRefusalReason::KindGuard, why};
     return std::nullopt;
 }
 
-std::optional<Why> unauditRefusalOf(Connection &conn, const StockPolicy &kind, qint64 id, const Row &h)
+std::optional<Why> unauditRefusalOf(Connection& conn, const StockPolicy& kind, qint64 id, const Row& h)
 {
     if (!kind.unauditGuardLast)
         if (auto why = kindUnauditRefusal(conn, kind, id))
             return why;
     if (kind.settlementGuard
-        && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM KF_BalanceRelation WHERE InOutMainID = ?"), {id}).toInt() > 0)
-        return Why{StockRefusalReason::Settled, kind.settledUnauditText};
+        && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM KF_BalanceRelation WHERE InOutMainID = ?"), {id}).toInt()
+            > 0)
+        return Why {StockRefusalReason::Settled, kind.settledUnauditText};
     if (!kind.unauditStateGuards)
         return kind.unauditGuardLast ? kindUnauditRefusal(conn, kind, id) : std::nullopt;
     if (flagSet(h, "CheckFlag"))
-        return Why{StockRefusalReason::Closed, QStringLiteral("该单据已结帐,不能弃审!")};
+        return Why {StockRefusalReason::Closed, QStringLiteral("该单据已结帐,不能弃审!")};
     if (filled(h, "ChhsChecker"))
-        return Why{StockRefusalReason::Costed, QStringLiteral("该单据在物料核算系统已经审核,不能修改或删除!")};
+        return Why {StockRefusalReason::Costed, QStringLiteral("该单据在物料核算系统已经审核,不能修改或删除!")};
     if (filled(h, "ChalkitupMan"))
-        return Why{StockRefusalReason::Posted, QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!")};
+        return Why {StockRefusalReason::Posted, QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!")};
     if (kind.unauditGuardLast)
         return kindUnauditRefusal(conn, kind, id);
     return std::nullopt;
 }
 
 // A guard's refusal of a stored document shown as it is now.
-StockOutcome overtakenBy(const Why &why)
+StockOutcome overtakenBy(const Why& why)
 {
     StockOutcome r = stockOvertaken(StockStatus::Refused, why.text);
     r.reason = why.reason;
@@ -130,7 +123,7 @@ StockOutcome overtakenBy(const Why &why)
 }
 
 // The stored header of the kind, locked when `lock` (a missing one or one of another kind: none).
-std::optional<Row> storedHeader(Connection &conn, const StockPolicy &kind, qint64 id, bool lock, RecordSet &keep)
+std::optional<Row> storedHeader(Connection& conn, const StockPolicy& kind, qint64 id, bool lock, RecordSet& keep)
 {
     keep = lock ? conn.lockForUpdate(headerState, {id}) : conn.query(headerState, {id});
     if (keep.isEmpty() || keep.first().string("BillCode").trimmed() != kind.billCode)
@@ -138,17 +131,17 @@ std::optional<Row> storedHeader(Connection &conn, const StockPolicy &kind, qint6
     return keep.first();
 }
 
-const char *quantityColumn(const StockPolicy &kind)
+const char* quantityColumn(const StockPolicy& kind)
 {
     return kind.family == StockFamily::Receipt ? "FactReceiptQuan" : "FactIssueQuan";
 }
 
-const char *moneyColumn(const StockPolicy &kind)
+const char* moneyColumn(const StockPolicy& kind)
 {
     return kind.family == StockFamily::Receipt ? "EMoney" : "IssueMoney";
 }
 
-const char *assiQuantityColumn(const StockPolicy &kind)
+const char* assiQuantityColumn(const StockPolicy& kind)
 {
     return kind.family == StockFamily::Receipt ? "AssiReceiptQuan" : "AssiIssueQuan";
 }
@@ -156,7 +149,7 @@ const char *assiQuantityColumn(const StockPolicy &kind)
 // ----- the save ------------------------------------------------------------------------------
 
 // The opening period a kind booked there takes (0 and 0 without one).
-void openingBookingPeriod(Connection &conn, int &year, int &period)
+void openingBookingPeriod(Connection& conn, int& year, int& period)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT KjYear, Period FROM Gy_kjrlb WHERE beginflag = 1 "
                                                    "ORDER BY KjYear, Period"),
@@ -165,11 +158,11 @@ void openingBookingPeriod(Connection &conn, int &year, int &period)
     period = rs.isEmpty() ? 0 : rs.first().toInt(1);
 }
 
-std::optional<StockOutcome> lineRefusal(Connection & /*conn*/, const StockPolicy &kind, const StockDocument &doc,
-                                        StockLine &l, int n, const StockContext &ctx)
+std::optional<StockOutcome> lineRefusal(Connection& /*conn*/, const StockPolicy& kind, const StockDocument& doc,
+                                        StockLine& l, int n, const StockContext& ctx)
 {
-    const StockColumns &c = kind.columns;
-    const StockOptions &o = ctx.options;
+    const StockColumns& c = kind.columns;
+    const StockOptions& o = ctx.options;
     for (int j = 0; j < doc.lines.size() && !kind.repeatedMaterials; ++j)
         if (j != n - 1 && doc.lines.at(j).material == l.material)
             return stockLineRefused(n, c.material, QStringLiteral("物料编码重复!"));
@@ -212,57 +205,55 @@ std::optional<StockOutcome> lineRefusal(Connection & /*conn*/, const StockPolicy
     return std::nullopt;
 }
 
-QVariantList headerValues(const StockPolicy &kind, const StockHeader &h, const StockContext &ctx, int year,
-                          int period)
+QVariantList headerValues(const StockPolicy& kind, const StockHeader& h, const StockContext& ctx, int year, int period)
 {
     const QString operType = h.operType.trimmed().isEmpty() ? kind.defaultOperType : h.operType;
-    QVariantList v{year,
-                   period,
-                   orNull(operType),
-                   kind.family == StockFamily::Receipt ? 1 : 0,
-                   h.date,
-                   h.billNum.trimmed(),
-                   h.warehouse.trimmed(),
-                   orNull(h.inOutClass),
-                   orNull(h.dept),
-                   orNull(h.operBillNum),
-                   orNull(h.person),
-                   h.remark.trimmed(),
-                   orNull(h.project),
-                   ctx.operatorName,
-                   h.red ? 1 : 0};
-    for (const auto &e : h.extra)
+    QVariantList v {year,
+                    period,
+                    orNull(operType),
+                    kind.family == StockFamily::Receipt ? 1 : 0,
+                    h.date,
+                    h.billNum.trimmed(),
+                    h.warehouse.trimmed(),
+                    orNull(h.inOutClass),
+                    orNull(h.dept),
+                    orNull(h.operBillNum),
+                    orNull(h.person),
+                    h.remark.trimmed(),
+                    orNull(h.project),
+                    ctx.operatorName,
+                    h.red ? 1 : 0};
+    for (const auto& e : h.extra)
         v << e.second;
     return v;
 }
 
-QString extraColumns(const StockHeader &h, const QString &before, const QString &after)
+QString extraColumns(const StockHeader& h, const QString& before, const QString& after)
 {
     QString s;
-    for (const auto &e : h.extra)
+    for (const auto& e : h.extra)
         s += before + e.first + after;
     return s;
 }
 
 // The kind's own columns of an update: those it keeps when Null take the stored value then.
-QString extraUpdate(const StockPolicy &kind, const StockHeader &h)
+QString extraUpdate(const StockPolicy& kind, const StockHeader& h)
 {
     QString s;
-    for (const auto &e : h.extra)
+    for (const auto& e : h.extra)
         s += kind.keptWhenNull.contains(e.first) ? QStringLiteral(", %1 = COALESCE(?, %1)").arg(e.first)
                                                  : QStringLiteral(", %1 = ?").arg(e.first);
     return s;
 }
 
-void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const StockDocument &doc,
-                const StockContext &ctx)
+void writeLines(Connection& conn, const StockPolicy& kind, qint64 id, const StockDocument& doc, const StockContext& ctx)
 {
     const double sign = doc.header.red ? -1 : 1;
     QString columns = QStringLiteral("InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, %1, PlanMoney, %2, "
                                      "InvalidDate, PlanPrice, GradeCode")
                           .arg(QLatin1String(moneyColumn(kind)), QLatin1String(quantityColumn(kind)));
     int width = 12;
-    for (const QString &c : kind.lineColumns)
+    for (const QString& c : kind.lineColumns)
         columns += QStringLiteral(", ") + c;
     width += int(kind.lineColumns.size());
     if (!kind.dueColumn.isEmpty()) {
@@ -274,7 +265,8 @@ void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const Stoc
         ++width;
     }
     if (kind.storeAssiUnits) {
-        columns += QStringLiteral(", AssiUnitCode, ConverRate1, ConverRate2, %1").arg(QLatin1String(assiQuantityColumn(kind)));
+        columns +=
+            QStringLiteral(", AssiUnitCode, ConverRate1, ConverRate2, %1").arg(QLatin1String(assiQuantityColumn(kind)));
         width += 4;
     }
     QStringList marks(width, QStringLiteral("?"));
@@ -284,7 +276,7 @@ void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const Stoc
         QVariantList v;
         v.reserve((last - first) * width);
         for (int i = first; i < last; ++i) {
-            const StockLine &l = doc.lines.at(i);
+            const StockLine& l = doc.lines.at(i);
             rows << row;
             v << i + 1 << id << l.material.trimmed() << (l.areaName.trimmed().isEmpty() ? QVariant() : orNull(l.area))
               << orNull(l.batch) << l.price << sign * l.amount
@@ -311,7 +303,8 @@ void writeLines(Connection &conn, const StockPolicy &kind, qint64 id, const Stoc
 
 // ----- the audit ---------------------------------------------------------------------------
 
-struct StoredHead {
+struct StoredHead
+{
     QString billCode, warehouse, project;
     bool red = false;
 };
@@ -320,64 +313,73 @@ struct StoredHead {
 // of stock (an issue's as stored, a receipt's negated: a red receipt takes goods out). With
 // `onlyWhenTakingOut`, none unless a line takes goods out (what a receipt's stock check needs:
 // a receipt bringing in only is not read line by line).
-QVector<CoverLine> storedLines(Connection &conn, const StockPolicy &kind, qint64 id, bool onlyWhenTakingOut = false)
+QVector<CoverLine> storedLines(Connection& conn, const StockPolicy& kind, qint64 id, bool onlyWhenTakingOut = false)
 {
     QVector<CoverLine> out;
     const QLatin1String quantity(quantityColumn(kind));
     const double outward = kind.family == StockFamily::Issue ? 1 : -1;
-    QString sql = QStringLiteral("SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
-                                 "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, "
-                                 "TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
-                                 "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.%1, 0) AS Quan, "
-                                 "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
-                                 "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                                 "WHERE s.InOutMainID = ?")
-                      .arg(quantity);
-    QVariantList params{id};
+    QString sql =
+        QStringLiteral("SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
+                       "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, "
+                       "TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
+                       "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.%1, 0) AS Quan, "
+                       "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
+                       "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                       "WHERE s.InOutMainID = ?")
+            .arg(quantity);
+    QVariantList params {id};
     if (onlyWhenTakingOut) {
         // Not correlated: asked once for the document, not once a line.
-        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM Gy_InOutSub o WHERE o.InOutMainID = ? AND COALESCE(o.%1, 0) %2 0)")
+        sql += QStringLiteral(
+                   " AND EXISTS (SELECT 1 FROM Gy_InOutSub o WHERE o.InOutMainID = ? AND COALESCE(o.%1, 0) %2 0)")
                    .arg(quantity, outward > 0 ? QLatin1String(">") : QLatin1String("<"));
         params << id;
     }
     const RecordSet rs = conn.query(sql + QStringLiteral(" ORDER BY s.InOutSubID"), params);
     out.reserve(rs.count());
-    for (const Row &r : rs)
-        out << CoverLine{r.toInt64(0), r.string(1), r.string(2), r.string(3), r.string(4), r.string(5),
-                         outward * r.toDouble(6), r.toInt(7) != 0, kind.directPurchasesExempt && r.toInt(8) == 1};
+    for (const Row& r : rs)
+        out << CoverLine {r.toInt64(0),
+                          r.string(1),
+                          r.string(2),
+                          r.string(3),
+                          r.string(4),
+                          r.string(5),
+                          outward * r.toDouble(6),
+                          r.toInt(7) != 0,
+                          kind.directPurchasesExempt && r.toInt(8) == 1};
     return out;
 }
 
 // The lines of `doc` as its save wrote them (writeLines), as storedLines reads them back.
-QVector<CoverLine> writtenLines(const StockPolicy &kind, const StockDocument &doc)
+QVector<CoverLine> writtenLines(const StockPolicy& kind, const StockDocument& doc)
 {
     QVector<CoverLine> out;
     out.reserve(doc.lines.size());
     const double stored = doc.header.red ? -1 : 1;
     const double outward = kind.family == StockFamily::Issue ? 1 : -1;
     for (int i = 0; i < doc.lines.size(); ++i) {
-        const StockLine &l = doc.lines.at(i);
-        out << CoverLine{i + 1,
-                         l.material.trimmed(),
-                         l.areaName.trimmed().isEmpty() ? QString() : l.area.trimmed(),
-                         l.batch.trimmed(),
-                         kind.storeAssiUnits ? l.assiUnit.trimmed() : QString(),
-                         l.gradeName.trimmed().isEmpty() ? QString() : l.grade.trimmed(),
-                         outward * stored * l.quantity,
-                         l.batchManaged,
-                         false};
+        const StockLine& l = doc.lines.at(i);
+        out << CoverLine {i + 1,
+                          l.material.trimmed(),
+                          l.areaName.trimmed().isEmpty() ? QString() : l.area.trimmed(),
+                          l.batch.trimmed(),
+                          kind.storeAssiUnits ? l.assiUnit.trimmed() : QString(),
+                          l.gradeName.trimmed().isEmpty() ? QString() : l.grade.trimmed(),
+                          outward * stored * l.quantity,
+                          l.batchManaged,
+                          false};
     }
     return out;
 }
 
 // The issue's batches: each line's quantity charged to (audit) or taken back from (unaudit)
 // the source lines of its batch, the whole document's in a few statements.
-void chargeBatches(Connection &conn, const QString &warehouse, const QVector<CoverLine> &lines, bool audit)
+void chargeBatches(Connection& conn, const QString& warehouse, const QVector<CoverLine>& lines, bool audit)
 {
     QList<BatchCharge> charges;
-    for (const CoverLine &l : lines)
+    for (const CoverLine& l : lines)
         if (!l.batch.isEmpty())
-            charges << BatchCharge{l.material, l.batch, l.quantity};
+            charges << BatchCharge {l.material, l.batch, l.quantity};
     ChargeBatchSources(conn, warehouse, charges, audit ? 0 : 1);
 }
 
@@ -387,15 +389,17 @@ void chargeBatches(Connection &conn, const QString &warehouse, const QVector<Cov
 // Round() does: ROUND() takes halves away from zero on SQLite and to the even neighbour on
 // PostgreSQL, but half of a half (x.25, x.75) is never a tie, so twice the rounded half is the
 // even neighbour on both.
-void recordBatches(Connection &conn, const StockPolicy &kind, qint64 id, const QString &warehouse)
+void recordBatches(Connection& conn, const StockPolicy& kind, qint64 id, const QString& warehouse)
 {
     conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan")
                   + (kind.batchPrices ? QStringLiteral(", inprice") : QString())
                   + (kind.batchChroma ? QStringLiteral(", SellChroma") : QString())
-                  + QStringLiteral(") SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum), COALESCE(OutGasQuan, 0)")
-                  + (kind.batchPrices ? QStringLiteral(", CASE WHEN ABS(COALESCE(Price, 0) - ROUND(COALESCE(Price, 0))) = 0.5 "
-                                                       "THEN 2 * ROUND(COALESCE(Price, 0) / 2) ELSE ROUND(COALESCE(Price, 0)) END")
-                                      : QString())
+                  + QStringLiteral(
+                      ") SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum), COALESCE(OutGasQuan, 0)")
+                  + (kind.batchPrices
+                         ? QStringLiteral(", CASE WHEN ABS(COALESCE(Price, 0) - ROUND(COALESCE(Price, 0))) = 0.5 "
+                                          "THEN 2 * ROUND(COALESCE(Price, 0) / 2) ELSE ROUND(COALESCE(Price, 0)) END")
+                         : QString())
                   + (kind.batchChroma ? QStringLiteral(", COALESCE(SellChroma, 0)") : QString())
                   + QStringLiteral(" FROM Gy_InOutSub "
                                    "WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' ORDER BY InOutSubID"),
@@ -403,7 +407,7 @@ void recordBatches(Connection &conn, const StockPolicy &kind, qint64 id, const Q
 }
 
 // The posting's refusal by the state of the warehouse or of the period, as the window says it.
-StockOutcome postingRefusal(const PostingRefusedError &e)
+StockOutcome postingRefusal(const PostingRefusedError& e)
 {
     return refused(e.reason() == PostingRefusedError::FrozenWarehouse ? StockRefusalReason::FrozenWarehouse
                                                                       : StockRefusalReason::ClosedMonth,
@@ -413,21 +417,17 @@ StockOutcome postingRefusal(const PostingRefusedError &e)
 StockOutcome outcomeOf(StockAuditResult r)
 {
     switch (r) {
-    case StockAuditResult::Done:
-        return {};
-    case StockAuditResult::AlreadyAudited:
-        return overtaken(StockStatus::AlreadyAudited, alreadyAuditedText);
-    case StockAuditResult::NotAudited:
-        return overtaken(StockStatus::NotAudited, noLongerAuditedText);
-    case StockAuditResult::Missing:
-        break;
+    case StockAuditResult::Done: return {};
+    case StockAuditResult::AlreadyAudited: return overtaken(StockStatus::AlreadyAudited, alreadyAuditedText);
+    case StockAuditResult::NotAudited: return overtaken(StockStatus::NotAudited, noLongerAuditedText);
+    case StockAuditResult::Missing: break;
     }
     return overtaken(StockStatus::Missing, documentDeletedText);
 }
 
-} // namespace
+}   // namespace
 
-StockOutcome stockRefusal(const QString &message, bool information)
+StockOutcome stockRefusal(const QString& message, bool information)
 {
     StockOutcome r;
     r.status = StockStatus::Refused;
@@ -436,8 +436,8 @@ StockOutcome stockRefusal(const QString &message, bool information)
     return r;
 }
 
-std::optional<StockOutcome> stockValueRefused(const std::optional<ValueRefusal> &refusal,
-                                              const std::function<QString(int line)> &overflowText)
+std::optional<StockOutcome> stockValueRefused(const std::optional<ValueRefusal>& refusal,
+                                              const std::function<QString(int line)>& overflowText)
 {
     if (!refusal)
         return std::nullopt;
@@ -451,7 +451,7 @@ std::optional<StockOutcome> stockValueRefused(const std::optional<ValueRefusal> 
     return r;
 }
 
-StockOutcome stockCellRefusal(int line, const QString &column, const QString &message)
+StockOutcome stockCellRefusal(int line, const QString& column, const QString& message)
 {
     StockOutcome r = stockRefusal(message);
     r.reason = StockRefusalReason::LineRule;
@@ -460,31 +460,37 @@ StockOutcome stockCellRefusal(int line, const QString &column, const QString &me
     return r;
 }
 
-StockOutcome stockLineRefused(int line, const QString &column, const QString &message)
+StockOutcome stockLineRefused(int line, const QString& column, const QString& message)
 {
     return stockCellRefusal(line, column, QStringLiteral("(第 %1 行分录)-%2").arg(line).arg(message));
 }
 
-std::optional<StockOutcome> redReceiptStockRefusal(Connection &conn, const StockDocument &doc, int i,
-                                                   const StockContext &ctx, const QString &column)
+std::optional<StockOutcome> redReceiptStockRefusal(Connection& conn, const StockDocument& doc, int i,
+                                                   const StockContext& ctx, const QString& column)
 {
     if (!doc.header.red)
         return std::nullopt;
-    const StockOptions &o = ctx.options;
-    const StockLine &l = doc.lines.at(i);
+    const StockOptions& o = ctx.options;
+    const StockLine& l = doc.lines.at(i);
     double stock = 0;
-    const LineStockKey key{doc.header.warehouse.trimmed(), l.material.trimmed(), l.area.trimmed(), l.batch.trimmed(),
-                           l.assiUnit.trimmed(),           l.grade.trimmed(),    doc.header.project.trimmed()};
+    const LineStockKey key {doc.header.warehouse.trimmed(),
+                            l.material.trimmed(),
+                            l.area.trimmed(),
+                            l.batch.trimmed(),
+                            l.assiUnit.trimmed(),
+                            l.grade.trimmed(),
+                            doc.header.project.trimmed()};
     const bool covered = GetLineStock(conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, l.quantity, doc.header.id, stock);
     if (covered || (!(o.KF_Batch == 1 && l.batchManaged) && o.KF_Allow == 1))
         return std::nullopt;
-    StockOutcome r = stockLineRefused(i + 1, column, QStringLiteral("红字入库的数量大于现存量,现存量为:") + numberText(stock));
+    StockOutcome r =
+        stockLineRefused(i + 1, column, QStringLiteral("红字入库的数量大于现存量,现存量为:") + numberText(stock));
     r.reason = StockRefusalReason::OverStock;
     r.stock = stock;
     return r;
 }
 
-StockOutcome stockOvertaken(StockStatus status, const QString &message)
+StockOutcome stockOvertaken(StockStatus status, const QString& message)
 {
     StockOutcome r;
     r.status = status;
@@ -502,9 +508,9 @@ StockOutcome stockOvertaken(StockStatus status, const QString &message)
     return r;
 }
 
-QVariant extraValue(const StockHeader &h, const QString &column)
+QVariant extraValue(const StockHeader& h, const QString& column)
 {
-    for (const auto &e : h.extra)
+    for (const auto& e : h.extra)
         if (e.first == column)
             return e.second;
     return {};
@@ -516,21 +522,22 @@ namespace {
 // `period` (left as they are for a kind booked into the opening period).
 // What the document writes, as the shared check of written values judges it: the header's texts
 // and the kind's own header columns, then each line's numbers and texts.
-std::optional<ValueRefusal> writtenValueRefusal(const StockPolicy &kind, const StockDocument &doc)
+std::optional<ValueRefusal> writtenValueRefusal(const StockPolicy& kind, const StockDocument& doc)
 {
-    const StockHeader &h = doc.header;
+    const StockHeader& h = doc.header;
     const QString main = QStringLiteral("Gy_InOutMain"), sub = QStringLiteral("Gy_InOutSub");
-    QVector<WrittenValue> head{{QStringLiteral("单据号"), main, QStringLiteral("BillNum"), h.billNum.trimmed()},
-                               {QStringLiteral("单据号"), main, QStringLiteral("OperbillNum"), h.operBillNum.trimmed()},
-                               {QStringLiteral("备注"), main, QStringLiteral("Remark"), h.remark}};
-    for (const auto &[column, value] : h.extra)
-        head << WrittenValue{column, main, column, value};
+    QVector<WrittenValue> head {
+        {QStringLiteral("单据号"), main, QStringLiteral("BillNum"), h.billNum.trimmed()},
+        {QStringLiteral("单据号"), main, QStringLiteral("OperbillNum"), h.operBillNum.trimmed()},
+        {QStringLiteral("备注"), main, QStringLiteral("Remark"), h.remark}};
+    for (const auto& [column, value] : h.extra)
+        head << WrittenValue {column, main, column, value};
     if (auto r = firstRefusedValue(head))
         return r;
-    const StockColumns &c = kind.columns;
+    const StockColumns& c = kind.columns;
     return firstRefusedLine(int(doc.lines.size()), [&](int i) {
-        const StockLine &l = doc.lines.at(i);
-        QVector<WrittenValue> v{
+        const StockLine& l = doc.lines.at(i);
+        QVector<WrittenValue> v {
             {QStringLiteral("数量"), sub, QLatin1String(quantityColumn(kind)), l.quantity, false, c.quantity},
             {QStringLiteral("单价"), sub, QStringLiteral("Price"), l.price, false, c.price},
             {QStringLiteral("金额"), sub, QLatin1String(moneyColumn(kind)), l.amount},
@@ -543,15 +550,15 @@ std::optional<ValueRefusal> writtenValueRefusal(const StockPolicy &kind, const S
             {QStringLiteral("数量"), sub, kind.dueColumn, l.quantityDue},
             {QStringLiteral("数量"), sub, QStringLiteral("OutGasQuan"), l.outGas}};
         for (int k = 0; k < kind.lineColumns.size() && k < l.extra.size(); ++k)
-            v << WrittenValue{kind.lineColumns.at(k), sub, kind.lineColumns.at(k), l.extra.at(k)};
+            v << WrittenValue {kind.lineColumns.at(k), sub, kind.lineColumns.at(k), l.extra.at(k)};
         return v;
     });
 }
 
-StockOutcome checkDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx,
-                           int &year, int &period)
+StockOutcome checkDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx,
+                           int& year, int& period)
 {
-    const StockHeader &h = doc.header;
+    const StockHeader& h = doc.header;
     if (auto r = stockValueRefused(writtenValueRefusal(kind, doc), lineTooLongText))
         return *r;
     if (kind.checkHeader)
@@ -580,15 +587,15 @@ StockOutcome checkDocument(Connection &conn, const StockPolicy &kind, StockDocum
     return ok;
 }
 
-} // namespace
+}   // namespace
 
-StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx)
+StockOutcome checkStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx)
 {
     int year = 0, period = 0;
     return checkDocument(conn, kind, doc, ctx, year, period);
 }
 
-StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx)
+StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx)
 {
     const StockDocument before = doc;
     QStringList warnings;
@@ -602,11 +609,11 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
             int year = 0, period = 0;
             const StockOutcome checked = checkDocument(conn, kind, doc, ctx, year, period);
             if (!checked.ok())
-                throw Refusal{checked};
+                throw Refusal {checked};
             warnings = checked.warnings;
             if (kind.openingPeriod)
                 openingBookingPeriod(conn, year, period);
-            StockHeader &h = doc.header;
+            StockHeader& h = doc.header;
             qint64 id = h.id;
             if (kind.beforeSave && id == 0)
                 kind.beforeSave(conn, 0, doc);
@@ -620,7 +627,7 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
                         + extraColumns(h, QStringLiteral(", "), QString()) + QStringLiteral(") VALUES (?, ?, '', ")
                         + QStringList(15 + int(h.extra.size()), QStringLiteral("?")).join(QStringLiteral(", "))
                         + QStringLiteral(")"),
-                    [&](const QVariant &number) -> QVariantList {
+                    [&](const QVariant& number) -> QVariantList {
                         DrawBillIdOnce(conn, kind.billCode, id,
                                        QStringLiteral("单据%1没有编号规则!").arg(kind.billCode));
                         QVariantList v = headerValues(kind, h, ctx, year, period);
@@ -635,22 +642,22 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
                 RecordSet keep;
                 const auto stored = storedHeader(conn, kind, id, true, keep);
                 if (!stored)
-                    throw Refusal{overtaken(StockStatus::Missing, documentDeletedText)};
+                    throw Refusal {overtaken(StockStatus::Missing, documentDeletedText)};
                 if (auto why = changeRefusalOf(kind, *stored))
-                    throw Refusal{overtakenBy(*why)};
+                    throw Refusal {overtakenBy(*why)};
                 if (!h.storedVersion.isEmpty() && storedDocumentVersion(conn, id) != h.storedVersion)
-                    throw Refusal{overtakenBy({StockRefusalReason::Changed, documentChangedText})};
+                    throw Refusal {overtakenBy({StockRefusalReason::Changed, documentChangedText})};
                 if (kind.beforeSave)
                     kind.beforeSave(conn, id, doc);
                 QVariantList v = headerValues(kind, h, ctx, year, period);
                 v << id;
                 conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET kjYear = ?, Period = ?, OperType = ?, InOutFlag = ?, "
                                          "BillDate = ?, BillNum = ?, WhCode = ?, InOutClassCode = ?, DeptCode = ?, ")
-                              + (kind.keepOperBillNumWhenEmpty ? QStringLiteral("OperbillNum = COALESCE(?, OperbillNum), ")
-                                                               : QStringLiteral("OperbillNum = ?, "))
+                              + (kind.keepOperBillNumWhenEmpty
+                                     ? QStringLiteral("OperbillNum = COALESCE(?, OperbillNum), ")
+                                     : QStringLiteral("OperbillNum = ?, "))
                               + QStringLiteral("PersonCode = ?, Remark = ?, PrjCode = ?, Maker = ?, RedBlueFlag = ?")
-                              + extraUpdate(kind, h)
-                              + QStringLiteral(", KFChecker = '' WHERE InOutMainID = ?"),
+                              + extraUpdate(kind, h) + QStringLiteral(", KFChecker = '' WHERE InOutMainID = ?"),
                           v);
                 conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
             }
@@ -660,20 +667,21 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
             tx.commit();
             h.id = id;
         });
-    } catch (const Refusal &r) {
+    } catch (const Refusal& r) {
         const StockDocument checked = doc;
         doc = before;
         keepEmptiedAssiCells(doc.lines, checked.lines);
         return r.outcome;
-    } catch (const LineTooLong &t) {
+    } catch (const LineTooLong& t) {
         doc = before;
         StockOutcome r = refused(StockRefusalReason::LineRule, lineTooLongText(t.line));
         r.line = t.line;
         return r;
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         passConflictToCaller(conn, e);
         doc = before;
-        return refused(StockRefusalReason::Failed, kind.saveFailedText.isEmpty() ? saveFailedText : kind.saveFailedText);
+        return refused(StockRefusalReason::Failed,
+                       kind.saveFailedText.isEmpty() ? saveFailedText : kind.saveFailedText);
     }
     StockOutcome done;
     done.message = QStringLiteral("单据保存完毕! 单据号:") + doc.header.billNum.trimmed();
@@ -682,15 +690,15 @@ StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockD
     return done;
 }
 
-std::optional<StockDocument> loadStockDocument(Connection &conn, const StockPolicy &kind, qint64 id)
+std::optional<StockDocument> loadStockDocument(Connection& conn, const StockPolicy& kind, qint64 id)
 {
-    const RecordSet head =
-        conn.query(QStringLiteral("SELECT * FROM Gy_InOutMain WHERE InOutMainID = ? AND BillCode = ?"), {id, kind.billCode});
+    const RecordSet head = conn.query(
+        QStringLiteral("SELECT * FROM Gy_InOutMain WHERE InOutMainID = ? AND BillCode = ?"), {id, kind.billCode});
     if (head.isEmpty())
         return std::nullopt;
     const Row h = head.first();
     StockDocument doc;
-    StockHeader &d = doc.header;
+    StockHeader& d = doc.header;
     d.id = id;
     d.date = h.date("BillDate");
     d.warehouse = h.string("WhCode").trimmed();
@@ -707,16 +715,16 @@ std::optional<StockDocument> loadStockDocument(Connection &conn, const StockPoli
     d.checker = h.string("KFChecker").trimmed();
     d.storedVersion = storedDocumentVersion(conn, id);
     const double sign = d.red ? -1 : 1;
-    const RecordSet lines = conn.query(
-        storedLineJoins(QStringLiteral("Gy_InOutSub")) + QStringLiteral(" WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
-        {id});
-    const StoredLineColumns columns{quantityColumn(kind), moneyColumn(kind), assiQuantityColumn(kind), "GradeCode",
-                                    "AssiUnitCode"};
-    for (const Row &r : lines) {
+    const RecordSet lines = conn.query(storedLineJoins(QStringLiteral("Gy_InOutSub"))
+                                           + QStringLiteral(" WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+                                       {id});
+    const StoredLineColumns columns {quantityColumn(kind), moneyColumn(kind), assiQuantityColumn(kind), "GradeCode",
+                                     "AssiUnitCode"};
+    for (const Row& r : lines) {
         StockLine l = storedStockLine(r, columns, sign);
         l.rate1 = r.toDouble("ConverRate1");
         l.rate2 = r.toDouble("ConverRate2");
-        for (const QString &c : kind.lineColumns)
+        for (const QString& c : kind.lineColumns)
             l.extra << r.value(c);
         if (!kind.dueColumn.isEmpty())
             l.quantityDue = sign * r.toDouble(kind.dueColumn);
@@ -727,7 +735,7 @@ std::optional<StockDocument> loadStockDocument(Connection &conn, const StockPoli
     return doc;
 }
 
-QString storedLineJoins(const QString &lineTable)
+QString storedLineJoins(const QString& lineTable)
 {
     return QStringLiteral("SELECT s.*, COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.Isbzqgl, 0) AS Isbzqgl, "
                           "COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, m.MName, m.Model, a.MAreaName FROM %1 s "
@@ -735,7 +743,7 @@ QString storedLineJoins(const QString &lineTable)
         .arg(lineTable);
 }
 
-StockLine storedStockLine(const Row &r, const StoredLineColumns &c, double sign)
+StockLine storedStockLine(const Row& r, const StoredLineColumns& c, double sign)
 {
     StockLine l;
     l.material = r.string("MNumber").trimmed();
@@ -760,7 +768,7 @@ StockLine storedStockLine(const Row &r, const StoredLineColumns &c, double sign)
     return l;
 }
 
-StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint64 id)
+StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint64 id)
 {
     try {
         withRetry(conn, [&] {
@@ -769,18 +777,18 @@ StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint
             RecordSet keep;
             const auto stored = storedHeader(conn, kind, id, true, keep);
             if (!stored)
-                throw Refusal{overtaken(StockStatus::Missing, documentDeletedText)};
+                throw Refusal {overtaken(StockStatus::Missing, documentDeletedText)};
             if (auto why = changeRefusalOf(kind, *stored))
-                throw Refusal{overtakenBy(*why)};
+                throw Refusal {overtakenBy(*why)};
             if (kind.onDelete)
                 kind.onDelete(conn, id);
             conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
             conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
             tx.commit();
         });
-    } catch (const Refusal &r) {
+    } catch (const Refusal& r) {
         return r.outcome;
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         passConflictToCaller(conn, e);
         return refused(StockRefusalReason::Failed, deleteFailedText);
     }
@@ -790,8 +798,8 @@ StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint
 namespace {
 
 // The audit; `saved`: the document as this transaction saved it (its lines not read back).
-StockOutcome audit(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx,
-                   const StockDocument *saved)
+StockOutcome audit(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx,
+                   const StockDocument* saved)
 {
     StockAudit a;
     a.documentId = id;
@@ -805,12 +813,12 @@ StockOutcome audit(Connection &conn, const StockPolicy &kind, qint64 id, const S
     // The header comes with the audit's mark: what the steps need of it is read once.
     a.markColumns = QStringLiteral("TRIM(BillCode) AS StoreBillCode, TRIM(COALESCE(WhCode, '')) AS StoreWhCode, "
                                    "TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed");
-    a.marked = [&](const Row &r) {
+    a.marked = [&](const Row& r) {
         head = {r.string("StoreBillCode"), r.string("StoreWhCode"), r.string("StorePrjCode"), r.toInt("StoreRed") == 1};
     };
-    const auto readDocument = [&](Connection &c) {
+    const auto readDocument = [&](Connection& c) {
         if (head.billCode != kind.billCode)
-            throw Refusal{refused(StockRefusalReason::Failed, auditFailedText)};
+            throw Refusal {refused(StockRefusalReason::Failed, auditFailedText)};
         // The lines are for the stock check and an issue's batches; only the check needs those of
         // a receipt, and only when one of them takes goods out.
         const bool batches = kind.family == StockFamily::Issue && kind.batchRule == BatchRule::ByBatch;
@@ -819,12 +827,12 @@ StockOutcome audit(Connection &conn, const StockPolicy &kind, qint64 id, const S
         else if (kind.coverOnAudit || batches)
             lines = storedLines(c, kind, id, !batches);
     };
-    a.beforePosting = [&](Connection &c) {
+    a.beforePosting = [&](Connection& c) {
         readDocument(c);
         // Only what takes goods out is checked: a blue issue's lines, a red receipt's.
         QVector<CoverLine> outgoing;
         if (kind.coverOnAudit)
-            for (const CoverLine &l : lines)
+            for (const CoverLine& l : lines)
                 if (l.quantity > 0)
                     outgoing << l;
         if (outgoing.isEmpty())
@@ -835,10 +843,10 @@ StockOutcome audit(Connection &conn, const StockPolicy &kind, qint64 id, const S
             r.line = shortfall->index + 1;
             r.column = kind.columns.quantity;
             r.stock = shortfall->stock;
-            throw Refusal{r};
+            throw Refusal {r};
         }
     };
-    a.alsoInTransaction = [&](Connection &c) {
+    a.alsoInTransaction = [&](Connection& c) {
         if (!a.postStock)
             readDocument(c);
         if (a.postStock && kind.batchRule == BatchRule::ByBatch) {
@@ -859,30 +867,30 @@ StockOutcome audit(Connection &conn, const StockPolicy &kind, qint64 id, const S
         if (done.ok())
             done.warnings = warnings;
         return done;
-    } catch (const Refusal &r) {
+    } catch (const Refusal& r) {
         return r.outcome;
-    } catch (const PostingRefusedError &e) {
+    } catch (const PostingRefusedError& e) {
         return postingRefusal(e);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         passConflictToCaller(conn, e);
     }
     return refused(StockRefusalReason::Failed, auditFailedText);
 }
 
-} // namespace
+}   // namespace
 
-StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx)
+StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx)
 {
     return audit(conn, kind, id, ctx, nullptr);
 }
 
-StockOutcome auditSavedStockDocument(Connection &conn, const StockPolicy &kind, const StockDocument &doc,
-                                     const StockContext &ctx)
+StockOutcome auditSavedStockDocument(Connection& conn, const StockPolicy& kind, const StockDocument& doc,
+                                     const StockContext& ctx)
 {
     return audit(conn, kind, doc.header.id, ctx, &doc);
 }
 
-StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx)
+StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx)
 {
     // The guards run before the transaction for a quick answer, and again inside it on the
     // header the unaudit's update holds, so that a settlement or costing mark set meanwhile
@@ -890,7 +898,7 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
     // A blue issue's unaudit only gives stock back: no position can go below zero by it.
     bool onlyGivesBack = false;
     QString warehouse;   // of the stored header the guards read
-    const auto guards = [&](Connection &c) -> std::optional<StockOutcome> {
+    const auto guards = [&](Connection& c) -> std::optional<StockOutcome> {
         RecordSet keep;
         const auto stored = storedHeader(c, kind, id, false, keep);
         if (!stored)
@@ -905,7 +913,7 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
     try {
         if (auto r = guards(conn))
             return *r;
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         passConflictToCaller(conn, e);
         return refused(StockRefusalReason::Failed, unauditFailedText);
     }
@@ -916,9 +924,9 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
     // Audited, the document cannot change: its colour read before the transaction holds.
     a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
     QStringList warnings;   // the kind's, of the last run
-    a.alsoInTransaction = [&](Connection &c) {
+    a.alsoInTransaction = [&](Connection& c) {
         if (auto r = guards(c))
-            throw Refusal{*r};
+            throw Refusal {*r};
         if (a.postStock && kind.batchRule == BatchRule::ByBatch) {
             if (kind.family == StockFamily::Receipt) {
                 // Opening-stock rows (isqc 0) carry opening-document ids in the same column:
@@ -940,19 +948,19 @@ StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qin
         if (done.ok())
             done.warnings = warnings;
         return done;
-    } catch (const Refusal &r) {
+    } catch (const Refusal& r) {
         return r.outcome;
-    } catch (const StockShortfallError &e) {
+    } catch (const StockShortfallError& e) {
         return refused(StockRefusalReason::OverStock, e.text(), true);
-    } catch (const PostingRefusedError &e) {
+    } catch (const PostingRefusedError& e) {
         return postingRefusal(e);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         passConflictToCaller(conn, e);
     }
     return refused(StockRefusalReason::Failed, unauditFailedText);
 }
 
-QString stockChangeRefusal(Connection &conn, const StockPolicy &kind, qint64 id)
+QString stockChangeRefusal(Connection& conn, const StockPolicy& kind, qint64 id)
 {
     RecordSet keep;
     const auto stored = storedHeader(conn, kind, id, false, keep);
@@ -962,7 +970,7 @@ QString stockChangeRefusal(Connection &conn, const StockPolicy &kind, qint64 id)
     return why ? why->text : QString();
 }
 
-std::optional<StockOutcome> stockChangeRefused(Connection &conn, const StockPolicy &kind, qint64 id)
+std::optional<StockOutcome> stockChangeRefused(Connection& conn, const StockPolicy& kind, qint64 id)
 {
     RecordSet keep;
     const auto stored = storedHeader(conn, kind, id, false, keep);
@@ -973,7 +981,7 @@ std::optional<StockOutcome> stockChangeRefused(Connection &conn, const StockPoli
     return std::nullopt;
 }
 
-QString stockUnauditRefusal(Connection &conn, const StockPolicy &kind, qint64 id)
+QString stockUnauditRefusal(Connection& conn, const StockPolicy& kind, qint64 id)
 {
     RecordSet keep;
     const auto stored = storedHeader(conn, kind, id, false, keep);
@@ -983,10 +991,10 @@ QString stockUnauditRefusal(Connection &conn, const StockPolicy &kind, qint64 id
     return why ? why->text : QString();
 }
 
-QString systemOperationRefusal(Connection &conn, const QString &operType)
+QString systemOperationRefusal(Connection& conn, const QString& operType)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT useFlag FROM KF_Operation WHERE operationName = ?"),
-                                    {operType.trimmed()}, 1);
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT useFlag FROM KF_Operation WHERE operationName = ?"), {operType.trimmed()}, 1);
     if (!rs.isEmpty() && flagSet(rs.first(), "useFlag"))
         return QStringLiteral("该单据由系统生成,不允许修改或删除!");
     return QString();
@@ -996,8 +1004,8 @@ namespace {
 
 // A kind of the store by its bill code, direction and batch rule; its auxiliary cells by their
 // layout codes: the unit, the numerator and the denominator of its rate.
-StockPolicy kindOf(const char *billCode, StockFamily family, const char *assiUnit, const char *numerator,
-                   const char *denominator)
+StockPolicy kindOf(const char* billCode, StockFamily family, const char* assiUnit, const char* numerator,
+                   const char* denominator)
 {
     StockPolicy k;
     k.billCode = QString::fromLatin1(billCode);
@@ -1009,15 +1017,15 @@ StockPolicy kindOf(const char *billCode, StockFamily family, const char *assiUni
     return k;
 }
 
-} // namespace
+}   // namespace
 
-void storeLineAssiUnits(StockPolicy &kind)
+void storeLineAssiUnits(StockPolicy& kind)
 {
     kind.storeAssiUnits = true;
     kind.assiUnitsNullWithoutUnit = true;
 }
 
-const StockPolicy &otherReceiptPolicy()
+const StockPolicy& otherReceiptPolicy()
 {
     static const StockPolicy p = [] {
         StockPolicy k = kindOf("1203", StockFamily::Receipt, "013", "014", "016");
@@ -1025,9 +1033,9 @@ const StockPolicy &otherReceiptPolicy()
         k.settlementGuard = true;
         k.keepOperBillNumWhenEmpty = true;
         // A transfer's receipt waits for its issue.
-        k.onAudit = [](Connection &c, qint64 id, const StockContext &) -> QStringList {
+        k.onAudit = [](Connection& c, qint64 id, const StockContext&) -> QStringList {
             if (const QString why = transferReceiptAuditRefusal(c, id); !why.isEmpty())
-                throw Refusal{refused(StockRefusalReason::KindGuard, why, true)};
+                throw Refusal {refused(StockRefusalReason::KindGuard, why, true)};
             return {};
         };
         storeLineAssiUnits(k);
@@ -1036,7 +1044,7 @@ const StockPolicy &otherReceiptPolicy()
     return p;
 }
 
-const StockPolicy &otherIssuePolicy()
+const StockPolicy& otherIssuePolicy()
 {
     static const StockPolicy p = [] {
         StockPolicy k = kindOf("1206", StockFamily::Issue, "014", "015", "013");
@@ -1049,4 +1057,4 @@ const StockPolicy &otherIssuePolicy()
     return p;
 }
 
-} // namespace qorv
+}   // namespace qorv

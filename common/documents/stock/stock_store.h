@@ -51,7 +51,8 @@ enum class StockFamily { Receipt, Issue };
 enum class BatchRule { None, ByBatch };
 
 // The layout codes of the cells the save's refusals point at (they differ between kinds).
-struct StockColumns {
+struct StockColumns
+{
     QString material = QStringLiteral("001");
     QString price = QStringLiteral("008");
     QString area = QStringLiteral("005");
@@ -64,10 +65,11 @@ struct StockColumns {
 };
 
 // One line as the grid shows it.
-struct StockLine {
+struct StockLine
+{
     QString material;
-    QString area;                // storage area code (hidden column 1)
-    QString areaName;            // the area cell: the code is stored only while it shows a name
+    QString area;       // storage area code (hidden column 1)
+    QString areaName;   // the area cell: the code is stored only while it shows a name
     QString batch;
     bool batchManaged = false;   // the material's flags (hidden columns 2, 3, 6)
     bool shelfLife = false;
@@ -78,17 +80,17 @@ struct StockLine {
     double planPrice = 0;
     double planAmount = 0;
     QDate expiry;
-    QString grade;               // grade code (hidden column 9)
-    QString gradeName;           // the grade cell: the code is stored only while it shows a name
+    QString grade;       // grade code (hidden column 9)
+    QString gradeName;   // the grade cell: the code is stored only while it shows a name
     QString assiUnit;
-    double rate1 = 0;            // conversion rate: numerator
-    double rate2 = 0;            // ... and denominator
+    double rate1 = 0;   // conversion rate: numerator
+    double rate2 = 0;   // ... and denominator
     double assiQuantity = 0;
     // What the source still has open for the line (a notice's quantity left to receive, a work
     // order's or a request's quantity to issue), stored by the kinds that keep it
     // (StockPolicy::dueColumn).
     double quantityDue = 0;
-    double outGas = 0;           // OutGasQuan, stored by the kinds that keep it
+    double outGas = 0;   // OutGasQuan, stored by the kinds that keep it
     // What the window shows of the material and of the auxiliary unit (the save reads none of it).
     QString materialName, model, unitName, assiUnitName;
     // The values of the kind's own line columns (StockPolicy::lineColumns), in their order,
@@ -96,16 +98,17 @@ struct StockLine {
     QVariantList extra;
 };
 
-struct StockHeader {
-    qint64 id = 0;               // InOutMainID; 0 while the document is new
-    QDate date;                  // BillDate
-    QString warehouse;           // WhCode
-    QString billNum;             // a new document gets a freshly taken number
-    QString operType;            // OperType (box 3 of the other receipt and issue)
-    QString operBillNum;         // OperbillNum
+struct StockHeader
+{
+    qint64 id = 0;         // InOutMainID; 0 while the document is new
+    QDate date;            // BillDate
+    QString warehouse;     // WhCode
+    QString billNum;       // a new document gets a freshly taken number
+    QString operType;      // OperType (box 3 of the other receipt and issue)
+    QString operBillNum;   // OperbillNum
     QString inOutClass, dept, person, remark, project;
-    bool red = false;            // RedBlueFlag
-    QString maker, checker;      // as stored (load); the save writes the context's operator
+    bool red = false;         // RedBlueFlag
+    QString maker, checker;   // as stored (load); the save writes the context's operator
     // Columns of the kind's own header boxes, written as given (Null for an invalid value).
     QVector<QPair<QString, QVariant>> extra;
     // The stored state when the window showed it (storedDocumentVersion); the save of a change
@@ -119,15 +122,14 @@ struct StockHeader {
     bool areasKept = false;
 };
 
-struct StockDocument {
+struct StockDocument
+{
     StockHeader header;
     QVector<StockLine> lines;
 };
 
 // The value of the kind's own header column `column` (StockHeader::extra); invalid when absent.
-QVariant extraValue(const StockHeader &h, const QString &column);
-
-
+QVariant extraValue(const StockHeader& h, const QString& column);
 
 enum class StockStatus {
     Done,
@@ -137,14 +139,15 @@ enum class StockStatus {
     Missing,          // no such document
 };
 
-struct StockOutcome {
+struct StockOutcome
+{
     StockStatus status = StockStatus::Done;
-    QString message;             // as the window shows it; the save's confirmation on success
-    bool information = false;    // information icon; else the error icon
-    int line = 0;                // the refused line (1 for the first), 0 for none
-    QString column{};            // the layout code of the refused cell
-    double stock = 0;            // the stock found when an issue quantity was refused
-    QStringList warnings{};      // shown and gone past
+    QString message;            // as the window shows it; the save's confirmation on success
+    bool information = false;   // information icon; else the error icon
+    int line = 0;               // the refused line (1 for the first), 0 for none
+    QString column {};          // the layout code of the refused cell
+    double stock = 0;           // the stock found when an issue quantity was refused
+    QStringList warnings {};    // shown and gone past
     // Refused because another workstation was first: the document shown is to be shown again
     // as stored (`gone`: it was deleted).
     bool stale = false;
@@ -153,35 +156,37 @@ struct StockOutcome {
     bool ok() const { return status == StockStatus::Done; }
 };
 
-struct StockContext {
+struct StockContext
+{
     StockOptions options;
-    QString operatorName;        // the login's operator label, written as Maker and KFChecker
-    int accYear = 0;             // the login's year and period: the document number's counter
+    QString operatorName;   // the login's operator label, written as Maker and KFChecker
+    int accYear = 0;        // the login's year and period: the document number's counter
     int accPeriod = 0;
-    bool areaColumnShown = true; // the area cell is shown (goods areas apply to the warehouse)
+    bool areaColumnShown = true;     // the area cell is shown (goods areas apply to the warehouse)
     bool planColumnsShown = false;   // plan price and amount shown (plan price method)
-    int quantityDecimals = 2;    // the login's decimals of the quantities and amounts a fill computes
+    int quantityDecimals = 2;        // the login's decimals of the quantities and amounts a fill computes
     int amountDecimals = 2;
     // The window's layout rules of one line (required cells): the refused cell's column code
     // and its message, or nothing. Run after the duplicate test.
-    std::function<std::optional<QPair<QString, QString>>(const StockLine &)> lineRules;
+    std::function<std::optional<QPair<QString, QString>>(const StockLine&)> lineRules;
     // The same for windows whose rules give the whole refusal (its message as shown, the line
     // counting from 1, the column): after lineRules.
-    std::function<std::optional<StockOutcome>(const StockLine &, int line)> lineRefusal;
+    std::function<std::optional<StockOutcome>(const StockLine&, int line)> lineRefusal;
     // Further steps of the caller inside the audit's transaction, after the store's own; may
     // run more than once; throws to refuse, which undoes all.
-    std::function<void(Connection &)> alsoInAudit;
+    std::function<void(Connection&)> alsoInAudit;
     // The same inside the unaudit's transaction, after the store's own.
-    std::function<void(Connection &)> alsoInUnaudit;
+    std::function<void(Connection&)> alsoInUnaudit;
 };
 
 // A kind of stock document.
-struct StockPolicy {
-    QString billCode;                        // "1203"
+struct StockPolicy
+{
+    QString billCode;   // "1203"
     StockFamily family = StockFamily::Receipt;
     BatchRule batchRule = BatchRule::ByBatch;
     StockColumns columns;
-    QString defaultOperType;                 // written when the header has none
+    QString defaultOperType;   // written when the header has none
     // Operation kinds whose documents another function of the system made: they are not changed
     // or deleted here ("该单据由其它业务生成,不能修改或删除!").
     QStringList generatedOperTypes;
@@ -207,20 +212,20 @@ struct StockPolicy {
     // Steps of the kind inside the transaction (after the store's own), which may run more than
     // once and throw to refuse: after a save wrote the lines, before a delete removes them,
     // after an audit or an unaudit posted.
-    std::function<void(Connection &, qint64 id, const StockDocument &)> onSave;
-    std::function<void(Connection &, qint64 id)> onDelete;
+    std::function<void(Connection&, qint64 id, const StockDocument&)> onSave;
+    std::function<void(Connection&, qint64 id)> onDelete;
     // The kind's steps of an audit and an unaudit (whether or not it posts), after the store's
     // own and before the caller's; what they return is shown and gone past (the outcome's
     // warnings of the run that committed).
-    std::function<QStringList(Connection &, qint64 id, const StockContext &)> onAudit, onUnaudit;
+    std::function<QStringList(Connection&, qint64 id, const StockContext&)> onAudit, onUnaudit;
     // The same after the posting of an audit or an unaudit, only while it posts (KF_Check on).
-    std::function<void(Connection &, qint64 id)> onPostedAudit, onPostedUnaudit;
+    std::function<void(Connection&, qint64 id)> onPostedAudit, onPostedUnaudit;
     // The refusal of a batch-managed line without a batch (KF_Batch on).
     QString batchMissingText = QStringLiteral("物料设置为批次管理,批号不能为空!");
     // A step of the kind inside the save's transaction before the header is written: the
     // stored document (id; 0 for a new one) is still as it was (a stored one locked, its header
     // and lines as stored); may run more than once; throws StockRefusal to refuse.
-    std::function<void(Connection &, qint64 id, const StockDocument &)> beforeSave;
+    std::function<void(Connection&, qint64 id, const StockDocument&)> beforeSave;
     // Off: the audit only marks the document (no stock posted, no batches kept).
     bool postsStock = true;
     // Off: the audit and unaudit check no closed month (they only set and clear the auditor).
@@ -251,13 +256,13 @@ struct StockPolicy {
     // of the header before the store's period checks, of a line after the store's checks of
     // it (`line` counts from 0), and of the whole document after all lines; a refusal or
     // nothing. `warnings` adds what the save shows and goes past.
-    std::function<std::optional<StockOutcome>(Connection &, const StockDocument &, const StockContext &)> checkHeader;
-    std::function<std::optional<StockOutcome>(Connection &, const StockDocument &, int line, const StockContext &)>
+    std::function<std::optional<StockOutcome>(Connection&, const StockDocument&, const StockContext&)> checkHeader;
+    std::function<std::optional<StockOutcome>(Connection&, const StockDocument&, int line, const StockContext&)>
         checkLine;
-    std::function<QStringList(Connection &, const StockDocument &, const StockContext &)> warnings;
+    std::function<QStringList(Connection&, const StockDocument&, const StockContext&)> warnings;
     // The kind's own guard of the unaudit, asked before the store's (the refusal text, empty when
     // it may); asked again inside the unaudit's transaction.
-    std::function<QString(Connection &, qint64 id)> unauditGuard;
+    std::function<QString(Connection&, qint64 id)> unauditGuard;
     // The receipt's batch rows also carry the line's out-gas quantity and its price rounded to a
     // whole number (halves to the even neighbour).
     bool batchPrices = false;
@@ -280,7 +285,8 @@ struct StockPolicy {
 
 // Thrown by a kind's or a caller's step inside a transaction of the store to refuse with this
 // outcome; the transaction is rolled back and the operation returns it.
-struct StockRefusal {
+struct StockRefusal
+{
     StockOutcome outcome;
 };
 
@@ -289,34 +295,33 @@ struct StockRefusal {
 // the layout code `column` to correct and `message` as the window shows it, the same as the
 // save says it ("(第 n 行分录)-" + message), another workstation first (the document to be
 // shown again; Missing: it was deleted).
-StockOutcome stockRefusal(const QString &message, bool information = false);
-StockOutcome stockCellRefusal(int line, const QString &column, const QString &message);
-StockOutcome stockLineRefused(int line, const QString &column, const QString &message);
-StockOutcome stockOvertaken(StockStatus status, const QString &message);
+StockOutcome stockRefusal(const QString& message, bool information = false);
+StockOutcome stockCellRefusal(int line, const QString& column, const QString& message);
+StockOutcome stockLineRefused(int line, const QString& column, const QString& message);
+StockOutcome stockOvertaken(StockStatus status, const QString& message);
 // A refusal of the shared check of written values (written_values.h) as the store's outcome: a
 // line's value that does not fit its column is said as the document says a line's overflow
 // (`overflowText` of the line, no cell), another line's refusal points at its cell (LineRule);
 // a header's names its box (HeaderRule). Nothing for no refusal.
-std::optional<StockOutcome> stockValueRefused(const std::optional<ValueRefusal> &refusal,
-                                              const std::function<QString(int line)> &overflowText);
+std::optional<StockOutcome> stockValueRefused(const std::optional<ValueRefusal>& refusal,
+                                              const std::function<QString(int line)>& overflowText);
 
 // A red receipt takes goods out: its line `i` (from 0) no more than the stock of the line's
 // position (its batch too, while batches are kept), unless KF_Allow lets a material not kept by
 // batch under KF_Batch go below zero; refused at `column` with "红字入库的数量大于现存量,现存量为:"
 // and the stock found. A blue document's lines pass unread.
-std::optional<StockOutcome> redReceiptStockRefusal(Connection &conn, const StockDocument &doc, int i,
-                                                   const StockContext &ctx, const QString &column);
+std::optional<StockOutcome> redReceiptStockRefusal(Connection& conn, const StockDocument& doc, int i,
+                                                   const StockContext& ctx, const QString& column);
 
 // The checks of the save that need no window: the period of the date, the warehouse's closing
 // of the month and its freeze, every line (same material twice, the layout rules, area, batch,
 // expiry date of a receipt, auxiliary unit) and at least one line. Empties the auxiliary cells
 // of lines that keep none. Reads, writes nothing.
-StockOutcome checkStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx);
+StockOutcome checkStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx);
 
 // After a refused save the document is as it was, except that the auxiliary cells the checks
 // emptied stay empty: `lines` (as before the save) take them from `checked`.
-template <typename Line>
-void keepEmptiedAssiCells(QVector<Line> &lines, const QVector<Line> &checked)
+template <typename Line> void keepEmptiedAssiCells(QVector<Line>& lines, const QVector<Line>& checked)
 {
     for (int i = 0; i < lines.size() && i < checked.size(); ++i) {
         lines[i].assiUnit = checked.at(i).assiUnit;
@@ -333,62 +338,64 @@ void keepEmptiedAssiCells(QVector<Line> &lines, const QVector<Line> &checked)
 // The checks, then one transaction: a new document draws its number and id, a saved one is
 // written over (refused when it was audited, closed, posted or deleted meanwhile) and has its
 // lines replaced. On success doc.header.id and billNum hold what was stored.
-StockOutcome saveStockDocument(Connection &conn, const StockPolicy &kind, StockDocument &doc, const StockContext &ctx);
+StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx);
 
 // The stored document of the kind (lines positive as the grid shows them); none when missing.
-std::optional<StockDocument> loadStockDocument(Connection &conn, const StockPolicy &kind, qint64 id);
+std::optional<StockDocument> loadStockDocument(Connection& conn, const StockPolicy& kind, qint64 id);
 
 // The columns of a stored line that differ between the tables of stock documents.
-struct StoredLineColumns {
+struct StoredLineColumns
+{
     const char *quantity, *amount, *assiQuantity, *grade, *assiUnit;
 };
 // A stored line as the grid shows it, from its row joined with its material (ispcgl, Isbzqgl,
 // IsAssiUnit, MName, Model) and its area (MAreaName); quantities and amounts times `sign` (-1
 // for a red document, stored negative).
-StockLine storedStockLine(const Row &r, const StoredLineColumns &columns, double sign);
+StockLine storedStockLine(const Row& r, const StoredLineColumns& columns, double sign);
 // The select list and joins of those rows over the line table aliased "s".
-QString storedLineJoins(const QString &lineTable);
+QString storedLineJoins(const QString& lineTable);
 
 // Deletes an unaudited document, header and lines; refused with the change guard's message.
-StockOutcome deleteStockDocument(Connection &conn, const StockPolicy &kind, qint64 id);
+StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint64 id);
 
 // The audit: marks the document audited and, while KF_Check is on, checks the stock of an
 // issue's blue lines under lock, posts, and keeps the batches by the kind's rule.
-StockOutcome auditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx);
+StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx);
 
 // The same audit of a document the caller's transaction has just saved from `doc`
 // (saveStockDocument set its id): the stock check and the batches take the lines as `doc` holds
 // them, batch flags included, instead of reading them back. A kind that exempts directly bought
 // materials reads them.
-StockOutcome auditSavedStockDocument(Connection &conn, const StockPolicy &kind, const StockDocument &doc,
-                                     const StockContext &ctx);
+StockOutcome auditSavedStockDocument(Connection& conn, const StockPolicy& kind, const StockDocument& doc,
+                                     const StockContext& ctx);
 
 // The unaudit: refused while settled, closed, costed or posted; otherwise takes all of the
 // audit back (refused when that would take stock below what the options allow).
-StockOutcome unauditStockDocument(Connection &conn, const StockPolicy &kind, qint64 id, const StockContext &ctx);
+StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx);
 
 // The guards as the windows ask them before they act: may the stored document change or be
 // deleted (not audited, closed, posted, generated by another function)? may it be unaudited
 // (not settled, closed, costed, posted)? The refusal text (information icon), empty when it
 // may; a missing document may.
-QString stockChangeRefusal(Connection &conn, const StockPolicy &kind, qint64 id);
+QString stockChangeRefusal(Connection& conn, const StockPolicy& kind, qint64 id);
 // The same refusal of a change as the outcome of a stored document shown again (its reason the
 // guard's), none when it may.
-std::optional<StockOutcome> stockChangeRefused(Connection &conn, const StockPolicy &kind, qint64 id);
-QString stockUnauditRefusal(Connection &conn, const StockPolicy &kind, qint64 id);
+std::optional<StockOutcome> stockChangeRefused(Connection& conn, const StockPolicy& kind, qint64 id);
+QString stockUnauditRefusal(Connection& conn, const StockPolicy& kind, qint64 id);
 // An operation kind only the system makes (KF_Operation.useFlag): "该单据由系统生成,不允许修改或删除!".
-QString systemOperationRefusal(Connection &conn, const QString &operType);
+QString systemOperationRefusal(Connection& conn, const QString& operType);
 
 // A kind whose lines keep the auxiliary unit the stock position is looked up by: the unit's
 // code, rates and quantity are stored (all Null on a line without a unit), so that the audit
 // posts and checks the stock of the same position the window's cell check read.
-void storeLineAssiUnits(StockPolicy &kind);
+void storeLineAssiUnits(StockPolicy& kind);
 
 // The kinds configured on the store.
-const StockPolicy &otherReceiptPolicy();   // 1203 其它入库单
-const StockPolicy &otherIssuePolicy();     // 1206 其它出库单
-const StockPolicy &purchaseReceiptPolicy(); // 1201 采购入库单 (purchase_receipt.cpp; the notice's steps are the caller's)
-const StockPolicy &materialIssuePolicy();  // 1204 材料出库单 (material_issue.cpp; the audit's steps are the caller's)
+const StockPolicy& otherReceiptPolicy();   // 1203 其它入库单
+const StockPolicy& otherIssuePolicy();     // 1206 其它出库单
+const StockPolicy&
+purchaseReceiptPolicy();   // 1201 采购入库单 (purchase_receipt.cpp; the notice's steps are the caller's)
+const StockPolicy& materialIssuePolicy();   // 1204 材料出库单 (material_issue.cpp; the audit's steps are the caller's)
 // 1205 销售出库单: finishedGoodsIssuePolicy() of common/documents/shipping/finished_goods_issue.h
 
-} // namespace qorv
+}   // namespace qorv

@@ -27,19 +27,19 @@ const QString loginPeriodText = QStringLiteral("系统登陆日期应在当前�
 
 constexpr int linesPerStatement = 50;
 
-const DocumentStateTable transferTable{QStringLiteral("KF_MoveMain"), QStringLiteral("MoveMainID")};
+const DocumentStateTable transferTable {QStringLiteral("KF_MoveMain"), QStringLiteral("MoveMainID")};
 
 // A refusal thrown through the transaction, which it rolls back.
 using Refusal = StockRefusal;
 
-StockOutcome refused(StockRefusalReason reason, const QString &message, bool information = false)
+StockOutcome refused(StockRefusalReason reason, const QString& message, bool information = false)
 {
     StockOutcome r = stockRefusal(message, information);
     r.reason = reason;
     return r;
 }
 
-StockOutcome lineRefused(int line, const QString &column, const QString &message,
+StockOutcome lineRefused(int line, const QString& column, const QString& message,
                          StockRefusalReason reason = StockRefusalReason::LineRule)
 {
     StockOutcome r = stockCellRefusal(line, column, QStringLiteral("(第 %1 条单据分录)-%2").arg(line).arg(message));
@@ -49,7 +49,7 @@ StockOutcome lineRefused(int line, const QString &column, const QString &message
 
 // Refused because a generated document is audited (or was, meanwhile): the transfer as stored
 // is to be shown again.
-StockOutcome generatedRefused(const QString &message)
+StockOutcome generatedRefused(const QString& message)
 {
     StockOutcome r = stockOvertaken(StockStatus::Refused, message);
     r.reason = StockRefusalReason::Generated;
@@ -59,17 +59,15 @@ StockOutcome generatedRefused(const QString &message)
 // A refusal of the store on a generated document, as the transfer tells it: one audited
 // meanwhile refuses as the guard does, one gone fails the operation (`failedText`), a refused
 // line is the transfer's line of that number, its quantity the cell.
-StockOutcome fromStore(StockOutcome s, const QString &failedText)
+StockOutcome fromStore(StockOutcome s, const QString& failedText)
 {
     switch (s.reason) {
     case StockRefusalReason::Audited:
     case StockRefusalReason::AuditedOrPosted:
     case StockRefusalReason::Closed:
     case StockRefusalReason::Costed:
-    case StockRefusalReason::Posted:
-        return generatedRefused(generatedAuditedText);
-    default:
-        break;
+    case StockRefusalReason::Posted: return generatedRefused(generatedAuditedText);
+    default: break;
     }
     if (s.status == StockStatus::Missing || s.reason == StockRefusalReason::Gone)
         return refused(StockRefusalReason::Failed, failedText);
@@ -79,24 +77,18 @@ StockOutcome fromStore(StockOutcome s, const QString &failedText)
     return s;
 }
 
-QVariant orNull(const QString &text)
+QVariant orNull(const QString& text)
 {
     const QString t = text.trimmed();
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-QVariant orNull(double value)
-{
-    return value == 0 ? QVariant() : QVariant(value);
-}
+QVariant orNull(double value) { return value == 0 ? QVariant() : QVariant(value); }
 
-bool generatedBySave(const TransferContext &ctx)
-{
-    return ctx.options.KF_Check != 1;
-}
+bool generatedBySave(const TransferContext& ctx) { return ctx.options.KF_Check != 1; }
 
 // The warehouse's own closing of the month, told for the side it refuses.
-std::optional<QString> sideClosedRefusal(Connection &conn, const QString &warehouse, const QDate &date, bool outgoing)
+std::optional<QString> sideClosedRefusal(Connection& conn, const QString& warehouse, const QDate& date, bool outgoing)
 {
     auto why = warehouseClosedRefusal(conn, warehouse, date);
     if (why && *why == QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!"))
@@ -105,10 +97,10 @@ std::optional<QString> sideClosedRefusal(Connection &conn, const QString &wareho
     return why;
 }
 
-std::optional<StockOutcome> lineRefusal(Connection &conn, const Transfer &t, TransferLine &l, int n,
-                                        const TransferContext &ctx)
+std::optional<StockOutcome> lineRefusal(Connection& conn, const Transfer& t, TransferLine& l, int n,
+                                        const TransferContext& ctx)
 {
-    const StockOptions &o = ctx.options;
+    const StockOptions& o = ctx.options;
     if (ctx.lineRules)
         if (const auto rule = ctx.lineRules(l))
             return lineRefused(n, rule->first, rule->second);
@@ -130,8 +122,9 @@ std::optional<StockOutcome> lineRefusal(Connection &conn, const Transfer &t, Tra
     LineStockOptions so;
     so.byBatch = o.KF_Batch == 1;
     so.assiUnits = o.AssiUnit == 1;
-    const LineStockKey key{t.header.whOut.trimmed(), l.material.trimmed(), l.areaOut.trimmed(), l.batch.trimmed(),
-                           l.assiUnit.trimmed(),     l.grade.trimmed(),    t.header.project.trimmed()};
+    const LineStockKey key {t.header.whOut.trimmed(),  l.material.trimmed(), l.areaOut.trimmed(),
+                            l.batch.trimmed(),         l.assiUnit.trimmed(), l.grade.trimmed(),
+                            t.header.project.trimmed()};
     double stock = 0;
     if (!GetLineStock(conn, so, key, l.quantity, 0, stock) && ((o.KF_Batch == 1 && l.batchManaged) || o.KF_Allow != 1))
         return lineRefused(n, QStringLiteral("008"),
@@ -141,7 +134,7 @@ std::optional<StockOutcome> lineRefusal(Connection &conn, const Transfer &t, Tra
 }
 
 // The stored header's state columns and links (locked when `lock`); none when missing.
-std::optional<Row> storedHeader(Connection &conn, qint64 id, bool lock, RecordSet &keep)
+std::optional<Row> storedHeader(Connection& conn, qint64 id, bool lock, RecordSet& keep)
 {
     const QString sql = QStringLiteral("SELECT MoveMainID, BillNum, Checker, ChalkitupMan, InMainId, OutMainId "
                                        "FROM KF_MoveMain WHERE MoveMainID = ?");
@@ -153,12 +146,12 @@ std::optional<Row> storedHeader(Connection &conn, qint64 id, bool lock, RecordSe
 
 // Whether one of the generated documents `receipt` and `issue` is audited; their rows locked
 // when `lock` (an audit of one of them at the same moment waits, or came first).
-bool generatedAudited(Connection &conn, qint64 receipt, qint64 issue, bool lock)
+bool generatedAudited(Connection& conn, qint64 receipt, qint64 issue, bool lock)
 {
     const QString sql = QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID IN (?, ?) "
                                        "ORDER BY InOutMainID");
     const RecordSet rs = lock ? conn.lockForUpdate(sql, {receipt, issue}) : conn.query(sql, {receipt, issue});
-    for (const Row &r : rs)
+    for (const Row& r : rs)
         if (!r.string(0).trimmed().isEmpty())
             return true;
     return false;
@@ -166,7 +159,7 @@ bool generatedAudited(Connection &conn, qint64 receipt, qint64 issue, bool lock)
 
 // The change guard on the stored header: audited or posted, else a generated document audited;
 // the refusal as the document shown again.
-std::optional<StockOutcome> changeRefusalOf(Connection &conn, const Row &h, bool lock)
+std::optional<StockOutcome> changeRefusalOf(Connection& conn, const Row& h, bool lock)
 {
     if (!h.string("Checker").trimmed().isEmpty() || !h.string("ChalkitupMan").trimmed().isEmpty()) {
         StockOutcome r = stockOvertaken(StockStatus::Refused, auditedOrPostedText);
@@ -178,24 +171,34 @@ std::optional<StockOutcome> changeRefusalOf(Connection &conn, const Row &h, bool
     return std::nullopt;
 }
 
-QVariantList headerValues(const TransferHeader &h, const TransferContext &ctx, int year, int period)
+QVariantList headerValues(const TransferHeader& h, const TransferContext& ctx, int year, int period)
 {
-    return {h.date,           orNull(h.deptOut), orNull(h.deptIn), orNull(h.whOut), orNull(h.whIn),
-            orNull(h.classOut), orNull(h.classIn), orNull(h.person), orNull(h.project), year,
-            period,           h.remark.trimmed(), ctx.operatorName};
+    return {h.date,
+            orNull(h.deptOut),
+            orNull(h.deptIn),
+            orNull(h.whOut),
+            orNull(h.whIn),
+            orNull(h.classOut),
+            orNull(h.classIn),
+            orNull(h.person),
+            orNull(h.project),
+            year,
+            period,
+            h.remark.trimmed(),
+            ctx.operatorName};
 }
 
-void writeLines(Connection &conn, qint64 id, const Transfer &t)
+void writeLines(Connection& conn, qint64 id, const Transfer& t)
 {
     constexpr int width = 19;
-    const QString row = QStringLiteral("(") + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", "))
-        + QStringLiteral(")");
+    const QString row =
+        QStringLiteral("(") + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")");
     writeDocumentLines(conn, int(t.lines.size()), linesPerStatement, [&](int first, int last) {
         QStringList rows;
         QVariantList v;
         v.reserve((last - first) * width);
         for (int i = first; i < last; ++i) {
-            const TransferLine &l = t.lines.at(i);
+            const TransferLine& l = t.lines.at(i);
             rows << row;
             v << id << i + 1 << l.material.trimmed() << orNull(l.areaOut) << orNull(l.areaIn) << orNull(l.grade)
               << l.batch.trimmed() << l.quantity << l.planPrice << l.price << l.planAmount << l.amount
@@ -215,9 +218,9 @@ void writeLines(Connection &conn, qint64 id, const Transfer &t)
 enum class WrittenBy { Save, Audit };
 
 // The generated document of one side of transfer `t`.
-StockDocument generatedDocument(const Transfer &t, bool outgoing, const TransferContext &ctx, WrittenBy by)
+StockDocument generatedDocument(const Transfer& t, bool outgoing, const TransferContext& ctx, WrittenBy by)
 {
-    const TransferHeader &h = t.header;
+    const TransferHeader& h = t.header;
     const bool atAudit = by == WrittenBy::Audit;
     StockDocument d;
     d.header.date = atAudit ? ctx.loginDate : h.date;
@@ -230,7 +233,7 @@ StockDocument generatedDocument(const Transfer &t, bool outgoing, const Transfer
     d.header.operType = outgoing ? QStringLiteral("调拨出库") : QStringLiteral("调拨入库");
     d.header.operBillNum = h.billNum;
     d.lines.reserve(t.lines.size());
-    for (const TransferLine &tl : t.lines) {
+    for (const TransferLine& tl : t.lines) {
         StockLine l;
         l.material = tl.material;
         l.area = outgoing ? tl.areaOut : tl.areaIn;
@@ -255,21 +258,21 @@ StockDocument generatedDocument(const Transfer &t, bool outgoing, const Transfer
     return d;
 }
 
-StockContext storeContext(const TransferContext &ctx)
+StockContext storeContext(const TransferContext& ctx)
 {
     StockContext sc;
     sc.options = ctx.options;
     sc.operatorName = ctx.operatorName;
     sc.accYear = ctx.accYear;
     sc.accPeriod = ctx.accPeriod;
-    sc.areaColumnShown = false;    // the transfer's own checks have asked for the areas
+    sc.areaColumnShown = false;   // the transfer's own checks have asked for the areas
     sc.planColumnsShown = true;
     return sc;
 }
 
 // A number of the kind's counter (the login's period, the document's warehouse) that no other
 // document of the kind holds: a rewritten generated document's new number.
-QString freshNumber(Connection &c, const StockPolicy &kind, const StockHeader &h, const StockContext &sc)
+QString freshNumber(Connection& c, const StockPolicy& kind, const StockHeader& h, const StockContext& sc)
 {
     for (int tries = 0; tries < 100; ++tries) {
         const QString number = NextBillNumber(c, kind.billCode, true, sc.accYear, sc.accPeriod, h.warehouse.trimmed());
@@ -286,38 +289,41 @@ QString freshNumber(Connection &c, const StockPolicy &kind, const StockHeader &h
 // Writes the generated receipt and issue of transfer `id` from `t` and links them: new ones
 // while `receiptId` and `issueId` are 0, else those two rewritten under new numbers (their
 // lines replaced). Throws the refusal.
-void writeGenerated(Connection &c, qint64 id, const Transfer &t, const TransferContext &ctx, WrittenBy by,
-                    qint64 receiptId, qint64 issueId, const QString &failedText)
+void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferContext& ctx, WrittenBy by,
+                    qint64 receiptId, qint64 issueId, const QString& failedText)
 {
     const StockContext sc = storeContext(ctx);
     StockDocument receipt = generatedDocument(t, false, ctx, by);
     StockDocument issue = generatedDocument(t, true, ctx, by);
     receipt.header.id = receiptId;
     issue.header.id = issueId;
-    for (auto [doc, kind] : {std::pair{&receipt, &transferReceiptPolicy()}, std::pair{&issue, &transferIssuePolicy()}}) {
+    for (auto [doc, kind] :
+         {std::pair {&receipt, &transferReceiptPolicy()}, std::pair {&issue, &transferIssuePolicy()}}) {
         if (doc->header.id != 0)
             doc->header.billNum = freshNumber(c, *kind, doc->header, sc);
         if (const StockOutcome r = saveStockDocument(c, *kind, *doc, sc); !r.ok())
-            throw Refusal{fromStore(r, failedText)};
+            throw Refusal {fromStore(r, failedText)};
     }
     c.exec(QStringLiteral("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?"),
            {receipt.header.id, issue.header.id, id});
-    c.exec(QStringLiteral("UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?"),
-           {id});
+    c.exec(
+        QStringLiteral("UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?"),
+        {id});
 }
 
 // Deletes the generated documents `receipt` and `issue` (unaudited; 0 or gone: nothing).
-void deleteGenerated(Connection &c, qint64 receipt, qint64 issue, const QString &failedText)
+void deleteGenerated(Connection& c, qint64 receipt, qint64 issue, const QString& failedText)
 {
-    for (const auto &[doc, kind] : {std::pair{receipt, &transferReceiptPolicy()}, std::pair{issue, &transferIssuePolicy()}})
+    for (const auto& [doc, kind] :
+         {std::pair {receipt, &transferReceiptPolicy()}, std::pair {issue, &transferIssuePolicy()}})
         if (doc != 0)
             if (const StockOutcome r = deleteStockDocument(c, *kind, doc); !r.ok() && r.status != StockStatus::Missing)
-                throw Refusal{fromStore(r, failedText)};
+                throw Refusal {fromStore(r, failedText)};
 }
 
 // The stored transfer as the audit writes its documents from it: the header and the lines
 // with their materials' batch flag, read by position (no names).
-std::optional<Transfer> storedTransfer(Connection &c, qint64 id)
+std::optional<Transfer> storedTransfer(Connection& c, qint64 id)
 {
     const RecordSet head = c.query(QStringLiteral("SELECT BillNum, WhCode1, WhCode2, DeptCode1, DeptCode2, Outclass, "
                                                   "Inclass, PersonCode, Remark FROM KF_MoveMain WHERE MoveMainID = ?"),
@@ -325,22 +331,24 @@ std::optional<Transfer> storedTransfer(Connection &c, qint64 id)
     if (head.isEmpty())
         return std::nullopt;
     Transfer t;
-    TransferHeader &h = t.header;
+    TransferHeader& h = t.header;
     const Row r = head.first();
     h.id = id;
-    QString *const fields[] = {&h.billNum, &h.whOut, &h.whIn, &h.deptOut, &h.deptIn, &h.classOut, &h.classIn, &h.person};
+    QString* const fields[] = {&h.billNum, &h.whOut,    &h.whIn,    &h.deptOut,
+                               &h.deptIn,  &h.classOut, &h.classIn, &h.person};
     for (int i = 0; i < 8; ++i)
         *fields[i] = r.string(i).trimmed();
     h.remark = r.string(8);
     const RecordSet lines = c.query(
-        QStringLiteral("SELECT TRIM(s.MNumber), TRIM(COALESCE(s.MArea1, '')), TRIM(COALESCE(s.MArea2, '')), "
-                       "TRIM(COALESCE(s.BatchNum, '')), s.Quan, s.PlanPrice, s.Price, s.PlanMoney, s.EMoney, s.InvalidDate AS InvalidDate, "
-                       "TRIM(COALESCE(s.AssiUnitCode, '')), s.ConverRate1, s.ConverRate2, s.AssiQuan, COALESCE(m.ispcgl, 0) "
-                       "FROM KF_MoveSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.MoveMainID = ? "
-                       "ORDER BY s.MoveSubID"),
+        QStringLiteral(
+            "SELECT TRIM(s.MNumber), TRIM(COALESCE(s.MArea1, '')), TRIM(COALESCE(s.MArea2, '')), "
+            "TRIM(COALESCE(s.BatchNum, '')), s.Quan, s.PlanPrice, s.Price, s.PlanMoney, s.EMoney, s.InvalidDate AS InvalidDate, "
+            "TRIM(COALESCE(s.AssiUnitCode, '')), s.ConverRate1, s.ConverRate2, s.AssiQuan, COALESCE(m.ispcgl, 0) "
+            "FROM KF_MoveSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.MoveMainID = ? "
+            "ORDER BY s.MoveSubID"),
         {id});
     t.lines.reserve(lines.count());
-    for (const Row &s : lines) {
+    for (const Row& s : lines) {
         TransferLine l;
         l.material = s.string(0);
         l.areaOut = s.string(1);
@@ -364,48 +372,45 @@ std::optional<Transfer> storedTransfer(Connection &c, qint64 id)
 
 // The audit's steps after Checker was set, while KF_Check is on: the login date's open period,
 // then both generated documents written unaudited and linked.
-void generate(Connection &c, qint64 id, const TransferContext &ctx)
+void generate(Connection& c, qint64 id, const TransferContext& ctx)
 {
     const QVariant period = c.scalar(
         QStringLiteral("SELECT MIN(Period) FROM Gy_kjrlb WHERE KjYear = ? AND qsrq <= ? AND zzrq >= ? AND Period IN "
                        "(SELECT Period FROM Gy_kjrlb WHERE COALESCE(kfjzbz, 0) = 0 AND KjYear = ?)"),
         {ctx.loginDate.year(), ctx.loginDate, ctx.loginDate, ctx.accYear});
     if (period.isNull())
-        throw Refusal{refused(StockRefusalReason::Period, loginPeriodText)};
+        throw Refusal {refused(StockRefusalReason::Period, loginPeriodText)};
     const std::optional<Transfer> t = storedTransfer(c, id);
     if (!t)
-        throw Refusal{stockOvertaken(StockStatus::Missing, documentDeletedText)};
+        throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
     writeGenerated(c, id, *t, ctx, WrittenBy::Audit, 0, 0, auditFailedText);
 }
 
 // The unaudit's steps after Checker was emptied: refused while a generated document is audited
 // (read with its row locked); while KF_Check is on both are deleted.
-void ungenerate(Connection &c, qint64 id, const TransferContext &ctx)
+void ungenerate(Connection& c, qint64 id, const TransferContext& ctx)
 {
-    const RecordSet rs = c.query(QStringLiteral("SELECT InMainId, OutMainId FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
+    const RecordSet rs =
+        c.query(QStringLiteral("SELECT InMainId, OutMainId FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
     if (rs.isEmpty())
-        throw Refusal{stockOvertaken(StockStatus::Missing, documentDeletedText)};
+        throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
     const qint64 receipt = rs.first().toInt64("InMainId"), issue = rs.first().toInt64("OutMainId");
     if (generatedAudited(c, receipt, issue, true)) {
         StockOutcome r = refused(StockRefusalReason::Generated, generatedUnauditText, true);
-        throw Refusal{r};
+        throw Refusal {r};
     }
     if (!generatedBySave(ctx))
         deleteGenerated(c, receipt, issue, unauditFailedText);
 }
 
 // `already`: what a transfer in the state asked for already is (audited, or not audited any more).
-StockOutcome outcomeOf(const StateResult &r, StockStatus already)
+StockOutcome outcomeOf(const StateResult& r, StockStatus already)
 {
     switch (r.kind) {
-    case StateResult::Done:
-        return {};
-    case StateResult::Missing:
-        return stockOvertaken(StockStatus::Missing, documentDeletedText);
-    case StateResult::Already:
-        return stockOvertaken(already, r.message);
-    case StateResult::Refused:
-        break;
+    case StateResult::Done: return {};
+    case StateResult::Missing: return stockOvertaken(StockStatus::Missing, documentDeletedText);
+    case StateResult::Already: return stockOvertaken(already, r.message);
+    case StateResult::Refused: break;
     }
     return refused(StockRefusalReason::AuditedOrPosted, r.message, true);
 }
@@ -418,32 +423,33 @@ QString transferLineTooLongText(int line)
 
 // What the transfer writes, as the shared check of written values judges it: its header's
 // number and remark, then each line's numbers and batch.
-std::optional<ValueRefusal> writtenValueRefusal(const Transfer &t)
+std::optional<ValueRefusal> writtenValueRefusal(const Transfer& t)
 {
     const QString main = QStringLiteral("KF_MoveMain"), sub = QStringLiteral("KF_MoveSub");
-    const TransferHeader &h = t.header;
+    const TransferHeader& h = t.header;
     if (auto r = firstRefusedValue({{QStringLiteral("调拨单号"), main, QStringLiteral("BillNum"), h.billNum.trimmed()},
                                     {QStringLiteral("备注"), main, QStringLiteral("Remark"), h.remark.trimmed()}}))
         return r;
     return firstRefusedLine(int(t.lines.size()), [&](int i) -> QVector<WrittenValue> {
-        const TransferLine &l = t.lines.at(i);
-        return {{QStringLiteral("批号"), sub, QStringLiteral("BatchNum"), l.batch.trimmed(), false, QStringLiteral("007")},
-                {QStringLiteral("数量"), sub, QStringLiteral("Quan"), l.quantity, false, QStringLiteral("008")},
-                {QStringLiteral("计划单价"), sub, QStringLiteral("PlanPrice"), l.planPrice, false, QStringLiteral("009")},
-                {QStringLiteral("单价"), sub, QStringLiteral("Price"), l.price, false, QStringLiteral("010")},
-                {QStringLiteral("计划金额"), sub, QStringLiteral("PlanMoney"), l.planAmount, false, QStringLiteral("011")},
-                {QStringLiteral("金额"), sub, QStringLiteral("EMoney"), l.amount, false, QStringLiteral("012")},
-                {QStringLiteral("换算率分子"), sub, QStringLiteral("ConverRate1"), l.rate1, false, QStringLiteral("015")},
-                {QStringLiteral("辅助数量"), sub, QStringLiteral("AssiQuan"), l.assiQuantity, false, QStringLiteral("016")},
-                {QStringLiteral("换算率分母"), sub, QStringLiteral("ConverRate2"), l.rate2, false, QStringLiteral("017")}};
+        const TransferLine& l = t.lines.at(i);
+        return {
+            {QStringLiteral("批号"), sub, QStringLiteral("BatchNum"), l.batch.trimmed(), false, QStringLiteral("007")},
+            {QStringLiteral("数量"), sub, QStringLiteral("Quan"), l.quantity, false, QStringLiteral("008")},
+            {QStringLiteral("计划单价"), sub, QStringLiteral("PlanPrice"), l.planPrice, false, QStringLiteral("009")},
+            {QStringLiteral("单价"), sub, QStringLiteral("Price"), l.price, false, QStringLiteral("010")},
+            {QStringLiteral("计划金额"), sub, QStringLiteral("PlanMoney"), l.planAmount, false, QStringLiteral("011")},
+            {QStringLiteral("金额"), sub, QStringLiteral("EMoney"), l.amount, false, QStringLiteral("012")},
+            {QStringLiteral("换算率分子"), sub, QStringLiteral("ConverRate1"), l.rate1, false, QStringLiteral("015")},
+            {QStringLiteral("辅助数量"), sub, QStringLiteral("AssiQuan"), l.assiQuantity, false, QStringLiteral("016")},
+            {QStringLiteral("换算率分母"), sub, QStringLiteral("ConverRate2"), l.rate2, false, QStringLiteral("017")}};
     });
 }
 
-} // namespace
+}   // namespace
 
-StockOutcome checkTransfer(Connection &conn, Transfer &t, const TransferContext &ctx)
+StockOutcome checkTransfer(Connection& conn, Transfer& t, const TransferContext& ctx)
 {
-    const TransferHeader &h = t.header;
+    const TransferHeader& h = t.header;
     if (auto r = stockValueRefused(writtenValueRefusal(t), transferLineTooLongText))
         return *r;
     const bool sameSides = h.deptOut.trimmed() == h.deptIn.trimmed() && h.whOut.trimmed() == h.whIn.trimmed();
@@ -469,7 +475,7 @@ StockOutcome checkTransfer(Connection &conn, Transfer &t, const TransferContext 
     return {};
 }
 
-StockOutcome saveTransfer(Connection &conn, Transfer &t, const TransferContext &ctx)
+StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& ctx)
 {
     const Transfer before = t;
     try {
@@ -477,10 +483,10 @@ StockOutcome saveTransfer(Connection &conn, Transfer &t, const TransferContext &
             t = before;
             Transaction tx(conn);
             if (const StockOutcome checked = checkTransfer(conn, t, ctx); !checked.ok())
-                throw Refusal{checked};
+                throw Refusal {checked};
             int year = 0, period = 0;
             documentPeriodRefusal(conn, t.header.date, year, period);
-            TransferHeader &h = t.header;
+            TransferHeader& h = t.header;
             qint64 id = h.id;
             qint64 receiptId = 0, issueId = 0;
             if (id == 0) {
@@ -490,7 +496,7 @@ StockOutcome saveTransfer(Connection &conn, Transfer &t, const TransferContext &
                                    "DeptCode2, WhCode1, WhCode2, Outclass, Inclass, PersonCode, PrjCode, kjyear, "
                                    "period, Remark, Maker, Checker, ChalkitupMan, InMainId, OutMainId) "
                                    "VALUES (?, '1207', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', 0, 0)"),
-                    [&](const QVariant &number) -> QVariantList {
+                    [&](const QVariant& number) -> QVariantList {
                         DrawBillIdOnce(conn, transferBillCode, id, QStringLiteral("单据1207没有编号规则!"));
                         QVariantList v = headerValues(h, ctx, year, period);
                         v.prepend(number);
@@ -504,22 +510,23 @@ StockOutcome saveTransfer(Connection &conn, Transfer &t, const TransferContext &
                 RecordSet keep;
                 const auto stored = storedHeader(conn, id, true, keep);
                 if (!stored)
-                    throw Refusal{stockOvertaken(StockStatus::Missing, documentDeletedText)};
+                    throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
                 if (auto why = changeRefusalOf(conn, *stored, true))
-                    throw Refusal{*why};
+                    throw Refusal {*why};
                 receiptId = stored->toInt64("InMainId");
                 issueId = stored->toInt64("OutMainId");
                 // A stored transfer's generated documents are rewritten, never made anew.
                 if (generatedBySave(ctx) && (receiptId == 0 || issueId == 0))
-                    throw Refusal{refused(StockRefusalReason::Failed, saveFailedText)};
+                    throw Refusal {refused(StockRefusalReason::Failed, saveFailedText)};
                 QVariantList v = headerValues(h, ctx, year, period);
                 v.prepend(h.billNum.trimmed());
                 v << id;
-                conn.exec(QStringLiteral("UPDATE KF_MoveMain SET BillNum = ?, BillDate = ?, DeptCode1 = ?, DeptCode2 = ?, "
-                                         "WhCode1 = ?, WhCode2 = ?, Outclass = ?, Inclass = ?, PersonCode = ?, "
-                                         "PrjCode = ?, kjyear = ?, period = ?, Remark = ?, Maker = ?, Checker = '' "
-                                         "WHERE MoveMainID = ?"),
-                          v);
+                conn.exec(
+                    QStringLiteral("UPDATE KF_MoveMain SET BillNum = ?, BillDate = ?, DeptCode1 = ?, DeptCode2 = ?, "
+                                   "WhCode1 = ?, WhCode2 = ?, Outclass = ?, Inclass = ?, PersonCode = ?, "
+                                   "PrjCode = ?, kjyear = ?, period = ?, Remark = ?, Maker = ?, Checker = '' "
+                                   "WHERE MoveMainID = ?"),
+                    v);
                 conn.exec(QStringLiteral("DELETE FROM KF_MoveSub WHERE MoveMainID = ?"), {id});
             }
             writeLines(conn, id, t);
@@ -532,17 +539,17 @@ StockOutcome saveTransfer(Connection &conn, Transfer &t, const TransferContext &
             h.issueId = links.first().toInt64(1);
             tx.commit();
         });
-    } catch (const Refusal &r) {
+    } catch (const Refusal& r) {
         const Transfer checked = t;
         t = before;
         keepEmptiedAssiCells(t.lines, checked.lines);
         return r.outcome;
-    } catch (const LineTooLong &e) {
+    } catch (const LineTooLong& e) {
         t = before;
         StockOutcome r = refused(StockRefusalReason::LineRule, transferLineTooLongText(e.line));
         r.line = e.line;
         return r;
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         t = before;
         return refused(StockRefusalReason::Failed, saveFailedText);
     }
@@ -552,14 +559,14 @@ StockOutcome saveTransfer(Connection &conn, Transfer &t, const TransferContext &
     return done;
 }
 
-std::optional<Transfer> loadTransfer(Connection &conn, qint64 id)
+std::optional<Transfer> loadTransfer(Connection& conn, qint64 id)
 {
     const RecordSet head = conn.query(QStringLiteral("SELECT * FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
     if (head.isEmpty())
         return std::nullopt;
     const Row r = head.first();
     Transfer t;
-    TransferHeader &h = t.header;
+    TransferHeader& h = t.header;
     h.id = id;
     h.billNum = r.string("BillNum").trimmed();
     h.date = r.date("BillDate");
@@ -577,8 +584,9 @@ std::optional<Transfer> loadTransfer(Connection &conn, qint64 id)
     h.chalkitupMan = r.string("ChalkitupMan").trimmed();
     h.receiptId = r.toInt64("InMainId");
     h.issueId = r.toInt64("OutMainId");
-    const RecordSet lines = conn.query(QStringLiteral("SELECT * FROM KF_V_DBD WHERE MoveMainID = ? ORDER BY MoveSubID"), {id});
-    for (const Row &s : lines) {
+    const RecordSet lines =
+        conn.query(QStringLiteral("SELECT * FROM KF_V_DBD WHERE MoveMainID = ? ORDER BY MoveSubID"), {id});
+    for (const Row& s : lines) {
         TransferLine l;
         l.material = s.string("MNumber").trimmed();
         l.materialName = s.string("MName").trimmed();
@@ -607,16 +615,16 @@ std::optional<Transfer> loadTransfer(Connection &conn, qint64 id)
     return t;
 }
 
-QVector<qint64> transfersOfDate(Connection &conn, const QDate &date)
+QVector<qint64> transfersOfDate(Connection& conn, const QDate& date)
 {
     QVector<qint64> ids;
-    for (const Row &r : conn.query(QStringLiteral("SELECT MoveMainID FROM KF_MoveMain WHERE BillDate = ? ORDER BY MoveMainID"),
-                                   {date}))
+    for (const Row& r : conn.query(
+             QStringLiteral("SELECT MoveMainID FROM KF_MoveMain WHERE BillDate = ? ORDER BY MoveMainID"), {date}))
         ids << r.toInt64(0);
     return ids;
 }
 
-StockOutcome deleteTransfer(Connection &conn, qint64 id)
+StockOutcome deleteTransfer(Connection& conn, qint64 id)
 {
     try {
         withRetry(conn, [&] {
@@ -624,28 +632,28 @@ StockOutcome deleteTransfer(Connection &conn, qint64 id)
             RecordSet keep;
             const auto stored = storedHeader(conn, id, true, keep);
             if (!stored)
-                throw Refusal{stockOvertaken(StockStatus::Missing, documentDeletedText)};
+                throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
             if (auto why = changeRefusalOf(conn, *stored, true))
-                throw Refusal{*why};
+                throw Refusal {*why};
             // The generated documents, unaudited, go with the transfer.
             deleteGenerated(conn, stored->toInt64("InMainId"), stored->toInt64("OutMainId"), deleteFailedText);
             conn.exec(QStringLiteral("DELETE FROM KF_MoveSub WHERE MoveMainID = ?"), {id});
             conn.exec(QStringLiteral("DELETE FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
             tx.commit();
         });
-    } catch (const Refusal &r) {
+    } catch (const Refusal& r) {
         return r.outcome;
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return refused(StockRefusalReason::Failed, deleteFailedText);
     }
     return {};
 }
 
-StockOutcome auditTransfer(Connection &conn, qint64 id, const TransferContext &ctx)
+StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& ctx)
 {
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), ctx.operatorName, alreadyAuditedText);
     audit.conditions = {{QStringLiteral("ChalkitupMan"), false, auditedOrPostedText}};
-    audit.steps = [&](Connection &c, qint64 transfer) {
+    audit.steps = [&](Connection& c, qint64 transfer) {
         if (!generatedBySave(ctx))
             generate(c, transfer, ctx);
         if (ctx.alsoInAudit)
@@ -653,32 +661,32 @@ StockOutcome auditTransfer(Connection &conn, qint64 id, const TransferContext &c
     };
     try {
         return outcomeOf(changeDocumentState(conn, transferTable, audit, id), StockStatus::AlreadyAudited);
-    } catch (const Refusal &r) {
+    } catch (const Refusal& r) {
         return r.outcome;
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return refused(StockRefusalReason::Failed, auditFailedText);
     }
 }
 
-StockOutcome unauditTransfer(Connection &conn, qint64 id, const TransferContext &ctx)
+StockOutcome unauditTransfer(Connection& conn, qint64 id, const TransferContext& ctx)
 {
     StateTransition unaudit = StateTransition::clearing(QStringLiteral("Checker"), noLongerAuditedText);
     unaudit.conditions = {{QStringLiteral("ChalkitupMan"), false, auditedOrPostedText}};
-    unaudit.steps = [&](Connection &c, qint64 transfer) {
+    unaudit.steps = [&](Connection& c, qint64 transfer) {
         ungenerate(c, transfer, ctx);
         if (ctx.alsoInUnaudit)
             ctx.alsoInUnaudit(c);
     };
     try {
         return outcomeOf(changeDocumentState(conn, transferTable, unaudit, id), StockStatus::NotAudited);
-    } catch (const Refusal &r) {
+    } catch (const Refusal& r) {
         return r.outcome;
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return refused(StockRefusalReason::Failed, unauditFailedText);
     }
 }
 
-QString transferChangeRefusal(Connection &conn, qint64 id)
+QString transferChangeRefusal(Connection& conn, qint64 id)
 {
     RecordSet keep;
     const auto stored = storedHeader(conn, id, false, keep);
@@ -692,7 +700,7 @@ namespace {
 
 // Whether the other generated document of the transfer that names `id` in `own` ("InMainId" or
 // "OutMainId") is audited, its row locked inside a transaction; none when no transfer names it.
-std::optional<bool> partnerAudited(Connection &conn, qint64 id, const char *own, const char *partner)
+std::optional<bool> partnerAudited(Connection& conn, qint64 id, const char* own, const char* partner)
 {
     const RecordSet t = conn.query(QStringLiteral("SELECT %1 FROM KF_MoveMain WHERE %2 = ? AND %2 <> 0")
                                        .arg(QLatin1String(partner), QLatin1String(own)),
@@ -707,16 +715,16 @@ std::optional<bool> partnerAudited(Connection &conn, qint64 id, const char *own,
     return !doc.first().string(0).trimmed().isEmpty();
 }
 
-} // namespace
+}   // namespace
 
-QString transferReceiptAuditRefusal(Connection &conn, qint64 receiptId)
+QString transferReceiptAuditRefusal(Connection& conn, qint64 receiptId)
 {
     if (partnerAudited(conn, receiptId, "InMainId", "OutMainId") == false)
         return QStringLiteral("调拨出库单尚未审核,调拨入库单不能审核!");
     return {};
 }
 
-QString transferIssueUnauditRefusal(Connection &conn, qint64 issueId)
+QString transferIssueUnauditRefusal(Connection& conn, qint64 issueId)
 {
     if (partnerAudited(conn, issueId, "OutMainId", "InMainId") == true)
         return QStringLiteral("调拨入库单已审核,调拨出库单不能弃审!");
@@ -728,7 +736,7 @@ namespace {
 // The transfer's own kind of a generated document: the store's kind, here allowed to write
 // and delete what the transfer made, with a material on several lines and the auxiliary cells
 // stored.
-StockPolicy generatedKind(const StockPolicy &base, const char *operType)
+StockPolicy generatedKind(const StockPolicy& base, const char* operType)
 {
     StockPolicy k = base;
     k.generatedOperTypes.clear();
@@ -740,18 +748,18 @@ StockPolicy generatedKind(const StockPolicy &base, const char *operType)
     return k;
 }
 
-} // namespace
+}   // namespace
 
-const StockPolicy &transferIssuePolicy()
+const StockPolicy& transferIssuePolicy()
 {
     static const StockPolicy p = generatedKind(otherIssuePolicy(), "调拨出库");
     return p;
 }
 
-const StockPolicy &transferReceiptPolicy()
+const StockPolicy& transferReceiptPolicy()
 {
     static const StockPolicy p = generatedKind(otherReceiptPolicy(), "调拨入库");
     return p;
 }
 
-} // namespace qorv
+}   // namespace qorv

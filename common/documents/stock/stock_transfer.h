@@ -40,7 +40,8 @@ class Connection;
 
 inline const QString transferBillCode = QStringLiteral("1207");
 
-struct TransferLine {
+struct TransferLine
+{
     QString material;            // "001"
     QString areaOut, areaIn;     // goods-area codes of both sides (hidden columns 1 and 4)
     QString grade;               // quality grade code (hidden column 9)
@@ -61,84 +62,87 @@ struct TransferLine {
     QString materialName, model, unitName, areaOutName, areaInName;
 };
 
-struct TransferHeader {
-    qint64 id = 0;               // MoveMainID; 0 while the transfer is new
-    QString billNum;             // a new transfer gets a freshly taken number
+struct TransferHeader
+{
+    qint64 id = 0;     // MoveMainID; 0 while the transfer is new
+    QString billNum;   // a new transfer gets a freshly taken number
     QDate date;
     QString deptOut, deptIn, whOut, whIn, classOut, classIn, person, project, remark;
     // As stored (load); the save writes the context's operator as Maker and empties Checker.
     QString maker, checker, chalkitupMan;
-    qint64 receiptId = 0;        // InMainId: the generated other receipt, 0 for none
-    qint64 issueId = 0;          // OutMainId: the generated other issue
+    qint64 receiptId = 0;   // InMainId: the generated other receipt, 0 for none
+    qint64 issueId = 0;     // OutMainId: the generated other issue
 };
 
-struct Transfer {
+struct Transfer
+{
     TransferHeader header;
     QVector<TransferLine> lines;
 };
 
-struct TransferContext {
+struct TransferContext
+{
     StockOptions options;
-    QString operatorName;        // the login's operator label
-    int accYear = 0;             // the login's year and period: the generated documents' counters
+    QString operatorName;   // the login's operator label
+    int accYear = 0;        // the login's year and period: the generated documents' counters
     int accPeriod = 0;
-    QDate loginDate;             // the generated documents' date
-    bool inAreaShown = true;     // the incoming goods-area cell "006" is shown
+    QDate loginDate;           // the generated documents' date
+    bool inAreaShown = true;   // the incoming goods-area cell "006" is shown
     // The layout's rules of one line (required cells): the refused cell's code and message.
-    std::function<std::optional<QPair<QString, QString>>(const TransferLine &)> lineRules;
+    std::function<std::optional<QPair<QString, QString>>(const TransferLine&)> lineRules;
     // Further steps of the caller inside the audit's and the unaudit's transaction, after the
     // transfer's own; may run more than once; throw to refuse, which undoes all.
-    std::function<void(Connection &)> alsoInAudit;
-    std::function<void(Connection &)> alsoInUnaudit;
+    std::function<void(Connection&)> alsoInAudit;
+    std::function<void(Connection&)> alsoInUnaudit;
 };
 
 // The checks of the save that need no window: same departments and warehouses, the period of
 // the date, both warehouses' closing, every line (layout rules, batch, auxiliary unit,
 // incoming goods area, the outgoing stock) and at least one line. Empties the auxiliary cells
 // of lines that keep none. Reads, writes nothing.
-StockOutcome checkTransfer(Connection &conn, Transfer &t, const TransferContext &ctx);
+StockOutcome checkTransfer(Connection& conn, Transfer& t, const TransferContext& ctx);
 
 // The checks, then one transaction: a new transfer draws its number and id; a stored one is
 // written over with its lines replaced (refused when it was audited, posted or deleted
 // meanwhile, or one of its generated documents audited). While KF_Check is off the generated
 // documents are written too (rewritten under new numbers for a stored transfer). On success
 // t.header.id, billNum, receiptId and issueId hold what was stored.
-StockOutcome saveTransfer(Connection &conn, Transfer &t, const TransferContext &ctx);
+StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& ctx);
 
-std::optional<Transfer> loadTransfer(Connection &conn, qint64 id);
+std::optional<Transfer> loadTransfer(Connection& conn, qint64 id);
 
 // The ids of the transfers of one date, in id order (the form's moves through a day).
-QVector<qint64> transfersOfDate(Connection &conn, const QDate &date);
+QVector<qint64> transfersOfDate(Connection& conn, const QDate& date);
 
 // Deletes an unaudited, unposted transfer whose generated documents are unaudited, with its
 // lines and those documents, in one transaction.
-StockOutcome deleteTransfer(Connection &conn, qint64 id);
+StockOutcome deleteTransfer(Connection& conn, qint64 id);
 
 // The audit: Checker set; while KF_Check is on, in the same transaction, the generated issue and
 // receipt written unaudited (dated the login date, without project and grades) and linked. A
 // login date outside an open warehouse period (KF_Check on) leaves everything as it was.
-StockOutcome auditTransfer(Connection &conn, qint64 id, const TransferContext &ctx);
+StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& ctx);
 
 // The unaudit: refused once a generated document is audited ("该单据的系统生成单据已审核,不能修改
 // 或删除!"); otherwise Checker emptied and, while KF_Check is on, both generated documents
 // deleted, in one transaction. The links keep naming the deleted documents until the next audit.
-StockOutcome unauditTransfer(Connection &conn, qint64 id, const TransferContext &ctx);
+StockOutcome unauditTransfer(Connection& conn, qint64 id, const TransferContext& ctx);
 
 // The change guard of modify and delete: the refusal (information icon), empty when the
 // transfer may change; a missing transfer may.
-QString transferChangeRefusal(Connection &conn, qint64 id);
+QString transferChangeRefusal(Connection& conn, qint64 id);
 
 // The order of a transfer's goods through its generated documents, which the other receipt and
 // other issue keep when they audit and unaudit them: the goods arrive only once they have
 // left, so the generated receipt is audited only while its issue is audited, and the issue is
 // unaudited only while its receipt is not. The refusal, empty when it may; the other document's
 // row is read locked (inside the caller's transaction).
-QString transferReceiptAuditRefusal(Connection &conn, qint64 receiptId);
-QString transferIssueUnauditRefusal(Connection &conn, qint64 issueId);
+QString transferReceiptAuditRefusal(Connection& conn, qint64 receiptId);
+QString transferIssueUnauditRefusal(Connection& conn, qint64 issueId);
 
 // The kinds of the generated documents as the transfer writes them: the other issue and other
 // receipt, here allowed to write and delete what the transfer made.
-const StockPolicy &transferIssuePolicy();
-const StockPolicy &transferReceiptPolicy();
+const StockPolicy& transferIssuePolicy();
+const StockPolicy& transferReceiptPolicy();
 
-} // namespace qorv
+}   // namespace qorv

@@ -22,7 +22,7 @@ double convert(Connection& conn, double quantity, const QString& material, int d
     return *q;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<double> ConvertByRates(double quantity, double baseUnits, double otherUnits, int direction)
 {
@@ -39,8 +39,9 @@ double ConvertAuxiliaryUnit(Connection& conn, double quantity, const QString& ma
                                                    "WHERE mnumber = ? AND AssiUnitCode = ?"),
                                     {material.trimmed(), unitCode.trimmed()}, 1);
     if (rs.isEmpty())
-        throw DbError(DbError::Other, QStringLiteral("物料%1没有辅计量单位%2,不能换算数量!")
-                                          .arg(material.trimmed(), unitCode.trimmed()));
+        throw DbError(
+            DbError::Other,
+            QStringLiteral("物料%1没有辅计量单位%2,不能换算数量!").arg(material.trimmed(), unitCode.trimmed()));
     const std::optional<double> q =
         ConvertByRates(quantity, rs.first().toDouble("ConverRate1"), rs.first().toDouble("ConverRate2"), direction);
     if (!q)
@@ -80,4 +81,4 @@ QDate GetExpiryDate(Connection& conn, const QString& material, QDate& start)
     return start;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -48,4 +48,4 @@ double ConvertAuxiliaryUnit(Connection& conn, double quantity, const QString& ma
 // The date is written back into `start` and returned. Throws DbError.
 QDate GetExpiryDate(Connection& conn, const QString& material, QDate& start);
 
-} // namespace qorv
+}   // namespace qorv

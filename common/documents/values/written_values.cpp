@@ -14,10 +14,9 @@ namespace {
 
 bool isNumberType(int typeId)
 {
-    static const QSet<int> numbers{QMetaType::Double,   QMetaType::Float,     QMetaType::Int,
-                                   QMetaType::UInt,     QMetaType::LongLong,  QMetaType::ULongLong,
-                                   QMetaType::Short,    QMetaType::UShort,    QMetaType::Long,
-                                   QMetaType::ULong};
+    static const QSet<int> numbers {QMetaType::Double,   QMetaType::Float,     QMetaType::Int,   QMetaType::UInt,
+                                    QMetaType::LongLong, QMetaType::ULongLong, QMetaType::Short, QMetaType::UShort,
+                                    QMetaType::Long,     QMetaType::ULong};
     return numbers.contains(typeId);
 }
 
@@ -34,7 +33,7 @@ bool isLimitedText(ColumnType t)
 
 // Whether a finite number fits its column as the engines store it: a decimal rounded to its
 // scale keeps at most precision - scale digits before the point; integers round to their range.
-bool fitsColumn(double v, const ColumnDef &c)
+bool fitsColumn(double v, const ColumnDef& c)
 {
     switch (c.type) {
     case ColumnType::Decimal: {
@@ -42,19 +41,15 @@ bool fitsColumn(double v, const ColumnDef &c)
         return std::fabs(v) < std::pow(10.0, whole) - 0.5 * std::pow(10.0, -c.scale);
     }
     case ColumnType::Identity:
-    case ColumnType::Int:
-        return std::round(v) >= -2147483648.0 && std::round(v) <= 2147483647.0;
+    case ColumnType::Int: return std::round(v) >= -2147483648.0 && std::round(v) <= 2147483647.0;
     case ColumnType::SmallInt:
-    case ColumnType::Bit:
-        return std::round(v) >= -32768.0 && std::round(v) <= 32767.0;
-    case ColumnType::BigInt:
-        return std::fabs(v) < 9.2e18;
-    default:
-        return true;
+    case ColumnType::Bit: return std::round(v) >= -32768.0 && std::round(v) <= 32767.0;
+    case ColumnType::BigInt: return std::fabs(v) < 9.2e18;
+    default: return true;
     }
 }
 
-ValueRefusalKind numberRefusal(double v, const ColumnDef *c, bool negativeRefused)
+ValueRefusalKind numberRefusal(double v, const ColumnDef* c, bool negativeRefused)
 {
     if (!std::isfinite(v))
         return ValueRefusalKind::NotFinite;
@@ -65,7 +60,7 @@ ValueRefusalKind numberRefusal(double v, const ColumnDef *c, bool negativeRefuse
     return ValueRefusalKind::None;
 }
 
-ValueRefusalKind textRefusal(const QString &text, const ColumnDef *c)
+ValueRefusalKind textRefusal(const QString& text, const ColumnDef* c)
 {
     if (text.contains(QChar(0)))
         return ValueRefusalKind::NulCharacter;
@@ -74,19 +69,19 @@ ValueRefusalKind textRefusal(const QString &text, const ColumnDef *c)
     return ValueRefusalKind::None;
 }
 
-const ColumnDef *columnOf(const WrittenValue &v)
+const ColumnDef* columnOf(const WrittenValue& v)
 {
     return v.table.isEmpty() ? nullptr : account::templateColumn(v.table, v.column);
 }
 
-} // namespace
+}   // namespace
 
-ValueRefusalKind valueRefusalKind(const WrittenValue &value)
+ValueRefusalKind valueRefusalKind(const WrittenValue& value)
 {
-    const QVariant &v = value.value;
+    const QVariant& v = value.value;
     if (!v.isValid() || v.isNull())
         return ValueRefusalKind::None;
-    const ColumnDef *c = columnOf(value);
+    const ColumnDef* c = columnOf(value);
     if (isNumberType(v.typeId()))
         return numberRefusal(v.toDouble(), c, value.negativeRefused);
     if (v.typeId() != QMetaType::QString)
@@ -102,44 +97,39 @@ ValueRefusalKind valueRefusalKind(const WrittenValue &value)
     return textRefusal(text, c);
 }
 
-std::optional<ValueRefusal> refusedValue(const WrittenValue &value)
+std::optional<ValueRefusal> refusedValue(const WrittenValue& value)
 {
     const ValueRefusalKind kind = valueRefusalKind(value);
     if (kind == ValueRefusalKind::None)
         return std::nullopt;
-    const ColumnDef *c = columnOf(value);
+    const ColumnDef* c = columnOf(value);
     const int limit = kind == ValueRefusalKind::TooLong && c ? c->length : 0;
-    return ValueRefusal{kind, value.box, value.column, valueRefusalText(kind, value.box, limit), value.cell, 0};
+    return ValueRefusal {kind, value.box, value.column, valueRefusalText(kind, value.box, limit), value.cell, 0};
 }
 
-std::optional<ValueRefusal> firstRefusedValue(const QVector<WrittenValue> &values)
+std::optional<ValueRefusal> firstRefusedValue(const QVector<WrittenValue>& values)
 {
-    for (const WrittenValue &v : values)
+    for (const WrittenValue& v : values)
         if (auto r = refusedValue(v))
             return r;
     return std::nullopt;
 }
 
-QString valueRefusalText(ValueRefusalKind kind, const QString &box, int limit)
+QString valueRefusalText(ValueRefusalKind kind, const QString& box, int limit)
 {
     const QString named = QStringLiteral("“%1”").arg(box);
     switch (kind) {
-    case ValueRefusalKind::None:
-        return QString();
+    case ValueRefusalKind::None: return QString();
     case ValueRefusalKind::NotFinite:
-    case ValueRefusalKind::OutOfRange:
-        return named + QStringLiteral("录入数据超出允许范围!");
-    case ValueRefusalKind::Negative:
-        return named + QStringLiteral("不能为负数!");
-    case ValueRefusalKind::NulCharacter:
-        return named + QStringLiteral("中含有不能保存的空字符!");
-    case ValueRefusalKind::TooLong:
-        return DbError::valueTooLongText(box, limit);
+    case ValueRefusalKind::OutOfRange: return named + QStringLiteral("录入数据超出允许范围!");
+    case ValueRefusalKind::Negative: return named + QStringLiteral("不能为负数!");
+    case ValueRefusalKind::NulCharacter: return named + QStringLiteral("中含有不能保存的空字符!");
+    case ValueRefusalKind::TooLong: return DbError::valueTooLongText(box, limit);
     }
     return QString();
 }
 
-std::optional<ValueRefusal> firstRefusedLine(int count, const std::function<QVector<WrittenValue>(int)> &valuesOf)
+std::optional<ValueRefusal> firstRefusedLine(int count, const std::function<QVector<WrittenValue>(int)>& valuesOf)
 {
     for (int i = 0; i < count; ++i)
         if (auto r = firstRefusedValue(valuesOf(i))) {
@@ -150,4 +140,4 @@ std::optional<ValueRefusal> firstRefusedLine(int count, const std::function<QVec
     return std::nullopt;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -33,29 +33,30 @@ enum class ValueRefusalKind {
     TooLong,        // a text longer than its column
 };
 
-struct WrittenValue {
+struct WrittenValue
+{
     WrittenValue(QString box, QString table, QString column, QVariant value, bool negativeRefused = false,
                  QString cell = QString())
         : box(std::move(box)), table(std::move(table)), column(std::move(column)), value(std::move(value)),
           negativeRefused(negativeRefused), cell(std::move(cell))
-    {
-    }
+    { }
 
-    QString box;                 // the caption of the box or grid column, as the message names it
-    QString table;               // where the value goes; empty: no column of the template
+    QString box;     // the caption of the box or grid column, as the message names it
+    QString table;   // where the value goes; empty: no column of the template
     QString column;
     QVariant value;
     bool negativeRefused = false;
-    QString cell;                // the grid cell's layout code of a line's value; empty for a box
+    QString cell;   // the grid cell's layout code of a line's value; empty for a box
 };
 
-struct ValueRefusal {
+struct ValueRefusal
+{
     ValueRefusalKind kind = ValueRefusalKind::None;
     QString box;
     QString column;
-    QString message;             // as the window shows it
-    QString cell;                // the WrittenValue's cell
-    int line = 0;                // firstRefusedLine: the refused line, 1 for the first
+    QString message;   // as the window shows it
+    QString cell;      // the WrittenValue's cell
+    int line = 0;      // firstRefusedLine: the refused line, 1 for the first
 
     // A value that does not fit its column (not finite, beyond its range, too long), which the
     // documents whose own words say so for a line report as that line's overflow; a NUL or a
@@ -68,23 +69,23 @@ struct ValueRefusal {
 };
 
 // The kind of refusal of one value; None when it may be written.
-ValueRefusalKind valueRefusalKind(const WrittenValue &value);
+ValueRefusalKind valueRefusalKind(const WrittenValue& value);
 
 // The refusal of one value, or nothing when it may be written.
-std::optional<ValueRefusal> refusedValue(const WrittenValue &value);
+std::optional<ValueRefusal> refusedValue(const WrittenValue& value);
 
 // The refusal of the first value that may not be written, or nothing.
-std::optional<ValueRefusal> firstRefusedValue(const QVector<WrittenValue> &values);
+std::optional<ValueRefusal> firstRefusedValue(const QVector<WrittenValue>& values);
 
 // The refusal of the first line of `count` whose values (`valuesOf(index)`, index from 0) may
 // not be written, its line and message set ("(第 3 条单据分录)-..."); nothing when all may.
-std::optional<ValueRefusal> firstRefusedLine(int count, const std::function<QVector<WrittenValue>(int)> &valuesOf);
+std::optional<ValueRefusal> firstRefusedLine(int count, const std::function<QVector<WrittenValue>(int)>& valuesOf);
 
 // The message of a refusal of `kind` for `box`; `limit` is the column's length (TooLong).
 //   NotFinite, OutOfRange  "“数量”录入数据超出允许范围!"
 //   Negative               "“数量”不能为负数!"
 //   NulCharacter           "“备注”中含有不能保存的空字符!"
 //   TooLong                "“备注”的内容太长,最多100个字符!"
-QString valueRefusalText(ValueRefusalKind kind, const QString &box, int limit = 0);
+QString valueRefusalText(ValueRefusalKind kind, const QString& box, int limit = 0);
 
-} // namespace qorv
+}   // namespace qorv

@@ -10,10 +10,10 @@ namespace qorv {
 namespace {
 
 // The fees in the order the formulas add them.
-constexpr int kFees[] = {PriceBox::PaperFee, PriceBox::PostPressFee, PriceBox::OtherFee, PriceBox::DesignFee,
+constexpr int kFees[] = {PriceBox::PaperFee, PriceBox::PostPressFee, PriceBox::OtherFee,  PriceBox::DesignFee,
                          PriceBox::PlateFee, PriceBox::PrintFee,     PriceBox::BindingFee};
 
-double feeSum(const PriceBoxes &b)
+double feeSum(const PriceBoxes& b)
 {
     double sum = 0;
     for (int f : kFees)
@@ -21,20 +21,17 @@ double feeSum(const PriceBoxes &b)
     return sum;
 }
 
-double rateFactor(const PriceBoxes &b)
-{
-    return b.value(PriceBox::InvoiceRate) * 0.01 + 1;
-}
+double rateFactor(const PriceBoxes& b) { return b.value(PriceBox::InvoiceRate) * 0.01 + 1; }
 
 // Writes a computed text; a value beyond the range of numbers leaves the box as it was.
-void write(PriceBoxes &b, int index, double x, int decimals)
+void write(PriceBoxes& b, int index, double x, int decimals)
 {
     if (std::isfinite(x))
         b.set(index, priceText(x, decimals));
 }
 
 // Mode 1: the unit price follows the total text as it stands.
-void deriveUnitPrice(PriceBoxes &b, int priceDecimals)
+void deriveUnitPrice(PriceBoxes& b, int priceDecimals)
 {
     const double quantity = b.value(PriceBox::Quantity);
     if (!(quantity > 0))
@@ -46,7 +43,7 @@ void deriveUnitPrice(PriceBoxes &b, int priceDecimals)
         b.set(PriceBox::UnitPrice, QString());
 }
 
-} // namespace
+}   // namespace
 
 bool isFeeBox(int index)
 {
@@ -69,7 +66,7 @@ QString priceText(double x, int decimals)
     return Format(x, patternWithDecimals(QStringLiteral("###0."), qMax(0, decimals)));
 }
 
-void RecalculatePrices(PriceBoxes &b, int changed, int mode, int amountDecimals, int priceDecimals)
+void RecalculatePrices(PriceBoxes& b, int changed, int mode, int amountDecimals, int priceDecimals)
 {
     if (mode == 1) {
         if (isFeeBox(changed) || changed == PriceBox::InvoiceRate) {
@@ -93,4 +90,4 @@ void RecalculatePrices(PriceBoxes &b, int changed, int mode, int amountDecimals,
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -18,18 +18,18 @@ namespace qorv {
 
 // The boxes of the price panel by their index in the window's box array.
 namespace PriceBox {
-constexpr int Quantity = 8;       // 产品数量
-constexpr int PaperFee = 27;      // 纸费
-constexpr int PostPressFee = 28;  // 后加工费
-constexpr int UnitPrice = 29;     // 单价
-constexpr int OtherFee = 30;      // 其他费用
-constexpr int Total = 31;         // 总价
-constexpr int DesignFee = 35;     // 设计费
-constexpr int InvoiceRate = 36;   // 发票比率 (percent)
-constexpr int PlateFee = 38;      // 版费
-constexpr int PrintFee = 39;      // 印刷费
-constexpr int BindingFee = 40;    // 装订费
-} // namespace PriceBox
+constexpr int Quantity = 8;        // 产品数量
+constexpr int PaperFee = 27;       // 纸费
+constexpr int PostPressFee = 28;   // 后加工费
+constexpr int UnitPrice = 29;      // 单价
+constexpr int OtherFee = 30;       // 其他费用
+constexpr int Total = 31;          // 总价
+constexpr int DesignFee = 35;      // 设计费
+constexpr int InvoiceRate = 36;    // 发票比率 (percent)
+constexpr int PlateFee = 38;       // 版费
+constexpr int PrintFee = 39;       // 印刷费
+constexpr int BindingFee = 40;     // 装订费
+}   // namespace PriceBox
 
 // True for the seven fee boxes.
 bool isFeeBox(int index);
@@ -39,7 +39,7 @@ class PriceBoxes
 {
 public:
     QString text(int index) const { return texts_.value(index); }
-    void set(int index, const QString &text) { texts_.insert(index, text); }
+    void set(int index, const QString& text) { texts_.insert(index, text); }
     // The value of a box: the number its text begins with, 0 for none.
     double value(int index) const;
 
@@ -60,6 +60,6 @@ QString priceText(double x, int decimals);
 //    emptied when the total is not above 0; nothing changes when the quantity is not above 0).
 //  - Mode 2: the quantity, a fee, the rate or the unit price writes the total
 //    (unit price x quantity x (1 + rate%) + fees); the unit price is never derived.
-void RecalculatePrices(PriceBoxes &boxes, int changed, int mode, int amountDecimals, int priceDecimals);
+void RecalculatePrices(PriceBoxes& boxes, int changed, int mode, int amountDecimals, int priceDecimals);
 
-} // namespace qorv
+}   // namespace qorv

@@ -18,19 +18,17 @@ namespace {
 // workstations generating the same product never both miss the other's new material.
 const QString kProductNumberLock = QStringLiteral("monthly:Gy_Material.MNumber:");
 
-QVariant nullWhenEmpty(const QString &text)
+QVariant nullWhenEmpty(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
+}   // namespace
+
+QString productGenerationFailedMessage(const QString& description)
 {
-    return text.isEmpty() ? QVariant() : QVariant(text);
+    return QStringLiteral("向 [ 物料档案 ]中添加产品信息失败，请根据该工单手动添加该工单对应的产品信息! ")
+        + description;
 }
 
-} // namespace
-
-QString productGenerationFailedMessage(const QString &description)
-{
-    return QStringLiteral("向 [ 物料档案 ]中添加产品信息失败，请根据该工单手动添加该工单对应的产品信息! ") + description;
-}
-
-QString GenerateWorkOrderProduct(Connection &conn, const QString &number, const ProductGenerationOptions &options)
+QString GenerateWorkOrderProduct(Connection& conn, const QString& number, const ProductGenerationOptions& options)
 {
     const QString no = number.trimmed();
     const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
@@ -38,10 +36,11 @@ QString GenerateWorkOrderProduct(Connection &conn, const QString &number, const 
         Transaction tx(conn);
         conn.lockName(kProductNumberLock);
         const RecordSet head = conn.query(
-            QStringLiteral("SELECT khmc, yjzl, yjmc, yjdw, ysdj, Model, whcode FROM YW_printGD WHERE scdh = ?"), {no}, 1);
+            QStringLiteral("SELECT khmc, yjzl, yjmc, yjdw, ysdj, Model, whcode FROM YW_printGD WHERE scdh = ?"), {no},
+            1);
         if (head.isEmpty())
             throw DbError(DbError::Other, QStringLiteral("工单 ") + no + QStringLiteral(" 不存在"));
-        const Row &h = head.first();
+        const Row& h = head.first();
         const QString customerName = h.string("khmc").trimmed();
         const QString kind = h.string("yjzl").trimmed();
         const QString name = h.string("yjmc").trimmed();
@@ -66,15 +65,16 @@ QString GenerateWorkOrderProduct(Connection &conn, const QString &number, const 
             const QString warehouse = GetOrderWarehouse(conn, no);
             // The purchase and sales units are the main unit, at the rates 1 : 1 a new card starts
             // with: the product's issues and receipts convert their quantities through them.
-            conn.exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, model, primaryunit, primaryunitname, "
-                                     "purunit, purunitname, purinvcon1, purinvcon2, saleunit, saleunitname, "
-                                     "saleinvcon1, saleinvcon2, Ispcgl, invsortcode, pursortcode, "
-                                     "whcode, cess, SellAccCode, SellTaxAccCode, abcsort, propertyid, checktype, issale, "
-                                     "isproduce, DgtSupplierCode, Customer, gdh) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, 1, 1, 0, ?, ?, ?, 17, NULL, NULL, 'A', 'M', "
-                                     "1, 1, 1, NULL, ?, ?)"),
-                      {material, name, model, unitCode, unitName, unitCode, unitName, unitCode, unitName,
-                       nullWhenEmpty(sortCode), nullWhenEmpty(sortCode), warehouse, nullWhenEmpty(customer), no});
+            conn.exec(
+                QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, model, primaryunit, primaryunitname, "
+                               "purunit, purunitname, purinvcon1, purinvcon2, saleunit, saleunitname, "
+                               "saleinvcon1, saleinvcon2, Ispcgl, invsortcode, pursortcode, "
+                               "whcode, cess, SellAccCode, SellTaxAccCode, abcsort, propertyid, checktype, issale, "
+                               "isproduce, DgtSupplierCode, Customer, gdh) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, 1, 1, 0, ?, ?, ?, 17, NULL, NULL, 'A', 'M', "
+                               "1, 1, 1, NULL, ?, ?)"),
+                {material, name, model, unitCode, unitName, unitCode, unitName, unitCode, unitName,
+                 nullWhenEmpty(sortCode), nullWhenEmpty(sortCode), warehouse, nullWhenEmpty(customer), no});
         }
         LinkProductMaterial(conn, no, material, price);
         tx.commit();
@@ -82,4 +82,4 @@ QString GenerateWorkOrderProduct(Connection &conn, const QString &number, const 
     });
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -24,10 +24,10 @@ struct ProductGenerationOptions
 // failure (the audit stays done), with nothing of the generation written. Products that
 // agree in name, unit name, model and class share one material; two workstations
 // generating at the same moment are taken one after the other.
-QString GenerateWorkOrderProduct(Connection &conn, const QString &number, const ProductGenerationOptions &options = {});
+QString GenerateWorkOrderProduct(Connection& conn, const QString& number, const ProductGenerationOptions& options = {});
 
 // The message a failed generation shows (OK, error icon): the fixed text followed by the
 // error's description.
-QString productGenerationFailedMessage(const QString &description);
+QString productGenerationFailedMessage(const QString& description);
 
-} // namespace qorv
+}   // namespace qorv

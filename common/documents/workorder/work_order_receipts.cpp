@@ -21,14 +21,14 @@ ReceiptRules ordervaleRules(int amountDecimals)
     return r;
 }
 
-} // namespace
+}   // namespace
 
-QVector<WorkOrderReceipt> LoadReceipts(Connection &conn, const QString &number)
+QVector<WorkOrderReceipt> LoadReceipts(Connection& conn, const QString& number)
 {
     QVector<WorkOrderReceipt> rows;
     conn.forEachRow(QStringLiteral("SELECT receiveID, gdh, Dmoney, Fdate, Sman FROM YW_receiveMeony "
                                    "WHERE gdh = ? AND skbz = ? ORDER BY receiveID"),
-                    {number.trimmed(), kKind}, [&rows](const Row &r) {
+                    {number.trimmed(), kKind}, [&rows](const Row& r) {
                         WorkOrderReceipt w;
                         w.receiveID = r.string("receiveID").trimmed();
                         w.gdh = r.string("gdh").trimmed();
@@ -41,35 +41,23 @@ QVector<WorkOrderReceipt> LoadReceipts(Connection &conn, const QString &number)
     return rows;
 }
 
-double ReceiptsTotal(const QVector<WorkOrderReceipt> &rows)
+double ReceiptsTotal(const QVector<WorkOrderReceipt>& rows)
 {
     double sum = 0;
-    for (const WorkOrderReceipt &r : rows)
+    for (const WorkOrderReceipt& r : rows)
         sum += r.Dmoney;
     return sum;
 }
 
-QString NextReceiptNumber(Connection &conn)
-{
-    return PreviewReceiptNumber(conn);
-}
+QString NextReceiptNumber(Connection& conn) { return PreviewReceiptNumber(conn); }
 
-double CommissionRate(Connection &conn, int days)
-{
-    return CommissionRateFor(conn, days, CommissionRule::Band);
-}
+double CommissionRate(Connection& conn, int days) { return CommissionRateFor(conn, days, CommissionRule::Band); }
 
-QString emptyAmountMessage()
-{
-    return QStringLiteral("本次收款不能为空");
-}
+QString emptyAmountMessage() { return QStringLiteral("本次收款不能为空"); }
 
-QString overReceivableMessage()
-{
-    return QStringLiteral("已收金额 与 本次实收金额 之和不能大于应收金额!");
-}
+QString overReceivableMessage() { return QStringLiteral("已收金额 与 本次实收金额 之和不能大于应收金额!"); }
 
-ReceiptSaveResult SaveReceipt(Connection &conn, const ReceiptEntry &entry, int amountDecimals)
+ReceiptSaveResult SaveReceipt(Connection& conn, const ReceiptEntry& entry, int amountDecimals)
 {
     // One receipt of one line through the payment ledger: the checks and totals come from what is
     // stored, under the work order's lock.
@@ -84,7 +72,9 @@ ReceiptSaveResult SaveReceipt(Connection &conn, const ReceiptEntry &entry, int a
     case ReceiptRefusal::NoLines:
     case ReceiptRefusal::EmptyAmount: result.refusal = emptyAmountMessage(); break;
     case ReceiptRefusal::OverReceivable: result.refusal = overReceivableMessage(); break;
-    case ReceiptRefusal::Missing: result.refusal = QStringLiteral("可能原因：\n①该工单不存在。\n②该工单已被删除。"); break;
+    case ReceiptRefusal::Missing:
+        result.refusal = QStringLiteral("可能原因：\n①该工单不存在。\n②该工单已被删除。");
+        break;
     case ReceiptRefusal::NotAudited: result.refusal = QStringLiteral("该工单没有审核,不允许收款!"); break;
     case ReceiptRefusal::DiscountSettled: result.refusal = QStringLiteral("该工单已经优惠结帐,不允许收款!"); break;
     case ReceiptRefusal::Unwritable: result.refusal = r.valueMessage; break;
@@ -98,9 +88,9 @@ ReceiptSaveResult SaveReceipt(Connection &conn, const ReceiptEntry &entry, int a
     return result;
 }
 
-double DeleteReceipt(Connection &conn, const QString &workOrder, const QString &receiptId)
+double DeleteReceipt(Connection& conn, const QString& workOrder, const QString& receiptId)
 {
     return DeleteWorkOrderReceipt(conn, workOrder, receiptId, ordervaleRules(2)).amount;
 }
 
-} // namespace qorv
+}   // namespace qorv

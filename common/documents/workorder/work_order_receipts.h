@@ -36,36 +36,36 @@ struct WorkOrderReceipt
 };
 
 // The "scd" receipts of the work order `number` (trimmed) in receiveID order.
-QVector<WorkOrderReceipt> LoadReceipts(Connection &conn, const QString &number);
+QVector<WorkOrderReceipt> LoadReceipts(Connection& conn, const QString& number);
 // The total of the receipts' amounts.
-double ReceiptsTotal(const QVector<WorkOrderReceipt> &rows);
+double ReceiptsTotal(const QVector<WorkOrderReceipt>& rows);
 
 // The receipt number the next save takes on `today`: "SK", yyyymm and a four-digit serial one
 // above the month's highest receipt number (0001 for the month's first). Reserves nothing.
-QString NextReceiptNumber(Connection &conn);
+QString NextReceiptNumber(Connection& conn);
 
 // The commission rate of `days` collection days: tcbl of the band (lowest ID first) whose
 // downNum..topNum holds the day count; 0 when none does.
-double CommissionRate(Connection &conn, int days);
+double CommissionRate(Connection& conn, int days);
 
 // What the receipts window hands to a save: texts as the boxes hold them.
 struct ReceiptEntry
 {
     QString workOrder;
-    QDate date;              // the receipt date
+    QDate date;   // the receipt date
     QString receiver;
-    QString amountText;      // the new receipt's amount
-    QString receivableText;  // the amount receivable shown
-    QString receivedText;    // the amount received shown
+    QString amountText;       // the new receipt's amount
+    QString receivableText;   // the amount receivable shown
+    QString receivedText;     // the amount received shown
 };
 
 struct ReceiptSaveResult
 {
-    QString refusal;         // why nothing was saved; empty when saved
-    QString receiptId;       // the number the receipt was saved under
+    QString refusal;     // why nothing was saved; empty when saved
+    QString receiptId;   // the number the receipt was saved under
     double commission = 0;
     double rate = 0;
-    int days = 0;            // hkzq
+    int days = 0;   // hkzq
     bool saved() const { return refusal.isEmpty(); }
 };
 
@@ -80,11 +80,11 @@ QString overReceivableMessage();
 // order has no delivery date), the band's rate and the commission rounded to `amountDecimals` (halves away from zero);
 // then sets jieqing and bfjq. `today` gives the number's month. Database errors are DbError,
 // with nothing written.
-ReceiptSaveResult SaveReceipt(Connection &conn, const ReceiptEntry &entry, int amountDecimals);
+ReceiptSaveResult SaveReceipt(Connection& conn, const ReceiptEntry& entry, int amountDecimals);
 
 // Deletes the receipt `receiptId` of the work order `workOrder` and takes its amount back off
 // the work order's received amount, in one transaction. Returns the amount taken back (0 when
 // the receipt was not there any more). Database errors are DbError, with nothing changed.
-double DeleteReceipt(Connection &conn, const QString &workOrder, const QString &receiptId);
+double DeleteReceipt(Connection& conn, const QString& workOrder, const QString& receiptId);
 
-} // namespace qorv
+}   // namespace qorv

@@ -35,7 +35,7 @@ QLineEdit* lineOf(QWidget* editor)
     return editor->findChild<QLineEdit*>();
 }
 
-} // namespace
+}   // namespace
 
 void filterCellKey(LayoutGrid& grid, int col, int& key, bool baseDataBuild)
 {
@@ -49,8 +49,8 @@ void filterCellKey(LayoutGrid& grid, int col, int& key, bool baseDataBuild)
     qint16 k = key > 0xFFFF ? 0 : KeyCodeOf(QChar(key));
     if (key == 8)
         k = 8;
-    FilterKeyByType(line ? line->text() : QString(), line ? line->cursorPosition() : 0, grid.layout().column(col).DataType,
-                    k, baseDataBuild);
+    FilterKeyByType(line ? line->text() : QString(), line ? line->cursorPosition() : 0,
+                    grid.layout().column(col).DataType, k, baseDataBuild);
     if (k == 0)
         key = 0;
 }
@@ -199,10 +199,7 @@ bool CellEditorGrid::usable(int col) const
     return col >= 0 && col < cols() && layout().column(col).Edit && !colHidden(col);
 }
 
-bool CellEditorGrid::rowNeedsSave(int) const
-{
-    return !rowSaved_;
-}
+bool CellEditorGrid::rowNeedsSave(int) const { return !rowSaved_; }
 
 bool CellEditorGrid::rowAllowsEdit(int row) const
 {
@@ -222,15 +219,9 @@ bool CellEditorGrid::isEditableCell(int row, int col) const
 }
 
 // The base-data library's letters-and-digits filter also lets the control keys through.
-bool CellEditorGrid::baseDataBuild() const
-{
-    return frame_.profile().library == Library::Rootvale;
-}
+bool CellEditorGrid::baseDataBuild() const { return frame_.profile().library == Library::Rootvale; }
 
-int CellEditorGrid::message(const QString& text)
-{
-    return frame_.ShowMsg(text, 0, 1, window());
-}
+int CellEditorGrid::message(const QString& text) { return frame_.ShowMsg(text, 0, 1, window()); }
 
 void CellEditorGrid::moveQuietly(int row, int col)
 {
@@ -256,10 +247,7 @@ void CellEditorGrid::openCellAt(int row, int col)
         editCell();
 }
 
-bool CellEditorGrid::commitEditor()
-{
-    return !isEditing() || finishEditing(false);
-}
+bool CellEditorGrid::commitEditor() { return !isEditing() || finishEditing(false); }
 
 bool CellEditorGrid::saveChangedRow()
 {
@@ -281,8 +269,7 @@ void CellEditorGrid::markRowUnsaved(int row)
 
 bool CellEditorGrid::checkChangedCell()
 {
-    if (cellChecked_ || !hooks.checkLeftCell || checkRow_ < fixedRows() || checkRow_ >= rows()
-        || checkCol_ >= cols()) {
+    if (cellChecked_ || !hooks.checkLeftCell || checkRow_ < fixedRows() || checkRow_ >= rows() || checkCol_ >= cols()) {
         cellChecked_ = true;
         return true;
     }
@@ -304,10 +291,7 @@ bool CellEditorGrid::finishForClose(bool finishEdit)
     return true;
 }
 
-bool CellEditorGrid::finishEditAndSave()
-{
-    return commitEditor() && checkChangedCell() && saveChangedRow();
-}
+bool CellEditorGrid::finishEditAndSave() { return commitEditor() && checkChangedCell() && saveChangedRow(); }
 
 void CellEditorGrid::scheduleSave()
 {
@@ -374,7 +358,7 @@ bool CellEditorGrid::previousEditableCell()
     int c = current - 1;
     while (c > first) {
         if (c == first + 1 && !usable(first))
-            return true;     // nowhere to go: the value is written back, the cursor stays
+            return true;   // nowhere to go: the value is written back, the cursor stays
         if (usable(c))
             break;
         --c;
@@ -440,10 +424,7 @@ void CellEditorGrid::wireEditor(QLineEdit* line)
     });
 }
 
-bool CellEditorGrid::focusMayEnter()
-{
-    return true;
-}
+bool CellEditorGrid::focusMayEnter() { return true; }
 
 void CellEditorGrid::focusInEvent(QFocusEvent* event)
 {
@@ -501,17 +482,14 @@ bool CellEditorGrid::eventFilter(QObject* watched, QEvent* event)
     auto* combo = qobject_cast<QComboBox*>(editor);
     const bool list = combo && !combo->isEditable();
     switch (ke->key()) {
-    case Qt::Key_F2:
-        openCellLookup();
-        return true;
+    case Qt::Key_F2: openCellLookup(); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (commitEditor())
             nextEditableCell();
         return true;
     case Qt::Key_Right:
-        if (list || (line && (line->cursorPosition() == line->text().size()
-                              || line->selectedText() == line->text()))) {
+        if (list || (line && (line->cursorPosition() == line->text().size() || line->selectedText() == line->text()))) {
             if (commitEditor())
                 nextEditableCell();
             return true;
@@ -521,9 +499,8 @@ bool CellEditorGrid::eventFilter(QObject* watched, QEvent* event)
         if (list || (line && line->cursorPosition() == 0 && !line->hasSelectedText()))
             return previousEditableCell();
         return false;
-    default:
-        return LayoutGrid::eventFilter(watched, event);
+    default: return LayoutGrid::eventFilter(watched, event);
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -218,7 +218,7 @@ private:
     int editCol_ = -1;
     QString textBeforeEdit_;
     bool cellChecked_ = true;
-    int checkRow_ = -1;           // the changed cell checkLeftCell has still to accept
+    int checkRow_ = -1;   // the changed cell checkLeftCell has still to accept
     int checkCol_ = -1;
     bool selecting_ = false;      // the code is moving the cursor: no save on the move
     bool filling_ = false;        // the code is rewriting the editor's text
@@ -226,8 +226,8 @@ private:
     int commits_ = 0;             // commits that changed a cell
     int savedAtCommit_ = 0;       // the commit count when a save was last tried
     bool saveScheduled_ = false;
-    bool scrollingBack_ = false;  // the scroll of an open editor is being put back
-    bool editorLeft_ = false;     // the editor lost the focus outside the grid: its commit saves
+    bool scrollingBack_ = false;   // the scroll of an open editor is being put back
+    bool editorLeft_ = false;      // the editor lost the focus outside the grid: its commit saves
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -16,7 +16,7 @@ namespace {
 
 const QString kMark = QStringLiteral("*");
 
-} // namespace
+}   // namespace
 
 MarkedRowBlock::MarkedRowBlock(CellEditorGrid& grid, Hooks hooks) : grid_(grid), hooks_(std::move(hooks))
 {
@@ -36,20 +36,14 @@ bool MarkedRowBlock::isUsed(int row) const
     return row >= grid_.fixedRows() && row < grid_.rows() && grid_.textMatrix(row, markCol) == kMark;
 }
 
-qint64 MarkedRowBlock::key(int row) const
-{
-    return qint64(Val(grid_.textMatrix(row, keyCol).trimmed()));
-}
+qint64 MarkedRowBlock::key(int row) const { return qint64(Val(grid_.textMatrix(row, keyCol).trimmed())); }
 
 void MarkedRowBlock::setKey(int row, qint64 key)
 {
     grid_.setTextMatrix(row, keyCol, key == 0 ? QString() : QString::number(key));
 }
 
-int MarkedRowBlock::minimumRows() const
-{
-    return grid_.fixedRows() + keepRows_ + assistantRows_ + 1;
-}
+int MarkedRowBlock::minimumRows() const { return grid_.fixedRows() + keepRows_ + assistantRows_ + 1; }
 
 void MarkedRowBlock::appendFreeRow()
 {
@@ -209,4 +203,4 @@ void MarkedRowBlock::removeAsked()
     goToFirstFreeRow();
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -29,7 +29,8 @@ public:
     // Wires the grid (marking, the free-row rule); startLoad reads its row settings.
     // `ask` shows a message and gives the answer (1 for OK); `remove` deletes the stored row of a
     // key (not 0) and throws to refuse, `failed` says that it did.
-    struct Hooks {
+    struct Hooks
+    {
         std::function<int(const QString& text, int kind, int icon)> ask;
         std::function<void(qint64 key)> remove;
         QString removeFailed;
@@ -72,4 +73,4 @@ private:
     bool moving_ = false;   // the block moves the cursor itself
 };
 
-} // namespace qorv
+}   // namespace qorv

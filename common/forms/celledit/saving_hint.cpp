@@ -13,4 +13,4 @@ QLabel* savingHint(QWidget* parent)
     return hint;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -17,4 +17,4 @@ extern const QString kRowSavingHint;   // "修改的行在离开该行或关闭�
 
 QLabel* savingHint(QWidget* parent);
 
-} // namespace qorv
+}   // namespace qorv

@@ -37,25 +37,25 @@ namespace qorv {
 
 namespace {
 
-const QStringList kTypeKeys = {"area", "bar", "line", "step", "combination", "pie", "horzbar", "hilo", "gantt",
-                               "bubble", "contour", "xy", "polar", "radar"};
+const QStringList kTypeKeys = {"area", "bar",   "line",   "step",    "combination", "pie",   "horzbar",
+                               "hilo", "gantt", "bubble", "contour", "xy",          "polar", "radar"};
 const QStringList k3DOnlyKeys = {"bubble", "contour", "xy", "polar", "radar"};
 
 int px(int twips) { return int(std::lround(twips / 15.0)); }
 
 int nearest(double x) { return int(std::lrint(x)); }   // half to even, as the runtime rounds
 
-} // namespace
+}   // namespace
 
-int chartTypeForKey(const QString &key)
+int chartTypeForKey(const QString& key)
 {
-    static const QHash<QString, int> types = {{"line", ChartLine}, {"bar", ChartBar},   {"horzbar", ChartHorzBar},
-                                              {"area", ChartArea}, {"hilo", ChartHiLo}, {"pie", ChartPie},
+    static const QHash<QString, int> types = {{"line", ChartLine},  {"bar", ChartBar},   {"horzbar", ChartHorzBar},
+                                              {"area", ChartArea},  {"hilo", ChartHiLo}, {"pie", ChartPie},
                                               {"gantt", ChartGantt}};
     return types.value(key, -1);
 }
 
-int seriesTypeForOptions(const QVector<int> &options)
+int seriesTypeForOptions(const QVector<int>& options)
 {
     if (options.size() < 2)
         return ChartBar;
@@ -65,7 +65,8 @@ int seriesTypeForOptions(const QVector<int> &options)
     case 3: return ChartArea;
     case 4: return ChartHorzBar;
     case 5: return ChartHiLo;
-    case 6: case 7: return ChartGantt;
+    case 6:
+    case 7: return ChartGantt;
     default: return -1;
     }
 }
@@ -74,11 +75,36 @@ QRect pieRect(int series, int w, int h)
 {
     double l, t, r, b;
     switch (series) {
-    case 0: l = 0; t = 0; r = 6.0 * w / 16; b = h / 2.0; break;
-    case 1: l = 5.0 * w / 16; t = 0; r = 11.0 * w / 16; b = h / 2.0; break;
-    case 2: l = 0; t = h / 2.0; r = 6.0 * w / 16; b = h; break;
-    case 3: l = 5.0 * w / 16; t = h / 2.0; r = 11.0 * w / 16; b = h; break;
-    case 4: l = 9.0 * w / 16; t = h / 5.0; r = w; b = 4.0 * h / 5; break;
+    case 0:
+        l = 0;
+        t = 0;
+        r = 6.0 * w / 16;
+        b = h / 2.0;
+        break;
+    case 1:
+        l = 5.0 * w / 16;
+        t = 0;
+        r = 11.0 * w / 16;
+        b = h / 2.0;
+        break;
+    case 2:
+        l = 0;
+        t = h / 2.0;
+        r = 6.0 * w / 16;
+        b = h;
+        break;
+    case 3:
+        l = 5.0 * w / 16;
+        t = h / 2.0;
+        r = 11.0 * w / 16;
+        b = h;
+        break;
+    case 4:
+        l = 9.0 * w / 16;
+        t = h / 5.0;
+        r = w;
+        b = 4.0 * h / 5;
+        break;
     default: return {};
     }
     return QRect(QPoint(nearest(l), nearest(t)), QPoint(nearest(r) - 1, nearest(b) - 1));
@@ -86,7 +112,7 @@ QRect pieRect(int series, int w, int h)
 
 // ------------------------------------------------------------------ XT_TxfxFrm
 
-XT_TxfxFrm::XT_TxfxFrm(QWidget *parent, bool resizes) : QDialog(parent)
+XT_TxfxFrm::XT_TxfxFrm(QWidget* parent, bool resizes) : QDialog(parent)
 {
     setObjectName(QStringLiteral("XT_TxfxFrm"));
     setWindowTitle(QStringLiteral("图形分析"));
@@ -96,17 +122,17 @@ XT_TxfxFrm::XT_TxfxFrm(QWidget *parent, bool resizes) : QDialog(parent)
     m_toolbar1 = new QToolBar(this);
     m_toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar1->setOrientation(Qt::Vertical);
-    for (const QString &key : kTypeKeys) {
-        QAction *a = m_toolbar1->addAction(key);
+    for (const QString& key : kTypeKeys) {
+        QAction* a = m_toolbar1->addAction(key);
         a->setObjectName(key);
         connect(a, &QAction::triggered, this, [this, key] { SetChartKind(key); });
     }
     m_toolbar2 = new QToolBar(this);
     m_toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    const QList<QPair<QString, QString>> keys = {{"3D效果", "lt"}, {"打印", "dy"}, {"项目", "item"},
-                                                 {"帮助", "bz"},   {"退出", "tc"}};
-    for (const auto &k : keys) {
-        QAction *a = m_toolbar2->addAction(k.first);
+    const QList<QPair<QString, QString>> keys = {
+        {"3D效果", "lt"}, {"打印", "dy"}, {"项目", "item"}, {"帮助", "bz"}, {"退出", "tc"}};
+    for (const auto& k : keys) {
+        QAction* a = m_toolbar2->addAction(k.first);
         a->setObjectName(k.second);
         connect(a, &QAction::triggered, this, [this, key = k.second] { onToolbar2(key); });
     }
@@ -114,7 +140,7 @@ XT_TxfxFrm::XT_TxfxFrm(QWidget *parent, bool resizes) : QDialog(parent)
     m_chartView = new QChartView(this);
     m_chartView->setObjectName(QStringLiteral("Txfxchart"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
-    QChart *c = m_chartView->chart();
+    QChart* c = m_chartView->chart();
     QLinearGradient gradient(0, 0, 0, 1);
     gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
     gradient.setColorAt(0, QColor(255, 255, 255));
@@ -137,13 +163,13 @@ XT_TxfxFrm::XT_TxfxFrm(QWidget *parent, bool resizes) : QDialog(parent)
         m_status->addWidget(m_panels[i], 1);
     }
 
-    auto *middle = new QHBoxLayout;
+    auto* middle = new QHBoxLayout;
     middle->addWidget(m_toolbar1);
-    auto *chartColumn = new QVBoxLayout;
+    auto* chartColumn = new QVBoxLayout;
     chartColumn->addWidget(m_chartView, 1);
     chartColumn->addWidget(m_command1, 0, Qt::AlignLeft);
     middle->addLayout(chartColumn, 1);
-    auto *main = new QVBoxLayout(this);
+    auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
     main->setMenuBar(m_toolbar2);
     main->addLayout(middle, 1);
@@ -153,24 +179,24 @@ XT_TxfxFrm::XT_TxfxFrm(QWidget *parent, bool resizes) : QDialog(parent)
     m_panels[0]->setText(QStringLiteral("图形类型：") + QStringLiteral("bar"));
     m_panels[1]->setText(QStringLiteral("二维效果"));
     // The chart is built with one empty line series.
-    m_series.append(ChartSeries{QStringLiteral("Series0"), ChartLine, {}, true, {}});
+    m_series.append(ChartSeries {QStringLiteral("Series0"), ChartLine, {}, true, {}});
     rebuild();
 }
 
 XT_TxfxFrm::~XT_TxfxFrm() = default;
 
-QChart *XT_TxfxFrm::chart() const { return m_chartView->chart(); }
+QChart* XT_TxfxFrm::chart() const { return m_chartView->chart(); }
 
-QAction *XT_TxfxFrm::action(const QString &key) const
+QAction* XT_TxfxFrm::action(const QString& key) const
 {
-    if (QAction *a = m_toolbar1->findChild<QAction *>(key))
+    if (QAction* a = m_toolbar1->findChild<QAction*>(key))
         return a;
-    return m_toolbar2->findChild<QAction *>(key);
+    return m_toolbar2->findChild<QAction*>(key);
 }
 
 QString XT_TxfxFrm::panelText(int panel) const { return m_panels[panel]->text(); }
 
-void XT_TxfxFrm::setTitle(const QString &title)
+void XT_TxfxFrm::setTitle(const QString& title)
 {
     m_title = title;
     chart()->setTitle(title);
@@ -182,14 +208,14 @@ void XT_TxfxFrm::clearSeries()
     rebuild();
 }
 
-int XT_TxfxFrm::addSeries(const QString &title, int type)
+int XT_TxfxFrm::addSeries(const QString& title, int type)
 {
-    m_series.append(ChartSeries{title, type, {}, true, {}});
+    m_series.append(ChartSeries {title, type, {}, true, {}});
     rebuild();
     return int(m_series.size()) - 1;
 }
 
-void XT_TxfxFrm::addPoint(int series, double value, const QString &label)
+void XT_TxfxFrm::addPoint(int series, double value, const QString& label)
 {
     if (series < 0 || series >= m_series.size())
         return;
@@ -205,7 +231,7 @@ void XT_TxfxFrm::setMarks(int series, bool on)
     rebuild();
 }
 
-void XT_TxfxFrm::setValueFormat(int series, const QString &format)
+void XT_TxfxFrm::setValueFormat(int series, const QString& format)
 {
     if (series >= 0 && series < m_series.size())
         m_series[series].valueFormat = format;
@@ -224,12 +250,12 @@ void XT_TxfxFrm::changeSeriesType(int series, int type)
     rebuild();
 }
 
-void XT_TxfxFrm::SetChartKind(const QString &key)
+void XT_TxfxFrm::SetChartKind(const QString& key)
 {
     const int type = chartTypeForKey(key);
     if (type < 0)
         return;
-    for (ChartSeries &s : m_series)
+    for (ChartSeries& s : m_series)
         s.type = type;
     m_lastKind = key;
     rebuild();
@@ -240,14 +266,14 @@ void XT_TxfxFrm::toggle3D()
     m_3d = !m_3d;
     action(QStringLiteral("lt"))->setText(m_3d ? QStringLiteral("2D效果") : QStringLiteral("3D效果"));
     m_panels[1]->setText(m_3d ? QStringLiteral("三维效果") : QStringLiteral("二维效果"));
-    for (const QString &key : k3DOnlyKeys)
+    for (const QString& key : k3DOnlyKeys)
         action(key)->setEnabled(!m_3d);
 }
 
 void XT_TxfxFrm::resetView()
 {
     if (m_3d)
-        m_view = ChartView3D{};
+        m_view = ChartView3D {};
 }
 
 bool XT_TxfxFrm::printChart()
@@ -264,7 +290,7 @@ bool XT_TxfxFrm::printChart()
     return painter.end();
 }
 
-void XT_TxfxFrm::onToolbar2(const QString &key)
+void XT_TxfxFrm::onToolbar2(const QString& key)
 {
     if (key == QLatin1String("lt"))
         toggle3D();
@@ -279,21 +305,21 @@ void XT_TxfxFrm::onToolbar2(const QString &key)
 
 void XT_TxfxFrm::rebuild()
 {
-    QChart *c = chart();
+    QChart* c = chart();
     c->removeAllSeries();
     // removeAxis hands the axis back to us: delete it, or every rebuild leaks it.
-    for (QAbstractAxis *axis : c->axes()) {
+    for (QAbstractAxis* axis : c->axes()) {
         c->removeAxis(axis);
         delete axis;
     }
 
     QStringList categories;
-    for (const ChartSeries &s : m_series)
-        for (const ChartPoint &p : s.points)
+    for (const ChartSeries& s : m_series)
+        for (const ChartPoint& p : s.points)
             if (!categories.contains(p.label))
                 categories.append(p.label);
-    auto valueAt = [&](const ChartSeries &s, const QString &label) {
-        for (const ChartPoint &p : s.points)
+    auto valueAt = [&](const ChartSeries& s, const QString& label) {
+        for (const ChartPoint& p : s.points)
             if (p.label == label)
                 return p.value;
         return 0.0;
@@ -303,19 +329,19 @@ void XT_TxfxFrm::rebuild()
     // kind are grouped side by side, as the chart component showed them.
     bool horizontal = false;
     bool anyAxis = false;
-    for (const ChartSeries &s : m_series) {
+    for (const ChartSeries& s : m_series) {
         if (s.type != ChartPie)
             anyAxis = true;
         if (s.type == ChartHorzBar || s.type == ChartGantt)
             horizontal = true;
     }
-    QList<QAbstractSeries *> onAxes;
-    QBarSeries *bars = nullptr;
-    QHorizontalBarSeries *hbars = nullptr;
-    QHorizontalStackedBarSeries *gantt = nullptr;
+    QList<QAbstractSeries*> onAxes;
+    QBarSeries* bars = nullptr;
+    QHorizontalBarSeries* hbars = nullptr;
+    QHorizontalStackedBarSeries* gantt = nullptr;
     double lo = 0, hi = 0;
-    for (const ChartSeries &s : m_series) {
-        for (const ChartPoint &p : s.points) {
+    for (const ChartSeries& s : m_series) {
+        for (const ChartPoint& p : s.points) {
             lo = qMin(lo, p.value);
             hi = qMax(hi, p.value);
         }
@@ -323,10 +349,10 @@ void XT_TxfxFrm::rebuild()
         case ChartBar:
         case ChartHorzBar:
         case ChartGantt: {
-            auto *set = new QBarSet(s.title);
-            for (const QString &cat : categories)
+            auto* set = new QBarSet(s.title);
+            for (const QString& cat : categories)
                 set->append(valueAt(s, cat));
-            QAbstractBarSeries *target;
+            QAbstractBarSeries* target;
             if (s.type == ChartBar) {
                 if (!bars)
                     onAxes.append(bars = new QBarSeries);
@@ -347,15 +373,15 @@ void XT_TxfxFrm::rebuild()
         case ChartLine:
         case ChartArea:
         case ChartHiLo: {
-            QXYSeries *xy = s.type == ChartHiLo ? static_cast<QXYSeries *>(new QScatterSeries)
-                                                : static_cast<QXYSeries *>(new QLineSeries);
+            QXYSeries* xy = s.type == ChartHiLo ? static_cast<QXYSeries*>(new QScatterSeries)
+                                                : static_cast<QXYSeries*>(new QLineSeries);
             for (int i = 0; i < categories.size(); ++i)
                 xy->append(i, valueAt(s, categories.at(i)));
             xy->setPointLabelsVisible(s.marks && !s.points.isEmpty());
             xy->setPointLabelsFormat(QStringLiteral("@yPoint"));
             xy->setName(s.title);
             if (s.type == ChartArea) {
-                auto *area = new QAreaSeries(static_cast<QLineSeries *>(xy));
+                auto* area = new QAreaSeries(static_cast<QLineSeries*>(xy));
                 xy->setParent(area);
                 area->setName(s.title);
                 onAxes.append(area);
@@ -365,30 +391,29 @@ void XT_TxfxFrm::rebuild()
             break;
         }
         case ChartPie: {
-            auto *pie = new QPieSeries;
+            auto* pie = new QPieSeries;
             pie->setName(s.title);
-            for (const ChartPoint &p : s.points) {
-                QPieSlice *slice = pie->append(p.label, qMax(0.0, p.value));
+            for (const ChartPoint& p : s.points) {
+                QPieSlice* slice = pie->append(p.label, qMax(0.0, p.value));
                 slice->setLabelVisible(s.marks);
             }
             c->addSeries(pie);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
-    for (QAbstractSeries *s : onAxes)
+    for (QAbstractSeries* s : onAxes)
         c->addSeries(s);
     if (anyAxis) {
-        auto *cat = new QBarCategoryAxis;
-        cat->append(categories.isEmpty() ? QStringList{QString()} : categories);
-        auto *val = new QValueAxis;
+        auto* cat = new QBarCategoryAxis;
+        cat->append(categories.isEmpty() ? QStringList {QString()} : categories);
+        auto* val = new QValueAxis;
         val->setRange(lo, hi > lo ? hi : lo + 1);
         val->applyNiceNumbers();
         c->addAxis(cat, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
         c->addAxis(val, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
-        for (QAbstractSeries *s : onAxes) {
+        for (QAbstractSeries* s : onAxes) {
             s->attachAxis(cat);
             s->attachAxis(val);
         }
@@ -405,8 +430,8 @@ void XT_TxfxFrm::placePies()
     if (w <= 0 || h <= 0)
         return;
     int index = 0;
-    for (QAbstractSeries *s : chart()->series()) {
-        auto *pie = qobject_cast<QPieSeries *>(s);
+    for (QAbstractSeries* s : chart()->series()) {
+        auto* pie = qobject_cast<QPieSeries*>(s);
         // The series' own number decides its place.
         while (index < m_series.size() && m_series.at(index).type != ChartPie)
             ++index;
@@ -422,7 +447,7 @@ void XT_TxfxFrm::placePies()
     }
 }
 
-bool XT_TxfxFrm::eventFilter(QObject *watched, QEvent *event)
+bool XT_TxfxFrm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize || event->type() == QEvent::GraphicsSceneResize)
         placePies();
@@ -431,24 +456,24 @@ bool XT_TxfxFrm::eventFilter(QObject *watched, QEvent *event)
 
 // ------------------------------------------------------------------ XT_TxItem
 
-XT_TxItem::XT_TxItem(bool joinTwoHeadings, QWidget *parent) : QDialog(parent), m_join(joinTwoHeadings)
+XT_TxItem::XT_TxItem(bool joinTwoHeadings, QWidget* parent) : QDialog(parent), m_join(joinTwoHeadings)
 {
     setObjectName(QStringLiteral("XT_TxItem"));
     setWindowTitle(QStringLiteral("项目"));
-    auto *grid = new QGridLayout(this);
+    auto* grid = new QGridLayout(this);
     const QStringList captions = {QStringLiteral("横表头:"), QStringLiteral("竖表头:")};
     for (int i = 0; i < 2; ++i) {
         grid->addWidget(new QLabel(captions.at(i), this), 0, i);
         m_lists[i] = new QListWidget(this);
         m_lists[i]->setObjectName(QStringLiteral("Item%1").arg(i));
         grid->addWidget(m_lists[i], 1, i);
-        auto *row = new QHBoxLayout;
+        auto* row = new QHBoxLayout;
         m_all[i] = new QPushButton(QStringLiteral("全选"), this);
         m_none[i] = new QPushButton(QStringLiteral("全消"), this);
         row->addWidget(m_all[i]);
         row->addWidget(m_none[i]);
         grid->addLayout(row, 2, i);
-        QListWidget *list = m_lists[i];
+        QListWidget* list = m_lists[i];
         auto tickAll = [list](bool on) {
             for (int k = 0; k < list->count(); ++k)
                 list->item(k)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
@@ -467,7 +492,7 @@ XT_TxItem::XT_TxItem(bool joinTwoHeadings, QWidget *parent) : QDialog(parent), m
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
     grid->addWidget(m_check1, 3, 0);
     grid->addWidget(m_check2, 3, 1);
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
@@ -487,11 +512,11 @@ void XT_TxItem::clearLists()
     m_check2->setChecked(false);
 }
 
-void XT_TxItem::fill(const Grid &grid, const GridChartDefinition &def)
+void XT_TxItem::fill(const Grid& grid, const GridChartDefinition& def)
 {
     const int headCol = def.fixedCols - 1;
-    auto add = [](QListWidget *list, const QString &text, int data) {
-        auto *item = new QListWidgetItem(text, list);
+    auto add = [](QListWidget* list, const QString& text, int data) {
+        auto* item = new QListWidgetItem(text, list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         item->setData(Qt::UserRole, data);
@@ -516,7 +541,7 @@ QVector<int> XT_TxItem::ticked(int list) const
 
 // ------------------------------------------------------------------ drawing from a grid
 
-QString chartColumnName(const Grid &grid, const GridChartDefinition &def, int col, bool joinTwoHeadings)
+QString chartColumnName(const Grid& grid, const GridChartDefinition& def, int col, bool joinTwoHeadings)
 {
     if (joinTwoHeadings && def.fixedRows == 2)
         return grid.textMatrix(0, col) + QLatin1Char('\\') + grid.textMatrix(1, col);
@@ -527,17 +552,17 @@ QString chartColumnName(const Grid &grid, const GridChartDefinition &def, int co
 namespace {
 
 // The number a cell shows: its leading number, group separators left out.
-double chartValue(const QString &text)
+double chartValue(const QString& text)
 {
     QString plain = text.trimmed();
     plain.remove(QLatin1Char(','));
     return Val(plain);
 }
 
-} // namespace
+}   // namespace
 
-void fillChartFromGrid(XT_TxfxFrm &window, const Grid &grid, const GridChartDefinition &def,
-                       const QVector<int> &columns, const QVector<int> &rows, bool byRow, bool marks, int type,
+void fillChartFromGrid(XT_TxfxFrm& window, const Grid& grid, const GridChartDefinition& def,
+                       const QVector<int>& columns, const QVector<int>& rows, bool byRow, bool marks, int type,
                        bool joinTwoHeadings)
 {
     const int headRow = def.fixedRows - 1;
@@ -545,8 +570,8 @@ void fillChartFromGrid(XT_TxfxFrm &window, const Grid &grid, const GridChartDefi
     auto cell = [&](int r, int c) {
         return r >= 0 && c >= 0 && r < grid.rows() && c < grid.cols() ? grid.textMatrix(r, c) : QString();
     };
-    const QVector<int> &outer = byRow ? rows : columns;
-    const QVector<int> &inner = byRow ? columns : rows;
+    const QVector<int>& outer = byRow ? rows : columns;
+    const QVector<int>& inner = byRow ? columns : rows;
     for (int o : outer) {
         if (type < 0)
             continue;   // no series: its points are lost
@@ -562,10 +587,9 @@ void fillChartFromGrid(XT_TxfxFrm &window, const Grid &grid, const GridChartDefi
     }
 }
 
-GridChart::GridChart(Connection &conn, GridChartProfile profile, QWidget *parent)
+GridChart::GridChart(Connection& conn, GridChartProfile profile, QWidget* parent)
     : m_conn(conn), m_profile(std::move(profile)), m_parent(parent)
-{
-}
+{ }
 
 GridChart::~GridChart()
 {
@@ -573,18 +597,19 @@ GridChart::~GridChart()
     delete m_chooser;
 }
 
-XT_TxItem *GridChart::chooser()
+XT_TxItem* GridChart::chooser()
 {
     if (!m_chooser)
         m_chooser = new XT_TxItem(m_profile.joinTwoHeadings, m_parent);
     return m_chooser;
 }
 
-bool GridChart::readDefinition(const QString &chartCode, GridChartDefinition &def)
+bool GridChart::readDefinition(const QString& chartCode, GridChartDefinition& def)
 {
     try {
         const RecordSet rs = m_conn.query(
-            QStringLiteral("SELECT grid_Fixedrows, grid_FixedCols, Chart_Titlete FROM XT_GridChart WHERE Chart_Code = ?"),
+            QStringLiteral(
+                "SELECT grid_Fixedrows, grid_FixedCols, Chart_Titlete FROM XT_GridChart WHERE Chart_Code = ?"),
             {chartCode});
         if (rs.isEmpty())
             return false;
@@ -592,12 +617,12 @@ bool GridChart::readDefinition(const QString &chartCode, GridChartDefinition &de
         def.fixedCols = rs.first().toInt("grid_FixedCols");
         def.title = rs.first().string("Chart_Titlete");
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         return false;
     }
 }
 
-bool GridChart::DrawGridChart(Grid &grid, const QString &chartCode, const QVector<int> &options)
+bool GridChart::DrawGridChart(Grid& grid, const QString& chartCode, const QVector<int>& options)
 {
     GridChartDefinition def;
     if (!readDefinition(chartCode, def)) {
@@ -606,7 +631,7 @@ bool GridChart::DrawGridChart(Grid &grid, const QString &chartCode, const QVecto
     }
     if (grid.rows() - def.fixedRows < 1)
         return false;
-    XT_TxItem *items = chooser();
+    XT_TxItem* items = chooser();
     items->fill(grid, def);
     if (execModal(*items) != QDialog::Accepted)
         return false;
@@ -619,7 +644,7 @@ bool GridChart::DrawGridChart(Grid &grid, const QString &chartCode, const QVecto
                 DrawGridChart(*m_window->bbGrid, m_window->Txcode, {});
         };
     }
-    XT_TxfxFrm &w = *m_window;
+    XT_TxfxFrm& w = *m_window;
     w.setTitle(def.title);
     w.clearSeries();
     // The drawing starts flat; the window's 3D key keeps its state.
@@ -636,4 +661,4 @@ bool GridChart::DrawGridChart(Grid &grid, const QString &chartCode, const QVecto
     return true;
 }
 
-} // namespace qorv
+}   // namespace qorv

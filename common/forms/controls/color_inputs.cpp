@@ -22,7 +22,7 @@ void setBackColor(QWidget* box, const QColor& color)
     box->setPalette(p);
 }
 
-} // namespace
+}   // namespace
 
 bool isLockedInput(const QWidget* box)
 {
@@ -53,10 +53,10 @@ void ColorInputs(const QVector<QWidget*>& boxes, int mode, const ColorInputsBuil
             color = isLockedInput(box) ? menuBar : window;
         else if (mode == 1)
             color = !build.lockedTintInEditMode ? QColor(255, 255, 255)
-                    : isLockedInput(box)       ? QColor(235, 250, 242)
-                                               : window;
+                : isLockedInput(box)            ? QColor(235, 250, 242)
+                                                : window;
         setBackColor(box, color);
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

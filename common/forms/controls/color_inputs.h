@@ -32,4 +32,4 @@ QColor inputBackColor(const QWidget* box);
 
 void ColorInputs(const QVector<QWidget*>& boxes, int mode, const ColorInputsBuild& build = {});
 
-} // namespace qorv
+}   // namespace qorv

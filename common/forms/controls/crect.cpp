@@ -14,14 +14,11 @@ namespace {
 
 qint32 roundEven(double v) { return qint32(std::nearbyint(v)); }
 
-bool fits(qint64 v)
-{
-    return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
-}
+bool fits(qint64 v) { return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max(); }
 
-const QWidget *parentOf(const QWidget *ctl) { return ctl->parentWidget() ? ctl->parentWidget() : ctl; }
+const QWidget* parentOf(const QWidget* ctl) { return ctl->parentWidget() ? ctl->parentWidget() : ctl; }
 
-} // namespace
+}   // namespace
 
 bool CRect::setWidth(qint32 value)
 {
@@ -41,7 +38,7 @@ bool CRect::setHeight(qint32 value)
     return true;
 }
 
-void CRect::SetRectToCtrl(const QWidget *ctl)
+void CRect::SetRectToCtrl(const QWidget* ctl)
 {
     flags_ = 0;
     const QRect g = ctl->geometry();
@@ -51,7 +48,7 @@ void CRect::SetRectToCtrl(const QWidget *ctl)
     bottom_ = roundEven(pixelsToTwips(g.y()) + pixelsToTwips(g.height()));
 }
 
-void CRect::SetRectToCtrl(const LineControl &line)
+void CRect::SetRectToCtrl(const LineControl& line)
 {
     flags_ = 0;
     left_ = roundEven(line.X1);
@@ -66,14 +63,14 @@ void CRect::SetRectToCtrl(const LineControl &line)
         NormalizeRect();
 }
 
-void CRect::SetCtrlToRect(QWidget *ctl)
+void CRect::SetCtrlToRect(QWidget* ctl)
 {
     NormalizeRect();
     ctl->setGeometry(twipsToPixels(left_), twipsToPixels(top_), twipsToPixels(double(Width())),
                      twipsToPixels(double(Height())));
 }
 
-void CRect::SetCtrlToRect(LineControl &line)
+void CRect::SetCtrlToRect(LineControl& line)
 {
     if (flags_ & kRightToLeft) {
         line.X1 = right_;
@@ -92,9 +89,9 @@ void CRect::SetCtrlToRect(LineControl &line)
     NormalizeRect();
 }
 
-void CRect::ScreenToTwips(const QWidget *ctl)
+void CRect::ScreenToTwips(const QWidget* ctl)
 {
-    const QWidget *parent = parentOf(ctl);
+    const QWidget* parent = parentOf(ctl);
     const QPoint a = parent->mapFromGlobal(QPoint(left_, top_));
     const QPoint b = parent->mapFromGlobal(QPoint(right_, bottom_));
     left_ = roundEven(pixelsToTwips(a.x()));
@@ -103,13 +100,13 @@ void CRect::ScreenToTwips(const QWidget *ctl)
     bottom_ = roundEven(pixelsToTwips(b.y()));
 }
 
-void CRect::TwipsToScreen(const QWidget *ctl)
+void CRect::TwipsToScreen(const QWidget* ctl)
 {
-    const QWidget *parent = parentOf(ctl);
-    const QPoint a = parent->mapToGlobal(QPoint(roundEven(left_ / double(kTwipsPerPixel96)),
-                                                roundEven(top_ / double(kTwipsPerPixel96))));
-    const QPoint b = parent->mapToGlobal(QPoint(roundEven(right_ / double(kTwipsPerPixel96)),
-                                                roundEven(bottom_ / double(kTwipsPerPixel96))));
+    const QWidget* parent = parentOf(ctl);
+    const QPoint a = parent->mapToGlobal(
+        QPoint(roundEven(left_ / double(kTwipsPerPixel96)), roundEven(top_ / double(kTwipsPerPixel96))));
+    const QPoint b = parent->mapToGlobal(
+        QPoint(roundEven(right_ / double(kTwipsPerPixel96)), roundEven(bottom_ / double(kTwipsPerPixel96))));
     left_ = a.x();
     top_ = a.y();
     right_ = b.x();
@@ -124,9 +121,6 @@ void CRect::NormalizeRect()
         std::swap(top_, bottom_);
 }
 
-bool CRect::PtInRect(double x, double y) const
-{
-    return left_ <= x && x < right_ && top_ <= y && y < bottom_;
-}
+bool CRect::PtInRect(double x, double y) const { return left_ <= x && x < right_ && top_ <= y && y < bottom_; }
 
-} // namespace qorv
+}   // namespace qorv

@@ -47,19 +47,19 @@ public:
     bool setHeight(qint32 value);
 
     // Takes the control's geometry in twips (15 twips a pixel).
-    void SetRectToCtrl(const QWidget *ctl);
+    void SetRectToCtrl(const QWidget* ctl);
     // Takes a line; an inverted line is recorded in the direction flags and
     // its edges are ordered.
-    void SetRectToCtrl(const LineControl &line);
+    void SetRectToCtrl(const LineControl& line);
     // Orders the edges and moves the control to them (twips).
-    void SetCtrlToRect(QWidget *ctl);
+    void SetCtrlToRect(QWidget* ctl);
     // Writes the edges back onto the line in its recorded direction.
-    void SetCtrlToRect(LineControl &line);
+    void SetCtrlToRect(LineControl& line);
 
     // Edges in screen pixels to twips of the client area of ctl's parent.
-    void ScreenToTwips(const QWidget *ctl);
+    void ScreenToTwips(const QWidget* ctl);
     // Edges in twips of the client area of ctl's parent to screen pixels.
-    void TwipsToScreen(const QWidget *ctl);
+    void TwipsToScreen(const QWidget* ctl);
 
     void NormalizeRect();
     // Left and top edges inside, right and bottom edges outside.
@@ -72,4 +72,4 @@ private:
     int flags_ = 0;
 };
 
-} // namespace qorv
+}   // namespace qorv

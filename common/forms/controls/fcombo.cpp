@@ -20,11 +20,11 @@ const QColor kPressedButton(133, 146, 181);
 constexpr int kMinWidthTwips = 390;
 constexpr int kTextLeftTwips = 45;
 
-} // namespace
+}   // namespace
 
 namespace detail {
 
-FComboFace::FComboFace(FCombo *combo) : QWidget(combo), combo_(combo)
+FComboFace::FComboFace(FCombo* combo) : QWidget(combo), combo_(combo)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -36,7 +36,7 @@ void FComboFace::setLook(Look look)
     update();
 }
 
-void FComboFace::paintEvent(QPaintEvent *)
+void FComboFace::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const int w = width();
@@ -52,8 +52,7 @@ void FComboFace::paintEvent(QPaintEvent *)
         p.setPen(kLitFrame);
         p.drawRect(0, 0, w - 1, h - 1);
         p.drawLine(x0 - 1, 1, x0 - 1, h - 2);
-        p.fillRect(QRect(QPoint(x0, 1), QPoint(x0 + px(225), h - 2)),
-                   look_ == Look::Lit ? kLitButton : kPressedButton);
+        p.fillRect(QRect(QPoint(x0, 1), QPoint(x0 + px(225), h - 2)), look_ == Look::Lit ? kLitButton : kPressedButton);
     }
     // The drop arrow: 7, 5, 3 and 1 pixels from the top row down.
     const int ax = x0 + px(62) + 1;
@@ -63,26 +62,26 @@ void FComboFace::paintEvent(QPaintEvent *)
         p.drawLine(ax + row, ay + row, ax + 6 - row, ay + row);
 }
 
-void FComboFace::enterEvent(QEnterEvent *event)
+void FComboFace::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
     setLook(Look::Lit);
 }
 
-void FComboFace::leaveEvent(QEvent *event)
+void FComboFace::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
     setLook(Look::Normal);
 }
 
-void FComboFace::mousePressEvent(QMouseEvent *event)
+void FComboFace::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && event->position().x() >= width() - px(240))
         setLook(Look::Pressed);
     event->accept();
 }
 
-void FComboFace::mouseReleaseEvent(QMouseEvent *event)
+void FComboFace::mouseReleaseEvent(QMouseEvent* event)
 {
     setLook(rect().contains(event->position().toPoint()) ? Look::Lit : Look::Normal);
     if (event->button() != Qt::LeftButton)
@@ -94,17 +93,16 @@ void FComboFace::mouseReleaseEvent(QMouseEvent *event)
     combo_->dropDown();
 }
 
-void FComboFace::keyPressEvent(QKeyEvent *event)
+void FComboFace::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F4
-        || ((event->modifiers() & Qt::AltModifier) && event->key() == Qt::Key_Down)) {
+    if (event->key() == Qt::Key_F4 || ((event->modifiers() & Qt::AltModifier) && event->key() == Qt::Key_Down)) {
         combo_->dropDown();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-void FComboEdit::focusInEvent(QFocusEvent *event)
+void FComboEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     // The text from the caret to the end is selected.
@@ -112,11 +110,10 @@ void FComboEdit::focusInEvent(QFocusEvent *event)
     setSelection(start, int(text().size()) - start);
 }
 
-void FComboEdit::keyPressEvent(QKeyEvent *event)
+void FComboEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F4
-        || ((event->modifiers() & Qt::AltModifier) && event->key() == Qt::Key_Down)) {
-        if (auto *combo = qobject_cast<FCombo *>(parentWidget()->parentWidget())) {
+    if (event->key() == Qt::Key_F4 || ((event->modifiers() & Qt::AltModifier) && event->key() == Qt::Key_Down)) {
+        if (auto* combo = qobject_cast<FCombo*>(parentWidget()->parentWidget())) {
             combo->dropDown();
             return;
         }
@@ -124,9 +121,9 @@ void FComboEdit::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
-} // namespace detail
+}   // namespace detail
 
-FCombo::FCombo(QWidget *parent)
+FCombo::FCombo(QWidget* parent)
     : QWidget(parent), list_(new QComboBox(this)), face_(new detail::FComboFace(this)),
       edit_(new detail::FComboEdit(face_)), label_(new QLabel(face_))
 {
@@ -161,7 +158,7 @@ int FCombo::listHeight() const { return list_->sizeHint().height(); }
 
 QString FCombo::Text() const { return enabledText_ ? edit_->text() : label_->text(); }
 
-void FCombo::setText(const QString &text)
+void FCombo::setText(const QString& text)
 {
     edit_->setText(text);
     {
@@ -176,7 +173,7 @@ void FCombo::setEnabledText(bool on)
     enabledText_ = on;
     edit_->setVisible(on);
     label_->setVisible(!on);
-    setFocusProxy(on ? static_cast<QWidget *>(edit_) : static_cast<QWidget *>(face_));
+    setFocusProxy(on ? static_cast<QWidget*>(edit_) : static_cast<QWidget*>(face_));
 }
 
 QString FCombo::List(int index) const
@@ -184,7 +181,7 @@ QString FCombo::List(int index) const
     return index >= 0 && index < list_->count() ? list_->itemText(index) : QString();
 }
 
-void FCombo::setList(int index, const QString &text)
+void FCombo::setList(int index, const QString& text)
 {
     if (index >= 0 && index < list_->count())
         list_->setItemText(index, text);
@@ -209,7 +206,7 @@ void FCombo::setListIndex(int index)
     chosen(index);
 }
 
-void FCombo::AddItem(const QString &item, int index, const QString &tag)
+void FCombo::AddItem(const QString& item, int index, const QString& tag)
 {
     const QVariant data = tag.isNull() ? QVariant() : QVariant(tag);
     const QSignalBlocker block(list_);
@@ -252,13 +249,13 @@ QString FCombo::ItemTag(int index) const
     return list_->itemData(index).toString();
 }
 
-void FCombo::setItemTag(int index, const QString &tag)
+void FCombo::setItemTag(int index, const QString& tag)
 {
     if (index >= 0 && index < list_->count())
         list_->setItemData(index, tag);
 }
 
-int FCombo::FindTag(const QString &tag) const
+int FCombo::FindTag(const QString& tag) const
 {
     for (int i = 0; i < list_->count(); ++i)
         if (list_->itemData(i).toString() == tag)
@@ -266,11 +263,10 @@ int FCombo::FindTag(const QString &tag) const
     return -1;
 }
 
-void FCombo::setForeColor(const QColor &color)
+void FCombo::setForeColor(const QColor& color)
 {
     foreColor_ = color;
-    for (QWidget *w : {static_cast<QWidget *>(list_), static_cast<QWidget *>(edit_),
-                       static_cast<QWidget *>(label_)}) {
+    for (QWidget* w : {static_cast<QWidget*>(list_), static_cast<QWidget*>(edit_), static_cast<QWidget*>(label_)}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Text, color);
         p.setColor(QPalette::WindowText, color);
@@ -279,11 +275,10 @@ void FCombo::setForeColor(const QColor &color)
     }
 }
 
-void FCombo::setBackColor(const QColor &color)
+void FCombo::setBackColor(const QColor& color)
 {
     backColor_ = color;
-    for (QWidget *w : {static_cast<QWidget *>(list_), static_cast<QWidget *>(edit_),
-                       static_cast<QWidget *>(label_)}) {
+    for (QWidget* w : {static_cast<QWidget*>(list_), static_cast<QWidget*>(edit_), static_cast<QWidget*>(label_)}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Base, color);
         p.setColor(QPalette::Window, color);
@@ -309,10 +304,7 @@ int FCombo::SetDropdownWidth(int newHeightPixels)
     return 0;
 }
 
-void FCombo::SetCboWidth(int widthTwips)
-{
-    list_->view()->setMinimumWidth(px(widthTwips));
-}
+void FCombo::SetCboWidth(int widthTwips) { list_->view()->setMinimumWidth(px(widthTwips)); }
 
 void FCombo::dropDown()
 {
@@ -349,7 +341,7 @@ void FCombo::layoutParts()
 {
     if (width() < px(kMinWidthTwips)) {
         resize(px(kMinWidthTwips), height());
-        return; // laid out again by the resize
+        return;   // laid out again by the resize
     }
     const int h = height();
     const int w = width();
@@ -362,13 +354,13 @@ void FCombo::layoutParts()
     SetIt();
 }
 
-void FCombo::resizeEvent(QResizeEvent *event)
+void FCombo::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutParts();
 }
 
-void FCombo::changeEvent(QEvent *event)
+void FCombo::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
@@ -377,4 +369,4 @@ void FCombo::changeEvent(QEvent *event)
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

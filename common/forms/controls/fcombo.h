@@ -35,20 +35,20 @@ class FComboFace : public QWidget
     Q_OBJECT
 public:
     enum class Look { Normal, Lit, Pressed };
-    explicit FComboFace(FCombo *combo);
+    explicit FComboFace(FCombo* combo);
     Look look() const { return look_; }
     void setLook(Look look);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    FCombo *combo_;
+    FCombo* combo_;
     Look look_ = Look::Normal;
 };
 
@@ -59,28 +59,28 @@ public:
     using QLineEdit::QLineEdit;
 
 protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
-} // namespace detail
+}   // namespace detail
 
 class FCombo : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FCombo(QWidget *parent = nullptr);
+    explicit FCombo(QWidget* parent = nullptr);
 
     // Text shown: the edit box's while it is shown, otherwise the label's.
     QString Text() const;
     // Shows the text in the edit box and the label; the list selects the item
     // of the same text, or none.
-    void setText(const QString &text);
+    void setText(const QString& text);
 
     bool EnabledText() const { return enabledText_; }
     void setEnabledText(bool on);
 
-    QString List(int index) const; // empty for an index that does not exist
-    void setList(int index, const QString &text);
+    QString List(int index) const;   // empty for an index that does not exist
+    void setList(int index, const QString& text);
     int ListCount() const;
     // -1 for none. Setting an item chooses it as the user would (text taken
     // over, Click raised); an index the list does not have is ignored.
@@ -88,7 +88,7 @@ public:
     void setListIndex(int index);
 
     // Appends (index -1) or inserts an item, optionally with a code tag.
-    void AddItem(const QString &item, int index = -1, const QString &tag = QString());
+    void AddItem(const QString& item, int index = -1, const QString& tag = QString());
     // Returns false when the index does not exist.
     bool RemoveItem(int index);
     // Empties the list, the edit box and the label (Change only while the
@@ -96,22 +96,22 @@ public:
     void Clear();
 
     QString ItemTag(int index) const;
-    void setItemTag(int index, const QString &tag);
+    void setItemTag(int index, const QString& tag);
     // Index of the first item with this tag, -1 for none.
-    int FindTag(const QString &tag) const;
+    int FindTag(const QString& tag) const;
 
     // A free text the container keeps with the control.
     QString Tag() const { return tag_; }
-    void setTag(const QString &tag) { tag_ = tag; }
+    void setTag(const QString& tag) { tag_ = tag; }
 
     QColor ForeColor() const { return foreColor_; }
-    void setForeColor(const QColor &color);
+    void setForeColor(const QColor& color);
     QColor BackColor() const { return backColor_; }
-    void setBackColor(const QColor &color);
+    void setBackColor(const QColor& color);
 
-    void SetF();    // focus into the edit box (nothing while it is hidden)
-    void SelAll();  // selects the whole text of the edit box
-    void SetIt();   // redraws the face in its normal look
+    void SetF();     // focus into the edit box (nothing while it is hidden)
+    void SelAll();   // selects the whole text of the edit box
+    void SetIt();    // redraws the face in its normal look
     // Height in pixels of the dropped list; returns 0.
     int SetDropdownWidth(int newHeightPixels);
     // Width of the dropped list in twips, until the next resize.
@@ -121,10 +121,10 @@ public:
     void dropDown();
 
     // Inner parts, for tests and forms that need more.
-    QComboBox *listControl() const { return list_; }
-    QLineEdit *editBox() const { return edit_; }
-    QLabel *label() const { return label_; }
-    detail::FComboFace *face() const { return face_; }
+    QComboBox* listControl() const { return list_; }
+    QLineEdit* editBox() const { return edit_; }
+    QLabel* label() const { return label_; }
+    detail::FComboFace* face() const { return face_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -135,8 +135,8 @@ signals:
     void Expand();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     friend class detail::FComboFace;
@@ -145,14 +145,14 @@ private:
     void layoutParts();
     int listHeight() const;
 
-    QComboBox *list_;
-    detail::FComboFace *face_;
-    detail::FComboEdit *edit_;
-    QLabel *label_;
+    QComboBox* list_;
+    detail::FComboFace* face_;
+    detail::FComboEdit* edit_;
+    QLabel* label_;
     bool enabledText_ = true;
     QString tag_;
     QColor foreColor_;
     QColor backColor_ = Qt::white;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -27,9 +27,9 @@ const QColor kFrameColor(10, 36, 106);
 class MaskStyle : public QProxyStyle
 {
 public:
-    explicit MaskStyle(QChar mask) : mask_(mask) {}
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
+    explicit MaskStyle(QChar mask) : mask_(mask) { }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
     {
         if (hint == SH_LineEdit_PasswordCharacter)
             return mask_.unicode();
@@ -40,11 +40,11 @@ private:
     QChar mask_;
 };
 
-} // namespace
+}   // namespace
 
 namespace detail {
 
-FTextBoxEdit::FTextBoxEdit(FTextBox *box) : QLineEdit(box), box_(box)
+FTextBoxEdit::FTextBoxEdit(FTextBox* box) : QLineEdit(box), box_(box)
 {
     setFrame(false);
     setMouseTracking(true);
@@ -59,14 +59,14 @@ void FTextBoxEdit::pasteFiltered()
     const QString pasted = QApplication::clipboard()->text();
     for (const QChar c : pasted) {
         if (c.unicode() < 32)
-            continue; // line breaks and tabs do not belong in a one-line box
+            continue;   // line breaks and tabs do not belong in a one-line box
         const qint16 code = box_->filterCharacter(KeyCodeOf(c));
         if (code != 0)
             box_->insertCode(code);
     }
 }
 
-void FTextBoxEdit::keyPressEvent(QKeyEvent *event)
+void FTextBoxEdit::keyPressEvent(QKeyEvent* event)
 {
     qint16 code = KeyDownCodeOf(event);
     const qint16 original = code;
@@ -121,7 +121,7 @@ void FTextBoxEdit::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
-void FTextBoxEdit::keyReleaseEvent(QKeyEvent *event)
+void FTextBoxEdit::keyReleaseEvent(QKeyEvent* event)
 {
     qint16 code = KeyDownCodeOf(event);
     qint16 shift = ShiftStateOf(event->modifiers());
@@ -129,7 +129,7 @@ void FTextBoxEdit::keyReleaseEvent(QKeyEvent *event)
     QLineEdit::keyReleaseEvent(event);
 }
 
-void FTextBoxEdit::inputMethodEvent(QInputMethodEvent *event)
+void FTextBoxEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     const QString commit = event->commitString();
     if (commit.isEmpty()) {
@@ -150,10 +150,10 @@ void FTextBoxEdit::inputMethodEvent(QInputMethodEvent *event)
     event->accept();
 }
 
-void FTextBoxEdit::contextMenuEvent(QContextMenuEvent *event)
+void FTextBoxEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu *menu = createStandardContextMenu();
-    if (QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
+    QMenu* menu = createStandardContextMenu();
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
         disconnect(paste, &QAction::triggered, nullptr, nullptr);
         connect(paste, &QAction::triggered, this, &FTextBoxEdit::pasteFiltered);
     }
@@ -161,8 +161,7 @@ void FTextBoxEdit::contextMenuEvent(QContextMenuEvent *event)
     menu->popup(event->globalPos());
 }
 
-static void raiseMouse(FTextBox *box, QMouseEvent *event,
-                       void (FTextBox::*signal)(qint16 &, qint16 &, float &, float &),
+static void raiseMouse(FTextBox* box, QMouseEvent* event, void (FTextBox::*signal)(qint16&, qint16&, float&, float&),
                        Qt::MouseButtons buttons)
 {
     qint16 button = MouseButtonCodeOf(buttons);
@@ -172,14 +171,14 @@ static void raiseMouse(FTextBox *box, QMouseEvent *event,
     emit(box->*signal)(button, shift, x, y);
 }
 
-void FTextBoxEdit::mousePressEvent(QMouseEvent *event)
+void FTextBoxEdit::mousePressEvent(QMouseEvent* event)
 {
     raiseMouse(box_, event, &FTextBox::MouseDown, event->button());
     box_->pressed_ = event->button() == Qt::LeftButton;
     QLineEdit::mousePressEvent(event);
 }
 
-void FTextBoxEdit::mouseMoveEvent(QMouseEvent *event)
+void FTextBoxEdit::mouseMoveEvent(QMouseEvent* event)
 {
     raiseMouse(box_, event, &FTextBox::MouseMove, event->buttons());
     QLineEdit::mouseMoveEvent(event);
@@ -190,24 +189,24 @@ void FTextBoxEdit::mouseMoveEvent(QMouseEvent *event)
     }
 }
 
-void FTextBoxEdit::mouseReleaseEvent(QMouseEvent *event)
+void FTextBoxEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     raiseMouse(box_, event, &FTextBox::MouseUp, event->button());
     QLineEdit::mouseReleaseEvent(event);
-    const bool click = box_->pressed_ && event->button() == Qt::LeftButton
-                       && rect().contains(event->position().toPoint());
+    const bool click =
+        box_->pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     box_->pressed_ = false;
     if (click)
         emit box_->Click();
 }
 
-void FTextBoxEdit::mouseDoubleClickEvent(QMouseEvent *event)
+void FTextBoxEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QLineEdit::mouseDoubleClickEvent(event);
     emit box_->DblClick();
 }
 
-void FTextBoxEdit::focusInEvent(QFocusEvent *event)
+void FTextBoxEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     if (box_->autoSelAll_)
@@ -215,7 +214,7 @@ void FTextBoxEdit::focusInEvent(QFocusEvent *event)
     emit box_->GotFocus();
 }
 
-void FTextBoxEdit::focusOutEvent(QFocusEvent *event)
+void FTextBoxEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     // The frame goes, but the box stays "entered" until the pointer leaves.
@@ -224,9 +223,9 @@ void FTextBoxEdit::focusOutEvent(QFocusEvent *event)
     emit box_->LostFocus();
 }
 
-} // namespace detail
+}   // namespace detail
 
-FTextBox::FTextBox(QWidget *parent) : QWidget(parent), edit_(new detail::FTextBoxEdit(this))
+FTextBox::FTextBox(QWidget* parent) : QWidget(parent), edit_(new detail::FTextBoxEdit(this))
 {
     setFixedHeight(px(kHeightTwips));
     resize(px(kDesignWidthTwips), px(kHeightTwips));
@@ -241,37 +240,25 @@ FTextBox::FTextBox(QWidget *parent) : QWidget(parent), edit_(new detail::FTextBo
 // The field goes first: left to QWidget's destructor, a focused field would get
 // its focus-out while the box around it is no longer an FTextBox, and raise
 // LostFocus from the half-destroyed box.
-FTextBox::~FTextBox()
-{
-    delete edit_;
-}
+FTextBox::~FTextBox() { delete edit_; }
 
-QSize FTextBox::sizeHint() const
-{
-    return {px(kDesignWidthTwips), px(kHeightTwips)};
-}
+QSize FTextBox::sizeHint() const { return {px(kDesignWidthTwips), px(kHeightTwips)}; }
 
 QString FTextBox::Text() const { return edit_->text(); }
 // As in the edit controls the suite's windows come from, the length limit binds what the user
 // types, not the text the program puts in: a computed total longer than the box's limit is shown
 // whole (and read back whole), never cut. The field's own limit widens to such a text and
 // narrows again once the text fits the box's limit.
-void FTextBox::setText(const QString &text)
+void FTextBox::setText(const QString& text)
 {
     if (maxLength_ > 0 && text.size() > maxLength_)
         edit_->setMaxLength(int(text.size()));
     edit_->setText(text);
 }
 
-int FTextBox::SelStart() const
-{
-    return edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
-}
+int FTextBox::SelStart() const { return edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition(); }
 
-void FTextBox::setSelStart(int start)
-{
-    edit_->setCursorPosition(qBound(0, start, int(edit_->text().size())));
-}
+void FTextBox::setSelStart(int start) { edit_->setCursorPosition(qBound(0, start, int(edit_->text().size()))); }
 
 int FTextBox::SelLength() const { return edit_->selectionLength(); }
 
@@ -283,22 +270,22 @@ void FTextBox::setSelLength(int length)
 }
 
 QString FTextBox::SelText() const { return edit_->selectedText(); }
-void FTextBox::setSelText(const QString &text) { edit_->insert(text); }
+void FTextBox::setSelText(const QString& text) { edit_->insert(text); }
 
-void FTextBox::setPasswordChar(const QString &mask)
+void FTextBox::setPasswordChar(const QString& mask)
 {
     passwordChar_ = mask.left(1);
-    QStyle *old = edit_->style();
+    QStyle* old = edit_->style();
     if (passwordChar_.isEmpty()) {
         edit_->setEchoMode(QLineEdit::Normal);
         edit_->setStyle(nullptr);
     } else {
-        auto *style = new MaskStyle(passwordChar_[0]);
+        auto* style = new MaskStyle(passwordChar_[0]);
         style->setParent(edit_);
         edit_->setStyle(style);
         edit_->setEchoMode(QLineEdit::Password);
     }
-    if (dynamic_cast<MaskStyle *>(old))
+    if (dynamic_cast<MaskStyle*>(old))
         old->deleteLater();
 }
 
@@ -325,7 +312,7 @@ void FTextBox::setAlignment(int alignment)
     edit_->setAlignment(a | Qt::AlignVCenter);
 }
 
-void FTextBox::setBackColor(const QColor &color)
+void FTextBox::setBackColor(const QColor& color)
 {
     backColor_ = color;
     applyColors();
@@ -333,7 +320,7 @@ void FTextBox::setBackColor(const QColor &color)
 
 QColor FTextBox::ForeColor() const { return edit_->palette().color(QPalette::Text); }
 
-void FTextBox::setForeColor(const QColor &color)
+void FTextBox::setForeColor(const QColor& color)
 {
     QPalette p = edit_->palette();
     p.setColor(QPalette::Text, color);
@@ -350,14 +337,29 @@ void FTextBox::applyColors()
     setPalette(own);
 }
 
-void FTextBox::applyFont(const QFont &font) { edit_->setFont(font); }
+void FTextBox::applyFont(const QFont& font) { edit_->setFont(font); }
 
 bool FTextBox::FontBold() const { return edit_->font().bold(); }
-void FTextBox::setFontBold(bool on) { QFont f = edit_->font(); f.setBold(on); applyFont(f); }
+void FTextBox::setFontBold(bool on)
+{
+    QFont f = edit_->font();
+    f.setBold(on);
+    applyFont(f);
+}
 bool FTextBox::FontItalic() const { return edit_->font().italic(); }
-void FTextBox::setFontItalic(bool on) { QFont f = edit_->font(); f.setItalic(on); applyFont(f); }
+void FTextBox::setFontItalic(bool on)
+{
+    QFont f = edit_->font();
+    f.setItalic(on);
+    applyFont(f);
+}
 QString FTextBox::FontName() const { return edit_->font().family(); }
-void FTextBox::setFontName(const QString &name) { QFont f = edit_->font(); f.setFamily(name); applyFont(f); }
+void FTextBox::setFontName(const QString& name)
+{
+    QFont f = edit_->font();
+    f.setFamily(name);
+    applyFont(f);
+}
 double FTextBox::FontSize() const { return edit_->font().pointSizeF(); }
 void FTextBox::setFontSize(double points)
 {
@@ -368,9 +370,19 @@ void FTextBox::setFontSize(double points)
     applyFont(f);
 }
 bool FTextBox::FontStrikethru() const { return edit_->font().strikeOut(); }
-void FTextBox::setFontStrikethru(bool on) { QFont f = edit_->font(); f.setStrikeOut(on); applyFont(f); }
+void FTextBox::setFontStrikethru(bool on)
+{
+    QFont f = edit_->font();
+    f.setStrikeOut(on);
+    applyFont(f);
+}
 bool FTextBox::FontUnderline() const { return edit_->font().underline(); }
-void FTextBox::setFontUnderline(bool on) { QFont f = edit_->font(); f.setUnderline(on); applyFont(f); }
+void FTextBox::setFontUnderline(bool on)
+{
+    QFont f = edit_->font();
+    f.setUnderline(on);
+    applyFont(f);
+}
 
 qint16 FTextBox::filterCharacter(qint16 key)
 {
@@ -418,7 +430,7 @@ void FTextBox::setLook(Look look)
     update();
 }
 
-void FTextBox::resizeEvent(QResizeEvent *event)
+void FTextBox::resizeEvent(QResizeEvent* event)
 {
     if (event)
         QWidget::resizeEvent(event);
@@ -430,7 +442,7 @@ void FTextBox::resizeEvent(QResizeEvent *event)
         edit_->setGeometry(1, 1, qMax(0, w - 2), qMax(0, h - 2 - 1));
 }
 
-void FTextBox::paintEvent(QPaintEvent *)
+void FTextBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (look_ == Look::Shell) {
@@ -446,7 +458,7 @@ void FTextBox::paintEvent(QPaintEvent *)
     }
 }
 
-void FTextBox::leaveEvent(QEvent *event)
+void FTextBox::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
     frameShown_ = false;
@@ -454,4 +466,4 @@ void FTextBox::leaveEvent(QEvent *event)
     update();
 }
 
-} // namespace qorv
+}   // namespace qorv

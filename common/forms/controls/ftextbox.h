@@ -30,46 +30,46 @@ class FTextBoxEdit : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit FTextBoxEdit(FTextBox *box);
+    explicit FTextBoxEdit(FTextBox* box);
     void pasteFiltered();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    FTextBox *box_;
+    FTextBox* box_;
 };
-} // namespace detail
+}   // namespace detail
 
 class FTextBox : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FTextBox(QWidget *parent = nullptr);
+    explicit FTextBox(QWidget* parent = nullptr);
     ~FTextBox() override;
 
     // Text and selection of the text field.
     QString Text() const;
-    void setText(const QString &text);
+    void setText(const QString& text);
     int SelStart() const;
     void setSelStart(int start);
     int SelLength() const;
     void setSelLength(int length);
     QString SelText() const;
-    void setSelText(const QString &text); // replaces the selection
+    void setSelText(const QString& text);   // replaces the selection
 
     // Mask character ("" shows the text; "*" masks every character).
     QString PasswordChar() const { return passwordChar_; }
-    void setPasswordChar(const QString &mask);
+    void setPasswordChar(const QString& mask);
     // 0: no limit. Numeric mode counts against it.
     int MaxLength() const { return maxLength_; }
     void setMaxLength(int length);
@@ -90,15 +90,15 @@ public:
     void setAutoSelAll(bool on) { autoSelAll_ = on; }
 
     QColor BackColor() const { return backColor_; }
-    void setBackColor(const QColor &color);
+    void setBackColor(const QColor& color);
     QColor ForeColor() const;
-    void setForeColor(const QColor &color);
+    void setForeColor(const QColor& color);
     bool FontBold() const;
     void setFontBold(bool on);
     bool FontItalic() const;
     void setFontItalic(bool on);
     QString FontName() const;
-    void setFontName(const QString &name);
+    void setFontName(const QString& name);
     double FontSize() const;
     void setFontSize(double points);
     bool FontStrikethru() const;
@@ -113,30 +113,30 @@ public:
     void setLook(Look look);
 
     // The inner text field, for forms that need more of it.
-    QLineEdit *textField() const { return edit_; }
+    QLineEdit* textField() const { return edit_; }
     // Whether the hover frame is drawn now.
     bool frameShown() const { return frameDrawn_; }
 
     QSize sizeHint() const override;
 
 signals:
-    void KeyDown(qint16 &KeyCode, qint16 &Shift);
-    void KeyPress(qint16 &KeyAscii);
-    void KeyUp(qint16 &KeyCode, qint16 &Shift);
+    void KeyDown(qint16& KeyCode, qint16& Shift);
+    void KeyPress(qint16& KeyAscii);
+    void KeyUp(qint16& KeyCode, qint16& Shift);
     void Change();
     // Button 1 left, 2 right, 4 middle; X and Y in twips inside the text field.
-    void MouseDown(qint16 &Button, qint16 &Shift, float &X, float &Y);
-    void MouseMove(qint16 &Button, qint16 &Shift, float &X, float &Y);
-    void MouseUp(qint16 &Button, qint16 &Shift, float &X, float &Y);
+    void MouseDown(qint16& Button, qint16& Shift, float& X, float& Y);
+    void MouseMove(qint16& Button, qint16& Shift, float& X, float& Y);
+    void MouseUp(qint16& Button, qint16& Shift, float& X, float& Y);
     void Click();
     void DblClick();
     void GotFocus();
     void LostFocus();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     friend class detail::FTextBoxEdit;
@@ -147,9 +147,9 @@ private:
     void insertCode(qint16 code);
     void onTextChanged();
     void applyColors();
-    void applyFont(const QFont &font);
+    void applyFont(const QFont& font);
 
-    detail::FTextBoxEdit *edit_;
+    detail::FTextBoxEdit* edit_;
     QColor backColor_ = Qt::white;
     QString passwordChar_;
     int maxLength_ = 0;
@@ -157,10 +157,10 @@ private:
     bool isNumber_ = false;
     int afterDecimal_ = 2;
     bool autoSelAll_ = false;
-    bool frameShown_ = false; // entered: the frame comes back only after leaving
+    bool frameShown_ = false;   // entered: the frame comes back only after leaving
     bool frameDrawn_ = false;
     bool pressed_ = false;
     Look look_ = Look::Standard;
 };
 
-} // namespace qorv
+}   // namespace qorv

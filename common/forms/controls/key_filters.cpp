@@ -17,12 +17,9 @@ constexpr qint16 kBackspace = 8;
 bool isDigit(qint16 key) { return key >= '0' && key <= '9'; }
 bool isLetter(qint16 key) { return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z'); }
 
-} // namespace
+}   // namespace
 
-qint16 KeyCodeOf(QChar c)
-{
-    return qint16(ansiCode(c));
-}
+qint16 KeyCodeOf(QChar c) { return qint16(ansiCode(c)); }
 
 QChar CharOfKeyCode(qint16 code)
 {
@@ -32,11 +29,11 @@ QChar CharOfKeyCode(qint16 code)
     return text.size() == 1 ? text[0] : QChar();
 }
 
-qint16 KeyDownCodeOf(const QKeyEvent *event)
+qint16 KeyDownCodeOf(const QKeyEvent* event)
 {
     const int key = event->key();
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return qint16(key); // same codes as the letters
+        return qint16(key);   // same codes as the letters
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return qint16(key);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
@@ -99,13 +96,13 @@ qint16 MouseButtonCodeOf(Qt::MouseButtons buttons)
     return code;
 }
 
-void FilterSingleByteKey(qint16 &key)
+void FilterSingleByteKey(qint16& key)
 {
     if (quint16(key) >= 256)
         key = 0;
 }
 
-void FilterAlnumKey(qint16 &key, bool baseDataBuild)
+void FilterAlnumKey(qint16& key, bool baseDataBuild)
 {
     if (isLetter(key) || isDigit(key))
         return;
@@ -114,41 +111,40 @@ void FilterAlnumKey(qint16 &key, bool baseDataBuild)
     key = 0;
 }
 
-void FilterDigitKey(qint16 &key)
+void FilterDigitKey(qint16& key)
 {
     if (!isDigit(key) && key != kBackspace)
         key = 0;
 }
 
-void FilterDigitDashKey(qint16 &key)
+void FilterDigitDashKey(qint16& key)
 {
     if (!isDigit(key) && key != '-' && key != kBackspace)
         key = 0;
 }
 
-void FilterIntegerKey(int caret, qint16 &key)
+void FilterIntegerKey(int caret, qint16& key)
 {
     if (isDigit(key) || key == kBackspace || (key == '-' && caret == 0))
         return;
     key = 0;
 }
 
-void FilterSignedDecimalKey(const QString &text, int caret, qint16 &key)
+void FilterSignedDecimalKey(const QString& text, int caret, qint16& key)
 {
-    if (isDigit(key) || key == kBackspace || (key == '.' && !text.contains(u'.'))
-        || (key == '-' && caret == 0))
+    if (isDigit(key) || key == kBackspace || (key == '.' && !text.contains(u'.')) || (key == '-' && caret == 0))
         return;
     key = 0;
 }
 
-void FilterDecimalKey(const QString &text, qint16 &key)
+void FilterDecimalKey(const QString& text, qint16& key)
 {
     if (isDigit(key) || key == kBackspace || (key == '.' && !text.contains(u'.')))
         return;
     key = 0;
 }
 
-void FilterKeyByType(const QString &text, int caret, int dataType, qint16 &key, bool baseDataBuild)
+void FilterKeyByType(const QString& text, int caret, int dataType, qint16& key, bool baseDataBuild)
 {
     switch (dataType) {
     case 1: FilterSingleByteKey(key); break;
@@ -167,7 +163,7 @@ void FilterKeyByType(const QString &text, int caret, int dataType, qint16 &key, 
     }
 }
 
-bool IsNumericText(const QString &text)
+bool IsNumericText(const QString& text)
 {
     const QString t = text.trimmed();
     int i = 0;
@@ -186,7 +182,7 @@ bool IsNumericText(const QString &text)
     return digit;
 }
 
-bool CleanTextByType(QString &text, int &caret, int dataType, CleanOptions options)
+bool CleanTextByType(QString& text, int& caret, int dataType, CleanOptions options)
 {
     const bool numericType = dataType == 4 || dataType == 6 || (dataType >= 10 && dataType <= 12);
     const QString trimmed = text.trimmed();
@@ -222,7 +218,7 @@ bool CleanTextByType(QString &text, int &caret, int dataType, CleanOptions optio
     return changed;
 }
 
-void LimitNumberDigits(QString &text, int &caret, int wholeDigits, int decimals)
+void LimitNumberDigits(QString& text, int& caret, int wholeDigits, int decimals)
 {
     if (wholeDigits < 0)
         return;
@@ -251,7 +247,7 @@ void LimitNumberDigits(QString &text, int &caret, int wholeDigits, int decimals)
             whole = QStringLiteral("0");
             ++pos;
         }
-        auto allDigits = [](const QString &s) {
+        auto allDigits = [](const QString& s) {
             for (const QChar c : s)
                 if (!(c.isDigit() && c.unicode() < 0x80))
                     return false;
@@ -273,8 +269,7 @@ void LimitNumberDigits(QString &text, int &caret, int wholeDigits, int decimals)
     caret = qBound(0, pos, int(text.size()));
 }
 
-bool NumericBoxAccepts(qint16 key, const QString &text, int selStart, int selLength,
-                       int maxLength, int afterDecimal)
+bool NumericBoxAccepts(qint16 key, const QString& text, int selStart, int selLength, int maxLength, int afterDecimal)
 {
     if (key == 13 || key == kBackspace)
         return true;
@@ -289,7 +284,7 @@ bool NumericBoxAccepts(qint16 key, const QString &text, int selStart, int selLen
         if (length - selStart > afterDecimal)
             return false;
     }
-    const int p = int(text.indexOf(u'.')) + 1; // 1-based, 0 when none
+    const int p = int(text.indexOf(u'.')) + 1;   // 1-based, 0 when none
     if (p > 0 && selStart >= p) {
         if (length + 1 - p > afterDecimal || selStart + 1 - p > afterDecimal)
             return false;
@@ -310,8 +305,7 @@ bool NumericBoxAccepts(qint16 key, const QString &text, int selStart, int selLen
 
 namespace {
 
-template <class Box>
-void cleanBox(Box *box, int dataType, CleanOptions options)
+template <class Box> void cleanBox(Box* box, int dataType, CleanOptions options)
 {
     QString text = box->text();
     int caret = box->cursorPosition();
@@ -321,8 +315,7 @@ void cleanBox(Box *box, int dataType, CleanOptions options)
     }
 }
 
-template <class Box>
-void limitBox(Box *box, int wholeDigits, int decimals)
+template <class Box> void limitBox(Box* box, int wholeDigits, int decimals)
 {
     QString text = box->text();
     int caret = box->cursorPosition();
@@ -332,37 +325,37 @@ void limitBox(Box *box, int wholeDigits, int decimals)
     box->setCursorPosition(caret);
 }
 
-} // namespace
+}   // namespace
 
-void FilterKeyByType(const FTextBox *box, int dataType, qint16 &key, bool baseDataBuild)
+void FilterKeyByType(const FTextBox* box, int dataType, qint16& key, bool baseDataBuild)
 {
     FilterKeyByType(box->Text(), box->SelStart(), dataType, key, baseDataBuild);
 }
 
-void FilterKeyByType(const QLineEdit *box, int dataType, qint16 &key, bool baseDataBuild)
+void FilterKeyByType(const QLineEdit* box, int dataType, qint16& key, bool baseDataBuild)
 {
     const int caret = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
     FilterKeyByType(box->text(), caret, dataType, key, baseDataBuild);
 }
 
-void CleanTextByType(FTextBox *box, int dataType, CleanOptions options)
+void CleanTextByType(FTextBox* box, int dataType, CleanOptions options)
 {
     cleanBox(box->textField(), dataType, options);
 }
 
-void CleanTextByType(QLineEdit *box, int dataType, CleanOptions options) { cleanBox(box, dataType, options); }
+void CleanTextByType(QLineEdit* box, int dataType, CleanOptions options) { cleanBox(box, dataType, options); }
 
-void LimitNumberDigits(FTextBox *box, int wholeDigits, int decimals)
+void LimitNumberDigits(FTextBox* box, int wholeDigits, int decimals)
 {
     limitBox(box->textField(), wholeDigits, decimals);
 }
 
-void LimitNumberDigits(QLineEdit *box, int wholeDigits, int decimals) { limitBox(box, wholeDigits, decimals); }
+void LimitNumberDigits(QLineEdit* box, int wholeDigits, int decimals) { limitBox(box, wholeDigits, decimals); }
 
-void installTypeFilter(FTextBox *box, int dataType, int wholeDigits, int decimals, CleanOptions options)
+void installTypeFilter(FTextBox* box, int dataType, int wholeDigits, int decimals, CleanOptions options)
 {
     const bool numeric = dataType >= 3 && dataType <= 12 && dataType != 7;
-    QObject::connect(box, &FTextBox::KeyPress, box, [box, dataType, options](qint16 &key) {
+    QObject::connect(box, &FTextBox::KeyPress, box, [box, dataType, options](qint16& key) {
         FilterKeyByType(box, dataType, key, options.baseDataBuild);
     });
     auto busy = std::make_shared<bool>(false);
@@ -378,4 +371,4 @@ void installTypeFilter(FTextBox *box, int dataType, int wholeDigits, int decimal
     });
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -26,7 +26,7 @@ QChar CharOfKeyCode(qint16 code);
 
 // Key-down codes as the forms test them (65..90 letters, 112.. F1.., 13 Enter,
 // 37..40 arrows ...) and the shift state (1 Shift, 2 Ctrl, 4 Alt).
-qint16 KeyDownCodeOf(const QKeyEvent *event);
+qint16 KeyDownCodeOf(const QKeyEvent* event);
 qint16 ShiftStateOf(Qt::KeyboardModifiers modifiers);
 // The button code of the mouse events (1 left, 2 right, 4 middle, added up).
 qint16 MouseButtonCodeOf(Qt::MouseButtons buttons);
@@ -34,28 +34,27 @@ qint16 MouseButtonCodeOf(Qt::MouseButtons buttons);
 // --- Filters deciding on the code alone -----------------------------------
 
 // Keeps every code below 256 read as unsigned: swallows double-byte characters.
-void FilterSingleByteKey(qint16 &key);
+void FilterSingleByteKey(qint16& key);
 // Letters and digits. The base-data library's build also keeps every code up
 // to 52 (control keys, blank, "!".."/", double-byte characters); the other
 // libraries keep only letters, digits and Backspace.
-void FilterAlnumKey(qint16 &key, bool baseDataBuild = false);
+void FilterAlnumKey(qint16& key, bool baseDataBuild = false);
 // Digits and Backspace.
-void FilterDigitKey(qint16 &key);
+void FilterDigitKey(qint16& key);
 // Digits, "-" and Backspace (the operation-date box of the login window).
-void FilterDigitDashKey(qint16 &key);
+void FilterDigitDashKey(qint16& key);
 
 // --- Filters that also look at the box's text and caret -------------------
 
 // Digits, Backspace, "-" when the caret stands at position 0.
-void FilterIntegerKey(int caret, qint16 &key);
+void FilterIntegerKey(int caret, qint16& key);
 // Digits, Backspace, "." when the text holds none yet, "-" at position 0.
-void FilterSignedDecimalKey(const QString &text, int caret, qint16 &key);
+void FilterSignedDecimalKey(const QString& text, int caret, qint16& key);
 // Digits, Backspace, "." when the text holds none yet.
-void FilterDecimalKey(const QString &text, qint16 &key);
+void FilterDecimalKey(const QString& text, qint16& key);
 
 // Data types 1..12 of the header-box layouts; other types leave the key alone.
-void FilterKeyByType(const QString &text, int caret, int dataType, qint16 &key,
-                     bool baseDataBuild = false);
+void FilterKeyByType(const QString& text, int caret, int dataType, qint16& key, bool baseDataBuild = false);
 
 // Rewrites a box's text after a change (typed or pasted): drops apostrophes
 // and what the type does not allow, and for the numeric types 4, 6, 10, 11
@@ -68,32 +67,31 @@ struct CleanOptions
     bool baseDataBuild = false;
     bool clearNonNumbers = true;
 };
-bool CleanTextByType(QString &text, int &caret, int dataType, CleanOptions options = {});
+bool CleanTextByType(QString& text, int& caret, int dataType, CleanOptions options = {});
 
 // Cuts a number to `wholeDigits` digits before the point (the minus sign
 // counts as one of them) and `decimals` after it, dropping whatever stands
 // before a "-", and puts "0" in front of a leading point. The caret is kept
 // (moved one place right when a "0" was put in front). A whole-part limit
 // below zero means the number options are missing: nothing is cut.
-void LimitNumberDigits(QString &text, int &caret, int wholeDigits, int decimals);
+void LimitNumberDigits(QString& text, int& caret, int wholeDigits, int decimals);
 
 // The numeric mode of the text box: may a key with this code be typed into
 // `text` with the given selection? Enter and Backspace always pass; then
 // digits, and one point only when the box has decimal places, with digits
 // behind it only up to them, within maxLength (0: no limit, the box then takes
 // a key only over a whole selection).
-bool NumericBoxAccepts(qint16 key, const QString &text, int selStart, int selLength,
-                       int maxLength, int afterDecimal);
+bool NumericBoxAccepts(qint16 key, const QString& text, int selStart, int selLength, int maxLength, int afterDecimal);
 
 // --- The same on a box ------------------------------------------------------
 
-void FilterKeyByType(const FTextBox *box, int dataType, qint16 &key, bool baseDataBuild = false);
-void FilterKeyByType(const QLineEdit *box, int dataType, qint16 &key, bool baseDataBuild = false);
+void FilterKeyByType(const FTextBox* box, int dataType, qint16& key, bool baseDataBuild = false);
+void FilterKeyByType(const QLineEdit* box, int dataType, qint16& key, bool baseDataBuild = false);
 // Rewrite the box's text and caret when they change.
-void CleanTextByType(FTextBox *box, int dataType, CleanOptions options = {});
-void CleanTextByType(QLineEdit *box, int dataType, CleanOptions options = {});
-void LimitNumberDigits(FTextBox *box, int wholeDigits, int decimals);
-void LimitNumberDigits(QLineEdit *box, int wholeDigits, int decimals);
+void CleanTextByType(FTextBox* box, int dataType, CleanOptions options = {});
+void CleanTextByType(QLineEdit* box, int dataType, CleanOptions options = {});
+void LimitNumberDigits(FTextBox* box, int wholeDigits, int decimals);
+void LimitNumberDigits(QLineEdit* box, int wholeDigits, int decimals);
 
 // Wires a header box as the forms do: keys filtered by the data type as they
 // are typed (or pasted), and after every change the text cleaned and, for a
@@ -105,11 +103,10 @@ void LimitNumberDigits(QLineEdit *box, int wholeDigits, int decimals);
 //
 //   installTypeFilter(box, 11, login.AmountDigits - login.AmountDecimals - 1,
 //                     login.AmountDecimals);
-void installTypeFilter(FTextBox *box, int dataType, int wholeDigits, int decimals,
-                       CleanOptions options = {});
+void installTypeFilter(FTextBox* box, int dataType, int wholeDigits, int decimals, CleanOptions options = {});
 
 // True when `text` reads as a number (optional blanks and sign, digits with
 // at most one point, at least one digit).
-bool IsNumericText(const QString &text);
+bool IsNumericText(const QString& text);
 
-} // namespace qorv
+}   // namespace qorv

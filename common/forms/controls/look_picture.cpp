@@ -12,14 +12,14 @@ namespace {
 constexpr int kMinZoom = 10;
 constexpr int kMaxZoom = 1000;
 constexpr int kZoomStep = 10;
-} // namespace
+}   // namespace
 
-LookPicture::LookPicture(QWidget *parent) : QDialog(parent), view_(new SuperPicCtl(this))
+LookPicture::LookPicture(QWidget* parent) : QDialog(parent), view_(new SuperPicCtl(this))
 {
     setObjectName(QStringLiteral("LookPicture"));
     setWindowTitle(QStringLiteral("物料图片"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     view_->setObjectName(QStringLiteral("SuperPicCtl1"));
     view_->setBackColor(palette().color(QPalette::Base));
@@ -40,11 +40,11 @@ LookPicture::LookPicture(QWidget *parent) : QDialog(parent), view_(new SuperPicC
     });
 }
 
-bool LookPicture::LoadImage(const QByteArray &bytes) { return view_->LoadImage(bytes); }
+bool LookPicture::LoadImage(const QByteArray& bytes) { return view_->LoadImage(bytes); }
 
 void LookPicture::showModal() { execModal(*this); }
 
-void LookPicture::showMaterialPicture(QWidget *parent, const std::function<QByteArray()> &fetch)
+void LookPicture::showMaterialPicture(QWidget* parent, const std::function<QByteArray()>& fetch)
 {
     LookPicture window(parent);
     if (fetch) {
@@ -55,12 +55,12 @@ void LookPicture::showMaterialPicture(QWidget *parent, const std::function<QByte
     window.showModal();
 }
 
-void LookPicture::showEvent(QShowEvent *event)
+void LookPicture::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!centred_) {
         centred_ = true;
-        if (QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
             move(area.x() + (area.width() - frameGeometry().width()) / 2,
                  area.y() + (area.height() - frameGeometry().height()) / 2);
@@ -68,7 +68,7 @@ void LookPicture::showEvent(QShowEvent *event)
     }
 }
 
-void LookPicture::resizeEvent(QResizeEvent *event)
+void LookPicture::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     // Keep the scroll position across maximise/minimise and back: it is stored
@@ -79,4 +79,4 @@ void LookPicture::resizeEvent(QResizeEvent *event)
     view_->RecallPosition();
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -26,27 +26,27 @@ class LookPicture : public QDialog
 {
     Q_OBJECT
 public:
-    explicit LookPicture(QWidget *parent = nullptr);
+    explicit LookPicture(QWidget* parent = nullptr);
 
     // Shows the picture held in `bytes` at 100 percent; false (and an empty
     // view) when the bytes are no picture.
-    bool LoadImage(const QByteArray &bytes);
+    bool LoadImage(const QByteArray& bytes);
     // Runs the window modally through the dialog door; returns when closed.
     void showModal();
 
     // Opens the window modally on the picture `fetch` returns (the material
     // card passes a reader of the material's MPicture column).
-    static void showMaterialPicture(QWidget *parent, const std::function<QByteArray()> &fetch);
+    static void showMaterialPicture(QWidget* parent, const std::function<QByteArray()>& fetch);
 
-    SuperPicCtl *SuperPicCtl1() const { return view_; }
+    SuperPicCtl* SuperPicCtl1() const { return view_; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    SuperPicCtl *view_;
+    SuperPicCtl* view_;
     bool centred_ = false;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -12,7 +12,7 @@ namespace {
 class SplitterLimit : public QObject
 {
 public:
-    SplitterLimit(QSplitter &splitter, int least, int reserve, bool upperWins)
+    SplitterLimit(QSplitter& splitter, int least, int reserve, bool upperWins)
         : QObject(&splitter), splitter_(splitter), least_(least), reserve_(reserve), upperWins_(upperWins)
     {
         splitter.setChildrenCollapsible(false);
@@ -20,7 +20,7 @@ public:
         connect(&splitter, &QSplitter::splitterMoved, this, &SplitterLimit::apply);
     }
 
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == &splitter_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
             apply();
@@ -35,7 +35,8 @@ private:
             return;
         const int total = sizes.at(0) + sizes.at(1);
         const int extent = splitter_.orientation() == Qt::Horizontal ? splitter_.width() : splitter_.height();
-        const int first = std::max(0, std::min(splitterWithin(sizes.at(0), extent, least_, reserve_, upperWins_), total));
+        const int first =
+            std::max(0, std::min(splitterWithin(sizes.at(0), extent, least_, reserve_, upperWins_), total));
         if (first == sizes.at(0))
             return;
         sizes[0] = first;
@@ -43,13 +44,13 @@ private:
         splitter_.setSizes(sizes);
     }
 
-    QSplitter &splitter_;
+    QSplitter& splitter_;
     int least_;
     int reserve_;
     bool upperWins_;
 };
 
-} // namespace
+}   // namespace
 
 int splitterWithin(int wanted, int extent, int least, int reserve, bool upperWins)
 {
@@ -58,9 +59,9 @@ int splitterWithin(int wanted, int extent, int least, int reserve, bool upperWin
     return std::max(std::min(wanted, extent - reserve), least);
 }
 
-void keepSplitterWithin(QSplitter &splitter, int least, int reserve, bool upperWins)
+void keepSplitterWithin(QSplitter& splitter, int least, int reserve, bool upperWins)
 {
     new SplitterLimit(splitter, least, reserve, upperWins);
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -11,10 +11,10 @@ class QSplitter;
 
 namespace qorv {
 
-void keepSplitterWithin(QSplitter &splitter, int least, int reserve, bool upperWins = false);
+void keepSplitterWithin(QSplitter& splitter, int least, int reserve, bool upperWins = false);
 
 // The first pane's size after the limits of keepSplitterWithin: `wanted` moved into
 // [least, extent - reserve].
 int splitterWithin(int wanted, int extent, int least, int reserve, bool upperWins = false);
 
-} // namespace qorv
+}   // namespace qorv

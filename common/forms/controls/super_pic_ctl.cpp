@@ -44,48 +44,47 @@ QIcon magnifierIcon(bool plus)
     return QIcon(pm);
 }
 
-} // namespace
+}   // namespace
 
 namespace detail {
 
-PicView::PicView(SuperPicCtl *owner, QWidget *parent) : QWidget(parent), owner_(owner)
+PicView::PicView(SuperPicCtl* owner, QWidget* parent) : QWidget(parent), owner_(owner)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
 }
 
-void PicView::paintEvent(QPaintEvent *event)
+void PicView::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    const QImage &picture = owner_->buffer_;
+    const QImage& picture = owner_->buffer_;
     if (!picture.isNull()) {
         if (owner_->rendered_) {
             // Only the exposed part is stretched, straight from the natural copy.
             const QRect exposed = event->rect();
             const double sx = double(picture.width()) / qMax(1, width());
             const double sy = double(picture.height()) / qMax(1, height());
-            const QRectF source(exposed.x() * sx, exposed.y() * sy, exposed.width() * sx,
-                                exposed.height() * sy);
+            const QRectF source(exposed.x() * sx, exposed.y() * sy, exposed.width() * sx, exposed.height() * sy);
             p.setRenderHint(QPainter::SmoothPixmapTransform, sx > 1.0 || sy > 1.0);
             p.drawImage(QRectF(exposed), picture, source);
         } else {
             p.drawImage(QPoint(0, 0), picture);
         }
     }
-    for (const auto &op : owner_->paintOps_)
+    for (const auto& op : owner_->paintOps_)
         p.drawImage(op.target, op.picture, op.source);
     emit owner_->Paint();
 }
 
-void PicView::mousePressEvent(QMouseEvent *event)
+void PicView::mousePressEvent(QMouseEvent* event)
 {
     pressed_ = true;
     owner_->viewMousePress(event);
 }
 
-void PicView::mouseMoveEvent(QMouseEvent *event) { owner_->viewMouseMove(event); }
+void PicView::mouseMoveEvent(QMouseEvent* event) { owner_->viewMouseMove(event); }
 
-void PicView::mouseReleaseEvent(QMouseEvent *event)
+void PicView::mouseReleaseEvent(QMouseEvent* event)
 {
     owner_->viewMouseRelease(event);
     const bool click = pressed_ && rect().contains(event->position().toPoint());
@@ -94,24 +93,24 @@ void PicView::mouseReleaseEvent(QMouseEvent *event)
         emit owner_->Click();
 }
 
-void PicView::mouseDoubleClickEvent(QMouseEvent *event)
+void PicView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     owner_->viewMousePress(event);
     emit owner_->DblClick();
 }
 
-void PicView::keyPressEvent(QKeyEvent *event) { owner_->viewKeyPress(event); }
+void PicView::keyPressEvent(QKeyEvent* event) { owner_->viewKeyPress(event); }
 
-void PicView::keyReleaseEvent(QKeyEvent *event)
+void PicView::keyReleaseEvent(QKeyEvent* event)
 {
     qint16 code = KeyDownCodeOf(event);
     qint16 shift = ShiftStateOf(event->modifiers());
     emit owner_->KeyUp(code, shift);
 }
 
-} // namespace detail
+}   // namespace detail
 
-SuperPicCtl::SuperPicCtl(QWidget *parent) : QWidget(parent), backColor_(kWorkspaceColor)
+SuperPicCtl::SuperPicCtl(QWidget* parent) : QWidget(parent), backColor_(kWorkspaceColor)
 {
     picMain_ = new QFrame(this);
     picMain_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -129,7 +128,7 @@ SuperPicCtl::SuperPicCtl(QWidget *parent) : QWidget(parent), backColor_(kWorkspa
 
     hsc_ = new QScrollBar(Qt::Horizontal, area_);
     vsc_ = new QScrollBar(Qt::Vertical, area_);
-    for (QScrollBar *bar : {hsc_, vsc_}) {
+    for (QScrollBar* bar : {hsc_, vsc_}) {
         bar->hide();
         bar->setSingleStep(5);
         bar->setPageStep(20);
@@ -148,16 +147,16 @@ SuperPicCtl::SuperPicCtl(QWidget *parent) : QWidget(parent), backColor_(kWorkspa
     picTemp_->raise();
 
     quickBar_ = new QFrame(this);
-    static_cast<QFrame *>(quickBar_)->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    static_cast<QFrame*>(quickBar_)->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     quickBar_->setAutoFillBackground(true);
-    auto *barLayout = new QHBoxLayout(quickBar_);
+    auto* barLayout = new QHBoxLayout(quickBar_);
     barLayout->setContentsMargins(1, 1, 1, 1);
     barLayout->setSpacing(1);
     zoomInButton_ = new QToolButton(quickBar_);
     zoomOutButton_ = new QToolButton(quickBar_);
     zoomInButton_->setIcon(magnifierIcon(true));
     zoomOutButton_->setIcon(magnifierIcon(false));
-    for (QToolButton *b : {zoomInButton_, zoomOutButton_}) {
+    for (QToolButton* b : {zoomInButton_, zoomOutButton_}) {
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->installEventFilter(this);
@@ -176,8 +175,8 @@ SuperPicCtl::SuperPicCtl(QWidget *parent) : QWidget(parent), backColor_(kWorkspa
     resize(240, 180);
 }
 
-QWidget *SuperPicCtl::view() const { return picView_; }
-QWidget *SuperPicCtl::quickBar() const { return quickBar_; }
+QWidget* SuperPicCtl::view() const { return picView_; }
+QWidget* SuperPicCtl::quickBar() const { return quickBar_; }
 
 int SuperPicCtl::barExtent() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); }
 
@@ -188,7 +187,7 @@ void SuperPicCtl::setZoom(double percent)
     emit ZoomChanged(roundEven(percent));
 }
 
-bool SuperPicCtl::LoadImage(const QByteArray &bytes)
+bool SuperPicCtl::LoadImage(const QByteArray& bytes)
 {
     QImage picture;
     if (!picture.loadFromData(bytes))
@@ -197,7 +196,7 @@ bool SuperPicCtl::LoadImage(const QByteArray &bytes)
     return true;
 }
 
-void SuperPicCtl::setPicture(const QImage &picture)
+void SuperPicCtl::setPicture(const QImage& picture)
 {
     buffer_ = picture;
     showLoadedPicture();
@@ -305,15 +304,16 @@ void SuperPicCtl::Cls()
     picView_->update();
 }
 
-void SuperPicCtl::PaintPicture(const QImage &picture, int x1, int y1, int width1, int height1, int x2,
-                               int y2, int width2, int height2)
+void SuperPicCtl::PaintPicture(const QImage& picture, int x1, int y1, int width1, int height1, int x2, int y2,
+                               int width2, int height2)
 {
     if (picture.isNull())
         return;
     PaintOp op;
     op.picture = picture;
     op.target = QRect(x1, y1, width1 < 0 ? picture.width() : width1, height1 < 0 ? picture.height() : height1);
-    op.source = QRect(x2, y2, width2 < 0 ? picture.width() - x2 : width2, height2 < 0 ? picture.height() - y2 : height2);
+    op.source =
+        QRect(x2, y2, width2 < 0 ? picture.width() - x2 : width2, height2 < 0 ? picture.height() - y2 : height2);
     paintOps_.append(op);
     picView_->update();
 }
@@ -383,10 +383,10 @@ void SuperPicCtl::setPanActive(bool on)
         picView_->unsetCursor();
 }
 
-void SuperPicCtl::setBackColor(const QColor &color)
+void SuperPicCtl::setBackColor(const QColor& color)
 {
     backColor_ = color;
-    for (QWidget *w : {static_cast<QWidget *>(picMain_), area_, picTemp_, static_cast<QWidget *>(picView_)}) {
+    for (QWidget* w : {static_cast<QWidget*>(picMain_), area_, picTemp_, static_cast<QWidget*>(picView_)}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Window, color);
         w->setPalette(p);
@@ -405,7 +405,7 @@ void SuperPicCtl::updateQuickBar(bool pointerOver)
     }
 }
 
-void SuperPicCtl::resizeEvent(QResizeEvent *event)
+void SuperPicCtl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     picMain_->setGeometry(rect());
@@ -415,13 +415,13 @@ void SuperPicCtl::resizeEvent(QResizeEvent *event)
     emit Resize();
 }
 
-void SuperPicCtl::leaveEvent(QEvent *event)
+void SuperPicCtl::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
     updateQuickBar(false);
 }
 
-bool SuperPicCtl::eventFilter(QObject *watched, QEvent *event)
+bool SuperPicCtl::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == area_ && type == QEvent::Resize)
@@ -435,7 +435,7 @@ bool SuperPicCtl::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void SuperPicCtl::viewMousePress(QMouseEvent *event)
+void SuperPicCtl::viewMousePress(QMouseEvent* event)
 {
     qint16 button = MouseButtonCodeOf(event->button());
     qint16 shift = ShiftStateOf(event->modifiers());
@@ -450,7 +450,7 @@ void SuperPicCtl::viewMousePress(QMouseEvent *event)
     }
 }
 
-void SuperPicCtl::viewMouseMove(QMouseEvent *event)
+void SuperPicCtl::viewMouseMove(QMouseEvent* event)
 {
     qint16 button = MouseButtonCodeOf(event->buttons());
     qint16 shift = ShiftStateOf(event->modifiers());
@@ -469,7 +469,7 @@ void SuperPicCtl::viewMouseMove(QMouseEvent *event)
     last_ = at;
 }
 
-void SuperPicCtl::viewMouseRelease(QMouseEvent *event)
+void SuperPicCtl::viewMouseRelease(QMouseEvent* event)
 {
     qint16 button = MouseButtonCodeOf(event->button());
     qint16 shift = ShiftStateOf(event->modifiers());
@@ -482,7 +482,7 @@ void SuperPicCtl::viewMouseRelease(QMouseEvent *event)
         picView_->unsetCursor();
 }
 
-void SuperPicCtl::viewKeyPress(QKeyEvent *event)
+void SuperPicCtl::viewKeyPress(QKeyEvent* event)
 {
     qint16 code = KeyDownCodeOf(event);
     qint16 shift = ShiftStateOf(event->modifiers());
@@ -500,4 +500,4 @@ void SuperPicCtl::viewKeyPress(QKeyEvent *event)
         vsc_->setFocus(Qt::OtherFocusReason);
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -39,28 +39,28 @@ class PicView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PicView(SuperPicCtl *owner, QWidget *parent);
+    explicit PicView(SuperPicCtl* owner, QWidget* parent);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    SuperPicCtl *owner_;
+    SuperPicCtl* owner_;
     bool pressed_ = false;
 };
-} // namespace detail
+}   // namespace detail
 
 class SuperPicCtl : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SuperPicCtl(QWidget *parent = nullptr);
+    explicit SuperPicCtl(QWidget* parent = nullptr);
 
     // Zoom in percent: 0 until the first picture, 100 after every load. Any
     // value is taken (no limits); a negative one leaves the view's size as it
@@ -70,10 +70,10 @@ public:
 
     // Loads a picture from its bytes (any format Qt reads). False, and nothing
     // changed, when the bytes are no picture.
-    bool LoadImage(const QByteArray &bytes);
+    bool LoadImage(const QByteArray& bytes);
     // The picture at natural size; assigning loads it.
     QImage Picture() const { return buffer_; }
-    void setPicture(const QImage &picture);
+    void setPicture(const QImage& picture);
     // Forgets the picture; scroll bars, zoom and the view's size stay.
     void UnloadImage();
     // The zoomed rendering as shown.
@@ -82,8 +82,8 @@ public:
     void Cls();
     // Draws a picture onto the view in view pixels (width/height -1: the
     // picture's own; source width/height -1: the whole picture).
-    void PaintPicture(const QImage &picture, int x1, int y1, int width1 = -1, int height1 = -1,
-                      int x2 = 0, int y2 = 0, int width2 = -1, int height2 = -1);
+    void PaintPicture(const QImage& picture, int x1, int y1, int width1 = -1, int height1 = -1, int x2 = 0, int y2 = 0,
+                      int width2 = -1, int height2 = -1);
 
     void StorePosition();
     // Puts back the stored position when both scroll ranges are as they were.
@@ -101,7 +101,7 @@ public:
     bool AutoRedraw() const { return autoRedraw_; }
     void setAutoRedraw(bool on) { autoRedraw_ = on; }
     QColor BackColor() const { return backColor_; }
-    void setBackColor(const QColor &color);
+    void setBackColor(const QColor& color);
 
     // Natural size of the loaded picture (0 after UnloadImage).
     int BaseWidth() const { return baseWidth_; }
@@ -121,21 +121,21 @@ public:
     QRect visiblePictureRect() const;
 
     // Inner parts, for tests and hosts that need more.
-    QWidget *view() const;
-    QWidget *quickBar() const;
-    QScrollBar *horizontalBar() const { return hsc_; }
-    QScrollBar *verticalBar() const { return vsc_; }
+    QWidget* view() const;
+    QWidget* quickBar() const;
+    QScrollBar* horizontalBar() const { return hsc_; }
+    QScrollBar* verticalBar() const { return vsc_; }
 
 signals:
     void Click();
     void DblClick();
-    void KeyDown(qint16 &KeyCode, qint16 &Shift);
-    void KeyPress(qint16 &KeyAscii);
-    void KeyUp(qint16 &KeyCode, qint16 &Shift);
+    void KeyDown(qint16& KeyCode, qint16& Shift);
+    void KeyPress(qint16& KeyAscii);
+    void KeyUp(qint16& KeyCode, qint16& Shift);
     // X and Y in view pixels.
-    void MouseDown(qint16 &Button, qint16 &Shift, float &X, float &Y);
-    void MouseMove(qint16 &Button, qint16 &Shift, float &X, float &Y);
-    void MouseUp(qint16 &Button, qint16 &Shift, float &X, float &Y);
+    void MouseDown(qint16& Button, qint16& Shift, float& X, float& Y);
+    void MouseMove(qint16& Button, qint16& Shift, float& X, float& Y);
+    void MouseUp(qint16& Button, qint16& Shift, float& X, float& Y);
     void Paint();
     void Resize();
     void Scroll();
@@ -144,9 +144,9 @@ signals:
     void ZoomOutClick();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class detail::PicView;
@@ -165,23 +165,23 @@ private:
     void updateQuickBar(bool pointerOver);
     int barExtent() const;
 
-    void viewMousePress(QMouseEvent *event);
-    void viewMouseMove(QMouseEvent *event);
-    void viewMouseRelease(QMouseEvent *event);
-    void viewKeyPress(QKeyEvent *event);
+    void viewMousePress(QMouseEvent* event);
+    void viewMouseMove(QMouseEvent* event);
+    void viewMouseRelease(QMouseEvent* event);
+    void viewKeyPress(QKeyEvent* event);
 
-    QFrame *picMain_;
-    QWidget *area_;
-    detail::PicView *picView_;
-    QWidget *picTemp_;
-    QScrollBar *hsc_;
-    QScrollBar *vsc_;
-    QWidget *quickBar_;
-    QToolButton *zoomInButton_;
-    QToolButton *zoomOutButton_;
+    QFrame* picMain_;
+    QWidget* area_;
+    detail::PicView* picView_;
+    QWidget* picTemp_;
+    QScrollBar* hsc_;
+    QScrollBar* vsc_;
+    QWidget* quickBar_;
+    QToolButton* zoomInButton_;
+    QToolButton* zoomOutButton_;
 
     QImage buffer_;
-    bool rendered_ = false; // the zoomed drawing is shown (else the natural picture)
+    bool rendered_ = false;   // the zoomed drawing is shown (else the natural picture)
     QList<PaintOp> paintOps_;
     double zoom_ = 0;
     int baseWidth_ = 0;
@@ -197,4 +197,4 @@ private:
     QColor backColor_;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -47,7 +47,7 @@ PictureColours coloursOf(XPCombo::Picture which)
     return {qRgb(0xB9, 0xD0, 0xFB), qRgb(0x50, 0x68, 0x80), 0};
 }
 
-} // namespace
+}   // namespace
 
 QPixmap XPCombo::buttonPicture(Picture which)
 {
@@ -94,15 +94,9 @@ XPCombo::XPCombo(QWidget* parent)
     resize(twipsToPixels(1500), twipsToPixels(kHeightTwips));
 }
 
-QString XPCombo::Text() const
-{
-    return text_->text();
-}
+QString XPCombo::Text() const { return text_->text(); }
 
-void XPCombo::setText(const QString& text)
-{
-    text_->setText(text);
-}
+void XPCombo::setText(const QString& text) { text_->setText(text); }
 
 void XPCombo::setEnabled(bool on)
 {
@@ -116,10 +110,7 @@ void XPCombo::setEnabled(bool on)
     back_->update();
 }
 
-QColor XPCombo::BackColor() const
-{
-    return text_->palette().color(QPalette::Base);
-}
+QColor XPCombo::BackColor() const { return text_->palette().color(QPalette::Base); }
 
 void XPCombo::setTextColor(QPalette::ColorRole role, const QColor& color)
 {
@@ -135,10 +126,7 @@ void XPCombo::setBackColor(const QColor& color)
     back_->update();
 }
 
-QFont XPCombo::Font() const
-{
-    return text_->font();
-}
+QFont XPCombo::Font() const { return text_->font(); }
 
 void XPCombo::setFont(const QFont& font)
 {
@@ -146,65 +134,29 @@ void XPCombo::setFont(const QFont& font)
     arrangeFace();
 }
 
-QColor XPCombo::ForeColor() const
-{
-    return text_->palette().color(QPalette::Text);
-}
+QColor XPCombo::ForeColor() const { return text_->palette().color(QPalette::Text); }
 
-void XPCombo::setForeColor(const QColor& color)
-{
-    setTextColor(QPalette::Text, color);
-}
+void XPCombo::setForeColor(const QColor& color) { setTextColor(QPalette::Text, color); }
 
-int XPCombo::MaxLength() const
-{
-    return text_->maxLength() == kNoLengthLimit ? 0 : text_->maxLength();
-}
+int XPCombo::MaxLength() const { return text_->maxLength() == kNoLengthLimit ? 0 : text_->maxLength(); }
 
-void XPCombo::setMaxLength(int length)
-{
-    text_->setMaxLength(length > 0 ? length : kNoLengthLimit);
-}
+void XPCombo::setMaxLength(int length) { text_->setMaxLength(length > 0 ? length : kNoLengthLimit); }
 
-QString XPCombo::ToolTipText() const
-{
-    return text_->toolTip();
-}
+QString XPCombo::ToolTipText() const { return text_->toolTip(); }
 
-void XPCombo::setToolTipText(const QString& tip)
-{
-    text_->setToolTip(tip);
-}
+void XPCombo::setToolTipText(const QString& tip) { text_->setToolTip(tip); }
 
-int XPCombo::SelStart() const
-{
-    return text_->hasSelectedText() ? text_->selectionStart() : text_->cursorPosition();
-}
+int XPCombo::SelStart() const { return text_->hasSelectedText() ? text_->selectionStart() : text_->cursorPosition(); }
 
-int XPCombo::SelLength() const
-{
-    return text_->hasSelectedText() ? int(text_->selectedText().size()) : 0;
-}
+int XPCombo::SelLength() const { return text_->hasSelectedText() ? int(text_->selectedText().size()) : 0; }
 
-QString XPCombo::SelText() const
-{
-    return text_->selectedText();
-}
+QString XPCombo::SelText() const { return text_->selectedText(); }
 
-bool XPCombo::Locked() const
-{
-    return text_->isReadOnly();
-}
+bool XPCombo::Locked() const { return text_->isReadOnly(); }
 
-void XPCombo::setLocked(bool on)
-{
-    text_->setReadOnly(on);
-}
+void XPCombo::setLocked(bool on) { text_->setReadOnly(on); }
 
-int XPCombo::ListIndex() const
-{
-    return list_->currentIndex();
-}
+int XPCombo::ListIndex() const { return list_->currentIndex(); }
 
 void XPCombo::setListIndex(int index)
 {
@@ -213,10 +165,7 @@ void XPCombo::setListIndex(int index)
         text_->setText(list_->currentText());
 }
 
-int XPCombo::ListCount() const
-{
-    return list_->count();
-}
+int XPCombo::ListCount() const { return list_->count(); }
 
 bool XPCombo::SplitTagText(QString& item, QString& tag, QString& text)
 {
@@ -456,10 +405,7 @@ void XPCombo::ToggleDropDown()
     ResetPic();
 }
 
-void XPCombo::ResetPic()
-{
-    showPicture(Normal);
-}
+void XPCombo::ResetPic() { showPicture(Normal); }
 
 void XPCombo::showPicture(Picture which)
 {
@@ -599,13 +545,9 @@ bool XPCombo::textEvent(QEvent* event)
         raiseMouse(&XPCombo::MouseMove, mouse, mouse->buttons());
         return false;
     }
-    case QEvent::KeyRelease:
-        raiseKeyUp(static_cast<QKeyEvent*>(event));
-        return false;
-    case QEvent::KeyPress:
-        return typedKey(static_cast<QKeyEvent*>(event));
-    default:
-        return false;
+    case QEvent::KeyRelease: raiseKeyUp(static_cast<QKeyEvent*>(event)); return false;
+    case QEvent::KeyPress: return typedKey(static_cast<QKeyEvent*>(event));
+    default: return false;
     }
 }
 
@@ -628,4 +570,4 @@ bool XPCombo::typedKey(QKeyEvent* key)
     return true;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -69,7 +69,7 @@ public:
     QColor ForeColor() const;
     void setForeColor(const QColor& color);
     int MaxLength() const;
-    void setMaxLength(int length);     // 0: no limit
+    void setMaxLength(int length);   // 0: no limit
     QString ToolTipText() const;
     void setToolTipText(const QString& tip);
     // A free text kept with the control; nothing in it reads it.
@@ -191,4 +191,4 @@ private:
     int lastItemIndex_ = -1;
 };
 
-} // namespace qorv
+}   // namespace qorv

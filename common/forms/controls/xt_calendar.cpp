@@ -16,9 +16,9 @@ constexpr int px(int twips) { return (twips + 7) / 15; }
 const QDate kFirstDay(1753, 1, 1);
 const QDate kLastDay(9999, 12, 31);
 
-bool inRange(const QDate &d) { return d.isValid() && d >= kFirstDay && d <= kLastDay; }
+bool inRange(const QDate& d) { return d.isValid() && d >= kFirstDay && d <= kLastDay; }
 
-} // namespace
+}   // namespace
 
 CalendarOptions CalendarOptions::forBuild(CalendarBuild build)
 {
@@ -39,12 +39,8 @@ CalendarOptions CalendarOptions::forBuild(CalendarBuild build)
         o.innerHeightTwips = 2940;
         o.okTopTwips = o.cancelTopTwips = 2520;
         break;
-    case CalendarBuild::Business:
-        o.innerHeightTwips = 3105;
-        break;
-    case CalendarBuild::Finance:
-        o.innerHeightTwips = 3120;
-        break;
+    case CalendarBuild::Business: o.innerHeightTwips = 3105; break;
+    case CalendarBuild::Finance: o.innerHeightTwips = 3120; break;
     case CalendarBuild::Purchasing:
         o.escCloses = false;
         o.innerWidthTwips = 4710;
@@ -63,27 +59,26 @@ CalendarOptions CalendarOptions::forBuild(CalendarBuild build)
         o.okLeftTwips = 2280;
         o.cancelLeftTwips = 3600;
         break;
-    case CalendarBuild::Production:
-        break;
+    case CalendarBuild::Production: break;
     }
     return o;
 }
 
-void detail::PressButton::mousePressEvent(QMouseEvent *event)
+void detail::PressButton::mousePressEvent(QMouseEvent* event)
 {
     QPushButton::mousePressEvent(event);
     emit acted();
 }
 
-QDate XT_calendar::startDate(const QString &handOverText, const QDate &loginDate)
+QDate XT_calendar::startDate(const QString& handOverText, const QDate& loginDate)
 {
     QString text = handOverText.trimmed();
     text.replace(u'.', u'/');
-    static const char *const formats[] = {
-        "yyyy/M/d", "yyyy-M-d", "yyyy/M/d H:mm", "yyyy-M-d H:mm", "yyyy/M/d H:mm:ss",
-        "yyyy-M-d H:mm:ss", "yyyy年M月d日",
+    static const char* const formats[] = {
+        "yyyy/M/d",         "yyyy-M-d",         "yyyy/M/d H:mm", "yyyy-M-d H:mm",
+        "yyyy/M/d H:mm:ss", "yyyy-M-d H:mm:ss", "yyyy年M月d日",
     };
-    for (const char *format : formats) {
+    for (const char* format : formats) {
         const QDateTime dt = QDateTime::fromString(text, QString::fromUtf8(format));
         if (dt.isValid() && inRange(dt.date()))
             return dt.date();
@@ -96,8 +91,8 @@ QDate XT_calendar::startDate(const QString &handOverText, const QDate &loginDate
     return QDate::currentDate();
 }
 
-XT_calendar::XT_calendar(const QString &handOverText, const QDate &loginDate, const CalendarOptions &options,
-                         QWidget *parent)
+XT_calendar::XT_calendar(const QString& handOverText, const QDate& loginDate, const CalendarOptions& options,
+                         QWidget* parent)
     : QDialog(parent), options_(options)
 {
     setObjectName(QStringLiteral("XT_calendar"));
@@ -158,8 +153,8 @@ XT_calendar::XT_calendar(const QString &handOverText, const QDate &loginDate, co
     monthView_->setFocus();
 }
 
-QString XT_calendar::pick(QWidget *parent, const QString &startText, const QDate &loginDate,
-                          const CalendarOptions &options)
+QString XT_calendar::pick(QWidget* parent, const QString& startText, const QDate& loginDate,
+                          const CalendarOptions& options)
 {
     XT_calendar dialog(startText, loginDate, options, parent);
     execModal(dialog);
@@ -180,7 +175,7 @@ void XT_calendar::acceptDay()
     accept();
 }
 
-void XT_calendar::keyPressEvent(QKeyEvent *event)
+void XT_calendar::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && !options_.escCloses) {
         event->accept();
@@ -194,4 +189,4 @@ void XT_calendar::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-} // namespace qorv
+}   // namespace qorv

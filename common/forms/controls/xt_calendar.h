@@ -27,13 +27,13 @@ class QTimeEdit;
 namespace qorv {
 
 enum class CalendarBuild {
-    Production, // time picker, buttons one above the other, Esc closes
-    Warehouse,  // buttons side by side, no Esc
-    Business,   // buttons side by side, Esc closes
-    Finance,    // buttons side by side, Esc closes
-    Purchasing, // buttons side by side, no Esc
-    BaseData,   // OK caption "确定(&s)", no Esc
-    Shell,      // narrower buttons, no Esc
+    Production,   // time picker, buttons one above the other, Esc closes
+    Warehouse,    // buttons side by side, no Esc
+    Business,     // buttons side by side, Esc closes
+    Finance,      // buttons side by side, Esc closes
+    Purchasing,   // buttons side by side, no Esc
+    BaseData,     // OK caption "确定(&s)", no Esc
+    Shell,        // narrower buttons, no Esc
 };
 
 struct CalendarOptions
@@ -66,47 +66,47 @@ signals:
     void acted();
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 };
-} // namespace detail
+}   // namespace detail
 
 class XT_calendar : public QDialog
 {
     Q_OBJECT
 public:
-    XT_calendar(const QString &handOverText, const QDate &loginDate, const CalendarOptions &options = {},
-                QWidget *parent = nullptr);
+    XT_calendar(const QString& handOverText, const QDate& loginDate, const CalendarOptions& options = {},
+                QWidget* parent = nullptr);
 
     // Shows the picker modally (through the dialog door) and returns the
     // chosen day, or an empty text when cancelled.
-    static QString pick(QWidget *parent, const QString &startText, const QDate &loginDate,
-                        const CalendarOptions &options = {});
+    static QString pick(QWidget* parent, const QString& startText, const QDate& loginDate,
+                        const CalendarOptions& options = {});
 
     // The date the picker opens on for this start text.
-    static QDate startDate(const QString &handOverText, const QDate &loginDate);
+    static QDate startDate(const QString& handOverText, const QDate& loginDate);
 
     // Empty until the user accepts.
     QString ChosenCode() const { return chosen_; }
 
-    QCalendarWidget *MonthView1() const { return monthView_; }
-    QTimeEdit *DTPicker1() const { return timePicker_; }
-    QPushButton *QdCommand() const { return ok_; }
-    QPushButton *QxCommand() const { return cancel_; }
+    QCalendarWidget* MonthView1() const { return monthView_; }
+    QTimeEdit* DTPicker1() const { return timePicker_; }
+    QPushButton* QdCommand() const { return ok_; }
+    QPushButton* QxCommand() const { return cancel_; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void acceptDay();
 
     CalendarOptions options_;
-    QCalendarWidget *monthView_;
-    QLabel *timeLabel_ = nullptr;
-    QTimeEdit *timePicker_ = nullptr;
-    detail::PressButton *ok_;
-    detail::PressButton *cancel_;
+    QCalendarWidget* monthView_;
+    QLabel* timeLabel_ = nullptr;
+    QTimeEdit* timePicker_ = nullptr;
+    detail::PressButton* ok_;
+    detail::PressButton* cancel_;
     QString chosen_;
     bool done_ = false;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -57,21 +57,33 @@ void limitPlainText(QPlainTextEdit* box, int length)
 
 // The toolbar, left to right; an empty key is a gap.
 const ToolKey kToolKeys[] = {
-    {"dy", "打印", "点击或按Ctrl+P打印"}, {"sz", "设置", ""},   {"yl", "预览", ""},
+    {"dy", "打印", "点击或按Ctrl+P打印"},
+    {"sz", "设置", ""},
+    {"yl", "预览", ""},
     {"", "", ""},
-    {"xz", "新增", "点击或按F5增加 "},   {"xg", "修改", "点击或按F3修改"}, {"sc", "删除", "点击或按Ctrl+D删除"},
+    {"xz", "新增", "点击或按F5增加 "},
+    {"xg", "修改", "点击或按F3修改"},
+    {"sc", "删除", "点击或按Ctrl+D删除"},
     {"", "", ""},
-    {"zh", "增行", "点击或按INSERT增行"}, {"sh", "删行", "点击或按DELETE删行"},
+    {"zh", "增行", "点击或按INSERT增行"},
+    {"sh", "删行", "点击或按DELETE删行"},
     {"", "", ""},
-    {"bc", "保存", "点击或按F6保存"},     {"fq", "放弃", "点击或按Ctrl+Q放弃"},
+    {"bc", "保存", "点击或按F6保存"},
+    {"fq", "放弃", "点击或按Ctrl+Q放弃"},
     {"", "", ""},
-    {"shsh", "审核", ""},                {"shqs", "弃审", ""},
+    {"shsh", "审核", ""},
+    {"shqs", "弃审", ""},
     {"", "", ""},
-    {"close", "完成", ""},               {"cancel", "恢复", ""},
+    {"close", "完成", ""},
+    {"cancel", "恢复", ""},
     {"", "", ""},
-    {"first", "首张", ""}, {"prev", "上张", ""}, {"next", "下张", ""}, {"last", "末张", ""},
+    {"first", "首张", ""},
+    {"prev", "上张", ""},
+    {"next", "下张", ""},
+    {"last", "末张", ""},
     {"", "", ""},
-    {"bz", "帮助", "点击或按F1帮助"},     {"fh", "退出", ""},
+    {"bz", "帮助", "点击或按F1帮助"},
+    {"fh", "退出", ""},
 };
 
 // The keyboard's buttons: (modifiers, key) -> toolbar key.
@@ -98,18 +110,17 @@ struct StateButtons
 };
 
 const StateButtons kStateButtons[] = {
-    {"dy", true, false},    {"yl", true, false},    {"sz", true, false},
-    {"xz", true, false},    {"xg", true, false},    {"sc", true, false},
-    {"zh", false, true},    {"sh", false, true},    {"bc", false, true},    {"fq", false, true},
-    {"shsh", false, false}, {"shqs", false, false}, {"close", false, false}, {"cancel", false, false},
-    {"first", true, false}, {"prev", true, false},  {"next", true, false},  {"last", true, false},
-    {"bz", true, true},     {"fh", true, true},
+    {"dy", true, false},     {"yl", true, false},      {"sz", true, false},    {"xz", true, false},
+    {"xg", true, false},     {"sc", true, false},      {"zh", false, true},    {"sh", false, true},
+    {"bc", false, true},     {"fq", false, true},      {"shsh", false, false}, {"shqs", false, false},
+    {"close", false, false}, {"cancel", false, false}, {"first", true, false}, {"prev", true, false},
+    {"next", true, false},   {"last", true, false},    {"bz", true, true},     {"fh", true, true},
 };
 
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 
-} // namespace
+}   // namespace
 
 DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOptions& options, QWidget* parent)
     : QDialog(parent), frame_(frame), options_(options), conn_(frame.sharedConnection())
@@ -202,9 +213,9 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
             // A document without a warehouse narrows only the unit lookup.
             if (c.HelpType != 1 && (units || options_.warehouseBox >= 0)) {
                 const int materialCol = lines_->findColumn(options_.materialKey);
-                const QString value = units ? (materialCol >= 0 ? lines_->textMatrix(row, materialCol).trimmed()
-                                                                : QString())
-                                            : warehouseCode();
+                const QString value = units
+                    ? (materialCol >= 0 ? lines_->textMatrix(row, materialCol).trimmed() : QString())
+                    : warehouseCode();
                 narrowLookup(c.HelpCode, units ? QStringLiteral("mnumber") : QStringLiteral("whcode"), value);
             }
             const LookupResult r = lookups_->show(c.HelpType, c.HelpCode, cellLookupStart(row, col, typed));
@@ -218,10 +229,7 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     qApp->installEventFilter(this);
 }
 
-DocumentEntryForm::~DocumentEntryForm()
-{
-    qApp->removeEventFilter(this);
-}
+DocumentEntryForm::~DocumentEntryForm() { qApp->removeEventFilter(this); }
 
 Connection& DocumentEntryForm::connection() const
 {
@@ -325,7 +333,11 @@ void DocumentEntryForm::load()
         header_->lookup = [this, open](int box, const HeaderLookup& ask, QString& code, QString& name) {
             QString& caller = frame_.handOver().lookupCaller;
             caller = options_.lookupCaller;
-            struct Reset { QString& c; ~Reset() { c.clear(); } } reset{caller};
+            struct Reset
+            {
+                QString& c;
+                ~Reset() { c.clear(); }
+            } reset {caller};
             return open(box, ask, code, name);
         };
     }
@@ -379,10 +391,7 @@ void DocumentEntryForm::narrowLookup(const QString& helpCode, const QString& col
     }
 }
 
-LookupService& DocumentEntryForm::lookupService()
-{
-    return *lookups_;
-}
+LookupService& DocumentEntryForm::lookupService() { return *lookups_; }
 
 void DocumentEntryForm::layoutWidgets()
 {
@@ -472,8 +481,8 @@ void DocumentEntryForm::sayMissingBaseData()
 {
     QStringList missing;
     for (const DocumentFormOptions::BaseDataNeed& need : options_.baseData) {
-        const QVariantList values = need.query.contains(QLatin1Char('?')) ? QVariantList{frame_.login().OperatorCode}
-                                                                          : QVariantList{};
+        const QVariantList values =
+            need.query.contains(QLatin1Char('?')) ? QVariantList {frame_.login().OperatorCode} : QVariantList {};
         if (connection().query(need.query, values, 1).isEmpty())
             missing << need.missing;
     }
@@ -490,18 +499,10 @@ QVariantList DocumentEntryForm::entryIdParams(const QVector<DocumentFormOptions:
     QVariantList values;
     for (const V v : which) {
         switch (v) {
-        case V::BillCode:
-            values << options_.billCode;
-            break;
-        case V::OperatorCode:
-            values << frame_.login().OperatorCode;
-            break;
-        case V::LoginDate:
-            values << frame_.login().LoginDate;
-            break;
-        case V::RoleCode:
-            values << frame_.login().RoleCode;
-            break;
+        case V::BillCode: values << options_.billCode; break;
+        case V::OperatorCode: values << frame_.login().OperatorCode; break;
+        case V::LoginDate: values << frame_.login().LoginDate; break;
+        case V::RoleCode: values << frame_.login().RoleCode; break;
         }
     }
     return values;
@@ -544,20 +545,14 @@ void DocumentEntryForm::reloadIdList(qint64 id)
 QString DocumentEntryForm::operStatus() const
 {
     switch (state_) {
-    case State::Browse:
-        return QStringLiteral("1");
-    case State::New:
-        return QStringLiteral("2");
-    case State::Modify:
-        return QStringLiteral("3");
+    case State::Browse: return QStringLiteral("1");
+    case State::New: return QStringLiteral("2");
+    case State::Modify: return QStringLiteral("3");
     }
     return {};
 }
 
-bool DocumentEntryForm::isRed() const
-{
-    return options_.redBlue && optRed_->isChecked();
-}
+bool DocumentEntryForm::isRed() const { return options_.redBlue && optRed_->isChecked(); }
 
 // ------------------------------------------------------------------ states
 
@@ -587,8 +582,8 @@ void DocumentEntryForm::SetAuditButtons()
     const bool made = !header_->text(options_.makerBox).trimmed().isEmpty();
     const bool checked = !header_->text(options_.auditorBox).trimmed().isEmpty();
     const bool closes = !options_.closeRightKey.isEmpty();
-    const bool closed = closes && header_->hasBox(options_.closerBox)
-                        && !header_->text(options_.closerBox).trimmed().isEmpty();
+    const bool closed =
+        closes && header_->hasBox(options_.closerBox) && !header_->text(options_.closerBox).trimmed().isEmpty();
     actions_.value(QStringLiteral("shsh"))->setEnabled(made && !checked);
     actions_.value(QStringLiteral("shqs"))->setEnabled(made && checked && !closed);
     actions_.value(QStringLiteral("close"))->setEnabled(closes && made && checked && !closed);
@@ -913,13 +908,14 @@ bool DocumentEntryForm::SaveCommand()
 
 void DocumentEntryForm::AuditCommand()
 {
-    changeAuditState(options_.checkRightKey, [this](qint64 id) { return auditDocument(id); }, options_.auditDoneText);
+    changeAuditState(
+        options_.checkRightKey, [this](qint64 id) { return auditDocument(id); }, options_.auditDoneText);
 }
 
 void DocumentEntryForm::UnauditCommand()
 {
-    changeAuditState(options_.checkRightKey, [this](qint64 id) { return unauditDocument(id); },
-                     options_.unauditDoneText);
+    changeAuditState(
+        options_.checkRightKey, [this](qint64 id) { return unauditDocument(id); }, options_.unauditDoneText);
 }
 
 void DocumentEntryForm::CloseCommand()
@@ -945,10 +941,9 @@ void DocumentEntryForm::changeAuditState(const QString& rightKey, const std::fun
     }
     if (!r.ok()) {
         if (!r.message.isEmpty())
-            frame_.ShowMsg(r.message, kMsgOk,
-                           r.kind == DocumentResult::Failed || options_.stateRefusalIsError ? kIconError
-                                                                                             : kIconInformation,
-                           this);
+            frame_.ShowMsg(
+                r.message, kMsgOk,
+                r.kind == DocumentResult::Failed || options_.stateRefusalIsError ? kIconError : kIconInformation, this);
         showStoredAgain(r.refresh);
         return;
     }
@@ -1009,10 +1004,7 @@ QString DocumentEntryForm::warehouseCode() const
     return options_.warehouseBox >= 0 && header_ ? header_->tag(options_.warehouseBox).trimmed() : QString();
 }
 
-QString DocumentEntryForm::printTemplate() const
-{
-    return stockPrintTemplate(priceMode_);
-}
+QString DocumentEntryForm::printTemplate() const { return stockPrintTemplate(priceMode_); }
 
 QMap<int, QString> DocumentEntryForm::printValues() const
 {
@@ -1078,7 +1070,7 @@ void DocumentEntryForm::runKey(const QString& key)
     {
         bool& flag;
         ~Done() { flag = false; }
-    } done{busy_};
+    } done {busy_};
     try {
         runCommand(key);
     } catch (const DbError& e) {
@@ -1096,8 +1088,7 @@ void DocumentEntryForm::runCommand(const QString& key)
     else if (key == QLatin1String("sz")) {
         DY_Dyymsz setup(&connection(), design_.printCode, PrintProfile::of(frame_), this);
         execModal(setup);
-    }
-    else if (key == QLatin1String("xz"))
+    } else if (key == QLatin1String("xz"))
         NewDocument();
     else if (key == QLatin1String("xg"))
         ModifyDocument();
@@ -1224,9 +1215,8 @@ bool DocumentEntryForm::columnRuleHolds(int row, int col, RuleWords words)
     const bool empty = l.NotAllowEmpty == 1 && t.isEmpty();
     if (empty || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
         const QString message = words == RuleWords::EmptyMessage
-                                    ? l.EmptyMessage
-                                    : grid.textMatrix(0, col).trimmed()
-                                          + (empty ? QStringLiteral("不能为空!") : QStringLiteral("不能为零!"));
+            ? l.EmptyMessage
+            : grid.textMatrix(0, col).trimmed() + (empty ? QStringLiteral("不能为空!") : QStringLiteral("不能为零!"));
         frame_.ShowMsg(message, kMsgOk, kIconError, this);
         grid.openCellAt(row, col);
         return false;
@@ -1234,20 +1224,11 @@ bool DocumentEntryForm::columnRuleHolds(int row, int col, RuleWords words)
     return true;
 }
 
-QString DocumentEntryForm::boxText(int box)
-{
-    return header_->hasBox(box) ? header_->text(box).trimmed() : QString();
-}
+QString DocumentEntryForm::boxText(int box) { return header_->hasBox(box) ? header_->text(box).trimmed() : QString(); }
 
-QString DocumentEntryForm::boxTag(int box)
-{
-    return header_->hasBox(box) ? header_->tag(box).trimmed() : QString();
-}
+QString DocumentEntryForm::boxTag(int box) { return header_->hasBox(box) ? header_->tag(box).trimmed() : QString(); }
 
-QString DocumentEntryForm::boxCode(int box)
-{
-    return boxText(box).isEmpty() ? QString() : boxTag(box);
-}
+QString DocumentEntryForm::boxCode(int box) { return boxText(box).isEmpty() ? QString() : boxTag(box); }
 
 bool DocumentEntryForm::lineRulesHold(int row, RuleWords words, bool shownOnly)
 {
@@ -1332,15 +1313,9 @@ bool DocumentEntryForm::cellAccepted(int row, int col)
     return true;
 }
 
-QString DocumentEntryForm::flagText(bool on)
-{
-    return on ? QStringLiteral("True") : QStringLiteral("False");
-}
+QString DocumentEntryForm::flagText(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
 
-bool DocumentEntryForm::flagOn(int row, int col) const
-{
-    return flagTrue(lines_->textMatrix(row, col));
-}
+bool DocumentEntryForm::flagOn(int row, int col) const { return flagTrue(lines_->textMatrix(row, col)); }
 
 // ------------------------------------------------------------------ a stored document shown
 
@@ -1429,12 +1404,13 @@ std::optional<DocumentEntryForm::MissingCell> DocumentEntryForm::requiredCellMis
             continue;
         const LayoutColumn& l = g.layout().column(c);
         const QString t = g.textMatrix(row, c).trimmed();
-        const bool broken = filledOnly ? (l.NotAllowEmpty == 1 || l.NotAllowEmpty == 2) && !g.colHidden(c) && t.isEmpty()
-                                       : (l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0);
+        const bool broken = filledOnly
+            ? (l.NotAllowEmpty == 1 || l.NotAllowEmpty == 2) && !g.colHidden(c) && t.isEmpty()
+            : (l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0);
         if (broken)
-            return MissingCell{row - g.fixedRows(), l.ColIndex, l.EmptyMessage};
+            return MissingCell {row - g.fixedRows(), l.ColIndex, l.EmptyMessage};
     }
     return std::nullopt;
 }
 
-} // namespace qorv
+}   // namespace qorv

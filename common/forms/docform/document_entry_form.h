@@ -70,11 +70,11 @@ class Row;
 // What a document form chooses of the frame.
 struct DocumentFormOptions
 {
-    QString billCode;                 // key of the xt_BillDesign row
-    QString designCode;               // the xt_BillDesign row when it is not the bill code's
-    QString editRightKey;             // new, modify, delete
-    QString checkRightKey;            // audit, unaudit
-    QString deleteRightKey;           // delete, when not the edit right
+    QString billCode;         // key of the xt_BillDesign row
+    QString designCode;       // the xt_BillDesign row when it is not the bill code's
+    QString editRightKey;     // new, modify, delete
+    QString checkRightKey;    // audit, unaudit
+    QString deleteRightKey;   // delete, when not the edit right
     // The ids of the documents to page through. The entry opening: the bill
     // code, the operator code and the login date are bound in this order.
     QString entryIdQuery;
@@ -90,8 +90,8 @@ struct DocumentFormOptions
     QString listIdQuery;
     // What the list opening binds after the list's values (markers of listIdQuery after "%1").
     QVector<EntryValue> listIdValues;
-    bool redBlue = true;              // the red/blue option pair
-    int makerBox = 11;                // audit buttons: maker filled, auditor empty
+    bool redBlue = true;   // the red/blue option pair
+    int makerBox = 11;     // audit buttons: maker filled, auditor empty
     int auditorBox = 12;
     // The close and reopen keys "close" (完成) and "cancel" (恢复) after audit and unaudit,
     // checked under this right key (empty: the document has no such keys). With them an
@@ -111,10 +111,10 @@ struct DocumentFormOptions
     };
     QVector<BoxColumn> boxColumns;
     BoxColumn notesColumn;
-    int firstBox = 0;                 // receives the focus on a new document
-    int enterLimit = 15;              // Enter moves on below this TabIndex
+    int firstBox = 0;      // receives the focus on a new document
+    int enterLimit = 15;   // Enter moves on below this TabIndex
     bool sharedLookupButton = true;
-    bool warehouseFirst = false;      // no line before the warehouse (warehouseCode())
+    bool warehouseFirst = false;   // no line before the warehouse (warehouseCode())
     // Cell lookups other than the calendar are narrowed through KF_SP_Xthelp:
     // the auxiliary-unit lookup (auxUnitLookup) to the line's material
     // (materialKey), every other one to the warehouse (warehouseCode()) when
@@ -199,8 +199,8 @@ struct DocumentOpening
 {
     QString mode = QStringLiteral("1");   // "1" new, "2" from a list, "3" view
     qint64 id = 0;                        // the document to show (modes 2 and 3)
-    QString condition{};                    // the list's condition over its view
-    QVariantList values{};                  // bound to the condition's markers
+    QString condition {};                 // the list's condition over its view
+    QVariantList values {};               // bound to the condition's markers
     // Opened by a list to amend one stored document (mode "2"): what that allows is the form's.
     bool handling = false;
 };
@@ -212,17 +212,14 @@ struct DocumentResult
 {
     enum Kind { Done, Refused, Failed } kind = Done;
     QString message;
-    qint64 id = 0;                        // the saved document's id
+    qint64 id = 0;   // the saved document's id
     // Refused because another workstation changed the stored document first: the frame shows
     // it again as stored (Shown), or moves on from it as after a delete (Gone: deleted).
     enum Refresh { None, Shown, Gone } refresh = None;
     static DocumentResult done(qint64 id = 0) { return {Done, {}, id}; }
     static DocumentResult refused(const QString& m) { return {Refused, m, 0}; }
     static DocumentResult failed(const QString& m = {}) { return {Failed, m, 0}; }
-    static DocumentResult overtaken(const QString& m, bool gone)
-    {
-        return {Refused, m, 0, gone ? Gone : Shown};
-    }
+    static DocumentResult overtaken(const QString& m, bool gone) { return {Refused, m, 0, gone ? Gone : Shown}; }
     bool ok() const { return kind == Done; }
 };
 
@@ -305,7 +302,7 @@ public:
 
     // --- state -------------------------------------------------------------------
     State state() const { return state_; }
-    QString operStatus() const;               // "1", "2", "3"
+    QString operStatus() const;   // "1", "2", "3"
     QString openMode() const { return openMode_; }
     qint64 documentId() const { return documentId_; }
     bool isRed() const;
@@ -354,36 +351,73 @@ protected:
     // "4"); modes other than "1", "2" and "3" come here. Default: nothing.
     virtual void openOtherMode(const DocumentOpening& opening) { Q_UNUSED(opening); }
     // Fills the header of a new document after the frame emptied it.
-    virtual void fillNewDocument() {}
+    virtual void fillNewDocument() { }
     // Fills the lines a new document starts with, after the frame emptied them.
-    virtual void fillNewLines() {}
+    virtual void fillNewLines() { }
     // After ModifyDocument enabled the boxes: boxes the stored document keeps.
-    virtual void lockBoxesForModify() {}
+    virtual void lockBoxesForModify() { }
     // Empty when the stored document may change, else the message (audited ...).
-    virtual QString changeRefusal(qint64 id) { Q_UNUSED(id); return {}; }
+    virtual QString changeRefusal(qint64 id)
+    {
+        Q_UNUSED(id);
+        return {};
+    }
     // The refusal of a delete of the stored document (its own messages), the change refusal
     // unless the form says otherwise.
     virtual QString deleteRefusal(qint64 id) { return changeRefusal(id); }
     // A refusal of the delete said before its question is asked (empty: none; the question and
     // deleteRefusal follow).
-    virtual QString deleteGuard(qint64 id) { Q_UNUSED(id); return {}; }
+    virtual QString deleteGuard(qint64 id)
+    {
+        Q_UNUSED(id);
+        return {};
+    }
     // The stored state of document `id` as the form's save compares it (empty: not compared);
     // read whenever a stored document is shown, kept as shownVersion().
-    virtual QByteArray storedVersion(qint64 id) { Q_UNUSED(id); return {}; }
+    virtual QByteArray storedVersion(qint64 id)
+    {
+        Q_UNUSED(id);
+        return {};
+    }
     // The writes, each one transaction.
     virtual DocumentResult saveDocument() = 0;
     virtual DocumentResult deleteDocument(qint64 id) = 0;
-    virtual DocumentResult auditDocument(qint64 id) { Q_UNUSED(id); return DocumentResult::refused({}); }
-    virtual DocumentResult unauditDocument(qint64 id) { Q_UNUSED(id); return DocumentResult::refused({}); }
-    virtual DocumentResult closeDocument(qint64 id) { Q_UNUSED(id); return DocumentResult::refused({}); }
-    virtual DocumentResult reopenDocument(qint64 id) { Q_UNUSED(id); return DocumentResult::refused({}); }
+    virtual DocumentResult auditDocument(qint64 id)
+    {
+        Q_UNUSED(id);
+        return DocumentResult::refused({});
+    }
+    virtual DocumentResult unauditDocument(qint64 id)
+    {
+        Q_UNUSED(id);
+        return DocumentResult::refused({});
+    }
+    virtual DocumentResult closeDocument(qint64 id)
+    {
+        Q_UNUSED(id);
+        return DocumentResult::refused({});
+    }
+    virtual DocumentResult reopenDocument(qint64 id)
+    {
+        Q_UNUSED(id);
+        return DocumentResult::refused({});
+    }
     // The print ("dy") and preview ("yl") keys: the bill print of the document shown by
     // default; a document with a report of its own prints that.
     virtual void printRequested(bool printNow) { PrintDocument(printNow); }
     // The line grid's checks: a changed cell when it is left, a line when its
     // row is left (and before save, print and preview).
-    virtual bool checkCell(int row, int col) { Q_UNUSED(row); Q_UNUSED(col); return true; }
-    virtual bool checkLine(int row) { Q_UNUSED(row); return true; }
+    virtual bool checkCell(int row, int col)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(col);
+        return true;
+    }
+    virtual bool checkLine(int row)
+    {
+        Q_UNUSED(row);
+        return true;
+    }
     // After a header box's value was accepted.
     virtual void headerAccepted(int box) { Q_UNUSED(box); }
     // When the focus leaves a header box, before its check on leaving.
@@ -394,18 +428,28 @@ protected:
     // condition of its own or checks against another source. Default: the layout's query.
     virtual void adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers)
     {
-        Q_UNUSED(box); Q_UNUSED(sql); Q_UNUSED(markers);
+        Q_UNUSED(box);
+        Q_UNUSED(sql);
+        Q_UNUSED(markers);
     }
     // A short number typed into `box` completed by the numbering rule of `billCode`
     // (ExpandBillNumber); the completed text is a change the box's check then sees.
     void completeShortNumber(int box, const QString& billCode);
     // A header box whose lookup the form opens itself (F2, its button): true when it did (and
     // wrote the boxes it fills); false leaves the box to the lookup of its layout row.
-    virtual bool ownBoxLookup(int box) { Q_UNUSED(box); return false; }
+    virtual bool ownBoxLookup(int box)
+    {
+        Q_UNUSED(box);
+        return false;
+    }
     // Before a header box opens the lookup of its layout row: a form may name another lookup
     // definition in `ask` or hand the lookup a narrowed query (XtHelpQuery::applyTo, used by
     // that one opening). Default: the layout row's lookup as it stands.
-    virtual void narrowBoxLookup(int box, HeaderLookup& ask) { Q_UNUSED(box); Q_UNUSED(ask); }
+    virtual void narrowBoxLookup(int box, HeaderLookup& ask)
+    {
+        Q_UNUSED(box);
+        Q_UNUSED(ask);
+    }
     // Hands the next lookup the query KF_SP_Xthelp gives for `helpCode` narrowed to `value` of
     // `column`; a failure leaves the stored query in force (and is logged).
     void narrowLookup(const QString& helpCode, const QString& column, const QString& value);
@@ -422,16 +466,22 @@ protected:
     virtual void toolbarStateSet(const QString& code) { Q_UNUSED(code); }
     // The line columns shown as the document's options say, once the grid's layout is loaded and
     // again as a new document starts (default: as the layout has them).
-    virtual void showLineColumns() {}
+    virtual void showLineColumns() { }
     // After a delete, once the neighbouring document (or the empty form) is shown.
-    virtual void deletedDocumentLeft() {}
+    virtual void deletedDocumentLeft() { }
     // After appendStoredLine wrote stored line `stored` into grid row `row`.
-    virtual void storedLineAppended(int row, const Row& stored) { Q_UNUSED(row); Q_UNUSED(stored); }
+    virtual void storedLineAppended(int row, const Row& stored)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(stored);
+    }
     // The start text of the lookup a line cell opens where the cell lookups are narrowed
     // (narrowCellLookups); default: what the editor holds.
     virtual QString cellLookupStart(int row, int col, const QString& typed)
     {
-        Q_UNUSED(row); Q_UNUSED(col); return typed;
+        Q_UNUSED(row);
+        Q_UNUSED(col);
+        return typed;
     }
 
     // --- services for the forms ---------------------------------------------------------
@@ -573,11 +623,11 @@ private:
     bool changed_ = false;
     bool handling_ = false;
     QVector<qint64> ids_;
-    int pos_ = 0;                     // index into ids_; ids_.size(): at the end
+    int pos_ = 0;   // index into ids_; ids_.size(): at the end
     QString listCondition_;
     QVariantList listValues_;
-    bool busy_ = false;               // a toolbar command runs
+    bool busy_ = false;   // a toolbar command runs
     QByteArray shownVersion_;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -51,7 +51,7 @@ void priceOfAmount(const LineCells& cells, const NumberFormats& numbers, const L
     }
 }
 
-} // namespace
+}   // namespace
 
 void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const NumberFormats& numbers,
                        const LineAmountKeys& keys, const LineAmountRules& rules)
@@ -151,4 +151,4 @@ void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const N
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

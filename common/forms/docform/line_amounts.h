@@ -94,4 +94,4 @@ void RecalcLineAmounts(const QString& editedKey, const LineCells& cells, const N
 QString amountText(double value, int decimals);
 QString priceOrQuantityText(double value, int decimals);
 
-} // namespace qorv
+}   // namespace qorv

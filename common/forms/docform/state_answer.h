@@ -43,8 +43,7 @@ inline DocumentResult stateChangeAnswer(const std::function<StateResult()>& chan
 inline DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const QString& goneText = {})
 {
     switch (r.kind) {
-    case OwnSaveResult::Saved:
-        return DocumentResult::done();
+    case OwnSaveResult::Saved: return DocumentResult::done();
     case OwnSaveResult::Refused:
         if (r.by != OwnRefusalSource::Value)
             return DocumentResult::overtaken(r.message, false);
@@ -75,4 +74,4 @@ inline DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult
     return DocumentResult::failed();
 }
 
-} // namespace qorv
+}   // namespace qorv

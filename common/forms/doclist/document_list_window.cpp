@@ -42,7 +42,7 @@ const QString kWaitText = QStringLiteral("数据正在处理中,请稍侯...");
 const QString kTick = QStringLiteral("√");
 
 // A stored number as it is; a text by its leading number; NULL as nothing.
-std::optional<double> numberOf(const QVariant &v)
+std::optional<double> numberOf(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
         return std::nullopt;
@@ -51,18 +51,16 @@ std::optional<double> numberOf(const QVariant &v)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return v.toDouble();
-    default:
-        return Val(v.toString().trimmed());
+    case QMetaType::ULongLong: return v.toDouble();
+    default: return Val(v.toString().trimmed());
     }
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
-std::unique_ptr<LayoutGrid> listGrid(LibraryFrame &frame, const DocumentListOptions &options)
+std::unique_ptr<LayoutGrid> listGrid(LibraryFrame& frame, const DocumentListOptions& options)
 {
     if (!options.cellEditor)
         return std::make_unique<LayoutGrid>(frame, options.gridCode);
@@ -71,22 +69,18 @@ std::unique_ptr<LayoutGrid> listGrid(LibraryFrame &frame, const DocumentListOpti
     return grid;
 }
 
-} // namespace
+}   // namespace
 
-DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOptions &options, QWidget *parent)
-    : QWidget(parent),
-      grid_(listGrid(frame, options)),
-      CxbbGrid(*grid_),
-      printer(frame, options.reportCode.isEmpty() ? options.gridCode : options.reportCode, this),
-      frame_(frame),
-      options_(options),
-      conn_(frame.sharedConnection())
+DocumentListWindow::DocumentListWindow(LibraryFrame& frame, const DocumentListOptions& options, QWidget* parent)
+    : QWidget(parent), grid_(listGrid(frame, options)), CxbbGrid(*grid_),
+      printer(frame, options.reportCode.isEmpty() ? options.gridCode : options.reportCode, this), frame_(frame),
+      options_(options), conn_(frame.sharedConnection())
 {
     setObjectName(QStringLiteral("DocumentListWindow"));
     setWindowTitle(options_.caption);
     setAttribute(Qt::WA_DeleteOnClose);
     frame_.handOver().reportCode = options_.reportCode.isEmpty() ? options_.gridCode : options_.reportCode;
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     SzToolbar = new QToolBar(this);
     SzToolbar->setObjectName(QStringLiteral("SzToolbar"));
     layout->addWidget(SzToolbar);
@@ -114,9 +108,9 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
         }
     }
     if (options_.entryClosed && keys_.contains(QStringLiteral("xz")) && options_.entryClosed(frame_))
-        for (const QString &k : {QStringLiteral("xz"), QStringLiteral("sc")})
+        for (const QString& k : {QStringLiteral("xz"), QStringLiteral("sc")})
             keys_.value(k)->setEnabled(false);
-    for (const ListKey &k : options_.extraKeys) {
+    for (const ListKey& k : options_.extraKeys) {
         addKey(k.name, k.caption, k.tip);
         keys_.value(k.name)->setEnabled(bool(k.action));
     }
@@ -130,8 +124,8 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
 
     Pic_Title = new QWidget(this);
     Pic_Title->setObjectName(QStringLiteral("Pic_Title"));
-    auto *bandLayout = new QVBoxLayout(Pic_Title);
-    auto *titleLayout = new QHBoxLayout;
+    auto* bandLayout = new QVBoxLayout(Pic_Title);
+    auto* titleLayout = new QHBoxLayout;
     bandLayout->addLayout(titleLayout);
     Lab_Title = new QLabel(options_.heading.isEmpty() ? options_.caption : options_.heading, Pic_Title);
     Lab_Title->setObjectName(QStringLiteral("Lab_Title"));
@@ -140,8 +134,8 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     f.setBold(true);
     Lab_Title->setFont(f);
     titleLayout->addWidget(Lab_Title);
-    for (const auto &[colour, caption] : options_.legend) {
-        auto *s = new QLabel(Pic_Title);
+    for (const auto& [colour, caption] : options_.legend) {
+        auto* s = new QLabel(Pic_Title);
         s->setFixedSize(13, 13);
         s->setAutoFillBackground(true);
         QPalette p = s->palette();
@@ -156,9 +150,9 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     lblNum->setVisible(options_.titleBand.isEmpty());   // a report shows its conditions, no count
     titleLayout->addWidget(lblNum);
     // The report's condition captions, a value label beside each, line by line.
-    QHBoxLayout *bandLine = nullptr;
+    QHBoxLayout* bandLine = nullptr;
     int lineAt = -1;
-    for (const TitleBandItem &item : options_.titleBand) {
+    for (const TitleBandItem& item : options_.titleBand) {
         if (!bandLine || item.line != lineAt) {
             if (bandLine)
                 bandLine->addStretch();
@@ -166,9 +160,9 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
             bandLayout->addLayout(bandLine);
             lineAt = item.line;
         }
-        auto *caption = new QLabel(item.caption, Pic_Title);
+        auto* caption = new QLabel(item.caption, Pic_Title);
         caption->setObjectName(QStringLiteral("Lbl_Tslabel%1").arg(bandValues_.size()));
-        auto *value = new QLabel(Pic_Title);
+        auto* value = new QLabel(Pic_Title);
         value->setObjectName(QStringLiteral("Lbl_Xslabel%1").arg(bandValues_.size()));
         value->setMinimumWidth(80);
         bandLine->addWidget(caption);
@@ -192,12 +186,12 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     CxbbGrid.setParent(this);
     CxbbGrid.setObjectName(QStringLiteral("CxbbGrid"));
     layout->addWidget(&CxbbGrid, 1);
-    for (const auto &[code, heading] : options_.headings) {
+    for (const auto& [code, heading] : options_.headings) {
         const int c = CxbbGrid.findColumn(code);
         if (c >= 0)
             CxbbGrid.setTextMatrix(0, c, heading);
     }
-    for (const QString &code : options_.hiddenCodes)
+    for (const QString& code : options_.hiddenCodes)
         if (const int c = CxbbGrid.findColumn(code); c >= 0)
             CxbbGrid.setColHidden(c, true);
     resolveColumns();
@@ -233,61 +227,61 @@ DocumentListWindow::DocumentListWindow(LibraryFrame &frame, const DocumentListOp
     setUpEditing();
     if (!options_.departmentCodes.isEmpty()) {
         const QHash<QString, QString> names = departmentNames(*conn_);
-        for (const QString &code : options_.departmentCodes)
+        for (const QString& code : options_.departmentCodes)
             CxbbGrid.setColDisplayNames(column(code), names);
     }
     layoutFixedCols_ = CxbbGrid.fixedCols();
     loader_ = new ListLoader(*conn_, CxbbGrid, this);
     loader_->setRowHeight(int(std::lround(CxbbGrid.layout().settings.DataRowHeight)));
     if (options_.rowColours || options_.cellColours)
-        loader_->setRowColours([this](const Row &r, ListLoader::RowColours &c) {
+        loader_->setRowColours([this](const Row& r, ListLoader::RowColours& c) {
             c.firstCol = CxbbGrid.beginCol();
             if (options_.rowColours)
                 options_.rowColours(r, c.firstCol, c.row, c.text);
             if (options_.cellColours) {
                 QList<QPair<QString, QColor>> cells;
                 options_.cellColours(r, cells);
-                for (const auto &[code, colour] : cells)
+                for (const auto& [code, colour] : cells)
                     if (const int col = column(code); col >= 0 && colour.isValid())
                         c.cells.append({col, colour});
             }
         });
     connect(loader_, &ListLoader::loaded, this, &DocumentListWindow::onLoaded);
     connect(loader_, &ListLoader::restarted, this, [this] { totals_.clear(); });
-    connect(loader_, &ListLoader::failed, this, [this](const DbError &e) { message(e.text(), kIconError); });
+    connect(loader_, &ListLoader::failed, this, [this](const DbError& e) { message(e.text(), kIconError); });
 
     Timer1 = queryTimer(this, [this] { RefreshList(false); });
     installEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
+    for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     resize(1000, 600);
 }
 
 DocumentListWindow::~DocumentListWindow() = default;
 
-void DocumentListWindow::addKey(const QString &name, const QString &caption, const QString &tip)
+void DocumentListWindow::addKey(const QString& name, const QString& caption, const QString& tip)
 {
     // A key of the list's own added before the family's key of that name takes its place.
     if (keys_.contains(name))
         return;
-    addListKey(*SzToolbar, keys_, name, caption, tip, [this](const QString &key) { runKey(key); });
+    addListKey(*SzToolbar, keys_, name, caption, tip, [this](const QString& key) { runKey(key); });
 }
 
 void DocumentListWindow::keepToolbarKeys()
 {
-    for (QAction *a : SzToolbar->actions()) {
+    for (QAction* a : SzToolbar->actions()) {
         SzToolbar->removeAction(a);
         if (a->isSeparator())
             a->deleteLater();
     }
-    QHash<QString, QAction *> kept;
-    for (const QString &name : options_.toolbarKeys)
-        if (QAction *a = keys_.take(name)) {
+    QHash<QString, QAction*> kept;
+    for (const QString& name : options_.toolbarKeys)
+        if (QAction* a = keys_.take(name)) {
             SzToolbar->addAction(a);
             kept.insert(name, a);
         }
     // A family key the list does not name has neither button nor shortcut.
-    for (QAction *dropped : std::as_const(keys_))
+    for (QAction* dropped : std::as_const(keys_))
         dropped->deleteLater();
     keys_ = kept;
 }
@@ -295,26 +289,24 @@ void DocumentListWindow::keepToolbarKeys()
 // The note at the toolbar's right: red text on the button face, no border.
 void DocumentListWindow::addNote()
 {
-    auto *spacer = new QWidget(SzToolbar);
+    auto* spacer = new QWidget(SzToolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     SzToolbar->addWidget(spacer);
-    Text1 = new QLabel(QString(options_.note).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(), SzToolbar);
+    Text1 =
+        new QLabel(QString(options_.note).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(), SzToolbar);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setStyleSheet(QStringLiteral("QLabel { color: red; background: palette(button); }"));
     SzToolbar->addWidget(Text1);
 }
 
-int DocumentListWindow::message(const QString &text, int icon, int kind)
+int DocumentListWindow::message(const QString& text, int icon, int kind)
 {
     return frame_.ShowMsg(text, kind, icon, this);
 }
 
-bool DocumentListWindow::right()
-{
-    return right(options_.editRight);
-}
+bool DocumentListWindow::right() { return right(options_.editRight); }
 
-bool DocumentListWindow::right(const QString &key)
+bool DocumentListWindow::right(const QString& key)
 {
     return key.isEmpty() || frame_.CheckFunctionRight(key, frame_.login().OperatorCode, 1, true, true);
 }
@@ -324,11 +316,11 @@ void DocumentListWindow::resolveColumns()
     // Columns 0 and the fixed ones hold the id and what open and delete read back: a coded
     // value whose key the layout lacks (or puts there) is dropped rather than written over them.
     int firstFree = 1;
-    for (const ListCell &c : options_.cells)
+    for (const ListCell& c : options_.cells)
         if (c.code.isEmpty() && !c.beforeLayout)
             firstFree = std::max(firstFree, c.col + 1);
     cellCols_.clear();
-    for (const ListCell &c : options_.cells) {
+    for (const ListCell& c : options_.cells) {
         int col = c.code.isEmpty() ? c.col : CxbbGrid.findColumn(c.code);
         if (!c.code.isEmpty() && col < firstFree)
             col = -1;
@@ -338,13 +330,13 @@ void DocumentListWindow::resolveColumns()
     }
 }
 
-void DocumentListWindow::resolveFields(const Row &r)
+void DocumentListWindow::resolveFields(const Row& r)
 {
     // The result's columns by name, once a load: every row of it has them in the same places.
     QHash<QString, int> at;
     for (int i = r.columnCount() - 1; i >= 0; --i)
         at.insert(r.columnName(i).trimmed().toLower(), i);
-    const auto index = [&](const QString &field) {
+    const auto index = [&](const QString& field) {
         if (field.isEmpty())
             return -1;
         const int i = at.value(field.toLower(), -1);
@@ -356,7 +348,7 @@ void DocumentListWindow::resolveFields(const Row &r)
     fieldAt_.clear();
     minusAt_.clear();
     ofAt_.clear();
-    for (const ListCell &c : options_.cells) {
+    for (const ListCell& c : options_.cells) {
         fieldAt_ << index(c.field);
         minusAt_ << index(c.minus);
         ofAt_ << index(c.of);
@@ -376,7 +368,7 @@ void DocumentListWindow::setLoaderColumns()
     byLoader_.clear();
     bool fill = false;
     for (int i = 0; i < options_.cells.size(); ++i) {
-        const ListCell &c = options_.cells.at(i);
+        const ListCell& c = options_.cells.at(i);
         const bool plain = c.kind == CellKind::Text || c.kind == CellKind::Date || c.kind == CellKind::NameAfterDot
             || (c.kind == CellKind::NumberNotZero && c.minus.isEmpty());
         const bool own = plain && c.total < 0 && cellCols_.at(i) >= 0;
@@ -395,12 +387,12 @@ void DocumentListWindow::setLoaderColumns()
     }
     loader_->setColumns(columns);
     if (fill)
-        loader_->setRowFill([this](const Row &r, QStringList &cells) { fillRow(r, cells); });
+        loader_->setRowFill([this](const Row& r, QStringList& cells) { fillRow(r, cells); });
     else
         loader_->setRowFill({});
 }
 
-void DocumentListWindow::fillRow(const Row &r, QStringList &cells)
+void DocumentListWindow::fillRow(const Row& r, QStringList& cells)
 {
     if (!fieldsResolved_)
         resolveFields(r);
@@ -411,7 +403,7 @@ void DocumentListWindow::fillRow(const Row &r, QStringList &cells)
     for (int i = 0; i < options_.cells.size(); ++i) {
         if (byLoader_.at(i))
             continue;
-        const ListCell &c = options_.cells.at(i);
+        const ListCell& c = options_.cells.at(i);
         const int field = fieldAt_.at(i);
         std::optional<double> n;
         QString text;
@@ -471,7 +463,7 @@ void DocumentListWindow::fillRow(const Row &r, QStringList &cells)
     }
 }
 
-void DocumentListWindow::applyQuery(const QueryConditions &conditions)
+void DocumentListWindow::applyQuery(const QueryConditions& conditions)
 {
     condition_ = conditions;
     queried_ = true;
@@ -479,7 +471,7 @@ void DocumentListWindow::applyQuery(const QueryConditions &conditions)
     if (options_.conditionCaption && queryDialog()) {
         try {
             Lab_Conditions->setText(options_.conditionCaption(frame_, *queryDialog()));
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             message(e.text(), kIconError);
         }
     }
@@ -489,12 +481,9 @@ void DocumentListWindow::applyQuery(const QueryConditions &conditions)
     setFocus();
 }
 
-void DocumentListWindow::requestReload()
-{
-    Timer1->start();
-}
+void DocumentListWindow::requestReload() { Timer1->start(); }
 
-QString DocumentListWindow::listStatement(QVariantList &params) const
+QString DocumentListWindow::listStatement(QVariantList& params) const
 {
     if (options_.statement)
         return options_.statement(condition_, params);
@@ -508,7 +497,8 @@ QString DocumentListWindow::listStatement(QVariantList &params) const
     } else if (!queried_ && !options_.listBeforeQuery) {
         terms << QStringLiteral("1 = 2");
     } else if (!queried_ && !options_.beforeQueryWarehouse.isEmpty()) {
-        terms << options_.beforeQueryWarehouse + QStringLiteral(" IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)");
+        terms << options_.beforeQueryWarehouse
+                + QStringLiteral(" IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)");
         params << frame_.login().OperatorCode;
     }
     if (terms.isEmpty())
@@ -537,16 +527,16 @@ QString DocumentListWindow::selectList() const
     QStringList fields;
     if (!options_.idColumn.isEmpty())
         fields << options_.idColumn;
-    const auto add = [&](const QString &f) {
+    const auto add = [&](const QString& f) {
         if (!f.isEmpty() && !fields.contains(f, Qt::CaseInsensitive))
             fields << f;
     };
-    for (const ListCell &c : options_.cells) {
+    for (const ListCell& c : options_.cells) {
         add(c.field);
         add(c.minus);
         add(c.of);
     }
-    for (const QString &f : options_.colourFields)
+    for (const QString& f : options_.colourFields)
         add(f);
     add(options_.outlineField);
     return fields.join(QStringLiteral(", "));
@@ -566,7 +556,7 @@ void DocumentListWindow::RefreshList(bool keep)
         try {
             if (!keep)
                 readPages();
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             message(e.text(), kIconError);
             return;
         }
@@ -576,18 +566,18 @@ void DocumentListWindow::RefreshList(bool keep)
     load();
 }
 
-CellEditorGrid *DocumentListWindow::cellEditor() const
+CellEditorGrid* DocumentListWindow::cellEditor() const
 {
-    return options_.cellEditor ? static_cast<CellEditorGrid *>(grid_.get()) : nullptr;
+    return options_.cellEditor ? static_cast<CellEditorGrid*>(grid_.get()) : nullptr;
 }
 
 void DocumentListWindow::setUpEditing()
 {
-    if (CellEditorGrid *cells = cellEditor()) {
+    if (CellEditorGrid* cells = cellEditor()) {
         cells->hooks.rowEditable = [this](int row) {
             try {
                 return isDataRow(row) && (!options_.editAllowed || options_.editAllowed(frame_));
-            } catch (const DbError &e) {
+            } catch (const DbError& e) {
                 message(e.text(), kIconError);
             }
             return false;
@@ -604,14 +594,14 @@ void DocumentListWindow::setUpEditing()
         return;
     CxbbGrid.setEditable(Grid::EditByKeyboardMouse);
     // What is typed passes the column's key filter (Text_Data_Type), as in every edited grid.
-    connect(&CxbbGrid, &Grid::keyPressEdit, this, [this](int, int col, int &key) {
+    connect(&CxbbGrid, &Grid::keyPressEdit, this, [this](int, int col, int& key) {
         filterCellKey(CxbbGrid, col, key, frame_.profile().library == Library::Rootvale);
     });
-    connect(&CxbbGrid, &Grid::beforeEdit, this, [this](int row, int col, bool &cancel) {
+    connect(&CxbbGrid, &Grid::beforeEdit, this, [this](int row, int col, bool& cancel) {
         bool allowed = false;
         try {
             allowed = isDataRow(row) && (!options_.editAllowed || options_.editAllowed(frame_));
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             message(e.text(), kIconError);
         }
         cancel = !allowed || !options_.editCodes.contains(CxbbGrid.layout().column(col).ColIndex);
@@ -623,7 +613,7 @@ void DocumentListWindow::setUpEditing()
             options_.cellCommitted(*this, row, code);
         refreshTotalRow();
     });
-    connect(&CxbbGrid, &Grid::beforeRowColChange, this, [this](int oldRow, int, int newRow, int, bool &cancel) {
+    connect(&CxbbGrid, &Grid::beforeRowColChange, this, [this](int oldRow, int, int newRow, int, bool& cancel) {
         if (changedRow_ >= 0 && oldRow == changedRow_ && newRow != oldRow)
             cancel = !leaveChangedRow();
     });
@@ -648,7 +638,7 @@ void DocumentListWindow::refreshTotalRow()
 
 bool DocumentListWindow::leaveChangedRow()
 {
-    if (CellEditorGrid *cells = cellEditor())
+    if (CellEditorGrid* cells = cellEditor())
         return cells->finishEditAndSave();
     if (changedRow_ < 0 || !options_.saveRow)
         return true;
@@ -670,7 +660,9 @@ void DocumentListWindow::readPages()
         setPageKeys(false, false);
         return;
     }
-    conn_->eachRow(sql, params, [this](const Row &r) { pages_.append({r.string(0).trimmed(), r.string(1).trimmed()}); });
+    conn_->eachRow(sql, params, [this](const Row& r) {
+        pages_.append({r.string(0).trimmed(), r.string(1).trimmed()});
+    });
     setPageKeys(true, true);
     if (!pages_.isEmpty()) {
         pageAt_ = 0;
@@ -680,13 +672,13 @@ void DocumentListWindow::readPages()
 
 void DocumentListWindow::setPageKeys(bool backward, bool forward)
 {
-    for (const char *k : {"first", "prev"})
+    for (const char* k : {"first", "prev"})
         keys_.value(QString::fromLatin1(k))->setEnabled(backward);
-    for (const char *k : {"next", "last"})
+    for (const char* k : {"next", "last"})
         keys_.value(QString::fromLatin1(k))->setEnabled(forward);
 }
 
-void DocumentListWindow::stepPage(const QString &key)
+void DocumentListWindow::stepPage(const QString& key)
 {
     const int n = int(pages_.size());
     if (n == 0)
@@ -705,7 +697,7 @@ void DocumentListWindow::stepPage(const QString &key)
         if (pageAt_ < n && ++pageAt_ < n)
             to = pageAt_;
         if (pageAt_ >= n)
-            for (const char *k : {"next", "last"})
+            for (const char* k : {"next", "last"})
                 keys_.value(QString::fromLatin1(k))->setEnabled(false);
     } else {
         keys_.value(QStringLiteral("next"))->setEnabled(true);
@@ -714,7 +706,7 @@ void DocumentListWindow::stepPage(const QString &key)
         if (pageAt_ >= 0 && --pageAt_ >= 0)
             to = pageAt_;
         if (pageAt_ < 0)
-            for (const char *k : {"first", "prev"})
+            for (const char* k : {"first", "prev"})
                 keys_.value(QString::fromLatin1(k))->setEnabled(false);
     }
     if (to < 0)
@@ -726,7 +718,7 @@ void DocumentListWindow::stepPage(const QString &key)
 void DocumentListWindow::load()
 {
     changedRow_ = -1;
-    if (CellEditorGrid *cells = cellEditor())
+    if (CellEditorGrid* cells = cellEditor())
         cells->setRowSaved(true);   // the rows read afresh hold no change
     if (options_.pageCaption) {
         const bool named = pageAt_ >= 0 && pageAt_ < pages_.size();
@@ -739,7 +731,7 @@ void DocumentListWindow::load()
             WaitNotice wait(kWaitText, this);
             CxbbGrid.setRedraw(false);
             options_.fillPage(*this, condition_);
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             message(e.text(), kIconError);
         }
         CxbbGrid.setRedraw(true);
@@ -762,15 +754,12 @@ void DocumentListWindow::load()
         o.firstRowsApart = !options_.allRowsBeforeFirst;
         CxbbGrid.setRedraw(true);
         loader_->start(sql, params, o);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         message(e.text(), kIconError);
     }
 }
 
-void DocumentListWindow::finishLoad()
-{
-    loader_->finish();
-}
+void DocumentListWindow::finishLoad() { loader_->finish(); }
 
 void DocumentListWindow::setOutline(bool on)
 {
@@ -785,7 +774,7 @@ void DocumentListWindow::setOutline(bool on)
         return;
     }
     // Depth n is a total grouped on the grid's column n - 1, the depth the outline gives it.
-    loader_->setRowOutline([field = options_.outlineField](const Row &r) {
+    loader_->setRowOutline([field = options_.outlineField](const Row& r) {
         const QVariant depth = r.value(field);
         return depth.isNull() ? -2 : depth.toInt() - 1;
     });
@@ -828,19 +817,19 @@ QList<PrintLine> DocumentListWindow::printHeaders() const
         // A list whose caption says its conditions in words prints them, a header line a line.
         const QString conditions = Lab_Conditions->text();
         if (conditions.trimmed().isEmpty())
-            return {PrintLine{QStringLiteral(" "), 0}};
-        QList<PrintLine> lines{PrintLine{QString(), 0}};
-        for (const QString &line : conditions.split(QLatin1Char('\n')))
-            lines << PrintLine{line, 0};
+            return {PrintLine {QStringLiteral(" "), 0}};
+        QList<PrintLine> lines {PrintLine {QString(), 0}};
+        for (const QString& line : conditions.split(QLatin1Char('\n')))
+            lines << PrintLine {line, 0};
         return lines;
     }
     // Each band line: four blanks, then every caption with its value padded to its width.
-    QList<PrintLine> lines{PrintLine{QString(), 0}};
+    QList<PrintLine> lines {PrintLine {QString(), 0}};
     int lineAt = -1;
     for (int i = 0; i < options_.titleBand.size(); ++i) {
-        const TitleBandItem &item = options_.titleBand.at(i);
+        const TitleBandItem& item = options_.titleBand.at(i);
         if (item.line != lineAt) {
-            lines << PrintLine{QStringLiteral("    "), 0};
+            lines << PrintLine {QStringLiteral("    "), 0};
             lineAt = item.line;
         }
         lines.last().text += PadToWidth(item.caption + bandValues_.at(i)->text(), item.width);
@@ -859,12 +848,12 @@ void DocumentListWindow::addTotalRow()
     } else if (options_.totalRow == TotalRow::Own && !(options_.totalOnlyWithRows && dataRows() == 0)) {
         const int row = CxbbGrid.rows();
         CxbbGrid.setRows(row + 1);
-        const int captionCol = CxbbGrid.findColumn(
-            options_.totalCaptionCodeOf ? options_.totalCaptionCodeOf(condition_) : options_.totalCaptionCode);
+        const int captionCol = CxbbGrid.findColumn(options_.totalCaptionCodeOf ? options_.totalCaptionCodeOf(condition_)
+                                                                               : options_.totalCaptionCode);
         if (captionCol > 0)
             CxbbGrid.setTextMatrix(row, captionCol, options_.totalCaption);
         for (int i = 0; i < options_.cells.size(); ++i) {
-            const ListCell &c = options_.cells.at(i);
+            const ListCell& c = options_.cells.at(i);
             const double v = c.total >= 0 && c.total < totals_.size() ? totals_.at(c.total) : 0;
             if (c.total >= 0 && v != 0 && cellCols_.at(i) > 0)
                 CxbbGrid.setTextMatrix(row, cellCols_.at(i), shortestNumberText(v));
@@ -885,9 +874,9 @@ QString DocumentListWindow::percentText(double part, double whole) const
                   QStringLiteral("###0.") + QString(std::max(frame_.login().AmountDecimals, 0), QLatin1Char('0')));
 }
 
-double DocumentListWindow::totalOf(const QString &field) const
+double DocumentListWindow::totalOf(const QString& field) const
 {
-    for (const ListCell &c : options_.cells)
+    for (const ListCell& c : options_.cells)
         if (c.total >= 0 && c.field.compare(field, Qt::CaseInsensitive) == 0)
             return c.total < totals_.size() ? totals_.at(c.total) : 0;
     return 0;
@@ -900,10 +889,7 @@ void DocumentListWindow::removeTotalRow()
     totalRowAt_ = -1;
 }
 
-int DocumentListWindow::dataRows() const
-{
-    return CxbbGrid.rows() - CxbbGrid.fixedRows();
-}
+int DocumentListWindow::dataRows() const { return CxbbGrid.rows() - CxbbGrid.fixedRows(); }
 
 qint64 DocumentListWindow::rowId(int row) const
 {
@@ -912,7 +898,7 @@ qint64 DocumentListWindow::rowId(int row) const
     return qint64(Val(CxbbGrid.textMatrix(row, 0)));
 }
 
-QString DocumentListWindow::cellText(int row, const QString &code) const
+QString DocumentListWindow::cellText(int row, const QString& code) const
 {
     const int col = column(code);
     return col < 0 || row < 0 || row >= CxbbGrid.rows() ? QString() : CxbbGrid.textMatrix(row, col).trimmed();
@@ -930,10 +916,7 @@ QVector<int> DocumentListWindow::tickedRows() const
     return rows;
 }
 
-qint64 DocumentListWindow::currentId() const
-{
-    return dataRows() > 0 ? rowId(CxbbGrid.row()) : 0;
-}
+qint64 DocumentListWindow::currentId() const { return dataRows() > 0 ? rowId(CxbbGrid.row()) : 0; }
 
 bool DocumentListWindow::selectId(qint64 id)
 {
@@ -946,22 +929,22 @@ bool DocumentListWindow::selectId(qint64 id)
     return false;
 }
 
-void DocumentListWindow::runKey(const QString &name)
+void DocumentListWindow::runKey(const QString& name)
 {
-    const QAction *a = keys_.value(name);
+    const QAction* a = keys_.value(name);
     if (!a)
         return;
     try {
         // A key of the list's own goes first: it may take a family key's name (and its shortcut).
-        for (const ListKey &k : options_.extraKeys)
+        for (const ListKey& k : options_.extraKeys)
             if (k.name == name) {
                 if (k.action && a->isEnabled())
                     k.action(*this);
                 return;
             }
         // A changed row of a correctable report is saved first.
-        static const QStringList saving{QStringLiteral("dy"), QStringLiteral("yl"), QStringLiteral("cx"),
-                                        QStringLiteral("fh")};
+        static const QStringList saving {QStringLiteral("dy"), QStringLiteral("yl"), QStringLiteral("cx"),
+                                         QStringLiteral("fh")};
         if (saving.contains(name) && !leaveChangedRow())
             return;
         if (printer.handleKey(name, CxbbGrid, options_.printTitle.isEmpty() ? options_.caption : options_.printTitle,
@@ -973,13 +956,13 @@ void DocumentListWindow::runKey(const QString &name)
             if (!options_.queryRight.isEmpty()
                 && !frame_.CheckFunctionRight(options_.queryRight, frame_.login().OperatorCode, 1, true, true))
                 return;
-            if (QDialog *d = queryDialog()) {
+            if (QDialog* d = queryDialog()) {
                 // A paged report's cancel leaves its page but steps no more.
                 if (execModal(*d) == QDialog::Rejected && options_.pages)
                     setPageKeys(false, false);
             }
         } else if (name == QLatin1String("sx")) {
-            if (auto *d = qobject_cast<QueryDialog *>(queryDialog()))
+            if (auto* d = qobject_cast<QueryDialog*>(queryDialog()))
                 applyQuery(d->conditions());
             else
                 RefreshList(true);
@@ -998,7 +981,7 @@ void DocumentListWindow::runKey(const QString &name)
         } else if (name == QLatin1String("fh")) {
             close();
         }
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         message(e.text(), kIconError);
     }
 }
@@ -1026,7 +1009,7 @@ void DocumentListWindow::OpenSelected(bool handling)
             return;
         }
     }
-    HandOver &h = frame_.handOver();
+    HandOver& h = frame_.handOver();
     h.openMode = QStringLiteral("2");
     h.openId = QString::number(id);
     afterEntry(options_.openEntry(frame_, {QStringLiteral("2"), id, condition_, handling}, this));
@@ -1044,7 +1027,7 @@ void DocumentListWindow::DeleteSelected()
 {
     if (!options_.deleteDocument)
         return;
-    const QString &key = options_.deleteRight.isEmpty() ? options_.editRight : options_.deleteRight;
+    const QString& key = options_.deleteRight.isEmpty() ? options_.editRight : options_.deleteRight;
     if (options_.rightBeforeRowCheck && !right(key))
         return;
     const qint64 id = currentId();
@@ -1078,7 +1061,7 @@ void DocumentListWindow::DeleteSelected()
         totals_.clear();
         for (int row = CxbbGrid.fixedRows(); row < CxbbGrid.rows(); ++row)
             for (int i = 0; i < options_.cells.size(); ++i) {
-                const ListCell &c = options_.cells.at(i);
+                const ListCell& c = options_.cells.at(i);
                 if (c.total < 0 || cellCols_.at(i) < 0)
                     continue;
                 if (totals_.size() <= c.total)
@@ -1095,13 +1078,13 @@ void DocumentListWindow::DeleteSelected()
         requestReload();
 }
 
-bool DocumentListWindow::eventFilter(QObject *watched, QEvent *event)
+bool DocumentListWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    const auto *w = qobject_cast<QWidget *>(watched);
+    const auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != window())
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyRelease) {
-        const auto *k = static_cast<QKeyEvent *>(event);
+        const auto* k = static_cast<QKeyEvent*>(event);
         if (k->isAutoRepeat())
             return QWidget::eventFilter(watched, event);
         QString name;
@@ -1117,11 +1100,11 @@ bool DocumentListWindow::eventFilter(QObject *watched, QEvent *event)
         } else if (mods == Qt::NoModifier && k->key() == Qt::Key_F5) {
             name = QStringLiteral("xz");
         }
-        for (const ListKey &own : options_.extraKeys)
+        for (const ListKey& own : options_.extraKeys)
             if (own.shortcut != 0 && own.shortcut == k->key() && own.modifiers == mods)
                 name = own.name;
         // A key acts only while its button can be clicked.
-        if (QAction *a = keys_.value(name); a && a->isVisible() && a->isEnabled()) {
+        if (QAction* a = keys_.value(name); a && a->isVisible() && a->isEnabled()) {
             runKey(name);
             return true;
         }
@@ -1129,7 +1112,7 @@ bool DocumentListWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void DocumentListWindow::closeEvent(QCloseEvent *e)
+void DocumentListWindow::closeEvent(QCloseEvent* e)
 {
     loader_->cancel();
     // The dialog goes with the list: the next opening starts with its boxes as at load.
@@ -1139,8 +1122,8 @@ void DocumentListWindow::closeEvent(QCloseEvent *e)
     QWidget::closeEvent(e);
 }
 
-DocumentListOptions statementListOptions(const char *caption, const char *heading, const char *gridCode,
-                                         const char *right)
+DocumentListOptions statementListOptions(const char* caption, const char* heading, const char* gridCode,
+                                         const char* right)
 {
     DocumentListOptions o;
     o.caption = QString::fromUtf8(caption);
@@ -1156,4 +1139,4 @@ DocumentListOptions statementListOptions(const char *caption, const char *headin
     return o;
 }
 
-} // namespace qorv
+}   // namespace qorv

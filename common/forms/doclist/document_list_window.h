@@ -63,18 +63,18 @@ class Row;
 
 // How a view value is written into its cell.
 enum class CellKind {
-    Text,              // trimmed text
-    Date,              // "yyyy-MM-dd", empty when there is none
-    NumberNotZero,     // the value as a plain number; empty when 0 or NULL
-    NegatedNotZero,    // the value with its sign reversed (stored negative); empty when 0 or NULL
-    TrueFalse,         // a flag as "True" (not 0) or "False" (0); empty when NULL
-    Number,            // the value as a plain number, 0 when empty
-    NameAfterDot,      // an operator label: the name after its last "."
-    Pattern,           // the value by the cell's Format pattern ("###0.00"); empty when NULL
-    Custom,            // the text the cell's own `make` gives for the value
-    Percent,           // field x 100 / of, with the login's amount decimals; empty when either is 0
-    DocumentNumber,    // the document's running number in the list (field: its id): 1 for the first
-                       // row, one more whenever the id differs from the row above's
+    Text,             // trimmed text
+    Date,             // "yyyy-MM-dd", empty when there is none
+    NumberNotZero,    // the value as a plain number; empty when 0 or NULL
+    NegatedNotZero,   // the value with its sign reversed (stored negative); empty when 0 or NULL
+    TrueFalse,        // a flag as "True" (not 0) or "False" (0); empty when NULL
+    Number,           // the value as a plain number, 0 when empty
+    NameAfterDot,     // an operator label: the name after its last "."
+    Pattern,          // the value by the cell's Format pattern ("###0.00"); empty when NULL
+    Custom,           // the text the cell's own `make` gives for the value
+    Percent,          // field x 100 / of, with the login's amount decimals; empty when either is 0
+    DocumentNumber,   // the document's running number in the list (field: its id): 1 for the first
+                      // row, one more whenever the id differs from the row above's
 };
 
 // One cell of a row: to the grid column of layout key `code`, or (code
@@ -82,12 +82,11 @@ enum class CellKind {
 // total of the list's own total row.
 struct ListCell
 {
-    ListCell(const char *code, const char *field, CellKind kind = CellKind::Text, int col = -1, int total = -1,
-             const char *minus = "", const char *pattern = "")
+    ListCell(const char* code, const char* field, CellKind kind = CellKind::Text, int col = -1, int total = -1,
+             const char* minus = "", const char* pattern = "")
         : code(QString::fromLatin1(code)), field(QString::fromLatin1(field)), kind(kind), col(col), total(total),
           minus(QString::fromLatin1(minus)), pattern(QString::fromLatin1(pattern))
-    {
-    }
+    { }
     QString code;
     QString field;
     CellKind kind = CellKind::Text;
@@ -98,9 +97,9 @@ struct ListCell
     // Pattern: the Format pattern of the cell.
     QString pattern;
     // Custom: the cell's text for the stored value (a state word, a date-time ...).
-    std::function<QString(const QVariant &value)> make;
+    std::function<QString(const QVariant& value)> make;
 
-    static ListCell custom(const char *code, const char *field, std::function<QString(const QVariant &)> make)
+    static ListCell custom(const char* code, const char* field, std::function<QString(const QVariant&)> make)
     {
         ListCell c(code, field, CellKind::Custom);
         c.make = std::move(make);
@@ -108,9 +107,9 @@ struct ListCell
     }
     // Custom from several fields of the row (those besides `field` named in colourFields) and
     // the login's formats.
-    std::function<QString(const Row &r, LibraryFrame &frame)> fromRow;
-    static ListCell custom(const char *code, const char *field,
-                           std::function<QString(const Row &r, LibraryFrame &frame)> fromRow)
+    std::function<QString(const Row& r, LibraryFrame& frame)> fromRow;
+    static ListCell custom(const char* code, const char* field,
+                           std::function<QString(const Row& r, LibraryFrame& frame)> fromRow)
     {
         ListCell c(code, field, CellKind::Custom);
         c.fromRow = std::move(fromRow);
@@ -124,7 +123,7 @@ struct ListCell
 
     // A per cent cell: `field` as a share of `of`. In the list's own total row it is the share
     // of the totals of the cells of those two fields.
-    static ListCell percent(const char *code, const char *field, const char *of)
+    static ListCell percent(const char* code, const char* field, const char* of)
     {
         ListCell c(code, field, CellKind::Percent);
         c.of = QString::fromLatin1(of);
@@ -140,7 +139,7 @@ class DocumentListWindow;
 struct ListKey
 {
     QString name, caption, tip;
-    std::function<void(DocumentListWindow &list)> action;
+    std::function<void(DocumentListWindow& list)> action;
     // The key that acts as the button on key release (Qt::Key_F3 ...; 0 none), with `modifiers`.
     int shortcut = 0;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
@@ -148,8 +147,8 @@ struct ListKey
 
 enum class TotalRow {
     None,
-    Layout,      // AddSumRow when the layout's ShowSumGrid is set
-    Own,         // the list's own row: "合计" under totalCaptionCode, the totals under their codes
+    Layout,   // AddSumRow when the layout's ShowSumGrid is set
+    Own,      // the list's own row: "合计" under totalCaptionCode, the totals under their codes
 };
 
 // What the kind's delete did.
@@ -183,13 +182,13 @@ struct TitleBandItem
 
 struct DocumentListOptions
 {
-    QString caption;                 // window caption, title label and print title
-    QString printTitle;              // when it differs from the caption
-    QString gridCode;                // xt_grid code; also the page-setup report code
-    QString reportCode;              // the page-setup report code when it differs from gridCode
-    QString editRight;               // tested before a new document and a delete
-    QString newRight;                // tested before a new document instead, when set
-    QString deleteRight;             // tested before a delete instead, when not empty
+    QString caption;       // window caption, title label and print title
+    QString printTitle;    // when it differs from the caption
+    QString gridCode;      // xt_grid code; also the page-setup report code
+    QString reportCode;    // the page-setup report code when it differs from gridCode
+    QString editRight;     // tested before a new document and a delete
+    QString newRight;      // tested before a new document instead, when set
+    QString deleteRight;   // tested before a delete instead, when not empty
     QString view;
     // The document id for column 0; empty: a report whose rows name no document.
     // A report over groups: the rows come from this derived table (written "(SELECT ...) s"),
@@ -207,22 +206,22 @@ struct DocumentListOptions
     QString beforeQueryWarehouse;
     // The list's own statement for the conditions (values into `params`), for a report whose
     // rows are not the view's (grouped sums); the row cap and order are then its own.
-    std::function<QString(const QueryConditions &conditions, QVariantList &params)> statement;
+    std::function<QString(const QueryConditions& conditions, QVariantList& params)> statement;
     // The statement makes every row before its first (grouped sums, totals): its first screen
     // is not read by a query of its own, which would cost as much as the statement.
     bool allRowsBeforeFirst = false;
-    QString orderBy;                 // the rows' order (empty: by idColumn)
-    int maxRows = 50000;             // the fixed cap; with rowCapFromLogin RecCountOption's
+    QString orderBy;       // the rows' order (empty: by idColumn)
+    int maxRows = 50000;   // the fixed cap; with rowCapFromLogin RecCountOption's
     bool rowCapFromLogin = false;
     QVector<ListCell> cells;
     // The colours of a row (ListLoader's), after its cells; beginCol is the layout's.
-    std::function<void(const Row &r, int beginCol, QColor &back, QColor &text)> rowColours;
+    std::function<void(const Row& r, int beginCol, QColor& back, QColor& text)> rowColours;
     // The fields rowColours reads besides the cells'.
     QStringList colourFields;
     // The load selects only the id, the cells' fields and colourFields (off: every column of the view).
     bool rowFields = true;
     // Single cells' back colours of a row, by layout key, after its cells (reads colourFields).
-    std::function<void(const Row &r, QList<QPair<QString, QColor>> &cells)> cellColours;
+    std::function<void(const Row& r, QList<QPair<QString, QColor>>& cells)> cellColours;
     // A tick column (layout key): a click on a data row's cell toggles "√" and empty; a cell
     // reading "合计" stays. Every fill leaves it empty.
     QString tickCode;
@@ -231,16 +230,16 @@ struct DocumentListOptions
     QStringList departmentCodes;
     // The double click on a data row of a report list, or of a document list whose rows open
     // something else than their document.
-    std::function<void(DocumentListWindow &list)> doubleClick;
+    std::function<void(DocumentListWindow& list)> doubleClick;
     // A status line under the title ("Label1"): a click on a document's row shows what this says
     // of the row (empty: the line keeps its text); each query the dialog starts and each delete
     // empty it. None: no status line.
-    std::function<QString(DocumentListWindow &list, int row)> rowStatus;
+    std::function<QString(DocumentListWindow& list, int row)> rowStatus;
     QVector<QPair<QColor, QString>> legend;   // swatches on the title strip
     TotalRow totalRow = TotalRow::Layout;
     QString totalCaptionCode = QStringLiteral("001");
     // The layout key of the total caption for the query's conditions, when it depends on them.
-    std::function<QString(const QueryConditions &conditions)> totalCaptionCodeOf;
+    std::function<QString(const QueryConditions& conditions)> totalCaptionCodeOf;
     QString totalCaption = QStringLiteral("合计");
     QColor totalColour;
     // The own total row only under at least one row (else also under none).
@@ -253,16 +252,16 @@ struct DocumentListOptions
     // group folding the groups within it; print and preview leave folded rows out as they do
     // hidden ones. For any other query the rows are plain and that column stays hidden.
     QString outlineField;
-    std::function<bool(const QueryConditions &conditions)> outlineWhen;
+    std::function<bool(const QueryConditions& conditions)> outlineWhen;
     QVector<QPair<QString, QString>> headings;   // layout key -> heading set at load
     // The maker-role restriction: documents whose maker column's role is below the operator's.
     QString makerRoleColumn;
-    bool documentActions = true;     // off: a report list (no open, new, delete)
-    bool newAndDelete = true;        // off: documents are opened only, never made or deleted here
+    bool documentActions = true;   // off: a report list (no open, new, delete)
+    bool newAndDelete = true;      // off: documents are opened only, never made or deleted here
     // Asked once at load: true disables "xz" and "sc" for the window's life (its documents are
     // no longer made or deleted, e.g. once the warehouse initialisation has ended).
-    std::function<bool(LibraryFrame &frame)> entryClosed;
-    bool rightBeforeRowCheck = true; // delete tests the right before it looks at the grid
+    std::function<bool(LibraryFrame& frame)> entryClosed;
+    bool rightBeforeRowCheck = true;   // delete tests the right before it looks at the grid
     QVector<ListKey> extraKeys;
     // The toolbar's keys in their order, when the list's differ from the family's (the list's
     // own keys named among them): a family key left out has neither button nor shortcut.
@@ -270,10 +269,10 @@ struct DocumentListOptions
     // The report's title band; its print header lines are made from it (one empty line first).
     QVector<TitleBandItem> titleBand;
     // Before a document is opened for handling: the refusal text (empty: it may be handled).
-    std::function<QString(Connection &conn, qint64 id)> handleRefusal;
-    bool errorIcons = false;         // the gone and refusal messages with the error icon
-    bool showCount = true;           // "共有记录: n 条" after a load
-    bool countOnlyRows = false;      // the count stays empty when the load found no row
+    std::function<QString(Connection& conn, qint64 id)> handleRefusal;
+    bool errorIcons = false;      // the gone and refusal messages with the error icon
+    bool showCount = true;        // "共有记录: n 条" after a load
+    bool countOnlyRows = false;   // the count stays empty when the load found no row
     // The heading of the title band when it differs from the caption.
     QString heading;
     // A note at the toolbar's right, in red on the button face (lines split at "\r\n"); empty: none.
@@ -293,7 +292,7 @@ struct DocumentListOptions
     QStringList hiddenCodes;
     // A report list's conditions in words, read from its dialog at each OK: shown under the
     // title and printed as the header line (empty: none).
-    std::function<QString(LibraryFrame &frame, QDialog &dialog)> conditionCaption;
+    std::function<QString(LibraryFrame& frame, QDialog& dialog)> conditionCaption;
 
     // A paged report: one page (a warehouse, a material ...) at a time, stepped through by the
     // keys "first" "首张", "prev" "上张", "next" "下张" and "last" "末张" after "cx". `pages` gives
@@ -302,7 +301,7 @@ struct DocumentListOptions
     // Each page loads with the conditions' `page` set to its code (empty for the named one); a
     // query without pages leaves what the report shows. A step past either end shows nothing
     // new and disables that direction; the next step back comes onto the pages first.
-    std::function<QString(const QueryConditions &conditions, QVariantList &params)> pages;
+    std::function<QString(const QueryConditions& conditions, QVariantList& params)> pages;
     // A correctable report: where `editAllowed` admits the operator (asked at each edit), the
     // grid's editor opens on the data rows' cells of `editCodes`; each committed cell runs
     // `cellCommitted` (an amount, the totals again). A changed row is saved by `saveRow` when
@@ -315,26 +314,26 @@ struct DocumentListOptions
     // is asked at each edit, `saveRow` is its row hook (run when a changed row is left or
     // committed, and before the saving keys).
     bool cellEditor = false;
-    std::function<bool(LibraryFrame &frame)> editAllowed;
-    std::function<void(DocumentListWindow &list, int row, const QString &code)> cellCommitted;
-    std::function<bool(DocumentListWindow &list, int row)> saveRow;
+    std::function<bool(LibraryFrame& frame)> editAllowed;
+    std::function<void(DocumentListWindow& list, int row, const QString& code)> cellCommitted;
+    std::function<bool(DocumentListWindow& list, int row)> saveRow;
     // Each query the dialog starts, before the load (a column shown by the conditions ...).
-    std::function<void(DocumentListWindow &list, const QueryConditions &conditions)> onQuery;
+    std::function<void(DocumentListWindow& list, const QueryConditions& conditions)> onQuery;
     // When the window closes, after its dialog went (a usage row of the report's own ...).
-    std::function<void(DocumentListWindow &list)> closing;
+    std::function<void(DocumentListWindow& list)> closing;
     // A report that writes its grid itself (columns built at run time for each page): called for
     // each load instead of the statement, with the grid's redrawing off; it writes the grid from
     // its fixed rows on. The page keys, the title, print and preview work as for any report.
-    std::function<void(DocumentListWindow &list, const QueryConditions &conditions)> fillPage;
+    std::function<void(DocumentListWindow& list, const QueryConditions& conditions)> fillPage;
     // The page in words, shown under the title and printed as the header line.
-    std::function<QString(const QueryConditions &conditions, const QString &code, const QString &name)> pageCaption;
+    std::function<QString(const QueryConditions& conditions, const QString& code, const QString& name)> pageCaption;
 
-    QString existsSql;               // one "?" for the id: a row while the document exists
+    QString existsSql;   // one "?" for the id: a row while the document exists
     QString goneText, refreshText, deleteAskText, deleteFailedText;
     // The four texts in their usual form for a kind of document named `name` ("采购入库单"):
     // "此…已被其他用户删除!", "…发生变化,是否刷新…列表?", "请确认是否删除当前…?",
     // "删除…过程中出现异常,程序自动恢复删除前状态!". A kind with other words sets them after.
-    void setDocumentTexts(const QString &name)
+    void setDocumentTexts(const QString& name)
     {
         goneText = QStringLiteral("此%1已被其他用户删除!").arg(name);
         refreshText = QStringLiteral("%1发生变化,是否刷新%1列表?").arg(name);
@@ -343,41 +342,41 @@ struct DocumentListOptions
     }
 
     // Shows the kind's entry form modally; true when it changed stored documents.
-    std::function<bool(LibraryFrame &frame, const ListOpening &opening, QWidget *parent)> openEntry;
+    std::function<bool(LibraryFrame& frame, const ListOpening& opening, QWidget* parent)> openEntry;
     // Deletes the document in one transaction, the guard re-read inside it.
-    std::function<ListDeleteOutcome(LibraryFrame &frame, Connection &conn, qint64 id)> deleteDocument;
+    std::function<ListDeleteOutcome(LibraryFrame& frame, Connection& conn, qint64 id)> deleteDocument;
 };
 
 // The options every statement starts from: a report list of at most 10000 rows under its heading,
 // with the refresh key "sx", whose "cx" checks `right` again (none when empty), the count left
 // empty when nothing is found, the layout's total row.
-DocumentListOptions statementListOptions(const char *caption, const char *heading, const char *gridCode,
-                                         const char *right);
+DocumentListOptions statementListOptions(const char* caption, const char* heading, const char* gridCode,
+                                         const char* right);
 
 class DocumentListWindow : public QWidget, public QueryableList
 {
     Q_OBJECT
 public:
-    DocumentListWindow(LibraryFrame &frame, const DocumentListOptions &options, QWidget *parent = nullptr);
+    DocumentListWindow(LibraryFrame& frame, const DocumentListOptions& options, QWidget* parent = nullptr);
     ~DocumentListWindow() override;
 
-    const DocumentListOptions &options() const { return options_; }
-    LibraryFrame &frame() const { return frame_; }
+    const DocumentListOptions& options() const { return options_; }
+    LibraryFrame& frame() const { return frame_; }
 
     // The dialog's OK: its conditions are kept and a load requested.
-    void applyQuery(const QueryConditions &conditions) override;
+    void applyQuery(const QueryConditions& conditions) override;
     // Loads now: keep false reads the dialog's conditions, true reuses the last query's.
     void RefreshList(bool keep);
     void requestReload();
     // The statement a load sends now, its values into `params`: the last query's conditions
     // (before any query, none match), the maker-role restriction, the order and the row cap.
-    QString listStatement(QVariantList &params) const;
+    QString listStatement(QVariantList& params) const;
     int rowCap() const;
     QString selectList() const;
     void finishLoad();
 
-    QAction *key(const QString &name) const { return keys_.value(name); }
-    void runKey(const QString &name);
+    QAction* key(const QString& name) const { return keys_.value(name); }
+    void runKey(const QString& name);
 
     // The current row's document in the entry form; `handling` first asks handleRefusal.
     void OpenSelected(bool handling = false);
@@ -390,52 +389,54 @@ public:
     qint64 currentId() const;
     // The first row of document `id` made current; false when it is not listed.
     bool selectId(qint64 id);
-    const QueryConditions &listCondition() const { return condition_; }
+    const QueryConditions& listCondition() const { return condition_; }
     // The grid column of layout key `code` (-1 for none) and the trimmed text of a row's cell there.
-    int column(const QString &code) const { return CxbbGrid.findColumn(code); }
-    QString cellText(int row, const QString &code) const;
+    int column(const QString& code) const { return CxbbGrid.findColumn(code); }
+    QString cellText(int row, const QString& code) const;
     // The data rows whose tick cell reads "√", top to bottom.
     QVector<int> tickedRows() const;
     bool isDataRow(int row) const { return row >= CxbbGrid.fixedRows() && row < CxbbGrid.rows() && row != totalRowAt_; }
     bool hasTotalRow() const { return totalRowAt_ >= 0; }
     // The value label of title band item `i` (null when the list has no band).
-    QLabel *Lbl_Xslabel(int i) const { return bandValues_.value(i); }
+    QLabel* Lbl_Xslabel(int i) const { return bandValues_.value(i); }
     // The print header lines: one empty, then one per band line.
     QList<PrintLine> printHeaders() const;
 
-    QToolBar *SzToolbar = nullptr;
-    QWidget *Pic_Title = nullptr;
-    QLabel *Lab_Title = nullptr;
-    QLabel *lblNum = nullptr;
-    QLabel *Lab_Conditions = nullptr;   // the conditionCaption option's text
-    QLabel *Label1 = nullptr;           // the rowStatus option's status line
-    QLabel *Text1 = nullptr;            // the note option's text (none without a note)
+    QToolBar* SzToolbar = nullptr;
+    QWidget* Pic_Title = nullptr;
+    QLabel* Lab_Title = nullptr;
+    QLabel* lblNum = nullptr;
+    QLabel* Lab_Conditions = nullptr;   // the conditionCaption option's text
+    QLabel* Label1 = nullptr;           // the rowStatus option's status line
+    QLabel* Text1 = nullptr;            // the note option's text (none without a note)
 private:
     std::unique_ptr<LayoutGrid> grid_;   // what CxbbGrid names
 public:
-    LayoutGrid &CxbbGrid;
+    LayoutGrid& CxbbGrid;
     // The grid as the cell editor family's (null without the cellEditor option).
-    CellEditorGrid *cellEditor() const;
+    CellEditorGrid* cellEditor() const;
     ListPrinter printer;
-    QTimer *Timer1 = nullptr;
+    QTimer* Timer1 = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void addKey(const QString &name, const QString &caption, const QString &tip);
+    void addKey(const QString& name, const QString& caption, const QString& tip);
     void keepToolbarKeys();
     void addNote();
-    int message(const QString &text, int icon, int kind = 0);
+    int message(const QString& text, int icon, int kind = 0);
     bool right();
+
 public:
     // Tests the right `key` (none when empty) with its usage log and refusal message.
-    bool right(const QString &key);
+    bool right(const QString& key);
+
 private:
     void resolveColumns();
-    void resolveFields(const Row &r);
-    void fillRow(const Row &r, QStringList &cells);
+    void resolveFields(const Row& r);
+    void fillRow(const Row& r, QStringList& cells);
     // The loader's own columns for the cells it can make itself (texts, dates, operator names,
     // numbers shown when not 0); the row fill makes only the others, and runs only when there are.
     void setLoaderColumns();
@@ -445,7 +446,7 @@ private:
     // `part` x 100 / `whole` as a per cent cell shows it (empty unless both are above 0).
     QString percentText(double part, double whole) const;
     // The total of the cell of `field` that is totalled (0 for none).
-    double totalOf(const QString &field) const;
+    double totalOf(const QString& field) const;
     void afterEntry(bool changed, bool newDocument = false);
     // The outline of the statement's subtotal rows on (for this load) or off.
     void setOutline(bool on);
@@ -453,47 +454,49 @@ private:
     void showBand();
     // Paging: reads the pages of the conditions; steps; shows the current page.
     void readPages();
-    void stepPage(const QString &key);
+    void stepPage(const QString& key);
     void setPageKeys(bool backward, bool forward);
     void load();
     void setUpEditing();
     void refreshTotalRow();
+
 public:
     // Saves the changed row (none: true); false when its save refused.
     bool leaveChangedRow();
     // The row changed since its last save (-1 none).
     int changedRow() const { return changedRow_; }
-private:
 
-    LibraryFrame &frame_;
+private:
+    LibraryFrame& frame_;
     DocumentListOptions options_;
     std::shared_ptr<Connection> conn_;
-    QHash<QString, QAction *> keys_;
+    QHash<QString, QAction*> keys_;
     QueryConditions condition_;
     bool queried_ = false;
     QVector<int> cellCols_;
     // The result columns of the cells' fields (and of their minus fields, -1 for none) and of
     // the id, found at the first row of each load.
     QVector<int> fieldAt_, minusAt_, ofAt_;
-    QVector<bool> byLoader_;             // per cell: made by the loader's own column
+    QVector<bool> byLoader_;   // per cell: made by the loader's own column
     int idField_ = -1;
     bool fieldsResolved_ = false;
-    QVariant runningId_;             // the DocumentNumber cells: the id of the row above and its number
+    QVariant runningId_;   // the DocumentNumber cells: the id of the row above and its number
     int runningNumber_ = 0;
     QVector<double> totals_;
     int totalRowAt_ = -1;
-    ListLoader *loader_ = nullptr;
-    QVector<QLabel *> bandValues_;
+    ListLoader* loader_ = nullptr;
+    QVector<QLabel*> bandValues_;
     QVector<QPair<QString, QString>> pages_;   // code and name
     int pageAt_ = -1;                          // -1 before the first, pages_.size() after the last
     bool onePage_ = false;                     // the conditions name their page
     int changedRow_ = -1;
     int layoutFixedCols_ = 0;
     bool outlined_ = false;
+
 public:
     // The pages of the last query and the position among them.
-    const QVector<QPair<QString, QString>> &pages() const { return pages_; }
+    const QVector<QPair<QString, QString>>& pages() const { return pages_; }
     int pageAt() const { return pageAt_; }
 };
 
-} // namespace qorv
+}   // namespace qorv

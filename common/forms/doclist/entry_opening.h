@@ -48,8 +48,7 @@ inline bool runEntryModally(LibraryFrame& frame, DocumentEntryForm& form, const 
 
 // The entry form `Form` (made from the frame and the list as its parent) shown modally on the
 // list's opening.
-template <class Form>
-bool openEntryModally(LibraryFrame& frame, const ListOpening& at, QWidget* parent)
+template <class Form> bool openEntryModally(LibraryFrame& frame, const ListOpening& at, QWidget* parent)
 {
     auto form = std::make_unique<Form>(frame, parent);
     return runEntryModally(frame, *form, documentOpening(at));
@@ -71,10 +70,11 @@ inline ListDeleteOutcome deleteThroughStore(const std::function<OwnDeleteResult(
 
 // The list's delete of document `id`: lines and header in one transaction while no state
 // column is set (read under the header's lock), else refused with `refusal`.
-inline ListDeleteOutcome deleteOwnFromList(Connection& conn, OwnDocumentTables tables, const QString& refusal, qint64 id)
+inline ListDeleteOutcome deleteOwnFromList(Connection& conn, OwnDocumentTables tables, const QString& refusal,
+                                           qint64 id)
 {
     tables.changeRefusal = refusal;
     return deleteThroughStore([&] { return deleteOwnDocument(conn, tables, id); });
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -11,10 +11,10 @@
 
 namespace qorv {
 
-QAction *addListKey(QToolBar &bar, QHash<QString, QAction *> &keys, const QString &name, const QString &caption,
-                    const QString &tip, const std::function<void(const QString &name)> &run)
+QAction* addListKey(QToolBar& bar, QHash<QString, QAction*>& keys, const QString& name, const QString& caption,
+                    const QString& tip, const std::function<void(const QString& name)>& run)
 {
-    QAction *a = bar.addAction(caption);
+    QAction* a = bar.addAction(caption);
     a->setObjectName(name);
     a->setToolTip(tip.isEmpty() ? caption : tip);
     QObject::connect(a, &QAction::triggered, &bar, [run, name] { run(name); });
@@ -22,27 +22,27 @@ QAction *addListKey(QToolBar &bar, QHash<QString, QAction *> &keys, const QStrin
     return a;
 }
 
-QTimer *queryTimer(QObject *owner, const std::function<void()> &tick)
+QTimer* queryTimer(QObject* owner, const std::function<void()>& tick)
 {
-    auto *t = new QTimer(owner);
+    auto* t = new QTimer(owner);
     t->setSingleShot(true);
     t->setInterval(1);
     QObject::connect(t, &QTimer::timeout, owner, tick);
     return t;
 }
 
-void closeListParts(QDialog *queryDialog, const LayoutGrid &grid)
+void closeListParts(QDialog* queryDialog, const LayoutGrid& grid)
 {
     if (queryDialog) {
-        if (auto *unload = queryDialog->findChild<QCheckBox *>(QStringLiteral("UnloadCheck")))
+        if (auto* unload = queryDialog->findChild<QCheckBox*>(QStringLiteral("UnloadCheck")))
             unload->setChecked(true);
         queryDialog->close();
     }
     try {
         grid.saveColWidths();
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         // The widths are a convenience; the window closes all the same.
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -22,14 +22,14 @@ class LayoutGrid;
 
 // A key "name" on the toolbar (its tooltip the caption when `tip` is empty), kept in `keys`;
 // a click runs `run` with the name.
-QAction *addListKey(QToolBar &bar, QHash<QString, QAction *> &keys, const QString &name, const QString &caption,
-                    const QString &tip, const std::function<void(const QString &name)> &run);
+QAction* addListKey(QToolBar& bar, QHash<QString, QAction*>& keys, const QString& name, const QString& caption,
+                    const QString& tip, const std::function<void(const QString& name)>& run);
 
 // A single-shot timer of 1 ms owned by `owner` that runs `tick`.
-QTimer *queryTimer(QObject *owner, const std::function<void()> &tick);
+QTimer* queryTimer(QObject* owner, const std::function<void()>& tick);
 
 // The window closes: its dialog really unloads (UnloadCheck ticked, so the next opening starts
 // with the boxes as at load) and the grid's widths are saved (a failure only loses them).
-void closeListParts(QDialog *queryDialog, const LayoutGrid &grid);
+void closeListParts(QDialog* queryDialog, const LayoutGrid& grid);
 
-} // namespace qorv
+}   // namespace qorv

@@ -31,8 +31,8 @@
 
 namespace qorv {
 
-void addConditionRow(const ConditionRow &row, const QString &text, const QString &tag, QStringList &terms,
-                     QVariantList &params)
+void addConditionRow(const ConditionRow& row, const QString& text, const QString& tag, QStringList& terms,
+                     QVariantList& params)
 {
     const QString t = text.trimmed();
     const QString g = tag.trimmed();
@@ -98,14 +98,14 @@ void addConditionRow(const ConditionRow &row, const QString &text, const QString
     params << value;
 }
 
-QStringList closedWarehousePeriods(Connection &conn, int year)
+QStringList closedWarehousePeriods(Connection& conn, int year)
 {
     const auto item = [year](int period) {
         return QStringLiteral("%1.%2").arg(year, 4, 10, QLatin1Char('0')).arg(period, 2, 10, QLatin1Char('0'));
     };
     QStringList items;
     int last = 0;
-    for (const Row &row : conn.query(
+    for (const Row& row : conn.query(
              QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE kfjzbz = 1 AND KjYear = ? ORDER BY Period"), {year})) {
         last = row.toInt(0);
         items << item(last);
@@ -117,15 +117,15 @@ QStringList closedWarehousePeriods(Connection &conn, int year)
     return items;
 }
 
-std::function<bool(QueryDialog &, LibraryFrame &)> QueryDialogOptions::datesInOrder(const QString &message)
+std::function<bool(QueryDialog&, LibraryFrame&)> QueryDialogOptions::datesInOrder(const QString& message)
 {
-    return [message](QueryDialog &d, LibraryFrame &f) {
+    return [message](QueryDialog& d, LibraryFrame& f) {
         const std::optional<QDate> first = parseDateText(d.text(0).trimmed());
         const std::optional<QDate> last = parseDateText(d.text(1).trimmed());
         if (!first || !last || *last >= *first)
             return true;
         f.ShowMsg(message, kMsgOk, kIconError, &d);
-        if (FTextBox *b = d.LrText(1))
+        if (FTextBox* b = d.LrText(1))
             b->setFocus();
         return false;
     };
@@ -136,7 +136,7 @@ namespace {
 // A dialog whose option frames below its boxes would make it taller than the
 // screen lets a window be (its 确定 and 取消 under the screen's edge): the
 // frames stand beside the boxes instead, in the same order.
-void keepFramesOnScreen(QDialog &dialog, QVBoxLayout &outer, QWidget &boxes, QHBoxLayout &frames)
+void keepFramesOnScreen(QDialog& dialog, QVBoxLayout& outer, QWidget& boxes, QHBoxLayout& frames)
 {
     if (frames.isEmpty() || dialog.sizeHint().height() <= windowRoom(dialog).height())
         return;
@@ -146,39 +146,39 @@ void keepFramesOnScreen(QDialog &dialog, QVBoxLayout &outer, QWidget &boxes, QHB
     outer.removeItem(&frames);
     frames.setParent(nullptr);
     outer.removeWidget(&boxes);
-    auto *side = new QHBoxLayout;
+    auto* side = new QHBoxLayout;
     side->addWidget(&boxes, 1);
-    auto *column = new QVBoxLayout;
+    auto* column = new QVBoxLayout;
     column->addLayout(&frames);
     column->addStretch();
     side->addLayout(column);
     outer.insertLayout(at, side);
 }
 
-} // namespace
+}   // namespace
 
-QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOptions &options)
+QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOptions& options)
     : QDialog(list), frame_(frame), options_(options)
 {
     setObjectName(QStringLiteral("QueryDialog"));
     setWindowTitle(options_.caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    auto *outer = new QVBoxLayout(this);
-    auto *frame1 = new QGroupBox(this);
+    auto* outer = new QVBoxLayout(this);
+    auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
-    auto *grid = new QGridLayout(frame1);
+    auto* grid = new QGridLayout(frame1);
     outer->addWidget(frame1);
 
     HeaderBoxForm form;
     form.placeBoxes = false;
-    form.checkOnLeave = false;     // the boxes are checked on OK
+    form.checkOnLeave = false;   // the boxes are checked on OK
     form.caretAtEndOnFocus = true;
     boxes_ = std::make_unique<HeaderBoxPanel>(frame_, this, form);
     int r = 0;
     auto addBox = [&](int index, int col) {
-        auto *box = new FTextBox(frame1);
+        auto* box = new FTextBox(frame1);
         box->setObjectName(QStringLiteral("LrText%1").arg(index));
-        auto *button = new QPushButton(QStringLiteral("..."), frame1);
+        auto* button = new QPushButton(QStringLiteral("..."), frame1);
         button->setObjectName(QStringLiteral("Kvcommand1_%1").arg(index));
         button->setFixedWidth(24);
         button->setFocusPolicy(Qt::NoFocus);
@@ -188,8 +188,8 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
         boxes_->bindBox(index, box, nullptr, button);
     };
     const auto addRows = [&] {
-        for (const QueryBoxRow &row : options_.rows) {
-            auto *label = new QLabel(row.caption, frame1);
+        for (const QueryBoxRow& row : options_.rows) {
+            auto* label = new QLabel(row.caption, frame1);
             grid->addWidget(label, r, 0);
             addBox(row.box, 1);
             if (row.toBox >= 0) {
@@ -210,14 +210,14 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
     };
     if (!options_.combosFirst)
         addRows();
-    for (const QueryCombo &c : options_.combos) {
+    for (const QueryCombo& c : options_.combos) {
         grid->addWidget(new QLabel(c.caption, frame1), r, 0);
-        auto *combo = new QComboBox(frame1);
+        auto* combo = new QComboBox(frame1);
         combo->setObjectName(QStringLiteral("Combo%1").arg(combos_.size() + 1));
         combo->setEditable(false);
         QStringList items;
         if (!c.itemsSql.isEmpty())
-            for (const Row &row : frame_.connection().query(c.itemsSql))
+            for (const Row& row : frame_.connection().query(c.itemsSql))
                 items << row.string(0).trimmed() + QLatin1Char('-') + row.string(1).trimmed();
         if (c.loginPeriods) {
             FillPeriodCombo(*combo, frame_.login().AccYear, frame_.login().Period);
@@ -240,31 +240,32 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
     lookups_ = std::make_unique<LookupService>(frame_, this);
     lookups_->serve(*boxes_);
     // Each warehouse box with its area box: the main pair, then the further ones.
-    QVector<QPair<int, int>> pairs{{options_.warehouseBox, options_.areaBox}};
+    QVector<QPair<int, int>> pairs {{options_.warehouseBox, options_.areaBox}};
     pairs += options_.moreWarehouseAreas;
     const auto warehouseOfArea = [pairs](int box) {
-        for (const auto &[warehouse, area] : pairs)
+        for (const auto& [warehouse, area] : pairs)
             if (area == box && area >= 0)
                 return warehouse;
         return pairs.first().first;   // any other box: the main warehouse
     };
     const auto isWarehouse = [pairs](int box) {
-        for (const auto &p : pairs)
+        for (const auto& p : pairs)
             if (p.first == box && box >= 0)
                 return true;
         return false;
     };
     auto serveLookup = boxes_->lookup;
-    boxes_->lookup = [this, serveLookup, warehouseOfArea, isWarehouse](int box, const HeaderLookup &ask, QString &code,
-                                                                       QString &name) {
+    boxes_->lookup = [this, serveLookup, warehouseOfArea, isWarehouse](int box, const HeaderLookup& ask, QString& code,
+                                                                       QString& name) {
         if (ask.helpType != 1) {
             if (isWarehouse(box)) {
                 frame_.QueryXtHelp(ask.helpCode.trimmed(), QStringLiteral("czybm"), frame_.login().OperatorCode)
                     .applyTo(frame_.handOver());
             } else {
                 const int warehouse = warehouseOfArea(box);
-                frame_.QueryXtHelp(ask.helpCode.trimmed(), QStringLiteral("whcode"),
-                                   warehouse >= 0 ? tag(warehouse).trimmed() : QString())
+                frame_
+                    .QueryXtHelp(ask.helpCode.trimmed(), QStringLiteral("whcode"),
+                                 warehouse >= 0 ? tag(warehouse).trimmed() : QString())
                     .applyTo(frame_.handOver());
             }
         }
@@ -276,7 +277,8 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
     };
     if (!options_.areaNeedsWarehouseText.isEmpty())
         boxes_->buttonPressed = [this](int box) {
-            if (box != options_.areaBox || options_.warehouseBox < 0 || !text(options_.warehouseBox).trimmed().isEmpty())
+            if (box != options_.areaBox || options_.warehouseBox < 0
+                || !text(options_.warehouseBox).trimmed().isEmpty())
                 return true;
             frame_.ShowMsg(options_.areaNeedsWarehouseText, kMsgOk, kIconError, this);
             return false;
@@ -287,8 +289,8 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
             Label2->setText(tag(box).trimmed());
     };
     // An area box is checked against the areas of its warehouse ('#' in its check).
-    boxes_->adjustCheck = [this, pairs](int box, QString &, QHash<QChar, QVariant> &markers) {
-        for (const auto &[warehouse, area] : pairs)
+    boxes_->adjustCheck = [this, pairs](int box, QString&, QHash<QChar, QVariant>& markers) {
+        for (const auto& [warehouse, area] : pairs)
             if (box == area && area >= 0 && warehouse >= 0)
                 markers.insert(QLatin1Char('#'), tag(warehouse).trimmed());
     };
@@ -297,23 +299,24 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
             Label2->clear();
     });
     connect(boxes_.get(), &HeaderBoxPanel::boxChanged, this, [this, pairs](int box) {
-        for (const auto &[warehouse, area] : pairs)
+        for (const auto& [warehouse, area] : pairs)
             if (box == warehouse && warehouse >= 0 && area >= 0) {
                 boxes_->setText(area, QString());
                 boxes_->setTag(area, QString());
             }
     });
 
-    for (const auto &[box, billCode] : options_.billNumberBoxes)
-        if (FTextBox *b = LrText(box))
-            connect(b, &FTextBox::LostFocus, this, [this, box = box, billCode = billCode] { completeBillNumber(box, billCode); });
+    for (const auto& [box, billCode] : options_.billNumberBoxes)
+        if (FTextBox* b = LrText(box))
+            connect(b, &FTextBox::LostFocus, this,
+                    [this, box = box, billCode = billCode] { completeBillNumber(box, billCode); });
 
-    auto *groups = new QHBoxLayout;
-    for (const QueryOptionGroup &g : options_.groups) {
-        auto *box = new QGroupBox(g.caption, this);
-        auto *l = new QVBoxLayout(box);
-        for (const QueryOption &o : g.options) {
-            auto *b = new QRadioButton(o.caption, box);
+    auto* groups = new QHBoxLayout;
+    for (const QueryOptionGroup& g : options_.groups) {
+        auto* box = new QGroupBox(g.caption, this);
+        auto* l = new QVBoxLayout(box);
+        for (const QueryOption& o : g.options) {
+            auto* b = new QRadioButton(o.caption, box);
             b->setObjectName(QStringLiteral("OptCheck%1").arg(o.index));
             l->addWidget(b);
             opt_.insert(o.index, b);
@@ -323,11 +326,11 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
         l->addStretch();
         groups->addWidget(box);
     }
-    for (const QueryCheckSet &set : options_.checkSets) {
-        auto *box = new QGroupBox(set.caption, this);
-        auto *l = new QVBoxLayout(box);
-        for (const QueryCheck &c : set.checks) {
-            auto *b = new QCheckBox(c.caption, box);
+    for (const QueryCheckSet& set : options_.checkSets) {
+        auto* box = new QGroupBox(set.caption, this);
+        auto* l = new QVBoxLayout(box);
+        for (const QueryCheck& c : set.checks) {
+            auto* b = new QCheckBox(c.caption, box);
             b->setObjectName(QStringLiteral("Check1%1").arg(c.index));
             l->addWidget(b);
             checks_.insert(c.index, b);
@@ -337,7 +340,7 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
             ChkItem->setObjectName(QStringLiteral("ChkItem"));
             l->addWidget(ChkItem);
             connect(ChkItem, &QCheckBox::clicked, this, [this, set](bool ticked) {
-                for (const QueryCheck &c : set.checks)
+                for (const QueryCheck& c : set.checks)
                     checks_.value(c.index)->setChecked(ticked);
             });
         }
@@ -346,21 +349,21 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
     }
     outer->addLayout(groups);
     for (int i = 0; i < options_.ticks.size(); ++i) {
-        auto *b = new QCheckBox(options_.ticks.at(i), this);
+        auto* b = new QCheckBox(options_.ticks.at(i), this);
         b->setObjectName(QStringLiteral("Chk%1").arg(i + 1));
         outer->addWidget(b);
         ticks_ << b;
     }
 
-    const QueryWarehouseList &whList = options_.warehouseList;
+    const QueryWarehouseList& whList = options_.warehouseList;
     if (!whList.column.isEmpty()) {
         Lst_Check = new QListWidget(this);
         Lst_Check->setObjectName(whList.listName);
-        for (const Row &row : frame_.connection().query(
+        for (const Row& row : frame_.connection().query(
                  QStringLiteral("SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = ? ORDER BY WhCode"),
                  {frame_.login().OperatorCode.trimmed()})) {
             const QString code = row.string(0).trimmed(), name = row.string(1).trimmed();
-            auto *item = new QListWidgetItem(whList.itemText == QueryWarehouseList::NameCode
+            auto* item = new QListWidgetItem(whList.itemText == QueryWarehouseList::NameCode
                                                  ? name + QStringLiteral(" (") + code + QStringLiteral(") ")
                                                  : code + QLatin1Char('-') + name,
                                              Lst_Check);
@@ -369,19 +372,19 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
             item->setCheckState(Qt::Checked);
         }
         // The list stands at the left, over the boxes' height; in its frame with its buttons.
-        QWidget *left = Lst_Check;
+        QWidget* left = Lst_Check;
         if (!whList.frameCaption.isEmpty()) {
             Frame3 = new QGroupBox(whList.frameCaption, this);
             Frame3->setObjectName(QStringLiteral("Frame3"));
-            auto *l = new QVBoxLayout(Frame3);
+            auto* l = new QVBoxLayout(Frame3);
             Lst_Check->setParent(Frame3);
             l->addWidget(Lst_Check);
-            auto *row = new QHBoxLayout;
+            auto* row = new QHBoxLayout;
             QxuCommand = new QPushButton(QStringLiteral("全选"), Frame3);
             QxuCommand->setObjectName(QStringLiteral("QxuCommand"));
             QxiCommand = new QPushButton(QStringLiteral("全消"), Frame3);
             QxiCommand->setObjectName(QStringLiteral("QxiCommand"));
-            for (QPushButton *b : {QxuCommand, QxiCommand}) {
+            for (QPushButton* b : {QxuCommand, QxiCommand}) {
                 b->setAutoDefault(false);
                 row->addWidget(b);
             }
@@ -390,14 +393,14 @@ QueryDialog::QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOp
             connect(QxiCommand, &QPushButton::clicked, this, [this] { tickAllWarehouses(false); });
             left = Frame3;
         }
-        auto *side = new QHBoxLayout;
+        auto* side = new QHBoxLayout;
         outer->removeWidget(frame1);
         side->addWidget(left);
         side->addWidget(frame1, 1);
         outer->insertLayout(0, side);
     }
 
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     Cmd_Clear = new QPushButton(QStringLiteral("全清(&X)"), this);
     QdCommand = new QPushButton(QStringLiteral("确定(&O)"), this);
     QxCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
@@ -452,37 +455,29 @@ QStringList QueryDialog::tickedWarehouses() const
 
 QString QueryDialog::warehouseCode(int i) const
 {
-    return Lst_Check && i >= 0 && i < Lst_Check->count() ? Lst_Check->item(i)->data(Qt::UserRole).toString() : QString();
+    return Lst_Check && i >= 0 && i < Lst_Check->count() ? Lst_Check->item(i)->data(Qt::UserRole).toString()
+                                                         : QString();
 }
 
 QueryDialog::~QueryDialog() = default;
 
-QString QueryDialog::text(int box) const
-{
-    return boxes_->hasBox(box) ? boxes_->text(box) : QString();
-}
+QString QueryDialog::text(int box) const { return boxes_->hasBox(box) ? boxes_->text(box) : QString(); }
 
-QString QueryDialog::tag(int box) const
-{
-    return boxes_->hasBox(box) ? boxes_->tag(box) : QString();
-}
+QString QueryDialog::tag(int box) const { return boxes_->hasBox(box) ? boxes_->tag(box) : QString(); }
 
-void QueryDialog::setText(int box, const QString &text)
+void QueryDialog::setText(int box, const QString& text)
 {
-    if (FTextBox *b = LrText(box))
+    if (FTextBox* b = LrText(box))
         b->setText(text);   // a change, as typed
 }
 
-void QueryDialog::setTag(int box, const QString &tag)
+void QueryDialog::setTag(int box, const QString& tag)
 {
     if (boxes_->hasBox(box))
         boxes_->setTag(box, tag);
 }
 
-FTextBox *QueryDialog::LrText(int box) const
-{
-    return boxes_->hasBox(box) ? boxes_->box(box) : nullptr;
-}
+FTextBox* QueryDialog::LrText(int box) const { return boxes_->hasBox(box) ? boxes_->box(box) : nullptr; }
 
 void QueryDialog::clearBoxes(bool atLoad)
 {
@@ -498,12 +493,13 @@ void QueryDialog::clearBoxes(bool atLoad)
         boxes_->setTag(k.key(), k.value().second);
     }
     for (int i = 0; i < combos_.size(); ++i)
-        if (options_.combos.at(i).initial < 0 && !options_.combos.at(i).loginPeriods && !options_.combos.at(i).closedPeriods)
+        if (options_.combos.at(i).initial < 0 && !options_.combos.at(i).loginPeriods
+            && !options_.combos.at(i).closedPeriods)
             combos_.at(i)->setCurrentIndex(-1);
-    for (const QueryOptionGroup &g : options_.groups)
+    for (const QueryOptionGroup& g : options_.groups)
         if (!g.options.isEmpty() && (atLoad || !g.keptOnClear))
             opt_.value(g.options.first().index)->setChecked(true);
-    for (QCheckBox *c : std::as_const(checks_))
+    for (QCheckBox* c : std::as_const(checks_))
         c->setChecked(true);
     if (ChkItem)
         ChkItem->setChecked(true);
@@ -530,7 +526,7 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
 {
     QStringList terms;
     QVariantList params;
-    for (const ConditionRow &row : options_.conditions)
+    for (const ConditionRow& row : options_.conditions)
         addConditionRow(row, text(row.box), tag(row.box), terms, params);
     QStringList choices;
     for (int i = 0; i < combos_.size(); ++i) {
@@ -541,7 +537,7 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
         addConditionRow({0, ConditionTest::Text, options_.combos.at(i).column, ConditionOp::Contains}, code, QString(),
                         terms, params);
     }
-    for (const QString &wh : QStringList{options_.warehouseColumn} + options_.moreWarehouseColumns) {
+    for (const QString& wh : QStringList {options_.warehouseColumn} + options_.moreWarehouseColumns) {
         const QString mine = wh + QStringLiteral(" IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)");
         switch (options_.warehouses) {
         case WarehouseRestriction::None: break;
@@ -557,8 +553,8 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
     }
     if (options_.restriction)
         terms << options_.restriction(frame_, params);
-    for (const QueryOptionGroup &g : options_.groups)
-        for (const QueryOption &o : g.options)
+    for (const QueryOptionGroup& g : options_.groups)
+        for (const QueryOption& o : g.options)
             if (withOptions && !o.term.isEmpty() && opt_.value(o.index)->isChecked())
                 terms << o.term;
     QStringList warehouses;   // the ticked codes, for a statement that places them itself
@@ -569,15 +565,16 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
         } else if (options_.warehouseList.asValues) {
             warehouses = ticked;
         } else {
-            for (const QString &code : ticked)
+            for (const QString& code : ticked)
                 params << code;
-            terms << QStringLiteral("%1 IN (%2)").arg(options_.warehouseList.column,
-                                                      QStringList(ticked.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            terms << QStringLiteral("%1 IN (%2)")
+                         .arg(options_.warehouseList.column,
+                              QStringList(ticked.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         }
     }
-    for (const QueryCheckSet &set : options_.checkSets) {
+    for (const QueryCheckSet& set : options_.checkSets) {
         QStringList marks;
-        for (const QueryCheck &c : set.checks)
+        for (const QueryCheck& c : set.checks)
             if (checks_.value(c.index)->isChecked()) {
                 marks << QStringLiteral("?");
                 params << c.tag;
@@ -592,12 +589,12 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
             tags.insert(b, tag(b).trimmed());
         }
     QVector<bool> ticked;
-    for (QCheckBox *b : ticks_)
+    for (QCheckBox* b : ticks_)
         ticked << b->isChecked();
     return {terms.join(QStringLiteral(" AND ")), params, texts, tags, choices, {}, ticked, warehouses};
 }
 
-void QueryDialog::completeBillNumber(int box, const QString &billCode)
+void QueryDialog::completeBillNumber(int box, const QString& billCode)
 {
     const QString typed = text(box);
     if (typed.trimmed().isEmpty())
@@ -607,14 +604,14 @@ void QueryDialog::completeBillNumber(int box, const QString &billCode)
         const QString number = ExpandBillNumber(frame_.connection(), typed, billCode);
         if (!number.isEmpty() && number != typed)
             setText(box, number);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
     }
 }
 
 bool QueryDialog::checkRanges()
 {
-    for (const QueryRange &r : options_.ranges) {
+    for (const QueryRange& r : options_.ranges) {
         if (r.kind == QueryRange::Combos) {
             QComboBox *from = Combo(r.from), *to = Combo(r.to);
             if (!from || !to || to->currentText().isEmpty() || from->currentText() <= to->currentText())
@@ -632,11 +629,11 @@ bool QueryDialog::checkRanges()
             continue;
         }
         const bool reversed = r.kind == QueryRange::Required ? true
-                              : r.kind == QueryRange::Text   ? from.trimmed() > to.trimmed()
+            : r.kind == QueryRange::Text                     ? from.trimmed() > to.trimmed()
                                                              : Val(to) < Val(from);
         if (reversed) {
             frame_.ShowMsg(r.message, kMsgOk, options_.errorIcons ? kIconError : kIconInformation, this);
-            if (FTextBox *b = LrText(r.from))
+            if (FTextBox* b = LrText(r.from))
                 b->setFocus();
             return false;
         }
@@ -665,12 +662,12 @@ void QueryDialog::reject()
 {
     QDialog::reject();
     if (options_.cancelStopsPaging && parentWidget())
-        for (const char *key : {"first", "prev", "next", "last"})
-            if (auto *a = parentWidget()->findChild<QAction *>(QString::fromLatin1(key)))
+        for (const char* key : {"first", "prev", "next", "last"})
+            if (auto* a = parentWidget()->findChild<QAction*>(QString::fromLatin1(key)))
                 a->setEnabled(false);
 }
 
-void QueryDialog::closeEvent(QCloseEvent *e)
+void QueryDialog::closeEvent(QCloseEvent* e)
 {
     // Unloading starts the boxes afresh for the next showing; otherwise the close box hides.
     if (UnloadCheck->isChecked())
@@ -681,9 +678,10 @@ void QueryDialog::closeEvent(QCloseEvent *e)
 QueryCombo productKindCombo()
 {
     return {QStringLiteral("产品种类:"),
-            QStringLiteral("SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode LIKE '02%' ORDER BY InvSortCode"),
+            QStringLiteral(
+                "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode LIKE '02%' ORDER BY InvSortCode"),
             {QStringLiteral("书刊类"), QStringLiteral("包装类"), QStringLiteral("票据类"), QStringLiteral("其他类")},
             QStringLiteral("by1")};
 }
 
-} // namespace qorv
+}   // namespace qorv

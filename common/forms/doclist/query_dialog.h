@@ -94,7 +94,7 @@ struct QueryOption
 };
 
 // An option of a group from its index, caption and term (UTF-8; no term: the group's "全部").
-inline QueryOption queryOption(int index, const char *caption, const char *term = "")
+inline QueryOption queryOption(int index, const char* caption, const char* term = "")
 {
     return {index, QString::fromUtf8(caption), QString::fromUtf8(term)};
 }
@@ -168,7 +168,7 @@ struct QueryWarehouseList
     QString message = QStringLiteral("请选择仓库!");
     enum ItemText { CodeName, NameCode } itemText = CodeName;   // NameCode: "name (code) "
     QString frameCaption;
-    QString listName = QStringLiteral("Lst_Check");             // the list's object name
+    QString listName = QStringLiteral("Lst_Check");   // the list's object name
     // The ticked codes go to QueryConditions::warehouses for a statement that tests them where
     // it reads each document, instead of `column` IN (...) on its rows.
     bool asValues = false;
@@ -201,11 +201,11 @@ struct QueryDialogOptions
     QString caption;
     QString textGroup;
     QVector<QueryBoxRow> rows;
-    QVector<int> loginDateBoxes;      // start at the login date ("yyyy-MM-dd")
+    QVector<int> loginDateBoxes;          // start at the login date ("yyyy-MM-dd")
     QVector<int> monthBeforeLoginBoxes;   // start one calendar month before the login date
-    QVector<int> keptOnClear;         // boxes "全清(&X)" leaves as they are
-    int warehouseBox = -1;            // lookups offer the operator's warehouses;
-    int areaBox = -1;                 // a new warehouse empties the area box
+    QVector<int> keptOnClear;             // boxes "全清(&X)" leaves as they are
+    int warehouseBox = -1;                // lookups offer the operator's warehouses;
+    int areaBox = -1;                     // a new warehouse empties the area box
     // The area box's lookup button refuses with this while the warehouse box is blank (empty:
     // it looks up every area then); F2 in the area box still looks up.
     QString areaNeedsWarehouseText;
@@ -225,7 +225,7 @@ struct QueryDialogOptions
     QStringList moreWarehouseColumns;
     // A restriction of the list's own added to every condition (the operator's warehouses reached
     // through other tables): a term of ours, its values appended to `params`.
-    std::function<QString(LibraryFrame &frame, QVariantList &params)> restriction;
+    std::function<QString(LibraryFrame& frame, QVariantList& params)> restriction;
     // UnloadCheck ticked at design: the close box unloads (the boxes start
     // afresh next time) instead of hiding.
     bool unloadOnClose = false;
@@ -239,14 +239,14 @@ struct QueryDialogOptions
     QStringList ticks;
     // After the dialog is made (its boxes at their starting values): the report's own defaults
     // (a month proposed from the periods, a list of periods).
-    std::function<void(QueryDialog &dialog, LibraryFrame &frame)> prepared;
+    std::function<void(QueryDialog& dialog, LibraryFrame& frame)> prepared;
     // OK's own check after the boxes' and the ranges' (false: it has shown its message and put
     // the focus on the box; the dialog stays open).
-    std::function<bool(QueryDialog &dialog, LibraryFrame &frame)> check;
+    std::function<bool(QueryDialog& dialog, LibraryFrame& frame)> check;
     // A check for `check`: the date in box 1 may not lie before the date in box 0. Dates typed
     // short ("2026-5-3") pass the boxes' text comparison and may still run backwards; then
     // `message` with the error icon, the focus on box 1.
-    static std::function<bool(QueryDialog &dialog, LibraryFrame &frame)> datesInOrder(const QString &message);
+    static std::function<bool(QueryDialog& dialog, LibraryFrame& frame)> datesInOrder(const QString& message);
     // A warehouse list beside the boxes (none while its column is empty).
     QueryWarehouseList warehouseList;
     // The drop-down rows above the boxes' rows (else below them).
@@ -261,35 +261,35 @@ struct QueryDialogOptions
 // The closed warehouse periods of `year` (Gy_kjrlb kfjzbz = 1) as "yyyy.mm" and the period after
 // the last one (unless that is the twelfth); only "yyyy.01" when none is closed. What a combo with
 // `closedPeriods` offers.
-QStringList closedWarehousePeriods(Connection &conn, int year);
+QStringList closedWarehousePeriods(Connection& conn, int year);
 
 class QueryDialog : public QDialog
 {
     Q_OBJECT
 public:
-    QueryDialog(LibraryFrame &frame, QWidget *list, const QueryDialogOptions &options);
+    QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOptions& options);
     ~QueryDialog() override;
 
-    const QueryDialogOptions &options() const { return options_; }
+    const QueryDialogOptions& options() const { return options_; }
 
     // The boxes (LrText): text and tag by index.
-    HeaderBoxPanel &boxes() { return *boxes_; }
+    HeaderBoxPanel& boxes() { return *boxes_; }
     QString text(int box) const;
     QString tag(int box) const;
     // Types into a box as the clerk does (a change, cleaned by its type).
-    void setText(int box, const QString &text);
-    void setTag(int box, const QString &tag);
-    FTextBox *LrText(int box) const;
+    void setText(int box, const QString& text);
+    void setTag(int box, const QString& tag);
+    FTextBox* LrText(int box) const;
 
     // The drop-down rows, in the order of the options' combos.
-    QComboBox *Combo(int n) const { return n >= 1 && n <= combos_.size() ? combos_.at(n - 1) : nullptr; }
+    QComboBox* Combo(int n) const { return n >= 1 && n <= combos_.size() ? combos_.at(n - 1) : nullptr; }
 
     // The option buttons (OptCheck) by index.
-    QRadioButton *OptCheck(int index) const { return opt_.value(index); }
+    QRadioButton* OptCheck(int index) const { return opt_.value(index); }
     // The check boxes of the check sets (Check1) by index.
-    QCheckBox *Check1(int index) const { return checks_.value(index); }
+    QCheckBox* Check1(int index) const { return checks_.value(index); }
     // The single tick boxes, n from 1 in the order of the options' ticks.
-    QCheckBox *Chk(int n) const { return n >= 1 && n <= ticks_.size() ? ticks_.at(n - 1) : nullptr; }
+    QCheckBox* Chk(int n) const { return n >= 1 && n <= ticks_.size() ? ticks_.at(n - 1) : nullptr; }
 
     // The conditions of the boxes and options as they stand now.
     QueryConditions conditions() const { return conditions(true); }
@@ -308,9 +308,9 @@ public:
 
     // The warehouse list (null without one), its "全选(&A)" button or, in its frame (Frame3),
     // "全选" and "全消".
-    QListWidget *Lst_Check = nullptr;
-    QPushButton *Command1 = nullptr;
-    QGroupBox *Frame3 = nullptr;
+    QListWidget* Lst_Check = nullptr;
+    QPushButton* Command1 = nullptr;
+    QGroupBox* Frame3 = nullptr;
     QPushButton *QxuCommand = nullptr, *QxiCommand = nullptr;
     // The warehouse code of item `i` of the list, and the codes of the ticked items in order.
     QString warehouseCode(int i) const;
@@ -319,31 +319,31 @@ public:
     void tickAllWarehouses(bool ticked = true);
 
     QPushButton *QdCommand = nullptr, *QxCommand = nullptr, *Cmd_Clear = nullptr;
-    QCheckBox *UnloadCheck = nullptr;
-    QCheckBox *ChkItem = nullptr;   // the select-all box of the check set that has one
+    QCheckBox* UnloadCheck = nullptr;
+    QCheckBox* ChkItem = nullptr;   // the select-all box of the check set that has one
     // The name of the code in the options' nameBox (null without one).
-    QLabel *Label2 = nullptr;
+    QLabel* Label2 = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     bool checkRanges();
-    void completeBillNumber(int box, const QString &billCode);
+    void completeBillNumber(int box, const QString& billCode);
 
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
     QueryDialogOptions options_;
     std::unique_ptr<HeaderBoxPanel> boxes_;
     std::unique_ptr<LookupService> lookups_;
-    QMap<int, QRadioButton *> opt_;
-    QMap<int, QCheckBox *> checks_;
-    QVector<QComboBox *> combos_;
-    QVector<QCheckBox *> ticks_;
+    QMap<int, QRadioButton*> opt_;
+    QMap<int, QCheckBox*> checks_;
+    QVector<QComboBox*> combos_;
+    QVector<QCheckBox*> ticks_;
 };
 
 // The condition of one table row on `column` (appended to `terms`, its value
 // to `params`); nothing when the tested half of the box is empty.
-void addConditionRow(const ConditionRow &row, const QString &text, const QString &tag, QStringList &terms,
-                     QVariantList &params);
+void addConditionRow(const ConditionRow& row, const QString& text, const QString& tag, QStringList& terms,
+                     QVariantList& params);
 
-} // namespace qorv
+}   // namespace qorv

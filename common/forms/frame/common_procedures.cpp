@@ -1,6 +1,5 @@
 #include "common/forms/frame/common_procedures.h"
 
-
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -67,4 +66,4 @@ QString NextNumericCode(Connection& conn, const QString& table, const QString& f
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

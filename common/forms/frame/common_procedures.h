@@ -38,4 +38,4 @@ void FillSysCodeCombo(QComboBox& combo, Connection& conn);
 // code.
 QString NextNumericCode(Connection& conn, const QString& table, const QString& field, const QString& format);
 
-} // namespace qorv
+}   // namespace qorv

@@ -10,8 +10,7 @@ namespace qorv {
 
 FunctionRights::FunctionRights(const LibraryProfile& profile, Connection* connection, QString loginRoleCode)
     : profile_(profile), conn_(connection), roleCode_(std::move(loginRoleCode))
-{
-}
+{ }
 
 int FunctionRights::roleRight(Connection& conn, const QString& roleCode, const QString& functionKey, bool trim)
 {
@@ -22,10 +21,9 @@ int FunctionRights::roleRight(Connection& conn, const QString& roleCode, const Q
     std::unique_ptr<Savepoint> sp;
     if (conn.inTransaction())
         sp = std::make_unique<Savepoint>(conn);
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT RoleCode, Replacer, Condition FROM Sys_RoleFunction "
-                       "WHERE FunctionCode = ? AND RoleCode = ?"),
-        {key, role}, 1);
+    const RecordSet rs = conn.query(QStringLiteral("SELECT RoleCode, Replacer, Condition FROM Sys_RoleFunction "
+                                                   "WHERE FunctionCode = ? AND RoleCode = ?"),
+                                    {key, role}, 1);
     if (sp)
         sp->release();
     return rs.isEmpty() ? 2 : 1;
@@ -39,8 +37,8 @@ bool FunctionRights::writeLog(const QString& functionKey, const QString& operato
         std::unique_ptr<Savepoint> sp;
         if (conn_->inTransaction())
             sp = std::make_unique<Savepoint>(*conn_);
-        const RecordSet fn = conn_->query(QStringLiteral("SELECT gnms FROM Xt_xtgnb WHERE gnsy = ?"),
-                                          {functionKey.trimmed()}, 1);
+        const RecordSet fn =
+            conn_->query(QStringLiteral("SELECT gnms FROM Xt_xtgnb WHERE gnsy = ?"), {functionKey.trimmed()}, 1);
         if (fn.isEmpty())
             return false;
         const QString userId = profile_.roleFromOperatorArgument ? operatorCode.trimmed() : operatorCode;
@@ -71,8 +69,8 @@ bool FunctionRights::check(const QString& functionKey, const QString& operatorCo
             if (!conn_ || !conn_->isOpen())
                 throw DbError(DbError::Other, QStringLiteral("no connection"));
             const QString role = profile_.roleFromOperatorArgument ? operatorCode : roleCode_;
-            outcome = roleRight(*conn_, role, functionKey, profile_.trimRoleRightArguments
-                                                               || profile_.roleFromOperatorArgument);
+            outcome = roleRight(*conn_, role, functionKey,
+                                profile_.trimRoleRightArguments || profile_.roleFromOperatorArgument);
         } catch (const std::exception&) {
             outcome = 0;
         }
@@ -86,4 +84,4 @@ bool FunctionRights::check(const QString& functionKey, const QString& operatorCo
     return mode == LogOnly ? false : allowed;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -55,4 +55,4 @@ private:
     QString roleCode_;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -15,4 +15,4 @@ DispatchEntry dispatchEntry(const FunctionRow& row)
     return e;
 }
 
-} // namespace qorv
+}   // namespace qorv

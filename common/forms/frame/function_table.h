@@ -24,14 +24,14 @@ namespace qorv {
 
 struct FunctionRow
 {
-    QString key;               // compared exactly
-    QString rightsKey;         // the right checked; the key itself when empty
-    QString window;            // the window class that serves the key (a list's list window);
-                               // keys naming the same window share its one modeless instance
-    QString followUp;          // a list's query dialog, shown modally over it
+    QString key;         // compared exactly
+    QString rightsKey;   // the right checked; the key itself when empty
+    QString window;      // the window class that serves the key (a list's list window);
+                         // keys naming the same window share its one modeless instance
+    QString followUp;    // a list's query dialog, shown modally over it
     ShowMode show = ShowMode::Modal;
-    QString caption;           // the caption the dispatch gives the window; empty: its own
-    bool newDocument = false;  // the window opens on a new document (hand-over open mode "1")
+    QString caption;            // the caption the dispatch gives the window; empty: its own
+    bool newDocument = false;   // the window opens on a new document (hand-over open mode "1")
 };
 
 // A row for `key` served by `window`, checked under `rightsKey` (the key when empty); `followUp`
@@ -75,4 +75,4 @@ void addFunctionTable(SectionDispatcher& dispatcher, const QVector<Row>& table,
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -11,10 +11,10 @@ namespace qorv {
 struct HandOver
 {
     // Between a list and its entry form.
-    QString openMode;        // "1" new, "2" from the list, "3" view, "4" built from an issue
+    QString openMode;   // "1" new, "2" from the list, "3" view, "4" built from an issue
     QString openId;
     QString listCondition;
-    bool changed = false;    // a write happened while the form was open
+    bool changed = false;   // a write happened while the form was open
     QString redFlag;
     QString reportCode;
 
@@ -23,12 +23,12 @@ struct HandOver
     // and is emptied by it.
     QString seed;
     QString helpCode;
-    QString condition;       // the "!#" value
+    QString condition;   // the "!#" value
     QString queryOverride;
     QString code;
     QString name;
-    QString extra;           // "007" column of "KF_MaterialHelpEndQu"
-    QString customer;        // whose goods the customer-goods lookup lists; kept after it closes
+    QString extra;      // "007" column of "KF_MaterialHelpEndQu"
+    QString customer;   // whose goods the customer-goods lookup lists; kept after it closes
     // Where the work order pick list's pick goes: 1 the customer feedback, 2 the lookup's
     // code and name, any other value nowhere. Set by the opener, kept between openings.
     int workOrderPickMode = 0;
@@ -41,4 +41,4 @@ struct HandOver
     QString formulaText;
 };
 
-} // namespace qorv
+}   // namespace qorv

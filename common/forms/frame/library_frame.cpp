@@ -35,9 +35,9 @@ std::optional<qint64> optionNumber(const QString& text, bool wide)
     return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
-LibraryFrame::LibraryFrame(const LibraryProfile& profile) : profile_(profile) {}
+LibraryFrame::LibraryFrame(const LibraryProfile& profile) : profile_(profile) { }
 
 LibraryFrame::~LibraryFrame() = default;
 
@@ -50,10 +50,7 @@ LibraryFrame& LibraryFrame::of(Library library)
     return *f;
 }
 
-bool LibraryFrame::isConnected() const
-{
-    return connection_ && connection_->isOpen();
-}
+bool LibraryFrame::isConnected() const { return connection_ && connection_->isOpen(); }
 
 Connection& LibraryFrame::connection()
 {
@@ -101,14 +98,14 @@ bool LibraryFrame::InitLibrary(QString* error)
         const account::LoginSession session = account::requireLoginSession(*opened, v.XtSession, localHostName());
         login_.RoleCode = session.roleCode;
         const QString& label = session.operatorLabel;
-        login_.OperatorName = profile_.operatorNameAfterLastDot ? label.mid(label.lastIndexOf(QLatin1Char('.')) + 1)
-                                                                : label;
+        login_.OperatorName =
+            profile_.operatorNameAfterLastDot ? label.mid(label.lastIndexOf(QLatin1Char('.')) + 1) : label;
         login_.OperatorCode = session.operatorCode;
         connection_ = std::move(opened);
 
-        const RecordSet period = connection_->query(
-            QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ?"),
-            {login_.LoginDate, login_.LoginDate}, 1);
+        const RecordSet period =
+            connection_->query(QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ?"),
+                               {login_.LoginDate, login_.LoginDate}, 1);
         if (!period.isEmpty())
             login_.Period = period.first().toInt("Period");
 
@@ -143,8 +140,8 @@ void LibraryFrame::LoadAccOptions()
             QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE TRIM(ItemCode) = 'AssiUnit'"), {}, 1);
         login_.AssiUnitOn = (!rs.isEmpty() && Val(rs.first().string("ItemValue")) == 1.0) ? 1 : 0;
     } else if (profile_.assiUnit == AssiUnitRule::UntrimmedRaw) {
-        const RecordSet rs = conn.query(
-            QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'AssiUnit'"), {}, 1);
+        const RecordSet rs =
+            conn.query(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'AssiUnit'"), {}, 1);
         if (rs.isEmpty())
             throw DbError(DbError::Other, QStringLiteral("选项 AssiUnit 不存在"));
         const std::optional<qint16> n = CInt(rs.first().string("ItemValue").trimmed());
@@ -153,8 +150,8 @@ void LibraryFrame::LoadAccOptions()
         login_.AssiUnitOn = *n;
     }
 
-    const RecordSet items = conn.query(
-        QStringLiteral("SELECT ItemCode, ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz'"));
+    const RecordSet items =
+        conn.query(QStringLiteral("SELECT ItemCode, ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz'"));
     auto load = [&](const char* item, int& field, bool wide) {
         for (const Row& r : items) {
             if (r.string("ItemCode") == QLatin1String(item)) {
@@ -184,15 +181,14 @@ int LibraryFrame::HasRoleRight(const QString& functionKey)
     return FunctionRights::roleRight(connection(), login_.RoleCode, functionKey, profile_.trimRoleRightArguments);
 }
 
-bool LibraryFrame::CheckFunctionRight(const QString& functionKey, const QString& operatorCode, int mode,
-                                      bool entryFlag, bool messageFlag)
+bool LibraryFrame::CheckFunctionRight(const QString& functionKey, const QString& operatorCode, int mode, bool entryFlag,
+                                      bool messageFlag)
 {
     FunctionRights rights(profile_, isConnected() ? connection_.get() : nullptr, login_.RoleCode);
     return rights.check(functionKey, operatorCode, mode, entryFlag, messageFlag);
 }
 
-XtHelpQuery LibraryFrame::QueryXtHelp(const QString& lookupCode, const QString& paramName,
-                                      const QString& paramValue)
+XtHelpQuery LibraryFrame::QueryXtHelp(const QString& lookupCode, const QString& paramName, const QString& paramValue)
 {
     const QVariantList out = connection().callProcedure(
         QStringLiteral("KF_SP_Xthelp"), {lookupCode.trimmed(), paramName.trimmed(), paramValue.trimmed()});
@@ -221,10 +217,7 @@ QString LibraryFrame::helpFile() const
     return QDir(programDir()).filePath(profile_.helpFile);
 }
 
-bool LibraryFrame::PressF1() const
-{
-    return qorv::PressF1(helpFile());
-}
+bool LibraryFrame::PressF1() const { return qorv::PressF1(helpFile()); }
 
 bool PressF1(const QString& helpFile)
 {
@@ -233,14 +226,8 @@ bool PressF1(const QString& helpFile)
     return openWithDesktop(helpFile);
 }
 
-QString LibraryFrame::LocalComputerName()
-{
-    return localHostName();
-}
+QString LibraryFrame::LocalComputerName() { return localHostName(); }
 
-QString LibraryFrame::LocalUserName()
-{
-    return userNameUpper();
-}
+QString LibraryFrame::LocalUserName() { return userNameUpper(); }
 
-} // namespace qorv
+}   // namespace qorv

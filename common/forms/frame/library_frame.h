@@ -215,4 +215,4 @@ int ShowMsg(const LibraryProfile& profile, const QString& prompt, int kind, int 
 // nothing happens and the result is false.
 bool PressF1(const QString& helpFile);
 
-} // namespace qorv
+}   // namespace qorv

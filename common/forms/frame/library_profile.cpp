@@ -85,7 +85,7 @@ std::array<LibraryProfile, 8> makeProfiles()
     return {rootvale, ordervale, millvale, buyvale, stockvale, ledgervale, gatevale, keepdesk};
 }
 
-} // namespace
+}   // namespace
 
 const LibraryProfile& LibraryProfile::of(Library library)
 {
@@ -93,4 +93,4 @@ const LibraryProfile& LibraryProfile::of(Library library)
     return profiles[static_cast<size_t>(library)];
 }
 
-} // namespace qorv
+}   // namespace qorv

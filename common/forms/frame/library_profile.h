@@ -16,29 +16,29 @@ enum class Library { Rootvale, Ordervale, Millvale, Buyvale, Stockvale, Ledgerva
 
 // How the start-up reads the auxiliary-unit switch.
 enum class AssiUnitRule {
-    None,          // not read
-    TrimmedFlag,   // item found by trimmed ItemCode, any system code; value 1 gives 1, else 0
-    UntrimmedRaw,  // item found by ItemCode as stored; the value as an integer; the row is required
+    None,           // not read
+    TrimmedFlag,    // item found by trimmed ItemCode, any system code; value 1 gives 1, else 0
+    UntrimmedRaw,   // item found by ItemCode as stored; the value as an integer; the row is required
 };
 
 struct LibraryProfile
 {
     Library library = Library::Rootvale;
-    QString name;                  // "Rootvale"
-    QString messageTitle;          // caption of every message box of the library
-    QString systemName;            // SystemName of the usage-log rows
-    QString helpFile;              // help file in the library's folder; empty when none
+    QString name;           // "Rootvale"
+    QString messageTitle;   // caption of every message box of the library
+    QString systemName;     // SystemName of the usage-log rows
+    QString helpFile;       // help file in the library's folder; empty when none
 
     // Rights check.
-    QString refusalText;           // the role lacks the right
-    QString errorText;             // the right test failed with an error
-    int refusalIcon = 4;           // icon kind of both texts
-    bool messageAlways = false;    // four-argument builds: the refusal is always shown
-    bool roleFromOperatorArgument = false;  // Keepdesk: the second argument is the role tested (trimmed)
-    bool trimRoleRightArguments = false;    // Keepdesk: HasRoleRight trims key and role
+    QString refusalText;                     // the role lacks the right
+    QString errorText;                       // the right test failed with an error
+    int refusalIcon = 4;                     // icon kind of both texts
+    bool messageAlways = false;              // four-argument builds: the refusal is always shown
+    bool roleFromOperatorArgument = false;   // Keepdesk: the second argument is the role tested (trimmed)
+    bool trimRoleRightArguments = false;     // Keepdesk: HasRoleRight trims key and role
 
     // Dispatch.
-    QString notFinishedText;       // a function without a window
+    QString notFinishedText;   // a function without a window
     int notFinishedIcon = 4;
     bool writesFinishRow = true;   // Gatevale writes no "完成" row
 
@@ -49,12 +49,12 @@ struct LibraryProfile
     QString restoreFailedText;
 
     // Start-up.
-    bool readsBaseCurrency = false;        // Rootvale, Buyvale
+    bool readsBaseCurrency = false;   // Rootvale, Buyvale
     AssiUnitRule assiUnit = AssiUnitRule::None;
-    bool readsInvoicedOrdersOnly = false;  // Ordervale, Ledgervale: item cwglifkp
-    bool operatorNameAfterLastDot = false; // Ordervale keeps the name after the last "."
-    bool loadsMrpOptions = false;          // Millvale
-    bool loadsStockOptions = false;        // Stockvale: LoadStockOptions ends the option loading
+    bool readsInvoicedOrdersOnly = false;    // Ordervale, Ledgervale: item cwglifkp
+    bool operatorNameAfterLastDot = false;   // Ordervale keeps the name after the last "."
+    bool loadsMrpOptions = false;            // Millvale
+    bool loadsStockOptions = false;          // Stockvale: LoadStockOptions ends the option loading
 
     // Period checks of documents: the closing flag of Gy_kjrlb that refuses a
     // document date ("Kfjzbz" warehouse, "CgJzbz" purchasing), and whether
@@ -76,4 +76,4 @@ struct LibraryProfile
     static const LibraryProfile& of(Library library);
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -23,11 +23,10 @@ struct NumberFormats
 
     // Taken from any record with the six fields of the same names (the
     // login record): NumberFormats::of(login).
-    template <class Login>
-    static NumberFormats of(const Login &login)
+    template <class Login> static NumberFormats of(const Login& login)
     {
-        return {login.AmountDigits, login.AmountDecimals, login.QuantityDigits,
-                login.QuantityDecimals, login.PriceDigits, login.PriceDecimals};
+        return {login.AmountDigits,     login.AmountDecimals, login.QuantityDigits,
+                login.QuantityDecimals, login.PriceDigits,    login.PriceDecimals};
     }
 
     // Data types 8 and 11 are amounts, 9 and 12 quantities, 10 unit prices.
@@ -37,8 +36,10 @@ struct NumberFormats
     int decimalsFor(int dataType) const
     {
         switch (dataType) {
-        case 8: case 11: return AmountDecimals;
-        case 9: case 12: return QuantityDecimals;
+        case 8:
+        case 11: return AmountDecimals;
+        case 9:
+        case 12: return QuantityDecimals;
         case 10: return PriceDecimals;
         default: return -1;
         }
@@ -47,13 +48,24 @@ struct NumberFormats
     // Digit limits of a box of an amount, quantity or price type: the whole
     // part keeps the option's digits less its decimals less one (the point).
     // False for other types.
-    bool limitsFor(int dataType, int &wholeDigits, int &decimals) const
+    bool limitsFor(int dataType, int& wholeDigits, int& decimals) const
     {
         int digits = 0;
         switch (dataType) {
-        case 8: case 11: digits = AmountDigits; decimals = AmountDecimals; break;
-        case 9: case 12: digits = QuantityDigits; decimals = QuantityDecimals; break;
-        case 10: digits = PriceDigits; decimals = PriceDecimals; break;
+        case 8:
+        case 11:
+            digits = AmountDigits;
+            decimals = AmountDecimals;
+            break;
+        case 9:
+        case 12:
+            digits = QuantityDigits;
+            decimals = QuantityDecimals;
+            break;
+        case 10:
+            digits = PriceDigits;
+            decimals = PriceDecimals;
+            break;
         default: return false;
         }
         wholeDigits = digits - decimals - 1;
@@ -62,7 +74,7 @@ struct NumberFormats
 
     // Digit limits of a box after a change: those of the options for types 8 to 12, else the
     // box's own whole and decimal digits when one of them is not 0. False: no limit.
-    bool boxLimits(int dataType, int intLength, int deciLength, int &wholeDigits, int &decimals) const
+    bool boxLimits(int dataType, int intLength, int deciLength, int& wholeDigits, int& decimals) const
     {
         if (limitsFor(dataType, wholeDigits, decimals))
             return true;
@@ -72,4 +84,4 @@ struct NumberFormats
     }
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -8,8 +8,8 @@ namespace qorv {
 
 int IsManager(Connection& conn, const QString& operatorCode)
 {
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT czybm FROM Gy_Czygl WHERE czybm = ? AND ManagerFlag = 1"), {operatorCode.trimmed()}, 1);
+    const RecordSet rs = conn.query(QStringLiteral("SELECT czybm FROM Gy_Czygl WHERE czybm = ? AND ManagerFlag = 1"),
+                                    {operatorCode.trimmed()}, 1);
     return rs.isEmpty() ? 2 : 1;
 }
 
@@ -28,14 +28,16 @@ QueryConditions RoleDataCondition(const LibraryFrame& frame, const QString& make
     // The maker's role: the role of the operator whose name the document carries. Documents
     // store the maker either as the name alone or as the login label "role.name"; both forms
     // of every operator whose role lies below one of the current operator's roles qualify.
-    const QString below = QStringLiteral(
-        "FROM Gy_Czygl mk JOIN Sys_Role mr ON mr.RoleCode = mk.RoleCode "
-        "WHERE mr.RoleName IN (SELECT sr.RoleName FROM Sys_Role sr WHERE sr.RoleCode IN "
-        "(SELECT rr.RoleCodeSub FROM Sys_RoleRole rr JOIN Gy_Czygl me ON me.RoleCode = rr.RoleCode WHERE %1))")
-                              .arg(who);
-    const QString where = QStringLiteral("%1 IN (SELECT mk.czymc %2 UNION ALL SELECT mr.RoleName || '.' || mk.czymc %2)")
-                              .arg(maker, below);
+    const QString below =
+        QStringLiteral(
+            "FROM Gy_Czygl mk JOIN Sys_Role mr ON mr.RoleCode = mk.RoleCode "
+            "WHERE mr.RoleName IN (SELECT sr.RoleName FROM Sys_Role sr WHERE sr.RoleCode IN "
+            "(SELECT rr.RoleCodeSub FROM Sys_RoleRole rr JOIN Gy_Czygl me ON me.RoleCode = rr.RoleCode WHERE %1))")
+            .arg(who);
+    const QString where =
+        QStringLiteral("%1 IN (SELECT mk.czymc %2 UNION ALL SELECT mr.RoleName || '.' || mk.czymc %2)")
+            .arg(maker, below);
     return {where, {value, value}};
 }
 
-} // namespace qorv
+}   // namespace qorv

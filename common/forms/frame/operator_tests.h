@@ -39,7 +39,6 @@ int IsManager(Connection& conn, const QString& operatorCode);
 // (Gy_Czygl czymc) or his login label "role.name", as documents store
 // them; the role of a maker is the role of the operator of that name.
 // Reads nothing itself.
-QueryConditions RoleDataCondition(const LibraryFrame& frame, const QString& makerColumn,
-                                  const QString& operatorLabel);
+QueryConditions RoleDataCondition(const LibraryFrame& frame, const QString& makerColumn, const QString& operatorLabel);
 
-} // namespace qorv
+}   // namespace qorv

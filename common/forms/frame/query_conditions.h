@@ -14,8 +14,8 @@ namespace qorv {
 
 struct QueryConditions
 {
-    QString where;          // a condition on the list's rows ("" selects every row)
-    QVariantList params;    // the values of its "?", in order
+    QString where;         // a condition on the list's rows ("" selects every row)
+    QVariantList params;   // the values of its "?", in order
     // The dialog's boxes as the clerk left them (trimmed texts by box index), for what a
     // list shows of its conditions; they never enter the statement.
     QMap<int, QString> texts = {};
@@ -34,4 +34,4 @@ struct QueryConditions
     bool isEmpty() const { return where.trimmed().isEmpty(); }
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -12,4 +12,4 @@ bool QueryableList::showQueryDialog() const
     return true;
 }
 
-} // namespace qorv
+}   // namespace qorv

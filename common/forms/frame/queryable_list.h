@@ -40,8 +40,11 @@ namespace qorv {
 
 // A query dialog of a list: a dialog whose conditions() a list loads with.
 template <class Dialog>
-concept ListQueryDialog = std::derived_from<Dialog, QDialog> && requires(const Dialog& d) {
-    { d.conditions() } -> std::convertible_to<QueryConditions>;
+concept ListQueryDialog = std::derived_from<Dialog, QDialog> && requires(const Dialog& d)
+{
+    {
+        d.conditions()
+        } -> std::convertible_to<QueryConditions>;
 };
 
 class QueryableList
@@ -58,8 +61,7 @@ public:
     // list with the conditions `conditions` reads from it. The dialog should
     // be a child of the list's window, which then deletes it (the list must
     // outlive it).
-    template <ListQueryDialog Dialog>
-    void setQueryDialog(Dialog* dialog)
+    template <ListQueryDialog Dialog> void setQueryDialog(Dialog* dialog)
     {
         queryDialog_ = dialog;
         QObject::connect(dialog, &QDialog::accepted, dialog, [this, dialog] { applyQuery(dialog->conditions()); });
@@ -76,4 +78,4 @@ private:
 template <class List>
 concept QueryableListWindow = std::derived_from<List, QWidget> && std::derived_from<List, QueryableList>;
 
-} // namespace qorv
+}   // namespace qorv

@@ -21,7 +21,7 @@ inline QSize windowRoom(const QWidget& window)
     if (!screen)
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     return screen->availableGeometry().size()
-           - QSize(0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+        - QSize(0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
 }
 
-} // namespace qorv
+}   // namespace qorv

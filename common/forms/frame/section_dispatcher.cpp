@@ -54,10 +54,7 @@ void SectionDispatcher::bringToFront(QWidget* window)
     window->activateWindow();
 }
 
-QWidget* SectionDispatcher::openWindow(const QString& windowName) const
-{
-    return open_.value(windowName).window;
-}
+QWidget* SectionDispatcher::openWindow(const QString& windowName) const { return open_.value(windowName).window; }
 
 void SectionDispatcher::showFollowUp(QWidget* next, QWidget* window)
 {
@@ -100,8 +97,8 @@ void SectionDispatcher::Zxxymk(const QString& gnsy)
                 return;
             }
             const QString rightsKey = entry.rightsKey.isEmpty() ? entry.key : entry.rightsKey;
-            if (!frame_.CheckFunctionRight(rightsKey, frame_.login().OperatorCode, FunctionRights::CheckAndLog,
-                                           true, true))
+            if (!frame_.CheckFunctionRight(rightsKey, frame_.login().OperatorCode, FunctionRights::CheckAndLog, true,
+                                           true))
                 return;
             if (entry.precondition && !entry.precondition(frame_))
                 return;
@@ -114,7 +111,7 @@ void SectionDispatcher::Zxxymk(const QString& gnsy)
             const ShowMode mode = entry.followUp ? ShowMode::Modeless : entry.show;
             const bool single = mode == ShowMode::Modeless && entry.singleInstance;
             const QString name = entry.windowName.isEmpty() ? entry.key : entry.windowName;
-            OpenWindow held = single ? open_.value(name) : OpenWindow{};
+            OpenWindow held = single ? open_.value(name) : OpenWindow {};
             QPointer<QWidget> window = held.window;
             if (window) {
                 bringToFront(window);
@@ -154,4 +151,4 @@ void SectionDispatcher::Zxxymk(const QString& gnsy)
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

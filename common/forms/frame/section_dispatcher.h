@@ -75,17 +75,17 @@ using FollowUpFactory = std::function<QWidget*(LibraryFrame&, QWidget* window)>;
 
 struct DispatchEntry
 {
-    QString key;                   // compared exactly
-    QString rightsKey;             // checked instead of the key when not empty
-    bool checkRight = true;        // false: no check and no row, straight to the not-finished message
+    QString key;              // compared exactly
+    QString rightsKey;        // checked instead of the key when not empty
+    bool checkRight = true;   // false: no check and no row, straight to the not-finished message
     ShowMode show = ShowMode::Modal;
     // Runs after the right was granted; false ends the call (it shows its own message).
     std::function<bool(LibraryFrame&)> precondition;
     // Sets the hand-over values the window reads when it loads (report code ...).
     std::function<void(HandOver&)> handOver;
-    WindowFactory window;          // null: the function is not built; not-finished message
-    FollowUpFactory followUp;      // shown modally after the window (a list's query window)
-    QString caption;               // set on a new window when not empty
+    WindowFactory window;       // null: the function is not built; not-finished message
+    FollowUpFactory followUp;   // shown modally after the window (a list's query window)
+    QString caption;            // set on a new window when not empty
     // The window's name in the library: keys that name the same window share
     // its one modeless instance. The key when empty.
     QString windowName;
@@ -97,7 +97,7 @@ struct DispatchEntry
 class SectionDispatcher
 {
 public:
-    explicit SectionDispatcher(LibraryFrame& frame) : frame_(frame) {}
+    explicit SectionDispatcher(LibraryFrame& frame) : frame_(frame) { }
 
     void add(DispatchEntry entry) { entries_.append(std::move(entry)); }
     // The first entry whose key equals `key` exactly, or null.
@@ -109,8 +109,7 @@ public:
     bool setWindow(const QString& key, WindowFactory window, FollowUpFactory followUp = {});
     // Gives a key its list window and the list's query dialog later, as
     // listWithQuery below does; the list is shown modelessly.
-    template <QueryableListWindow List, ListQueryDialog Query>
-    bool setList(const QString& key);
+    template <QueryableListWindow List, ListQueryDialog Query> bool setList(const QString& key);
 
     void Zxxymk(const QString& gnsy);
 
@@ -145,14 +144,12 @@ private:
 // as List(frame); the dialog as Query(frame, list), a child of the list,
 // given to it with QueryableList::setQueryDialog, so that its OK loads the
 // list and the list's query key shows it again.
-template <QueryableListWindow List>
-WindowFactory listWindowFactory()
+template <QueryableListWindow List> WindowFactory listWindowFactory()
 {
     return [](LibraryFrame& frame) -> QWidget* { return new List(frame); };
 }
 
-template <QueryableListWindow List, ListQueryDialog Query>
-FollowUpFactory queryDialogFactory()
+template <QueryableListWindow List, ListQueryDialog Query> FollowUpFactory queryDialogFactory()
 {
     return [](LibraryFrame& frame, QWidget* window) -> QWidget* {
         auto* list = dynamic_cast<List*>(window);
@@ -169,8 +166,7 @@ FollowUpFactory queryDialogFactory()
 // conditions. One line of a function table:
 //
 //   d.add(qorv::listWithQuery<Gy_Material, Gy_MaterialQuery>("Gy_Material"));
-template <QueryableListWindow List, ListQueryDialog Query>
-DispatchEntry listWithQuery(const QString& key)
+template <QueryableListWindow List, ListQueryDialog Query> DispatchEntry listWithQuery(const QString& key)
 {
     DispatchEntry e;
     e.key = key;
@@ -180,8 +176,7 @@ DispatchEntry listWithQuery(const QString& key)
     return e;
 }
 
-template <QueryableListWindow List, ListQueryDialog Query>
-bool SectionDispatcher::setList(const QString& key)
+template <QueryableListWindow List, ListQueryDialog Query> bool SectionDispatcher::setList(const QString& key)
 {
     DispatchEntry* e = find(key);
     if (!e)
@@ -192,4 +187,4 @@ bool SectionDispatcher::setList(const QString& key)
     return true;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -27,13 +27,13 @@ bool firstIsOne(const RecordSet& rs)
     return v && *v == 1.0;
 }
 
-} // namespace
+}   // namespace
 
 void LoadStockOptions(Connection& conn, StockOptions& options)
 {
     StockOptions o;
-    const RecordSet kf = conn.query(
-        QStringLiteral("SELECT ItemCode, ItemValue FROM Gy_AccInformation WHERE SystemCode = 'kf'"));
+    const RecordSet kf =
+        conn.query(QStringLiteral("SELECT ItemCode, ItemValue FROM Gy_AccInformation WHERE SystemCode = 'kf'"));
     for (const Row& r : kf) {
         const QString item = r.string("ItemCode").trimmed();
         if (item == QLatin1String("KF_Area"))
@@ -56,12 +56,13 @@ void LoadStockOptions(Connection& conn, StockOptions& options)
             o.KF_Check = 1;
     }
     const RecordSet assi = conn.query(
-        QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'gy' AND ItemCode = 'assiunit'"),
-        {}, 1);
+        QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'gy' AND ItemCode = 'assiunit'"), {},
+        1);
     if (!assi.isEmpty())
         o.AssiUnit = optionValue(assi.first());
     const RecordSet qmclcy = conn.query(
-        QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'chhs' AND ItemCode = 'Chhs_Qmclcy'"),
+        QStringLiteral(
+            "SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'chhs' AND ItemCode = 'Chhs_Qmclcy'"),
         {}, 1);
     o.Chhs_Qmclcy = firstIsOne(qmclcy);
     options = o;
@@ -97,4 +98,4 @@ bool ReceiptByWarehouseOn(Connection& conn)
                                  {}, 1));
 }
 
-} // namespace qorv
+}   // namespace qorv

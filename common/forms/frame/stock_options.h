@@ -20,16 +20,16 @@ class Connection;
 
 struct StockOptions
 {
-    int KF_Area = 0;      // storage areas inside a warehouse
-    int KF_Batch = 0;     // stock kept by batch
-    int KF_Quan = 0;      // expiry dates managed
-    int KF_Exceed = 0;    // an issue may exceed its request
-    int KF_Forbid = 0;    // a stock count freezes its warehouse
-    int KF_Alart = 0;     // highest and lowest stock warnings
-    int KF_Allow = 0;     // stock may go negative
-    int KF_HLFlag = 0;    // the warnings use the limits per warehouse and area
-    int KF_Check = 0;     // audits post stock: 1 whenever the row exists, whatever its value
-    int AssiUnit = 0;     // auxiliary units in use ("gy"/"assiunit")
+    int KF_Area = 0;            // storage areas inside a warehouse
+    int KF_Batch = 0;           // stock kept by batch
+    int KF_Quan = 0;            // expiry dates managed
+    int KF_Exceed = 0;          // an issue may exceed its request
+    int KF_Forbid = 0;          // a stock count freezes its warehouse
+    int KF_Alart = 0;           // highest and lowest stock warnings
+    int KF_Allow = 0;           // stock may go negative
+    int KF_HLFlag = 0;          // the warnings use the limits per warehouse and area
+    int KF_Check = 0;           // audits post stock: 1 whenever the row exists, whatever its value
+    int AssiUnit = 0;           // auxiliary units in use ("gy"/"assiunit")
     bool Chhs_Qmclcy = false;   // "chhs"/"Chhs_Qmclcy" equals 1
 };
 
@@ -55,4 +55,4 @@ bool IsReceiptByWarehouse(Connection& conn);
 // read the same way (the settlement and closing functions ask this one).
 bool ReceiptByWarehouseOn(Connection& conn);
 
-} // namespace qorv
+}   // namespace qorv

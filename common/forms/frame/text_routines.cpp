@@ -35,9 +35,9 @@ QChar initialOf(int code)
     return {};
 }
 
-} // namespace
+}   // namespace
 
-QString PinyinInitials(const QString &text)
+QString PinyinInitials(const QString& text)
 {
     const QString t = text.trimmed();
     QString out;
@@ -58,7 +58,7 @@ QString PinyinInitials(const QString &text)
     return out;
 }
 
-QString TextAfterLastDot(const QString &text)
+QString TextAfterLastDot(const QString& text)
 {
     const QString t = text.trimmed();
     const int dot = t.lastIndexOf(QLatin1Char('.'));
@@ -151,4 +151,4 @@ QString likeLiteral(const QString& text)
     return out;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -18,12 +18,12 @@ namespace qorv {
 // starts; there is none for I, U or V, and everything from 匝 (D4D1) to the
 // end of the code space gives "Z", the second-level characters and the
 // upper GBK areas included, as the workstations always did.
-QString PinyinInitials(const QString &text);
+QString PinyinInitials(const QString& text);
 
 // The part of the trimmed text after its last "."; the whole trimmed text
 // without a point; "" for an empty or blank text. The result is not trimmed
 // again ("管理员. 张三" gives " 张三").
-QString TextAfterLastDot(const QString &text);
+QString TextAfterLastDot(const QString& text);
 
 // An amount in the capital form of financial documents: 1010.5 gives
 // "壹仟零壹拾元伍角整", 100.05 "壹佰元零伍分". The amount is first written with
@@ -48,6 +48,6 @@ QString likeLiteral(const QString& text);
 double RoundUp(double value);
 
 // Takes a text and does nothing with it (the lookup window's edit key).
-inline void IgnoreText(const QString &) {}
+inline void IgnoreText(const QString&) { }
 
-} // namespace qorv
+}   // namespace qorv

@@ -19,7 +19,7 @@ WaitNotice::ShownHook& shownHook()
     return hook;
 }
 
-} // namespace
+}   // namespace
 
 WaitNotice::WaitNotice(const QString& text, QWidget* owner, int widthTwips, int heightTwips)
     : QWidget(owner ? owner->window() : nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -37,9 +37,9 @@ WaitNotice::WaitNotice(const QString& text, QWidget* owner, int widthTwips, int 
     outer->addWidget(frame);
     resize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
     // Centred on the owner's window, or on the screen without one.
-    const QRect area = parentWidget() ? parentWidget()->frameGeometry()
-                                      : (QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry()
-                                                                       : QRect());
+    const QRect area = parentWidget()
+        ? parentWidget()->frameGeometry()
+        : (QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect());
     if (area.isValid())
         move(area.center() - rect().center());
     show();
@@ -50,19 +50,10 @@ WaitNotice::WaitNotice(const QString& text, QWidget* owner, int widthTwips, int 
         shownHook()(*this);
 }
 
-WaitNotice::~WaitNotice()
-{
-    hide();
-}
+WaitNotice::~WaitNotice() { hide(); }
 
-QString WaitNotice::text() const
-{
-    return label_->text();
-}
+QString WaitNotice::text() const { return label_->text(); }
 
-void WaitNotice::setShownHook(ShownHook hook)
-{
-    shownHook() = std::move(hook);
-}
+void WaitNotice::setShownHook(ShownHook hook) { shownHook() = std::move(hook); }
 
-} // namespace qorv
+}   // namespace qorv

@@ -38,4 +38,4 @@ private:
     QLabel* label_;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -37,4 +37,4 @@ void XT_FrmWaitMess::onTick()
     close();
 }
 
-} // namespace qorv
+}   // namespace qorv

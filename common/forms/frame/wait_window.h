@@ -47,4 +47,4 @@ private:
     QTimer* Timer1;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -18,7 +18,7 @@ namespace {
 const QString kTick = QStringLiteral("√");
 }
 
-ColumnSettingsOptions ColumnSettingsOptions::baseData(const QString &messageTitle)
+ColumnSettingsOptions ColumnSettingsOptions::baseData(const QString& messageTitle)
 {
     ColumnSettingsOptions o;
     o.messageTitle = messageTitle;
@@ -26,7 +26,7 @@ ColumnSettingsOptions ColumnSettingsOptions::baseData(const QString &messageTitl
     return o;
 }
 
-ColumnSettingsOptions ColumnSettingsOptions::billSetShowOnly(const QString &messageTitle)
+ColumnSettingsOptions ColumnSettingsOptions::billSetShowOnly(const QString& messageTitle)
 {
     ColumnSettingsOptions o;
     o.messageTitle = messageTitle;
@@ -34,7 +34,7 @@ ColumnSettingsOptions ColumnSettingsOptions::billSetShowOnly(const QString &mess
     return o;
 }
 
-ColumnSettingsOptions ColumnSettingsOptions::systemManager(const QString &messageTitle)
+ColumnSettingsOptions ColumnSettingsOptions::systemManager(const QString& messageTitle)
 {
     ColumnSettingsOptions o;
     o.messageTitle = messageTitle;
@@ -49,22 +49,18 @@ ColumnSettingsOptions ColumnSettingsOptions::forLibrary(Library library)
 {
     const QString title = LibraryProfile::of(library).messageTitle;
     switch (library) {
-    case Library::Rootvale:
-        return baseData(title);
+    case Library::Rootvale: return baseData(title);
     case Library::Stockvale:
-    case Library::Ledgervale:
-        return billSetShowOnly(title);
-    case Library::Keepdesk:
-        return systemManager(title);
-    default:
-        break;
+    case Library::Ledgervale: return billSetShowOnly(title);
+    case Library::Keepdesk: return systemManager(title);
+    default: break;
     }
     ColumnSettingsOptions o;
     o.messageTitle = title;
     return o;
 }
 
-ColumnSettingsOptions ColumnSettingsOptions::printedColumns(const QString &messageTitle, const QString &printType)
+ColumnSettingsOptions ColumnSettingsOptions::printedColumns(const QString& messageTitle, const QString& printType)
 {
     ColumnSettingsOptions o = systemManager(messageTitle);
     o.requiredColumn = false;
@@ -72,13 +68,13 @@ ColumnSettingsOptions ColumnSettingsOptions::printedColumns(const QString &messa
     return o;
 }
 
-ColumnSettingsOptions ColumnSettingsOptions::of(const LibraryFrame &frame)
+ColumnSettingsOptions ColumnSettingsOptions::of(const LibraryFrame& frame)
 {
     return forLibrary(frame.profile().library);
 }
 
-XT_BgxsxmszFrm::XT_BgxsxmszFrm(Connection &conn, const QString &gridCode, const ColumnSettingsOptions &options,
-                               QWidget *parent)
+XT_BgxsxmszFrm::XT_BgxsxmszFrm(Connection& conn, const QString& gridCode, const ColumnSettingsOptions& options,
+                               QWidget* parent)
     : QDialog(parent), conn_(conn), gridCode_(gridCode.trimmed()), options_(options)
 {
     setObjectName(QStringLiteral("XT_BgxsxmszFrm"));
@@ -96,11 +92,11 @@ XT_BgxsxmszFrm::XT_BgxsxmszFrm(Connection &conn, const QString &gridCode, const 
     cancel_->setObjectName(QStringLiteral("QxCommand"));
     cancel_->setAutoDefault(false);
 
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_);
     layout->addLayout(buttons);
 
@@ -118,7 +114,7 @@ XT_BgxsxmszFrm::XT_BgxsxmszFrm(Connection &conn, const QString &gridCode, const 
     if (options.onlyBillSetShow)
         sql += QStringLiteral(" AND BillSetShow = 1");
     sql += QStringLiteral(" ORDER BY ColId, ColIndex");
-    QVariantList params{gridCode_};
+    QVariantList params {gridCode_};
     if (printed)
         params << options.printType;
     const RecordSet rs = conn.query(sql, params);
@@ -152,7 +148,7 @@ XT_BgxsxmszFrm::XT_BgxsxmszFrm(Connection &conn, const QString &gridCode, const 
     grid_->setMinimumHeight(240);
 
     connect(grid_, &Grid::dblClick, this, &XT_BgxsxmszFrm::toggleCurrentRow);
-    connect(grid_, &Grid::keyDown, this, [this](int &key, Qt::KeyboardModifiers) {
+    connect(grid_, &Grid::keyDown, this, [this](int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Space) {
             key = 0;
             toggleCurrentRow();
@@ -165,7 +161,7 @@ XT_BgxsxmszFrm::XT_BgxsxmszFrm(Connection &conn, const QString &gridCode, const 
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool XT_BgxsxmszFrm::isTicked(int row, const QString &key) const
+bool XT_BgxsxmszFrm::isTicked(int row, const QString& key) const
 {
     const int c = grid_->findColumn(key);
     return c >= 0 && grid_->textMatrix(row, c) == kTick;
@@ -212,7 +208,7 @@ void XT_BgxsxmszFrm::save()
                            {off, gridCode_, rowKeys_.at(i), options_.printType});
         }
         tx.commit();
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         // Nothing was written; the window stays open with the user's choice.
         ShowMsg(options_.messageTitle, e.text(), kMsgOk, kIconError, this);
         return;
@@ -220,7 +216,7 @@ void XT_BgxsxmszFrm::save()
     accept();
 }
 
-void XT_BgxsxmszFrm::keyPressEvent(QKeyEvent *event)
+void XT_BgxsxmszFrm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && !options_.escCancels) {
         event->ignore();
@@ -229,8 +225,8 @@ void XT_BgxsxmszFrm::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void ShowColumnSettings(Connection &conn, Grid &grid, const QString &gridCode, const ColumnSettingsOptions &options,
-                        QWidget *parent)
+void ShowColumnSettings(Connection& conn, Grid& grid, const QString& gridCode, const ColumnSettingsOptions& options,
+                        QWidget* parent)
 {
     {
         XT_BgxsxmszFrm window(conn, gridCode, options, parent);
@@ -239,9 +235,9 @@ void ShowColumnSettings(Connection &conn, Grid &grid, const QString &gridCode, c
     ApplyGridColumns(conn, grid, gridCode);
 }
 
-void ShowColumnSettings(LibraryFrame &frame, Grid &grid, const QString &gridCode, QWidget *parent)
+void ShowColumnSettings(LibraryFrame& frame, Grid& grid, const QString& gridCode, QWidget* parent)
 {
     ShowColumnSettings(frame.connection(), grid, gridCode, ColumnSettingsOptions::of(frame), parent);
 }
 
-} // namespace qorv
+}   // namespace qorv

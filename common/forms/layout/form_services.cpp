@@ -14,8 +14,8 @@ namespace qorv {
 BillDesign LoadBillDesign(Connection& conn, const QString& billCode, QWidget& form)
 {
     BillDesign d;
-    const RecordSet rs = conn.query(QStringLiteral("SELECT * FROM xt_BillDesign WHERE BillCode = ?"),
-                                    {billCode.trimmed()}, 1);
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT * FROM xt_BillDesign WHERE BillCode = ?"), {billCode.trimmed()}, 1);
     if (rs.isEmpty())
         return d;
     const Row r = rs.first();
@@ -38,7 +38,8 @@ void SavePrintColWidths(Connection& conn, const Grid& grid, const QString& gridC
     try {
         Transaction tx(conn);
         const RecordSet rows = conn.query(
-            QStringLiteral("SELECT ColIndex, PrintGridCode FROM Xt_BillGridPrint WHERE Grid_Code = ? ORDER BY ColIndex"),
+            QStringLiteral(
+                "SELECT ColIndex, PrintGridCode FROM Xt_BillGridPrint WHERE Grid_Code = ? ORDER BY ColIndex"),
             {gridCode.trimmed()});
         for (const Row& r : rows) {
             const QString key = r.string("ColIndex").trimmed();
@@ -70,4 +71,4 @@ void FillPeriodCombo(QComboBox& combo, int year, int period)
         combo.setCurrentIndex(-1);
 }
 
-} // namespace qorv
+}   // namespace qorv

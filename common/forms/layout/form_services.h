@@ -27,11 +27,11 @@ struct GridLayout;
 struct BillDesign
 {
     bool found = false;
-    QString billName;        // the form's caption
+    QString billName;   // the form's caption
     QString billTitle;
     QString textGroupCode;
     QString gridCode;
-    QString printCode;       // report code of the page setup
+    QString printCode;   // report code of the page setup
 };
 
 // The xt_BillDesign row of the bill code (trimmed): the form takes its
@@ -52,4 +52,4 @@ void SavePrintColWidths(Connection& conn, const Grid& grid, const QString& gridC
 // the first for period 0; a period outside 0..12 selects none.
 void FillPeriodCombo(QComboBox& combo, int year, int period);
 
-} // namespace qorv
+}   // namespace qorv

@@ -22,13 +22,13 @@ const QColor kTitleBackColor(192, 224, 255);
 
 const LayoutColumn kEmptyColumn;
 
-QString missingValue(const QString &gridCode, const QString &colIndex, const char *column)
+QString missingValue(const QString& gridCode, const QString& colIndex, const char* column)
 {
     return QStringLiteral("网格布局\"%1\"第\"%2\"行的%3不能为空!")
         .arg(gridCode.trimmed(), colIndex.trimmed(), QString::fromLatin1(column));
 }
 
-double requiredNumber(const Row &r, const char *column, const QString &gridCode)
+double requiredNumber(const Row& r, const char* column, const QString& gridCode)
 {
     const QString name = QString::fromLatin1(column);
     if (r.isNull(name))
@@ -36,44 +36,41 @@ double requiredNumber(const Row &r, const char *column, const QString &gridCode)
     return r.toDouble(name);
 }
 
-int optionalInt(const Row &r, const char *column)
+int optionalInt(const Row& r, const char* column)
 {
     const QString name = QString::fromLatin1(column);
     return r.isNull(name) ? 0 : qRound(r.toDouble(name));
 }
 
-int roundTwips(double value)
-{
-    return int(std::lround(value));
-}
+int roundTwips(double value) { return int(std::lround(value)); }
 
 // Everything LoadGridLayout will apply, computed and checked before the
 // grid is touched.
 struct GridPlan
 {
     GridLayout layout;
-    std::optional<QRect> geometryTwips; // left, top, width, height
+    std::optional<QRect> geometryTwips;   // left, top, width, height
     int fixCols = 0;
     int fixRows = 1;
     double fixRowHeight = 0;
     int explorerBar = 0;
     bool selectRow = false;
-    QVector<QStringList> titles;  // per title row, per column
+    QVector<QStringList> titles;   // per title row, per column
     QVector<int> widths;
     QVector<int> alignments;
     QVector<bool> hidden;
-    QStringList formats;        // with setFormat false the column keeps its format
+    QStringList formats;   // with setFormat false the column keeps its format
     QVector<bool> setFormat;
 };
 
-GridPlan planLayout(const RecordSet &rs, const QString &gridCode, const GridLayoutOptions &options)
+GridPlan planLayout(const RecordSet& rs, const QString& gridCode, const GridLayoutOptions& options)
 {
     GridPlan plan;
     plan.layout.gridCode = gridCode;
     const Row g = rs.first();
     // The lookup's list takes an empty value as 0 instead of refusing it.
     const bool checked = !options.lookupList;
-    const auto number = [&](const Row &r, const char *column) {
+    const auto number = [&](const Row& r, const char* column) {
         return checked ? requiredNumber(r, column, gridCode) : r.toDouble(QString::fromLatin1(column));
     };
 
@@ -84,7 +81,7 @@ GridPlan planLayout(const RecordSet &rs, const QString &gridCode, const GridLayo
         const double l = number(g, "GridLeft");
         plan.geometryTwips = QRect(roundTwips(l), roundTwips(t), roundTwips(w), roundTwips(h));
     }
-    GridSettings &s = plan.layout.settings;
+    GridSettings& s = plan.layout.settings;
     s.BeginCol = roundTwips(number(g, "BeginCol"));
     s.DataRowHeight = number(g, "DataRowHeight");
     s.KeepDataRows = g.value("KeepDataRows");
@@ -117,7 +114,7 @@ GridPlan planLayout(const RecordSet &rs, const QString &gridCode, const GridLayo
 
     plan.layout.columns.resize(cols);
     plan.titles.fill(QStringList(), plan.fixRows);
-    for (QStringList &t : plan.titles)
+    for (QStringList& t : plan.titles)
         for (int c = 0; c < cols; ++c)
             t.append(QString());
     plan.widths.fill(0, cols);
@@ -133,11 +130,11 @@ GridPlan planLayout(const RecordSet &rs, const QString &gridCode, const GridLayo
         const Row r = rs.row(i);
         const int c = s.BeginCol + i - 1;
         plan.widths[c] = roundTwips(number(r, "ColWidth"));
-        static const char *const kTitles[] = {"ColTitle1", "ColTitle2", "ColTitle3"};
+        static const char* const kTitles[] = {"ColTitle1", "ColTitle2", "ColTitle3"};
         for (int t = 0; t < titleTexts && t < plan.fixRows; ++t)
             plan.titles[t][c] = r.string(QString::fromLatin1(kTitles[t])).trimmed();
 
-        LayoutColumn &col = plan.layout.columns[c];
+        LayoutColumn& col = plan.layout.columns[c];
         col.DataType = optionalInt(r, "Text_Data_Type");
         col.TextLength = optionalInt(r, "Text_Length");
         col.IntLength = optionalInt(r, "Text_Int_Length");
@@ -170,21 +167,20 @@ GridPlan planLayout(const RecordSet &rs, const QString &gridCode, const GridLayo
     return plan;
 }
 
-
 // A title row one line high cannot show a title wrapped into two: a column
 // narrower than its title is widened to it, so the title is neither cut nor
 // wrapped out of sight. Titles merged over equal neighbours are passed over.
-void widenToTitles(Grid &grid, const QVector<QStringList> &titles, int titleTwips)
+void widenToTitles(Grid& grid, const QVector<QStringList>& titles, int titleTwips)
 {
     const QFontMetrics fm(grid.font());
     if (titleTwips <= 0 || titleTwips >= (2 * fm.lineSpacing() + 3) * kTwipsPerPixel96)
         return;
     for (int c = 0; c < grid.cols(); ++c) {
         int needed = 0;
-        for (const QStringList &row : titles) {
+        for (const QStringList& row : titles) {
             const QString t = c < row.size() ? row.at(c) : QString();
-            const bool merged = (c > 0 && c - 1 < row.size() && row.at(c - 1) == t)
-                                || (c + 1 < row.size() && row.at(c + 1) == t);
+            const bool merged =
+                (c > 0 && c - 1 < row.size() && row.at(c - 1) == t) || (c + 1 < row.size() && row.at(c + 1) == t);
             if (!t.isEmpty() && !merged)
                 needed = std::max(needed, (fm.horizontalAdvance(t) + 7) * kTwipsPerPixel96);
         }
@@ -193,7 +189,7 @@ void widenToTitles(Grid &grid, const QVector<QStringList> &titles, int titleTwip
     }
 }
 
-void applyPlan(const GridPlan &plan, Grid &grid, const GridLayoutOptions &options)
+void applyPlan(const GridPlan& plan, Grid& grid, const GridLayoutOptions& options)
 {
     const int cols = int(plan.layout.columns.size());
     const int beginCol = plan.layout.settings.BeginCol;
@@ -201,7 +197,7 @@ void applyPlan(const GridPlan &plan, Grid &grid, const GridLayoutOptions &option
     grid.setRedraw(false);
 
     if (plan.geometryTwips && options.applyGeometry) {
-        const QRect &g = *plan.geometryTwips;
+        const QRect& g = *plan.geometryTwips;
         grid.setGeometry(twipsToPixels(g.x()), twipsToPixels(g.y()), twipsToPixels(g.width()),
                          twipsToPixels(g.height()));
     }
@@ -251,9 +247,9 @@ void applyPlan(const GridPlan &plan, Grid &grid, const GridLayoutOptions &option
     grid.setRedraw(redraw);
 }
 
-} // namespace
+}   // namespace
 
-GridLayoutOptions GridLayoutOptions::of(const LibraryFrame &frame)
+GridLayoutOptions GridLayoutOptions::of(const LibraryFrame& frame)
 {
     GridLayoutOptions o;
     o.numbers = frame.numbers();
@@ -264,7 +260,7 @@ GridLayoutOptions GridLayoutOptions::of(const LibraryFrame &frame)
 }
 
 QString layoutColumnFormat(bool groupThousands, int intLength, int deciLength, int dataType,
-                           const GridLayoutOptions &options)
+                           const GridLayoutOptions& options)
 {
     auto zeros = [](int n) { return QString(std::max(n, 0), QLatin1Char('0')); };
     const bool integers = options.integerAndDateFormats && (dataType == 3 || dataType == 4);
@@ -286,14 +282,14 @@ QString layoutColumnFormat(bool groupThousands, int intLength, int deciLength, i
     return format;
 }
 
-const LayoutColumn &GridLayout::column(int col) const
+const LayoutColumn& GridLayout::column(int col) const
 {
     if (col < 0 || col >= columns.size())
         return kEmptyColumn;
     return columns[col];
 }
 
-int GridLayout::findColumn(const QString &key) const
+int GridLayout::findColumn(const QString& key) const
 {
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].ColIndex == key)
@@ -301,7 +297,7 @@ int GridLayout::findColumn(const QString &key) const
     return -1;
 }
 
-bool GridLayout::moveColumn(int &from, int &to)
+bool GridLayout::moveColumn(int& from, int& to)
 {
     const int begin = settings.BeginCol;
     if (to < from && to < begin)
@@ -318,11 +314,11 @@ bool GridLayout::moveColumn(int &from, int &to)
     return true;
 }
 
-std::optional<GridLayout> TryLoadGridLayout(Connection &conn, Grid &grid, const QString &gridCode,
-                                            const GridLayoutOptions &options)
+std::optional<GridLayout> TryLoadGridLayout(Connection& conn, Grid& grid, const QString& gridCode,
+                                            const GridLayoutOptions& options)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT * FROM xt_grid WHERE Grid_Code = ? ORDER BY ColId, ColIndex"),
-                                    {gridCode});
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT * FROM xt_grid WHERE Grid_Code = ? ORDER BY ColId, ColIndex"), {gridCode});
     if (rs.isEmpty())
         return std::nullopt;
     GridPlan plan = planLayout(rs, gridCode, options);
@@ -330,7 +326,7 @@ std::optional<GridLayout> TryLoadGridLayout(Connection &conn, Grid &grid, const 
     return std::move(plan.layout);
 }
 
-GridLayout LoadGridLayout(Connection &conn, Grid &grid, const QString &gridCode, const GridLayoutOptions &options)
+GridLayout LoadGridLayout(Connection& conn, Grid& grid, const QString& gridCode, const GridLayoutOptions& options)
 {
     std::optional<GridLayout> layout = TryLoadGridLayout(conn, grid, gridCode, options);
     if (!layout)
@@ -338,17 +334,11 @@ GridLayout LoadGridLayout(Connection &conn, Grid &grid, const QString &gridCode,
     return std::move(*layout);
 }
 
-int FindColumn(const QString &key, const GridLayout &layout)
-{
-    return layout.findColumn(key);
-}
+int FindColumn(const QString& key, const GridLayout& layout) { return layout.findColumn(key); }
 
-bool MoveLayoutColumn(int &from, int &to, GridLayout &layout)
-{
-    return layout.moveColumn(from, to);
-}
+bool MoveLayoutColumn(int& from, int& to, GridLayout& layout) { return layout.moveColumn(from, to); }
 
-void SaveColWidths(Connection &conn, const Grid &grid, const QString &gridCode, const GridLayout &layout)
+void SaveColWidths(Connection& conn, const Grid& grid, const QString& gridCode, const GridLayout& layout)
 {
     const QString code = gridCode.trimmed();
     Transaction tx(conn);
@@ -363,7 +353,12 @@ void SaveColWidths(Connection &conn, const Grid &grid, const QString &gridCode, 
 
     // The new order is worked out from the rows as read, then written by
     // each row's key: rewriting ColId never disturbs which rows are visited.
-    struct Update { QString colIndex; int colId; int width; };
+    struct Update
+    {
+        QString colIndex;
+        int colId;
+        int width;
+    };
     QVector<Update> updates;
     const int last = std::min(grid.cols(), int(layout.columns.size())) - 1;
     for (int i = 1; i < rs.count(); ++i) {
@@ -376,17 +371,22 @@ void SaveColWidths(Connection &conn, const Grid &grid, const QString &gridCode, 
             }
         }
     }
-    for (const Update &u : updates)
+    for (const Update& u : updates)
         conn.exec(QStringLiteral("UPDATE xt_grid SET ColId = ?, ColWidth = ? WHERE Grid_Code = ? AND ColIndex = ?"),
                   {u.colId, u.width, code, u.colIndex});
     tx.commit();
 }
 
-bool restoreGridColWidths(Connection &conn, Grid &grid, const QString &gridCode, const GridLayout &layout,
-                      const QString &messageTitle, const QString &failureText)
+bool restoreGridColWidths(Connection& conn, Grid& grid, const QString& gridCode, const GridLayout& layout,
+                          const QString& messageTitle, const QString& failureText)
 {
     const QString code = gridCode.trimmed();
-    struct Restore { QString colIndex; int col; int width; };
+    struct Restore
+    {
+        QString colIndex;
+        int col;
+        int width;
+    };
     QVector<Restore> restores;
     try {
         Transaction tx(conn);
@@ -412,22 +412,22 @@ bool restoreGridColWidths(Connection &conn, Grid &grid, const QString &gridCode,
                 }
             }
         }
-        for (const Restore &u : restores)
+        for (const Restore& u : restores)
             conn.exec(QStringLiteral("UPDATE xt_grid SET ColWidth = ? WHERE Grid_Code = ? AND ColIndex = ?"),
                       {u.width, code, u.colIndex});
         tx.commit();
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         ShowMsg(messageTitle,
-                failureText.isEmpty() ? QStringLiteral("恢复过程中出现异常,自动恢复保存前状态!") : failureText,
-                kMsgOk, kIconError, &grid);
+                failureText.isEmpty() ? QStringLiteral("恢复过程中出现异常,自动恢复保存前状态!") : failureText, kMsgOk,
+                kIconError, &grid);
         return false;
     }
-    for (const Restore &u : restores)
+    for (const Restore& u : restores)
         grid.setColWidth(u.col, u.width);
     return true;
 }
 
-void ApplyGridColumns(Connection &conn, Grid &grid, const QString &gridCode)
+void ApplyGridColumns(Connection& conn, Grid& grid, const QString& gridCode)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT BeginCol, ColTitle1, ColTitle2, ColHidden FROM xt_grid "
                                                    "WHERE Grid_Code = ? ORDER BY ColId, ColIndex"),
@@ -444,9 +444,9 @@ void ApplyGridColumns(Connection &conn, Grid &grid, const QString &gridCode)
             continue;
         const QString t2 = r.string("ColTitle2").trimmed();
         for (int j = beginCol; j < grid.cols(); ++j) {
-            const bool match = oneTitleRow ? grid.textMatrix(0, j).trimmed() == t1
-                                           : grid.textMatrix(0, j).trimmed() == t1
-                                                 && grid.textMatrix(1, j).trimmed() == t2;
+            const bool match = oneTitleRow
+                ? grid.textMatrix(0, j).trimmed() == t1
+                : grid.textMatrix(0, j).trimmed() == t1 && grid.textMatrix(1, j).trimmed() == t2;
             if (match) {
                 grid.setColHidden(j, r.toBool("ColHidden"));
                 break;
@@ -455,34 +455,32 @@ void ApplyGridColumns(Connection &conn, Grid &grid, const QString &gridCode)
     }
 }
 
-LayoutGrid::LayoutGrid(QWidget *parent) : Grid(parent)
+LayoutGrid::LayoutGrid(QWidget* parent) : Grid(parent)
 {
     // A column is never dropped among the leading hidden columns.
-    connect(this, &Grid::beforeMoveColumn, this, [this](int col, int &position) {
+    connect(this, &Grid::beforeMoveColumn, this, [this](int col, int& position) {
         if (position >= 0 && position < col && position < layout_.beginCol())
             position = layout_.beginCol() == col ? -1 : layout_.beginCol();
     });
-    connect(this, &Grid::afterMoveColumn, this, [this](int col, int position) {
-        layout_.moveColumn(col, position);
-    });
+    connect(this, &Grid::afterMoveColumn, this, [this](int col, int position) { layout_.moveColumn(col, position); });
 }
 
-LayoutGrid::LayoutGrid(LibraryFrame &frame, const QString &gridCode, QWidget *parent) : LayoutGrid(parent)
+LayoutGrid::LayoutGrid(LibraryFrame& frame, const QString& gridCode, QWidget* parent) : LayoutGrid(parent)
 {
     loadLayout(frame, gridCode);
 }
 
-void LayoutGrid::loadLayout(Connection &conn, const QString &gridCode, const GridLayoutOptions &options)
+void LayoutGrid::loadLayout(Connection& conn, const QString& gridCode, const GridLayoutOptions& options)
 {
     layout_ = LoadGridLayout(conn, *this, gridCode, options);
 }
 
-void LayoutGrid::loadLayout(LibraryFrame &frame, const QString &gridCode)
+void LayoutGrid::loadLayout(LibraryFrame& frame, const QString& gridCode)
 {
     loadLayout(frame, gridCode, GridLayoutOptions::of(frame));
 }
 
-void LayoutGrid::loadLayout(LibraryFrame &frame, const QString &gridCode, const GridLayoutOptions &options)
+void LayoutGrid::loadLayout(LibraryFrame& frame, const QString& gridCode, const GridLayoutOptions& options)
 {
     std::shared_ptr<Connection> conn = frame.sharedConnection();
     loadLayout(frame.connection(), gridCode, options);
@@ -491,26 +489,17 @@ void LayoutGrid::loadLayout(LibraryFrame &frame, const QString &gridCode, const 
     restoreFailedText_ = frame.profile().restoreFailedText;
 }
 
-Connection &LayoutGrid::keptConnection() const
+Connection& LayoutGrid::keptConnection() const
 {
     if (!conn_)
         throw DbError(DbError::Other, QStringLiteral("表格没有数据库连接"));
     return *conn_;
 }
 
-void LayoutGrid::saveColWidths() const
-{
-    saveColWidths(keptConnection());
-}
+void LayoutGrid::saveColWidths() const { saveColWidths(keptConnection()); }
 
-void LayoutGrid::applyGridColumns()
-{
-    applyGridColumns(keptConnection());
-}
+void LayoutGrid::applyGridColumns() { applyGridColumns(keptConnection()); }
 
-bool LayoutGrid::restoreColWidths()
-{
-    return restoreColWidths(keptConnection(), messageTitle_, restoreFailedText_);
-}
+bool LayoutGrid::restoreColWidths() { return restoreColWidths(keptConnection(), messageTitle_, restoreFailedText_); }
 
-} // namespace qorv
+}   // namespace qorv

@@ -49,7 +49,7 @@ class LibraryFrame;
 class LayoutError : public std::runtime_error
 {
 public:
-    explicit LayoutError(const QString &text) : std::runtime_error(text.toStdString()), text_(text) {}
+    explicit LayoutError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) { }
     QString text() const { return text_; }
 
 private:
@@ -59,10 +59,10 @@ private:
 // Settings of the grid row.
 struct GridSettings
 {
-    int BeginCol = 0;            // leading grid columns without a layout row, always hidden
-    double DataRowHeight = 0;    // height of the data rows the form adds (twips)
-    QVariant KeepDataRows;       // as stored (null when empty)
-    QVariant AssistantRows;      // as stored
+    int BeginCol = 0;           // leading grid columns without a layout row, always hidden
+    double DataRowHeight = 0;   // height of the data rows the form adds (twips)
+    QVariant KeepDataRows;      // as stored (null when empty)
+    QVariant AssistantRows;     // as stored
     bool SaveHelpWidth = false;
     bool DeleteRowAsk = false;   // ask before a grid row is deleted
     bool ShowSumGrid = false;    // show a sum row
@@ -73,19 +73,19 @@ struct GridSettings
 struct LayoutColumn
 {
     // Flags.
-    bool Edit = false;      // the user may edit the column
-    bool Help = false;      // the column has a lookup window
-    bool Combo = false;     // edited through a combo list
-    bool Sum = false;       // summed in the form's sum row
-    bool ZeroEmpty = false; // zero shown as an empty cell
-    bool Boolean = false;   // check-box column
+    bool Edit = false;        // the user may edit the column
+    bool Help = false;        // the column has a lookup window
+    bool Combo = false;       // edited through a combo list
+    bool Sum = false;         // summed in the form's sum row
+    bool ZeroEmpty = false;   // zero shown as an empty cell
+    bool Boolean = false;     // check-box column
 
     // Numbers (0 when empty).
-    int DataType = 0;       // data type of the key filters
+    int DataType = 0;   // data type of the key filters
     int TextLength = 0;
     int IntLength = 0;
     int DeciLength = 0;
-    int NotAllowEmpty = 0;  // not 0: the column must be filled
+    int NotAllowEmpty = 0;   // not 0: the column must be filled
     int HelpType = 0;
     int HelpReturnValue = 0;
 
@@ -111,18 +111,18 @@ struct GridLayout
     int beginCol() const { return settings.BeginCol; }
     int lastCol() const { return int(columns.size()) - 1; }
     // The column at a grid index; an empty record outside the layout.
-    const LayoutColumn &column(int col) const;
+    const LayoutColumn& column(int col) const;
 
     // The first grid column whose key equals `key` exactly (same case; the key
     // is not trimmed, stored keys are). -1 when no column has it: a key found
     // in column 0 and a missing key are never confused.
-    int findColumn(const QString &key) const;
+    int findColumn(const QString& key) const;
 
     // Follows a column the user dragged from `from` to `to`: the records
     // between shift by one and the dragged record lands at `to`. Both indexes
     // are held at or after BeginCol; a changed index goes back to the caller.
     // False (and nothing moved) when an index lies outside the layout.
-    bool moveColumn(int &from, int &to);
+    bool moveColumn(int& from, int& to);
 };
 
 // How a library's build lays grids out.
@@ -151,29 +151,28 @@ struct GridLayoutOptions
     bool lookupList = false;
 
     // The build of the frame's library with its login's number formats.
-    static GridLayoutOptions of(const LibraryFrame &frame);
+    static GridLayoutOptions of(const LibraryFrame& frame);
 };
 
 // The display format of a layout column ("" for none).
 QString layoutColumnFormat(bool groupThousands, int intLength, int deciLength, int dataType,
-                           const GridLayoutOptions &options);
+                           const GridLayoutOptions& options);
 
 // Reads the rows of `gridCode` (used as given) and lays `grid` out. Throws
 // LayoutError (no rows, a required value empty) or DbError before the grid is
 // changed.
-GridLayout LoadGridLayout(Connection &conn, Grid &grid, const QString &gridCode,
-                          const GridLayoutOptions &options = {});
+GridLayout LoadGridLayout(Connection& conn, Grid& grid, const QString& gridCode, const GridLayoutOptions& options = {});
 
 // The same, but a code without rows is no error: nothing comes back and the
 // grid keeps what it had.
-std::optional<GridLayout> TryLoadGridLayout(Connection &conn, Grid &grid, const QString &gridCode,
-                                            const GridLayoutOptions &options = {});
+std::optional<GridLayout> TryLoadGridLayout(Connection& conn, Grid& grid, const QString& gridCode,
+                                            const GridLayoutOptions& options = {});
 
 // The first grid column whose key equals `key`, -1 when none.
-int FindColumn(const QString &key, const GridLayout &layout);
+int FindColumn(const QString& key, const GridLayout& layout);
 
 // See GridLayout::moveColumn.
-bool MoveLayoutColumn(int &from, int &to, GridLayout &layout);
+bool MoveLayoutColumn(int& from, int& to, GridLayout& layout);
 
 // Stores the order and widths of the open grid: each column row of the
 // trimmed `gridCode` whose ColIndex is shown at grid column j (from BeginCol
@@ -181,7 +180,7 @@ bool MoveLayoutColumn(int &from, int &to, GridLayout &layout);
 // are read first and written in one transaction; any error rolls the whole
 // pass back and reaches the caller. The grid row is never changed; a column
 // row shown nowhere keeps its values.
-void SaveColWidths(Connection &conn, const Grid &grid, const QString &gridCode, const GridLayout &layout);
+void SaveColWidths(Connection& conn, const Grid& grid, const QString& gridCode, const GridLayout& layout);
 
 // Gives the columns of the open grid their designed widths: each column row
 // of the trimmed `gridCode` with a DefaultColWidth, shown at a grid column
@@ -190,13 +189,13 @@ void SaveColWidths(Connection &conn, const Grid &grid, const QString &gridCode, 
 // on a database error nothing is stored and the grid keeps its widths, the
 // message `failureText` (empty: "恢复过程中出现异常,自动恢复保存前状态!") is
 // shown with caption `messageTitle` and the result is false.
-bool restoreGridColWidths(Connection &conn, Grid &grid, const QString &gridCode, const GridLayout &layout,
-                      const QString &messageTitle, const QString &failureText = QString());
+bool restoreGridColWidths(Connection& conn, Grid& grid, const QString& gridCode, const GridLayout& layout,
+                          const QString& messageTitle, const QString& failureText = QString());
 
 // Re-reads the hidden marks of the trimmed `gridCode` and applies them to the
 // open grid: each column row hides or shows the first grid column from
 // BeginCol on whose title (one title row) or two titles (more rows) match.
-void ApplyGridColumns(Connection &conn, Grid &grid, const QString &gridCode);
+void ApplyGridColumns(Connection& conn, Grid& grid, const QString& gridCode);
 
 // A grid that lays itself out from xt_grid and keeps its layout record in step
 // with the columns the user drags.
@@ -212,26 +211,26 @@ class LayoutGrid : public Grid
 {
     Q_OBJECT
 public:
-    explicit LayoutGrid(QWidget *parent = nullptr);
+    explicit LayoutGrid(QWidget* parent = nullptr);
     // Lays the grid out from `gridCode` at once (GridLayoutOptions::of the
     // frame). Throws LayoutError or DbError.
-    LayoutGrid(LibraryFrame &frame, const QString &gridCode, QWidget *parent = nullptr);
+    LayoutGrid(LibraryFrame& frame, const QString& gridCode, QWidget* parent = nullptr);
 
     // LoadGridLayout for this grid; remembers the code and the record.
-    void loadLayout(Connection &conn, const QString &gridCode, const GridLayoutOptions &options = {});
+    void loadLayout(Connection& conn, const QString& gridCode, const GridLayoutOptions& options = {});
     // The same on the frame's connection (kept from then on), with the
     // library's build or options the form adjusted from it.
-    void loadLayout(LibraryFrame &frame, const QString &gridCode);
-    void loadLayout(LibraryFrame &frame, const QString &gridCode, const GridLayoutOptions &options);
-    const GridLayout &layout() const { return layout_; }
-    GridLayout &layout() { return layout_; }
+    void loadLayout(LibraryFrame& frame, const QString& gridCode);
+    void loadLayout(LibraryFrame& frame, const QString& gridCode, const GridLayoutOptions& options);
+    const GridLayout& layout() const { return layout_; }
+    GridLayout& layout() { return layout_; }
     QString gridCode() const { return layout_.gridCode; }
     int beginCol() const { return layout_.beginCol(); }
-    int findColumn(const QString &key) const { return layout_.findColumn(key); }
+    int findColumn(const QString& key) const { return layout_.findColumn(key); }
 
-    void saveColWidths(Connection &conn) const { SaveColWidths(conn, *this, layout_.gridCode, layout_); }
-    void applyGridColumns(Connection &conn) { ApplyGridColumns(conn, *this, layout_.gridCode); }
-    bool restoreColWidths(Connection &conn, const QString &messageTitle, const QString &failureText = QString())
+    void saveColWidths(Connection& conn) const { SaveColWidths(conn, *this, layout_.gridCode, layout_); }
+    void applyGridColumns(Connection& conn) { ApplyGridColumns(conn, *this, layout_.gridCode); }
+    bool restoreColWidths(Connection& conn, const QString& messageTitle, const QString& failureText = QString())
     {
         return restoreGridColWidths(conn, *this, layout_.gridCode, layout_, messageTitle, failureText);
     }
@@ -243,7 +242,7 @@ public:
     bool restoreColWidths();
 
 private:
-    Connection &keptConnection() const;
+    Connection& keptConnection() const;
 
     GridLayout layout_;
     std::shared_ptr<Connection> conn_;
@@ -251,4 +250,4 @@ private:
     QString restoreFailedText_;
 };
 
-} // namespace qorv
+}   // namespace qorv

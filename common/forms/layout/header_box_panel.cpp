@@ -24,7 +24,7 @@ struct HeaderBoxPanel::Box
     QPointer<FTextBox> box;
     QPointer<QLabel> label;
     QPointer<QAbstractButton> button;
-    bool bound = false;       // designed on the form
+    bool bound = false;   // designed on the form
     bool checked = true;
     QString tag;
 };
@@ -41,53 +41,43 @@ int boxLimit(int a, int b)
         return std::max(a, b) > 0 ? std::max(a, b) : 0;
     return std::min(a, b);
 }
-} // namespace
+}   // namespace
 
-HeaderBoxOptions HeaderBoxOptions::of(const LibraryFrame &frame, const HeaderBoxForm &form)
+HeaderBoxOptions HeaderBoxOptions::of(const LibraryFrame& frame, const HeaderBoxForm& form)
 {
     HeaderBoxOptions o;
-    static_cast<HeaderBoxForm &>(o) = form;
+    static_cast<HeaderBoxForm&>(o) = form;
     o.numbers = frame.numbers();
     o.operatorCode = frame.login().OperatorCode;
     o.messageTitle = frame.messageTitle();
     switch (frame.profile().library) {
-    case Library::Rootvale:
-        o.clean.baseDataBuild = true;
-        break;
+    case Library::Rootvale: o.clean.baseDataBuild = true; break;
     case Library::Stockvale:
-    case Library::Buyvale:
-        o.clean.clearNonNumbers = false;
-        break;
-    default:
-        break;
+    case Library::Buyvale: o.clean.clearNonNumbers = false; break;
+    default: break;
     }
     return o;
 }
 
-HeaderBoxPanel::HeaderBoxPanel(QWidget *form, const HeaderBoxOptions &options)
+HeaderBoxPanel::HeaderBoxPanel(QWidget* form, const HeaderBoxOptions& options)
     : QObject(form), form_(form), options_(options)
-{
-}
+{ }
 
-HeaderBoxPanel::HeaderBoxPanel(LibraryFrame &frame, QWidget *form, const HeaderBoxForm &formOptions)
+HeaderBoxPanel::HeaderBoxPanel(LibraryFrame& frame, QWidget* form, const HeaderBoxForm& formOptions)
     : QObject(form), form_(form), options_(HeaderBoxOptions::of(frame, formOptions)),
       keptConn_(frame.sharedConnection()), conn_(&frame.connection())
-{
-}
+{ }
 
-HeaderBoxPanel::HeaderBoxPanel(LibraryFrame &frame, const QString &textGroupCode, QWidget *form,
-                               const HeaderBoxForm &formOptions)
+HeaderBoxPanel::HeaderBoxPanel(LibraryFrame& frame, const QString& textGroupCode, QWidget* form,
+                               const HeaderBoxForm& formOptions)
     : HeaderBoxPanel(frame, form, formOptions)
 {
     load(textGroupCode);
 }
 
-HeaderBoxPanel::~HeaderBoxPanel()
-{
-    qDeleteAll(boxes_);
-}
+HeaderBoxPanel::~HeaderBoxPanel() { qDeleteAll(boxes_); }
 
-void HeaderBoxPanel::bindBox(int index, FTextBox *box, QLabel *label, QAbstractButton *lookupButton)
+void HeaderBoxPanel::bindBox(int index, FTextBox* box, QLabel* label, QAbstractButton* lookupButton)
 {
     if (index < 0)
         return;
@@ -95,26 +85,26 @@ void HeaderBoxPanel::bindBox(int index, FTextBox *box, QLabel *label, QAbstractB
         boxes_.resize(index + 1, nullptr);
     if (!boxes_[index])
         boxes_[index] = new Box;
-    Box *b = boxes_[index];
+    Box* b = boxes_[index];
     b->box = box;
     b->label = label;
     b->button = lookupButton;
     b->bound = true;
 }
 
-void HeaderBoxPanel::load(Connection &conn, const QString &textGroupCode)
+void HeaderBoxPanel::load(Connection& conn, const QString& textGroupCode)
 {
     build(LoadTextLayout(conn, textGroupCode), &conn);
 }
 
-void HeaderBoxPanel::load(const QString &textGroupCode)
+void HeaderBoxPanel::load(const QString& textGroupCode)
 {
     if (!conn_)
         throw DbError(DbError::Other, QStringLiteral("表头输入框没有数据库连接"));
     load(*conn_, textGroupCode);
 }
 
-void HeaderBoxPanel::build(const TextLayout &layout, Connection *conn)
+void HeaderBoxPanel::build(const TextLayout& layout, Connection* conn)
 {
     layout_ = layout;
     conn_ = conn;
@@ -137,12 +127,12 @@ void HeaderBoxPanel::build(const TextLayout &layout, Connection *conn)
     const int twips15 = kTwipsPerPixel96;
     suppressChange_ = true;
     for (int i = 0; i <= layout_.boxCount; ++i) {
-        const HeaderBoxLayout &l = layout_.box(i);
+        const HeaderBoxLayout& l = layout_.box(i);
         if (!l.exists())
             continue;
         if (!boxes_[i])
             boxes_[i] = new Box;
-        Box *b = boxes_[i];
+        Box* b = boxes_[i];
         const bool created = !b->box;
         if (created) {
             if (!options_.placeBoxes)
@@ -156,7 +146,7 @@ void HeaderBoxPanel::build(const TextLayout &layout, Connection *conn)
         }
         bool newButton = false;
         if (l.HelpFlag && !options_.sharedLookupButton && !b->button && !l.HelpManuFlag) {
-            auto *button = new QPushButton(QStringLiteral("..."), form_);
+            auto* button = new QPushButton(QStringLiteral("..."), form_);
             button->setObjectName(QStringLiteral("Kvcommand1_%1").arg(i));
             button->setFocusPolicy(Qt::NoFocus);
             b->button = button;
@@ -201,7 +191,7 @@ void HeaderBoxPanel::build(const TextLayout &layout, Connection *conn)
         wireBox(i);
     }
     suppressChange_ = false;
-    for (Box *b : boxes_)
+    for (Box* b : boxes_)
         if (b)
             b->checked = true;
 
@@ -218,16 +208,16 @@ void HeaderBoxPanel::build(const TextLayout &layout, Connection *conn)
 
 void HeaderBoxPanel::wireBox(int i)
 {
-    FTextBox *b = box(i);
-    connect(b, &FTextBox::KeyPress, this, [this, i](qint16 &key) { onKeyPress(i, key); });
-    connect(b, &FTextBox::KeyDown, this, [this, i](qint16 &key, qint16 &) { onKeyDown(i, key); });
+    FTextBox* b = box(i);
+    connect(b, &FTextBox::KeyPress, this, [this, i](qint16& key) { onKeyPress(i, key); });
+    connect(b, &FTextBox::KeyDown, this, [this, i](qint16& key, qint16&) { onKeyDown(i, key); });
     connect(b, &FTextBox::Change, this, [this, i] { onChange(i); });
     connect(b, &FTextBox::GotFocus, this, [this, i] {
         if (options_.sharedLookupButton)
             showLookupButton(i);
         if (options_.caretAtEndOnFocus) {
             // GotFocus comes after Qt's own focus handling (which selects the text on Tab).
-            if (FTextBox *b = box(i))
+            if (FTextBox* b = box(i))
                 b->textField()->setCursorPosition(int(b->textField()->text().size()));
         }
     });
@@ -242,17 +232,17 @@ void HeaderBoxPanel::wireBox(int i)
     });
 }
 
-FTextBox *HeaderBoxPanel::box(int i) const
+FTextBox* HeaderBoxPanel::box(int i) const
 {
     return i >= 0 && i < boxes_.size() && boxes_[i] ? boxes_[i]->box.data() : nullptr;
 }
 
-QLabel *HeaderBoxPanel::label(int i) const
+QLabel* HeaderBoxPanel::label(int i) const
 {
     return i >= 0 && i < boxes_.size() && boxes_[i] ? boxes_[i]->label.data() : nullptr;
 }
 
-QAbstractButton *HeaderBoxPanel::lookupButton(int i) const
+QAbstractButton* HeaderBoxPanel::lookupButton(int i) const
 {
     if (options_.sharedLookupButton)
         return sharedButton_;
@@ -261,13 +251,13 @@ QAbstractButton *HeaderBoxPanel::lookupButton(int i) const
 
 QString HeaderBoxPanel::text(int i) const
 {
-    FTextBox *b = box(i);
+    FTextBox* b = box(i);
     return b ? b->Text() : QString();
 }
 
-void HeaderBoxPanel::writeText(int i, const QString &text)
+void HeaderBoxPanel::writeText(int i, const QString& text)
 {
-    if (FTextBox *b = box(i)) {
+    if (FTextBox* b = box(i)) {
         const bool was = suppressChange_;
         suppressChange_ = true;
         b->setText(text);
@@ -285,17 +275,14 @@ void HeaderBoxPanel::limitToColumn(int i, int length)
         boxes_[i]->box->setMaxLength(limit);
 }
 
-void HeaderBoxPanel::setText(int i, const QString &text)
-{
-    writeText(i, text);
-}
+void HeaderBoxPanel::setText(int i, const QString& text) { writeText(i, text); }
 
 QString HeaderBoxPanel::tag(int i) const
 {
     return i >= 0 && i < boxes_.size() && boxes_[i] ? boxes_[i]->tag : QString();
 }
 
-void HeaderBoxPanel::setTag(int i, const QString &tag)
+void HeaderBoxPanel::setTag(int i, const QString& tag)
 {
     if (i >= 0 && i < boxes_.size() && boxes_[i])
         boxes_[i]->tag = tag;
@@ -322,7 +309,7 @@ void HeaderBoxPanel::setChecked(int i, bool checked)
         boxes_[i]->checked = checked;
 }
 
-void HeaderBoxPanel::onKeyDown(int i, qint16 &key)
+void HeaderBoxPanel::onKeyDown(int i, qint16& key)
 {
     if (key == kKeyF2) {
         key = 0;
@@ -330,7 +317,7 @@ void HeaderBoxPanel::onKeyDown(int i, qint16 &key)
     }
 }
 
-void HeaderBoxPanel::onKeyPress(int i, qint16 &key)
+void HeaderBoxPanel::onKeyPress(int i, qint16& key)
 {
     if (key == kApostrophe) {
         key = 0;
@@ -354,8 +341,8 @@ void HeaderBoxPanel::onChange(int i)
         return;
     setChecked(i, false);
     suppressChange_ = true;
-    const HeaderBoxLayout &l = layout_.box(i);
-    FTextBox *b = box(i);
+    const HeaderBoxLayout& l = layout_.box(i);
+    FTextBox* b = box(i);
     CleanTextByType(b, l.DataType, options_.clean);
     int whole = 0, decimals = 0;
     if (options_.numbers.boxLimits(l.DataType, l.IntLength, l.DeciLength, whole, decimals))
@@ -373,7 +360,7 @@ void HeaderBoxPanel::showLookupButton(int i)
         sharedButton_->hide();
         return;
     }
-    FTextBox *b = box(i);
+    FTextBox* b = box(i);
     sharedButton_->resize(std::max(b->height(), 16), b->height());
     sharedButton_->move(b->x() + b->width(), b->y());
     sharedButton_->setProperty("boxIndex", i);
@@ -389,13 +376,13 @@ void HeaderBoxPanel::hideLookupButtons()
 
 void HeaderBoxPanel::focusBox(int i)
 {
-    if (FTextBox *b = box(i))
+    if (FTextBox* b = box(i))
         b->textField()->setFocus();
 }
 
 void HeaderBoxPanel::openLookup(int i)
 {
-    const HeaderBoxLayout &l = layout_.box(i);
+    const HeaderBoxLayout& l = layout_.box(i);
     if (!hasBox(i) || !l.HelpFlag || !lookup)
         return;
     // A box that takes no typing (a document browsed, a locked field) takes no
@@ -423,7 +410,7 @@ void HeaderBoxPanel::openLookup(int i)
     focusBox(i);
 }
 
-bool HeaderBoxPanel::failCheck(int i, const QString &message, int icon)
+bool HeaderBoxPanel::failCheck(int i, const QString& message, int icon)
 {
     ShowMsg(options_.messageTitle, message, kMsgOk, icon, form_);
     focusBox(i);
@@ -445,7 +432,11 @@ bool HeaderBoxPanel::checkBox(int i)
         if (!box(i)->Enabled() || checking_ || QApplication::activeModalWidget())
             return false;
         checking_ = true;
-        struct Reset { bool &flag; ~Reset() { flag = false; } } reset{checking_};
+        struct Reset
+        {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset {checking_};
         return failCheck(i, options_.dateEmptyMessage, kIconError);
     }
     if (isChecked(i)) {
@@ -455,14 +446,18 @@ bool HeaderBoxPanel::checkBox(int i)
     if (checking_)
         return false;   // a message of this check is open: focus moves are no answers
     checking_ = true;
-    struct Reset { bool &flag; ~Reset() { flag = false; } } reset{checking_};
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset {checking_};
 
-    const HeaderBoxLayout &l = layout_.box(i);
+    const HeaderBoxLayout& l = layout_.box(i);
     const QString typed = text(i).trimmed();
     if (!typed.isEmpty()) {
         if (l.JudgeType == 1 && !l.JudgeBase.isEmpty() && conn_) {
             QString sql = l.JudgeBase;
-            QHash<QChar, QVariant> markers{{QLatin1Char('@'), typed}, {QLatin1Char('$'), options_.operatorCode}};
+            QHash<QChar, QVariant> markers {{QLatin1Char('@'), typed}, {QLatin1Char('$'), options_.operatorCode}};
             if (adjustCheck)
                 adjustCheck(i, sql, markers);
             const BoundQuery q = bindStoredMarkers(sql, markers);
@@ -478,7 +473,7 @@ bool HeaderBoxPanel::checkBox(int i)
                     code = r.string(l.FieldCode).trimmed();
                 if (!l.FieldName.isEmpty())
                     name = r.string(l.FieldName).trimmed();
-            } catch (const DbError &e) {
+            } catch (const DbError& e) {
                 // A broken stored check is reported, never taken as passed.
                 return failCheck(i, e.text(), kIconError);
             }
@@ -493,9 +488,7 @@ bool HeaderBoxPanel::checkBox(int i)
         } else if (l.JudgeType == 2) {
             const std::optional<QDate> date = parseDateText(typed);
             if (!date) {
-                return failCheck(i,
-                                 options_.badDateWords + dateText(QDate::currentDate())
-                                     + QStringLiteral(")"),
+                return failCheck(i, options_.badDateWords + dateText(QDate::currentDate()) + QStringLiteral(")"),
                                  kIconError);
             }
             QString written = dateText(*date);
@@ -525,7 +518,11 @@ bool HeaderBoxPanel::checkBox(int i)
 bool HeaderBoxPanel::checkAll()
 {
     checkingAll_ = true;
-    struct Reset { bool &flag; ~Reset() { flag = false; } } reset{checkingAll_};
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset {checkingAll_};
     for (int i = 0; i <= layout_.boxCount; ++i) {
         if (!hasBox(i))
             continue;
@@ -536,4 +533,4 @@ bool HeaderBoxPanel::checkAll()
     return true;
 }
 
-} // namespace qorv
+}   // namespace qorv

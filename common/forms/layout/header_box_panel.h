@@ -97,7 +97,7 @@ struct HeaderBoxOptions : HeaderBoxForm
 
     // The frame's number formats, operator code, message title and its
     // library's clean-up variant, with the form's choices.
-    static HeaderBoxOptions of(const LibraryFrame &frame, const HeaderBoxForm &form = {});
+    static HeaderBoxOptions of(const LibraryFrame& frame, const HeaderBoxForm& form = {});
 };
 
 // What a lookup is asked for.
@@ -105,7 +105,7 @@ struct HeaderLookup
 {
     int helpType = 0;
     QString helpCode;
-    QString text;       // the box's trimmed text
+    QString text;   // the box's trimmed text
 };
 
 class HeaderBoxPanel : public QObject
@@ -113,36 +113,36 @@ class HeaderBoxPanel : public QObject
     Q_OBJECT
 public:
     // `form` is the parent of the boxes, labels and buttons the panel creates.
-    explicit HeaderBoxPanel(QWidget *form, const HeaderBoxOptions &options = {});
+    explicit HeaderBoxPanel(QWidget* form, const HeaderBoxOptions& options = {});
     // The panel of a library's form: options from the frame
     // (HeaderBoxOptions::of); the frame's current connection is kept for
     // load() and the check queries. Throws DbError when the frame has none.
-    HeaderBoxPanel(LibraryFrame &frame, QWidget *form, const HeaderBoxForm &formOptions = {});
+    HeaderBoxPanel(LibraryFrame& frame, QWidget* form, const HeaderBoxForm& formOptions = {});
     // The same, reading the text group at once (for boxes the panel creates).
     // Throws LayoutError or DbError.
-    HeaderBoxPanel(LibraryFrame &frame, const QString &textGroupCode, QWidget *form,
-                   const HeaderBoxForm &formOptions = {});
+    HeaderBoxPanel(LibraryFrame& frame, const QString& textGroupCode, QWidget* form,
+                   const HeaderBoxForm& formOptions = {});
     ~HeaderBoxPanel() override;
 
     // A box the form designed itself (and optionally its label and lookup
     // button); call before load()/build().
-    void bindBox(int index, FTextBox *box, QLabel *label = nullptr, QAbstractButton *lookupButton = nullptr);
+    void bindBox(int index, FTextBox* box, QLabel* label = nullptr, QAbstractButton* lookupButton = nullptr);
 
     // LoadTextLayout and build(). Throws LayoutError or DbError. The
     // connection is kept for the check queries and must outlive the panel.
-    void load(Connection &conn, const QString &textGroupCode);
+    void load(Connection& conn, const QString& textGroupCode);
     // The same on the connection the panel was made with (from a frame).
-    void load(const QString &textGroupCode);
+    void load(const QString& textGroupCode);
     // Builds the boxes of a layout already read.
-    void build(const TextLayout &layout, Connection *conn);
+    void build(const TextLayout& layout, Connection* conn);
 
-    const TextLayout &layout() const { return layout_; }
+    const TextLayout& layout() const { return layout_; }
     // The highest box index: boxes run from 0 to boxCount() inclusive.
     int boxCount() const { return layout_.boxCount; }
     bool hasBox(int i) const { return layout_.hasBox(i) && box(i) != nullptr; }
-    FTextBox *box(int i) const;
-    QLabel *label(int i) const;
-    QAbstractButton *lookupButton(int i) const;
+    FTextBox* box(int i) const;
+    QLabel* label(int i) const;
+    QAbstractButton* lookupButton(int i) const;
     // The boxes in Tab order.
     QVector<int> tabOrder() const { return tabOrder_; }
 
@@ -153,9 +153,9 @@ public:
     // Text and tag. setText writes as the program does: it does not count as
     // a change by the user (the box stays checked).
     QString text(int i) const;
-    void setText(int i, const QString &text);
+    void setText(int i, const QString& text);
     QString tag(int i) const;
-    void setTag(int i, const QString &tag);
+    void setTag(int i, const QString& tag);
     // Empties every box from `first` on (tag, then text, as a change).
     void clearBoxes(int first = 0);
 
@@ -181,7 +181,7 @@ public:
 
     // --- hooks of the form ------------------------------------------------
     // The lookup window: true with a code (and name) chosen.
-    std::function<bool(int box, const HeaderLookup &ask, QString &code, QString &name)> lookup;
+    std::function<bool(int box, const HeaderLookup& ask, QString& code, QString& name)> lookup;
     // A box's lookup button pressed, before its lookup: false stops it (the hook has said why).
     // F2 in the box is not asked.
     std::function<bool(int box)> buttonPressed;
@@ -192,10 +192,10 @@ public:
     std::function<void(int box)> leaving;
     // Check rule 3: true when the text is a valid code of the coding scheme;
     // shows its own message when not. Without a hook the rule passes.
-    std::function<bool(int box, const QString &text)> codingSchemeCheck;
+    std::function<bool(int box, const QString& text)> codingSchemeCheck;
     // Adjusts a check query before it runs: append a condition, add markers
     // (for example '#' with a number) to the values bound by character.
-    std::function<void(int box, QString &sql, QHash<QChar, QVariant> &markers)> adjustCheck;
+    std::function<void(int box, QString& sql, QHash<QChar, QVariant>& markers)> adjustCheck;
     // The message of a check query that found nothing, in place of the layout's (a form whose
     // box checks another source than its layout row says); empty: the layout's.
     std::function<QString(int box)> checkFailedMessage;
@@ -208,22 +208,22 @@ private:
     struct Box;
     void wireBox(int i);
     void onChange(int i);
-    void onKeyPress(int i, qint16 &key);
-    void onKeyDown(int i, qint16 &key);
+    void onKeyPress(int i, qint16& key);
+    void onKeyDown(int i, qint16& key);
     void showLookupButton(int i);
     void hideLookupButtons();
     void focusBox(int i);
-    bool failCheck(int i, const QString &message, int icon);
-    void writeText(int i, const QString &text);
+    bool failCheck(int i, const QString& message, int icon);
+    void writeText(int i, const QString& text);
 
-    QWidget *form_;
+    QWidget* form_;
     HeaderBoxOptions options_;
     std::shared_ptr<Connection> keptConn_;   // the frame's connection, kept open
-    Connection *conn_ = nullptr;
+    Connection* conn_ = nullptr;
     TextLayout layout_;
-    QVector<Box *> boxes_;
+    QVector<Box*> boxes_;
     QHash<int, int> columnLimits_;   // limitToColumn
-    QPushButton *sharedButton_ = nullptr;
+    QPushButton* sharedButton_ = nullptr;
     QVector<int> tabOrder_;
     bool suppressChange_ = false;
     bool lookupActive_ = false;
@@ -231,4 +231,4 @@ private:
     bool checkingAll_ = false;
 };
 
-} // namespace qorv
+}   // namespace qorv

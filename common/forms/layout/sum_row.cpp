@@ -23,4 +23,4 @@ void AddSumRow(Grid& grid, const GridLayout& layout, int titleCol, const SumRowO
     grid.subtotal(s);
 }
 
-} // namespace qorv
+}   // namespace qorv

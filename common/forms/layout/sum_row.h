@@ -27,4 +27,4 @@ inline QColor sumRowColor() { return QColor(234, 249, 210); }
 
 void AddSumRow(Grid& grid, const GridLayout& layout, int titleCol, const SumRowOptions& options = {});
 
-} // namespace qorv
+}   // namespace qorv

@@ -17,7 +17,7 @@ namespace {
 const HeaderBoxLayout kNoBox;
 
 // A 16-bit number of the layout; nullopt-like flag through `present`.
-bool readNumber(const Row &r, const char *column, int &out)
+bool readNumber(const Row& r, const char* column, int& out)
 {
     const QString name = QString::fromLatin1(column);
     if (r.isNull(name))
@@ -26,21 +26,18 @@ bool readNumber(const Row &r, const char *column, int &out)
     return true;
 }
 
-QString quoted(const QString &text)
+QString quoted(const QString& text)
 {
     QString t = text;
     t.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
-} // namespace
+}   // namespace
 
-const HeaderBoxLayout &TextLayout::box(int i) const
-{
-    return i >= 0 && i < boxes.size() ? boxes[i] : kNoBox;
-}
+const HeaderBoxLayout& TextLayout::box(int i) const { return i >= 0 && i < boxes.size() ? boxes[i] : kNoBox; }
 
-TextLayout LoadTextLayout(Connection &conn, const QString &textGroupCode)
+TextLayout LoadTextLayout(Connection& conn, const QString& textGroupCode)
 {
     TextLayout layout;
     layout.groupCode = textGroupCode;
@@ -51,7 +48,7 @@ TextLayout LoadTextLayout(Connection &conn, const QString &textGroupCode)
         return layout;
 
     int last = -1;
-    for (const Row &r : rs) {
+    for (const Row& r : rs) {
         if (r.isNull("text_index") || r.toInt("text_index") < 0)
             throw LayoutError(QStringLiteral("文本布局\"%1\"有一行没有正确的序号!").arg(textGroupCode.trimmed()));
         last = std::max(last, r.toInt("text_index"));
@@ -59,9 +56,9 @@ TextLayout LoadTextLayout(Connection &conn, const QString &textGroupCode)
     layout.boxCount = last;
     layout.boxes.resize(last + 1);
 
-    for (const Row &r : rs) {
+    for (const Row& r : rs) {
         const int f = r.toInt("text_index");
-        HeaderBoxLayout &b = layout.boxes[f];
+        HeaderBoxLayout& b = layout.boxes[f];
         b.HelpFlag = b.HelpFlag || r.toBool("help_flag");
         b.HelpManuFlag = b.HelpManuFlag || r.toBool("Help_ManuFlag");
         b.Visible = b.Visible || r.toBool("Visible");
@@ -93,15 +90,15 @@ TextLayout LoadTextLayout(Connection &conn, const QString &textGroupCode)
     return layout;
 }
 
-void EnableInput(FTextBox *box)
+void EnableInput(FTextBox* box)
 {
     box->setEnabled(true);
     box->setBackColor(QApplication::palette().color(QPalette::Active, QPalette::Base));
 }
 
-void EnableInput(QWidget *control)
+void EnableInput(QWidget* control)
 {
-    if (auto *box = qobject_cast<FTextBox *>(control)) {
+    if (auto* box = qobject_cast<FTextBox*>(control)) {
         EnableInput(box);
         return;
     }
@@ -112,7 +109,7 @@ void EnableInput(QWidget *control)
     control->setPalette(p);
 }
 
-BoundQuery bindStoredMarkers(const QString &sql, const QHash<QChar, QVariant> &markers)
+BoundQuery bindStoredMarkers(const QString& sql, const QHash<QChar, QVariant>& markers)
 {
     BoundQuery out;
     const int n = int(sql.size());
@@ -164,8 +161,9 @@ BoundQuery bindStoredMarkers(const QString &sql, const QHash<QChar, QVariant> &m
                 }
                 if (!literal.isEmpty())
                     pieces << quoted(literal);
-                out.sql += pieces.size() == 1 ? pieces.first()
-                                              : QLatin1Char('(') + pieces.join(QStringLiteral(" || ")) + QLatin1Char(')');
+                out.sql += pieces.size() == 1
+                    ? pieces.first()
+                    : QLatin1Char('(') + pieces.join(QStringLiteral(" || ")) + QLatin1Char(')');
             }
             i = j;
         } else if (markers.contains(ch)) {
@@ -180,4 +178,4 @@ BoundQuery bindStoredMarkers(const QString &sql, const QHash<QChar, QVariant> &m
     return out;
 }
 
-} // namespace qorv
+}   // namespace qorv

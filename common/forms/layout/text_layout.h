@@ -29,21 +29,21 @@ class FTextBox;
 struct HeaderBoxLayout
 {
     // Flags (false when empty).
-    bool HelpFlag = false;      // the box has a lookup
-    bool HelpManuFlag = false;  // the form placed the box's lookup button itself
+    bool HelpFlag = false;       // the box has a lookup
+    bool HelpManuFlag = false;   // the form placed the box's lookup button itself
     bool Visible = false;
     bool Enabled = false;
 
     // Numbers (0 when empty). Positions and sizes in twips.
-    int DataType = 0;       // key filter and clean-up by data type
-    int HelpType = 0;       // 0 code lookup, 1 calendar, 2 the library's own
-    int ShowCodeName = 0;   // 1: the box shows the name and keeps the code in its tag
-    int JudgeType = 0;      // 1 stored check query, 2 date, 3 coding scheme
-    int TextLength = 0;     // longest text, 0 no limit
-    int IntLength = 0;      // whole-part digits of a number box
-    int DeciLength = 0;     // decimals of a number box
-    int NotAllowEmpty = 0;  // 1 must be filled, 2 must not be zero (at saving)
-    int JudgeTime = 0;      // 0 on leaving and at saving, 1 on leaving only, 2 at saving only
+    int DataType = 0;        // key filter and clean-up by data type
+    int HelpType = 0;        // 0 code lookup, 1 calendar, 2 the library's own
+    int ShowCodeName = 0;    // 1: the box shows the name and keeps the code in its tag
+    int JudgeType = 0;       // 1 stored check query, 2 date, 3 coding scheme
+    int TextLength = 0;      // longest text, 0 no limit
+    int IntLength = 0;       // whole-part digits of a number box
+    int DeciLength = 0;      // decimals of a number box
+    int NotAllowEmpty = 0;   // 1 must be filled, 2 must not be zero (at saving)
+    int JudgeTime = 0;       // 0 on leaving and at saving, 1 on leaving only, 2 at saving only
     int TextHeight = 0;
     int TextWidth = 0;
     int TextTop = 0;
@@ -53,12 +53,12 @@ struct HeaderBoxLayout
     // Texts, trimmed. Index is text_index as text: empty for an index that
     // has no row (the forms treat it as no box).
     QString Index;
-    QString FieldCode;     // column of the check query's result holding the code
-    QString FieldName;     // column holding the name
-    QString HelpCode;      // lookup definition (xt_tyhelp)
-    QString JudgeBase;     // check query; "@" marks the box's text, "$" the operator
-    QString ErrorMessage;  // shown when the check query finds no row
-    QString Name;          // caption of the box's label
+    QString FieldCode;      // column of the check query's result holding the code
+    QString FieldName;      // column holding the name
+    QString HelpCode;       // lookup definition (xt_tyhelp)
+    QString JudgeBase;      // check query; "@" marks the box's text, "$" the operator
+    QString ErrorMessage;   // shown when the check query finds no row
+    QString Name;           // caption of the box's label
 
     bool exists() const { return !Index.isEmpty(); }
 };
@@ -75,7 +75,7 @@ struct TextLayout
     bool isEmpty() const { return boxCount < 0; }
     bool hasBox(int i) const { return i >= 0 && i < boxes.size() && boxes[i].exists(); }
     // The box's layout; an empty record (no box) outside 0 .. boxCount.
-    const HeaderBoxLayout &box(int i) const;
+    const HeaderBoxLayout& box(int i) const;
 };
 
 // Reads the rows of `textGroupCode` (used as given, blanks included) in
@@ -83,11 +83,11 @@ struct TextLayout
 // set, the later row's non-empty numbers win, its texts replace the earlier
 // ones. A group without rows gives an empty layout. A row without text_index
 // (or a negative one) is a LayoutError; database errors arrive as DbError.
-TextLayout LoadTextLayout(Connection &conn, const QString &textGroupCode);
+TextLayout LoadTextLayout(Connection& conn, const QString& textGroupCode);
 
 // Opens a box for input: enabled, on the background colour of input fields.
-void EnableInput(FTextBox *box);
-void EnableInput(QWidget *control);
+void EnableInput(FTextBox* box);
+void EnableInput(QWidget* control);
 
 // A statement and the values bound to its "?" in their order: what the
 // stored queries of header-box checks and lookups become before they run.
@@ -102,6 +102,6 @@ struct BoundQuery
 // outside quoted literals becomes "?"; a literal that holds markers, such as
 // '@%', becomes a concatenation of its pieces ("? || '%'"), so the value is
 // always bound and never pasted into the text.
-BoundQuery bindStoredMarkers(const QString &sql, const QHash<QChar, QVariant> &markers);
+BoundQuery bindStoredMarkers(const QString& sql, const QHash<QChar, QVariant>& markers);
 
-} // namespace qorv
+}   // namespace qorv

@@ -19,20 +19,17 @@ namespace {
 const QString kMarker = QStringLiteral("*");
 
 // A sum as text: the shortest general form, up to 15 significant digits.
-QString sumText(double v)
-{
-    return QString::number(v, 'g', 15);
-}
+QString sumText(double v) { return QString::number(v, 'g', 15); }
 
 // A scroll bar the grid shows: always, or when its range has room to move.
-bool needsBar(const QScrollBar *bar, Qt::ScrollBarPolicy policy)
+bool needsBar(const QScrollBar* bar, Qt::ScrollBarPolicy policy)
 {
     return policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && bar->maximum() > bar->minimum());
 }
 
-} // namespace
+}   // namespace
 
-LineGrid::LineGrid(LibraryFrame &frame, LineGridOptions options, LineGridHooks hooks, QWidget *parent)
+LineGrid::LineGrid(LibraryFrame& frame, LineGridOptions options, LineGridHooks hooks, QWidget* parent)
     : CellEditorGrid(frame, parent), lineHooks(std::move(hooks)), lineOptions_(std::move(options))
 {
     // Lines are checked as a whole when their row is left, not after each cell.
@@ -49,12 +46,9 @@ LineGrid::LineGrid(LibraryFrame &frame, LineGridOptions options, LineGridHooks h
 
 LineGrid::~LineGrid() = default;
 
-bool LineGrid::focusMayEnter()
-{
-    return !lineHooks.entering || lineHooks.entering();
-}
+bool LineGrid::focusMayEnter() { return !lineHooks.entering || lineHooks.entering(); }
 
-void LineGrid::load(const QString &gridCode)
+void LineGrid::load(const QString& gridCode)
 {
     CellEditorGrid::load(gridCode);
     // Columns left of BeginCol (the line marker among them) are never shown.
@@ -119,8 +113,8 @@ int LineGrid::usedLines() const
 
 int LineGrid::visibleDataRows() const
 {
-    const double rowTwips = layout().settings.DataRowHeight > 0 ? layout().settings.DataRowHeight
-                                                                : rowHeight(fixedRows() > 0 ? 0 : -1);
+    const double rowTwips =
+        layout().settings.DataRowHeight > 0 ? layout().settings.DataRowHeight : rowHeight(fixedRows() > 0 ? 0 : -1);
     if (rowTwips <= 0)
         return 1;
     const double heightTwips = double(viewport()->height()) * kTwipsPerPixel96;
@@ -161,7 +155,7 @@ void LineGrid::clearLines()
 
 void LineGrid::setupSumGrid()
 {
-    Grid *sum = lineOptions_.sumGrid;
+    Grid* sum = lineOptions_.sumGrid;
     if (!sum)
         return;
     if (!layout().settings.ShowSumGrid) {
@@ -195,7 +189,7 @@ void LineGrid::setupSumGrid()
 // the vertical one, so the columns and rows beyond the view stay in reach.
 void LineGrid::placeSumGrid()
 {
-    Grid *sum = lineOptions_.sumGrid;
+    Grid* sum = lineOptions_.sumGrid;
     if (!sum || sum->isHidden() || sum->parentWidget() != parentWidget())
         return;
     const int rowTwips = int(std::lround(layout().settings.DataRowHeight));
@@ -205,11 +199,11 @@ void LineGrid::placeSumGrid()
     // bar the grid shows. Whether a bar shows follows from its range at once;
     // the scroll area shows or hides the bar itself only later.
     const int bottom = needsBar(horizontalScrollBar(), horizontalScrollBarPolicy())
-                           ? height() - frameWidth() - horizontalScrollBar()->sizeHint().height()
-                           : height();
+        ? height() - frameWidth() - horizontalScrollBar()->sizeHint().height()
+        : height();
     const int right = needsBar(verticalScrollBar(), verticalScrollBarPolicy())
-                          ? width() - frameWidth() - verticalScrollBar()->sizeHint().width()
-                          : width();
+        ? width() - frameWidth() - verticalScrollBar()->sizeHint().width()
+        : width();
     const int heightTwips = int(std::lround(double(bottom) * kTwipsPerPixel96 - double(rowHeight(0)) * fixedRows()));
     const int assistant = layout().settings.AssistantRows.toInt();
     const int stripTwips = assistant * rowTwips + std::max(heightTwips, 0) % rowTwips;
@@ -219,14 +213,14 @@ void LineGrid::placeSumGrid()
     sum->raise();
 }
 
-void LineGrid::resizeEvent(QResizeEvent *event)
+void LineGrid::resizeEvent(QResizeEvent* event)
 {
     CellEditorGrid::resizeEvent(event);
     placeSumGrid();
 }
 
 // The cells shrink or grow when a scroll bar comes or goes: the strip follows.
-bool LineGrid::viewportEvent(QEvent *event)
+bool LineGrid::viewportEvent(QEvent* event)
 {
     const bool handled = CellEditorGrid::viewportEvent(event);
     if (event->type() == QEvent::Resize)
@@ -236,8 +230,8 @@ bool LineGrid::viewportEvent(QEvent *event)
 
 void LineGrid::updateColumnSum(int col)
 {
-    Grid *sum = lineOptions_.sumGrid;
-    const LayoutColumn &lc = layout().column(col);
+    Grid* sum = lineOptions_.sumGrid;
+    const LayoutColumn& lc = layout().column(col);
     if (!sum || !lc.Sum || col >= sum->cols())
         return;
     double total = 0;
@@ -265,20 +259,11 @@ void LineGrid::changed()
 
 // ---- editing ----------------------------------------------------------------
 
-bool LineGrid::isEditMode() const
-{
-    return !lineHooks.isEditMode || lineHooks.isEditMode();
-}
+bool LineGrid::isEditMode() const { return !lineHooks.isEditMode || lineHooks.isEditMode(); }
 
-bool LineGrid::rowAllowsEdit(int row) const
-{
-    return isEditMode() && CellEditorGrid::rowAllowsEdit(row);
-}
+bool LineGrid::rowAllowsEdit(int row) const { return isEditMode() && CellEditorGrid::rowAllowsEdit(row); }
 
-bool LineGrid::rowNeedsSave(int row) const
-{
-    return !rowSaved() || (lineOptions_.saveLineOnLeave && isLineUsed(row));
-}
+bool LineGrid::rowNeedsSave(int row) const { return !rowSaved() || (lineOptions_.saveLineOnLeave && isLineUsed(row)); }
 
 bool LineGrid::warehouseChosen()
 {
@@ -309,10 +294,7 @@ void LineGrid::hideEditor()
         Grid::finishEditing(true);
 }
 
-bool LineGrid::finishEditing()
-{
-    return finishEditAndSave();
-}
+bool LineGrid::finishEditing() { return finishEditAndSave(); }
 
 void LineGrid::openLookup()
 {
@@ -336,12 +318,12 @@ void LineGrid::jumpToFirstFreeLine()
 void LineGrid::connectLines()
 {
     // The warehouse-first rule: no editor opens before the warehouse is named.
-    connect(this, &Grid::beforeEdit, this, [this](int, int, bool &cancel) {
+    connect(this, &Grid::beforeEdit, this, [this](int, int, bool& cancel) {
         if (!cancel && !warehouseChosen())
             cancel = true;
     });
     // A character the editor's filter lets through marks the line used.
-    connect(this, &Grid::keyPressEdit, this, [this](int row, int, int &key) {
+    connect(this, &Grid::keyPressEdit, this, [this](int row, int, int& key) {
         if (key != 0 && key != 13 && key != 27)
             markLineUsed(row);
     });
@@ -354,7 +336,7 @@ void LineGrid::connectLines()
         if (!movingQuietly())
             jumpToFirstFreeLine();
     });
-    connect(this, &Grid::keyDown, this, [this](int &key, Qt::KeyboardModifiers mods) {
+    connect(this, &Grid::keyDown, this, [this](int& key, Qt::KeyboardModifiers mods) {
         if (!lineOptions_.lineKeys)
             return;
         const bool edit = isEditMode();
@@ -376,8 +358,7 @@ void LineGrid::connectLines()
                 key = 0;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     });
 }
@@ -467,4 +448,4 @@ bool LineGrid::copyLine()
     return true;
 }
 
-} // namespace qorv
+}   // namespace qorv

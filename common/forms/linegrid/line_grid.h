@@ -74,12 +74,12 @@ struct LineGridHooks
 
 struct LineGridOptions
 {
-    Grid *sumGrid = nullptr;           // the sum strip; shown when the layout asks for it
-    bool saveLineOnLeave = false;      // the line hook runs whenever a used row is left
-    bool lineMarker = true;            // "*" in column 0 marks the used lines
-    bool spareRows = true;             // the grid is kept as high as it is shown, plus AssistantRows
-    bool lineKeys = true;              // Insert, Delete and Alt+C work on the lines
-    bool warehouseFirst = false;       // no line before the warehouse hook names one
+    Grid* sumGrid = nullptr;        // the sum strip; shown when the layout asks for it
+    bool saveLineOnLeave = false;   // the line hook runs whenever a used row is left
+    bool lineMarker = true;         // "*" in column 0 marks the used lines
+    bool spareRows = true;          // the grid is kept as high as it is shown, plus AssistantRows
+    bool lineKeys = true;           // Insert, Delete and Alt+C work on the lines
+    bool warehouseFirst = false;    // no line before the warehouse hook names one
     QString sumCaption = QStringLiteral("合  计");
     QString deleteQuestion = QStringLiteral("请确认是否删除当前记录?");
     QString copyRefused = QStringLiteral("不能复制数据,请重新选择!");
@@ -90,15 +90,14 @@ class LineGrid : public CellEditorGrid
 {
     Q_OBJECT
 public:
-    LineGrid(LibraryFrame &frame, LineGridOptions options = {}, LineGridHooks hooks = {},
-             QWidget *parent = nullptr);
+    LineGrid(LibraryFrame& frame, LineGridOptions options = {}, LineGridHooks hooks = {}, QWidget* parent = nullptr);
     ~LineGrid() override;
 
     // Lays the grid out from `gridCode` (CellEditorGrid::load), hides the
     // columns left of BeginCol and sets up the sum strip.
-    void load(const QString &gridCode);
+    void load(const QString& gridCode);
 
-    const LineGridOptions &lineOptions() const { return lineOptions_; }
+    const LineGridOptions& lineOptions() const { return lineOptions_; }
     LineGridHooks lineHooks;
 
     // ---- lines ---------------------------------------------------------------
@@ -107,7 +106,7 @@ public:
     void markLineUsed(int row);
     // True unless an editable column of the row holds text.
     bool isLineEmpty(int row) const;
-    int firstFreeRow() const;          // rows() when every row is used
+    int firstFreeRow() const;   // rows() when every row is used
     int usedLines() const;
     // Rows enough for the visible height plus the assistant rows; one more
     // while the last row above the assistant rows is used.
@@ -157,8 +156,8 @@ public:
     void clearWarehouseMissing() { warehouseMissing_ = false; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     bool rowAllowsEdit(int row) const override;
     bool rowNeedsSave(int row) const override;
     bool focusMayEnter() override;
@@ -174,4 +173,4 @@ private:
     bool warehouseMissing_ = false;
 };
 
-} // namespace qorv
+}   // namespace qorv

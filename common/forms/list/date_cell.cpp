@@ -34,7 +34,7 @@ QDate midnightOf(QStringView t)
 QString isoText(QDate date, QTime time = QTime())
 {
     QString out(time.isValid() ? 19 : 10, Qt::Uninitialized);
-    char16_t *p = reinterpret_cast<char16_t *>(out.data());
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
     auto put = [&](int n, int width) {
         for (int i = width - 1; i >= 0; --i, n /= 10)
             p[i] = char16_t(u'0' + n % 10);
@@ -56,19 +56,16 @@ QString isoText(QDate date, QTime time = QTime())
     return out;
 }
 
-} // namespace
+}   // namespace
 
-QString listDateText(const Row &r, const char *field)
-{
-    return listDateText(r.value(field));
-}
+QString listDateText(const Row& r, const char* field) { return listDateText(r.value(field)); }
 
-QString listDateText(const QVariant &v)
+QString listDateText(const QVariant& v)
 {
     if (v.isNull())
         return QString();
     if (v.typeId() == QMetaType::QString) {
-        const QString &t = *static_cast<const QString *>(v.constData());
+        const QString& t = *static_cast<const QString*>(v.constData());
         if (midnightOf(t).isValid())
             return t.left(10);
     }
@@ -83,4 +80,4 @@ QString listDateText(const QVariant &v)
     return d.toString(midnight ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-} // namespace qorv
+}   // namespace qorv

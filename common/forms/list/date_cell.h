@@ -11,8 +11,8 @@ class Row;
 
 // The day alone at midnight ("yyyy-MM-dd"), else day and time ("yyyy-MM-dd hh:mm:ss"); the
 // trimmed stored text when it reads as no date; empty when null.
-QString listDateText(const Row &r, const char *field);
+QString listDateText(const Row& r, const char* field);
 // The same of a value as the data layer read it.
-QString listDateText(const QVariant &v);
+QString listDateText(const QVariant& v);
 
-} // namespace qorv
+}   // namespace qorv

@@ -30,12 +30,9 @@ namespace {
 bool isZero(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Double:
-        return *static_cast<const double*>(v.constData()) == 0;
-    case QMetaType::Int:
-        return *static_cast<const int*>(v.constData()) == 0;
-    case QMetaType::LongLong:
-        return *static_cast<const qlonglong*>(v.constData()) == 0;
+    case QMetaType::Double: return *static_cast<const double*>(v.constData()) == 0;
+    case QMetaType::Int: return *static_cast<const int*>(v.constData()) == 0;
+    case QMetaType::LongLong: return *static_cast<const qlonglong*>(v.constData()) == 0;
     default: {
         bool number = false;
         const double d = v.toDouble(&number);
@@ -68,14 +65,11 @@ QStringView cellView(const ListColumn& c, const QVariant& v, QString& keep, char
     };
     QStringView text;
     switch (v.typeId()) {
-    case QMetaType::Double:
-        return QStringView(digits, shortestNumberText(v.toDouble(), digits));
+    case QMetaType::Double: return QStringView(digits, shortestNumberText(v.toDouble(), digits));
     case QMetaType::Int:
-    case QMetaType::LongLong:
-        return whole(v.toLongLong());
+    case QMetaType::LongLong: return whole(v.toLongLong());
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return whole(v.toULongLong());
+    case QMetaType::ULongLong: return whole(v.toULongLong());
     case QMetaType::QString:
         // The value's own text: it stays as it is until the next row is read.
         text = *static_cast<const QString*>(v.constData());
@@ -92,12 +86,12 @@ QStringView cellView(const ListColumn& c, const QVariant& v, QString& keep, char
     return text;
 }
 
-} // namespace
+}   // namespace
 
 struct ListLoader::Load
 {
     Cursor rows;
-    QList<int> fields;           // per ListColumn: its result column
+    QList<int> fields;   // per ListColumn: its result column
     ListLoadOptions options;
     int read = 0;
     bool atEnd = false;
@@ -108,9 +102,9 @@ struct ListLoader::Load
     // starts over from its rows.
     QString sql;
     QVariantList params;
-    RecordSet firstScreen;       // the first rows
-    int firstAt = -1;            // row of firstScreen last read
-    bool firstAreAll = false;    // firstScreen holds every row of the list
+    RecordSet firstScreen;      // the first rows
+    int firstAt = -1;           // row of firstScreen last read
+    bool firstAreAll = false;   // firstScreen holds every row of the list
     bool opened = true;
 };
 
@@ -125,7 +119,7 @@ QString firstRowsOf(const QString& sql, int rows)
     return QStringLiteral("SELECT * FROM (%1) AS first_rows LIMIT %2").arg(sql).arg(rows);
 }
 
-} // namespace
+}   // namespace
 
 ListLoader::ListLoader(Connection& conn, Grid& grid, QObject* parent)
     : QObject(parent), m_conn(conn), m_grid(&grid), m_batch(new QTimer(this)), m_progressDelay(new QTimer(this))
@@ -154,7 +148,7 @@ QList<ListColumn> ListLoader::columnsOf(const GridLayout& layout)
         if (lc.FieldsName.isEmpty())
             continue;
         const int target = lc.ColIndex.isEmpty() ? c : layout.findColumn(lc.ColIndex);
-        out.append(ListColumn{target < 0 ? c : target, lc.FieldsName, lc.Boolean, true});
+        out.append(ListColumn {target < 0 ? c : target, lc.FieldsName, lc.Boolean, true});
     }
     return out;
 }
@@ -219,7 +213,7 @@ void ListLoader::step(qint64 budgetMs, int rows)
     {
         bool& flag;
         ~Reset() { flag = false; }
-    } reset{m_stepping};
+    } reset {m_stepping};
 
     QElapsedTimer clock;
     clock.start();
@@ -475,7 +469,7 @@ void ListLoader::showProgress()
         bar = m_strip->findChild<QProgressBar*>();
     }
     m_strip->findChild<QLabel*>()->setText(m_load->options.progressText);
-    bar->setRange(0, 0); // the rows to come are not known: a busy bar
+    bar->setRange(0, 0);   // the rows to come are not known: a busy bar
     const QRect vp = grid.viewport()->geometry();
     const int h = m_strip->sizeHint().height();
     m_strip->setGeometry(vp.left(), vp.bottom() + 1 - h, vp.width(), h);
@@ -492,4 +486,4 @@ bool ListLoader::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace qorv
+}   // namespace qorv

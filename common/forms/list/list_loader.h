@@ -74,10 +74,10 @@ struct GridLayout;
 // One grid column filled from one result column.
 struct ListColumn
 {
-    int col = -1;        // grid column
-    QString field;       // result column, found without regard to case
-    bool check = false;  // check-box column: "True" or empty
-    bool trim = true;    // texts are trimmed
+    int col = -1;             // grid column
+    QString field;            // result column, found without regard to case
+    bool check = false;       // check-box column: "True" or empty
+    bool trim = true;         // texts are trimmed
     bool zeroEmpty = false;   // a number 0 (or a NULL) shows as an empty cell
     bool date = false;        // a date as "yyyy-MM-dd" (listDateText), empty when there is none
     bool afterDot = false;    // an operator label: the name after its last "."
@@ -85,14 +85,14 @@ struct ListColumn
 
 struct ListLoadOptions
 {
-    int maxRows = -1;              // the list's cap ("top N"); -1 none, 0 an empty list
-    int firstScreen = 100;         // rows put before the first paint (a tall screen shows fewer)
+    int maxRows = -1;        // the list's cap ("top N"); -1 none, 0 an empty list
+    int firstScreen = 100;   // rows put before the first paint (a tall screen shows fewer)
     // PostgreSQL, a capped statement with values: its first rows by a query of their own. Off for
     // a statement that makes every row before its first (grouped sums): the query of the first
     // rows would cost what the whole statement costs, and the statement then runs a second time.
     bool firstRowsApart = true;
-    int batchMs = 16;              // time one batch may take between events
-    int progressDelayMs = 500;     // the progress strip shows after this; -1 never
+    int batchMs = 16;            // time one batch may take between events
+    int progressDelayMs = 500;   // the progress strip shows after this; -1 never
     QString progressText = QStringLiteral("数据正在处理中,请稍侯...");
 };
 
@@ -208,4 +208,4 @@ private:
     bool m_stepping = false;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -132,4 +132,4 @@ int shortestNumberText(double value, char16_t* text)
     return k;
 }
 
-} // namespace qorv
+}   // namespace qorv

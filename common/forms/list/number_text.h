@@ -17,4 +17,4 @@ QString shortestNumberText(double value);
 constexpr int kShortestNumberTextMax = 32;
 int shortestNumberText(double value, char16_t* out);
 
-} // namespace qorv
+}   // namespace qorv

@@ -27,4 +27,4 @@ QHash<QString, QString> departmentNames(Connection& conn)
     return codeNames(conn, QStringLiteral("SELECT DeptCode, DeptName FROM Gy_Department"));
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -18,4 +18,4 @@ QHash<QString, QString> codeNames(Connection& conn, const QString& sql);
 // read gives no names, so the cells show their codes.
 QHash<QString, QString> departmentNames(Connection& conn);
 
-} // namespace qorv
+}   // namespace qorv

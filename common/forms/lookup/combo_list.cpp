@@ -10,32 +10,33 @@ namespace qorv {
 namespace {
 
 // The items of a list in item_index order, trimmed; with `withIndex` each as index "-" content.
-QStringList readItems(Connection &conn, const QString &comboCode, bool withIndex)
+QStringList readItems(Connection& conn, const QString& comboCode, bool withIndex)
 {
     const RecordSet rs = conn.query(
         QStringLiteral("SELECT item_index, item_content FROM xt_combolist WHERE combo_code = ? ORDER BY item_index"),
         {comboCode.trimmed()});
     QStringList items;
-    for (const Row &r : rs)
-        items.append(withIndex ? r.string(0).trimmed() + QLatin1Char('-') + r.string(1).trimmed() : r.string(1).trimmed());
+    for (const Row& r : rs)
+        items.append(withIndex ? r.string(0).trimmed() + QLatin1Char('-') + r.string(1).trimmed()
+                               : r.string(1).trimmed());
     return items;
 }
 
-} // namespace
+}   // namespace
 
-ComboFill readComboList(Connection &conn, const QString &comboCode, const QString &defaultText, int blankFirst,
-                        const QString &blankItem)
+ComboFill readComboList(Connection& conn, const QString& comboCode, const QString& defaultText, int blankFirst,
+                        const QString& blankItem)
 {
     return comboFill(readItems(conn, comboCode, false), defaultText, blankFirst, blankItem);
 }
 
-ComboFill readIndexedComboList(Connection &conn, const QString &comboCode, const QString &defaultText, int blankFirst,
-                               const QString &blankItem)
+ComboFill readIndexedComboList(Connection& conn, const QString& comboCode, const QString& defaultText, int blankFirst,
+                               const QString& blankItem)
 {
     return comboFill(readItems(conn, comboCode, true), defaultText, blankFirst, blankItem);
 }
 
-ComboFill comboFill(const QStringList &items, const QString &defaultText, int blankFirst, const QString &blankItem)
+ComboFill comboFill(const QStringList& items, const QString& defaultText, int blankFirst, const QString& blankItem)
 {
     ComboFill fill;
     if (blankFirst == 1)
@@ -55,14 +56,14 @@ ComboFill comboFill(const QStringList &items, const QString &defaultText, int bl
     return fill;
 }
 
-QString fillComboList(Connection &conn, QComboBox *combo, const QString &comboCode, const QString &defaultText,
-                      int blankFirst, const QString &blankItem)
+QString fillComboList(Connection& conn, QComboBox* combo, const QString& comboCode, const QString& defaultText,
+                      int blankFirst, const QString& blankItem)
 {
     applyComboFill(combo, readComboList(conn, comboCode, defaultText, blankFirst, blankItem));
     return QString();
 }
 
-void applyComboFill(QComboBox *combo, const ComboFill &fill)
+void applyComboFill(QComboBox* combo, const ComboFill& fill)
 {
     combo->clear();
     combo->addItems(fill.items);
@@ -73,16 +74,16 @@ void applyComboFill(QComboBox *combo, const ComboFill &fill)
     }
 }
 
-QString fillComboList(Connection &conn, FCombo *combo, const QString &comboCode, const QString &defaultText,
-                      int blankFirst, const QString &blankItem)
+QString fillComboList(Connection& conn, FCombo* combo, const QString& comboCode, const QString& defaultText,
+                      int blankFirst, const QString& blankItem)
 {
     const ComboFill fill = readComboList(conn, comboCode, defaultText, blankFirst, blankItem);
     combo->Clear();
-    for (const QString &item : fill.items)
+    for (const QString& item : fill.items)
         combo->AddItem(item);
     if (fill.chosen >= 0)
         combo->setText(fill.items.at(fill.chosen));
     return QString();
 }
 
-} // namespace qorv
+}   // namespace qorv

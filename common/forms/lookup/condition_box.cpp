@@ -6,7 +6,7 @@
 
 namespace qorv {
 
-void lookupIntoBox(LookupService &lookups, QLineEdit *box, int kind, const QString &helpCode, bool tagCode)
+void lookupIntoBox(LookupService& lookups, QLineEdit* box, int kind, const QString& helpCode, bool tagCode)
 {
     const LookupResult r = lookups.show(kind, helpCode, QString());
     if (!r.code.isEmpty()) {
@@ -21,4 +21,4 @@ void lookupIntoBox(LookupService &lookups, QLineEdit *box, int kind, const QStri
     box->setFocus();
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -13,6 +13,6 @@ class LookupService;
 // Opens lookup `kind` (`helpCode`) for `box`. A date (kind 1) becomes the box's text; another
 // choice puts its name into the box and, with `tagCode`, its code into the box's "Tag". The box
 // gets the focus, chosen or not.
-void lookupIntoBox(LookupService &lookups, QLineEdit *box, int kind, const QString &helpCode, bool tagCode = true);
+void lookupIntoBox(LookupService& lookups, QLineEdit* box, int kind, const QString& helpCode, bool tagCode = true);
 
-} // namespace qorv
+}   // namespace qorv

@@ -10,17 +10,18 @@
 
 namespace qorv {
 
-QVector<UserFunction> readUserFunctions(Connection &conn)
+QVector<UserFunction> readUserFunctions(Connection& conn)
 {
     QVector<UserFunction> out;
-    const RecordSet rs = conn.query(QStringLiteral("SELECT FnAlias, FnName, fnflag FROM cwzz_UserDefineFn WHERE fnflag > 0"));
-    for (const Row &r : rs)
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT FnAlias, FnName, fnflag FROM cwzz_UserDefineFn WHERE fnflag > 0"));
+    for (const Row& r : rs)
         out.append({r.string("FnAlias"), r.string("FnName"), r.toInt("fnflag")});
     return out;
 }
 
-QString ExpandFormulaMacros(const QString &text, int extra, int &year, int &period, int blankToZero,
-                            const QVector<UserFunction> &functions, const FormulaPeriod &login)
+QString ExpandFormulaMacros(const QString& text, int extra, int& year, int& period, int blankToZero,
+                            const QVector<UserFunction>& functions, const FormulaPeriod& login)
 {
     if (year == -1)
         year = login.accYear;
@@ -47,7 +48,7 @@ QString ExpandFormulaMacros(const QString &text, int extra, int &year, int &peri
     s.replace(QStringLiteral("@上月"), QString::number(lastPeriod));
 
     const QString extraArg = QLatin1Char(',') + QString::number(extra);
-    for (const UserFunction &f : functions) {
+    for (const UserFunction& f : functions) {
         const QString alias = f.alias.trimmed();
         if (f.flag != 9 || alias.isEmpty())
             continue;
@@ -63,7 +64,7 @@ QString ExpandFormulaMacros(const QString &text, int extra, int &year, int &peri
             from = close;
         }
     }
-    for (const UserFunction &f : functions) {
+    for (const UserFunction& f : functions) {
         const QString alias = f.alias.trimmed();
         if (!alias.isEmpty())
             s.replace(alias, f.name.trimmed());
@@ -93,7 +94,7 @@ struct ExprError
 class Parser
 {
 public:
-    Parser(const QString &s, const QStringList &userFns) : m_s(s), m_user(userFns) {}
+    Parser(const QString& s, const QStringList& userFns) : m_s(s), m_user(userFns) { }
 
     Value parse()
     {
@@ -112,14 +113,14 @@ private:
         double number = 0;
     };
 
-    [[noreturn]] static void fail(const QString &why) { throw ExprError{why}; }
+    [[noreturn]] static void fail(const QString& why) { throw ExprError {why}; }
 
     void next()
     {
-        int &i = m_pos;
+        int& i = m_pos;
         while (i < m_s.size() && m_s.at(i).isSpace())
             ++i;
-        m_tok = Tok{};
+        m_tok = Tok {};
         if (i >= m_s.size())
             return;
         const QChar c = m_s.at(i);
@@ -170,8 +171,8 @@ private:
         }
         if (c.isLetter() || c == QLatin1Char('_')) {
             const int start = i;
-            while (i < m_s.size() && (m_s.at(i).isLetterOrNumber() || m_s.at(i) == QLatin1Char('_')
-                                      || m_s.at(i) == QLatin1Char('.')))
+            while (i < m_s.size()
+                   && (m_s.at(i).isLetterOrNumber() || m_s.at(i) == QLatin1Char('_') || m_s.at(i) == QLatin1Char('.')))
                 ++i;
             m_tok.type = Tok::Ident;
             m_tok.text = m_s.mid(start, i - start);
@@ -182,7 +183,8 @@ private:
             // "--" and "/*" open comments on the server: never part of a formula.
             if (i + 1 < m_s.size()) {
                 const QChar d = m_s.at(i + 1);
-                if ((c == QLatin1Char('-') && d == QLatin1Char('-')) || (c == QLatin1Char('/') && d == QLatin1Char('*')))
+                if ((c == QLatin1Char('-') && d == QLatin1Char('-'))
+                    || (c == QLatin1Char('/') && d == QLatin1Char('*')))
                     fail(QStringLiteral("comment"));
             }
             m_tok.type = Tok::Op;
@@ -202,7 +204,7 @@ private:
         next();
     }
 
-    static std::optional<double> asNumber(const Value &v)
+    static std::optional<double> asNumber(const Value& v)
     {
         if (v.kind == Value::Number)
             return v.number;
@@ -226,7 +228,7 @@ private:
         return v;
     }
 
-    Value binary(char op, const Value &a, const Value &b)
+    Value binary(char op, const Value& a, const Value& b)
     {
         if (op == '+' && a.kind == Value::Text && b.kind == Value::Text) {
             Value v;
@@ -325,7 +327,7 @@ private:
         fail(QStringLiteral("unexpected \"%1\"").arg(m_tok.text));
     }
 
-    Value call(const QString &name, const QVector<Value> &args)
+    Value call(const QString& name, const QVector<Value>& args)
     {
         const QString up = name.toUpper();
         auto arity = [&](int lo, int hi) {
@@ -339,10 +341,14 @@ private:
             const auto x = arg(0);
             if (!x)
                 return {};
-            if (up == QLatin1String("ABS")) return num(std::fabs(*x));
-            if (up == QLatin1String("FLOOR")) return num(std::floor(*x));
-            if (up == QLatin1String("CEILING")) return num(std::ceil(*x));
-            if (up == QLatin1String("SIGN")) return num(*x > 0 ? 1 : (*x < 0 ? -1 : 0));
+            if (up == QLatin1String("ABS"))
+                return num(std::fabs(*x));
+            if (up == QLatin1String("FLOOR"))
+                return num(std::floor(*x));
+            if (up == QLatin1String("CEILING"))
+                return num(std::ceil(*x));
+            if (up == QLatin1String("SIGN"))
+                return num(*x > 0 ? 1 : (*x < 0 ? -1 : 0));
             if (*x < 0)
                 fail(QStringLiteral("square root of a negative number"));
             return num(std::sqrt(*x));
@@ -368,7 +374,7 @@ private:
             arity(up == QLatin1String("ISNULL") ? 2 : 2, up == QLatin1String("ISNULL") ? 2 : 1000);
             return args.first();
         }
-        for (const QString &fn : m_user)
+        for (const QString& fn : m_user)
             if (fn.compare(name, Qt::CaseInsensitive) == 0)
                 return {};
         fail(QStringLiteral("unknown function %1").arg(name));
@@ -380,9 +386,9 @@ private:
     Tok m_tok;
 };
 
-} // namespace
+}   // namespace
 
-bool checkExpression(const QString &expanded, const QStringList &functionNames, QString *why, QVariant *value)
+bool checkExpression(const QString& expanded, const QStringList& functionNames, QString* why, QVariant* value)
 {
     try {
         const Value v = Parser(expanded, functionNames).parse();
@@ -395,15 +401,15 @@ bool checkExpression(const QString &expanded, const QStringList &functionNames, 
                 *value = QVariant();
         }
         return true;
-    } catch (const ExprError &e) {
+    } catch (const ExprError& e) {
         if (why)
             *why = e.why;
         return false;
     }
 }
 
-bool EvalExpression(const QString &formula, const QVector<UserFunction> &functions, const FormulaPeriod &login,
-                    QString *why, QVariant *value)
+bool EvalExpression(const QString& formula, const QVector<UserFunction>& functions, const FormulaPeriod& login,
+                    QString* why, QVariant* value)
 {
     if (value)
         *value = QVariant();
@@ -415,28 +421,28 @@ bool EvalExpression(const QString &formula, const QVector<UserFunction> &functio
         int period = -1;
         const QString expanded = ExpandFormulaMacros(f, 0, year, period, 0, functions, login);
         QStringList names;
-        for (const UserFunction &fn : functions)
+        for (const UserFunction& fn : functions)
             if (!fn.name.trimmed().isEmpty())
                 names.append(fn.name.trimmed());
         return checkExpression(expanded, names, why, value);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         if (why)
             *why = QString::fromUtf8(e.what());
         return false;
     }
 }
 
-bool EvalExpression(const QString &formula, Connection &conn, const FormulaPeriod &login, QString *why)
+bool EvalExpression(const QString& formula, Connection& conn, const FormulaPeriod& login, QString* why)
 {
     if (formula.trimmed().isEmpty())
         return true;
     try {
         return EvalExpression(formula, readUserFunctions(conn), login, why);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         if (why)
             *why = QString::fromUtf8(e.what());
         return false;
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

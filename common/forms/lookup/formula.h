@@ -38,7 +38,7 @@ struct FormulaPeriod
 
 // The rows with fnflag above 0, in the order the server returns them.
 // Throws DbError when the table cannot be read.
-QVector<UserFunction> readUserFunctions(Connection &conn);
+QVector<UserFunction> readUserFunctions(Connection& conn);
 
 // Expands the period macros and the aliases of `functions`:
 //  - year/period -1 become the login's and are written back;
@@ -51,8 +51,8 @@ QVector<UserFunction> readUserFunctions(Connection &conn);
 // A fnflag 9 alias with no ")" after it throws std::runtime_error. A row
 // with a blank alias is passed over (it would insert the argument before the
 // same bracket without end).
-QString ExpandFormulaMacros(const QString &text, int extra, int &year, int &period, int blankToZero,
-                            const QVector<UserFunction> &functions, const FormulaPeriod &login);
+QString ExpandFormulaMacros(const QString& text, int extra, int& year, int& period, int blankToZero,
+                            const QVector<UserFunction>& functions, const FormulaPeriod& login);
 
 // True when the formula is blank or is a valid expression once expanded
 // with extra 0 and the login's year and period; false on any error of the
@@ -60,15 +60,15 @@ QString ExpandFormulaMacros(const QString &text, int extra, int &year, int &peri
 // `value` (when given) receives the formula's value: a number (double), a
 // text, or null when it depends on a user function, whose value only the
 // function's own calculation knows; a blank formula gives null.
-bool EvalExpression(const QString &formula, const QVector<UserFunction> &functions, const FormulaPeriod &login,
-                    QString *why = nullptr, QVariant *value = nullptr);
+bool EvalExpression(const QString& formula, const QVector<UserFunction>& functions, const FormulaPeriod& login,
+                    QString* why = nullptr, QVariant* value = nullptr);
 // The same, reading the user functions on `conn` (a failed read gives false).
-bool EvalExpression(const QString &formula, Connection &conn, const FormulaPeriod &login, QString *why = nullptr);
+bool EvalExpression(const QString& formula, Connection& conn, const FormulaPeriod& login, QString* why = nullptr);
 
 // The expression check on an already expanded text: `functionNames` are the
 // names callable besides ABS, ROUND, FLOOR, CEILING, POWER, SQRT, SIGN,
 // ISNULL and COALESCE (case-insensitive).
-bool checkExpression(const QString &expanded, const QStringList &functionNames, QString *why = nullptr,
-                     QVariant *value = nullptr);
+bool checkExpression(const QString& expanded, const QStringList& functionNames, QString* why = nullptr,
+                     QVariant* value = nullptr);
 
-} // namespace qorv
+}   // namespace qorv

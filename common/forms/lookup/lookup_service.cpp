@@ -36,17 +36,16 @@ const QString kMaterialHelp = QStringLiteral("KF_MaterialHelpEndQu");
 
 int px(int twips) { return int(std::lround(twips / 15.0)); }
 
-} // namespace
+}   // namespace
 
 LookupProfile LookupProfile::forLibrary(Library library)
 {
     LookupProfile p;
-    const LibraryProfile &lp = LibraryProfile::of(library);
+    const LibraryProfile& lp = LibraryProfile::of(library);
     p.messageTitle = lp.messageTitle;
     p.helpFile = lp.helpFile;
     switch (library) {
-    case Library::Rootvale:
-        break;
+    case Library::Rootvale: break;
     case Library::Ordervale:
         p.materialExtra = true;
         p.comboBlank = QString();
@@ -56,12 +55,8 @@ LookupProfile LookupProfile::forLibrary(Library library)
         p.quietErrors = true;
         p.calendar = CalendarOptions::forBuild(CalendarBuild::Warehouse);
         break;
-    case Library::Millvale:
-        p.calendar = CalendarOptions::forBuild(CalendarBuild::Production);
-        break;
-    case Library::Ledgervale:
-        p.calendar = CalendarOptions::forBuild(CalendarBuild::Finance);
-        break;
+    case Library::Millvale: p.calendar = CalendarOptions::forBuild(CalendarBuild::Production); break;
+    case Library::Ledgervale: p.calendar = CalendarOptions::forBuild(CalendarBuild::Finance); break;
     case Library::Buyvale:
         p.applyOverride = false;
         p.quietErrors = true;
@@ -90,14 +85,14 @@ LookupProfile LookupProfile::forLibrary(Library library)
     return p;
 }
 
-LookupProfile LookupProfile::of(const LibraryFrame &frame)
+LookupProfile LookupProfile::of(const LibraryFrame& frame)
 {
     LookupProfile p = forLibrary(frame.profile().library);
     p.helpFile = frame.helpFile();
     return p;
 }
 
-LookupContext LookupContext::of(const LibraryFrame &frame)
+LookupContext LookupContext::of(const LibraryFrame& frame)
 {
     LookupContext c;
     c.rowLimit = frame.login().RecCountOption;
@@ -111,9 +106,9 @@ LookupContext LookupContext::of(const LibraryFrame &frame)
 namespace {
 
 // bindLookupQuery writing `seedSlot` for each "@".
-BoundQuery bindMarkers(const QString &storedSql, const QString &seed, const QString &condition,
-                       const QString &conditionMarker, const std::optional<QString> &operatorCode,
-                       const QString &seedSlot)
+BoundQuery bindMarkers(const QString& storedSql, const QString& seed, const QString& condition,
+                       const QString& conditionMarker, const std::optional<QString>& operatorCode,
+                       const QString& seedSlot)
 {
     BoundQuery q;
     q.sql.reserve(storedSql.size());
@@ -143,7 +138,7 @@ constexpr int kOrderedWalk = 4000;
 
 // The statement without its closing ORDER BY (none inside parentheses after it); empty when it
 // has none.
-QString withoutClosingOrder(const QString &sql)
+QString withoutClosingOrder(const QString& sql)
 {
     static const QRegularExpression order(QStringLiteral("\\s+order\\s+by\\s+[^()']*$"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -151,16 +146,16 @@ QString withoutClosingOrder(const QString &sql)
     return m.hasMatch() ? sql.left(m.capturedStart()) : QString();
 }
 
-} // namespace
+}   // namespace
 
-BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const QString &condition,
-                           const QString &conditionMarker, const std::optional<QString> &operatorCode)
+BoundQuery bindLookupQuery(const QString& storedSql, const QString& seed, const QString& condition,
+                           const QString& conditionMarker, const std::optional<QString>& operatorCode)
 {
     return bindMarkers(storedSql, seed, condition, conditionMarker, operatorCode, QStringLiteral("?"));
 }
 
-BoundQuery listLookupQuery(Connection &conn, const QString &storedSql, const QString &seed, const QString &condition,
-                           int rowLimit, const QString &conditionMarker, const std::optional<QString> &operatorCode)
+BoundQuery listLookupQuery(Connection& conn, const QString& storedSql, const QString& seed, const QString& condition,
+                           int rowLimit, const QString& conditionMarker, const std::optional<QString>& operatorCode)
 {
     const BoundQuery q = bindLookupQuery(storedSql, seed, condition, conditionMarker, operatorCode);
     if (!conn.isSqlite() || rowLimit <= 0 || seed.trimmed().isEmpty() || !storedSql.contains(QLatin1Char('@')))
@@ -176,7 +171,7 @@ BoundQuery listLookupQuery(Connection &conn, const QString &storedSql, const QSt
                                 .toInt();
         if (matches < kOrderedWalk)
             return q;
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return q;   // the list's own run tells what is wrong
     }
     // A pattern that is an expression is one no index serves: SQLite reads the list in its order.
@@ -185,8 +180,8 @@ BoundQuery listLookupQuery(Connection &conn, const QString &storedSql, const QSt
 
 // ------------------------------------------------------------------ XT_TybmczFrm
 
-XT_TybmczFrm::XT_TybmczFrm(Connection &conn, const LookupProfile &profile, const LookupContext &context,
-                           const LookupRequest &request, QWidget *parent)
+XT_TybmczFrm::XT_TybmczFrm(Connection& conn, const LookupProfile& profile, const LookupContext& context,
+                           const LookupRequest& request, QWidget* parent)
     : QDialog(parent), m_conn(conn), m_profile(profile), m_context(context), m_request(request)
 {
     setObjectName(QStringLiteral("XT_TybmczFrm"));
@@ -196,12 +191,13 @@ XT_TybmczFrm::XT_TybmczFrm(Connection &conn, const LookupProfile &profile, const
 
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    const QList<QPair<QString, QString>> keys = {
-        {QStringLiteral("  确定  "), QStringLiteral("qd")}, {QStringLiteral("  编辑  "), QStringLiteral("bj")},
-        {QStringLiteral("查询 "), QStringLiteral("cx")},    {QStringLiteral("全部显示"), QStringLiteral("sx")},
-        {QStringLiteral("退出"), QStringLiteral("tc")}};
-    for (const auto &k : keys) {
-        QAction *a = m_toolbar->addAction(k.first);
+    const QList<QPair<QString, QString>> keys = {{QStringLiteral("  确定  "), QStringLiteral("qd")},
+                                                 {QStringLiteral("  编辑  "), QStringLiteral("bj")},
+                                                 {QStringLiteral("查询 "), QStringLiteral("cx")},
+                                                 {QStringLiteral("全部显示"), QStringLiteral("sx")},
+                                                 {QStringLiteral("退出"), QStringLiteral("tc")}};
+    for (const auto& k : keys) {
+        QAction* a = m_toolbar->addAction(k.first);
         a->setObjectName(k.second);
         connect(a, &QAction::triggered, this, [this, key = k.second] { onToolbar(key); });
     }
@@ -223,7 +219,7 @@ XT_TybmczFrm::XT_TybmczFrm(Connection &conn, const LookupProfile &profile, const
     m_ok->setObjectName(QStringLiteral("Command1"));
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
-    for (QPushButton *b : {m_next, m_ok, m_cancel}) {
+    for (QPushButton* b : {m_next, m_ok, m_cancel}) {
         b->setAutoDefault(false);
         b->setDefault(false);
         b->setVisible(profile.buttons);
@@ -232,17 +228,17 @@ XT_TybmczFrm::XT_TybmczFrm(Connection &conn, const LookupProfile &profile, const
     m_grid->setObjectName(QStringLiteral("CzxsGrid"));
     m_grid->setSelectionMode(Grid::SelectionByRow);
 
-    auto *top = new QHBoxLayout;
+    auto* top = new QHBoxLayout;
     top->addWidget(m_label);
     top->addWidget(m_codeText, 1);
     top->addWidget(m_blur);
     top->addWidget(m_next);
     top->addWidget(m_all);
-    auto *buttons = new QVBoxLayout;
+    auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     top->addLayout(buttons);
-    auto *main = new QVBoxLayout(this);
+    auto* main = new QVBoxLayout(this);
     main->setMenuBar(m_toolbar);
     main->addLayout(top);
     main->addWidget(m_grid, 1);
@@ -261,23 +257,20 @@ XT_TybmczFrm::XT_TybmczFrm(Connection &conn, const LookupProfile &profile, const
 
 XT_TybmczFrm::~XT_TybmczFrm() = default;
 
-QAction *XT_TybmczFrm::toolbarAction(const QString &key) const
-{
-    return m_toolbar->findChild<QAction *>(key);
-}
+QAction* XT_TybmczFrm::toolbarAction(const QString& key) const { return m_toolbar->findChild<QAction*>(key); }
 
-bool XT_TybmczFrm::load(QString *why)
+bool XT_TybmczFrm::load(QString* why)
 {
     try {
         m_showAll = false;
         const bool fixed = m_request.fixedQuery.has_value();
-        const RecordSet def = m_conn.query(
-            QStringLiteral("SELECT grid_code, sql_string, code_field, name_field, edit_enable, help_name "
-                           "FROM xt_tyhelp WHERE help_code = ?"),
-            {m_request.helpCode});
+        const RecordSet def =
+            m_conn.query(QStringLiteral("SELECT grid_code, sql_string, code_field, name_field, edit_enable, help_name "
+                                        "FROM xt_tyhelp WHERE help_code = ?"),
+                         {m_request.helpCode});
         if (!def.isEmpty()) {
             const Row r = def.first();
-            for (const char *col : {"grid_code", "sql_string", "code_field", "name_field", "help_name"})
+            for (const char* col : {"grid_code", "sql_string", "code_field", "name_field", "help_name"})
                 if (r.isNull(QLatin1String(col)) && !(fixed && qstrcmp(col, "sql_string") == 0))
                     throw std::runtime_error(std::string("lookup definition without ") + col);
             m_gridCode = r.string("grid_code").trimmed();
@@ -307,14 +300,14 @@ bool XT_TybmczFrm::load(QString *why)
         }
         m_grid->setRedraw(true);
         return true;
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         if (why)
             *why = QString::fromUtf8(e.what());
         return false;
     }
 }
 
-BoundQuery narrowLookupQuery(const BoundQuery &listed, const QStringList &fields, const QStringList &words)
+BoundQuery narrowLookupQuery(const BoundQuery& listed, const QStringList& fields, const QStringList& words)
 {
     if (words.isEmpty() || fields.isEmpty())
         return listed;
@@ -323,9 +316,9 @@ BoundQuery narrowLookupQuery(const BoundQuery &listed, const QStringList &fields
     // engines and is the one PostgreSQL's trigram search indexes serve (platform/db/like_text.h).
     BoundQuery q = listed;
     QStringList conditions;
-    for (const QString &word : words) {
+    for (const QString& word : words) {
         QStringList any;
-        for (const QString &f : fields) {
+        for (const QString& f : fields) {
             any << QStringLiteral("q.%1 LIKE ? ESCAPE '!'").arg(f);
             q.params << QLatin1Char('%') + likeLiteral(word) + QLatin1Char('%');
         }
@@ -352,7 +345,7 @@ struct FieldSource
     QStringList columns;
 };
 
-std::optional<FieldSource> fieldSource(Connection &conn, const QString &sql, const QStringList &fields)
+std::optional<FieldSource> fieldSource(Connection& conn, const QString& sql, const QStringList& fields)
 {
     static const QRegularExpression combined(QStringLiteral("\\b(union|intersect|except)\\b"),
                                              QRegularExpression::CaseInsensitiveOption);
@@ -360,9 +353,10 @@ std::optional<FieldSource> fieldSource(Connection &conn, const QString &sql, con
         return std::nullopt;
     const QVector<ColumnOrigin> origins = columnOrigins(conn, sql);
     FieldSource source;
-    for (const QString &f : fields) {
-        const auto o = std::find_if(origins.begin(), origins.end(),
-                                    [&f](const ColumnOrigin &c) { return c.name.compare(f, Qt::CaseInsensitive) == 0; });
+    for (const QString& f : fields) {
+        const auto o = std::find_if(origins.begin(), origins.end(), [&f](const ColumnOrigin& c) {
+            return c.name.compare(f, Qt::CaseInsensitive) == 0;
+        });
         if (o == origins.end() || o->table.isEmpty() || o->column.isEmpty()
             || (!source.table.isEmpty() && o->table.compare(source.table, Qt::CaseInsensitive) != 0))
             return std::nullopt;
@@ -381,8 +375,8 @@ std::optional<FieldSource> fieldSource(Connection &conn, const QString &sql, con
 
 // SQLite: the narrowing that reads only the rows the trigram or gram index gives (the one of
 // them that gives fewer), when they are few.
-BoundQuery narrowedByTextIndex(Connection &conn, const BoundQuery &listed, const BoundQuery &plain,
-                               const QStringList &fields, const QStringList &words)
+BoundQuery narrowedByTextIndex(Connection& conn, const BoundQuery& listed, const BoundQuery& plain,
+                               const QStringList& fields, const QStringList& words)
 {
     if (!trigramIndexAvailable(conn))
         return plain;
@@ -392,7 +386,7 @@ BoundQuery narrowedByTextIndex(Connection &conn, const BoundQuery &listed, const
     // The rows holding the words in their own case or another (the LIKEs above decide).
     std::optional<IndexedRows> fewest;
     int fewestCount = kIndexedCandidates;
-    for (const IndexedRows &rows : textIndexRows(source->table, source->columns, words)) {
+    for (const IndexedRows& rows : textIndexRows(source->table, source->columns, words)) {
         const int candidates = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM \"%1\" WHERE \"%1\" "
                                                           "MATCH %2 LIMIT %3)")
                                                .arg(rows.index, rows.match)
@@ -417,7 +411,7 @@ BoundQuery narrowedByTextIndex(Connection &conn, const BoundQuery &listed, const
 // one table. Kept for the database and statement, which a lookup window narrows again at each
 // word typed: its origins and indexes stay (a table made anew keeps the names of its indexes,
 // and an estimate read from a stale entry only chooses how the same rows are read).
-GramIndexes fieldGramIndexes(Connection &conn, const BoundQuery &listed, const QStringList &fields)
+GramIndexes fieldGramIndexes(Connection& conn, const BoundQuery& listed, const QStringList& fields)
 {
     static QMutex lock;
     static QHash<QString, GramIndexes> kept;
@@ -430,9 +424,10 @@ GramIndexes fieldGramIndexes(Connection &conn, const BoundQuery &listed, const Q
     const QVector<ColumnOrigin> origins = columnOrigins(conn, listed.sql, listed.params);
     quint32 table = 0;
     QVector<int> columns;
-    for (const QString &f : fields) {
-        const auto o = std::find_if(origins.begin(), origins.end(),
-                                    [&f](const ColumnOrigin &c) { return c.name.compare(f, Qt::CaseInsensitive) == 0; });
+    for (const QString& f : fields) {
+        const auto o = std::find_if(origins.begin(), origins.end(), [&f](const ColumnOrigin& c) {
+            return c.name.compare(f, Qt::CaseInsensitive) == 0;
+        });
         if (o == origins.end() || o->tableOid == 0 || o->columnNumber <= 0 || (table != 0 && o->tableOid != table))
             return {};
         table = o->tableOid;
@@ -452,11 +447,11 @@ GramIndexes fieldGramIndexes(Connection &conn, const BoundQuery &listed, const Q
 // one or two characters the narrowing also asks that a field hold its grams, which the gram
 // indexes serve, when their statistics say that few rows hold it (many are read sooner in the
 // list's order).
-BoundQuery narrowedByGrams(Connection &conn, const BoundQuery &listed, const BoundQuery &plain,
-                           const QStringList &fields, const QStringList &words)
+BoundQuery narrowedByGrams(Connection& conn, const BoundQuery& listed, const BoundQuery& plain,
+                           const QStringList& fields, const QStringList& words)
 {
     QStringList shortWords;
-    for (const QString &w : words)
+    for (const QString& w : words)
         if (const int n = trigramLength(w); n > 0 && n <= kGramLength)
             shortWords << w;
     if (shortWords.isEmpty())
@@ -464,7 +459,7 @@ BoundQuery narrowedByGrams(Connection &conn, const BoundQuery &listed, const Bou
     const GramIndexes indexes = fieldGramIndexes(conn, listed, fields);
     QString rarest;
     double fewest = kIndexedCandidates;
-    for (const QString &w : shortWords) {
+    for (const QString& w : shortWords) {
         const double rows = gramRowsEstimate(conn, indexes, w);
         if (rows < 0)
             return plain;
@@ -477,7 +472,7 @@ BoundQuery narrowedByGrams(Connection &conn, const BoundQuery &listed, const Bou
         return plain;
     BoundQuery q = plain;
     QStringList any;
-    for (const QString &f : fields) {
+    for (const QString& f : fields) {
         any << gramCondition(QStringLiteral("q.") + f);
         q.params << rarest;
     }
@@ -485,10 +480,10 @@ BoundQuery narrowedByGrams(Connection &conn, const BoundQuery &listed, const Bou
     return q;
 }
 
-} // namespace
+}   // namespace
 
-BoundQuery narrowLookupQuery(Connection &conn, const BoundQuery &listed, const QStringList &fields,
-                             const QStringList &words)
+BoundQuery narrowLookupQuery(Connection& conn, const BoundQuery& listed, const QStringList& fields,
+                             const QStringList& words)
 {
     const BoundQuery plain = narrowLookupQuery(listed, fields, words);
     if (words.isEmpty() || fields.isEmpty())
@@ -496,7 +491,7 @@ BoundQuery narrowLookupQuery(Connection &conn, const BoundQuery &listed, const Q
     try {
         return conn.isPostgres() ? narrowedByGrams(conn, listed, plain, fields, words)
                                  : narrowedByTextIndex(conn, listed, plain, fields, words);
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return plain;
     }
 }
@@ -508,12 +503,12 @@ BoundQuery XT_TybmczFrm::listQuery(int rowLimit) const
     if (m_narrowWords.isEmpty())
         return q;
     // The words stand in the code or the name, as the layout names their fields.
-    const auto fieldOf = [this](const QString &key) {
+    const auto fieldOf = [this](const QString& key) {
         const int c = m_layout.findColumn(key);
         return c < 0 || c >= m_layout.columns.size() ? QString() : m_layout.columns.at(c).FieldsName;
     };
     QStringList fields;
-    for (const QString &f : {fieldOf(m_codeField), fieldOf(m_nameField)})
+    for (const QString& f : {fieldOf(m_codeField), fieldOf(m_nameField)})
         if (isValidObjectName(f) && !fields.contains(f, Qt::CaseInsensitive))
             fields << f;
     return narrowLookupQuery(m_conn, q, fields, m_narrowWords);
@@ -539,7 +534,7 @@ void XT_TybmczFrm::FillLookupGrid()
     putRecords(rs);
 }
 
-void XT_TybmczFrm::putRecordsByPosition(const RecordSet &rs)
+void XT_TybmczFrm::putRecordsByPosition(const RecordSet& rs)
 {
     const int fixed = m_grid->fixedRows();
     const int columns = rs.columnCount();
@@ -549,7 +544,7 @@ void XT_TybmczFrm::putRecordsByPosition(const RecordSet &rs)
     m_grid->setRows(fixed + rs.count());
     const int rowHeight = int(std::lround(m_layout.settings.DataRowHeight));
     int row = fixed;
-    for (const Row &rec : rs) {
+    for (const Row& rec : rs) {
         if (row >= m_grid->rows())
             m_grid->addItem();
         for (int c = 0; c < columns; ++c)
@@ -560,7 +555,7 @@ void XT_TybmczFrm::putRecordsByPosition(const RecordSet &rs)
     }
 }
 
-void XT_TybmczFrm::putRecords(const RecordSet &rs)
+void XT_TybmczFrm::putRecords(const RecordSet& rs)
 {
     const int fixed = m_grid->fixedRows();
     m_grid->setRows(fixed);
@@ -569,10 +564,10 @@ void XT_TybmczFrm::putRecords(const RecordSet &rs)
     // Whole rows at once: each row is packed once instead of once per cell.
     QList<QStringList> rows;
     rows.reserve(rs.count());
-    for (const Row &rec : rs) {
+    for (const Row& rec : rs) {
         QStringList cells(m_grid->cols());
         for (int c = m_layout.beginCol(); c <= lastCol && c < m_layout.columns.size(); ++c) {
-            const LayoutColumn &col = m_layout.columns.at(c);
+            const LayoutColumn& col = m_layout.columns.at(c);
             // The first column of that key: c itself at the latest, never -1.
             const int target = m_layout.findColumn(col.ColIndex);
             if (col.Boolean) {
@@ -590,7 +585,7 @@ void XT_TybmczFrm::putRecords(const RecordSet &rs)
             m_grid->setTextMatrix(r, mark, QString());
 }
 
-int XT_TybmczFrm::keyColumn(const QString &key) const
+int XT_TybmczFrm::keyColumn(const QString& key) const
 {
     // A key the layout has no column for is -1 (matches and hands back nothing), or column 0
     // where the build says so.
@@ -647,7 +642,7 @@ void XT_TybmczFrm::ChooseRow()
     const bool material = m_profile.materialExtra && m_request.helpCode == kMaterialHelp;
     m_result = {};
     if (row >= m_grid->fixedRows() && row < m_grid->rows()) {
-        const auto field = [&](const QString &key) {
+        const auto field = [&](const QString& key) {
             const int col = keyColumn(key);
             return col < 0 ? QString() : m_grid->textMatrix(row, col).trimmed();
         };
@@ -700,7 +695,7 @@ void XT_TybmczFrm::restoreWidths()
 {
     try {
         RestoreLookupWidths(m_conn, *m_grid, m_gridCode);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         ShowMsg(m_profile.messageTitle, QStringLiteral("恢复过程中出现未知错误,程序自动恢复保存前状态!"), kMsgOk,
                 kIconError, this);
     }
@@ -711,7 +706,7 @@ void XT_TybmczFrm::refillShowingLoadError()
     m_grid->setRedraw(false);
     try {
         FillLookupGrid();
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         m_grid->setRedraw(true);
         ShowMsg(m_profile.messageTitle, m_profile.loadError, kMsgOk, kIconInformation, this);
         return;
@@ -725,7 +720,7 @@ void XT_TybmczFrm::narrowBySearchText()
     refillShowingLoadError();
 }
 
-void XT_TybmczFrm::showEvent(QShowEvent *event)
+void XT_TybmczFrm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (m_timerDone)
@@ -755,7 +750,7 @@ void XT_TybmczFrm::onGridClick()
     m_grid->setTextMatrix(row, mark, m_grid->textMatrix(row, mark) == kMark ? QString() : kMark);
 }
 
-void XT_TybmczFrm::onToolbar(const QString &key)
+void XT_TybmczFrm::onToolbar(const QString& key)
 {
     if (key == QLatin1String("qd")) {
         ChooseRow();
@@ -781,18 +776,17 @@ void XT_TybmczFrm::onToolbar(const QString &key)
 
 // ------------------------------------------------------------------ LookupService
 
-LookupService::LookupService(Connection &conn, HandOver &handOver, LookupProfile profile, LookupContext context,
-                             QWidget *parent)
+LookupService::LookupService(Connection& conn, HandOver& handOver, LookupProfile profile, LookupContext context,
+                             QWidget* parent)
     : m_conn(conn), m_handOver(handOver), m_profile(std::move(profile)), m_context(context), m_parent(parent)
-{
-}
+{ }
 
-LookupService::LookupService(LibraryFrame &frame, QWidget *parent)
+LookupService::LookupService(LibraryFrame& frame, QWidget* parent)
     : m_keptConnection(frame.sharedConnection()), m_conn(frame.connection()), m_handOver(frame.handOver()),
       m_profile(LookupProfile::of(frame)), m_context(LookupContext::of(frame)), m_parent(parent)
 {
-    if (const LibraryFrame::OwnLookupWindow &own = frame.ownLookupWindow()) {
-        m_ownWindow = [own](const QString &seed, HandOver &handOver) {
+    if (const LibraryFrame::OwnLookupWindow& own = frame.ownLookupWindow()) {
+        m_ownWindow = [own](const QString& seed, HandOver& handOver) {
             LookupResult r;
             if (own(seed, handOver)) {
                 r.code = handOver.code;
@@ -803,9 +797,9 @@ LookupService::LookupService(LibraryFrame &frame, QWidget *parent)
     }
 }
 
-void LookupService::serve(HeaderBoxPanel &panel)
+void LookupService::serve(HeaderBoxPanel& panel)
 {
-    panel.lookup = [this](int, const HeaderLookup &ask, QString &code, QString &name) {
+    panel.lookup = [this](int, const HeaderLookup& ask, QString& code, QString& name) {
         const LookupResult r = show(ask.helpType, ask.helpCode, ask.text);
         code = r.code;
         name = r.name;
@@ -813,7 +807,7 @@ void LookupService::serve(HeaderBoxPanel &panel)
     };
 }
 
-LookupResult LookupService::show(int kind, const QString &helpCode, const QString &seed)
+LookupResult LookupService::show(int kind, const QString& helpCode, const QString& seed)
 {
     m_handOver.seed = seed;
     m_handOver.code.clear();
@@ -844,7 +838,7 @@ LookupResult LookupService::show(int kind, const QString &helpCode, const QStrin
     return result;
 }
 
-LookupRequest LookupService::codeRequest(const QString &helpCode, const QString &seed)
+LookupRequest LookupService::codeRequest(const QString& helpCode, const QString& seed)
 {
     LookupRequest request;
     request.helpCode = helpCode.trimmed();
@@ -857,7 +851,7 @@ LookupRequest LookupService::codeRequest(const QString &helpCode, const QString 
     return request;
 }
 
-LookupResult LookupService::showMarked(const QString &helpCode, const QString &seed, const QString &markKey)
+LookupResult LookupService::showMarked(const QString& helpCode, const QString& seed, const QString& markKey)
 {
     m_handOver.seed = seed;
     m_handOver.code.clear();
@@ -870,7 +864,7 @@ LookupResult LookupService::showMarked(const QString &helpCode, const QString &s
     return result;
 }
 
-LookupResult LookupService::codeLookup(const LookupRequest &request)
+LookupResult LookupService::codeLookup(const LookupRequest& request)
 {
     XT_TybmczFrm frm(m_conn, m_profile, m_context, request, m_parent);
     QString why;
@@ -884,4 +878,4 @@ LookupResult LookupService::codeLookup(const LookupRequest &request)
     return frm.result();
 }
 
-} // namespace qorv
+}   // namespace qorv

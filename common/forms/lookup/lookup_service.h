@@ -49,51 +49,51 @@ class RecordSet;
 // What differs between the libraries' builds of the lookups.
 struct LookupProfile
 {
-    QString messageTitle;                      // caption of the library's message boxes
-    bool buttons = true;                       // "确定", "取消", "下一个"
-    bool toolbar = false;                      // "qd" "bj" "cx" "sx" "tc"
-    bool showAllBox = false;                   // "显示所有组合"
-    bool blurBox = true;                       // "模糊定位"
-    bool headerSorts = true;                   // a header click sorts (else only makes the column current)
-    bool applyOverride = true;                 // queryOverride is used (always emptied)
-    bool materialExtra = false;                // "007" column for "KF_MaterialHelpEndQu"
-    bool namePrefixOnly = false;               // names match only as prefixes
+    QString messageTitle;          // caption of the library's message boxes
+    bool buttons = true;           // "确定", "取消", "下一个"
+    bool toolbar = false;          // "qd" "bj" "cx" "sx" "tc"
+    bool showAllBox = false;       // "显示所有组合"
+    bool blurBox = true;           // "模糊定位"
+    bool headerSorts = true;       // a header click sorts (else only makes the column current)
+    bool applyOverride = true;     // queryOverride is used (always emptied)
+    bool materialExtra = false;    // "007" column for "KF_MaterialHelpEndQu"
+    bool namePrefixOnly = false;   // names match only as prefixes
     QString prompt = QStringLiteral("请输入编码或名称:");
     QString loadError = QStringLiteral("此字段编码参照调入时出现错误!");
-    QString comboBlank = QStringLiteral(" ");  // first item of a list with blankFirst 1
+    QString comboBlank = QStringLiteral(" ");         // first item of a list with blankFirst 1
     QString conditionMarker = QStringLiteral("!#");   // marker of the condition value in a stored query
-    bool hasCalendar = true;                   // without: kind 1 raises an error
-    bool quietErrors = false;                  // errors while a window opens end the call quietly
+    bool hasCalendar = true;                          // without: kind 1 raises an error
+    bool quietErrors = false;                         // errors while a window opens end the call quietly
     CalendarOptions calendar = CalendarOptions::forBuild(CalendarBuild::BaseData);
-    QString helpFile;                          // the library's help file (F1)
-    QSize clientTwips{8415, 9015};             // the window's client area
-    bool missingKeyColumnIsFirst = false;      // a code or name key without a column: column 0
+    QString helpFile;                       // the library's help file (F1)
+    QSize clientTwips {8415, 9015};         // the window's client area
+    bool missingKeyColumnIsFirst = false;   // a code or name key without a column: column 0
 
     // The build of a library; message title and help file from its LibraryProfile.
     static LookupProfile forLibrary(Library library);
     // The build of the frame's library with the frame's help file.
-    static LookupProfile of(const LibraryFrame &frame);
+    static LookupProfile of(const LibraryFrame& frame);
 };
 
 // Values of the login the lookups read.
 struct LookupContext
 {
-    int rowLimit = 1000;      // RecCountOption: rows listed until "全部显示"
-    NumberFormats numbers;    // decimals of amount, quantity and price columns
+    int rowLimit = 1000;     // RecCountOption: rows listed until "全部显示"
+    NumberFormats numbers;   // decimals of amount, quantity and price columns
     QDate loginDate = QDate::currentDate();
-    QString operatorCode;     // bound in place of "$" in a stored query
+    QString operatorCode;   // bound in place of "$" in a stored query
 
     // The frame's login values.
-    static LookupContext of(const LibraryFrame &frame);
+    static LookupContext of(const LibraryFrame& frame);
 };
 
 // What one opening was handed.
 struct LookupRequest
 {
     QString helpCode;
-    QString seed;             // the text typed so far
-    QString condition;        // the "!#" value
-    QString queryOverride;    // replaces the definition's query when not blank
+    QString seed;            // the text typed so far
+    QString condition;       // the "!#" value
+    QString queryOverride;   // replaces the definition's query when not blank
     // A list of the window's own in place of the definition's query (a customer's goods): run
     // as it is, without a row limit, the seed playing no part in it; the definition gives the
     // layout, the columns handed back and the caption. Its columns fill the grid by position.
@@ -109,10 +109,10 @@ struct LookupResult
     QString code;
     QString name;
     QString extra;
-    bool extraSet = false;    // extra was written (the material lookup only)
+    bool extraSet = false;   // extra was written (the material lookup only)
     // With a mark column: the names of the marked rows in grid order; code is the last one's
     // code and name the names joined by "/".
-    QStringList names{};
+    QStringList names {};
     bool chosen() const { return !code.isEmpty(); }
 };
 
@@ -123,24 +123,24 @@ struct LookupResult
 // is given, "$" the operator code as a text value (as in the boxes' check
 // queries; a lookup that lists only what the operator may see). The query's
 // text is never given a typed value.
-BoundQuery bindLookupQuery(const QString &storedSql, const QString &seed, const QString &condition,
-                           const QString &conditionMarker = QStringLiteral("!#"),
-                           const std::optional<QString> &operatorCode = std::nullopt);
+BoundQuery bindLookupQuery(const QString& storedSql, const QString& seed, const QString& condition,
+                           const QString& conditionMarker = QStringLiteral("!#"),
+                           const std::optional<QString>& operatorCode = std::nullopt);
 
 // The listed query as the window runs it on `conn` with `rowLimit` rows at most (none: 0 or
 // less), finding the rows bindLookupQuery's finds. On SQLite, when the typed text starts so many
 // codes or names that the first rows in the list's order lie close together, its patterns are
 // bound as expressions no index serves, so that the engine reads the list in its order and stops
 // at the limit instead of taking every match from the indexes and ordering them.
-BoundQuery listLookupQuery(Connection &conn, const QString &storedSql, const QString &seed, const QString &condition,
-                           int rowLimit, const QString &conditionMarker = QStringLiteral("!#"),
-                           const std::optional<QString> &operatorCode = std::nullopt);
+BoundQuery listLookupQuery(Connection& conn, const QString& storedSql, const QString& seed, const QString& condition,
+                           int rowLimit, const QString& conditionMarker = QStringLiteral("!#"),
+                           const std::optional<QString>& operatorCode = std::nullopt);
 
 // The "cx" narrowing of a listed lookup query: the query whole as a subquery "q", each of
 // `words` (its "%" and "_" characters like any other) standing anywhere (without regard to
 // case) in one of `fields`, its columns, which must be plain names; the words bound as values
 // after the query's own. Without words or fields the query as it is.
-BoundQuery narrowLookupQuery(const BoundQuery &listed, const QStringList &fields, const QStringList &words);
+BoundQuery narrowLookupQuery(const BoundQuery& listed, const QStringList& fields, const QStringList& words);
 // The same narrowing for `conn`, finding the same rows. On SQLite, when the fields are columns
 // of the one table the query reads and that table has its text indexes (platform/db/text_index.h),
 // the words of three characters or more are also looked for in the trigram index and shorter
@@ -149,21 +149,21 @@ BoundQuery narrowLookupQuery(const BoundQuery &listed, const QStringList &fields
 // in its order reaches its row limit sooner. On PostgreSQL the trigram indexes serve the LIKEs
 // of longer words; for a word of one or two characters the fields must also hold its grams,
 // which the gram indexes serve, when their statistics say few rows of the table do.
-BoundQuery narrowLookupQuery(Connection &conn, const BoundQuery &listed, const QStringList &fields,
-                             const QStringList &words);
+BoundQuery narrowLookupQuery(Connection& conn, const BoundQuery& listed, const QStringList& fields,
+                             const QStringList& words);
 
 // The code lookup window ("通用编码参照表" until its definition names it).
 class XT_TybmczFrm : public QDialog
 {
     Q_OBJECT
 public:
-    XT_TybmczFrm(Connection &conn, const LookupProfile &profile, const LookupContext &context,
-                 const LookupRequest &request, QWidget *parent = nullptr);
+    XT_TybmczFrm(Connection& conn, const LookupProfile& profile, const LookupContext& context,
+                 const LookupRequest& request, QWidget* parent = nullptr);
     ~XT_TybmczFrm() override;
 
     // Reads the definition and the layout and fills the list. False (with
     // the reason) on any error: the caller shows the load error.
-    bool load(QString *why = nullptr);
+    bool load(QString* why = nullptr);
     // Fills the list from the current query (the row limit unless "全部显示").
     void FillLookupGrid();
     // Places the cursor on the first row from `startRow` whose code, name or
@@ -182,39 +182,39 @@ public:
     // the search text (without regard to case), the words bound as values.
     void narrowBySearchText();
 
-    const LookupResult &result() const { return m_result; }
-    const LookupLayout &layout() const { return m_layout; }
+    const LookupResult& result() const { return m_result; }
+    const LookupLayout& layout() const { return m_layout; }
     bool showAll() const { return m_showAll; }
     QString currentQuery() const { return m_currentQuery; }
 
-    QLabel *Label1() const { return m_label; }
-    QLineEdit *CodeText() const { return m_codeText; }
-    QCheckBox *Chk_Blur() const { return m_blur; }
-    QCheckBox *Chk_All() const { return m_all; }
-    QPushButton *Command1() const { return m_ok; }
-    QPushButton *Command2() const { return m_cancel; }
-    QPushButton *Command5() const { return m_next; }
-    Grid *CzxsGrid() const { return m_grid; }
-    QToolBar *Toolbar1() const { return m_toolbar; }
-    QAction *toolbarAction(const QString &key) const;
+    QLabel* Label1() const { return m_label; }
+    QLineEdit* CodeText() const { return m_codeText; }
+    QCheckBox* Chk_Blur() const { return m_blur; }
+    QCheckBox* Chk_All() const { return m_all; }
+    QPushButton* Command1() const { return m_ok; }
+    QPushButton* Command2() const { return m_cancel; }
+    QPushButton* Command5() const { return m_next; }
+    Grid* CzxsGrid() const { return m_grid; }
+    QToolBar* Toolbar1() const { return m_toolbar; }
+    QAction* toolbarAction(const QString& key) const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void onToolbar(const QString &key);
+    void onToolbar(const QString& key);
     void onGridClick();
     // Hands back the marked rows and closes; none marked: the message, the window stays open.
     void chooseMarkedRows();
     // Refills the list without painting in between; a failed fill shows the load error.
     void refillShowingLoadError();
-    void putRecords(const RecordSet &rs);
+    void putRecords(const RecordSet& rs);
     // The column of the definition's code or name key.
-    int keyColumn(const QString &key) const;
-    void putRecordsByPosition(const RecordSet &rs);
+    int keyColumn(const QString& key) const;
+    void putRecordsByPosition(const RecordSet& rs);
     BoundQuery listQuery(int rowLimit) const;
 
-    Connection &m_conn;
+    Connection& m_conn;
     LookupProfile m_profile;
     LookupContext m_context;
     LookupRequest m_request;
@@ -227,28 +227,28 @@ private:
     bool m_loaded = false;
     QStringList m_narrowWords;   // the "cx" words in force
 
-    QLabel *m_label;
-    QLineEdit *m_codeText;
-    QCheckBox *m_blur;
-    QCheckBox *m_all;
-    QPushButton *m_next;
-    QPushButton *m_ok;
-    QPushButton *m_cancel;
-    Grid *m_grid;
-    QToolBar *m_toolbar;
+    QLabel* m_label;
+    QLineEdit* m_codeText;
+    QCheckBox* m_blur;
+    QCheckBox* m_all;
+    QPushButton* m_next;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+    Grid* m_grid;
+    QToolBar* m_toolbar;
 };
 
 class LookupService
 {
 public:
-    LookupService(Connection &conn, HandOver &handOver, LookupProfile profile, LookupContext context,
-                  QWidget *parent = nullptr);
+    LookupService(Connection& conn, HandOver& handOver, LookupProfile profile, LookupContext context,
+                  QWidget* parent = nullptr);
     // The lookups of a library's form: the frame's current connection (kept
     // open for the service's life), its hand-over values, its library's build
     // with its help file, its login's row limit, number formats and date, and
     // its own window for kind 2. Throws DbError when the frame has no
     // connection.
-    explicit LookupService(LibraryFrame &frame, QWidget *parent = nullptr);
+    explicit LookupService(LibraryFrame& frame, QWidget* parent = nullptr);
 
     // Opens the lookup of `kind`: 0 the code lookup on definition `helpCode`
     // (trimmed), 1 the calendar (the result's code is "yyyy-mm-dd"), 2 the
@@ -256,49 +256,49 @@ public:
     // kind nothing. The HandOver's seed takes `seed`, its code, name (and for
     // the material lookup extra) take the result; condition and queryOverride
     // are taken from it, and queryOverride is emptied.
-    LookupResult show(int kind, const QString &helpCode, const QString &seed);
+    LookupResult show(int kind, const QString& helpCode, const QString& seed);
     // The same, for forms that read the HandOver afterwards.
-    void ShowHelpForm(int kind, const QString &helpCode, const QString &initialText)
+    void ShowHelpForm(int kind, const QString& helpCode, const QString& initialText)
     {
         show(kind, helpCode, initialText);
     }
     // The code lookup on `helpCode` picking several rows by the mark column `markKey` (see
     // LookupRequest::markColumn); the HandOver as show() leaves it.
-    LookupResult showMarked(const QString &helpCode, const QString &seed, const QString &markKey);
+    LookupResult showMarked(const QString& helpCode, const QString& seed, const QString& markKey);
 
     // Makes the panel's boxes open their lookups here (F2, the lookup
     // button): kind, help code and trimmed text of the box; the chosen code
     // and name go into the box. The service must outlive the panel's use.
-    void serve(HeaderBoxPanel &panel);
+    void serve(HeaderBoxPanel& panel);
 
     // The library's own window for kind 2 (the work-order query of the
     // warehouse and business libraries).
-    using OwnWindow = std::function<LookupResult(const QString &seed, HandOver &handOver)>;
+    using OwnWindow = std::function<LookupResult(const QString& seed, HandOver& handOver)>;
     void setOwnWindow(OwnWindow window) { m_ownWindow = std::move(window); }
 
     // While set, a handed query override is dropped instead of used (the
     // warehouse library's work-order dialog).
     void setIgnoreOverride(bool on) { m_ignoreOverride = on; }
 
-    const LookupProfile &profile() const { return m_profile; }
-    const LookupContext &context() const { return m_context; }
-    Connection &connection() const { return m_conn; }
-    HandOver &handOver() const { return m_handOver; }
-    QWidget *parentWidget() const { return m_parent; }
+    const LookupProfile& profile() const { return m_profile; }
+    const LookupContext& context() const { return m_context; }
+    Connection& connection() const { return m_conn; }
+    HandOver& handOver() const { return m_handOver; }
+    QWidget* parentWidget() const { return m_parent; }
 
 private:
     // The request of a code lookup from the HandOver (its query override used once).
-    LookupRequest codeRequest(const QString &helpCode, const QString &seed);
-    LookupResult codeLookup(const LookupRequest &request);
+    LookupRequest codeRequest(const QString& helpCode, const QString& seed);
+    LookupResult codeLookup(const LookupRequest& request);
 
     std::shared_ptr<Connection> m_keptConnection;   // the frame's connection, kept open
-    Connection &m_conn;
-    HandOver &m_handOver;
+    Connection& m_conn;
+    HandOver& m_handOver;
     LookupProfile m_profile;
     LookupContext m_context;
-    QWidget *m_parent;
+    QWidget* m_parent;
     OwnWindow m_ownWindow;
     bool m_ignoreOverride = false;
 };
 
-} // namespace qorv
+}   // namespace qorv

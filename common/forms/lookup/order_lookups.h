@@ -16,14 +16,14 @@ namespace qorv {
 class Connection;
 
 // The unit price (ysdj) of the work order `scdh` (trimmed); 0 when there is none or it is empty.
-double GetOrderUnitPrice(Connection &conn, const QString &scdh);
+double GetOrderUnitPrice(Connection& conn, const QString& scdh);
 // The warehouse code (whcode, trimmed) of the work order `scdh` (trimmed); "" when there is none.
-QString GetOrderWarehouse(Connection &conn, const QString &scdh);
+QString GetOrderWarehouse(Connection& conn, const QString& scdh);
 // The code of the product class (a material class under "02") named `name` as typed; "" when none.
-QString FindMaterialSortCode(Connection &conn, const QString &name);
+QString FindMaterialSortCode(Connection& conn, const QString& name);
 // The code of the customer named `name` (trimmed); "" when none.
-QString FindCustomerCode(Connection &conn, const QString &name);
+QString FindCustomerCode(Connection& conn, const QString& name);
 // The code of the unit named `name` (trimmed); "" when none.
-QString FindUnitCode(Connection &conn, const QString &name);
+QString FindUnitCode(Connection& conn, const QString& name);
 
-} // namespace qorv
+}   // namespace qorv

@@ -12,20 +12,17 @@ namespace qorv {
 
 namespace {
 
-void setError(QString *error, const QString &text)
+void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
 }
 
-QByteArray bytesOf(const QVariant &value)
-{
-    return value.isNull() ? QByteArray() : value.toByteArray();
-}
+QByteArray bytesOf(const QVariant& value) { return value.isNull() ? QByteArray() : value.toByteArray(); }
 
-} // namespace
+}   // namespace
 
-bool FieldToFile(const QVariant &value, const QString &path, QString *error)
+bool FieldToFile(const QVariant& value, const QString& path, QString* error)
 {
     if (value.isNull() || !value.isValid()) {
         setError(error, QStringLiteral("the field is null"));
@@ -44,7 +41,7 @@ bool FieldToFile(const QVariant &value, const QString &path, QString *error)
     return true;
 }
 
-bool FieldToPicture(const QVariant &value, QImage &picture, QString *error)
+bool FieldToPicture(const QVariant& value, QImage& picture, QString* error)
 {
     const QByteArray bytes = bytesOf(value);
     if (bytes.isEmpty()) {
@@ -60,7 +57,7 @@ bool FieldToPicture(const QVariant &value, QImage &picture, QString *error)
     return true;
 }
 
-bool FieldToPicture(const QVariant &value, QLabel *label, QString *error)
+bool FieldToPicture(const QVariant& value, QLabel* label, QString* error)
 {
     QImage img;
     if (!label || !FieldToPicture(value, img, error))
@@ -69,7 +66,7 @@ bool FieldToPicture(const QVariant &value, QLabel *label, QString *error)
     return true;
 }
 
-bool PictureToField(const QImage &picture, QVariant &value, QString *error, const char *format)
+bool PictureToField(const QImage& picture, QVariant& value, QString* error, const char* format)
 {
     if (picture.isNull()) {
         value = QVariant(QByteArray("", 0));
@@ -86,13 +83,13 @@ bool PictureToField(const QImage &picture, QVariant &value, QString *error, cons
     return true;
 }
 
-bool storePicture(Connection &conn, const QString &table, const QString &column, const QString &where,
-                  const QVariantList &params, const QImage &picture, QString *error)
+bool storePicture(Connection& conn, const QString& table, const QString& column, const QString& where,
+                  const QVariantList& params, const QImage& picture, QString* error)
 {
     QVariant value;
     if (!PictureToField(picture, value, error))
         return false;
-    QVariantList all{value};
+    QVariantList all {value};
     all += params;
     const auto failed = conn.tryExec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, column, where), all);
     if (failed) {
@@ -102,4 +99,4 @@ bool storePicture(Connection &conn, const QString &table, const QString &column,
     return true;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -25,27 +25,26 @@ class Connection;
 
 // Writes a binary value to a file, replacing a file that is there. False
 // (with a reason) for a null value or a file that cannot be written.
-bool FieldToFile(const QVariant &value, const QString &path, QString *error = nullptr);
+bool FieldToFile(const QVariant& value, const QString& path, QString* error = nullptr);
 
 // Reads a picture from a binary value (any format Qt reads: BMP, PNG, JPEG,
 // GIF, ICO ...). False when the value is null or empty (nothing to show:
 // `picture` is left as it was) or when the bytes are no picture (`error`
 // says so).
-bool FieldToPicture(const QVariant &value, QImage &picture, QString *error = nullptr);
+bool FieldToPicture(const QVariant& value, QImage& picture, QString* error = nullptr);
 // The same into a label; the label keeps its picture on false.
-bool FieldToPicture(const QVariant &value, QLabel *label, QString *error = nullptr);
+bool FieldToPicture(const QVariant& value, QLabel* label, QString* error = nullptr);
 
 // The value to store for a picture: its bytes in `format` (PNG, lossless, by
 // default); for a null picture an empty value (zero bytes, not null). False
 // when the picture cannot be encoded.
-bool PictureToField(const QImage &picture, QVariant &value, QString *error = nullptr,
-                    const char *format = "PNG");
+bool PictureToField(const QImage& picture, QVariant& value, QString* error = nullptr, const char* format = "PNG");
 
 // Stores a picture into `column` of the rows of `table` that `where` selects
 // (a condition with "?" placeholders for `params`). Table, column and
 // condition are the program's own texts; values only as parameters. False
 // with a reason when encoding or the update fails.
-bool storePicture(Connection &conn, const QString &table, const QString &column, const QString &where,
-                  const QVariantList &params, const QImage &picture, QString *error = nullptr);
+bool storePicture(Connection& conn, const QString& table, const QString& column, const QString& where,
+                  const QVariantList& params, const QImage& picture, QString* error = nullptr);
 
-} // namespace qorv
+}   // namespace qorv

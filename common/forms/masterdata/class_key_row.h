@@ -18,7 +18,7 @@ struct BaseSortSetSettings
     QString ReportTitle;
     QString TextGroupCode;
     QString GridCode;
-    QString CodSchemeIndex; // coding scheme (Gy_CodeScheme item) the class codes follow
+    QString CodSchemeIndex;   // coding scheme (Gy_CodeScheme item) the class codes follow
     QString Str_RightEdit;
     QString str_TableName;
     QString str_SortCode;   // class code column
@@ -27,4 +27,4 @@ struct BaseSortSetSettings
     QString caption;
 };
 
-} // namespace qorv
+}   // namespace qorv

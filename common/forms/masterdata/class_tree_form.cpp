@@ -22,7 +22,7 @@ namespace {
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 
-} // namespace
+}   // namespace
 
 bool isPlainIdentifier(const QString& name)
 {
@@ -237,10 +237,7 @@ bool ClassTreeForm::checkCode(const QString& text)
     return true;
 }
 
-bool ClassTreeForm::fixedCode(const QString& code) const
-{
-    return c_.fixedCodes.contains(code.trimmed());
-}
+bool ClassTreeForm::fixedCode(const QString& code) const { return c_.fixedCodes.contains(code.trimmed()); }
 
 bool ClassTreeForm::checkOwnControls()
 {
@@ -276,8 +273,8 @@ void ClassTreeForm::writeMore(bool adding, const QString& code)
             return;
         // The parent has a child now; a parent that another user deleted
         // meanwhile is not there to take it.
-        const int changed = db().exec(QStringLiteral("UPDATE %1 SET EndFlag = 0 WHERE %2 = ?").arg(c_.table, c_.codeColumn),
-                                      {pendingParent_});
+        const int changed = db().exec(
+            QStringLiteral("UPDATE %1 SET EndFlag = 0 WHERE %2 = ?").arg(c_.table, c_.codeColumn), {pendingParent_});
         if (changed == 0)
             throw DbError(DbError::Other, noParentText());
         return;
@@ -292,7 +289,8 @@ void ClassTreeForm::writeMore(bool adding, const QString& code)
 
 void ClassTreeForm::afterAdd(const QString& code)
 {
-    QTreeWidgetItem* parent = pendingLevel_ <= 1 || pendingParent_.isEmpty() ? tree_.root() : tree_.codeNode(pendingParent_);
+    QTreeWidgetItem* parent =
+        pendingLevel_ <= 1 || pendingParent_.isEmpty() ? tree_.root() : tree_.codeNode(pendingParent_);
     QTreeWidgetItem* n = nullptr;
     if (parent) {
         n = tree_.addNode(parent, code, card.text(1), QStringLiteral("C"));
@@ -343,14 +341,13 @@ void ClassTreeForm::deleteMore(const QString& code)
     // The parent by the scheme becomes a leaf again with its last child.
     const CodeCheck level = PlaceOfCode(code, scheme_);
     if (level.ok && level.level > 1
-        && db().query(QStringLiteral("SELECT 1 FROM %1 WHERE ParentCode = ?").arg(c_.table), {level.parent}, 1).isEmpty())
-        db().exec(QStringLiteral("UPDATE %1 SET EndFlag = 1 WHERE %2 = ?").arg(c_.table, c_.codeColumn), {level.parent});
+        && db().query(QStringLiteral("SELECT 1 FROM %1 WHERE ParentCode = ?").arg(c_.table), {level.parent}, 1)
+               .isEmpty())
+        db().exec(QStringLiteral("UPDATE %1 SET EndFlag = 1 WHERE %2 = ?").arg(c_.table, c_.codeColumn),
+                  {level.parent});
     LoadTree();
 }
 
-void ClassTreeForm::afterDelete(const QString&)
-{
-    LoadList();
-}
+void ClassTreeForm::afterDelete(const QString&) { LoadList(); }
 
-} // namespace qorv
+}   // namespace qorv

@@ -46,16 +46,16 @@ namespace qorv {
 
 struct ClassTreeSettings
 {
-    QString reportCode;          // page setup of the list print; empty: gridCode
-    QString reportTitle;         // print title and caption
-    QString textGroupCode;       // the two boxes (Xt_text_input)
-    QString gridCode;            // the list (xt_grid): "001" code, "002" name, "003" level, "004" end flag
-    QString codeSchemeIndex;     // the Gy_CodeScheme item the codes follow
+    QString reportCode;        // page setup of the list print; empty: gridCode
+    QString reportTitle;       // print title and caption
+    QString textGroupCode;     // the two boxes (Xt_text_input)
+    QString gridCode;          // the list (xt_grid): "001" code, "002" name, "003" level, "004" end flag
+    QString codeSchemeIndex;   // the Gy_CodeScheme item the codes follow
     QString editRightKey;
-    QString table;               // fixed by the library, never typed
+    QString table;   // fixed by the library, never typed
     QString codeColumn;
     QString nameColumn;
-    QString label;               // subject word: root node, captions, messages
+    QString label;   // subject word: root node, captions, messages
     // Two classes may share a name when false.
     bool uniqueNames = true;
     // Classes that can be neither changed nor deleted, and the two refusals.
@@ -157,4 +157,4 @@ bool isPlainIdentifier(const QString& name);
 // table and columns, subject word), without any library's rules.
 ClassTreeSettings keyRowSettings(const BaseSortSetSettings& b);
 
-} // namespace qorv
+}   // namespace qorv

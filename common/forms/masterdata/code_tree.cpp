@@ -23,12 +23,9 @@ QIcon pictureIcon(const QString& picture)
     return st->standardIcon(QStyle::SP_FileIcon);
 }
 
-} // namespace
+}   // namespace
 
-QTreeWidgetItem* CodeTree::root() const
-{
-    return nodes_.value(QStringLiteral("T"));
-}
+QTreeWidgetItem* CodeTree::root() const { return nodes_.value(QStringLiteral("T")); }
 
 void CodeTree::clear()
 {
@@ -45,10 +42,7 @@ QString CodeTree::nodeText(const QString& code, const QString& name)
     return QLatin1Char('(') + code.trimmed() + QLatin1Char(')') + name.trimmed();
 }
 
-QString CodeTree::key(QTreeWidgetItem* item)
-{
-    return item ? item->data(0, KeyRole).toString() : QString();
-}
+QString CodeTree::key(QTreeWidgetItem* item) { return item ? item->data(0, KeyRole).toString() : QString(); }
 
 QTreeWidgetItem* CodeTree::addNode(QTreeWidgetItem* parent, const QString& code, const QString& name,
                                    const QString& picture)
@@ -73,11 +67,13 @@ void CodeTree::load(Connection& conn, const CodeTreeTable& source,
     // Each row with the number of its children, parents before children (a
     // child's code begins with its parent's). The names are the caller's
     // own, never typed.
-    const QString extra = source.extraColumn.isEmpty() ? QString() : QStringLiteral(", a.%1 AS Extra").arg(source.extraColumn);
-    const RecordSet rs = conn.query(QStringLiteral("SELECT a.%2 AS NodeCode, a.%3 AS NodeName, a.ParentCode, "
-                                                   "(SELECT COUNT(*) FROM %1 c WHERE c.ParentCode = a.%2) AS Children%4 "
-                                                   "FROM %1 a ORDER BY a.%2")
-                                        .arg(source.table, source.codeColumn, source.nameColumn, extra));
+    const QString extra =
+        source.extraColumn.isEmpty() ? QString() : QStringLiteral(", a.%1 AS Extra").arg(source.extraColumn);
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT a.%2 AS NodeCode, a.%3 AS NodeName, a.ParentCode, "
+                                  "(SELECT COUNT(*) FROM %1 c WHERE c.ParentCode = a.%2) AS Children%4 "
+                                  "FROM %1 a ORDER BY a.%2")
+                       .arg(source.table, source.codeColumn, source.nameColumn, extra));
     for (const Row r : rs) {
         const QString code = r.string("NodeCode").trimmed();
         const QString parentCode = r.string("ParentCode").trimmed();
@@ -85,10 +81,12 @@ void CodeTree::load(Connection& conn, const CodeTreeTable& source,
         if (!parent && source.orphansUnderRoot)
             parent = root();
         if (!parent)
-            throw DbError(DbError::Other,
-                          QStringLiteral("%1 %2: the parent %3 is not an earlier row").arg(source.table, code, parentCode));
+            throw DbError(
+                DbError::Other,
+                QStringLiteral("%1 %2: the parent %3 is not an earlier row").arg(source.table, code, parentCode));
         const bool branch = source.childPictures && r.toInt("Children") > 0;
-        QTreeWidgetItem* n = addNode(parent, code, r.string("NodeName"), branch ? QStringLiteral("Cl") : QStringLiteral("C"));
+        QTreeWidgetItem* n =
+            addNode(parent, code, r.string("NodeName"), branch ? QStringLiteral("Cl") : QStringLiteral("C"));
         if (each)
             each(n, r);
     }
@@ -102,10 +100,7 @@ void CodeTree::setPicture(QTreeWidgetItem* item, const QString& picture)
     item->setIcon(0, pictureIcon(picture));
 }
 
-QString CodeTree::picture(QTreeWidgetItem* item)
-{
-    return item ? item->data(0, PictureRole).toString() : QString();
-}
+QString CodeTree::picture(QTreeWidgetItem* item) { return item ? item->data(0, PictureRole).toString() : QString(); }
 
 void CodeTree::followExpansion(QTreeWidget* view, const QString& opened)
 {
@@ -119,4 +114,4 @@ void CodeTree::followExpansion(QTreeWidget* view, const QString& opened)
     });
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -36,8 +36,7 @@ struct CodeTreeTable
 {
     CodeTreeTable(QString table, QString codeColumn, QString nameColumn)
         : table(std::move(table)), codeColumn(std::move(codeColumn)), nameColumn(std::move(nameColumn))
-    {
-    }
+    { }
 
     QString table;
     QString codeColumn;
@@ -57,7 +56,7 @@ public:
     static constexpr int KeyRole = Qt::UserRole;
     static constexpr int PictureRole = Qt::UserRole + 1;
 
-    CodeTree(QTreeWidget* view, QString rootText) : view_(view), rootText_(std::move(rootText)) {}
+    CodeTree(QTreeWidget* view, QString rootText) : view_(view), rootText_(std::move(rootText)) { }
 
     QTreeWidgetItem* root() const;
     QTreeWidgetItem* node(const QString& key) const { return nodes_.value(key); }
@@ -91,4 +90,4 @@ private:
     QHash<QString, QTreeWidgetItem*> nodes_;
 };
 
-} // namespace qorv
+}   // namespace qorv

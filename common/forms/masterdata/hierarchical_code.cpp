@@ -58,7 +58,7 @@ int limit(const QVariant& v)
     const double d = v.toString().trimmed().toDouble(&ok);
     return ok ? int(d) : 0;
 }
-} // namespace
+}   // namespace
 
 QString CheckCodeScheme(const QString& scheme, const QVariant& maxLevel, const QVariant& maxLength)
 {
@@ -75,7 +75,8 @@ QString CheckCodeScheme(const QString& scheme, const QVariant& maxLevel, const Q
 
 std::optional<QString> ReadCodeScheme(Connection& conn, const QString& kind)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT codescheme FROM Gy_CodeScheme WHERE UPPER(ItemCode) = UPPER(?)"), {kind});
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT codescheme FROM Gy_CodeScheme WHERE UPPER(ItemCode) = UPPER(?)"), {kind});
     if (rs.isEmpty())
         return std::nullopt;
     return rs.first().string("codescheme").trimmed();
@@ -89,4 +90,4 @@ QString schemeStars(const QString& scheme)
     return out.trimmed();
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -25,16 +25,16 @@ class Connection;
 struct CodeCheck
 {
     bool ok = false;
-    int level = 0;          // 1 for a first-level code
-    QString parent;         // empty for a first-level code
-    QString message;        // why the code was refused
+    int level = 0;     // 1 for a first-level code
+    QString parent;    // empty for a first-level code
+    QString message;   // why the code was refused
 };
 
 // Message texts of the rules.
-QString illegalCodeText();          // "非法编码方式!  "
-QString noParentText();             // "没有上级编码!  "
-QString tooManyLevelsText();        // "编码方案的级数不能大于最大级数!"
-QString tooLongSchemeText();        // "编码方案各级长度之和不能大于最大长度!"
+QString illegalCodeText();     // "非法编码方式!  "
+QString noParentText();        // "没有上级编码!  "
+QString tooManyLevelsText();   // "编码方案的级数不能大于最大级数!"
+QString tooLongSchemeText();   // "编码方案各级长度之和不能大于最大长度!"
 
 // The level lengths of a scheme (trimmed first).
 QVector<int> schemeLevels(const QString& scheme);
@@ -65,4 +65,4 @@ std::optional<QString> ReadCodeScheme(Connection& conn, const QString& kind);
 // The scheme drawn as stars, one group per level: "223" → "** ** ***".
 QString schemeStars(const QString& scheme);
 
-} // namespace qorv
+}   // namespace qorv

@@ -28,10 +28,7 @@ namespace {
 const QString kSaveError = QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!");
 
 // Twips to pixels at 15 twips a pixel.
-int px(int twips)
-{
-    return twips / 15;
-}
+int px(int twips) { return twips / 15; }
 
 // The number a box holds: for a count a whole number above 0, for a size a
 // number above 0; nothing when the text is neither.
@@ -46,7 +43,7 @@ std::optional<double> positiveNumber(const QString& text, ListBoxField::Kind kin
     return v;
 }
 
-} // namespace
+}   // namespace
 
 ListBoxesForm::ListBoxesForm(LibraryFrame& frame, ListBoxesSettings settings, QWidget* parent)
     : QDialog(parent), frame_(frame), s_(std::move(settings)), conn_(frame.sharedConnection())
@@ -85,10 +82,10 @@ ListBoxesForm::ListBoxesForm(LibraryFrame& frame, ListBoxesSettings settings, QW
     }
     // Tab order: the boxes, then save, new, delete; the list last.
     QWidget* previous = nullptr;
-    for (QWidget* w : {static_cast<QWidget*>(LrText.value(0)), static_cast<QWidget*>(LrText.value(1)),
-                       static_cast<QWidget*>(LrText.value(2)), static_cast<QWidget*>(Command3[2]),
-                       static_cast<QWidget*>(Command3[0]), static_cast<QWidget*>(Command3[1]),
-                       static_cast<QWidget*>(List1)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(LrText.value(0)), static_cast<QWidget*>(LrText.value(1)),
+          static_cast<QWidget*>(LrText.value(2)), static_cast<QWidget*>(Command3[2]),
+          static_cast<QWidget*>(Command3[0]), static_cast<QWidget*>(Command3[1]), static_cast<QWidget*>(List1)}) {
         if (!w)
             continue;
         if (previous)
@@ -126,10 +123,7 @@ Connection& ListBoxesForm::db()
     return *conn_;
 }
 
-int ListBoxesForm::message(const QString& text, int icon, int kind)
-{
-    return frame_.ShowMsg(text, kind, icon, this);
-}
+int ListBoxesForm::message(const QString& text, int icon, int kind) { return frame_.ShowMsg(text, kind, icon, this); }
 
 void ListBoxesForm::showEvent(QShowEvent* event)
 {
@@ -152,8 +146,8 @@ bool ListBoxesForm::eventFilter(QObject* watched, QEvent* event)
         const int i = LrText.indexOf(qobject_cast<QLineEdit*>(watched));
         const auto* press = static_cast<QKeyEvent*>(event);
         // Keys that move the focus or delete forward are no typed characters.
-        static const int kPassing[] = {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Delete, Qt::Key_Escape, Qt::Key_Return,
-                                       Qt::Key_Enter};
+        static const int kPassing[] = {Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Delete,
+                                       Qt::Key_Escape, Qt::Key_Return,  Qt::Key_Enter};
         const bool passing = std::find(std::begin(kPassing), std::end(kPassing), press->key()) != std::end(kPassing);
         if (i >= 0 && !passing && s_.fields[i].kind != ListBoxField::Text && !s_.fields[i].freeTyping
             && press->text().size() == 1) {
@@ -284,9 +278,9 @@ bool ListBoxesForm::SaveEntry()
     };
 
     if (entryMode_ == 1) {
-        const int found = db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(s_.table, s_.nameColumn),
-                                      {name})
-                              .toInt();
+        const int found =
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(s_.table, s_.nameColumn), {name})
+                .toInt();
         if (found > 0) {
             message(s_.duplicateMessage, 1);
             focusBox(0);
@@ -389,4 +383,4 @@ void ListBoxesForm::DeleteEntry(const QString& selected)
     entryMode_ = 1;
 }
 
-} // namespace qorv
+}   // namespace qorv

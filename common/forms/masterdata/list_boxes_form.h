@@ -45,9 +45,8 @@ struct ListBoxField
     enum Kind { Text, Count, Size };
     ListBoxField(QString caption, QString column, Kind kind = Text, bool freeTyping = false)
         : caption(std::move(caption)), column(std::move(column)), kind(kind), freeTyping(freeTyping)
-    {
-    }
-    QString caption;       // the label's text without its colon, and the messages' subject
+    { }
+    QString caption;   // the label's text without its colon, and the messages' subject
     QString column;
     Kind kind = Text;
     bool freeTyping = false;
@@ -58,11 +57,11 @@ struct ListBoxesSettings
     QString caption;
     QString table;
     QString nameColumn;
-    QString orderColumn;          // the list's order (the table's identity)
-    QString systemFlagColumn;     // rows with 1 stay as they are; empty: none
+    QString orderColumn;        // the list's order (the table's identity)
+    QString systemFlagColumn;   // rows with 1 stay as they are; empty: none
     QString editRightKey;
-    QVector<ListBoxField> fields; // fields[0] is the name
-    QString duplicateMessage;     // a new name that exists, or a change to another row's name
+    QVector<ListBoxField> fields;   // fields[0] is the name
+    QString duplicateMessage;       // a new name that exists, or a change to another row's name
     QString selectMessage = QStringLiteral("请选择规格名称!");
     QString inUseMessage = QStringLiteral("该规格名称已被使用,不能删除!");
     QString renameInUseMessage;   // a change of a name others refer to
@@ -87,9 +86,9 @@ public:
 
     // --- operations of the window -------------------------------------------
     void RefreshNameList();
-    void SelectName(const QString& name);   // a click on a name of the list
-    void NewEntry();                        // "新增"
-    bool SaveEntry();                       // "保存"
+    void SelectName(const QString& name);        // a click on a name of the list
+    void NewEntry();                             // "新增"
+    bool SaveEntry();                            // "保存"
     void DeleteEntry(const QString& selected);   // "删除" with the list's selection
 
     // --- the window's controls ------------------------------------------------
@@ -118,4 +117,4 @@ private:
     bool shown_ = false;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -45,21 +45,16 @@ QString trimmedField(const Row& r, const QString& field)
     return r.value(field).toString().trimmed();
 }
 
-} // namespace
+}   // namespace
 
 MasterDataForm::MasterDataForm(LibraryFrame& frame, MasterDataSettings settings, QWidget* parent)
-    : QDialog(parent),
-      cardArea(new QWidget),
-      lookups(frame, this),
+    : QDialog(parent), cardArea(new QWidget), lookups(frame, this),
       card(frame, cardArea,
-           HeaderBoxForm{.placeBoxes = true,
-                         .enterLimit = settings.lastTabIndex,
-                         .checkOnLeave = settings.checkOnLeave,
-                         .caretAtEndOnFocus = settings.caretAtEndOnFocus}),
-      CzxsGrid(this),
-      printer(frame, settings.report(), this),
-      frame_(frame),
-      s_(std::move(settings)),
+           HeaderBoxForm {.placeBoxes = true,
+                          .enterLimit = settings.lastTabIndex,
+                          .checkOnLeave = settings.checkOnLeave,
+                          .caretAtEndOnFocus = settings.caretAtEndOnFocus}),
+      CzxsGrid(this), printer(frame, settings.report(), this), frame_(frame), s_(std::move(settings)),
       conn_(frame.sharedConnection())
 {
     if (s_.editRightKey.isEmpty())
@@ -98,15 +93,17 @@ void MasterDataForm::buildWindow()
                          {"yl", "预览", ""},
                          {"zj", "增加", "点击或按F5增加记录"}};
     if (s_.tabs)
-        keys << Key{"save", "保存", ""};
-    keys << Key{"xg", "修改", "点击或按F3修改记录"} << Key{"sc", "删除", "点击或按Ctrl+D删除当前记录"};
+        keys << Key {"save", "保存", ""};
+    keys << Key {"xg", "修改", "点击或按F3修改记录"} << Key {"sc", "删除", "点击或按Ctrl+D删除当前记录"};
     if (s_.tabs)
-        keys << Key{"lb", "列表", ""};
+        keys << Key {"lb", "列表", ""};
     if (s_.navigationKeys && s_.cardNavigation)
-        keys << Key{"first", "首张", ""} << Key{"prev", "上张", ""} << Key{"next", "下张", ""} << Key{"last", "末张", ""};
+        keys << Key {"first", "首张", ""} << Key {"prev", "上张", ""} << Key {"next", "下张", ""}
+             << Key {"last", "末张", ""};
     else if (s_.navigationKeys)
-        keys << Key{"first", "首条", ""} << Key{"prev", "上条", ""} << Key{"next", "下条", ""} << Key{"last", "末条", ""};
-    keys << Key{"sx", "刷新", ""} << Key{"bz", "帮助", "点击或按F1帮助"} << Key{"fh", "退出", "点击或按Ctrl+X退出"};
+        keys << Key {"first", "首条", ""} << Key {"prev", "上条", ""} << Key {"next", "下条", ""}
+             << Key {"last", "末条", ""};
+    keys << Key {"sx", "刷新", ""} << Key {"bz", "帮助", "点击或按F1帮助"} << Key {"fh", "退出", "点击或按Ctrl+X退出"};
     for (const Key& k : keys)
         addKey(QString::fromLatin1(k.key), QString::fromUtf8(k.caption), QString::fromUtf8(k.tip));
 
@@ -155,7 +152,7 @@ void MasterDataForm::buildWindow()
     cardPageLayout->addWidget(lblMsg);
     if (s_.tabs) {
         cardPageLayout->addStretch(1);
-        BcCommand->hide();      // the toolbar's "save" and "lb" take their place
+        BcCommand->hide();   // the toolbar's "save" and "lb" take their place
         QxCommand->hide();
     }
 
@@ -317,17 +314,11 @@ void MasterDataForm::guarded(const std::function<void()>& action)
     }
 }
 
-int MasterDataForm::message(const QString& text, int icon, int kind)
-{
-    return frame_.ShowMsg(text, kind, icon, this);
-}
+int MasterDataForm::message(const QString& text, int icon, int kind) { return frame_.ShowMsg(text, kind, icon, this); }
 
 // ------------------------------------------------------------------ list
 
-bool MasterDataForm::isDataRow(int row) const
-{
-    return row >= CzxsGrid.fixedRows() && row < CzxsGrid.rows();
-}
+bool MasterDataForm::isDataRow(int row) const { return row >= CzxsGrid.fixedRows() && row < CzxsGrid.rows(); }
 
 QString MasterDataForm::currentCode() const
 {
@@ -375,10 +366,7 @@ void MasterDataForm::LoadList()
                                 : QStringLiteral("共有记录: %1 条").arg(CzxsGrid.rows() - CzxsGrid.fixedRows()));
 }
 
-RecordSet MasterDataForm::listRecords()
-{
-    return db().query(s_.listSql);
-}
+RecordSet MasterDataForm::listRecords() { return db().query(s_.listSql); }
 
 void MasterDataForm::fillListRow(const Row& record, int row)
 {
@@ -446,11 +434,11 @@ void MasterDataForm::UpdateNavKeys()
     const int r = CzxsGrid.row();
     bool back = true, forward = true;
     if (n <= f + 1)
-        back = forward = false;          // no data row, or a single one
+        back = forward = false;   // no data row, or a single one
     else if (r == n - 1)
-        forward = false;                 // the last row
+        forward = false;   // the last row
     else if (r == f)
-        back = false;                    // the first data row
+        back = false;   // the first data row
     key(QStringLiteral("first"))->setEnabled(back);
     key(QStringLiteral("prev"))->setEnabled(back);
     key(QStringLiteral("next"))->setEnabled(forward);
@@ -523,7 +511,7 @@ void MasterDataForm::BeginModify()
     if (!allowed) {
         if (s_.modifyNeedsRight)
             return;
-        saveAllowed_ = false;          // read-only for the window's life
+        saveAllowed_ = false;   // read-only for the window's life
         BcCommand->setEnabled(false);
     }
     if (!isDataRow(CzxsGrid.row()))
@@ -569,12 +557,9 @@ void MasterDataForm::setBoxCaption(int box, const QString& text)
     l->move(std::max(0, card.box(box)->x() - l->width() - 4), l->y());
 }
 
-void MasterDataForm::prepareCard(int) {}
+void MasterDataForm::prepareCard(int) { }
 
-void MasterDataForm::showInUse(bool inUse)
-{
-    lblMsg->setVisible(inUse);
-}
+void MasterDataForm::showInUse(bool inUse) { lblMsg->setVisible(inUse); }
 
 bool MasterDataForm::FillCard(int mode)
 {
@@ -668,7 +653,7 @@ void MasterDataForm::writtenValues(bool adding, QVector<QPair<QString, QVariant>
 {
     for (const CardField& f : s_.cardFields) {
         if (f.box <= 1 || !card.hasBox(f.box))
-            continue;     // code and name are written by the form itself
+            continue;   // code and name are written by the form itself
         const QString column = f.column.isEmpty() ? f.field : f.column;
         if (column == QLatin1String("-"))
             continue;
@@ -678,7 +663,7 @@ void MasterDataForm::writtenValues(bool adding, QVector<QPair<QString, QVariant>
     Q_UNUSED(adding);
 }
 
-void MasterDataForm::writeMore(bool, const QString&) {}
+void MasterDataForm::writeMore(bool, const QString&) { }
 
 QString MasterDataForm::captionOfColumn(const QString& column) const
 {
@@ -702,12 +687,12 @@ namespace {
 bool codeTaken(Connection& conn, const QString& sql, const QString& code, const QString& other = {})
 {
     try {
-        return conn.scalar(sql, other.isNull() ? QVariantList{code} : QVariantList{code, other}).toInt() > 0;
+        return conn.scalar(sql, other.isNull() ? QVariantList {code} : QVariantList {code, other}).toInt() > 0;
     } catch (const DbError&) {
         return false;
     }
 }
-} // namespace
+}   // namespace
 
 bool MasterDataForm::SaveCard()
 {
@@ -854,17 +839,11 @@ void MasterDataForm::showSaved(const QString& code)
 
 // ------------------------------------------------------------------ delete
 
-bool MasterDataForm::mayDelete(const QString&)
-{
-    return true;
-}
+bool MasterDataForm::mayDelete(const QString&) { return true; }
 
-bool MasterDataForm::mayModify(const QString&)
-{
-    return true;
-}
+bool MasterDataForm::mayModify(const QString&) { return true; }
 
-void MasterDataForm::deleteMore(const QString&) {}
+void MasterDataForm::deleteMore(const QString&) { }
 
 bool MasterDataForm::referenced(const QString& code)
 {
@@ -883,7 +862,8 @@ void MasterDataForm::DeleteRecord()
     const QString code = currentCode();
     if (s_.testDeleteBeforeAsking && !mayDelete(code))
         return;
-    const QString question = s_.deleteQuestion.isEmpty() ? QStringLiteral("请确认是否删除当前记录?") : s_.deleteQuestion;
+    const QString question =
+        s_.deleteQuestion.isEmpty() ? QStringLiteral("请确认是否删除当前记录?") : s_.deleteQuestion;
     if (message(question, 2, 2) != 1)
         return;
     if (!s_.testDeleteBeforeAsking && !mayDelete(code))
@@ -924,4 +904,4 @@ void MasterDataForm::PrintList(bool preview)
         printer.print(CzxsGrid, s_.reportTitle);
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -81,36 +81,35 @@ struct CardField
               bool nullWhenEmpty = false)
         : box(box), field(std::move(field)), tagField(std::move(tagField)), column(std::move(column)),
           writeTag(writeTag), nullWhenEmpty(nullWhenEmpty)
-    {
-    }
+    { }
     int box = 0;
-    QString field;        // shown as the box's text (trimmed, null empty)
-    QString tagField;     // kept as the box's tag (a looked-up code); empty: none
-    QString column;       // written from the box; empty: the field's name; "-": not written
-    bool writeTag = false;          // the tag is written instead of the text
-    bool nullWhenEmpty = false;     // an empty value is written as NULL
+    QString field;                // shown as the box's text (trimmed, null empty)
+    QString tagField;             // kept as the box's tag (a looked-up code); empty: none
+    QString column;               // written from the box; empty: the field's name; "-": not written
+    bool writeTag = false;        // the tag is written instead of the text
+    bool nullWhenEmpty = false;   // an empty value is written as NULL
 };
 
 struct MasterDataSettings
 {
-    QString formKey;                // grid code, text group and report code
+    QString formKey;   // grid code, text group and report code
     // Set where a window's layouts and page setup go by other codes than
     // its form key; empty: the form key.
     QString gridCode;
     QString textGroupCode;
     QString reportCode;
     QString reportTitle;
-    QString editRightKey;           // empty: formKey + "_Edit"
+    QString editRightKey;   // empty: formKey + "_Edit"
     int lastTabIndex = 10;
-    QString table;                  // the table written
+    QString table;   // the table written
     QString codeColumn;
     QString nameColumn;
-    QString listSql;                // every record, in code order
-    QString recordSql;              // one record; "?" is its code
+    QString listSql;                                // every record, in code order
+    QString recordSql;                              // one record; "?" is its code
     QVector<QPair<QString, QString>> listColumns;   // column key -> field
     QVector<CardField> cardFields;
-    QString codeMessage;            // duplicate code
-    QString nameMessage;            // duplicate name
+    QString codeMessage;   // duplicate code
+    QString nameMessage;   // duplicate name
     QString inUseMessage;
     QString deleteErrorMessage;
     // Statements of a delete, each with one "?" for the code; empty: the
@@ -238,8 +237,8 @@ public:
 
     // --- the window's parts -------------------------------------------------
     QToolBar* SzToolbar = nullptr;
-    QWidget* Frame1 = nullptr;        // the card
-    QWidget* cardArea = nullptr;      // the boxes' container (twips positions)
+    QWidget* Frame1 = nullptr;     // the card
+    QWidget* cardArea = nullptr;   // the boxes' container (twips positions)
     LookupService lookups;
     HeaderBoxPanel card;
     LayoutGrid CzxsGrid;
@@ -247,7 +246,7 @@ public:
     QLabel* lblMsg = nullptr;
     QPushButton* BcCommand = nullptr;
     QPushButton* QxCommand = nullptr;
-    QTabWidget* StTab = nullptr;      // list and card tabs (option tabs), else null
+    QTabWidget* StTab = nullptr;   // list and card tabs (option tabs), else null
     ListPrinter printer;
 
 protected:
@@ -275,7 +274,7 @@ protected:
     }
     // After the card was emptied for a new record (FillCard(1)): the window
     // presets what it carries over into the next record.
-    virtual void prepareNewCard() {}
+    virtual void prepareNewCard() { }
     // Inside the save transaction, after the table's row was written.
     virtual void writeMore(bool adding, const QString& code);
     // After a committed add (default: the new record appended to the list,
@@ -335,4 +334,4 @@ private:
     int dataCount_ = 0;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -23,10 +23,8 @@ RecordStep stepRecord(RecordStepKey key, int current, int count)
         return {};
     const int last = count - 1;
     switch (key) {
-    case RecordStepKey::First:
-        return {0, true};
-    case RecordStepKey::Last:
-        return {last, true};
+    case RecordStepKey::First: return {0, true};
+    case RecordStepKey::Last: return {last, true};
     case RecordStepKey::Previous:
         if (current - 1 < 0)
             return {0, false};
@@ -39,4 +37,4 @@ RecordStep stepRecord(RecordStepKey key, int current, int count)
     return {};
 }
 
-} // namespace qorv
+}   // namespace qorv

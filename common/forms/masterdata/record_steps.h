@@ -19,8 +19,8 @@ enum class RecordStepKey { First, Previous, Next, Last };
 
 struct RecordStep
 {
-    int position = -1;   // the record to stand on; -1 when there is none
-    bool moved = false;  // false: no records, or a step past an end
+    int position = -1;    // the record to stand on; -1 when there is none
+    bool moved = false;   // false: no records, or a step past an end
 };
 
 // The key of a toolbar name ("first", "prev", "next", "last"); none for any other.
@@ -30,4 +30,4 @@ std::optional<RecordStepKey> recordStepKey(const QString& name);
 // record back or on from `current`, and past an end to that end, unmoved.
 RecordStep stepRecord(RecordStepKey key, int current, int count);
 
-} // namespace qorv
+}   // namespace qorv

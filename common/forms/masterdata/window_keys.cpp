@@ -93,9 +93,6 @@ bool runGridWindowKey(const QString& key, QWidget* window, LibraryFrame& frame, 
     return true;
 }
 
-bool isEditorOnlyKey(const QKeyEvent* e)
-{
-    return e->key() == Qt::Key_Escape || e->text() == QLatin1String("'");
-}
+bool isEditorOnlyKey(const QKeyEvent* e) { return e->key() == Qt::Key_Escape || e->text() == QLatin1String("'"); }
 
-} // namespace qorv
+}   // namespace qorv

@@ -72,4 +72,4 @@ bool runGridWindowKey(const QString& key, QWidget* window, LibraryFrame& frame, 
 // never typed anywhere.
 bool isEditorOnlyKey(const QKeyEvent* e);
 
-} // namespace qorv
+}   // namespace qorv

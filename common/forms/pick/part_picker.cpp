@@ -17,7 +17,7 @@ constexpr int kFixedRowHeight = 400;   // twips
 constexpr int kDataRowHeight = 350;
 constexpr int kColumnWidth = 2000;
 
-} // namespace
+}   // namespace
 
 frmSCRBXZBJ::frmSCRBXZBJ(Connection& conn, const QString& workOrder, QWidget* parent) : QDialog(parent)
 {
@@ -107,4 +107,4 @@ std::optional<QString> PickWorkOrderPart(Connection& conn, const QString& workOr
     return chooser.chosen();
 }
 
-} // namespace qorv
+}   // namespace qorv

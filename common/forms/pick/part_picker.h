@@ -49,4 +49,4 @@ private:
 // the user chose none.
 std::optional<QString> PickWorkOrderPart(Connection& conn, const QString& workOrder, QWidget* parent = nullptr);
 
-} // namespace qorv
+}   // namespace qorv

@@ -4,15 +4,15 @@
 
 namespace qorv {
 
-std::optional<StaffPick> PickStaff(LibraryFrame &frame, QWidget *parent, const QString &helpCode, const QString &seed)
+std::optional<StaffPick> PickStaff(LibraryFrame& frame, QWidget* parent, const QString& helpCode, const QString& seed)
 {
     const LookupResult r = LookupService(frame, parent).showMarked(helpCode, seed, QStringLiteral("004"));
     if (!r.chosen())
         return std::nullopt;
-    return StaffPick{r.code, r.names};
+    return StaffPick {r.code, r.names};
 }
 
-std::optional<QString> PickProcessStep(LibraryFrame &frame, QWidget *parent, const QString &seed)
+std::optional<QString> PickProcessStep(LibraryFrame& frame, QWidget* parent, const QString& seed)
 {
     const LookupResult r = LookupService(frame, parent).show(0, QStringLiteral("Gy_jggxcz"), seed);
     if (!r.chosen())
@@ -20,4 +20,4 @@ std::optional<QString> PickProcessStep(LibraryFrame &frame, QWidget *parent, con
     return r.name;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -35,11 +35,11 @@ struct StaffPick
 
 // The staff checklist on `helpCode`, starting its search with `seed`; nothing when the user
 // cancelled or closed it.
-std::optional<StaffPick> PickStaff(LibraryFrame &frame, QWidget *parent = nullptr,
-                                   const QString &helpCode = QStringLiteral("gy_personscrb"),
-                                   const QString &seed = QString());
+std::optional<StaffPick> PickStaff(LibraryFrame& frame, QWidget* parent = nullptr,
+                                   const QString& helpCode = QStringLiteral("gy_personscrb"),
+                                   const QString& seed = QString());
 
 // A process step: its name (the lookup's name), nothing when none was chosen.
-std::optional<QString> PickProcessStep(LibraryFrame &frame, QWidget *parent = nullptr, const QString &seed = QString());
+std::optional<QString> PickProcessStep(LibraryFrame& frame, QWidget* parent = nullptr, const QString& seed = QString());
 
-} // namespace qorv
+}   // namespace qorv

@@ -67,4 +67,4 @@ QImage FieldToPrintPicture(LibraryFrame& frame, const QVariant& value)
     return image;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -44,4 +44,4 @@ void PictureToField(const QLabel* label, QVariant& field);
 // FieldToPicture reports them and give a null picture.
 QImage FieldToPrintPicture(LibraryFrame& frame, const QVariant& value);
 
-} // namespace qorv
+}   // namespace qorv

@@ -19,7 +19,8 @@ namespace qorv {
 
 namespace {
 
-struct BodyFont {
+struct BodyFont
+{
     QString name;
     double size = 9;
     QString reportName;   // Bbmc of the page setup
@@ -68,7 +69,8 @@ bool pageSetupApplied(Connection& conn, const QString& reportCode, PrintDocument
     }
 }
 
-struct TextField {
+struct TextField
+{
     QString name;
     double labelLeft = 0;
     double left = 0;
@@ -96,7 +98,8 @@ std::vector<TextField> readTextFields(Connection& conn, const BillPrintRequest& 
     return fields;
 }
 
-struct PrintedColumn {
+struct PrintedColumn
+{
     QString key;
     bool summed = false;
     int gridColumn = -1;
@@ -134,7 +137,7 @@ void finish(DY_Tybbyldy& preview, bool printAtOnce)
     }
 }
 
-} // namespace
+}   // namespace
 
 QString stockPrintTemplate(const QString& priceMode)
 {
@@ -335,8 +338,8 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
             for (PrintedColumn& pc : columns)
                 pc.sum.reset();   // each page totals its own lines
 
-            RenderGridTable(doc, head, 0, head.cols() - 1, 1, fixRowHeight, MT + gridTop, ML + gridLeft,
-                            ML + gridLeft, false);
+            RenderGridTable(doc, head, 0, head.cols() - 1, 1, fixRowHeight, MT + gridTop, ML + gridLeft, ML + gridLeft,
+                            false);
             doc.setMarginLeft(ML + gridLeft);
             doc.setCurrentY(MT + headerBottom);
             doc.setTableBorder(TableBorder::All);
@@ -378,8 +381,8 @@ BillPrintResult BuildBillTextsPrint(DY_Tybbyldy& preview, Connection& conn, cons
     preview.fillStatus(profile.billTextsSizeBlanks);
     // The header-field print names the orientation without a blank in every
     // build (the grid print of some builds puts one in).
-    preview.setPanelText(3, QStringLiteral("输出方向:")
-                                + (doc.orientation() == 1 ? QStringLiteral("横向") : QStringLiteral("纵向")));
+    preview.setPanelText(
+        3, QStringLiteral("输出方向:") + (doc.orientation() == 1 ? QStringLiteral("横向") : QStringLiteral("纵向")));
 
     std::vector<TextField> fields;
     try {
@@ -435,4 +438,4 @@ BillPrintResult PrintBillTexts(DY_Tybbyldy& preview, Connection& conn, const Bil
     return result;
 }
 
-} // namespace qorv
+}   // namespace qorv

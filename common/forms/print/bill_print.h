@@ -14,7 +14,8 @@ class Connection;
 class DY_Tybbyldy;
 class Grid;
 
-struct BillPrintRequest {
+struct BillPrintRequest
+{
     // The document grid (PrintBill): its data rows are the run of rows after
     // the title rows whose first cell holds "*".
     const Grid* grid = nullptr;
@@ -64,4 +65,4 @@ QString stockPrintTemplate(const QString& priceMode);
 // are dropped, then the leading number is read ("1,234.50" is 1234.5).
 double totalValue(const QString& text);
 
-} // namespace qorv
+}   // namespace qorv

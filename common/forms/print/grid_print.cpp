@@ -38,21 +38,18 @@ int printPositions(QChar c)
     return code >= 0 && code <= 255 ? 1 : 2;
 }
 
-} // namespace
+}   // namespace
 
 QString printedAlignment(int code)
 {
     switch (code) {
     case Grid::AlignRightTop:
     case Grid::AlignRightCenter:
-    case Grid::AlignRightBottom:
-        return QStringLiteral("+>");
+    case Grid::AlignRightBottom: return QStringLiteral("+>");
     case Grid::AlignCenterTop:
     case Grid::AlignCenterCenter:
-    case Grid::AlignCenterBottom:
-        return QStringLiteral("+^");
-    default:
-        return QStringLiteral("+");
+    case Grid::AlignCenterBottom: return QStringLiteral("+^");
+    default: return QStringLiteral("+");
     }
 }
 
@@ -172,8 +169,8 @@ void RenderGridTable(PrintDocument& doc, const Grid& grid, int firstCol, int las
         double x = r == 0 ? left : rowLeft;
         for (int c = firstCol; c <= lastCol; ++c) {
             const QString text = grid.textMatrix(r, c);
-            const bool continues = (r > 0 && text == grid.textMatrix(r - 1, c))
-                                   || (c > firstCol && text == grid.textMatrix(r, c - 1));
+            const bool continues =
+                (r > 0 && text == grid.textMatrix(r - 1, c)) || (c > firstCol && text == grid.textMatrix(r, c - 1));
             if (!continues) {
                 MergedRange m = grid.getMergedRange(r, c);
                 const int c1 = qMax(m.col1, firstCol);
@@ -253,8 +250,8 @@ GridPrintResult BuildGridPrint(DY_Tybbyldy& preview, const PageSetup& settings, 
     bodyFont.name = settings.bodyFontName.trimmed();
     bodyFont.size = wholePoints(settings.bodyFontPoints(), 9);
     const int binding = int(settings.binding);
-    const bool repeat = settings.repeatColumns && settings.repeatedColumns >= 0
-                        && settings.repeatedColumns < g.cols() - 1;
+    const bool repeat =
+        settings.repeatColumns && settings.repeatedColumns >= 0 && settings.repeatedColumns < g.cols() - 1;
     const int lastRepeated = repeat ? settings.repeatedColumns : -1;
     const QString makerText = QStringLiteral("制表:") + profile.makerName();
     const QString companyText = QStringLiteral("【") + profile.companyName + QStringLiteral("】");
@@ -328,14 +325,10 @@ GridPrintResult BuildGridPrint(DY_Tybbyldy& preview, const PageSetup& settings, 
     auto lineX = [&](const PrintLine& line, double S, double V, double wmax) {
         const double w = doc.textWidth(line.text);
         switch (line.align) {
-        case 0:
-            return S;
-        case 1:
-            return S + V / 2 - wmax / 2;
-        case 2:
-            return S + V - w;
-        default:
-            return -1.0;
+        case 0: return S;
+        case 1: return S + V / 2 - wmax / 2;
+        case 2: return S + V - w;
+        default: return -1.0;
         }
     };
     auto widest = [&](const QList<PrintLine>& lines) {
@@ -421,8 +414,8 @@ GridPrintResult BuildGridPrint(DY_Tybbyldy& preview, const PageSetup& settings, 
                 S = pageW - L - ML > V ? ML + L + (pageW - L - ML - V) / 2 : ML + L;
         }
         double Y = MT + T;
-        const QString pageText = overflow ? QStringLiteral("第%1-%2页  ").arg(p).arg(s)
-                                          : QStringLiteral("第%1页  ").arg(p);
+        const QString pageText =
+            overflow ? QStringLiteral("第%1-%2页  ").arg(p).arg(s) : QStringLiteral("第%1页  ").arg(p);
 
         while (emptyFlag || (next < rows && Y <= pageH - MB - F - K)) {
             // Title with its two rules.
@@ -495,9 +488,9 @@ GridPrintResult BuildGridPrint(DY_Tybbyldy& preview, const PageSetup& settings, 
             const int filler = settings.fillPage && taken < capacity ? capacity - taken : 0;
 
             doc.setCurrentY(Y);
-            doc.setTableBorder(settings.preprinted         ? TableBorder::None
-                               : settings.ruleInterval > 1 ? TableBorder::FrameAndColumns
-                                                           : TableBorder::All);
+            doc.setTableBorder(settings.preprinted             ? TableBorder::None
+                                   : settings.ruleInterval > 1 ? TableBorder::FrameAndColumns
+                                                               : TableBorder::All);
             doc.setTableDefaultRowHeight(K);
             doc.startTable();
             if (taken > 0)
@@ -583,4 +576,4 @@ GridPrintResult PrintGrid(DY_Tybbyldy& preview, const PageSetup& settings, const
     return result;
 }
 
-} // namespace qorv
+}   // namespace qorv

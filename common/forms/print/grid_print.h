@@ -45,7 +45,8 @@ QString PadToWidth(const QString& text, int width);
 
 // Options of the print copy: the data cells of up to three source columns
 // left empty (an empty count sheet).
-struct CopyGridOptions {
+struct CopyGridOptions
+{
     bool blank = false;
     int blankColumns[3] = {-1, -1, -1};
 };
@@ -67,7 +68,8 @@ void DrawPreviewLine(PrintDocument& doc, int kind, double position, double& top,
 
 // One line above or below the table: alignment 0 left, 1 centred, 2 right;
 // any other value prints nothing for the line.
-struct PrintLine {
+struct PrintLine
+{
     QString text;
     int align = 0;
 };
@@ -89,4 +91,4 @@ GridPrintResult PrintGrid(DY_Tybbyldy& preview, const PageSetup& settings, const
                           const QList<PrintLine>& headers, const QList<PrintLine>& footers, bool preview_,
                           bool printAtOnce);
 
-} // namespace qorv
+}   // namespace qorv

@@ -10,15 +10,13 @@ namespace qorv {
 ListPrinter::ListPrinter(Connection* conn, const QString& reportCode, const PrintProfile& profile, QWidget* parent)
     : setup_(std::make_unique<DY_Dyymsz>(conn, reportCode, profile, parent)),
       preview_(std::make_unique<DY_Tybbyldy>(profile, parent))
-{
-}
+{ }
 
 ListPrinter::ListPrinter(LibraryFrame& frame, const QString& reportCode, QWidget* parent)
     : conn_(frame.sharedConnection()),
       setup_(std::make_unique<DY_Dyymsz>(&frame.connection(), reportCode, PrintProfile::of(frame), parent)),
       preview_(std::make_unique<DY_Tybbyldy>(frame, parent))
-{
-}
+{ }
 
 ListPrinter::~ListPrinter() = default;
 
@@ -30,12 +28,12 @@ void ListPrinter::showPageSetup()
 
 GridPrintResult ListPrinter::preview(const Grid& list, const QString& caption, const QString& header)
 {
-    return preview(list, caption, QList<PrintLine>{PrintLine{header, 0}});
+    return preview(list, caption, QList<PrintLine> {PrintLine {header, 0}});
 }
 
 GridPrintResult ListPrinter::print(const Grid& list, const QString& caption, const QString& header)
 {
-    return print(list, caption, QList<PrintLine>{PrintLine{header, 0}});
+    return print(list, caption, QList<PrintLine> {PrintLine {header, 0}});
 }
 
 GridPrintResult ListPrinter::preview(const Grid& list, const QString& caption, const QList<PrintLine>& headers)
@@ -66,4 +64,4 @@ bool ListPrinter::handleKey(const QString& key, const Grid& list, const QString&
     return true;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -23,7 +23,8 @@ class LibraryFrame;
 //   ListPrinter printer_{frame, "Gy_Department", this};   // the library's build, operator and company
 //   ...
 //   void onToolbar(const QString& key) { if (printer_.handleKey(key, *grid, windowTitle())) return; ... }
-class ListPrinter {
+class ListPrinter
+{
 public:
     ListPrinter(Connection* conn, const QString& reportCode, const PrintProfile& profile, QWidget* parent = nullptr);
     // The printer of a library's list: PrintProfile::of(frame), the frame's
@@ -48,7 +49,7 @@ public:
     GridPrintResult print(const Grid& list, const QString& caption, const QList<PrintLine>& headers);
     // True when the key was one of the three.
     bool handleKey(const QString& key, const Grid& list, const QString& caption,
-                   const QList<PrintLine>& headers = {PrintLine{QStringLiteral(" "), 0}});
+                   const QList<PrintLine>& headers = {PrintLine {QStringLiteral(" "), 0}});
 
 private:
     std::shared_ptr<Connection> conn_;   // kept open while the windows below use it
@@ -56,4 +57,4 @@ private:
     std::unique_ptr<DY_Tybbyldy> preview_;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -45,7 +45,7 @@ QScrollBar* upCounter(QWidget* parent, int lo, int hi)
     return s;
 }
 
-} // namespace
+}   // namespace
 
 DY_Dyymsz::DY_Dyymsz(Connection* conn, const QString& reportCode, const PrintProfile& profile, QWidget* parent)
     : QDialog(parent), conn_(conn), reportCode_(reportCode), profile_(profile)
@@ -152,15 +152,19 @@ DY_Dyymsz::DY_Dyymsz(Connection* conn, const QString& reportCode, const PrintPro
     BbsclText = new QLineEdit(this);
     BbsclText->hide();
 
-    const struct { QObject* w; const char* name; } names[] = {
-        {SSTab1, "SSTab1"}, {JbszCommand, "JbszCommand"}, {Btztlabel, "Btztlabel"}, {Btzhlabel, "Btzhlabel"},
-        {Btztcommand, "Btztcommand"}, {SjztLabel, "SjztLabel"}, {Sjzhlabel, "Sjzhlabel"},
-        {Bbztcommand, "Bbztcommand"}, {BbhsText, "BbhsText"}, {BbhsVScroll, "BbhsVScroll"},
-        {BxjgLabel, "BxjgLabel"}, {BxjgVScroll, "BxjgVScroll"}, {Bjjglabel, "Bjjglabel"},
-        {BjjgVScroll, "BjjgVScroll"}, {MydyCheck, "MydyCheck"}, {BjdcCheck, "BjdcCheck"},
-        {ZdhsCheck, "ZdhsCheck"}, {KbscCheck, "KbscCheck"}, {LxscCheck, "LxscCheck"}, {TdfsCheck, "TdfsCheck"},
-        {GdscCheck, "GdscCheck"}, {BcCommand, "BcCommand"}, {QxCommand, "QxCommand"}, {cmdExit, "cmdExit"},
-        {BbmcLabel, "BbmcLabel"}, {BbsclText, "BbsclText"}};
+    const struct
+    {
+        QObject* w;
+        const char* name;
+    } names[] = {{SSTab1, "SSTab1"},           {JbszCommand, "JbszCommand"}, {Btztlabel, "Btztlabel"},
+                 {Btzhlabel, "Btzhlabel"},     {Btztcommand, "Btztcommand"}, {SjztLabel, "SjztLabel"},
+                 {Sjzhlabel, "Sjzhlabel"},     {Bbztcommand, "Bbztcommand"}, {BbhsText, "BbhsText"},
+                 {BbhsVScroll, "BbhsVScroll"}, {BxjgLabel, "BxjgLabel"},     {BxjgVScroll, "BxjgVScroll"},
+                 {Bjjglabel, "Bjjglabel"},     {BjjgVScroll, "BjjgVScroll"}, {MydyCheck, "MydyCheck"},
+                 {BjdcCheck, "BjdcCheck"},     {ZdhsCheck, "ZdhsCheck"},     {KbscCheck, "KbscCheck"},
+                 {LxscCheck, "LxscCheck"},     {TdfsCheck, "TdfsCheck"},     {GdscCheck, "GdscCheck"},
+                 {BcCommand, "BcCommand"},     {QxCommand, "QxCommand"},     {cmdExit, "cmdExit"},
+                 {BbmcLabel, "BbmcLabel"},     {BbsclText, "BbsclText"}};
     for (const auto& n : names)
         n.w->setObjectName(QString::fromLatin1(n.name));
 
@@ -247,8 +251,8 @@ PageSetup DY_Dyymsz::settings()
     s.bodyFontSize = Sjzhlabel->text();
     s.rowsPerPage = qMax(1, int(std::lround(Val(BbhsText->text()))));
     s.binding = Zdoption[1]->isChecked() ? BindingEdge::Top
-                : Zdoption[2]->isChecked() ? BindingEdge::Left
-                                           : BindingEdge::None;
+        : Zdoption[2]->isChecked()       ? BindingEdge::Left
+                                         : BindingEdge::None;
     s.fillPage = MydyCheck->isChecked();
     s.symmetricMargins = BjdcCheck->isChecked();
     s.fixedRowsPerPage = ZdhsCheck->isChecked();
@@ -379,4 +383,4 @@ void DY_Dyymsz::fontKey(bool title)
     size->setText(numberText(float(chosen->pointSizeF())));
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -27,7 +27,8 @@ class Connection;
 //   DY_Dyymsz setup(&conn, "Gy_Department", profile, this);
 //   PrintGrid(preview, setup.settings(), ...);       // loads the row once
 //   execModal(setup);                                  // the "ymsz" key
-class DY_Dyymsz : public QDialog {
+class DY_Dyymsz : public QDialog
+{
     Q_OBJECT
 public:
     DY_Dyymsz(Connection* conn, const QString& reportCode, const PrintProfile& profile, QWidget* parent = nullptr);
@@ -41,12 +42,16 @@ public:
     // The settings as the controls and the hidden printer hold them now.
     PageSetup settings();
     // The hidden printer: printer name, paper, orientation, bin and margins.
-    PageSetup& YmszPrinter() { ensureLoaded(); return printer_; }
+    PageSetup& YmszPrinter()
+    {
+        ensureLoaded();
+        return printer_;
+    }
 
     // The keys.
-    bool save();             // "保存设置"
-    void cancelChanges();    // "取消设置"
-    void pageSetupKey();     // "基本设置"
+    bool save();            // "保存设置"
+    void cancelChanges();   // "取消设置"
+    void pageSetupKey();    // "基本设置"
     void fontKey(bool title);
 
     QTabWidget* SSTab1 = nullptr;
@@ -81,7 +86,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Snapshot {
+    struct Snapshot
+    {
         QString titleFont, titleSize, bodyFont, bodySize;
         int rows = 1;
         bool fixedRows = false;
@@ -104,4 +110,4 @@ private:
     Snapshot snapshot_;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -5,8 +5,7 @@
 
 namespace qorv {
 
-PageSetupLoad loadPageSetup(Connection& conn, const QString& reportCode, PageSetup& setup,
-                            const PrintProfile& profile)
+PageSetupLoad loadPageSetup(Connection& conn, const QString& reportCode, PageSetup& setup, const PrintProfile& profile)
 {
     PageSetupLoad result;
     const RecordSet rs = conn.query(QStringLiteral("SELECT * FROM Xt_Dybbcs WHERE bbbm = ?"), {reportCode});
@@ -50,12 +49,8 @@ PageSetupLoad loadPageSetup(Connection& conn, const QString& reportCode, PageSet
             }
         }
         break;
-    case PaperFallback::NegativeOnly:
-        setup.paperSize = paper < 0 ? kPaperA4 : paper;
-        break;
-    case PaperFallback::None:
-        setup.paperSize = paper;
-        break;
+    case PaperFallback::NegativeOnly: setup.paperSize = paper < 0 ? kPaperA4 : paper; break;
+    case PaperFallback::None: setup.paperSize = paper; break;
     }
     const double width = row.toDouble(QStringLiteral("PaperWidth"));
     const double height = row.toDouble(QStringLiteral("PaperHeight"));
@@ -79,34 +74,49 @@ bool savePageSetup(Connection& conn, const QString& reportCode, const PageSetup&
 {
     try {
         Transaction tx(conn);
-        const QVariantList values = {
-            setup.titleFontName.trimmed(), setup.titleFontSize.trimmed(), setup.bodyFontName.trimmed(),
-            setup.bodyFontSize.trimmed(), setup.rowsPerPage, int(setup.binding), setup.fillPage ? 1 : 0,
-            setup.symmetricMargins ? 1 : 0, setup.emptyTable ? 1 : 0, setup.fixedRowsPerPage ? 1 : 0,
-            setup.repeatColumns ? 1 : 0, setup.continuous ? 1 : 0, setup.preprinted ? 1 : 0, setup.blockGap,
-            setup.ruleInterval, setup.paperSize, setup.pageWidth(), setup.pageHeight(), setup.orientation,
-            setup.marginLeft, setup.marginRight, setup.marginTop, setup.marginBottom};
-        const QVariant exists = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = ?"),
-                                            {reportCode});
+        const QVariantList values = {setup.titleFontName.trimmed(),
+                                     setup.titleFontSize.trimmed(),
+                                     setup.bodyFontName.trimmed(),
+                                     setup.bodyFontSize.trimmed(),
+                                     setup.rowsPerPage,
+                                     int(setup.binding),
+                                     setup.fillPage ? 1 : 0,
+                                     setup.symmetricMargins ? 1 : 0,
+                                     setup.emptyTable ? 1 : 0,
+                                     setup.fixedRowsPerPage ? 1 : 0,
+                                     setup.repeatColumns ? 1 : 0,
+                                     setup.continuous ? 1 : 0,
+                                     setup.preprinted ? 1 : 0,
+                                     setup.blockGap,
+                                     setup.ruleInterval,
+                                     setup.paperSize,
+                                     setup.pageWidth(),
+                                     setup.pageHeight(),
+                                     setup.orientation,
+                                     setup.marginLeft,
+                                     setup.marginRight,
+                                     setup.marginTop,
+                                     setup.marginBottom};
+        const QVariant exists =
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = ?"), {reportCode});
         if (exists.toInt() > 0) {
             QVariantList params = values;
             params << reportCode;
-            conn.exec(QStringLiteral(
-                          "UPDATE Xt_Dybbcs SET bbbtfont = ?, bbbtsize = ?, bbsjqfont = ?, bbsjqsize = ?, "
-                          "zdmybbhs = ?, zdxwz = ?, sfmydy = ?, sfdcybj = ?, sfsckb = ?, sfzdbbhs = ?, "
-                          "sfgdsc = ?, sflxdy = ?, sftdfssc = ?, bjjg = ?, bbbxjg = ?, papersize = ?, "
-                          "PaperWidth = ?, PaperHeight = ?, paperscfx = ?, bbzbj = ?, bbybj = ?, bbsbj = ?, "
-                          "bbxbj = ? WHERE bbbm = ?"),
+            conn.exec(QStringLiteral("UPDATE Xt_Dybbcs SET bbbtfont = ?, bbbtsize = ?, bbsjqfont = ?, bbsjqsize = ?, "
+                                     "zdmybbhs = ?, zdxwz = ?, sfmydy = ?, sfdcybj = ?, sfsckb = ?, sfzdbbhs = ?, "
+                                     "sfgdsc = ?, sflxdy = ?, sftdfssc = ?, bjjg = ?, bbbxjg = ?, papersize = ?, "
+                                     "PaperWidth = ?, PaperHeight = ?, paperscfx = ?, bbzbj = ?, bbybj = ?, bbsbj = ?, "
+                                     "bbxbj = ? WHERE bbbm = ?"),
                       params);
         } else {
-            QVariantList params{reportCode, setup.reportName, setup.repeatedColumns};
+            QVariantList params {reportCode, setup.reportName, setup.repeatedColumns};
             params += values;
-            conn.exec(QStringLiteral(
-                          "INSERT INTO Xt_Dybbcs (bbbm, bbmc, gdsczzl, bbbtfont, bbbtsize, bbsjqfont, bbsjqsize, "
-                          "zdmybbhs, zdxwz, sfmydy, sfdcybj, sfsckb, sfzdbbhs, sfgdsc, sflxdy, sftdfssc, bjjg, "
-                          "bbbxjg, papersize, PaperWidth, PaperHeight, paperscfx, bbzbj, bbybj, bbsbj, bbxbj) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      params);
+            conn.exec(
+                QStringLiteral("INSERT INTO Xt_Dybbcs (bbbm, bbmc, gdsczzl, bbbtfont, bbbtsize, bbsjqfont, bbsjqsize, "
+                               "zdmybbhs, zdxwz, sfmydy, sfdcybj, sfsckb, sfzdbbhs, sfgdsc, sflxdy, sftdfssc, bjjg, "
+                               "bbbxjg, papersize, PaperWidth, PaperHeight, paperscfx, bbzbj, bbybj, bbsbj, bbxbj) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                params);
         }
         tx.commit();
         return true;
@@ -117,4 +127,4 @@ bool savePageSetup(Connection& conn, const QString& reportCode, const PageSetup&
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

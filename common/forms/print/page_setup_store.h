@@ -11,7 +11,8 @@ namespace qorv {
 
 class Connection;
 
-struct PageSetupLoad {
+struct PageSetupLoad
+{
     bool found = false;           // the report code has a row
     bool paperRepaired = false;   // its stored paper code was set to 9
 };
@@ -27,7 +28,6 @@ PageSetupLoad loadPageSetup(Connection& conn, const QString& reportCode, PageSet
 // the row when the report code has none yet (the report name and the
 // repeated-column count are never written into an existing row). False when
 // the write failed; nothing is changed then.
-bool savePageSetup(Connection& conn, const QString& reportCode, const PageSetup& setup,
-                   QString* error = nullptr);
+bool savePageSetup(Connection& conn, const QString& reportCode, const PageSetup& setup, QString* error = nullptr);
 
-} // namespace qorv
+}   // namespace qorv

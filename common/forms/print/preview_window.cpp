@@ -26,12 +26,12 @@ namespace qorv {
 
 namespace {
 
-const QStringList kZoomItems = {
-    QStringLiteral("页宽"), QStringLiteral("整页"), QStringLiteral("双页"), QStringLiteral("10%"),
-    QStringLiteral("25%"),  QStringLiteral("50%"),  QStringLiteral("75%"),  QStringLiteral("100%"),
-    QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("400%")};
+const QStringList kZoomItems = {QStringLiteral("页宽"), QStringLiteral("整页"), QStringLiteral("双页"),
+                                QStringLiteral("10%"),  QStringLiteral("25%"),  QStringLiteral("50%"),
+                                QStringLiteral("75%"),  QStringLiteral("100%"), QStringLiteral("150%"),
+                                QStringLiteral("200%"), QStringLiteral("400%")};
 
-} // namespace
+}   // namespace
 
 DY_Tybbyldy::DY_Tybbyldy(const PrintProfile& profile, QWidget* parent)
     : QDialog(parent), profile_(profile), doc_(std::make_unique<PrintDocument>())
@@ -48,8 +48,11 @@ DY_Tybbyldy::DY_Tybbyldy(const PrintProfile& profile, QWidget* parent)
     auto* top = new QHBoxLayout;
     YlToolbar = new QToolBar(this);
     YlToolbar->setObjectName(QStringLiteral("YlToolbar"));
-    const struct { const char* key; const char* caption; } keys[] = {
-        {"dy", "打 印"}, {"sy", "上 页"}, {"xy", "下 页"}, {"bz", "帮 助"}, {"fh", "返 回"}};
+    const struct
+    {
+        const char* key;
+        const char* caption;
+    } keys[] = {{"dy", "打 印"}, {"sy", "上 页"}, {"xy", "下 页"}, {"bz", "帮 助"}, {"fh", "返 回"}};
     for (const auto& k : keys) {
         QAction* a = YlToolbar->addAction(QString::fromUtf8(k.caption));
         a->setObjectName(QString::fromLatin1(k.key));
@@ -126,8 +129,7 @@ DY_Tybbyldy::DY_Tybbyldy(const PrintProfile& profile, QWidget* parent)
         }
         writePageLabels();
     });
-    connect(key(QStringLiteral("dy")), &QAction::triggered, this,
-            [this] { ShowPrintDialog(*this, false); });
+    connect(key(QStringLiteral("dy")), &QAction::triggered, this, [this] { ShowPrintDialog(*this, false); });
     connect(key(QStringLiteral("sy")), &QAction::triggered, this, &DY_Tybbyldy::ShowPreviousPage);
     connect(key(QStringLiteral("xy")), &QAction::triggered, this, &DY_Tybbyldy::ShowNextPage);
     connect(key(QStringLiteral("fh")), &QAction::triggered, this, &DY_Tybbyldy::unload);
@@ -145,15 +147,9 @@ DY_Tybbyldy::DY_Tybbyldy(const LibraryFrame& frame, QWidget* parent) : DY_Tybbyl
 
 DY_Tybbyldy::~DY_Tybbyldy() = default;
 
-void DY_Tybbyldy::resizeWithinScreen(const QSize& wanted)
-{
-    resize(wanted.boundedTo(windowRoom(*this)));
-}
+void DY_Tybbyldy::resizeWithinScreen(const QSize& wanted) { resize(wanted.boundedTo(windowRoom(*this))); }
 
-QAction* DY_Tybbyldy::key(const QString& k) const
-{
-    return YlToolbar->findChild<QAction*>(k);
-}
+QAction* DY_Tybbyldy::key(const QString& k) const { return YlToolbar->findChild<QAction*>(k); }
 
 PrintDocument& DY_Tybbyldy::resetDocument()
 {
@@ -185,15 +181,18 @@ void DY_Tybbyldy::fillStatus(bool leadingBlanks)
         size = paperName(code);
     else {
         // A number written with the place of its sign in front when asked.
-        auto num = [&](double v) { return (leadingBlanks && v >= 0 ? QStringLiteral(" ") : QString()) + numberText(v); };
+        auto num = [&](double v) {
+            return (leadingBlanks && v >= 0 ? QStringLiteral(" ") : QString()) + numberText(v);
+        };
         if (profile_.sizeText == SizeTextRule::Paper)
             size = num(d.paperHeight()) + QStringLiteral(" x ") + num(d.paperWidth());
         else
             size = num(d.pageHeight()) + QStringLiteral(" x ") + num(d.pageWidth());
     }
     setPanelText(2, QStringLiteral("纸张大小:") + size);
-    setPanelText(3, QStringLiteral("输出方向:") + (profile_.orientationBlank ? QStringLiteral(" ") : QString())
-                        + (d.orientation() == 1 ? QStringLiteral("横向") : QStringLiteral("纵向")));
+    setPanelText(3,
+                 QStringLiteral("输出方向:") + (profile_.orientationBlank ? QStringLiteral(" ") : QString())
+                     + (d.orientation() == 1 ? QStringLiteral("横向") : QStringLiteral("纵向")));
 }
 
 void DY_Tybbyldy::setupPageBar()
@@ -216,10 +215,7 @@ void DY_Tybbyldy::setupPageBar()
     writePageLabels();
 }
 
-int DY_Tybbyldy::shownPage() const
-{
-    return preview_->currentPage();
-}
+int DY_Tybbyldy::shownPage() const { return preview_->currentPage(); }
 
 void DY_Tybbyldy::ShowPreviousPage()
 {
@@ -323,4 +319,4 @@ void DY_Tybbyldy::unload()
     PageHScroll->setRange(0, 0);
 }
 
-} // namespace qorv
+}   // namespace qorv

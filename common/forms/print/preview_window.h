@@ -29,7 +29,8 @@ class PrintPreview;
 //   DY_Tybbyldy preview(frame);          // or PrintProfile::forLibrary(Library::Rootvale)
 //   CopyGridForPrint(listGrid, preview.DyylGrid());
 //   PrintGrid(preview, setupForm.settings(), "部门设置", {{" ", 0}}, {}, true, false, profile);
-class DY_Tybbyldy : public QDialog {
+class DY_Tybbyldy : public QDialog
+{
     Q_OBJECT
 public:
     explicit DY_Tybbyldy(const PrintProfile& profile = PrintProfile::forLibrary(Library::Keepdesk),
@@ -111,4 +112,4 @@ private:
     int lastFitMode_ = 3;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -52,20 +52,13 @@ bool printOnPrinter(const PrintDocument& doc, const QString& printerName, const 
     return printDocument(doc, printer, job);
 }
 
-} // namespace
+}   // namespace
 
-void setPrinterSink(PrinterSink sink)
-{
-    sinkSlot() = std::move(sink);
-}
+void setPrinterSink(PrinterSink sink) { sinkSlot() = std::move(sink); }
 
-void clearPrinterSink()
-{
-    sinkSlot() = {};
-}
+void clearPrinterSink() { sinkSlot() = {}; }
 
-DY_DytsFrm::DY_DytsFrm(DY_Tybbyldy& preview, QWidget* parent)
-    : QDialog(parent ? parent : &preview), preview_(preview)
+DY_DytsFrm::DY_DytsFrm(DY_Tybbyldy& preview, QWidget* parent) : QDialog(parent ? parent : &preview), preview_(preview)
 {
     setObjectName(QStringLiteral("DY_DytsFrm"));
     setWindowTitle(QStringLiteral("打印选择项"));
@@ -132,12 +125,27 @@ DY_DytsFrm::DY_DytsFrm(DY_Tybbyldy& preview, QWidget* parent)
     buttons->addWidget(QxCommand);
     layout->addLayout(buttons);
 
-    const struct { QObject* w; const char* name; } names[] = {
-        {OutputOption[0], "OutputOption0"}, {OutputOption[1], "OutputOption1"}, {DyjCombo, "DyjCombo"},
-        {FileCombo, "FileCombo"}, {KbfsLabel, "KbfsLabel"}, {KbfsVScroll, "KbfsVScroll"},
-        {DyfwOption[0], "DyfwOption0"}, {DyfwOption[1], "DyfwOption1"}, {DyfwOption[2], "DyfwOption2"},
-        {DyqsyText, "DyqsyText"}, {VScroll1, "VScroll1"}, {DyzzyText, "DyzzyText"}, {VScroll2, "VScroll2"},
-        {ZysLabel, "ZysLabel"}, {JoyCombo, "JoyCombo"}, {QdCommand, "QdCommand"}, {QxCommand, "QxCommand"}};
+    const struct
+    {
+        QObject* w;
+        const char* name;
+    } names[] = {{OutputOption[0], "OutputOption0"},
+                 {OutputOption[1], "OutputOption1"},
+                 {DyjCombo, "DyjCombo"},
+                 {FileCombo, "FileCombo"},
+                 {KbfsLabel, "KbfsLabel"},
+                 {KbfsVScroll, "KbfsVScroll"},
+                 {DyfwOption[0], "DyfwOption0"},
+                 {DyfwOption[1], "DyfwOption1"},
+                 {DyfwOption[2], "DyfwOption2"},
+                 {DyqsyText, "DyqsyText"},
+                 {VScroll1, "VScroll1"},
+                 {DyzzyText, "DyzzyText"},
+                 {VScroll2, "VScroll2"},
+                 {ZysLabel, "ZysLabel"},
+                 {JoyCombo, "JoyCombo"},
+                 {QdCommand, "QdCommand"},
+                 {QxCommand, "QxCommand"}};
     for (const auto& n : names)
         n.w->setObjectName(QString::fromLatin1(n.name));
 
@@ -165,8 +173,7 @@ DY_DytsFrm::DY_DytsFrm(DY_Tybbyldy& preview, QWidget* parent)
     VScroll2->setRange(1, 500);
     ZysLabel->setText(preview.profile().pageTotalPrefix + QString::number(pages) + QStringLiteral("页"));
 
-    connect(KbfsVScroll, &QScrollBar::valueChanged, this,
-            [this](int v) { KbfsLabel->setText(QString::number(v)); });
+    connect(KbfsVScroll, &QScrollBar::valueChanged, this, [this](int v) { KbfsLabel->setText(QString::number(v)); });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { DyqsyText->setText(QString::number(v)); });
     connect(VScroll2, &QScrollBar::valueChanged, this, [this](int v) { DyzzyText->setText(QString::number(v)); });
     connect(DyqsyText, &QLineEdit::textChanged, this, [this](const QString& t) {
@@ -184,17 +191,17 @@ DY_DytsFrm::DY_DytsFrm(DY_Tybbyldy& preview, QWidget* parent)
     // page boxes from the end page back, then the buttons.
     for (QScrollBar* spinner : {KbfsVScroll, VScroll1, VScroll2})
         spinner->setFocusPolicy(Qt::StrongFocus);
-    QWidget* const order[] = {DyfwOption[0], DyfwOption[1], DyfwOption[2], JoyCombo,  KbfsVScroll,
+    QWidget* const order[] = {DyfwOption[0], DyfwOption[1],   DyfwOption[2],   JoyCombo,  KbfsVScroll,
                               DyjCombo,      OutputOption[1], OutputOption[0], FileCombo, VScroll2,
-                              DyzzyText,     VScroll1,      DyqsyText,     QdCommand, QxCommand};
+                              DyzzyText,     VScroll1,        DyqsyText,       QdCommand, QxCommand};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
     // Enter moves on from the range options, the odd/even list and the
     // copies spinner.
-    for (QWidget* w : {static_cast<QWidget*>(DyfwOption[0]), static_cast<QWidget*>(DyfwOption[1]),
-                       static_cast<QWidget*>(DyfwOption[2]), static_cast<QWidget*>(JoyCombo),
-                       static_cast<QWidget*>(KbfsVScroll)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(DyfwOption[0]), static_cast<QWidget*>(DyfwOption[1]),
+          static_cast<QWidget*>(DyfwOption[2]), static_cast<QWidget*>(JoyCombo), static_cast<QWidget*>(KbfsVScroll)})
         w->installEventFilter(this);
     updateEnabled();
 }
@@ -251,9 +258,9 @@ bool DY_DytsFrm::Output_Printer()
     preview_.Tydy().setDevice(printer);
     job.copies = qBound(1, int(Val(KbfsLabel->text())), 32767);
     const QString parity = JoyCombo->currentText();
-    job.parity = parity == QStringLiteral("奇数页")   ? PageParity::Odd
-                 : parity == QStringLiteral("偶数页") ? PageParity::Even
-                                                      : PageParity::All;
+    job.parity = parity == QStringLiteral("奇数页") ? PageParity::Odd
+        : parity == QStringLiteral("偶数页")        ? PageParity::Even
+                                                    : PageParity::All;
     if (job.toPage < job.fromPage || pages == 0)
         return true;   // nothing to print
     return printOnPrinter(doc, printer, job);
@@ -303,4 +310,4 @@ bool ShowPrintDialog(DY_Tybbyldy& preview, bool printAtOnce)
     return execModal(options) == QDialog::Accepted;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -32,7 +32,8 @@ void clearPrinterSink();
 //
 //   DY_DytsFrm options(preview);
 //   options.Output_Printer();          // all pages, one copy, current printer
-class DY_DytsFrm : public QDialog {
+class DY_DytsFrm : public QDialog
+{
     Q_OBJECT
 public:
     explicit DY_DytsFrm(DY_Tybbyldy& preview, QWidget* parent = nullptr);
@@ -73,4 +74,4 @@ private:
 // is shown modally. Returns whether something was printed or exported.
 bool ShowPrintDialog(DY_Tybbyldy& preview, bool printAtOnce);
 
-} // namespace qorv
+}   // namespace qorv

@@ -8,12 +8,9 @@ namespace qorv {
 QString PrintProfile::makerName() const
 {
     switch (makerRule) {
-    case MakerRule::Empty:
-        return {};
-    case MakerRule::AfterLastDot:
-        return TextAfterLastDot(operatorName);
-    case MakerRule::Whole:
-        return operatorName;
+    case MakerRule::Empty: return {};
+    case MakerRule::AfterLastDot: return TextAfterLastDot(operatorName);
+    case MakerRule::Whole: return operatorName;
     }
     return {};
 }
@@ -26,7 +23,7 @@ PrintProfile PrintProfile::forLibrary(Library library)
     p.makerRule = MakerRule::AfterLastDot;
     p.billLibraryBuild = library != Library::Keepdesk;
     p.billSizeBlanks = library == Library::Buyvale || library == Library::Ordervale || library == Library::Millvale
-                       || library == Library::Ledgervale;
+        || library == Library::Ledgervale;
     switch (library) {
     case Library::Keepdesk:
         p.makerRule = MakerRule::Empty;
@@ -87,4 +84,4 @@ PrintProfile PrintProfile::of(const LibraryFrame& frame)
     return p;
 }
 
-} // namespace qorv
+}   // namespace qorv

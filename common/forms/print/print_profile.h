@@ -29,20 +29,21 @@ enum class SizeTextRule { Paper, Page };
 // 0; Gatevale passes the code on unchanged.
 enum class PaperFallback { ZeroOrLessRepair, NegativeOnly, None };
 
-struct PrintProfile {
+struct PrintProfile
+{
     Library library = Library::Keepdesk;
     // Caption of the message boxes (the library's).
     QString messageTitle;
 
     // Footer texts of the grid print.
     MakerRule makerRule = MakerRule::Empty;
-    QString operatorName;          // the login's operator label (empty in Keepdesk)
-    QString companyName;           // the login's company (empty in Keepdesk)
-    QString editionText;           // "【ERP/R8】" in Keepdesk and Ledgervale
+    QString operatorName;   // the login's operator label (empty in Keepdesk)
+    QString companyName;    // the login's company (empty in Keepdesk)
+    QString editionText;    // "【ERP/R8】" in Keepdesk and Ledgervale
 
     // Status bar of the preview.
     SizeTextRule sizeText = SizeTextRule::Paper;
-    bool orientationBlank = false; // "输出方向: 横向" with a blank (Rootvale)
+    bool orientationBlank = false;   // "输出方向: 横向" with a blank (Rootvale)
 
     // Progress texts of the grid print ("正在输出打印信息...第p页"), Keepdesk
     // only; an empty text when the document is complete.
@@ -88,4 +89,4 @@ struct PrintProfile {
     static PrintProfile of(const LibraryFrame& frame);
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -62,10 +62,10 @@ QByteArray textBytes(const Grid& g)
 
 QByteArray htmlBytes(const Grid& g)
 {
-    QString out = QStringLiteral(
-        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n</head>\n<body>\n"
-        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n");
+    QString out =
+        QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+                       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n</head>\n<body>\n"
+                       "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n");
     for (int r = 0; r < g.rows(); ++r) {
         const bool title = r < g.fixedRows();
         out += QLatin1String("<tr>");
@@ -82,21 +82,20 @@ QByteArray htmlBytes(const Grid& g)
 
 QByteArray spreadsheetBytes(const Grid& g)
 {
-    QString out = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<?mso-application progid=\"Excel.Sheet\"?>\n"
-        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
-        " xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
-        " xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
-        " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
-        "<Worksheet ss:Name=\"Sheet1\">\n<Table>\n");
+    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<?mso-application progid=\"Excel.Sheet\"?>\n"
+                                 "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+                                 " xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
+                                 " xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
+                                 " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+                                 "<Worksheet ss:Name=\"Sheet1\">\n<Table>\n");
     for (int c = 0; c < g.cols(); ++c)
         out += QStringLiteral("<Column ss:Width=\"%1\"/>\n").arg(qMax(20, g.colWidth(c) / 20));
     for (int r = 0; r < g.rows(); ++r) {
         out += QLatin1String("<Row>");
         for (int c = 0; c < g.cols(); ++c)
             out += QLatin1String("<Cell><Data ss:Type=\"String\">") + xmlEscape(g.textMatrix(r, c))
-                   + QLatin1String("</Data></Cell>");
+                + QLatin1String("</Data></Cell>");
         out += QLatin1String("</Row>\n");
     }
     out += QLatin1String("</Table>\n</Worksheet>\n</Workbook>\n");
@@ -105,9 +104,8 @@ QByteArray spreadsheetBytes(const Grid& g)
 
 QByteArray rtfBytes(const Grid& g)
 {
-    QString out = QStringLiteral(
-        "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1"
-        "{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\n\\viewkind4\\f0\\fs20\n");
+    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1"
+                                 "{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\n\\viewkind4\\f0\\fs20\n");
     for (int r = 0; r < g.rows(); ++r) {
         out += QLatin1String("\\trowd\\trgaph60");
         int right = 0;
@@ -133,7 +131,7 @@ QByteArray rtfBytes(const Grid& g)
     return out.toLatin1();
 }
 
-} // namespace
+}   // namespace
 
 ExportKind exportKindFor(const QString& path)
 {
@@ -150,14 +148,10 @@ ExportKind exportKindFor(const QString& path)
 QByteArray exportGridBytes(const Grid& grid, ExportKind kind)
 {
     switch (kind) {
-    case ExportKind::Spreadsheet:
-        return spreadsheetBytes(grid);
-    case ExportKind::WordDocument:
-        return rtfBytes(grid);
-    case ExportKind::Html:
-        return htmlBytes(grid);
-    case ExportKind::Text:
-        break;
+    case ExportKind::Spreadsheet: return spreadsheetBytes(grid);
+    case ExportKind::WordDocument: return rtfBytes(grid);
+    case ExportKind::Html: return htmlBytes(grid);
+    case ExportKind::Text: break;
     }
     return textBytes(grid);
 }
@@ -180,4 +174,4 @@ bool exportGridFile(const Grid& grid, const QString& path, QString* error)
     return true;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -24,4 +24,4 @@ QByteArray exportGridBytes(const Grid& grid, ExportKind kind);
 // reason when the file cannot be written.
 bool exportGridFile(const Grid& grid, const QString& path, QString* error = nullptr);
 
-} // namespace qorv
+}   // namespace qorv

@@ -19,7 +19,7 @@ namespace {
 // grow and still print (rounding of font heights).
 constexpr double kClipSlack = 30;
 
-ReportControlKind kindOf(const QString &kind)
+ReportControlKind kindOf(const QString& kind)
 {
     const QString k = kind.trimmed().toLower();
     if (k == QLatin1String("line"))
@@ -31,7 +31,7 @@ ReportControlKind kindOf(const QString &kind)
     return ReportControlKind::Label;
 }
 
-int alignOf(const QString &code)
+int alignOf(const QString& code)
 {
     const QString c = code.trimmed().toUpper();
     if (c == QLatin1String("R"))
@@ -47,7 +47,7 @@ int alignOf(const QString &code)
 class SectionPager
 {
 public:
-    SectionPager(double start, double top, double bottom) : m_start(start), m_top(top), m_bottom(bottom) {}
+    SectionPager(double start, double top, double bottom) : m_start(start), m_top(top), m_bottom(bottom) { }
 
     double firstRoom() const { return m_bottom - m_start; }
     double pageRoom() const { return m_bottom - m_top; }
@@ -83,7 +83,7 @@ private:
     double m_bottom;
 };
 
-} // namespace
+}   // namespace
 
 StoredReport::StoredReport(ReportLayout layout) : m_layout(std::move(layout))
 {
@@ -92,7 +92,7 @@ StoredReport::StoredReport(ReportLayout layout) : m_layout(std::move(layout))
         m_byName[m_layout.controls.at(i).name.trimmed().toCaseFolded()] = i;
 }
 
-StoredReport StoredReport::load(Connection &conn, const QString &name)
+StoredReport StoredReport::load(Connection& conn, const QString& name)
 {
     const RecordSet head = conn.query(
         QStringLiteral("SELECT * FROM Xt_StoredReport WHERE UPPER(ReportName) = UPPER(?)"), {name.trimmed()});
@@ -116,8 +116,8 @@ StoredReport StoredReport::load(Connection &conn, const QString &name)
     l.font.size = h.isNull("FontSize") ? 9 : h.toDouble("FontSize");
     l.font.bold = h.toBool("FontBold");
 
-    const RecordSet rows = conn.query(
-        QStringLiteral("SELECT * FROM Xt_StoredReportControl WHERE ReportName = ? ORDER BY Seq"), {l.name});
+    const RecordSet rows =
+        conn.query(QStringLiteral("SELECT * FROM Xt_StoredReportControl WHERE ReportName = ? ORDER BY Seq"), {l.name});
     l.controls.reserve(rows.count());
     for (const Row r : rows) {
         ReportControl c;
@@ -144,17 +144,11 @@ StoredReport StoredReport::load(Connection &conn, const QString &name)
     return StoredReport(std::move(l));
 }
 
-int StoredReport::indexOf(const QString &name) const
-{
-    return m_byName.value(name.trimmed().toCaseFolded(), -1);
-}
+int StoredReport::indexOf(const QString& name) const { return m_byName.value(name.trimmed().toCaseFolded(), -1); }
 
-bool StoredReport::hasControl(const QString &name) const
-{
-    return indexOf(name) >= 0;
-}
+bool StoredReport::hasControl(const QString& name) const { return indexOf(name) >= 0; }
 
-const ReportControl &StoredReport::control(const QString &name) const
+const ReportControl& StoredReport::control(const QString& name) const
 {
     const int i = indexOf(name);
     if (i < 0)
@@ -162,7 +156,7 @@ const ReportControl &StoredReport::control(const QString &name) const
     return m_layout.controls.at(i);
 }
 
-ReportControl &StoredReport::find(const QString &name)
+ReportControl& StoredReport::find(const QString& name)
 {
     const int i = indexOf(name);
     if (i < 0)
@@ -170,52 +164,40 @@ ReportControl &StoredReport::find(const QString &name)
     return m_layout.controls[i];
 }
 
-QString StoredReport::caption(const QString &name) const
-{
-    return control(name).caption;
-}
+QString StoredReport::caption(const QString& name) const { return control(name).caption; }
 
-void StoredReport::setCaption(const QString &name, const QString &text)
+void StoredReport::setCaption(const QString& name, const QString& text)
 {
-    ReportControl &c = find(name);
+    ReportControl& c = find(name);
     if (c.kind != ReportControlKind::Label)
         throw ReportError(QStringLiteral("报表 %1 的控件 %2 不是标签").arg(m_layout.name, name));
     c.caption = text;
 }
 
-void StoredReport::appendCaption(const QString &name, const QString &text)
-{
-    setCaption(name, caption(name) + text);
-}
+void StoredReport::appendCaption(const QString& name, const QString& text) { setCaption(name, caption(name) + text); }
 
-void StoredReport::setHidden(const QString &name, bool hidden)
-{
-    find(name).hidden = hidden;
-}
+void StoredReport::setHidden(const QString& name, bool hidden) { find(name).hidden = hidden; }
 
-void StoredReport::setGeometry(const QString &name, double left, double top, double width, double height)
+void StoredReport::setGeometry(const QString& name, double left, double top, double width, double height)
 {
-    ReportControl &c = find(name);
+    ReportControl& c = find(name);
     c.left = left;
     c.top = top;
     c.width = width;
     c.height = height;
 }
 
-void StoredReport::setPicture(const QString &name, const QImage &picture)
+void StoredReport::setPicture(const QString& name, const QImage& picture)
 {
-    ReportControl &c = find(name);
+    ReportControl& c = find(name);
     if (c.kind != ReportControlKind::Image)
         throw ReportError(QStringLiteral("报表 %1 的控件 %2 不是图片框").arg(m_layout.name, name));
     c.picture = picture;
 }
 
-QImage StoredReport::picture(const QString &name) const
-{
-    return control(name).picture;
-}
+QImage StoredReport::picture(const QString& name) const { return control(name).picture; }
 
-void StoredReport::beginPrint(PrintDocument &doc, const PageSetup &paper)
+void StoredReport::beginPrint(PrintDocument& doc, const PageSetup& paper)
 {
     PageSetup setup = paper;
     setup.marginLeft = m_layout.marginLeft;
@@ -227,19 +209,16 @@ void StoredReport::beginPrint(PrintDocument &doc, const PageSetup &paper)
     m_sectionTop = doc.marginTop();
 }
 
-void StoredReport::endPrint(PrintDocument &doc) const
-{
-    doc.endDoc();
-}
+void StoredReport::endPrint(PrintDocument& doc) const { doc.endDoc(); }
 
-void StoredReport::print(PrintDocument &doc, const PageSetup &paper)
+void StoredReport::print(PrintDocument& doc, const PageSetup& paper)
 {
     beginPrint(doc, paper);
     printSection(doc);
     endPrint(doc);
 }
 
-void StoredReport::printSection(PrintDocument &doc)
+void StoredReport::printSection(PrintDocument& doc)
 {
     if (!doc.isDocOpen())
         beginPrint(doc);
@@ -259,14 +238,14 @@ void StoredReport::printSection(PrintDocument &doc)
     std::vector<LabelText> texts(size_t(m_layout.controls.size()));
     double extent = m_layout.sectionHeight;
     for (int i = 0; i < m_layout.controls.size(); ++i) {
-        const ReportControl &c = m_layout.controls.at(i);
+        const ReportControl& c = m_layout.controls.at(i);
         if (c.hidden)
             continue;
         if (c.kind != ReportControlKind::Label) {
             extent = std::max(extent, c.top + std::max(0.0, c.height));
             continue;
         }
-        LabelText &t = texts[size_t(i)];
+        LabelText& t = texts[size_t(i)];
         t.font = fontForText(c.font, c.caption);
         t.lineHeight = fontLineHeight(t.font);
         t.spacing = fontLineSpacing(t.font);
@@ -294,14 +273,14 @@ void StoredReport::printSection(PrintDocument &doc)
 
     // Drawing steps by page, in the layout's order within a page.
     std::vector<std::vector<std::function<void()>>> pages(1);
-    auto onPage = [&pages](int page) -> std::vector<std::function<void()>> & {
+    auto onPage = [&pages](int page) -> std::vector<std::function<void()>>& {
         if (page >= int(pages.size()))
             pages.resize(size_t(page) + 1);
         return pages[size_t(page)];
     };
 
     for (int i = 0; i < m_layout.controls.size(); ++i) {
-        const ReportControl &c = m_layout.controls.at(i);
+        const ReportControl& c = m_layout.controls.at(i);
         if (c.hidden)
             continue;
         const double left = x0 + c.left;
@@ -352,13 +331,12 @@ void StoredReport::printSection(PrintDocument &doc)
             QSizeF size = QSizeF(c.picture.size()).scaled(QSizeF(c.width, c.height), Qt::KeepAspectRatio);
             const double px = left + (c.width - size.width()) / 2;
             const double py = y + (c.height - size.height()) / 2;
-            onPage(page).push_back([&doc, img = c.picture, px, py, size] {
-                doc.drawPicture(img, px, py, size.width(), size.height());
-            });
+            onPage(page).push_back(
+                [&doc, img = c.picture, px, py, size] { doc.drawPicture(img, px, py, size.width(), size.height()); });
             break;
         }
         case ReportControlKind::Label: {
-            const LabelText &t = texts[size_t(i)];
+            const LabelText& t = texts[size_t(i)];
             if (c.boxed) {
                 const auto [page, y] = pager.at(pager.place(c.top, t.height));
                 onPage(page).push_back([&doc, left, y = y, w = c.width, h = t.height] {
@@ -375,11 +353,11 @@ void StoredReport::printSection(PrintDocument &doc)
                 const QString line = t.lines.at(n);
                 if (line.isEmpty())
                     continue;
-                onPage(page).push_back([&doc, line, left, y = y, w = c.width, h = t.lineHeight, font = t.font,
-                                        align = c.align] {
-                    doc.setFont(font);
-                    doc.fittedLine(line, left, y, w, h, align | Qt::AlignTop);
-                });
+                onPage(page).push_back(
+                    [&doc, line, left, y = y, w = c.width, h = t.lineHeight, font = t.font, align = c.align] {
+                        doc.setFont(font);
+                        doc.fittedLine(line, left, y, w, h, align | Qt::AlignTop);
+                    });
             }
             break;
         }
@@ -392,20 +370,20 @@ void StoredReport::printSection(PrintDocument &doc)
         if (p > 0)
             doc.newPage();
         if (p < pages.size())
-            for (const auto &step : pages[p])
+            for (const auto& step : pages[p])
                 step();
     }
     m_sectionTop = pager.at(extent).second;
 }
 
-bool StoredReport::writePdf(const QString &path, QString *error)
+bool StoredReport::writePdf(const QString& path, QString* error)
 {
     PrintDocument doc;
     print(doc);
     return qorv::writePdf(doc, path, {}, error);
 }
 
-void StoredReport::showPreview(const LibraryFrame &frame, QWidget *parent)
+void StoredReport::showPreview(const LibraryFrame& frame, QWidget* parent)
 {
     DY_Tybbyldy preview(frame, parent);
     preview.setWindowTitle(m_layout.previewCaption);
@@ -413,7 +391,7 @@ void StoredReport::showPreview(const LibraryFrame &frame, QWidget *parent)
         preview.resizeWithinScreen(QSize(twipsToPixels(m_layout.previewWidth), twipsToPixels(m_layout.previewHeight)));
     if (m_layout.previewMaximised)
         preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
-    PrintDocument &doc = preview.resetDocument();
+    PrintDocument& doc = preview.resetDocument();
     // The preview prints where the other prints go: the default printer, the PDF file when
     // there is none; its status bar names it.
     if (doc.device().isEmpty())
@@ -424,4 +402,4 @@ void StoredReport::showPreview(const LibraryFrame &frame, QWidget *parent)
     execModal(preview);
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -47,15 +47,15 @@ struct ReportControl
     QString name;
     double left = 0;
     double top = 0;
-    double width = 0;    // lines: the run to the end point (0 for a vertical line)
-    double height = 0;   // lines: 0 for a horizontal line
+    double width = 0;            // lines: the run to the end point (0 for a vertical line)
+    double height = 0;           // lines: 0 for a horizontal line
     int align = Qt::AlignLeft;   // Qt::AlignLeft, AlignRight or AlignHCenter
     PrintFont font;
     QString caption;
     bool hidden = false;
     bool grows = false;
-    bool boxed = false;  // drawn with a frame around its box
-    QImage picture;      // image boxes
+    bool boxed = false;   // drawn with a frame around its box
+    QImage picture;       // image boxes
 };
 
 struct ReportLayout
@@ -80,8 +80,8 @@ struct ReportLayout
 class ReportError : public std::runtime_error
 {
 public:
-    explicit ReportError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
+    explicit ReportError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) { }
+    const QString& message() const { return m_message; }
 
 private:
     QString m_message;
@@ -95,51 +95,51 @@ public:
 
     // The stored layout `name` (case-insensitive); ReportError when it is not
     // stored, DbError when it cannot be read.
-    static StoredReport load(Connection &conn, const QString &name);
+    static StoredReport load(Connection& conn, const QString& name);
 
-    const ReportLayout &layout() const { return m_layout; }
+    const ReportLayout& layout() const { return m_layout; }
 
     // The control `name` of the section, found without regard to case;
     // ReportError naming it when the layout has no such control.
-    const ReportControl &control(const QString &name) const;
-    bool hasControl(const QString &name) const;
+    const ReportControl& control(const QString& name) const;
+    bool hasControl(const QString& name) const;
 
     // A label's caption. Setting it on a control that is no label is a
     // ReportError too.
-    QString caption(const QString &name) const;
-    void setCaption(const QString &name, const QString &text);
+    QString caption(const QString& name) const;
+    void setCaption(const QString& name, const QString& text);
     // Appends to a label's caption.
-    void appendCaption(const QString &name, const QString &text);
+    void appendCaption(const QString& name, const QString& text);
 
     // Shows or hides a control, and moves or sizes one (twips; a rule's
     // width and height run to its end point): for the prints whose code
     // hides a priced column or shortens a rule.
-    void setHidden(const QString &name, bool hidden);
-    void setGeometry(const QString &name, double left, double top, double width, double height);
+    void setHidden(const QString& name, bool hidden);
+    void setGeometry(const QString& name, double left, double top, double width, double height);
 
     // The picture of an image box; a null image empties the box.
-    void setPicture(const QString &name, const QImage &picture);
-    QImage picture(const QString &name) const;
+    void setPicture(const QString& name, const QImage& picture);
+    QImage picture(const QString& name) const;
 
     // Printing into a document: beginPrint sets paper (the page setup's, A4
     // portrait by default) and the layout's margins and starts the document;
     // printSection adds the section once with the captions it holds now;
     // endPrint ends the document. print() does the three for one data row.
-    void beginPrint(PrintDocument &doc, const PageSetup &paper = PageSetup());
-    void printSection(PrintDocument &doc);
-    void endPrint(PrintDocument &doc) const;
-    void print(PrintDocument &doc, const PageSetup &paper = PageSetup());
+    void beginPrint(PrintDocument& doc, const PageSetup& paper = PageSetup());
+    void printSection(PrintDocument& doc);
+    void endPrint(PrintDocument& doc) const;
+    void print(PrintDocument& doc, const PageSetup& paper = PageSetup());
 
     // One data row's print written to a PDF file; false with a reason.
-    bool writePdf(const QString &path, QString *error = nullptr);
+    bool writePdf(const QString& path, QString* error = nullptr);
 
     // The report in its preview window (caption and size from the layout),
     // modally, from which the user prints; returns when it is closed.
-    void showPreview(const LibraryFrame &frame, QWidget *parent = nullptr);
+    void showPreview(const LibraryFrame& frame, QWidget* parent = nullptr);
 
 private:
-    ReportControl &find(const QString &name);
-    int indexOf(const QString &name) const;
+    ReportControl& find(const QString& name);
+    int indexOf(const QString& name) const;
 
     ReportLayout m_layout;
     // The controls by their case-folded names (the first of a name), for the many captions a
@@ -148,4 +148,4 @@ private:
     double m_sectionTop = 0;   // where the next section starts on the current page
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -11,7 +11,7 @@ namespace qorv {
 namespace {
 
 // A LIKE pattern that takes `value` literally (the statements say ESCAPE '!').
-QString literalPattern(const QString &value)
+QString literalPattern(const QString& value)
 {
     QString out;
     out.reserve(value.size() + 4);
@@ -23,24 +23,24 @@ QString literalPattern(const QString &value)
     return out;
 }
 
-QVariant dateValue(const QString &text)
+QVariant dateValue(const QString& text)
 {
     if (const std::optional<QDate> d = parseDateText(text))
         return *d;
     return text;
 }
 
-} // namespace
+}   // namespace
 
-QueryConditions customerListConditions(const CustomerQueryBoxes &boxes, bool byName)
+QueryConditions customerListConditions(const CustomerQueryBoxes& boxes, bool byName)
 {
     QueryConditions c;
     QStringList parts;
-    auto add = [&](const QString &condition, const QVariant &value) {
+    auto add = [&](const QString& condition, const QVariant& value) {
         parts << condition;
         c.params << value;
     };
-    auto begins = [&](const char *column, const QString &value) {
+    auto begins = [&](const char* column, const QString& value) {
         add(QStringLiteral("a.%1 LIKE ? ESCAPE '!'").arg(QLatin1String(column)), literalPattern(value) + '%');
     };
     for (int i = 0; i < 8; ++i) {
@@ -68,7 +68,7 @@ QueryConditions customerListConditions(const CustomerQueryBoxes &boxes, bool byN
     return c;
 }
 
-QStringList customerCodes(Connection &conn, const QueryConditions &condition)
+QStringList customerCodes(Connection& conn, const QueryConditions& condition)
 {
     QString sql = QStringLiteral("SELECT a.CusCode FROM Gy_V_Customer a");
     if (!condition.isEmpty())
@@ -81,27 +81,27 @@ QStringList customerCodes(Connection &conn, const QueryConditions &condition)
     return codes;
 }
 
-bool customerExists(Connection &conn, const QString &code)
+bool customerExists(Connection& conn, const QString& code)
 {
     return !conn.query(QStringLiteral("SELECT CusCode FROM Gy_V_Customer WHERE CusCode = ?"), {code.trimmed()}, 1)
                 .isEmpty();
 }
 
-QString highestCustomerCode(Connection &conn)
+QString highestCustomerCode(Connection& conn)
 {
     return conn.scalar(QStringLiteral("SELECT MAX(CusCode) FROM Gy_Customer")).toString().trimmed();
 }
 
-void deleteCustomer(Connection &conn, const QString &code)
+void deleteCustomer(Connection& conn, const QString& code)
 {
     const QString c = code.trimmed();
     Transaction tx(conn);
-    for (const char *table : {"Gy_Accessing", "Gy_productCircs", "Gy_CusAlteration", "Gy_Linkman", "Gy_Customer"})
+    for (const char* table : {"Gy_Accessing", "Gy_productCircs", "Gy_CusAlteration", "Gy_Linkman", "Gy_Customer"})
         conn.exec(QStringLiteral("DELETE FROM %1 WHERE CusCode = ?").arg(QLatin1String(table)), {c});
     tx.commit();
 }
 
-QString customerDeleteRefusal(const DbError &error)
+QString customerDeleteRefusal(const DbError& error)
 {
     // Only a reference counts as "in use": a lost connection or a broken
     // statement is reported as what it is.
@@ -110,7 +110,7 @@ QString customerDeleteRefusal(const DbError &error)
     return QStringLiteral("系统出现异常,此客户不能被删除!");
 }
 
-std::optional<QString> checkedDateText(const QString &text)
+std::optional<QString> checkedDateText(const QString& text)
 {
     const std::optional<QDate> date = parseDateText(text.trimmed());
     if (!date)
@@ -128,4 +128,4 @@ QString dateFormatMessage()
     return QStringLiteral("日期格式不正确!(格式:") + dateText(QDate::currentDate()) + QStringLiteral(")");
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -30,33 +30,33 @@ struct CustomerQueryBoxes
 // `byName`, a part of the name as typed), boxes 1, 2, 3 and 5 area, trade,
 // department and category codes beginning with the tag, box 4 the salesman's
 // code equal to the tag, boxes 6 and 7 the development date from and to.
-QueryConditions customerListConditions(const CustomerQueryBoxes &boxes, bool byName);
+QueryConditions customerListConditions(const CustomerQueryBoxes& boxes, bool byName);
 
 // The codes of the customers under `condition`, in code order (the card's
 // navigation).
-QStringList customerCodes(Connection &conn, const QueryConditions &condition);
+QStringList customerCodes(Connection& conn, const QueryConditions& condition);
 
 // True when Gy_V_Customer has the customer `code` (trimmed).
-bool customerExists(Connection &conn, const QString &code);
+bool customerExists(Connection& conn, const QString& code);
 
 // The highest customer code, trimmed ("" without customers).
-QString highestCustomerCode(Connection &conn);
+QString highestCustomerCode(Connection& conn);
 
 // Deletes the customer `code` with its visits, product circumstances,
 // changes and contacts in one transaction. Throws DbError (nothing deleted)
 // when the database refuses, e.g. because documents refer to the customer.
-void deleteCustomer(Connection &conn, const QString &code);
+void deleteCustomer(Connection& conn, const QString& code);
 
 // The message of a refused customer delete: "此客户已被使用,不能删除!" when
 // the database refused for a reference (or an error the customer file
 // always counted as such), else "系统出现异常,此客户不能被删除!".
-QString customerDeleteRefusal(const DbError &error);
+QString customerDeleteRefusal(const DbError& error);
 
 // The date check of a date cell or box: the text as "yyyy-mm-dd" (a year
 // before 1900 becomes 1900 with the same month and day), or nothing when the
 // text is no date.
-std::optional<QString> checkedDateText(const QString &text);
+std::optional<QString> checkedDateText(const QString& text);
 // "日期格式不正确!(格式:" + today as "yyyy-mm-dd" + ")".
 QString dateFormatMessage();
 
-} // namespace qorv
+}   // namespace qorv

@@ -29,7 +29,7 @@ int helpTopic(const LibraryFrame& frame, int rootvale, int ordervale)
     return frame.profile().library == Library::Ordervale ? ordervale : rootvale;
 }
 
-} // namespace
+}   // namespace
 
 QString CheckRecordDate(QString& text)
 {
@@ -57,8 +57,7 @@ gy_productCircs::gy_productCircs(LibraryFrame& frame, QWidget* parent)
                              .pageSetupTip = true,
                              .helpTopic = helpTopic(frame, 331200504, 331500403)},
                             parent)
-{
-}
+{ }
 
 QString gy_productCircs::loadStatement() const
 {
@@ -86,7 +85,8 @@ QString gy_productCircs::checkCell(int row, int col, QString& text)
     if (col != column(QStringLiteral("003")) || text.isEmpty())
         return QString();
     const RecordSet rs = db().query(
-        QStringLiteral("SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode = ? OR UnitName = ? ORDER BY UnitCode"),
+        QStringLiteral(
+            "SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode = ? OR UnitName = ? ORDER BY UnitCode"),
         {text, text}, 1);
     if (rs.isEmpty())
         return QStringLiteral("此计量单位不存在!");
@@ -115,8 +115,7 @@ CustomerSubRecordForm::LineValues gy_productCircs::lineValues(int row, bool)
 CustomerHistoryForm::CustomerHistoryForm(LibraryFrame& frame, SubRecordSettings settings, QStringList fields,
                                          QWidget* parent)
     : CustomerSubRecordForm(frame, std::move(settings), parent), fields_(std::move(fields))
-{
-}
+{ }
 
 void CustomerHistoryForm::fillLine(const Row& r, int row)
 {
@@ -155,20 +154,19 @@ void CustomerHistoryForm::editorOpened(int row, int col)
 }
 
 gy_Accessing::gy_Accessing(LibraryFrame& frame, QWidget* parent)
-    : CustomerHistoryForm(frame,
-                          {.windowName = QStringLiteral("gy_Accessing"),
-                           .title = QStringLiteral("访问履历"),
-                           .table = QStringLiteral("Gy_Accessing"),
-                           .keyColumn = QStringLiteral("AccessingID"),
-                           .orderColumn = QString(),
-                           .modal = false,
-                           .pageSetupTip = false,
-                           .helpTopic = helpTopic(frame, 331200506, 331500405)},
-                          {QStringLiteral("AccessingDate"), QStringLiteral("MCZ"), QStringLiteral("Content"),
-                           QStringLiteral("Remark")},
-                          parent)
-{
-}
+    : CustomerHistoryForm(
+        frame,
+        {.windowName = QStringLiteral("gy_Accessing"),
+         .title = QStringLiteral("访问履历"),
+         .table = QStringLiteral("Gy_Accessing"),
+         .keyColumn = QStringLiteral("AccessingID"),
+         .orderColumn = QString(),
+         .modal = false,
+         .pageSetupTip = false,
+         .helpTopic = helpTopic(frame, 331200506, 331500405)},
+        {QStringLiteral("AccessingDate"), QStringLiteral("MCZ"), QStringLiteral("Content"), QStringLiteral("Remark")},
+        parent)
+{ }
 
 Gy_CusAlteration::Gy_CusAlteration(LibraryFrame& frame, QWidget* parent)
     : CustomerHistoryForm(frame,
@@ -183,8 +181,7 @@ Gy_CusAlteration::Gy_CusAlteration(LibraryFrame& frame, QWidget* parent)
                           {QStringLiteral("AlterationDate"), QStringLiteral("Alteration"), QStringLiteral("Enregister"),
                            QStringLiteral("Remark")},
                           parent)
-{
-}
+{ }
 
 // ------------------------------------------------------------------ opening
 
@@ -199,13 +196,14 @@ CustomerSubRecordForm* OpenCustomerRecordWindow(LibraryFrame& frame, const QStri
         frame.ShowMsg(QStringLiteral("没有客户资料!"), kMsgOk, kIconInformation, parent);
         return nullptr;
     }
-    const RecordSet rs = frame.connection().query(
-        QStringLiteral("SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = ?"), {c}, 1);
+    const RecordSet rs =
+        frame.connection().query(QStringLiteral("SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = ?"), {c}, 1);
     if (rs.isEmpty()) {
         frame.ShowMsg(QStringLiteral("可能原因: ① 此客户不存在! ② 请选择客户!"), kMsgOk, kIconInformation, parent);
         return nullptr;
     }
-    const QString shownName = name.trimmed().isEmpty() ? trimmed(rs.first(), QStringLiteral("CusName")) : name.trimmed();
+    const QString shownName =
+        name.trimmed().isEmpty() ? trimmed(rs.first(), QStringLiteral("CusName")) : name.trimmed();
     const QString id = QString::number(quintptr(&frame)) + QLatin1Char('/') + windowName;
     QPointer<CustomerSubRecordForm>& w = open[id];
     if (!w) {
@@ -249,7 +247,7 @@ CustomerSubRecordForm* OpenCustomerFollowUp(LibraryFrame& frame, const QString& 
     return OpenCustomerRecordWindow(frame, windowName, make, code, name, parent);
 }
 
-} // namespace qorv
+}   // namespace qorv
 
 namespace qorv {
 
@@ -273,4 +271,4 @@ void OpenCustomerFollowUpFor(LibraryFrame& frame, const CustomerRecordRequest& r
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -46,8 +46,7 @@ class CustomerHistoryForm : public CustomerSubRecordForm
     Q_OBJECT
 public:
     // fields: the date column, then the three text columns of the table.
-    CustomerHistoryForm(LibraryFrame& frame, SubRecordSettings settings, QStringList fields,
-                        QWidget* parent = nullptr);
+    CustomerHistoryForm(LibraryFrame& frame, SubRecordSettings settings, QStringList fields, QWidget* parent = nullptr);
 
 protected:
     void fillLine(const Row& record, int row) override;
@@ -102,4 +101,4 @@ CustomerSubRecordForm* OpenCustomerRecordWindow(LibraryFrame& frame, const QStri
                                                 const CustomerRecordWindowFactory& make, const QString& code,
                                                 const QString& name = QString(), QWidget* parent = nullptr);
 
-} // namespace qorv
+}   // namespace qorv

@@ -39,4 +39,4 @@ void setCustomerRecordOpener(CustomerRecordOpener opener);
 // Opens the follow-up window the request names.
 void openCustomerRecords(LibraryFrame& frame, const CustomerRecordRequest& request);
 
-} // namespace qorv
+}   // namespace qorv

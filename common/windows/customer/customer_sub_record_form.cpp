@@ -32,15 +32,11 @@ const QString kSaveFailed = QStringLiteral("保存过程中出现异常,程序�
 const QString kDeleteFailed = QStringLiteral("删除过程中出现错误!");
 const QString kAskDelete = QStringLiteral("请确认是否删除当前记录?");
 
-} // namespace
+}   // namespace
 
 CustomerSubRecordForm::CustomerSubRecordForm(LibraryFrame& frame, SubRecordSettings settings, QWidget* parent)
-    : QDialog(parent),
-      WglrGrid(frame, this),
-      printer(frame, settings.table, this),
-      frame_(frame),
-      s_(std::move(settings)),
-      conn_(frame.sharedConnection())
+    : QDialog(parent), WglrGrid(frame, this), printer(frame, settings.table, this), frame_(frame),
+      s_(std::move(settings)), conn_(frame.sharedConnection())
 {
     setObjectName(s_.windowName);
     setWindowTitle(s_.title);
@@ -66,7 +62,8 @@ void CustomerSubRecordForm::buildWindow()
     top->setContentsMargins(4, 4, 4, 4);
     Tlb_Action = textToolBar(this, QStringLiteral("Tlb_Action"));
     top->addWidget(Tlb_Action);
-    const struct {
+    const struct
+    {
         const char* key;
         const char* caption;
         const char* tip;
@@ -288,12 +285,9 @@ qint64 CustomerSubRecordForm::lineKey(int row) const
 
 // ------------------------------------------------------------------ editing
 
-QString CustomerSubRecordForm::checkCell(int, int, QString&)
-{
-    return QString();
-}
+QString CustomerSubRecordForm::checkCell(int, int, QString&) { return QString(); }
 
-void CustomerSubRecordForm::editorOpened(int, int) {}
+void CustomerSubRecordForm::editorOpened(int, int) { }
 
 void CustomerSubRecordForm::moveTo(int row, int col)
 {
@@ -441,10 +435,7 @@ bool CustomerSubRecordForm::SaveLine(int row)
     return true;
 }
 
-bool CustomerSubRecordForm::CommitPending()
-{
-    return WglrGrid.finishEditAndSave();
-}
+bool CustomerSubRecordForm::CommitPending() { return WglrGrid.finishEditAndSave(); }
 
 void CustomerSubRecordForm::InsertLine()
 {
@@ -519,7 +510,7 @@ void CustomerSubRecordForm::DeleteLine()
 void CustomerSubRecordForm::PrintLines(bool preview)
 {
     CopyGridForPrint(WglrGrid, printer.previewWindow().DyylGrid());
-    const QList<PrintLine> headers = {PrintLine{QString(), 0}, PrintLine{Lab_Title->text(), 0}};
+    const QList<PrintLine> headers = {PrintLine {QString(), 0}, PrintLine {Lab_Title->text(), 0}};
     PrintGrid(printer.previewWindow(), printer.pageSetupForm().settings(), s_.title, headers, {}, preview, false);
     if (!preview)
         printer.previewWindow().unload();
@@ -546,4 +537,4 @@ void CustomerSubRecordForm::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
-} // namespace qorv
+}   // namespace qorv

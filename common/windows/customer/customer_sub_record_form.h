@@ -149,4 +149,4 @@ private:
     bool internalMove_ = false;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -35,13 +35,13 @@ namespace {
 
 // How a box's value is written to its column.
 enum class Write {
-    Text,        // the trimmed text ("" when empty)
-    Tag,         // the trimmed tag, NULL when empty
-    TagIfShown,  // the trimmed tag while the text is not empty, else NULL
-    Date,        // the text as a date, NULL when empty
-    TextOrNull,  // the trimmed text, NULL when empty
-    Number,      // the number the text begins with
-    Key,         // the code: written when adding only
+    Text,         // the trimmed text ("" when empty)
+    Tag,          // the trimmed tag, NULL when empty
+    TagIfShown,   // the trimmed tag while the text is not empty, else NULL
+    Date,         // the text as a date, NULL when empty
+    TextOrNull,   // the trimmed text, NULL when empty
+    Number,       // the number the text begins with
+    Key,          // the code: written when adding only
 };
 
 struct Field
@@ -115,10 +115,7 @@ QString writtenColumn(int box)
 }
 
 // The boxes that carry a lookup button of the card's design.
-bool hasOwnButton(int box)
-{
-    return box == 2 || box == 3 || box == 4 || box == 16 || box == 17 || box == 18;
-}
+bool hasOwnButton(int box) { return box == 2 || box == 3 || box == 4 || box == 16 || box == 17 || box == 18; }
 
 QString yyyyMmDd(const QString& text)
 {
@@ -128,13 +125,11 @@ QString yyyyMmDd(const QString& text)
     return d ? dateText(*d) : text;
 }
 
-} // namespace
+}   // namespace
 
 Gy_Customer::Gy_Customer(LibraryFrame& frame, const Opening& opening, QWidget* parent)
-    : QDialog(parent),
-      lookups(frame, this),
-      card(frame, this, {.placeBoxes = false, .enterLimit = 22, .checkOnLeave = false}),
-      frame_(frame),
+    : QDialog(parent), lookups(frame, this),
+      card(frame, this, {.placeBoxes = false, .enterLimit = 22, .checkOnLeave = false}), frame_(frame),
       conn_(frame.sharedConnection())
 {
     setObjectName(QStringLiteral("Gy_Customer"));
@@ -183,8 +178,7 @@ Gy_Customer::~Gy_Customer() = default;
 
 // ------------------------------------------------------------------ window
 
-void Gy_Customer::addKey(const QString& name, const QString& caption, const QString& tip,
-                         const QKeySequence& shortcut)
+void Gy_Customer::addKey(const QString& name, const QString& caption, const QString& tip, const QKeySequence& shortcut)
 {
     QAction* a = Tlb_Action->addAction(caption);
     a->setObjectName(name);
@@ -252,16 +246,20 @@ void Gy_Customer::buildWindow()
     Tlb_Action = new QToolBar(this);
     Tlb_Action->setObjectName(QStringLiteral("Tlb_Action"));
     layout->addWidget(Tlb_Action);
-    addKey(QStringLiteral("dy"), QStringLiteral("打印"), QStringLiteral("点击或按Ctrl+P打印"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    addKey(QStringLiteral("dy"), QStringLiteral("打印"), QStringLiteral("点击或按Ctrl+P打印"),
+           QKeySequence(Qt::CTRL | Qt::Key_P));
     addKey(QStringLiteral("yl"), QStringLiteral("预览"), QString());
     Tlb_Action->addSeparator();
-    addKey(QStringLiteral("xz"), QStringLiteral("新增"), QStringLiteral("点击或按F5增加记录"), QKeySequence(Qt::Key_F5));
-    addKey(QStringLiteral("xg"), QStringLiteral("修改"), QStringLiteral("点击或按F3修改记录"), QKeySequence(Qt::Key_F3));
+    addKey(QStringLiteral("xz"), QStringLiteral("新增"), QStringLiteral("点击或按F5增加记录"),
+           QKeySequence(Qt::Key_F5));
+    addKey(QStringLiteral("xg"), QStringLiteral("修改"), QStringLiteral("点击或按F3修改记录"),
+           QKeySequence(Qt::Key_F3));
     addKey(QStringLiteral("sc"), QStringLiteral("删除"), QStringLiteral("点击或按Ctrl+D删除当前记录"),
            QKeySequence(Qt::CTRL | Qt::Key_D));
     Tlb_Action->addSeparator();
     addKey(QStringLiteral("bc"), QStringLiteral("保存"), QStringLiteral("点击或按F6保存"), QKeySequence(Qt::Key_F6));
-    addKey(QStringLiteral("fq"), QStringLiteral("放弃"), QStringLiteral("点击或按Ctrl+Q放弃"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    addKey(QStringLiteral("fq"), QStringLiteral("放弃"), QStringLiteral("点击或按Ctrl+Q放弃"),
+           QKeySequence(Qt::CTRL | Qt::Key_Q));
     Tlb_Action->addSeparator();
     addKey(QStringLiteral("first"), QStringLiteral("首张"), QString());
     addKey(QStringLiteral("prev"), QStringLiteral("上张"), QString());
@@ -269,7 +267,8 @@ void Gy_Customer::buildWindow()
     addKey(QStringLiteral("last"), QStringLiteral("末张"), QString());
     Tlb_Action->addSeparator();
     addKey(QStringLiteral("bz"), QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"), QKeySequence(Qt::Key_F1));
-    addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"),
+           QKeySequence(Qt::CTRL | Qt::Key_X));
 
     Lab_Title = new QLabel(QStringLiteral("客户档案"), this);
     Lab_Title->setObjectName(QStringLiteral("Lab_Title"));
@@ -357,10 +356,7 @@ bool Gy_Customer::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-int Gy_Customer::message(const QString& text, int icon, int kind)
-{
-    return frame_.ShowMsg(text, kind, icon, this);
-}
+int Gy_Customer::message(const QString& text, int icon, int kind) { return frame_.ShowMsg(text, kind, icon, this); }
 
 // ------------------------------------------------------------------ keys
 
@@ -422,7 +418,7 @@ void Gy_Customer::enterState(const QString& state)
             on = false;
         card.box(i)->setEnabled(on);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{ChkStopUse, ChkVirFlag, Imgebo_Operator, Imgebo_Status})
+    for (QWidget* w : std::initializer_list<QWidget*> {ChkStopUse, ChkVirFlag, Imgebo_Operator, Imgebo_Status})
         w->setEnabled(!browse);
 }
 
@@ -445,10 +441,7 @@ void Gy_Customer::AddCustomer()
         card.box(0)->textField()->setFocus();
 }
 
-void Gy_Customer::ChangeCustomer()
-{
-    enterState(QStringLiteral("3"));
-}
+void Gy_Customer::ChangeCustomer() { enterState(QStringLiteral("3")); }
 
 void Gy_Customer::GiveUp()
 {
@@ -467,10 +460,7 @@ void Gy_Customer::GiveUp()
     enterState(QStringLiteral("1"));
 }
 
-void Gy_Customer::fillCodes()
-{
-    NavigationCodes = customerCodes(*conn_, Str_QueryCondi);
-}
+void Gy_Customer::fillCodes() { NavigationCodes = customerCodes(*conn_, Str_QueryCondi); }
 
 void Gy_Customer::positionOn(const QString& code)
 {
@@ -493,8 +483,8 @@ void Gy_Customer::Navigate(const QString& which)
 
 bool Gy_Customer::LoadCustomer()
 {
-    const RecordSet rs = conn_->query(QStringLiteral("SELECT * FROM Gy_V_Customer WHERE CusCode = ?"),
-                                      {Lab_BillId.trimmed()}, 1);
+    const RecordSet rs =
+        conn_->query(QStringLiteral("SELECT * FROM Gy_V_Customer WHERE CusCode = ?"), {Lab_BillId.trimmed()}, 1);
     if (rs.isEmpty())
         return false;
     const Row r = rs.first();
@@ -639,7 +629,8 @@ int Gy_Customer::writeRow(bool adding)
     columns << QStringLiteral("Operator") << QStringLiteral("Status") << QStringLiteral("stopflag")
             << QStringLiteral("VirFlag");
     values << Imgebo_Operator->currentText().trimmed() << Imgebo_Status->currentText().trimmed()
-           << (ChkStopUse->checkState() != Qt::Unchecked ? 1 : 0) << (ChkVirFlag->checkState() != Qt::Unchecked ? 1 : 0);
+           << (ChkStopUse->checkState() != Qt::Unchecked ? 1 : 0)
+           << (ChkVirFlag->checkState() != Qt::Unchecked ? 1 : 0);
 
     // The duplicate tests and the write in one transaction, under the
     // customer file's lock: two workstations never both pass the tests.
@@ -658,8 +649,9 @@ int Gy_Customer::writeRow(bool adding)
         conn_->exec(QStringLiteral("INSERT INTO Gy_Customer (%1) VALUES (%2)").arg(columns.join(','), marks.join(',')),
                     values);
     } else {
-        if (!conn_->query(QStringLiteral("SELECT CusCode FROM Gy_Customer WHERE CusName = ? AND CusCode <> ?"),
-                          {name, code}, 1)
+        if (!conn_
+                 ->query(QStringLiteral("SELECT CusCode FROM Gy_Customer WHERE CusName = ? AND CusCode <> ?"),
+                         {name, code}, 1)
                  .isEmpty())
             return 2;
         QStringList sets;
@@ -667,7 +659,7 @@ int Gy_Customer::writeRow(bool adding)
             sets << c + QStringLiteral(" = ?");
         // A customer deleted meanwhile: nothing is written.
         conn_->exec(QStringLiteral("UPDATE Gy_Customer SET %1 WHERE CusCode = ?").arg(sets.join(',')),
-                    values + QVariantList{code});
+                    values + QVariantList {code});
     }
     tx.commit();
     return -1;
@@ -700,11 +692,8 @@ void Gy_Customer::SaveCustomerCard()
         message(QStringLiteral("客户名称重复!"), kIconError);
         card.box(1)->textField()->setFocus();
         return;
-    case 2:
-        message(QStringLiteral("客户名称重复!"), kIconError);
-        return;
-    default:
-        break;
+    case 2: message(QStringLiteral("客户名称重复!"), kIconError); return;
+    default: break;
     }
     if (adding) {
         message(QStringLiteral("保存完毕!"), kIconInformation);
@@ -714,4 +703,4 @@ void Gy_Customer::SaveCustomerCard()
     enterState(QStringLiteral("1"));
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -46,9 +46,9 @@ class Gy_Customer : public QDialog
 public:
     struct Opening
     {
-        QString mode;                 // "1" a new customer, "2" the customer `code`
+        QString mode;   // "1" a new customer, "2" the customer `code`
         QString code;
-        QueryConditions condition;    // the opener's list condition (mode "2")
+        QueryConditions condition;   // the opener's list condition (mode "2")
     };
 
     Gy_Customer(LibraryFrame& frame, const Opening& opening, QWidget* parent = nullptr);
@@ -64,17 +64,17 @@ public:
     void runKey(const QString& name);
 
     // --- procedures of the card -------------------------------------------
-    void AddCustomer();            // after the right check
-    void ChangeCustomer();         // after the right check
-    void DeleteCustomer();         // after the right check
+    void AddCustomer();      // after the right check
+    void ChangeCustomer();   // after the right check
+    void DeleteCustomer();   // after the right check
     void GiveUp();
     void SaveCustomerCard();
     void ShowHighestCode();
     void Navigate(const QString& which);   // "first", "prev", "next", "last"
-    bool LoadCustomer();           // the customer Lab_BillId; false when it has no row
+    bool LoadCustomer();                   // the customer Lab_BillId; false when it has no row
 
     LookupService lookups;
-    HeaderBoxPanel card;           // LrText and Kvcommand1
+    HeaderBoxPanel card;   // LrText and Kvcommand1
     QToolBar* Tlb_Action = nullptr;
     QTabWidget* SSTab1 = nullptr;
     QComboBox* Imgebo_Operator = nullptr;
@@ -113,8 +113,8 @@ private:
     QString Lab_OperStatus = QStringLiteral("1");
     QueryConditions Str_QueryCondi;
     QStringList NavigationCodes;
-    int navPos_ = 0;               // NavigationCodes.size(): at the end
+    int navPos_ = 0;   // NavigationCodes.size(): at the end
     bool CardChanged = false;
 };
 
-} // namespace qorv
+}   // namespace qorv

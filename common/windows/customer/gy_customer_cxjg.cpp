@@ -30,12 +30,9 @@ CustomerRecordOpener& recordOpener()
     return opener;
 }
 
-} // namespace
+}   // namespace
 
-void setCustomerRecordOpener(CustomerRecordOpener opener)
-{
-    recordOpener() = std::move(opener);
-}
+void setCustomerRecordOpener(CustomerRecordOpener opener) { recordOpener() = std::move(opener); }
 
 void openCustomerRecords(LibraryFrame& frame, const CustomerRecordRequest& request)
 {
@@ -46,11 +43,8 @@ void openCustomerRecords(LibraryFrame& frame, const CustomerRecordRequest& reque
 }
 
 Gy_CustomerCxjg::Gy_CustomerCxjg(LibraryFrame& frame, QWidget* parent)
-    : QWidget(parent),
-      CxbbGrid(frame, QStringLiteral("Gy_Customer")),
-      printer(frame, QStringLiteral("Gy_CustomerList"), this),
-      frame_(frame),
-      conn_(frame.sharedConnection())
+    : QWidget(parent), CxbbGrid(frame, QStringLiteral("Gy_Customer")),
+      printer(frame, QStringLiteral("Gy_CustomerList"), this), frame_(frame), conn_(frame.sharedConnection())
 {
     setObjectName(QStringLiteral("Gy_CustomerCxjg"));
     setWindowTitle(QStringLiteral("客户档案列表"));
@@ -60,11 +54,14 @@ Gy_CustomerCxjg::Gy_CustomerCxjg(LibraryFrame& frame, QWidget* parent)
     SzToolbar->setObjectName(QStringLiteral("SzToolbar"));
     layout->addWidget(SzToolbar);
     addKey(QStringLiteral("ymsz"), QStringLiteral("设置"), QString());
-    addKey(QStringLiteral("dy"), QStringLiteral("打印"), QStringLiteral("点击或按Ctrl+P打印"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    addKey(QStringLiteral("dy"), QStringLiteral("打印"), QStringLiteral("点击或按Ctrl+P打印"),
+           QKeySequence(Qt::CTRL | Qt::Key_P));
     addKey(QStringLiteral("yl"), QStringLiteral("预览"), QString());
-    addKey(QStringLiteral("cx"), QStringLiteral("查询"), QStringLiteral("点击或按Ctrl+F进入查询"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    addKey(QStringLiteral("cx"), QStringLiteral("查询"), QStringLiteral("点击或按Ctrl+F进入查询"),
+           QKeySequence(Qt::CTRL | Qt::Key_F));
     addKey(QStringLiteral("Bill"), QStringLiteral("客户"), QString());
-    addKey(QStringLiteral("xz"), QStringLiteral("新增"), QStringLiteral("点击或按F5增加记录"), QKeySequence(Qt::Key_F5));
+    addKey(QStringLiteral("xz"), QStringLiteral("新增"), QStringLiteral("点击或按F5增加记录"),
+           QKeySequence(Qt::Key_F5));
     addKey(QStringLiteral("sc"), QStringLiteral("删除"), QStringLiteral("点击或按Ctrl+D删除当前记录"),
            QKeySequence(Qt::CTRL | Qt::Key_D));
     addKey(QStringLiteral("lx"), QStringLiteral("联系"), QString());
@@ -73,7 +70,8 @@ Gy_CustomerCxjg::Gy_CustomerCxjg(LibraryFrame& frame, QWidget* parent)
     addKey(QStringLiteral("Fy"), QStringLiteral("访履"), QString());
     addKey(QStringLiteral("bx"), QStringLiteral("表项"), QString());
     addKey(QStringLiteral("bz"), QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"), QKeySequence(Qt::Key_F1));
-    addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"),
+           QKeySequence(Qt::CTRL | Qt::Key_X));
 
     auto* title = new QWidget(this);
     title->setObjectName(QStringLiteral("Pic_Title"));
@@ -141,10 +139,7 @@ void Gy_CustomerCxjg::addKey(const QString& name, const QString& caption, const 
     keys_.insert(name, a);
 }
 
-int Gy_CustomerCxjg::message(const QString& text, int icon, int kind)
-{
-    return frame_.ShowMsg(text, kind, icon, this);
-}
+int Gy_CustomerCxjg::message(const QString& text, int icon, int kind) { return frame_.ShowMsg(text, kind, icon, this); }
 
 void Gy_CustomerCxjg::runKey(const QString& name, bool fromKeyboard)
 {
@@ -211,15 +206,9 @@ void Gy_CustomerCxjg::LoadList()
     loader_->start(sql, ListCondition.params, options);
 }
 
-void Gy_CustomerCxjg::finishLoad()
-{
-    loader_->finish();
-}
+void Gy_CustomerCxjg::finishLoad() { loader_->finish(); }
 
-int Gy_CustomerCxjg::dataRows() const
-{
-    return CxbbGrid.rows() - CxbbGrid.fixedRows();
-}
+int Gy_CustomerCxjg::dataRows() const { return CxbbGrid.rows() - CxbbGrid.fixedRows(); }
 
 QString Gy_CustomerCxjg::lineCode(int row) const
 {
@@ -342,4 +331,4 @@ void Gy_CustomerCxjg::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
-} // namespace qorv
+}   // namespace qorv

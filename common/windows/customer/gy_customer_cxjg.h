@@ -58,7 +58,7 @@ public:
     void OpenCustomerCard(bool fromButton = false);
     void AddCustomer();
     void DeleteCustomer();
-    void OpenRecords(const QString& key);     // "lx", "CP", "bg", "Fy"
+    void OpenRecords(const QString& key);   // "lx", "CP", "bg", "Fy"
 
     int dataRows() const;
     // The trimmed code of the current data line (key "001"), empty on none.
@@ -93,4 +93,4 @@ private:
     bool countWhenLoaded_ = true;   // a query shows the count; a refresh keeps it
 };
 
-} // namespace qorv
+}   // namespace qorv

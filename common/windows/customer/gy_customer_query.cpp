@@ -14,10 +14,8 @@
 namespace qorv {
 
 Gy_CustomerQuery::Gy_CustomerQuery(LibraryFrame& frame, QWidget* list)
-    : QDialog(list),
-      lookups(frame, this),
-      query(frame, this, {.placeBoxes = false, .enterLimit = 30, .checkOnLeave = false}),
-      frame_(frame)
+    : QDialog(list), lookups(frame, this),
+      query(frame, this, {.placeBoxes = false, .enterLimit = 30, .checkOnLeave = false}), frame_(frame)
 {
     setObjectName(QStringLiteral("Gy_CustomerQuery"));
     setWindowTitle(QStringLiteral("客户查询条件"));
@@ -25,7 +23,8 @@ Gy_CustomerQuery::Gy_CustomerQuery(LibraryFrame& frame, QWidget* list)
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto* grid = new QGridLayout(frame1);
-    const char* captions[] = {"客户名称:", "所属地区:", "所属行业:", "分管部门:", "所属业务员:", "客户分类:", "发展日期:"};
+    const char* captions[] = {
+        "客户名称:", "所属地区:", "所属行业:", "分管部门:", "所属业务员:", "客户分类:", "发展日期:"};
     for (int i = 0; i < 8; ++i) {
         auto* box = new FTextBox(frame1);
         box->setObjectName(QStringLiteral("LrText_%1").arg(i));
@@ -126,4 +125,4 @@ void Gy_CustomerQuery::accept()
         QDialog::accept();
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -39,7 +39,7 @@ public:
     void accept() override;
 
     LookupService lookups;
-    HeaderBoxPanel query;          // LrText(0..7) with Kvcommand1(0..7)
+    HeaderBoxPanel query;   // LrText(0..7) with Kvcommand1(0..7)
     QPushButton* Cmd_Clear = nullptr;
     QPushButton* QdCommand = nullptr;
     QPushButton* QxCommand = nullptr;
@@ -48,4 +48,4 @@ private:
     LibraryFrame& frame_;
 };
 
-} // namespace qorv
+}   // namespace qorv

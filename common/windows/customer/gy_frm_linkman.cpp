@@ -12,13 +12,14 @@ namespace qorv {
 namespace {
 
 // The text fields of a contact by their layout keys; "005" is the birthday.
-const struct {
+const struct
+{
     const char* key;
     const char* field;
-} kTextFields[] = {{"001", "Business"}, {"002", "RName"},    {"003", "LinkmanFS"}, {"004", "Gender"},
-                   {"006", "Interest"}, {"007", "Remark"}};
+} kTextFields[] = {{"001", "Business"}, {"002", "RName"},    {"003", "LinkmanFS"},
+                   {"004", "Gender"},   {"006", "Interest"}, {"007", "Remark"}};
 
-} // namespace
+}   // namespace
 
 gy_FrmLinkMan::gy_FrmLinkMan(LibraryFrame& frame, QWidget* parent)
     : CustomerSubRecordForm(frame,
@@ -31,8 +32,7 @@ gy_FrmLinkMan::gy_FrmLinkMan(LibraryFrame& frame, QWidget* parent)
                              .pageSetupTip = true,
                              .helpTopic = frame.profile().library == Library::Ordervale ? 331500402 : 331200503},
                             parent)
-{
-}
+{ }
 
 void gy_FrmLinkMan::fillLine(const Row& r, int row)
 {
@@ -71,4 +71,4 @@ CustomerSubRecordForm::LineValues gy_FrmLinkMan::lineValues(int row, bool)
     return v;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -27,4 +27,4 @@ protected:
     LineValues lineValues(int row, bool inserting) override;
 };
 
-} // namespace qorv
+}   // namespace qorv

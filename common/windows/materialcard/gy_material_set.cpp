@@ -77,7 +77,7 @@ QVariant tagOrNull(const QString& tag)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-} // namespace
+}   // namespace
 
 // A refusal inside the save's transaction: its message is shown and
 // everything is rolled back.
@@ -110,13 +110,12 @@ MaterialCardOptions MaterialCardOptions::forLibrary(Library library)
 
 Gy_MaterialSet::Gy_MaterialSet(LibraryFrame& frame, const QString& mode, const QString& number, QWidget* parent)
     : Gy_MaterialSet(frame, MaterialCardOptions::forLibrary(frame.profile().library), mode, number, parent)
-{
-}
+{ }
 
 Gy_MaterialSet::Gy_MaterialSet(LibraryFrame& frame, const MaterialCardOptions& options, const QString& mode,
                                const QString& number, QWidget* parent)
-    : QDialog(parent), lookups(frame, this), card(frame, this, {.placeBoxes = false, .enterLimit = 0}),
-      frame_(frame), options_(options), conn_(frame.sharedConnection())
+    : QDialog(parent), lookups(frame, this), card(frame, this, {.placeBoxes = false, .enterLimit = 0}), frame_(frame),
+      options_(options), conn_(frame.sharedConnection())
 {
     setObjectName(QStringLiteral("Gy_MaterialSet"));
     setWindowTitle(QStringLiteral("物料档案"));
@@ -202,7 +201,7 @@ void place(QGridLayout* g, int row, int col, QLabel* label, const QString& capti
     g->addLayout(h, row, col * 2 + 1);
 }
 
-} // namespace
+}   // namespace
 
 void Gy_MaterialSet::buildWindow()
 {
@@ -211,17 +210,23 @@ void Gy_MaterialSet::buildWindow()
     WLTbar = new QToolBar(this);
     WLTbar->setObjectName(QStringLiteral("WLTbar"));
     WLTbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const struct {
+    const struct
+    {
         const char* key;
         const char* caption;
         const char* tip;
         bool separatorBefore;
     } buttons[] = {
-        {"xz", "新增", "点击或按F5增加记录", true},       {"xg", "修改", "点击或按F3修改记录", false},
-        {"sc", "删除", "点击或按Ctrl+D删除当前记录", false}, {"bc", "保存", "点击或按F6保存", true},
-        {"fq", "放弃", "点击或按Ctrl+Q放弃", false},       {"first", "首张", "", true},
-        {"prev", "上张", "", false},                       {"next", "下张", "", false},
-        {"last", "末张", "", false},                       {"bz", "帮助", "点击或按F1帮助", true},
+        {"xz", "新增", "点击或按F5增加记录", true},
+        {"xg", "修改", "点击或按F3修改记录", false},
+        {"sc", "删除", "点击或按Ctrl+D删除当前记录", false},
+        {"bc", "保存", "点击或按F6保存", true},
+        {"fq", "放弃", "点击或按Ctrl+Q放弃", false},
+        {"first", "首张", "", true},
+        {"prev", "上张", "", false},
+        {"next", "下张", "", false},
+        {"last", "末张", "", false},
+        {"bz", "帮助", "点击或按F1帮助", true},
         {"fh", "退出", "点击或按Ctrl+X退出", false},
     };
     for (const auto& b : buttons) {
@@ -335,10 +340,10 @@ void Gy_MaterialSet::buildGeneralPage(QWidget* page)
     auto* frame3 = new QGroupBox(QStringLiteral("控制信息"), page);
     frame3->setObjectName(QStringLiteral("Frame3"));
     auto* f3 = new QGridLayout(frame3);
-    const char* captions[21] = {"销售",     "外购",     "自制",     "生产耗用", "劳务费用", "委托加工",
-                                "保质期管理", "批次管理", "过磅属性", "检验",     "备品备件", "停用标志",
-                                "启用辅计量单位", "参与MRP运算", "计划类物料", "等级管理", "按差异分类计算",
-                                "设备检验", "劳保用品", "代储物料", "润滑油类"};
+    const char* captions[21] = {"销售",           "外购",        "自制",       "生产耗用", "劳务费用",       "委托加工",
+                                "保质期管理",     "批次管理",    "过磅属性",   "检验",     "备品备件",       "停用标志",
+                                "启用辅计量单位", "参与MRP运算", "计划类物料", "等级管理", "按差异分类计算", "设备检验",
+                                "劳保用品",       "代储物料",    "润滑油类"};
     for (int i = 0; i < 21; ++i) {
         auto* c = new QCheckBox(QString::fromUtf8(captions[i]), page);
         c->setObjectName(QStringLiteral("Lrcheck_%1").arg(i));
@@ -397,10 +402,11 @@ void Gy_MaterialSet::buildAuxiliaryPage(QWidget* page)
 {
     auto* v = new QVBoxLayout(page);
     auto* g = new QGridLayout;
-    const struct {
+    const struct
+    {
         int box;
         const char* caption;
-    } left[] = {{17, "计划价:"}, {18, "参考成本:"}, {19, "参考售价:"}, {20, "最低售价:"},
+    } left[] = {{17, "计划价:"},   {18, "参考成本:"},     {19, "参考售价:"},    {20, "最低售价:"},
                 {23, "最高价格:"}, {21, "最新入库成本:"}, {22, "最新出库成本:"}},
       right[] = {{24, "最高库存:"}, {25, "最低库存:"}, {26, "安全库存:"}, {29, "现有库存:"}};
     int row = 0;
@@ -673,13 +679,13 @@ void Gy_MaterialSet::FillMaterialCard(const Row& row)
     text(14, "caizhi");
     text(15, "sellaccname");
     text(16, "selltaxaccname");
-    const char* prices[] = {"consultcost", "consultprice", "lowprice", "newincost", "newoutcost",
-                            "highprice",   "highstorage",  "lowstorage", "safequan", "overpurstandard"};
+    const char* prices[] = {"consultcost", "consultprice", "lowprice",   "newincost", "newoutcost",
+                            "highprice",   "highstorage",  "lowstorage", "safequan",  "overpurstandard"};
     for (int k = 0; k < 10; ++k)
         number(18 + k, prices[k]);
     number(17, "planprice");
-    const char* stock[] = {"colligatestorage", "NowStorage", "allocatestorage", "usestorage", "speakquan",
-                           "waitaccpetquan"};
+    const char* stock[] = {"colligatestorage", "NowStorage", "allocatestorage",
+                           "usestorage",       "speakquan",  "waitaccpetquan"};
     for (int k = 0; k < 6; ++k)
         number(28 + k, stock[k]);
     number(34, "advcourse");
@@ -699,10 +705,10 @@ void Gy_MaterialSet::FillMaterialCard(const Row& row)
     for (int k = 0; k < 5; ++k)
         number(48 + k, leads[k]);
 
-    const char* flags[21] = {"issale", "ispurchase", "isproduce", "isuse", "ischarge", "issubmit", "isbzqgl",
-                             "ispcgl", "isfew",  "ischeck",    "isbpbj",    "stopflag", "IsAssiUnit", "IsMRP",
-                             "IsPlan", "IsGrade", "IsDiff",   "IsDevChk",  "IsLabor", "IsDgtMnumber",
-                             "Islubricate"};
+    const char* flags[21] = {"issale",     "ispurchase",   "isproduce",  "isuse",   "ischarge", "issubmit",
+                             "isbzqgl",    "ispcgl",       "isfew",      "ischeck", "isbpbj",   "stopflag",
+                             "IsAssiUnit", "IsMRP",        "IsPlan",     "IsGrade", "IsDiff",   "IsDevChk",
+                             "IsLabor",    "IsDgtMnumber", "Islubricate"};
     for (int k = 0; k < 21; ++k)
         Lrcheck[k]->setChecked(numberOf(row.value(flags[k])) != 0);
     for (int i : {0, 12, 19})
@@ -937,9 +943,10 @@ bool Gy_MaterialSet::checkCommon()
         return refuse(QStringLiteral("最高库存不可小于最低库存!"), kIconError, kPageAuxiliary, LrText[24]);
     if (!(options_.planMaterialAnyClass && Lrcheck[14]->isChecked())) {
         const QString sort = card.tag(11).trimmed();
-        if (conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_InvSort WHERE InvSortCode = ? "
-                                         "AND EndFlag <> 1"),
-                          {sort})
+        if (conn_
+                ->scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_InvSort WHERE InvSortCode = ? "
+                                        "AND EndFlag <> 1"),
+                         {sort})
                 .toInt()
             > 0)
             return refuse(QStringLiteral("物料分类必须是末级分类编码!"), kIconError, kPageGeneral, LrText[11]);
@@ -949,7 +956,8 @@ bool Gy_MaterialSet::checkCommon()
                       LrText[55]);
     if (options_.saleNeedsCustomer && Lrcheck[0]->isChecked()
         && (card.text(56).trimmed().isEmpty() || card.tag(56).trimmed().isEmpty()))
-        return refuse(QStringLiteral("选择【销售】属性,必须同时选择【客户名称】!"), kIconError, kPageGeneral, LrText[56]);
+        return refuse(QStringLiteral("选择【销售】属性,必须同时选择【客户名称】!"), kIconError, kPageGeneral,
+                      LrText[56]);
     if (options_.refuseDatedNumbers) {
         // Numbers made of a year, a month and a serial are kept for the
         // suite's own numbering (the product materials of audited work
@@ -1003,15 +1011,14 @@ bool Gy_MaterialSet::saveNew()
     {
         QString sql = QStringLiteral("SELECT COUNT(*) FROM Gy_Material WHERE MName = ? AND model = ? "
                                      "AND COALESCE(invsortcode, '') = ?");
-        QVariantList params{card.text(1).trimmed(), card.text(2).trimmed(), card.tag(11).trimmed()};
+        QVariantList params {card.text(1).trimmed(), card.text(2).trimmed(), card.tag(11).trimmed()};
         if (options_.unitNameInDuplicate) {
             sql += QStringLiteral(" AND primaryunitname = ?");
             params << card.text(3).trimmed();
         }
         if (conn_->scalar(sql, params).toInt() > 0)
-            return refuse(options_.unitNameInDuplicate
-                              ? QStringLiteral("存在 物料名称、物料分类、计量单位 重复的物料!")
-                              : QStringLiteral("存在 物料名称、物料分类 重复的物料!"),
+            return refuse(options_.unitNameInDuplicate ? QStringLiteral("存在 物料名称、物料分类、计量单位 重复的物料!")
+                                                       : QStringLiteral("存在 物料名称、物料分类 重复的物料!"),
                           kIconError, -1, LrText[1]);
     }
     if (!unitGridAgreesWithFlag(true))
@@ -1061,9 +1068,10 @@ bool Gy_MaterialSet::saveNew()
 bool Gy_MaterialSet::saveChange()
 {
     const QString number = card.text(0).trimmed();
-    if (conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Material WHERE MNumber <> ? AND MName = ? "
-                                     "AND model = ? AND COALESCE(invsortcode, '') = ?"),
-                      {number, card.text(1).trimmed(), card.text(2).trimmed(), card.tag(11).trimmed()})
+    if (conn_
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Material WHERE MNumber <> ? AND MName = ? "
+                                    "AND model = ? AND COALESCE(invsortcode, '') = ?"),
+                     {number, card.text(1).trimmed(), card.text(2).trimmed(), card.tag(11).trimmed()})
             .toInt()
         > 0)
         return refuse(QStringLiteral("存在 物料名称、物料分类 重复的物料!"), kIconError, -1, LrText[1]);
@@ -1151,9 +1159,8 @@ QVector<QPair<QString, QVariant>> Gy_MaterialSet::materialValues(bool newMateria
     v.append({QStringLiteral("caizhi"), text(14)});
     v.append({QStringLiteral("SellAccCode"), QVariant()});
     v.append({QStringLiteral("SellTaxAccCode"), QVariant()});
-    const char* numbers[] = {"planprice",  "consultcost", "consultprice", "lowprice", "newincost",
-                             "newoutcost", "highprice",   "highstorage",  "lowstorage", "safequan",
-                             "overpurstandard"};
+    const char* numbers[] = {"planprice", "consultcost", "consultprice", "lowprice", "newincost",      "newoutcost",
+                             "highprice", "highstorage", "lowstorage",   "safequan", "overpurstandard"};
     for (int k = 0; k < 11; ++k)
         v.append({QString::fromLatin1(numbers[k]), num(17 + k)});
     v.append({QStringLiteral("advcourse"), num(34)});
@@ -1174,12 +1181,13 @@ QVector<QPair<QString, QVariant>> Gy_MaterialSet::materialValues(bool newMateria
     // Marks a material that is sold or made; never cleared by a change.
     if (Lrcheck[0]->isChecked() || Lrcheck[2]->isChecked())
         v.append({QStringLiteral("cpncdypd"), QStringLiteral("b")});
-    const struct {
+    const struct
+    {
         const char* column;
         int box;
-    } flags[] = {{"ischeck", 9},   {"isbzqgl", 6},  {"isfew", 8},     {"IsDgtMnumber", 19}, {"isbpbj", 10},
-                 {"IsDevChk", 17}, {"ispcgl", 7},   {"IsAssiUnit", 12}, {"IsPlan", 14},     {"IsLabor", 18},
-                 {"stopflag", 11}, {"IsGrade", 15}, {"IsDiff", 16},   {"IsMRP", 13},        {"Islubricate", 20}};
+    } flags[] = {{"ischeck", 9},   {"isbzqgl", 6},  {"isfew", 8},       {"IsDgtMnumber", 19}, {"isbpbj", 10},
+                 {"IsDevChk", 17}, {"ispcgl", 7},   {"IsAssiUnit", 12}, {"IsPlan", 14},       {"IsLabor", 18},
+                 {"stopflag", 11}, {"IsGrade", 15}, {"IsDiff", 16},     {"IsMRP", 13},        {"Islubricate", 20}};
     for (const auto& f : flags)
         v.append({QString::fromLatin1(f.column), flag(f.box)});
     const char* leads[] = {"AfterProduceLayTime", "FixedAheadTime", "CheckAheadTime", "AlterableAheadTime",
@@ -1217,7 +1225,7 @@ void Gy_MaterialSet::writeWorkOrderAndLubricant(Connection& conn, const QString&
     if (!order.isEmpty())
         conn.exec(QStringLiteral("UPDATE YW_printGD SET wlbh = ? WHERE scdh = ?"), {number, order});
     if (Lrcheck[20]->isChecked()) {
-        const QVariantList nameModel{card.text(1).trimmed(), card.text(2).trimmed(), number};
+        const QVariantList nameModel {card.text(1).trimmed(), card.text(2).trimmed(), number};
         if (conn.exec(QStringLiteral("UPDATE Dev_LubricateCord SET LubricateName = ?, LubricateModel = ? "
                                      "WHERE LubricateCode = ?"),
                       nameModel)
@@ -1245,18 +1253,18 @@ void Gy_MaterialSet::refuseStockChanges(Connection& conn, const QString& number)
                                                   "AND (EndQuan <> 0 OR AssiQuan <> 0)"),
                                    {number})
                            .toInt()
-                       > 0;
+        > 0;
     if (!stock)
         return;
     const Row r = stored.first();
     const QString head = QStringLiteral("此物料已有现存量,");
     if (r.string("primaryunit").trimmed() != card.tag(3).trimmed()
         || r.string("primaryunitname").trimmed() != card.text(3).trimmed())
-        throw SaveRefusal{head + QStringLiteral("不能修改【主计量单位】!"), kPageGeneral, LrText[3]};
+        throw SaveRefusal {head + QStringLiteral("不能修改【主计量单位】!"), kPageGeneral, LrText[3]};
     if ((numberOf(r.value("ispcgl")) != 0) != Lrcheck[7]->isChecked())
-        throw SaveRefusal{head + QStringLiteral("不能更改【批次管理】属性!"), kPageGeneral, Lrcheck[7]};
+        throw SaveRefusal {head + QStringLiteral("不能更改【批次管理】属性!"), kPageGeneral, Lrcheck[7]};
     if ((numberOf(r.value("isbzqgl")) != 0) != Lrcheck[6]->isChecked())
-        throw SaveRefusal{head + QStringLiteral("不能更改【保质期管理】属性!"), kPageGeneral, Lrcheck[6]};
+        throw SaveRefusal {head + QStringLiteral("不能更改【保质期管理】属性!"), kPageGeneral, Lrcheck[6]};
     if (!options_.keepsUnits || !UnitRowsAccepted)
         return;
     // Auxiliary units that stock is kept in keep their rates.
@@ -1271,8 +1279,8 @@ void Gy_MaterialSet::refuseStockChanges(Connection& conn, const QString& number)
         const int row = WglrGrid->findRow(code, c005, WglrGrid->fixedRows());
         if (row < 0 || Val(unitCell(row, QStringLiteral("007"))) != u.toDouble("ConverRate1")
             || Val(unitCell(row, QStringLiteral("008"))) != u.toDouble("ConverRate2"))
-            throw SaveRefusal{head + QStringLiteral("辅计量单位【%1】不能删除或修改换算率!").arg(code), kPagePicture,
-                              WglrGrid};
+            throw SaveRefusal {head + QStringLiteral("辅计量单位【%1】不能删除或修改换算率!").arg(code), kPagePicture,
+                               WglrGrid};
     }
 }
 
@@ -1291,10 +1299,7 @@ void Gy_MaterialSet::setUnitCell(int row, const QString& code, const QString& te
         WglrGrid->setTextMatrix(row, col, text);
 }
 
-int Gy_MaterialSet::unitRowCount() const
-{
-    return WglrGrid->rows() - WglrGrid->fixedRows();
-}
+int Gy_MaterialSet::unitRowCount() const { return WglrGrid->rows() - WglrGrid->fixedRows(); }
 
 void Gy_MaterialSet::LoadUnitGrid(const QString& number)
 {
@@ -1312,12 +1317,13 @@ void Gy_MaterialSet::LoadUnitGrid(const QString& number)
         WglrGrid->setRows(row + 1);
         if (height > 0)
             WglrGrid->setRowHeight(row, height);
-        const struct {
+        const struct
+        {
             const char* code;
             const char* column;
-        } cells[] = {{"001", "mnumber"},     {"002", "mname"},       {"003", "model"},
+        } cells[] = {{"001", "mnumber"},         {"002", "mname"},        {"003", "model"},
                      {"004", "primaryunitname"}, {"005", "assiUnitcode"}, {"006", "assiUnitname"},
-                     {"011", "PackageMNumber"}, {"012", "PackageMName"}};
+                     {"011", "PackageMNumber"},  {"012", "PackageMName"}};
         for (const auto& c : cells)
             setUnitCell(row, QString::fromLatin1(c.code), r.string(c.column).trimmed());
         setUnitCell(row, QStringLiteral("007"), numberShown(r.value("ConverRate1")));
@@ -1405,8 +1411,7 @@ void Gy_MaterialSet::DeleteUnitRow()
         WglrGrid->removeItem(row);
         WglrGrid->setMovingByCode(false);
         WglrGrid->setRowSaved(true);
-    }
-    else
+    } else
         WglrGrid->setRangeBackColor(row, 0, row, WglrGrid->cols() - 1, QColor(255, 255, 255));
     for (int r = WglrGrid->fixedRows(); r < WglrGrid->rows(); ++r)
         setUnitCell(r, QStringLiteral("010"), QString::number(r));
@@ -1449,8 +1454,8 @@ bool Gy_MaterialSet::CheckUnitCell(int row, int col, QString& text)
         if (t.isEmpty()) {
             setUnitCell(row, QStringLiteral("006"), QString());
         } else {
-            const RecordSet rs = conn_->query(
-                QStringLiteral("SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode = ?"), {t}, 1);
+            const RecordSet rs =
+                conn_->query(QStringLiteral("SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode = ?"), {t}, 1);
             if (rs.isEmpty()) {
                 failure = QStringLiteral("此辅助计量单位编码不存在!");
             } else {
@@ -1467,7 +1472,7 @@ bool Gy_MaterialSet::CheckUnitCell(int row, int col, QString& text)
     } else if (code == QLatin1String("007") || code == QLatin1String("008")) {
         if (!t.isEmpty() && Val(t) == 0)
             failure = code == QLatin1String("007") ? QStringLiteral("换算率分子不能为0!")
-                                                    : QStringLiteral("换算率分母不能为0!");
+                                                   : QStringLiteral("换算率分母不能为0!");
     } else if (code == QLatin1String("011")) {
         if (t.isEmpty()) {
             setUnitCell(row, QStringLiteral("012"), QString());
@@ -1601,12 +1606,12 @@ void Gy_MaterialSet::Kvgd_Click()
 void Gy_MaterialSet::KvcommMax_Click()
 {
     const QString prefix = card.text(0);
-    const QVariant max = conn_->scalar(
-        QStringLiteral("SELECT MAX(MNumber) AS MaxNumber FROM Gy_Material WHERE MNumber LIKE ?"),
-        {prefix + QStringLiteral("%")});
+    const QVariant max =
+        conn_->scalar(QStringLiteral("SELECT MAX(MNumber) AS MaxNumber FROM Gy_Material WHERE MNumber LIKE ?"),
+                      {prefix + QStringLiteral("%")});
     const QString m = max.isNull() ? QString() : max.toString().trimmed();
     frame_.ShowMsg(QStringLiteral("当前最大号为: ") + (Val(m) != 0 ? m : prefix.trimmed()), kMsgOk, kIconInformation,
                    this);
 }
 
-} // namespace qorv
+}   // namespace qorv

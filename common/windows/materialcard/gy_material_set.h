@@ -66,7 +66,6 @@ class FTextBox;
 class LibraryFrame;
 class Row;
 
-
 // What a library's copy of the card does.
 struct MaterialCardOptions
 {
@@ -105,8 +104,8 @@ public:
     // options of the frame's library.
     Gy_MaterialSet(LibraryFrame& frame, const QString& mode = QStringLiteral("1"), const QString& number = QString(),
                    QWidget* parent = nullptr);
-    Gy_MaterialSet(LibraryFrame& frame, const MaterialCardOptions& options, const QString& mode,
-                   const QString& number, QWidget* parent = nullptr);
+    Gy_MaterialSet(LibraryFrame& frame, const MaterialCardOptions& options, const QString& mode, const QString& number,
+                   QWidget* parent = nullptr);
     ~Gy_MaterialSet() override;
 
     const MaterialCardOptions& options() const { return options_; }
@@ -167,19 +166,19 @@ public:
     // Controls, named as the card's users know them.
     QToolBar* WLTbar = nullptr;
     QTabWidget* SSTab1 = nullptr;
-    std::array<FTextBox*, 65> LrText{};
-    std::array<QLabel*, 65> TsLabel{};
-    std::array<QPushButton*, 65> Kvcommand1{};
-    std::array<QCheckBox*, 21> Lrcheck{};
-    std::array<QComboBox*, 4> Lrcomb{};
+    std::array<FTextBox*, 65> LrText {};
+    std::array<QLabel*, 65> TsLabel {};
+    std::array<QPushButton*, 65> Kvcommand1 {};
+    std::array<QCheckBox*, 21> Lrcheck {};
+    std::array<QComboBox*, 4> Lrcomb {};
     QComboBox* CboOrderType = nullptr;
     FTextBox* LrTexta = nullptr;
     QPushButton* KvcommMax = nullptr;
-    QPushButton* Kvgd = nullptr;         // work-order lookup (hidden with LrTexta)
+    QPushButton* Kvgd = nullptr;   // work-order lookup (hidden with LrTexta)
     // What Kvgd opens: the library's work order query, handing back the picked number and
     // product name; none when left without a pick. Set by the library that opens the card.
     std::function<std::optional<std::pair<QString, QString>>(QWidget* parent)> workOrderLookup;
-    QPushButton* Cmd = nullptr;          // "清空": empties LrTexta
+    QPushButton* Cmd = nullptr;   // "清空": empties LrTexta
     QLabel* lblMsg = nullptr;
     QLabel* Image1 = nullptr;
     QPushButton* cmdADDPHO = nullptr;
@@ -187,7 +186,7 @@ public:
     QPushButton* cmdLook = nullptr;
     QWidget* UnitPanel = nullptr;
     CellEditorGrid* WglrGrid = nullptr;
-    std::array<QPushButton*, 3> cmdUnitSave{};
+    std::array<QPushButton*, 3> cmdUnitSave {};
 
     LookupService lookups;
     HeaderBoxPanel card;
@@ -248,4 +247,4 @@ private:
     bool afterDelete_ = false;
 };
 
-} // namespace qorv
+}   // namespace qorv

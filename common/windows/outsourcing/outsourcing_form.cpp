@@ -20,24 +20,15 @@ namespace qorv {
 namespace {
 
 // The line columns by layout key, in grid order.
-const char *const kLineKeys[] = {"001", "002", "003", "004", "005", "006", "007", "008", "009", "010", "011", "012"};
+const char* const kLineKeys[] = {"001", "002", "003", "004", "005", "006", "007", "008", "009", "010", "011", "012"};
 
-QString quantityText(double v)
-{
-    return v == 0 ? QString() : numberText(v);
-}
+QString quantityText(double v) { return v == 0 ? QString() : numberText(v); }
 
-QDate boxDate(const QString &text)
-{
-    return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-}
+QDate boxDate(const QString& text) { return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd")); }
 
-QString dayText(const QDate &d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
+QString dayText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
-} // namespace
+}   // namespace
 
 DocumentFormOptions FrmWXGD::formOptions()
 {
@@ -64,10 +55,10 @@ DocumentFormOptions FrmWXGD::formOptions()
     return o;
 }
 
-FrmWXGD::FrmWXGD(LibraryFrame &frame, QWidget *parent) : DocumentEntryForm(frame, formOptions(), parent)
+FrmWXGD::FrmWXGD(LibraryFrame& frame, QWidget* parent) : DocumentEntryForm(frame, formOptions(), parent)
 {
     setObjectName(QStringLiteral("frmWXGD"));
-    pickSteps = [](FrmWXGD &form) {
+    pickSteps = [](FrmWXGD& form) {
         OutsourcingStepPicker picker(form.connection(), &form);
         // The small button beside the number: the pick list of audited work orders.
         picker.setWorkOrderFinder([&form, &picker]() -> std::optional<QString> {
@@ -90,14 +81,14 @@ bool FrmWXGD::showDocument(qint64 id)
     clearLines();
     if (!o)
         return false;
-    HeaderBoxPanel &h = header();
+    HeaderBoxPanel& h = header();
     const QPair<int, QString> boxes[] = {
         {NumberBox, o->wxsgd},      {HandlerBox, o->jbr},        {WorkOrderBox, o->sgd},
         {FirmBox, o->wxdw},         {ContactBox, o->khdb},       {RemarkBox, o->sm},
         {AddressBox, o->wxdz},      {ItemBox, o->yjmc},          {ChargeBox, quantityText(o->jgzje)},
         {MakerBox, o->zdr},         {MadeBox, dayText(o->zdrq)}, {StartBox, dayText(o->ksrq)},
         {EndBox, dayText(o->jsrq)}, {PhoneBox, o->lxfs}};
-    for (const auto &[box, text] : boxes)
+    for (const auto& [box, text] : boxes)
         if (h.hasBox(box))
             h.setText(box, text);
     delivery_ = QDate();
@@ -105,16 +96,26 @@ bool FrmWXGD::showDocument(qint64 id)
     return true;
 }
 
-void FrmWXGD::showLines(const QVector<OutsourcingLine> &orderLines)
+void FrmWXGD::showLines(const QVector<OutsourcingLine>& orderLines)
 {
-    LineGrid &g = lines();
+    LineGrid& g = lines();
     for (int i = 0; i < orderLines.size(); ++i) {
-        const OutsourcingLine &l = orderLines.at(i);
+        const OutsourcingLine& l = orderLines.at(i);
         const int row = g.fixedRows() + i;
         if (row >= g.rows())
             g.setRows(row + 1);
-        const QString texts[] = {QString::number(l.xh), l.bjmc, l.xmbh, l.xmmc, quantityText(l.fcsl),
-                                 quantityText(l.shsl), quantityText(l.slsh), l.dw, l.sjcc, l.gyyq, l.bz, l.gxxh};
+        const QString texts[] = {QString::number(l.xh),
+                                 l.bjmc,
+                                 l.xmbh,
+                                 l.xmmc,
+                                 quantityText(l.fcsl),
+                                 quantityText(l.shsl),
+                                 quantityText(l.slsh),
+                                 l.dw,
+                                 l.sjcc,
+                                 l.gyyq,
+                                 l.bz,
+                                 l.gxxh};
         for (int c = 0; c < 12; ++c)
             setCell(row, QString::fromLatin1(kLineKeys[c]), texts[c]);
         g.setTextMatrix(row, 0, QStringLiteral("*"));
@@ -123,7 +124,7 @@ void FrmWXGD::showLines(const QVector<OutsourcingLine> &orderLines)
 
 void FrmWXGD::fillNewDocument()
 {
-    HeaderBoxPanel &h = header();
+    HeaderBoxPanel& h = header();
     // Two clerks may see the same number: the save takes its own.
     h.setText(NumberBox, previewOutsourcingOrderNumber(connection()));
     h.setText(MakerBox, TextAfterLastDot(frame().login().OperatorName));
@@ -140,8 +141,8 @@ QString FrmWXGD::changeRefusal(qint64 id)
 
 OutsourcingOrder FrmWXGD::orderOfForm() const
 {
-    auto *self = const_cast<FrmWXGD *>(this);
-    HeaderBoxPanel &h = self->header();
+    auto* self = const_cast<FrmWXGD*>(this);
+    HeaderBoxPanel& h = self->header();
     OutsourcingOrder o;
     o.wxsgd = documentId() > 0 ? h.text(NumberBox).trimmed() : QString();
     o.jbr = h.text(HandlerBox);
@@ -157,7 +158,7 @@ OutsourcingOrder FrmWXGD::orderOfForm() const
     o.ksrq = boxDate(h.text(StartBox));
     o.jsrq = boxDate(h.text(EndBox));
     o.lxfs = h.text(PhoneBox);
-    LineGrid &g = self->lines();
+    LineGrid& g = self->lines();
     // The lines in use run down from the first data row to the first row not marked in use;
     // a mark further down does not count.
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
@@ -179,10 +180,7 @@ OutsourcingOrder FrmWXGD::orderOfForm() const
     return o;
 }
 
-bool FrmWXGD::checkLine(int row)
-{
-    return lineRulesHold(row, RuleWords::Title);
-}
+bool FrmWXGD::checkLine(int row) { return lineRulesHold(row, RuleWords::Title); }
 
 DocumentResult FrmWXGD::saveDocument()
 {
@@ -202,7 +200,7 @@ DocumentResult FrmWXGD::saveDocument()
         if (!r.saved())
             return r.message == outsourcing::goneText ? DocumentResult::overtaken(r.message, true)
                                                       : DocumentResult::refused(r.message);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         return DocumentResult::failed(QStringLiteral("出现错误,请检查录入的数据是否正确; ") + e.text());
     }
     header().setText(NumberBox, o.wxsgd);
@@ -220,9 +218,9 @@ DocumentResult FrmWXGD::deleteDocument(qint64 id)
     return r.ok() ? DocumentResult::done(id) : DocumentResult::refused(r.message);
 }
 
-void FrmWXGD::takeSteps(const OutsourcingStepPick &pick)
+void FrmWXGD::takeSteps(const OutsourcingStepPick& pick)
 {
-    HeaderBoxPanel &h = header();
+    HeaderBoxPanel& h = header();
     if (pick.workOrderFound) {
         h.setText(HandlerBox, pick.jbr);
         h.setText(WorkOrderBox, pick.workOrder);
@@ -237,7 +235,7 @@ void FrmWXGD::takeSteps(const OutsourcingStepPick &pick)
     showLines(pick.lines);
 }
 
-void FrmWXGD::runFormKey(const QString &key)
+void FrmWXGD::runFormKey(const QString& key)
 {
     if (key == QLatin1String("dyy") || key == QLatin1String("dye")) {
         showPrint(key == QLatin1String("dye"));
@@ -249,12 +247,12 @@ void FrmWXGD::runFormKey(const QString &key)
         takeSteps(*pick);
 }
 
-void FrmWXGD::toolbarStateSet(const QString &code)
+void FrmWXGD::toolbarStateSet(const QString& code)
 {
-    if (QAction *a = action(QStringLiteral("xzgx")))
+    if (QAction* a = action(QStringLiteral("xzgx")))
         a->setEnabled(code == QLatin1String("20") || code == QLatin1String("30"));
-    for (const char *key : {"dyy", "dye"})
-        if (QAction *a = action(QString::fromLatin1(key)))
+    for (const char* key : {"dyy", "dye"})
+        if (QAction* a = action(QString::fromLatin1(key)))
             a->setEnabled(true);
 }
 
@@ -268,7 +266,7 @@ void FrmWXGD::showPrint(bool compact)
     try {
         StoredReport report = outsourcingOrderPrint(connection(), number, compact);
         report.showPreview(frame(), this);
-    } catch (const ReportError &e) {
+    } catch (const ReportError& e) {
         frame().ShowMsg(e.message(), kMsgOk, kIconError, this);
     }
 }
@@ -280,7 +278,7 @@ void FrmWXGD::printRequested(bool printNow)
     showPrint(false);
 }
 
-bool openOutsourcingOrder(LibraryFrame &frame, const QString &mode, const QString &number, QWidget *parent)
+bool openOutsourcingOrder(LibraryFrame& frame, const QString& mode, const QString& number, QWidget* parent)
 {
     FrmWXGD form(frame, parent);
     DocumentOpening o;
@@ -294,7 +292,7 @@ bool openOutsourcingOrder(LibraryFrame &frame, const QString &mode, const QStrin
     return form.documentChanged();
 }
 
-StoredReport outsourcingOrderPrint(Connection &conn, const QString &number, bool compact)
+StoredReport outsourcingOrderPrint(Connection& conn, const QString& number, bool compact)
 {
     StoredReport report =
         StoredReport::load(conn, compact ? QStringLiteral("DataReport8") : QStringLiteral("DataReport1"));
@@ -305,7 +303,7 @@ StoredReport outsourcingOrderPrint(Connection &conn, const QString &number, bool
     report.setCaption(QStringLiteral("Label4"),
                       (co.isEmpty() ? QString() : co.first().string("CoName").trimmed()) + QStringLiteral("外协工单"));
     const RecordSet wo = conn.query(QStringLiteral("SELECT Model FROM YW_printGD WHERE scdh = ?"), {o->sgd}, 1);
-    const QPair<const char *, QString> header[] = {
+    const QPair<const char*, QString> header[] = {
         {"Label29", o->wxsgd},         {"Label27", o->sgd},
         {"Label28", dayText(o->ksrq)}, {"Label3", dayText(o->jsrq)},
         {"Label104", o->yjmc},         {"Label100", o->khdb},
@@ -314,13 +312,13 @@ StoredReport outsourcingOrderPrint(Connection &conn, const QString &number, bool
         {"Label102", o->jbr},          {"Label106", o->sm},
         {"Label95", o->zdr},           {"Label7", o->Checker},
         {"Label96", dayText(o->zdrq)}};
-    for (const auto &[name, text] : header)
+    for (const auto& [name, text] : header)
         report.setCaption(QString::fromLatin1(name), text);
     static const int rowLabels[6][6] = {{32, 33, 34, 35, 36, 37}, {39, 40, 41, 42, 43, 44}, {46, 47, 48, 49, 50, 51},
                                         {21, 22, 24, 25, 26, 52}, {54, 55, 56, 57, 58, 59}, {61, 62, 63, 64, 65, 66}};
     const int rows = compact ? 3 : 6;
     for (int r = 0; r < rows && r < o->lines.size(); ++r) {
-        const OutsourcingLine &l = o->lines.at(r);
+        const OutsourcingLine& l = o->lines.at(r);
         const QString texts[] = {l.bjmc + QStringLiteral(":") + l.xmmc,
                                  quantityText(l.fcsl),
                                  quantityText(l.shsl),
@@ -333,4 +331,4 @@ StoredReport outsourcingOrderPrint(Connection &conn, const QString &number, bool
     return report;
 }
 
-} // namespace qorv
+}   // namespace qorv

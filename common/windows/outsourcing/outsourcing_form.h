@@ -36,19 +36,19 @@ public:
         PhoneBox = 13
     };
 
-    explicit FrmWXGD(LibraryFrame &frame, QWidget *parent = nullptr);
+    explicit FrmWXGD(LibraryFrame& frame, QWidget* parent = nullptr);
     static DocumentFormOptions formOptions();
 
     // The picker's steps into the form: the work order's values into the boxes, the lines
     // replaced by the picked steps.
-    void takeSteps(const OutsourcingStepPick &pick);
+    void takeSteps(const OutsourcingStepPick& pick);
     // The order as the boxes and lines hold it now.
     OutsourcingOrder orderOfForm() const;
     // The work order's delivery date the save's end date may not pass (invalid: none).
     QDate deliveryDate() const { return delivery_; }
 
     // The picker the key "xzgx" opens; a test may answer for it.
-    std::function<std::optional<OutsourcingStepPick>(FrmWXGD &form)> pickSteps;
+    std::function<std::optional<OutsourcingStepPick>(FrmWXGD& form)> pickSteps;
 
 protected:
     bool showDocument(qint64 id) override;
@@ -58,25 +58,25 @@ protected:
     DocumentResult saveDocument() override;
     DocumentResult deleteDocument(qint64 id) override;
     void printRequested(bool printNow) override;
-    void runFormKey(const QString &key) override;
-    void toolbarStateSet(const QString &code) override;
+    void runFormKey(const QString& key) override;
+    void toolbarStateSet(const QString& code) override;
 
 private:
     // "打印一" (the full form) and "打印二" (compact): only of a stored order.
     void showPrint(bool compact);
     // The lines into the grid from its first data row, each marked in use.
-    void showLines(const QVector<OutsourcingLine> &orderLines);
+    void showLines(const QVector<OutsourcingLine>& orderLines);
 
     QDate delivery_;
 };
 
 // The outsourcing order of list opening `mode` ("1" new, "2" the order `number`) in FrmWXGD,
 // modally; true when it changed stored orders. The lists open their orders through it.
-bool openOutsourcingOrder(LibraryFrame &frame, const QString &mode, const QString &number, QWidget *parent);
+bool openOutsourcingOrder(LibraryFrame& frame, const QString& mode, const QString& number, QWidget* parent);
 
 // The order's print ("外协单预览"): the stored layout DataReport1 (six line rows) or, compact,
 // DataReport8 (three), with the order's header and lines.
 class StoredReport;
-StoredReport outsourcingOrderPrint(Connection &conn, const QString &number, bool compact = false);
+StoredReport outsourcingOrderPrint(Connection& conn, const QString& number, bool compact = false);
 
-} // namespace qorv
+}   // namespace qorv

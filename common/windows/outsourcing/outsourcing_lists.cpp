@@ -34,30 +34,27 @@ const QColor kFinished(255, 192, 192);
 const QColor kLineCompleted(255, 224, 192);
 const QColor kLineSent(255, 255, 192);
 
-OutsourcingEntryOpener &entryOpener()
+OutsourcingEntryOpener& entryOpener()
 {
     static OutsourcingEntryOpener opener;
     return opener;
 }
 
-QString operatorName(LibraryFrame &f)
-{
-    return TextAfterLastDot(f.login().OperatorName);
-}
+QString operatorName(LibraryFrame& f) { return TextAfterLastDot(f.login().OperatorName); }
 
-int say(DocumentListWindow &list, const QString &text, int icon, int kind = kMsgOk)
+int say(DocumentListWindow& list, const QString& text, int icon, int kind = kMsgOk)
 {
     return list.frame().ShowMsg(text, kind, icon, &list);
 }
 
-bool granted(DocumentListWindow &list, const char *right)
+bool granted(DocumentListWindow& list, const char* right)
 {
-    LibraryFrame &f = list.frame();
+    LibraryFrame& f = list.frame();
     return f.CheckFunctionRight(QString::fromLatin1(right), f.login().OperatorCode, 1, true, true);
 }
 
 // The trimmed order number of the current row; empty when the current row is no data row.
-QString currentNumber(DocumentListWindow &list)
+QString currentNumber(DocumentListWindow& list)
 {
     const int row = list.CxbbGrid.row();
     return list.isDataRow(row) ? list.cellText(row, QStringLiteral("001")) : QString();
@@ -65,10 +62,10 @@ QString currentNumber(DocumentListWindow &list)
 
 // A state command of the current order: right, data row, (question), the change, its message
 // and the reload.
-void stateCommand(DocumentListWindow &list, const char *right, const QString &ask,
+void stateCommand(DocumentListWindow& list, const char* right, const QString& ask,
                   std::optional<OutsourcingCommand> asked,
-                  const std::function<OutsourcingStateResult(LibraryFrame &, const QString &)> &change,
-                  const QString &doneText, const QString &failedText)
+                  const std::function<OutsourcingStateResult(LibraryFrame&, const QString&)>& change,
+                  const QString& doneText, const QString& failedText)
 {
     if (right && !granted(list, right))
         return;
@@ -91,7 +88,7 @@ void stateCommand(DocumentListWindow &list, const char *right, const QString &as
             say(list, r.message, kIconInformation);
             return;
         }
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         say(list, failedText, kIconError);
         return;
     }
@@ -104,16 +101,16 @@ struct StateKey
 {
     const char *key, *caption, *right, *ask;
     std::optional<OutsourcingCommand> asked;
-    std::function<OutsourcingStateResult(LibraryFrame &, const QString &)> change;
+    std::function<OutsourcingStateResult(LibraryFrame&, const QString&)> change;
     const char *done, *failed;
 };
 
-QVector<ListKey> stateKeys(const QVector<StateKey> &keys)
+QVector<ListKey> stateKeys(const QVector<StateKey>& keys)
 {
     QVector<ListKey> made;
-    for (const StateKey &k : keys)
+    for (const StateKey& k : keys)
         made.append(
-            {QString::fromLatin1(k.key), QString::fromUtf8(k.caption), QString(), [k](DocumentListWindow &list) {
+            {QString::fromLatin1(k.key), QString::fromUtf8(k.caption), QString(), [k](DocumentListWindow& list) {
                  stateCommand(list, k.right, QString::fromUtf8(k.ask), k.asked, k.change, QString::fromUtf8(k.done),
                               QString::fromUtf8(k.failed));
              }});
@@ -123,7 +120,7 @@ QVector<ListKey> stateKeys(const QVector<StateKey> &keys)
 const QString kNotFound = QStringLiteral("可能原因：\r\n①该外协单不存在。\r\n②该外协单已被删除。");
 
 // The current row's order in the entry window (`mode` "2" shown, "3" read only).
-void openCurrentOrder(DocumentListWindow &list, const QString &mode)
+void openCurrentOrder(DocumentListWindow& list, const QString& mode)
 {
     const QString number = currentNumber(list);
     if (number.isEmpty() || !entryOpener())
@@ -137,7 +134,7 @@ void openCurrentOrder(DocumentListWindow &list, const QString &mode)
 
 // The payment window of the current order, after the order was found audited (and, for the
 // finance desk, not settled).
-void payCurrent(DocumentListWindow &list, OutsourcingDesk desk, const char *right)
+void payCurrent(DocumentListWindow& list, OutsourcingDesk desk, const char* right)
 {
     if (!granted(list, right) || list.dataRows() == 0)
         return;
@@ -179,11 +176,11 @@ QVector<ListCell> orderCells()
             {"016", "jzr"},
             {"018", "fcr"},
             // Unpaid while open, left unpaid once settled.
-            ListCell::custom("012", "Outstanding", [](const QVariant &v) { return v.toString(); }),
-            ListCell::custom("017", "Settled", [](const QVariant &v) { return v.toString(); })};
+            ListCell::custom("012", "Outstanding", [](const QVariant& v) { return v.toString(); }),
+            ListCell::custom("017", "Settled", [](const QVariant& v) { return v.toString(); })};
 }
 
-QueryOptionGroup completionGroup(const char *column)
+QueryOptionGroup completionGroup(const char* column)
 {
     const QString empty = QStringLiteral("TRIM(COALESCE(%1, '')) = ''").arg(QLatin1String(column));
     const QString filled = QStringLiteral("TRIM(COALESCE(%1, '')) <> ''").arg(QLatin1String(column));
@@ -200,12 +197,9 @@ QueryOptionGroup paymentGroup()
              queryOption(0, "未付清", "jieqing < jgzje AND ifJZ = 0"), queryOption(4, "结账", "ifJZ = 1")}};
 }
 
-} // namespace
+}   // namespace
 
-void setOutsourcingEntryOpener(OutsourcingEntryOpener opener)
-{
-    entryOpener() = std::move(opener);
-}
+void setOutsourcingEntryOpener(OutsourcingEntryOpener opener) { entryOpener() = std::move(opener); }
 
 DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
 {
@@ -227,7 +221,7 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
         o.orderBy = QStringLiteral("wxsgd, xh");
         o.documentActions = false;
         // The order of the line, read only.
-        o.doubleClick = [](DocumentListWindow &list) { openCurrentOrder(list, QStringLiteral("3")); };
+        o.doubleClick = [](DocumentListWindow& list) { openCurrentOrder(list, QStringLiteral("3")); };
         o.cells = {{"001", "wxsgd"},
                    {"002", "sgd"},
                    {"003", "wxdw"},
@@ -246,13 +240,13 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
                    {"022", "xmmc"},
                    {"023", "xh"}};
         o.colourFields = {QStringLiteral("subwcr"), QStringLiteral("subfcr")};
-        o.cellColours = [](const Row &r, QList<QPair<QString, QColor>> &cells) {
+        o.cellColours = [](const Row& r, QList<QPair<QString, QColor>>& cells) {
             if (!r.string("subwcr").trimmed().isEmpty())
                 cells.append({QStringLiteral("010"), kLineCompleted});
             if (!r.string("subfcr").trimmed().isEmpty())
                 cells.append({QStringLiteral("018"), kLineSent});
         };
-        const auto lineAt = [](DocumentListWindow &list, QString &number, int &line) {
+        const auto lineAt = [](DocumentListWindow& list, QString& number, int& line) {
             const int row = list.CxbbGrid.row();
             if (!list.isDataRow(row))
                 return false;
@@ -261,7 +255,7 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
             return true;
         };
         o.extraKeys = {{QStringLiteral("xg"), QStringLiteral("发出"), QString(),
-                        [lineAt](DocumentListWindow &list) {
+                        [lineAt](DocumentListWindow& list) {
                             if (!granted(list, "scgl_fcqd"))
                                 return;
                             QString number;
@@ -275,7 +269,7 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
                         },
                         Qt::Key_F3},
                        {QStringLiteral("sh"), QStringLiteral("完成"), QString(),
-                        [lineAt](DocumentListWindow &list) {
+                        [lineAt](DocumentListWindow& list) {
                             QString number;
                             int line = 0;
                             if (!lineAt(list, number, line))
@@ -284,7 +278,7 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
                             OutsourcingCompletedQuantity q(Val(list.cellText(row, QStringLiteral("019"))), &list);
                             if (execModal(q) != QDialog::Accepted)
                                 return;
-                            LibraryFrame &f = list.frame();
+                            LibraryFrame& f = list.frame();
                             if (completionAfterEnd(list.cellText(row, QStringLiteral("007")), q.when().date())
                                 && say(list,
                                        QStringLiteral("[外协单号：") + number + QStringLiteral("| 部件：")
@@ -292,7 +286,7 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
                                            + list.cellText(row, QStringLiteral("022"))
                                            + QStringLiteral("] 的完成日期大于结束日期。确认完成吗?"),
                                        kIconQuestion, kMsgOkCancel)
-                                       != kAnswerOk)
+                                    != kAnswerOk)
                                 return;
                             try {
                                 const OutsourcedLineResult r =
@@ -302,20 +296,20 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
                                     say(list, r.message, kIconError);
                                     return;
                                 }
-                            } catch (const DbError &) {
+                            } catch (const DbError&) {
                                 say(list, QStringLiteral("完成时出错,数据被恢复!"), kIconError);
                                 return;
                             }
                             list.requestReload();
                         }},
-                       {QStringLiteral("qs"), QStringLiteral("恢复"), QString(), [lineAt](DocumentListWindow &list) {
+                       {QStringLiteral("qs"), QStringLiteral("恢复"), QString(), [lineAt](DocumentListWindow& list) {
                             if (!granted(list, "scgl_wxhf"))
                                 return;
                             QString number;
                             int line = 0;
                             if (!lineAt(list, number, line))
                                 return;
-                            LibraryFrame &f = list.frame();
+                            LibraryFrame& f = list.frame();
                             const RecordSet rs = f.connection().query(
                                 QStringLiteral("SELECT subfcrq, subwcr FROM yw_v_wxgl WHERE wxsgd = ? AND xh = ?"),
                                 {number, line}, 1);
@@ -334,7 +328,7 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
                             try {
                                 const OutsourcedLineResult r = restoreLine(f.connection(), number, line, shown);
                                 say(list, r.message, kIconInformation);
-                            } catch (const DbError &) {
+                            } catch (const DbError&) {
                                 say(list, QStringLiteral("恢复时出错,数据被恢复!"), kIconError);
                                 return;
                             }
@@ -352,15 +346,15 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
     o.cells = orderCells();
     o.legend = {{kSettled, QStringLiteral("结帐外协单")}};
     o.colourFields = {QStringLiteral("wcr"), QStringLiteral("ifJZ")};
-    o.rowColours = [](const Row &r, int, QColor &back, QColor &) {
+    o.rowColours = [](const Row& r, int, QColor& back, QColor&) {
         if (!r.isNull("ifJZ") && r.toInt("ifJZ") != 0)
             back = kSettled;
     };
-    o.cellColours = [](const Row &r, QList<QPair<QString, QColor>> &cells) {
+    o.cellColours = [](const Row& r, QList<QPair<QString, QColor>>& cells) {
         if (!r.string("wcr").trimmed().isEmpty())
             cells.append({QStringLiteral("010"), kFinished});
     };
-    o.openEntry = [](LibraryFrame &f, const ListOpening &at, QWidget *parent) {
+    o.openEntry = [](LibraryFrame& f, const ListOpening& at, QWidget* parent) {
         if (!entryOpener())
             return false;
         QString number;
@@ -376,22 +370,22 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
         o.caption = QStringLiteral("外协付款");
         o.note = settlingMeansText;
         o.documentActions = false;
-        o.doubleClick = [](DocumentListWindow &list) {
+        o.doubleClick = [](DocumentListWindow& list) {
             openCurrentOrder(list, QStringLiteral("2"));
             list.requestReload();
         };
         o.extraKeys = {{QStringLiteral("fk"), QStringLiteral("付款"), QString(),
-                        [](DocumentListWindow &list) { payCurrent(list, OutsourcingDesk::Finance, "CWGL_wxfk"); }}};
+                        [](DocumentListWindow& list) { payCurrent(list, OutsourcingDesk::Finance, "CWGL_wxfk"); }}};
         o.extraKeys +=
             stateKeys({{"wxjz", "结账", "CWGL_wxfk", "请确认是否对该外协单结帐，结帐后该外协单将不准再付款?",
                         OutsourcingCommand::Settle,
-                        [](LibraryFrame &f, const QString &no) {
+                        [](LibraryFrame& f, const QString& no) {
                             return settleOutsourcingOrder(f.connection(), no, operatorName(f));
                         },
                         "结帐完毕!", "结帐时出错,数据恢复到结账前状态!"},
                        {"wxfj", "反结", "CWGL_wxfk", "请确认是否对该结帐外协单恢复，恢复后该外协单可以进行付款?",
                         OutsourcingCommand::Unsettle,
-                        [](LibraryFrame &f, const QString &no) { return unsettleOutsourcingOrder(f.connection(), no); },
+                        [](LibraryFrame& f, const QString& no) { return unsettleOutsourcingOrder(f.connection(), no); },
                         "反结帐完毕!", "反结帐时出错,数据恢复到反结帐前状态!"}});
         return o;
     }
@@ -399,7 +393,7 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
     o.editRight = QStringLiteral("ywgl_wxgdedit");
     o.deleteAskText = QStringLiteral("请确认是否删除当前外协单?");
     o.deleteFailedText = QStringLiteral("删除外协单过程中出现未知错误,程序自动恢复删除前状态!");
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
         const QString number =
             conn.scalar(QStringLiteral("SELECT wxsgd FROM yw_wxgdMain WHERE ID = ?"), {id}).toString();
         try {
@@ -407,27 +401,27 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
             if (!r.ok())
                 return {ListDeleteOutcome::Refused, r.message};
             return {};
-        } catch (const DbError &) {
+        } catch (const DbError&) {
             return {ListDeleteOutcome::Failed, {}};
         }
     };
     o.extraKeys = stateKeys(
         {{"sha", "审核", "ywgl_ywgl_wxcheck", "", std::nullopt,
-          [](LibraryFrame &f, const QString &no) { return auditOutsourcingOrder(f.connection(), no, operatorName(f)); },
+          [](LibraryFrame& f, const QString& no) { return auditOutsourcingOrder(f.connection(), no, operatorName(f)); },
           "审核完毕!", "审核时出错,数据被恢复到审核前状态!"},
          {"qsa", "弃审", "ywgl_ywgl_wxcheckqx", "确认要弃审!", OutsourcingCommand::Unaudit,
-          [](LibraryFrame &f, const QString &no) { return unauditOutsourcingOrder(f.connection(), no); }, "弃审完毕!",
+          [](LibraryFrame& f, const QString& no) { return unauditOutsourcingOrder(f.connection(), no); }, "弃审完毕!",
           "弃审时出错,数据被恢复到弃审前状态!"},
          {"sh", "完成", "ywgl_wxwc", "", std::nullopt,
-          [](LibraryFrame &f, const QString &no) {
+          [](LibraryFrame& f, const QString& no) {
               return finishOutsourcingOrder(f.connection(), no, operatorName(f), QDate::currentDate());
           },
           "确认完毕!", "完成时出错,数据被恢复到完成前状态!"},
          {"qs", "恢复", "ywgl_wxhf", "确认要恢复!", OutsourcingCommand::Restore,
-          [](LibraryFrame &f, const QString &no) { return restoreOutsourcingOrder(f.connection(), no); }, "恢复完毕!",
+          [](LibraryFrame& f, const QString& no) { return restoreOutsourcingOrder(f.connection(), no); }, "恢复完毕!",
           "恢复时出错,数据被恢复到恢复前状态!"}});
     o.extraKeys.append({QStringLiteral("fk"), QStringLiteral("付款"), QString(),
-                        [](DocumentListWindow &list) { payCurrent(list, OutsourcingDesk::Business, "ywgl_wxfk"); }});
+                        [](DocumentListWindow& list) { payCurrent(list, OutsourcingDesk::Business, "ywgl_wxfk"); }});
     return o;
 }
 
@@ -447,7 +441,7 @@ QueryDialogOptions outsourcingQueryOptions(OutsourcingListKind kind)
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
     o.unloadOnClose = false;
     // The payables filter on the start date, the others on the making date ("yyyy-mm-dd" texts).
-    const char *date = kind == OutsourcingListKind::Payables ? "ksrq" : "zdrq";
+    const char* date = kind == OutsourcingListKind::Payables ? "ksrq" : "zdrq";
     o.conditions = {{0, CT::Text, date, CO::AtLeast, CV::Text},     {1, CT::Text, date, CO::AtMost, CV::Text},
                     {2, CT::Text, "wxsgd", CO::Contains, CV::Text}, {3, CT::Text, "jbr", CO::Contains, CV::Text},
                     {4, CT::Text, "zdr", CO::Contains, CV::Text},   {5, CT::Text, "yjmc", CO::Contains, CV::Text},
@@ -479,21 +473,19 @@ MoneyEntryOptions outsourcingPaymentOptions(OutsourcingDesk desk)
         o.headings << QStringLiteral("说明");
     }
     o.saveCaption = QStringLiteral("付款");
-    o.previewNumber = [desk](Connection &c) {
-        return PreviewOutsourcingPaymentNumber(c, desk);
-    };
-    o.load = [](Connection &c, const QString &order) {
+    o.previewNumber = [desk](Connection& c) { return PreviewOutsourcingPaymentNumber(c, desk); };
+    o.load = [](Connection& c, const QString& order) {
         QVector<MoneyRow> rows;
-        for (const SupplierPayment &p : LoadOutsourcingPayments(c, order))
+        for (const SupplierPayment& p : LoadOutsourcingPayments(c, order))
             rows.append({p.receiveID, p.gdh, p.Dmoney, p.Fdate, p.Sman, p.by1});
         return rows;
     };
-    const auto decimals = [desk](LibraryFrame &f) {
+    const auto decimals = [desk](LibraryFrame& f) {
         return desk == OutsourcingDesk::Finance ? f.login().PriceDecimals : f.login().AmountDecimals;
     };
-    o.save = [desk, decimals](LibraryFrame &f, const MoneyEntry &e) -> QString {
-        const SupplierPaymentResult r =
-            SaveOutsourcingPayment(f.connection(), {e.document, e.date, e.person, e.amountText, e.remark}, desk, decimals(f));
+    o.save = [desk, decimals](LibraryFrame& f, const MoneyEntry& e) -> QString {
+        const SupplierPaymentResult r = SaveOutsourcingPayment(
+            f.connection(), {e.document, e.date, e.person, e.amountText, e.remark}, desk, decimals(f));
         switch (r.refusal) {
         case PaymentRefusal::None: return {};
         case PaymentRefusal::EmptyAmount: return QStringLiteral("本次付款不能为空");
@@ -505,15 +497,15 @@ MoneyEntryOptions outsourcingPaymentOptions(OutsourcingDesk desk)
         }
         return {};
     };
-    o.remove = [decimals](LibraryFrame &f, const QString &order, const QString &id) {
+    o.remove = [decimals](LibraryFrame& f, const QString& order, const QString& id) {
         DeleteOutsourcingPayment(f.connection(), order, id, decimals(f));
     };
     if (desk == OutsourcingDesk::Finance)
-        o.mayDelete = [](LibraryFrame &f, QWidget *) {
+        o.mayDelete = [](LibraryFrame& f, QWidget*) {
             return f.CheckFunctionRight(QStringLiteral("CWGL_skfkscqx"), f.login().OperatorCode, 1, true, true);
         };
     else
-        o.mayDelete = [](LibraryFrame &f, QWidget *parent) {
+        o.mayDelete = [](LibraryFrame& f, QWidget* parent) {
             if (IsManager(f.connection(), f.login().OperatorCode) == 1)
                 return true;
             f.ShowMsg(QStringLiteral("你没有使用此功能的权限!"), kMsgOk, kIconInformation, parent);
@@ -560,7 +552,7 @@ QueryDialogOptions outsourcingStatementQueryOptions()
 DocumentListOptions outsourcingSummaryOptions()
 {
     DocumentListOptions o = statementListOptions("外协汇总表", "外协汇总表", "CWGL_wxhzb", "CWGL_wxfk");
-    o.statement = [](const QueryConditions &c, QVariantList &params) {
+    o.statement = [](const QueryConditions& c, QVariantList& params) {
         params = c.params;
         return OutsourcingSummaryStatement(c.where);
     };
@@ -594,17 +586,17 @@ QueryDialogOptions outsourcingSummaryQueryOptions()
 
 // ------------------------------------------------------------------ send-out and quantity dialogs
 
-OutsourcingSendOut::OutsourcingSendOut(LibraryFrame &frame, const QString &number, int line, QWidget *parent)
+OutsourcingSendOut::OutsourcingSendOut(LibraryFrame& frame, const QString& number, int line, QWidget* parent)
     : QDialog(parent), frame_(frame), number_(number.trimmed()), line_(line)
 {
     setObjectName(QStringLiteral("frmWXDXD"));
     setWindowTitle(QStringLiteral("外协单发出"));
-    auto *form = new QFormLayout;
+    auto* form = new QFormLayout;
     Text1 = new QLineEdit(this);
     Text2 = new QLineEdit(this);
     Text1->setReadOnly(true);
     Text2->setReadOnly(true);
-    auto *dates = new QHBoxLayout;
+    auto* dates = new QHBoxLayout;
     dates->addWidget(Text1);
     dates->addWidget(new QLabel(QStringLiteral("-->"), this));
     dates->addWidget(Text2);
@@ -613,16 +605,16 @@ OutsourcingSendOut::OutsourcingSendOut(LibraryFrame &frame, const QString &numbe
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->setCalendarPopup(true);
     form->addRow(QStringLiteral("发出日期"), DTPicker1);
-    auto *send = new QPushButton(QStringLiteral("发出"), this);
+    auto* send = new QPushButton(QStringLiteral("发出"), this);
     send->setObjectName(QStringLiteral("Command2"));
-    auto *quit = new QPushButton(QStringLiteral("退出"), this);
+    auto* quit = new QPushButton(QStringLiteral("退出"), this);
     quit->setObjectName(QStringLiteral("Command1"));
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(send);
     buttons->addWidget(quit);
-    auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("外协单号：") + number_, this);
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("外协单号：") + number_, this);
     title->setObjectName(QStringLiteral("Label3"));
     layout->addWidget(title);
     layout->addLayout(form);
@@ -633,9 +625,8 @@ OutsourcingSendOut::OutsourcingSendOut(LibraryFrame &frame, const QString &numbe
     });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 
-    const RecordSet rs =
-        frame_.connection().query(QStringLiteral("SELECT ksrq, jsrq FROM yw_v_wxgl WHERE wxsgd = ? AND xh = ?"),
-                                  {number_, line_}, 1);
+    const RecordSet rs = frame_.connection().query(
+        QStringLiteral("SELECT ksrq, jsrq FROM yw_v_wxgl WHERE wxsgd = ? AND xh = ?"), {number_, line_}, 1);
     if (rs.isEmpty()) {
         frame_.ShowMsg(outsourcing::lineNotFoundText, kMsgOk, kIconInformation, this);
         return;
@@ -655,45 +646,38 @@ bool OutsourcingSendOut::SendOutLine()
             r.ok() || r.message == outsourcing::lineSentText || r.message == outsourcing::lineCompletedText;
         frame_.ShowMsg(r.message, kMsgOk, told ? kIconInformation : kIconError, this);
         sent_ = r.ok();
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         frame_.ShowMsg(outsourcing::sendFailedText, kMsgOk, kIconError, this);
     }
     return sent_;
 }
 
-OutsourcingCompletedQuantity::OutsourcingCompletedQuantity(double offered, QWidget *parent) : QDialog(parent)
+OutsourcingCompletedQuantity::OutsourcingCompletedQuantity(double offered, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmWXWCSL"));
     setWindowTitle(QStringLiteral("完成数量"));
-    auto *form = new QFormLayout;
+    auto* form = new QFormLayout;
     Text1 = new QLineEdit(numberText(offered), this);
     form->addRow(QStringLiteral("完成数量"), Text1);
-    DTPicker1 = new QDateTimeEdit(QDateTime(QDate::currentDate(),
-                                            QTime(QTime::currentTime().hour(), QTime::currentTime().minute())),
-                                  this);
+    DTPicker1 = new QDateTimeEdit(
+        QDateTime(QDate::currentDate(), QTime(QTime::currentTime().hour(), QTime::currentTime().minute())), this);
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     form->addRow(QStringLiteral("完成 日期选择"), DTPicker1);
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    auto *buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-double OutsourcingCompletedQuantity::quantity() const
-{
-    return Val(Text1->text().trimmed());
-}
+double OutsourcingCompletedQuantity::quantity() const { return Val(Text1->text().trimmed()); }
 
-QDateTime OutsourcingCompletedQuantity::when() const
-{
-    return DTPicker1->dateTime();
-}
+QDateTime OutsourcingCompletedQuantity::when() const { return DTPicker1->dateTime(); }
 
-} // namespace qorv
+}   // namespace qorv

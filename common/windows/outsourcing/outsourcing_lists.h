@@ -46,13 +46,13 @@ QueryDialogOptions outsourcingSummaryQueryOptions();
 // How an order of the Orders list is opened in the entry form ("1" new, "2" the order of
 // `number`); true when the form changed stored orders. None set: the list opens no form.
 using OutsourcingEntryOpener =
-    std::function<bool(LibraryFrame &frame, const QString &mode, const QString &number, QWidget *parent)>;
+    std::function<bool(LibraryFrame& frame, const QString& mode, const QString& number, QWidget* parent)>;
 void setOutsourcingEntryOpener(OutsourcingEntryOpener opener);
 
 template <OutsourcingListKind Kind> class OutsourcingList : public DocumentListWindow
 {
 public:
-    explicit OutsourcingList(LibraryFrame &frame) : DocumentListWindow(frame, outsourcingListOptions(Kind))
+    explicit OutsourcingList(LibraryFrame& frame) : DocumentListWindow(frame, outsourcingListOptions(Kind))
     {
         setObjectName(QStringLiteral("frmWXDCX"));
     }
@@ -61,7 +61,7 @@ public:
 template <OutsourcingListKind Kind> class OutsourcingQuery : public QueryDialog
 {
 public:
-    OutsourcingQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, outsourcingQueryOptions(Kind))
+    OutsourcingQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, outsourcingQueryOptions(Kind))
     {
         setObjectName(QStringLiteral("frmWXDCXTJ"));
     }
@@ -70,7 +70,7 @@ public:
 class OutsourcingStatementList : public DocumentListWindow
 {
 public:
-    explicit OutsourcingStatementList(LibraryFrame &frame) : DocumentListWindow(frame, outsourcingStatementOptions())
+    explicit OutsourcingStatementList(LibraryFrame& frame) : DocumentListWindow(frame, outsourcingStatementOptions())
     {
         setObjectName(QStringLiteral("frmWXFKSelect"));
     }
@@ -79,7 +79,7 @@ public:
 class OutsourcingStatementQuery : public QueryDialog
 {
 public:
-    OutsourcingStatementQuery(LibraryFrame &frame, QWidget *list)
+    OutsourcingStatementQuery(LibraryFrame& frame, QWidget* list)
         : QueryDialog(frame, list, outsourcingStatementQueryOptions())
     {
         setObjectName(QStringLiteral("frmWXFKCXTJ"));
@@ -89,7 +89,7 @@ public:
 class OutsourcingSummaryList : public DocumentListWindow
 {
 public:
-    explicit OutsourcingSummaryList(LibraryFrame &frame) : DocumentListWindow(frame, outsourcingSummaryOptions())
+    explicit OutsourcingSummaryList(LibraryFrame& frame) : DocumentListWindow(frame, outsourcingSummaryOptions())
     {
         setObjectName(QStringLiteral("frmWXFKhzSelect"));
     }
@@ -98,7 +98,7 @@ public:
 class OutsourcingSummaryQuery : public QueryDialog
 {
 public:
-    OutsourcingSummaryQuery(LibraryFrame &frame, QWidget *list)
+    OutsourcingSummaryQuery(LibraryFrame& frame, QWidget* list)
         : QueryDialog(frame, list, outsourcingSummaryQueryOptions())
     {
         setObjectName(QStringLiteral("frmWXFKhzCXTJ"));
@@ -110,17 +110,17 @@ class OutsourcingSendOut : public QDialog
 {
     Q_OBJECT
 public:
-    OutsourcingSendOut(LibraryFrame &frame, const QString &number, int line, QWidget *parent = nullptr);
+    OutsourcingSendOut(LibraryFrame& frame, const QString& number, int line, QWidget* parent = nullptr);
     // "发出": the line sent on the picked date; true when it was.
     bool SendOutLine();
     bool sent() const { return sent_; }
 
-    QLineEdit *Text1 = nullptr;         // start date
-    QLineEdit *Text2 = nullptr;         // end date
-    QDateTimeEdit *DTPicker1 = nullptr; // send date
+    QLineEdit* Text1 = nullptr;           // start date
+    QLineEdit* Text2 = nullptr;           // end date
+    QDateTimeEdit* DTPicker1 = nullptr;   // send date
 
 private:
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
     QString number_;
     int line_ = 0;
     bool sent_ = false;
@@ -131,12 +131,12 @@ class OutsourcingCompletedQuantity : public QDialog
 {
     Q_OBJECT
 public:
-    OutsourcingCompletedQuantity(double offered, QWidget *parent = nullptr);
+    OutsourcingCompletedQuantity(double offered, QWidget* parent = nullptr);
     double quantity() const;
     QDateTime when() const;
 
-    QLineEdit *Text1 = nullptr;
-    QDateTimeEdit *DTPicker1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QDateTimeEdit* DTPicker1 = nullptr;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -19,12 +19,12 @@ namespace {
 
 const QString yes = QStringLiteral("是");
 
-double leadingNumber(const Row &r, const char *column)
+double leadingNumber(const Row& r, const char* column)
 {
     return r.isNull(column) ? 0 : Val(r.string(column).trimmed());
 }
 
-QDate dateOf(const Row &r, const char *column)
+QDate dateOf(const Row& r, const char* column)
 {
     if (r.isNull(column))
         return {};
@@ -32,9 +32,9 @@ QDate dateOf(const Row &r, const char *column)
     return d.isValid() ? d : QDate::fromString(r.string(column).trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
-} // namespace
+}   // namespace
 
-QVector<OutsourcingStep> outsourcingStepsOf(Connection &conn, const QString &workOrder)
+QVector<OutsourcingStep> outsourcingStepsOf(Connection& conn, const QString& workOrder)
 {
     QVector<OutsourcingStep> steps;
     const QString no = workOrder.trimmed();
@@ -46,7 +46,7 @@ QVector<OutsourcingStep> outsourcingStepsOf(Connection &conn, const QString &wor
                                 "(SELECT COUNT(*) FROM WX_V_wxcx w WHERE w.sgd = s.scdh AND w.bjmc = TRIM(s.bjname) "
                                 "AND w.gxxh = TRIM(s.jgsx)) AS given FROM YW_printGDsubGX s WHERE s.scdh = ? "
                                 "ORDER BY s.gdid"),
-                 {no}, [&steps](const Row &r) {
+                 {no}, [&steps](const Row& r) {
                      OutsourcingStep s;
                      s.bjname = r.string("bjname").trimmed();
                      s.jgsx = r.string("jgsx").trimmed();
@@ -64,8 +64,8 @@ QVector<OutsourcingStep> outsourcingStepsOf(Connection &conn, const QString &wor
     return steps;
 }
 
-OutsourcingStepPick pickOutsourcingSteps(Connection &conn, const QString &workOrder,
-                                         const QVector<OutsourcingStep> &steps, const QVector<int> &ticked)
+OutsourcingStepPick pickOutsourcingSteps(Connection& conn, const QString& workOrder,
+                                         const QVector<OutsourcingStep>& steps, const QVector<int>& ticked)
 {
     OutsourcingStepPick pick;
     pick.workOrder = workOrder.trimmed();
@@ -81,7 +81,7 @@ OutsourcingStepPick pickOutsourcingSteps(Connection &conn, const QString &workOr
     for (int i = 0; i < steps.size(); ++i) {
         if (!ticked.contains(i))
             continue;
-        const OutsourcingStep &s = steps.at(i);
+        const OutsourcingStep& s = steps.at(i);
         OutsourcingLine l;
         l.xh = int(pick.lines.size()) + 1;
         l.bjmc = s.bjname;
@@ -98,28 +98,26 @@ OutsourcingStepPick pickOutsourcingSteps(Connection &conn, const QString &workOr
     return pick;
 }
 
-OutsourcingStepPicker::OutsourcingStepPicker(Connection &conn, QWidget *parent) : QDialog(parent), m_conn(conn)
+OutsourcingStepPicker::OutsourcingStepPicker(Connection& conn, QWidget* parent) : QDialog(parent), m_conn(conn)
 {
     setObjectName(QStringLiteral("frmWXYGDXZ"));
     setWindowTitle(QStringLiteral("外协用工单查询"));
-    auto *top = new QHBoxLayout;
+    auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("工单号"), this));
     m_number = new QLineEdit(this);
     m_number->setObjectName(QStringLiteral("Text1"));
     top->addWidget(m_number, 1);
-    auto *find = new QToolButton(this);
+    auto* find = new QToolButton(this);
     find->setObjectName(QStringLiteral("Command5"));
     find->setText(QStringLiteral("..."));
     find->hide();
     m_find = find;
     top->addWidget(find);
-    const QPair<const char *, const char *> buttons[] = {{"Command1", "查询"},
-                                                         {"Command2", "全选"},
-                                                         {"Command3", "全消"},
-                                                         {"Command4", "添加"}};
-    QVector<QPushButton *> made;
-    for (const auto &[name, caption] : buttons) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+    const QPair<const char*, const char*> buttons[] = {
+        {"Command1", "查询"}, {"Command2", "全选"}, {"Command3", "全消"}, {"Command4", "添加"}};
+    QVector<QPushButton*> made;
+    for (const auto& [name, caption] : buttons) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
         top->addWidget(b);
@@ -131,7 +129,7 @@ OutsourcingStepPicker::OutsourcingStepPicker(Connection &conn, QWidget *parent) 
     m_list->setHeaderLabels({QStringLiteral("部件名称"), QStringLiteral("工序编号"), QStringLiteral("工序名称"),
                              QStringLiteral("是否已下过外协单"), QStringLiteral("是否外协")});
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_list, 1);
     resize(720, 420);
@@ -163,19 +161,16 @@ std::optional<OutsourcingStepPick> OutsourcingStepPicker::pickSteps()
     return m_result;
 }
 
-void OutsourcingStepPicker::setWorkOrder(const QString &number)
-{
-    m_number->setText(number);
-}
+void OutsourcingStepPicker::setWorkOrder(const QString& number) { m_number->setText(number); }
 
 void OutsourcingStepPicker::listSteps()
 {
     m_list->clear();
     m_listed = m_number->text().trimmed();
     m_steps = outsourcingStepsOf(m_conn, m_listed);
-    for (const OutsourcingStep &s : m_steps) {
-        auto *item = new QTreeWidgetItem(m_list, {s.bjname, s.jgsx, s.gxmc, s.givenOut ? yes : QString(),
-                                                  s.outsourced ? yes : QString()});
+    for (const OutsourcingStep& s : m_steps) {
+        auto* item = new QTreeWidgetItem(
+            m_list, {s.bjname, s.jgsx, s.gxmc, s.givenOut ? yes : QString(), s.outsourced ? yes : QString()});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
@@ -189,18 +184,15 @@ void OutsourcingStepPicker::tickAll(bool on)
 
 void OutsourcingStepPicker::tick(int row, bool on)
 {
-    if (QTreeWidgetItem *item = m_list->topLevelItem(row))
+    if (QTreeWidgetItem* item = m_list->topLevelItem(row))
         item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
 }
 
-int OutsourcingStepPicker::rowCount() const
-{
-    return m_list->topLevelItemCount();
-}
+int OutsourcingStepPicker::rowCount() const { return m_list->topLevelItemCount(); }
 
 QString OutsourcingStepPicker::cell(int row, int column) const
 {
-    const QTreeWidgetItem *item = m_list->topLevelItem(row);
+    const QTreeWidgetItem* item = m_list->topLevelItem(row);
     return item ? item->text(column) : QString();
 }
 
@@ -215,4 +207,4 @@ void OutsourcingStepPicker::add()
     accept();
 }
 
-} // namespace qorv
+}   // namespace qorv

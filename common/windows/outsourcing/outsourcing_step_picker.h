@@ -33,31 +33,31 @@ struct OutsourcingStep
 {
     QString bjname, jgsx, gxbm, gxmc, dw, sjcc, gyyq;
     double jgsl = 0, fhs = 0;
-    bool givenOut = false;   // an outsourcing line of the work order names this part and step
-    bool outsourced = false; // the step's sfwf is "是"
+    bool givenOut = false;     // an outsourcing line of the work order names this part and step
+    bool outsourced = false;   // the step's sfwf is "是"
 };
 
 // The steps of `workOrder` in their order (gdid); empty for an empty or unknown number.
-QVector<OutsourcingStep> outsourcingStepsOf(Connection &conn, const QString &workOrder);
+QVector<OutsourcingStep> outsourcingStepsOf(Connection& conn, const QString& workOrder);
 
 struct OutsourcingStepPick
 {
     QString workOrder;
-    bool workOrderFound = false; // the header values below are the work order's
+    bool workOrderFound = false;   // the header values below are the work order's
     QString jbr, yjmc;
-    QDate kdrq, jhrq;               // invalid: the work order holds no date
-    QVector<OutsourcingLine> lines; // numbered 1, 2, 3 in list order
+    QDate kdrq, jhrq;                 // invalid: the work order holds no date
+    QVector<OutsourcingLine> lines;   // numbered 1, 2, 3 in list order
 };
 
 // The pick of the ticked `steps` of `workOrder` (their indexes in outsourcingStepsOf's order).
-OutsourcingStepPick pickOutsourcingSteps(Connection &conn, const QString &workOrder,
-                                         const QVector<OutsourcingStep> &steps, const QVector<int> &ticked);
+OutsourcingStepPick pickOutsourcingSteps(Connection& conn, const QString& workOrder,
+                                         const QVector<OutsourcingStep>& steps, const QVector<int>& ticked);
 
 class OutsourcingStepPicker : public QDialog
 {
     Q_OBJECT
 public:
-    explicit OutsourcingStepPicker(Connection &conn, QWidget *parent = nullptr);
+    explicit OutsourcingStepPicker(Connection& conn, QWidget* parent = nullptr);
 
     // The work-order selection behind the small button beside the number; none: no button.
     void setWorkOrderFinder(std::function<std::optional<QString>()> finder);
@@ -66,24 +66,24 @@ public:
     std::optional<OutsourcingStepPick> pickSteps();
 
     // The controls, for the window's own use and for tests.
-    void setWorkOrder(const QString &number);
-    void listSteps();      // "查询"
-    void tickAll(bool on); // "全选", "全消"
+    void setWorkOrder(const QString& number);
+    void listSteps();        // "查询"
+    void tickAll(bool on);   // "全选", "全消"
     void tick(int row, bool on);
     int rowCount() const;
     QString cell(int row, int column) const;
-    void add(); // "添加"
-    const std::optional<OutsourcingStepPick> &result() const { return m_result; }
+    void add();   // "添加"
+    const std::optional<OutsourcingStepPick>& result() const { return m_result; }
 
 private:
-    Connection &m_conn;
-    QLineEdit *m_number = nullptr;
-    QTreeWidget *m_list = nullptr;
-    QWidget *m_find = nullptr;
+    Connection& m_conn;
+    QLineEdit* m_number = nullptr;
+    QTreeWidget* m_list = nullptr;
+    QWidget* m_find = nullptr;
     QVector<OutsourcingStep> m_steps;
     QString m_listed;
     std::function<std::optional<QString>()> m_finder;
     std::optional<OutsourcingStepPick> m_result;
 };
 
-} // namespace qorv
+}   // namespace qorv

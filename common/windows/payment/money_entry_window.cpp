@@ -26,17 +26,17 @@ namespace {
 
 enum ListColumn { kNumber, kDocument, kAmount, kDate, kPerson, kRemark };
 
-} // namespace
+}   // namespace
 
-MoneyEntryWindow::MoneyEntryWindow(LibraryFrame &frame, const MoneyEntryOptions &options, const QString &document,
-                                   const QString &due, QWidget *parent)
+MoneyEntryWindow::MoneyEntryWindow(LibraryFrame& frame, const MoneyEntryOptions& options, const QString& document,
+                                   const QString& due, QWidget* parent)
     : QDialog(parent), frame_(frame), options_(options), document_(document.trimmed())
 {
     setObjectName(options_.objectName);
     setWindowTitle(options_.caption);
     lookups_ = new LookupService(frame, this);
 
-    auto *top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(this);
     Label1 = new QLabel(options_.titlePrefix + document_, this);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont bold = Label1->font();
@@ -45,8 +45,8 @@ MoneyEntryWindow::MoneyEntryWindow(LibraryFrame &frame, const MoneyEntryOptions 
     Label1->setAlignment(Qt::AlignCenter);
     top->addWidget(Label1);
 
-    auto *box = new QGroupBox(options_.frameCaption, this);
-    auto *grid = new QGridLayout(box);
+    auto* box = new QGroupBox(options_.frameCaption, this);
+    auto* grid = new QGridLayout(box);
     for (int i = 0; i < 4; ++i) {
         Text1[i] = new QLineEdit(box);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
@@ -65,7 +65,7 @@ MoneyEntryWindow::MoneyEntryWindow(LibraryFrame &frame, const MoneyEntryOptions 
     Label5 = new QLabel(due, box);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setFrameShape(QFrame::Box);
-    const auto label = [box](const QString &text) { return new QLabel(text, box); };
+    const auto label = [box](const QString& text) { return new QLabel(text, box); };
     const QString yuan = QStringLiteral("元");
     grid->addWidget(label(options_.numberCaption), 0, 0);
     grid->addWidget(Text1[2], 0, 1);
@@ -101,12 +101,12 @@ MoneyEntryWindow::MoneyEntryWindow(LibraryFrame &frame, const MoneyEntryOptions 
     vsListView->verticalHeader()->hide();
     top->addWidget(vsListView, 1);
 
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     Command1 = new QPushButton(options_.saveCaption, this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2 = new QPushButton(QStringLiteral("删行"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    for (QPushButton *b : {Command1, Command2}) {
+    for (QPushButton* b : {Command1, Command2}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
@@ -121,17 +121,14 @@ MoneyEntryWindow::MoneyEntryWindow(LibraryFrame &frame, const MoneyEntryOptions 
     try {
         offerNumber();
         LoadEntries();
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
     }
 }
 
 MoneyEntryWindow::~MoneyEntryWindow() = default;
 
-void MoneyEntryWindow::offerNumber()
-{
-    Text1[2]->setText(options_.previewNumber(frame_.connection()));
-}
+void MoneyEntryWindow::offerNumber() { Text1[2]->setText(options_.previewNumber(frame_.connection())); }
 
 void MoneyEntryWindow::LoadEntries()
 {
@@ -140,7 +137,7 @@ void MoneyEntryWindow::LoadEntries()
     vsListView->setRowCount(int(rows.size()));
     double done = 0;
     for (int i = 0; i < rows.size(); ++i) {
-        const MoneyRow &r = rows.at(i);
+        const MoneyRow& r = rows.at(i);
         done += r.amount;
         const QString cells[] = {r.number, r.document, numberText(r.amount), r.date, r.person, r.remark};
         for (int c = 0; c < vsListView->columnCount() && c <= kRemark; ++c)
@@ -174,7 +171,7 @@ void MoneyEntryWindow::SaveEntry()
             Text1[1]->setFocus();
             return;
         }
-    } catch (const DbError &err) {
+    } catch (const DbError& err) {
         frame_.ShowMsg(options_.saveFailedPrefix + err.text(), kMsgOk, kIconError, this);
         return;
     }
@@ -182,7 +179,7 @@ void MoneyEntryWindow::SaveEntry()
     try {
         offerNumber();
         LoadEntries();
-    } catch (const DbError &err) {
+    } catch (const DbError& err) {
         frame_.ShowMsg(err.text(), kMsgOk, kIconError, this);
     }
     Text1[1]->clear();
@@ -207,16 +204,16 @@ void MoneyEntryWindow::DeleteEntry()
         options_.remove(frame_, document, id);
         // What is stored counts: another clerk's rows of the document show too.
         LoadEntries();
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         frame_.ShowMsg(options_.deleteFailed, kMsgOk, kIconError, this);
     }
 }
 
-bool MoneyEntryWindow::eventFilter(QObject *watched, QEvent *event)
+bool MoneyEntryWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // The amount takes digits, ".", "-" and backspace; other characters are swallowed.
     if (watched == Text1[1] && event->type() == QEvent::KeyPress) {
-        const auto *k = static_cast<QKeyEvent *>(event);
+        const auto* k = static_cast<QKeyEvent*>(event);
         const QString t = k->text();
         if (t.size() == 1 && t.at(0).isPrint() && !t.at(0).isDigit() && t != QLatin1String(".")
             && t != QLatin1String("-"))
@@ -225,4 +222,4 @@ bool MoneyEntryWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -36,8 +36,8 @@ class LookupService;
 // One stored money row as the window lists it.
 struct MoneyRow
 {
-    QString number;      // receiveID
-    QString document;    // gdh
+    QString number;     // receiveID
+    QString document;   // gdh
     double amount = 0;
     QString date;
     QString person;
@@ -57,24 +57,24 @@ struct MoneyEntry
 struct MoneyEntryOptions
 {
     QString objectName, caption;
-    QString titlePrefix;                 // before the document's number ("工单号: ")
-    QString frameCaption;                // "收款信息"
+    QString titlePrefix;    // before the document's number ("工单号: ")
+    QString frameCaption;   // "收款信息"
     QString numberCaption, dateCaption, personCaption, dueCaption, doneCaption, amountCaption;
-    QString remarkCaption;               // empty: no remark box
+    QString remarkCaption;   // empty: no remark box
     int remarkLength = 150;
-    QStringList headings;                // the list's columns: number, document, amount, date, person[, remark]
-    QString saveCaption;                 // "收款"
+    QStringList headings;   // the list's columns: number, document, amount, date, person[, remark]
+    QString saveCaption;    // "收款"
     QString personLookup = QStringLiteral("gy_person");
 
     // The ledger behind the window.
-    std::function<QString(Connection &)> previewNumber;   // from the server's month
-    std::function<QVector<MoneyRow>(Connection &, const QString &document)> load;
+    std::function<QString(Connection&)> previewNumber;   // from the server's month
+    std::function<QVector<MoneyRow>(Connection&, const QString& document)> load;
     // Stores the entry; the refusal to show (empty: saved). Database errors are thrown.
-    std::function<QString(LibraryFrame &, const MoneyEntry &)> save;
+    std::function<QString(LibraryFrame&, const MoneyEntry&)> save;
     // Deletes row `number` of `document`; throws on a database error.
-    std::function<void(LibraryFrame &, const QString &document, const QString &number)> remove;
+    std::function<void(LibraryFrame&, const QString& document, const QString& number)> remove;
     // Whether the operator may delete rows (the window shows any refusal itself).
-    std::function<bool(LibraryFrame &, QWidget *)> mayDelete;
+    std::function<bool(LibraryFrame&, QWidget*)> mayDelete;
     QString saveFailedPrefix = QStringLiteral("出现错误,请检查录入的数据是否正确; ");
     QString deleteFailed = QStringLiteral("删除记 录过程中出现未知错误,程序自动恢复删除前状态!");
 };
@@ -83,8 +83,8 @@ class MoneyEntryWindow : public QDialog
 {
     Q_OBJECT
 public:
-    MoneyEntryWindow(LibraryFrame &frame, const MoneyEntryOptions &options, const QString &document,
-                     const QString &due, QWidget *parent = nullptr);
+    MoneyEntryWindow(LibraryFrame& frame, const MoneyEntryOptions& options, const QString& document, const QString& due,
+                     QWidget* parent = nullptr);
     ~MoneyEntryWindow() override;
 
     // The save key: stores the new row.
@@ -95,26 +95,26 @@ public:
     void LoadEntries();
     void lookUpPerson();
 
-    QLabel *Label1 = nullptr;          // title prefix + number
-    QLineEdit *Text1[4] = {};          // 0 done so far, 1 this amount, 2 number, 3 person
-    QPlainTextEdit *Text2 = nullptr;   // remark (none without a remark caption)
-    QDateEdit *dt1 = nullptr;
-    QPushButton *Kvcommandd = nullptr; // person lookup
-    QLabel *Label5 = nullptr;          // amount due
-    QTableWidget *vsListView = nullptr;
-    QPushButton *Command1 = nullptr;   // save
-    QPushButton *Command2 = nullptr;   // 删行
+    QLabel* Label1 = nullptr;          // title prefix + number
+    QLineEdit* Text1[4] = {};          // 0 done so far, 1 this amount, 2 number, 3 person
+    QPlainTextEdit* Text2 = nullptr;   // remark (none without a remark caption)
+    QDateEdit* dt1 = nullptr;
+    QPushButton* Kvcommandd = nullptr;   // person lookup
+    QLabel* Label5 = nullptr;            // amount due
+    QTableWidget* vsListView = nullptr;
+    QPushButton* Command1 = nullptr;   // save
+    QPushButton* Command2 = nullptr;   // 删行
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void offerNumber();
 
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
     MoneyEntryOptions options_;
     QString document_;
-    LookupService *lookups_ = nullptr;
+    LookupService* lookups_ = nullptr;
 };
 
-} // namespace qorv
+}   // namespace qorv

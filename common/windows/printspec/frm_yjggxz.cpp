@@ -30,14 +30,14 @@ const QString kCode = QStringLiteral("Gy_setGGCC");
 
 // List column key -> column of GY_printVersion.
 const std::pair<const char*, const char*> kColumns[] = {
-    {"001", "NameID"},          {"002", "YinJianVerName"}, {"003", "YinJianSizeX"},  {"004", "YinJianSizeY"},
+    {"001", "NameID"},          {"002", "YinJianVerName"},  {"003", "YinJianSizeX"},  {"004", "YinJianSizeY"},
     {"005", "ZhiDuVersion"},    {"006", "YinZhangVersion"}, {"007", "YinZhangSizeX"}, {"008", "YinZhangSizeY"},
     {"009", "YinZhangLianShu"}, {"010", "YinZhangXGeshu"},  {"011", "YinZhangXSize"}, {"012", "VersionStr"},
     {"013", "VerApply"}};
 
 // Card box -> column (the boxes the card shows).
-const std::pair<int, const char*> kBoxes[] = {{0, "NameID"},          {1, "YinJianVerName"}, {2, "YinJianSizeX"},
-                                              {3, "YinJianSizeY"},    {8, "YinZhangLianShu"}, {6, "YinZhangSizeX"},
+const std::pair<int, const char*> kBoxes[] = {{0, "NameID"},       {1, "YinJianVerName"},  {2, "YinJianSizeX"},
+                                              {3, "YinJianSizeY"}, {8, "YinZhangLianShu"}, {6, "YinZhangSizeX"},
                                               {7, "YinZhangSizeY"}};
 
 QString trimmed(const Row& r, const char* column)
@@ -50,7 +50,7 @@ QRect twipsRect(int left, int top, int width, int height)
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
-} // namespace
+}   // namespace
 
 std::optional<PrintSpecChoice> choosePrintSpecification(LibraryFrame& frame, QWidget* parent)
 {
@@ -71,11 +71,8 @@ std::optional<PrintSpecChoice> choosePrintSpecification(LibraryFrame& frame, QWi
 }
 
 FrmYJGGXZ::FrmYJGGXZ(LibraryFrame& frame, QWidget* parent)
-    : QDialog(parent),
-      Frame1(new QGroupBox),
-      card(frame, Frame1, HeaderBoxForm{.placeBoxes = true, .checkOnLeave = false}),
-      CzxsGrid(this),
-      frame_(frame),
+    : QDialog(parent), Frame1(new QGroupBox),
+      card(frame, Frame1, HeaderBoxForm {.placeBoxes = true, .checkOnLeave = false}), CzxsGrid(this), frame_(frame),
       conn_(frame.sharedConnection())
 {
     if (!conn_)
@@ -158,10 +155,7 @@ void FrmYJGGXZ::guarded(const std::function<void()>& action)
     }
 }
 
-bool FrmYJGGXZ::isDataRow(int row) const
-{
-    return row >= CzxsGrid.fixedRows() && row < CzxsGrid.rows();
-}
+bool FrmYJGGXZ::isDataRow(int row) const { return row >= CzxsGrid.fixedRows() && row < CzxsGrid.rows(); }
 
 QString FrmYJGGXZ::cell(int row, const QString& key) const
 {
@@ -212,10 +206,7 @@ void FrmYJGGXZ::LoadSpecificationList(const QString& cutCount, const QString& up
     CzxsGrid.setRedraw(true);
 }
 
-void FrmYJGGXZ::Query()
-{
-    LoadSpecificationList(Text1->text(), Text2->text());
-}
+void FrmYJGGXZ::Query() { LoadSpecificationList(Text1->text(), Text2->text()); }
 
 void FrmYJGGXZ::ShowCurrentSpecification()
 {
@@ -258,9 +249,9 @@ void FrmYJGGXZ::Choose()
 {
     const int row = CzxsGrid.row();
     if (isDataRow(row))
-        result_ = PrintSpecChoice{cell(row, QStringLiteral("001")), cell(row, QStringLiteral("002"))};
+        result_ = PrintSpecChoice {cell(row, QStringLiteral("001")), cell(row, QStringLiteral("002"))};
     else
-        result_ = PrintSpecChoice{};
+        result_ = PrintSpecChoice {};
     frame_.handOver().code = result_->code;
     frame_.handOver().name = result_->name;
     accept();
@@ -280,4 +271,4 @@ void FrmYJGGXZ::done(int r)
     QDialog::done(r);
 }
 
-} // namespace qorv
+}   // namespace qorv

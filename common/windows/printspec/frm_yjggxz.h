@@ -72,10 +72,10 @@ public:
     const std::optional<PrintSpecChoice>& result() const { return result_; }
 
     QToolBar* Toolbar1 = nullptr;
-    QLineEdit* Text1 = nullptr;     // cut count
-    QLineEdit* Text2 = nullptr;     // number of ups
+    QLineEdit* Text1 = nullptr;   // cut count
+    QLineEdit* Text2 = nullptr;   // number of ups
     QPushButton* Command1 = nullptr;
-    QWidget* Frame1 = nullptr;      // the card, read-only
+    QWidget* Frame1 = nullptr;   // the card, read-only
     HeaderBoxPanel card;
     PrintSpecControls spec;
     LayoutGrid CzxsGrid;
@@ -94,4 +94,4 @@ private:
     bool widthsSaved_ = false;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -16,30 +16,15 @@ qint64 PrintSpec::piecesPerSheet() const
     return qint64(Round(product));
 }
 
-QString PrintSpec::formatText() const
-{
-    return paperSize + QString::number(piecesPerSheet()) + QStringLiteral("开");
-}
+QString PrintSpec::formatText() const { return paperSize + QString::number(piecesPerSheet()) + QStringLiteral("开"); }
 
-QString PrintSpec::paperSizeCaption() const
-{
-    return qorv::paperSizeCaption(paperLength, paperWidth);
-}
+QString PrintSpec::paperSizeCaption() const { return qorv::paperSizeCaption(paperLength, paperWidth); }
 
-QString PrintSpec::cutWayCaption() const
-{
-    return qorv::cutWayCaption(cutWay, true);
-}
+QString PrintSpec::cutWayCaption() const { return qorv::cutWayCaption(cutWay, true); }
 
-QString PrintSpec::cutSheetCaption() const
-{
-    return qorv::cutSheetCaption(cutX, cutY);
-}
+QString PrintSpec::cutSheetCaption() const { return qorv::cutSheetCaption(cutX, cutY); }
 
-QString PrintSpec::printItemCaption() const
-{
-    return qorv::printItemCaption(itemX, itemY);
-}
+QString PrintSpec::printItemCaption() const { return qorv::printItemCaption(itemX, itemY); }
 
 std::optional<PrintSpec> readPrintSpecification(Connection& conn, const QString& code)
 {
@@ -48,9 +33,7 @@ std::optional<PrintSpec> readPrintSpecification(Connection& conn, const QString&
     if (rs.isEmpty())
         return std::nullopt;
     const Row r = rs.first();
-    auto t = [&r](const char* column) {
-        return r.isNull(column) ? QString() : r.value(column).toString().trimmed();
-    };
+    auto t = [&r](const char* column) { return r.isNull(column) ? QString() : r.value(column).toString().trimmed(); };
     PrintSpec s;
     s.code = t("NameID");
     s.name = t("YinJianVerName");
@@ -72,4 +55,4 @@ std::optional<PrintSpec> readPrintSpecification(Connection& conn, const QString&
     return s;
 }
 
-} // namespace qorv
+}   // namespace qorv

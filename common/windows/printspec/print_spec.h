@@ -21,20 +21,20 @@ class Connection;
 
 struct PrintSpec
 {
-    QString code;          // NameID
-    QString name;          // YinJianVerName
-    QString itemX, itemY;  // YinJianSizeX, YinJianSizeY
-    QString paperSize;     // ZhiDuVersion
+    QString code;                      // NameID
+    QString name;                      // YinJianVerName
+    QString itemX, itemY;              // YinJianSizeX, YinJianSizeY
+    QString paperSize;                 // ZhiDuVersion
     QString paperLength, paperWidth;   // yzChang, yzKuan
-    QString cutWay;        // VersionStr
-    QString cutCount;      // YinZhangVersion
-    QString cutX, cutY;    // YinZhangSizeX, YinZhangSizeY
-    QString ups;           // YinZhangLianShu
-    QString xCount;        // YinZhangXGeshu
-    QString xSize;         // YinZhangXSize
-    QString appliesTo;     // VerApply
-    QByteArray cutDiagram; // YinJianKZT
-    QByteArray upsDiagram; // YinJianLBT
+    QString cutWay;                    // VersionStr
+    QString cutCount;                  // YinZhangVersion
+    QString cutX, cutY;                // YinZhangSizeX, YinZhangSizeY
+    QString ups;                       // YinZhangLianShu
+    QString xCount;                    // YinZhangXGeshu
+    QString xSize;                     // YinZhangXSize
+    QString appliesTo;                 // VerApply
+    QByteArray cutDiagram;             // YinJianKZT
+    QByteArray upsDiagram;             // YinJianLBT
 
     // Pieces on one paper sheet: the number the cut count begins with times
     // the number the ups begin with, rounded to a whole number (a half to
@@ -52,4 +52,4 @@ struct PrintSpec
 // Throws DbError.
 std::optional<PrintSpec> readPrintSpecification(Connection& conn, const QString& code);
 
-} // namespace qorv
+}   // namespace qorv

@@ -26,7 +26,7 @@ QString trimmed(const Row& r, const char* column)
     return r.isNull(column) ? QString() : r.value(column).toString().trimmed();
 }
 
-} // namespace
+}   // namespace
 
 DiagramImage::DiagramImage(QWidget* parent) : QLabel(parent)
 {
@@ -183,4 +183,4 @@ void PrintSpecControls::show(LibraryFrame& frame, const Row& record)
     FieldToPicture(frame, record.value("YinJianLBT"), Image2());
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -57,15 +57,15 @@ public:
     DiagramImage* Image = nullptr;
     QPushButton* DeleteButton = nullptr;
     QLabel* Hint = nullptr;
-    QLabel* Upper = nullptr;    // first caption line
-    QLabel* Lower = nullptr;    // second caption line
+    QLabel* Upper = nullptr;   // first caption line
+    QLabel* Lower = nullptr;   // second caption line
 };
 
 // The caption lines ("×" is U+00D7, the colons are full-width).
 QString paperSizeCaption(const QString& length, const QString& width);   // "原纸尺寸：..."
-QString cutWayCaption(const QString& cutWay, bool stored);   // "开纸方式：" (+ two blanks when stored)
-QString cutSheetCaption(const QString& x, const QString& y);   // "开纸尺寸：..."
-QString printItemCaption(const QString& x, const QString& y);  // "印件尺寸：..."
+QString cutWayCaption(const QString& cutWay, bool stored);               // "开纸方式：" (+ two blanks when stored)
+QString cutSheetCaption(const QString& x, const QString& y);             // "开纸尺寸：..."
+QString printItemCaption(const QString& x, const QString& y);            // "印件尺寸：..."
 
 // Fills a combo with the names of a table in the given order, a single blank
 // item first when `blank`; then selects the last item whose trimmed text is
@@ -78,10 +78,10 @@ void FillCutWayCombo(Connection& conn, QComboBox* combo, const QString& wanted, 
 // The combos and diagram frames of the card.
 struct PrintSpecControls
 {
-    QComboBox* Combo1 = nullptr;    // paper size (纸度)
-    QComboBox* Combo2 = nullptr;    // cut way (开纸描述)
-    DiagramFrame* Frame2 = nullptr; // 开纸图: Image1, lblYZ (upper), lblzy (lower)
-    DiagramFrame* Frame3 = nullptr; // 联版图: Image2, Label1 (upper), Label3 (lower)
+    QComboBox* Combo1 = nullptr;      // paper size (纸度)
+    QComboBox* Combo2 = nullptr;      // cut way (开纸描述)
+    DiagramFrame* Frame2 = nullptr;   // 开纸图: Image1, lblYZ (upper), lblzy (lower)
+    DiagramFrame* Frame3 = nullptr;   // 联版图: Image2, Label1 (upper), Label3 (lower)
 
     DiagramImage* Image1() const { return Frame2->Image; }
     DiagramImage* Image2() const { return Frame3->Image; }
@@ -103,4 +103,4 @@ struct PrintSpecControls
     void show(LibraryFrame& frame, const Row& record);
 };
 
-} // namespace qorv
+}   // namespace qorv

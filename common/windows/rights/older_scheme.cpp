@@ -230,7 +230,8 @@ QWidget* memberBox(QWidget* parent, const QString& title, const QString& inCapti
     grid->addWidget(in, 1, 0);
     grid->addWidget(out, 1, 2);
     auto* moves = new QVBoxLayout;
-    const struct {
+    const struct
+    {
         const char* text;
         bool toIn;
         bool all;
@@ -255,7 +256,7 @@ void addEntry(QListWidget* list, const QString& text, const QVariant& carried)
     item->setData(Qt::UserRole, carried);
 }
 
-} // namespace
+}   // namespace
 
 Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key, QWidget* parent)
     : QDialog(parent), ctx_(ctx), mode_(mode), key_(key)
@@ -350,8 +351,8 @@ Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key
             addEntry(r.isNull("UserId") ? List4 : List3, r.string("GroupName"), r.toInt64("Groupid"));
     } else {
         if (mode == EditGroup) {
-            const RecordSet g = c.query(
-                QStringLiteral("SELECT Groupid, Explain FROM System_UserGroup WHERE GroupName = ?"), {key}, 1);
+            const RecordSet g =
+                c.query(QStringLiteral("SELECT Groupid, Explain FROM System_UserGroup WHERE GroupName = ?"), {key}, 1);
             if (!g.isEmpty()) {
                 groupId_ = g.first().toInt64("Groupid");
                 GroupExplain->setText(g.first().string("Explain").trimmed());
@@ -515,13 +516,17 @@ Frm_GroupUser::Frm_GroupUser(const RightsContext& ctx, QWidget* parent) : QDialo
 
     // The toolbar's one drop-down button carries the commands.
     ToolMenu = new QMenu(this);
-    const struct {
+    const struct
+    {
         const char* key;
         const char* caption;
         bool separatorAfter;
-    } commands[] = {{"NewUser", "新增用户(&U)", false}, {"NewUserGroup", "新增用户组(&G)", true},
-                    {"Properth", "属性", false},         {"Authorization", "权限", false},
-                    {"Del", "删除", true},               {"Refresh", "刷新", false},
+    } commands[] = {{"NewUser", "新增用户(&U)", false},
+                    {"NewUserGroup", "新增用户组(&G)", true},
+                    {"Properth", "属性", false},
+                    {"Authorization", "权限", false},
+                    {"Del", "删除", true},
+                    {"Refresh", "刷新", false},
                     {"Exit", "关闭(&C)", false}};
     for (const auto& c : commands) {
         const QString key = QString::fromLatin1(c.key);
@@ -540,7 +545,8 @@ Frm_GroupUser::Frm_GroupUser(const RightsContext& ctx, QWidget* parent) : QDialo
     // Each list's pop-up menu: "添加", "属性", "权限", "删除" of that list.
     const auto popupMenu = [this](bool users) {
         auto* menu = new QMenu(this);
-        const struct {
+        const struct
+        {
             const char* name;
             const char* caption;
             const char* key;
@@ -553,7 +559,8 @@ Frm_GroupUser::Frm_GroupUser(const RightsContext& ctx, QWidget* parent) : QDialo
             QString key = QString::fromLatin1(e.key);
             if (!users) {   // the groups menu: NewUserGroup, GroupProperth, GroupAuthorization, GroupDel
                 key = key == QLatin1String("NewUser") ? QStringLiteral("NewUserGroup") : key;
-                name = name == QLatin1String("NewUser") ? QStringLiteral("NewUserGroup") : QStringLiteral("Group") + name;
+                name =
+                    name == QLatin1String("NewUser") ? QStringLiteral("NewUserGroup") : QStringLiteral("Group") + name;
             }
             QAction* a = menu->addAction(QString::fromUtf8(e.caption));
             a->setObjectName(name);
@@ -613,8 +620,8 @@ void Frm_GroupUser::Tool_comm(const QString& key)
             return;
         Frm_Authorization dlg(ctx_, usersActive_ ? QLatin1Char('U') : QLatin1Char('G'),
                               usersActive_ ? item->data(Qt::UserRole).toString() : item->text(), this);
-        dlg.setWindowTitle(QStringLiteral("权限管理---") + item->text().trimmed() +
-                           (usersActive_ ? QStringLiteral("(用户)") : QStringLiteral("(组)")));
+        dlg.setWindowTitle(QStringLiteral("权限管理---") + item->text().trimmed()
+                           + (usersActive_ ? QStringLiteral("(用户)") : QStringLiteral("(组)")));
         execModal(dlg);
     } else if (key == QLatin1String("Del")) {
         deleteSelected(usersActive_);
@@ -629,7 +636,8 @@ void Frm_GroupUser::reload()
 {
     try {
         ListView1->setRowCount(0);
-        for (const Row& r : ctx_.conn().query(QStringLiteral("SELECT czybm, czymc, Explain FROM Gy_Czygl ORDER BY czymc, czybm"))) {
+        for (const Row& r :
+             ctx_.conn().query(QStringLiteral("SELECT czybm, czymc, Explain FROM Gy_Czygl ORDER BY czymc, czybm"))) {
             const int row = ListView1->rowCount();
             ListView1->insertRow(row);
             auto* name = new QTableWidgetItem(r.string("czymc"));
@@ -638,8 +646,8 @@ void Frm_GroupUser::reload()
             ListView1->setItem(row, 1, new QTableWidgetItem(r.string("Explain")));
         }
         ListView2->setRowCount(0);
-        for (const Row& r : ctx_.conn().query(
-                 QStringLiteral("SELECT GroupName, Explain FROM System_UserGroup ORDER BY Groupid"))) {
+        for (const Row& r :
+             ctx_.conn().query(QStringLiteral("SELECT GroupName, Explain FROM System_UserGroup ORDER BY Groupid"))) {
             const int row = ListView2->rowCount();
             ListView2->insertRow(row);
             ListView2->setItem(row, 0, new QTableWidgetItem(r.string("GroupName")));
@@ -657,7 +665,8 @@ void Frm_GroupUser::deleteSelected(bool users)
         return;
     QTableWidgetItem* item = list->item(list->currentRow(), 0);
     if (ctx_.msg(users ? QStringLiteral("你是否要删除此用户？  ") : QStringLiteral("你是否要删除此组？  "), kMsgYesNo,
-                 kIconQuestion, this) != 6)
+                 kIconQuestion, this)
+        != 6)
         return;
     try {
         Connection& c = ctx_.conn();
@@ -679,4 +688,4 @@ void Frm_GroupUser::deleteSelected(bool users)
     }
 }
 
-} // namespace qorv::rights
+}   // namespace qorv::rights

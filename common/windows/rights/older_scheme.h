@@ -32,8 +32,8 @@ bool holdsRight(const QString& rights, int pos);
 // One listed function of the rights dialog.
 struct AuthorizationItem
 {
-    int id = 0;          // its position
-    QString gnbm;        // its code
+    int id = 0;     // its position
+    QString gnbm;   // its code
     bool ticked = false;
     bool changed = false;   // ticked or unticked by the user since listing
 };
@@ -53,10 +53,10 @@ public:
     QTreeWidget* TreeView1 = nullptr;
     QTableWidget* ListView1 = nullptr;   // column 0 the check box, 1 the function
     QAction* SQ = nullptr;
-    QMenu* sa_1 = nullptr;               // the list's pop-up menu: "全选", "取消"
+    QMenu* sa_1 = nullptr;   // the list's pop-up menu: "全选", "取消"
     QString rightsString() const { return rights_; }
 
-    void Authorization();          // reads the rights string
+    void Authorization();                 // reads the rights string
     void listNode(const QString& code);   // the functions below a node (or beside a leaf)
     void selectAll(bool ticked);
     bool Auth_Sq();
@@ -77,10 +77,10 @@ class Form_Userpassword : public QDialog
     Q_OBJECT
 public:
     explicit Form_Userpassword(const RightsContext& ctx, QWidget* parent = nullptr);
-    QLineEdit* Password = nullptr;   // "密码"
-    QLineEdit* Verify = nullptr;     // "验证:"
-    QPushButton* Command1 = nullptr; // "确定(&O)"
-    QPushButton* Command2 = nullptr; // "取消(&C)"
+    QLineEdit* Password = nullptr;     // "密码"
+    QLineEdit* Verify = nullptr;       // "验证:"
+    QPushButton* Command1 = nullptr;   // "确定(&O)"
+    QPushButton* Command2 = nullptr;   // "取消(&C)"
     // The password as typed, after "确定(&O)" accepted it.
     QString password() const { return Password->text(); }
 
@@ -111,7 +111,7 @@ public:
     QListWidget* List1 = nullptr;   // the group's members
     QListWidget* List2 = nullptr;   // the other users
     QPushButton* OkButton = nullptr;
-    QString savedName;              // after a save: the name saved
+    QString savedName;   // after a save: the name saved
     bool save();
     // Asks for an edited user's new password; it replaces the stored one at saving.
     void changePassword();
@@ -156,4 +156,4 @@ private:
     bool usersActive_ = false;
 };
 
-} // namespace qorv::rights
+}   // namespace qorv::rights

@@ -56,10 +56,7 @@ QString RightsContext::saveFailedText() const
                     : QStringLiteral("保存过程中出现异常,自动恢复保存前状态!");
 }
 
-QString RightsContext::operatorCode() const
-{
-    return frame->login().OperatorCode;
-}
+QString RightsContext::operatorCode() const { return frame->login().OperatorCode; }
 
 // ---------------------------------------------------------------- the frame
 
@@ -72,14 +69,21 @@ MaintenanceFrame::MaintenanceFrame(const RightsContext& ctx, const QString& func
     resize(760, 560);
     auto* layout = new QVBoxLayout(this);
     SzToolbar = new QToolBar(this);
-    const struct {
+    const struct
+    {
         const char* key;
         const char* caption;
         const char* tip;
     } buttons[] = {
-        {"ymsz", "设置", ""}, {"dy", "打印", "点击或按Ctrl+P打印"}, {"yl", "预览", ""},
-        {"zj", "增加", "点击或按F5增加"}, {"xg", "修改", "点击或按F3修改"}, {"sc", "删除", "点击或按Ctrl+D删除"},
-        {"sx", "刷新", ""}, {"bz", "帮助", "点击或按F1帮助"}, {"fh", "退出", "点击或按Ctrl+X退出"},
+        {"ymsz", "设置", ""},
+        {"dy", "打印", "点击或按Ctrl+P打印"},
+        {"yl", "预览", ""},
+        {"zj", "增加", "点击或按F5增加"},
+        {"xg", "修改", "点击或按F3修改"},
+        {"sc", "删除", "点击或按Ctrl+D删除"},
+        {"sx", "刷新", ""},
+        {"bz", "帮助", "点击或按F1帮助"},
+        {"fh", "退出", "点击或按Ctrl+X退出"},
     };
     for (const auto& b : buttons) {
         QAction* a = SzToolbar->addAction(QString::fromUtf8(b.caption));
@@ -157,7 +161,8 @@ void MaintenanceFrame::addColumnToolbar(QBoxLayout* layout)
     // The list's column commands; nothing in these windows shows them.
     GsToolbar = new QToolBar(this);
     GsToolbar->setObjectName(QStringLiteral("GsToolbar"));
-    const struct {
+    const struct
+    {
         const char* key;
         const char* caption;
         std::function<void()> run;
@@ -450,10 +455,7 @@ void MaintenanceFrame::CancelEdit()
     enterBrowseState();
 }
 
-void MaintenanceFrame::markBoxesChecked()
-{
-    boxChecked_.fill(true);
-}
+void MaintenanceFrame::markBoxesChecked() { boxChecked_.fill(true); }
 
 bool MaintenanceFrame::checkBoxes()
 {
@@ -491,8 +493,8 @@ bool MaintenanceFrame::CheckInputBox(int i)
         return false;
     };
     if (!typed.isEmpty() && l.JudgeType == 1 && !l.JudgeBase.isEmpty()) {
-        const BoundQuery q = bindStoredMarkers(
-            l.JudgeBase, {{QLatin1Char('@'), typed}, {QLatin1Char('$'), ctx_.operatorCode()}});
+        const BoundQuery q =
+            bindStoredMarkers(l.JudgeBase, {{QLatin1Char('@'), typed}, {QLatin1Char('$'), ctx_.operatorCode()}});
         try {
             const RecordSet rs = ctx_.conn().runStoredSelect(q.sql, q.params, 1);
             if (rs.isEmpty())
@@ -506,8 +508,9 @@ bool MaintenanceFrame::CheckInputBox(int i)
     } else if (!typed.isEmpty() && l.JudgeType == 2) {
         const std::optional<QDate> date = parseDateText(typed);
         if (!date)
-            return fail((ctx_.gatevale ? QStringLiteral("日期格式不正确!(格式:") : QStringLiteral("非法公历日期!(格式:")) +
-                        dateText(QDate::currentDate()) + QLatin1Char(')'));
+            return fail(
+                (ctx_.gatevale ? QStringLiteral("日期格式不正确!(格式:") : QStringLiteral("非法公历日期!(格式:"))
+                + dateText(QDate::currentDate()) + QLatin1Char(')'));
         QString written = dateText(*date);
         if (date->year() < 1900)
             written = QStringLiteral("1900") + written.mid(4);
@@ -526,8 +529,8 @@ void MaintenanceFrame::DeleteRecord()
         return;
     try {
         // In Gatevale only the administrator deletes groups and roles.
-        if (ctx_.gatevale && key_ != QLatin1String("OpAcc_BS_Operator") &&
-            managerFlag(ctx_.conn(), ctx_.operatorCode()) != std::optional<bool>(true)) {
+        if (ctx_.gatevale && key_ != QLatin1String("OpAcc_BS_Operator")
+            && managerFlag(ctx_.conn(), ctx_.operatorCode()) != std::optional<bool>(true)) {
             ctx_.msg(QStringLiteral("只有系统管理员有使用此功能的权限!"), kMsgOk, kIconInformation, this);
             return;
         }
@@ -540,15 +543,9 @@ void MaintenanceFrame::DeleteRecord()
     }
 }
 
-QString MaintenanceFrame::inUseText() const
-{
-    return QStringLiteral("该编码已经被使用,不能删除!");
-}
+QString MaintenanceFrame::inUseText() const { return QStringLiteral("该编码已经被使用,不能删除!"); }
 
-QString MaintenanceFrame::deleteFailedText() const
-{
-    return QStringLiteral("出现未知情况,该编码不能被删除!");
-}
+QString MaintenanceFrame::deleteFailedText() const { return QStringLiteral("出现未知情况,该编码不能被删除!"); }
 
 void moveListItems(QListWidget* from, QListWidget* to, bool all)
 {
@@ -573,10 +570,10 @@ BS_Set_GroupFrm::BS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
 QList<QStringList> BS_Set_GroupFrm::listRows()
 {
     QList<QStringList> rows;
-    for (const Row& r : ctx_.conn().query(
-             QStringLiteral("SELECT GroupCode, GroupName, Remark FROM Sys_Group ORDER BY GroupCode")))
-        rows << QStringList{r.string("GroupCode").trimmed(), r.string("GroupName").trimmed(),
-                            r.string("Remark").trimmed()};
+    for (const Row& r :
+         ctx_.conn().query(QStringLiteral("SELECT GroupCode, GroupName, Remark FROM Sys_Group ORDER BY GroupCode")))
+        rows << QStringList {r.string("GroupCode").trimmed(), r.string("GroupName").trimmed(),
+                             r.string("Remark").trimmed()};
     return rows;
 }
 
@@ -608,10 +605,7 @@ bool BS_Set_GroupFrm::SaveRecord()
     });
 }
 
-void BS_Set_GroupFrm::deleteCode(const QString& code)
-{
-    deleteGroup(ctx_.conn(), code);
-}
+void BS_Set_GroupFrm::deleteCode(const QString& code) { deleteGroup(ctx_.conn(), code); }
 
 // ---------------------------------------------------------------- roles
 
@@ -635,7 +629,8 @@ BS_Set_RoleFrm::BS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
     members->addWidget(Lst_In, 1, 0);
     members->addWidget(Lst_Out, 1, 2);
     auto* moves = new QVBoxLayout;
-    const struct {
+    const struct
+    {
         const char* text;
         bool toMembers;
         bool all;
@@ -667,10 +662,10 @@ BS_Set_RoleFrm::BS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
 QList<QStringList> BS_Set_RoleFrm::listRows()
 {
     QList<QStringList> rows;
-    for (const Row& r : ctx_.conn().query(
-             QStringLiteral("SELECT RoleCode, RoleName, Remark, Sys FROM Sys_Role ORDER BY RoleCode")))
-        rows << QStringList{r.string("RoleCode").trimmed(), r.string("RoleName").trimmed(),
-                            r.string("Remark").trimmed(), r.string("Sys").trimmed()};
+    for (const Row& r :
+         ctx_.conn().query(QStringLiteral("SELECT RoleCode, RoleName, Remark, Sys FROM Sys_Role ORDER BY RoleCode")))
+        rows << QStringList {r.string("RoleCode").trimmed(), r.string("RoleName").trimmed(),
+                             r.string("Remark").trimmed(), r.string("Sys").trimmed()};
     return rows;
 }
 
@@ -680,7 +675,8 @@ void BS_Set_RoleFrm::FillMemberLists(const QString& code)
     Lst_Out->clear();
     groupCodes_.clear();
     const QStringList members = memberGroups(ctx_.conn(), code);
-    for (const Row& r : ctx_.conn().query(QStringLiteral("SELECT GroupCode, GroupName FROM Sys_Group ORDER BY GroupCode"))) {
+    for (const Row& r :
+         ctx_.conn().query(QStringLiteral("SELECT GroupCode, GroupName FROM Sys_Group ORDER BY GroupCode"))) {
         const QString g = r.string("GroupCode").trimmed();
         const QString name = r.string("GroupName").trimmed();
         groupCodes_.insert(name, g);
@@ -733,10 +729,7 @@ bool BS_Set_RoleFrm::SaveRecord()
     });
 }
 
-void BS_Set_RoleFrm::deleteCode(const QString& code)
-{
-    deleteRole(ctx_.conn(), code);
-}
+void BS_Set_RoleFrm::deleteCode(const QString& code) { deleteRole(ctx_.conn(), code); }
 
 // ---------------------------------------------------------------- operators
 
@@ -767,8 +760,8 @@ bool BS_Set_OperatorFrm::eventFilter(QObject* watched, QEvent* event)
     // the operator's password is then to be replaced.
     if (event->type() == QEvent::KeyPress && !passwordEdited_ && (watched == LrText[2] || watched == LrText[3])) {
         auto* k = static_cast<QKeyEvent*>(event);
-        const bool typed = !k->text().isEmpty() && k->text() != QLatin1String("'") && k->key() != Qt::Key_Return &&
-                           k->key() != Qt::Key_Enter;
+        const bool typed = !k->text().isEmpty() && k->text() != QLatin1String("'") && k->key() != Qt::Key_Return
+            && k->key() != Qt::Key_Enter;
         if (typed || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace) {
             (watched == LrText[2] ? LrText[3] : LrText[2])->clear();
             passwordEdited_ = true;
@@ -780,10 +773,11 @@ bool BS_Set_OperatorFrm::eventFilter(QObject* watched, QEvent* event)
 QList<QStringList> BS_Set_OperatorFrm::listRows()
 {
     QList<QStringList> rows;
-    for (const Row& r : ctx_.conn().query(QStringLiteral("SELECT c.czybm, c.czymc, r.RoleName, c.Remark FROM Gy_Czygl c "
-                                                         "JOIN Sys_Role r ON r.RoleCode = c.RoleCode ORDER BY c.czybm")))
-        rows << QStringList{r.string("czybm").trimmed(), r.string("czymc").trimmed(), r.string("RoleName").trimmed(),
-                            r.string("Remark").trimmed()};
+    for (const Row& r :
+         ctx_.conn().query(QStringLiteral("SELECT c.czybm, c.czymc, r.RoleName, c.Remark FROM Gy_Czygl c "
+                                          "JOIN Sys_Role r ON r.RoleCode = c.RoleCode ORDER BY c.czybm")))
+        rows << QStringList {r.string("czybm").trimmed(), r.string("czymc").trimmed(), r.string("RoleName").trimmed(),
+                             r.string("Remark").trimmed()};
     return rows;
 }
 
@@ -801,14 +795,15 @@ void BS_Set_OperatorFrm::FillInputs(int mode)
         for (QLineEdit* b : LrText)
             b->setEnabled(true);
         storedDigest_.clear();
-        LrText[0]->setText(NextNumericCode(ctx_.conn(), QStringLiteral("Gy_Czygl"), QStringLiteral("czybm"),
-                                           QStringLiteral("000")));
+        LrText[0]->setText(
+            NextNumericCode(ctx_.conn(), QStringLiteral("Gy_Czygl"), QStringLiteral("czybm"), QStringLiteral("000")));
         return;
     }
     passwordEdited_ = false;
     CanModiMM = false;
-    const RecordSet rows = ctx_.conn().query(
-        QStringLiteral("SELECT czybm, czymc, czmm, RoleCode, Remark FROM Gy_Czygl WHERE czybm = ?"), {currentCode()}, 1);
+    const RecordSet rows =
+        ctx_.conn().query(QStringLiteral("SELECT czybm, czymc, czmm, RoleCode, Remark FROM Gy_Czygl WHERE czybm = ?"),
+                          {currentCode()}, 1);
     if (rows.isEmpty())
         return;
     const Row r = rows.first();
@@ -883,10 +878,7 @@ bool BS_Set_OperatorFrm::SaveRecord()
     }
 }
 
-void BS_Set_OperatorFrm::deleteCode(const QString& code)
-{
-    deleteOperator(ctx_.conn(), code);
-}
+void BS_Set_OperatorFrm::deleteCode(const QString& code) { deleteOperator(ctx_.conn(), code); }
 
 // Keepdesk's operator window words its refused deletes on its own; Gatevale's
 // copy keeps the frame's.
@@ -964,12 +956,9 @@ void setRightsPicture(QTreeWidgetItem* item, const QString& key)
     item->setIcon(0, rightsIcon(key));
 }
 
-} // namespace
+}   // namespace
 
-QString rightsPicture(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, kPictureRole).toString() : QString();
-}
+QString rightsPicture(const QTreeWidgetItem* item) { return item ? item->data(0, kPictureRole).toString() : QString(); }
 
 FunctionTree::FunctionTree(QTreeWidget* tree, const QString& rootText, const QString& rootPicture)
     : tree_(tree), rootText_(rootText), rootPicture_(rootPicture)
@@ -1002,7 +991,10 @@ void FunctionTree::load(const QVector<FunctionNode>& nodes, int depth)
     for (const FunctionNode& n : nodes) {
         QTreeWidgetItem* parent = items_.value(n.sjgnbm, root);
         auto* item = new QTreeWidgetItem(parent, {n.gnmc});
-        setRightsPicture(item, n.leaf ? QStringLiteral("man") : n.sjgnbm.isEmpty() ? QStringLiteral("R") : QStringLiteral("stb"));
+        setRightsPicture(item,
+                         n.leaf                   ? QStringLiteral("man")
+                             : n.sjgnbm.isEmpty() ? QStringLiteral("R")
+                                                  : QStringLiteral("stb"));
         item->setData(0, Qt::UserRole, n.gnsy);
         item->setData(0, Qt::UserRole + 1, n.gnbm);
         item->setCheckState(0, n.held ? Qt::Checked : Qt::Unchecked);
@@ -1106,12 +1098,11 @@ void fillRoleTree(QTreeWidget* tree, Connection& conn, const QString& except, bo
     root->setExpanded(true);
 }
 
-} // namespace
+}   // namespace
 
 RightsTreeEditor::RightsTreeEditor(const RightsContext& ctx, const QString& changedQuestion, QWidget* parent)
     : QDialog(parent), ctx_(ctx), changedQuestion_(changedQuestion)
-{
-}
+{ }
 
 void RightsTreeEditor::keyReleaseEvent(QKeyEvent* event)
 {
@@ -1185,13 +1176,14 @@ RS_Set_RoleFrm::RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
     layout->addWidget(status);
     connect(Trv_Function, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { S_MR->setText(item->text(0).trimmed()); });
-    functions_ = std::make_unique<FunctionTree>(Trv_Function, QStringLiteral("【系统功能模块】"), QStringLiteral("xttb2"));
+    functions_ =
+        std::make_unique<FunctionTree>(Trv_Function, QStringLiteral("【系统功能模块】"), QStringLiteral("xttb2"));
     functions_->changed = [this] { SQ->setEnabled(true); };
     functions_->reload = [this](int depth) {
         if (!current_.isEmpty())
-            functions_->load(roleFunctionTree(ctx_.conn(), current_,
-                                              ctx_.gatevale ? TreeFilter::GatevaleRoles : TreeFilter::InUse),
-                             depth);
+            functions_->load(
+                roleFunctionTree(ctx_.conn(), current_, ctx_.gatevale ? TreeFilter::GatevaleRoles : TreeFilter::InUse),
+                depth);
     };
     connect(Trv_SubRole, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
         if (loadingSubs_)
@@ -1348,7 +1340,8 @@ RS_Set_GroupFrm::RS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
 
     auto* root = new QTreeWidgetItem(Trv_Group, {QStringLiteral("权限组")});
     setRightsPicture(root, QStringLiteral("men"));
-    for (const Row& r : ctx_.conn().query(QStringLiteral("SELECT GroupCode, GroupName FROM Sys_Group ORDER BY GroupCode"))) {
+    for (const Row& r :
+         ctx_.conn().query(QStringLiteral("SELECT GroupCode, GroupName FROM Sys_Group ORDER BY GroupCode"))) {
         auto* g = new QTreeWidgetItem(root, {r.string("GroupName").trimmed()});
         g->setData(0, Qt::UserRole, r.string("GroupCode").trimmed());
         setRightsPicture(g, QStringLiteral("man"));
@@ -1400,4 +1393,4 @@ bool RS_Set_GroupFrm::SaveGroupFunctions()
     return true;
 }
 
-} // namespace qorv::rights
+}   // namespace qorv::rights

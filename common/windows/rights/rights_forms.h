@@ -43,15 +43,15 @@ class QTreeWidgetItem;
 namespace qorv {
 class Connection;
 class LibraryFrame;
-}
+}   // namespace qorv
 
 namespace qorv::rights {
 
 struct RightsContext
 {
-    LibraryFrame* frame = nullptr;           // message title, rights check
-    std::shared_ptr<Connection> connection;  // the account set
-    bool gatevale = false;                   // Gatevale's copies of the windows
+    LibraryFrame* frame = nullptr;            // message title, rights check
+    std::shared_ptr<Connection> connection;   // the account set
+    bool gatevale = false;                    // Gatevale's copies of the windows
 
     Connection& conn() const { return *connection; }
     int msg(const QString& text, int kind, int icon, QWidget* parent) const;
@@ -184,9 +184,9 @@ class BS_Set_RoleFrm : public MaintenanceFrame
     Q_OBJECT
 public:
     explicit BS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent = nullptr);
-    QComboBox* Combo1 = nullptr;     // department
-    QListWidget* Lst_In = nullptr;   // member groups (names)
-    QListWidget* Lst_Out = nullptr;  // the other groups
+    QComboBox* Combo1 = nullptr;      // department
+    QListWidget* Lst_In = nullptr;    // member groups (names)
+    QListWidget* Lst_Out = nullptr;   // the other groups
     void moveGroups(bool toMembers, bool all);
 
 protected:
@@ -194,7 +194,7 @@ protected:
     void FillInputs(int mode) override;
     bool SaveRecord() override;
     void deleteCode(const QString& code) override;
-    void clearBoxes() override {}
+    void clearBoxes() override { }
 
 private:
     void FillMemberLists(const QString& code);
@@ -257,7 +257,7 @@ public:
     FunctionTree(QTreeWidget* tree, const QString& rootText, const QString& rootPicture = QString());
     void load(const QVector<FunctionNode>& nodes, int depth);
     void setAll(bool checked);
-    QStringList checkedKeys() const;        // trimmed keys of the ticked nodes, root left out
+    QStringList checkedKeys() const;   // trimmed keys of the ticked nodes, root left out
     QTreeWidgetItem* find(const QString& gnbm) const { return items_.value(gnbm); }
     QTreeWidget* widget() const { return tree_; }
     std::function<void()> changed;
@@ -312,9 +312,9 @@ public:
     explicit RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent = nullptr);
     QTreeWidget* Trv_Role = nullptr;
     QTreeWidget* Trv_SubRole = nullptr;
-    QLabel* curRole = nullptr;           // status panel 1: the current role
-    QLabel* S_MR = nullptr;              // status panel 2: the function node clicked last
-    QProgressBar* progress = nullptr;    // shown while the rights are saved
+    QLabel* curRole = nullptr;          // status panel 1: the current role
+    QLabel* S_MR = nullptr;             // status panel 2: the function node clicked last
+    QProgressBar* progress = nullptr;   // shown while the rights are saved
     // Makes `roleCode` the current role (as a click on its node does).
     bool chooseRole(const QString& roleCode);
     bool SaveRoleRights();
@@ -347,4 +347,4 @@ private:
     void groupClicked(QTreeWidgetItem* item);
 };
 
-} // namespace qorv::rights
+}   // namespace qorv::rights

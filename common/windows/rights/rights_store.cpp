@@ -24,16 +24,14 @@ QString sectionsIn(const QStringList& sections)
 QString treeWhere(TreeFilter filter)
 {
     switch (filter) {
-    case TreeFilter::InUse:
-        return QStringLiteral("IsUse = 1");
+    case TreeFilter::InUse: return QStringLiteral("IsUse = 1");
     case TreeFilter::GatevaleRoles:
-        return sectionsIn({"11", "12", "15", "18", "21", "22", "25", "33", "46", "48", "98"}) +
-               QStringLiteral(" AND IsUse = 1 AND (MenuList = 1 OR isRoleShow = 1)");
+        return sectionsIn({"11", "12", "15", "18", "21", "22", "25", "33", "46", "48", "98"})
+            + QStringLiteral(" AND IsUse = 1 AND (MenuList = 1 OR isRoleShow = 1)");
     case TreeFilter::GatevaleGroups:
-        return QStringLiteral("(") +
-               sectionsIn({"11", "12", "13", "14", "15", "24", "33", "01", "02", "03", "04", "05", "06", "07", "21",
-                           "22", "25", "40", "46", "48", "50"}) +
-               QStringLiteral(" OR (SUBSTR(gnbm, 1, 2) = '98' AND IsUse = 1)) AND (MenuList = 1 OR isRoleShow = 1)");
+        return QStringLiteral("(") + sectionsIn({"11", "12", "13", "14", "15", "24", "33", "01", "02", "03", "04",
+                                                 "05", "06", "07", "21", "22", "25", "40", "46", "48", "50"})
+            + QStringLiteral(" OR (SUBSTR(gnbm, 1, 2) = '98' AND IsUse = 1)) AND (MenuList = 1 OR isRoleShow = 1)");
     }
     return QStringLiteral("1 = 1");
 }
@@ -44,8 +42,8 @@ QVector<FunctionNode> tree(Connection& conn, const QString& where, const QString
     for (const Row& r : conn.query(heldSql, {owner}))
         held.insert(r.string("FunctionCode").trimmed().toLower());
     QVector<FunctionNode> nodes;
-    for (const Row& r : conn.query(QStringLiteral("SELECT gnbm, sjgnbm, gnmc, gnsy, mjbz FROM Xt_xtgnb WHERE ") + where +
-                                   QStringLiteral(" ORDER BY gnbm"))) {
+    for (const Row& r : conn.query(QStringLiteral("SELECT gnbm, sjgnbm, gnmc, gnsy, mjbz FROM Xt_xtgnb WHERE ") + where
+                                   + QStringLiteral(" ORDER BY gnbm"))) {
         FunctionNode n;
         n.gnbm = r.string("gnbm").trimmed();
         n.sjgnbm = r.string("sjgnbm").trimmed();
@@ -78,12 +76,12 @@ bool exists(Connection& conn, const QString& sql, const QVariantList& params)
     return !conn.query(sql, params, 1).isEmpty();
 }
 
-} // namespace
+}   // namespace
 
 QVector<FunctionNode> roleFunctionTree(Connection& conn, const QString& roleCode, TreeFilter filter)
 {
-    return tree(conn, treeWhere(filter),
-                QStringLiteral("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = ?"), roleCode.trimmed());
+    return tree(conn, treeWhere(filter), QStringLiteral("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = ?"),
+                roleCode.trimmed());
 }
 
 QVector<FunctionNode> groupFunctionTree(Connection& conn, const QString& groupCode)
@@ -297,4 +295,4 @@ std::optional<bool> managerFlag(Connection& conn, const QString& operatorCode)
     return rows.first().toBool("ManagerFlag");
 }
 
-} // namespace qorv::rights
+}   // namespace qorv::rights

@@ -41,9 +41,9 @@ struct FunctionNode
 
 // Which functions a tree shows.
 enum class TreeFilter {
-    InUse,           // every function in use (Keepdesk's role rights)
-    GatevaleRoles,   // the sections of Gatevale's role rights tree, menu entries or flagged for it
-    GatevaleGroups,  // the sections of the group rights editor
+    InUse,            // every function in use (Keepdesk's role rights)
+    GatevaleRoles,    // the sections of Gatevale's role rights tree, menu entries or flagged for it
+    GatevaleGroups,   // the sections of the group rights editor
 };
 
 // The function tree in code order, each node marked when `roleCode` holds it.
@@ -91,4 +91,4 @@ bool passwordMatches(const QString& stored, const QString& typed);
 // The operator's ManagerFlag, read as set when non-zero; nullopt without a row.
 std::optional<bool> managerFlag(Connection& conn, const QString& operatorCode);
 
-} // namespace qorv::rights
+}   // namespace qorv::rights

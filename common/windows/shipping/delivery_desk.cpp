@@ -11,12 +11,12 @@
 
 namespace qorv {
 
-void previewDeliveryNote(LibraryFrame &frame, DeliveryForm form, const DeliveryPaper &paper,
-                         const DeliveryPrintOptions &options, QWidget *parent)
+void previewDeliveryNote(LibraryFrame& frame, DeliveryForm form, const DeliveryPaper& paper,
+                         const DeliveryPrintOptions& options, QWidget* parent)
 {
     DY_Tybbyldy preview(frame, parent);
     preview.setWindowTitle(QStringLiteral("送货单预览"));
-    PrintDocument &doc = preview.resetDocument();
+    PrintDocument& doc = preview.resetDocument();
     // The preview prints where the other prints go: the default printer, the PDF file when
     // there is none.
     if (doc.device().isEmpty())
@@ -29,7 +29,7 @@ void previewDeliveryNote(LibraryFrame &frame, DeliveryForm form, const DeliveryP
     execModal(preview);
 }
 
-QString logisticsPdfPathFor(const QString &number)
+QString logisticsPdfPathFor(const QString& number)
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dir.isEmpty())
@@ -37,8 +37,8 @@ QString logisticsPdfPathFor(const QString &number)
     return QDir(dir).filePath(QStringLiteral("物流单-%1.pdf").arg(number));
 }
 
-bool printLogisticsNoteOnDesk(LibraryFrame &frame, const DeliveryPaper &paper, const LogisticsExtras &extras,
-                              const QString &pdfPath, QWidget *parent)
+bool printLogisticsNoteOnDesk(LibraryFrame& frame, const DeliveryPaper& paper, const LogisticsExtras& extras,
+                              const QString& pdfPath, QWidget* parent)
 {
     PrintDocument doc;
     printLogisticsNote(frame.connection(), paper, extras, doc);
@@ -56,4 +56,4 @@ bool printLogisticsNoteOnDesk(LibraryFrame &frame, const DeliveryPaper &paper, c
     return true;
 }
 
-} // namespace qorv
+}   // namespace qorv

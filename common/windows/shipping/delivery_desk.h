@@ -15,15 +15,15 @@ namespace qorv {
 
 class LibraryFrame;
 
-void previewDeliveryNote(LibraryFrame &frame, DeliveryForm form, const DeliveryPaper &paper,
-                         const DeliveryPrintOptions &options, QWidget *parent);
+void previewDeliveryNote(LibraryFrame& frame, DeliveryForm form, const DeliveryPaper& paper,
+                         const DeliveryPrintOptions& options, QWidget* parent);
 
 // Where the logistics note of paper `number` goes on a desk without a printer: the user's
 // documents folder.
-QString logisticsPdfPathFor(const QString &number);
+QString logisticsPdfPathFor(const QString& number);
 
 // False (said) when it could not be printed.
-bool printLogisticsNoteOnDesk(LibraryFrame &frame, const DeliveryPaper &paper, const LogisticsExtras &extras,
-                              const QString &pdfPath, QWidget *parent);
+bool printLogisticsNoteOnDesk(LibraryFrame& frame, const DeliveryPaper& paper, const LogisticsExtras& extras,
+                              const QString& pdfPath, QWidget* parent);
 
-} // namespace qorv
+}   // namespace qorv

@@ -16,44 +16,30 @@ namespace qorv {
 
 namespace {
 
+QString plain(double x) { return Format(x, QString()); }
 
-QString plain(double x)
-{
-    return Format(x, QString());
-}
-
-QString dateText(const QDate &d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
+QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
 // The whole note's total: the amounts as printed, added.
-double totalOf(const QVector<DeliveryPaperLine> &lines)
+double totalOf(const QVector<DeliveryPaperLine>& lines)
 {
     double total = 0;
-    for (const DeliveryPaperLine &l : lines)
+    for (const DeliveryPaperLine& l : lines)
         total += l.amount;
     return total;
 }
 
-QString totalInWords(double total)
-{
-    return total < 0.01 ? QString() : AmountInWords(total);
-}
+QString totalInWords(double total) { return total < 0.01 ? QString() : AmountInWords(total); }
 
-} // namespace
+}   // namespace
 
 QString deliveryFormLayout(DeliveryForm form)
 {
     switch (form) {
-    case DeliveryForm::SixLines:
-        return QStringLiteral("DataReport5");
-    case DeliveryForm::RemarkLines:
-        return QStringLiteral("DataReport7");
-    case DeliveryForm::FiveLines:
-        return QStringLiteral("DataReport3");
-    case DeliveryForm::Compact:
-        break;
+    case DeliveryForm::SixLines: return QStringLiteral("DataReport5");
+    case DeliveryForm::RemarkLines: return QStringLiteral("DataReport7");
+    case DeliveryForm::FiveLines: return QStringLiteral("DataReport3");
+    case DeliveryForm::Compact: break;
     }
     return QStringLiteral("DataReport2");
 }
@@ -61,18 +47,15 @@ QString deliveryFormLayout(DeliveryForm form)
 int deliveryFormLines(DeliveryForm form)
 {
     switch (form) {
-    case DeliveryForm::SixLines:
-        return 6;
-    case DeliveryForm::FiveLines:
-        return 5;
+    case DeliveryForm::SixLines: return 6;
+    case DeliveryForm::FiveLines: return 5;
     case DeliveryForm::RemarkLines:
-    case DeliveryForm::Compact:
-        break;
+    case DeliveryForm::Compact: break;
     }
     return 3;
 }
 
-void fillCompany(Connection &conn, DeliveryPaper &paper)
+void fillCompany(Connection& conn, DeliveryPaper& paper)
 {
     const RecordSet company = conn.query(QStringLiteral("SELECT CoName, Phone FROM GY_CompanyInfo"), {}, 1);
     if (!company.isEmpty()) {
@@ -81,7 +64,7 @@ void fillCompany(Connection &conn, DeliveryPaper &paper)
     }
 }
 
-std::optional<DeliveryPaper> deliveryPaper(Connection &conn, qint64 id)
+std::optional<DeliveryPaper> deliveryPaper(Connection& conn, qint64 id)
 {
     const RecordSet head = conn.query(
         QStringLiteral("SELECT m.ConsignCode, m.ConsignDate, m.makedate, m.ConsignAddress, m.lxPerson, m.lxTyope, "
@@ -107,7 +90,7 @@ std::optional<DeliveryPaper> deliveryPaper(Connection &conn, qint64 id)
                                 "s.wholeMoney, s.remark FROM Xs_ConsignBillSub s "
                                 "LEFT JOIN Gy_Material g ON g.MNumber = s.wareCode "
                                 "WHERE s.ConsignBillMainID = ? ORDER BY s.ConsignBillSubID"),
-                 {id}, [&](const Row &r) {
+                 {id}, [&](const Row& r) {
                      p.lines.append({r.string(0).trimmed(), r.string(1).trimmed(), r.string(2).trimmed(),
                                      r.string(3).trimmed(), r.string(7).trimmed(), r.toDouble(4), r.toDouble(5),
                                      r.toDouble(6)});
@@ -121,15 +104,15 @@ std::optional<DeliveryPaper> deliveryPaper(Connection &conn, qint64 id)
     return p;
 }
 
-void printDeliveryNote(Connection &conn, DeliveryForm form, const DeliveryPaper &paper,
-                       const DeliveryPrintOptions &options, PrintDocument &doc)
+void printDeliveryNote(Connection& conn, DeliveryForm form, const DeliveryPaper& paper,
+                       const DeliveryPrintOptions& options, PrintDocument& doc)
 {
     StoredReport report = StoredReport::load(conn, deliveryFormLayout(form));
     printDeliveryNote(report, form, paper, options, doc);
 }
 
-void printDeliveryNote(StoredReport &r, DeliveryForm form, const DeliveryPaper &paper,
-                       const DeliveryPrintOptions &options, PrintDocument &doc)
+void printDeliveryNote(StoredReport& r, DeliveryForm form, const DeliveryPaper& paper,
+                       const DeliveryPrintOptions& options, PrintDocument& doc)
 {
     const int perForm = deliveryFormLines(form);
     // The five-line and the compact form always print prices; the others by the option.
@@ -160,7 +143,7 @@ void printDeliveryNote(StoredReport &r, DeliveryForm form, const DeliveryPaper &
             const int index = f * perForm + row;
             const bool has = index < paper.lines.size();
             const DeliveryPaperLine l = has ? paper.lines.at(index) : DeliveryPaperLine();
-            const char *const *cells = deliveryRowLabels[row];
+            const char* const* cells = deliveryRowLabels[row];
             // A form that continues a note numbers its rows on from the forms before it.
             r.setCaption(QLatin1String(cells[0]), has || f == 0 ? QString::number(index + 1) : QString());
             r.setCaption(QLatin1String(cells[1]), l.workOrder);
@@ -191,8 +174,7 @@ void printDeliveryNote(StoredReport &r, DeliveryForm form, const DeliveryPaper &
     }
 }
 
-void printLogisticsNote(Connection &conn, const DeliveryPaper &paper, const LogisticsExtras &extras,
-                        PrintDocument &doc)
+void printLogisticsNote(Connection& conn, const DeliveryPaper& paper, const LogisticsExtras& extras, PrintDocument& doc)
 {
     StoredReport r = StoredReport::load(conn, QStringLiteral("frmWLD"));
     r.setCaption(QStringLiteral("Label1"), paper.company + QStringLiteral("物流单"));
@@ -207,11 +189,11 @@ void printLogisticsNote(Connection &conn, const DeliveryPaper &paper, const Logi
     r.setCaption(QStringLiteral("lbnr22"), extras.storekeeper);
     r.setCaption(QStringLiteral("lbnr23"), paper.sender);
     r.setCaption(QStringLiteral("lbnr24"), dateText(extras.printed));
-    const char *const cells[3][6] = {{"lbnr7", "lbnr9", "lbnr11", "lbnr13", "lbnr15", "lbnr17"},
+    const char* const cells[3][6] = {{"lbnr7", "lbnr9", "lbnr11", "lbnr13", "lbnr15", "lbnr17"},
                                      {"lbnr8", "lbnr10", "lbnr12", "lbnr14", "lbnr16", "lbnr18"},
                                      {"lbnr31", "lbnr30", "lbnr29", "lbnr28", "lbnr27", "lbnr26"}};
     double total = 0;
-    for (const DeliveryPaperLine &l : paper.lines)
+    for (const DeliveryPaperLine& l : paper.lines)
         total += l.quantity * l.price;
     const int pages = std::max(1, int((paper.lines.size() + 2) / 3));
     for (int page = 0; page < pages; ++page) {
@@ -220,7 +202,8 @@ void printLogisticsNote(Connection &conn, const DeliveryPaper &paper, const Logi
             const bool has = index < paper.lines.size();
             const DeliveryPaperLine l = has ? paper.lines.at(index) : DeliveryPaperLine();
             const double amount = l.quantity * l.price;
-            r.setCaption(QStringLiteral("RowNo%1").arg(row + 1), has || page == 0 ? QString::number(index + 1) : QString());
+            r.setCaption(QStringLiteral("RowNo%1").arg(row + 1),
+                         has || page == 0 ? QString::number(index + 1) : QString());
             r.setCaption(QLatin1String(cells[row][0]), l.name);
             r.setCaption(QLatin1String(cells[row][1]), l.model);
             r.setCaption(QLatin1String(cells[row][2]), l.unit);
@@ -235,7 +218,7 @@ void printLogisticsNote(Connection &conn, const DeliveryPaper &paper, const Logi
     }
 }
 
-bool printOnDefaultPrinter(const PrintDocument &doc, const QString &pdfPath, QString *error, bool *wrotePdf)
+bool printOnDefaultPrinter(const PrintDocument& doc, const QString& pdfPath, QString* error, bool* wrotePdf)
 {
     const QString printer = defaultPrinterName();
     const bool pdf = printer.isEmpty() || isPdfPrinter(printer);
@@ -250,4 +233,4 @@ bool printOnDefaultPrinter(const PrintDocument &doc, const QString &pdfPath, QSt
     return printDocument(doc, device, {}, {}, {}, error);
 }
 
-} // namespace qorv
+}   // namespace qorv

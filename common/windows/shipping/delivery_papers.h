@@ -27,17 +27,18 @@ class PrintDocument;
 
 // The delivery note forms by their stored layout.
 enum class DeliveryForm {
-    SixLines,        // DataReport5: six lines, four copies, priced or not
-    RemarkLines,     // DataReport7: three lines with their remarks, three copies, priced or not
-    FiveLines,       // DataReport3: five lines, four copies, always priced
-    Compact,         // DataReport2: three lines, no order number, always priced, price as stored
+    SixLines,      // DataReport5: six lines, four copies, priced or not
+    RemarkLines,   // DataReport7: three lines with their remarks, three copies, priced or not
+    FiveLines,     // DataReport3: five lines, four copies, always priced
+    Compact,       // DataReport2: three lines, no order number, always priced, price as stored
 };
 
 QString deliveryFormLayout(DeliveryForm form);
 // The line rows one form of the layout holds.
 int deliveryFormLines(DeliveryForm form);
 
-struct DeliveryPaperLine {
+struct DeliveryPaperLine
+{
     QString workOrder, name, model, unit, remark;
     double quantity = 0;
     double price = 0;
@@ -45,46 +46,49 @@ struct DeliveryPaperLine {
 };
 
 // What the papers print of a note.
-struct DeliveryPaper {
+struct DeliveryPaper
+{
     QString number, customer, address, contact, telephone, sender, maker, remark;
-    QString orderNumber;     // the sales order of the first line's work order
+    QString orderNumber;   // the sales order of the first line's work order
     QDate date, makeDate;
     QString company, companyPhone;   // GY_CompanyInfo
     QVector<DeliveryPaperLine> lines;
 };
 
 // The works' name and telephone (GY_CompanyInfo) on `paper`.
-void fillCompany(Connection &conn, DeliveryPaper &paper);
+void fillCompany(Connection& conn, DeliveryPaper& paper);
 
 // The stored note `id` as the papers print it; none when it is not stored.
-std::optional<DeliveryPaper> deliveryPaper(Connection &conn, qint64 id);
+std::optional<DeliveryPaper> deliveryPaper(Connection& conn, qint64 id);
 
-struct DeliveryPrintOptions {
+struct DeliveryPrintOptions
+{
     bool priced = true;      // unit prices, amounts and totals printed (forms that offer the choice)
     int priceDecimals = 4;   // unit prices printed with this many decimals
 };
 
 // The forms of `paper` appended to `doc` (started here when it is not open; ended by the caller
 // or by writing it). ReportError when the layout is not stored.
-void printDeliveryNote(Connection &conn, DeliveryForm form, const DeliveryPaper &paper,
-                       const DeliveryPrintOptions &options, PrintDocument &doc);
+void printDeliveryNote(Connection& conn, DeliveryForm form, const DeliveryPaper& paper,
+                       const DeliveryPrintOptions& options, PrintDocument& doc);
 // The same on an already loaded layout (loading once for many notes).
-void printDeliveryNote(StoredReport &layout, DeliveryForm form, const DeliveryPaper &paper,
-                       const DeliveryPrintOptions &options, PrintDocument &doc);
+void printDeliveryNote(StoredReport& layout, DeliveryForm form, const DeliveryPaper& paper,
+                       const DeliveryPrintOptions& options, PrintDocument& doc);
 
 // The logistics note of `paper`: its header, three product lines a form (forms follow for more
 // lines), amounts as quantity times price, the total in figures and capitals, the storekeeper
 // and the date of printing.
-struct LogisticsExtras {
+struct LogisticsExtras
+{
     QString storekeeper, remark;
     QDate printed;
 };
-void printLogisticsNote(Connection &conn, const DeliveryPaper &paper, const LogisticsExtras &extras,
-                        PrintDocument &doc);
+void printLogisticsNote(Connection& conn, const DeliveryPaper& paper, const LogisticsExtras& extras,
+                        PrintDocument& doc);
 
 // Prints the document on the default printer without a dialog; on a desk without one (or with
 // the suite's PDF printer as the default) writes it to `pdfPath` instead. False with a reason.
-bool printOnDefaultPrinter(const PrintDocument &doc, const QString &pdfPath, QString *error = nullptr,
-                           bool *wrotePdf = nullptr);
+bool printOnDefaultPrinter(const PrintDocument& doc, const QString& pdfPath, QString* error = nullptr,
+                           bool* wrotePdf = nullptr);
 
-} // namespace qorv
+}   // namespace qorv

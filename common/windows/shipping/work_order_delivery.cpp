@@ -20,10 +20,7 @@ namespace qorv {
 
 namespace {
 
-int px(int twips)
-{
-    return twipsToPixels(twips);
-}
+int px(int twips) { return twipsToPixels(twips); }
 
 // The boxes of the three product rows, by row.
 struct ProductRow
@@ -42,7 +39,7 @@ const int kRowTops[] = {2280, 2760, 3240};
 struct Placed
 {
     int box;
-    const char *caption;
+    const char* caption;
     int captionLeft, left, top, width;
 };
 const Placed kHeaderBoxes[] = {
@@ -55,9 +52,9 @@ const Placed kHeaderBoxes[] = {
 // The keyboard order of the boxes that take the focus (buttons and remarks in between).
 const int kTabOrder[] = {6, 4, 3, 0, 1, 5, 7, 8, 9, 10, -1, -2, 12, 13, -3, 15, 16, -4, 19, 20, 21, 22, 24, 25, 26, 27};
 
-} // namespace
+}   // namespace
 
-QString productSizeText(const QString &length, const QString &width, const QString &height)
+QString productSizeText(const QString& length, const QString& width, const QString& height)
 {
     const QString l = length.trimmed(), w = width.trimmed(), h = height.trimmed();
     if (Val(l) == 0)
@@ -70,8 +67,8 @@ QString productSizeText(const QString &length, const QString &width, const QStri
     return hasHeight ? QString() : l + times + QStringLiteral(" 0 ") + times + h;
 }
 
-WorkOrderDeliveryNote::WorkOrderDeliveryNote(LibraryFrame &frame, const QString &headerTable, const QString &number,
-                                             QWidget *parent)
+WorkOrderDeliveryNote::WorkOrderDeliveryNote(LibraryFrame& frame, const QString& headerTable, const QString& number,
+                                             QWidget* parent)
     : QDialog(parent), frame_(frame)
 {
     setObjectName(QStringLiteral("frmSendGood"));
@@ -84,31 +81,31 @@ WorkOrderDeliveryNote::WorkOrderDeliveryNote(LibraryFrame &frame, const QString 
 
 void WorkOrderDeliveryNote::build()
 {
-    auto *title = new QLabel(QStringLiteral("送   货   单"), this);
+    auto* title = new QLabel(QStringLiteral("送   货   单"), this);
     QFont big(QStringLiteral("宋体"));
     big.setPointSizeF(15.75);
     big.setBold(true);
     title->setFont(big);
     title->adjustSize();
     title->move(px(5160), px(120));
-    auto *frame = new QFrame(this);
+    auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
     frame->setGeometry(px(10), px(600), px(12375), px(5415));
     frame->lower();
-    const auto caption = [this](const QString &text, int left, int top) {
-        auto *l = new QLabel(text, this);
+    const auto caption = [this](const QString& text, int left, int top) {
+        auto* l = new QLabel(text, this);
         l->adjustSize();
         l->move(px(left), px(top) + (px(375) - l->height()) / 2);
     };
     const auto single = [this](int i, int left, int top, int width) {
-        auto *b = new QLineEdit(this);
+        auto* b = new QLineEdit(this);
         b->setObjectName(QStringLiteral("Text1_%1").arg(i));
         b->setGeometry(px(left), px(top), px(width), px(375));
         b->installEventFilter(this);
         boxes_[i] = b;
         return b;
     };
-    for (const Placed &p : kHeaderBoxes) {
+    for (const Placed& p : kHeaderBoxes) {
         caption(QString::fromUtf8(p.caption), p.captionLeft, p.top);
         single(p.box, p.left, p.top, p.width);
     }
@@ -119,7 +116,7 @@ void WorkOrderDeliveryNote::build()
     date_->setEnabled(false);
     boxes_[2]->setEnabled(false);
     for (int r = 0; r < 3; ++r) {
-        const ProductRow &row = kRows[r];
+        const ProductRow& row = kRows[r];
         const int top = kRowTops[r];
         const QString n = QString::number(r + 1);
         caption(QStringLiteral("名称%1：").arg(n), 600, top);
@@ -136,20 +133,20 @@ void WorkOrderDeliveryNote::build()
         single(row.amount, 11400, top, 855)->setEnabled(false);
     }
     const auto lookupButton = [this](int box, int left) {
-        auto *b = new QPushButton(QStringLiteral("…"), this);
+        auto* b = new QPushButton(QStringLiteral("…"), this);
         b->setGeometry(px(left), px(3720), px(350), px(350));
         connect(b, &QPushButton::clicked, this, [this, box] { lookupStaff(box); });
         return b;
     };
-    QPushButton *storekeeper = lookupButton(12, 3120);
+    QPushButton* storekeeper = lookupButton(12, 3120);
     storekeeper->setObjectName(QStringLiteral("Kvcommandd"));
-    QPushButton *deliverer = lookupButton(13, 6480);
+    QPushButton* deliverer = lookupButton(13, 6480);
     deliverer->setObjectName(QStringLiteral("Kvcommanda"));
-    const auto remark = [this](const QString &text, int captionTop, int top, int height) {
-        auto *l = new QLabel(text, this);
+    const auto remark = [this](const QString& text, int captionTop, int top, int height) {
+        auto* l = new QLabel(text, this);
         l->adjustSize();
         l->move(px(120), px(captionTop));
-        auto *e = new QPlainTextEdit(this);
+        auto* e = new QPlainTextEdit(this);
         e->setGeometry(px(1320), px(top), px(10815), px(height));
         // At most 150 characters.
         connect(e, &QPlainTextEdit::textChanged, e, [e] {
@@ -160,8 +157,8 @@ void WorkOrderDeliveryNote::build()
     };
     noteRemark_ = remark(QStringLiteral("送货单备注："), 4440, 4200, 615);
     logisticsRemark_ = remark(QStringLiteral("物流单备注："), 5280, 5040, 735);
-    const auto button = [this](const QString &text, int left) {
-        auto *b = new QPushButton(text, this);
+    const auto button = [this](const QString& text, int left) {
+        auto* b = new QPushButton(text, this);
         b->setGeometry(px(left), px(6240), px(1215), px(375));
         return b;
     };
@@ -175,34 +172,32 @@ void WorkOrderDeliveryNote::build()
     connect(logistics_, &QPushButton::clicked, this, [this] { PrintLogisticsNote(); });
     connect(exit_, &QPushButton::clicked, this, &QDialog::close);
 
-    QWidget *previous = nullptr;
+    QWidget* previous = nullptr;
     for (int i : kTabOrder) {
-        QWidget *w = i >= 0 ? static_cast<QWidget *>(boxes_[i])
-                   : i == -1 ? static_cast<QWidget *>(print_)
-                   : i == -2 ? static_cast<QWidget *>(exit_)
-                   : i == -3 ? static_cast<QWidget *>(noteRemark_)
-                             : static_cast<QWidget *>(logistics_);
+        QWidget* w = i >= 0 ? static_cast<QWidget*>(boxes_[i])
+            : i == -1       ? static_cast<QWidget*>(print_)
+            : i == -2       ? static_cast<QWidget*>(exit_)
+            : i == -3       ? static_cast<QWidget*>(noteRemark_)
+                            : static_cast<QWidget*>(logistics_);
         if (previous)
             setTabOrder(previous, w);
         previous = w;
     }
     setTabOrder(logisticsRemark_, boxes_[19]);
-    for (QPushButton *b : {storekeeper, deliverer})
+    for (QPushButton* b : {storekeeper, deliverer})
         b->setFocusPolicy(Qt::NoFocus);
 }
 
-void WorkOrderDeliveryNote::load(const QString &headerTable, const QString &number)
+void WorkOrderDeliveryNote::load(const QString& headerTable, const QString& number)
 {
     const QString no = number.trimmed();
     // The header table is the opener's own (a fixed name), never a typed value.
-    const RecordSet rs = frame_.connection().query(QStringLiteral("SELECT * FROM %1 WHERE scdh = ?").arg(headerTable),
-                                                   {no}, 1);
+    const RecordSet rs =
+        frame_.connection().query(QStringLiteral("SELECT * FROM %1 WHERE scdh = ?").arg(headerTable), {no}, 1);
     if (rs.isEmpty())
         return;
     const Row h = rs.first();
-    const auto value = [&](const char *column) {
-        return h.hasColumn(column) ? h.string(column).trimmed() : QString();
-    };
+    const auto value = [&](const char* column) { return h.hasColumn(column) ? h.string(column).trimmed() : QString(); };
     const QDate due = h.date("jhrq");
     date_->setText(due.isValid() ? due.toString(QStringLiteral("yyyy-MM-dd")) : QString());
     setText(0, value("khmc"));
@@ -213,7 +208,7 @@ void WorkOrderDeliveryNote::load(const QString &headerTable, const QString &numb
     setText(6, value("khry"));
     const QString price = h.isNull("ysdj") ? QString() : numberText(h.toDouble("ysdj"));
     for (int r = 0; r < 3; ++r) {
-        const ProductRow &row = kRows[r];
+        const ProductRow& row = kRows[r];
         setText(row.name, value(row.nameColumn));
         setText(row.unit, value(row.unitColumn));
         if (Val(value(row.quantityColumn)) != 0)
@@ -234,7 +229,7 @@ QString WorkOrderDeliveryNote::text(int box) const
     return box >= 0 && box < int(boxes_.size()) && boxes_[box] ? boxes_[box]->text() : QString();
 }
 
-void WorkOrderDeliveryNote::setText(int box, const QString &text)
+void WorkOrderDeliveryNote::setText(int box, const QString& text)
 {
     if (box == 14)
         noteRemark_->setPlainText(text);
@@ -244,7 +239,7 @@ void WorkOrderDeliveryNote::setText(int box, const QString &text)
         boxes_[box]->setText(text);
 }
 
-int WorkOrderDeliveryNote::rowOfBox(const QObject *box) const
+int WorkOrderDeliveryNote::rowOfBox(const QObject* box) const
 {
     for (int r = 0; r < 3; ++r)
         if (box == boxes_[kRows[r].quantity] || box == boxes_[kRows[r].price])
@@ -254,28 +249,27 @@ int WorkOrderDeliveryNote::rowOfBox(const QObject *box) const
 
 void WorkOrderDeliveryNote::RecalcRow(int row)
 {
-    const ProductRow &r = kRows[row];
+    const ProductRow& r = kRows[row];
     const QString quantity = text(r.quantity).trimmed(), price = text(r.price).trimmed();
     setText(r.amount, quantity.isEmpty() && price.isEmpty() ? QString() : numberText(Val(quantity) * Val(price)));
 }
 
-bool WorkOrderDeliveryNote::eventFilter(QObject *watched, QEvent *event)
+bool WorkOrderDeliveryNote::eventFilter(QObject* watched, QEvent* event)
 {
     const int row = rowOfBox(watched);
     if (row >= 0 && event->type() == QEvent::FocusOut)
         RecalcRow(row);
     if (row >= 0 && event->type() == QEvent::KeyPress) {
         // Quantities and prices take digits and points; Enter moves on as Tab does.
-        const auto *key = static_cast<QKeyEvent *>(event);
+        const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             focusNextChild();
             return true;
         }
         const QString t = key->text();
         const bool passes = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab
-                            || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Left
-                            || key->key() == Qt::Key_Right || key->key() == Qt::Key_Delete
-                            || (t.size() == 1 && (t.at(0).isDigit() || t.at(0) == QLatin1Char('.')));
+            || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right
+            || key->key() == Qt::Key_Delete || (t.size() == 1 && (t.at(0).isDigit() || t.at(0) == QLatin1Char('.')));
         if (!passes)
             return true;
     }
@@ -307,12 +301,12 @@ DeliveryPaper WorkOrderDeliveryNote::paper() const
         p.companyPhone = text(3).trimmed();
     p.date = QDate::fromString(date_->text(), QStringLiteral("yyyy-MM-dd"));
     p.makeDate = QDate::currentDate();
-    for (const ProductRow &r : kRows) {
+    for (const ProductRow& r : kRows) {
         if (text(r.name).trimmed().isEmpty())
             continue;
         const double quantity = Val(text(r.quantity)), price = Val(text(r.price));
-        p.lines.append({text(2).trimmed(), text(r.name).trimmed(), text(r.size).trimmed(), text(r.unit).trimmed(), QString(),
-                        quantity, price, quantity * price});
+        p.lines.append({text(2).trimmed(), text(r.name).trimmed(), text(r.size).trimmed(), text(r.unit).trimmed(),
+                        QString(), quantity, price, quantity * price});
     }
     return p;
 }
@@ -329,4 +323,4 @@ bool WorkOrderDeliveryNote::PrintLogisticsNote()
                                     path, this);
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -37,7 +37,7 @@ class LibraryFrame;
 
 // The size of a product from the texts of its length, width and height: "300×200×50",
 // "300×200", or empty (no length, or a height without a width).
-QString productSizeText(const QString &length, const QString &width, const QString &height);
+QString productSizeText(const QString& length, const QString& width, const QString& height);
 
 class WorkOrderDeliveryNote : public QDialog
 {
@@ -45,15 +45,15 @@ class WorkOrderDeliveryNote : public QDialog
 public:
     // The order `number` of `headerTable` (YW_printGD or YW_xsdd); the boxes stay empty when it
     // is not stored.
-    WorkOrderDeliveryNote(LibraryFrame &frame, const QString &headerTable, const QString &number,
-                          QWidget *parent = nullptr);
+    WorkOrderDeliveryNote(LibraryFrame& frame, const QString& headerTable, const QString& number,
+                          QWidget* parent = nullptr);
 
     QString text(int box) const;
-    void setText(int box, const QString &text);
-    QLineEdit *box(int i) const { return boxes_.at(i); }
-    QLineEdit *deliveryDate() const { return date_; }
-    QPushButton *printNoteButton() const { return print_; }
-    QPushButton *printLogisticsButton() const { return logistics_; }
+    void setText(int box, const QString& text);
+    QLineEdit* box(int i) const { return boxes_.at(i); }
+    QLineEdit* deliveryDate() const { return date_; }
+    QPushButton* printNoteButton() const { return print_; }
+    QPushButton* printLogisticsButton() const { return logistics_; }
 
     // A row's amount from its quantity and price (rows 0 to 2).
     void RecalcRow(int row);
@@ -61,28 +61,28 @@ public:
     DeliveryPaper paper() const;
     void PrintDeliveryNote();
     bool PrintLogisticsNote();
-    void setLogisticsPdfPath(const QString &path) { pdfPath_ = path; }
+    void setLogisticsPdfPath(const QString& path) { pdfPath_ = path; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
-    void load(const QString &headerTable, const QString &number);
+    void load(const QString& headerTable, const QString& number);
     void lookupStaff(int box);
-    int rowOfBox(const QObject *box) const;
+    int rowOfBox(const QObject* box) const;
 
-    LibraryFrame &frame_;
-    std::array<QLineEdit *, 28> boxes_{};
-    QPlainTextEdit *noteRemark_ = nullptr;
-    QPlainTextEdit *logisticsRemark_ = nullptr;
-    QLineEdit *date_ = nullptr;
+    LibraryFrame& frame_;
+    std::array<QLineEdit*, 28> boxes_ {};
+    QPlainTextEdit* noteRemark_ = nullptr;
+    QPlainTextEdit* logisticsRemark_ = nullptr;
+    QLineEdit* date_ = nullptr;
     // The sales order the products are delivered for (the work order's, or the order itself).
     QString orderNumber_;
-    QPushButton *print_ = nullptr;
-    QPushButton *logistics_ = nullptr;
-    QPushButton *exit_ = nullptr;
+    QPushButton* print_ = nullptr;
+    QPushButton* logistics_ = nullptr;
+    QPushButton* exit_ = nullptr;
     QString pdfPath_;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -5,7 +5,7 @@
 
 namespace qorv {
 
-QList<PrintLine> countSheetHeaderLines(const CountSheetHeader &h)
+QList<PrintLine> countSheetHeaderLines(const CountSheetHeader& h)
 {
     const QString indent(5, QLatin1Char(' '));
     return {
@@ -22,13 +22,14 @@ QList<PrintLine> countSheetHeaderLines(const CountSheetHeader &h)
     };
 }
 
-void countSheetGrid(const QVector<CountLine> &lines, Grid &grid)
+void countSheetGrid(const QVector<CountLine>& lines, Grid& grid)
 {
-    const struct {
-        const char *title;
+    const struct
+    {
+        const char* title;
         int width;
-    } columns[] = {{"物料编码", 1000}, {"物料名称", 1500}, {"规格型号", 1000},    {"单位", 450},
-                   {"货区", 650},      {"批号", 750},      {"等级", 450},        {"盘点数量", 900},
+    } columns[] = {{"物料编码", 1000}, {"物料名称", 1500},    {"规格型号", 1000}, {"单位", 450},
+                   {"货区", 650},      {"批号", 750},         {"等级", 450},      {"盘点数量", 900},
                    {"辅助单位", 650},  {"辅助盘点数量", 900}, {"盈亏原因", 1150}};   // one A4 width
     const int cols = int(std::size(columns));
     grid.setCols(cols);
@@ -39,26 +40,27 @@ void countSheetGrid(const QVector<CountLine> &lines, Grid &grid)
         grid.setColWidth(c, columns[c].width);
     }
     for (int i = 0; i < lines.size(); ++i) {
-        const CountLine &l = lines.at(i);
-        const QStringList cells = {l.material,  l.name,    l.model, l.unit, l.areaName, l.batch, l.gradeName,
-                                   QString(),   l.assiUnitName, QString(), QString()};   // counts filled in by hand
+        const CountLine& l = lines.at(i);
+        const QStringList cells = {
+            l.material,  l.name,    l.model,        l.unit,    l.areaName, l.batch,
+            l.gradeName, QString(), l.assiUnitName, QString(), QString()};   // counts filled in by hand
         for (int c = 0; c < cols; ++c)
             grid.setTextMatrix(1 + i, c, cells.at(c));
     }
 }
 
-GridPrintResult buildCountSheet(DY_Tybbyldy &preview, const QVector<CountLine> &lines, const CountSheetHeader &h,
-                                const PageSetup &settings)
+GridPrintResult buildCountSheet(DY_Tybbyldy& preview, const QVector<CountLine>& lines, const CountSheetHeader& h,
+                                const PageSetup& settings)
 {
     Grid lineGrid;
     countSheetGrid(lines, lineGrid);
     CopyGridOptions blank;
     blank.blank = true;
-    blank.blankColumns[0] = 7;   // counted quantity
-    blank.blankColumns[1] = 9;   // counted auxiliary quantity
-    blank.blankColumns[2] = 10;  // cause
+    blank.blankColumns[0] = 7;    // counted quantity
+    blank.blankColumns[1] = 9;    // counted auxiliary quantity
+    blank.blankColumns[2] = 10;   // cause
     CopyGridForPrint(lineGrid, preview.DyylGrid(), blank);
     return BuildGridPrint(preview, settings, countSheetTitle, countSheetHeaderLines(h), {});
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -18,21 +18,22 @@ class Grid;
 struct PageSetup;
 
 // The shown texts of the count's header boxes.
-struct CountSheetHeader {
+struct CountSheetHeader
+{
     QString billNum, warehouse, date, dept, inClass, outClass, person, project, remark;
 };
 
 inline const QString countSheetTitle = QStringLiteral("盘点单制表");
 
 // The sheet's three header lines and a blank fourth, labels lined up.
-QList<PrintLine> countSheetHeaderLines(const CountSheetHeader &h);
+QList<PrintLine> countSheetHeaderLines(const CountSheetHeader& h);
 
 // The count lines as the sheet's grid: material, name, model, unit, storage area, batch,
 // grade, counted quantity and cause, the last two left empty; narrow enough for one A4 page width.
-void countSheetGrid(const QVector<CountLine> &lines, Grid &grid);
+void countSheetGrid(const QVector<CountLine>& lines, Grid& grid);
 
 // Lays the sheet out in the preview's document.
-GridPrintResult buildCountSheet(DY_Tybbyldy &preview, const QVector<CountLine> &lines, const CountSheetHeader &h,
-                                const PageSetup &settings);
+GridPrintResult buildCountSheet(DY_Tybbyldy& preview, const QVector<CountLine>& lines, const CountSheetHeader& h,
+                                const PageSetup& settings);
 
-} // namespace qorv
+}   // namespace qorv

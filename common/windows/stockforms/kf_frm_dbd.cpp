@@ -36,20 +36,23 @@ const StoredHeaderField kHeaderFields[] = {
 };
 
 const StoredCodeField kCodeFields[] = {
-    {KF_FrmDBD::AreaOutCode, "MArea1"},          {KF_FrmDBD::BatchFlag, "Ispcgl", true},
-    {KF_FrmDBD::AreaInCode, "MArea2"},           {KF_FrmDBD::AssiUnitCode, "AssiUnitCode"},
-    {KF_FrmDBD::AssiUnitFlag, "IsAssiUnit", true}, {KF_FrmDBD::GradeCode, "GradeCode"},
+    {KF_FrmDBD::AreaOutCode, "MArea1"},
+    {KF_FrmDBD::BatchFlag, "Ispcgl", true},
+    {KF_FrmDBD::AreaInCode, "MArea2"},
+    {KF_FrmDBD::AssiUnitCode, "AssiUnitCode"},
+    {KF_FrmDBD::AssiUnitFlag, "IsAssiUnit", true},
+    {KF_FrmDBD::GradeCode, "GradeCode"},
 };
 
 const StoredLineField kLineFields[] = {
-    {"001", "MNumber", StoredLineField::Always},     {"002", "MName", StoredLineField::Always},
-    {"003", "Model", StoredLineField::Always},       {"004", "PrimaryUnitName", StoredLineField::Always},
-    {"005", "MAreaName1", StoredLineField::Always},  {"006", "MAreaName2", StoredLineField::Always},
-    {"007", "BatchNum", StoredLineField::Always},    {"008", "Quan", StoredLineField::NotZero},
-    {"009", "PlanPrice", StoredLineField::NotZero},  {"010", "Price", StoredLineField::NotZero},
-    {"011", "PlanMoney", StoredLineField::NotZero},  {"012", "EMoney", StoredLineField::NotZero},
+    {"001", "MNumber", StoredLineField::Always},      {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},        {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"005", "MAreaName1", StoredLineField::Always},   {"006", "MAreaName2", StoredLineField::Always},
+    {"007", "BatchNum", StoredLineField::Always},     {"008", "Quan", StoredLineField::NotZero},
+    {"009", "PlanPrice", StoredLineField::NotZero},   {"010", "Price", StoredLineField::NotZero},
+    {"011", "PlanMoney", StoredLineField::NotZero},   {"012", "EMoney", StoredLineField::NotZero},
     {"014", "AssiUnitName", StoredLineField::Always}, {"015", "ConverRate1", StoredLineField::NotZero},
-    {"016", "AssiQuan", StoredLineField::NotZero},   {"017", "ConverRate2", StoredLineField::NotZero},
+    {"016", "AssiQuan", StoredLineField::NotZero},    {"017", "ConverRate2", StoredLineField::NotZero},
     {"018", "GradeName", StoredLineField::Always},
 };
 
@@ -63,17 +66,14 @@ const StoredCodeField kRequestCodeFields[] = {
 };
 
 const StoredLineField kRequestLineFields[] = {
-    {"001", "MNumber", StoredLineField::Always},       {"002", "MName", StoredLineField::Always},
-    {"003", "Model", StoredLineField::Always},         {"004", "PrimaryUnitName", StoredLineField::Always},
-    {"014", "AssiUnitName", StoredLineField::Always},  {"008", "Quantity", StoredLineField::NotZero},
-    {"009", "PlanPrice", StoredLineField::NotZero},    {"015", "ConverRate1", StoredLineField::NotZero},
-    {"017", "ConverRate2", StoredLineField::NotZero},  {"016", "AssiQuan", StoredLineField::NotZero},
+    {"001", "MNumber", StoredLineField::Always},      {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},        {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"014", "AssiUnitName", StoredLineField::Always}, {"008", "Quantity", StoredLineField::NotZero},
+    {"009", "PlanPrice", StoredLineField::NotZero},   {"015", "ConverRate1", StoredLineField::NotZero},
+    {"017", "ConverRate2", StoredLineField::NotZero}, {"016", "AssiQuan", StoredLineField::NotZero},
 };
 
-QString key(const char* k)
-{
-    return QString::fromLatin1(k);
-}
+QString key(const char* k) { return QString::fromLatin1(k); }
 
 const QString planPriceMode = QStringLiteral("计划价法");
 
@@ -111,16 +111,17 @@ StockLineRules transferRules()
     r.assiUnitNameShown = true;
     r.amounts.priceFromAmount = true;
     r.amounts.rateRewritesPlanAmount = false;
-    const Steps areasFirst{CellStep::MaterialFirst, CellStep::AreaFirst, {CellStep::AreaFirst, In}};
+    const Steps areasFirst {CellStep::MaterialFirst, CellStep::AreaFirst, {CellStep::AreaFirst, In}};
     r.cells[key("001")] = {CellStep::TakeMaterial,   CellStep::TypedOnly,       CellStep::RecomputeQuantity,
                            CellStep::RecomputePrice, CellStep::RecomputeAmount, CellStep::PlanZerosEmptied};
     r.cells[key("005")] = {CellStep::TakeArea, {CellStep::WarehouseTypedOnly, In}, {CellStep::AreaFirst, In}};
     r.cells[key("006")] = {{CellStep::TakeArea, In}};
-    r.cells[key("007")] = Steps{CellStep::UsedLineOnly} + areasFirst + Steps{CellStep::BatchApplies, CellStep::BatchKnown};
-    r.cells[key("008")] = Steps{CellStep::UsedLineOnly, CellStep::TypedOnly, CellStep::MaterialFirst,
-                                CellStep::AreaFirst, {CellStep::WarehouseFirst, In}, {CellStep::AreaFirst, In},
-                                CellStep::BatchFirst, CellStep::SignsAgree, CellStep::StockCover,
-                                CellStep::StockLevel, CellStep::Recompute};
+    r.cells[key("007")] =
+        Steps {CellStep::UsedLineOnly} + areasFirst + Steps {CellStep::BatchApplies, CellStep::BatchKnown};
+    r.cells[key("008")] =
+        Steps {CellStep::UsedLineOnly,         CellStep::TypedOnly,       CellStep::MaterialFirst, CellStep::AreaFirst,
+               {CellStep::WarehouseFirst, In}, {CellStep::AreaFirst, In}, CellStep::BatchFirst,    CellStep::SignsAgree,
+               CellStep::StockCover,           CellStep::StockLevel,      CellStep::Recompute};
     r.cells[key("010")] = {CellStep::Recompute};
     r.cells[key("012")] = {CellStep::SignsAgree, CellStep::Recompute};
     r.cells[key("013")] = {CellStep::MaterialFirstSaid, CellStep::TypedOnly, CellStep::Expiry};
@@ -135,7 +136,7 @@ StockLineRules transferRules()
     return r;
 }
 
-} // namespace
+}   // namespace
 
 StockFormOptions KF_FrmDBD::transferOptions()
 {
@@ -262,7 +263,8 @@ void KF_FrmDBD::FillFromRequest()
     HeaderBoxPanel& h = header();
     // The request's lines in their line order (either engine returns the view's rows as it likes).
     const RecordSet rs = connection().query(
-        QStringLiteral("SELECT * FROM Kf_V_MoveApplyBill WHERE MoveConsignBillMainID = ? ORDER BY MoveConsignBillSubID"),
+        QStringLiteral(
+            "SELECT * FROM Kf_V_MoveApplyBill WHERE MoveConsignBillMainID = ? ORDER BY MoveConsignBillSubID"),
         {h.tag(RequestBox).trimmed().toLongLong()});
     g.hideEditor();
     g.setRows(g.fixedRows());
@@ -281,8 +283,10 @@ void KF_FrmDBD::FillFromRequest()
     {
         int box;
         const char *code, *name;
-    } boxes[] = {{DeptOutBox, "OutDeptCode", "OutDeptName"}, {DeptInBox, "InDeptCode", "InDeptName"},
-                 {WhOutBox, "OutWhCode", "OutWhName"},       {WhInBox, "InWhCode", "InWhName"},
+    } boxes[] = {{DeptOutBox, "OutDeptCode", "OutDeptName"},
+                 {DeptInBox, "InDeptCode", "InDeptName"},
+                 {WhOutBox, "OutWhCode", "OutWhName"},
+                 {WhInBox, "InWhCode", "InWhName"},
                  {PersonBox, "PersonCode", "PersonName"}};
     for (const auto& b : boxes) {
         if (!h.hasBox(b.box))
@@ -353,10 +357,7 @@ void KF_FrmDBD::VisulGrid()
     lines().placeSumGrid();
 }
 
-QString KF_FrmDBD::changeRefusal(qint64 id)
-{
-    return transferChangeRefusal(connection(), id);
-}
+QString KF_FrmDBD::changeRefusal(qint64 id) { return transferChangeRefusal(connection(), id); }
 
 Transfer KF_FrmDBD::transferFromForm()
 {
@@ -413,10 +414,7 @@ TransferContext KF_FrmDBD::context()
     return ctx;
 }
 
-DocumentResult KF_FrmDBD::answer(const StockOutcome& r, qint64 id)
-{
-    return answerStockOutcome(r, id);
-}
+DocumentResult KF_FrmDBD::answer(const StockOutcome& r, qint64 id) { return answerStockOutcome(r, id); }
 
 DocumentResult KF_FrmDBD::saveDocument()
 {
@@ -433,15 +431,9 @@ DocumentResult KF_FrmDBD::saveDocument()
     return result;
 }
 
-DocumentResult KF_FrmDBD::deleteDocument(qint64 id)
-{
-    return answer(deleteTransfer(connection(), id), id);
-}
+DocumentResult KF_FrmDBD::deleteDocument(qint64 id) { return answer(deleteTransfer(connection(), id), id); }
 
-DocumentResult KF_FrmDBD::auditDocument(qint64 id)
-{
-    return answer(auditTransfer(connection(), id, context()), id);
-}
+DocumentResult KF_FrmDBD::auditDocument(qint64 id) { return answer(auditTransfer(connection(), id, context()), id); }
 
 DocumentResult KF_FrmDBD::unauditDocument(qint64 id)
 {
@@ -451,9 +443,6 @@ DocumentResult KF_FrmDBD::unauditDocument(qint64 id)
 // ------------------------------------------------------------------ line cells
 
 // The transfer's lines take stock out of the outgoing warehouse under its generated issue.
-qint64 KF_FrmDBD::stockDocumentId()
-{
-    return issueBillId_;
-}
+qint64 KF_FrmDBD::stockDocumentId() { return issueBillId_; }
 
-} // namespace qorv
+}   // namespace qorv

@@ -37,11 +37,29 @@ class KF_FrmDBD : public StockEntryForm
     Q_OBJECT
 public:
     enum CodeColumn {
-        AreaOutCode = 1, BatchFlag = 2, ShelfLifeFlag = 3, AreaInCode = 4, AssiUnitCode = 5, AssiUnitFlag = 6, GradeCode = 9
+        AreaOutCode = 1,
+        BatchFlag = 2,
+        ShelfLifeFlag = 3,
+        AreaInCode = 4,
+        AssiUnitCode = 5,
+        AssiUnitFlag = 6,
+        GradeCode = 9
     };
     enum Box {
-        NumberBox = 0, DateBox = 1, DeptOutBox = 2, DeptInBox = 3, WhOutBox = 4, WhInBox = 5, OutClassBox = 6,
-        InClassBox = 7, PersonBox = 8, RemarkBox = 9, PosterBox = 10, AuditorBox = 11, MakerBox = 12, RequestBox = 13,
+        NumberBox = 0,
+        DateBox = 1,
+        DeptOutBox = 2,
+        DeptInBox = 3,
+        WhOutBox = 4,
+        WhInBox = 5,
+        OutClassBox = 6,
+        InClassBox = 7,
+        PersonBox = 8,
+        RemarkBox = 9,
+        PosterBox = 10,
+        AuditorBox = 11,
+        MakerBox = 12,
+        RequestBox = 13,
         ProjectBox = 14,
     };
 
@@ -82,4 +100,4 @@ private:
     qint64 issueBillId_ = 0;   // the shown transfer's generated issue (OutMainId), 0 for none
 };
 
-} // namespace qorv
+}   // namespace qorv

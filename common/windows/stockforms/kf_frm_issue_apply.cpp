@@ -40,19 +40,16 @@ const StoredCodeField kCodeFields[] = {
 };
 
 const StoredLineField kLineFields[] = {
-    {"001", "MNumber", StoredLineField::Always},        {"002", "MName", StoredLineField::Always},
-    {"003", "Model", StoredLineField::Always},          {"004", "PrimaryUnitName", StoredLineField::Always},
-    {"005", "IssueQuan", StoredLineField::NotZero},     {"006", "Price", StoredLineField::NotZero},
-    {"007", "IssueMoney", StoredLineField::NotZero},    {"008", "CostobjectName", StoredLineField::Always},
-    {"009", "ProjectName", StoredLineField::Always},    {"010", "AssiUnitName", StoredLineField::Always},
-    {"011", "AssiQuan", StoredLineField::NotZero},      {"012", "ConverRate1", StoredLineField::NotZero},
+    {"001", "MNumber", StoredLineField::Always},      {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},        {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"005", "IssueQuan", StoredLineField::NotZero},   {"006", "Price", StoredLineField::NotZero},
+    {"007", "IssueMoney", StoredLineField::NotZero},  {"008", "CostobjectName", StoredLineField::Always},
+    {"009", "ProjectName", StoredLineField::Always},  {"010", "AssiUnitName", StoredLineField::Always},
+    {"011", "AssiQuan", StoredLineField::NotZero},    {"012", "ConverRate1", StoredLineField::NotZero},
     {"013", "ConverRate2", StoredLineField::NotZero},
 };
 
-QString key(const char* k)
-{
-    return QString::fromLatin1(k);
-}
+QString key(const char* k) { return QString::fromLatin1(k); }
 
 using Steps = CellSteps;
 
@@ -86,7 +83,7 @@ StockLineRules requestRules()
     return r;
 }
 
-} // namespace
+}   // namespace
 
 StockFormOptions KF_FrmIssueApply::requestOptions()
 {
@@ -144,8 +141,8 @@ KF_FrmIssueApply::~KF_FrmIssueApply() = default;
 bool KF_FrmIssueApply::showDocument(qint64 id)
 {
     LineGrid& grid = lines();
-    const RecordSet rs =
-        connection().query(QStringLiteral("SELECT * FROM KF_V_IssueApply WHERE IssueMainId = ? ORDER BY IssueSubId"), {id});
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT * FROM KF_V_IssueApply WHERE IssueMainId = ? ORDER BY IssueSubId"), {id});
     grid.setRows(grid.fixedRows());
     if (rs.isEmpty())
         return false;
@@ -168,10 +165,7 @@ void KF_FrmIssueApply::lockBoxesForModify()
         header().box(UseBox)->setEnabled(false);
 }
 
-QString KF_FrmIssueApply::changeRefusal(qint64 id)
-{
-    return issueRequestChangeRefusal(connection(), id);
-}
+QString KF_FrmIssueApply::changeRefusal(qint64 id) { return issueRequestChangeRefusal(connection(), id); }
 
 IssueRequest KF_FrmIssueApply::requestFromForm()
 {
@@ -242,7 +236,8 @@ bool KF_FrmIssueApply::codeTaken(int row, const QString& text, bool costObject)
     const RecordSet rs = connection().query(
         costObject ? QStringLiteral("SELECT costobjectcode, costobjectname FROM KF_costobject "
                                     "WHERE costobjectcode = ? OR costobjectname = ?")
-                   : QStringLiteral("SELECT projectcode, projectname FROM KF_project WHERE projectcode = ? OR projectname = ?"),
+                   : QStringLiteral(
+                       "SELECT projectcode, projectname FROM KF_project WHERE projectcode = ? OR projectname = ?"),
         {text, text}, 1);
     if (rs.isEmpty())
         return false;
@@ -267,4 +262,4 @@ bool KF_FrmIssueApply::checkCell(int row, int col)
     return cellAccepted(row, col);
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -29,8 +29,17 @@ class KF_FrmIssueApply : public StockEntryForm
 public:
     enum CodeColumn { CostObjectCode = 1, ProjectCode = 2, AssiUnitCode = 4, AssiUnitFlag = 6 };
     enum Box {
-        NumberBox = 0, WarehouseBox = 1, DateBox = 2, DeptBox = 3, UseBox = 4, RemarkBox = 5, PosterBox = 6,
-        AuditorBox = 7, MakerBox = 8, PersonBox = 9, ProjectBox = 10,
+        NumberBox = 0,
+        WarehouseBox = 1,
+        DateBox = 2,
+        DeptBox = 3,
+        UseBox = 4,
+        RemarkBox = 5,
+        PosterBox = 6,
+        AuditorBox = 7,
+        MakerBox = 8,
+        PersonBox = 9,
+        ProjectBox = 10,
     };
 
     explicit KF_FrmIssueApply(LibraryFrame& frame, QWidget* parent = nullptr);
@@ -55,4 +64,4 @@ private:
     bool codeTaken(int row, const QString& text, bool costObject);
 };
 
-} // namespace qorv
+}   // namespace qorv

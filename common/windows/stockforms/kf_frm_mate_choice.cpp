@@ -17,12 +17,9 @@ namespace {
 const QString kNoClasses = QStringLiteral("未找到物料分类,请设置物料分类!");
 
 // The class code of a node: its key without the leading "T".
-QString classOf(const QTreeWidgetItem* item)
-{
-    return item->data(0, Qt::UserRole).toString().mid(1);
-}
+QString classOf(const QTreeWidgetItem* item) { return item->data(0, Qt::UserRole).toString().mid(1); }
 
-} // namespace
+}   // namespace
 
 KF_FrmMateChoice::KF_FrmMateChoice(LibraryFrame& frame, const QString& warehouse, QWidget* parent)
     : QDialog(parent), frame_(frame), warehouse_(warehouse.trimmed())
@@ -77,7 +74,7 @@ void KF_FrmMateChoice::loadClassTree()
     if (rs.isEmpty()) {
         frame_.ShowMsg(kNoClasses, kMsgOk, kIconError, this);
     } else {
-        QHash<QString, QTreeWidgetItem*> nodes{{QString(), root}};
+        QHash<QString, QTreeWidgetItem*> nodes {{QString(), root}};
         for (const Row& r : rs) {
             const QString code = r.string("InvSortCode").trimmed();
             QTreeWidgetItem* parent = nodes.value(r.string("ParentCode").trimmed(), root);
@@ -177,4 +174,4 @@ void KF_FrmMateChoice::choose()
     accept();
 }
 
-} // namespace qorv
+}   // namespace qorv

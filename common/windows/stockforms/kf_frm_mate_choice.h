@@ -56,4 +56,4 @@ private:
     bool busy_ = false;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -11,10 +11,10 @@ namespace qorv {
 namespace {
 
 const StoredLineField kLines[] = {
-    {"001", "MNumber", StoredLineField::Always},   {"002", "MName", StoredLineField::Always},
-    {"003", "Model", StoredLineField::Always},     {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"001", "MNumber", StoredLineField::Always},         {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},           {"004", "PrimaryUnitName", StoredLineField::Always},
     {"005", "FactReceiptQuan", StoredLineField::Signed}, {"006", "PlanPrice", StoredLineField::NotZero},
-    {"007", "AmountPrice", StoredLineField::NotZero}, {"008", "PlanMoney", StoredLineField::Signed},
+    {"007", "AmountPrice", StoredLineField::NotZero},    {"008", "PlanMoney", StoredLineField::Signed},
     {"009", "EMoney", StoredLineField::Signed},
 };
 
@@ -36,12 +36,9 @@ StockFormMap receiptMap(int first)
 }
 
 // A number as the grid shows it: empty for 0.
-QString shown(double v)
-{
-    return v == 0 ? QString() : QString::number(v, 'g', 15);
-}
+QString shown(double v) { return v == 0 ? QString() : QString::number(v, 'g', 15); }
 
-} // namespace
+}   // namespace
 
 StockStoreFormKind MaterialReceiptForm::receiptKind(const StockPolicy& policy, const QString& designCode,
                                                     const StockFormMap& map)
@@ -94,8 +91,7 @@ StockStoreFormKind MaterialReceiptForm::receiptKind(const StockPolicy& policy, c
 
 MaterialReceiptForm::MaterialReceiptForm(LibraryFrame& frame, const StockStoreFormKind& kind, QWidget* parent)
     : StockStoreForm(frame, kind, parent)
-{
-}
+{ }
 
 void MaterialReceiptForm::setMaterialTyping(bool on)
 {
@@ -140,11 +136,12 @@ void MaterialReceiptForm::fillFromInvoice()
         frame().ShowMsg(QStringLiteral("此材料不属于本仓库!"), kMsgOk, kIconError, this);
     } else {
         if (h.hasBox(m.supplier)) {
-            h.setText(m.supplier, connection()
-                                      .scalar(QStringLiteral("SELECT suppliername FROM Gy_Supplier WHERE suppliercode = ?"),
-                                              {supplier})
-                                      .toString()
-                                      .trimmed());
+            h.setText(
+                m.supplier,
+                connection()
+                    .scalar(QStringLiteral("SELECT suppliername FROM Gy_Supplier WHERE suppliercode = ?"), {supplier})
+                    .toString()
+                    .trimmed());
             h.setTag(m.supplier, supplier);
         }
         const int planCol = g.findColumn(formOptions().lineKeys.planPrice);
@@ -209,4 +206,4 @@ Balance_KF_MateIn::Balance_KF_MateIn(LibraryFrame& frame, QWidget* parent)
     setObjectName(QStringLiteral("Balance_KF_MateIn"));
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -27,7 +27,8 @@ public:
     MaterialReceiptForm(LibraryFrame& frame, const StockStoreFormKind& kind, QWidget* parent = nullptr);
 
     // The family's options of the receipt's windows: its boxes in `map`.
-    static StockStoreFormKind receiptKind(const StockPolicy& policy, const QString& designCode, const StockFormMap& map);
+    static StockStoreFormKind receiptKind(const StockPolicy& policy, const QString& designCode,
+                                          const StockFormMap& map);
 
 protected:
     void fillNewDocument() override;
@@ -56,4 +57,4 @@ public:
     static StockStoreFormKind balanceMateInKind();
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -17,20 +17,17 @@ namespace {
 enum Box { WorkOrderBox = 0, UseBox = 6, RequestBox = 12, OldNumberBox = 14 };
 
 const StoredLineField kLineFields[] = {
-    {"001", "MNumber", StoredLineField::Always},         {"002", "MName", StoredLineField::Always},
-    {"003", "Model", StoredLineField::Always},           {"004", "PrimaryUnitName", StoredLineField::Always},
-    {"014", "AssiUnitName", StoredLineField::Always},    {"021", "OutGasQuan", StoredLineField::NotZero},
-    {"007", "QuanIssue", StoredLineField::Signed},       {"008", "Price", StoredLineField::NotZero},
-    {"009", "IssueMoney", StoredLineField::Signed},      {"011", "factIssueQuan", StoredLineField::Signed},
-    {"016", "Assiissuequan", StoredLineField::Signed},   {"015", "ConverRate1", StoredLineField::NotZero},
-    {"017", "ConverRate2", StoredLineField::NotZero},    {"012", "PlanPrice", StoredLineField::NotZero},
+    {"001", "MNumber", StoredLineField::Always},       {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},         {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"014", "AssiUnitName", StoredLineField::Always},  {"021", "OutGasQuan", StoredLineField::NotZero},
+    {"007", "QuanIssue", StoredLineField::Signed},     {"008", "Price", StoredLineField::NotZero},
+    {"009", "IssueMoney", StoredLineField::Signed},    {"011", "factIssueQuan", StoredLineField::Signed},
+    {"016", "Assiissuequan", StoredLineField::Signed}, {"015", "ConverRate1", StoredLineField::NotZero},
+    {"017", "ConverRate2", StoredLineField::NotZero},  {"012", "PlanPrice", StoredLineField::NotZero},
     {"013", "PlanMoney", StoredLineField::Signed},
 };
 
-QString key(const char* k)
-{
-    return QString::fromLatin1(k);
-}
+QString key(const char* k) { return QString::fromLatin1(k); }
 
 StockFormMap issueMap()
 {
@@ -40,7 +37,9 @@ StockFormMap issueMap()
     m.operType = m.business = -1;
     m.grade = key("020");
     m.extraCodes = {{KF_FrmMateOut::LineProject, "ProjectCode"}, {KF_FrmMateOut::CostObject, "CostObjectCode"}};
-    m.extraBoxes = {{WorkOrderBox, "IssueNum"}, {UseBox, "IssueUseName", "IssueUse"}, {RequestBox, "ApplyIOMainCode"},
+    m.extraBoxes = {{WorkOrderBox, "IssueNum"},
+                    {UseBox, "IssueUseName", "IssueUse"},
+                    {RequestBox, "ApplyIOMainCode"},
                     {OldNumberBox, "OldBillNum"}};
     return m;
 }
@@ -50,13 +49,12 @@ using Steps = CellSteps;
 StockLineRules issueLineRules(const StockFormOptions& o, const StockFormMap& m)
 {
     StockLineRules r = StockStoreForm::issueRules(o, m);
-    const Steps typedInUse{CellStep::TypedOnly, CellStep::UsedLineOnly, CellStep::MaterialFirst};
+    const Steps typedInUse {CellStep::TypedOnly, CellStep::UsedLineOnly, CellStep::MaterialFirst};
     r.cells[m.batch] = typedInUse
-                       + Steps{CellStep::BatchApplies, CellStep::BatchKnown, CellStep::BatchPrice,
-                               CellStep::StockAfterBatch};
-    r.cells[o.lineKeys.quantity] = typedInUse
-                                   + Steps{CellStep::AreaFirst, CellStep::BatchFirst, CellStep::QuantityWithinDue,
-                                           CellStep::StockCover, CellStep::StockLevel, CellStep::Recompute};
+        + Steps {CellStep::BatchApplies, CellStep::BatchKnown, CellStep::BatchPrice, CellStep::StockAfterBatch};
+    r.cells[o.lineKeys.quantity] =
+        typedInUse + Steps {CellStep::AreaFirst,  CellStep::BatchFirst, CellStep::QuantityWithinDue,
+                            CellStep::StockCover, CellStep::StockLevel, CellStep::Recompute};
     r.cells[m.grade] = {CellStep::TakeGrade, CellStep::StockWithQuantity};
     r.line = {LineCheck::FirstColumn, LineCheck::WarehouseAsked, LineCheck::Area,
               LineCheck::Batch,       LineCheck::Grade,          LineCheck::OtherColumns};
@@ -70,7 +68,7 @@ StockLineRules issueLineRules(const StockFormOptions& o, const StockFormMap& m)
     return r;
 }
 
-} // namespace
+}   // namespace
 
 StockStoreFormKind KF_FrmMateOut::issueKind()
 {
@@ -194,9 +192,11 @@ bool KF_FrmMateOut::showDocument(qint64 id)
 {
     if (!StockStoreForm::showDocument(id))
         return false;
-    const qint64 request =
-        connection().scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}).toString()
-            .trimmed().toLongLong();
+    const qint64 request = connection()
+                               .scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {id})
+                               .toString()
+                               .trimmed()
+                               .toLongLong();
     header().setTag(WorkOrderBox, request != 0 ? QString::number(request) : QString());
     return true;
 }
@@ -206,11 +206,12 @@ bool KF_FrmMateOut::showDocument(qint64 id)
 void KF_FrmMateOut::completeDocument(StockDocument& doc)
 {
     const QString use = boxTag(UseBox).isEmpty() ? boxText(UseBox) : boxTag(UseBox);
-    doc.header.extra = issueHeaderColumns({.workOrder = boxText(WorkOrderBox),
-                                           .applyCode = boxText(RequestBox),
-                                           .issueUse = use,
-                                           .oldBillNum = boxText(OldNumberBox),
-                                           .requestId = boxText(WorkOrderBox).isEmpty() ? 0 : boxTag(WorkOrderBox).toLongLong()});
+    doc.header.extra =
+        issueHeaderColumns({.workOrder = boxText(WorkOrderBox),
+                            .applyCode = boxText(RequestBox),
+                            .issueUse = use,
+                            .oldBillNum = boxText(OldNumberBox),
+                            .requestId = boxText(WorkOrderBox).isEmpty() ? 0 : boxTag(WorkOrderBox).toLongLong()});
     LineGrid& g = lines();
     for (int i = 0; i < doc.lines.size(); ++i) {
         const int row = g.fixedRows() + i;
@@ -223,4 +224,4 @@ void KF_FrmMateOut::completeDocument(StockDocument& doc)
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

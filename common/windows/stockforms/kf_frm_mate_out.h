@@ -25,8 +25,14 @@ class KF_FrmMateOut : public StockStoreForm
 public:
     // Code and flag columns at fixed grid positions.
     enum CodeColumn {
-        AreaCode = 1, BatchFlag = 2, ShelfLifeFlag = 3, AssiUnitCode = 4, LineProject = 5, CostObject = 6,
-        AssiUnitFlag = 7, GradeCode = 9
+        AreaCode = 1,
+        BatchFlag = 2,
+        ShelfLifeFlag = 3,
+        AssiUnitCode = 4,
+        LineProject = 5,
+        CostObject = 6,
+        AssiUnitFlag = 7,
+        GradeCode = 9
     };
 
     explicit KF_FrmMateOut(LibraryFrame& frame, QWidget* parent = nullptr);
@@ -46,4 +52,4 @@ private:
     void showFill(const std::optional<StockDocument>& fill);
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -55,4 +55,4 @@ KF_FrmOtherOut::KF_FrmOtherOut(LibraryFrame& frame, QWidget* parent) : StockStor
     setObjectName(QStringLiteral("KF_FrmOtherOut"));
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -27,4 +27,4 @@ public:
     static StockStoreFormKind otherOutKind();
 };
 
-} // namespace qorv
+}   // namespace qorv

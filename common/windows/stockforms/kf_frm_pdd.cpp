@@ -38,16 +38,29 @@ const QString kPlanPriceMode = QStringLiteral("计划价法");
 const QString kNoWarehouse = QStringLiteral("请选择仓库!");
 
 enum Box {
-    NumberBox = 0, WarehouseBox = 1, DateBox = 2, DeptBox = 3, InClassBox = 4, OutClassBox = 5, PersonBox = 6,
-    RemarkBox = 7, PosterBox = 8, MakerBox = 9, ProjectBox = 10,
+    NumberBox = 0,
+    WarehouseBox = 1,
+    DateBox = 2,
+    DeptBox = 3,
+    InClassBox = 4,
+    OutClassBox = 5,
+    PersonBox = 6,
+    RemarkBox = 7,
+    PosterBox = 8,
+    MakerBox = 9,
+    ProjectBox = 10,
 };
 
 // Which view column fills which header box; code boxes keep the code in their tag.
 const StoredHeaderField kHeaderFields[] = {
-    {NumberBox, "BillNum"},                {WarehouseBox, "WhName", "WhCode"},
-    {DeptBox, "DeptName", "DeptCode"},     {InClassBox, "InClassName", "InClass"},
-    {OutClassBox, "OutClassName", "OutClass"}, {PersonBox, "PersonName", "PersonCode"},
-    {RemarkBox, "remark"},                 {ProjectBox, "PrjName", "PrjCode"},
+    {NumberBox, "BillNum"},
+    {WarehouseBox, "WhName", "WhCode"},
+    {DeptBox, "DeptName", "DeptCode"},
+    {InClassBox, "InClassName", "InClass"},
+    {OutClassBox, "OutClassName", "OutClass"},
+    {PersonBox, "PersonName", "PersonCode"},
+    {RemarkBox, "remark"},
+    {ProjectBox, "PrjName", "PrjCode"},
     {DateBox, "BillDate", nullptr, StoredHeaderField::Date},
     {MakerBox, "maker", nullptr, StoredHeaderField::Person},
     {PosterBox, "ChalkitupMan", nullptr, StoredHeaderField::Person},
@@ -60,12 +73,9 @@ bool readsTrue(const QString& text)
 }
 
 // A number as the grid shows it: empty for 0.
-QString shown(double v)
-{
-    return v != 0 ? numberText(v) : QString();
-}
+QString shown(double v) { return v != 0 ? numberText(v) : QString(); }
 
-} // namespace
+}   // namespace
 
 StockFormOptions KF_FrmPDD::countOptions()
 {
@@ -99,13 +109,12 @@ StockFormOptions KF_FrmPDD::countOptions()
                   {QStringLiteral("jz"), QStringLiteral("记帐"), {}},
                   {QStringLiteral("re"), QStringLiteral("恢复"), {}},
                   {QStringLiteral("sx"), QStringLiteral("刷新"), {}}};
-    o.hiddenKeys = {QStringLiteral("shsh"), QStringLiteral("shqs"), QStringLiteral("first"), QStringLiteral("prev"),
-                    QStringLiteral("next"), QStringLiteral("last")};
+    o.hiddenKeys = {QStringLiteral("shsh"), QStringLiteral("shqs"), QStringLiteral("first"),
+                    QStringLiteral("prev"), QStringLiteral("next"), QStringLiteral("last")};
     return o;
 }
 
-KF_FrmPDD::KF_FrmPDD(LibraryFrame& frame, QWidget* parent)
-    : StockEntryForm(frame, countOptions(), parent)
+KF_FrmPDD::KF_FrmPDD(LibraryFrame& frame, QWidget* parent) : StockEntryForm(frame, countOptions(), parent)
 {
     setObjectName(QStringLiteral("KF_FrmPDD"));
     mark_ = new QLabel(QStringLiteral("激活"), this);
@@ -160,9 +169,8 @@ bool KF_FrmPDD::showDocument(qint64 id)
     LineGrid& grid = lines();
     grid.setRedraw(false);
     grid.setRows(grid.fixedRows());
-    const RecordSet rs =
-        connection().query(QStringLiteral("SELECT * FROM KF_V_PDD WHERE InventoryMainId = ? ORDER BY InventorySubId"),
-                           {id});
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT * FROM KF_V_PDD WHERE InventoryMainId = ? ORDER BY InventorySubId"), {id});
     if (rs.isEmpty()) {
         grid.setRedraw(true);
         setActivation(false, false);
@@ -197,9 +205,14 @@ bool KF_FrmPDD::showDocument(qint64 id)
         grid.setTextMatrix(row, ShelfLifeFlag, flagText(r.toBool("isbzqgl")));
         grid.setTextMatrix(row, AssiUnitCode, r.string("AssiUnitCode").trimmed());
         grid.setTextMatrix(row, GradeCode, r.string("GradeCode").trimmed());
-        for (const auto& [key, column] : {std::pair{"021", "GradeName"}, {"001", "MNumber"}, {"002", "MName"},
-                                          {"003", "Model"}, {"004", "PrimaryUnitName"}, {"014", "AssiUnitName"},
-                                          {"006", "batchnum"}, {"020", "Cause"}})
+        for (const auto& [key, column] : {std::pair {"021", "GradeName"},
+                                          {"001", "MNumber"},
+                                          {"002", "MName"},
+                                          {"003", "Model"},
+                                          {"004", "PrimaryUnitName"},
+                                          {"014", "AssiUnitName"},
+                                          {"006", "batchnum"},
+                                          {"020", "Cause"}})
             setCell(row, QString::fromLatin1(key), r.string(column).trimmed());
         if (!r.isNull("MAreaName")) {
             setCell(row, QStringLiteral("005"), r.string("MAreaName").trimmed());
@@ -210,8 +223,11 @@ bool KF_FrmPDD::showDocument(qint64 id)
         setCell(row, QStringLiteral("008"), shown(counted));
         setCell(row, QStringLiteral("009"), shown(counted - book));
         const double assiBook = r.toDouble("AssiAccQuan"), assiCounted = r.toDouble("AssiQuanInve");
-        for (const auto& [key, column] : {std::pair{"015", "ConverRate1"}, {"019", "ConverRate2"},
-                                          {"011", "price"}, {"010", "PlanPrice"}, {"012", "PlanMoney"},
+        for (const auto& [key, column] : {std::pair {"015", "ConverRate1"},
+                                          {"019", "ConverRate2"},
+                                          {"011", "price"},
+                                          {"010", "PlanPrice"},
+                                          {"012", "PlanMoney"},
                                           {"013", "EMoney"}})
             setCell(row, QString::fromLatin1(key), shown(r.toDouble(column)));
         setCell(row, QStringLiteral("016"), shown(assiBook));
@@ -276,10 +292,7 @@ QByteArray KF_FrmPDD::storedVersion(qint64 id)
     return storedDocumentVersion(connection(), id, StoredDocumentKind::StockCount);
 }
 
-QString KF_FrmPDD::changeRefusal(qint64 id)
-{
-    return countChangeRefusal(connection(), id);
-}
+QString KF_FrmPDD::changeRefusal(qint64 id) { return countChangeRefusal(connection(), id); }
 
 void KF_FrmPDD::headerAccepted(int box)
 {
@@ -370,12 +383,25 @@ void KF_FrmPDD::putLines(const QVector<CountLine>& lines)
         g.setTextMatrix(row, AssiUnitCode, QString());
         g.setTextMatrix(row, GradeCode, l.grade);
         const QList<QPair<const char*, QString>> cells = {
-            {"001", l.material}, {"002", l.name}, {"003", l.model}, {"004", l.unit}, {"005", l.areaName},
-            {"006", l.batch}, {"021", l.gradeName}, {"007", shown(l.bookQuantity)},
-            {"008", shown(l.countedQuantity)}, {"009", shown(l.difference())}, {"010", shown(l.planPrice)},
-            {"011", shown(l.price)}, {"012", shown(l.planMoney)}, {"013", shown(l.money)},
-            {"014", l.assiUnitName}, {"016", shown(l.assiBook)}, {"017", shown(l.assiCounted)},
-            {"018", shown(l.assiCounted - l.assiBook)}, {"020", l.cause},
+            {"001", l.material},
+            {"002", l.name},
+            {"003", l.model},
+            {"004", l.unit},
+            {"005", l.areaName},
+            {"006", l.batch},
+            {"021", l.gradeName},
+            {"007", shown(l.bookQuantity)},
+            {"008", shown(l.countedQuantity)},
+            {"009", shown(l.difference())},
+            {"010", shown(l.planPrice)},
+            {"011", shown(l.price)},
+            {"012", shown(l.planMoney)},
+            {"013", shown(l.money)},
+            {"014", l.assiUnitName},
+            {"016", shown(l.assiBook)},
+            {"017", shown(l.assiCounted)},
+            {"018", shown(l.assiCounted - l.assiBook)},
+            {"020", l.cause},
             {"022", l.expiry.isValid() ? l.expiry.toString(QStringLiteral("yyyy-MM-dd")) : QString()}};
         for (const auto& [key, text] : cells)
             setCell(row, QString::fromLatin1(key), text);
@@ -456,9 +482,12 @@ void KF_FrmPDD::runFormKey(const QString& key)
 {
     using Action = void (KF_FrmPDD::*)();
     static const QHash<QString, Action> actions = {
-        {QStringLiteral("pk"), &KF_FrmPDD::FillLinesFromStock},  {QStringLiteral("choice"), &KF_FrmPDD::ChooseMaterials},
-        {QStringLiteral("sx"), &KF_FrmPDD::RefreshBookQuantities}, {QStringLiteral("zb"), &KF_FrmPDD::PrintCountSheet},
-        {QStringLiteral("jh"), &KF_FrmPDD::ActivateCount},       {QStringLiteral("jz"), &KF_FrmPDD::PostCount},
+        {QStringLiteral("pk"), &KF_FrmPDD::FillLinesFromStock},
+        {QStringLiteral("choice"), &KF_FrmPDD::ChooseMaterials},
+        {QStringLiteral("sx"), &KF_FrmPDD::RefreshBookQuantities},
+        {QStringLiteral("zb"), &KF_FrmPDD::PrintCountSheet},
+        {QStringLiteral("jh"), &KF_FrmPDD::ActivateCount},
+        {QStringLiteral("jz"), &KF_FrmPDD::PostCount},
         {QStringLiteral("re"), &KF_FrmPDD::UndoCountPosting},
     };
     const Action a = actions.value(key);
@@ -498,8 +527,8 @@ void KF_FrmPDD::FillLinesFromStock()
     CountFill fill;
     fill.warehouse = warehouseCode();
     fill.project = header().hasBox(ProjectBox) && !header().text(ProjectBox).trimmed().isEmpty()
-                       ? header().tag(ProjectBox).trimmed()
-                       : QString();
+        ? header().tag(ProjectBox).trimmed()
+        : QString();
     fill.date = parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate);
     fill.options = frame().stockOptions();
     const int planCol = lines().findColumn(QStringLiteral("010"));
@@ -572,9 +601,9 @@ void KF_FrmPDD::PrintCountSheet()
         return;
     if (state() != State::Browse && !lines().finishEditing())
         return;
-    CountSheetHeader sheet{boxText(NumberBox),   boxText(WarehouseBox), boxText(DateBox),
-                           boxText(DeptBox),     boxText(InClassBox),   boxText(OutClassBox),
-                           boxText(PersonBox),   boxText(ProjectBox),   boxText(RemarkBox)};
+    CountSheetHeader sheet {boxText(NumberBox), boxText(WarehouseBox), boxText(DateBox),
+                            boxText(DeptBox),   boxText(InClassBox),   boxText(OutClassBox),
+                            boxText(PersonBox), boxText(ProjectBox),   boxText(RemarkBox)};
     PageSetup setup;
     loadPageSetup(connection(), design().printCode, setup, PrintProfile::of(frame()));
     if (setup.titleFontName.isEmpty())
@@ -675,11 +704,10 @@ void KF_FrmPDD::bookQuantityStep(int row, const QString& variant)
 {
     LineGrid& g = lines();
     double assiBook = 0;
-    const double book =
-        GetLineBookQuantity(connection(), warehouseCode(), g.textMatrix(row, AreaCode), cell(row, QStringLiteral("006")),
-                            cell(row, QStringLiteral("001")),
-                            variant == QLatin1String("material") ? QString() : g.textMatrix(row, AssiUnitCode),
-                            assiBook);
+    const double book = GetLineBookQuantity(
+        connection(), warehouseCode(), g.textMatrix(row, AreaCode), cell(row, QStringLiteral("006")),
+        cell(row, QStringLiteral("001")),
+        variant == QLatin1String("material") ? QString() : g.textMatrix(row, AssiUnitCode), assiBook);
     if (book != 0) {
         setCell(row, QStringLiteral("007"), numberText(book));
         if (variant != QLatin1String("material"))
@@ -746,7 +774,8 @@ bool KF_FrmPDD::checkMaterial(int row, const QString& text)
         if (frame().stockOptions().KF_Quan == 1 && m.toBool("isbzqgl")) {
             QDate date = parseDateText(header().text(DateBox).trimmed()).value_or(frame().login().LoginDate);
             const QDate expiry = GetExpiryDate(connection(), m.string("MNumber").trimmed(), date);
-            setCell(row, QStringLiteral("022"), expiry.isValid() ? expiry.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+            setCell(row, QStringLiteral("022"),
+                    expiry.isValid() ? expiry.toString(QStringLiteral("yyyy-MM-dd")) : QString());
         } else {
             setCell(row, QStringLiteral("022"), QString());
         }
@@ -801,7 +830,8 @@ bool KF_FrmPDD::checkCell(int row, int col)
                 }
             }
             const int areaCol = g.findColumn(QStringLiteral("005"));
-            if (o.KF_Area == 1 && areaCol >= 0 && !g.colHidden(areaCol) && cell(row, QStringLiteral("005")).trimmed().isEmpty())
+            if (o.KF_Area == 1 && areaCol >= 0 && !g.colHidden(areaCol)
+                && cell(row, QStringLiteral("005")).trimmed().isEmpty())
                 return refuse(row, QStringLiteral("请先输入货区!"), QStringLiteral("005"));
             bookQuantityStep(row, QStringLiteral("batch"));
             if (const double d = n("008") - n("007"); d != 0)
@@ -886,4 +916,4 @@ bool KF_FrmPDD::checkLine(int row)
     return true;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -48,14 +48,14 @@ public:
     static StockFormOptions countOptions();
 
     // The buttons of the count's own keys.
-    void FillLinesFromStock();                          // "pk"
-    void ChooseMaterials();                             // "choice": the chooser, then the fill
+    void FillLinesFromStock();   // "pk"
+    void ChooseMaterials();      // "choice": the chooser, then the fill
     void FillLinesFromChoice(const QStringList& materials);
-    void RefreshBookQuantities();                       // "sx"
-    void PrintCountSheet();                             // "zb": the blank sheet, previewed
-    void ActivateCount();                               // "jh"
-    void PostCount();                                   // "jz"
-    void UndoCountPosting();                            // "re"
+    void RefreshBookQuantities();   // "sx"
+    void PrintCountSheet();         // "zb": the blank sheet, previewed
+    void ActivateCount();           // "jh"
+    void PostCount();               // "jz"
+    void UndoCountPosting();        // "re"
 
     // The activation mark "激活" and the posting's progress bar.
     QLabel* activeMark() const { return mark_; }
@@ -93,8 +93,8 @@ private:
 
     QLabel* mark_ = nullptr;
     QProgressBar* bar_ = nullptr;
-    QString linesWarehouse_;      // the warehouse the lines were read for
+    QString linesWarehouse_;   // the warehouse the lines were read for
     bool activationOffered_ = false;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -17,19 +17,16 @@ namespace qorv {
 namespace {
 
 const StoredLineField kLines[] = {
-    {"001", "MNumber", StoredLineField::Always},         {"002", "MName", StoredLineField::Always},
-    {"003", "Model", StoredLineField::Always},           {"004", "PrimaryUnitName", StoredLineField::Always},
-    {"011", "FactIssueQuan", StoredLineField::Signed},   {"008", "Price", StoredLineField::NotZero},
-    {"009", "IssueMoney", StoredLineField::Signed},      {"012", "PlanPrice", StoredLineField::NotZero},
-    {"013", "PlanMoney", StoredLineField::Signed},       {"014", "AssiUnitName", StoredLineField::Always},
-    {"015", "ConverRate1", StoredLineField::NotZero},    {"016", "AssiIssueQuan", StoredLineField::Signed},
+    {"001", "MNumber", StoredLineField::Always},       {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},         {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"011", "FactIssueQuan", StoredLineField::Signed}, {"008", "Price", StoredLineField::NotZero},
+    {"009", "IssueMoney", StoredLineField::Signed},    {"012", "PlanPrice", StoredLineField::NotZero},
+    {"013", "PlanMoney", StoredLineField::Signed},     {"014", "AssiUnitName", StoredLineField::Always},
+    {"015", "ConverRate1", StoredLineField::NotZero},  {"016", "AssiIssueQuan", StoredLineField::Signed},
     {"017", "ConverRate2", StoredLineField::NotZero},
 };
 
-QString shown(double v)
-{
-    return v == 0 ? QString() : QString::number(v, 'g', 15);
-}
+QString shown(double v) { return v == 0 ? QString() : QString::number(v, 'g', 15); }
 
 ReceiptFromIssueOpener& receiptOpener()
 {
@@ -39,10 +36,7 @@ ReceiptFromIssueOpener& receiptOpener()
 
 using Steps = CellSteps;
 
-QString key(const char* k)
-{
-    return QString::fromLatin1(k);
-}
+QString key(const char* k) { return QString::fromLatin1(k); }
 
 // The cells of an issue of finished goods: products that are sold or produced, priced at their
 // reference sales price; the work order is the batch and brings its product and unit price; a
@@ -52,19 +46,19 @@ StockLineRules sellOutRules(const StockFormOptions& o, const StockFormMap& m)
 {
     const LineAmountKeys& k = o.lineKeys;
     StockLineRules r = StockStoreForm::issueRules(o, m);
-    const Steps typedInUse{CellStep::TypedOnly, CellStep::UsedLineOnly};
+    const Steps typedInUse {CellStep::TypedOnly, CellStep::UsedLineOnly};
     r.cells[key("001")] = {CellStep::TakeMaterial};
-    r.cells[m.area] = typedInUse + Steps{CellStep::MaterialFirst, CellStep::TakeArea, CellStep::StockAfterArea};
+    r.cells[m.area] = typedInUse + Steps {CellStep::MaterialFirst, CellStep::TakeArea, CellStep::StockAfterArea};
     r.cells[m.batch] = {CellStep::TakeWorkOrder, CellStep::BatchKnown, CellStep::StockAfterBatch};
     r.cells[k.quantity] = {CellStep::EmptyQuantityClears, CellStep::MaterialFirst, CellStep::AreaFirst,
                            CellStep::BatchFirst,          CellStep::StockCover,    CellStep::QuantityWithinDue,
                            CellStep::StockLevel,          CellStep::Recompute};
-    r.cells[key("019")] = typedInUse + Steps{CellStep::QuantityFromPercent, CellStep::RecomputeQuantity};
+    r.cells[key("019")] = typedInUse + Steps {CellStep::QuantityFromPercent, CellStep::RecomputeQuantity};
     r.cells[key("020")] = {CellStep::QuantityFromPercent, CellStep::RecomputeQuantity};
-    r.cells[k.assiQuantity] = typedInUse + Steps{CellStep::UnitRatesTyped, CellStep::Recompute,
-                                                 CellStep::RecomputeQuantity, CellStep::StockCover};
+    r.cells[k.assiQuantity] = typedInUse
+        + Steps {CellStep::UnitRatesTyped, CellStep::Recompute, CellStep::RecomputeQuantity, CellStep::StockCover};
     for (const QString& rate : {k.rate1, k.rate2})
-        r.cells[rate] = typedInUse + Steps{CellStep::Recompute, CellStep::StockCover};
+        r.cells[rate] = typedInUse + Steps {CellStep::Recompute, CellStep::StockCover};
     r.cells[m.grade] = {CellStep::TakeGrade, CellStep::StockCover, CellStep::StockLevel};
     r.line = {LineCheck::FirstColumn, LineCheck::Area, LineCheck::Batch, LineCheck::Grade, LineCheck::OtherColumns};
     r.material.soldOrProduced = true;
@@ -85,12 +79,9 @@ StockLineRules sellOutRules(const StockFormOptions& o, const StockFormMap& m)
     return r;
 }
 
-} // namespace
+}   // namespace
 
-void registerReceiptFromIssue(ReceiptFromIssueOpener open)
-{
-    receiptOpener() = std::move(open);
-}
+void registerReceiptFromIssue(ReceiptFromIssueOpener open) { receiptOpener() = std::move(open); }
 
 StockStoreFormKind KF_FrmSellOut::sellOutKind()
 {
@@ -259,7 +250,8 @@ void KF_FrmSellOut::FillFromDeliveryNote()
         setCell(row, QStringLiteral("003"), s.model);
         setCell(row, QStringLiteral("004"), s.unitName);
         setCell(row, QStringLiteral("006"), s.batch);
-        const QString quantity = Format(l.due, patternWithDecimals(QStringLiteral("###0."), frame().login().QuantityDecimals));
+        const QString quantity =
+            Format(l.due, patternWithDecimals(QStringLiteral("###0."), frame().login().QuantityDecimals));
         setCell(row, QStringLiteral("007"), quantity);
         // A quantity to be weighed at issue is left for the clerk.
         setCell(row, k.quantity, s.quantity == 0 ? QString() : quantity);
@@ -271,7 +263,8 @@ void KF_FrmSellOut::FillFromDeliveryNote()
         if (plan && s.planPrice != 0) {
             setCell(row, k.planPrice, shown(s.planPrice));
             setCell(row, k.planAmount,
-                    Format(s.planPrice * s.quantity, patternWithDecimals(QStringLiteral("##."), frame().login().AmountDecimals)));
+                    Format(s.planPrice * s.quantity,
+                           patternWithDecimals(QStringLiteral("##."), frame().login().AmountDecimals)));
         }
         ++row;
     }
@@ -279,4 +272,4 @@ void KF_FrmSellOut::FillFromDeliveryNote()
     g.updateSums();
 }
 
-} // namespace qorv
+}   // namespace qorv

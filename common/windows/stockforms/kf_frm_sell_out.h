@@ -36,9 +36,22 @@ class KF_FrmSellOut : public StockStoreForm
     Q_OBJECT
 public:
     enum Box {
-        NoteBox = 0, WarehouseBox = 1, NumberBox = 2, CustomerBox = 3, DateBox = 4, ClassBox = 5, DeptBox = 6,
-        TransferWayBox = 7, CarrierBox = 8, BusNumBox = 9, RemarkBox = 10, MakerBox = 11, AuditorBox = 12,
-        PosterBox = 13, PersonBox = 14, OldBillBox = 15,
+        NoteBox = 0,
+        WarehouseBox = 1,
+        NumberBox = 2,
+        CustomerBox = 3,
+        DateBox = 4,
+        ClassBox = 5,
+        DeptBox = 6,
+        TransferWayBox = 7,
+        CarrierBox = 8,
+        BusNumBox = 9,
+        RemarkBox = 10,
+        MakerBox = 11,
+        AuditorBox = 12,
+        PosterBox = 13,
+        PersonBox = 14,
+        OldBillBox = 15,
     };
 
     explicit KF_FrmSellOut(LibraryFrame& frame, QWidget* parent = nullptr);
@@ -58,4 +71,4 @@ protected:
     void toolbarStateSet(const QString& code) override;
 };
 
-} // namespace qorv
+}   // namespace qorv

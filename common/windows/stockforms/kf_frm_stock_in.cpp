@@ -12,20 +12,17 @@ namespace {
 enum Box { NoticeBox = 0, TransferWayBox = 8, CarrierBox = 9, OldNumberBox = 16 };
 
 const StoredLineField kLineFields[] = {
-    {"001", "MNumber", StoredLineField::Always},       {"002", "MName", StoredLineField::Always},
-    {"003", "Model", StoredLineField::Always},         {"004", "PrimaryUnitName", StoredLineField::Always},
-    {"007", "QuanReceipt", StoredLineField::Signed},   {"008", "Price", StoredLineField::NotZero},
-    {"009", "EMoney", StoredLineField::Signed},        {"011", "FactReceiptQuan", StoredLineField::Signed},
-    {"012", "PlanPrice", StoredLineField::NotZero},    {"013", "PlanMoney", StoredLineField::Signed},
-    {"014", "AssiUnitName", StoredLineField::Always},  {"015", "ConverRate1", StoredLineField::NotZero},
+    {"001", "MNumber", StoredLineField::Always},         {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},           {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"007", "QuanReceipt", StoredLineField::Signed},     {"008", "Price", StoredLineField::NotZero},
+    {"009", "EMoney", StoredLineField::Signed},          {"011", "FactReceiptQuan", StoredLineField::Signed},
+    {"012", "PlanPrice", StoredLineField::NotZero},      {"013", "PlanMoney", StoredLineField::Signed},
+    {"014", "AssiUnitName", StoredLineField::Always},    {"015", "ConverRate1", StoredLineField::NotZero},
     {"016", "AssiReceiptQuan", StoredLineField::Signed}, {"017", "ConverRate2", StoredLineField::NotZero},
-    {"018", "GradeName", StoredLineField::Always},     {"019", "OutGasQuan", StoredLineField::NotZero},
+    {"018", "GradeName", StoredLineField::Always},       {"019", "OutGasQuan", StoredLineField::NotZero},
 };
 
-QString key(const char* k)
-{
-    return QString::fromLatin1(k);
-}
+QString key(const char* k) { return QString::fromLatin1(k); }
 
 StockFormMap receiptMap()
 {
@@ -46,9 +43,9 @@ StockLineRules receiptLineRules(const StockFormOptions& o, const StockFormMap& m
 {
     StockLineRules r = StockStoreForm::receiptRules(o, m);
     r.cells[key("001")] << CellStep::ExpiryApplies;
-    r.cells[o.lineKeys.quantity] = {CellStep::TypedOnly,  CellStep::MaterialFirst,     CellStep::StockCover,
-                                    CellStep::QuantityWithinDue, CellStep::StockLevel, CellStep::Recompute};
-    r.line = {LineCheck::FirstColumn, LineCheck::Area,  LineCheck::Batch,    LineCheck::Expiry,
+    r.cells[o.lineKeys.quantity] = {CellStep::TypedOnly,         CellStep::MaterialFirst, CellStep::StockCover,
+                                    CellStep::QuantityWithinDue, CellStep::StockLevel,    CellStep::Recompute};
+    r.line = {LineCheck::FirstColumn, LineCheck::Area,     LineCheck::Batch,       LineCheck::Expiry,
               LineCheck::Grade,       LineCheck::AssiUnit, LineCheck::OtherColumns};
     r.material.purchasable = true;
     r.amounts = {};
@@ -60,7 +57,7 @@ StockLineRules receiptLineRules(const StockFormOptions& o, const StockFormMap& m
     return r;
 }
 
-} // namespace
+}   // namespace
 
 StockStoreFormKind KF_FrmStockIn::receiptKind()
 {
@@ -69,11 +66,11 @@ StockStoreFormKind KF_FrmStockIn::receiptKind()
     StockFormOptions& o = k.options;
     o.dateEmptyMessage = QStringLiteral("入库日期不能为空!");
     o.warehouseBeforeGrid = false;
-    o.firstBox = StockFormOptions{}.firstBox;
-    o.saveFailed = StockFormOptions{}.saveFailed;
+    o.firstBox = StockFormOptions {}.firstBox;
+    o.saveFailed = StockFormOptions {}.saveFailed;
     o.lineKeys = {};
     k.rules = receiptLineRules(o, k.map);
-    k.noticeFill = NoticeFillKeys{};
+    k.noticeFill = NoticeFillKeys {};
     k.noticeNumberRule = QStringLiteral("1104");
     k.newInOutClassName = QStringLiteral("采购入库");
     k.emptyNoticeRestarts = true;
@@ -82,23 +79,19 @@ StockStoreFormKind KF_FrmStockIn::receiptKind()
     return k;
 }
 
-StockFormOptions KF_FrmStockIn::receiptOptions()
-{
-    return receiptKind().options;
-}
+StockFormOptions KF_FrmStockIn::receiptOptions() { return receiptKind().options; }
 
-KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, QWidget* parent) : KF_FrmStockIn(frame, receiptOptions(), parent)
-{
-}
+KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, QWidget* parent) : KF_FrmStockIn(frame, receiptOptions(), parent) { }
 
 KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, const StockFormOptions& options, QWidget* parent)
-    : StockStoreForm(frame,
-                     [&] {
-                         StockStoreFormKind k = receiptKind();
-                         k.options = options;
-                         return k;
-                     }(),
-                     parent)
+    : StockStoreForm(
+        frame,
+        [&] {
+            StockStoreFormKind k = receiptKind();
+            k.options = options;
+            return k;
+        }(),
+        parent)
 {
     setObjectName(QStringLiteral("KF_FrmStockIn"));
 }
@@ -123,4 +116,4 @@ void KF_FrmStockIn::completeDocument(StockDocument& doc)
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

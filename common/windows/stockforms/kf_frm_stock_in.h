@@ -33,4 +33,4 @@ protected:
     void completeDocument(StockDocument& doc) override;
 };
 
-} // namespace qorv
+}   // namespace qorv

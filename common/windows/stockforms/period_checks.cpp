@@ -33,4 +33,4 @@ bool CheckLoginPeriod(LibraryFrame& frame)
     return true;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -28,8 +28,7 @@ class LibraryFrame;
 // set ("所选会计期间已经结帐,不能再填制单据!"); true then, and the date box
 // gets the focus back in the libraries that do that. Otherwise writes year
 // and period and returns false. Throws DbError on database errors.
-bool CheckBillPeriod(LibraryFrame& frame, const QString& dateText, int& year, int& period,
-                     QWidget* dateBox = nullptr);
+bool CheckBillPeriod(LibraryFrame& frame, const QString& dateText, int& year, int& period, QWidget* dateBox = nullptr);
 
 // True when the login's year and period are the first period the warehouse
 // has not closed. Otherwise shows "登录日期不在当前会计期间(<year>-<period>)!"
@@ -37,4 +36,4 @@ bool CheckBillPeriod(LibraryFrame& frame, const QString& dateText, int& year, in
 // and returns false. Throws DbError on database errors.
 bool CheckLoginPeriod(LibraryFrame& frame);
 
-} // namespace qorv
+}   // namespace qorv

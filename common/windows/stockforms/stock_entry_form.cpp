@@ -29,8 +29,8 @@ void ShowStockColumns(Connection& conn, Grid& grid, const QString& gridCode, con
     for (const Row& r : rs) {
         const QString title = r.string("ColTitle1").trimmed();
         const bool show = (title == QStringLiteral("货区") && options.KF_Area == 1)
-                          || (title == QStringLiteral("批号") && options.KF_Batch == 1)
-                          || (title == QStringLiteral("失效日期") && options.KF_Quan == 1);
+            || (title == QStringLiteral("批号") && options.KF_Batch == 1)
+            || (title == QStringLiteral("失效日期") && options.KF_Quan == 1);
         if (!show)
             continue;
         const int col = FindColumn(r.string("ColIndex").trimmed(), layout);
@@ -74,7 +74,7 @@ DocumentFormOptions::BaseDataNeed units()
             QStringLiteral("计量单位:还没有计量单位(在\"计量单位设置\"中增加,物料档案要用)")};
 }
 
-} // namespace stockneeds
+}   // namespace stockneeds
 
 StockEntryForm::StockEntryForm(LibraryFrame& frame, const StockFormOptions& options, QWidget* parent)
     : DocumentEntryForm(frame, options, parent), stockOptions_(options)
@@ -146,11 +146,11 @@ QString StockEntryForm::cellLookupStart(int row, int col, const QString& typed)
 void StockEntryForm::recomputeLine(int row, const QString& edited)
 {
     // A key the form leaves empty names no cell (the code columns have no key either).
-    const LineCells cells{[&](const QString& k) { return k.isEmpty() ? QString() : cell(row, k); },
-                          [&](const QString& k, const QString& t) {
-                              if (!k.isEmpty())
-                                  setCell(row, k, t);
-                          }};
+    const LineCells cells {[&](const QString& k) { return k.isEmpty() ? QString() : cell(row, k); },
+                           [&](const QString& k, const QString& t) {
+                               if (!k.isEmpty())
+                                   setCell(row, k, t);
+                           }};
     RecalcLineAmounts(edited, cells, frame().numbers(), stockOptions_.lineKeys, stockOptions_.lineAmounts);
 }
 
@@ -178,8 +178,14 @@ DocumentResult StockEntryForm::showStockAnswer(const StockAnswer& a, qint64 id)
 
 DocumentResult StockEntryForm::answerStockOutcome(const StockOutcome& r, qint64 id)
 {
-    return showStockAnswer({.ok = r.ok(), .stale = r.stale, .gone = r.gone, .information = r.information,
-                            .message = r.message, .warnings = r.warnings, .line = r.line, .column = r.column},
+    return showStockAnswer({.ok = r.ok(),
+                            .stale = r.stale,
+                            .gone = r.gone,
+                            .information = r.information,
+                            .message = r.message,
+                            .warnings = r.warnings,
+                            .line = r.line,
+                            .column = r.column},
                            id);
 }
 
@@ -212,8 +218,7 @@ StockContext StockEntryForm::stockContext(const QString& planKey, const QString&
 
 // ------------------------------------------------------------------ a stored document shown
 
-bool StockEntryForm::showStoredStockHeader(const Row& first, std::span<const StoredHeaderField> fields,
-                                           int projectBox)
+bool StockEntryForm::showStoredStockHeader(const Row& first, std::span<const StoredHeaderField> fields, int projectBox)
 {
     showHeaderFields(first, fields);
     HeaderBoxPanel& h = header();
@@ -243,8 +248,9 @@ void StockEntryForm::showStoredGrade(int row, const Row& stored, const QString& 
 WarehouseRecord StockEntryForm::acceptWarehouse()
 {
     WarehouseRecord w;
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT FreezeFlag, ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
+    const RecordSet rs =
+        connection().query(QStringLiteral("SELECT FreezeFlag, ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"),
+                           {warehouseCode()}, 1);
     if (rs.isEmpty())
         return w;
     w.found = true;
@@ -298,8 +304,9 @@ void StockEntryForm::showNextNumber()
 {
     const StockFormOptions& o = formOptions();
     if (header().hasBox(o.numberBox))
-        header().setText(o.numberBox, NextBillNumber(connection(), o.billCode, false, frame().login().AccYear,
-                                                     frame().login().Period, warehouseCode()));
+        header().setText(o.numberBox,
+                         NextBillNumber(connection(), o.billCode, false, frame().login().AccYear,
+                                        frame().login().Period, warehouseCode()));
 }
 
 // ------------------------------------------------------------------ stock of a line
@@ -390,7 +397,7 @@ void StockEntryForm::fillLineMaterial(int row, const Row& m, const QDate& docume
 
 std::optional<CellRefusal> StockEntryForm::takeAssiUnit(int row, const QString& text)
 {
-    return takeAssiUnit(row, text, LineRuleTexts{}.assiUnitUnknown);
+    return takeAssiUnit(row, text, LineRuleTexts {}.assiUnitUnknown);
 }
 
 std::optional<CellRefusal> StockEntryForm::takeAssiUnit(int row, const QString& text, const QString& unknownText,
@@ -406,13 +413,13 @@ std::optional<CellRefusal> StockEntryForm::takeAssiUnit(int row, const QString& 
     }
     const QString material = cell(row, QStringLiteral("001")).trimmed();
     if (material.isEmpty())
-        return CellRefusal{QStringLiteral("请输入物料!"), QStringLiteral("001")};
+        return CellRefusal {QStringLiteral("请输入物料!"), QStringLiteral("001")};
     const RecordSet rs = connection().query(
         QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
                        "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
         {material, text, text}, 1);
     if (rs.isEmpty())
-        return CellRefusal{unknownText, k.assiUnit};
+        return CellRefusal {unknownText, k.assiUnit};
     if (nameShown)
         setCell(row, k.assiUnit, rs.first().string("AssiUnitName").trimmed());
     grid.setTextMatrix(row, stockOptions_.stockColumns.assiUnitCode, rs.first().string("AssiUnitCode").trimmed());
@@ -425,11 +432,11 @@ std::optional<CellRefusal> StockEntryForm::unitRatesMissing(int row, const QStri
 {
     const LineAmountKeys& k = stockOptions_.lineKeys;
     if (cell(row, k.assiUnit).trimmed().isEmpty())
-        return CellRefusal{QStringLiteral("请输入辅助计量单位!"), k.assiUnit};
+        return CellRefusal {QStringLiteral("请输入辅助计量单位!"), k.assiUnit};
     if (cell(row, k.rate1).trimmed().isEmpty())
-        return CellRefusal{QStringLiteral("请输入换算率分子!"), k.rate1};
+        return CellRefusal {QStringLiteral("请输入换算率分子!"), k.rate1};
     if (cell(row, rate2Key).trimmed().isEmpty())
-        return CellRefusal{QStringLiteral("请输入换算率分母!"), rate2Key};
+        return CellRefusal {QStringLiteral("请输入换算率分母!"), rate2Key};
     return std::nullopt;
 }
 
@@ -437,11 +444,11 @@ std::optional<CellRefusal> StockEntryForm::unitRatesInvalid(int row, const QStri
 {
     const LineAmountKeys& k = stockOptions_.lineKeys;
     if (cell(row, k.assiUnit).trimmed().isEmpty())
-        return CellRefusal{QStringLiteral("辅助计量单位不能为空!"), k.assiUnit};
+        return CellRefusal {QStringLiteral("辅助计量单位不能为空!"), k.assiUnit};
     if (Val(cell(row, k.rate1).trimmed()) == 0)
-        return CellRefusal{QStringLiteral("换算率分子不能为零!"), k.rate1};
+        return CellRefusal {QStringLiteral("换算率分子不能为零!"), k.rate1};
     if (Val(cell(row, rate2Key).trimmed()) == 0)
-        return CellRefusal{QStringLiteral("换算率分母不能为零!"), rate2Key};
+        return CellRefusal {QStringLiteral("换算率分母不能为零!"), rate2Key};
     return std::nullopt;
 }
 
@@ -449,7 +456,7 @@ std::optional<CellRefusal> StockEntryForm::takeArea(int row, const QString& text
 {
     QString code, name;
     if (FindGoodsArea(connection(), warehouseCode(), text, code, name))
-        return CellRefusal{QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"), QStringLiteral("005")};
+        return CellRefusal {QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"), QStringLiteral("005")};
     setCell(row, QStringLiteral("005"), name.trimmed());
     lines().setTextMatrix(row, stockOptions_.stockColumns.areaCode, code.trimmed());
     return std::nullopt;
@@ -461,7 +468,7 @@ std::optional<CellRefusal> StockEntryForm::takeGrade(int row, const QString& tex
         QStringLiteral("SELECT gradecode, gradename FROM qc_grade WHERE gradecode = ? OR gradename = ?"), {text, text},
         1);
     if (rs.isEmpty())
-        return CellRefusal{QStringLiteral("此质量等级不存在!"), gradeKey};
+        return CellRefusal {QStringLiteral("此质量等级不存在!"), gradeKey};
     setCell(row, gradeKey, rs.first().string("gradename").trimmed());
     lines().setTextMatrix(row, stockOptions_.stockColumns.gradeCode, rs.first().string("gradecode").trimmed());
     return std::nullopt;
@@ -473,7 +480,7 @@ std::optional<CellRefusal> StockEntryForm::gradeMissing(int row, const QString& 
     if (material.isEmpty())
         return std::nullopt;
     if (materialGraded(connection(), material).value_or(false) && cell(row, gradeKey).isEmpty())
-        return CellRefusal{QStringLiteral("此物料需要等级管理，质量等级不能为空!"), gradeKey};
+        return CellRefusal {QStringLiteral("此物料需要等级管理，质量等级不能为空!"), gradeKey};
     return std::nullopt;
 }
 
@@ -481,20 +488,20 @@ bool StockEntryForm::lineStock(int row, double quantity, double& stock, bool wit
 {
     const LineGrid& grid = lines();
     const StockOptions& o = frame().stockOptions();
-    LineStockKey k{warehouseCode(),
-                   cell(row, QStringLiteral("001")).trimmed(),
-                   grid.textMatrix(row, stockOptions_.stockColumns.areaCode).trimmed(),
-                   cell(row, QStringLiteral("006")).trimmed(),
-                   withAssiUnit ? grid.textMatrix(row, stockOptions_.stockColumns.assiUnitCode).trimmed() : QString(),
-                   grid.textMatrix(row, stockOptions_.stockColumns.gradeCode).trimmed(),
-                   header().tag(formOptions().projectBox).trimmed()};
+    LineStockKey k {warehouseCode(),
+                    cell(row, QStringLiteral("001")).trimmed(),
+                    grid.textMatrix(row, stockOptions_.stockColumns.areaCode).trimmed(),
+                    cell(row, QStringLiteral("006")).trimmed(),
+                    withAssiUnit ? grid.textMatrix(row, stockOptions_.stockColumns.assiUnitCode).trimmed() : QString(),
+                    grid.textMatrix(row, stockOptions_.stockColumns.gradeCode).trimmed(),
+                    header().tag(formOptions().projectBox).trimmed()};
     stock = 0;
     return GetLineStock(connection(), {o.KF_Batch == 1, o.AssiUnit == 1}, k, quantity, documentId(), stock);
 }
 
 void StockEntryForm::warnStockLevel(int row, double quantity, int direction, qint64 documentId)
 {
-    LineRuleContext ctx{connection(), frame().stockOptions()};
+    LineRuleContext ctx {connection(), frame().stockOptions()};
     ctx.warehouse = warehouseCode();
     ctx.documentId = documentId;
     RuleLine line;
@@ -534,4 +541,4 @@ void StockEntryForm::ShowCurrentStock()
     frame().ShowMsg(message, kMsgOk, kIconInformation, this);
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -89,14 +89,14 @@ DocumentFormOptions::BaseDataNeed anyWarehouse();
 DocumentFormOptions::BaseDataNeed inOutClass(bool receipt);
 DocumentFormOptions::BaseDataNeed materials();
 DocumentFormOptions::BaseDataNeed units();
-} // namespace stockneeds
+}   // namespace stockneeds
 
 // The document's warehouse as Gy_Warehouse keeps it (found: it has a row).
 struct WarehouseRecord
 {
     bool found = false;
-    bool frozen = false;             // being counted
-    bool areas = false;              // keeps storage areas
+    bool frozen = false;   // being counted
+    bool areas = false;    // keeps storage areas
     QString priceMode;
 };
 
@@ -110,53 +110,53 @@ struct CellRefusal
 // A step of the check of a line cell when it is left, run in the order the document lists them
 // for the cell's layout key; the first refusal ends the check (said, its cell opened).
 enum class CellStep {
-    TypedOnly,          // an empty cell passes the rest
-    UsedLineOnly,       // a row not in use ("*") passes the rest
-    MaterialFirst,      // the material typed before this cell
-    MaterialFirstSaid,  // the same said, the cell emptied and passed
-    TakeMaterial,       // the material typed (code or name) looked up, its cells filled
-    UngradedClears,     // a material not kept by grade empties the grade cell
-    TakeArea,           // the storage area typed, of the side's warehouse (an empty one: nothing)
-    BatchApplies,       // a material without batches empties the batch typed
-    BatchKnown,         // an open batch of the material in the warehouse
-    AreaFirst,          // a quantity before the side's storage area: refused, the quantity emptied
-                        // (kept where StockLineRules::firstKeepsQuantity)
-    BatchFirst,         // a quantity before the batch: refused, the quantity emptied (the same)
-    WarehouseTypedOnly, // the side's warehouse box empty: the rest passes
-    WarehouseFirst,     // the side's area column shown under KF_Area and its warehouse box empty: said,
-                        // the box given the focus
-    SignsAgree,         // the quantity and the amount not of opposite signs (the one typed refused)
+    TypedOnly,            // an empty cell passes the rest
+    UsedLineOnly,         // a row not in use ("*") passes the rest
+    MaterialFirst,        // the material typed before this cell
+    MaterialFirstSaid,    // the same said, the cell emptied and passed
+    TakeMaterial,         // the material typed (code or name) looked up, its cells filled
+    UngradedClears,       // a material not kept by grade empties the grade cell
+    TakeArea,             // the storage area typed, of the side's warehouse (an empty one: nothing)
+    BatchApplies,         // a material without batches empties the batch typed
+    BatchKnown,           // an open batch of the material in the warehouse
+    AreaFirst,            // a quantity before the side's storage area: refused, the quantity emptied
+                          // (kept where StockLineRules::firstKeepsQuantity)
+    BatchFirst,           // a quantity before the batch: refused, the quantity emptied (the same)
+    WarehouseTypedOnly,   // the side's warehouse box empty: the rest passes
+    WarehouseFirst,       // the side's area column shown under KF_Area and its warehouse box empty: said,
+                          // the box given the focus
+    SignsAgree,           // the quantity and the amount not of opposite signs (the one typed refused)
     QuantityNotZero,
-    StockCover,         // a line taking stock out within the stock of its position
-    StockLevel,         // the stock-level warning of the quantity
-    StockAfterArea,     // with a quantity and the batch settled: cover and warning
-    StockAfterBatch,    // with a quantity and the area settled: cover and warning
-    Expiry,             // the expiry date of a shelf-life material (emptied for another)
-    ExpiryApplies,      // a material without shelf life empties the expiry typed
-    ExpiryTyped,        // under KF_Quan as Expiry; without it the column hidden and a date typed still checked
-    TakeAssiUnit,       // the auxiliary unit typed, of the material (empty: its cells emptied)
-    AssiQuantityOfUnit, // the auxiliary quantity of the quantity in the unit taken (kept while rate 1 is 0)
-    AssiQuantityNeeded, // an auxiliary unit taken needs its auxiliary quantity
-    UnitRatesTyped,     // an auxiliary quantity typed needs the unit and rates
-    ZeroAssiQuantity,   // an auxiliary quantity of 0 makes the quantity "0" and passes
-    GradedOnly,         // the grade of a material not kept by grade: emptied; an empty one passes at once
-    TakeGrade,          // the grade typed (code or name); an empty one passes at once
-    StockWithQuantity,  // with a quantity: cover and warning
-    BatchPrice,         // the batch's receipt price becomes the line's price (the amount follows)
-    QuantityWithinDue,  // the quantity not above the line's due quantity (StockLineRules::dueKey)
-    Recompute,          // the line's amounts after this cell
-    RecomputeQuantity,  // the line's amounts after the quantity
-    RecomputePrice,     // the line's amounts after the price
-    RecomputeAmount,    // the line's amounts after the amount
-    PlanZerosEmptied,   // a plan price or plan amount of 0 shows empty
-    PriceZerosEmptied,  // a price or amount of 0 shows empty
-    NonZeroOnly,        // a cell whose number is 0 passes the rest
-    LotColumns,         // the batch and expiry columns shown as the line's material asks
-    TakeWorkOrder,      // the work order typed as the batch: its product and unit price fill the line
-                        // (an empty one, or a row not in use, empties the product's cells and passes)
-    EmptyQuantityClears,// an empty quantity, or a row not in use, empties the amount and plan amount and passes
-    QuantityFromPercent,// the quantity of StockLineRules::percentBaseKey × percentKey / 100, not above the
-                        // due quantity, written and checked against stock (refusals at this cell)
+    StockCover,            // a line taking stock out within the stock of its position
+    StockLevel,            // the stock-level warning of the quantity
+    StockAfterArea,        // with a quantity and the batch settled: cover and warning
+    StockAfterBatch,       // with a quantity and the area settled: cover and warning
+    Expiry,                // the expiry date of a shelf-life material (emptied for another)
+    ExpiryApplies,         // a material without shelf life empties the expiry typed
+    ExpiryTyped,           // under KF_Quan as Expiry; without it the column hidden and a date typed still checked
+    TakeAssiUnit,          // the auxiliary unit typed, of the material (empty: its cells emptied)
+    AssiQuantityOfUnit,    // the auxiliary quantity of the quantity in the unit taken (kept while rate 1 is 0)
+    AssiQuantityNeeded,    // an auxiliary unit taken needs its auxiliary quantity
+    UnitRatesTyped,        // an auxiliary quantity typed needs the unit and rates
+    ZeroAssiQuantity,      // an auxiliary quantity of 0 makes the quantity "0" and passes
+    GradedOnly,            // the grade of a material not kept by grade: emptied; an empty one passes at once
+    TakeGrade,             // the grade typed (code or name); an empty one passes at once
+    StockWithQuantity,     // with a quantity: cover and warning
+    BatchPrice,            // the batch's receipt price becomes the line's price (the amount follows)
+    QuantityWithinDue,     // the quantity not above the line's due quantity (StockLineRules::dueKey)
+    Recompute,             // the line's amounts after this cell
+    RecomputeQuantity,     // the line's amounts after the quantity
+    RecomputePrice,        // the line's amounts after the price
+    RecomputeAmount,       // the line's amounts after the amount
+    PlanZerosEmptied,      // a plan price or plan amount of 0 shows empty
+    PriceZerosEmptied,     // a price or amount of 0 shows empty
+    NonZeroOnly,           // a cell whose number is 0 passes the rest
+    LotColumns,            // the batch and expiry columns shown as the line's material asks
+    TakeWorkOrder,         // the work order typed as the batch: its product and unit price fill the line
+                           // (an empty one, or a row not in use, empties the product's cells and passes)
+    EmptyQuantityClears,   // an empty quantity, or a row not in use, empties the amount and plan amount and passes
+    QuantityFromPercent,   // the quantity of StockLineRules::percentBaseKey × percentKey / 100, not above the
+                           // due quantity, written and checked against stock (refusals at this cell)
 };
 
 // The warehouse a step reads: the document's (Out), or the other one of a document between two
@@ -164,8 +164,9 @@ enum class CellStep {
 enum class StockSide { Out, In };
 
 // A step as a document lists it, with the side of the warehouse it reads.
-struct RuleStep {
-    constexpr RuleStep(CellStep s, StockSide w = StockSide::Out) : step(s), side(w) {}
+struct RuleStep
+{
+    constexpr RuleStep(CellStep s, StockSide w = StockSide::Out) : step(s), side(w) { }
     bool operator==(const RuleStep&) const = default;
     CellStep step;
     StockSide side;
@@ -174,27 +175,32 @@ using CellSteps = QVector<RuleStep>;
 
 // A test of a whole line when the cursor leaves it, in the order the document lists them.
 enum class LineCheck {
-    FirstColumn,        // the layout's rule of the column BeginCol
-    WarehouseAsked,     // an area refused just after the warehouse guard asked: back to that box, unsaid
-    Area, Batch, Grade, Expiry,
-    AssiUnit,           // unit and rates of an auxiliary-unit material (else its cells emptied)
-    AssiUnitAndQuantity,// the same with the auxiliary quantity
-    OtherColumns,       // the layout's rule of every further column
+    FirstColumn,      // the layout's rule of the column BeginCol
+    WarehouseAsked,   // an area refused just after the warehouse guard asked: back to that box, unsaid
+    Area,
+    Batch,
+    Grade,
+    Expiry,
+    AssiUnit,              // unit and rates of an auxiliary-unit material (else its cells emptied)
+    AssiUnitAndQuantity,   // the same with the auxiliary quantity
+    OtherColumns,          // the layout's rule of every further column
 };
 
 // Where the steps find a line's stock cells (layout keys) and the header boxes they read (-1:
 // none; a date box of -1 gives the login date).
-struct StockRulePlaces {
+struct StockRulePlaces
+{
     QString area = QStringLiteral("005"), batch = QStringLiteral("006"), price = QStringLiteral("008"),
             amount = QStringLiteral("009"), expiry = QStringLiteral("010"), grade = QStringLiteral("017");
     int dateBox = 0, projectBox = 12;
-    bool codeColumns = true;    // the code and flag columns (StockFormOptions::stockColumns) are there
-    bool receipt = true;        // the lines bring stock in (else they take it out)
+    bool codeColumns = true;   // the code and flag columns (StockFormOptions::stockColumns) are there
+    bool receipt = true;       // the lines bring stock in (else they take it out)
     // The cell that shows the material's shelf-life flag as "True" or "False" (empty: none).
     QString shelfLifeTextKey;
     // The other warehouse of a document between two: its box, its storage-area cell and code
     // column, and its words for an area still to type (empty: the rules' own).
-    struct Side {
+    struct Side
+    {
         int warehouseBox = -1;
         QString area;
         int areaCode = -1;
@@ -204,7 +210,8 @@ struct StockRulePlaces {
 
 // The line rules of a document: which steps run at which cell, which tests when a line is left,
 // and in the document's own words.
-struct StockLineRules {
+struct StockLineRules
+{
     QHash<QString, CellSteps> cells;   // by layout key
     QVector<LineCheck> line;
     MaterialFilter material;
@@ -453,4 +460,4 @@ private:
     QMenu* stockMenu_ = nullptr;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -19,20 +19,14 @@ namespace qorv {
 
 namespace {
 
-QString key(const char* k)
-{
-    return QString::fromLatin1(k);
-}
+QString key(const char* k) { return QString::fromLatin1(k); }
 
 const QString planPriceMode = QStringLiteral("计划价法");
 
 // The grid column of layout key `k`; none for an empty key (the marker column has none).
-int column(const LineGrid& g, const QString& k)
-{
-    return k.isEmpty() ? -1 : g.findColumn(k);
-}
+int column(const LineGrid& g, const QString& k) { return k.isEmpty() ? -1 : g.findColumn(k); }
 
-} // namespace
+}   // namespace
 
 void StockEntryForm::setLineRules(const StockLineRules& rules)
 {
@@ -76,7 +70,7 @@ LineRuleContext StockEntryForm::ruleContext(StockSide side, bool lineLeft)
 {
     const StockRulePlaces& m = rules_.places;
     const bool in = side == StockSide::In;
-    LineRuleContext ctx{connection(), frame().stockOptions()};
+    LineRuleContext ctx {connection(), frame().stockOptions()};
     ctx.keys = ruleKeys(in ? m.incoming.area : m.area, m.batch, m.expiry, m.grade);
     ctx.keys.price = m.price;
     ctx.keys.amount = m.amount;
@@ -109,7 +103,7 @@ StockEntryForm::StepResult StockEntryForm::materialStep(int row, const QString& 
 {
     const StockLineRules& r = rules_;
     if (text.isEmpty()) {
-        for (const QString& k : QStringList{key("002"), key("003"), key("004")} + r.clearedWithMaterial)
+        for (const QString& k : QStringList {key("002"), key("003"), key("004")} + r.clearedWithMaterial)
             setCell(row, k, QString());
         if (r.unitCodeClearedWithMaterial)
             lines().setTextMatrix(row, codes().assiUnitCode, QString());
@@ -208,12 +202,10 @@ StockEntryForm::StepResult StockEntryForm::runStep(RuleStep at, int row, int col
     const QString code = grid.layout().column(col).ColIndex;
     const StockOptions& o = frame().stockOptions();
     switch (step) {
-    case CellStep::TypedOnly:
-        return text.isEmpty() ? StepResult::Pass : StepResult::Next;
+    case CellStep::TypedOnly: return text.isEmpty() ? StepResult::Pass : StepResult::Next;
     case CellStep::UsedLineOnly:
         return grid.textMatrix(row, 0) == QLatin1String("*") ? StepResult::Next : StepResult::Pass;
-    case CellStep::MaterialFirst:
-        return refuse(row, materialGiven(ruleContext(), ruleLine(row)));
+    case CellStep::MaterialFirst: return refuse(row, materialGiven(ruleContext(), ruleLine(row)));
     case CellStep::MaterialFirstSaid:
         if ((text.isEmpty() && !rules_.materialFirstEvenEmpty) || !cell(row, key("001")).trimmed().isEmpty())
             return StepResult::Next;
@@ -223,8 +215,7 @@ StockEntryForm::StepResult StockEntryForm::runStep(RuleStep at, int row, int col
         if (code == k.assiUnit)
             setCell(row, k.rate1, QString());   // the unit's rate goes with it
         return StepResult::Pass;
-    case CellStep::TakeMaterial:
-        return materialStep(row, text);
+    case CellStep::TakeMaterial: return materialStep(row, text);
     case CellStep::UngradedClears:
         if (!materialGraded(connection(), cell(row, key("001")).trimmed()).value_or(true))
             setCell(row, m.grade, QString());
@@ -240,13 +231,13 @@ StockEntryForm::StepResult StockEntryForm::runStep(RuleStep at, int row, int col
         return StepResult::Next;
     }
     case CellStep::BatchApplies:
-        if (o.KF_Batch == 1 && !grid.textMatrix(row, codes().batchFlag).trimmed().isEmpty() && !flagOn(row, codes().batchFlag)) {
+        if (o.KF_Batch == 1 && !grid.textMatrix(row, codes().batchFlag).trimmed().isEmpty()
+            && !flagOn(row, codes().batchFlag)) {
             setCell(row, m.batch, QString());
             return StepResult::Pass;
         }
         return StepResult::Next;
-    case CellStep::BatchKnown:
-        return refuse(row, batchKnown(ruleContext(), ruleLine(row)));
+    case CellStep::BatchKnown: return refuse(row, batchKnown(ruleContext(), ruleLine(row)));
     case CellStep::AreaFirst:
     case CellStep::BatchFirst: {
         const LineRuleContext ctx = ruleContext(at.side);
@@ -259,24 +250,18 @@ StockEntryForm::StepResult StockEntryForm::runStep(RuleStep at, int row, int col
     }
     case CellStep::WarehouseTypedOnly:
         return boxText(in ? m.incoming.warehouseBox : formOptions().warehouseBox).isEmpty() ? StepResult::Pass
-                                                                                         : StepResult::Next;
-    case CellStep::WarehouseFirst:
-        return warehouseFirst(at.side);
-    case CellStep::SignsAgree:
-        return refuse(row, signsAgree(ruleContext(), ruleLine(row), code == k.quantity));
-    case CellStep::QuantityNotZero:
-        return refuse(row, quantityNotZero(ruleContext(), ruleLine(row)));
-    case CellStep::StockCover:
-        return stockStep(row);
-    case CellStep::StockLevel:
-        warnLevel(row);
-        return StepResult::Next;
+                                                                                            : StepResult::Next;
+    case CellStep::WarehouseFirst: return warehouseFirst(at.side);
+    case CellStep::SignsAgree: return refuse(row, signsAgree(ruleContext(), ruleLine(row), code == k.quantity));
+    case CellStep::QuantityNotZero: return refuse(row, quantityNotZero(ruleContext(), ruleLine(row)));
+    case CellStep::StockCover: return stockStep(row);
+    case CellStep::StockLevel: warnLevel(row); return StepResult::Next;
     case CellStep::StockAfterArea:
     case CellStep::StockAfterBatch: {
         const RuleLine line = ruleLine(row);
         const bool settled = step == CellStep::StockAfterArea
-                                 ? (o.KF_Batch != 1 || !line.batchManaged || !line.batch.trimmed().isEmpty())
-                                 : (o.KF_Area != 1 || !line.area.trimmed().isEmpty());
+            ? (o.KF_Batch != 1 || !line.batchManaged || !line.batch.trimmed().isEmpty())
+            : (o.KF_Area != 1 || !line.area.trimmed().isEmpty());
         if (Val(line.quantity) == 0 || !settled)
             return StepResult::Next;
         if (stockStep(row) == StepResult::Refused)
@@ -322,8 +307,7 @@ StockEntryForm::StepResult StockEntryForm::runStep(RuleStep at, int row, int col
             return StepResult::Next;
         fail(row, rules_.texts.assiQuantityTyped, k.assiQuantity);
         return StepResult::Refused;
-    case CellStep::UnitRatesTyped:
-        return refuse(row, unitRatesTyped(ruleContext(), ruleLine(row)));
+    case CellStep::UnitRatesTyped: return refuse(row, unitRatesTyped(ruleContext(), ruleLine(row)));
     case CellStep::ZeroAssiQuantity:
         if (Val(text) != 0)
             return StepResult::Next;
@@ -350,43 +334,24 @@ StockEntryForm::StepResult StockEntryForm::runStep(RuleStep at, int row, int col
             return StepResult::Refused;
         warnLevel(row);
         return StepResult::Next;
-    case CellStep::BatchPrice:
-        return batchPrice(row);
-    case CellStep::QuantityWithinDue:
-        return withinDue(row, text);
-    case CellStep::Recompute:
-        recompute(row, code);
-        return StepResult::Next;
-    case CellStep::RecomputeQuantity:
-        recompute(row, k.quantity);
-        return StepResult::Next;
-    case CellStep::RecomputePrice:
-        recompute(row, m.price);
-        return StepResult::Next;
-    case CellStep::RecomputeAmount:
-        recompute(row, m.amount);
-        return StepResult::Next;
-    case CellStep::PlanZerosEmptied:
-        zerosEmptied(row, {k.planPrice, k.planAmount});
-        return StepResult::Next;
-    case CellStep::PriceZerosEmptied:
-        zerosEmptied(row, {m.price, m.amount});
-        return StepResult::Next;
-    case CellStep::NonZeroOnly:
-        return Val(text) == 0 ? StepResult::Pass : StepResult::Next;
-    case CellStep::LotColumns:
-        showLotColumns(row);
-        return StepResult::Next;
-    case CellStep::TakeWorkOrder:
-        return workOrderStep(row, text);
+    case CellStep::BatchPrice: return batchPrice(row);
+    case CellStep::QuantityWithinDue: return withinDue(row, text);
+    case CellStep::Recompute: recompute(row, code); return StepResult::Next;
+    case CellStep::RecomputeQuantity: recompute(row, k.quantity); return StepResult::Next;
+    case CellStep::RecomputePrice: recompute(row, m.price); return StepResult::Next;
+    case CellStep::RecomputeAmount: recompute(row, m.amount); return StepResult::Next;
+    case CellStep::PlanZerosEmptied: zerosEmptied(row, {k.planPrice, k.planAmount}); return StepResult::Next;
+    case CellStep::PriceZerosEmptied: zerosEmptied(row, {m.price, m.amount}); return StepResult::Next;
+    case CellStep::NonZeroOnly: return Val(text) == 0 ? StepResult::Pass : StepResult::Next;
+    case CellStep::LotColumns: showLotColumns(row); return StepResult::Next;
+    case CellStep::TakeWorkOrder: return workOrderStep(row, text);
     case CellStep::EmptyQuantityClears:
         if (!text.isEmpty() && grid.textMatrix(row, 0) == QLatin1String("*"))
             return StepResult::Next;
         setCell(row, k.planAmount, QString());
         setCell(row, m.amount, QString());
         return StepResult::Pass;
-    case CellStep::QuantityFromPercent:
-        return percentStep(row, code, text);
+    case CellStep::QuantityFromPercent: return percentStep(row, code, text);
     }
     return StepResult::Next;
 }
@@ -416,7 +381,7 @@ StockEntryForm::StepResult StockEntryForm::workOrderStep(int row, const QString&
     const StockLineRules& r = rules_;
     const StockRulePlaces& m = rules_.places;
     if (text.isEmpty() || g.textMatrix(row, 0) != QLatin1String("*")) {
-        for (const QString& k : QStringList{key("001"), key("002"), key("003"), key("004")} + r.clearedWithWorkOrder)
+        for (const QString& k : QStringList {key("001"), key("002"), key("003"), key("004")} + r.clearedWithWorkOrder)
             setCell(row, k, QString());
         g.setTextMatrix(row, codes().assiUnitCode, QString());
         g.setTextMatrix(row, codes().assiUnitFlag, QString());
@@ -424,7 +389,7 @@ StockEntryForm::StepResult StockEntryForm::workOrderStep(int row, const QString&
     }
     const RecordSet rs = findWorkOrderProduct(connection(), text);
     if (rs.isEmpty())
-        return refuse(row, RuleRefusal{RuleRefusalKind::WorkOrderUnknown, r.texts.workOrderUnknown, m.batch});
+        return refuse(row, RuleRefusal {RuleRefusalKind::WorkOrderUnknown, r.texts.workOrderUnknown, m.batch});
     const Row& w = rs.first();
     g.setTextMatrix(row, codes().batchFlag, flagText(w.toBool("ispcgl")));
     g.setTextMatrix(row, codes().shelfLifeFlag, flagText(w.toBool("isbzqgl")));
@@ -456,8 +421,9 @@ StockEntryForm::StepResult StockEntryForm::percentStep(int row, const QString& c
         return StepResult::Next;
     LineRuleContext ctx = ruleContext();
     double quantity = 0;
-    if (refuse(row, quantityOfPercent(ctx, Val(base), Val(cell(row, r.percentKey).trimmed()),
-                                      Val(cell(row, r.dueKey).trimmed()), percentTyped, code, quantity))
+    if (refuse(row,
+               quantityOfPercent(ctx, Val(base), Val(cell(row, r.percentKey).trimmed()),
+                                 Val(cell(row, r.dueKey).trimmed()), percentTyped, code, quantity))
         == StepResult::Refused)
         return StepResult::Refused;
     setCell(row, formOptions().lineKeys.quantity, numberText(quantity));
@@ -490,7 +456,8 @@ StockEntryForm::StepResult StockEntryForm::batchPrice(int row)
 {
     if (frame().stockOptions().KF_Batch != 1 || !flagOn(row, codes().batchFlag))
         return StepResult::Next;
-    const double price = GetBatchPrice(connection(), cell(row, key("001")).trimmed(), cell(row, rules_.places.batch).trimmed());
+    const double price =
+        GetBatchPrice(connection(), cell(row, key("001")).trimmed(), cell(row, rules_.places.batch).trimmed());
     setCell(row, rules_.places.price, numberText(price));
     const double amount = Val(cell(row, formOptions().lineKeys.quantity).trimmed()) * price;
     setCell(row, rules_.places.amount, amount != 0 ? amountText(amount, frame().numbers().AmountDecimals) : QString());
@@ -499,8 +466,8 @@ StockEntryForm::StepResult StockEntryForm::batchPrice(int row)
 
 void StockEntryForm::recompute(int row, const QString& edited)
 {
-    const LineCells cells{[&](const QString& k) { return cell(row, k); },
-                          [&](const QString& k, const QString& t) { setCell(row, k, t); }};
+    const LineCells cells {[&](const QString& k) { return cell(row, k); },
+                           [&](const QString& k, const QString& t) { setCell(row, k, t); }};
     RecalcLineAmounts(edited, cells, frame().numbers(), formOptions().lineKeys, rules_.amounts);
 }
 
@@ -553,24 +520,18 @@ bool StockEntryForm::lineCheckHolds(LineCheck check, int row)
     const RuleLine line = ruleLine(row);
     auto holds = [&](const std::optional<RuleRefusal>& r) { return refuse(row, r) != StepResult::Refused; };
     switch (check) {
-    case LineCheck::FirstColumn:
-        return columnRuleHolds(row, g.beginCol());
-    case LineCheck::OtherColumns:
-        return otherColumnsHold(row);
+    case LineCheck::FirstColumn: return columnRuleHolds(row, g.beginCol());
+    case LineCheck::OtherColumns: return otherColumnsHold(row);
     case LineCheck::WarehouseAsked:
         if (!areaGiven(ctx, line) || !g.warehouseMissing())
             return true;
         g.clearWarehouseMissing();
         header().box(formOptions().warehouseBox)->textField()->setFocus();
         return false;
-    case LineCheck::Area:
-        return holds(areaGiven(ctx, line));
-    case LineCheck::Batch:
-        return holds(batchGiven(ctx, line));
-    case LineCheck::Grade:
-        return holds(gradeGiven(ctx, line));
-    case LineCheck::Expiry:
-        return holds(expiryGiven(ctx, line));
+    case LineCheck::Area: return holds(areaGiven(ctx, line));
+    case LineCheck::Batch: return holds(batchGiven(ctx, line));
+    case LineCheck::Grade: return holds(gradeGiven(ctx, line));
+    case LineCheck::Expiry: return holds(expiryGiven(ctx, line));
     case LineCheck::AssiUnit:
     case LineCheck::AssiUnitAndQuantity: {
         const LineAmountKeys& k = formOptions().lineKeys;
@@ -593,4 +554,4 @@ bool StockEntryForm::checkLine(int row)
     return true;
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -29,13 +29,19 @@ namespace {
 QVector<StoredHeaderField> headerFields(const StockFormMap& m)
 {
     const StoredHeaderField all[] = {
-        {m.invoice, "InvoiceNum", "InvoiceID"},      {m.supplier, "SupplierName", "SupplierCode"},
-        {m.notice, "ReceiptNum", "ReceiptID"},       {m.transferWay, "TransferWayName", "TransferWayCode"},
+        {m.invoice, "InvoiceNum", "InvoiceID"},
+        {m.supplier, "SupplierName", "SupplierCode"},
+        {m.notice, "ReceiptNum", "ReceiptID"},
+        {m.transferWay, "TransferWayName", "TransferWayCode"},
         {m.carrier, "TranCompanyName", "TranCompanyCode"},
-        {m.warehouse, "WhName", "WhCode"},           {m.number, "BillNum"},
-        {m.operType, "OperType"},                    {m.business, "OperbillNum"},
-        {m.inOutClass, "InOutClassName", "InOutClassCode"}, {m.dept, "DeptName", "DeptCode"},
-        {m.person, "PersonName", "PersonCode"},      {m.remark, "Remark"},
+        {m.warehouse, "WhName", "WhCode"},
+        {m.number, "BillNum"},
+        {m.operType, "OperType"},
+        {m.business, "OperbillNum"},
+        {m.inOutClass, "InOutClassName", "InOutClassCode"},
+        {m.dept, "DeptName", "DeptCode"},
+        {m.person, "PersonName", "PersonCode"},
+        {m.remark, "Remark"},
         {m.date, "BillDate", nullptr, StoredHeaderField::Date},
         {m.maker, "Maker", nullptr, StoredHeaderField::Person},
         {m.auditor, "KFChecker", nullptr, StoredHeaderField::Person},
@@ -46,8 +52,8 @@ QVector<StoredHeaderField> headerFields(const StockFormMap& m)
         if (f.box >= 0)
             fields << f;
     for (const StockExtraBox& b : m.extraBoxes)
-        fields << StoredHeaderField{b.box, b.shown, b.kept,
-                                    b.date ? StoredHeaderField::DateOrEmpty : StoredHeaderField::Text};
+        fields << StoredHeaderField {b.box, b.shown, b.kept,
+                                     b.date ? StoredHeaderField::DateOrEmpty : StoredHeaderField::Text};
     return fields;
 }
 
@@ -56,36 +62,36 @@ QVector<StoredCodeField> codeFields(const StockFormOptions::StockCodeColumns& c,
 {
     if (!m.codeColumns)
         return {};
-    QVector<StoredCodeField> fields{{c.areaCode, "MArea"},          {c.batchFlag, "Ispcgl", true},
-                                    {c.shelfLifeFlag, "Isbzqgl", true}, {c.assiUnitCode, "AssiUnitCode"},
-                                    {c.assiUnitFlag, "IsAssiUnit", true}, {c.gradeCode, "GradeCode"}};
+    QVector<StoredCodeField> fields {{c.areaCode, "MArea"},
+                                     {c.batchFlag, "Ispcgl", true},
+                                     {c.shelfLifeFlag, "Isbzqgl", true},
+                                     {c.assiUnitCode, "AssiUnitCode"},
+                                     {c.assiUnitFlag, "IsAssiUnit", true},
+                                     {c.gradeCode, "GradeCode"}};
     return fields + m.extraCodes;
 }
 
 // The lines' cells from the view; the quantity and amount are the kind's direction's.
 const StoredLineField kReceiptLines[] = {
-    {"001", "MNumber", StoredLineField::Always},   {"002", "MName", StoredLineField::Always},
-    {"003", "Model", StoredLineField::Always},     {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"001", "MNumber", StoredLineField::Always},         {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},           {"004", "PrimaryUnitName", StoredLineField::Always},
     {"007", "FactReceiptQuan", StoredLineField::Signed}, {"008", "Price", StoredLineField::NotZero},
-    {"009", "EMoney", StoredLineField::Signed},    {"011", "PlanPrice", StoredLineField::NotZero},
-    {"012", "PlanMoney", StoredLineField::Signed}, {"013", "AssiUnitName", StoredLineField::Always},
-    {"014", "ConverRate1", StoredLineField::NotZero}, {"015", "AssiReceiptQuan", StoredLineField::Signed},
+    {"009", "EMoney", StoredLineField::Signed},          {"011", "PlanPrice", StoredLineField::NotZero},
+    {"012", "PlanMoney", StoredLineField::Signed},       {"013", "AssiUnitName", StoredLineField::Always},
+    {"014", "ConverRate1", StoredLineField::NotZero},    {"015", "AssiReceiptQuan", StoredLineField::Signed},
     {"016", "ConverRate2", StoredLineField::NotZero},
 };
 const StoredLineField kIssueLines[] = {
-    {"001", "MNumber", StoredLineField::Always},   {"002", "MName", StoredLineField::Always},
-    {"003", "Model", StoredLineField::Always},     {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"001", "MNumber", StoredLineField::Always},       {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},         {"004", "PrimaryUnitName", StoredLineField::Always},
     {"007", "FactIssueQuan", StoredLineField::Signed}, {"008", "Price", StoredLineField::NotZero},
-    {"009", "IssueMoney", StoredLineField::Signed}, {"011", "PlanPrice", StoredLineField::NotZero},
-    {"012", "PlanMoney", StoredLineField::Signed}, {"013", "ConverRate2", StoredLineField::NotZero},
-    {"014", "AssiUnitName", StoredLineField::Always}, {"015", "ConverRate1", StoredLineField::NotZero},
+    {"009", "IssueMoney", StoredLineField::Signed},    {"011", "PlanPrice", StoredLineField::NotZero},
+    {"012", "PlanMoney", StoredLineField::Signed},     {"013", "ConverRate2", StoredLineField::NotZero},
+    {"014", "AssiUnitName", StoredLineField::Always},  {"015", "ConverRate1", StoredLineField::NotZero},
     {"016", "AssiIssueQuan", StoredLineField::Signed},
 };
 
-QString key(const char* k)
-{
-    return QString::fromLatin1(k);
-}
+QString key(const char* k) { return QString::fromLatin1(k); }
 
 // A receipt filled from its source notice (receiptFromNotice) shown in a receipt window laid out
 // as the purchase receipt's (boxes 2 number, 3 warehouse, 4 supplier, 8 transfer way, 9 carrier
@@ -137,20 +143,26 @@ void showReceiptFromNotice(DocumentEntryForm& form, const StockDocument& doc, co
         g.setTextMatrix(row, StockStoreForm::AssiUnitCode, l.assiUnit);
         g.setTextMatrix(row, StockStoreForm::AssiUnitFlag, DocumentEntryForm::flagText(l.hasAssiUnit));
         g.setTextMatrix(row, StockStoreForm::GradeCode, l.grade);
-        QList<QPair<QString, QString>> cells = {
-            {QStringLiteral("001"), l.material}, {QStringLiteral("002"), l.materialName},
-            {QStringLiteral("003"), l.model},    {QStringLiteral("004"), l.unitName},
-            {QStringLiteral("005"), l.areaName}, {QStringLiteral("006"), l.batch},
-            {QStringLiteral("007"), quantityText(l.quantityDue, decimals)},
-            {QStringLiteral("011"), quantityText(l.quantity, decimals)},
-            {QStringLiteral("012"), numText(l.planPrice)}, {QStringLiteral("013"), planAmountText(l)}};
+        QList<QPair<QString, QString>> cells = {{QStringLiteral("001"), l.material},
+                                                {QStringLiteral("002"), l.materialName},
+                                                {QStringLiteral("003"), l.model},
+                                                {QStringLiteral("004"), l.unitName},
+                                                {QStringLiteral("005"), l.areaName},
+                                                {QStringLiteral("006"), l.batch},
+                                                {QStringLiteral("007"), quantityText(l.quantityDue, decimals)},
+                                                {QStringLiteral("011"), quantityText(l.quantity, decimals)},
+                                                {QStringLiteral("012"), numText(l.planPrice)},
+                                                {QStringLiteral("013"), planAmountText(l)}};
         if (keys.prices)
-            cells += {{QStringLiteral("008"), numText(l.price)}, {QStringLiteral("009"), numText(l.amount)},
+            cells += {{QStringLiteral("008"), numText(l.price)},
+                      {QStringLiteral("009"), numText(l.amount)},
                       {QStringLiteral("010"), l.expiry.isValid() ? l.expiry.toString(Qt::ISODate) : QString()}};
-        const QPair<const QString*, QString> more[] = {
-            {&keys.assiUnit, l.assiUnitName}, {&keys.rate1, numText(l.rate1)},
-            {&keys.assiQuantity, quantityText(l.assiQuantity, decimals + 1)}, {&keys.rate2, numText(l.rate2)},
-            {&keys.grade, l.gradeName}, {&keys.outGas, numText(l.outGas)}};
+        const QPair<const QString*, QString> more[] = {{&keys.assiUnit, l.assiUnitName},
+                                                       {&keys.rate1, numText(l.rate1)},
+                                                       {&keys.assiQuantity, quantityText(l.assiQuantity, decimals + 1)},
+                                                       {&keys.rate2, numText(l.rate2)},
+                                                       {&keys.grade, l.gradeName},
+                                                       {&keys.outGas, numText(l.outGas)}};
         for (const auto& [key, text] : more)
             if (!key->isEmpty())
                 cells += {*key, text};
@@ -163,7 +175,7 @@ void showReceiptFromNotice(DocumentEntryForm& form, const StockDocument& doc, co
         g.setColHidden(areaCol, !(form.frame().stockOptions().KF_Area == 1 && d.areasKept));
 }
 
-} // namespace
+}   // namespace
 
 StockFormOptions StockStoreForm::storeOptions(const QString& billCode, bool receipt, const StockFormMap& m)
 {
@@ -245,34 +257,32 @@ StockStoreForm::StockStoreForm(LibraryFrame& frame, const StockStoreFormKind& ki
 
 StockStoreForm::~StockStoreForm() = default;
 
-bool StockStoreForm::receipt() const
-{
-    return !kind_.policy || kind_.policy->family == StockFamily::Receipt;
-}
+bool StockStoreForm::receipt() const { return !kind_.policy || kind_.policy->family == StockFamily::Receipt; }
 
 // ------------------------------------------------------------------ showing a stored document
 
 bool StockStoreForm::showDocument(qint64 id)
 {
     LineGrid& grid = lines();
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
-            .arg(kind_.view, kind_.own ? kind_.own->idColumn : QStringLiteral("InOutMainID"),
-                 kind_.own ? kind_.own->lineColumn : QStringLiteral("InOutSubID")),
-        {id});
+    const RecordSet rs =
+        connection().query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
+                               .arg(kind_.view, kind_.own ? kind_.own->idColumn : QStringLiteral("InOutMainID"),
+                                    kind_.own ? kind_.own->lineColumn : QStringLiteral("InOutSubID")),
+                           {id});
     grid.setRows(grid.fixedRows());
     if (rs.isEmpty())
         return false;
     const Row first = rs.first();
     const StockFormMap& m = kind_.map;
     const QVector<StoredHeaderField> fields = headerFields(m);
-    const bool red = showStoredStockHeader(first, std::span<const StoredHeaderField>(fields.constData(), fields.size()), m.project);
+    const bool red =
+        showStoredStockHeader(first, std::span<const StoredHeaderField>(fields.constData(), fields.size()), m.project);
     lastWarehouse_ = first.string("WhCode").trimmed();
     const QVector<StoredCodeField> codeCols = codeFields(codes(), m);
     const std::span<const StoredCodeField> shownCodes(codeCols.constData(), codeCols.size());
     const std::span<const StoredLineField> cells = !kind_.lineFields.empty() ? kind_.lineFields
-                                                   : receipt()                ? std::span<const StoredLineField>(kReceiptLines)
-                                                                              : std::span<const StoredLineField>(kIssueLines);
+        : receipt() ? std::span<const StoredLineField>(kReceiptLines)
+                    : std::span<const StoredLineField>(kIssueLines);
     // A kind whose material shows the lot columns shows every stored batch and expiry date,
     // and the columns as the loaded lines need them.
     const bool lotColumns = kind_.rules.cells.value(key("001")).contains(CellStep::LotColumns);
@@ -300,7 +310,8 @@ bool StockStoreForm::showDocument(qint64 id)
         if (!kind_.own && Val(cell(row, k.quantity).trimmed()) == 0)
             setCell(row, k.planAmount, QString());
         if (!kind_.shelfLifeTextKey.isEmpty())
-            setCell(row, kind_.shelfLifeTextKey, flagText(Val(r.string("Isbzqgl").trimmed()) == 1 || r.toBool("Isbzqgl")));
+            setCell(row, kind_.shelfLifeTextKey,
+                    flagText(Val(r.string("Isbzqgl").trimmed()) == 1 || r.toBool("Isbzqgl")));
     }
     hideExpiryWhereNotShown();
     if (lotColumns)
@@ -351,7 +362,7 @@ void StockStoreForm::hideExpiryWhereNotShown()
 void StockStoreForm::lockBoxesForModify()
 {
     HeaderBoxPanel& h = header();
-    QVector<int> fixed{kind_.map.number, kind_.map.warehouse, kind_.map.invoice, kind_.map.notice};
+    QVector<int> fixed {kind_.map.number, kind_.map.warehouse, kind_.map.invoice, kind_.map.notice};
     for (const StockExtraBox& b : kind_.map.extraBoxes)
         if (b.fixed)
             fixed << b.box;
@@ -467,7 +478,8 @@ void StockStoreForm::headerLeaving(int box)
 void StockStoreForm::narrowBoxLookup(int box, HeaderLookup& ask)
 {
     if (box == kind_.map.notice && ask.helpType == 0 && !ask.helpCode.trimmed().isEmpty())
-        narrowLookup(ask.helpCode, QStringLiteral("billcode"), isRed() ? QStringLiteral("1105") : QStringLiteral("1104"));
+        narrowLookup(ask.helpCode, QStringLiteral("billcode"),
+                     isRed() ? QStringLiteral("1105") : QStringLiteral("1104"));
 }
 
 // The notice box's check takes a notice of the document's colour, and while a document is
@@ -560,15 +572,18 @@ StockDocument StockStoreForm::documentFromForm()
     if (m.invoice >= 0)
         setReceiptInvoice(d, boxTag(m.invoice).toLongLong(), boxText(m.invoice), boxCode(m.supplier));
     else if (m.supplier >= 0)
-        d.extra.append({QStringLiteral("SupplierCode"), !boxText(m.supplier).isEmpty() ? QVariant(boxTag(m.supplier))
-                                                        : m.supplierEmptyText       ? QVariant(QString())
-                                                                                    : QVariant()});
+        d.extra.append({QStringLiteral("SupplierCode"),
+                        !boxText(m.supplier).isEmpty() ? QVariant(boxTag(m.supplier))
+                            : m.supplierEmptyText      ? QVariant(QString())
+                                                       : QVariant()});
     if (m.notice >= 0) {
         const qint64 notice = boxText(m.notice).isEmpty() ? 0 : boxTag(m.notice).toLongLong();
         d.extra.append({QStringLiteral("ReceiptID"), notice == 0 ? QVariant() : QVariant(notice)});
-        d.extra.append({QStringLiteral("ReceiptNum"), boxText(m.notice).isEmpty() ? QVariant() : QVariant(boxText(m.notice))});
+        d.extra.append(
+            {QStringLiteral("ReceiptNum"), boxText(m.notice).isEmpty() ? QVariant() : QVariant(boxText(m.notice))});
     }
-    for (const auto& [box, column] : {std::pair{m.transferWay, "TransferWayCode"}, std::pair{m.carrier, "TranCompanyCode"}})
+    for (const auto& [box, column] :
+         {std::pair {m.transferWay, "TransferWayCode"}, std::pair {m.carrier, "TranCompanyCode"}})
         if (box >= 0)
             d.extra.append({QString::fromLatin1(column), boxCode(box).isEmpty() ? QVariant() : QVariant(boxCode(box))});
     for (const StockExtraBox& b : m.extraBoxes) {
@@ -582,7 +597,8 @@ StockDocument StockStoreForm::documentFromForm()
             d.extra.append({QString::fromLatin1(b.textColumn), v});
         }
         if (b.tagColumn)
-            d.extra.append({QString::fromLatin1(b.tagColumn), empty || boxTag(b.box).isEmpty() ? QVariant() : QVariant(boxTag(b.box))});
+            d.extra.append({QString::fromLatin1(b.tagColumn),
+                            empty || boxTag(b.box).isEmpty() ? QVariant() : QVariant(boxTag(b.box))});
     }
     const bool coded = m.codeColumns;
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
@@ -605,8 +621,9 @@ StockDocument StockStoreForm::documentFromForm()
         l.gradeName = cell(row, m.grade);
         // The unit's code while its cell shows a unit (the cell holds its name or what was typed).
         l.assiUnitName = cell(row, k.assiUnit).trimmed();
-        l.assiUnit = !coded ? l.assiUnitName
-                            : l.assiUnitName.isEmpty() ? QString() : g.textMatrix(row, codes().assiUnitCode).trimmed();
+        l.assiUnit = !coded            ? l.assiUnitName
+            : l.assiUnitName.isEmpty() ? QString()
+                                       : g.textMatrix(row, codes().assiUnitCode).trimmed();
         l.rate1 = num(k.rate1);
         l.rate2 = num(k.rate2);
         l.assiQuantity = num(k.assiQuantity);
@@ -639,16 +656,14 @@ StockContext StockStoreForm::context()
         if (!missing)
             return std::nullopt;
         if (own)
-            return stockCellRefusal(n, missing->key, QStringLiteral("(第 %1 条单据分录)-%2").arg(n).arg(missing->message));
+            return stockCellRefusal(n, missing->key,
+                                    QStringLiteral("(第 %1 条单据分录)-%2").arg(n).arg(missing->message));
         return stockLineRefused(n, missing->key, missing->message);
     };
     return ctx;
 }
 
-DocumentResult StockStoreForm::answer(const StockOutcome& r, qint64 id)
-{
-    return answerStockOutcome(r, id);
-}
+DocumentResult StockStoreForm::answer(const StockOutcome& r, qint64 id) { return answerStockOutcome(r, id); }
 
 DocumentResult StockStoreForm::saveDocument()
 {
@@ -726,7 +741,7 @@ StockLineRules commonRules(const LineAmountKeys& k, const StockFormMap& m)
     return r;
 }
 
-} // namespace
+}   // namespace
 
 StockLineRules StockStoreForm::receiptRules(const StockFormOptions& o, const StockFormMap& m)
 {
@@ -747,15 +762,15 @@ StockLineRules StockStoreForm::issueRules(const StockFormOptions& o, const Stock
 {
     const LineAmountKeys& k = o.lineKeys;
     StockLineRules r = commonRules(k, m);
-    const Steps typedInUse{CellStep::TypedOnly, CellStep::UsedLineOnly, CellStep::MaterialFirst};
-    r.cells[m.area] = typedInUse + Steps{CellStep::TakeArea, CellStep::StockAfterArea};
-    r.cells[m.batch] = typedInUse + Steps{CellStep::BatchApplies, CellStep::BatchKnown, CellStep::StockAfterBatch};
+    const Steps typedInUse {CellStep::TypedOnly, CellStep::UsedLineOnly, CellStep::MaterialFirst};
+    r.cells[m.area] = typedInUse + Steps {CellStep::TakeArea, CellStep::StockAfterArea};
+    r.cells[m.batch] = typedInUse + Steps {CellStep::BatchApplies, CellStep::BatchKnown, CellStep::StockAfterBatch};
     r.cells[k.quantity] = typedInUse
-                          + Steps{CellStep::AreaFirst, CellStep::BatchFirst, CellStep::StockCover, CellStep::StockLevel,
-                                  CellStep::Recompute};
+        + Steps {CellStep::AreaFirst, CellStep::BatchFirst, CellStep::StockCover, CellStep::StockLevel,
+                 CellStep::Recompute};
     for (const QString& rate : {k.rate1, k.rate2})
         r.cells[rate] = {CellStep::TypedOnly, CellStep::Recompute, CellStep::StockCover};
-    r.cells[k.assiQuantity] = {CellStep::TypedOnly,  CellStep::UnitRatesTyped,    CellStep::ZeroAssiQuantity,
+    r.cells[k.assiQuantity] = {CellStep::TypedOnly, CellStep::UnitRatesTyped,    CellStep::ZeroAssiQuantity,
                                CellStep::Recompute, CellStep::RecomputeQuantity, CellStep::StockCover};
     r.line = {LineCheck::FirstColumn, LineCheck::Area,     LineCheck::Batch,
               LineCheck::Grade,       LineCheck::AssiUnit, LineCheck::OtherColumns};
@@ -771,9 +786,9 @@ StockLineRules StockStoreForm::defaultRules(bool receipt, const StockFormOptions
 {
     const LineAmountKeys& k = o.lineKeys;
     StockLineRules r = commonRules(k, m);
-    const Steps typedInUse{CellStep::TypedOnly, CellStep::UsedLineOnly, CellStep::MaterialFirst};
-    r.cells[m.area] = typedInUse + Steps{CellStep::TakeArea};
-    r.cells[m.batch] = typedInUse + Steps{CellStep::BatchApplies};
+    const Steps typedInUse {CellStep::TypedOnly, CellStep::UsedLineOnly, CellStep::MaterialFirst};
+    r.cells[m.area] = typedInUse + Steps {CellStep::TakeArea};
+    r.cells[m.batch] = typedInUse + Steps {CellStep::BatchApplies};
     if (!receipt)
         r.cells[m.batch] << CellStep::BatchKnown;
     r.cells[k.quantity] = typedInUse;
@@ -828,4 +843,4 @@ bool StockStoreForm::cellEditable(int row, int col)
     return !doubleClicked_ && lines().textMatrix(row, col).trimmed().isEmpty();
 }
 
-} // namespace qorv
+}   // namespace qorv

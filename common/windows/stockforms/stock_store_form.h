@@ -37,7 +37,7 @@ struct StockDocument;
 struct StockOutcome;
 struct StockPolicy;
 struct StockContext;
-}
+}   // namespace qorv
 
 namespace qorv {
 
@@ -47,7 +47,8 @@ namespace qorv {
 // price, amount and expiry cells "008" ... "010" are, and the keys of the auxiliary unit, its
 // rates and quantity, the grade and the batch quantity (empty: not filled). The defaults are
 // the purchase receipt's.
-struct NoticeFillKeys {
+struct NoticeFillKeys
+{
     int deptBox = 6, personBox = 7, projectBox = 14;
     bool prices = true;
     QString assiUnit = QStringLiteral("014"), rate1 = QStringLiteral("015"), assiQuantity = QStringLiteral("016"),
@@ -56,11 +57,12 @@ struct NoticeFillKeys {
 
 // A cell of the kind's own line columns (StockPolicy::lineColumns, in that order): its layout
 // key, the view's column it shows, whether a red document stores it negative.
-struct StockExtraCell {
+struct StockExtraCell
+{
     QString key;
     const char* field;
     bool signedValue = true;
-    bool text = false;       // a text cell, stored as typed (Null when empty), never signed
+    bool text = false;           // a text cell, stored as typed (Null when empty), never signed
     bool nullWhenZero = false;   // a number cell whose 0 (or empty) leaves its column unset
 };
 
@@ -69,7 +71,8 @@ struct StockExtraCell {
 // (nullptr: not written; Null while the box is empty). `fixed`: not changed in a modify.
 // `date`: a date box, shown as yyyy-MM-dd (emptied when the column is Null) and its text
 // column written as the date it reads (a Null date while it reads none).
-struct StockExtraBox {
+struct StockExtraBox
+{
     int box;
     const char* shown;
     const char* kept = nullptr;
@@ -82,13 +85,14 @@ struct StockExtraBox {
 // Where a window of the store keeps what the store saves: the header boxes by index (-1: the
 // window has none) and the layout keys of the line cells besides the options' lineKeys (empty:
 // none). The defaults are the other receipt's and issue's.
-struct StockFormMap {
+struct StockFormMap
+{
     int date = 0, warehouse = 1, number = 2, operType = 3, business = 4, inOutClass = 5, dept = 6, person = 7,
         remark = 8, maker = 9, auditor = 10, poster = 11, project = 12;
-    int supplier = -1;       // name shown, code in the tag (SupplierCode)
+    int supplier = -1;                // name shown, code in the tag (SupplierCode)
     bool supplierEmptyText = false;   // an empty supplier box writes '' (else Null)
-    int invoice = -1;        // the source invoice: its number shown, its id in the tag
-    int notice = -1;         // the source receipt notice: its number shown (ReceiptNum), its id in the tag (ReceiptID)
+    int invoice = -1;                 // the source invoice: its number shown, its id in the tag
+    int notice = -1;   // the source receipt notice: its number shown (ReceiptNum), its id in the tag (ReceiptID)
     // The name shown, the code in the tag (TransferWayCode, TranCompanyCode).
     int transferWay = -1, carrier = -1;
     QString area = QStringLiteral("005"), batch = QStringLiteral("006"), price = QStringLiteral("008"),
@@ -96,18 +100,19 @@ struct StockFormMap {
     // The code and flag columns left of BeginCol (the options' stockColumns, by default
     // StockStoreForm::CodeColumn), and further code columns shown from the view.
     bool codeColumns = true;
-    QVector<StoredCodeField> extraCodes{};
+    QVector<StoredCodeField> extraCodes {};
     // The cells of the kind's own line columns.
-    QVector<StockExtraCell> extraCells{};
+    QVector<StockExtraCell> extraCells {};
     // The kind's own header boxes.
-    QVector<StockExtraBox> extraBoxes{};
+    QVector<StockExtraBox> extraBoxes {};
 };
 
 // A kind kept on tables of its own instead of Gy_InOutMain (the opening stock): its view's id
 // and line-order columns, and its own data layer in place of the store's save, delete and change
 // refusal. It has no audit. `entryClosed` (read at each toolbar state) keeps new, modify and
 // delete off while it says so.
-struct StockOwnTables {
+struct StockOwnTables
+{
     QString idColumn, lineColumn;
     std::function<StockOutcome(Connection&, StockDocument&, const StockContext&, const QDate& loginDate)> save;
     std::function<StockOutcome(Connection&, qint64 id)> remove;
@@ -118,10 +123,11 @@ struct StockOwnTables {
 };
 
 // What a window of the store's kind is made of besides the family's options.
-struct StockStoreFormKind {
-    const StockPolicy* policy = nullptr;     // null for a kind on its own tables
+struct StockStoreFormKind
+{
+    const StockPolicy* policy = nullptr;   // null for a kind on its own tables
     std::shared_ptr<const StockOwnTables> own;
-    QString view;            // its lines with the header ("KF_V_OtherIn")
+    QString view;   // its lines with the header ("KF_V_OtherIn")
     StockFormOptions options;
     StockFormMap map;
     // The line cells shown from the view (empty: the other receipt's or issue's).
@@ -171,10 +177,28 @@ class StockStoreForm : public StockEntryForm
 {
     Q_OBJECT
 public:
-    enum CodeColumn { AreaCode = 1, BatchFlag = 2, ShelfLifeFlag = 3, AssiUnitCode = 4, AssiUnitFlag = 6, GradeCode = 9 };
+    enum CodeColumn {
+        AreaCode = 1,
+        BatchFlag = 2,
+        ShelfLifeFlag = 3,
+        AssiUnitCode = 4,
+        AssiUnitFlag = 6,
+        GradeCode = 9
+    };
     enum Box {
-        DateBox = 0, WarehouseBox = 1, NumberBox = 2, OperTypeBox = 3, BusinessBox = 4, ClassBox = 5, DeptBox = 6,
-        PersonBox = 7, RemarkBox = 8, MakerBox = 9, AuditorBox = 10, PosterBox = 11, ProjectBox = 12,
+        DateBox = 0,
+        WarehouseBox = 1,
+        NumberBox = 2,
+        OperTypeBox = 3,
+        BusinessBox = 4,
+        ClassBox = 5,
+        DeptBox = 6,
+        PersonBox = 7,
+        RemarkBox = 8,
+        MakerBox = 9,
+        AuditorBox = 10,
+        PosterBox = 11,
+        ProjectBox = 12,
     };
 
     StockStoreForm(LibraryFrame& frame, const StockStoreFormKind& kind, QWidget* parent = nullptr);
@@ -236,8 +260,8 @@ private:
 
     StockStoreFormKind kind_;
     QString lastWarehouse_;
-    bool doubleClicked_ = false;   // a double click on the grid is being handled
+    bool doubleClicked_ = false;        // a double click on the grid is being handled
     bool doubleClickRefused_ = false;   // ... and opens no editor (a copied document's new line)
 };
 
-} // namespace qorv
+}   // namespace qorv

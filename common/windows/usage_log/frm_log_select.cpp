@@ -18,7 +18,7 @@ namespace qorv {
 std::pair<QString, QVariantList> LogFilter::condition() const
 {
     QString where = QStringLiteral("l.GeginDate >= ? AND l.GeginDate <= ?");
-    QVariantList params{from, to};
+    QVariantList params {from, to};
     if (!operatorName.trimmed().isEmpty()) {
         where += QStringLiteral(" AND c.czymc = ?");
         params << operatorName;
@@ -104,4 +104,4 @@ void Frm_logSelect::ok()
     accept();
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -25,9 +25,9 @@ struct LogFilter
 {
     bool set = false;
     QDateTime from;
-    QDateTime to;            // included
-    QString operatorName;    // czymc of the log row's operator; empty: any
-    QString systemName;      // SystemName; empty: any
+    QDateTime to;           // included
+    QString operatorName;   // czymc of the log row's operator; empty: any
+    QString systemName;     // SystemName; empty: any
 
     bool isSet() const { return set; }
     // The condition on System_Log (alias l) joined with Gy_Czygl (alias c),
@@ -56,4 +56,4 @@ private:
     LogFilter& filter_;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -40,13 +40,10 @@ const QColor kNotShipped(192, 255, 192);
 const QColor kShipped(255, 255, 192);
 const QColor kUsedOrder(255, 192, 255);
 
-QString cellText(const Row &r, const char *field)
-{
-    return r.isNull(field) ? QString() : r.string(field).trimmed();
-}
+QString cellText(const Row& r, const char* field) { return r.isNull(field) ? QString() : r.string(field).trimmed(); }
 
 // The day of a date box; a text that is no date refuses the query.
-QDate boxDate(const QString &text)
+QDate boxDate(const QString& text)
 {
     const std::optional<QDate> d = parseDateText(text);
     if (!d)
@@ -55,21 +52,21 @@ QDate boxDate(const QString &text)
 }
 
 // The single pickers of each library, by kind.
-QHash<QString, QPointer<OrderPicker>> &pickers()
+QHash<QString, QPointer<OrderPicker>>& pickers()
 {
     static QHash<QString, QPointer<OrderPicker>> all;
     return all;
 }
 
-QString pickerKey(LibraryFrame &frame, const QString &objectName)
+QString pickerKey(LibraryFrame& frame, const QString& objectName)
 {
     return QString::number(quintptr(&frame)) + QLatin1Char('/') + objectName;
 }
 
-OrderPicker &pickerOf(LibraryFrame &frame, const OrderPickerOptions &options, const QString &customer = QString(),
-                      const QString &customerTag = QString())
+OrderPicker& pickerOf(LibraryFrame& frame, const OrderPickerOptions& options, const QString& customer = QString(),
+                      const QString& customerTag = QString())
 {
-    QPointer<OrderPicker> &p = pickers()[pickerKey(frame, options.objectName)];
+    QPointer<OrderPicker>& p = pickers()[pickerKey(frame, options.objectName)];
     if (!p || p->unloaded()) {
         if (p)
             p->deleteLater();
@@ -81,7 +78,7 @@ OrderPicker &pickerOf(LibraryFrame &frame, const OrderPickerOptions &options, co
     return *p;
 }
 
-std::optional<OrderPick> showPicker(OrderPicker &picker, QWidget *parent)
+std::optional<OrderPick> showPicker(OrderPicker& picker, QWidget* parent)
 {
     Q_UNUSED(parent);
     picker.forgetPick();
@@ -89,7 +86,7 @@ std::optional<OrderPick> showPicker(OrderPicker &picker, QWidget *parent)
     return picker.picked();
 }
 
-} // namespace
+}   // namespace
 
 OrderPickerOptions OrderPickerOptions::workOrders()
 {
@@ -174,7 +171,7 @@ OrderPickerOptions OrderPickerOptions::materialCardWorkOrders()
     return o;
 }
 
-OrderPickerOptions OrderPickerOptions::workOrdersOf(const LibraryFrame &frame)
+OrderPickerOptions OrderPickerOptions::workOrdersOf(const LibraryFrame& frame)
 {
     return frame.profile().library == Library::Millvale ? productionWorkOrders() : workOrders();
 }
@@ -191,7 +188,7 @@ OrderPickerOptions OrderPickerOptions::warehouseWorkOrders()
     return o;
 }
 
-OrderPicker::OrderPicker(LibraryFrame &frame, const OrderPickerOptions &options, QWidget *parent)
+OrderPicker::OrderPicker(LibraryFrame& frame, const OrderPickerOptions& options, QWidget* parent)
     : QDialog(parent), frame_(frame), options_(options), conn_(frame.sharedConnection()), lookups_(frame, this)
 {
     setObjectName(options_.objectName);
@@ -204,7 +201,7 @@ OrderPicker::OrderPicker(LibraryFrame &frame, const OrderPickerOptions &options,
     QStringList hidden = options_.hiddenColumns;
     if (options_.deliveryState && frame_.handOver().workOrderPickMode == 1)
         hidden << QStringLiteral("014");
-    for (const QString &k : hidden) {
+    for (const QString& k : hidden) {
         const int c = CzxsGrid->findColumn(k);
         if (c >= 0)
             CzxsGrid->setColHidden(c, true);
@@ -222,15 +219,15 @@ OrderPicker::~OrderPicker() = default;
 
 void OrderPicker::buildWindow()
 {
-    auto *top = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout(this);
     top->setContentsMargins(4, 4, 4, 4);
     SzToolbar = textToolBar(this, QStringLiteral("SzToolbar"));
     top->addWidget(SzToolbar);
     const struct
     {
-        const char *key;
-        const char *caption;
-        const char *tip;
+        const char* key;
+        const char* caption;
+        const char* tip;
         QKeySequence shortcut;
     } keys[] = {{"ymsz", "设置", "", {}},
                 {"dy", "打印", "", {}},
@@ -246,8 +243,8 @@ void OrderPicker::buildWindow()
                 {"bz", "帮助", "", {}},
                 {"fh", "退出", "点击或按Ctrl+X退出", QKeySequence(Qt::CTRL | Qt::Key_X)}};
     // Only "确定", "查询" and "退出" act here; the others are shown with allKeysShown.
-    for (const auto &k : keys) {
-        auto *a = new QAction(QString::fromUtf8(k.caption), SzToolbar);
+    for (const auto& k : keys) {
+        auto* a = new QAction(QString::fromUtf8(k.caption), SzToolbar);
         const QString name = QString::fromLatin1(k.key);
         a->setObjectName(name);
         a->setToolTip(QString::fromUtf8(k.tip));
@@ -261,15 +258,15 @@ void OrderPicker::buildWindow()
         connect(a, &QAction::triggered, this, [this, name] { runKey(name); });
     }
 
-    auto *frameBox = new QGroupBox(QStringLiteral("查询条件"), this);
+    auto* frameBox = new QGroupBox(QStringLiteral("查询条件"), this);
     frameBox->setObjectName(QStringLiteral("Frame1"));
-    auto *grid = new QGridLayout(frameBox);
-    const auto box = [&](int i, const QString &caption, int row, int col, QPushButton **button) {
+    auto* grid = new QGridLayout(frameBox);
+    const auto box = [&](int i, const QString& caption, int row, int col, QPushButton** button) {
         LrText[i] = new QLineEdit(frameBox);
         LrText[i]->setObjectName(QStringLiteral("LrText_%1").arg(i));
         LrText[i]->installEventFilter(this);
         connect(LrText[i], &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-        auto *label = new QLabel(caption, frameBox);
+        auto* label = new QLabel(caption, frameBox);
         grid->addWidget(label, row, col * 3);
         grid->addWidget(LrText[i], row, col * 3 + 1);
         if (i == 2 && options_.numberBoxHidden) {
@@ -295,10 +292,10 @@ void OrderPicker::buildWindow()
     Command1->setAutoDefault(false);
     grid->addWidget(Command1, 2, 6);
     if (options_.issueStateFrame) {
-        auto *state = new QGroupBox(QStringLiteral("材料出库状态"), frameBox);
+        auto* state = new QGroupBox(QStringLiteral("材料出库状态"), frameBox);
         state->setObjectName(QStringLiteral("Frame2"));
-        auto *row = new QHBoxLayout(state);
-        const char *captions[] = {"全部", "未出库", "已出库"};
+        auto* row = new QHBoxLayout(state);
+        const char* captions[] = {"全部", "未出库", "已出库"};
         for (int i = 0; i < 3; ++i) {
             OptCheck[i] = new QRadioButton(QString::fromUtf8(captions[i]), state);
             OptCheck[i]->setObjectName(QStringLiteral("OptCheck_%1").arg(i));
@@ -309,8 +306,8 @@ void OrderPicker::buildWindow()
     }
     top->addWidget(frameBox);
     if (options_.paintUsed) {
-        auto *legend = new QHBoxLayout;
-        auto *swatch = new QLabel(this);
+        auto* legend = new QHBoxLayout;
+        auto* swatch = new QLabel(this);
         swatch->setObjectName(QStringLiteral("Lab_Color"));
         swatch->setFixedSize(24, 14);
         swatch->setAutoFillBackground(true);
@@ -350,22 +347,19 @@ void OrderPicker::buildWindow()
     resize(900, 600);
 }
 
-QAction *OrderPicker::key(const QString &name) const
+QAction* OrderPicker::key(const QString& name) const
 {
-    for (QAction *a : SzToolbar->actions())
+    for (QAction* a : SzToolbar->actions())
         if (a->objectName() == name)
             return a;
     return nullptr;
 }
 
-bool OrderPicker::isDataRow(int row) const
-{
-    return row >= CzxsGrid->fixedRows() && row < CzxsGrid->rows();
-}
+bool OrderPicker::isDataRow(int row) const { return row >= CzxsGrid->fixedRows() && row < CzxsGrid->rows(); }
 
-void OrderPicker::runKey(const QString &k)
+void OrderPicker::runKey(const QString& k)
 {
-    const QAction *a = key(k);
+    const QAction* a = key(k);
     if (!a || !a->isVisible() || !a->isEnabled())
         return;
     if (k == QLatin1String("zj")) {
@@ -373,7 +367,7 @@ void OrderPicker::runKey(const QString &k)
     } else if (k == QLatin1String("cx")) {
         try {
             RunPickQuery();
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             // The window stays open and usable; the list keeps what it showed.
             CzxsGrid->setRedraw(true);
             frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
@@ -383,26 +377,26 @@ void OrderPicker::runKey(const QString &k)
     }
 }
 
-void OrderPicker::fieldLookup(int box, int kind, const QString &helpCode)
+void OrderPicker::fieldLookup(int box, int kind, const QString& helpCode)
 {
     lookupIntoBox(lookups_, LrText[box], kind, helpCode, options_.tagCodes);
 }
 
 void OrderPicker::clearConditions()
 {
-    for (QLineEdit *e : LrText)
+    for (QLineEdit* e : LrText)
         e->clear();
 }
 
 QueryConditions OrderPicker::conditions() const
 {
     QueryConditions c;
-    const auto add = [&c](const QString &condition, const QVariant &value) {
+    const auto add = [&c](const QString& condition, const QVariant& value) {
         c.where += QStringLiteral(" AND ") + condition;
         c.params << value;
     };
-    c.where = options_.auditedOnly ? QStringLiteral("Checker IS NOT NULL AND TRIM(Checker) <> ''")
-                                   : QStringLiteral("1 = 1");
+    c.where =
+        options_.auditedOnly ? QStringLiteral("Checker IS NOT NULL AND TRIM(Checker) <> ''") : QStringLiteral("1 = 1");
     const QString first = LrText[0]->text().trimmed();
     if (!first.isEmpty())
         add(QStringLiteral("kdrq >= ?"), QDateTime(boxDate(first), QTime(0, 0)));
@@ -412,9 +406,9 @@ QueryConditions OrderPicker::conditions() const
     const struct
     {
         int box;
-        const char *column;
+        const char* column;
     } contains[] = {{2, "scdh"}, {3, "jbr"}, {4, "zdr"}, {5, "khmc"}};
-    for (const auto &k : contains) {
+    for (const auto& k : contains) {
         const QString text = LrText[k.box]->text().trimmed();
         if (text.isEmpty())
             continue;
@@ -442,7 +436,7 @@ void OrderPicker::RunPickQuery()
     CzxsGrid->setRows(CzxsGrid->fixedRows() + rs.count());
     const int height = int(std::lround(CzxsGrid->layout().settings.DataRowHeight));
     int row = CzxsGrid->fixedRows();
-    for (const Row &r : rs) {
+    for (const Row& r : rs) {
         fillRow(r, row);
         CzxsGrid->setRowHeight(row, height);
         ++row;
@@ -450,9 +444,9 @@ void OrderPicker::RunPickQuery()
     CzxsGrid->setRedraw(true);
 }
 
-void OrderPicker::fillRow(const Row &r, int row)
+void OrderPicker::fillRow(const Row& r, int row)
 {
-    const auto put = [&](const char *key, const QString &text) {
+    const auto put = [&](const char* key, const QString& text) {
         const int c = CzxsGrid->findColumn(QString::fromLatin1(key));
         if (c >= 0)
             CzxsGrid->setTextMatrix(row, c, text);
@@ -460,15 +454,15 @@ void OrderPicker::fillRow(const Row &r, int row)
     };
     const struct
     {
-        const char *key;
-        const char *field;
-    } texts[] = {{"001", "scdh"}, {"003", "khmc"}, {"004", "yjzl"}, {"005", "yjmc"}, {"006", "yjsl"}, {"007", "yjdw"},
-                 {"021", "Model"}, {"012", "jbr"}, {"013", "zdr"}, {"014", "Checker"}};
-    for (const auto &t : texts)
+        const char* key;
+        const char* field;
+    } texts[] = {{"001", "scdh"}, {"003", "khmc"},  {"004", "yjzl"}, {"005", "yjmc"}, {"006", "yjsl"},
+                 {"007", "yjdw"}, {"021", "Model"}, {"012", "jbr"},  {"013", "zdr"},  {"014", "Checker"}};
+    for (const auto& t : texts)
         put(t.key, cellText(r, t.field));
     if (options_.quantitySum) {
         double sum = 0;
-        for (const char *f : {"yjsl", "yjsla", "yjslb"})
+        for (const char* f : {"yjsl", "yjsla", "yjslb"})
             sum += r.isNull(f) ? 0 : Val(r.string(f).trimmed());
         put("006", numberText(sum));
     }
@@ -527,10 +521,11 @@ bool OrderPicker::pick(bool requireCurrentRow)
     p.product = product < 0 ? QString() : CzxsGrid->textMatrix(row, product).trimmed();
     if (options_.issuedInFull && frame_.handOver().lookupCaller == QStringLiteral("材料出库")
         && options_.issuedInFull(*conn_, p.number)
-        && frame_.ShowMsg(QStringLiteral("所选工单的物料已存在材料出库单,且出库数量已经达到工单要求数量!如果确定该工单有别的"
-                                         "物料没有出库或要继续出库,请 确定 否则 取消"),
-                          kMsgOkCancel, kIconQuestion, this)
-               != kAnswerOk)
+        && frame_.ShowMsg(
+               QStringLiteral("所选工单的物料已存在材料出库单,且出库数量已经达到工单要求数量!如果确定该工单有别的"
+                              "物料没有出库或要继续出库,请 确定 否则 取消"),
+               kMsgOkCancel, kIconQuestion, this)
+            != kAnswerOk)
         return false;
     picked_ = p;
     done(QDialog::Accepted);   // hides: conditions and rows stay for the next opening
@@ -555,11 +550,11 @@ void OrderPicker::leave()
     picked_.reset();
     try {
         CzxsGrid->saveColWidths(*conn_);
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         // widths are a convenience; leaving goes on
     }
     // Unloaded: whoever shows it again sees it empty.
-    for (QLineEdit *e : LrText) {
+    for (QLineEdit* e : LrText) {
         e->clear();
         e->setProperty("Tag", QVariant());
     }
@@ -568,40 +563,37 @@ void OrderPicker::leave()
     QDialog::done(QDialog::Rejected);
 }
 
-void OrderPicker::reject()
-{
-    leave();
-}
+void OrderPicker::reject() { leave(); }
 
-void OrderPicker::closeEvent(QCloseEvent *e)
+void OrderPicker::closeEvent(QCloseEvent* e)
 {
     e->ignore();
     leave();
 }
 
-bool OrderPicker::eventFilter(QObject *watched, QEvent *event)
+bool OrderPicker::eventFilter(QObject* watched, QEvent* event)
 {
     // The apostrophe is dropped in the condition boxes.
-    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
-        if (static_cast<QKeyEvent *>(event)->text() == QLatin1String("'"))
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+        if (static_cast<QKeyEvent*>(event)->text() == QLatin1String("'"))
             return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-OrderPicker *currentOrderPicker(LibraryFrame &frame, const QString &objectName)
+OrderPicker* currentOrderPicker(LibraryFrame& frame, const QString& objectName)
 {
     const QPointer<OrderPicker> p = pickers().value(pickerKey(frame, objectName));
     return p && !p->unloaded() ? p.data() : nullptr;
 }
 
-std::optional<OrderPick> ShowWorkOrderPickList(LibraryFrame &frame, QWidget *parent, const QString &customer,
-                                               const QString &customerTag)
+std::optional<OrderPick> ShowWorkOrderPickList(LibraryFrame& frame, QWidget* parent, const QString& customer,
+                                               const QString& customerTag)
 {
     return showPicker(pickerOf(frame, OrderPickerOptions::workOrdersOf(frame), customer, customerTag), parent);
 }
 
-bool WorkOrderPickLookup(LibraryFrame &frame, HandOver &handOver, QWidget *parent)
+bool WorkOrderPickLookup(LibraryFrame& frame, HandOver& handOver, QWidget* parent)
 {
     const std::optional<OrderPick> p = ShowWorkOrderPickList(frame, parent);
     if (!p || handOver.workOrderPickMode != 2)
@@ -611,7 +603,7 @@ bool WorkOrderPickLookup(LibraryFrame &frame, HandOver &handOver, QWidget *paren
     return true;
 }
 
-bool WarehouseWorkOrderLookup(LibraryFrame &frame, HandOver &handOver, QWidget *parent)
+bool WarehouseWorkOrderLookup(LibraryFrame& frame, HandOver& handOver, QWidget* parent)
 {
     const std::optional<OrderPick> p = showPicker(pickerOf(frame, OrderPickerOptions::warehouseWorkOrders()), parent);
     if (!p)
@@ -621,20 +613,17 @@ bool WarehouseWorkOrderLookup(LibraryFrame &frame, HandOver &handOver, QWidget *
     return true;
 }
 
-std::optional<OrderPick> ShowFinanceWorkOrderLookup(LibraryFrame &frame, QWidget *parent, const QString &customer,
-                                                    const QString &customerTag)
+std::optional<OrderPick> ShowFinanceWorkOrderLookup(LibraryFrame& frame, QWidget* parent, const QString& customer,
+                                                    const QString& customerTag)
 {
     return showPicker(pickerOf(frame, OrderPickerOptions::financeWorkOrders(), customer, customerTag), parent);
 }
 
-std::optional<OrderPick> ShowOrderPicker(OrderPicker &picker)
-{
-    return showPicker(picker, nullptr);
-}
+std::optional<OrderPick> ShowOrderPicker(OrderPicker& picker) { return showPicker(picker, nullptr); }
 
-std::optional<OrderPick> ShowSalesOrderPicker(LibraryFrame &frame, QWidget *parent)
+std::optional<OrderPick> ShowSalesOrderPicker(LibraryFrame& frame, QWidget* parent)
 {
     return showPicker(pickerOf(frame, OrderPickerOptions::salesOrders()), parent);
 }
 
-} // namespace qorv
+}   // namespace qorv

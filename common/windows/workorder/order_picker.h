@@ -43,23 +43,23 @@ struct OrderPickerOptions
 {
     QString objectName;
     QString caption;
-    QString table;            // the order headers
-    QString gridCode;         // the list's layout
-    QString numberLabel;      // box 2
-    QString salesmanLabel;    // box 3
-    QString makerHelp;        // the lookup of box 4
-    bool tagCodes = true;     // the person and customer lookups keep the code in the box's tag
-    int rowLimit = 0;         // rows a query reads at most; 0 every row
+    QString table;                 // the order headers
+    QString gridCode;              // the list's layout
+    QString numberLabel;           // box 2
+    QString salesmanLabel;         // box 3
+    QString makerHelp;             // the lookup of box 4
+    bool tagCodes = true;          // the person and customer lookups keep the code in the box's tag
+    int rowLimit = 0;              // rows a query reads at most; 0 every row
     bool datesFromLogin = false;   // both date boxes start on the login date
     bool deliveryState = false;    // column "017" tells how much was shipped
     bool paintUsed = false;        // rows of orders a work order uses are painted
     bool sortByTitle = true;       // a title click sorts
     QStringList hiddenColumns;
-    bool auditedOnly = true;       // only audited orders are listed
-    bool quantitySum = false;      // column "006" adds yjsl, yjsla and yjslb (else yjsl alone)
+    bool auditedOnly = true;    // only audited orders are listed
+    bool quantitySum = false;   // column "006" adds yjsl, yjsla and yjslb (else yjsl alone)
     // "确定" for the material issue (the hand-over's lookupCaller "材料出库"): a work order whose
     // materials this tells issued in full is picked only after the clerk confirms.
-    std::function<bool(Connection &, const QString &number)> issuedInFull;
+    std::function<bool(Connection&, const QString& number)> issuedInFull;
     // A double click shows the row's work order in the viewer `viewer` instead of picking it.
     bool viewOnDoubleClick = false;
     WorkOrderViewerOptions viewer = WorkOrderViewerOptions::warehouse();
@@ -87,7 +87,7 @@ struct OrderPickerOptions
     // quantities summed, no sorting by the titles, the viewer on a double click.
     static OrderPickerOptions productionWorkOrders();
     // The work order query of the library whose frame opens it.
-    static OrderPickerOptions workOrdersOf(const LibraryFrame &frame);
+    static OrderPickerOptions workOrdersOf(const LibraryFrame& frame);
     // The material card's work order lookup: every work order, in any state, the quantities summed,
     // the whole toolbar shown, no number box, typed wildcards matching themselves.
     static OrderPickerOptions materialCardWorkOrders();
@@ -106,7 +106,7 @@ class OrderPicker : public QDialog
 {
     Q_OBJECT
 public:
-    OrderPicker(LibraryFrame &frame, const OrderPickerOptions &options, QWidget *parent = nullptr);
+    OrderPicker(LibraryFrame& frame, const OrderPickerOptions& options, QWidget* parent = nullptr);
     ~OrderPicker() override;
 
     // "查询": the audited orders under the conditions, in number order.
@@ -121,42 +121,42 @@ public:
     // "全清": the six texts emptied, the tags kept.
     void clearConditions();
     // A toolbar key by its name ("zj", "cx", "fh"; the hidden ones do nothing).
-    void runKey(const QString &key);
-    QAction *key(const QString &name) const;
+    void runKey(const QString& key);
+    QAction* key(const QString& name) const;
     bool isDataRow(int row) const;
 
     // The pick of the last opening.
-    const std::optional<OrderPick> &picked() const { return picked_; }
+    const std::optional<OrderPick>& picked() const { return picked_; }
     void forgetPick() { picked_.reset(); }
     // A double click with viewOnDoubleClick: the current row's work order in the read-only
     // work order window, or "请选择工单!" when it is no longer stored.
     void viewWorkOrder();
     // The order number of the current data row (the list's current document).
-    const QString &currentOrderNo() const { return currentOrderNo_; }
+    const QString& currentOrderNo() const { return currentOrderNo_; }
     // True once "退出" or the close box unloaded the window.
     bool unloaded() const { return unloaded_; }
-    const OrderPickerOptions &options() const { return options_; }
+    const OrderPickerOptions& options() const { return options_; }
 
-    QToolBar *SzToolbar = nullptr;
-    QLineEdit *LrText[6] = {};          // 0, 1 dates; 2 number; 3 salesman; 4 maker; 5 customer
+    QToolBar* SzToolbar = nullptr;
+    QLineEdit* LrText[6] = {};   // 0, 1 dates; 2 number; 3 salesman; 4 maker; 5 customer
     QPushButton *Kvcommanda = nullptr, *Kvcommandb = nullptr, *Kvcommandd = nullptr, *Kvcommande = nullptr,
                 *Kvcommandf = nullptr;
-    QPushButton *Command1 = nullptr;    // 全清
-    QRadioButton *OptCheck[3] = {};     // the issue state: 全部, 未出库, 已出库 (issueStateFrame)
-    LayoutGrid *CzxsGrid = nullptr;
-    QLabel *Label2 = nullptr;           // the legend of painted rows
+    QPushButton* Command1 = nullptr;   // 全清
+    QRadioButton* OptCheck[3] = {};    // the issue state: 全部, 未出库, 已出库 (issueStateFrame)
+    LayoutGrid* CzxsGrid = nullptr;
+    QLabel* Label2 = nullptr;   // the legend of painted rows
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
+    void closeEvent(QCloseEvent* e) override;
     void reject() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWindow();
-    void fieldLookup(int box, int kind, const QString &helpCode);
-    void fillRow(const Row &r, int row);
+    void fieldLookup(int box, int kind, const QString& helpCode);
+    void fillRow(const Row& r, int row);
 
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
     OrderPickerOptions options_;
     std::shared_ptr<Connection> conn_;
     LookupService lookups_;
@@ -169,28 +169,28 @@ private:
 // "014" is hidden when the hand-over's workOrderPickMode is 1 at that moment, and the customer
 // box starts with `customer` (its text) and `customerTag` (the customer feedback's customer).
 // The pick, or nothing when the user left.
-std::optional<OrderPick> ShowWorkOrderPickList(LibraryFrame &frame, QWidget *parent = nullptr,
-                                               const QString &customer = QString(),
-                                               const QString &customerTag = QString());
+std::optional<OrderPick> ShowWorkOrderPickList(LibraryFrame& frame, QWidget* parent = nullptr,
+                                               const QString& customer = QString(),
+                                               const QString& customerTag = QString());
 // The library's kind-2 lookup: the pick list, whose pick becomes the hand-over's code (number)
 // and name (product) only while workOrderPickMode is 2 (the delivery note sets it); with mode 1
 // the pick is the customer feedback's, which opens the list itself; other modes return nothing.
-bool WorkOrderPickLookup(LibraryFrame &frame, HandOver &handOver, QWidget *parent = nullptr);
+bool WorkOrderPickLookup(LibraryFrame& frame, HandOver& handOver, QWidget* parent = nullptr);
 // The warehouse library's kind-2 lookup: its work order query, whose pick becomes the
 // hand-over's code (number) and name (product).
-bool WarehouseWorkOrderLookup(LibraryFrame &frame, HandOver &handOver, QWidget *parent = nullptr);
+bool WarehouseWorkOrderLookup(LibraryFrame& frame, HandOver& handOver, QWidget* parent = nullptr);
 // Shows `picker` modally, as its opener keeps it (the material card one while the card is open):
 // the pick of this opening, none when the user left.
-std::optional<OrderPick> ShowOrderPicker(OrderPicker &picker);
+std::optional<OrderPick> ShowOrderPicker(OrderPicker& picker);
 // The library's sales order picker.
-std::optional<OrderPick> ShowSalesOrderPicker(LibraryFrame &frame, QWidget *parent = nullptr);
+std::optional<OrderPick> ShowSalesOrderPicker(LibraryFrame& frame, QWidget* parent = nullptr);
 // The finance library's work order lookup, its customer box starting with the receiving
 // window's customer.
-std::optional<OrderPick> ShowFinanceWorkOrderLookup(LibraryFrame &frame, QWidget *parent = nullptr,
-                                                    const QString &customer = QString(),
-                                                    const QString &customerTag = QString());
+std::optional<OrderPick> ShowFinanceWorkOrderLookup(LibraryFrame& frame, QWidget* parent = nullptr,
+                                                    const QString& customer = QString(),
+                                                    const QString& customerTag = QString());
 // The library's picker of the kind, as it stands (none before the first opening or after an
 // unload).
-OrderPicker *currentOrderPicker(LibraryFrame &frame, const QString &objectName);
+OrderPicker* currentOrderPicker(LibraryFrame& frame, const QString& objectName);
 
-} // namespace qorv
+}   // namespace qorv

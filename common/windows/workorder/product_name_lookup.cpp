@@ -32,14 +32,11 @@ const QString kHelpCode = QStringLiteral("ywgl_MateriaCZ");
 const QString kColumns = QStringLiteral("SELECT MNumber, MName, model, PrimaryUnitName, yjzl FROM yw_v_GDtoWL ");
 const QString kGroup = QStringLiteral(" GROUP BY MNumber, MName, model, PrimaryUnitName, yjzl ORDER BY MNumber");
 
-QString trimmedText(const Row &r, const char *field)
-{
-    return r.isNull(field) ? QString() : r.string(field).trimmed();
-}
+QString trimmedText(const Row& r, const char* field) { return r.isNull(field) ? QString() : r.string(field).trimmed(); }
 
-} // namespace
+}   // namespace
 
-frmGDYCPMCCX::frmGDYCPMCCX(LibraryFrame &frame, const QString &customer, const QString &startText, QWidget *parent)
+frmGDYCPMCCX::frmGDYCPMCCX(LibraryFrame& frame, const QString& customer, const QString& startText, QWidget* parent)
     : QDialog(parent), frame_(frame), conn_(frame.sharedConnection()), customer_(customer),
       startText_(startText.trimmed())
 {
@@ -48,9 +45,9 @@ frmGDYCPMCCX::frmGDYCPMCCX(LibraryFrame &frame, const QString &customer, const Q
     if (!conn_)
         throw DbError(DbError::Other, QStringLiteral("no connection"));
 
-    auto *top = new QVBoxLayout(this);
-    auto *conditions = new QGroupBox(QStringLiteral("查询条件"), this);
-    auto *cg = new QGridLayout(conditions);
+    auto* top = new QVBoxLayout(this);
+    auto* conditions = new QGroupBox(QStringLiteral("查询条件"), this);
+    auto* cg = new QGridLayout(conditions);
     for (int i : {1, 2}) {
         LrText[i] = new QLineEdit(conditions);
         LrText[i]->setObjectName(QStringLiteral("LrText_%1").arg(i));
@@ -72,7 +69,7 @@ frmGDYCPMCCX::frmGDYCPMCCX(LibraryFrame &frame, const QString &customer, const Q
     cg->addWidget(Command7, 0, 6);
     top->addWidget(conditions);
 
-    auto *searchRow = new QHBoxLayout;
+    auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(QStringLiteral("请输入名称:"), this));
     CodeText = new QLineEdit(this);
     CodeText->setObjectName(QStringLiteral("CodeText"));
@@ -86,7 +83,7 @@ frmGDYCPMCCX::frmGDYCPMCCX(LibraryFrame &frame, const QString &customer, const Q
     CzxsGrid->setObjectName(QStringLiteral("CzxsGrid"));
     top->addWidget(CzxsGrid, 1);
 
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     Command1 = new QPushButton(QStringLiteral("确定"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -95,7 +92,7 @@ frmGDYCPMCCX::frmGDYCPMCCX(LibraryFrame &frame, const QString &customer, const Q
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
     top->addLayout(buttons);
-    for (QPushButton *b : {Command1, Command2, Command5, Command6, Command7})
+    for (QPushButton* b : {Command1, Command2, Command5, Command6, Command7})
         b->setAutoDefault(false);
 
     connect(CodeText, &QLineEdit::textChanged, this, [this] { search(CzxsGrid->fixedRows()); });
@@ -106,7 +103,7 @@ frmGDYCPMCCX::frmGDYCPMCCX(LibraryFrame &frame, const QString &customer, const Q
     connect(Command7, &QPushButton::clicked, this, [this] {
         try {
             BuildConditionQuery();
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
         }
     });
@@ -119,17 +116,18 @@ frmGDYCPMCCX::frmGDYCPMCCX(LibraryFrame &frame, const QString &customer, const Q
 
 frmGDYCPMCCX::~frmGDYCPMCCX() = default;
 
-int frmGDYCPMCCX::column(const QString &key) const
+int frmGDYCPMCCX::column(const QString& key) const
 {
     const int c = layout_.findColumn(key);
     return c < 0 ? 0 : c;
 }
 
-bool frmGDYCPMCCX::load(QString *why)
+bool frmGDYCPMCCX::load(QString* why)
 {
     try {
-        const RecordSet def = conn_->query(
-            QStringLiteral("SELECT grid_code, code_field, name_field FROM xt_tyhelp WHERE help_code = ?"), {kHelpCode}, 1);
+        const RecordSet def =
+            conn_->query(QStringLiteral("SELECT grid_code, code_field, name_field FROM xt_tyhelp WHERE help_code = ?"),
+                         {kHelpCode}, 1);
         if (def.isEmpty())
             throw DbError(DbError::Other, QStringLiteral("no lookup definition ") + kHelpCode);
         gridCode_ = trimmedText(def.first(), "grid_code");
@@ -147,7 +145,7 @@ bool frmGDYCPMCCX::load(QString *why)
         CzxsGrid->setRedraw(false);
         FillProductList();
         CzxsGrid->setRedraw(true);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         if (why)
             *why = e.text();
         return false;
@@ -175,12 +173,12 @@ void frmGDYCPMCCX::FillProductList()
     const int height = int(std::lround(layout_.settings.DataRowHeight));
     const struct
     {
-        const char *key;
-        const char *field;
+        const char* key;
+        const char* field;
     } cells[] = {{"001", "MNumber"}, {"002", "MName"}, {"003", "model"}, {"004", "yjzl"}, {"005", "PrimaryUnitName"}};
     int row = fixed;
-    for (const Row &r : rs) {
-        for (const auto &c : cells)
+    for (const Row& r : rs) {
+        for (const auto& c : cells)
             CzxsGrid->setTextMatrix(row, column(QString::fromLatin1(c.key)), trimmedText(r, c.field));
         CzxsGrid->setRowHeight(row, height);
         ++row;
@@ -199,7 +197,7 @@ bool frmGDYCPMCCX::search(int startRow)
         [&](int r) { return CzxsGrid->textMatrix(r, nameCol).left(n) == s; },
         [&](int r) { return PinyinInitials(CzxsGrid->textMatrix(r, nameCol)).left(n) == upper; },
     };
-    for (const auto &matches : passes) {
+    for (const auto& matches : passes) {
         for (int r = std::max(startRow, CzxsGrid->fixedRows()); r < CzxsGrid->rows(); ++r) {
             if (!matches(r))
                 continue;
@@ -217,10 +215,7 @@ bool frmGDYCPMCCX::search(int startRow)
     return false;
 }
 
-bool frmGDYCPMCCX::searchNext()
-{
-    return search(CzxsGrid->row() + 1);
-}
+bool frmGDYCPMCCX::searchNext() { return search(CzxsGrid->row() + 1); }
 
 void frmGDYCPMCCX::BuildConditionQuery()
 {
@@ -303,7 +298,7 @@ void frmGDYCPMCCX::pressLeft()
     QCoreApplication::sendEvent(CzxsGrid, &release);
 }
 
-bool frmGDYCPMCCX::eventFilter(QObject *watched, QEvent *event)
+bool frmGDYCPMCCX::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == CzxsGrid && event->type() == QEvent::FocusIn)
         pressLeft();
@@ -325,8 +320,8 @@ void frmGDYCPMCCX::done(int r)
     QDialog::done(r);
 }
 
-std::optional<ProductNamePick> PickProductName(LibraryFrame &frame, const QString &customer, const QString &typed,
-                                               QWidget *parent)
+std::optional<ProductNamePick> PickProductName(LibraryFrame& frame, const QString& customer, const QString& typed,
+                                               QWidget* parent)
 {
     frmGDYCPMCCX w(frame, customer, typed, parent);
     QString why;
@@ -340,4 +335,4 @@ std::optional<ProductNamePick> PickProductName(LibraryFrame &frame, const QStrin
     return w.result();
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -33,12 +33,12 @@ class frmGDYCPMCCX : public QDialog
 {
     Q_OBJECT
 public:
-    frmGDYCPMCCX(LibraryFrame &frame, const QString &customer, const QString &startText, QWidget *parent = nullptr);
+    frmGDYCPMCCX(LibraryFrame& frame, const QString& customer, const QString& startText, QWidget* parent = nullptr);
     ~frmGDYCPMCCX() override;
 
     // Reads the definition and the layout and lists the customer's products whose names begin
     // with the start text. False with the reason when any step fails.
-    bool load(QString *why = nullptr);
+    bool load(QString* why = nullptr);
     // The start text into the search box (which searches) and the focus to the list.
     void startText();
     // Runs the current query and fills the list; nothing changes when it finds no row.
@@ -61,41 +61,41 @@ public:
     void lookUpCustomer();
 
     // The product handed back; none when nothing was chosen.
-    const std::optional<ProductNamePick> &result() const { return result_; }
+    const std::optional<ProductNamePick>& result() const { return result_; }
 
-    QLineEdit *CodeText = nullptr;
-    QPushButton *Command5 = nullptr;   // 下一个
-    QPushButton *Command1 = nullptr;   // 确定
-    QPushButton *Command2 = nullptr;   // 取消
-    QPushButton *Command6 = nullptr;   // 全清
-    QPushButton *Command7 = nullptr;   // 查询
-    QPushButton *Kvcommandf = nullptr; // customer lookup
-    QLineEdit *LrText[3] = {};         // 1 customer, 2 material code or name (0 unused)
-    Grid *CzxsGrid = nullptr;
+    QLineEdit* CodeText = nullptr;
+    QPushButton* Command5 = nullptr;     // 下一个
+    QPushButton* Command1 = nullptr;     // 确定
+    QPushButton* Command2 = nullptr;     // 取消
+    QPushButton* Command6 = nullptr;     // 全清
+    QPushButton* Command7 = nullptr;     // 查询
+    QPushButton* Kvcommandf = nullptr;   // customer lookup
+    QLineEdit* LrText[3] = {};           // 1 customer, 2 material code or name (0 unused)
+    Grid* CzxsGrid = nullptr;
 
 protected:
     void done(int r) override;
     // The list's focus-in: a Left-arrow press goes to the list and is handled at once.
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int column(const QString &key) const;
+    int column(const QString& key) const;
     void onGridClick();
     void pressLeft();
     void finish();
 
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
     std::shared_ptr<Connection> conn_;
     QString customer_;
     QString startText_;
     QString gridCode_, codeKey_, nameKey_;
-    QString statement_;        // the current statement
-    QVariantList values_;      // its values
-    bool prefixed_ = true;     // the statement takes the name prefix as its last value
+    QString statement_;      // the current statement
+    QVariantList values_;    // its values
+    bool prefixed_ = true;   // the statement takes the name prefix as its last value
     LookupLayout layout_;
     bool loaded_ = false;
     bool saved_ = false;
     std::optional<ProductNamePick> result_;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -16,22 +16,22 @@ namespace {
 
 const QString kGone = QStringLiteral("该单可能被其他用户删除!");
 
-WorkOrderActionResult fromState(const StateResult &r, const QString &doneText)
+WorkOrderActionResult fromState(const StateResult& r, const QString& doneText)
 {
     if (r.ok())
         return {true, doneText, kIconInformation, {}};
     return {false, r.kind == StateResult::Missing ? kGone : r.message, kIconInformation, {}};
 }
 
-const DocumentStateTable &stateTable()
+const DocumentStateTable& stateTable()
 {
-    static const DocumentStateTable t{salesOrderFamily().header, QStringLiteral("scdh")};
+    static const DocumentStateTable t {salesOrderFamily().header, QStringLiteral("scdh")};
     return t;
 }
 
-} // namespace
+}   // namespace
 
-std::optional<QString> CanDeleteSalesOrder(Connection &conn, const QString &number)
+std::optional<QString> CanDeleteSalesOrder(Connection& conn, const QString& number)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT Checker FROM %1 WHERE scdh = ?").arg(stateTable().header),
                                     {number.trimmed()}, 1);
@@ -40,28 +40,28 @@ std::optional<QString> CanDeleteSalesOrder(Connection &conn, const QString &numb
     return std::nullopt;
 }
 
-WorkOrderActionResult DeleteSalesOrder(Connection &conn, const QString &number)
+WorkOrderActionResult DeleteSalesOrder(Connection& conn, const QString& number)
 {
     const QString no = number.trimmed();
-    const OrderFamily &f = salesOrderFamily();
+    const OrderFamily& f = salesOrderFamily();
     try {
         return withRetry(conn, [&] {
             Transaction tx(conn);
             conn.lockForUpdate(QStringLiteral("SELECT scdh FROM %1 WHERE scdh = ?").arg(f.header), {no});
             if (const std::optional<QString> refusal = CanDeleteSalesOrder(conn, no))
-                return WorkOrderActionResult{false, *refusal, kIconInformation, {}};
-            for (const QString &table : {f.header, f.steps, f.materials, f.components, f.records})
+                return WorkOrderActionResult {false, *refusal, kIconInformation, {}};
+            for (const QString& table : {f.header, f.steps, f.materials, f.components, f.records})
                 conn.exec(QStringLiteral("DELETE FROM %1 WHERE scdh = ?").arg(table), {no});
             conn.exec(QStringLiteral("DELETE FROM %1 WHERE TheCode = ?").arg(f.numbers), {no});
             tx.commit();
-            return WorkOrderActionResult{true, QString(), kIconInformation, {}};
+            return WorkOrderActionResult {true, QString(), kIconInformation, {}};
         });
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return {false, QStringLiteral("删除销售订单过程中出现未知错误,程序自动恢复删除前状态!"), kIconError, {}};
     }
 }
 
-WorkOrderActionResult AuditSalesOrder(Connection &conn, const QString &number, const QString &operatorName)
+WorkOrderActionResult AuditSalesOrder(Connection& conn, const QString& number, const QString& operatorName)
 {
     StateTransition audit =
         StateTransition::setting(QStringLiteral("Checker"), operatorName, QStringLiteral("该单已审核确认,不能再审核!"));
@@ -69,12 +69,12 @@ WorkOrderActionResult AuditSalesOrder(Connection &conn, const QString &number, c
     try {
         return fromState(changeDocumentState(conn, stateTable(), audit, QVariant(number.trimmed())),
                          QStringLiteral("审核完毕!"));
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         return {false, QStringLiteral("审核时出错,数据被恢复到审核前状态! ") + e.text(), kIconError, {}};
     }
 }
 
-WorkOrderActionResult UnauditSalesOrder(Connection &conn, const QString &number, const QString &operatorName)
+WorkOrderActionResult UnauditSalesOrder(Connection& conn, const QString& number, const QString& operatorName)
 {
     StateTransition unaudit =
         StateTransition::clearing(QStringLiteral("Checker"), QStringLiteral("该单未审核 或 已弃审,不能弃审!"));
@@ -85,26 +85,20 @@ WorkOrderActionResult UnauditSalesOrder(Connection &conn, const QString &number,
     try {
         return fromState(changeDocumentState(conn, stateTable(), unaudit, QVariant(number.trimmed())),
                          QStringLiteral("弃审完毕!"));
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return {false, QStringLiteral("弃审时出错,数据被恢复到弃审前状态!"), kIconError, {}};
     }
 }
 
 namespace {
 
-QString text(const Row &r, const char *column)
-{
-    return r.string(column).trimmed();
-}
+QString text(const Row& r, const char* column) { return r.string(column).trimmed(); }
 
 // A number of a column, written as quantities are ("0.5", never ".5").
-QString quantity(double value)
-{
-    return NumberText(value);
-}
+QString quantity(double value) { return NumberText(value); }
 
 // "a+b" of two counts, empty when both are 0.
-QString pair(const Row &r, const char *a, const char *b, const char *joint)
+QString pair(const Row& r, const char* a, const char* b, const char* joint)
 {
     if (Val(text(r, a)) == 0 && Val(text(r, b)) == 0)
         return QString();
@@ -112,14 +106,14 @@ QString pair(const Row &r, const char *a, const char *b, const char *joint)
 }
 
 // A quantity with its unit, nothing for 0.
-void putQuantity(StoredReport &report, const QString &label, double value, const QString &unit)
+void putQuantity(StoredReport& report, const QString& label, double value, const QString& unit)
 {
     if (value != 0)
         report.setCaption(label, quantity(value) + QLatin1Char(' ') + unit);
 }
 
 // The running text of a pre-press or post-press step.
-QString stepText(const Row &r)
+QString stepText(const Row& r)
 {
     const QString unit = r.string("dw");
     const double amount = Val(text(r, "jgsl"));
@@ -128,8 +122,8 @@ QString stepText(const Row &r)
     QString s = QStringLiteral("【") + text(r, "bjname") + QLatin1Char('-') + text(r, "gxmc");
     const QString ownText = own ? QStringLiteral(";客户自带;") : QStringLiteral(";");
     if (amount != 0 && extra != 0)
-        s += QStringLiteral("】数量(不含放耗数):") + quantity(amount) + unit + QStringLiteral(";放耗数:") + quantity(extra)
-            + unit + ownText;
+        s += QStringLiteral("】数量(不含放耗数):") + quantity(amount) + unit + QStringLiteral(";放耗数:")
+            + quantity(extra) + unit + ownText;
     else if (amount != 0)
         s += QStringLiteral("】数量:") + quantity(amount) + unit + ownText;
     else
@@ -139,15 +133,15 @@ QString stepText(const Row &r)
     return s + text(r, "gyyq");
 }
 
-QString dateText(const Row &r, const char *column)
+QString dateText(const Row& r, const char* column)
 {
     const QDate d = r.date(column);
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-} // namespace
+}   // namespace
 
-bool FillSalesContract(Connection &conn, StoredReport &report, const QString &number)
+bool FillSalesContract(Connection& conn, StoredReport& report, const QString& number)
 {
     const QString no = number.trimmed();
     const RecordSet head =
@@ -171,18 +165,20 @@ bool FillSalesContract(Connection &conn, StoredReport &report, const QString &nu
         report.setCaption(QStringLiteral("label41"), numberText(total) + QStringLiteral(" 元"));
     report.setCaption(QStringLiteral("label97"), AmountInWords(total));
     const double count = h.toDouble("yjsl");
-    report.setCaption(QStringLiteral("label74"), count != 0 ? quantity(count) + QLatin1Char(' ') + text(h, "yjdw") : QString());
+    report.setCaption(QStringLiteral("label74"),
+                      count != 0 ? quantity(count) + QLatin1Char(' ') + text(h, "yjdw") : QString());
     if (Val(text(h, "ym")) != 0)
         report.setCaption(QStringLiteral("label55"), text(h, "ym") + QStringLiteral(" P"));
     report.setCaption(QStringLiteral("label20"), text(h, "bzyq"));
     report.setCaption(QStringLiteral("label60"), text(h, "yjsm"));
 
     int i = 0;
-    for (const Row &m : conn.query(QStringLiteral("SELECT * FROM yw_v_xsddWL WHERE scdh = ? ORDER BY sx"), {no}, 3)) {
+    for (const Row& m : conn.query(QStringLiteral("SELECT * FROM yw_v_xsddWL WHERE scdh = ? ORDER BY sx"), {no}, 3)) {
         const QString n = QString::number(++i);
         report.setCaption(QStringLiteral("bjwl") + n, text(m, "bjname"));
         report.setCaption(QStringLiteral("zzmc") + n,
-                          text(m, "wlmc") + (text(m, "sfzdz") == QStringLiteral("是") ? QStringLiteral("(自带)") : QString()));
+                          text(m, "wlmc")
+                              + (text(m, "sfzdz") == QStringLiteral("是") ? QStringLiteral("(自带)") : QString()));
         report.setCaption(QStringLiteral("zzgg") + n, text(m, "wlgg"));
         if (Val(text(m, "kzks")) != 0)
             report.setCaption(QStringLiteral("ks") + n, text(m, "kzks"));
@@ -194,7 +190,7 @@ bool FillSalesContract(Connection &conn, StoredReport &report, const QString &nu
     const QString steps = QStringLiteral("SELECT * FROM yw_v_xsddGX WHERE scdh = ? AND gxfl = ? ORDER BY gdid");
     i = 0;
     QString craft;
-    for (const Row &s : conn.query(steps, {no, QStringLiteral("印刷工序")}, 3)) {
+    for (const Row& s : conn.query(steps, {no, QStringLiteral("印刷工序")}, 3)) {
         const QString n = QString::number(++i);
         report.setCaption(QStringLiteral("bjys") + n, text(s, "bjname"));
         report.setCaption(QStringLiteral("ysjt") + n, s.string("jgjx"));
@@ -215,7 +211,7 @@ bool FillSalesContract(Connection &conn, StoredReport &report, const QString &nu
     report.setCaption(QStringLiteral("gyyq"), craft);
 
     QString prePress;
-    for (const Row &s : conn.query(steps, {no, QStringLiteral("印前工序")}))
+    for (const Row& s : conn.query(steps, {no, QStringLiteral("印前工序")}))
         prePress += stepText(s);
     report.setCaption(QStringLiteral("lblyqgx"), prePress);
     const RecordSet post = conn.query(steps, {no, QStringLiteral("印后工序")});
@@ -236,9 +232,9 @@ bool FillSalesContract(Connection &conn, StoredReport &report, const QString &nu
             report.setCaption(QStringLiteral("label88"), text(c, "zh"));
         report.setCaption(QStringLiteral("label89"), text(c, "TaxCode"));
     }
-    const RecordSet customer =
-        conn.query(QStringLiteral("SELECT CusName, Address, ContactType FROM Gy_Customer WHERE CusName = ? ORDER BY CusCode"),
-                   {text(h, "khmc")}, 1);
+    const RecordSet customer = conn.query(
+        QStringLiteral("SELECT CusName, Address, ContactType FROM Gy_Customer WHERE CusName = ? ORDER BY CusCode"),
+        {text(h, "khmc")}, 1);
     if (!customer.isEmpty()) {
         report.setCaption(QStringLiteral("label90"), text(customer.first(), "CusName"));
         report.setCaption(QStringLiteral("label94"), text(customer.first(), "Address"));
@@ -249,4 +245,4 @@ bool FillSalesContract(Connection &conn, StoredReport &report, const QString &nu
     return true;
 }
 
-} // namespace qorv
+}   // namespace qorv

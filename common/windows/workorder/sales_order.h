@@ -31,20 +31,20 @@ inline const QString Modify = QStringLiteral("ywgl_xsddedit");
 inline const QString Delete = QStringLiteral("ywgl_xsddsc");
 inline const QString Audit = QStringLiteral("ywgl_xsddsh");
 inline const QString Unaudit = QStringLiteral("ywgl_xsddqs");
-} // namespace SalesOrderRights
+}   // namespace SalesOrderRights
 
 // Why the sales order `number` may not be deleted (audited); none when it may or is gone.
-std::optional<QString> CanDeleteSalesOrder(Connection &conn, const QString &number);
+std::optional<QString> CanDeleteSalesOrder(Connection& conn, const QString& number);
 
 // Deletes the sales order with its steps, materials, components, records and number.
-WorkOrderActionResult DeleteSalesOrder(Connection &conn, const QString &number);
+WorkOrderActionResult DeleteSalesOrder(Connection& conn, const QString& number);
 
 // Audits the sales order under `operatorName` (the name after the last "." of the login's
 // operator label); the name of who unaudited it last is emptied.
-WorkOrderActionResult AuditSalesOrder(Connection &conn, const QString &number, const QString &operatorName);
+WorkOrderActionResult AuditSalesOrder(Connection& conn, const QString& number, const QString& operatorName);
 
 // Takes the audit back, keeping who did it, unless a work order names the order.
-WorkOrderActionResult UnauditSalesOrder(Connection &conn, const QString &number, const QString &operatorName);
+WorkOrderActionResult UnauditSalesOrder(Connection& conn, const QString& number, const QString& operatorName);
 
 // The stored layout of the contract print.
 inline const QString salesContractLayout = QStringLiteral("DReportxsddht");
@@ -53,6 +53,6 @@ inline const QString salesContractLayout = QStringLiteral("DReportxsddht");
 // salesContractLayout): header, up to three materials and three printing steps, the pre-press
 // and post-press texts, the amount in figures and in words, the firm, the customer and the
 // clauses. False, with nothing filled, when the order is not stored ("没有要预览的内容!").
-bool FillSalesContract(Connection &conn, StoredReport &report, const QString &number);
+bool FillSalesContract(Connection& conn, StoredReport& report, const QString& number);
 
-} // namespace qorv
+}   // namespace qorv

@@ -14,21 +14,22 @@ namespace {
 
 const QString kGone = QStringLiteral("该单可能被其他用户删除!");
 
-bool exists(Connection &conn, const QString &sql, const QVariantList &params)
+bool exists(Connection& conn, const QString& sql, const QVariantList& params)
 {
     return !conn.query(sql, params, 1).isEmpty();
 }
 
 // The stored header of `number`, locked until the transaction ends; none when it is gone.
-std::optional<Row> lockedHeader(Connection &conn, const QString &number, RecordSet &keep)
+std::optional<Row> lockedHeader(Connection& conn, const QString& number, RecordSet& keep)
 {
-    keep = conn.lockForUpdate(QStringLiteral("SELECT scdh, Checker, wlbh, ddbh FROM YW_printGD WHERE scdh = ?"), {number});
+    keep =
+        conn.lockForUpdate(QStringLiteral("SELECT scdh, Checker, wlbh, ddbh FROM YW_printGD WHERE scdh = ?"), {number});
     if (keep.isEmpty())
         return std::nullopt;
     return keep.first();
 }
 
-std::optional<QString> deleteRefusal(Connection &conn, const QString &number)
+std::optional<QString> deleteRefusal(Connection& conn, const QString& number)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT Checker FROM YW_printGD WHERE scdh = ?"), {number}, 1);
     if (!rs.isEmpty() && !rs.first().string("Checker").trimmed().isEmpty())
@@ -39,13 +40,13 @@ std::optional<QString> deleteRefusal(Connection &conn, const QString &number)
 }
 
 // The first dependant that forbids the unaudit of an audited work order; none when none does.
-std::optional<QString> unauditRefusal(Connection &conn, const QString &number, const QString &material)
+std::optional<QString> unauditRefusal(Connection& conn, const QString& number, const QString& material)
 {
     struct Check
     {
-        const char *sql;
+        const char* sql;
         bool byMaterial;
-        const char *message;
+        const char* message;
     };
     static const Check checks[] = {
         {"SELECT sgd FROM yw_wxgdMain WHERE sgd = ?", false, "该单已存在外协单,不能弃审!"},
@@ -57,25 +58,22 @@ std::optional<QString> unauditRefusal(Connection &conn, const QString &number, c
         {"SELECT scdh FROM Xs_ConsignBillSub WHERE scdh = ?", false, "该工单存在发货单,不能弃审!"},
         {"SELECT gdh FROM scgl_bmgdb WHERE gdh = ?", false, "该工单已经开工存在生产任务,不能弃审!"},
     };
-    for (const Check &c : checks)
+    for (const Check& c : checks)
         if (exists(conn, QString::fromLatin1(c.sql), {c.byMaterial ? material : number}))
             return QString::fromUtf8(c.message);
     return std::nullopt;
 }
 
-WorkOrderActionResult refused(const QString &message)
-{
-    return {false, message, kIconInformation, {}};
-}
+WorkOrderActionResult refused(const QString& message) { return {false, message, kIconInformation, {}}; }
 
-} // namespace
+}   // namespace
 
-std::optional<QString> CanDeleteWorkOrder(Connection &conn, const QString &number)
+std::optional<QString> CanDeleteWorkOrder(Connection& conn, const QString& number)
 {
     return deleteRefusal(conn, number.trimmed());
 }
 
-WorkOrderActionResult DeleteWorkOrder(Connection &conn, const QString &number)
+WorkOrderActionResult DeleteWorkOrder(Connection& conn, const QString& number)
 {
     const QString no = number.trimmed();
     try {
@@ -86,31 +84,27 @@ WorkOrderActionResult DeleteWorkOrder(Connection &conn, const QString &number)
             if (const std::optional<QString> refusal = deleteRefusal(conn, no))
                 return refused(*refusal);
             // The header first, then what belongs to it; the product material stays.
-            static const char *const statements[] = {
-                "DELETE FROM YW_printGD WHERE scdh = ?",
-                "DELETE FROM YW_printGDsubGX WHERE scdh = ?",
-                "DELETE FROM YW_printGDsubWL WHERE scdh = ?",
-                "DELETE FROM YW_printGDBJ WHERE scdh = ?",
-                "DELETE FROM YW_printBJ WHERE scdh = ?",
-                "DELETE FROM YW_receiveMeony WHERE gdh = ?",
-                "DELETE FROM yw_lrtjHZ WHERE scdh = ?",
-                "DELETE FROM JL_OtherPonderInfo WHERE TheCode = ?",
+            static const char* const statements[] = {
+                "DELETE FROM YW_printGD WHERE scdh = ?",      "DELETE FROM YW_printGDsubGX WHERE scdh = ?",
+                "DELETE FROM YW_printGDsubWL WHERE scdh = ?", "DELETE FROM YW_printGDBJ WHERE scdh = ?",
+                "DELETE FROM YW_printBJ WHERE scdh = ?",      "DELETE FROM YW_receiveMeony WHERE gdh = ?",
+                "DELETE FROM yw_lrtjHZ WHERE scdh = ?",       "DELETE FROM JL_OtherPonderInfo WHERE TheCode = ?",
                 "DELETE FROM yw_WLtoGD WHERE gdh = ?",
             };
-            for (const char *sql : statements)
+            for (const char* sql : statements)
                 conn.exec(QString::fromLatin1(sql), {no});
             tx.commit();
-            return WorkOrderActionResult{true, QString(), kIconInformation, {}};
+            return WorkOrderActionResult {true, QString(), kIconInformation, {}};
         });
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         if (e.kind() == DbError::ForeignKeyViolation)
             return {false, QStringLiteral("该工程单 或 该工程单所对应产品 被别的模块使用,不能删除!"), kIconError, {}};
         return {false, QStringLiteral("删除工程单过程中出现未知错误,程序自动恢复删除前状态!"), kIconError, {}};
     }
 }
 
-WorkOrderActionResult AuditWorkOrder(Connection &conn, const QString &number, const QString &operatorName,
-                                     const ProductGenerationOptions &product)
+WorkOrderActionResult AuditWorkOrder(Connection& conn, const QString& number, const QString& operatorName,
+                                     const ProductGenerationOptions& product)
 {
     const QString no = number.trimmed();
     try {
@@ -130,26 +124,26 @@ WorkOrderActionResult AuditWorkOrder(Connection &conn, const QString &number, co
             if (!salesOrder.isEmpty())
                 conn.exec(QStringLiteral("UPDATE YW_xsdd SET ifgddy = 1 WHERE scdh = ?"), {salesOrder});
             tx.commit();
-            return WorkOrderActionResult{true, QStringLiteral("审核完毕!"), kIconInformation, {}};
+            return WorkOrderActionResult {true, QStringLiteral("审核完毕!"), kIconInformation, {}};
         });
         if (!r.done)
             return r;
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         return {false, QStringLiteral("审核时出错,数据被恢复到审核前状态! ") + e.text(), kIconError, {}};
     }
-    WorkOrderActionResult done{true, QStringLiteral("审核完毕!"), kIconInformation, {}};
+    WorkOrderActionResult done {true, QStringLiteral("审核完毕!"), kIconInformation, {}};
     // The product material has a transaction of its own; its failure leaves the audit done.
     try {
         GenerateWorkOrderProduct(conn, no, product);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         done.productFailure = productGenerationFailedMessage(e.text());
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         done.productFailure = productGenerationFailedMessage(QString::fromUtf8(e.what()));
     }
     return done;
 }
 
-WorkOrderActionResult UnauditWorkOrder(Connection &conn, const QString &number, const QString &operatorName)
+WorkOrderActionResult UnauditWorkOrder(Connection& conn, const QString& number, const QString& operatorName)
 {
     const QString no = number.trimmed();
     try {
@@ -173,11 +167,11 @@ WorkOrderActionResult UnauditWorkOrder(Connection &conn, const QString &number, 
             if (!salesOrder.isEmpty())
                 conn.exec(QStringLiteral("UPDATE YW_xsdd SET ifgddy = 0 WHERE scdh = ?"), {salesOrder});
             tx.commit();
-            return WorkOrderActionResult{true, QStringLiteral("弃审完毕!"), kIconInformation, {}};
+            return WorkOrderActionResult {true, QStringLiteral("弃审完毕!"), kIconInformation, {}};
         });
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return {false, QStringLiteral("弃审时出错,数据被恢复到弃审前状态!"), kIconError, {}};
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

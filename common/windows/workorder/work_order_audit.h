@@ -29,27 +29,27 @@ struct WorkOrderActionResult
     bool done = false;
     // Done: "审核完毕!" / "弃审完毕!" (empty for a delete). Not done: the refusal or failure.
     QString message;
-    int icon = 4;              // the message box icon: 4 information, 1 error
+    int icon = 4;   // the message box icon: 4 information, 1 error
     // Audit only: the product material could not be made (the audit stays done).
     QString productFailure;
 };
 
 // Why the work order `number` may not be deleted (audited, or named by a delivery note line);
 // none when it may. A number without a header passes.
-std::optional<QString> CanDeleteWorkOrder(Connection &conn, const QString &number);
+std::optional<QString> CanDeleteWorkOrder(Connection& conn, const QString& number);
 
 // Deletes the work order `number` with its steps, materials, components, receipts, profit
 // summary, number reservation and product link; its product material stays. Refused as
 // CanDeleteWorkOrder refuses; a work order already gone deletes what is left and is done.
-WorkOrderActionResult DeleteWorkOrder(Connection &conn, const QString &number);
+WorkOrderActionResult DeleteWorkOrder(Connection& conn, const QString& number);
 
 // Audits the work order `number` under `operatorName`, marks its sales order, then makes its
 // product material (GenerateWorkOrderProduct with `product`, the library's way) after the commit.
-WorkOrderActionResult AuditWorkOrder(Connection &conn, const QString &number, const QString &operatorName,
-                                     const ProductGenerationOptions &product = {});
+WorkOrderActionResult AuditWorkOrder(Connection& conn, const QString& number, const QString& operatorName,
+                                     const ProductGenerationOptions& product = {});
 
 // Takes the audit back when no later document depends on the work order, and resets the
 // production progress of its steps.
-WorkOrderActionResult UnauditWorkOrder(Connection &conn, const QString &number, const QString &operatorName);
+WorkOrderActionResult UnauditWorkOrder(Connection& conn, const QString& number, const QString& operatorName);
 
-} // namespace qorv
+}   // namespace qorv

@@ -54,10 +54,7 @@ const QString kFirstComponent = QStringLiteral("印件");
 const QColor kBlue(0, 0, 255);
 const QColor kLockedPrice(0xFF, 0xC0, 0xC0);   // 12632319: a light red
 
-int px(double twips)
-{
-    return workOrderPx(twips);
-}
+int px(double twips) { return workOrderPx(twips); }
 
 // Boxes that take digits and the point, and boxes that take digits only.
 const QVector<int> kDecimalBoxes = {8, 10, 11, 12, 16, 17, 24, 25, 43, 44, 45, 48, 49, 50};
@@ -72,11 +69,10 @@ constexpr int kEnterLimit = 42;
 int ordervaleTabIndex(int box)
 {
     static const QHash<int, int> order = {
-        {54, 3},   {7, 6},    {8, 7},    {9, 8},    {13, 12},  {14, 13},  {15, 14},  {37, 18},  {53, 36},
-        {40, 81},  {39, 82},  {38, 83},  {27, 84},  {28, 85},  {29, 86},  {30, 87},  {31, 88},  {32, 89},
-        {33, 90},  {36, 91},  {35, 92},  {6, 114},  {5, 115},  {4, 116},  {3, 117},  {2, 118},  {1, 119},
-        {0, 120},  {23, 166}, {26, 167}, {34, 174}, {19, 175}, {24, 179}, {25, 180}, {16, 201}, {17, 202},
-        {55, 228}};
+        {54, 3},   {7, 6},    {8, 7},    {9, 8},    {13, 12},  {14, 13},  {15, 14}, {37, 18}, {53, 36},  {40, 81},
+        {39, 82},  {38, 83},  {27, 84},  {28, 85},  {29, 86},  {30, 87},  {31, 88}, {32, 89}, {33, 90},  {36, 91},
+        {35, 92},  {6, 114},  {5, 115},  {4, 116},  {3, 117},  {2, 118},  {1, 119}, {0, 120}, {23, 166}, {26, 167},
+        {34, 174}, {19, 175}, {24, 179}, {25, 180}, {16, 201}, {17, 202}, {55, 228}};
     if (box >= 41 && box <= 52)
         return 21 + box - 41;
     return order.value(box, 300 + box);
@@ -87,10 +83,9 @@ int ordervaleTabIndex(int box)
 int productionTabIndex(int box)
 {
     static const QHash<int, int> order = {
-        {40, 43},  {39, 44},  {38, 45},  {27, 46},  {28, 47},  {29, 48},  {30, 49},  {31, 50},  {36, 51},
-        {35, 52},  {7, 75},   {8, 76},   {9, 77},   {13, 78},  {14, 79},  {15, 80},  {37, 82},  {53, 95},
-        {55, 96},  {54, 110}, {23, 166}, {26, 167}, {34, 174}, {19, 175}, {24, 179}, {25, 180}, {16, 201},
-        {17, 202}, {33, 227}, {32, 228}};
+        {40, 43},  {39, 44},  {38, 45},  {27, 46},  {28, 47},  {29, 48},  {30, 49},  {31, 50},  {36, 51},  {35, 52},
+        {7, 75},   {8, 76},   {9, 77},   {13, 78},  {14, 79},  {15, 80},  {37, 82},  {53, 95},  {55, 96},  {54, 110},
+        {23, 166}, {26, 167}, {34, 174}, {19, 175}, {24, 179}, {25, 180}, {16, 201}, {17, 202}, {33, 227}, {32, 228}};
     if (box >= 0 && box <= 6)
         return 19 + box;
     if (box >= 41 && box <= 52)
@@ -99,27 +94,18 @@ int productionTabIndex(int box)
 }
 
 // A number box as a stored value shows it: its text, empty for 0.
-QString numberShown(double v)
-{
-    return numberBoxText(v);
-}
+QString numberShown(double v) { return numberBoxText(v); }
 
-QString boolCell(bool on)
-{
-    return on ? QStringLiteral("True") : QStringLiteral("False");
-}
+QString boolCell(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
 
-LineGridCells cellsOf(const LineGrid &g)
+LineGridCells cellsOf(const LineGrid& g)
 {
     return {g.fixedRows(), g.rows(), [&g](int r, int c) { return g.textMatrix(r, c); }};
 }
 
-void paint(QWidget *w)
-{
-    paintWorkOrderBackground(w);
-}
+void paint(QWidget* w) { paintWorkOrderBackground(w); }
 
-} // namespace
+}   // namespace
 
 // ---- building ----------------------------------------------------------------------
 
@@ -137,7 +123,7 @@ WorkOrderFormOptions WorkOrderFormOptions::workOrders()
             QStringLiteral("工单要用的基础资料还没有建立:")};
 }
 
-WorkOrderFormOptions WorkOrderFormOptions::workOrdersOf(const LibraryFrame &frame)
+WorkOrderFormOptions WorkOrderFormOptions::workOrdersOf(const LibraryFrame& frame)
 {
     WorkOrderFormOptions o = workOrders();
     if (frame.profile().library == Library::Millvale) {
@@ -149,16 +135,16 @@ WorkOrderFormOptions WorkOrderFormOptions::workOrdersOf(const LibraryFrame &fram
 
 WorkOrderFormOptions WorkOrderFormOptions::salesOrders()
 {
-    WorkOrderFormOptions o{&salesOrderFamily(),
-                           QStringLiteral("frmXSDD"),
-                           QStringLiteral("销售订单"),
-                           QStringLiteral("新增订单"),
-                           QStringLiteral("打印"),
-                           SalesOrderRights::New,
-                           SalesOrderRights::Modify,
-                           false,
-                           QStringLiteral("请先保存订单，然后预览打印!"),
-                           QStringLiteral("销售订单要用的基础资料还没有建立:")};
+    WorkOrderFormOptions o {&salesOrderFamily(),
+                            QStringLiteral("frmXSDD"),
+                            QStringLiteral("销售订单"),
+                            QStringLiteral("新增订单"),
+                            QStringLiteral("打印"),
+                            SalesOrderRights::New,
+                            SalesOrderRights::Modify,
+                            false,
+                            QStringLiteral("请先保存订单，然后预览打印!"),
+                            QStringLiteral("销售订单要用的基础资料还没有建立:")};
     o.headerCaption = QStringLiteral("订单信息");
     o.numberCaption = QStringLiteral("订单编号:");
     o.dateCaption = QStringLiteral("订单日期:");
@@ -169,8 +155,8 @@ WorkOrderFormOptions WorkOrderFormOptions::salesOrders()
     return o;
 }
 
-FrmGongDan::FrmGongDan(LibraryFrame &frame, const QString &openMode, const QString &number, QWidget *parent,
-                       const WorkOrderFormOptions &options)
+FrmGongDan::FrmGongDan(LibraryFrame& frame, const QString& openMode, const QString& number, QWidget* parent,
+                       const WorkOrderFormOptions& options)
     : QDialog(parent), frame_(frame), options_(options), family_(*options_.family), conn_(frame.sharedConnection()),
       openMode_(openMode.trimmed())
 {
@@ -201,43 +187,37 @@ FrmGongDan::FrmGongDan(LibraryFrame &frame, const QString &openMode, const QStri
 
 FrmGongDan::~FrmGongDan() = default;
 
-FTextBox *FrmGongDan::LrText(int i) const
-{
-    return i >= 0 && i < 56 ? lr_[i] : nullptr;
-}
+FTextBox* FrmGongDan::LrText(int i) const { return i >= 0 && i < 56 ? lr_[i] : nullptr; }
 
-QPushButton *FrmGongDan::lookupButton(int box) const
-{
-    return lookupButtons_.value(box);
-}
+QPushButton* FrmGongDan::lookupButton(int box) const { return lookupButtons_.value(box); }
 
-FTextBox *FrmGongDan::box(int i, QWidget *parent, int left, int top, int width, int height)
+FTextBox* FrmGongDan::box(int i, QWidget* parent, int left, int top, int width, int height)
 {
     lr_[i] = workOrderBox(parent, i, left, top, width, height);
     return lr_[i];
 }
 
-QLabel *FrmGongDan::caption(QWidget *parent, const QString &text, int left, int top, int width)
+QLabel* FrmGongDan::caption(QWidget* parent, const QString& text, int left, int top, int width)
 {
     return workOrderCaption(parent, text, left, top, width);
 }
 
-QPushButton *FrmGongDan::smallButton(QWidget *parent, int left, int top)
+QPushButton* FrmGongDan::smallButton(QWidget* parent, int left, int top)
 {
-    auto *b = new QPushButton(QStringLiteral("…"), parent);
+    auto* b = new QPushButton(QStringLiteral("…"), parent);
     b->setGeometry(px(left), px(top), px(300), px(300));
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
-void FrmGongDan::lookupButtonAt(QWidget *parent, int box, int left, int top)
+void FrmGongDan::lookupButtonAt(QWidget* parent, int box, int left, int top)
 {
-    QPushButton *b = smallButton(parent, left, top);
+    QPushButton* b = smallButton(parent, left, top);
     lookupButtons_.insert(box, b);
     connect(b, &QPushButton::clicked, this, [this, box] { lookup(box); });
 }
 
-QGroupBox *FrmGongDan::blueFrame(const QString &title, int left, int top, int width, int height)
+QGroupBox* FrmGongDan::blueFrame(const QString& title, int left, int top, int width, int height)
 {
     return workOrderFrame(this, title, left, top, width, height);
 }
@@ -247,7 +227,7 @@ void FrmGongDan::hideLoadOnlyBoxes()
     for (auto it = loadOnlyCaptions_.cbegin(); it != loadOnlyCaptions_.cend(); ++it) {
         it.value()->hide();
         lr_[it.key()]->hide();
-        if (QPushButton *b = lookupButtons_.value(it.key()))
+        if (QPushButton* b = lookupButtons_.value(it.key()))
             b->hide();
     }
     Check9->hide();
@@ -266,10 +246,10 @@ void FrmGongDan::build()
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->setGeometry(px(2160), px(4560), px(11025), px(4095));
-    auto *page0 = new QWidget;
-    auto *page1 = new QWidget;
-    auto *page2 = new QWidget;
-    for (QWidget *p : {page0, page1, page2})
+    auto* page0 = new QWidget;
+    auto* page1 = new QWidget;
+    auto* page2 = new QWidget;
+    for (QWidget* p : {page0, page1, page2})
         paint(p);
     SSTab1->addTab(page0, QStringLiteral("1 印件信息  "));
     SSTab1->addTab(page1, QStringLiteral("2 印刷用纸  "));
@@ -284,17 +264,17 @@ void FrmGongDan::build()
     grids_->context.plates = [this] { return boxes_->text(23); };
     grids_->context.cutCount = [this] { return boxes_->text(26); };
     grids_->context.isEditMode = [this] { return jcbutton3->isEnabled(); };
-    grids_->context.componentEntered = [this](const QString &c) {
+    grids_->context.componentEntered = [this](const QString& c) {
         if (c.trimmed() != currentComponent_ && !filling_)
             makeCurrent(c.trimmed(), true);
     };
     grids_->load();
-    QHBoxLayout *materialRow = grids_->placeMaterialsOn(page1);
+    QHBoxLayout* materialRow = grids_->placeMaterialsOn(page1);
     Command17 = new QPushButton(QStringLiteral("新增纸张"), page1);
     Command15 = new QPushButton(QStringLiteral("保存格式"), page1);
     materialRow->insertWidget(0, Command17);
     materialRow->insertWidget(1, Command15);
-    QHBoxLayout *stepRow = grids_->placeStepsOn(page2);
+    QHBoxLayout* stepRow = grids_->placeStepsOn(page2);
     Command16 = new QPushButton(QStringLiteral("保存格式"), page2);
     stepRow->insertWidget(0, Command16);
     connect(Command17, &QPushButton::clicked, this, &FrmGongDan::newMaterial);
@@ -325,7 +305,7 @@ void FrmGongDan::build()
     // (box 2) is carried unchanged.
     if (!options_.copyAndImport)
         for (int i : {2, 13})
-            if (QPushButton *b = lookupButton(i))
+            if (QPushButton* b = lookupButton(i))
                 b->hide();
     applyTabOrder();
 }
@@ -338,55 +318,107 @@ int FrmGongDan::tabIndexOf(int box) const
 // The keyboard order of every control by its number; the small lookup buttons take no stop.
 void FrmGongDan::applyTabOrder()
 {
-    QVector<QPair<int, QWidget *>> order;
+    QVector<QPair<int, QWidget*>> order;
     for (int i = 0; i < 56; ++i)
         order.append({tabIndexOf(i), lr_[i]->textField()});
-    const QVector<QPair<int, QWidget *>> ordervale = {
-        {0, Option2},          {1, Option1},          {16, combos_[9]},      {74, Text1},
-        {75, Command1},        {76, Command6},        {77, Command7},        {78, CzxsGridd},
-        {110, Command18},      {121, combos_[4]},     {122, DTPicker2},      {123, DTPicker1},
-        {135, jcbutton1},      {136, jcbutton2},      {137, jcbutton8},      {138, jcbutton3},
-        {139, jcbutton6},      {140, jcbutton7},      {142, jcbutton5},      {144, Check10},
-        {145, Check9},         {146, Check8},         {149, SSTab1},         {151, Command16},
-        {154, grids_->addStepButton()},               {155, grids_->deleteStepButton()},
-        {156, &grids_->steps()},                      {158, Command17},      {159, Command15},
-        {160, grids_->deleteMaterialButton()},        {161, grids_->addMaterialButton()},
-        {163, &grids_->materials()},                  {184, combos_[5]},     {185, combos_[6]},
-        {186, combos_[7]},     {187, combos_[8]},     {204, combos_[3]},     {227, Command20},
-        {230, Check5}};
-    const QVector<QPair<int, QWidget *>> production = {
-        {1, Check5},           {2, Command20},        {3, Check8},           {4, Check9},
-        {5, Check10},          {7, jcbutton5},        {9, jcbutton7},        {10, jcbutton6},
-        {11, jcbutton3},       {12, jcbutton8},       {13, jcbutton2},       {14, jcbutton1},
-        {18, combos_[4]},      {29, Command18},       {30, DTPicker2},       {31, DTPicker1},
-        {68, Text1},           {69, Command1},        {70, Command6},        {71, Command7},
-        {72, CzxsGridd},       {81, combos_[9]},      {148, Option2},        {149, Option1},
-        {150, SSTab1},         {151, Command16},      {154, grids_->addStepButton()},
-        {155, grids_->deleteStepButton()},            {156, &grids_->steps()},
-        {158, Command17},      {159, Command15},      {160, grids_->deleteMaterialButton()},
-        {161, grids_->addMaterialButton()},           {163, &grids_->materials()},
-        {184, combos_[5]},     {185, combos_[6]},     {186, combos_[7]},     {187, combos_[8]},
-        {204, combos_[3]}};
-    const auto &others = options_.productionLayout ? production : ordervale;
-    for (const auto &[number, control] : others) {
+    const QVector<QPair<int, QWidget*>> ordervale = {{0, Option2},
+                                                     {1, Option1},
+                                                     {16, combos_[9]},
+                                                     {74, Text1},
+                                                     {75, Command1},
+                                                     {76, Command6},
+                                                     {77, Command7},
+                                                     {78, CzxsGridd},
+                                                     {110, Command18},
+                                                     {121, combos_[4]},
+                                                     {122, DTPicker2},
+                                                     {123, DTPicker1},
+                                                     {135, jcbutton1},
+                                                     {136, jcbutton2},
+                                                     {137, jcbutton8},
+                                                     {138, jcbutton3},
+                                                     {139, jcbutton6},
+                                                     {140, jcbutton7},
+                                                     {142, jcbutton5},
+                                                     {144, Check10},
+                                                     {145, Check9},
+                                                     {146, Check8},
+                                                     {149, SSTab1},
+                                                     {151, Command16},
+                                                     {154, grids_->addStepButton()},
+                                                     {155, grids_->deleteStepButton()},
+                                                     {156, &grids_->steps()},
+                                                     {158, Command17},
+                                                     {159, Command15},
+                                                     {160, grids_->deleteMaterialButton()},
+                                                     {161, grids_->addMaterialButton()},
+                                                     {163, &grids_->materials()},
+                                                     {184, combos_[5]},
+                                                     {185, combos_[6]},
+                                                     {186, combos_[7]},
+                                                     {187, combos_[8]},
+                                                     {204, combos_[3]},
+                                                     {227, Command20},
+                                                     {230, Check5}};
+    const QVector<QPair<int, QWidget*>> production = {{1, Check5},
+                                                      {2, Command20},
+                                                      {3, Check8},
+                                                      {4, Check9},
+                                                      {5, Check10},
+                                                      {7, jcbutton5},
+                                                      {9, jcbutton7},
+                                                      {10, jcbutton6},
+                                                      {11, jcbutton3},
+                                                      {12, jcbutton8},
+                                                      {13, jcbutton2},
+                                                      {14, jcbutton1},
+                                                      {18, combos_[4]},
+                                                      {29, Command18},
+                                                      {30, DTPicker2},
+                                                      {31, DTPicker1},
+                                                      {68, Text1},
+                                                      {69, Command1},
+                                                      {70, Command6},
+                                                      {71, Command7},
+                                                      {72, CzxsGridd},
+                                                      {81, combos_[9]},
+                                                      {148, Option2},
+                                                      {149, Option1},
+                                                      {150, SSTab1},
+                                                      {151, Command16},
+                                                      {154, grids_->addStepButton()},
+                                                      {155, grids_->deleteStepButton()},
+                                                      {156, &grids_->steps()},
+                                                      {158, Command17},
+                                                      {159, Command15},
+                                                      {160, grids_->deleteMaterialButton()},
+                                                      {161, grids_->addMaterialButton()},
+                                                      {163, &grids_->materials()},
+                                                      {184, combos_[5]},
+                                                      {185, combos_[6]},
+                                                      {186, combos_[7]},
+                                                      {187, combos_[8]},
+                                                      {204, combos_[3]}};
+    const auto& others = options_.productionLayout ? production : ordervale;
+    for (const auto& [number, control] : others) {
         tabNumbers_.insert(control, number);
         control->installEventFilter(this);
-        for (QWidget *inner : control->findChildren<QWidget *>())
+        for (QWidget* inner : control->findChildren<QWidget*>())
             inner->installEventFilter(this);
     }
     order += others;
-    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (int k = 1; k < order.size(); ++k)
         QWidget::setTabOrder(order[k - 1].second, order[k].second);
 }
 
 // Enter moves on like Tab from a control numbered below the limit; the boxes do so through their
 // header-box panel.
-bool FrmGongDan::eventFilter(QObject *watched, QEvent *event)
+bool FrmGongDan::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        QObject *control = watched;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QObject* control = watched;
         while (control && !tabNumbers_.contains(control))
             control = control->parent();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && control && tabNumbers_.value(control) < kEnterLimit) {
@@ -399,15 +431,15 @@ bool FrmGongDan::eventFilter(QObject *watched, QEvent *event)
 
 void FrmGongDan::buildStrip()
 {
-    auto *strip = new QGroupBox(this);
+    auto* strip = new QGroupBox(this);
     strip->setGeometry(px(100), 0, px(13095), px(615));
     const int lefts[] = {120, 1150, 2210, 3250, 4310, 5360, 6400, 7440};
     // The sales order's strip: 新增订单, 修改, 存盘, 退出, 打印.
     const int salesLefts[] = {360, 0, 0, 1800, 3240, 6120, 0, 4680};
-    const QString names[] = {options_.newCaption, QStringLiteral("调入开单"), QStringLiteral("订单导入"),
-                             QStringLiteral("修改"),  QStringLiteral("存盘"),    options_.printCaption,
+    const QString names[] = {options_.newCaption,      QStringLiteral("调入开单"), QStringLiteral("订单导入"),
+                             QStringLiteral("修改"),   QStringLiteral("存盘"),     options_.printCaption,
                              QStringLiteral("打印二"), QStringLiteral("退出")};
-    QPushButton *buttons[8];
+    QPushButton* buttons[8];
     for (int k = 0; k < 8; ++k) {
         buttons[k] = new QPushButton(names[k], strip);
         buttons[k]->setVisible(options_.copyAndImport || salesLefts[k] > 0);
@@ -421,8 +453,8 @@ void FrmGongDan::buildStrip()
     jcbutton6 = buttons[5];
     jcbutton7 = buttons[6];
     jcbutton5 = buttons[7];
-    const auto check = [strip](const char *text, int left, int width) {
-        auto *c = new QCheckBox(QString::fromUtf8(text), strip);
+    const auto check = [strip](const char* text, int left, int width) {
+        auto* c = new QCheckBox(QString::fromUtf8(text), strip);
         c->setGeometry(px(left), px(240), px(width), px(255));
         QFont f = c->font();
         f.setBold(true);
@@ -451,7 +483,7 @@ void FrmGongDan::buildStrip()
 
 void FrmGongDan::buildHeader()
 {
-    QGroupBox *frame = blueFrame(options_.headerCaption, 120, 720, 13095, 1605);
+    QGroupBox* frame = blueFrame(options_.headerCaption, 120, 720, 13095, 1605);
     const auto withLookup = [this, frame](int i, int left, int top) { lookupButtonAt(frame, i, left, top); };
     caption(frame, options_.numberCaption, 120, 360);
     box(0, frame, 1000, 360, 2000);
@@ -477,7 +509,7 @@ void FrmGongDan::buildHeader()
     caption(frame, QStringLiteral("交货日期:"), 120, 1080);
     DTPicker2 = new QDateEdit(frame);
     DTPicker2->setGeometry(px(1000), px(1080), px(2000), px(285));
-    for (QDateEdit *d : {DTPicker1, DTPicker2}) {
+    for (QDateEdit* d : {DTPicker1, DTPicker2}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
@@ -492,7 +524,7 @@ void FrmGongDan::buildHeader()
 
 void FrmGongDan::buildProduct()
 {
-    QGroupBox *frame = blueFrame(QStringLiteral("产品信息"), 120, 2400, 13140, 2115);
+    QGroupBox* frame = blueFrame(QStringLiteral("产品信息"), 120, 2400, 13140, 2115);
     const auto withLookup = [this, frame](int i, int left, int top) { lookupButtonAt(frame, i, left, top); };
     caption(frame, QStringLiteral("产品分类:"), 120, 240);
     box(37, frame, 1000, 240, 2700);
@@ -538,10 +570,10 @@ void FrmGongDan::buildComponents()
 {
     // Millvale's panel is taller: the list gains 480 twips and the name box and buttons sit lower.
     const int lower = options_.productionLayout ? 480 : 0;
-    auto *panel = new QWidget(this);
+    auto* panel = new QWidget(this);
     panel->setGeometry(px(135), px(4545), px(1890), px(3435 + (lower > 0 ? 600 : 0)));
     paint(panel);
-    auto *title = caption(panel, QStringLiteral("产品组成部件"), 60, 30);
+    auto* title = caption(panel, QStringLiteral("产品组成部件"), 60, 30);
     QFont f = title->font();
     f.setBold(true);
     title->setFont(f);
@@ -562,12 +594,12 @@ void FrmGongDan::buildComponents()
     connect(Command6, &QPushButton::clicked, this, &FrmGongDan::deleteComponent);
     connect(Command7, &QPushButton::clicked, this, &FrmGongDan::renameComponent);
     connect(CzxsGridd, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { selectComponent(CzxsGridd->row(item)); });
+            [this](QListWidgetItem* item) { selectComponent(CzxsGridd->row(item)); });
 }
 
-void FrmGongDan::buildPage0(QWidget *page)
+void FrmGongDan::buildPage0(QWidget* page)
 {
-    auto *note = caption(page, QStringLiteral("注：（印件规格）可以选择 也可手动添加"), 120, 60);
+    auto* note = caption(page, QStringLiteral("注：（印件规格）可以选择 也可手动添加"), 120, 60);
     QPalette red = note->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     note->setPalette(red);
@@ -604,8 +636,8 @@ void FrmGongDan::buildPage0(QWidget *page)
     combo(8, 4100, rows[4]);
     caption(page, QStringLiteral("装版方式:"), 120, rows[5]);
     combo(3, 1000, rows[5]);
-    combos_[3]->addItems({QStringLiteral("正反版"), QStringLiteral("自翻版"), QStringLiteral("单面版"),
-                          QStringLiteral("天地翻版")});
+    combos_[3]->addItems(
+        {QStringLiteral("正反版"), QStringLiteral("自翻版"), QStringLiteral("单面版"), QStringLiteral("天地翻版")});
     caption(page, QStringLiteral("开纸开数:"), 3100, rows[5]);
     box(26, page, 4100, rows[5], 1000);
     caption(page, QStringLiteral("拼版数量:"), 3100, rows[6]);
@@ -613,7 +645,7 @@ void FrmGongDan::buildPage0(QWidget *page)
     for (int i : {18, 20, 21, 22})
         box(i, page, 0, 0, 600);
 
-    const auto picture = [page](const QString &title, int left, QLabel *&image, QLabel *&first, QLabel *&second) {
+    const auto picture = [page](const QString& title, int left, QLabel*& image, QLabel*& first, QLabel*& second) {
         const WorkOrderPicture p = workOrderPictureFrame(page, title, left, 300);
         image = p.image;
         first = p.first;
@@ -628,14 +660,14 @@ void FrmGongDan::buildPricePanel()
 {
     // Millvale keeps the panel below its client area, hidden, so that no price is seen or typed.
     const bool production = options_.productionLayout;
-    auto *panel = new QWidget(this);
+    auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Picture6"));
     panel->setGeometry(0, px(production ? 10320 : 8670), px(13215), px(1450));
     panel->setVisible(!production);
     paint(panel);
-    const auto priceBox = [this, panel](int i, const QString &label, int left, int top) {
+    const auto priceBox = [this, panel](int i, const QString& label, int left, int top) {
         caption(panel, label, left, top);
-        FTextBox *b = box(i, panel, left + 800, top, 1100);
+        FTextBox* b = box(i, panel, left + 800, top, 1100);
         b->setMaxLength(10);
         b->setAlignment(1);
     };
@@ -662,8 +694,8 @@ void FrmGongDan::buildPricePanel()
         caption(panel, QStringLiteral("制单日期:"), 10100, row2);
         box(32, panel, 10900, row2, 1900);
     }
-    const auto blue = [this, panel](const QString &text, int left, int top) {
-        QLabel *l = caption(panel, text, left, top);
+    const auto blue = [this, panel](const QString& text, int left, int top) {
+        QLabel* l = caption(panel, text, left, top);
         QFont f = l->font();
         f.setPointSizeF(f.pointSizeF() * 0.85);
         l->setFont(f);
@@ -672,7 +704,8 @@ void FrmGongDan::buildPricePanel()
         p.setColor(QPalette::WindowText, kBlue);
         l->setPalette(p);
     };
-    blue(QStringLiteral("价格方式1：总价=（设计费+版费+印刷费+纸费+后加工费+装订费+其他费用）*（1+发票比率%）"), 120, 930);
+    blue(QStringLiteral("价格方式1：总价=（设计费+版费+印刷费+纸费+后加工费+装订费+其他费用）*（1+发票比率%）"), 120,
+         930);
     blue(QStringLiteral("（单价=总价/印件数量）"), 8760, 930);
     blue(QStringLiteral("价格方式2：（单价已定）"), 120, 1160);
     blue(QStringLiteral("总价=（单价*产品数量）*（1+发票比率%）+（设计费+版费+印刷费+纸费+后加工费+装订费+其他费用）"),
@@ -687,7 +720,7 @@ void FrmGongDan::makeBoxLayout()
     layout.boxCount = 55;
     layout.boxes.resize(56);
     for (int i = 0; i < 56; ++i) {
-        HeaderBoxLayout &l = layout.boxes[i];
+        HeaderBoxLayout& l = layout.boxes[i];
         l.Index = QString::number(i);
         l.Visible = true;
         l.Enabled = i != 0;
@@ -697,7 +730,7 @@ void FrmGongDan::makeBoxLayout()
         l.JudgeTime = 1;   // no check of their own
         // A box with a typing rule moves on with Enter wherever it stands.
         if (l.DataType != 0)
-            connect(lr_[i], &FTextBox::KeyPress, this, [this, i](qint16 &key) {
+            connect(lr_[i], &FTextBox::KeyPress, this, [this, i](qint16& key) {
                 if (key == 13 && tabIndexOf(i) >= kEnterLimit) {
                     key = 0;
                     focusNextChild();
@@ -716,11 +749,11 @@ void FrmGongDan::prepare()
         combos_[i]->addItems({"0", "1", "2", "3", "4"});
     // The packing ways, an empty item first; the delivery ways.
     combos_[9]->addItem(QString());
-    for (const Row &r : conn_->query(
-             QStringLiteral("SELECT InOutClassName FROM GY_baozhuangFS ORDER BY InOutClassCode")))
+    for (const Row& r :
+         conn_->query(QStringLiteral("SELECT InOutClassName FROM GY_baozhuangFS ORDER BY InOutClassCode")))
         combos_[9]->addItem(r.string("InOutClassName").trimmed());
     combos_[9]->setCurrentIndex(0);
-    for (const Row &r : conn_->query(QStringLiteral("SELECT sendGoodName FROM Gy_sendGoodStyle ORDER BY sendGoodCode")))
+    for (const Row& r : conn_->query(QStringLiteral("SELECT sendGoodName FROM Gy_sendGoodStyle ORDER BY sendGoodCode")))
         combos_[4]->addItem(r.string("sendGoodName").trimmed());
     for (int i = 3; i <= 9; ++i)
         combos_[i]->setEditable(true);
@@ -741,9 +774,8 @@ void FrmGongDan::prepare()
         jcbutton8->setEnabled(false);
         showComponents();
         // A new installation may lack what the boxes are chosen from: say which before typing.
-        const QStringList missing = MissingWorkOrderBaseData(*conn_, family_.warehouseAndSourceChecks
-                                                                         ? QVector<int>{}
-                                                                         : QVector<int>{3, 37, 9});
+        const QStringList missing = MissingWorkOrderBaseData(
+            *conn_, family_.warehouseAndSourceChecks ? QVector<int> {} : QVector<int> {3, 37, 9});
         if (!missing.isEmpty())
             frame_.ShowMsg(options_.missingBaseDataText + QStringLiteral("\r\n") + missing.join(QStringLiteral("\r\n")),
                            kMsgOk, kIconInformation, this);
@@ -761,18 +793,18 @@ void FrmGongDan::prepare()
         jcbutton8->setEnabled(true);
         enableEditButtons(false);
         if (viewOnly_)
-            for (QPushButton *k : {jcbutton1, jcbutton2, Command20, jcbutton8, jcbutton3})
+            for (QPushButton* k : {jcbutton1, jcbutton2, Command20, jcbutton8, jcbutton3})
                 k->setVisible(false);
     }
 }
 
 void FrmGongDan::enableEditButtons(bool on)
 {
-    for (QPushButton *b : {Command1, Command6, Command7, jcbutton3})
+    for (QPushButton* b : {Command1, Command6, Command7, jcbutton3})
         b->setEnabled(on);
 }
 
-void FrmGongDan::closeEvent(QCloseEvent *event)
+void FrmGongDan::closeEvent(QCloseEvent* event)
 {
     closing();
     QDialog::closeEvent(event);
@@ -798,24 +830,18 @@ void FrmGongDan::closing()
     }
     try {
         DiscardUnsavedWorkOrder(*conn_, number(), family_);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         report(e);
     }
 }
 
 // ---- boxes, prices and the whole-order outsourcing -----------------------------------------
 
-QString FrmGongDan::number() const
-{
-    return boxes_->text(0).trimmed();
-}
+QString FrmGongDan::number() const { return boxes_->text(0).trimmed(); }
 
-QString FrmGongDan::maker() const
-{
-    return TextAfterLastDot(frame_.login().OperatorName);
-}
+QString FrmGongDan::maker() const { return TextAfterLastDot(frame_.login().OperatorName); }
 
-void FrmGongDan::setBox(int i, const QString &text)
+void FrmGongDan::setBox(int i, const QString& text)
 {
     // A write that leaves the text as it was is no change: nothing is recalculated.
     if (boxes_->text(i) == text)
@@ -824,7 +850,7 @@ void FrmGongDan::setBox(int i, const QString &text)
     onBoxChanged(i);
 }
 
-void FrmGongDan::emptyBoxes(const QVector<int> &only)
+void FrmGongDan::emptyBoxes(const QVector<int>& only)
 {
     if (only.isEmpty()) {
         for (int i = 1; i <= 31; ++i)
@@ -855,7 +881,7 @@ void FrmGongDan::onBoxChanged(int i)
 void FrmGongDan::applyPriceMode()
 {
     const bool mode1 = Option1->isChecked();
-    const auto lock = [](FTextBox *b, bool locked) {
+    const auto lock = [](FTextBox* b, bool locked) {
         b->setLocked(locked);
         b->setBackColor(locked ? kLockedPrice : QColor(Qt::white));
     };
@@ -865,7 +891,7 @@ void FrmGongDan::applyPriceMode()
 
 void FrmGongDan::wholeOrderOutsourced()
 {
-    LineGrid &g = grids_->steps();
+    LineGrid& g = grids_->steps();
     const int col = g.findColumn(QStringLiteral("008"));
     if (col <= 0)
         return;   // no such column: never write into the marker column
@@ -879,7 +905,7 @@ void FrmGongDan::wholeOrderOutsourced()
 
 // ---- loading -------------------------------------------------------------------------------
 
-void FrmGongDan::showHeader(const WorkOrderHeader &h, bool filling)
+void FrmGongDan::showHeader(const WorkOrderHeader& h, bool filling)
 {
     if (openMode_ != QLatin1String("1"))
         setBox(0, h.scdh);
@@ -947,14 +973,14 @@ void FrmGongDan::clearPictures()
     Image2->clear();
 }
 
-void FrmGongDan::showRecord(const std::optional<ComponentRecord> &record)
+void FrmGongDan::showRecord(const std::optional<ComponentRecord>& record)
 {
     clearPictures();
-    const ComponentRecord r = record.value_or(ComponentRecord{});
+    const ComponentRecord r = record.value_or(ComponentRecord {});
     const WorkOrderRecordTexts texts = workOrderRecordTexts(r);
-    for (const auto &[i, text] : texts.boxes)
+    for (const auto& [i, text] : texts.boxes)
         setBox(i, text);
-    for (const auto &[i, text] : texts.combos)
+    for (const auto& [i, text] : texts.combos)
         combos_[i]->setCurrentText(text);
     lblYZ->setText(r.yzcc.trimmed());
     lblzy->setText(r.yzks.trimmed());
@@ -970,7 +996,7 @@ void FrmGongDan::showRecord(const std::optional<ComponentRecord> &record)
 void FrmGongDan::showComponents()
 {
     CzxsGridd->clear();
-    for (const WorkOrderComponent &c : wo_.components)
+    for (const WorkOrderComponent& c : wo_.components)
         CzxsGridd->addItem(c.name);
     if (wo_.components.isEmpty())
         return;
@@ -983,9 +1009,9 @@ void FrmGongDan::showLines()
 {
     filling_ = true;
     QVector<GridLine> materials, steps;
-    for (const MaterialLine &m : wo_.materials)
+    for (const MaterialLine& m : wo_.materials)
         materials.append(WorkOrderGrids::materialLine(m, frame_.login().AmountDecimals));
-    for (const StepLine &s : wo_.steps)
+    for (const StepLine& s : wo_.steps)
         steps.append(WorkOrderGrids::stepLine(s));
     grids_->setMaterialLines(materials);
     grids_->setStepLines(steps);
@@ -1076,12 +1102,12 @@ ComponentRecord FrmGongDan::recordFromControls() const
     return r;
 }
 
-bool FrmGongDan::linesFromGrids(QVector<MaterialLine> &materials, QVector<StepLine> &steps, bool check)
+bool FrmGongDan::linesFromGrids(QVector<MaterialLine>& materials, QVector<StepLine>& steps, bool check)
 {
-    LineGrid &m = grids_->materials();
-    LineGrid &s = grids_->steps();
+    LineGrid& m = grids_->materials();
+    LineGrid& s = grids_->steps();
     if (check) {
-        for (LineGrid *g : {&m, &s}) {
+        for (LineGrid* g : {&m, &s}) {
             if (const std::optional<LineRefusal> refusal = CheckLineRows(g->layout(), cellsOf(*g))) {
                 frame_.ShowMsg(refusal->message, kMsgOk, kIconError, this);
                 SSTab1->setCurrentWidget(g->parentWidget());
@@ -1101,16 +1127,16 @@ bool FrmGongDan::linesFromGrids(QVector<MaterialLine> &materials, QVector<StepLi
     return true;
 }
 
-void FrmGongDan::report(const std::exception &e)
+void FrmGongDan::report(const std::exception& e)
 {
-    if (const auto *conflict = dynamic_cast<const WorkOrderConflict *>(&e))
+    if (const auto* conflict = dynamic_cast<const WorkOrderConflict*>(&e))
         frame_.ShowMsg(conflict->message(), kMsgOk, kIconError, this);
     else
         frame_.ShowMsg(QStringLiteral("出现错误,请检查录入的数据是否正确; ") + QString::fromUtf8(e.what()), kMsgOk,
                        kIconError, this);
 }
 
-bool FrmGongDan::right(const QString &key)
+bool FrmGongDan::right(const QString& key)
 {
     return frame_.CheckFunctionRight(key, frame_.login().OperatorCode, 1, true, true);
 }
@@ -1124,13 +1150,13 @@ bool FrmGongDan::storeCurrentRecord()
         wo_.header.scdh = number();
         SaveComponentRecord(*conn_, wo_, currentComponent_, recordFromControls(), family_);
         return true;
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         report(e);
         return false;
     }
 }
 
-void FrmGongDan::makeCurrent(const QString &name, bool storeLeft)
+void FrmGongDan::makeCurrent(const QString& name, bool storeLeft)
 {
     // A work order only shown (not unlocked with 修改) is not written: switching components
     // there only shows their records, so browsing never changes or un-audits a stored order.
@@ -1141,7 +1167,7 @@ void FrmGongDan::makeCurrent(const QString &name, bool storeLeft)
     if (other) {
         try {
             showRecord(LoadComponentRecord(*conn_, number(), name, family_));
-        } catch (const std::exception &e) {
+        } catch (const std::exception& e) {
             report(e);
         }
     }
@@ -1181,7 +1207,7 @@ void FrmGongDan::renameComponent()
     ComponentChange c = ComponentChange::Ignored;
     try {
         c = RenameComponent(*conn_, wo_, currentComponent_, to, family_);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         report(e);
         return;
     }
@@ -1215,7 +1241,7 @@ void FrmGongDan::deleteComponent()
     try {
         if (DeleteComponent(*conn_, wo_, currentComponent_, family_) != ComponentChange::Done)
             return;
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         report(e);
         return;
     }
@@ -1245,7 +1271,7 @@ void FrmGongDan::emptyForNew(bool keepSource)
     DTPicker1->setDate(QDate::currentDate());
     DTPicker2->setDate(QDate::currentDate());
     clearPictures();
-    for (QLabel *l : {lblYZ, lblzy, Label1_3, Label3_9})
+    for (QLabel* l : {lblYZ, lblzy, Label1_3, Label3_9})
         l->clear();
     grids_->clear();
 }
@@ -1258,7 +1284,7 @@ void FrmGongDan::newWorkOrder()
         const QString kept = openMode_ == QLatin1String("1") ? number() : QString();
         const QString warehouse = boxes_->text(54), warehouseCode = boxes_->tag(54);
         emptyForNew(false);
-        for (QCheckBox *c : {Check5, Check8, Check9, Check10})
+        for (QCheckBox* c : {Check5, Check8, Check9, Check10})
             c->setChecked(false);
         for (int i = 3; i <= 9; ++i)
             combos_[i]->setCurrentText(QString());
@@ -1275,7 +1301,7 @@ void FrmGongDan::newWorkOrder()
         boxes_->setText(32, wo_.header.zdrq);
         showComponents();
         Text1->setText(currentComponent_);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         report(e);
     }
 }
@@ -1296,7 +1322,7 @@ void FrmGongDan::copyFromWorkOrder()
     emptyForNew(true);
     combos_[3]->setCurrentText(QString());
     combos_[4]->setCurrentText(QString());
-    fillFrom([&] { return CopyWorkOrderInto(*conn_, wo_, source); }, [](WorkOrderHeader &) {},
+    fillFrom([&] { return CopyWorkOrderInto(*conn_, wo_, source); }, [](WorkOrderHeader&) {},
              WorkOrderFormOptions::workOrders().missingOrderText);
 }
 
@@ -1332,7 +1358,7 @@ void FrmGongDan::importSalesOrder()
     clearPictures();
     grids_->clear();
     fillFrom([&] { return ImportSalesOrderInto(*conn_, wo_, order); },
-             [&](WorkOrderHeader &h) {
+             [&](WorkOrderHeader& h) {
                  // The work order keeps its number, its order date (today) and the typed order number.
                  h.kdrq = QDate();
                  h.ddbh = order;
@@ -1340,8 +1366,8 @@ void FrmGongDan::importSalesOrder()
              QStringLiteral("可能原因：\r\n①该销售订单不存在。\r\n②该销售订单已被删除。"));
 }
 
-void FrmGongDan::fillFrom(const std::function<std::optional<WorkOrder>()> &load,
-                          const std::function<void(WorkOrderHeader &)> &adjust, const QString &missing)
+void FrmGongDan::fillFrom(const std::function<std::optional<WorkOrder>()>& load,
+                          const std::function<void(WorkOrderHeader&)>& adjust, const QString& missing)
 {
     fillFromSource_ = true;
     try {
@@ -1357,7 +1383,7 @@ void FrmGongDan::fillFrom(const std::function<std::optional<WorkOrder>()> &load,
         } else {
             frame_.ShowMsg(missing, kMsgOk, kIconInformation, this);
         }
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         report(e);
     }
     enableEditButtons(true);
@@ -1386,11 +1412,11 @@ void FrmGongDan::modify()
             showComponents();
             showLines();
             if (!keep.isEmpty() && keep != currentComponent_)
-                for (const WorkOrderComponent &c : wo_.components)
+                for (const WorkOrderComponent& c : wo_.components)
                     if (c.name == keep)
                         makeCurrent(keep, false);
         }
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         report(e);
         return;
     }
@@ -1420,7 +1446,7 @@ bool FrmGongDan::save()
     next.materials = materials;
     next.steps = steps;
     bool found = false;
-    for (WorkOrderComponent &c : next.components)
+    for (WorkOrderComponent& c : next.components)
         if (c.name == currentComponent_) {
             c.record = recordFromControls();
             found = true;
@@ -1430,7 +1456,7 @@ bool FrmGongDan::save()
     WorkOrderSaveResult r;
     try {
         r = SaveWorkOrder(*conn_, next, currentComponent_, family_);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         report(e);
         return false;
     }
@@ -1472,7 +1498,7 @@ void FrmGongDan::print(int which)
             contract.showPreview(frame_, this);
             return;
         }
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         report(e);
         return;
     }
@@ -1510,7 +1536,7 @@ void FrmGongDan::lookup(int box)
                                    "WHERE c.CusCode = ?"),
                     {boxes_->tag(3).trimmed()}, 1);
                 if (!rs.isEmpty()) {
-                    const Row &c = rs.first();
+                    const Row& c = rs.first();
                     setBox(1, c.string("PersonName").trimmed());
                     setBox(4, c.string("ContactPerson").trimmed());
                     setBox(5, c.string("ContactType").trimmed());
@@ -1520,7 +1546,7 @@ void FrmGongDan::lookup(int box)
         } else if (box == 2 || box == 13) {
             // 被调用单号: the work order pick list; 订单号: the sales order picker. Either hands back
             // the chosen number whatever the library's lookups are set to.
-            HandOver &h = frame_.handOver();
+            HandOver& h = frame_.handOver();
             h.code.clear();
             h.name.clear();
             const std::optional<OrderPick> p =
@@ -1545,7 +1571,7 @@ void FrmGongDan::lookup(int box)
                 }
             }
         }
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         report(e);
     }
     if (lr_[box])
@@ -1605,32 +1631,32 @@ void FrmGongDan::choosePrintSpec()
             Image2->setPixmap(QPixmap::fromImage(kzt_));
         if (FieldToPicture(QVariant(s->upsDiagram), lbt_))
             Image1->setPixmap(QPixmap::fromImage(lbt_));
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         report(e);
     }
 }
 
 // ---- the entry point ----------------------------------------------------------------------------
 
-void OpenWorkOrderView(LibraryFrame &frame, const QString &number, QWidget *parent)
+void OpenWorkOrderView(LibraryFrame& frame, const QString& number, QWidget* parent)
 {
     try {
         FrmGongDan form(frame, QStringLiteral("3"), number, parent);
         execModal(form);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         frame.ShowMsg(frame.profile().notFinishedText, kMsgOk, frame.profile().notFinishedIcon, parent);
     }
 }
 
-void OpenWorkOrderForm(LibraryFrame &frame, const QString &number, QWidget *parent)
+void OpenWorkOrderForm(LibraryFrame& frame, const QString& number, QWidget* parent)
 {
     const QString mode = number.trimmed().isEmpty() ? QStringLiteral("1") : QStringLiteral("2");
     try {
         FrmGongDan form(frame, mode, number, parent, WorkOrderFormOptions::workOrdersOf(frame));
         execModal(form);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         frame.ShowMsg(frame.profile().notFinishedText, kMsgOk, frame.profile().notFinishedIcon, parent);
     }
 }
 
-} // namespace qorv
+}   // namespace qorv

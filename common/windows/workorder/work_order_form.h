@@ -53,14 +53,14 @@ class WorkOrderGrids;
 // 订单导入 or second print, prints the contract and asks for its own rights.
 struct WorkOrderFormOptions
 {
-    const OrderFamily *family = nullptr;
+    const OrderFamily* family = nullptr;
     QString objectName, caption;
-    QString newCaption;          // jcbutton1
-    QString printCaption;        // jcbutton6
+    QString newCaption;     // jcbutton1
+    QString printCaption;   // jcbutton6
     QString newRight, modifyRight;
-    bool copyAndImport = true;   // 调入开单, 订单导入 and 打印二 shown
-    QString unsavedPrintText;    // 打印 before the first save
-    QString missingBaseDataText; // the heading of the base data a new order lacks
+    bool copyAndImport = true;     // 调入开单, 订单导入 and 打印二 shown
+    QString unsavedPrintText;      // 打印 before the first save
+    QString missingBaseDataText;   // the heading of the base data a new order lacks
     // Millvale's frmGongDana: no price panel in sight, the maker and the date on the window, a longer
     // note, an open product class box and a keyboard order that starts with the strip and the header.
     bool productionLayout = false;
@@ -82,7 +82,7 @@ struct WorkOrderFormOptions
     static WorkOrderFormOptions workOrders();
     static WorkOrderFormOptions salesOrders();
     // The work order window of the library whose frame opens it.
-    static WorkOrderFormOptions workOrdersOf(const LibraryFrame &frame);
+    static WorkOrderFormOptions workOrdersOf(const LibraryFrame& frame);
 };
 
 class FrmGongDan : public QDialog
@@ -91,9 +91,9 @@ class FrmGongDan : public QDialog
 public:
     // openMode "1": a new work order; "2": the stored work order `number`, shown read-only;
     // "3": the same with no key that starts a new work order or a change.
-    FrmGongDan(LibraryFrame &frame, const QString &openMode, const QString &number, QWidget *parent = nullptr,
-               const WorkOrderFormOptions &options = WorkOrderFormOptions::workOrders());
-    const WorkOrderFormOptions &options() const { return options_; }
+    FrmGongDan(LibraryFrame& frame, const QString& openMode, const QString& number, QWidget* parent = nullptr,
+               const WorkOrderFormOptions& options = WorkOrderFormOptions::workOrders());
+    const WorkOrderFormOptions& options() const { return options_; }
     ~FrmGongDan() override;
 
     // ---- state -----------------------------------------------------------------
@@ -103,63 +103,63 @@ public:
     QString currentComponent() const { return currentComponent_; }
     // Lab_BillId: the number once stored.
     QString billId() const { return billId_; }
-    const WorkOrder &workOrder() const { return wo_; }
+    const WorkOrder& workOrder() const { return wo_; }
     // "1" when the list that opened the window should refresh (a stored work order was saved).
     QString listRefresh() const { return listRefresh_; }
 
     // ---- controls ----------------------------------------------------------------
-    FTextBox *LrText(int i) const;
-    HeaderBoxPanel &boxes() { return *boxes_; }
-    QDateEdit *DTPicker1 = nullptr;
-    QDateEdit *DTPicker2 = nullptr;
-    QComboBox *Combo(int i) const { return i >= 3 && i <= 9 ? combos_[i] : nullptr; }
+    FTextBox* LrText(int i) const;
+    HeaderBoxPanel& boxes() { return *boxes_; }
+    QDateEdit* DTPicker1 = nullptr;
+    QDateEdit* DTPicker2 = nullptr;
+    QComboBox* Combo(int i) const { return i >= 3 && i <= 9 ? combos_[i] : nullptr; }
     QCheckBox *Check5 = nullptr, *Check8 = nullptr, *Check9 = nullptr, *Check10 = nullptr;
     QRadioButton *Option1 = nullptr, *Option2 = nullptr;
-    QPushButton *jcbutton1 = nullptr;   // 新工单
-    QPushButton *jcbutton2 = nullptr;   // 调入开单
-    QPushButton *Command20 = nullptr;   // 订单导入
-    QPushButton *jcbutton8 = nullptr;   // 修改
-    QPushButton *jcbutton3 = nullptr;   // 存盘
-    QPushButton *jcbutton6 = nullptr;   // 打印一
-    QPushButton *jcbutton7 = nullptr;   // 打印二
-    QPushButton *jcbutton5 = nullptr;   // 退出
-    QPushButton *jcbutton4 = nullptr;   // the delivery note of the order; kept out of sight
-    QListWidget *CzxsGridd = nullptr;   // the components
-    QLineEdit *Text1 = nullptr;         // the component name box
+    QPushButton* jcbutton1 = nullptr;   // 新工单
+    QPushButton* jcbutton2 = nullptr;   // 调入开单
+    QPushButton* Command20 = nullptr;   // 订单导入
+    QPushButton* jcbutton8 = nullptr;   // 修改
+    QPushButton* jcbutton3 = nullptr;   // 存盘
+    QPushButton* jcbutton6 = nullptr;   // 打印一
+    QPushButton* jcbutton7 = nullptr;   // 打印二
+    QPushButton* jcbutton5 = nullptr;   // 退出
+    QPushButton* jcbutton4 = nullptr;   // the delivery note of the order; kept out of sight
+    QListWidget* CzxsGridd = nullptr;   // the components
+    QLineEdit* Text1 = nullptr;         // the component name box
     QPushButton *Command1 = nullptr, *Command6 = nullptr, *Command7 = nullptr;   // 增行 删行 编辑
-    QPushButton *Command5 = nullptr;    // choose the print format
+    QPushButton* Command5 = nullptr;                                             // choose the print format
     // Lookup buttons by the box they fill (1, 2, 3, 7, 9, 13, 37, 54); null for others.
-    QPushButton *lookupButton(int box) const;
-    QPushButton *Command18 = nullptr;   // 新增 customer
+    QPushButton* lookupButton(int box) const;
+    QPushButton* Command18 = nullptr;                         // 新增 customer
     QPushButton *Command15 = nullptr, *Command16 = nullptr;   // 保存格式 materials, steps
-    QPushButton *Command17 = nullptr;   // 新增纸张
-    QTabWidget *SSTab1 = nullptr;
+    QPushButton* Command17 = nullptr;                         // 新增纸张
+    QTabWidget* SSTab1 = nullptr;
     QLabel *lblYZ = nullptr, *lblzy = nullptr, *Label1_3 = nullptr, *Label3_9 = nullptr;
     QLabel *Image1 = nullptr, *Image2 = nullptr;   // imposition and cutting pictures
-    WorkOrderGrids &grids() { return *grids_; }
+    WorkOrderGrids& grids() { return *grids_; }
 
     // ---- operations (the buttons' handlers) ------------------------------------------
-    void newWorkOrder();        // 新工单
-    void copyFromWorkOrder();   // 调入开单
-    void importSalesOrder();    // 订单导入
-    void modify();              // 修改
-    bool save();                // 存盘 (SavePressed, then the save)
-    void print(int which);      // 打印一 (1), 打印二 (2)
-    void openDeliveryNote();    // jcbutton4: the delivery details of the stored order (frmSendGood)
-    void addComponent();        // 增行
-    void deleteComponent();     // 删行
-    void renameComponent();     // 编辑
+    void newWorkOrder();             // 新工单
+    void copyFromWorkOrder();        // 调入开单
+    void importSalesOrder();         // 订单导入
+    void modify();                   // 修改
+    bool save();                     // 存盘 (SavePressed, then the save)
+    void print(int which);           // 打印一 (1), 打印二 (2)
+    void openDeliveryNote();         // jcbutton4: the delivery details of the stored order (frmSendGood)
+    void addComponent();             // 增行
+    void deleteComponent();          // 删行
+    void renameComponent();          // 编辑
     void selectComponent(int row);   // a click on the component grid
-    void choosePrintSpec();     // Command5
-    void lookup(int box);       // the button beside a box
-    void newCustomer();         // 新增
-    void newMaterial();         // 新增纸张: the material card of the frame's library, for a new material
+    void choosePrintSpec();          // Command5
+    void lookup(int box);            // the button beside a box
+    void newCustomer();              // 新增
+    void newMaterial();              // 新增纸张: the material card of the frame's library, for a new material
     // Writes a box as the program does; when its text changes, the price calculation runs as for
     // typing (a write of the same text runs nothing).
-    void setBox(int i, const QString &text);
+    void setBox(int i, const QString& text);
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:
@@ -168,62 +168,62 @@ private:
     void buildHeader();
     void buildProduct();
     void buildComponents();
-    void buildPage0(QWidget *page);
+    void buildPage0(QWidget* page);
     void buildPricePanel();
     void makeBoxLayout();
     void applyTabOrder();
     // The keyboard-order number of box `box` in this window's variant.
     int tabIndexOf(int box) const;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    FTextBox *box(int i, QWidget *parent, int left, int top, int width, int height = 285);
-    QLabel *caption(QWidget *parent, const QString &text, int left, int top, int width = 0);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    FTextBox* box(int i, QWidget* parent, int left, int top, int width, int height = 285);
+    QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width = 0);
     void hideLoadOnlyBoxes();
-    QPushButton *smallButton(QWidget *parent, int left, int top);
+    QPushButton* smallButton(QWidget* parent, int left, int top);
     // A small "…" button at (left, top) of `parent` that opens the lookup of box `box`.
-    void lookupButtonAt(QWidget *parent, int box, int left, int top);
+    void lookupButtonAt(QWidget* parent, int box, int left, int top);
     // A group box titled in blue.
-    QGroupBox *blueFrame(const QString &title, int left, int top, int width, int height);
+    QGroupBox* blueFrame(const QString& title, int left, int top, int width, int height);
     // Fills the new work order from what `load` reads (its header adjusted by `adjust`), or says
     // `missing` when it finds nothing; either way the window is then ready to be edited and saved.
-    void fillFrom(const std::function<std::optional<WorkOrder>()> &load,
-                  const std::function<void(WorkOrderHeader &)> &adjust, const QString &missing);
+    void fillFrom(const std::function<std::optional<WorkOrder>()>& load,
+                  const std::function<void(WorkOrderHeader&)>& adjust, const QString& missing);
 
     void prepare();
     void enableEditButtons(bool on);
     void applyPriceMode();
     void onBoxChanged(int i);
     void wholeOrderOutsourced();
-    void emptyBoxes(const QVector<int> &boxes);
+    void emptyBoxes(const QVector<int>& boxes);
     void emptyForNew(bool keepSource);
     void clearPictures();
-    void showHeader(const WorkOrderHeader &h, bool filling);
-    void showRecord(const std::optional<ComponentRecord> &record);
+    void showHeader(const WorkOrderHeader& h, bool filling);
+    void showRecord(const std::optional<ComponentRecord>& record);
     void showComponents();
     void showLines();
     WorkOrderHeader headerFromControls() const;
     ComponentRecord recordFromControls() const;
-    bool linesFromGrids(QVector<MaterialLine> &materials, QVector<StepLine> &steps, bool check);
-    void makeCurrent(const QString &name, bool storeLeft);
+    bool linesFromGrids(QVector<MaterialLine>& materials, QVector<StepLine>& steps, bool check);
+    void makeCurrent(const QString& name, bool storeLeft);
     bool storeCurrentRecord();
-    bool right(const QString &key);
+    bool right(const QString& key);
     void closing();
-    void report(const std::exception &e);
+    void report(const std::exception& e);
     QString number() const;
     QString maker() const;
 
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
     WorkOrderFormOptions options_;
-    const OrderFamily &family_;
+    const OrderFamily& family_;
     std::shared_ptr<Connection> conn_;
     std::unique_ptr<HeaderBoxPanel> boxes_;
     std::unique_ptr<LookupService> lookups_;
-    WorkOrderGrids *grids_ = nullptr;
-    FTextBox *lr_[56] = {};
-    QComboBox *combos_[10] = {};
-    QHash<int, QPushButton *> lookupButtons_;
+    WorkOrderGrids* grids_ = nullptr;
+    FTextBox* lr_[56] = {};
+    QComboBox* combos_[10] = {};
+    QHash<int, QPushButton*> lookupButtons_;
     // The captions of the boxes only the load and the save fill, by box.
-    QHash<int, QLabel *> loadOnlyCaptions_;
-    QHash<QObject *, int> tabNumbers_;   // the controls other than the boxes, by keyboard-order number
+    QHash<int, QLabel*> loadOnlyCaptions_;
+    QHash<QObject*, int> tabNumbers_;   // the controls other than the boxes, by keyboard-order number
     QImage lbt_, kzt_;
     QString specName_, specCode_;   // Text2: the last chosen print format
 
@@ -239,4 +239,4 @@ private:
     bool filling_ = false;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -29,13 +29,13 @@ const QString kMarker = QStringLiteral("*");
 const QString kPrinting = QStringLiteral("印刷工序");
 constexpr int kButtonWidth = 60;
 
-QString yesNoAsCell(const QString &stored)
+QString yesNoAsCell(const QString& stored)
 {
     return stored.trimmed() == QStringLiteral("是") ? QStringLiteral("True") : QStringLiteral("False");
 }
 
 // A check-box cell read as a flag: "True" or a number other than 0.
-bool cellFlag(const QString &text)
+bool cellFlag(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
@@ -54,27 +54,27 @@ QString plainNumber(double v)
     return s;
 }
 
-} // namespace
+}   // namespace
 
-const QVector<GridField> &WorkOrderGrids::stepFields()
+const QVector<GridField>& WorkOrderGrids::stepFields()
 {
-    static const QVector<GridField> f = {
-        {"001", "jgsx"}, {"002", "bjname"}, {"003", "gxbm"}, {"004", "gxmc"}, {"005", "gxfl"},
-        {"006", "jgbm"}, {"007", "jgjx"},   {"008", "sfwf"}, {"009", "dw"},   {"010", "jgsl"},
-        {"011", "fhs"},  {"012", "sjcc"},   {"013", "gyyq"}, {"014", "bz"},   {"015", "sfzd"}};
+    static const QVector<GridField> f = {{"001", "jgsx"}, {"002", "bjname"}, {"003", "gxbm"}, {"004", "gxmc"},
+                                         {"005", "gxfl"}, {"006", "jgbm"},   {"007", "jgjx"}, {"008", "sfwf"},
+                                         {"009", "dw"},   {"010", "jgsl"},   {"011", "fhs"},  {"012", "sjcc"},
+                                         {"013", "gyyq"}, {"014", "bz"},     {"015", "sfzd"}};
     return f;
 }
 
-const QVector<GridField> &WorkOrderGrids::materialFields()
+const QVector<GridField>& WorkOrderGrids::materialFields()
 {
-    static const QVector<GridField> f = {
-        {"001", "sx"},  {"002", "bjname"}, {"003", "wlbm"},     {"004", "wlmc"}, {"005", "wlgg"},
-        {"006", "wldw"}, {"007", "zs"},    {"008", "jfs"},      {"009", "batchnum"}, {"010", "wldj"},
-        {"011", "wlje"}, {"012", "sfzdz"}, {"013", "beizhu"}};
+    static const QVector<GridField> f = {{"001", "sx"},       {"002", "bjname"}, {"003", "wlbm"}, {"004", "wlmc"},
+                                         {"005", "wlgg"},     {"006", "wldw"},   {"007", "zs"},   {"008", "jfs"},
+                                         {"009", "batchnum"}, {"010", "wldj"},   {"011", "wlje"}, {"012", "sfzdz"},
+                                         {"013", "beizhu"}};
     return f;
 }
 
-GridLine WorkOrderGrids::materialLine(const MaterialLine &m, int amountDecimals)
+GridLine WorkOrderGrids::materialLine(const MaterialLine& m, int amountDecimals)
 {
     const QString amount =
         m.wlje == 0 ? QString() : Format(m.wlje, QStringLiteral("##0.") + QString(std::max(amountDecimals, 0), u'0'));
@@ -94,15 +94,26 @@ GridLine WorkOrderGrids::materialLine(const MaterialLine &m, int amountDecimals)
 }
 
 // A step's quantities show as stored, 0 as "0": only a material line leaves its zeros empty.
-GridLine WorkOrderGrids::stepLine(const StepLine &s)
+GridLine WorkOrderGrids::stepLine(const StepLine& s)
 {
-    return {{"001", s.jgsx},          {"002", s.bjname},   {"003", s.gxbm},          {"004", s.gxmc},
-            {"005", s.gxfl},          {"006", s.jgbm},     {"007", s.jgjx},          {"008", yesNoText(s.givenOut)},
-            {"009", s.dw},            {"010", numberText(s.jgsl)}, {"011", numberText(s.fhs)},
-            {"012", s.sjcc},          {"013", s.gyyq},     {"014", s.bz},            {"015", yesNoText(s.sfzd)}};
+    return {{"001", s.jgsx},
+            {"002", s.bjname},
+            {"003", s.gxbm},
+            {"004", s.gxmc},
+            {"005", s.gxfl},
+            {"006", s.jgbm},
+            {"007", s.jgjx},
+            {"008", yesNoText(s.givenOut)},
+            {"009", s.dw},
+            {"010", numberText(s.jgsl)},
+            {"011", numberText(s.fhs)},
+            {"012", s.sjcc},
+            {"013", s.gyyq},
+            {"014", s.bz},
+            {"015", yesNoText(s.sfzd)}};
 }
 
-WorkOrderGrids::WorkOrderGrids(LibraryFrame &frame, QWidget *parent) : QWidget(parent), frame_(frame)
+WorkOrderGrids::WorkOrderGrids(LibraryFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame)
 {
     LineGridOptions o;
     o.saveLineOnLeave = true;   // the line check runs whenever a row is left
@@ -118,7 +129,7 @@ WorkOrderGrids::WorkOrderGrids(LibraryFrame &frame, QWidget *parent) : QWidget(p
     steps_ = new LineGrid(frame_, o, stepHooks, this);
     materials_ = new LineGrid(frame_, o, materialHooks, this);
     // The batch the material lookup chose goes with the code it chose.
-    materials_->hooks.lookedUp = [this](int row, int col, const LookupResult &r) {
+    materials_->hooks.lookedUp = [this](int row, int col, const LookupResult& r) {
         if (materials_->layout().column(col).ColIndex != QLatin1String("003"))
             return;
         lookupRow_ = row;
@@ -126,7 +137,7 @@ WorkOrderGrids::WorkOrderGrids(LibraryFrame &frame, QWidget *parent) : QWidget(p
         lookupBatch_ = r.extraSet ? r.extra.trimmed() : QString();
     };
 
-    const auto buttons = [this](QPushButton *&add, QPushButton *&del) {
+    const auto buttons = [this](QPushButton*& add, QPushButton*& del) {
         add = new QPushButton(QStringLiteral("增行"), this);
         del = new QPushButton(QStringLiteral("删行"), this);
         add->setFixedWidth(kButtonWidth);
@@ -141,12 +152,12 @@ WorkOrderGrids::WorkOrderGrids(LibraryFrame &frame, QWidget *parent) : QWidget(p
     connect(addStep_, &QPushButton::clicked, this, &WorkOrderGrids::addStepRow);
     connect(deleteStep_, &QPushButton::clicked, this, &WorkOrderGrids::deleteStepRow);
 
-    auto *box = new QVBoxLayout(this);
-    const auto section = [&](const QString &title, LineGrid *grid, QPushButton *add, QPushButton *del) {
+    auto* box = new QVBoxLayout(this);
+    const auto section = [&](const QString& title, LineGrid* grid, QPushButton* add, QPushButton* del) {
         box->addWidget(new QLabel(title, this));
-        auto *row = new QHBoxLayout;
+        auto* row = new QHBoxLayout;
         row->addWidget(grid, 1);
-        auto *side = new QVBoxLayout;
+        auto* side = new QVBoxLayout;
         side->addWidget(add);
         side->addWidget(del);
         side->addStretch(1);
@@ -158,9 +169,8 @@ WorkOrderGrids::WorkOrderGrids(LibraryFrame &frame, QWidget *parent) : QWidget(p
 
     // The row a cell was left in is the row "删行" acts on; a grid left for a
     // button leaves its current row.
-    const auto track = [this](LineGrid *g, int &leftRow) {
-        connect(g, &Grid::beforeRowColChange, this,
-                [&leftRow](int oldRow, int, int, int, bool &) { leftRow = oldRow; });
+    const auto track = [this](LineGrid* g, int& leftRow) {
+        connect(g, &Grid::beforeRowColChange, this, [&leftRow](int oldRow, int, int, int, bool&) { leftRow = oldRow; });
         connect(g, &Grid::lostFocus, this, [g, &leftRow] { leftRow = g->row(); });
         connect(g, &Grid::click, this, [this, g] { componentSync(*g); });
         connect(g, &Grid::rowColChange, this, [this, g] {
@@ -176,12 +186,12 @@ WorkOrderGrids::~WorkOrderGrids() = default;
 
 namespace {
 
-QHBoxLayout *placeOn(QWidget *page, LineGrid *grid, QPushButton *add, QPushButton *del)
+QHBoxLayout* placeOn(QWidget* page, LineGrid* grid, QPushButton* add, QPushButton* del)
 {
-    auto *box = new QVBoxLayout(page);
+    auto* box = new QVBoxLayout(page);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(grid, 1);
-    auto *row = new QHBoxLayout;
+    auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(add);
     row->addWidget(del);
@@ -189,15 +199,15 @@ QHBoxLayout *placeOn(QWidget *page, LineGrid *grid, QPushButton *add, QPushButto
     return row;
 }
 
-} // namespace
+}   // namespace
 
-QHBoxLayout *WorkOrderGrids::placeMaterialsOn(QWidget *page)
+QHBoxLayout* WorkOrderGrids::placeMaterialsOn(QWidget* page)
 {
     hide();
     return placeOn(page, materials_, addMaterial_, deleteMaterial_);
 }
 
-QHBoxLayout *WorkOrderGrids::placeStepsOn(QWidget *page)
+QHBoxLayout* WorkOrderGrids::placeStepsOn(QWidget* page)
 {
     hide();
     return placeOn(page, steps_, addStep_, deleteStep_);
@@ -212,13 +222,13 @@ void WorkOrderGrids::load()
     clear();
 }
 
-QString WorkOrderGrids::text(const LineGrid &g, int row, const char *key) const
+QString WorkOrderGrids::text(const LineGrid& g, int row, const char* key) const
 {
     const int c = g.findColumn(QString::fromLatin1(key));
     return c < 0 || row < 0 || row >= g.rows() ? QString() : g.textMatrix(row, c).trimmed();
 }
 
-void WorkOrderGrids::setText(LineGrid &g, int row, const char *key, const QString &value)
+void WorkOrderGrids::setText(LineGrid& g, int row, const char* key, const QString& value)
 {
     const int c = g.findColumn(QString::fromLatin1(key));
     if (c >= 0 && row >= 0 && row < g.rows())
@@ -227,17 +237,17 @@ void WorkOrderGrids::setText(LineGrid &g, int row, const char *key, const QStrin
 
 // ---- rows ----------------------------------------------------------------------
 
-void WorkOrderGrids::setLines(LineGrid &g, const QVector<GridLine> &lines, const QVector<GridField> &fields,
-                              const QStringList &flags, const QStringList &zeroEmpty)
+void WorkOrderGrids::setLines(LineGrid& g, const QVector<GridLine>& lines, const QVector<GridField>& fields,
+                              const QStringList& flags, const QStringList& zeroEmpty)
 {
     g.hideEditor();
     g.setRedraw(false);
     g.runQuietly([&] {
         g.setRows(g.fixedRows());
-        for (const GridLine &line : lines) {
+        for (const GridLine& line : lines) {
             const int r = g.appendEmptyRow();
             g.setTextMatrix(r, 0, kMarker);
-            for (const GridField &f : fields) {
+            for (const GridField& f : fields) {
                 const int c = g.findColumn(f.key);
                 if (c < 0)
                     continue;
@@ -256,13 +266,13 @@ void WorkOrderGrids::setLines(LineGrid &g, const QVector<GridLine> &lines, const
     g.setRowSaved(true);
 }
 
-void WorkOrderGrids::setStepLines(const QVector<GridLine> &lines)
+void WorkOrderGrids::setStepLines(const QVector<GridLine>& lines)
 {
     setLines(*steps_, lines, stepFields(), {QStringLiteral("008"), QStringLiteral("015")}, {});
     stepLeftRow_ = -1;
 }
 
-void WorkOrderGrids::setMaterialLines(const QVector<GridLine> &lines)
+void WorkOrderGrids::setMaterialLines(const QVector<GridLine>& lines)
 {
     setLines(*materials_, lines, materialFields(), {QStringLiteral("012")},
              {QStringLiteral("007"), QStringLiteral("008"), QStringLiteral("010"), QStringLiteral("011")});
@@ -275,43 +285,35 @@ void WorkOrderGrids::clear()
     setMaterialLines({});
 }
 
-QVector<GridLine> WorkOrderGrids::lines(const LineGrid &g, const QVector<GridField> &fields) const
+QVector<GridLine> WorkOrderGrids::lines(const LineGrid& g, const QVector<GridField>& fields) const
 {
     QVector<GridLine> out;
     for (int r = g.fixedRows(); r < g.rows(); ++r) {
         if (g.textMatrix(r, 0) != kMarker || text(g, r, "002").isEmpty())
             break;
         GridLine line;
-        for (const GridField &f : fields) {
+        for (const GridField& f : fields) {
             const int c = g.findColumn(f.key);
             const QString t = c < 0 ? QString() : g.textMatrix(r, c).trimmed();
-            line.insert(f.key, c >= 0 && g.layout().column(c).Boolean
-                                   ? (cellFlag(t) ? QStringLiteral("是") : QStringLiteral("否"))
-                                   : t);
+            line.insert(f.key,
+                        c >= 0 && g.layout().column(c).Boolean
+                            ? (cellFlag(t) ? QStringLiteral("是") : QStringLiteral("否"))
+                            : t);
         }
         out.append(line);
     }
     return out;
 }
 
-QVector<GridLine> WorkOrderGrids::stepLines() const
-{
-    return lines(*steps_, stepFields());
-}
+QVector<GridLine> WorkOrderGrids::stepLines() const { return lines(*steps_, stepFields()); }
 
-QVector<GridLine> WorkOrderGrids::materialLines() const
-{
-    return lines(*materials_, materialFields());
-}
+QVector<GridLine> WorkOrderGrids::materialLines() const { return lines(*materials_, materialFields()); }
 
-bool WorkOrderGrids::finishEditing()
-{
-    return materials_->finishEditing() && steps_->finishEditing();
-}
+bool WorkOrderGrids::finishEditing() { return materials_->finishEditing() && steps_->finishEditing(); }
 
 // ---- the buttons -------------------------------------------------------------------
 
-void WorkOrderGrids::addRow(LineGrid &g)
+void WorkOrderGrids::addRow(LineGrid& g)
 {
     const bool stepsGrid = &g == steps_;
     const int last = g.rows() - 1;
@@ -340,7 +342,7 @@ void WorkOrderGrids::addRow(LineGrid &g)
     g.setFocus();
 }
 
-void WorkOrderGrids::deleteRow(LineGrid &g, int &leftRow)
+void WorkOrderGrids::deleteRow(LineGrid& g, int& leftRow)
 {
     const int r = leftRow;
     if (r < g.fixedRows() || r >= g.rows())
@@ -361,28 +363,16 @@ void WorkOrderGrids::deleteRow(LineGrid &g, int &leftRow)
             setText(g, i, "001", QString::number(i));
 }
 
-void WorkOrderGrids::addStepRow()
-{
-    addRow(*steps_);
-}
+void WorkOrderGrids::addStepRow() { addRow(*steps_); }
 
-void WorkOrderGrids::deleteStepRow()
-{
-    deleteRow(*steps_, stepLeftRow_);
-}
+void WorkOrderGrids::deleteStepRow() { deleteRow(*steps_, stepLeftRow_); }
 
-void WorkOrderGrids::addMaterialRow()
-{
-    addRow(*materials_);
-}
+void WorkOrderGrids::addMaterialRow() { addRow(*materials_); }
 
-void WorkOrderGrids::deleteMaterialRow()
-{
-    deleteRow(*materials_, materialLeftRow_);
-}
+void WorkOrderGrids::deleteMaterialRow() { deleteRow(*materials_, materialLeftRow_); }
 
 // A line of another component selects that component in the form's list.
-void WorkOrderGrids::componentSync(LineGrid &g)
+void WorkOrderGrids::componentSync(LineGrid& g)
 {
     if (g.row() < g.fixedRows() || !context.componentEntered)
         return;
@@ -392,7 +382,7 @@ void WorkOrderGrids::componentSync(LineGrid &g)
 // ---- shared parts of the checks ----------------------------------------------------------
 
 // A refused entry: the message, the cursor on the cell to correct and its editor open again.
-bool WorkOrderGrids::refuse(LineGrid &g, int row, int col, const QString &message)
+bool WorkOrderGrids::refuse(LineGrid& g, int row, int col, const QString& message)
 {
     frame_.ShowMsg(message, kMsgOk, kIconError, window());
     g.moveTo(row, col);
@@ -405,10 +395,10 @@ bool WorkOrderGrids::refuse(LineGrid &g, int row, int col, const QString &messag
 }
 
 // No editable column holds text; a check box is no content of its own.
-bool WorkOrderGrids::isRowEmpty(const LineGrid &g, int row) const
+bool WorkOrderGrids::isRowEmpty(const LineGrid& g, int row) const
 {
     for (int c = g.beginCol(); c < g.cols(); ++c) {
-        const LayoutColumn &lc = g.layout().column(c);
+        const LayoutColumn& lc = g.layout().column(c);
         if (lc.Edit && !lc.Boolean && !g.textMatrix(row, c).trimmed().isEmpty())
             return false;
     }
@@ -416,7 +406,7 @@ bool WorkOrderGrids::isRowEmpty(const LineGrid &g, int row) const
 }
 
 // A marked line left blank above an unmarked row goes away without a word.
-bool WorkOrderGrids::removeEmptiedRow(LineGrid &g, int row)
+bool WorkOrderGrids::removeEmptiedRow(LineGrid& g, int row)
 {
     if (!isRowEmpty(g, row) || row >= g.rows() - 1 || g.textMatrix(row + 1, 0) == kMarker)
         return false;
@@ -428,10 +418,10 @@ bool WorkOrderGrids::removeEmptiedRow(LineGrid &g, int row)
     return true;
 }
 
-bool WorkOrderGrids::checkRequired(LineGrid &g, int row)
+bool WorkOrderGrids::checkRequired(LineGrid& g, int row)
 {
     for (int c = g.beginCol(); c < g.cols(); ++c) {
-        const LayoutColumn &lc = g.layout().column(c);
+        const LayoutColumn& lc = g.layout().column(c);
         const QString t = g.textMatrix(row, c).trimmed();
         const QString title = g.textMatrix(0, c).trimmed();
         if (lc.NotAllowEmpty == 1 && t.isEmpty())
@@ -444,9 +434,9 @@ bool WorkOrderGrids::checkRequired(LineGrid &g, int row)
 
 // ---- steps -------------------------------------------------------------------------------
 
-double WorkOrderGrids::sumComponentMaterial(const QString &component, const QString &key) const
+double WorkOrderGrids::sumComponentMaterial(const QString& component, const QString& key) const
 {
-    const LineGrid &m = *materials_;
+    const LineGrid& m = *materials_;
     if (m.fixedRows() == m.rows())
         return 0;
     const int c = m.findColumn(key);
@@ -461,12 +451,12 @@ double WorkOrderGrids::sumComponentMaterial(const QString &component, const QStr
 // Another step of the row's component with the same process, department and machine type.
 bool WorkOrderGrids::duplicateStep(int row) const
 {
-    const LineGrid &g = *steps_;
+    const LineGrid& g = *steps_;
     for (int i = g.fixedRows(); i < g.rows() && g.textMatrix(i, 0) == kMarker; ++i) {
         if (i == row)
             continue;
         bool same = true;
-        for (const char *k : {"002", "003", "006", "007"})
+        for (const char* k : {"002", "003", "006", "007"})
             same = same && text(g, i, k) == text(g, row, k);
         if (same)
             return true;
@@ -476,19 +466,17 @@ bool WorkOrderGrids::duplicateStep(int row) const
 
 bool WorkOrderGrids::checkStepCell(int row, int col)
 {
-    LineGrid &g = *steps_;
+    LineGrid& g = *steps_;
     if (g.row() < g.fixedRows() || row < g.fixedRows() || row >= g.rows())
         return true;
     const QString t = g.textMatrix(row, col).trimmed();
     const QString key = g.layout().column(col).ColIndex;
     QString failure;
-    const auto found = [&](const char *sql) {
-        return frame_.connection().query(QString::fromLatin1(sql), {t, t});
-    };
+    const auto found = [&](const char* sql) { return frame_.connection().query(QString::fromLatin1(sql), {t, t}); };
     try {
         if (key == QLatin1String("003")) {
             if (t.isEmpty()) {
-                for (const char *k : {"003", "004", "005", "006", "007", "010", "011"})
+                for (const char* k : {"003", "004", "005", "006", "007", "010", "011"})
                     setText(g, row, k, QString());
             } else {
                 const RecordSet p = found("SELECT ProcessNo, ProcessName, ProcessClass, ProcessSsbm, ProcessJgjx "
@@ -508,7 +496,7 @@ bool WorkOrderGrids::checkStepCell(int row, int col)
                         q += Val(text(g, i, "010"));
                         r += Val(text(g, i, "011"));
                     }
-                    const Row &rec = p.first();
+                    const Row& rec = p.first();
                     setText(g, row, "003", rec.string("ProcessNo").trimmed());
                     setText(g, row, "004", rec.string("ProcessName").trimmed());
                     setText(g, row, "005", rec.string("ProcessClass").trimmed());
@@ -535,7 +523,7 @@ bool WorkOrderGrids::checkStepCell(int row, int col)
             if (found("SELECT UnitCode FROM Gy_UnitSet WHERE UnitCode = ? OR UnitName = ?").isEmpty())
                 failure = QStringLiteral("此计量单位不存在!");
         }
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         // A base-data table that cannot be read accepts nothing.
         failure = e.text();
     }
@@ -550,7 +538,7 @@ bool WorkOrderGrids::checkStepCell(int row, int col)
 
 bool WorkOrderGrids::checkStepRow(int row)
 {
-    LineGrid &g = *steps_;
+    LineGrid& g = *steps_;
     if (row < g.fixedRows() || row >= g.rows() || g.textMatrix(row, 0) != kMarker)
         return true;
     if (removeEmptiedRow(g, row))
@@ -562,7 +550,7 @@ bool WorkOrderGrids::checkStepRow(int row)
 
 double WorkOrderGrids::sheetCount() const
 {
-    const auto value = [](const std::function<QString()> &f) { return f ? Val(f().trimmed()) : 0.0; };
+    const auto value = [](const std::function<QString()>& f) { return f ? Val(f().trimmed()) : 0.0; };
     const double q = value(context.printQuantity);
     const double kz = value(context.cutCount);
     const double pb = value(context.plates);
@@ -583,17 +571,18 @@ double WorkOrderGrids::sheetCount() const
     return RoundUp(Val(Format(x, pattern)));
 }
 
-double WorkOrderGrids::batchPrice(const QString &code, const QString &batch) const
+double WorkOrderGrids::batchPrice(const QString& code, const QString& batch) const
 {
-    const RecordSet r = frame_.connection().query(
-        QStringLiteral("SELECT inprice FROM kf_batch WHERE MNumber = ? AND BatchNum = ?"), {code.trimmed(), batch.trimmed()});
+    const RecordSet r =
+        frame_.connection().query(QStringLiteral("SELECT inprice FROM kf_batch WHERE MNumber = ? AND BatchNum = ?"),
+                                  {code.trimmed(), batch.trimmed()});
     return r.isEmpty() ? 0.0 : Val(r.first().string("inprice"));
 }
 
 // The amount: (net + allowance) × price, with the login's amount decimals; empty for 0.
 void WorkOrderGrids::applyAmount(int row)
 {
-    LineGrid &g = *materials_;
+    LineGrid& g = *materials_;
     const double a = (Val(text(g, row, "007")) + Val(text(g, row, "008"))) * Val(text(g, row, "010"));
     if (a == 0) {
         setText(g, row, "011", QString());
@@ -605,7 +594,7 @@ void WorkOrderGrids::applyAmount(int row)
 
 bool WorkOrderGrids::checkMaterialCell(int row, int col)
 {
-    LineGrid &g = *materials_;
+    LineGrid& g = *materials_;
     if (g.row() < g.fixedRows() || row < g.fixedRows() || row >= g.rows())
         return true;
     const QString t = g.textMatrix(row, col).trimmed();
@@ -615,7 +604,7 @@ bool WorkOrderGrids::checkMaterialCell(int row, int col)
     try {
         if (key == QLatin1String("003")) {
             if (t.isEmpty()) {
-                for (const char *k : {"003", "004", "005", "006", "009", "010", "011", "007"})
+                for (const char* k : {"003", "004", "005", "006", "009", "010", "011", "007"})
                     setText(g, row, k, QString());
             } else {
                 const RecordSet m = findMaterial(frame_.connection(), t);
@@ -642,9 +631,9 @@ bool WorkOrderGrids::checkMaterialCell(int row, int col)
                     if (!batch.isEmpty())
                         setText(g, row, "010", plainNumber(batchPrice(code, batch)));
                     else
-                        setText(g, row, "010", rec.value("avgpurprice").isNull()
-                                                   ? QString()
-                                                   : numberText(rec.value("avgpurprice").toDouble()));
+                        setText(g, row, "010",
+                                rec.value("avgpurprice").isNull() ? QString()
+                                                                  : numberText(rec.value("avgpurprice").toDouble()));
                     applyAmount(row);
                 }
             }
@@ -660,7 +649,7 @@ bool WorkOrderGrids::checkMaterialCell(int row, int col)
                 setText(g, row, "009", QString());
             }
         }
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         failure = e.text();
     }
     if (!failure.isEmpty())
@@ -672,7 +661,7 @@ bool WorkOrderGrids::checkMaterialCell(int row, int col)
 
 bool WorkOrderGrids::checkMaterialRow(int row)
 {
-    LineGrid &g = *materials_;
+    LineGrid& g = *materials_;
     if (row < g.fixedRows() || row >= g.rows() || g.textMatrix(row, 0) != kMarker)
         return true;
     if (removeEmptiedRow(g, row))
@@ -680,4 +669,4 @@ bool WorkOrderGrids::checkMaterialRow(int row)
     return checkRequired(g, row);
 }
 
-} // namespace qorv
+}   // namespace qorv

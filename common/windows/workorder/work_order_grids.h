@@ -72,12 +72,12 @@ public:
         std::function<QString()> plates;
         std::function<QString()> cutCount;
         // A line of another component was entered: the form selects it.
-        std::function<void(const QString &component)> componentEntered;
+        std::function<void(const QString& component)> componentEntered;
         // False while the form browses.
         std::function<bool()> isEditMode;
     };
 
-    explicit WorkOrderGrids(LibraryFrame &frame, QWidget *parent = nullptr);
+    explicit WorkOrderGrids(LibraryFrame& frame, QWidget* parent = nullptr);
     ~WorkOrderGrids() override;
 
     // Lays both grids out from their layouts. Throws LayoutError or DbError.
@@ -87,31 +87,31 @@ public:
     // A form with a page per grid: the grid fills the page, its "增行" and "删行" stand in a
     // row below it at the right; the row is handed back for the form's own buttons at its
     // left. This widget then holds only its captions and stays hidden.
-    QHBoxLayout *placeMaterialsOn(QWidget *page);
-    QHBoxLayout *placeStepsOn(QWidget *page);
+    QHBoxLayout* placeMaterialsOn(QWidget* page);
+    QHBoxLayout* placeStepsOn(QWidget* page);
 
-    LineGrid &steps() { return *steps_; }
-    LineGrid &materials() { return *materials_; }
-    QPushButton *addStepButton() const { return addStep_; }
-    QPushButton *deleteStepButton() const { return deleteStep_; }
-    QPushButton *addMaterialButton() const { return addMaterial_; }
-    QPushButton *deleteMaterialButton() const { return deleteMaterial_; }
+    LineGrid& steps() { return *steps_; }
+    LineGrid& materials() { return *materials_; }
+    QPushButton* addStepButton() const { return addStep_; }
+    QPushButton* deleteStepButton() const { return deleteStep_; }
+    QPushButton* addMaterialButton() const { return addMaterial_; }
+    QPushButton* deleteMaterialButton() const { return deleteMaterial_; }
 
     // ---- rows ------------------------------------------------------------------
-    static const QVector<GridField> &stepFields();
-    static const QVector<GridField> &materialFields();
+    static const QVector<GridField>& stepFields();
+    static const QVector<GridField>& materialFields();
     // A stored line as the grid shows it: numbers as stored, 0 empty; flags "是" or "否"; a material
     // line's amount with `amountDecimals` decimals.
-    static GridLine materialLine(const MaterialLine &m, int amountDecimals);
-    static GridLine stepLine(const StepLine &s);
+    static GridLine materialLine(const MaterialLine& m, int amountDecimals);
+    static GridLine stepLine(const StepLine& s);
     // The lines the save writes: from the first data row down to the first
     // row without the marker or with an empty component.
     QVector<GridLine> stepLines() const;
     QVector<GridLine> materialLines() const;
     // Replaces the rows by stored lines (trimmed texts; flags "是" as "True",
     // anything else "False"; a material quantity, price or amount of 0 empty).
-    void setStepLines(const QVector<GridLine> &lines);
-    void setMaterialLines(const QVector<GridLine> &lines);
+    void setStepLines(const QVector<GridLine>& lines);
+    void setMaterialLines(const QVector<GridLine>& lines);
     // Both grids back to their title row (a new work order).
     void clear();
     // Commits an open editor and runs the cell and line checks of both grids.
@@ -132,35 +132,35 @@ public:
     bool checkMaterialCell(int row, int col);
     bool checkMaterialRow(int row);
     // Over the material lines of `component`: the values under `key` times the cut count.
-    double sumComponentMaterial(const QString &component, const QString &key) const;
+    double sumComponentMaterial(const QString& component, const QString& key) const;
     // The sheets the selected component needs, from the header's values.
     double sheetCount() const;
     // The purchase price of a batch of a material; 0 when there is none.
-    double batchPrice(const QString &code, const QString &batch) const;
+    double batchPrice(const QString& code, const QString& batch) const;
 
 private:
-    void addRow(LineGrid &g);
-    void deleteRow(LineGrid &g, int &leftRow);
-    void setLines(LineGrid &g, const QVector<GridLine> &lines, const QVector<GridField> &fields,
-                  const QStringList &flags, const QStringList &zeroEmpty);
-    QVector<GridLine> lines(const LineGrid &g, const QVector<GridField> &fields) const;
-    bool refuse(LineGrid &g, int row, int col, const QString &text);
-    bool checkRequired(LineGrid &g, int row);
-    bool removeEmptiedRow(LineGrid &g, int row);
-    bool isRowEmpty(const LineGrid &g, int row) const;
+    void addRow(LineGrid& g);
+    void deleteRow(LineGrid& g, int& leftRow);
+    void setLines(LineGrid& g, const QVector<GridLine>& lines, const QVector<GridField>& fields,
+                  const QStringList& flags, const QStringList& zeroEmpty);
+    QVector<GridLine> lines(const LineGrid& g, const QVector<GridField>& fields) const;
+    bool refuse(LineGrid& g, int row, int col, const QString& text);
+    bool checkRequired(LineGrid& g, int row);
+    bool removeEmptiedRow(LineGrid& g, int row);
+    bool isRowEmpty(const LineGrid& g, int row) const;
     bool duplicateStep(int row) const;
     void applyAmount(int row);
-    void componentSync(LineGrid &g);
-    QString text(const LineGrid &g, int row, const char *key) const;
-    void setText(LineGrid &g, int row, const char *key, const QString &value);
+    void componentSync(LineGrid& g);
+    QString text(const LineGrid& g, int row, const char* key) const;
+    void setText(LineGrid& g, int row, const char* key, const QString& value);
 
-    LibraryFrame &frame_;
-    LineGrid *steps_ = nullptr;
-    LineGrid *materials_ = nullptr;
-    QPushButton *addStep_ = nullptr;
-    QPushButton *deleteStep_ = nullptr;
-    QPushButton *addMaterial_ = nullptr;
-    QPushButton *deleteMaterial_ = nullptr;
+    LibraryFrame& frame_;
+    LineGrid* steps_ = nullptr;
+    LineGrid* materials_ = nullptr;
+    QPushButton* addStep_ = nullptr;
+    QPushButton* deleteStep_ = nullptr;
+    QPushButton* addMaterial_ = nullptr;
+    QPushButton* deleteMaterial_ = nullptr;
     int stepLeftRow_ = -1;
     int materialLeftRow_ = -1;
     // The batch the material lookup chose with a code, for that row and code only.
@@ -169,4 +169,4 @@ private:
     QString lookupBatch_;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -13,15 +13,17 @@ const QString kMarker = QStringLiteral("*");
 class LineReader
 {
 public:
-    LineReader(const GridLayout &layout, const LineGridCells &cells, int row) : layout_(layout), cells_(cells), row_(row) {}
+    LineReader(const GridLayout& layout, const LineGridCells& cells, int row)
+        : layout_(layout), cells_(cells), row_(row)
+    { }
 
-    QString cell(const char *key) const
+    QString cell(const char* key) const
     {
         const int col = layout_.findColumn(QString::fromLatin1(key));
         return cells_.text(row_, col < 0 ? 0 : col);
     }
-    double number(const char *key) const { return Val(cell(key).trimmed()); }
-    bool yesNo(const char *key)
+    double number(const char* key) const { return Val(cell(key).trimmed()); }
+    bool yesNo(const char* key)
     {
         const std::optional<bool> b = CBool(cell(key));
         if (!b)
@@ -31,13 +33,13 @@ public:
     bool failed = false;
 
 private:
-    const GridLayout &layout_;
-    const LineGridCells &cells_;
+    const GridLayout& layout_;
+    const LineGridCells& cells_;
     int row_;
 };
 
 // The rows that hold lines to store: marked, with text in column 2.
-QVector<int> storedRows(const LineGridCells &cells)
+QVector<int> storedRows(const LineGridCells& cells)
 {
     QVector<int> rows;
     for (int r = cells.fixedRows; r < cells.rowCount; ++r) {
@@ -48,32 +50,29 @@ QVector<int> storedRows(const LineGridCells &cells)
     return rows;
 }
 
-QString typeMismatch()
-{
-    return QStringLiteral("出现错误,请检查录入的数据是否正确; 类型不匹配");
-}
+QString typeMismatch() { return QStringLiteral("出现错误,请检查录入的数据是否正确; 类型不匹配"); }
 
-} // namespace
+}   // namespace
 
-std::optional<LineRefusal> CheckLineRows(const GridLayout &layout, const LineGridCells &cells)
+std::optional<LineRefusal> CheckLineRows(const GridLayout& layout, const LineGridCells& cells)
 {
     for (int r = cells.fixedRows; r < cells.rowCount; ++r) {
         if (cells.text(r, 0) != kMarker)
             break;
         for (int c = layout.beginCol(); c <= layout.lastCol(); ++c) {
-            const LayoutColumn &lc = layout.column(c);
+            const LayoutColumn& lc = layout.column(c);
             const QString t = cells.text(r, c).trimmed();
             if ((lc.NotAllowEmpty == 1 && t.isEmpty()) || (lc.NotAllowEmpty == 2 && Val(t) == 0))
-                return LineRefusal{r, c,
-                                   QStringLiteral("( 第 ") + QString::number(r - cells.fixedRows + 1)
-                                       + QStringLiteral(" 条单据分录)-") + lc.EmptyMessage};
+                return LineRefusal {r, c,
+                                    QStringLiteral("( 第 ") + QString::number(r - cells.fixedRows + 1)
+                                        + QStringLiteral(" 条单据分录)-") + lc.EmptyMessage};
         }
     }
     return std::nullopt;
 }
 
-std::optional<QString> MaterialLinesFromGrid(const GridLayout &layout, const LineGridCells &cells,
-                                             QVector<MaterialLine> &lines)
+std::optional<QString> MaterialLinesFromGrid(const GridLayout& layout, const LineGridCells& cells,
+                                             QVector<MaterialLine>& lines)
 {
     lines.clear();
     for (int r : storedRows(cells)) {
@@ -101,7 +100,7 @@ std::optional<QString> MaterialLinesFromGrid(const GridLayout &layout, const Lin
     return std::nullopt;
 }
 
-std::optional<QString> StepLinesFromGrid(const GridLayout &layout, const LineGridCells &cells, QVector<StepLine> &lines)
+std::optional<QString> StepLinesFromGrid(const GridLayout& layout, const LineGridCells& cells, QVector<StepLine>& lines)
 {
     lines.clear();
     for (int r : storedRows(cells)) {
@@ -131,4 +130,4 @@ std::optional<QString> StepLinesFromGrid(const GridLayout &layout, const LineGri
     return std::nullopt;
 }
 
-} // namespace qorv
+}   // namespace qorv

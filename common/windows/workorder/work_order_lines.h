@@ -34,23 +34,23 @@ struct LineGridCells
 // The first cell that breaks its column's rule.
 struct LineRefusal
 {
-    int row = 0;   // grid row
-    int col = 0;   // grid column
+    int row = 0;       // grid row
+    int col = 0;       // grid column
     QString message;   // "( 第 n 条单据分录)-" + the column's EmptyMessage, n counted from 1
 };
 
 // The row check of a grid: through the rows from the fixed rows down to the first row without
 // "*", each cell from BeginCol on, rule 1 (NotAllowEmpty_Type) refuses a blank cell and rule 2
 // a cell whose number is 0. None when every row passes.
-std::optional<LineRefusal> CheckLineRows(const GridLayout &layout, const LineGridCells &cells);
+std::optional<LineRefusal> CheckLineRows(const GridLayout& layout, const LineGridCells& cells);
 
 // The lines of the material grid, from the fixed rows down to the first row without "*" or with
 // an empty column 2. A yes/no cell that reads as neither gives the save's failure message and
 // leaves `lines` empty.
-std::optional<QString> MaterialLinesFromGrid(const GridLayout &layout, const LineGridCells &cells,
-                                             QVector<MaterialLine> &lines);
+std::optional<QString> MaterialLinesFromGrid(const GridLayout& layout, const LineGridCells& cells,
+                                             QVector<MaterialLine>& lines);
 // The same for the step grid.
-std::optional<QString> StepLinesFromGrid(const GridLayout &layout, const LineGridCells &cells,
-                                         QVector<StepLine> &lines);
+std::optional<QString> StepLinesFromGrid(const GridLayout& layout, const LineGridCells& cells,
+                                         QVector<StepLine>& lines);
 
-} // namespace qorv
+}   // namespace qorv

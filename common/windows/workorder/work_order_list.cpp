@@ -45,29 +45,24 @@ const QColor kNoneColour(192, 255, 192);
 // The receipt columns are texts; a condition reads their leading number (0 for none or NULL).
 // PostgreSQL: a text that is a plain number (as the suite writes them) is cast as it is; only
 // another text is searched for its leading number, which costs a row three times as much.
-QString numberOfText(const QString &column, Engine engine)
+QString numberOfText(const QString& column, Engine engine)
 {
     if (engine == Engine::PostgreSql)
-        return QStringLiteral("CASE WHEN CAST(%1 AS TEXT) ~ '^[0-9]+([.][0-9]+)?$' THEN CAST(CAST(%1 AS TEXT) AS DOUBLE PRECISION) "
-                              "ELSE COALESCE(CAST(NULLIF(SUBSTRING(TRIM(%1) FROM '^[-+]?[0-9]*[.]?[0-9]+'), '') "
-                              "AS DOUBLE PRECISION), 0) END")
+        return QStringLiteral(
+                   "CASE WHEN CAST(%1 AS TEXT) ~ '^[0-9]+([.][0-9]+)?$' THEN CAST(CAST(%1 AS TEXT) AS DOUBLE PRECISION) "
+                   "ELSE COALESCE(CAST(NULLIF(SUBSTRING(TRIM(%1) FROM '^[-+]?[0-9]*[.]?[0-9]+'), '') "
+                   "AS DOUBLE PRECISION), 0) END")
             .arg(column);
     return QStringLiteral("COALESCE(CAST(TRIM(%1) AS REAL), 0)").arg(column);
 }
 
-QString numberOf(const QString &column)
-{
-    return QStringLiteral("COALESCE(%1, 0)").arg(column);
-}
+QString numberOf(const QString& column) { return QStringLiteral("COALESCE(%1, 0)").arg(column); }
 
-QString textOf(const Row &r, const char *field)
-{
-    return r.string(field).trimmed();
-}
+QString textOf(const Row& r, const char* field) { return r.string(field).trimmed(); }
 
 // A number column: a stored number as it is, a text (the receipt columns) by its leading
 // number, NULL as 0. A number never goes through its text.
-double numberField(const Row &r, const char *field)
+double numberField(const Row& r, const char* field)
 {
     const QVariant v = r.value(field);
     switch (v.typeId()) {
@@ -75,14 +70,12 @@ double numberField(const Row &r, const char *field)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return v.toDouble();
-    default:
-        return v.isNull() ? 0 : Val(variantToText(v).trimmed());
+    case QMetaType::ULongLong: return v.toDouble();
+    default: return v.isNull() ? 0 : Val(variantToText(v).trimmed());
     }
 }
 
-} // namespace
+}   // namespace
 
 // ------------------------------------------------------------------ options
 
@@ -122,18 +115,18 @@ WorkOrderListOptions WorkOrderListOptions::millvale()
 
 // --------------------------------------------------------------- conditions
 
-QueryConditions workOrderConditions(const WorkOrderQuery &q, Engine engine)
+QueryConditions workOrderConditions(const WorkOrderQuery& q, Engine engine)
 {
     QStringList terms;
     QVariantList params;
-    auto contains = [&](const QString &column, const QString &text) {
+    auto contains = [&](const QString& column, const QString& text) {
         const QString t = text.trimmed();
         if (t.isEmpty())
             return;
         terms << column + QStringLiteral(" LIKE ?");
         params << QStringLiteral("%") + t + QStringLiteral("%");
     };
-    auto yesNo = [&](const QString &column, WorkOrderQuery::YesNo v) {
+    auto yesNo = [&](const QString& column, WorkOrderQuery::YesNo v) {
         if (v == WorkOrderQuery::YesNo::Yes)
             terms << column + QStringLiteral(" = 1");
         else if (v == WorkOrderQuery::YesNo::No)
@@ -172,18 +165,21 @@ QueryConditions workOrderConditions(const WorkOrderQuery &q, Engine engine)
     const QString paid = numberOfText(QStringLiteral("jieqing"), engine);
     const QString open = numberOfText(QStringLiteral("bfjq"), engine);
     const QString due = numberOf(QStringLiteral("yszj"));
-    auto sub = [](QString t, const QString &paid, const QString &open, const QString &due) {
-        return t.replace(QStringLiteral("{J}"), paid).replace(QStringLiteral("{B}"), open).replace(QStringLiteral("{Y}"), due);
+    auto sub = [](QString t, const QString& paid, const QString& open, const QString& due) {
+        return t.replace(QStringLiteral("{J}"), paid)
+            .replace(QStringLiteral("{B}"), open)
+            .replace(QStringLiteral("{Y}"), due);
     };
     switch (q.settlement) {
     case WorkOrderQuery::Settlement::All: break;
     case WorkOrderQuery::Settlement::Unsettled:
-        terms << sub(QStringLiteral("(({J} = 0 AND ifJZ = 0 AND ifCY = 0) OR ({J} = 0 AND ifJZ = 0 AND ifCY = 1 AND {Y} <> 0))"),
-                     paid, open, due);
+        terms << sub(
+            QStringLiteral("(({J} = 0 AND ifJZ = 0 AND ifCY = 0) OR ({J} = 0 AND ifJZ = 0 AND ifCY = 1 AND {Y} <> 0))"),
+            paid, open, due);
         break;
     case WorkOrderQuery::Settlement::Settled:
-        terms << sub(QStringLiteral("(({J} > 0 AND {B} = 0 AND ifJZ = 0) OR ifJZ = 1 OR (ifCY = 1 AND {Y} = 0))"), paid, open,
-                     due);
+        terms << sub(QStringLiteral("(({J} > 0 AND {B} = 0 AND ifJZ = 0) OR ifJZ = 1 OR (ifCY = 1 AND {Y} = 0))"), paid,
+                     open, due);
         break;
     case WorkOrderQuery::Settlement::Partly:
         terms << sub(QStringLiteral("({J} > 0 AND {J} < {Y} AND ifJZ = 0)"), paid, open, due);
@@ -208,9 +204,7 @@ QueryConditions workOrderConditions(const WorkOrderQuery &q, Engine engine)
     case WorkOrderQuery::Delivery::Partly:
         terms << QStringLiteral("(%1 > %2 AND %2 > 0)").arg(ordered, delivered);
         break;
-    case WorkOrderQuery::Delivery::None:
-        terms << QStringLiteral("(%2 = 0 AND %1 <> 0)").arg(ordered, delivered);
-        break;
+    case WorkOrderQuery::Delivery::None: terms << QStringLiteral("(%2 = 0 AND %1 <> 0)").arg(ordered, delivered); break;
     }
     yesNo(QStringLiteral("ifJJ"), q.urgent);
     yesNo(QStringLiteral("ifCY"), q.reprint);
@@ -220,7 +214,7 @@ QueryConditions workOrderConditions(const WorkOrderQuery &q, Engine engine)
     return {terms.join(QStringLiteral(" AND ")), params};
 }
 
-QString workOrderListSql(const QueryConditions &c, bool invoicedOnly)
+QString workOrderListSql(const QueryConditions& c, bool invoicedOnly)
 {
     QStringList terms;
     if (!c.isEmpty())
@@ -228,9 +222,10 @@ QString workOrderListSql(const QueryConditions &c, bool invoicedOnly)
     if (invoicedOnly)
         terms << QStringLiteral("ifkp = '是'");
     // The columns a row shows; the pictures and the long texts of the header stay unread.
-    QString sql = QStringLiteral("SELECT scdh, kdrq, khmc, yjzl, yjmc, yjsl, yjsla, yjslb, yjdw, Model, yszj, jieqing, "
-                                 "ifJZ, ifCY, ifBY, sfzdwf, fhsl, ifJJ, ysdj, jbr, zdr, Checker, jhrq, khry, jzr, ddbh, "
-                                 "jzje, jzyy FROM YW_printGD");
+    QString sql =
+        QStringLiteral("SELECT scdh, kdrq, khmc, yjzl, yjmc, yjsl, yjsla, yjslb, yjdw, Model, yszj, jieqing, "
+                       "ifJZ, ifCY, ifBY, sfzdwf, fhsl, ifJJ, ysdj, jbr, zdr, Checker, jhrq, khry, jzr, ddbh, "
+                       "jzje, jzyy FROM YW_printGD");
     if (!terms.isEmpty())
         sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
     // The server stops at the list's limit too, so it neither sorts nor sends the rows past it.
@@ -239,7 +234,7 @@ QString workOrderListSql(const QueryConditions &c, bool invoicedOnly)
 
 // ---------------------------------------------------------------- row fill
 
-WorkOrderListColumns WorkOrderListColumns::of(const GridLayout &layout)
+WorkOrderListColumns WorkOrderListColumns::of(const GridLayout& layout)
 {
     WorkOrderListColumns c;
     c.col.fill(-1);
@@ -273,10 +268,10 @@ QPair<QString, QColor> deliveryState(double q, double s)
     return state;
 }
 
-void fillWorkOrderRow(const Row &r, QStringList &cells, const WorkOrderListColumns &cols,
-                      const WorkOrderListOptions &o, int amountDecimals)
+void fillWorkOrderRow(const Row& r, QStringList& cells, const WorkOrderListColumns& cols, const WorkOrderListOptions& o,
+                      int amountDecimals)
 {
-    auto put = [&](int key, const QString &text) {
+    auto put = [&](int key, const QString& text) {
         if (key <= 0)
             return;
         const int c = cols[key];
@@ -318,7 +313,7 @@ void fillWorkOrderRow(const Row &r, QStringList &cells, const WorkOrderListColum
     put(o.keys.salesOrder, textOf(r, "ddbh"));
 }
 
-WorkOrderRowColours workOrderRowColours(const Row &r, const WorkOrderListColumns &cols, const WorkOrderListOptions &o)
+WorkOrderRowColours workOrderRowColours(const Row& r, const WorkOrderListColumns& cols, const WorkOrderListOptions& o)
 {
     WorkOrderRowColours c;
     // A later kind wins: whole-order outsourcing over supplement over reprint over discount.
@@ -343,47 +338,47 @@ WorkOrderRowColours workOrderRowColours(const Row &r, const WorkOrderListColumns
 
 // ------------------------------------------------------------------ window
 
-WorkOrderList::WorkOrderList(LibraryFrame &frame, const WorkOrderListOptions &options, QWidget *parent)
-    : QWidget(parent),
-      CzxsGrid(frame, options.gridCode),
-      printer(frame, kReportCode, this),
-      frame_(frame),
-      options_(options),
-      conn_(frame.sharedConnection())
+WorkOrderList::WorkOrderList(LibraryFrame& frame, const WorkOrderListOptions& options, QWidget* parent)
+    : QWidget(parent), CzxsGrid(frame, options.gridCode), printer(frame, kReportCode, this), frame_(frame),
+      options_(options), conn_(frame.sharedConnection())
 {
     setObjectName(QStringLiteral("WorkOrderList"));
     setWindowTitle(options_.caption);
     setAttribute(Qt::WA_DeleteOnClose);
     frame_.handOver().reportCode = kReportCode;
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     SzToolbar = new QToolBar(this);
     SzToolbar->setObjectName(QStringLiteral("SzToolbar"));
     layout->addWidget(SzToolbar);
     addKey(QStringLiteral("ymsz"), QStringLiteral("设置"), QString());
-    addKey(QStringLiteral("dy"), QStringLiteral("打印"), QStringLiteral("点击或按Ctrl+P打印"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    addKey(QStringLiteral("dy"), QStringLiteral("打印"), QStringLiteral("点击或按Ctrl+P打印"),
+           QKeySequence(Qt::CTRL | Qt::Key_P));
     addKey(QStringLiteral("yl"), QStringLiteral("预览"), QString());
     SzToolbar->addSeparator();
     addKey(QStringLiteral("zj"), QStringLiteral("新增"), QStringLiteral("点击或按F5增加"), QKeySequence(Qt::Key_F5));
     addKey(QStringLiteral("xg"), QStringLiteral("修改"), QStringLiteral("点击或按F3修改"), QKeySequence(Qt::Key_F3));
-    addKey(QStringLiteral("sc"), QStringLiteral("删除"), QStringLiteral("点击或按Ctrl+D删除"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    addKey(QStringLiteral("sc"), QStringLiteral("删除"), QStringLiteral("点击或按Ctrl+D删除"),
+           QKeySequence(Qt::CTRL | Qt::Key_D));
     addKey(QStringLiteral("sh"), QStringLiteral("审核"), QString());
     addKey(QStringLiteral("qs"), QStringLiteral("弃审"), QString());
     addKey(QStringLiteral("jqjs"), QStringLiteral("收款"), QString());
-    for (const WorkOrderListOptions::ListKey &k : options_.ownKeys)
+    for (const WorkOrderListOptions::ListKey& k : options_.ownKeys)
         if (!keys_.contains(k.key))
             addKey(k.key, k.caption, QString());
-    addKey(QStringLiteral("cx"), QStringLiteral("查询"), QStringLiteral("点击或按Ctrl+F查询"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    addKey(QStringLiteral("cx"), QStringLiteral("查询"), QStringLiteral("点击或按Ctrl+F查询"),
+           QKeySequence(Qt::CTRL | Qt::Key_F));
     addKey(QStringLiteral("sx"), QStringLiteral("刷新"), QString());
     addKey(QStringLiteral("bz"), QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"));
-    addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"),
+           QKeySequence(Qt::CTRL | Qt::Key_X));
 
-    for (const QString &k : options_.hiddenKeys)
-        if (QAction *a = keys_.value(k))
+    for (const QString& k : options_.hiddenKeys)
+        if (QAction* a = keys_.value(k))
             a->setVisible(false);
 
-    auto *title = new QWidget(this);
+    auto* title = new QWidget(this);
     title->setObjectName(QStringLiteral("Pic_Title"));
-    auto *titleLayout = new QHBoxLayout(title);
+    auto* titleLayout = new QHBoxLayout(title);
     Lab_Title = new QLabel(QStringLiteral("工单列表"), title);
     Lab_Title->setObjectName(QStringLiteral("Lab_Title"));
     QFont f = Lab_Title->font();
@@ -392,8 +387,8 @@ WorkOrderList::WorkOrderList(LibraryFrame &frame, const WorkOrderListOptions &op
     Lab_Title->setFont(f);
     titleLayout->addWidget(Lab_Title);
     titleLayout->addStretch();
-    auto swatch = [&](const char *name, const QColor &colour, const char *caption) {
-        auto *s = new QLabel(title);
+    auto swatch = [&](const char* name, const QColor& colour, const char* caption) {
+        auto* s = new QLabel(title);
         s->setObjectName(QLatin1String(name));
         s->setFixedSize(13, 13);
         s->setFrameShape(QFrame::Box);
@@ -420,7 +415,7 @@ WorkOrderList::WorkOrderList(LibraryFrame &frame, const WorkOrderListOptions &op
     CzxsGrid.setParent(this);
     CzxsGrid.setObjectName(QStringLiteral("CzxsGrid"));
     layout->addWidget(&CzxsGrid, 1);
-    for (const QString &k : options_.hiddenColumns) {
+    for (const QString& k : options_.hiddenColumns) {
         const int c = CzxsGrid.findColumn(k);
         if (c >= 0)
             CzxsGrid.setColHidden(c, true);
@@ -429,7 +424,7 @@ WorkOrderList::WorkOrderList(LibraryFrame &frame, const WorkOrderListOptions &op
     connect(&CzxsGrid, &Grid::dblClick, this, [this] {
         try {
             OpenCurrentOrder();
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             message(e.text(), kIconError);
         }
     });
@@ -443,16 +438,16 @@ WorkOrderList::WorkOrderList(LibraryFrame &frame, const WorkOrderListOptions &op
     });
     loader_ = new ListLoader(*conn_, CzxsGrid, this);
     loader_->setRowHeight(int(std::lround(CzxsGrid.layout().settings.DataRowHeight)));
-    loader_->setRowFill([this](const Row &r, QStringList &cells) {
+    loader_->setRowFill([this](const Row& r, QStringList& cells) {
         fillWorkOrderRow(r, cells, cols_, options_, frame_.login().AmountDecimals);
     });
-    loader_->setRowColours([this](const Row &r, ListLoader::RowColours &c) {
+    loader_->setRowColours([this](const Row& r, ListLoader::RowColours& c) {
         const WorkOrderRowColours w = workOrderRowColours(r, cols_, options_);
         c.row = w.row;
         c.cells = w.cells;
     });
     connect(loader_, &ListLoader::loaded, this, &WorkOrderList::onLoaded);
-    connect(loader_, &ListLoader::failed, this, [this](const DbError &e) { message(e.text(), kIconError); });
+    connect(loader_, &ListLoader::failed, this, [this](const DbError& e) { message(e.text(), kIconError); });
 
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
@@ -460,29 +455,30 @@ WorkOrderList::WorkOrderList(LibraryFrame &frame, const WorkOrderListOptions &op
     connect(Timer1, &QTimer::timeout, this, [this] {
         try {
             RunListQuery();
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             message(e.text(), kIconError);
         }
     });
     lblNum->clear();
     // The window sees every key of its controls before they do.
     installEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
+    for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     resize(1000, 600);
 }
 
 WorkOrderList::~WorkOrderList() = default;
 
-void WorkOrderList::addKey(const QString &name, const QString &caption, const QString &tip, const QKeySequence &shortcut)
+void WorkOrderList::addKey(const QString& name, const QString& caption, const QString& tip,
+                           const QKeySequence& shortcut)
 {
-    QAction *a = SzToolbar->addAction(caption);
+    QAction* a = SzToolbar->addAction(caption);
     a->setObjectName(name);
     a->setToolTip(tip.isEmpty() ? caption : tip);
     connect(a, &QAction::triggered, this, [this, name] { runKey(name); });
     if (!shortcut.isEmpty()) {
         // The keyboard's key acts only while its button can be clicked.
-        auto *k = new QAction(this);
+        auto* k = new QAction(this);
         k->setShortcut(shortcut);
         k->setShortcutContext(Qt::WindowShortcut);
         connect(k, &QAction::triggered, this, [this, name, a] {
@@ -494,22 +490,19 @@ void WorkOrderList::addKey(const QString &name, const QString &caption, const QS
     keys_.insert(name, a);
 }
 
-int WorkOrderList::message(const QString &text, int icon, int kind)
-{
-    return frame_.ShowMsg(text, kind, icon, this);
-}
+int WorkOrderList::message(const QString& text, int icon, int kind) { return frame_.ShowMsg(text, kind, icon, this); }
 
-bool WorkOrderList::right(const QString &key)
+bool WorkOrderList::right(const QString& key)
 {
     if (key.isEmpty())
         return true;
     return frame_.CheckFunctionRight(key, frame_.login().OperatorCode, 1, true, true);
 }
 
-void WorkOrderList::runKey(const QString &name)
+void WorkOrderList::runKey(const QString& name)
 {
     try {
-        for (const WorkOrderListOptions::ListKey &k : options_.ownKeys)
+        for (const WorkOrderListOptions::ListKey& k : options_.ownKeys)
             if (k.key == name) {
                 if (right(k.right) && k.run)
                     k.run(*this);
@@ -536,34 +529,31 @@ void WorkOrderList::runKey(const QString &name)
                 OpenOrderReceipts();
         } else if (name == QLatin1String("cx")) {
             if (right(options_.queryRight))
-                if (QDialog *d = queryDialog())
+                if (QDialog* d = queryDialog())
                     execModal(*d);
         } else if (name == QLatin1String("sx")) {
             requestReload();
         } else if (name == QLatin1String("fh")) {
             close();
         }
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         message(e.text(), kIconError);
     }
 }
 
-void WorkOrderList::applyQuery(const QueryConditions &conditions)
+void WorkOrderList::applyQuery(const QueryConditions& conditions)
 {
     lastConditions_ = conditions;
     requestReload();
     setFocus();
 }
 
-void WorkOrderList::requestReload()
-{
-    Timer1->start();
-}
+void WorkOrderList::requestReload() { Timer1->start(); }
 
 void WorkOrderList::RunListQuery()
 {
     Timer1->stop();
-    if (auto *d = dynamic_cast<WorkOrderQueryDialog *>(queryDialog()))
+    if (auto* d = dynamic_cast<WorkOrderQueryDialog*>(queryDialog()))
         lastConditions_ = d->conditions();
     lblNum->clear();
     const bool invoicedOnly = options_.invoicedOnlyOption && frame_.login().InvoicedOrdersOnly != 0;
@@ -572,10 +562,7 @@ void WorkOrderList::RunListQuery()
     loader_->start(workOrderListSql(lastConditions_, invoicedOnly), lastConditions_.params, o);
 }
 
-void WorkOrderList::finishLoad()
-{
-    loader_->finish();
-}
+void WorkOrderList::finishLoad() { loader_->finish(); }
 
 void WorkOrderList::onLoaded(int rows)
 {
@@ -585,10 +572,7 @@ void WorkOrderList::onLoaded(int rows)
     lblNum->setText(rows == 0 ? QString() : QStringLiteral("共有记录: %1 条").arg(rows));
 }
 
-int WorkOrderList::dataRows() const
-{
-    return CzxsGrid.rows() - CzxsGrid.fixedRows();
-}
+int WorkOrderList::dataRows() const { return CzxsGrid.rows() - CzxsGrid.fixedRows(); }
 
 bool WorkOrderList::currentIsDataRow() const
 {
@@ -596,7 +580,7 @@ bool WorkOrderList::currentIsDataRow() const
     return dataRows() > 0 && r >= CzxsGrid.fixedRows() && r < CzxsGrid.rows();
 }
 
-QString WorkOrderList::cell(int row, const QString &key) const
+QString WorkOrderList::cell(int row, const QString& key) const
 {
     const int c = CzxsGrid.findColumn(key);
     return c >= 0 ? CzxsGrid.textMatrix(row, c).trimmed() : QString();
@@ -622,7 +606,8 @@ void WorkOrderList::toggleTick(int row, int col)
     // The sum row names no work order: its cell is never ticked.
     if (cell(row, QStringLiteral("001")).isEmpty() || CzxsGrid.textMatrix(row, col) == QStringLiteral("合计"))
         return;
-    CzxsGrid.setTextMatrix(row, col, CzxsGrid.textMatrix(row, col) == QStringLiteral("√") ? QString() : QStringLiteral("√"));
+    CzxsGrid.setTextMatrix(row, col,
+                           CzxsGrid.textMatrix(row, col) == QStringLiteral("√") ? QString() : QStringLiteral("√"));
 }
 
 QString WorkOrderList::currentNumber() const
@@ -630,7 +615,7 @@ QString WorkOrderList::currentNumber() const
     return currentIsDataRow() ? cell(CzxsGrid.row(), QStringLiteral("001")) : QString();
 }
 
-bool WorkOrderList::selectOrder(const QString &number)
+bool WorkOrderList::selectOrder(const QString& number)
 {
     finishLoad();
     const int c = CzxsGrid.findColumn(QStringLiteral("001"));
@@ -642,16 +627,13 @@ bool WorkOrderList::selectOrder(const QString &number)
     return false;
 }
 
-qint64 WorkOrderList::storedVersion(const QString &number)
+qint64 WorkOrderList::storedVersion(const QString& number)
 {
     const QVariant v = conn_->scalar(QStringLiteral("SELECT RowVersion FROM YW_printGD WHERE scdh = ?"), {number});
     return v.isValid() ? v.toLongLong() : -1;
 }
 
-static QString missingOrderText()
-{
-    return QStringLiteral("可能原因：\n①该工单不存在。\n②该工单已被删除。");
-}
+static QString missingOrderText() { return QStringLiteral("可能原因：\n①该工单不存在。\n②该工单已被删除。"); }
 
 void WorkOrderList::OpenCurrentOrder()
 {
@@ -721,8 +703,8 @@ void WorkOrderList::AuditWorkOrder()
 {
     if (!currentIsDataRow())
         return;
-    const WorkOrderActionResult r = qorv::AuditWorkOrder(*conn_, currentNumber(), TextAfterLastDot(frame_.login().OperatorName),
-                                                        options_.product);
+    const WorkOrderActionResult r =
+        qorv::AuditWorkOrder(*conn_, currentNumber(), TextAfterLastDot(frame_.login().OperatorName), options_.product);
     if (!r.done) {
         message(r.message, r.icon);
         return;
@@ -737,21 +719,22 @@ void WorkOrderList::UnauditWorkOrder()
 {
     if (!currentIsDataRow())
         return;
-    const WorkOrderActionResult r = qorv::UnauditWorkOrder(*conn_, currentNumber(), TextAfterLastDot(frame_.login().OperatorName));
+    const WorkOrderActionResult r =
+        qorv::UnauditWorkOrder(*conn_, currentNumber(), TextAfterLastDot(frame_.login().OperatorName));
     message(r.message, r.icon);
     if (r.done)
         requestReload();
 }
 
-bool WorkOrderList::eventFilter(QObject *watched, QEvent *event)
+bool WorkOrderList::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     // Only the window's own controls; a window it opens has keys of its own.
-    const auto *w = qobject_cast<QWidget *>(watched);
+    const auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != window())
         return QWidget::eventFilter(watched, event);
-    const auto *k = static_cast<QKeyEvent *>(event);
+    const auto* k = static_cast<QKeyEvent*>(event);
     // The apostrophe never reaches a control.
     if (k->text().size() == 1 && KeyCodeOf(k->text().at(0)) == 39)
         return true;
@@ -764,15 +747,15 @@ bool WorkOrderList::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void WorkOrderList::closeEvent(QCloseEvent *e)
+void WorkOrderList::closeEvent(QCloseEvent* e)
 {
     loader_->cancel();
     try {
         CzxsGrid.saveColWidths();
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         // The widths are a convenience; the list closes all the same.
     }
     QWidget::closeEvent(e);
 }
 
-} // namespace qorv
+}   // namespace qorv

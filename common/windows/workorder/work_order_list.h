@@ -71,19 +71,19 @@ struct WorkOrderListOptions
 {
     // Right keys of the toolbar (empty: no check).
     QString addRight, deleteRight, auditRight, unauditRight, receiptsRight, queryRight;
-    bool receipts = true;            // "收款" opens the receipts window (else it does nothing)
-    bool discountOption = true;      // the settlement group of the dialog offers "优惠"
-    bool invoicedOnlyOption = true;  // the login's invoiced-only option restricts the list
-    bool fourSwatches = true;        // colours for discount, reprint, supplement and whole-order
-                                     // outsourcing (else reprint and supplement only)
-    bool moneyWhenNotZero = true;    // "008"/"009" show a non-zero amount (else only one above 0)
-    bool balanceOnlyWhenOpen = true; // "010" stays empty for a balance of 0
-    bool extraColumns = true;        // "016", "020" and "023" are written
-    QStringList hiddenColumns;       // layout keys hidden at load
-    ProductGenerationOptions product; // how an audit makes the work order's product
+    bool receipts = true;               // "收款" opens the receipts window (else it does nothing)
+    bool discountOption = true;         // the settlement group of the dialog offers "优惠"
+    bool invoicedOnlyOption = true;     // the login's invoiced-only option restricts the list
+    bool fourSwatches = true;           // colours for discount, reprint, supplement and whole-order
+                                        // outsourcing (else reprint and supplement only)
+    bool moneyWhenNotZero = true;       // "008"/"009" show a non-zero amount (else only one above 0)
+    bool balanceOnlyWhenOpen = true;    // "010" stays empty for a balance of 0
+    bool extraColumns = true;           // "016", "020" and "023" are written
+    QStringList hiddenColumns;          // layout keys hidden at load
+    ProductGenerationOptions product;   // how an audit makes the work order's product
     // Told the work order number of each data row the cursor moves to (the library's
     // hand-over of the current work order); none: nothing is told.
-    std::function<void(const QString &number)> onCurrentOrder;
+    std::function<void(const QString& number)> onCurrentOrder;
     QString gridCode = QStringLiteral("Gy_gdcxList");
     QString caption = QStringLiteral("工单查询");
     // The layout keys (as numbers) of the columns whose keys differ between the layouts; 0: the
@@ -106,7 +106,7 @@ struct WorkOrderListOptions
     struct ListKey
     {
         QString key, caption, right;
-        std::function<void(WorkOrderList &)> run;
+        std::function<void(WorkOrderList&)> run;
     };
     QVector<ListKey> ownKeys;
 
@@ -142,23 +142,23 @@ struct WorkOrderQuery
 // The condition on YW_printGD for `q`, the values bound ("" for no condition). Text boxes
 // match as contained (a "%" or "_" typed keeps its pattern meaning); the dates bound the
 // opening date by whole days; a product kind without "-" adds nothing.
-QueryConditions workOrderConditions(const WorkOrderQuery &q, Engine engine);
+QueryConditions workOrderConditions(const WorkOrderQuery& q, Engine engine);
 
 // The list's statement: the columns of YW_printGD a row shows, under `c`, invoiced work orders
 // only when `invoicedOnly`, in number order, at most kWorkOrderListLimit rows.
-QString workOrderListSql(const QueryConditions &c, bool invoicedOnly);
+QString workOrderListSql(const QueryConditions& c, bool invoicedOnly);
 
 // The grid columns of the layout keys "001" to "025" (-1 for a key the layout lacks).
 struct WorkOrderListColumns
 {
-    std::array<int, 26> col{};   // by key number; [0] unused
-    static WorkOrderListColumns of(const GridLayout &layout);
+    std::array<int, 26> col {};   // by key number; [0] unused
+    static WorkOrderListColumns of(const GridLayout& layout);
     int operator[](int key) const { return col[size_t(key)]; }
 };
 
 // The texts of one work order in the grid's columns (cells holds one text per grid column).
-void fillWorkOrderRow(const Row &r, QStringList &cells, const WorkOrderListColumns &cols,
-                      const WorkOrderListOptions &options, int amountDecimals);
+void fillWorkOrderRow(const Row& r, QStringList& cells, const WorkOrderListColumns& cols,
+                      const WorkOrderListOptions& options, int amountDecimals);
 
 // The back colours of one work order's row: the row colour of its special kind and the cell
 // colour of its delivery state.
@@ -167,8 +167,8 @@ struct WorkOrderRowColours
     QColor row;
     QList<QPair<int, QColor>> cells;
 };
-WorkOrderRowColours workOrderRowColours(const Row &r, const WorkOrderListColumns &cols,
-                                        const WorkOrderListOptions &options);
+WorkOrderRowColours workOrderRowColours(const Row& r, const WorkOrderListColumns& cols,
+                                        const WorkOrderListOptions& options);
 
 // The delivery state of a quantity ordered and a quantity delivered ("" for none), with the
 // colour of its state cell (invalid for none).
@@ -183,17 +183,17 @@ class WorkOrderList : public QWidget, public QueryableList
 {
     Q_OBJECT
 public:
-    WorkOrderList(LibraryFrame &frame, const WorkOrderListOptions &options, QWidget *parent = nullptr);
+    WorkOrderList(LibraryFrame& frame, const WorkOrderListOptions& options, QWidget* parent = nullptr);
     ~WorkOrderList() override;
 
-    const WorkOrderListOptions &options() const { return options_; }
+    const WorkOrderListOptions& options() const { return options_; }
 
     // The dialog's OK: a reload is requested.
-    void applyQuery(const QueryConditions &conditions) override;
+    void applyQuery(const QueryConditions& conditions) override;
 
-    QAction *key(const QString &name) const { return keys_.value(name); }
+    QAction* key(const QString& name) const { return keys_.value(name); }
     // Runs a toolbar key as its click does.
-    void runKey(const QString &name);
+    void runKey(const QString& name);
 
     // Asks for a reload (enables Timer1).
     void requestReload();
@@ -212,46 +212,46 @@ public:
     // The trimmed work order number of the current row; empty when no data row is current.
     QString currentNumber() const;
     // The trimmed text of layout key `key` in grid row `row` (empty for a key the layout lacks).
-    QString cell(int row, const QString &key) const;
+    QString cell(int row, const QString& key) const;
     // The data rows whose tick column holds "√", top down (the sum row never counts).
     QList<int> tickedRows() const;
     // A click on the tick cell of a data row: "√" set or taken away.
     void toggleTick(int row, int col);
     bool currentIsDataRow() const;
-    LibraryFrame &frame() const { return frame_; }
-    Connection &connection() const { return *conn_; }
+    LibraryFrame& frame() const { return frame_; }
+    Connection& connection() const { return *conn_; }
     // The library's message box over the list.
-    int message(const QString &text, int icon, int kind = 0);
+    int message(const QString& text, int icon, int kind = 0);
     // The row of work order `number` made current; false when it is not listed.
-    bool selectOrder(const QString &number);
+    bool selectOrder(const QString& number);
 
-    QToolBar *SzToolbar = nullptr;
-    QLabel *Lab_Title = nullptr;
-    QLabel *lblNum = nullptr;
+    QToolBar* SzToolbar = nullptr;
+    QLabel* Lab_Title = nullptr;
+    QLabel* lblNum = nullptr;
     QLabel *Lab_Color = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
     LayoutGrid CzxsGrid;
     ListPrinter printer;
-    QTimer *Timer1 = nullptr;
+    QTimer* Timer1 = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
+    void closeEvent(QCloseEvent* e) override;
     // Sees the keys of every control of the window first: Enter moves on as Tab does, the
     // apostrophe is never typed.
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void addKey(const QString &name, const QString &caption, const QString &tip, const QKeySequence &shortcut = {});
-    bool right(const QString &key);
-    qint64 storedVersion(const QString &number);
+    void addKey(const QString& name, const QString& caption, const QString& tip, const QKeySequence& shortcut = {});
+    bool right(const QString& key);
+    qint64 storedVersion(const QString& number);
     void onLoaded(int rows);
 
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
     WorkOrderListOptions options_;
     std::shared_ptr<Connection> conn_;
-    QHash<QString, QAction *> keys_;
+    QHash<QString, QAction*> keys_;
     QueryConditions lastConditions_;
     WorkOrderListColumns cols_;
-    ListLoader *loader_ = nullptr;
+    ListLoader* loader_ = nullptr;
 };
 
 // The query dialog (工单查询条件) of a work order list.
@@ -259,7 +259,7 @@ class WorkOrderQueryDialog : public QDialog
 {
     Q_OBJECT
 public:
-    WorkOrderQueryDialog(LibraryFrame &frame, QWidget *list, const WorkOrderListOptions &options);
+    WorkOrderQueryDialog(LibraryFrame& frame, QWidget* list, const WorkOrderListOptions& options);
 
     // The conditions of the boxes and options as they are now.
     WorkOrderQuery values() const;
@@ -272,26 +272,26 @@ public:
 
     // The boxes, by the indices the list reads: 0/1 dates, 2 number, 3 salesman, 4 maker,
     // 5 product name, 6 customer, 7 product number, 8 contact, 9 sales order.
-    std::array<QLineEdit *, 10> LrText{};
-    QComboBox *Combo1 = nullptr;
+    std::array<QLineEdit*, 10> LrText {};
+    QComboBox* Combo1 = nullptr;
     // Audit (1 全部, 2 未审核, 3 已审核, 0 弃审) and settlement (8 全部, 9 未结算, 10 已结清,
     // 11 部分结算, 4 未结清, 5 优惠); 6 and 7 do not exist.
-    std::array<QRadioButton *, 12> Opt_Check{};
+    std::array<QRadioButton*, 12> Opt_Check {};
     // Delivery: 3 全部, 0 全部发送, 1 部分发送, 2 未发送.
-    std::array<QRadioButton *, 4> Opt_Checka{};
+    std::array<QRadioButton*, 4> Opt_Checka {};
     // 加急 0-2, 重印 3-5, 补印 6-8, 整单外发 9-11: 全部, 是, 否.
-    std::array<QRadioButton *, 12> Opt_Checkb{};
+    std::array<QRadioButton*, 12> Opt_Checkb {};
     QPushButton *QdCommand = nullptr, *QxCommand = nullptr, *Cmd_Clear = nullptr;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void lookup(int box, int kind, const QString &helpCode);
+    void lookup(int box, int kind, const QString& helpCode);
     void fillProductKinds();
 
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
     WorkOrderListOptions options_;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -9,17 +9,11 @@
 
 namespace qorv {
 
-QColor workOrderBackground()
-{
-    return QColor(196, 208, 255);
-}
+QColor workOrderBackground() { return QColor(196, 208, 255); }
 
-int workOrderPx(double twips)
-{
-    return twipsToPixels(twips);
-}
+int workOrderPx(double twips) { return twipsToPixels(twips); }
 
-void paintWorkOrderBackground(QWidget *w)
+void paintWorkOrderBackground(QWidget* w)
 {
     w->setAutoFillBackground(true);
     QPalette p = w->palette();
@@ -27,9 +21,9 @@ void paintWorkOrderBackground(QWidget *w)
     w->setPalette(p);
 }
 
-QLabel *workOrderCaption(QWidget *parent, const QString &text, int left, int top, int width)
+QLabel* workOrderCaption(QWidget* parent, const QString& text, int left, int top, int width)
 {
-    auto *l = new QLabel(text, parent);
+    auto* l = new QLabel(text, parent);
     l->move(workOrderPx(left), workOrderPx(top) + 2);
     if (width > 0)
         l->resize(workOrderPx(width), l->sizeHint().height());
@@ -38,9 +32,9 @@ QLabel *workOrderCaption(QWidget *parent, const QString &text, int left, int top
     return l;
 }
 
-QGroupBox *workOrderFrame(QWidget *parent, const QString &title, int left, int top, int width, int height)
+QGroupBox* workOrderFrame(QWidget* parent, const QString& title, int left, int top, int width, int height)
 {
-    auto *frame = new QGroupBox(title, parent);
+    auto* frame = new QGroupBox(title, parent);
     frame->setGeometry(workOrderPx(left), workOrderPx(top), workOrderPx(width), workOrderPx(height));
     QPalette p = frame->palette();
     p.setColor(QPalette::WindowText, QColor(0, 0, 255));
@@ -48,18 +42,18 @@ QGroupBox *workOrderFrame(QWidget *parent, const QString &title, int left, int t
     return frame;
 }
 
-FTextBox *workOrderBox(QWidget *parent, int i, int left, int top, int width, int height)
+FTextBox* workOrderBox(QWidget* parent, int i, int left, int top, int width, int height)
 {
-    auto *b = new FTextBox(parent);
+    auto* b = new FTextBox(parent);
     b->setObjectName(QStringLiteral("LrText_%1").arg(i));
     b->setGeometry(workOrderPx(left), workOrderPx(top), workOrderPx(width), workOrderPx(height));
     return b;
 }
 
-WorkOrderPicture workOrderPictureFrame(QWidget *page, const QString &title, int left, int top, int height)
+WorkOrderPicture workOrderPictureFrame(QWidget* page, const QString& title, int left, int top, int height)
 {
     const int captions = height - 700;   // the two caption lines at the frame's foot
-    auto *frame = new QGroupBox(title, page);
+    auto* frame = new QGroupBox(title, page);
     frame->setGeometry(workOrderPx(left), workOrderPx(top), workOrderPx(2600), workOrderPx(height));
     WorkOrderPicture p;
     p.image = new QLabel(frame);
@@ -73,7 +67,7 @@ WorkOrderPicture workOrderPictureFrame(QWidget *page, const QString &title, int 
     return p;
 }
 
-WorkOrderRecordTexts workOrderRecordTexts(const ComponentRecord &r)
+WorkOrderRecordTexts workOrderRecordTexts(const ComponentRecord& r)
 {
     return {{{19, r.bjgg.trimmed()},
              {16, numberBoxText(r.bjc)},
@@ -91,4 +85,4 @@ WorkOrderRecordTexts workOrderRecordTexts(const ComponentRecord &r)
              {3, r.zbfs.trimmed()}}};
 }
 
-} // namespace qorv
+}   // namespace qorv

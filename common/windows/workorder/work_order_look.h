@@ -26,23 +26,23 @@ class FTextBox;
 // The background of the windows, their frames and pages (red 196, green 208, blue 255).
 QColor workOrderBackground();
 int workOrderPx(double twips);
-void paintWorkOrderBackground(QWidget *w);
+void paintWorkOrderBackground(QWidget* w);
 // A label at (left, top) of `parent`; its width fits the text unless `width` is given.
-QLabel *workOrderCaption(QWidget *parent, const QString &text, int left, int top, int width = 0);
+QLabel* workOrderCaption(QWidget* parent, const QString& text, int left, int top, int width = 0);
 // A group box of `parent` captioned in blue.
-QGroupBox *workOrderFrame(QWidget *parent, const QString &title, int left, int top, int width, int height);
+QGroupBox* workOrderFrame(QWidget* parent, const QString& title, int left, int top, int width, int height);
 // The box LrText(i) of the windows, named "LrText_i".
-FTextBox *workOrderBox(QWidget *parent, int i, int left, int top, int width, int height = 285);
+FTextBox* workOrderBox(QWidget* parent, int i, int left, int top, int width, int height = 285);
 
 // A picture frame of the print tab, `height` twips high: its picture and the two caption lines
 // under it.
 struct WorkOrderPicture
 {
-    QLabel *image = nullptr;
-    QLabel *first = nullptr;
-    QLabel *second = nullptr;
+    QLabel* image = nullptr;
+    QLabel* first = nullptr;
+    QLabel* second = nullptr;
 };
-WorkOrderPicture workOrderPictureFrame(QWidget *page, const QString &title, int left, int top, int height = 3000);
+WorkOrderPicture workOrderPictureFrame(QWidget* page, const QString& title, int left, int top, int height = 3000);
 
 // What the print tab shows of a print format record, by box (LrText i) and by combo box (Combo
 // i): the format name and the plate way as text, the numbers as stored with 0 empty.
@@ -51,6 +51,6 @@ struct WorkOrderRecordTexts
     QVector<QPair<int, QString>> boxes;
     QVector<QPair<int, QString>> combos;
 };
-WorkOrderRecordTexts workOrderRecordTexts(const ComponentRecord &r);
+WorkOrderRecordTexts workOrderRecordTexts(const ComponentRecord& r);
 
-} // namespace qorv
+}   // namespace qorv

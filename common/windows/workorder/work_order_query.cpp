@@ -23,13 +23,13 @@
 
 namespace qorv {
 
-WorkOrderQueryDialog::WorkOrderQueryDialog(LibraryFrame &frame, QWidget *list, const WorkOrderListOptions &options)
+WorkOrderQueryDialog::WorkOrderQueryDialog(LibraryFrame& frame, QWidget* list, const WorkOrderListOptions& options)
     : QDialog(list), frame_(frame), options_(options)
 {
     setObjectName(QStringLiteral("WorkOrderQueryDialog"));
     setWindowTitle(QStringLiteral("工单查询条件"));
-    auto *root = new QVBoxLayout(this);
-    auto *boxes = new QGridLayout;
+    auto* root = new QVBoxLayout(this);
+    auto* boxes = new QGridLayout;
     root->addLayout(boxes);
     for (int i = 0; i < 10; ++i) {
         LrText[size_t(i)] = new QLineEdit(this);
@@ -47,13 +47,13 @@ WorkOrderQueryDialog::WorkOrderQueryDialog(LibraryFrame &frame, QWidget *list, c
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->installEventFilter(this);
 
-    auto button = [&](int box, int kind, const QString &helpCode) {
-        auto *b = new QToolButton(this);
+    auto button = [&](int box, int kind, const QString& helpCode) {
+        auto* b = new QToolButton(this);
         b->setText(QStringLiteral("..."));
         connect(b, &QToolButton::clicked, this, [this, box, kind, helpCode] { lookup(box, kind, helpCode); });
         return b;
     };
-    auto row = [&](int r, int c, const char *caption, QWidget *w, QWidget *extra = nullptr) {
+    auto row = [&](int r, int c, const char* caption, QWidget* w, QWidget* extra = nullptr) {
         boxes->addWidget(new QLabel(QString::fromUtf8(caption), this), r, c * 3);
         boxes->addWidget(w, r, c * 3 + 1);
         if (extra)
@@ -72,11 +72,11 @@ WorkOrderQueryDialog::WorkOrderQueryDialog(LibraryFrame &frame, QWidget *list, c
     row(5, 0, "联系人:", LrText[8]);
 
     // Option groups: each group has its own exclusive button group, "全部" chosen at start.
-    auto group = [&](const char *caption, const QList<QPair<QRadioButton **, const char *>> &buttons) {
-        auto *box = new QGroupBox(QString::fromUtf8(caption), this);
-        auto *l = new QHBoxLayout(box);
-        auto *g = new QButtonGroup(box);
-        for (const auto &[slot, text] : buttons) {
+    auto group = [&](const char* caption, const QList<QPair<QRadioButton**, const char*>>& buttons) {
+        auto* box = new QGroupBox(QString::fromUtf8(caption), this);
+        auto* l = new QHBoxLayout(box);
+        auto* g = new QButtonGroup(box);
+        for (const auto& [slot, text] : buttons) {
             *slot = new QRadioButton(QString::fromUtf8(text), box);
             g->addButton(*slot);
             l->addWidget(*slot);
@@ -84,21 +84,29 @@ WorkOrderQueryDialog::WorkOrderQueryDialog(LibraryFrame &frame, QWidget *list, c
         (*buttons.first().first)->setChecked(true);
         root->addWidget(box);
     };
-    group("审核状态", {{&Opt_Check[1], "全部"}, {&Opt_Check[2], "未审核"}, {&Opt_Check[3], "已审核"}, {&Opt_Check[0], "弃审"}});
-    QList<QPair<QRadioButton **, const char *>> settlement = {{&Opt_Check[8], "全部"}, {&Opt_Check[9], "未结算"},
-                                                              {&Opt_Check[10], "已结清"}, {&Opt_Check[11], "部分结算"},
-                                                              {&Opt_Check[4], "未结清"}};
+    group("审核状态",
+          {{&Opt_Check[1], "全部"}, {&Opt_Check[2], "未审核"}, {&Opt_Check[3], "已审核"}, {&Opt_Check[0], "弃审"}});
+    QList<QPair<QRadioButton**, const char*>> settlement = {{&Opt_Check[8], "全部"},
+                                                            {&Opt_Check[9], "未结算"},
+                                                            {&Opt_Check[10], "已结清"},
+                                                            {&Opt_Check[11], "部分结算"},
+                                                            {&Opt_Check[4], "未结清"}};
     if (options_.discountOption)
         settlement.append({&Opt_Check[5], "优惠"});
     group("结算状态", settlement);
-    group("发货状态", {{&Opt_Checka[3], "全部"}, {&Opt_Checka[0], "全部发送"}, {&Opt_Checka[1], "部分发送"},
-                       {&Opt_Checka[2], "未发送"}});
-    const char *const yesNoGroups[] = {"是否加急", "是否重印", "是否补印", "整单外发"};
+    group("发货状态",
+          {{&Opt_Checka[3], "全部"},
+           {&Opt_Checka[0], "全部发送"},
+           {&Opt_Checka[1], "部分发送"},
+           {&Opt_Checka[2], "未发送"}});
+    const char* const yesNoGroups[] = {"是否加急", "是否重印", "是否补印", "整单外发"};
     for (int g = 0; g < 4; ++g)
-        group(yesNoGroups[g], {{&Opt_Checkb[size_t(g * 3)], "全部"}, {&Opt_Checkb[size_t(g * 3 + 1)], "是"},
-                               {&Opt_Checkb[size_t(g * 3 + 2)], "否"}});
+        group(yesNoGroups[g],
+              {{&Opt_Checkb[size_t(g * 3)], "全部"},
+               {&Opt_Checkb[size_t(g * 3 + 1)], "是"},
+               {&Opt_Checkb[size_t(g * 3 + 2)], "否"}});
 
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     QdCommand = new QPushButton(QStringLiteral("确定(&O)"), this);
     QxCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
     Cmd_Clear = new QPushButton(QStringLiteral("全清(&X)"), this);
@@ -119,7 +127,7 @@ WorkOrderQueryDialog::WorkOrderQueryDialog(LibraryFrame &frame, QWidget *list, c
 
     try {
         fillProductKinds();
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         // Without the classes the list keeps its fixed items.
     }
 }
@@ -129,19 +137,20 @@ void WorkOrderQueryDialog::fillProductKinds()
     const QStringList fixed = {QStringLiteral("书刊类"), QStringLiteral("包装类"), QStringLiteral("票据类"),
                                QStringLiteral("其他类")};
     Combo1->addItems(fixed);
-    const RecordSet rs = frame_.connection().query(
-        QStringLiteral("SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode LIKE '02%' ORDER BY InvSortCode"));
+    const RecordSet rs = frame_.connection().query(QStringLiteral(
+        "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode LIKE '02%' ORDER BY InvSortCode"));
     if (!rs.isEmpty()) {
         Combo1->clear();
         for (int i = 0; i < rs.count(); ++i)
-            Combo1->addItem(rs.row(i).string("InvSortCode").trimmed() + QLatin1Char('-') + rs.row(i).string("InvSortName"));
+            Combo1->addItem(rs.row(i).string("InvSortCode").trimmed() + QLatin1Char('-')
+                            + rs.row(i).string("InvSortName"));
     }
     Combo1->setCurrentIndex(-1);
 }
 
-void WorkOrderQueryDialog::lookup(int box, int kind, const QString &helpCode)
+void WorkOrderQueryDialog::lookup(int box, int kind, const QString& helpCode)
 {
-    QLineEdit *e = LrText[size_t(box)];
+    QLineEdit* e = LrText[size_t(box)];
     try {
         LookupService service(frame_, this);
         const LookupResult r = service.show(kind, helpCode, kind == 1 ? e->text() : QString());
@@ -150,7 +159,7 @@ void WorkOrderQueryDialog::lookup(int box, int kind, const QString &helpCode)
             e->setText(kind == 1 ? r.code : r.name);
             e->setProperty("tag", kind == 1 ? QString() : r.code);
         }
-    } catch (const DbError &e2) {
+    } catch (const DbError& e2) {
         frame_.ShowMsg(e2.text(), kMsgOk, kIconError, this);
     }
     e->setFocus();
@@ -158,7 +167,7 @@ void WorkOrderQueryDialog::lookup(int box, int kind, const QString &helpCode)
 
 void WorkOrderQueryDialog::clearBoxes()
 {
-    for (QLineEdit *e : LrText) {
+    for (QLineEdit* e : LrText) {
         e->clear();
         e->setProperty("tag", QString());
     }
@@ -179,18 +188,18 @@ WorkOrderQuery WorkOrderQueryDialog::values() const
     q.contact = LrText[8]->text();
     q.salesOrder = LrText[9]->text();
     q.productKind = Combo1->currentText();
-    auto on = [](QRadioButton *b) { return b && b->isChecked(); };
+    auto on = [](QRadioButton* b) { return b && b->isChecked(); };
     using Q = WorkOrderQuery;
     q.audit = on(Opt_Check[2]) ? Q::Audit::NotAudited
         : on(Opt_Check[3])     ? Q::Audit::Audited
         : on(Opt_Check[0])     ? Q::Audit::Unaudited
                                : Q::Audit::All;
     q.settlement = on(Opt_Check[9]) ? Q::Settlement::Unsettled
-        : on(Opt_Check[10])          ? Q::Settlement::Settled
-        : on(Opt_Check[11])          ? Q::Settlement::Partly
-        : on(Opt_Check[4])           ? Q::Settlement::Open
-        : on(Opt_Check[5])           ? Q::Settlement::Discount
-                                     : Q::Settlement::All;
+        : on(Opt_Check[10])         ? Q::Settlement::Settled
+        : on(Opt_Check[11])         ? Q::Settlement::Partly
+        : on(Opt_Check[4])          ? Q::Settlement::Open
+        : on(Opt_Check[5])          ? Q::Settlement::Discount
+                                    : Q::Settlement::All;
     q.delivery = on(Opt_Checka[0]) ? Q::Delivery::Full
         : on(Opt_Checka[1])        ? Q::Delivery::Partly
         : on(Opt_Checka[2])        ? Q::Delivery::None
@@ -212,7 +221,7 @@ QueryConditions WorkOrderQueryDialog::conditions() const
     Engine engine = Engine::Sqlite;
     try {
         engine = frame_.connection().engine();
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         // No connection: the list cannot load anyway.
     }
     return workOrderConditions(values(), engine);
@@ -229,10 +238,10 @@ void WorkOrderQueryDialog::accept()
     QDialog::accept();
 }
 
-bool WorkOrderQueryDialog::eventFilter(QObject *watched, QEvent *event)
+bool WorkOrderQueryDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const auto *k = static_cast<QKeyEvent *>(event);
+        const auto* k = static_cast<QKeyEvent*>(event);
         // The apostrophe is never typed into a condition.
         if (k->text() == QLatin1String("'"))
             return true;
@@ -244,4 +253,4 @@ bool WorkOrderQueryDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -13,7 +13,7 @@ namespace qorv {
 
 namespace {
 
-MoneyEntryOptions receiptOptions(const QString &receivable)
+MoneyEntryOptions receiptOptions(const QString& receivable)
 {
     MoneyEntryOptions o;
     o.objectName = QStringLiteral("frmGDJS");
@@ -29,25 +29,27 @@ MoneyEntryOptions receiptOptions(const QString &receivable)
     o.headings = {QStringLiteral("收款单号"), QStringLiteral("工程单号"), QStringLiteral("本次收款"),
                   QStringLiteral("收款日期"), QStringLiteral("收款人")};
     o.saveCaption = QStringLiteral("收款");
-    o.previewNumber = [](Connection &c) { return NextReceiptNumber(c); };
-    o.load = [](Connection &c, const QString &number) {
+    o.previewNumber = [](Connection& c) { return NextReceiptNumber(c); };
+    o.load = [](Connection& c, const QString& number) {
         QVector<MoneyRow> rows;
-        for (const WorkOrderReceipt &r : LoadReceipts(c, number))
+        for (const WorkOrderReceipt& r : LoadReceipts(c, number))
             rows.append({r.receiveID, r.gdh, r.Dmoney, r.Fdate, r.Sman, QString()});
         return rows;
     };
-    o.save = [receivable](LibraryFrame &f, const MoneyEntry &e) {
+    o.save = [receivable](LibraryFrame& f, const MoneyEntry& e) {
         return SaveReceipt(f.connection(), {e.document, e.date, e.person, e.amountText, receivable, QString()},
                            f.login().AmountDecimals)
             .refusal;
     };
-    o.remove = [](LibraryFrame &f, const QString &number, const QString &id) { DeleteReceipt(f.connection(), number, id); };
-    o.mayDelete = [](LibraryFrame &f, QWidget *parent) {
+    o.remove = [](LibraryFrame& f, const QString& number, const QString& id) {
+        DeleteReceipt(f.connection(), number, id);
+    };
+    o.mayDelete = [](LibraryFrame& f, QWidget* parent) {
         try {
             if (IsManager(f.connection(), f.login().OperatorCode) == 1)
                 return true;
             f.ShowMsg(QStringLiteral("你没有使用此功能的权限!"), kMsgOk, kIconInformation, parent);
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             f.ShowMsg(e.text(), kMsgOk, kIconError, parent);
         }
         return false;
@@ -55,21 +57,20 @@ MoneyEntryOptions receiptOptions(const QString &receivable)
     return o;
 }
 
-} // namespace
+}   // namespace
 
-frmGDJS::frmGDJS(LibraryFrame &frame, const QString &number, const QString &receivable, QWidget *parent)
+frmGDJS::frmGDJS(LibraryFrame& frame, const QString& number, const QString& receivable, QWidget* parent)
     : MoneyEntryWindow(frame, receiptOptions(receivable), number, receivable, parent)
-{
-}
+{ }
 
-void OpenWorkOrderReceipts(LibraryFrame &frame, const QString &number, QWidget *parent)
+void OpenWorkOrderReceipts(LibraryFrame& frame, const QString& number, QWidget* parent)
 {
     QString receivable;
     try {
-        const QVariant v = frame.connection().scalar(QStringLiteral("SELECT yszj FROM YW_printGD WHERE scdh = ?"),
-                                                     {number.trimmed()});
+        const QVariant v =
+            frame.connection().scalar(QStringLiteral("SELECT yszj FROM YW_printGD WHERE scdh = ?"), {number.trimmed()});
         receivable = v.isNull() ? QStringLiteral("0") : numberText(v.toDouble());
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame.ShowMsg(e.text(), kMsgOk, kIconError, parent);
         return;
     }
@@ -77,4 +78,4 @@ void OpenWorkOrderReceipts(LibraryFrame &frame, const QString &number, QWidget *
     execModal(w);
 }
 
-} // namespace qorv
+}   // namespace qorv

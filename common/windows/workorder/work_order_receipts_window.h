@@ -17,7 +17,7 @@ class frmGDJS : public MoneyEntryWindow
 {
     Q_OBJECT
 public:
-    frmGDJS(LibraryFrame &frame, const QString &number, const QString &receivable, QWidget *parent = nullptr);
+    frmGDJS(LibraryFrame& frame, const QString& number, const QString& receivable, QWidget* parent = nullptr);
 
     // "收款": saves the new receipt.
     void SaveReceipt() { SaveEntry(); }
@@ -27,4 +27,4 @@ public:
     void lookUpReceiver() { lookUpPerson(); }
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -28,12 +28,12 @@ const QString kPostpress = QStringLiteral("印后工序");
 class FillError : public std::runtime_error
 {
 public:
-    explicit FillError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit FillError(const QString& message) : std::runtime_error(message.toStdString()) { }
 };
 
 // A value in its default text form: numbers as the runtime writes them, dates as the short date
 // with the time when it is not midnight; empty for NULL.
-QString valueText(const Row &row, const char *column)
+QString valueText(const Row& row, const char* column)
 {
     const QVariant v = row.value(column);
     if (v.isNull() || !v.isValid())
@@ -44,21 +44,19 @@ QString valueText(const Row &row, const char *column)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return numberText(v.toDouble());
+    case QMetaType::ULongLong: return numberText(v.toDouble());
     case QMetaType::QDateTime:
     case QMetaType::QDate: {
         const QDateTime dt = v.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
                                         : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
-    default:
-        return v.toString();
+    default: return v.toString();
     }
 }
 
 // A date column as the default text form of a date, whichever way the engine hands it over.
-QString dateText(const Row &row, const char *column)
+QString dateText(const Row& row, const char* column)
 {
     if (row.isNull(column))
         return {};
@@ -70,23 +68,17 @@ QString dateText(const Row &row, const char *column)
 }
 
 // The column's value as text, trimmed at both ends.
-QString columnText(const Row &row, const char *column)
-{
-    return valueText(row, column).trimmed();
-}
+QString columnText(const Row& row, const char* column) { return valueText(row, column).trimmed(); }
 
 // The column's value read as a leading number; an empty value is an error of the fill.
-double columnNumber(const Row &row, const char *column)
+double columnNumber(const Row& row, const char* column)
 {
     if (row.isNull(column))
         throw FillError(QStringLiteral("无效使用 Null (%1)").arg(QString::fromLatin1(column)));
     return Val(valueText(row, column));
 }
 
-bool isYes(const Row &row, const char *column)
-{
-    return row.string(column).trimmed() == QStringLiteral("是");
-}
+bool isYes(const Row& row, const char* column) { return row.string(column).trimmed() == QStringLiteral("是"); }
 
 // A plain number text without the "0" before a bare point (0.75 gives ".75").
 QString plainNumberText(double value)
@@ -105,15 +97,15 @@ struct QuantityCaptionNames
 {
     const char *first, *firstCaption;
     const char *second, *secondCaption;
-    const char *unit;
+    const char* unit;
     const char *sumCaption, *cutCaption;
 };
 
 // Each quantity (as `text` writes it) and their sum when not zero, then the cut size when given.
-void quantityCaptions(StoredReport &r, const Row &p, const QString &n, QString (*text)(const Row &, const char *),
-                      const QuantityCaptionNames &c, const QString *cutSize)
+void quantityCaptions(StoredReport& r, const Row& p, const QString& n, QString (*text)(const Row&, const char*),
+                      const QuantityCaptionNames& c, const QString* cutSize)
 {
-    const auto at = [&n](const char *stem) { return QString::fromLatin1(stem) + n; };
+    const auto at = [&n](const char* stem) { return QString::fromLatin1(stem) + n; };
     const QString unit = QLatin1Char(' ') + columnText(p, c.unit);
     if (columnNumber(p, c.first) != 0)
         r.setCaption(at(c.firstCaption), text(p, c.first) + unit);
@@ -127,7 +119,7 @@ void quantityCaptions(StoredReport &r, const Row &p, const QString &n, QString (
 }
 
 // Two sizes joined by "*": empty when both are 0 (an empty value counts as not 0).
-QString sizeText(const Row &row, const char *length, const char *width)
+QString sizeText(const Row& row, const char* length, const char* width)
 {
     const QString a = valueText(row, length).trimmed();
     const QString b = valueText(row, width).trimmed();
@@ -137,7 +129,7 @@ QString sizeText(const Row &row, const char *length, const char *width)
 }
 
 // Front and back colours joined by "+": empty when both are 0.
-QString colourText(const Row &row, const char *front, const char *back)
+QString colourText(const Row& row, const char* front, const char* back)
 {
     if (columnNumber(row, front) == 0 && columnNumber(row, back) == 0)
         return {};
@@ -145,18 +137,19 @@ QString colourText(const Row &row, const char *front, const char *back)
 }
 
 // The making date rewritten as "yyyy-MM-dd HH:mm", or with its seconds.
-QString makingDateText(const QString &text, bool seconds)
+QString makingDateText(const QString& text, bool seconds)
 {
     const QString out = seconds ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm");
     if (text.isEmpty())
         return {};
-    for (const char *f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd H:mm:ss", "yyyy-MM-dd H:mm",
-                          "yyyy-M-d H:mm:ss", "yyyy-M-d H:mm", "yyyy/M/d H:mm:ss", "yyyy/M/d H:mm", "yyyy-MM-ddTHH:mm:ss"}) {
+    for (const char* f :
+         {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd H:mm:ss", "yyyy-MM-dd H:mm", "yyyy-M-d H:mm:ss",
+          "yyyy-M-d H:mm", "yyyy/M/d H:mm:ss", "yyyy/M/d H:mm", "yyyy-MM-ddTHH:mm:ss"}) {
         const QDateTime dt = QDateTime::fromString(text, QString::fromLatin1(f));
         if (dt.isValid())
             return dt.toString(out);
     }
-    for (const char *f : {"yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d"}) {
+    for (const char* f : {"yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d"}) {
         const QDate d = QDate::fromString(text, QString::fromLatin1(f));
         if (d.isValid())
             return d.startOfDay().toString(out);
@@ -164,19 +157,19 @@ QString makingDateText(const QString &text, bool seconds)
     throw FillError(QStringLiteral("类型不匹配 (zdrq)"));
 }
 
-RecordSet workOrderRow(Connection &conn, const QString &number)
+RecordSet workOrderRow(Connection& conn, const QString& number)
 {
     return conn.query(QStringLiteral("SELECT * FROM YW_printGD WHERE scdh = ?"), {number});
 }
 
-RecordSet printSteps(Connection &conn, const QString &number, const QString &stepClass, int maxRows = -1)
+RecordSet printSteps(Connection& conn, const QString& number, const QString& stepClass, int maxRows = -1)
 {
     return conn.query(QStringLiteral("SELECT * FROM yw_gongdanGX WHERE scdh = ? AND gxfl = ? ORDER BY gdid"),
                       {number, stepClass}, maxRows);
 }
 
 // The labels of the work order's header both work order reports and the component report share.
-void fillCommonHeader(StoredReport &r, const Row &h)
+void fillCommonHeader(StoredReport& r, const Row& h)
 {
     r.setCaption("Label70", columnText(h, "scdh"));
     r.setCaption("Label79", dateText(h, "kdrq"));
@@ -190,14 +183,14 @@ void fillCommonHeader(StoredReport &r, const Row &h)
     r.setCaption("Label69", columnText(h, "yjmc"));
 }
 
-void fillHeader(StoredReport &r, const Row &h, bool second, const WorkOrderReportOptions &options)
+void fillHeader(StoredReport& r, const Row& h, bool second, const WorkOrderReportOptions& options)
 {
     fillCommonHeader(r, h);
     r.setCaption("Label81", columnText(h, "Model"));
     const bool hasQuantity = !h.isNull("yjsl") && Val(columnText(h, "yjsl")) != 0;
-    r.setCaption("Label74", hasQuantity ? NumberText(Val(columnText(h, "yjsl"))) + QLatin1Char(' ')
-                                              + columnText(h, "yjdw")
-                                        : QString());
+    r.setCaption("Label74",
+                 hasQuantity ? NumberText(Val(columnText(h, "yjsl"))) + QLatin1Char(' ') + columnText(h, "yjdw")
+                             : QString());
     if (second)
         r.setCaption("Label51", columnText(h, "ddbh"));
     if (Val(columnText(h, "ym")) != 0)
@@ -217,14 +210,14 @@ void fillHeader(StoredReport &r, const Row &h, bool second, const WorkOrderRepor
 }
 
 // A count with its unit when it is not 0: "<number> <unit>"; nothing otherwise.
-void countCell(StoredReport &r, const QString &label, const Row &row, const char *column, const char *unit)
+void countCell(StoredReport& r, const QString& label, const Row& row, const char* column, const char* unit)
 {
     if (columnNumber(row, column) != 0)
         r.setCaption(label, NumberText(Val(columnText(row, column))) + QLatin1Char(' ') + columnText(row, unit));
 }
 
 // The step text of one row of the work order reports.
-QString stepText(const Row &row)
+QString stepText(const Row& row)
 {
     QString s = QStringLiteral("【") + columnText(row, "bjname") + QLatin1Char('-') + row.string("gxmc").trimmed();
     const QString dw = row.string("dw");
@@ -233,7 +226,7 @@ QString stepText(const Row &row)
         const QString quantity = NumberText(Val(columnText(row, "jgsl")));
         if (columnNumber(row, "fhs") != 0) {
             s += QStringLiteral("】数量(不含放耗数):") + quantity + dw + QStringLiteral(";放耗数:")
-                 + NumberText(Val(columnText(row, "fhs"))) + dw;
+                + NumberText(Val(columnText(row, "fhs"))) + dw;
         } else {
             s += QStringLiteral("】数量:") + quantity + dw;
         }
@@ -248,7 +241,7 @@ QString stepText(const Row &row)
 }
 
 // The step text of one row of the component report.
-QString componentStepText(const Row &row)
+QString componentStepText(const Row& row)
 {
     QString s = QStringLiteral("【") + row.string("gxmc").trimmed();
     const QString dw = row.string("dw");
@@ -257,7 +250,7 @@ QString componentStepText(const Row &row)
         const double fhs = columnNumber(row, "fhs");
         if (fhs != 0)
             s += QStringLiteral("】数量(不含放耗数):") + plainNumberText(jgsl) + dw + QStringLiteral(";放耗数:")
-                 + plainNumberText(fhs) + dw + QLatin1Char(';');
+                + plainNumberText(fhs) + dw + QLatin1Char(';');
         else
             s += QStringLiteral("】数量:") + plainNumberText(jgsl) + dw + QLatin1Char(';');
     } else {
@@ -269,25 +262,25 @@ QString componentStepText(const Row &row)
     return s + QStringLiteral("\r\n");
 }
 
-void fillTitle(StoredReport &r, Connection &conn)
+void fillTitle(StoredReport& r, Connection& conn)
 {
     const RecordSet co = conn.query(QStringLiteral("SELECT CoName FROM GY_CompanyInfo"), {}, 1);
     if (!co.isEmpty())
         r.setCaption("Label4", co.first().string("CoName").trimmed() + QStringLiteral("生产工单"));
 }
 
-void fillWorkOrder(StoredReport &r, Connection &conn, const QString &number, const Row &h, bool second,
-                   const WorkOrderReportOptions &options)
+void fillWorkOrder(StoredReport& r, Connection& conn, const QString& number, const Row& h, bool second,
+                   const WorkOrderReportOptions& options)
 {
     fillHeader(r, h, second, options);
 
     // Paper rows.
-    const RecordSet papers = conn.query(QStringLiteral("SELECT * FROM yw_gongdanWL WHERE scdh = ? ORDER BY sx"),
-                                        {number}, second ? 4 : 6);
+    const RecordSet papers =
+        conn.query(QStringLiteral("SELECT * FROM yw_gongdanWL WHERE scdh = ? ORDER BY sx"), {number}, second ? 4 : 6);
     for (int i = 0; i < papers.count(); ++i) {
         const Row p = papers.row(i);
         const QString n = QString::number(i + 1);
-        auto at = [&n](const char *stem) { return QString::fromLatin1(stem) + n; };
+        auto at = [&n](const char* stem) { return QString::fromLatin1(stem) + n; };
         r.setCaption(at("bjwl"), columnText(p, "bjname"));
         r.setCaption(at("zzmc"), columnText(p, "wlmc") + (isYes(p, "sfzdz") ? QStringLiteral("(自带)") : QString()));
         r.setCaption(at("zzgg"), columnText(p, "wlgg"));
@@ -305,8 +298,8 @@ void fillWorkOrder(StoredReport &r, Connection &conn, const QString &number, con
             if (second) {
                 const double pieces = columnNumber(p, "kzks");
                 if (pieces != 0)
-                    r.setCaption(at("kzsl"), NumberText(sheets * pieces) + QLatin1Char(' ')
-                                                 + p.string("wldw").trimmed());
+                    r.setCaption(at("kzsl"),
+                                 NumberText(sheets * pieces) + QLatin1Char(' ') + p.string("wldw").trimmed());
             }
         }
         r.setCaption(at(second ? "kzcc" : "kzsl"), sizeText(p, "kzccc", "kzcck"));
@@ -317,7 +310,7 @@ void fillWorkOrder(StoredReport &r, Connection &conn, const QString &number, con
     for (int i = 0; i < press.count(); ++i) {
         const Row p = press.row(i);
         const QString n = QString::number(i + 1);
-        auto at = [&n](const char *stem) { return QString::fromLatin1(stem) + n; };
+        auto at = [&n](const char* stem) { return QString::fromLatin1(stem) + n; };
         r.setCaption(at("bjys"), columnText(p, "bjname"));
         r.setCaption(at("ysjt"), valueText(p, "jgjx"));
         r.setCaption(at("sjcc"), sizeText(p, "kzccc", "kzcck"));
@@ -334,8 +327,9 @@ void fillWorkOrder(StoredReport &r, Connection &conn, const QString &number, con
             const QString entry = columnText(p, "bjname") + QLatin1Char('-') + p.string("jgjx").trimmed();
             const QString before = r.caption("gyyq");
             if (!before.isEmpty())
-                r.setCaption("gyyq", before + QStringLiteral("; 【") + entry + QStringLiteral("】 ")
-                                         + p.string("gyyq").trimmed());
+                r.setCaption("gyyq",
+                             before + QStringLiteral("; 【") + entry + QStringLiteral("】 ")
+                                 + p.string("gyyq").trimmed());
             else
                 r.setCaption("gyyq", QStringLiteral("【") + entry + QStringLiteral("】") + p.string("gyyq").trimmed());
         }
@@ -357,11 +351,11 @@ void fillWorkOrder(StoredReport &r, Connection &conn, const QString &number, con
 
     // Components with their page counts, in the work order's order of components (the same on
     // every engine and every time).
-    const RecordSet parts = conn.query(
-        QStringLiteral("SELECT b.bjmc, b.ps FROM YW_printGDBJ b WHERE b.scdh = ? AND b.ps > 0 "
-                       "ORDER BY COALESCE((SELECT MIN(j.xhID) FROM YW_printBJ j WHERE j.scdh = b.scdh "
-                       "AND j.bjname = b.bjmc), 2147483647), b.bjmc"),
-        {number});
+    const RecordSet parts =
+        conn.query(QStringLiteral("SELECT b.bjmc, b.ps FROM YW_printGDBJ b WHERE b.scdh = ? AND b.ps > 0 "
+                                  "ORDER BY COALESCE((SELECT MIN(j.xhID) FROM YW_printBJ j WHERE j.scdh = b.scdh "
+                                  "AND j.bjname = b.bjmc), 2147483647), b.bjmc"),
+                   {number});
     for (const Row p : parts) {
         const QString entry = columnText(p, "bjmc") + QStringLiteral(" - P数: ") + columnText(p, "ps");
         const QString before = r.caption("Label76");
@@ -371,19 +365,20 @@ void fillWorkOrder(StoredReport &r, Connection &conn, const QString &number, con
     fillTitle(r, conn);
 }
 
-void fillComponent(StoredReport &r, Connection &conn, const QString &number, const QString &component,
-                   const Row &h)
+void fillComponent(StoredReport& r, Connection& conn, const QString& number, const QString& component, const Row& h)
 {
     r.setCaption("Label77", component);
 
     fillCommonHeader(r, h);
-    r.setCaption("Label81", (valueText(h, "yjc") + QLatin1Char('*')).trimmed()
-                                + (valueText(h, "yjk") + QLatin1Char('*')).trimmed() + columnText(h, "yjg"));
+    r.setCaption("Label81",
+                 (valueText(h, "yjc") + QLatin1Char('*')).trimmed() + (valueText(h, "yjk") + QLatin1Char('*')).trimmed()
+                     + columnText(h, "yjg"));
     const bool hasQuantity = !h.isNull("yjsl") && Val(columnText(h, "yjsl")) != 0;
-    r.setCaption("Label74", hasQuantity ? plainNumberText(Val(columnText(h, "yjsla")) + Val(columnText(h, "yjslb"))
-                                                          + Val(columnText(h, "yjsl")))
-                                              + QLatin1Char(' ') + columnText(h, "yjdw")
-                                        : QString());
+    r.setCaption("Label74",
+                 hasQuantity ? plainNumberText(Val(columnText(h, "yjsla")) + Val(columnText(h, "yjslb"))
+                                               + Val(columnText(h, "yjsl")))
+                         + QLatin1Char(' ') + columnText(h, "yjdw")
+                             : QString());
     r.setCaption("Label71", columnText(h, "yjbh"));
     r.setCaption("Label49", columnText(h, "zdrq"));
     r.setCaption("Label44", columnText(h, "zdr"));
@@ -394,10 +389,10 @@ void fillComponent(StoredReport &r, Connection &conn, const QString &number, con
         r.setCaption("Label52", QStringLiteral("√"));
 
     // The component's print record and diagrams.
-    const RecordSet records = conn.query(
-        QStringLiteral("SELECT zbfs, zmys, fmys, zmzs, fmzs, ps, pbsl, yzks, kzccc, kzcck, kzt, lbt "
-                       "FROM YW_printGDBJ WHERE scdh = ? AND bjmc = ?"),
-        {number, component}, 1);
+    const RecordSet records =
+        conn.query(QStringLiteral("SELECT zbfs, zmys, fmys, zmzs, fmzs, ps, pbsl, yzks, kzccc, kzcck, kzt, lbt "
+                                  "FROM YW_printGDBJ WHERE scdh = ? AND bjmc = ?"),
+                   {number, component}, 1);
     const bool hasRecord = !records.isEmpty();
     QString cutSize;
     if (hasRecord) {
@@ -406,8 +401,9 @@ void fillComponent(StoredReport &r, Connection &conn, const QString &number, con
         r.setCaption("yszfs", colourText(b, "zmys", "fmys"));
         r.setCaption("yszs", colourText(b, "zmzs", "fmzs"));
         r.setCaption("Label76", columnNumber(b, "ps") != 0 ? columnText(b, "ps") : QString());
-        r.setCaption("Label47", columnNumber(b, "pbsl") != 0 ? (valueText(b, "pbsl") + QStringLiteral(" 版")).trimmed()
-                                                            : QString());
+        r.setCaption("Label47",
+                     columnNumber(b, "pbsl") != 0 ? (valueText(b, "pbsl") + QStringLiteral(" 版")).trimmed()
+                                                  : QString());
         r.setCaption("Label46", b.string("yzks").trimmed());
         // Pictures are decoded in memory; bytes that hold no picture leave the box empty.
         QImage imposition;
@@ -423,7 +419,8 @@ void fillComponent(StoredReport &r, Connection &conn, const QString &number, con
 
     // Paper rows of the component.
     const RecordSet papers = conn.query(
-        QStringLiteral("SELECT wlmc, wlgg, zs, jfs, wldw FROM YW_printGDsubWL WHERE scdh = ? AND bjname = ? ORDER BY sx"),
+        QStringLiteral(
+            "SELECT wlmc, wlgg, zs, jfs, wldw FROM YW_printGDsubWL WHERE scdh = ? AND bjname = ? ORDER BY sx"),
         {number, component}, 3);
     for (int i = 0; i < papers.count(); ++i) {
         const Row p = papers.row(i);
@@ -434,7 +431,7 @@ void fillComponent(StoredReport &r, Connection &conn, const QString &number, con
                          hasRecord ? &cutSize : nullptr);
     }
 
-    auto steps = [&](const QString &stepClass, int maxRows) {
+    auto steps = [&](const QString& stepClass, int maxRows) {
         return conn.query(QStringLiteral("SELECT fhs, jgsl, dw, jgjx, gyyq, gxmc, sfwf FROM YW_printGDsubGX "
                                          "WHERE scdh = ? AND bjname = ? AND gxfl = ? ORDER BY gdid"),
                           {number, component, stepClass}, maxRows);
@@ -471,8 +468,7 @@ void fillComponent(StoredReport &r, Connection &conn, const QString &number, con
 }
 
 // Runs a fill: the work order row first; every error ends the fill where it is.
-template <typename Fill>
-FilledReport runFill(Connection &conn, const QString &layout, const QString &number, Fill fill)
+template <typename Fill> FilledReport runFill(Connection& conn, const QString& layout, const QString& number, Fill fill)
 {
     FilledReport out;
     try {
@@ -483,33 +479,33 @@ FilledReport runFill(Connection &conn, const QString &layout, const QString &num
             return out;
         }
         fill(out.report, wo.first());
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         out.outcome = ReportFillOutcome::Failed;
         out.error = e.text();
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         out.outcome = ReportFillOutcome::Failed;
         out.error = QString::fromStdString(e.what());
     }
     return out;
 }
 
-} // namespace
+}   // namespace
 
-FilledReport FillWorkOrderReport(Connection &conn, const QString &number, WorkOrderReport which,
-                                 const WorkOrderReportOptions &options)
+FilledReport FillWorkOrderReport(Connection& conn, const QString& number, WorkOrderReport which,
+                                 const WorkOrderReportOptions& options)
 {
     const bool second = which == WorkOrderReport::Second;
     return runFill(conn, second ? QStringLiteral("DReportYS") : QStringLiteral("DReport"), number,
-                   [&](StoredReport &r, const Row &h) { fillWorkOrder(r, conn, number, h, second, options); });
+                   [&](StoredReport& r, const Row& h) { fillWorkOrder(r, conn, number, h, second, options); });
 }
 
-FilledReport FillComponentReport(Connection &conn, const QString &number, const QString &component)
+FilledReport FillComponentReport(Connection& conn, const QString& number, const QString& component)
 {
     return runFill(conn, QStringLiteral("gddy"), number,
-                   [&](StoredReport &r, const Row &h) { fillComponent(r, conn, number, component, h); });
+                   [&](StoredReport& r, const Row& h) { fillComponent(r, conn, number, component, h); });
 }
 
-QStringList WorkOrderComponentNames(Connection &conn, const QString &number)
+QStringList WorkOrderComponentNames(Connection& conn, const QString& number)
 {
     QStringList names;
     const RecordSet rows =
@@ -519,7 +515,7 @@ QStringList WorkOrderComponentNames(Connection &conn, const QString &number)
     return names;
 }
 
-void ShowFilledReport(LibraryFrame &frame, FilledReport &filled, QWidget *parent)
+void ShowFilledReport(LibraryFrame& frame, FilledReport& filled, QWidget* parent)
 {
     if (filled.outcome == ReportFillOutcome::NoWorkOrder) {
         frame.ShowMsg(QString::fromUtf8(kReportNothingToPreview), kMsgOk, kIconError, parent);
@@ -533,7 +529,7 @@ void ShowFilledReport(LibraryFrame &frame, FilledReport &filled, QWidget *parent
     filled.report.showPreview(frame, parent);
 }
 
-void PrintWorkOrder(LibraryFrame &frame, const QString &number, WorkOrderReport which, QWidget *parent)
+void PrintWorkOrder(LibraryFrame& frame, const QString& number, WorkOrderReport which, QWidget* parent)
 {
     if (which == WorkOrderReport::Components) {
         frmBJXZDY chooser(frame, number, parent);
@@ -545,7 +541,7 @@ void PrintWorkOrder(LibraryFrame &frame, const QString &number, WorkOrderReport 
         WorkOrderReportOptions options;
         options.makingDateSeconds = frame.profile().library == Library::Millvale;
         filled = FillWorkOrderReport(frame.connection(), number, which, options);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame.ShowMsg(e.text(), kMsgOk, kIconError, parent);
         return;
     }
@@ -554,7 +550,7 @@ void PrintWorkOrder(LibraryFrame &frame, const QString &number, WorkOrderReport 
 
 // ---------------------------------------------------------------- component chooser
 
-frmBJXZDY::frmBJXZDY(LibraryFrame &frame, const QString &number, QWidget *parent)
+frmBJXZDY::frmBJXZDY(LibraryFrame& frame, const QString& number, QWidget* parent)
     : QDialog(parent), m_frame(frame), m_number(number.trimmed())
 {
     setObjectName(QStringLiteral("frmBJXZDY"));
@@ -598,17 +594,14 @@ frmBJXZDY::frmBJXZDY(LibraryFrame &frame, const QString &number, QWidget *parent
     load();
 }
 
-QString frmBJXZDY::chosenComponent() const
-{
-    return Text1->text();
-}
+QString frmBJXZDY::chosenComponent() const { return Text1->text(); }
 
 void frmBJXZDY::load()
 {
     QStringList names;
     try {
         names = WorkOrderComponentNames(m_frame.connection(), m_number);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         m_frame.ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;
     }
@@ -623,11 +616,11 @@ void frmBJXZDY::preview()
     FilledReport filled;
     try {
         filled = FillComponentReport(m_frame.connection(), m_number, Text1->text());
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         m_frame.ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;
     }
     ShowFilledReport(m_frame, filled, this);
 }
 
-} // namespace qorv
+}   // namespace qorv

@@ -26,9 +26,9 @@ class Connection;
 class LibraryFrame;
 
 enum class ReportFillOutcome {
-    Filled,      // every label the work order gives was written
-    NoWorkOrder, // no saved work order of that number: nothing was filled
-    Failed,      // the fill stopped at an error; the labels written before keep their texts
+    Filled,        // every label the work order gives was written
+    NoWorkOrder,   // no saved work order of that number: nothing was filled
+    Failed,        // the fill stopped at an error; the labels written before keep their texts
 };
 
 struct FilledReport
@@ -39,8 +39,8 @@ struct FilledReport
 };
 
 // Messages of the prints.
-inline constexpr const char *kReportNothingToPreview = "没有要预览的内容!";
-inline constexpr const char *kReportFillFailed = "工单预览出现异常!";
+inline constexpr const char* kReportNothingToPreview = "没有要预览的内容!";
+inline constexpr const char* kReportFillFailed = "工单预览出现异常!";
 
 // How a library prints the two work order reports.
 struct WorkOrderReportOptions
@@ -52,21 +52,21 @@ struct WorkOrderReportOptions
 
 // Fills the layout of the work order report (`which` Main) or the second work
 // order report (`which` Second) with the work order `number`.
-FilledReport FillWorkOrderReport(Connection &conn, const QString &number, WorkOrderReport which,
-                                 const WorkOrderReportOptions &options = {});
+FilledReport FillWorkOrderReport(Connection& conn, const QString& number, WorkOrderReport which,
+                                 const WorkOrderReportOptions& options = {});
 
 // Fills the component work order layout with the work order `number` and its
 // component `component` (used as given, not trimmed).
-FilledReport FillComponentReport(Connection &conn, const QString &number, const QString &component);
+FilledReport FillComponentReport(Connection& conn, const QString& number, const QString& component);
 
 // The component names of a work order in their order, each trimmed; equal
 // names are all listed.
-QStringList WorkOrderComponentNames(Connection &conn, const QString &number);
+QStringList WorkOrderComponentNames(Connection& conn, const QString& number);
 
 // Shows a filled report: the error message first when the fill failed, then
 // the preview; a work order that is not saved gives "没有要预览的内容!" and no
 // preview.
-void ShowFilledReport(LibraryFrame &frame, FilledReport &filled, QWidget *parent);
+void ShowFilledReport(LibraryFrame& frame, FilledReport& filled, QWidget* parent);
 
 // The component print chooser "打印部件选择": lists the components of the work
 // order; "预览/打印" prints the chosen one's work order, "取消" closes. The
@@ -75,23 +75,23 @@ class frmBJXZDY : public QDialog
 {
     Q_OBJECT
 public:
-    frmBJXZDY(LibraryFrame &frame, const QString &number, QWidget *parent = nullptr);
+    frmBJXZDY(LibraryFrame& frame, const QString& number, QWidget* parent = nullptr);
 
     QString number() const { return m_number; }
     QString chosenComponent() const;
 
-    QLabel *Label1 = nullptr;
-    QListWidget *List1 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QLineEdit *Text1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QListWidget* List1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QLineEdit* Text1 = nullptr;
 
 private:
     void load();
     void preview();
 
-    LibraryFrame &m_frame;
+    LibraryFrame& m_frame;
     QString m_number;
 };
 
-} // namespace qorv
+}   // namespace qorv

@@ -30,16 +30,13 @@ namespace qorv {
 
 namespace {
 
-int px(double twips)
-{
-    return workOrderPx(twips);
-}
+int px(double twips) { return workOrderPx(twips); }
 
 // Where the tab control and the parts list start, and the height of the tab control.
 constexpr int kLowerTop = 4980;
 constexpr int kTabLeft = 2040;
 
-QLabel *bold(QLabel *l, double points)
+QLabel* bold(QLabel* l, double points)
 {
     QFont f = l->font();
     f.setBold(true);
@@ -50,9 +47,9 @@ QLabel *bold(QLabel *l, double points)
 }
 
 // A date picker that shows nothing for a date the order lacks.
-QDateEdit *datePicker(QWidget *parent, int left, int top, const QString &name)
+QDateEdit* datePicker(QWidget* parent, int left, int top, const QString& name)
 {
-    auto *d = new QDateEdit(parent);
+    auto* d = new QDateEdit(parent);
     d->setObjectName(name);
     d->setGeometry(px(left), px(top), px(1900), px(285));
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -62,17 +59,11 @@ QDateEdit *datePicker(QWidget *parent, int left, int top, const QString &name)
     return d;
 }
 
-void showDate(QDateEdit *d, const QDate &date)
-{
-    d->setDate(date.isValid() ? date : d->minimumDate());
-}
+void showDate(QDateEdit* d, const QDate& date) { d->setDate(date.isValid() ? date : d->minimumDate()); }
 
-} // namespace
+}   // namespace
 
-WorkOrderViewerOptions WorkOrderViewerOptions::production()
-{
-    return WorkOrderViewerOptions{};
-}
+WorkOrderViewerOptions WorkOrderViewerOptions::production() { return WorkOrderViewerOptions {}; }
 
 WorkOrderViewerOptions WorkOrderViewerOptions::warehouse()
 {
@@ -87,8 +78,8 @@ WorkOrderViewerOptions WorkOrderViewerOptions::warehouse()
     return o;
 }
 
-WorkOrderViewer::WorkOrderViewer(LibraryFrame &frame, const QString &number, const WorkOrderViewerOptions &options,
-                                 QWidget *parent)
+WorkOrderViewer::WorkOrderViewer(LibraryFrame& frame, const QString& number, const WorkOrderViewerOptions& options,
+                                 QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       frame_(frame), options_(options), conn_(frame.sharedConnection())
 {
@@ -104,18 +95,15 @@ WorkOrderViewer::WorkOrderViewer(LibraryFrame &frame, const QString &number, con
 
 WorkOrderViewer::~WorkOrderViewer() = default;
 
-FTextBox *WorkOrderViewer::LrText(int i) const
-{
-    return i >= 0 && i < 56 ? lr_[i] : nullptr;
-}
+FTextBox* WorkOrderViewer::LrText(int i) const { return i >= 0 && i < 56 ? lr_[i] : nullptr; }
 
-FTextBox *WorkOrderViewer::box(int i, QWidget *parent, int left, int top, int width, int height)
+FTextBox* WorkOrderViewer::box(int i, QWidget* parent, int left, int top, int width, int height)
 {
     lr_[i] = workOrderBox(parent, i, left, top, width, height);
     return lr_[i];
 }
 
-QComboBox *WorkOrderViewer::makeCombo(int i, QWidget *parent, int left, int top, int width)
+QComboBox* WorkOrderViewer::makeCombo(int i, QWidget* parent, int left, int top, int width)
 {
     combos_[i] = new QComboBox(parent);
     combos_[i]->setObjectName(QStringLiteral("Combo%1").arg(i));
@@ -126,10 +114,10 @@ QComboBox *WorkOrderViewer::makeCombo(int i, QWidget *parent, int left, int top,
 
 // ---- building ---------------------------------------------------------------------------------
 
-void WorkOrderViewer::boxRow(QWidget *parent, int top, std::initializer_list<ViewerBox> row)
+void WorkOrderViewer::boxRow(QWidget* parent, int top, std::initializer_list<ViewerBox> row)
 {
-    for (const ViewerBox &b : row) {
-        const QLabel *caption = workOrderCaption(parent, QString::fromUtf8(b.caption), b.left, top);
+    for (const ViewerBox& b : row) {
+        const QLabel* caption = workOrderCaption(parent, QString::fromUtf8(b.caption), b.left, top);
         // A caption longer than the space before its box pushes the box on.
         const int after = int(pixelsToTwips(caption->geometry().right() + 6));
         box(b.box, parent, std::max(b.left + 980, after), top, b.width);
@@ -147,8 +135,8 @@ void WorkOrderViewer::build()
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->setGeometry(px(kTabLeft), px(kLowerTop), px(options_.width - kTabLeft - 60), px(tabHeight));
-    QWidget *pages[3];
-    for (QWidget *&p : pages) {
+    QWidget* pages[3];
+    for (QWidget*& p : pages) {
         p = new QWidget;
         paintWorkOrderBackground(p);
     }
@@ -163,7 +151,7 @@ void WorkOrderViewer::build()
     grids_->load();
     grids_->placeMaterialsOn(pages[1]);
     grids_->placeStepsOn(pages[2]);
-    for (QPushButton *b : {grids_->addMaterialButton(), grids_->deleteMaterialButton(), grids_->addStepButton(),
+    for (QPushButton* b : {grids_->addMaterialButton(), grids_->deleteMaterialButton(), grids_->addStepButton(),
                            grids_->deleteStepButton()})
         b->hide();
     grids_->materials().setObjectName(QStringLiteral("WglrGrid"));
@@ -186,14 +174,14 @@ void WorkOrderViewer::build()
 
 void WorkOrderViewer::buildStrip()
 {
-    auto *strip = new QGroupBox(this);
+    auto* strip = new QGroupBox(this);
     strip->setGeometry(0, 0, px(options_.width), px(615));
     Check5 = new QCheckBox(strip);
     Check5->setObjectName(QStringLiteral("Check5"));
     Check5->setGeometry(px(120), px(200), px(240), px(255));
     Check5->setEnabled(false);
     bold(workOrderCaption(strip, QStringLiteral("整单外发"), 380, 200), 10.5);
-    const auto check = [strip](QCheckBox *&c, const char *name, const char *text, int left) {
+    const auto check = [strip](QCheckBox*& c, const char* name, const char* text, int left) {
         c = new QCheckBox(QString::fromUtf8(text), strip);
         c->setObjectName(QString::fromLatin1(name));
         c->setGeometry(px(left), px(200), px(800), px(255));
@@ -205,7 +193,7 @@ void WorkOrderViewer::buildStrip()
     check(Check8, "Check8", "加急", 1500);
     check(Check9, "Check9", "重印", 2400);
     check(Check10, "Check10", "补印", 3300);
-    QLabel *title = bold(workOrderCaption(strip, QStringLiteral("工  程  单"), 0, 60), 21.75);
+    QLabel* title = bold(workOrderCaption(strip, QStringLiteral("工  程  单"), 0, 60), 21.75);
     title->move((px(options_.width) - title->width()) / 2, title->y());
     jcbutton5 = new QPushButton(QStringLiteral("退出"), strip);
     jcbutton5->setObjectName(QStringLiteral("jcbutton5"));
@@ -216,14 +204,15 @@ void WorkOrderViewer::buildStrip()
 
 void WorkOrderViewer::buildHeader()
 {
-    QGroupBox *frame = workOrderFrame(this, QStringLiteral("生产单信息"), 60, 720, options_.width - 120, 1605);
+    QGroupBox* frame = workOrderFrame(this, QStringLiteral("生产单信息"), 60, 720, options_.width - 120, 1605);
     const int rows[] = {360, 720, 1080};
     boxRow(frame, rows[0], {{"工单编号:", 0, 120, 1900}, {"客户名称:", 3, 3150, 4500}, {"业务员:", 1, 8700, 2800}});
     boxRow(frame, rows[1], {{"送货地址:", 6, 3150, 4500}});
     workOrderCaption(frame, QStringLiteral("开单日期:"), 120, rows[1]);
     DTPicker1 = datePicker(frame, 1100, rows[1], QStringLiteral("DTPicker1"));
     workOrderCaption(frame, QStringLiteral("送货方式:"), 8700, rows[1]);
-    makeCombo(4, frame, 9700, rows[1], 2800)->addItems({QStringLiteral("送货"), QStringLiteral("发车"), QStringLiteral("自提")});
+    makeCombo(4, frame, 9700, rows[1], 2800)
+        ->addItems({QStringLiteral("送货"), QStringLiteral("发车"), QStringLiteral("自提")});
 
     workOrderCaption(frame, QStringLiteral("交货日期:"), 120, rows[2]);
     DTPicker2 = datePicker(frame, 1100, rows[2], QStringLiteral("DTPicker2"));
@@ -234,7 +223,7 @@ void WorkOrderViewer::buildHeader()
 
 void WorkOrderViewer::buildProduct()
 {
-    QGroupBox *frame = workOrderFrame(this, QStringLiteral("产品信息"), 60, 2520, options_.width - 120, 2355);
+    QGroupBox* frame = workOrderFrame(this, QStringLiteral("产品信息"), 60, 2520, options_.width - 120, 2355);
     const int rows[] = {300, 660, 1020, 1380};
     boxRow(frame, rows[0], {{"产品分类:", 37, 120, 3000}, {"产品数量:", 8, 4300, 1800}, {"订单号:", 13, 7300, 2400}});
     boxRow(frame, rows[1], {{"产品名称:", 7, 120, 3000}, {"产品单位:", 9, 4300, 1800}, {"产品编号:", 14, 7300, 2400}});
@@ -246,7 +235,7 @@ void WorkOrderViewer::buildProduct()
         const struct
         {
             int box;
-            const char *caption;
+            const char* caption;
         } sizes[] = {{10, "产品长:"}, {11, "产品宽:"}, {12, "产品高:"}};
         for (int k = 0; k < 3; ++k) {
             const int left = 120 + k * 3000;
@@ -269,7 +258,7 @@ void WorkOrderViewer::buildParts()
     connect(List1, &QListWidget::currentRowChanged, this, &WorkOrderViewer::selectPart);
 }
 
-void WorkOrderViewer::buildPrintTab(QWidget *page)
+void WorkOrderViewer::buildPrintTab(QWidget* page)
 {
     lblBJPD = new QLabel(page);
     lblBJPD->setObjectName(QStringLiteral("lblBJPD"));
@@ -284,7 +273,7 @@ void WorkOrderViewer::buildPrintTab(QWidget *page)
     for (int k = 0; k < 7; ++k)
         rows[k] = (frames ? 360 : 400) + k * (frames ? 330 : 350);
     const int second = 2900;   // the second column's caption
-    const auto pair = [&](int row, const char *caption, int i, bool mm) {
+    const auto pair = [&](int row, const char* caption, int i, bool mm) {
         const int left = i == 19 || i == 16 || i == 24 || i == 23 || i == 5 || i == 6 || i == 3 ? 120 : second;
         workOrderCaption(page, QString::fromUtf8(caption), left, rows[row]);
         if (i <= 8 && i >= 3)
@@ -311,23 +300,25 @@ void WorkOrderViewer::buildPrintTab(QWidget *page)
         pair(6, "PS版数:", 20, false);
     for (int i = 5; i <= 8; ++i)
         combos_[i]->addItems({"0", "1", "2", "3", "4"});
-    combos_[3]->addItems({QStringLiteral("正反版"), QStringLiteral("自翻版"), QStringLiteral("单面版"),
-                          QStringLiteral("天地翻版")});
+    combos_[3]->addItems(
+        {QStringLiteral("正反版"), QStringLiteral("自翻版"), QStringLiteral("单面版"), QStringLiteral("天地翻版")});
     lr_[34]->setText(QStringLiteral("2"));
 
     const int pictureHeight = frames ? 2560 : 3000;
     const int pictures = options_.width - kTabLeft - 60 - 5500;
     const WorkOrderPicture cut = workOrderPictureFrame(page, QStringLiteral("开纸图"), pictures, 60, pictureHeight);
-    const WorkOrderPicture ups = workOrderPictureFrame(page, QStringLiteral("联版图"), pictures + 2700, 60, pictureHeight);
+    const WorkOrderPicture ups =
+        workOrderPictureFrame(page, QStringLiteral("联版图"), pictures + 2700, 60, pictureHeight);
     Image2 = cut.image;
     lblYZ = cut.first;
     lblzy = cut.second;
     Image1 = ups.image;
     Label1_4 = ups.first;
     Label3_9 = ups.second;
-    const std::pair<QLabel *, const char *> names[] = {{Image1, "Image1"}, {Image2, "Image2"}, {lblYZ, "lblYZ"},
-                                                       {lblzy, "lblzy"}, {Label1_4, "Label1_4"}, {Label3_9, "Label3_9"}};
-    for (const auto &[label, name] : names)
+    const std::pair<QLabel*, const char*> names[] = {{Image1, "Image1"},     {Image2, "Image2"},
+                                                     {lblYZ, "lblYZ"},       {lblzy, "lblzy"},
+                                                     {Label1_4, "Label1_4"}, {Label3_9, "Label3_9"}};
+    for (const auto& [label, name] : names)
         label->setObjectName(QString::fromLatin1(name));
     if (frames)
         buildSources(page, 2660, pictures);
@@ -335,21 +326,21 @@ void WorkOrderViewer::buildPrintTab(QWidget *page)
 
 // The frame "书刊类" under the boxes and the frames "菲林", "CTP制版" and "设计/打样" under the
 // pictures (from `left` on), at `top` of the print tab.
-void WorkOrderViewer::buildSources(QWidget *page, int top, int left)
+void WorkOrderViewer::buildSources(QWidget* page, int top, int left)
 {
-    QGroupBox *book = workOrderFrame(page, QStringLiteral("书刊类"), 60, top, 4200, 720);
+    QGroupBox* book = workOrderFrame(page, QStringLiteral("书刊类"), 60, top, 4200, 720);
     const struct
     {
         int box;
-        const char *caption;
+        const char* caption;
     } pages[] = {{21, "封面(P):"}, {22, "内文(P):"}, {18, "插页(P):"}};
     for (int k = 0; k < 3; ++k) {
         workOrderCaption(book, QString::fromUtf8(pages[k].caption), 90 + k * 1380, 300);
         box(pages[k].box, book, 90 + k * 1380 + 800, 300, 500);
     }
-    const auto pairFrame = [page, top](const QString &title, int frameLeft, const char *first, const char *second,
-                                       QCheckBox **boxes) {
-        QGroupBox *f = workOrderFrame(page, title, frameLeft, top, 1800, 720);
+    const auto pairFrame = [page, top](const QString& title, int frameLeft, const char* first, const char* second,
+                                       QCheckBox** boxes) {
+        QGroupBox* f = workOrderFrame(page, title, frameLeft, top, 1800, 720);
         boxes[0] = new QCheckBox(QString::fromUtf8(first), f);
         boxes[0]->setGeometry(px(90), px(200), px(1650), px(255));
         boxes[1] = new QCheckBox(QString::fromUtf8(second), f);
@@ -363,15 +354,15 @@ void WorkOrderViewer::buildSources(QWidget *page, int top, int left)
 // The prices, in a panel whose top edge lies below the client area: filled, out of view.
 void WorkOrderViewer::buildPricePanel()
 {
-    auto *panel = new QWidget(this);
+    auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Picture6"));
     panel->setGeometry(0, px(9840), px(options_.width), px(1200));
     paintWorkOrderBackground(panel);
     const struct
     {
         int box;
-        const char *caption;
-    } prices[] = {{35, "设计费:"}, {27, "材料费:"}, {28, "加工费:"}, {30, "其他费用:"},
+        const char* caption;
+    } prices[] = {{35, "设计费:"},   {27, "材料费:"},   {28, "加工费:"},  {30, "其他费用:"},
                   {36, "发票比率:"}, {31, "印刷总价:"}, {29, "印刷单价:"}};
     for (int k = 0; k < 7; ++k) {
         const int left = 120 + k % 4 * 3100, top = 75 + k / 4 * 400;
@@ -384,12 +375,12 @@ void WorkOrderViewer::buildPricePanel()
 
 // ---- loading ----------------------------------------------------------------------------------
 
-void WorkOrderViewer::load(const QString &number)
+void WorkOrderViewer::load(const QString& number)
 {
     std::optional<WorkOrder> wo;
     try {
         wo = LoadWorkOrder(*conn_, number);
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;
     }
@@ -401,7 +392,7 @@ void WorkOrderViewer::load(const QString &number)
     showHeader(wo->header);
     showLines(*wo);
     const QSignalBlocker quiet(List1);
-    for (const WorkOrderComponent &c : wo->components)
+    for (const WorkOrderComponent& c : wo->components)
         List1->addItem(c.name);
     if (List1->count() > 0) {
         List1->setCurrentRow(0);
@@ -409,9 +400,9 @@ void WorkOrderViewer::load(const QString &number)
     }
 }
 
-void WorkOrderViewer::showHeader(const WorkOrderHeader &h)
+void WorkOrderViewer::showHeader(const WorkOrderHeader& h)
 {
-    const auto set = [this](int i, const QString &text) {
+    const auto set = [this](int i, const QString& text) {
         if (lr_[i])
             lr_[i]->setText(text);
     };
@@ -467,13 +458,13 @@ void WorkOrderViewer::showHeader(const WorkOrderHeader &h)
 
 // The print tab from a record: the header's own format (`header`: it has no format name, pages or
 // picture captions) or a component's.
-void WorkOrderViewer::showPrint(const ComponentRecord &r, bool header)
+void WorkOrderViewer::showPrint(const ComponentRecord& r, bool header)
 {
     const WorkOrderRecordTexts texts = workOrderRecordTexts(r);
-    for (const auto &[i, text] : texts.boxes)
+    for (const auto& [i, text] : texts.boxes)
         if (lr_[i] && !(header && (i == 19 || i == 34)))
             lr_[i]->setText(text);
-    for (const auto &[i, text] : texts.combos)
+    for (const auto& [i, text] : texts.combos)
         combos_[i]->setCurrentText(text);
     if (!header) {
         lblYZ->setText(r.yzcc);
@@ -493,7 +484,7 @@ void WorkOrderViewer::clearPrint()
 {
     Image1->clear();
     Image2->clear();
-    for (QLabel *l : {lblYZ, lblzy, Label1_4, Label3_9})
+    for (QLabel* l : {lblYZ, lblzy, Label1_4, Label3_9})
         l->clear();
     for (int i : {16, 17, 19, 20, 23, 24, 25, 26, 34})
         if (lr_[i])
@@ -512,40 +503,40 @@ void WorkOrderViewer::selectPart(int row)
             showPrint(*r, false);
         else
             clearPrint();
-    } catch (const DbError &e) {
+    } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
     }
     lblBJPD->setText(List1->item(row)->text());
 }
 
-void WorkOrderViewer::showLines(const WorkOrder &wo)
+void WorkOrderViewer::showLines(const WorkOrder& wo)
 {
     QVector<GridLine> materials, steps;
-    for (const MaterialLine &m : wo.materials) {
+    for (const MaterialLine& m : wo.materials) {
         GridLine line = WorkOrderGrids::materialLine(m, frame_.login().AmountDecimals);
         // Batch, price and amount are the entry window's: the viewer leaves them empty.
-        for (const char *key : {"009", "010", "011"})
+        for (const char* key : {"009", "010", "011"})
             line.remove(QString::fromLatin1(key));
         materials.append(line);
     }
     QVector<StepLine> ordered = wo.steps;
     if (options_.stepsByProcessingOrder)
         std::stable_sort(ordered.begin(), ordered.end(),
-                         [](const StepLine &a, const StepLine &b) { return a.jgsx < b.jgsx; });
-    for (const StepLine &s : ordered)
+                         [](const StepLine& a, const StepLine& b) { return a.jgsx < b.jgsx; });
+    for (const StepLine& s : ordered)
         steps.append(WorkOrderGrids::stepLine(s));
     grids_->setMaterialLines(materials);
     grids_->setStepLines(steps);
 }
 
-void ShowWorkOrderViewer(LibraryFrame &frame, const QString &number, const WorkOrderViewerOptions &options,
-                         QWidget *parent)
+void ShowWorkOrderViewer(LibraryFrame& frame, const QString& number, const WorkOrderViewerOptions& options,
+                         QWidget* parent)
 {
     WorkOrderViewer viewer(frame, number, options, parent);
     // Centred on the screen, not on the list that opens it.
-    if (const QScreen *screen = viewer.screen())
+    if (const QScreen* screen = viewer.screen())
         viewer.move(screen->availableGeometry().center() - viewer.rect().center());
     execModal(viewer);
 }
 
-} // namespace qorv
+}   // namespace qorv

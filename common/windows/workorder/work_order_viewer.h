@@ -65,8 +65,8 @@ class WorkOrderViewer : public QDialog
 public:
     // Loads the work order `number` (trimmed); one that is not stored gives "可能原因：..." and an
     // empty window.
-    WorkOrderViewer(LibraryFrame &frame, const QString &number, const WorkOrderViewerOptions &options,
-                    QWidget *parent = nullptr);
+    WorkOrderViewer(LibraryFrame& frame, const QString& number, const WorkOrderViewerOptions& options,
+                    QWidget* parent = nullptr);
     ~WorkOrderViewer() override;
 
     // True when the work order was found.
@@ -74,20 +74,20 @@ public:
     // The chosen entry of List1 shows its component's record (none stored: the print tab emptied).
     void selectPart(int row);
 
-    FTextBox *LrText(int i) const;
-    QComboBox *Combo(int i) const { return i >= 3 && i <= 9 ? combos_[i] : nullptr; }
-    QDateEdit *DTPicker1 = nullptr;
-    QDateEdit *DTPicker2 = nullptr;
+    FTextBox* LrText(int i) const;
+    QComboBox* Combo(int i) const { return i >= 3 && i <= 9 ? combos_[i] : nullptr; }
+    QDateEdit* DTPicker1 = nullptr;
+    QDateEdit* DTPicker2 = nullptr;
     QCheckBox *Check5 = nullptr, *Check8 = nullptr, *Check9 = nullptr, *Check10 = nullptr;
     // The frames "菲林", "CTP制版" and "设计/打样": first and second box each (wholeOrder).
     QCheckBox *filmBoxes[2] = {}, *plateBoxes[2] = {}, *designBoxes[2] = {};
-    QListWidget *List1 = nullptr;
-    QTabWidget *SSTab1 = nullptr;
-    QLabel *lblBJPD = nullptr;
+    QListWidget* List1 = nullptr;
+    QTabWidget* SSTab1 = nullptr;
+    QLabel* lblBJPD = nullptr;
     QLabel *lblYZ = nullptr, *lblzy = nullptr, *Label1_4 = nullptr, *Label3_9 = nullptr;
     QLabel *Image1 = nullptr, *Image2 = nullptr;
-    QPushButton *jcbutton5 = nullptr;   // 退出
-    WorkOrderGrids &grids() { return *grids_; }
+    QPushButton* jcbutton5 = nullptr;   // 退出
+    WorkOrderGrids& grids() { return *grids_; }
 
 private:
     void build();
@@ -95,38 +95,38 @@ private:
     void buildHeader();
     void buildProduct();
     void buildParts();
-    void buildPrintTab(QWidget *page);
-    void buildSources(QWidget *page, int top, int left);
+    void buildPrintTab(QWidget* page);
+    void buildSources(QWidget* page, int top, int left);
     void buildPricePanel();
-    FTextBox *box(int i, QWidget *parent, int left, int top, int width, int height = 285);
+    FTextBox* box(int i, QWidget* parent, int left, int top, int width, int height = 285);
     // Captions and their boxes in a row at `top`: each caption at its left, its box 980 twips on
     // (further when the caption is longer).
     struct ViewerBox
     {
-        const char *caption;
+        const char* caption;
         int box;
         int left;
         int width;
     };
-    void boxRow(QWidget *parent, int top, std::initializer_list<ViewerBox> row);
-    QComboBox *makeCombo(int i, QWidget *parent, int left, int top, int width);
-    void load(const QString &number);
-    void showHeader(const WorkOrderHeader &h);
-    void showPrint(const ComponentRecord &r, bool header);
+    void boxRow(QWidget* parent, int top, std::initializer_list<ViewerBox> row);
+    QComboBox* makeCombo(int i, QWidget* parent, int left, int top, int width);
+    void load(const QString& number);
+    void showHeader(const WorkOrderHeader& h);
+    void showPrint(const ComponentRecord& r, bool header);
     void clearPrint();
-    void showLines(const WorkOrder &wo);
+    void showLines(const WorkOrder& wo);
 
-    LibraryFrame &frame_;
+    LibraryFrame& frame_;
     WorkOrderViewerOptions options_;
     std::shared_ptr<Connection> conn_;
-    WorkOrderGrids *grids_ = nullptr;
-    FTextBox *lr_[56] = {};
-    QComboBox *combos_[10] = {};
+    WorkOrderGrids* grids_ = nullptr;
+    FTextBox* lr_[56] = {};
+    QComboBox* combos_[10] = {};
     bool loaded_ = false;
 };
 
 // Shows the viewer modally on the stored work order `number`.
-void ShowWorkOrderViewer(LibraryFrame &frame, const QString &number, const WorkOrderViewerOptions &options,
-                         QWidget *parent);
+void ShowWorkOrderViewer(LibraryFrame& frame, const QString& number, const WorkOrderViewerOptions& options,
+                         QWidget* parent);
 
-} // namespace qorv
+}   // namespace qorv

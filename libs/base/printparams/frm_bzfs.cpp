@@ -25,7 +25,7 @@ MasterDataSettings packingSettings()
     return s;
 }
 
-} // namespace
+}   // namespace
 
 frmBZFS::frmBZFS(LibraryFrame& frame, QWidget* parent) : FlaggedParameterForm(frame, packingSettings(), parent)
 {
@@ -34,4 +34,4 @@ frmBZFS::frmBZFS(LibraryFrame& frame, QWidget* parent) : FlaggedParameterForm(fr
     load();
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

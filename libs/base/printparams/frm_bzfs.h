@@ -15,4 +15,4 @@ public:
     explicit frmBZFS(LibraryFrame& frame, QWidget* parent = nullptr);
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -12,8 +12,7 @@
 
 namespace qorv::rootvale {
 
-frmHTTK::frmHTTK(LibraryFrame& frame, QWidget* parent)
-    : QDialog(parent), frame_(frame), conn_(frame.sharedConnection())
+frmHTTK::frmHTTK(LibraryFrame& frame, QWidget* parent) : QDialog(parent), frame_(frame), conn_(frame.sharedConnection())
 {
     setWindowTitle(QStringLiteral("印刷合同条款"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -87,4 +86,4 @@ bool frmHTTK::SaveClauseText()
     return true;
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -16,7 +16,7 @@ class QPushButton;
 namespace qorv {
 class Connection;
 class LibraryFrame;
-} // namespace qorv
+}   // namespace qorv
 
 namespace qorv::rootvale {
 
@@ -45,4 +45,4 @@ private:
     std::shared_ptr<Connection> conn_;
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

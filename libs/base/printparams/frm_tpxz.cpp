@@ -69,7 +69,7 @@ void FrmTPXZ::LoadPictureToListview()
             panel->clear();
             QApplication::restoreOverrideCursor();
         }
-    } done{panel1};
+    } done {panel1};
 
     // Titles that begin with the number's digits and the letter a, in the order they were stored.
     const QString pattern = QString::number(PictureNumber) + QStringLiteral("a%");
@@ -101,4 +101,4 @@ void FrmTPXZ::choose()
     accept();
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

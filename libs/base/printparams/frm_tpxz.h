@@ -37,8 +37,8 @@ class FrmTPXZ : public QDialog
 public:
     explicit FrmTPXZ(qorv::LibraryFrame& frame, QWidget* parent = nullptr);
 
-    static int PictureTarget;     // 1 Image1 (cutting), 2 Image2 (imposition)
-    static qint32 PictureNumber;  // the number whose pictures are offered
+    static int PictureTarget;      // 1 Image1 (cutting), 2 Image2 (imposition)
+    static qint32 PictureNumber;   // the number whose pictures are offered
 
     // Empties and refills the list from Gy_images for PictureNumber. A
     // picture that cannot be read stops the load there and is reported; the
@@ -57,8 +57,8 @@ private:
     void choose();
 
     qorv::LibraryFrame& frame_;
-    QVector<QImage> images_;    // ImageList1: the pictures at their own size
+    QVector<QImage> images_;   // ImageList1: the pictures at their own size
     std::optional<QImage> chosen_;
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -21,7 +21,7 @@ MasterDataSettings machineTypeSettings()
     return s;
 }
 
-} // namespace
+}   // namespace
 
 GY_jgjx::GY_jgjx(LibraryFrame& frame, QWidget* parent) : FlaggedParameterForm(frame, machineTypeSettings(), parent)
 {
@@ -29,4 +29,4 @@ GY_jgjx::GY_jgjx(LibraryFrame& frame, QWidget* parent) : FlaggedParameterForm(fr
     load();
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -15,4 +15,4 @@ public:
     explicit GY_jgjx(LibraryFrame& frame, QWidget* parent = nullptr);
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -27,10 +27,10 @@ MasterDataSettings processSettings()
     s.codeColumn = QStringLiteral("ProcessNo");
     s.nameColumn = QStringLiteral("ProcessName");
     // The list names the department and the machine type the process keeps by code.
-    const QString named = QStringLiteral(
-        "SELECT p.*, d.DeptName AS SsbmName, j.InOutClassName AS JgjxName FROM GY_printProcess p "
-        "LEFT JOIN Gy_Department d ON d.DeptCode = p.ProcessSsbm "
-        "LEFT JOIN GY_jiagongjixing j ON j.InOutClassCode = p.ProcessJgjx ");
+    const QString named =
+        QStringLiteral("SELECT p.*, d.DeptName AS SsbmName, j.InOutClassName AS JgjxName FROM GY_printProcess p "
+                       "LEFT JOIN Gy_Department d ON d.DeptCode = p.ProcessSsbm "
+                       "LEFT JOIN GY_jiagongjixing j ON j.InOutClassCode = p.ProcessJgjx ");
     s.listSql = named + QStringLiteral("ORDER BY p.ProcessNo");
     s.recordSql = named + QStringLiteral("WHERE p.ProcessNo = ?");
     s.listColumns = {{"001", "ProcessNo"},       {"002", "ProcessName"}, {"003", "ProcessClass"},
@@ -49,7 +49,7 @@ MasterDataSettings processSettings()
     s.nameMessage = QStringLiteral("工序名称重复!");
     s.inUseMessage = QStringLiteral("该编码已被使用,不能删除!");
     s.deleteErrorMessage = QStringLiteral("系统出现异常,该编码不能被删除!");
-    s.ownChecksFirst = true;     // class, wage and unit before the boxes' checks
+    s.ownChecksFirst = true;   // class, wage and unit before the boxes' checks
     s.caretAtEndOnFocus = true;
     return s;
 }
@@ -63,7 +63,7 @@ QString shownNumber(const Row& record, const char* field)
     return QString::number(record.toDouble(field), 'g', 15);
 }
 
-} // namespace
+}   // namespace
 
 const QStringList& GY_makeProcess::processClasses()
 {
@@ -206,4 +206,4 @@ void GY_makeProcess::CancelEdit()
     SetBrowseMode();
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

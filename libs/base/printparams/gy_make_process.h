@@ -25,7 +25,7 @@ public:
     static const QStringList& processClasses();
 
     ChoiceCombo* Combo1 = nullptr;
-    QCheckBox* LrCheck0 = nullptr;     // "停用标志", never shown or stored
+    QCheckBox* LrCheck0 = nullptr;   // "停用标志", never shown or stored
     QLabel* Label2 = nullptr;
 
     void CancelEdit() override;
@@ -46,4 +46,4 @@ private:
     void showCount();
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

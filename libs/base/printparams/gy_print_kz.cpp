@@ -41,7 +41,7 @@ ListBoxesSettings paperSizeSettings()
     return s;
 }
 
-} // namespace
+}   // namespace
 
 Gy_printKZ::Gy_printKZ(LibraryFrame& frame, QWidget* parent) : ListBoxesForm(frame, cutWaySettings(), parent)
 {
@@ -57,4 +57,4 @@ Gy_setPaperGD::Gy_setPaperGD(LibraryFrame& frame, QWidget* parent) : ListBoxesFo
         l->adjustSize();
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

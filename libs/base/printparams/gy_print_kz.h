@@ -26,4 +26,4 @@ public:
     explicit Gy_setPaperGD(LibraryFrame& frame, QWidget* parent = nullptr);
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -46,7 +46,7 @@ MasterDataSettings kindSettings(const BaseSetSettings& p)
     s.nameMessage = p.str_Label + QStringLiteral("名称重复!");
     s.inUseMessage = QStringLiteral("该") + p.str_Label + QStringLiteral("已被使用,不能删除!");
     s.deleteErrorMessage = QStringLiteral("系统出现异常,该") + p.str_Label + QStringLiteral("不能被删除!");
-    s.ownChecksFirst = true;           // the major class before the boxes' checks
+    s.ownChecksFirst = true;   // the major class before the boxes' checks
     s.caretAtEndOnFocus = true;
     s.cardEnabledInBrowse = true;
     return s;
@@ -63,7 +63,7 @@ void recaption(QLabel* label, const QString& text)
     label->move(right - label->width() + 1, label->y());
 }
 
-} // namespace
+}   // namespace
 
 const QStringList& GY_printStyle::majorClasses()
 {
@@ -135,4 +135,4 @@ void GY_printStyle::CancelEdit()
         card.box(0)->setEnabled(true);
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -38,4 +38,4 @@ protected:
     void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values) override;
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

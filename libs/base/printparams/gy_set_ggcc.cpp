@@ -32,16 +32,16 @@ MasterDataSettings specSettings()
     s.nameColumn = QStringLiteral("YinJianVerName");
     s.listSql = QStringLiteral("SELECT * FROM GY_printVersion ORDER BY NameID");
     s.recordSql = QStringLiteral("SELECT * FROM GY_printVersion WHERE NameID = ?");
-    s.listColumns = {{"001", "NameID"},          {"002", "YinJianVerName"},  {"003", "YinJianSizeX"},
-                     {"004", "YinJianSizeY"},    {"005", "ZhiDuVersion"},    {"006", "YinZhangVersion"},
-                     {"007", "YinZhangSizeX"},   {"008", "YinZhangSizeY"},   {"009", "YinZhangLianShu"},
-                     {"010", "YinZhangXGeshu"},  {"011", "YinZhangXSize"},   {"012", "VersionStr"},
+    s.listColumns = {{"001", "NameID"},         {"002", "YinJianVerName"}, {"003", "YinJianSizeX"},
+                     {"004", "YinJianSizeY"},   {"005", "ZhiDuVersion"},   {"006", "YinZhangVersion"},
+                     {"007", "YinZhangSizeX"},  {"008", "YinZhangSizeY"},  {"009", "YinZhangLianShu"},
+                     {"010", "YinZhangXGeshu"}, {"011", "YinZhangXSize"},  {"012", "VersionStr"},
                      {"013", "VerApply"}};
     // Boxes 4 and 11 carry the two names, 5 the cut count, 9 and 10 the raw
     // paper's length and width; the window writes the values itself.
-    s.cardFields = {{0, "NameID"},          {1, "YinJianVerName"}, {2, "YinJianSizeX"},  {3, "YinJianSizeY"},
+    s.cardFields = {{0, "NameID"},          {1, "YinJianVerName"},  {2, "YinJianSizeX"},  {3, "YinJianSizeY"},
                     {4, "ZhiDuVersion"},    {5, "YinZhangVersion"}, {6, "YinZhangSizeX"}, {7, "YinZhangSizeY"},
-                    {8, "YinZhangLianShu"}, {9, "yzChang"},        {10, "yzKuan"},       {11, "VersionStr"}};
+                    {8, "YinZhangLianShu"}, {9, "yzChang"},         {10, "yzKuan"},       {11, "VersionStr"}};
     s.codeMessage = QStringLiteral("编码重复!");
     s.nameMessage = QStringLiteral("规格名称重复!");
     s.inUseMessage = QStringLiteral("该编码已被使用,不能删除!");
@@ -63,19 +63,18 @@ std::optional<double> positive(const QString& text)
 }
 
 // A sheet of a × b fits into one of c × d, turned or not.
-bool fits(double a, double b, double c, double d)
-{
-    return (a <= c && b <= d) || (a <= d && b <= c);
-}
+bool fits(double a, double b, double c, double d) { return (a <= c && b <= d) || (a <= d && b <= c); }
 
-} // namespace
+}   // namespace
 
 Gy_setGGCC::Gy_setGGCC(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, specSettings(), parent)
 {
     setWindowTitle(QStringLiteral("印件规格尺寸设置"));
     spec.build(cardArea);
-    connect(spec.Combo1, qOverload<int>(&QComboBox::activated), this, [this](int) { guarded([this] { PaperSizePicked(); }); });
-    connect(spec.Combo2, qOverload<int>(&QComboBox::activated), this, [this](int) { guarded([this] { CutWayPicked(); }); });
+    connect(spec.Combo1, qOverload<int>(&QComboBox::activated), this,
+            [this](int) { guarded([this] { PaperSizePicked(); }); });
+    connect(spec.Combo2, qOverload<int>(&QComboBox::activated), this,
+            [this](int) { guarded([this] { CutWayPicked(); }); });
     connect(spec.Image1(), &DiagramImage::clicked, this, [this] { ChooseDiagram(1); });
     connect(spec.Image2(), &DiagramImage::clicked, this, [this] { ChooseDiagram(2); });
     connect(spec.Frame2->DeleteButton, &QPushButton::clicked, this, [this] { spec.Image1()->clear(); });
@@ -138,11 +137,13 @@ void Gy_setGGCC::ChooseDiagram(int target)
 {
     for (int box : {0, 1, 2, 3, 6, 7, 8})
         if (card.hasBox(box) && card.text(box).trimmed().isEmpty()) {
-            message(target == 1 ? QStringLiteral("信息填写完整方可调用开纸图!") : QStringLiteral("信息填写完整方可调用联版图!"));
+            message(target == 1 ? QStringLiteral("信息填写完整方可调用开纸图!")
+                                : QStringLiteral("信息填写完整方可调用联版图!"));
             return;
         }
     if (spec.Combo1->currentText().trimmed().isEmpty() || spec.Combo2->currentText().trimmed().isEmpty()) {
-        message(target == 1 ? QStringLiteral("信息填写完整方可调用开纸图!") : QStringLiteral("信息填写完整方可调用联版图!"));
+        message(target == 1 ? QStringLiteral("信息填写完整方可调用开纸图!")
+                            : QStringLiteral("信息填写完整方可调用联版图!"));
         return;
     }
     if (target == 2) {
@@ -233,7 +234,9 @@ bool Gy_setGGCC::checkOwnControls()
 
 void Gy_setGGCC::writtenValues(bool, QVector<QPair<QString, QVariant>>& values)
 {
-    auto number = [this](int box) { return positive(card.text(box)) ? QVariant(*positive(card.text(box))) : QVariant(); };
+    auto number = [this](int box) {
+        return positive(card.text(box)) ? QVariant(*positive(card.text(box))) : QVariant();
+    };
     auto name = [](const QComboBox* combo) {
         const QString t = combo->currentText().trimmed();
         return t.isEmpty() ? QVariant() : QVariant(t);
@@ -253,4 +256,4 @@ void Gy_setGGCC::writtenValues(bool, QVector<QPair<QString, QVariant>>& values)
     values.append({QStringLiteral("YinJianLBT"), upsDiagram_});
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

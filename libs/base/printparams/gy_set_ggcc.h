@@ -50,4 +50,4 @@ private:
     QVariant cutDiagram_, upsDiagram_;   // the pictures' bytes of the save under way
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

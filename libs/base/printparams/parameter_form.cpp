@@ -83,10 +83,11 @@ bool ChoiceCombo::eventFilter(QObject* watched, QEvent* event)
         }
         // Every typed character (Backspace too) is swallowed; Delete,
         // arrows and the list's keys pass.
-        if (k->key() != Qt::Key_Delete && !k->text().isEmpty() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        if (k->key() != Qt::Key_Delete && !k->text().isEmpty()
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return true;
     }
     return QComboBox::eventFilter(watched, event);
 }
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

@@ -62,4 +62,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-} // namespace qorv::rootvale
+}   // namespace qorv::rootvale

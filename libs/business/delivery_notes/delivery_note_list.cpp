@@ -21,9 +21,9 @@ using CO = ConditionOp;
 using CV = ConditionValue;
 using CK = CellKind;
 
-} // namespace
+}   // namespace
 
-QString workOrderShippedText(Connection &conn, const QString &order)
+QString workOrderShippedText(Connection& conn, const QString& order)
 {
     const RecordSet rs =
         conn.query(QStringLiteral("SELECT scdh, yjsl, fhsl FROM YW_printGD WHERE scdh = ?"), {order.trimmed()}, 1);
@@ -32,9 +32,9 @@ QString workOrderShippedText(Connection &conn, const QString &order)
     const Row w = rs.first();
     const double made = w.toDouble("yjsl"), shipped = w.toDouble("fhsl");
     return QStringLiteral("工单号: ") + w.string("scdh").trimmed() + QStringLiteral(" 产品数量: ") + numberText(made)
-           + QStringLiteral(" 发货数量: ") + numberText(shipped)
-           + (made >= shipped ? QStringLiteral(" 未发数量: ") + numberText(made - shipped)
-                              : QStringLiteral(" 超发数量: ") + numberText(shipped - made));
+        + QStringLiteral(" 发货数量: ") + numberText(shipped)
+        + (made >= shipped ? QStringLiteral(" 未发数量: ") + numberText(made - shipped)
+                           : QStringLiteral(" 超发数量: ") + numberText(shipped - made));
 }
 
 DocumentListOptions deliveryNoteListOptions()
@@ -48,16 +48,28 @@ DocumentListOptions deliveryNoteListOptions()
     o.baseCondition = QStringLiteral("billtype = 0");
     o.orderBy = QStringLiteral("ConsignBillMainID, consignbillsubid");
     o.rowCapFromLogin = true;
-    o.cells = {{"001", "ConsignDate", CK::Date},  {"002", "ConsignCode"},    {"003", "cusname"},
-               {"004", "WhName"},                 {"005", "deptname"},       {"006", "PersonName"},
-               {"007", "ConsignAddress"},         {"008", "scdh"},           {"009", "mname"},
-               {"010", "model"},                  {"011", "saleunitname"},   {"012", "quantity", CK::NumberNotZero},
-               {"013", "taxUnitPrice", CK::NumberNotZero}, {"014", "wholeMoney", CK::NumberNotZero},
-               {"015", "maker", CK::NameAfterDot}, {"016", "Checker", CK::NameAfterDot},
-               {"017", "SendPerson", CK::NameAfterDot}, {"018", "TranCompanyname"}, {"019", "VehicleNum"}};
+    o.cells = {{"001", "ConsignDate", CK::Date},
+               {"002", "ConsignCode"},
+               {"003", "cusname"},
+               {"004", "WhName"},
+               {"005", "deptname"},
+               {"006", "PersonName"},
+               {"007", "ConsignAddress"},
+               {"008", "scdh"},
+               {"009", "mname"},
+               {"010", "model"},
+               {"011", "saleunitname"},
+               {"012", "quantity", CK::NumberNotZero},
+               {"013", "taxUnitPrice", CK::NumberNotZero},
+               {"014", "wholeMoney", CK::NumberNotZero},
+               {"015", "maker", CK::NameAfterDot},
+               {"016", "Checker", CK::NameAfterDot},
+               {"017", "SendPerson", CK::NameAfterDot},
+               {"018", "TranCompanyname"},
+               {"019", "VehicleNum"}};
     // Returned quantities (below 0) in the legend's colour.
     o.colourFields = {QStringLiteral("quantity")};
-    o.rowColours = [](const Row &r, int, QColor &back, QColor &) {
+    o.rowColours = [](const Row& r, int, QColor& back, QColor&) {
         if (r.toDouble("quantity") < 0)
             back = QColor(250, 228, 233);
     };
@@ -68,11 +80,12 @@ DocumentListOptions deliveryNoteListOptions()
     o.deleteFailedText = QStringLiteral("删除发货单过程中出现异常,程序自动恢复删除前状态!");
     o.openEntry = openEntryModally<Xs_C_ConsignBill>;
     // A click on a line: its work order's quantity, what is shipped and what is still open.
-    o.rowStatus = [](DocumentListWindow &list, int row) {
+    o.rowStatus = [](DocumentListWindow& list, int row) {
         return workOrderShippedText(list.frame().connection(), list.cellText(row, QStringLiteral("008")));
     };
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
-        return deleteThroughStore([&] { return DeleteDeliveryNote(conn, id); }, QStringLiteral("该发货单已审核确认,不能删除!"));
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
+        return deleteThroughStore([&] { return DeleteDeliveryNote(conn, id); },
+                                  QStringLiteral("该发货单已审核确认,不能删除!"));
     };
     return o;
 }
@@ -82,8 +95,8 @@ QueryDialogOptions deliveryNoteQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("发货单列表查询条件");
     o.textGroup = QStringLiteral("ywgl_ConsignList");
-    o.rows = {{"单据日期:", 0, 1}, {"客户名称:", 2}, {"仓    库:", 8},  {"工 单 号:", 3},
-              {"发货单号:", 4},    {"货物名称:", 5}, {"部门名称:", 6},  {"销 售 员:", 7},
+    o.rows = {{"单据日期:", 0, 1}, {"客户名称:", 2},  {"仓    库:", 8}, {"工 单 号:", 3},
+              {"发货单号:", 4},    {"货物名称:", 5},  {"部门名称:", 6}, {"销 售 员:", 7},
               {"审 核 人:", 9},    {"制 单 人:", 10}, {"送 货 人:", 11}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("发货单日期范围应由小到大!")}};
@@ -94,13 +107,14 @@ QueryDialogOptions deliveryNoteQueryOptions()
                  {queryOption(0, "全部"), queryOption(1, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
                   queryOption(2, "已审核", "TRIM(COALESCE(Checker, '')) <> ''")}}};
     o.warehouses = WarehouseRestriction::None;
-    o.conditions = {{0, CT::Text, "makedate", CO::AtLeast, CV::Date},     {1, CT::Text, "makedate", CO::AtMost, CV::Date},
-                    {2, CT::Text, "cusname", CO::Contains, CV::Text},     {3, CT::Text, "scdh", CO::Contains, CV::Text},
-                    {4, CT::Text, "ConsignCode", CO::Contains, CV::Text}, {5, CT::Text, "mname", CO::Contains, CV::Text},
-                    {6, CT::Text, "deptname", CO::Contains, CV::Text},    {7, CT::Text, "PersonName", CO::Contains, CV::Text},
-                    {8, CT::Text, "WhName", CO::Contains, CV::Text},      {9, CT::Text, "Checker", CO::Contains, CV::Text},
-                    {10, CT::Text, "maker", CO::Contains, CV::Text},      {11, CT::Text, "SendPerson", CO::Contains, CV::Text}};
+    o.conditions = {
+        {0, CT::Text, "makedate", CO::AtLeast, CV::Date},     {1, CT::Text, "makedate", CO::AtMost, CV::Date},
+        {2, CT::Text, "cusname", CO::Contains, CV::Text},     {3, CT::Text, "scdh", CO::Contains, CV::Text},
+        {4, CT::Text, "ConsignCode", CO::Contains, CV::Text}, {5, CT::Text, "mname", CO::Contains, CV::Text},
+        {6, CT::Text, "deptname", CO::Contains, CV::Text},    {7, CT::Text, "PersonName", CO::Contains, CV::Text},
+        {8, CT::Text, "WhName", CO::Contains, CV::Text},      {9, CT::Text, "Checker", CO::Contains, CV::Text},
+        {10, CT::Text, "maker", CO::Contains, CV::Text},      {11, CT::Text, "SendPerson", CO::Contains, CV::Text}};
     return o;
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

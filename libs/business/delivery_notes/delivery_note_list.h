@@ -13,14 +13,14 @@ namespace qorv::ordervale {
 DocumentListOptions deliveryNoteListOptions();
 // The status line of a list row's work order `order`: its quantity, the quantity shipped and
 // what is still open (or shipped beyond it); empty for a work order not stored.
-QString workOrderShippedText(Connection &conn, const QString &order);
+QString workOrderShippedText(Connection& conn, const QString& order);
 QueryDialogOptions deliveryNoteQueryOptions();
 
 class Xs_C_ConsignList : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit Xs_C_ConsignList(LibraryFrame &frame) : DocumentListWindow(frame, deliveryNoteListOptions())
+    explicit Xs_C_ConsignList(LibraryFrame& frame) : DocumentListWindow(frame, deliveryNoteListOptions())
     {
         setObjectName(QStringLiteral("Xs_C_ConsignList"));
     }
@@ -30,10 +30,10 @@ class Xs_Ccx_ConsignList : public QueryDialog
 {
     Q_OBJECT
 public:
-    Xs_Ccx_ConsignList(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, deliveryNoteQueryOptions())
+    Xs_Ccx_ConsignList(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, deliveryNoteQueryOptions())
     {
         setObjectName(QStringLiteral("Xs_Ccx_ConsignList"));
     }
 };
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -5,7 +5,7 @@
 
 namespace qorv::ordervale {
 
-void fillFromCustomer(Connection &conn, HeaderBoxPanel &h, int customerBox, const CustomerFillBoxes &boxes)
+void fillFromCustomer(Connection& conn, HeaderBoxPanel& h, int customerBox, const CustomerFillBoxes& boxes)
 {
     const QString code = h.tag(customerBox).trimmed();
     if (code.isEmpty())
@@ -18,12 +18,12 @@ void fillFromCustomer(Connection &conn, HeaderBoxPanel &h, int customerBox, cons
     if (rs.isEmpty())
         return;
     const Row c = rs.first();
-    const auto put = [&](int box, const char *text, const char *tag) {
+    const auto put = [&](int box, const char* text, const char* tag) {
         h.setText(box, c.string(text).trimmed());
         if (tag)
             h.setTag(box, c.string(tag).trimmed());
     };
-    const auto fillEmpty = [&](int box, const char *text, const char *tag) {
+    const auto fillEmpty = [&](int box, const char* text, const char* tag) {
         if (box >= 0 && h.hasBox(box) && h.text(box).trimmed().isEmpty())
             put(box, text, tag);
     };
@@ -36,7 +36,7 @@ void fillFromCustomer(Connection &conn, HeaderBoxPanel &h, int customerBox, cons
         put(boxes.finalCustomer, "CusName", "CusCode");
 }
 
-SaleGoods findSaleGoods(Connection &conn, const QString &typed)
+SaleGoods findSaleGoods(Connection& conn, const QString& typed)
 {
     // Every goods of the code or name, so that goods not for sale are told apart from unknown
     // ones; goods in use and for sale first.
@@ -66,4 +66,4 @@ QString saleGoodsRefusal(SaleGoods::Kind kind)
     return {};
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

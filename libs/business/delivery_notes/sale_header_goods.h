@@ -15,7 +15,7 @@
 namespace qorv {
 class Connection;
 class HeaderBoxPanel;
-} // namespace qorv
+}   // namespace qorv
 
 namespace qorv::ordervale {
 
@@ -33,7 +33,7 @@ struct CustomerFillBoxes
 
 // The fill of the customer whose code is the tag of `customerBox`; nothing for a customer that
 // is not stored.
-void fillFromCustomer(Connection &conn, HeaderBoxPanel &h, int customerBox, const CustomerFillBoxes &boxes);
+void fillFromCustomer(Connection& conn, HeaderBoxPanel& h, int customerBox, const CustomerFillBoxes& boxes);
 
 // Goods typed into a sales line: by code or name, goods in use before stopped ones. Columns:
 // Mnumber, MName, model, primaryunitname, issale, StopFlag, ConsultPrice, cess, consultcost and
@@ -45,9 +45,9 @@ struct SaleGoods
     Row row() const { return rows.first(); }
 };
 
-SaleGoods findSaleGoods(Connection &conn, const QString &typed);
+SaleGoods findSaleGoods(Connection& conn, const QString& typed);
 
 // "此货物编码不存在!" / "此货物不具销售属性或被停用!"; empty for goods found.
 QString saleGoodsRefusal(SaleGoods::Kind kind);
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

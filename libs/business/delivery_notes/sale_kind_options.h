@@ -16,12 +16,12 @@ class OptionPair : public QWidget
 public:
     struct Option
     {
-        const char *name;
+        const char* name;
         QString caption;
     };
 
     // Two options `optionWidth` pixels wide each.
-    OptionPair(QWidget *area, const QString &frameName, const Option &a, const Option &b, int optionWidth)
+    OptionPair(QWidget* area, const QString& frameName, const Option& a, const Option& b, int optionWidth)
         : QWidget(area), width_(2 * optionWidth + 10)
     {
         setObjectName(frameName);
@@ -37,8 +37,8 @@ public:
     // Placed at the right of an area `width` wide, `top` pixels down.
     void place(int width, int top) { setGeometry(width - width_ - 20, top, width_, 22); }
 
-    QRadioButton *first = nullptr;
-    QRadioButton *second = nullptr;
+    QRadioButton* first = nullptr;
+    QRadioButton* second = nullptr;
 
 private:
     int width_;
@@ -47,15 +47,14 @@ private:
 class SaleKindOptions : public OptionPair
 {
 public:
-    explicit SaleKindOptions(QWidget *area)
+    explicit SaleKindOptions(QWidget* area)
         : OptionPair(area, QStringLiteral("XsFlag"), {"Option1", QStringLiteral("现销")},
                      {"Option2", QStringLiteral("赊销")}, 70),
           cash(first), credit(second)
-    {
-    }
+    { }
 
-    QRadioButton *cash = nullptr;
-    QRadioButton *credit = nullptr;
+    QRadioButton* cash = nullptr;
+    QRadioButton* credit = nullptr;
 };
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -31,7 +31,8 @@ namespace qorv::ordervale {
 namespace {
 
 // The forms by the names the clerk chooses them.
-const struct {
+const struct
+{
     DeliveryForm form;
     const char* name;
 } kForms[] = {
@@ -48,7 +49,7 @@ QLineEdit* shownBox(const QString& text, QWidget* parent)
     return e;
 }
 
-} // namespace
+}   // namespace
 
 frmSendGood::frmSendGood(LibraryFrame& frame, qint64 noteId, QWidget* parent)
     : QDialog(parent), frame_(frame), paper_(deliveryPaper(frame.connection(), noteId))
@@ -57,7 +58,7 @@ frmSendGood::frmSendGood(LibraryFrame& frame, qint64 noteId, QWidget* parent)
     setWindowTitle(QStringLiteral("送货单"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(twipsToPixels(12405), twipsToPixels(7400));
-    const DeliveryPaper p = paper_.value_or(DeliveryPaper{});
+    const DeliveryPaper p = paper_.value_or(DeliveryPaper {});
 
     auto* title = new QLabel(QStringLiteral("送   货   单"), this);
     QFont f = title->font();
@@ -68,7 +69,8 @@ frmSendGood::frmSendGood(LibraryFrame& frame, qint64 noteId, QWidget* parent)
 
     // What the stored note says.
     auto* head = new QGridLayout;
-    const struct {
+    const struct
+    {
         const char* caption;
         QString text;
         int row, col;
@@ -91,9 +93,13 @@ frmSendGood::frmSendGood(LibraryFrame& frame, qint64 noteId, QWidget* parent)
     const int decimals = frame.login().PriceDecimals;
     for (int i = 0; i < p.lines.size(); ++i) {
         const DeliveryPaperLine& l = p.lines.at(i);
-        const QStringList cells{l.workOrder, l.name, l.model, l.unit, numberText(l.quantity),
-                                Format(l.price, patternWithDecimals(QStringLiteral("###0."), decimals)),
-                                numberText(l.amount)};
+        const QStringList cells {l.workOrder,
+                                 l.name,
+                                 l.model,
+                                 l.unit,
+                                 numberText(l.quantity),
+                                 Format(l.price, patternWithDecimals(QStringLiteral("###0."), decimals)),
+                                 numberText(l.amount)};
         for (int c = 0; c < cells.size(); ++c)
             lines_->setItem(i, c, new QTableWidgetItem(cells.at(c)));
     }
@@ -162,7 +168,7 @@ frmSendGood::~frmSendGood() = default;
 
 DeliveryPaper frmSendGood::paper() const
 {
-    DeliveryPaper p = paper_.value_or(DeliveryPaper{});
+    DeliveryPaper p = paper_.value_or(DeliveryPaper {});
     p.companyPhone = servicePhone_->text().trimmed();
     p.sender = sender_->text().trimmed();
     return p;
@@ -197,4 +203,4 @@ bool frmSendGood::PrintLogisticsNote()
         logisticsPdfPath(), this);
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

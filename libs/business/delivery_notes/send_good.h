@@ -34,7 +34,7 @@ class QTableWidget;
 namespace qorv {
 class DY_Tybbyldy;
 class LibraryFrame;
-}
+}   // namespace qorv
 
 namespace qorv::ordervale {
 
@@ -84,4 +84,4 @@ private:
     QTableWidget* lines_ = nullptr;
 };
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -51,22 +51,19 @@ const StoredHeaderField kHeaderFields[] = {
 };
 
 const StoredLineField kLineFields[] = {
-    {"001", "wareCode", StoredLineField::Always},     {"002", "mname", StoredLineField::Always},
-    {"003", "model", StoredLineField::Always},        {"004", "saleunitname", StoredLineField::Always},
-    {"005", "quantity", StoredLineField::Always},     {"006", "taxUnitPrice", StoredLineField::Always},
-    {"007", "wholeMoney", StoredLineField::Always},   {"008", "lineremark", StoredLineField::Always},
+    {"001", "wareCode", StoredLineField::Always},   {"002", "mname", StoredLineField::Always},
+    {"003", "model", StoredLineField::Always},      {"004", "saleunitname", StoredLineField::Always},
+    {"005", "quantity", StoredLineField::Always},   {"006", "taxUnitPrice", StoredLineField::Always},
+    {"007", "wholeMoney", StoredLineField::Always}, {"008", "lineremark", StoredLineField::Always},
     {"009", "scdh", StoredLineField::Always},
 };
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kFormatFault = QStringLiteral("数据格式有误!");
 
-QString lineNumberText(int n)
-{
-    return QStringLiteral("(第 ") + QString::number(n) + QStringLiteral(" 条单据分录)-");
-}
+QString lineNumberText(int n) { return QStringLiteral("(第 ") + QString::number(n) + QStringLiteral(" 条单据分录)-"); }
 
-} // namespace
+}   // namespace
 
 DocumentFormOptions Xs_C_ConsignBill::noteOptions()
 {
@@ -110,8 +107,9 @@ Xs_C_ConsignBill::Xs_C_ConsignBill(LibraryFrame& frame, QWidget* parent)
     options_ = new SaleKindOptions(&headerArea());
     cash_ = options_->cash;
     credit_ = options_->credit;
-    printOptions_ = new OptionPair(&headerArea(), QStringLiteral("Frame1"), {"Option4", QStringLiteral("打印显示单价金额")},
-                                   {"Option3", QStringLiteral("打印不显单价金额")}, 140);
+    printOptions_ =
+        new OptionPair(&headerArea(), QStringLiteral("Frame1"), {"Option4", QStringLiteral("打印显示单价金额")},
+                       {"Option3", QStringLiteral("打印不显单价金额")}, 140);
     // A cell's lookup tells the work-order pick list to hand its choice back as the lookup's
     // result (without it the pick list closes on a choice and the cell stays empty).
     lines().hooks.lookup = [this](int, int col, const QString& typed, QString& code, QString& name) {
@@ -191,9 +189,9 @@ QString Xs_C_ConsignBill::changeRefusal(qint64 id)
 
 void Xs_C_ConsignBill::FillFromCustomer()
 {
-    fillFromCustomer(connection(), header(), CustomerBox,
-                     {.dept = DeptBox, .person = PersonBox, .address = AddressBox, .contact = ContactBox,
-                      .phone = PhoneBox});
+    fillFromCustomer(
+        connection(), header(), CustomerBox,
+        {.dept = DeptBox, .person = PersonBox, .address = AddressBox, .contact = ContactBox, .phone = PhoneBox});
 }
 
 void Xs_C_ConsignBill::headerAccepted(int box)
@@ -272,8 +270,9 @@ bool Xs_C_ConsignBill::CheckLineCell(int row, int col)
     } else if (key == QLatin1String("006") || key == QLatin1String("007")) {
         if (!v.isEmpty()) {
             if (Val(v) < 0)
-                return fail(row, key == QLatin1String("006") ? QStringLiteral("含税单价必须大于等于0!")
-                                                             : QStringLiteral("总金额必须大于等于0!"));
+                return fail(row,
+                            key == QLatin1String("006") ? QStringLiteral("含税单价必须大于等于0!")
+                                                        : QStringLiteral("总金额必须大于等于0!"));
             if (!IsNumeric(v))
                 return fail(row, kFormatFault);
         }
@@ -303,7 +302,9 @@ bool Xs_C_ConsignBill::goodsKnown()
     LineGrid& g = lines();
     for (int row = g.fixedRows(); row < g.rows() && g.isLineUsed(row); ++row) {
         const QString code = cell(row, QStringLiteral("001")).trimmed();
-        if (!connection().query(QStringLiteral("SELECT Mnumber FROM xs_v_Material WHERE Mnumber = ?"), {code}, 1).isEmpty())
+        if (!connection()
+                 .query(QStringLiteral("SELECT Mnumber FROM xs_v_Material WHERE Mnumber = ?"), {code}, 1)
+                 .isEmpty())
             continue;
         frame().ShowMsg(lineNumberText(row - g.fixedRows() + 1) + QStringLiteral("此货物编码不存在!"), kMsgOk,
                         kIconError, this);
@@ -351,7 +352,7 @@ DocumentResult Xs_C_ConsignBill::saveDocument()
         return DocumentResult::refused({});
     DeliveryNote note = shownNote();
     const LoginContext& login = frame().login();
-    const DeliveryLogin who{login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
+    const DeliveryLogin who {login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
     const OwnSaveResult r = SaveDeliveryNote(connection(), note, who);
     if (r.kind != OwnSaveResult::Saved)
         return ownSaveAnswer(*this, r, deliveryNoteGoneText);
@@ -370,8 +371,9 @@ DocumentResult Xs_C_ConsignBill::deleteDocument(qint64 id)
 DocumentResult Xs_C_ConsignBill::auditDocument(qint64 id)
 {
     const LoginContext& login = frame().login();
-    return stateChangeAnswer([&] { return AuditDeliveryNote(connection(), id, login.OperatorName, login.AmountDecimals); },
-                             id, deliveryNoteAuditFailedText);
+    return stateChangeAnswer(
+        [&] { return AuditDeliveryNote(connection(), id, login.OperatorName, login.AmountDecimals); }, id,
+        deliveryNoteAuditFailedText);
 }
 
 DocumentResult Xs_C_ConsignBill::unauditDocument(qint64 id)
@@ -388,7 +390,8 @@ void Xs_C_ConsignBill::printRequested(bool printNow)
     const QString number = header().text(NumberBox).trimmed();
     if (number.isEmpty()
         || connection()
-               .query(QStringLiteral("SELECT ConsignBillMainID FROM Xs_ConsignBillMain WHERE ConsignCode = ?"), {number}, 1)
+               .query(QStringLiteral("SELECT ConsignBillMainID FROM Xs_ConsignBillMain WHERE ConsignCode = ?"),
+                      {number}, 1)
                .isEmpty()) {
         frame().ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
         return;
@@ -461,4 +464,4 @@ bool frmBZXX::Save()
     return true;
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -31,8 +31,19 @@ class Xs_C_ConsignBill : public DocumentEntryForm
     Q_OBJECT
 public:
     enum Box {
-        DateBox = 0, NumberBox = 1, CustomerBox = 2, DeptBox = 3, PersonBox = 4, AddressBox = 5, WarehouseBox = 6,
-        MakerBox = 8, CheckerBox = 9, ContactBox = 10, PhoneBox = 11, SenderBox = 12, CarrierBox = 14,
+        DateBox = 0,
+        NumberBox = 1,
+        CustomerBox = 2,
+        DeptBox = 3,
+        PersonBox = 4,
+        AddressBox = 5,
+        WarehouseBox = 6,
+        MakerBox = 8,
+        CheckerBox = 9,
+        ContactBox = 10,
+        PhoneBox = 11,
+        SenderBox = 12,
+        CarrierBox = 14,
         VehicleBox = 15,
     };
 
@@ -105,4 +116,4 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -24,7 +24,7 @@ using CV = ConditionValue;
 using CK = CellKind;
 
 // The number of the sales order of list row id `id`; empty when there is none.
-QString orderNumberOf(Connection &conn, qint64 id)
+QString orderNumberOf(Connection& conn, qint64 id)
 {
     if (id == 0)
         return QString();
@@ -32,22 +32,19 @@ QString orderNumberOf(Connection &conn, qint64 id)
 }
 
 // The order number of the list's current row; empty on the total row or none.
-QString currentOrder(DocumentListWindow &list)
-{
-    return orderNumberOf(list.frame().connection(), list.currentId());
-}
+QString currentOrder(DocumentListWindow& list) { return orderNumberOf(list.frame().connection(), list.currentId()); }
 
 // The audit and the unaudit of the current order under their rights; the list is read again
 // after either.
-void changeState(DocumentListWindow &list, const QString &right, bool audit)
+void changeState(DocumentListWindow& list, const QString& right, bool audit)
 {
     if (!list.right(right))
         return;
     const QString number = currentOrder(list);
-    LibraryFrame &frame = list.frame();
+    LibraryFrame& frame = list.frame();
     const QString name = TextAfterLastDot(frame.login().OperatorName);
     const WorkOrderActionResult r = number.isEmpty()
-        ? WorkOrderActionResult{false, QStringLiteral("该单可能被其他用户删除!"), kIconInformation, {}}
+        ? WorkOrderActionResult {false, QStringLiteral("该单可能被其他用户删除!"), kIconInformation, {}}
         : audit ? AuditSalesOrder(frame.connection(), number, name)
                 : UnauditSalesOrder(frame.connection(), number, name);
     frame.ShowMsg(r.message, kMsgOk, r.icon, &list);
@@ -55,7 +52,7 @@ void changeState(DocumentListWindow &list, const QString &right, bool audit)
         list.requestReload();
 }
 
-} // namespace
+}   // namespace
 
 DocumentListOptions salesOrderListOptions()
 {
@@ -80,9 +77,9 @@ DocumentListOptions salesOrderListOptions()
     o.idColumn = QStringLiteral("ID");
     o.orderBy = QStringLiteral("scdh");
     o.maxRows = 10000;
-    const auto number = [](const Row &r, const char *field) { return Val(r.string(field).trimmed()); };
-    const auto amount = [number](const char *field) {
-        return [number, field](const Row &r, LibraryFrame &frame) {
+    const auto number = [](const Row& r, const char* field) { return Val(r.string(field).trimmed()); };
+    const auto amount = [number](const char* field) {
+        return [number, field](const Row& r, LibraryFrame& frame) {
             const double v = number(r, field);
             return v == 0 ? QString() : listAmountText(v, frame.login().AmountDecimals);
         };
@@ -94,7 +91,7 @@ DocumentListOptions salesOrderListOptions()
                {"005", "yjmc"},
                // The quantity with its two further parts.
                ListCell::custom("006", "yjsl",
-                                [number](const Row &r, LibraryFrame &) {
+                                [number](const Row& r, LibraryFrame&) {
                                     return numberText(number(r, "yjsl") + number(r, "yjsla") + number(r, "yjslb"));
                                 }),
                {"007", "yjdw"},
@@ -103,19 +100,20 @@ DocumentListOptions salesOrderListOptions()
                ListCell::custom("009", "jieqing", amount("jieqing")),
                // What is still to receive, while the order is not closed.
                ListCell::custom("010", "yszj",
-                                [number](const Row &r, LibraryFrame &frame) {
+                                [number](const Row& r, LibraryFrame& frame) {
                                     const double open = number(r, "yszj") - number(r, "jieqing");
                                     return r.toInt("ifJZ") != 0 || open == 0
                                         ? QString()
                                         : listAmountText(open, frame.login().AmountDecimals);
                                 }),
                ListCell::custom("017", "fhsl",
-                                [number](const Row &r, LibraryFrame &) {
+                                [number](const Row& r, LibraryFrame&) {
                                     return deliveryState(number(r, "yjsl"), number(r, "fhsl")).first;
                                 }),
-               ListCell::custom("018", "ifJJ", [](const QVariant &v) { return v.toInt() != 0 ? QStringLiteral("√") : QString(); }),
+               ListCell::custom("018", "ifJJ",
+                                [](const QVariant& v) { return v.toInt() != 0 ? QStringLiteral("√") : QString(); }),
                ListCell::custom("016", "ysdj",
-                                [number](const Row &r, LibraryFrame &) {
+                                [number](const Row& r, LibraryFrame&) {
                                     return number(r, "ysdj") == 0 ? QString() : r.string("ysdj").trimmed();
                                 }),
                {"012", "jbr"},
@@ -125,17 +123,16 @@ DocumentListOptions salesOrderListOptions()
                {"019", "khry"},
                {"020", "jzr"},
                {"022", "ddbh"},
-               ListCell::custom("023", "jzje",
-                                [number](const Row &r, LibraryFrame &) {
-                                    return number(r, "jzje") == 0 ? QString() : numberText(number(r, "jzje"));
-                                })};
+               ListCell::custom("023", "jzje", [number](const Row& r, LibraryFrame&) {
+                   return number(r, "jzje") == 0 ? QString() : numberText(number(r, "jzje"));
+               })};
     o.hiddenCodes = {QStringLiteral("011")};
     // Closed orders, reprints and supplementary prints in the legend's colours (a later rule over
     // an earlier one); the shipping state's own colour on its cell, that of a whole or more than
     // whole delivery on the cell "011".
     o.colourFields = {QStringLiteral("ifJZ"), QStringLiteral("ifCY"), QStringLiteral("ifBY"), QStringLiteral("yjsla"),
                       QStringLiteral("yjslb")};
-    o.rowColours = [](const Row &r, int, QColor &back, QColor &) {
+    o.rowColours = [](const Row& r, int, QColor& back, QColor&) {
         if (r.toInt("ifJZ") != 0)
             back = QColor(255, 192, 255);
         if (r.toInt("ifCY") != 0)
@@ -143,7 +140,7 @@ DocumentListOptions salesOrderListOptions()
         if (r.toInt("ifBY") != 0)
             back = QColor(250, 228, 233);
     };
-    o.cellColours = [number](const Row &r, QList<QPair<QString, QColor>> &cells) {
+    o.cellColours = [number](const Row& r, QList<QPair<QString, QColor>>& cells) {
         const QPair<QString, QColor> state = deliveryState(number(r, "yjsl"), number(r, "fhsl"));
         if (state.first.isEmpty())
             return;
@@ -156,34 +153,34 @@ DocumentListOptions salesOrderListOptions()
     o.totalRow = TotalRow::Layout;
     // The order list's own keys: 新增 "zj" (F5) and 修改 "xg" (F3) in place of the family's
     // "xz" and "Bill", 收款 and 帮助 that do nothing here; no column settings.
-    const auto nothing = [](DocumentListWindow &) {};
+    const auto nothing = [](DocumentListWindow&) {};
     o.extraKeys = {{QStringLiteral("zj"), QStringLiteral("新增"), QStringLiteral("点击或按F5增加"),
-                    [](DocumentListWindow &l) { l.NewFromList(); }, Qt::Key_F5},
+                    [](DocumentListWindow& l) { l.NewFromList(); }, Qt::Key_F5},
                    {QStringLiteral("xg"), QStringLiteral("修改"), QStringLiteral("点击或按F3修改"),
-                    [](DocumentListWindow &l) { l.OpenSelected(); }, Qt::Key_F3},
+                    [](DocumentListWindow& l) { l.OpenSelected(); }, Qt::Key_F3},
                    {QStringLiteral("sh"), QStringLiteral("审核"), QString(),
-                    [](DocumentListWindow &l) { changeState(l, SalesOrderRights::Audit, true); }},
+                    [](DocumentListWindow& l) { changeState(l, SalesOrderRights::Audit, true); }},
                    {QStringLiteral("qs"), QStringLiteral("弃审"), QString(),
-                    [](DocumentListWindow &l) { changeState(l, SalesOrderRights::Unaudit, false); }},
+                    [](DocumentListWindow& l) { changeState(l, SalesOrderRights::Unaudit, false); }},
                    {QStringLiteral("jqjs"), QStringLiteral("收款"), QString(), nothing},
                    {QStringLiteral("bz"), QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"), nothing}};
     o.toolbarKeys = {QStringLiteral("ymsz"), QStringLiteral("dy"), QStringLiteral("yl"), QStringLiteral("zj"),
                      QStringLiteral("xg"),   QStringLiteral("sc"), QStringLiteral("sh"), QStringLiteral("qs"),
                      QStringLiteral("jqjs"), QStringLiteral("cx"), QStringLiteral("sx"), QStringLiteral("bz"),
                      QStringLiteral("fh")};
-    o.doubleClick = [](DocumentListWindow &l) { l.OpenSelected(); };
+    o.doubleClick = [](DocumentListWindow& l) { l.OpenSelected(); };
     o.existsSql = QStringLiteral("SELECT ID FROM YW_xsdd WHERE ID = ?");
     o.goneText = QStringLiteral("可能原因：\r\n①该销售订单不存在。\r\n②该销售订单已被删除。");
     o.refreshText = QStringLiteral("销售订单发生变化,是否刷新销售订单列表?");
     o.deleteAskText = QStringLiteral("请确认是否删除当前销售订单?");
     o.deleteFailedText = QStringLiteral("删除销售订单过程中出现未知错误,程序自动恢复删除前状态!");
-    o.openEntry = [](LibraryFrame &frame, const ListOpening &at, QWidget *parent) {
+    o.openEntry = [](LibraryFrame& frame, const ListOpening& at, QWidget* parent) {
         const QString number = at.mode == QLatin1String("2") ? orderNumberOf(frame.connection(), at.id) : QString();
         auto form = std::make_unique<FrmGongDan>(frame, at.mode, number, parent, WorkOrderFormOptions::salesOrders());
         execModal(*form);
         return form->listRefresh() == QLatin1String("1");
     };
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) -> ListDeleteOutcome {
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
         const QString number = orderNumberOf(conn, id);
         if (number.isEmpty())
             return {ListDeleteOutcome::Gone, {}};
@@ -213,12 +210,12 @@ QueryDialogOptions salesOrderQueryOptions()
                 {QStringLiteral("是否加急"),
                  {queryOption(12, "全部"), queryOption(13, "是", "ifJJ = 1"), queryOption(14, "否", "ifJJ = 0")}}};
     o.warehouses = WarehouseRestriction::None;
-    o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},   {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
-                    {2, CT::Text, "scdh", CO::Contains, CV::Text},  {3, CT::Text, "jbr", CO::Contains, CV::Text},
-                    {4, CT::Text, "zdr", CO::Contains, CV::Text},   {5, CT::Text, "yjmc", CO::Contains, CV::Text},
-                    {6, CT::Text, "khmc", CO::Contains, CV::Text},  {7, CT::Text, "yjbh", CO::Contains, CV::Text},
+    o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},  {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
+                    {2, CT::Text, "scdh", CO::Contains, CV::Text}, {3, CT::Text, "jbr", CO::Contains, CV::Text},
+                    {4, CT::Text, "zdr", CO::Contains, CV::Text},  {5, CT::Text, "yjmc", CO::Contains, CV::Text},
+                    {6, CT::Text, "khmc", CO::Contains, CV::Text}, {7, CT::Text, "yjbh", CO::Contains, CV::Text},
                     {8, CT::Text, "khry", CO::Contains, CV::Text}};
     return o;
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -20,7 +20,7 @@ class frmXSDDCX : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit frmXSDDCX(LibraryFrame &frame) : DocumentListWindow(frame, salesOrderListOptions())
+    explicit frmXSDDCX(LibraryFrame& frame) : DocumentListWindow(frame, salesOrderListOptions())
     {
         setObjectName(QStringLiteral("frmXSDDCX"));
     }
@@ -30,10 +30,10 @@ class frmXSDDCXTJ : public QueryDialog
 {
     Q_OBJECT
 public:
-    frmXSDDCXTJ(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, salesOrderQueryOptions())
+    frmXSDDCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, salesOrderQueryOptions())
     {
         setObjectName(QStringLiteral("frmXSDDCXTJ"));
     }
 };
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

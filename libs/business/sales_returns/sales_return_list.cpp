@@ -13,7 +13,7 @@ using CO = ConditionOp;
 using CV = ConditionValue;
 using CK = CellKind;
 
-} // namespace
+}   // namespace
 
 DocumentListOptions salesReturnListOptions()
 {
@@ -29,15 +29,24 @@ DocumentListOptions salesReturnListOptions()
     o.makerRoleColumn = QStringLiteral("Maker");
     // Quantities and amounts are stored negative and shown positive; the auxiliary quantity is
     // stored positive.
-    o.cells = {{"001", "ConsignDate", CK::Date},          {"002", "ConsignCode"},
-               {"003", "returnsourceCode"},               {"004", "cusname"},
-               {"005", "Whname"},                         {"006", "deptname"},
-               {"007", "personname"},                     {"008", "MName"},
-               {"009", "Model"},                          {"010", "saleUnitName"},
-               {"011", "quantity", CK::NegatedNotZero},   {"012", "CapitalUnitPrice", CK::NumberNotZero},
-               {"013", "CapitalTaxUnitPrice", CK::NumberNotZero}, {"014", "CapitalWhole", CK::NegatedNotZero},
-               {"015", "CapitalTax", CK::NegatedNotZero}, {"016", "checker", CK::NameAfterDot},
-               {"017", "Assiunitname"},                   {"018", "AssiQuan", CK::NumberNotZero},
+    o.cells = {{"001", "ConsignDate", CK::Date},
+               {"002", "ConsignCode"},
+               {"003", "returnsourceCode"},
+               {"004", "cusname"},
+               {"005", "Whname"},
+               {"006", "deptname"},
+               {"007", "personname"},
+               {"008", "MName"},
+               {"009", "Model"},
+               {"010", "saleUnitName"},
+               {"011", "quantity", CK::NegatedNotZero},
+               {"012", "CapitalUnitPrice", CK::NumberNotZero},
+               {"013", "CapitalTaxUnitPrice", CK::NumberNotZero},
+               {"014", "CapitalWhole", CK::NegatedNotZero},
+               {"015", "CapitalTax", CK::NegatedNotZero},
+               {"016", "checker", CK::NameAfterDot},
+               {"017", "Assiunitname"},
+               {"018", "AssiQuan", CK::NumberNotZero},
                {"019", "FinallyCusName"}};
     o.totalRow = TotalRow::None;
     o.showCount = false;
@@ -46,8 +55,9 @@ DocumentListOptions salesReturnListOptions()
     o.setDocumentTexts(QStringLiteral("退货单"));
     o.errorIcons = false;
     o.openEntry = openEntryModally<Xs_Q_QuitWare>;
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) {
-        return deleteThroughStore([&] { return DeleteSalesReturn(conn, id); }, QStringLiteral("该退货单已审核,不能删除!"));
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
+        return deleteThroughStore([&] { return DeleteSalesReturn(conn, id); },
+                                  QStringLiteral("该退货单已审核,不能删除!"));
     };
     return o;
 }
@@ -79,4 +89,4 @@ QueryDialogOptions salesReturnQueryOptions()
     return o;
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -19,7 +19,7 @@ class Xs_Q_QuitWareList : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit Xs_Q_QuitWareList(LibraryFrame &frame) : DocumentListWindow(frame, salesReturnListOptions())
+    explicit Xs_Q_QuitWareList(LibraryFrame& frame) : DocumentListWindow(frame, salesReturnListOptions())
     {
         setObjectName(QStringLiteral("Xs_Q_QuitWareList"));
     }
@@ -29,10 +29,10 @@ class Xs_Qcx_QuitWareList : public QueryDialog
 {
     Q_OBJECT
 public:
-    Xs_Qcx_QuitWareList(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, salesReturnQueryOptions())
+    Xs_Qcx_QuitWareList(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, salesReturnQueryOptions())
     {
         setObjectName(QStringLiteral("Xs_Qcx_QuitWareList"));
     }
 };
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -55,24 +55,21 @@ const StoredHeaderField kOwnHeaderFields[] = {
 
 // The cells of a line that a return takes from its note's line and a stored return shows again.
 const StoredLineField kLineFields[] = {
-    {"001", "warecode", StoredLineField::Always},    {"002", "MName", StoredLineField::Always},
-    {"003", "Model", StoredLineField::Always},       {"004", "saleUnitName", StoredLineField::Always},
+    {"001", "warecode", StoredLineField::Always},      {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},         {"004", "saleUnitName", StoredLineField::Always},
     {"007", "taxUnitPrice", StoredLineField::NotZero}, {"011", "remarksub", StoredLineField::Always},
-    {"012", "taxrate", StoredLineField::NotZero},    {"013", "unitPrice", StoredLineField::NotZero},
-    {"014", "Assiunitname", StoredLineField::Always}, {"015", "AssiQuan", StoredLineField::NotZero},
-    {"016", "ConverRate1", StoredLineField::NotZero}, {"017", "ConverRate2", StoredLineField::NotZero},
-    {"018", "Assiunitcode", StoredLineField::Always}, {"020", "consultcost", StoredLineField::NotZero},
+    {"012", "taxrate", StoredLineField::NotZero},      {"013", "unitPrice", StoredLineField::NotZero},
+    {"014", "Assiunitname", StoredLineField::Always},  {"015", "AssiQuan", StoredLineField::NotZero},
+    {"016", "ConverRate1", StoredLineField::NotZero},  {"017", "ConverRate2", StoredLineField::NotZero},
+    {"018", "Assiunitcode", StoredLineField::Always},  {"020", "consultcost", StoredLineField::NotZero},
 };
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kFormatFault = QStringLiteral("数据格式有误!");
 
-QString positiveText(double v)
-{
-    return v == 0 ? QString() : numberText(std::fabs(v));
-}
+QString positiveText(double v) { return v == 0 ? QString() : numberText(std::fabs(v)); }
 
-} // namespace
+}   // namespace
 
 DocumentFormOptions Xs_Q_QuitWare::returnOptions()
 {
@@ -349,8 +346,8 @@ bool Xs_Q_QuitWare::CheckLineCell(int row, int col)
                 put(k, QString());
             return cellAccepted(row, col);
         }
-        const QString refusal = header().text(SourceBox).trimmed().isEmpty() ? goodsTyped(row, col, v)
-                                                                               : goodsOfNote(row, col, v);
+        const QString refusal =
+            header().text(SourceBox).trimmed().isEmpty() ? goodsTyped(row, col, v) : goodsOfNote(row, col, v);
         if (!refusal.isEmpty())
             return fail(row, refusal);
         ReturnAmounts a;
@@ -418,7 +415,8 @@ QString Xs_Q_QuitWare::goodsOfNote(int row, int col, const QString& typed)
         return QStringLiteral("不能重复录入货物!");
     const Row n = rs.first();
     fillStoredLine(row, n, kLineFields);
-    const QString left = numberText(returnableQuantity(connection(), n.toInt64("ConsignBillMainID"), n.string("warecode")));
+    const QString left =
+        numberText(returnableQuantity(connection(), n.toInt64("ConsignBillMainID"), n.string("warecode")));
     setCell(row, QStringLiteral("005"), left);
     setCell(row, QStringLiteral("006"), left);
     setCell(row, QStringLiteral("019"), QString::number(n.toInt64("consignbillsubid")));
@@ -434,7 +432,9 @@ QString Xs_Q_QuitWare::goodsTyped(int row, int col, const QString& typed)
         return QStringLiteral("不能重复录入货物!");
     const Row m = goods.row();
     const auto put = [&](const char* k, const QString& t) { setCell(row, QString::fromLatin1(k), t); };
-    const auto number = [&](const char* column) { return m.isNull(column) ? QString() : numberText(m.toDouble(column)); };
+    const auto number = [&](const char* column) {
+        return m.isNull(column) ? QString() : numberText(m.toDouble(column));
+    };
     put("001", m.string("Mnumber").trimmed());
     put("002", m.string("MName").trimmed());
     put("003", m.string("model").trimmed());
@@ -552,7 +552,7 @@ DocumentResult Xs_Q_QuitWare::saveDocument()
         return DocumentResult::refused({});
     SalesReturn r = shownReturn();
     const LoginContext& login = frame().login();
-    const ReturnLogin who{login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
+    const ReturnLogin who {login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
     const OwnSaveResult s = SaveSalesReturn(connection(), r, who);
     if (s.kind != OwnSaveResult::Saved) {
         if (s.kind == OwnSaveResult::Refused && s.line > 0) {
@@ -587,4 +587,4 @@ DocumentResult Xs_Q_QuitWare::unauditDocument(qint64 id)
     return stateChangeAnswer([&] { return UnauditSalesReturn(connection(), id); }, id, salesReturnUnauditFailedText);
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -33,9 +33,23 @@ class Xs_Q_QuitWare : public DocumentEntryForm
     Q_OBJECT
 public:
     enum Box {
-        DateBox = 0, NumberBox = 1, SourceBox = 2, SellTypeBox = 3, CustomerBox = 4, DeptBox = 5, PersonBox = 6,
-        CurrencyBox = 7, RateBox = 8, FetcherBox = 9, WarehouseBox = 10, RemarkBox = 11, MakerBox = 12,
-        CheckerBox = 13, FinalCustomerBox = 14, TransferWayBox = 15, CarrierBox = 16,
+        DateBox = 0,
+        NumberBox = 1,
+        SourceBox = 2,
+        SellTypeBox = 3,
+        CustomerBox = 4,
+        DeptBox = 5,
+        PersonBox = 6,
+        CurrencyBox = 7,
+        RateBox = 8,
+        FetcherBox = 9,
+        WarehouseBox = 10,
+        RemarkBox = 11,
+        MakerBox = 12,
+        CheckerBox = 13,
+        FinalCustomerBox = 14,
+        TransferWayBox = 15,
+        CarrierBox = 16,
     };
 
     explicit Xs_Q_QuitWare(LibraryFrame& frame, QWidget* parent = nullptr);
@@ -88,4 +102,4 @@ private:
     QRadioButton* credit_ = nullptr;
 };
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

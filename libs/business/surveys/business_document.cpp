@@ -15,8 +15,7 @@ namespace qorv::ordervale {
 BusinessDocumentForm::BusinessDocumentForm(LibraryFrame& frame, const DocumentFormOptions& options,
                                            BusinessDocumentKind kind, QWidget* parent)
     : DocumentEntryForm(frame, options, parent), kind_(kind)
-{
-}
+{ }
 
 void BusinessDocumentForm::fillNewDocument()
 {
@@ -68,7 +67,8 @@ DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, co
     if (r.kind != OwnSaveResult::Saved)
         return qorv::ownSaveAnswer(form, r, surveyGoneText);
     form.header().setText(numberBox, doc.number);
-    form.frame().ShowMsg(QStringLiteral("单据存盘完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation, &form);
+    form.frame().ShowMsg(QStringLiteral("单据存盘完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation,
+                         &form);
     return DocumentResult::done(doc.id);
 }
 
@@ -82,7 +82,7 @@ void fillCustomerContact(Connection& conn, HeaderBoxPanel& h, const QString& cus
     const RecordSet rs = conn.query(
         QStringLiteral("SELECT ContactPerson, ContactType, postcode, Address FROM Gy_Customer WHERE CusCode = ?")
             + (byName ? QStringLiteral(" OR CusName = ? ORDER BY CusCode") : QString()),
-        byName ? QVariantList{c, c} : QVariantList{c}, 1);
+        byName ? QVariantList {c, c} : QVariantList {c}, 1);
     if (rs.isEmpty()) {
         if (byName)
             for (int box : {contactBox, contactTypeBox, postCodeBox, addressBox})
@@ -121,4 +121,4 @@ DocumentFormOptions businessDocumentOptions(const QString& billCode, int makerBo
     return o;
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -25,7 +25,7 @@ struct BusinessDocumentKind
     const OwnDocumentTables& (*tables)();
     StateResult (*audit)(Connection& conn, qint64 id, const QString& operatorName);
     StateResult (*unaudit)(Connection& conn, qint64 id);
-    int dateBox;                 // the document's date: a new document starts at the login date
+    int dateBox;   // the document's date: a new document starts at the login date
 };
 
 class BusinessDocumentForm : public DocumentEntryForm
@@ -73,4 +73,4 @@ void fillCustomerContact(Connection& conn, HeaderBoxPanel& h, const QString& cus
                          int contactTypeBox, int postCodeBox, int addressBox,
                          CustomerMatch match = CustomerMatch::Code);
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

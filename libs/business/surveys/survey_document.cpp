@@ -6,13 +6,13 @@ namespace {
 
 const DocumentStateTable& surveyStateTable()
 {
-    static const DocumentStateTable t{QStringLiteral("Xs_ContentmentMain"), QStringLiteral("ContentmentMainID")};
+    static const DocumentStateTable t {QStringLiteral("Xs_ContentmentMain"), QStringLiteral("ContentmentMainID")};
     return t;
 }
 
 const DocumentStateTable& feedbackStateTable()
 {
-    static const DocumentStateTable t{QStringLiteral("Xs_IdeaBack"), QStringLiteral("IdeaBackID")};
+    static const DocumentStateTable t {QStringLiteral("Xs_IdeaBack"), QStringLiteral("IdeaBackID")};
     return t;
 }
 
@@ -25,11 +25,11 @@ StateResult changeChecker(Connection& conn, const DocumentStateTable& table, con
     return r;
 }
 
-} // namespace
+}   // namespace
 
 const OwnDocumentTables& surveyTables()
 {
-    static const OwnDocumentTables t{
+    static const OwnDocumentTables t {
         .billCode = QStringLiteral("1415"),
         .header = QStringLiteral("Xs_ContentmentMain"),
         .lines = QStringLiteral("Xs_ContentmentSub"),
@@ -44,7 +44,7 @@ const OwnDocumentTables& surveyTables()
 
 const OwnDocumentTables& feedbackTables()
 {
-    static const OwnDocumentTables t{
+    static const OwnDocumentTables t {
         .billCode = QStringLiteral("1416"),
         .header = QStringLiteral("Xs_IdeaBack"),
         .lines = QString(),
@@ -60,19 +60,21 @@ const OwnDocumentTables& feedbackTables()
 StateResult auditSurvey(Connection& conn, qint64 id, const QString& operatorName)
 {
     return changeChecker(conn, surveyStateTable(),
-                         StateTransition::setting(QStringLiteral("Checker"), operatorName, surveyAlreadyAuditedText), id);
+                         StateTransition::setting(QStringLiteral("Checker"), operatorName, surveyAlreadyAuditedText),
+                         id);
 }
 
 StateResult unauditSurvey(Connection& conn, qint64 id)
 {
-    return changeChecker(conn, surveyStateTable(), StateTransition::clearing(QStringLiteral("Checker"), surveyNotAuditedText),
-                         id);
+    return changeChecker(conn, surveyStateTable(),
+                         StateTransition::clearing(QStringLiteral("Checker"), surveyNotAuditedText), id);
 }
 
 StateResult auditFeedback(Connection& conn, qint64 id, const QString& operatorName)
 {
     return changeChecker(conn, feedbackStateTable(),
-                         StateTransition::setting(QStringLiteral("Checker"), operatorName, surveyAlreadyAuditedText), id);
+                         StateTransition::setting(QStringLiteral("Checker"), operatorName, surveyAlreadyAuditedText),
+                         id);
 }
 
 StateResult unauditFeedback(Connection& conn, qint64 id)
@@ -92,4 +94,4 @@ QVariant degreeOfTicks(bool best, bool good, bool bad)
     return QVariant(QMetaType(QMetaType::Int));
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -40,4 +40,4 @@ StateResult unauditFeedback(Connection& conn, qint64 id);
 // none ticked: NULL.
 QVariant degreeOfTicks(bool best, bool good, bool bad);
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -31,7 +31,7 @@ const char* const kStatisticsSource =
     "FROM Xs_ContentItem i LEFT JOIN (SELECT ItemCode, ContentmentDegree FROM Xs_V_Contentment WHERE (%1)) v "
     "ON v.ItemCode = i.ItemCode GROUP BY i.ItemCode, i.ItemName) s";
 
-} // namespace
+}   // namespace
 
 QueryOptionGroup checkerStateGroup()
 {
@@ -45,18 +45,21 @@ QString statisticsConditionCaption(Connection& conn, const QString& from, const 
 {
     QString customerName, productCode, productName;
     if (!customer.trimmed().isEmpty()) {
-        const RecordSet rs = conn.query(QStringLiteral("SELECT CusName FROM Gy_Customer WHERE CusCode = ? OR CusName = ?"),
-                                        {customer.trimmed(), customer.trimmed()}, 1);
+        const RecordSet rs =
+            conn.query(QStringLiteral("SELECT CusName FROM Gy_Customer WHERE CusCode = ? OR CusName = ?"),
+                       {customer.trimmed(), customer.trimmed()}, 1);
         if (!rs.isEmpty())
             customerName = rs.first().string("CusName").trimmed();
     }
     if (!product.trimmed().isEmpty()) {
         const RecordSet rs = conn.query(
-            QStringLiteral("SELECT MNumber, MName, Model FROM Gy_Material WHERE MNumber = ? OR MName = ? ORDER BY MNumber"),
+            QStringLiteral(
+                "SELECT MNumber, MName, Model FROM Gy_Material WHERE MNumber = ? OR MName = ? ORDER BY MNumber"),
             {product.trimmed(), product.trimmed()}, 1);
         if (!rs.isEmpty()) {
             productCode = rs.first().string("MNumber").trimmed();
-            productName = rs.first().string("MName").trimmed() + QStringLiteral("  ") + rs.first().string("Model").trimmed();
+            productName =
+                rs.first().string("MName").trimmed() + QStringLiteral("  ") + rs.first().string("Model").trimmed();
         }
     }
     const QString f = from.trimmed(), t = to.trimmed(), n = number.trimmed();
@@ -93,12 +96,24 @@ DocumentListOptions surveyListOptions()
     o.idColumn = QStringLiteral("ContentmentMainID");
     o.orderBy = QStringLiteral("ContentmentMainID");
     o.rowCapFromLogin = true;
-    o.cells = {{"001", "InquiryCode"},   {"002", "InquiryDate", CK::Date}, {"003", "CusCode"},
-               {"004", "Cusname"},       {"005", "ContactType"},           {"006", "PostCode"},
-               {"007", "Fax"},           {"008", "Address"},               {"009", "Mnumber"},
-               {"010", "Mname"},         {"011", "Model"},                 {"012", "DegreeBest", CK::Number},
-               {"013", "DegreeGood", CK::Number}, {"014", "DegreeBad", CK::Number}, {"015", "PersonName"},
-               {"016", "Maker", CK::NameAfterDot}, {"017", "Checker", CK::NameAfterDot}, {"018", "Remark"},
+    o.cells = {{"001", "InquiryCode"},
+               {"002", "InquiryDate", CK::Date},
+               {"003", "CusCode"},
+               {"004", "Cusname"},
+               {"005", "ContactType"},
+               {"006", "PostCode"},
+               {"007", "Fax"},
+               {"008", "Address"},
+               {"009", "Mnumber"},
+               {"010", "Mname"},
+               {"011", "Model"},
+               {"012", "DegreeBest", CK::Number},
+               {"013", "DegreeGood", CK::Number},
+               {"014", "DegreeBad", CK::Number},
+               {"015", "PersonName"},
+               {"016", "Maker", CK::NameAfterDot},
+               {"017", "Checker", CK::NameAfterDot},
+               {"018", "Remark"},
                {"019", "ContactPerson"}};
     o.totalRow = TotalRow::None;
     o.showCount = false;
@@ -156,13 +171,11 @@ QueryDialogOptions surveyQueryOptions(const QString& caption)
     o.groups = {checkerStateGroup()};
     o.warehouses = WarehouseRestriction::None;
     o.billNumberBoxes = {{2, QStringLiteral("1415")}};
-    o.conditions = {{0, CT::Text, "InquiryDate", CO::AtLeast, CV::Date},
-                    {1, CT::Text, "InquiryDate", CO::AtMost, CV::Date},
-                    {2, CT::Text, "InquiryCode", CO::Equal, CV::Text},
-                    {3, CT::Tag, "CusCode", CO::Equal, CV::Tag},
-                    {4, CT::Tag, "Mnumber", CO::Equal, CV::Tag},
-                    {5, CT::Tag, "RecordPerson", CO::Equal, CV::Tag}};
+    o.conditions = {
+        {0, CT::Text, "InquiryDate", CO::AtLeast, CV::Date}, {1, CT::Text, "InquiryDate", CO::AtMost, CV::Date},
+        {2, CT::Text, "InquiryCode", CO::Equal, CV::Text},   {3, CT::Tag, "CusCode", CO::Equal, CV::Tag},
+        {4, CT::Tag, "Mnumber", CO::Equal, CV::Tag},         {5, CT::Tag, "RecordPerson", CO::Equal, CV::Tag}};
     return o;
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -79,4 +79,4 @@ public:
     }
 };
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

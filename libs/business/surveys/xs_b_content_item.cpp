@@ -41,4 +41,4 @@ Xs_B_ContentItem::Xs_B_ContentItem(LibraryFrame& frame, QWidget* parent)
     load();
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

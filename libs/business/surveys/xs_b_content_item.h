@@ -20,4 +20,4 @@ public:
     explicit Xs_B_ContentItem(LibraryFrame& frame, QWidget* parent = nullptr);
 };
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -41,11 +41,7 @@ const StoredLineField kItemFields[] = {
 
 const QString kDegreeKeys[] = {QStringLiteral("003"), QStringLiteral("004"), QStringLiteral("005")};
 
-} // namespace
-
-
-
-
+}   // namespace
 
 DocumentFormOptions Xs_Cus_Contentment::surveyOptions()
 {
@@ -102,9 +98,10 @@ bool Xs_Cus_Contentment::showDocument(qint64 id)
     // Every item, with the survey's line of it where there is one: an item added since shows
     // without a tick.
     const RecordSet items = connection().query(
-        QStringLiteral("SELECT i.ItemCode, i.ItemName, s.ContentmentDegree, s.Remark AS SubRemark FROM Xs_ContentItem i "
-                       "LEFT JOIN Xs_ContentmentSub s ON s.ItemCode = i.ItemCode AND s.ContentmentMainID = ? "
-                       "ORDER BY i.ItemCode"),
+        QStringLiteral(
+            "SELECT i.ItemCode, i.ItemName, s.ContentmentDegree, s.Remark AS SubRemark FROM Xs_ContentItem i "
+            "LEFT JOIN Xs_ContentmentSub s ON s.ItemCode = i.ItemCode AND s.ContentmentMainID = ? "
+            "ORDER BY i.ItemCode"),
         {id});
     for (const Row& r : items) {
         const int row = appendStoredLine(r, {}, kItemFields, false);
@@ -122,8 +119,8 @@ void Xs_Cus_Contentment::fillNewLines()
 {
     LineGrid& grid = lines();
     grid.setRows(grid.fixedRows());
-    const RecordSet items =
-        connection().query(QStringLiteral("SELECT ItemCode, ItemName, '' AS SubRemark FROM Xs_ContentItem ORDER BY ItemCode"));
+    const RecordSet items = connection().query(
+        QStringLiteral("SELECT ItemCode, ItemName, '' AS SubRemark FROM Xs_ContentItem ORDER BY ItemCode"));
     for (const Row& r : items) {
         const int row = appendStoredLine(r, {}, kItemFields, false);
         for (const QString& key : kDegreeKeys)
@@ -139,7 +136,6 @@ void Xs_Cus_Contentment::lockBoxesForModify()
         if (h.hasBox(box))
             h.box(box)->setEnabled(false);
 }
-
 
 void Xs_Cus_Contentment::headerAccepted(int box)
 {
@@ -180,10 +176,7 @@ bool Xs_Cus_Contentment::checkCell(int row, int col)
     return cellAccepted(row, col);
 }
 
-bool Xs_Cus_Contentment::checkLines()
-{
-    return markedLinesComplete();
-}
+bool Xs_Cus_Contentment::checkLines() { return markedLinesComplete(); }
 
 // ------------------------------------------------------------------ writes
 
@@ -215,13 +208,13 @@ DocumentResult Xs_Cus_Contentment::saveDocument()
 
     LineGrid& g = lines();
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row)
-        doc.lines.append({{QStringLiteral("ItemCode"), cell(row, QStringLiteral("001")).trimmed()},
-                          {QStringLiteral("ContentmentDegree"),
-                           degreeOfTicks(ticked(row, kDegreeKeys[0]), ticked(row, kDegreeKeys[1]),
-                                         ticked(row, kDegreeKeys[2]))},
-                          {QStringLiteral("Remark"), cell(row, QStringLiteral("006")).trimmed()}});
+        doc.lines.append(
+            {{QStringLiteral("ItemCode"), cell(row, QStringLiteral("001")).trimmed()},
+             {QStringLiteral("ContentmentDegree"),
+              degreeOfTicks(ticked(row, kDegreeKeys[0]), ticked(row, kDegreeKeys[1]), ticked(row, kDegreeKeys[2]))},
+             {QStringLiteral("Remark"), cell(row, QStringLiteral("006")).trimmed()}});
 
     return saveOwn(doc, NumberBox);
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

@@ -23,9 +23,21 @@ class Xs_Cus_Contentment : public BusinessDocumentForm
     Q_OBJECT
 public:
     enum Box {
-        NumberBox = 0, DateBox = 1, CustomerBox = 2, ContactBox = 3, ContactTypeBox = 4, FaxBox = 5, PostCodeBox = 6,
-        AddressBox = 7, ProductBox = 8, ModelBox = 9, StatementBox = 10, RecorderBox = 11, RemarkBox = 12,
-        MakerBox = 13, CheckerBox = 14,
+        NumberBox = 0,
+        DateBox = 1,
+        CustomerBox = 2,
+        ContactBox = 3,
+        ContactTypeBox = 4,
+        FaxBox = 5,
+        PostCodeBox = 6,
+        AddressBox = 7,
+        ProductBox = 8,
+        ModelBox = 9,
+        StatementBox = 10,
+        RecorderBox = 11,
+        RemarkBox = 12,
+        MakerBox = 13,
+        CheckerBox = 14,
     };
 
     explicit Xs_Cus_Contentment(LibraryFrame& frame, QWidget* parent = nullptr);
@@ -51,4 +63,4 @@ private:
     bool checkLines();
 };
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

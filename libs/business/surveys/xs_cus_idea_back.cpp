@@ -53,11 +53,12 @@ const StoredHeaderField kHeaderFields[] = {
 };
 
 // The date boxes besides the feedback's own date, each written only when it holds a date.
-const QPair<int, const char*> kOptionalDates[] = {
-    {B::ConsignDateBox, "ConsignDate"}, {B::Date1Box, "TreatDate1"}, {B::Date2Box, "TreatDate2"},
-    {B::CheckDateBox, "CheckDate"}};
+const QPair<int, const char*> kOptionalDates[] = {{B::ConsignDateBox, "ConsignDate"},
+                                                  {B::Date1Box, "TreatDate1"},
+                                                  {B::Date2Box, "TreatDate2"},
+                                                  {B::CheckDateBox, "CheckDate"}};
 
-} // namespace
+}   // namespace
 
 DocumentFormOptions Xs_Cus_IdeaBack::feedbackOptions()
 {
@@ -73,7 +74,8 @@ DocumentFormOptions Xs_Cus_IdeaBack::feedbackOptions()
 }
 
 Xs_Cus_IdeaBack::Xs_Cus_IdeaBack(LibraryFrame& frame, QWidget* parent)
-    : BusinessDocumentForm(frame, feedbackOptions(), {&feedbackTables, &auditFeedback, &unauditFeedback, DateBox}, parent)
+    : BusinessDocumentForm(frame, feedbackOptions(), {&feedbackTables, &auditFeedback, &unauditFeedback, DateBox},
+                           parent)
 {
     setObjectName(QStringLiteral("Xs_Cus_IdeaBack"));
 }
@@ -103,7 +105,6 @@ void Xs_Cus_IdeaBack::lockBoxesForModify()
             h.box(box)->setEnabled(false);
 }
 
-
 void Xs_Cus_IdeaBack::headerAccepted(int box)
 {
     if (state() == State::Browse)
@@ -122,10 +123,10 @@ void Xs_Cus_IdeaBack::fillModel()
         return;
     const QString product = h.text(ProductBox).trimmed();
     const RecordSet rs = product.isEmpty()
-                             ? RecordSet()
-                             : connection().query(QStringLiteral("SELECT Model FROM Gy_Material WHERE MNumber = ? "
-                                                                 "OR MName = ? ORDER BY MNumber"),
-                                                  {product, product}, 1);
+        ? RecordSet()
+        : connection().query(QStringLiteral("SELECT Model FROM Gy_Material WHERE MNumber = ? "
+                                            "OR MName = ? ORDER BY MNumber"),
+                             {product, product}, 1);
     if (rs.isEmpty())
         h.setText(ModelBox, QString());
     else if (h.text(ModelBox).trimmed().isEmpty())
@@ -213,7 +214,7 @@ QString noEarlyDate(const QVariant& value)
     return text.left(4).toInt() <= 1900 ? QString() : text;
 }
 
-} // namespace
+}   // namespace
 
 DocumentListOptions feedbackListOptions()
 {
@@ -226,13 +227,27 @@ DocumentListOptions feedbackListOptions()
     o.idColumn = QStringLiteral("IdeaBackID");
     o.orderBy = QStringLiteral("IdeaBackID");
     o.rowCapFromLogin = true;
-    o.cells = {{"001", "IdeaBackCode"}, {"002", "IdeaBackDate", CK::Date}, {"003", "Remark"},
-               {"004", "CusCode"},      {"005", "cusName"},                {"006", "Address"},
-               {"007", "Mnumber"},      {"008", "Mname"},                  {"009", "Model"},
-               {"010", "BatchNum"},     ListCell::custom("011", "ConsignDate", noEarlyDate),  {"012", "RecordPersonName"},
-               {"013", "Request"},      {"014", "TreatIdea"},              {"015", "TreatRecord"},
-               {"016", "MainLeadName"}, {"017", "CheckDate", CK::Date},    {"018", "CheckIdea"},
-               {"019", "AccessingIdea"}, {"020", "maker", CK::NameAfterDot}, {"021", "Checker", CK::NameAfterDot}};
+    o.cells = {{"001", "IdeaBackCode"},
+               {"002", "IdeaBackDate", CK::Date},
+               {"003", "Remark"},
+               {"004", "CusCode"},
+               {"005", "cusName"},
+               {"006", "Address"},
+               {"007", "Mnumber"},
+               {"008", "Mname"},
+               {"009", "Model"},
+               {"010", "BatchNum"},
+               ListCell::custom("011", "ConsignDate", noEarlyDate),
+               {"012", "RecordPersonName"},
+               {"013", "Request"},
+               {"014", "TreatIdea"},
+               {"015", "TreatRecord"},
+               {"016", "MainLeadName"},
+               {"017", "CheckDate", CK::Date},
+               {"018", "CheckIdea"},
+               {"019", "AccessingIdea"},
+               {"020", "maker", CK::NameAfterDot},
+               {"021", "Checker", CK::NameAfterDot}};
     o.totalRow = TotalRow::None;
     o.existsSql = QStringLiteral("SELECT IdeaBackID FROM Xs_IdeaBack WHERE IdeaBackID = ?");
     o.goneText = QStringLiteral("此客户意见反馈单已被其他用户删除!");
@@ -252,20 +267,19 @@ QueryDialogOptions feedbackQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("客户意见反馈单查询条件");
     o.textGroup = QStringLiteral("Xs_Cus_IdeaBackQuery");
-    o.rows = {{"反馈日期:", 0, 1}, {"反馈单号:", 2}, {"客户名称:", 3}, {"产品编码:", 4}, {"工单号:", 5}, {"记录人:", 6}};
+    o.rows = {{"反馈日期:", 0, 1}, {"反馈单号:", 2}, {"客户名称:", 3},
+              {"产品编码:", 4},    {"工单号:", 5},   {"记录人:", 6}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("反馈日期范围应由小到大!")}};
     o.groups = {checkerStateGroup()};
     o.warehouses = WarehouseRestriction::None;
     o.billNumberBoxes = {{2, QStringLiteral("1416")}};
-    o.conditions = {{0, CT::Text, "IdeaBackDate", CO::AtLeast, CV::Date},
-                    {1, CT::Text, "IdeaBackDate", CO::AtMost, CV::Date},
-                    {2, CT::Text, "IdeaBackCode", CO::Equal, CV::Text},
-                    {3, CT::Tag, "CusCode", CO::Equal, CV::Tag},
-                    {4, CT::Text, "Mname", CO::Equal, CV::Text},
-                    {5, CT::Text, "BatchNum", CO::Equal, CV::Text},
-                    {6, CT::Tag, "RecordPerson", CO::Equal, CV::Tag}};
+    o.conditions = {
+        {0, CT::Text, "IdeaBackDate", CO::AtLeast, CV::Date}, {1, CT::Text, "IdeaBackDate", CO::AtMost, CV::Date},
+        {2, CT::Text, "IdeaBackCode", CO::Equal, CV::Text},   {3, CT::Tag, "CusCode", CO::Equal, CV::Tag},
+        {4, CT::Text, "Mname", CO::Equal, CV::Text},          {5, CT::Text, "BatchNum", CO::Equal, CV::Text},
+        {6, CT::Tag, "RecordPerson", CO::Equal, CV::Tag}};
     return o;
 }
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

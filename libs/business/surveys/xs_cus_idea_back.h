@@ -25,11 +25,32 @@ class Xs_Cus_IdeaBack : public BusinessDocumentForm
     Q_OBJECT
 public:
     enum Box {
-        DateBox = 0, NumberBox = 1, CustomerBox = 2, AddressBox = 3, ContactBox = 4, ContactTypeBox = 5,
-        ProductBox = 6, ModelBox = 7, WorkOrderBox = 8, ConsignDateBox = 9, RecorderBox = 10, LeadBox = 11,
-        RequestBox = 12, Dept1Box = 13, Date1Box = 14, IdeaBox = 15, Dept2Box = 16, Date2Box = 17,
-        RecordBox = 18, MainLeadBox = 19, CheckDateBox = 20, CheckIdeaBox = 21, AssessBox = 22, RemarkBox = 23,
-        MakerBox = 24, CheckerBox = 25,
+        DateBox = 0,
+        NumberBox = 1,
+        CustomerBox = 2,
+        AddressBox = 3,
+        ContactBox = 4,
+        ContactTypeBox = 5,
+        ProductBox = 6,
+        ModelBox = 7,
+        WorkOrderBox = 8,
+        ConsignDateBox = 9,
+        RecorderBox = 10,
+        LeadBox = 11,
+        RequestBox = 12,
+        Dept1Box = 13,
+        Date1Box = 14,
+        IdeaBox = 15,
+        Dept2Box = 16,
+        Date2Box = 17,
+        RecordBox = 18,
+        MainLeadBox = 19,
+        CheckDateBox = 20,
+        CheckIdeaBox = 21,
+        AssessBox = 22,
+        RemarkBox = 23,
+        MakerBox = 24,
+        CheckerBox = 25,
     };
 
     explicit Xs_Cus_IdeaBack(LibraryFrame& frame, QWidget* parent = nullptr);
@@ -76,4 +97,4 @@ public:
     }
 };
 
-} // namespace qorv::ordervale
+}   // namespace qorv::ordervale

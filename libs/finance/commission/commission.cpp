@@ -21,12 +21,9 @@ using CO = ConditionOp;
 using CV = ConditionValue;
 using CK = CellKind;
 
-bool databaseBand(const Row &r)
-{
-    return !r.isNull("flag") && r.toInt("flag") == 1;
-}
+bool databaseBand(const Row& r) { return !r.isNull("flag") && r.toInt("flag") == 1; }
 
-} // namespace
+}   // namespace
 
 // ------------------------------------------------------------------ commission standard
 
@@ -56,7 +53,7 @@ MasterDataSettings commissionStandardSettings()
     return s;
 }
 
-frmYJKHBZ::frmYJKHBZ(LibraryFrame &frame, QWidget *parent) : MasterDataForm(frame, commissionStandardSettings(), parent)
+frmYJKHBZ::frmYJKHBZ(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, commissionStandardSettings(), parent)
 {
     setObjectName(QStringLiteral("frmYJKHBZ"));
     setWindowTitle(QStringLiteral("业务员提成标准"));
@@ -71,7 +68,7 @@ void frmYJKHBZ::prepareCard(int mode)
         card.box(1)->setEnabled(true);
 }
 
-void frmYJKHBZ::fillCardFromRecord(const Row &record)
+void frmYJKHBZ::fillCardFromRecord(const Row& record)
 {
     MasterDataForm::fillCardFromRecord(record);
     if (card.hasBox(1))
@@ -87,9 +84,9 @@ bool frmYJKHBZ::checkOwnControls()
     // Day counts beyond their integer columns and rates no number holds are refused here, with
     // the box named, instead of failing in the engine.
     QVector<WrittenValue> values;
-    for (const CardField &f : commissionStandardSettings().cardFields)
-        values << WrittenValue{captionOfColumn(f.field), QStringLiteral("yw_yjkhbz"), f.field,
-                               Val(card.text(f.box).trimmed())};
+    for (const CardField& f : commissionStandardSettings().cardFields)
+        values << WrittenValue {captionOfColumn(f.field), QStringLiteral("yw_yjkhbz"), f.field,
+                                Val(card.text(f.box).trimmed())};
     if (const auto r = firstRefusedValue(values)) {
         message(r->message, 1);
         return false;
@@ -97,7 +94,7 @@ bool frmYJKHBZ::checkOwnControls()
     return true;
 }
 
-bool frmYJKHBZ::mayDelete(const QString &code)
+bool frmYJKHBZ::mayDelete(const QString& code)
 {
     const RecordSet rs = db().query(QStringLiteral("SELECT flag FROM yw_yjkhbz WHERE ID = ?"), {code});
     if (!rs.isEmpty() && databaseBand(rs.first())) {
@@ -137,36 +134,30 @@ QueryDialogOptions commissionListQueryOptions()
 {
     QueryDialogOptions o = statementQuery("业务员提成查询", "frmYWYKHCXTJ");
     o.rows = {{"开单日期:", 0, 1}, {"交货日期:", 6, 7}, {"回款日期:", 8, 9}, {"工单编号:", 2},
-              {"业务员:", 3},      {"客户名称:", 4},   {"印件名称:", 5}};
-    o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},   {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
-                    {2, CT::Text, "gdh", CO::Contains, CV::Text},   {3, CT::Text, "jbr", CO::Contains, CV::Text},
-                    {4, CT::Text, "khmc", CO::Contains, CV::Text},  {5, CT::Text, "yjmc", CO::Contains, CV::Text},
-                    {6, CT::Text, "jhrq", CO::AtLeast, CV::Date},   {7, CT::Text, "jhrq", CO::AtMost, CV::Date},
-                    {8, CT::Text, "Fdate", CO::AtLeast, CV::Text},  {9, CT::Text, "Fdate", CO::AtMost, CV::Text}};
+              {"业务员:", 3},      {"客户名称:", 4},    {"印件名称:", 5}};
+    o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},  {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
+                    {2, CT::Text, "gdh", CO::Contains, CV::Text},  {3, CT::Text, "jbr", CO::Contains, CV::Text},
+                    {4, CT::Text, "khmc", CO::Contains, CV::Text}, {5, CT::Text, "yjmc", CO::Contains, CV::Text},
+                    {6, CT::Text, "jhrq", CO::AtLeast, CV::Date},  {7, CT::Text, "jhrq", CO::AtMost, CV::Date},
+                    {8, CT::Text, "Fdate", CO::AtLeast, CV::Text}, {9, CT::Text, "Fdate", CO::AtMost, CV::Text}};
     return o;
 }
 
-frmYWYYJKHLB::frmYWYYJKHLB(LibraryFrame &frame) : DocumentListWindow(frame, commissionListOptions())
+frmYWYYJKHLB::frmYWYYJKHLB(LibraryFrame& frame) : DocumentListWindow(frame, commissionListOptions())
 {
     setObjectName(QStringLiteral("frmYWYYJKHLB"));
     // This list offers no help.
-    if (QAction *help = key(QStringLiteral("bz")))
+    if (QAction* help = key(QStringLiteral("bz")))
         help->setVisible(false);
 }
 
 // ------------------------------------------------------------------ profit analysis
 
-QColor reprintColour()
-{
-    return QColor(250, 244, 217);
-}
+QColor reprintColour() { return QColor(250, 244, 217); }
 
-QColor supplementaryPrintColour()
-{
-    return QColor(250, 228, 233);
-}
+QColor supplementaryPrintColour() { return QColor(250, 228, 233); }
 
-DocumentListOptions profitAnalysisOptions(LibraryFrame &frame)
+DocumentListOptions profitAnalysisOptions(LibraryFrame& frame)
 {
     DocumentListOptions o = statementListOptions("利润分析", "利润分析列表", "CWGL_lrfxb", "");
     o.printTitle = QStringLiteral("利润分析表");
@@ -197,14 +188,15 @@ DocumentListOptions profitAnalysisOptions(LibraryFrame &frame)
                {"021", "yhje", CK::NumberNotZero}};
     // The flags come with each row: no look-up per row.
     o.colourFields = {QStringLiteral("ifCY"), QStringLiteral("ifBY")};
-    o.rowColours = [](const Row &r, int, QColor &back, QColor &) {
+    o.rowColours = [](const Row& r, int, QColor& back, QColor&) {
         // A NULL flag reads as not set.
         if (r.toBool("ifCY"))
             back = reprintColour();
         if (r.toBool("ifBY"))
             back = supplementaryPrintColour();
     };
-    o.legend = {{supplementaryPrintColour(), QStringLiteral("补印工单")}, {reprintColour(), QStringLiteral("重印工单")}};
+    o.legend = {{supplementaryPrintColour(), QStringLiteral("补印工单")},
+                {reprintColour(), QStringLiteral("重印工单")}};
     return o;
 }
 
@@ -218,4 +210,4 @@ QueryDialogOptions profitAnalysisQueryOptions()
     return o;
 }
 
-} // namespace qorv::ledgervale
+}   // namespace qorv::ledgervale

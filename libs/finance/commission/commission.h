@@ -26,18 +26,18 @@ class frmYJKHBZ : public MasterDataForm
 {
     Q_OBJECT
 public:
-    explicit frmYJKHBZ(LibraryFrame &frame, QWidget *parent = nullptr);
+    explicit frmYJKHBZ(LibraryFrame& frame, QWidget* parent = nullptr);
 
 protected:
-    void fillCardFromRecord(const Row &record) override;
+    void fillCardFromRecord(const Row& record) override;
     void prepareCard(int mode) override;
     bool checkOwnControls() override;
-    bool mayDelete(const QString &code) override;
+    bool mayDelete(const QString& code) override;
 };
 
 DocumentListOptions commissionListOptions();
 QueryDialogOptions commissionListQueryOptions();
-DocumentListOptions profitAnalysisOptions(LibraryFrame &frame);
+DocumentListOptions profitAnalysisOptions(LibraryFrame& frame);
 QueryDialogOptions profitAnalysisQueryOptions();
 
 // The colours of reprinted and of supplementary-print work orders (the second wins).
@@ -48,14 +48,14 @@ class frmYWYYJKHLB : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit frmYWYYJKHLB(LibraryFrame &frame);
+    explicit frmYWYYJKHLB(LibraryFrame& frame);
 };
 
 class frmYWYKHCXTJ : public QueryDialog
 {
     Q_OBJECT
 public:
-    frmYWYKHCXTJ(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, commissionListQueryOptions())
+    frmYWYKHCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, commissionListQueryOptions())
     {
         setObjectName(QStringLiteral("frmYWYKHCXTJ"));
     }
@@ -65,7 +65,7 @@ class frmLRFXB : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit frmLRFXB(LibraryFrame &frame) : DocumentListWindow(frame, profitAnalysisOptions(frame))
+    explicit frmLRFXB(LibraryFrame& frame) : DocumentListWindow(frame, profitAnalysisOptions(frame))
     {
         setObjectName(QStringLiteral("frmLRFXB"));
     }
@@ -75,10 +75,10 @@ class frmLRFXBCXTJ : public QueryDialog
 {
     Q_OBJECT
 public:
-    frmLRFXBCXTJ(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, profitAnalysisQueryOptions())
+    frmLRFXBCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, profitAnalysisQueryOptions())
     {
         setObjectName(QStringLiteral("frmLRFXBCXTJ"));
     }
 };
 
-} // namespace qorv::ledgervale
+}   // namespace qorv::ledgervale

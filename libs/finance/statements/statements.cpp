@@ -19,8 +19,8 @@ const QString kInvoiced = QStringLiteral("ifkp = '是'");
 
 // A summary's source rows under the dialog's conditions, grouped by `name` (shown as khmc) in
 // name order with their row number, the four sums as the summary's columns.
-QString summaryStatement(const QString &source, const QString &base, const QString &name, const QString &sums,
-                         const QueryConditions &conditions, QVariantList &params)
+QString summaryStatement(const QString& source, const QString& base, const QString& name, const QString& sums,
+                         const QueryConditions& conditions, QVariantList& params)
 {
     QString where = base;
     if (!conditions.isEmpty())
@@ -39,15 +39,15 @@ const QVector<ListCell> kSummaryCells = {{"001", "xh"},
                                          {"006", "wsk", CK::NumberNotZero},
                                          {"007", "jzje", CK::NumberNotZero}};
 
-QueryOptionGroup stateGroup(const char *caption, const char *open, const char *settled)
+QueryOptionGroup stateGroup(const char* caption, const char* open, const char* settled)
 {
     return {QString::fromUtf8(caption),
             {queryOption(1, "全部"), queryOption(2, "未结清", open), queryOption(3, "已结清", settled)}};
 }
 
-} // namespace
+}   // namespace
 
-QueryDialogOptions statementQuery(const char *caption, const char *textGroup)
+QueryDialogOptions statementQuery(const char* caption, const char* textGroup)
 {
     QueryDialogOptions o;
     o.caption = QString::fromUtf8(caption);
@@ -60,7 +60,7 @@ QueryDialogOptions statementQuery(const char *caption, const char *textGroup)
 
 // ------------------------------------------------------------------ work-order receipts
 
-DocumentListOptions receiptStatementOptions(LibraryFrame &frame)
+DocumentListOptions receiptStatementOptions(LibraryFrame& frame)
 {
     DocumentListOptions o = statementListOptions("工单收款报表", "工单收款情况表", "CWGL_gdskcx", "CWGL_gdjsqx");
     o.view = QStringLiteral("yw_receiveMenyCX");
@@ -68,9 +68,14 @@ DocumentListOptions receiptStatementOptions(LibraryFrame &frame)
     if (frame.login().InvoicedOrdersOnly != 0)
         o.baseCondition += QStringLiteral(" AND ") + kInvoiced;
     o.orderBy = QStringLiteral("scdh, ID");
-    o.cells = {{"001", "scdh"}, {"002", "Fdate"},  {"003", "khmc"},
-               {"004", "yjmc"}, {"005", "yjsl"},   {"006", "yjdw"},
-               {"007", "yszj", CK::NumberNotZero}, {"008", "Dmoney", CK::NumberNotZero},
+    o.cells = {{"001", "scdh"},
+               {"002", "Fdate"},
+               {"003", "khmc"},
+               {"004", "yjmc"},
+               {"005", "yjsl"},
+               {"006", "yjdw"},
+               {"007", "yszj", CK::NumberNotZero},
+               {"008", "Dmoney", CK::NumberNotZero},
                {"009", "Sman"}};
     return o;
 }
@@ -90,19 +95,19 @@ QueryDialogOptions receiptStatementQueryOptions()
 
 // ------------------------------------------------------------------ business summary
 
-QString businessSummaryStatement(const QueryConditions &conditions, bool invoicedOnly, QVariantList &params)
+QString businessSummaryStatement(const QueryConditions& conditions, bool invoicedOnly, QVariantList& params)
 {
-    return summaryStatement(QStringLiteral("CWGL_V_WorkOrderMoney"),
-                            invoicedOnly ? kInvoiced : QStringLiteral("1 = 1"), QStringLiteral("khmc"),
+    return summaryStatement(QStringLiteral("CWGL_V_WorkOrderMoney"), invoicedOnly ? kInvoiced : QStringLiteral("1 = 1"),
+                            QStringLiteral("khmc"),
                             QStringLiteral("SUM(ysk) AS ysk, SUM(yjsk) AS yjsk, SUM(wsk) AS wsk, SUM(jzje) AS jzje"),
                             conditions, params);
 }
 
-DocumentListOptions businessSummaryOptions(LibraryFrame &frame)
+DocumentListOptions businessSummaryOptions(LibraryFrame& frame)
 {
     DocumentListOptions o = statementListOptions("业务汇总表", "业务汇总表", "CWGL_skhzb", "CWGL_gdjsqx");
     const bool invoicedOnly = frame.login().InvoicedOrdersOnly != 0;
-    o.statement = [invoicedOnly](const QueryConditions &c, QVariantList &params) {
+    o.statement = [invoicedOnly](const QueryConditions& c, QVariantList& params) {
         return businessSummaryStatement(c, invoicedOnly, params);
     };
     o.cells = kSummaryCells;
@@ -137,7 +142,7 @@ DocumentListOptions supplierStatementOptions()
                {"005", "shownMoney", CK::NumberNotZero},
                {"006", "Sman"}};
     o.colourFields = {QStringLiteral("RedBlueFlag")};
-    o.rowColours = [](const Row &r, int, QColor &, QColor &text) {
+    o.rowColours = [](const Row& r, int, QColor&, QColor& text) {
         if (r.toInt("RedBlueFlag") == 1)
             text = QColor(255, 0, 0);
     };
@@ -162,11 +167,11 @@ QueryDialogOptions supplierStatementQueryOptions()
 
 // ------------------------------------------------------------------ supplier summary
 
-QString supplierSummaryStatement(const QueryConditions &conditions, QVariantList &params)
+QString supplierSummaryStatement(const QueryConditions& conditions, QVariantList& params)
 {
     // The audited purchase receipts as the settlement list shows them (a red one negative).
-    return summaryStatement(QStringLiteral("Kf_V_StockInww"),
-                            QStringLiteral("BillCode = '1201' AND KFChecker <> ''"), QStringLiteral("suppliername"),
+    return summaryStatement(QStringLiteral("Kf_V_StockInww"), QStringLiteral("BillCode = '1201' AND KFChecker <> ''"),
+                            QStringLiteral("suppliername"),
                             QStringLiteral("SUM(COALESCE(shownDue, 0)) AS ysk, SUM(COALESCE(shownPaid, 0)) AS yjsk, "
                                            "SUM(COALESCE(shownOpen, 0)) AS wsk, SUM(COALESCE(shownLeft, 0)) AS jzje"),
                             conditions, params);
@@ -174,7 +179,8 @@ QString supplierSummaryStatement(const QueryConditions &conditions, QVariantList
 
 DocumentListOptions supplierSummaryOptions()
 {
-    DocumentListOptions o = statementListOptions("供应商结算汇总表", "供应商结算汇总表", "CWGL_gysjshzb", "CWGL_gysjsycxqx");
+    DocumentListOptions o =
+        statementListOptions("供应商结算汇总表", "供应商结算汇总表", "CWGL_gysjshzb", "CWGL_gysjsycxqx");
     o.statement = supplierSummaryStatement;
     o.cells = kSummaryCells;
     o.hiddenCodes = {QStringLiteral("003")};
@@ -194,4 +200,4 @@ QueryDialogOptions supplierSummaryQueryOptions()
     return o;
 }
 
-} // namespace qorv::ledgervale
+}   // namespace qorv::ledgervale

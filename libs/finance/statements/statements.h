@@ -22,9 +22,9 @@
 
 namespace qorv::ledgervale {
 
-DocumentListOptions receiptStatementOptions(LibraryFrame &frame);
+DocumentListOptions receiptStatementOptions(LibraryFrame& frame);
 QueryDialogOptions receiptStatementQueryOptions();
-DocumentListOptions businessSummaryOptions(LibraryFrame &frame);
+DocumentListOptions businessSummaryOptions(LibraryFrame& frame);
 QueryDialogOptions businessSummaryQueryOptions();
 DocumentListOptions supplierStatementOptions();
 QueryDialogOptions supplierStatementQueryOptions();
@@ -34,18 +34,18 @@ QueryDialogOptions supplierSummaryQueryOptions();
 // The summary statements for the dialog's conditions (values into `params`): one row per
 // customer (supplier) in name order, its row number "xh", name "khmc" and the sums "ysk",
 // "yjsk", "wsk", "jzje".
-QString businessSummaryStatement(const QueryConditions &conditions, bool invoicedOnly, QVariantList &params);
-QString supplierSummaryStatement(const QueryConditions &conditions, QVariantList &params);
+QString businessSummaryStatement(const QueryConditions& conditions, bool invoicedOnly, QVariantList& params);
+QString supplierSummaryStatement(const QueryConditions& conditions, QVariantList& params);
 
 // The options every statement's dialog starts from (its list from statementListOptions): boxes 0
 // and 1 start on the login date and must not be in reverse order.
-QueryDialogOptions statementQuery(const char *caption, const char *textGroup);
+QueryDialogOptions statementQuery(const char* caption, const char* textGroup);
 
 class frmGDskSelect : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit frmGDskSelect(LibraryFrame &frame) : DocumentListWindow(frame, receiptStatementOptions(frame))
+    explicit frmGDskSelect(LibraryFrame& frame) : DocumentListWindow(frame, receiptStatementOptions(frame))
     {
         setObjectName(QStringLiteral("frmGDskSelect"));
     }
@@ -55,7 +55,7 @@ class frmGDskCXTJ : public QueryDialog
 {
     Q_OBJECT
 public:
-    frmGDskCXTJ(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, receiptStatementQueryOptions())
+    frmGDskCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, receiptStatementQueryOptions())
     {
         setObjectName(QStringLiteral("frmGDskCXTJ"));
     }
@@ -65,7 +65,7 @@ class frmGDskhzSelect : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit frmGDskhzSelect(LibraryFrame &frame) : DocumentListWindow(frame, businessSummaryOptions(frame))
+    explicit frmGDskhzSelect(LibraryFrame& frame) : DocumentListWindow(frame, businessSummaryOptions(frame))
     {
         setObjectName(QStringLiteral("frmGDskhzSelect"));
     }
@@ -75,7 +75,7 @@ class frmGDskhzCXTJ : public QueryDialog
 {
     Q_OBJECT
 public:
-    frmGDskhzCXTJ(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, businessSummaryQueryOptions())
+    frmGDskhzCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, businessSummaryQueryOptions())
     {
         setObjectName(QStringLiteral("frmGDskhzCXTJ"));
     }
@@ -85,7 +85,7 @@ class frmGYSskSelect : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit frmGYSskSelect(LibraryFrame &frame) : DocumentListWindow(frame, supplierStatementOptions())
+    explicit frmGYSskSelect(LibraryFrame& frame) : DocumentListWindow(frame, supplierStatementOptions())
     {
         setObjectName(QStringLiteral("frmGYSskSelect"));
     }
@@ -95,7 +95,7 @@ class frmGYSskCXTJ : public QueryDialog
 {
     Q_OBJECT
 public:
-    frmGYSskCXTJ(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, supplierStatementQueryOptions())
+    frmGYSskCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, supplierStatementQueryOptions())
     {
         setObjectName(QStringLiteral("frmGYSskCXTJ"));
     }
@@ -105,7 +105,7 @@ class frmGYSskhzSelect : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit frmGYSskhzSelect(LibraryFrame &frame) : DocumentListWindow(frame, supplierSummaryOptions())
+    explicit frmGYSskhzSelect(LibraryFrame& frame) : DocumentListWindow(frame, supplierSummaryOptions())
     {
         setObjectName(QStringLiteral("frmGYSskhzSelect"));
     }
@@ -115,10 +115,10 @@ class frmGYSskhzCXTJ : public QueryDialog
 {
     Q_OBJECT
 public:
-    frmGYSskhzCXTJ(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, supplierSummaryQueryOptions())
+    frmGYSskhzCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, supplierSummaryQueryOptions())
     {
         setObjectName(QStringLiteral("frmGYSskhzCXTJ"));
     }
 };
 
-} // namespace qorv::ledgervale
+}   // namespace qorv::ledgervale

@@ -9,14 +9,14 @@ namespace qorv::millvale {
 
 namespace {
 
-const DocumentStateTable &stateTable()
+const DocumentStateTable& stateTable()
 {
-    static const DocumentStateTable t{QStringLiteral("PP_ApplyIOMain"), QStringLiteral("ApplyIOMainID")};
+    static const DocumentStateTable t {QStringLiteral("PP_ApplyIOMain"), QStringLiteral("ApplyIOMainID")};
     return t;
 }
 
 // A state step; a request deleted meanwhile is said in the request's own words.
-StateResult step(Connection &conn, const StateTransition &t, qint64 id)
+StateResult step(Connection& conn, const StateTransition& t, qint64 id)
 {
     StateResult r = changeDocumentState(conn, stateTable(), t, id);
     if (r.kind == StateResult::Missing)
@@ -24,22 +24,19 @@ StateResult step(Connection &conn, const StateTransition &t, qint64 id)
     return r;
 }
 
-QString nameOf(const QString &operatorLabel)
-{
-    return TextAfterLastDot(operatorLabel).trimmed();
-}
+QString nameOf(const QString& operatorLabel) { return TextAfterLastDot(operatorLabel).trimmed(); }
 
-WorkOrderProduct productOf(const Row &r)
+WorkOrderProduct productOf(const Row& r)
 {
     return {r.string("MNumber").trimmed(), r.string("MName").trimmed(), r.string("model").trimmed(),
             r.string("primaryunitname").trimmed()};
 }
 
-} // namespace
+}   // namespace
 
-const OwnDocumentTables &inspectionTables()
+const OwnDocumentTables& inspectionTables()
 {
-    static const OwnDocumentTables t{
+    static const OwnDocumentTables t {
         .billCode = inspectionBillCode,
         .header = QStringLiteral("PP_ApplyIOMain"),
         .lines = QStringLiteral("PP_ApplyIOSub"),
@@ -55,18 +52,19 @@ const OwnDocumentTables &inspectionTables()
     return t;
 }
 
-OwnSaveResult saveInspectionRequest(Connection &conn, InspectionRequest &r, const QString &operatorLabel)
+OwnSaveResult saveInspectionRequest(Connection& conn, InspectionRequest& r, const QString& operatorLabel)
 {
     OwnDocument doc;
     doc.id = r.id;
-    doc.header = {{QStringLiteral("billdate"), r.date.isValid() ? QVariant(r.date) : QVariant(QMetaType(QMetaType::QDate))},
-                  {QStringLiteral("DeptCode"), r.deptCode.trimmed()},
-                  {QStringLiteral("PersonCode"), r.personCode.trimmed()},
-                  {QStringLiteral("remark"), r.remark.trimmed()},
-                  {QStringLiteral("Maker"), nameOf(operatorLabel)}};
+    doc.header = {
+        {QStringLiteral("billdate"), r.date.isValid() ? QVariant(r.date) : QVariant(QMetaType(QMetaType::QDate))},
+        {QStringLiteral("DeptCode"), r.deptCode.trimmed()},
+        {QStringLiteral("PersonCode"), r.personCode.trimmed()},
+        {QStringLiteral("remark"), r.remark.trimmed()},
+        {QStringLiteral("Maker"), nameOf(operatorLabel)}};
     if (r.id == 0)
         doc.header.append({QStringLiteral("billcode"), inspectionBillCode});
-    for (const InspectionLine &l : r.lines)
+    for (const InspectionLine& l : r.lines)
         doc.lines.append({{QStringLiteral("MNumber"), l.product.trimmed()},
                           {QStringLiteral("BatchNum"), l.workOrder.trimmed()},
                           {QStringLiteral("AssiUnitCode"), l.assiUnitCode.trimmed()},
@@ -82,27 +80,29 @@ OwnSaveResult saveInspectionRequest(Connection &conn, InspectionRequest &r, cons
     return saved;
 }
 
-OwnDeleteResult deleteInspectionRequest(Connection &conn, qint64 id)
+OwnDeleteResult deleteInspectionRequest(Connection& conn, qint64 id)
 {
     return deleteOwnDocument(conn, inspectionTables(), id);
 }
 
-StateResult auditInspection(Connection &conn, qint64 id, const QString &operatorLabel)
+StateResult auditInspection(Connection& conn, qint64 id, const QString& operatorLabel)
 {
-    return step(conn, StateTransition::setting(QStringLiteral("Checker"), nameOf(operatorLabel), inspectionAlreadyAuditedText),
-                id);
+    return step(
+        conn, StateTransition::setting(QStringLiteral("Checker"), nameOf(operatorLabel), inspectionAlreadyAuditedText),
+        id);
 }
 
-StateResult unauditInspection(Connection &conn, qint64 id)
+StateResult unauditInspection(Connection& conn, qint64 id)
 {
     StateTransition t = StateTransition::clearing(QStringLiteral("Checker"), inspectionNotAuditedText);
     // A line the finished-product receipt (or another function) took up keeps the audit.
-    t.laterDocuments = {{QStringLiteral("SELECT 1 FROM PP_ApplyIOSub WHERE ApplyIOMainID = ? AND COALESCE(checkflag, 0) <> 0"),
-                         inspectionTakenText}};
+    t.laterDocuments = {
+        {QStringLiteral("SELECT 1 FROM PP_ApplyIOSub WHERE ApplyIOMainID = ? AND COALESCE(checkflag, 0) <> 0"),
+         inspectionTakenText}};
     return step(conn, t, id);
 }
 
-StateResult approveInspection(Connection &conn, qint64 id, const QString &operatorLabel)
+StateResult approveInspection(Connection& conn, qint64 id, const QString& operatorLabel)
 {
     return step(conn,
                 StateTransition::setting(QStringLiteral("ExecuteChecker"), nameOf(operatorLabel),
@@ -110,12 +110,12 @@ StateResult approveInspection(Connection &conn, qint64 id, const QString &operat
                 id);
 }
 
-StateResult unapproveInspection(Connection &conn, qint64 id)
+StateResult unapproveInspection(Connection& conn, qint64 id)
 {
     return step(conn, StateTransition::clearing(QStringLiteral("ExecuteChecker"), inspectionNotApprovedText), id);
 }
 
-StateResult completeInspection(Connection &conn, qint64 id)
+StateResult completeInspection(Connection& conn, qint64 id)
 {
     StateTransition t = StateTransition::setting(QStringLiteral("IFComplete"), QString());
     t.flag = true;
@@ -124,27 +124,29 @@ StateResult completeInspection(Connection &conn, qint64 id)
     return step(conn, t, id);
 }
 
-StateResult reopenInspection(Connection &conn, qint64 id)
+StateResult reopenInspection(Connection& conn, qint64 id)
 {
     StateTransition t = StateTransition::clearing(QStringLiteral("IFComplete"), inspectionNotCompleteText);
     t.flag = true;
     return step(conn, t, id);
 }
 
-std::optional<WorkOrderProduct> productOfWorkOrder(Connection &conn, const QString &workOrder)
+std::optional<WorkOrderProduct> productOfWorkOrder(Connection& conn, const QString& workOrder)
 {
-    const RecordSet wo = conn.query(QStringLiteral("SELECT wlbh FROM YW_printGD WHERE scdh = ?"), {workOrder.trimmed()}, 1);
+    const RecordSet wo =
+        conn.query(QStringLiteral("SELECT wlbh FROM YW_printGD WHERE scdh = ?"), {workOrder.trimmed()}, 1);
     if (wo.isEmpty())
         return std::nullopt;
     const QString material = wo.first().string("wlbh").trimmed();
     if (material.isEmpty())
-        return WorkOrderProduct{};
-    const RecordSet m = conn.query(
-        QStringLiteral("SELECT MNumber, MName, model, primaryunitname FROM Gy_Material WHERE MNumber = ?"), {material}, 1);
-    return m.isEmpty() ? WorkOrderProduct{} : productOf(m.first());
+        return WorkOrderProduct {};
+    const RecordSet m =
+        conn.query(QStringLiteral("SELECT MNumber, MName, model, primaryunitname FROM Gy_Material WHERE MNumber = ?"),
+                   {material}, 1);
+    return m.isEmpty() ? WorkOrderProduct {} : productOf(m.first());
 }
 
-std::optional<WorkOrderProduct> producibleProduct(Connection &conn, const QString &text)
+std::optional<WorkOrderProduct> producibleProduct(Connection& conn, const QString& text)
 {
     const RecordSet m = findMaterial(conn, text, {.producible = true});
     if (m.isEmpty())
@@ -152,7 +154,7 @@ std::optional<WorkOrderProduct> producibleProduct(Connection &conn, const QStrin
     return productOf(m.first());
 }
 
-std::optional<double> auxiliaryRate(Connection &conn, const QString &product, const QString &assiUnitCode)
+std::optional<double> auxiliaryRate(Connection& conn, const QString& product, const QString& assiUnitCode)
 {
     const RecordSet rs = conn.query(
         QStringLiteral("SELECT ConverRate1, ConverRate2 FROM Gy_UnitConver WHERE mnumber = ? AND AssiUnitCode = ?"),
@@ -166,4 +168,4 @@ std::optional<double> auxiliaryRate(Connection &conn, const QString &product, co
     return r1 / r2;
 }
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

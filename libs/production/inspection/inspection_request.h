@@ -48,26 +48,26 @@ inline const QString inspectionNotCompleteText = QStringLiteral("当前单据不
 inline const QString inspectionWorkOrderMissingText = QStringLiteral("此工单号不存在!");
 inline const QString inspectionProductMissingText = QStringLiteral("此产品编码不存在或已停用!");
 
-const OwnDocumentTables &inspectionTables();
+const OwnDocumentTables& inspectionTables();
 
 // The request as the source of the finished-product receipt: inspectionReceiptLink() of
 // common/documents/stock/product_receipt.h.
 
 struct InspectionLine
 {
-    QString product;             // MNumber, "001"
-    QString workOrder;           // BatchNum: the work order's number, "005"
-    QString assiUnitCode;        // grid column 1
-    double assiQuantity = 0;     // "007"
-    double planQuantity = 0;     // "009"
-    QString remark;              // "011"
-    QString gradeCode;           // "010"'s code
+    QString product;           // MNumber, "001"
+    QString workOrder;         // BatchNum: the work order's number, "005"
+    QString assiUnitCode;      // grid column 1
+    double assiQuantity = 0;   // "007"
+    double planQuantity = 0;   // "009"
+    QString remark;            // "011"
+    QString gradeCode;         // "010"'s code
 };
 
 struct InspectionRequest
 {
-    qint64 id = 0;               // 0: a new request
-    QString number;              // a new request takes its own at saving
+    qint64 id = 0;    // 0: a new request
+    QString number;   // a new request takes its own at saving
     QDate date;
     QString deptCode, personCode, remark;
     QVector<InspectionLine> lines;
@@ -75,19 +75,19 @@ struct InspectionRequest
 
 // Saves the request: Maker becomes the name after the last "." of `operatorLabel`, Checker
 // empty. Throws DbError after a rollback for any other failure.
-OwnSaveResult saveInspectionRequest(Connection &conn, InspectionRequest &r, const QString &operatorLabel);
+OwnSaveResult saveInspectionRequest(Connection& conn, InspectionRequest& r, const QString& operatorLabel);
 
 // Deletes an unaudited request (also when it is gone already); throws DbError after a rollback.
-OwnDeleteResult deleteInspectionRequest(Connection &conn, qint64 id);
+OwnDeleteResult deleteInspectionRequest(Connection& conn, qint64 id);
 
 // The state steps; `operatorLabel` as the login names the operator ("role.name" or the name).
 // A request gone answers Missing with inspectionGoneText.
-StateResult auditInspection(Connection &conn, qint64 id, const QString &operatorLabel);
-StateResult unauditInspection(Connection &conn, qint64 id);
-StateResult approveInspection(Connection &conn, qint64 id, const QString &operatorLabel);
-StateResult unapproveInspection(Connection &conn, qint64 id);
-StateResult completeInspection(Connection &conn, qint64 id);
-StateResult reopenInspection(Connection &conn, qint64 id);
+StateResult auditInspection(Connection& conn, qint64 id, const QString& operatorLabel);
+StateResult unauditInspection(Connection& conn, qint64 id);
+StateResult approveInspection(Connection& conn, qint64 id, const QString& operatorLabel);
+StateResult unapproveInspection(Connection& conn, qint64 id);
+StateResult completeInspection(Connection& conn, qint64 id);
+StateResult reopenInspection(Connection& conn, qint64 id);
 
 // The product a line takes from the work order numbered `workOrder` (trimmed): none when there
 // is no such work order; an empty product when the work order names no product material or
@@ -97,14 +97,14 @@ struct WorkOrderProduct
     QString mnumber, mname, model, unit;
     bool found() const { return !mnumber.isEmpty(); }
 };
-std::optional<WorkOrderProduct> productOfWorkOrder(Connection &conn, const QString &workOrder);
+std::optional<WorkOrderProduct> productOfWorkOrder(Connection& conn, const QString& workOrder);
 
 // The producible, active material whose code or name is `text` (trimmed); none when there is
 // none (the first by code when several are).
-std::optional<WorkOrderProduct> producibleProduct(Connection &conn, const QString &text);
+std::optional<WorkOrderProduct> producibleProduct(Connection& conn, const QString& text);
 
 // The rate converrate1 / converrate2 of the auxiliary unit `assiUnitCode` of `product`: none
 // without such a unit or with a rate of 0.
-std::optional<double> auxiliaryRate(Connection &conn, const QString &product, const QString &assiUnitCode);
+std::optional<double> auxiliaryRate(Connection& conn, const QString& product, const QString& assiUnitCode);
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

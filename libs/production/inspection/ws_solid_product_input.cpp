@@ -35,11 +35,11 @@ const StoredHeaderField kHeaderFields[] = {
 const StoredCodeField kCodeFields[] = {{W::AssiUnitCodeCol, "assiunitcode"}};
 
 const StoredLineField kLineFields[] = {
-    {"001", "MNumber", StoredLineField::Always},      {"002", "Mname", StoredLineField::Always},
-    {"003", "model", StoredLineField::Always},        {"004", "primaryunitname", StoredLineField::Always},
-    {"005", "Batchnum", StoredLineField::Always},     {"006", "assiunitname", StoredLineField::Always},
+    {"001", "MNumber", StoredLineField::Always},       {"002", "Mname", StoredLineField::Always},
+    {"003", "model", StoredLineField::Always},         {"004", "primaryunitname", StoredLineField::Always},
+    {"005", "Batchnum", StoredLineField::Always},      {"006", "assiunitname", StoredLineField::Always},
     {"007", "AssiQuantity", StoredLineField::NotZero}, {"009", "PlanQuantity", StoredLineField::NotZero},
-    {"010", "gradename", StoredLineField::Always},    {"011", "subremark", StoredLineField::Always},
+    {"010", "gradename", StoredLineField::Always},     {"011", "subremark", StoredLineField::Always},
 };
 
 const QString kQuantityShown = QStringLiteral("#,##0.0000");
@@ -51,7 +51,7 @@ DocumentResult stateAnswer(const std::function<StateResult()>& change, qint64 id
     return stateChangeAnswer(change, id, kStateFailed);
 }
 
-} // namespace
+}   // namespace
 
 DocumentFormOptions WS_SolidProductInput::optionsOf(LibraryFrame& frame)
 {
@@ -67,9 +67,10 @@ DocumentFormOptions WS_SolidProductInput::optionsOf(LibraryFrame& frame)
                                     "ORDER BY ApplyIOMainID")
                          .arg(role);
     o.entryIdValues = {V::BillCode, V::OperatorCode, V::OperatorCode};
-    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.ApplyIOMainID FROM PP_V_SolidList a WHERE (%1) AND a.billcode = '2414' AND ")
-                    + RoleDataCondition(frame, QStringLiteral("a.Maker"), QString()).where
-                    + QStringLiteral(" ORDER BY a.ApplyIOMainID");
+    o.listIdQuery =
+        QStringLiteral("SELECT DISTINCT a.ApplyIOMainID FROM PP_V_SolidList a WHERE (%1) AND a.billcode = '2414' AND ")
+        + RoleDataCondition(frame, QStringLiteral("a.Maker"), QString()).where
+        + QStringLiteral(" ORDER BY a.ApplyIOMainID");
     o.listIdValues = {V::OperatorCode, V::OperatorCode};
     o.redBlue = false;
     o.makerBox = MakerBox;
@@ -123,7 +124,8 @@ void WS_SolidProductInput::fillNewDocument()
 {
     HeaderBoxPanel& h = header();
     // A preview: two clerks may see the same number, the save takes its own.
-    h.setText(NumberBox, NextBillNumber(connection(), inspectionBillCode, false, frame().login().AccYear, 0, QString()));
+    h.setText(NumberBox,
+              NextBillNumber(connection(), inspectionBillCode, false, frame().login().AccYear, 0, QString()));
     h.setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
     if (h.hasBox(ApproverBox))
         h.setText(ApproverBox, QString());
@@ -185,7 +187,8 @@ bool WS_SolidProductInput::checkCell(int row, int col)
             setCell(row, QStringLiteral("007"), QString());
         } else if (!unit.isEmpty()) {
             if (const std::optional<double> rate = auxiliaryRate(conn, cell(row, QStringLiteral("001")), unit))
-                setCell(row, QStringLiteral("007"), Format(g.valueMatrix(row, col) / *rate, QStringLiteral("#,###.0000")));
+                setCell(row, QStringLiteral("007"),
+                        Format(g.valueMatrix(row, col) / *rate, QStringLiteral("#,###.0000")));
         }
     } else if (key == QLatin1String("001")) {
         if (t.isEmpty()) {
@@ -206,10 +209,10 @@ bool WS_SolidProductInput::checkCell(int row, int col)
             g.setTextMatrix(row, AssiUnitCodeCol, QString());
             setCell(row, QStringLiteral("007"), QString());
         } else {
-            const RecordSet rs = conn.query(
-                QStringLiteral("SELECT AssiUnitCode, AssiUnitName FROM Gy_UnitConver WHERE mnumber = ? "
-                               "AND (AssiUnitCode = ? OR AssiUnitName = ?) ORDER BY AssiUnitCode"),
-                {cell(row, QStringLiteral("001")).trimmed(), t, t}, 1);
+            const RecordSet rs =
+                conn.query(QStringLiteral("SELECT AssiUnitCode, AssiUnitName FROM Gy_UnitConver WHERE mnumber = ? "
+                                          "AND (AssiUnitCode = ? OR AssiUnitName = ?) ORDER BY AssiUnitCode"),
+                           {cell(row, QStringLiteral("001")).trimmed(), t, t}, 1);
             if (rs.isEmpty())
                 return fail(row, QStringLiteral("此辅助计量单位不存在!"));
             g.setTextMatrix(row, AssiUnitCodeCol, rs.first().string("AssiUnitCode").trimmed());
@@ -218,11 +221,13 @@ bool WS_SolidProductInput::checkCell(int row, int col)
                 auxiliaryRate(conn, cell(row, QStringLiteral("001")), rs.first().string("AssiUnitCode"));
             const int plan = g.findColumn(QStringLiteral("009"));
             if (rate && plan >= 0 && g.valueMatrix(row, plan) != 0)
-                setCell(row, QStringLiteral("007"), Format(g.valueMatrix(row, plan) / *rate, QStringLiteral("#,###.0000")));
+                setCell(row, QStringLiteral("007"),
+                        Format(g.valueMatrix(row, plan) / *rate, QStringLiteral("#,###.0000")));
         }
     } else if (key == QLatin1String("010") && !t.isEmpty()) {
         const RecordSet rs = conn.query(
-            QStringLiteral("SELECT gradecode, gradename FROM qc_grade WHERE gradecode = ? OR gradename = ? ORDER BY gradecode"),
+            QStringLiteral(
+                "SELECT gradecode, gradename FROM qc_grade WHERE gradecode = ? OR gradename = ? ORDER BY gradecode"),
             {t, t}, 1);
         if (rs.isEmpty())
             return fail(row, QStringLiteral("此质量等级不存在!"));
@@ -268,7 +273,8 @@ DocumentResult WS_SolidProductInput::saveDocument()
         const QString grade = cell(row, QStringLiteral("010")).trimmed();
         if (!grade.isEmpty()) {
             const RecordSet rs = connection().query(
-                QStringLiteral("SELECT gradecode FROM qc_grade WHERE gradecode = ? OR gradename = ? ORDER BY gradecode"),
+                QStringLiteral(
+                    "SELECT gradecode FROM qc_grade WHERE gradecode = ? OR gradename = ? ORDER BY gradecode"),
                 {grade, grade}, 1);
             l.gradeCode = rs.isEmpty() ? QString() : rs.first().string("gradecode");
         }
@@ -284,8 +290,7 @@ DocumentResult WS_SolidProductInput::saveDocument()
         if (s.by == OwnRefusalSource::Value)
             return ownSaveAnswer(*this, s);
         return DocumentResult::overtaken(s.message, false);
-    case OwnSaveResult::Gone:
-        return DocumentResult::overtaken(inspectionGoneText, true);
+    case OwnSaveResult::Gone: return DocumentResult::overtaken(inspectionGoneText, true);
     case OwnSaveResult::TooLarge:
         // The line (one past the last for the header) whose value does not fit its column.
         frame().ShowMsg(QStringLiteral("单据中第  ") + QString::number(s.line == 0 ? r.lines.size() + 1 : s.line)
@@ -332,16 +337,14 @@ void WS_SolidProductInput::UnapproveDocument()
 
 void WS_SolidProductInput::CompleteDocument()
 {
-    changeAuditState(QString(), [this](qint64 id) {
-        return stateAnswer([&] { return completeInspection(connection(), id); }, id);
-    });
+    changeAuditState(
+        QString(), [this](qint64 id) { return stateAnswer([&] { return completeInspection(connection(), id); }, id); });
 }
 
 void WS_SolidProductInput::UncompleteDocument()
 {
-    changeAuditState(QString(), [this](qint64 id) {
-        return stateAnswer([&] { return reopenInspection(connection(), id); }, id);
-    });
+    changeAuditState(QString(),
+                     [this](qint64 id) { return stateAnswer([&] { return reopenInspection(connection(), id); }, id); });
 }
 
 void WS_SolidProductInput::runFormKey(const QString& key)
@@ -365,4 +368,4 @@ void WS_SolidProductInput::toolbarStateSet(const QString& code)
             a->setEnabled(on);
 }
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

@@ -24,8 +24,16 @@ class WS_SolidProductInput : public DocumentEntryForm
 {
     Q_OBJECT
 public:
-    enum Box { NumberBox = 0, DateBox = 1, DeptBox = 2, PersonBox = 3, RemarkBox = 4, MakerBox = 5, CheckerBox = 6,
-               ApproverBox = 10 };
+    enum Box {
+        NumberBox = 0,
+        DateBox = 1,
+        DeptBox = 2,
+        PersonBox = 3,
+        RemarkBox = 4,
+        MakerBox = 5,
+        CheckerBox = 6,
+        ApproverBox = 10
+    };
     // Grid column 1: the line's auxiliary unit code.
     static constexpr int AssiUnitCodeCol = 1;
 
@@ -59,4 +67,4 @@ private:
     void showProduct(int row, const WorkOrderProduct& p);
 };
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

@@ -20,7 +20,7 @@ ListCell quantityCell(const char* code, const char* field)
     });
 }
 
-} // namespace
+}   // namespace
 
 ListDeleteOutcome deleteInspectionFromList(Connection& conn, qint64 id)
 {
@@ -43,11 +43,20 @@ DocumentListOptions inspectionListOptions()
     // Every line the conditions select.
     o.maxRows = std::numeric_limits<int>::max();
     o.showCount = false;
-    o.cells = {{"001", "billdate", CK::Date},       {"002", "BillNum"},          {"003", "deptname"},
-               {"004", "MNumber"},                  {"005", "Mname"},            {"006", "model"},
-               {"007", "primaryunitname"},          {"008", "Batchnum"},         {"009", "assiunitname"},
-               quantityCell("010", "AssiQuantity"), {"011", "gradename"},        quantityCell("012", "PlanQuantity"),
-               {"013", "Maker", CK::NameAfterDot},  {"014", "Checker", CK::NameAfterDot}};
+    o.cells = {{"001", "billdate", CK::Date},
+               {"002", "BillNum"},
+               {"003", "deptname"},
+               {"004", "MNumber"},
+               {"005", "Mname"},
+               {"006", "model"},
+               {"007", "primaryunitname"},
+               {"008", "Batchnum"},
+               {"009", "assiunitname"},
+               quantityCell("010", "AssiQuantity"),
+               {"011", "gradename"},
+               quantityCell("012", "PlanQuantity"),
+               {"013", "Maker", CK::NameAfterDot},
+               {"014", "Checker", CK::NameAfterDot}};
     o.totalRow = TotalRow::None;
     o.legend = {{QColor(255, 255, 225), QStringLiteral("生成")},
                 {QColor(255, 224, 192), QStringLiteral("下达")},
@@ -74,7 +83,9 @@ QueryDialogOptions inspectionQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("产品报检单列表查询条件");
     o.textGroup = QStringLiteral("Mrp_SolidListQuery");
-    o.rows = {{QStringLiteral("报检日期:"), 0, 1}, {QStringLiteral("单据号:"), 2, 3}, {QStringLiteral("产品编码:"), 4},
+    o.rows = {{QStringLiteral("报检日期:"), 0, 1},
+              {QStringLiteral("单据号:"), 2, 3},
+              {QStringLiteral("产品编码:"), 4},
               {QStringLiteral("报检部门:"), 5}};
     o.loginDateBoxes = {0, 1};
     o.warehouses = WarehouseRestriction::None;
@@ -90,4 +101,4 @@ QueryDialogOptions inspectionQueryOptions()
     return o;
 }
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

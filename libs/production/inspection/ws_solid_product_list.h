@@ -38,4 +38,4 @@ public:
     }
 };
 
-} // namespace qorv::millvale
+}   // namespace qorv::millvale

@@ -28,27 +28,27 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 constexpr int kInspectedCol = 1, kBatchFlagCol = 2, kAssiUnitCodeCol = 5;
 
 // The stored inspection kind of the text the grid shows (empty for none shown).
-QString checkTypeOf(const QString &text)
+QString checkTypeOf(const QString& text)
 {
     const QString t = text.trimmed();
-    return t.isEmpty() ? QString()
-           : t == QStringLiteral("不检验") ? QStringLiteral("0")
-           : t == QStringLiteral("弱检验") ? QStringLiteral("1")
-                                           : QStringLiteral("2");
+    return t.isEmpty()                  ? QString()
+        : t == QStringLiteral("不检验") ? QStringLiteral("0")
+        : t == QStringLiteral("弱检验") ? QStringLiteral("1")
+                                        : QStringLiteral("2");
 }
 
 // The inspection kind of a line as the grid shows it: "0" none, "1" light, any other strict.
-QString inspectionText(const QString &checkType)
+QString inspectionText(const QString& checkType)
 {
     const QString t = checkType.trimmed();
-    return t == QLatin1String("0")   ? QStringLiteral("不检验")
-           : t == QLatin1String("1") ? QStringLiteral("弱检验")
-                                     : QStringLiteral("强检验");
+    return t == QLatin1String("0") ? QStringLiteral("不检验")
+        : t == QLatin1String("1")  ? QStringLiteral("弱检验")
+                                   : QStringLiteral("强检验");
 }
 
-} // namespace
+}   // namespace
 
-const NoticeForm &NoticeForm::receipt()
+const NoticeForm& NoticeForm::receipt()
 {
     static const NoticeForm f = [] {
         NoticeForm n;
@@ -86,7 +86,7 @@ const NoticeForm &NoticeForm::receipt()
     return f;
 }
 
-const NoticeForm &NoticeForm::returned()
+const NoticeForm& NoticeForm::returned()
 {
     static const NoticeForm f = [] {
         NoticeForm n;
@@ -120,7 +120,7 @@ const NoticeForm &NoticeForm::returned()
     return f;
 }
 
-DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame &frame, const NoticeForm &form)
+DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame& frame, const NoticeForm& form)
 {
     DocumentFormOptions o;
     o.billCode = form.kind->billCode;
@@ -137,8 +137,8 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame &frame, const NoticeF
     o.entryIdValues = {V::BillCode, V::LoginDate, V::OperatorCode, V::OperatorCode};
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.PurReciptMainID FROM Cg_V_PurRecipt a WHERE (%1) "
                                    "AND TRIM(a.BillCode) = ? AND ")
-                    + RoleDataCondition(frame, QStringLiteral("a.Maker"), QString()).where
-                    + QStringLiteral(" ORDER BY a.PurReciptMainID");
+        + RoleDataCondition(frame, QStringLiteral("a.Maker"), QString()).where
+        + QStringLiteral(" ORDER BY a.PurReciptMainID");
     o.listIdValues = {V::BillCode, V::OperatorCode, V::OperatorCode};
     o.redBlue = false;
     o.makerBox = form.maker;
@@ -161,7 +161,7 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame &frame, const NoticeF
     return o;
 }
 
-Cg_NoticeInput::Cg_NoticeInput(LibraryFrame &frame, const NoticeForm &form, QWidget *parent)
+Cg_NoticeInput::Cg_NoticeInput(LibraryFrame& frame, const NoticeForm& form, QWidget* parent)
     : DocumentEntryForm(frame, optionsOf(frame, form), parent), form_(form)
 {
     setObjectName(form.objectName);
@@ -192,14 +192,14 @@ Cg_NoticeInput::~Cg_NoticeInput() = default;
 
 bool Cg_NoticeInput::showDocument(qint64 id)
 {
-    LineGrid &g = lines();
+    LineGrid& g = lines();
     g.setRows(g.fixedRows());
     const RecordSet rs = loadOwnDocument(connection(), form_.kind->tables, QStringLiteral("Cg_V_PurRecipt"), id);
     if (rs.isEmpty())
         return false;
-    const NoticeForm &f = form_;
+    const NoticeForm& f = form_;
     std::vector<StoredHeaderField> fields;
-    const auto add = [&](int box, const char *text, const char *tag = nullptr,
+    const auto add = [&](int box, const char* text, const char* tag = nullptr,
                          StoredHeaderField::Kind kind = StoredHeaderField::Text) {
         if (box >= 0)
             fields.push_back({box, text, tag, kind});
@@ -234,7 +234,7 @@ bool Cg_NoticeInput::showDocument(qint64 id)
         return false;
     notCheck_ = n->notCheck;
     int row = g.fixedRows();
-    for (const NoticeLine &l : n->lines) {
+    for (const NoticeLine& l : n->lines) {
         g.setRows(row + 1);
         g.setTextMatrix(row, 0, QStringLiteral("*"));
         showLine(row++, l);
@@ -242,9 +242,9 @@ bool Cg_NoticeInput::showDocument(qint64 id)
     return true;
 }
 
-void Cg_NoticeInput::showMaterial(int row, const QString &material)
+void Cg_NoticeInput::showMaterial(int row, const QString& material)
 {
-    LineGrid &g = lines();
+    LineGrid& g = lines();
     const RecordSet m = connection().query(
         QStringLiteral("SELECT MName, model, purunitname, isdevchk, ispcgl, isfew FROM Gy_Material WHERE MNumber = ?"),
         {material}, 1);
@@ -257,13 +257,13 @@ void Cg_NoticeInput::showMaterial(int row, const QString &material)
     g.setTextMatrix(row, kBatchFlagCol, flagText(m.first().toInt("ispcgl") != 0));
 }
 
-void Cg_NoticeInput::showNumber(int row, const QString &key, double v, const QString &text)
+void Cg_NoticeInput::showNumber(int row, const QString& key, double v, const QString& text)
 {
     if (!key.isEmpty())
         setCell(row, key, v == 0 ? QString() : text);
 }
 
-void Cg_NoticeInput::showUnit(int row, const NoticeLine &l)
+void Cg_NoticeInput::showUnit(int row, const NoticeLine& l)
 {
     lines().setTextMatrix(row, kAssiUnitCodeCol, l.assiUnitCode);
     showNumber(row, form_.conv1Key, l.conversion1, numberText(l.conversion1));
@@ -271,16 +271,16 @@ void Cg_NoticeInput::showUnit(int row, const NoticeLine &l)
     if (form_.assiUnitKey.isEmpty())
         return;
     const QVariant name = l.assiUnitCode.isEmpty()
-                              ? QVariant()
-                              : connection().scalar(QStringLiteral("SELECT AssiUnitName FROM Gy_UnitConver "
-                                                                   "WHERE mnumber = ? AND AssiUnitCode = ?"),
-                                                    {l.material, l.assiUnitCode});
+        ? QVariant()
+        : connection().scalar(QStringLiteral("SELECT AssiUnitName FROM Gy_UnitConver "
+                                             "WHERE mnumber = ? AND AssiUnitCode = ?"),
+                              {l.material, l.assiUnitCode});
     setCell(row, form_.assiUnitKey, name.toString().trimmed());
 }
 
-void Cg_NoticeInput::showLine(int row, const NoticeLine &l)
+void Cg_NoticeInput::showLine(int row, const NoticeLine& l)
 {
-    LineGrid &g = lines();
+    LineGrid& g = lines();
     const NumberFormats n = frame().numbers();
     showMaterial(row, l.material);
     g.setTextMatrix(row, kInspectedCol, l.inspected ? QStringLiteral("1") : QStringLiteral("0"));
@@ -305,7 +305,7 @@ void Cg_NoticeInput::fillNewDocument()
 {
     lockWeighedLines(false);
     notCheck_ = false;
-    HeaderBoxPanel &h = header();
+    HeaderBoxPanel& h = header();
     for (int box : {form_.checker, form_.poster})
         if (box >= 0 && h.hasBox(box))
             h.setText(box, QString());
@@ -318,7 +318,7 @@ void Cg_NoticeInput::fillNewDocument()
 
 void Cg_NoticeInput::lockBoxesForModify()
 {
-    HeaderBoxPanel &h = header();
+    HeaderBoxPanel& h = header();
     if (form_.maker >= 0 && h.hasBox(form_.maker))
         h.setText(form_.maker, TextAfterLastDot(frame().login().OperatorName));
     // A stored notice keeps its source: what it took from it is given back and taken anew by
@@ -338,8 +338,8 @@ void Cg_NoticeInput::lockBoxesForModify()
             h.box(box)->setEnabled(false);
     if (form_.supplier >= 0 && h.hasBox(form_.supplier))
         h.box(form_.supplier)->setEnabled(form_.order < 0 || h.text(form_.order).trimmed().isEmpty());
-    GridLayout &layout = lines().layout();
-    for (const QString &key : {QStringLiteral("001"), form_.quantityKey, form_.assiQtyKey, form_.assiUnitKey,
+    GridLayout& layout = lines().layout();
+    for (const QString& key : {QStringLiteral("001"), form_.quantityKey, form_.assiQtyKey, form_.assiUnitKey,
                                form_.batchKey, form_.amountKey}) {
         const int c = key.isEmpty() ? -1 : layout.findColumn(key);
         if (c >= 0)
@@ -351,8 +351,8 @@ void Cg_NoticeInput::lockWeighedLines(bool weighed)
 {
     if (handling())
         return;   // an amendment locks these and more for the window's whole life
-    GridLayout &layout = lines().layout();
-    for (const QString &key : {QStringLiteral("001"), form_.quantityKey, form_.assiQtyKey}) {
+    GridLayout& layout = lines().layout();
+    for (const QString& key : {QStringLiteral("001"), form_.quantityKey, form_.assiQtyKey}) {
         const int c = key.isEmpty() ? -1 : layout.findColumn(key);
         if (c < 0)
             continue;
@@ -360,18 +360,18 @@ void Cg_NoticeInput::lockWeighedLines(bool weighed)
             layoutEdit_.insert(c, layout.columns[c].Edit);
         layout.columns[c].Edit = !weighed && layoutEdit_.value(c);
     }
-    HeaderBoxPanel &h = header();
+    HeaderBoxPanel& h = header();
     if (weighed && form_.order >= 0 && h.hasBox(form_.order))
         h.box(form_.order)->setEnabled(false);
 }
 
-void Cg_NoticeInput::toolbarStateSet(const QString &code)
+void Cg_NoticeInput::toolbarStateSet(const QString& code)
 {
     Q_UNUSED(code);
     // Amending one notice adds, deletes, audits and unaudits nothing.
     if (handling())
-        for (const char *key : {"xz", "sc", "zh", "sh", "shsh", "shqs"})
-            if (QAction *a = action(QString::fromLatin1(key)))
+        for (const char* key : {"xz", "sc", "zh", "sh", "shsh", "shqs"})
+            if (QAction* a = action(QString::fromLatin1(key)))
                 a->setVisible(false);
 }
 
@@ -380,16 +380,13 @@ QString Cg_NoticeInput::changeRefusal(qint64 id)
     return noticeChangeRefusal(connection(), *form_.kind, id, false, handling());
 }
 
-QString Cg_NoticeInput::deleteRefusal(qint64 id)
-{
-    return noticeChangeRefusal(connection(), *form_.kind, id, true);
-}
+QString Cg_NoticeInput::deleteRefusal(qint64 id) { return noticeChangeRefusal(connection(), *form_.kind, id, true); }
 
 // ------------------------------------------------------------------ lines
 
 bool Cg_NoticeInput::checkCell(int row, int col)
 {
-    LineGrid &g = lines();
+    LineGrid& g = lines();
     if (row < g.fixedRows())
         return true;
     const QString key = g.layout().column(col).ColIndex;
@@ -398,7 +395,7 @@ bool Cg_NoticeInput::checkCell(int row, int col)
         if (v.isEmpty()) {
             // No material: nothing of one stays; what was typed of the line (quantities, price,
             // amount) does.
-            for (const QString &k : form_.clearedWithMaterial)
+            for (const QString& k : form_.clearedWithMaterial)
                 setCell(row, k, QString());
             for (int c : form_.positionsClearedWithMaterial)
                 g.setTextMatrix(row, c, QString());
@@ -437,9 +434,10 @@ bool Cg_NoticeInput::checkCell(int row, int col)
         // when it is refused below.
         setCell(row, key, numberText(Val(v)));
         if (Val(v) < 0)
-            return fail(row, key == form_.quantityKey ? QStringLiteral("数量不能小于零!")
-                             : key == form_.priceKey  ? QStringLiteral("单价不能小于零!")
-                                                      : QStringLiteral("金额不能小于零!"));
+            return fail(row,
+                        key == form_.quantityKey    ? QStringLiteral("数量不能小于零!")
+                            : key == form_.priceKey ? QStringLiteral("单价不能小于零!")
+                                                    : QStringLiteral("金额不能小于零!"));
         computeLine(row, key);
     } else if (!form_.assiUnitKey.isEmpty() && key == form_.assiUnitKey) {
         // An emptied unit changes nothing else of the line: its code and rates stay.
@@ -500,19 +498,20 @@ bool Cg_NoticeInput::checkLine(int row)
     return lineRulesHold(row, RuleWords::EmptyMessage, true);
 }
 
-bool Cg_NoticeInput::checkExpiry(int row, const QString &v)
+bool Cg_NoticeInput::checkExpiry(int row, const QString& v)
 {
-    LineGrid &g = lines();
+    LineGrid& g = lines();
     if (cell(row, form_.batchKey).trimmed().isEmpty()) {
         setCell(row, form_.expiryKey, QString());
         return fail(row, QStringLiteral("请先录入批号!"), form_.batchKey);
     }
     const std::optional<QDate> expiry = parseDateText(v);
     if (!expiry)
-        return fail(row, QStringLiteral("第(%1)条分录失效日期为日期格式不正确!(格式:%2)")
-                             .arg(row - g.fixedRows() + 1)
-                             .arg(frame().login().LoginDate.toString(kDateFormat)));
-    const HeaderBoxPanel &h = header();
+        return fail(row,
+                    QStringLiteral("第(%1)条分录失效日期为日期格式不正确!(格式:%2)")
+                        .arg(row - g.fixedRows() + 1)
+                        .arg(frame().login().LoginDate.toString(kDateFormat)));
+    const HeaderBoxPanel& h = header();
     const std::optional<QDate> received =
         h.hasBox(form_.date) ? parseDateText(h.text(form_.date).trimmed()) : std::nullopt;
     if (received && *received > *expiry)
@@ -520,13 +519,13 @@ bool Cg_NoticeInput::checkExpiry(int row, const QString &v)
     return true;
 }
 
-void Cg_NoticeInput::computeLine(int row, const QString &key)
+void Cg_NoticeInput::computeLine(int row, const QString& key)
 {
     const NumberFormats n = frame().numbers();
     const double q = Val(cell(row, form_.quantityKey)), p = Val(cell(row, form_.priceKey)),
                  a = Val(cell(row, form_.amountKey)), r1 = Val(cell(row, form_.conv1Key)),
                  r2 = Val(cell(row, form_.conv2Key)), u = Val(cell(row, form_.assiQtyKey));
-    const auto set = [&](const QString &k, const QString &text) {
+    const auto set = [&](const QString& k, const QString& text) {
         if (!k.isEmpty())
             setCell(row, k, text);
     };
@@ -547,7 +546,7 @@ void Cg_NoticeInput::computeLine(int row, const QString &key)
     } else if (key == form_.amountKey) {
         // So does an amount.
         if (q == 0) {
-            for (const QString &k : {form_.quantityKey, form_.priceKey, form_.amountKey})
+            for (const QString& k : {form_.quantityKey, form_.priceKey, form_.amountKey})
                 set(k, QString());
             return;
         }
@@ -582,10 +581,10 @@ void Cg_NoticeInput::headerAccepted(int box)
     }
     if (state() != State::New)
         return;
-    const Source source = box == form_.plan                              ? Source::Plan
-                          : box == form_.order                           ? Source::Order
-                          : box == form_.source && form_.kind->noticeSource ? Source::ReceiptNotice
-                                                                         : Source::None;
+    const Source source = box == form_.plan               ? Source::Plan
+        : box == form_.order                              ? Source::Order
+        : box == form_.source && form_.kind->noticeSource ? Source::ReceiptNotice
+                                                          : Source::None;
     bool ok = false;
     const qint64 id = header().tag(box).trimmed().toLongLong(&ok);
     if (source != Source::None && ok && id != 0)
@@ -595,24 +594,23 @@ void Cg_NoticeInput::headerAccepted(int box)
 void Cg_NoticeInput::headerLeaving(int box)
 {
     // A short plan, order or receipt notice number is completed by its numbering rule.
-    for (const auto &[numbered, billCode] : form_.completedNumbers)
+    for (const auto& [numbered, billCode] : form_.completedNumbers)
         if (box == numbered)
             completeShortNumber(box, billCode);
 }
 
-void Cg_NoticeInput::narrowBoxLookup(int box, HeaderLookup &ask)
+void Cg_NoticeInput::narrowBoxLookup(int box, HeaderLookup& ask)
 {
     // A receipt notice's order lookup lists the orders of the supplier chosen, when one is.
-    const QString supplier = form_.supplier >= 0 && header().hasBox(form_.supplier)
-                                 ? header().tag(form_.supplier).trimmed()
-                                 : QString();
+    const QString supplier =
+        form_.supplier >= 0 && header().hasBox(form_.supplier) ? header().tag(form_.supplier).trimmed() : QString();
     if (form_.orderLookupBySupplier && box == form_.order && !supplier.isEmpty() && !ask.helpCode.trimmed().isEmpty())
         narrowLookup(ask.helpCode, QStringLiteral("SupplierCode"), supplier);
 }
 
 void Cg_NoticeInput::purTypeChosen()
 {
-    HeaderBoxPanel &h = header();
+    HeaderBoxPanel& h = header();
     const QString type = h.tag(form_.purType).trimmed();
     if (type.isEmpty() || form_.inOutClass < 0 || !h.hasBox(form_.inOutClass))
         return;
@@ -630,25 +628,24 @@ void Cg_NoticeInput::purTypeChosen()
 
 void Cg_NoticeInput::fillFromSource(Source source, qint64 id)
 {
-    Connection &c = connection();
+    Connection& c = connection();
     const bool returned = form_.kind->noticeSource != nullptr;
-    const Notice from = source == Source::Plan            ? noticeFromPlan(c, id)
-                        : source == Source::ReceiptNotice ? returnFromNotice(c, id)
-                        : returned                        ? returnFromOrder(c, id)
-                                                          : noticeFromOrder(c, id);
+    const Notice from = source == Source::Plan ? noticeFromPlan(c, id)
+        : source == Source::ReceiptNotice      ? returnFromNotice(c, id)
+        : returned                             ? returnFromOrder(c, id)
+                                               : noticeFromOrder(c, id);
     // A source without a line to take changes neither the header nor the lines.
     if (from.lines.isEmpty())
         return;
-    HeaderBoxPanel &h = header();
-    const auto put = [&](int box, const QString &code, const QString &text) {
+    HeaderBoxPanel& h = header();
+    const auto put = [&](int box, const QString& code, const QString& text) {
         if (box < 0 || !h.hasBox(box))
             return;
         h.setTag(box, code);
         h.setText(box, text);
     };
-    const auto named = [&](const QString &name, const char *sql, const QString &code) {
-        return !name.isEmpty() || code.isEmpty() ? name
-                                                 : c.scalar(QString::fromUtf8(sql), {code}).toString().trimmed();
+    const auto named = [&](const QString& name, const char* sql, const QString& code) {
+        return !name.isEmpty() || code.isEmpty() ? name : c.scalar(QString::fromUtf8(sql), {code}).toString().trimmed();
     };
     put(form_.supplier, from.supplierCode,
         named(from.supplierName, "SELECT suppliername FROM Gy_Supplier WHERE suppliercode = ?", from.supplierCode));
@@ -668,7 +665,8 @@ void Cg_NoticeInput::fillFromSource(Source source, qint64 id)
         } else if (returned) {
             put(form_.source, QString(), QString());
         }
-        put(form_.dept, from.deptCode, named({}, "SELECT DeptName FROM Gy_Department WHERE DeptCode = ?", from.deptCode));
+        put(form_.dept, from.deptCode,
+            named({}, "SELECT DeptName FROM Gy_Department WHERE DeptCode = ?", from.deptCode));
         put(form_.person, from.personCode,
             named({}, "SELECT PersonName FROM Gy_Person WHERE PersonCode = ?", from.personCode));
         put(form_.transferWay, from.transferWayCode,
@@ -678,10 +676,10 @@ void Cg_NoticeInput::fillFromSource(Source source, qint64 id)
         put(form_.project, from.projectCode,
             named(from.projectName, "SELECT PrjName FROM Gy_Project WHERE PrjCode = ?", from.projectCode));
     }
-    LineGrid &g = lines();
+    LineGrid& g = lines();
     clearLines();
     int row = g.fixedRows();
-    for (const NoticeLine &l : from.lines) {
+    for (const NoticeLine& l : from.lines) {
         if (row >= g.rows())
             g.appendEmptyRow();
         fillLine(row++, l, source);
@@ -698,9 +696,9 @@ void Cg_NoticeInput::fillFromSource(Source source, qint64 id)
         cellAccepted(g.fixedRows(), col);
 }
 
-void Cg_NoticeInput::fillLine(int row, const NoticeLine &l, Source source)
+void Cg_NoticeInput::fillLine(int row, const NoticeLine& l, Source source)
 {
-    LineGrid &g = lines();
+    LineGrid& g = lines();
     const NumberFormats n = frame().numbers();
     const bool returned = form_.kind->noticeSource != nullptr;
     g.setTextMatrix(row, 0, QStringLiteral("*"));
@@ -740,7 +738,7 @@ void Cg_NoticeInput::fillLine(int row, const NoticeLine &l, Source source)
 
 Notice Cg_NoticeInput::shownNotice()
 {
-    HeaderBoxPanel &h = header();
+    HeaderBoxPanel& h = header();
     const auto text = [&](int box) { return box >= 0 && h.hasBox(box) ? h.text(box).trimmed() : QString(); };
     const auto tag = [&](int box) { return box >= 0 && h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
     Notice n;
@@ -773,7 +771,7 @@ Notice Cg_NoticeInput::shownNotice()
     n.returnReason = text(form_.reason);
     // The exemption from inspection is set outside this window: a change keeps the stored one.
     n.notCheck = state() != State::New && notCheck_;
-    LineGrid &g = lines();
+    LineGrid& g = lines();
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         NoticeLine l;
         l.material = cell(row, QStringLiteral("001")).trimmed();
@@ -806,8 +804,8 @@ Notice Cg_NoticeInput::shownNotice()
 DocumentResult Cg_NoticeInput::saveDocument()
 {
     Notice n = shownNotice();
-    const NoticeOutcome r = saveNotice(connection(), *form_.kind, n, frame().login().OperatorName, frame().login().AccYear,
-                                       handling());
+    const NoticeOutcome r =
+        saveNotice(connection(), *form_.kind, n, frame().login().OperatorName, frame().login().AccYear, handling());
     if (r.done) {
         header().setText(form_.number, n.number);
         frame().ShowMsg(r.message, kMsgOk, kIconInformation, this);
@@ -815,7 +813,7 @@ DocumentResult Cg_NoticeInput::saveDocument()
     }
     frame().ShowMsg(r.message, kMsgOk, kIconError, this);
     if (r.line > 0) {
-        LineGrid &g = lines();
+        LineGrid& g = lines();
         const int col = r.column.isEmpty() ? g.beginCol() : g.findColumn(r.column);
         g.moveTo(g.fixedRows() + r.line - 1, col >= 0 ? col : g.beginCol());
         g.setFocus();
@@ -833,12 +831,12 @@ DocumentResult Cg_NoticeInput::deleteDocument(qint64 id)
 
 namespace {
 
-DocumentResult stateAnswer(const StateResult &r, qint64 id)
+DocumentResult stateAnswer(const StateResult& r, qint64 id)
 {
     return r.ok() ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, r.kind == StateResult::Missing);
 }
 
-} // namespace
+}   // namespace
 
 DocumentResult Cg_NoticeInput::auditDocument(qint64 id)
 {
@@ -864,4 +862,4 @@ void Cg_NoticeInput::printRequested(bool printNow)
     PrintDocument(printNow);
 }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -24,9 +24,9 @@ namespace qorv::buyvale {
 
 struct NoticeForm
 {
-    QString objectName;          // "Cg_GoodsInput" / "Cg_GoodsOutput"
-    QString rightPrefix;         // "Cg_sllr" / "Cg_thlr"
-    const NoticeKind *kind = nullptr;
+    QString objectName;    // "Cg_GoodsInput" / "Cg_GoodsOutput"
+    QString rightPrefix;   // "Cg_sllr" / "Cg_thlr"
+    const NoticeKind* kind = nullptr;
     // Header boxes (-1: the window has none).
     int date = 0, number = 1, source = -1, plan = -1, order = -1, supplier = -1, purType = -1, dept = -1, person = -1,
         wh = -1, inOutClass = -1, transferWay = -1, tranCompany = -1, remark = -1, reason = -1, maker = -1,
@@ -57,18 +57,18 @@ struct NoticeForm
     QStringList clearedWithMaterial;
     QVector<int> positionsClearedWithMaterial;
 
-    static const NoticeForm &receipt();
-    static const NoticeForm &returned();
+    static const NoticeForm& receipt();
+    static const NoticeForm& returned();
 };
 
 class Cg_NoticeInput : public DocumentEntryForm
 {
     Q_OBJECT
 public:
-    Cg_NoticeInput(LibraryFrame &frame, const NoticeForm &form, QWidget *parent = nullptr);
+    Cg_NoticeInput(LibraryFrame& frame, const NoticeForm& form, QWidget* parent = nullptr);
     ~Cg_NoticeInput() override;
 
-    const NoticeForm &form() const { return form_; }
+    const NoticeForm& form() const { return form_; }
     // The notice as the window shows it (boxes and marked lines).
     Notice shownNotice();
     // The documents a notice is filled from (a return notice from a receipt notice).
@@ -90,42 +90,42 @@ protected:
     bool checkLine(int row) override;
     void headerAccepted(int box) override;
     void headerLeaving(int box) override;
-    void narrowBoxLookup(int box, HeaderLookup &ask) override;
+    void narrowBoxLookup(int box, HeaderLookup& ask) override;
     void printRequested(bool printNow) override;
-    void toolbarStateSet(const QString &code) override;
+    void toolbarStateSet(const QString& code) override;
 
 private:
-    static DocumentFormOptions optionsOf(LibraryFrame &frame, const NoticeForm &form);
-    void showNotice(const Notice &n);
-    void showLine(int row, const NoticeLine &l);
+    static DocumentFormOptions optionsOf(LibraryFrame& frame, const NoticeForm& form);
+    void showNotice(const Notice& n);
+    void showLine(int row, const NoticeLine& l);
     // The material's code, names and batch flag as stored for it.
-    void showMaterial(int row, const QString &material);
+    void showMaterial(int row, const QString& material);
     // A number cell of `key` (none: nothing): `text`, empty for 0.
-    void showNumber(int row, const QString &key, double v, const QString &text);
+    void showNumber(int row, const QString& key, double v, const QString& text);
     // The line's auxiliary unit: its code, name and rates.
-    void showUnit(int row, const NoticeLine &l);
+    void showUnit(int row, const NoticeLine& l);
     // Line `row` filled from a line of `source`: the material's own check first, then the
     // cells the source gives.
-    void fillLine(int row, const NoticeLine &l, Source source);
+    void fillLine(int row, const NoticeLine& l, Source source);
     // Whether cell (row, col) may be edited as far as the weighing box goes.
     bool weighingBoxOpen(int row, int col);
     // The receipt class box from the chosen purchase type's class.
     void purTypeChosen();
     // Quantity, price, amount and auxiliary quantity of the line kept in step after the cell of
     // `key` was accepted (a price or an amount needs a quantity).
-    void computeLine(int row, const QString &key);
+    void computeLine(int row, const QString& key);
     // The quantity from the auxiliary quantity through the rates, after a rate or the
     // auxiliary quantity changed.
     void quantityFromAuxiliary(int row);
     // The expiry date cell: a batch first, a date, not before the receipt date.
-    bool checkExpiry(int row, const QString &v);
+    bool checkExpiry(int row, const QString& v);
     // Weighed lines keep their material and quantities in a change: those columns and the order
     // box are locked while the shown notice has such lines, and opened again (as the layout
     // gives them) for another notice.
     void lockWeighedLines(bool weighed);
-    const NoticeForm &form_;
+    const NoticeForm& form_;
     QHash<int, bool> layoutEdit_;   // the layout's own Edit flags of the columns locked for weighing
     bool notCheck_ = false;         // the shown notice's exemption from inspection, as stored
 };
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -11,24 +11,24 @@ namespace qorv::buyvale {
 
 namespace {
 
-const NoticeForm &formOf(NoticeWindow window)
+const NoticeForm& formOf(NoticeWindow window)
 {
     return window == NoticeWindow::Return ? NoticeForm::returned() : NoticeForm::receipt();
 }
 
-} // namespace
+}   // namespace
 
-bool openNoticeForm(LibraryFrame &frame, NoticeWindow window, const DocumentOpening &opening, QWidget *parent)
+bool openNoticeForm(LibraryFrame& frame, NoticeWindow window, const DocumentOpening& opening, QWidget* parent)
 {
     auto form = std::make_unique<Cg_NoticeInput>(frame, formOf(window), parent);
     return runEntryModally(frame, *form, opening);
 }
 
-QWidget *newNoticeWindow(LibraryFrame &frame, NoticeWindow window)
+QWidget* newNoticeWindow(LibraryFrame& frame, NoticeWindow window)
 {
-    auto *w = new Cg_NoticeInput(frame, formOf(window));
+    auto* w = new Cg_NoticeInput(frame, formOf(window));
     w->openFromHandOver();
     return w;
 }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

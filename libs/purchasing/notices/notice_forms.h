@@ -21,9 +21,9 @@ namespace qorv::buyvale {
 
 enum class NoticeWindow { Receipt, Return };   // Cg_GoodsInput, Cg_GoodsOutput
 
-bool openNoticeForm(LibraryFrame &frame, NoticeWindow window, const DocumentOpening &opening, QWidget *parent);
+bool openNoticeForm(LibraryFrame& frame, NoticeWindow window, const DocumentOpening& opening, QWidget* parent);
 
 // The window the function tree opens (modeless, from the hand-over's opening).
-QWidget *newNoticeWindow(LibraryFrame &frame, NoticeWindow window);
+QWidget* newNoticeWindow(LibraryFrame& frame, NoticeWindow window);
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

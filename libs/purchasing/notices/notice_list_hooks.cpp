@@ -12,15 +12,15 @@ namespace qorv::buyvale {
 
 namespace {
 
-QHash<QString, NoticeFormOpener> &openers()
+QHash<QString, NoticeFormOpener>& openers()
 {
     static QHash<QString, NoticeFormOpener> registered;
     return registered;
 }
 
-} // namespace
+}   // namespace
 
-void registerNoticeForm(const QString &billCode, NoticeFormOpener opener)
+void registerNoticeForm(const QString& billCode, NoticeFormOpener opener)
 {
     if (opener)
         openers().insert(billCode, std::move(opener));
@@ -28,10 +28,10 @@ void registerNoticeForm(const QString &billCode, NoticeFormOpener opener)
         openers().remove(billCode);
 }
 
-bool openNoticeFromList(LibraryFrame &frame, const QString &billCode, const ListOpening &opening, QWidget *parent)
+bool openNoticeFromList(LibraryFrame& frame, const QString& billCode, const ListOpening& opening, QWidget* parent)
 {
     if (const NoticeFormOpener opener = openers().value(billCode)) {
-        HandOver &h = frame.handOver();
+        HandOver& h = frame.handOver();
         h.listCondition = opening.condition.where;
         h.changed = opener(frame, opening, parent);
         return h.changed;
@@ -46,7 +46,7 @@ bool openNoticeFromList(LibraryFrame &frame, const QString &billCode, const List
                           parent);
 }
 
-ListDeleteOutcome deleteNoticeFromList(Connection &conn, const QString &billCode, qint64 id)
+ListDeleteOutcome deleteNoticeFromList(Connection& conn, const QString& billCode, qint64 id)
 {
     // The list's own refusal texts; the rest of the kind (guards, give-back) as the window's.
     NoticeKind kind = billCode == returnNoticeBill ? returnNoticeKind() : receiptNoticeKind();
@@ -59,9 +59,9 @@ ListDeleteOutcome deleteNoticeFromList(Connection &conn, const QString &billCode
         if (r.failed)
             return {ListDeleteOutcome::Failed, {}};
         return {ListDeleteOutcome::Refused, r.message};
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return {ListDeleteOutcome::Failed, {}};
     }
 }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -22,20 +22,20 @@ inline const QString returnNoticeBill = QStringLiteral("1105");
 
 // Shows the entry form of a notice kind modally on the list's opening; true when the form
 // changed stored notices (saved, deleted, audited or unaudited one).
-using NoticeFormOpener = std::function<bool(LibraryFrame &frame, const ListOpening &opening, QWidget *parent)>;
+using NoticeFormOpener = std::function<bool(LibraryFrame& frame, const ListOpening& opening, QWidget* parent)>;
 
 // The opener that replaces the window of bill code `billCode`; an empty opener removes it.
-void registerNoticeForm(const QString &billCode, NoticeFormOpener opener);
+void registerNoticeForm(const QString& billCode, NoticeFormOpener opener);
 
 // Opens notice window of `billCode` modally on the list's opening (or the registered opener);
 // true when it changed stored notices (saved, deleted, audited or unaudited one).
-bool openNoticeFromList(LibraryFrame &frame, const QString &billCode, const ListOpening &opening, QWidget *parent);
+bool openNoticeFromList(LibraryFrame& frame, const QString& billCode, const ListOpening& opening, QWidget* parent);
 
 // Deletes notice `id` through the notice store in one transaction, its header locked: refused
 // while it is audited ("该单据已审核确认,不能删除!") or posted ("该单据已记帐,不能删除!") and, for
 // a receipt notice, while a line came from the weighing system ("该单据由计量系统生成,不能删除!");
 // what it took from its order or receipt notice is given back. A notice already gone is
 // deleted quietly. A database failure is Failed (the list's own text).
-ListDeleteOutcome deleteNoticeFromList(Connection &conn, const QString &billCode, qint64 id);
+ListDeleteOutcome deleteNoticeFromList(Connection& conn, const QString& billCode, qint64 id);
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -28,7 +28,7 @@ QueryOptionGroup auditStates()
 
 // What both notice lists share: the view, its order, the row cap of the login, the role
 // restriction on the maker, the bill code every query starts with, the entry form of the kind.
-DocumentListOptions noticeList(const QString &billCode)
+DocumentListOptions noticeList(const QString& billCode)
 {
     DocumentListOptions o;
     o.view = QStringLiteral("Cg_V_PurRecipt");
@@ -41,10 +41,10 @@ DocumentListOptions noticeList(const QString &billCode)
     o.totalRow = TotalRow::Layout;
     o.errorIcons = true;
     o.existsSql = kNoticeExists;
-    o.openEntry = [billCode](LibraryFrame &f, const ListOpening &at, QWidget *parent) {
+    o.openEntry = [billCode](LibraryFrame& f, const ListOpening& at, QWidget* parent) {
         return openNoticeFromList(f, billCode, at, parent);
     };
-    o.deleteDocument = [billCode](LibraryFrame &, Connection &conn, qint64 id) {
+    o.deleteDocument = [billCode](LibraryFrame&, Connection& conn, qint64 id) {
         return deleteNoticeFromList(conn, billCode, id);
     };
     return o;
@@ -61,7 +61,7 @@ QueryDialogOptions noticeQuery()
     return o;
 }
 
-} // namespace
+}   // namespace
 
 QVector<ListCell> receiptNoticeLineCells()
 {
@@ -97,23 +97,23 @@ DocumentListOptions goodsInputListOptions()
     o.editRight = QStringLiteral("Cg_sllr_edit");
     o.cells = receiptNoticeLineCells();
     o.cells += {{"023", "CompactNum"},
-               {"024", "InvSortName"},
-               {"025", "prjsortname"},
-               {"026", "IsPonderation", CK::TrueFalse},
-               {"027", "CheckResult"},
-               {"028", "GradeName"},
-               {"029", "prjname"},
-               {"030", "UnitName"},
-               {"031", "AssiQuan", CK::NumberNotZero},
-               {"032", "FactReceiptQuan", CK::NumberNotZero},
-               {"033", "Hshgrossw"},
-               {"034", "HshTarew"},
-               {"035", "HshNetW"},
-               {"036", "CarNumber"},
-               {"037", "RegularQuan"},
-               {"038", "OutGasQuan"}};
+                {"024", "InvSortName"},
+                {"025", "prjsortname"},
+                {"026", "IsPonderation", CK::TrueFalse},
+                {"027", "CheckResult"},
+                {"028", "GradeName"},
+                {"029", "prjname"},
+                {"030", "UnitName"},
+                {"031", "AssiQuan", CK::NumberNotZero},
+                {"032", "FactReceiptQuan", CK::NumberNotZero},
+                {"033", "Hshgrossw"},
+                {"034", "HshTarew"},
+                {"035", "HshNetW"},
+                {"036", "CarNumber"},
+                {"037", "RegularQuan"},
+                {"038", "OutGasQuan"}};
     o.extraKeys = {{QStringLiteral("cl"), QStringLiteral("处理"), QString(),
-                    [](DocumentListWindow &list) { list.OpenSelected(true); }}};
+                    [](DocumentListWindow& list) { list.OpenSelected(true); }}};
     o.handleRefusal = noticeHandleRefusal;
     o.setDocumentTexts(QStringLiteral("收料通知单"));
     return o;
@@ -124,8 +124,8 @@ QueryDialogOptions goodsInputQueryOptions()
     QueryDialogOptions o = noticeQuery();
     o.caption = QStringLiteral("收料通知单列表查询条件");
     o.textGroup = QStringLiteral("Cg_GoodsInputQuery");
-    o.rows = {{"收料日期:", 0, 1}, {"收料单号:", 2},       {"订单号:", 4}, {"供应商:", 5},
-              {"采购物料分类:", 6}, {"物料编码:", 7},      {"部门:", 8},   {"采购类型:", 11}};
+    o.rows = {{"收料日期:", 0, 1},  {"收料单号:", 2}, {"订单号:", 4}, {"供应商:", 5},
+              {"采购物料分类:", 6}, {"物料编码:", 7}, {"部门:", 8},   {"采购类型:", 11}};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询收料日期范围应由小到大!")}};
     o.billNumberBoxes = {{2, receiptNoticeBill}, {4, QStringLiteral("1102")}};
     o.conditions = {{0, CT::Text, "PurReciptDate", CO::AtLeast, CV::Date},
@@ -188,11 +188,14 @@ QueryDialogOptions goodsOutputQueryOptions()
     QueryDialogOptions o = noticeQuery();
     o.caption = QStringLiteral("退货通知单列表查询条件");
     o.textGroup = QStringLiteral("Cg_GoodsOutputQuery");
-    o.rows = {{"退货日期:", 0, 1}, {"退货单号:", 2},      {"收料单号:", 3}, {"订单号:", 5},
+    o.rows = {{"退货日期:", 0, 1}, {"退货单号:", 2},     {"收料单号:", 3}, {"订单号:", 5},
               {"供应商:", 6},      {"采购物料分类:", 7}, {"物料编码:", 8}, {"部门:", 10}};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询退货日期范围应由小到大!")}};
-    o.billNumberBoxes = {{2, returnNoticeBill}, {3, receiptNoticeBill}, {5, QStringLiteral("1102")},
-                         {4, QStringLiteral("1101")}, {9, QStringLiteral("1113")}};
+    o.billNumberBoxes = {{2, returnNoticeBill},
+                         {3, receiptNoticeBill},
+                         {5, QStringLiteral("1102")},
+                         {4, QStringLiteral("1101")},
+                         {9, QStringLiteral("1113")}};
     o.conditions = {{0, CT::Text, "PurReciptDate", CO::AtLeast, CV::Date},
                     {1, CT::Text, "PurReciptDate", CO::AtMost, CV::Date},
                     {2, CT::Text, "PurReciptNum", CO::Contains, CV::Text},
@@ -209,4 +212,4 @@ QueryDialogOptions goodsOutputQueryOptions()
     return o;
 }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

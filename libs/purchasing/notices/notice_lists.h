@@ -26,7 +26,7 @@ class Cg_GoodsInputList : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit Cg_GoodsInputList(LibraryFrame &frame) : DocumentListWindow(frame, goodsInputListOptions())
+    explicit Cg_GoodsInputList(LibraryFrame& frame) : DocumentListWindow(frame, goodsInputListOptions())
     {
         setObjectName(QStringLiteral("Cg_GoodsInputList"));
     }
@@ -36,7 +36,7 @@ class Cg_GoodsInputQuery : public QueryDialog
 {
     Q_OBJECT
 public:
-    Cg_GoodsInputQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, goodsInputQueryOptions())
+    Cg_GoodsInputQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, goodsInputQueryOptions())
     {
         setObjectName(QStringLiteral("Cg_GoodsInputQuery"));
     }
@@ -46,7 +46,7 @@ class Cg_GoodsOutputList : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit Cg_GoodsOutputList(LibraryFrame &frame) : DocumentListWindow(frame, goodsOutputListOptions())
+    explicit Cg_GoodsOutputList(LibraryFrame& frame) : DocumentListWindow(frame, goodsOutputListOptions())
     {
         setObjectName(QStringLiteral("Cg_GoodsOutputList"));
     }
@@ -56,10 +56,10 @@ class Cg_GoodsOutputQuery : public QueryDialog
 {
     Q_OBJECT
 public:
-    Cg_GoodsOutputQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, goodsOutputQueryOptions())
+    Cg_GoodsOutputQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, goodsOutputQueryOptions())
     {
         setObjectName(QStringLiteral("Cg_GoodsOutputQuery"));
     }
 };
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -18,24 +18,18 @@ const QString audited = QStringLiteral("TRIM(COALESCE(Checker, '')) <> ''");
 // The notice's id as the text columns of later documents keep it.
 const QString asText = QStringLiteral("CAST(? AS VARCHAR(20))");
 
-QVariant textOrNull(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
-}
+QVariant textOrNull(const QString& text) { return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed()); }
 
-QVariant dateOrNull(const QDate &date)
-{
-    return date.isValid() ? QVariant(date) : QVariant();
-}
+QVariant dateOrNull(const QDate& date) { return date.isValid() ? QVariant(date) : QVariant(); }
 
-qint64 idOf(const QString &text)
+qint64 idOf(const QString& text)
 {
     bool ok = false;
     const qint64 id = text.trimmed().toLongLong(&ok);
     return ok ? id : 0;
 }
 
-QString lineRefused(int line, const QString &message)
+QString lineRefused(int line, const QString& message)
 {
     return QStringLiteral("(第 %1 条单据分录)-").arg(line) + message;
 }
@@ -46,11 +40,11 @@ struct StepRefusal
     QString message;
 };
 
-const StoredQuantities &noticeQuantities()
+const StoredQuantities& noticeQuantities()
 {
-    static const StoredQuantities q{QStringLiteral("Cg_PurReciptSub"), QStringLiteral("PurReciptMainID"),
-                                    QStringLiteral("PurReciptSubID"), QStringLiteral("Mnumber"),
-                                    QStringLiteral("Quantity")};
+    static const StoredQuantities q {QStringLiteral("Cg_PurReciptSub"), QStringLiteral("PurReciptMainID"),
+                                     QStringLiteral("PurReciptSubID"), QStringLiteral("Mnumber"),
+                                     QStringLiteral("Quantity")};
     return q;
 }
 
@@ -60,23 +54,25 @@ struct StoredLine
     double quantity;   // without sign
 };
 
-QVector<StoredLine> storedLines(Connection &conn, qint64 id)
+QVector<StoredLine> storedLines(Connection& conn, qint64 id)
 {
     QVector<StoredLine> lines;
     conn.eachRow(QStringLiteral("SELECT Mnumber, Quantity FROM Cg_PurReciptSub WHERE PurReciptMainID = ? "
                                 "ORDER BY PurReciptSubID"),
-                 {id}, [&](const Row &r) { lines.append({r.string(0).trimmed(), std::fabs(r.toDouble(1))}); });
+                 {id}, [&](const Row& r) {
+                     lines.append({r.string(0).trimmed(), std::fabs(r.toDouble(1))});
+                 });
     return lines;
 }
 
 // The source of a notice as stored: the order (receipt notices) or the receipt notice (returns).
 struct StoredSource
 {
-    const LinkKind *link = nullptr;
+    const LinkKind* link = nullptr;
     qint64 id = 0;
 };
 
-StoredSource storedSource(Connection &conn, const NoticeKind &kind, qint64 id)
+StoredSource storedSource(Connection& conn, const NoticeKind& kind, qint64 id)
 {
     const RecordSet h = conn.query(
         QStringLiteral("SELECT OrderFormMainID, ReturnSourceId FROM Cg_PurReciptMain WHERE PurReciptMainID = ?"), {id});
@@ -92,33 +88,29 @@ StoredSource storedSource(Connection &conn, const NoticeKind &kind, qint64 id)
 // The stored lines of notice `id` taken from (quantity > 0) or given back to its source.
 // A source taken from anew must be open: by the link's condition, or by `stillOpen` (a
 // condition on its header) when one is given.
-void moveSourceQuantities(Connection &conn, const StoredSource &source, qint64 id, SourceLines::Column column,
-                          double sign, const QString &overText, const QString &stillOpen = {})
+void moveSourceQuantities(Connection& conn, const StoredSource& source, qint64 id, SourceLines::Column column,
+                          double sign, const QString& overText, const QString& stillOpen = {})
 {
     if (!source.link || source.id == 0)
         return;
     SourceLines lines(conn, *source.link, source.id);
-    const bool open = stillOpen.isEmpty()
-                          ? lines.open()
-                          : !conn.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND (%3)")
-                                            .arg(source.link->header, source.link->idColumn, stillOpen),
-                                        {source.id}, 1)
-                                 .isEmpty();
+    const bool open = stillOpen.isEmpty() ? lines.open()
+                                          : !conn.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND (%3)")
+                                                            .arg(source.link->header, source.link->idColumn, stillOpen),
+                                                        {source.id}, 1)
+                                                 .isEmpty();
     if (sign > 0 && !open)
-        throw OwnRefusal{source.link->closedMessage};
+        throw OwnRefusal {source.link->closedMessage};
     int n = 0;
-    for (const StoredLine &l : storedLines(conn, id)) {
+    for (const StoredLine& l : storedLines(conn, id)) {
         ++n;
         if (lines.holds(l.material) && !lines.spread(l.material, column, sign * l.quantity, sign > 0))
-            throw OwnRefusal{lineRefused(n, overText), n};
+            throw OwnRefusal {lineRefused(n, overText), n};
     }
     lines.flush();
 }
 
-const QString &overTextOf(const NoticeKind &kind)
-{
-    return kind.noticeSource ? overNoticeText : overOrderText;
-}
+const QString& overTextOf(const NoticeKind& kind) { return kind.noticeSource ? overNoticeText : overOrderText; }
 
 // What weighing, inspection and the documents made from a notice wrote into its lines: a save
 // over the notice writes its lines anew and gives these back to the line of the same number and
@@ -130,58 +122,60 @@ struct KeptLine
     QString material;
     QVariantList values;   // in the order of keptColumns
 };
-const QStringList keptColumns{QStringLiteral("PonderationOver"), QStringLiteral("CheckFlag"), QStringLiteral("HshNetW"),
-                              QStringLiteral("Hshgrossw"), QStringLiteral("SaveQuan"), QStringLiteral("FactReceiptQuan"),
-                              QStringLiteral("ReturnQuan")};
+const QStringList keptColumns {QStringLiteral("PonderationOver"), QStringLiteral("CheckFlag"),
+                               QStringLiteral("HshNetW"),         QStringLiteral("Hshgrossw"),
+                               QStringLiteral("SaveQuan"),        QStringLiteral("FactReceiptQuan"),
+                               QStringLiteral("ReturnQuan")};
 
-QVector<KeptLine> keptLines(Connection &conn, qint64 id)
+QVector<KeptLine> keptLines(Connection& conn, qint64 id)
 {
     QVector<KeptLine> kept;
-    conn.eachRow(QStringLiteral("SELECT PurReciptSubID, Mnumber, %1 FROM Cg_PurReciptSub WHERE PurReciptMainID = ? "
-                                "AND (COALESCE(PonderationOver, '0') <> '0' OR COALESCE(CheckFlag, '0') <> '0' "
-                                "OR HshNetW IS NOT NULL OR Hshgrossw IS NOT NULL OR SaveQuan <> 0 OR FactReceiptQuan <> 0 "
-                                "OR ReturnQuan <> 0) ORDER BY PurReciptSubID")
-                     .arg(keptColumns.join(QStringLiteral(", "))),
-                 {id}, [&](const Row &r) {
-                     KeptLine k{r.toInt64(0), r.string(1).trimmed(), {}};
-                     for (int c = 0; c < keptColumns.size(); ++c)
-                         k.values << r.value(2 + c);
-                     kept.append(k);
-                 });
+    conn.eachRow(
+        QStringLiteral("SELECT PurReciptSubID, Mnumber, %1 FROM Cg_PurReciptSub WHERE PurReciptMainID = ? "
+                       "AND (COALESCE(PonderationOver, '0') <> '0' OR COALESCE(CheckFlag, '0') <> '0' "
+                       "OR HshNetW IS NOT NULL OR Hshgrossw IS NOT NULL OR SaveQuan <> 0 OR FactReceiptQuan <> 0 "
+                       "OR ReturnQuan <> 0) ORDER BY PurReciptSubID")
+            .arg(keptColumns.join(QStringLiteral(", "))),
+        {id}, [&](const Row& r) {
+            KeptLine k {r.toInt64(0), r.string(1).trimmed(), {}};
+            for (int c = 0; c < keptColumns.size(); ++c)
+                k.values << r.value(2 + c);
+            kept.append(k);
+        });
     return kept;
 }
 
-void restoreKept(Connection &conn, qint64 id, const QVector<KeptLine> &kept)
+void restoreKept(Connection& conn, qint64 id, const QVector<KeptLine>& kept)
 {
     QStringList sets;
-    for (const QString &c : keptColumns)
+    for (const QString& c : keptColumns)
         sets << c + QStringLiteral(" = ?");
     const QString sql = QStringLiteral("UPDATE Cg_PurReciptSub SET %1 WHERE PurReciptMainID = ? AND PurReciptSubID = ? "
                                        "AND TRIM(Mnumber) = ?")
                             .arg(sets.join(QStringLiteral(", ")));
-    for (const KeptLine &k : kept)
-        conn.exec(sql, k.values + QVariantList{id, k.sub, k.material});
+    for (const KeptLine& k : kept)
+        conn.exec(sql, k.values + QVariantList {id, k.sub, k.material});
 }
 
-OwnDocumentSteps sourceSteps(const NoticeKind &kind)
+OwnDocumentSteps sourceSteps(const NoticeKind& kind)
 {
     OwnDocumentSteps s;
     auto kept = std::make_shared<QVector<KeptLine>>();
     // Set while a stored notice is saved over itself.
     auto overItself = std::make_shared<bool>(false);
-    s.beforeLinesRemoved = [&kind, kept, overItself](Connection &c, qint64 id) {
+    s.beforeLinesRemoved = [&kind, kept, overItself](Connection& c, qint64 id) {
         *kept = keptLines(c, id);
         *overItself = true;
         moveSourceQuantities(c, storedSource(c, kind, id), id, SourceLines::Saved, -1, QString());
     };
-    s.afterLinesWritten = [&kind, kept, overItself](Connection &c, qint64 id) {
+    s.afterLinesWritten = [&kind, kept, overItself](Connection& c, qint64 id) {
         restoreKept(c, id, *kept);
         kept->clear();
         const QString stillOpen = *overItself ? kind.storedSourceCondition : QString();
         *overItself = false;
         moveSourceQuantities(c, storedSource(c, kind, id), id, SourceLines::Saved, 1, overTextOf(kind), stillOpen);
     };
-    s.deleteRefusal = [&kind](Connection &c, qint64 id) {
+    s.deleteRefusal = [&kind](Connection& c, qint64 id) {
         // A notice of the other kind under the id is gone for this one: nothing of it goes.
         if (c.query(QStringLiteral("SELECT 1 FROM Cg_PurReciptMain WHERE PurReciptMainID = ? AND TRIM(BillCode) = ?"),
                     {id, kind.billCode}, 1)
@@ -192,9 +186,9 @@ OwnDocumentSteps sourceSteps(const NoticeKind &kind)
     return s;
 }
 
-OwnDocumentTables noticeTables(const QString &billCode, const QString &changeRefusal)
+OwnDocumentTables noticeTables(const QString& billCode, const QString& changeRefusal)
 {
-    return OwnDocumentTables{
+    return OwnDocumentTables {
         .billCode = billCode,
         .header = QStringLiteral("Cg_PurReciptMain"),
         .lines = QStringLiteral("Cg_PurReciptSub"),
@@ -208,7 +202,7 @@ OwnDocumentTables noticeTables(const QString &billCode, const QString &changeRef
 
 // The association of an audited receipt notice with its order: the stored quantities noted as
 // arrived on the order's lines (sign 1), or taken off again (-1).
-void associateOrder(Connection &conn, const NoticeKind &kind, qint64 id, double sign)
+void associateOrder(Connection& conn, const NoticeKind& kind, qint64 id, double sign)
 {
     if (!kind.associatesOrder || !kind.orderSource)
         return;
@@ -220,10 +214,10 @@ void associateOrder(Connection &conn, const NoticeKind &kind, qint64 id, double 
         return;
     SourceLines lines(conn, *kind.orderSource, order);
     int n = 0;
-    for (const StoredLine &l : storedLines(conn, id)) {
+    for (const StoredLine& l : storedLines(conn, id)) {
         ++n;
         if (lines.holds(l.material) && !lines.spread(l.material, SourceLines::Received, sign * l.quantity, sign > 0))
-            throw StepRefusal{lineRefused(n, overOrderText)};
+            throw StepRefusal {lineRefused(n, overOrderText)};
     }
     lines.flush();
 }
@@ -231,7 +225,7 @@ void associateOrder(Connection &conn, const NoticeKind &kind, qint64 id, double 
 // The materials' quantity on order moved by the stored lines of a notice that names an order:
 // an audit (sign -1) takes a receipt notice's quantities off and gives a return notice's (stored
 // negative) back; the unaudit (1) the other way round.
-void moveOnOrder(Connection &conn, qint64 id, double sign)
+void moveOnOrder(Connection& conn, qint64 id, double sign)
 {
     const QString orderNum = conn.scalar(QStringLiteral("SELECT OrderFormNum FROM Cg_PurReciptMain "
                                                         "WHERE PurReciptMainID = ?"),
@@ -242,25 +236,25 @@ void moveOnOrder(Connection &conn, qint64 id, double sign)
         moveQuantitiesOnOrder(conn, noticeQuantities(), id, sign);
 }
 
-StateResult changeNoticeState(Connection &conn, const NoticeKind &kind, qint64 id, StateTransition t,
-                              const QString &failed)
+StateResult changeNoticeState(Connection& conn, const NoticeKind& kind, qint64 id, StateTransition t,
+                              const QString& failed)
 {
     // Only a notice of the window's own kind: a return notice is never audited as a receipt.
     t.ofKind = {{QStringLiteral("BillCode"), kind.billCode}};
     try {
         return changeDocumentState(conn, {kind.tables.header, kind.tables.idColumn}, t, id);
-    } catch (const StepRefusal &r) {
+    } catch (const StepRefusal& r) {
         return {StateResult::Refused, r.message};
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return {StateResult::Refused, failed};
     }
 }
 
-} // namespace
+}   // namespace
 
-const LinkKind &noticeFromOrderLink()
+const LinkKind& noticeFromOrderLink()
 {
-    static const LinkKind k{
+    static const LinkKind k {
         .header = QStringLiteral("Cg_OrderFormMain"),
         .lines = QStringLiteral("Cg_OrderFormSub"),
         .idColumn = QStringLiteral("OrderFormMainID"),
@@ -277,9 +271,9 @@ const LinkKind &noticeFromOrderLink()
     return k;
 }
 
-const LinkKind &returnFromNoticeLink()
+const LinkKind& returnFromNoticeLink()
 {
-    static const LinkKind k{
+    static const LinkKind k {
         .header = QStringLiteral("Cg_PurReciptMain"),
         .lines = QStringLiteral("Cg_PurReciptSub"),
         .idColumn = QStringLiteral("PurReciptMainID"),
@@ -305,11 +299,11 @@ QString weighedLineSql()
                           "AND COALESCE(PonderationOver, '0') <> '0'");
 }
 
-} // namespace
+}   // namespace
 
-const NoticeKind &receiptNoticeKind()
+const NoticeKind& receiptNoticeKind()
 {
-    static const NoticeKind k{
+    static const NoticeKind k {
         .billCode = QStringLiteral("1104"),
         .sign = 1,
         .dateWord = QStringLiteral("收料"),
@@ -346,9 +340,9 @@ const NoticeKind &receiptNoticeKind()
     return k;
 }
 
-const NoticeKind &returnNoticeKind()
+const NoticeKind& returnNoticeKind()
 {
-    static const NoticeKind k{
+    static const NoticeKind k {
         .billCode = QStringLiteral("1105"),
         .sign = -1,
         .dateWord = QStringLiteral("退货"),
@@ -379,19 +373,19 @@ namespace {
 
 // Whether the lines to be written take from the order and the stock what the stored lines
 // took: the same materials, batches, quantities and auxiliary units, line by line.
-bool sameTakenLines(Connection &conn, qint64 id, const QVector<ColumnValues> &lines)
+bool sameTakenLines(Connection& conn, qint64 id, const QVector<ColumnValues>& lines)
 {
-    const QStringList taken{QStringLiteral("Mnumber"), QStringLiteral("BatchNum"), QStringLiteral("Quantity"),
-                            QStringLiteral("AssiQuan"), QStringLiteral("AssiUnitCode")};
-    const RecordSet stored = conn.query(
-        QStringLiteral("SELECT %1 FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID")
-            .arg(taken.join(QStringLiteral(", "))),
-        {id});
+    const QStringList taken {QStringLiteral("Mnumber"), QStringLiteral("BatchNum"), QStringLiteral("Quantity"),
+                             QStringLiteral("AssiQuan"), QStringLiteral("AssiUnitCode")};
+    const RecordSet stored =
+        conn.query(QStringLiteral("SELECT %1 FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID")
+                       .arg(taken.join(QStringLiteral(", "))),
+                   {id});
     if (stored.count() != lines.size())
         return false;
     for (int i = 0; i < lines.size(); ++i) {
         const Row r = stored.row(i);
-        for (const auto &[name, value] : lines.at(i)) {
+        for (const auto& [name, value] : lines.at(i)) {
             const int c = int(taken.indexOf(name));
             if (c < 0)
                 continue;
@@ -405,13 +399,13 @@ bool sameTakenLines(Connection &conn, qint64 id, const QVector<ColumnValues> &li
     return true;
 }
 
-} // namespace
+}   // namespace
 
-NoticeOutcome checkNotice(Connection &conn, const NoticeKind &kind, const Notice &n, int accYear, int &year,
-                          int &period)
+NoticeOutcome checkNotice(Connection& conn, const NoticeKind& kind, const Notice& n, int accYear, int& year,
+                          int& period)
 {
-    const auto refused = [](const QString &message, int line = 0, const QString &column = QString()) {
-        return NoticeOutcome{false, message, line, column};
+    const auto refused = [](const QString& message, int line = 0, const QString& column = QString()) {
+        return NoticeOutcome {false, message, line, column};
     };
     if (!n.date.isValid())
         return refused(kind.dateWord + QStringLiteral("日期不在会计年月内!"));
@@ -429,11 +423,12 @@ NoticeOutcome checkNotice(Connection &conn, const NoticeKind &kind, const Notice
     year = p.first().toInt("kjyear");
     period = p.first().toInt("period");
     for (int i = 0; i < n.lines.size(); ++i) {
-        if (const NoticeLine &l = n.lines.at(i); !l.missingMessage.isEmpty())
+        if (const NoticeLine& l = n.lines.at(i); !l.missingMessage.isEmpty())
             return refused(lineRefused(i + 1, l.missingMessage), i + 1, l.missingKey);
         const QString material = n.lines.at(i).material.trimmed();
         const RecordSet m = conn.query(
-            QStringLiteral("SELECT COALESCE(ispcgl, 0) AS Ispcgl FROM Gy_Material WHERE MNumber = ? AND ispurchase = 1"),
+            QStringLiteral(
+                "SELECT COALESCE(ispcgl, 0) AS Ispcgl FROM Gy_Material WHERE MNumber = ? AND ispurchase = 1"),
             {material}, 1);
         if (m.isEmpty())
             return refused(lineRefused(i + 1, QStringLiteral("此物料编码不存在!")), i + 1, QStringLiteral("001"));
@@ -443,16 +438,16 @@ NoticeOutcome checkNotice(Connection &conn, const NoticeKind &kind, const Notice
                            QStringLiteral("005"));
         for (int j = 0; j < n.lines.size(); ++j)
             if (j != i && n.lines.at(j).material == n.lines.at(i).material)
-                return refused(lineRefused(i + 1, QStringLiteral("物料编码与第%1行分录物料编码重复!").arg(j + 1)), i + 1,
-                               QStringLiteral("001"));
+                return refused(lineRefused(i + 1, QStringLiteral("物料编码与第%1行分录物料编码重复!").arg(j + 1)),
+                               i + 1, QStringLiteral("001"));
     }
     if (n.lines.isEmpty())
         return refused(QStringLiteral("单据分录行数不能为零!"));
     return {true, QString(), 0, QString()};
 }
 
-NoticeOutcome saveNotice(Connection &conn, const NoticeKind &kind, Notice &n, const QString &operatorName,
-                         int accYear, bool amending)
+NoticeOutcome saveNotice(Connection& conn, const NoticeKind& kind, Notice& n, const QString& operatorName, int accYear,
+                         bool amending)
 {
     int year = 0, period = 0;
     NoticeOutcome checked = checkNotice(conn, kind, n, accYear, year, period);
@@ -463,9 +458,9 @@ NoticeOutcome saveNotice(Connection &conn, const NoticeKind &kind, Notice &n, co
     doc.number = n.number;
     // A save over a stored notice rewrites one of its own kind alone.
     doc.kind = {{QStringLiteral("BillCode"), kind.billCode}};
-    const auto pair = [](const QString &code, const QString &text) {
-        return code.trimmed().isEmpty() ? std::pair{QVariant(), QVariant()}
-                                        : std::pair{QVariant(code.trimmed()), QVariant(text.trimmed())};
+    const auto pair = [](const QString& code, const QString& text) {
+        return code.trimmed().isEmpty() ? std::pair {QVariant(), QVariant()}
+                                        : std::pair {QVariant(code.trimmed()), QVariant(text.trimmed())};
     };
     const auto [planId, planNum] = pair(n.planId, n.planNum);
     const auto [orderId, orderNum] = pair(n.orderId, n.orderNum);
@@ -504,8 +499,8 @@ NoticeOutcome saveNotice(Connection &conn, const NoticeKind &kind, Notice &n, co
                        {QStringLiteral("CarNumber"), n.carNumber.trimmed()},
                        {QStringLiteral("NotCheck"), n.notCheck ? 1 : 0}};
     }
-    for (const NoticeLine &l : n.lines) {
-        ColumnValues row{
+    for (const NoticeLine& l : n.lines) {
+        ColumnValues row {
             {QStringLiteral("Mnumber"), l.material.trimmed()},
             {QStringLiteral("BatchNum"), l.batch.trimmed()},
             {QStringLiteral("Quantity"), kind.sign * l.quantity},
@@ -537,18 +532,18 @@ NoticeOutcome saveNotice(Connection &conn, const NoticeKind &kind, Notice &n, co
         // saved and returned quantities, weighing and inspection) stays as they left it, and
         // the quantities taken from the order do not move.
         doc.linesInPlace = true;
-        steps = OwnDocumentSteps{};
-        steps.beforeLinesRemoved = [&kind, &doc](Connection &c, qint64 id) {
+        steps = OwnDocumentSteps {};
+        steps.beforeLinesRemoved = [&kind, &doc](Connection& c, qint64 id) {
             if (const QString settled = noticeHandleRefusal(c, id); !settled.isEmpty())
-                throw OwnRefusal{settled, 0};
+                throw OwnRefusal {settled, 0};
             if (!sameTakenLines(c, id, doc.lines))
-                throw OwnRefusal{kind.tables.changeRefusal, 0};
+                throw OwnRefusal {kind.tables.changeRefusal, 0};
         };
     }
     OwnSaveResult r;
     try {
         r = saveOwnDocument(conn, tables, doc, steps);
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return {false, noticeSaveFailedText, 0, QString()};
     }
     switch (r.kind) {
@@ -559,24 +554,23 @@ NoticeOutcome saveNotice(Connection &conn, const NoticeKind &kind, Notice &n, co
         if (!amending)
             n.checker.clear();
         return {true, QStringLiteral("单据保存完毕! 单据号:") + doc.number.trimmed(), 0, QString()};
-    case OwnSaveResult::Refused:
-        return {false, r.message, r.line, r.line ? QStringLiteral("006") : QString()};
-    case OwnSaveResult::Gone:
-        return {false, documentDeletedText, 0, QString()};
+    case OwnSaveResult::Refused: return {false, r.message, r.line, r.line ? QStringLiteral("006") : QString()};
+    case OwnSaveResult::Gone: return {false, documentDeletedText, 0, QString()};
     case OwnSaveResult::TooLarge:
-        return {false, QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(r.line ? r.line : n.lines.size() + 1),
+        return {false,
+                QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(r.line ? r.line : n.lines.size() + 1),
                 r.line ? r.line : int(n.lines.size()) + 1, QString()};
     }
     return {false, noticeSaveFailedText, 0, QString()};
 }
 
-std::optional<Notice> loadNotice(Connection &conn, const NoticeKind &kind, qint64 id)
+std::optional<Notice> loadNotice(Connection& conn, const NoticeKind& kind, qint64 id)
 {
     const RecordSet rs = loadOwnDocument(conn, kind.tables, QStringLiteral("Cg_V_PurRecipt"), id);
     if (rs.isEmpty() || rs.first().string("BillCode").trimmed() != kind.billCode)
         return std::nullopt;
     const Row f = rs.first();
-    const auto text = [&](const char *c) { return f.string(c).trimmed(); };
+    const auto text = [&](const char* c) { return f.string(c).trimmed(); };
     Notice n;
     n.id = id;
     n.number = text("PurReciptNum");
@@ -607,7 +601,7 @@ std::optional<Notice> loadNotice(Connection &conn, const NoticeKind &kind, qint6
     n.maker = text("Maker");
     n.checker = text("Checker");
     n.poster = text("ChalkitupMan");
-    for (const Row &r : rs) {
+    for (const Row& r : rs) {
         NoticeLine l;
         l.material = r.string("MNumber").trimmed();
         l.quantity = kind.sign * r.toDouble("Quantity");
@@ -630,7 +624,7 @@ std::optional<Notice> loadNotice(Connection &conn, const NoticeKind &kind, qint6
     return n;
 }
 
-QString noticeHandleRefusal(Connection &conn, qint64 id)
+QString noticeHandleRefusal(Connection& conn, qint64 id)
 {
     // Receipts keep the notice's id as text.
     const RecordSet rs = conn.query(
@@ -640,7 +634,7 @@ QString noticeHandleRefusal(Connection &conn, qint64 id)
     return rs.isEmpty() ? QString() : QStringLiteral("该收料单已被结算,不能处理!");
 }
 
-QString noticeChangeRefusal(Connection &conn, const NoticeKind &kind, qint64 id, bool deleting, bool amending)
+QString noticeChangeRefusal(Connection& conn, const NoticeKind& kind, qint64 id, bool deleting, bool amending)
 {
     const RecordSet h = conn.query(
         QStringLiteral("SELECT Checker, ChalkitupMan FROM Cg_PurReciptMain WHERE PurReciptMainID = ?"), {id});
@@ -655,38 +649,38 @@ QString noticeChangeRefusal(Connection &conn, const NoticeKind &kind, qint64 id,
     return {};
 }
 
-bool noticeWeighed(Connection &conn, const NoticeKind &kind, qint64 id)
+bool noticeWeighed(Connection& conn, const NoticeKind& kind, qint64 id)
 {
     return !kind.deleteWeighedText.isEmpty() && id > 0 && !conn.query(weighedLineSql(), {id}, 1).isEmpty();
 }
 
-NoticeOutcome deleteNotice(Connection &conn, const NoticeKind &kind, qint64 id)
+NoticeOutcome deleteNotice(Connection& conn, const NoticeKind& kind, qint64 id)
 {
     try {
         const OwnDeleteResult r = deleteOwnDocument(conn, kind.tables, id, sourceSteps(kind));
         return {r.deleted, r.message, 0, QString()};
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return {false, noticeDeleteFailedText, 0, QString(), true};
     }
 }
 
-StateResult auditNotice(Connection &conn, const NoticeKind &kind, qint64 id, const QString &operatorName)
+StateResult auditNotice(Connection& conn, const NoticeKind& kind, qint64 id, const QString& operatorName)
 {
     StateTransition t = StateTransition::setting(QStringLiteral("Checker"), operatorName, alreadyAuditedText);
     t.conditions = {{QStringLiteral("ChalkitupMan"), false, kind.modifyPostedText}};
-    t.steps = [&kind](Connection &c, qint64 notice) {
+    t.steps = [&kind](Connection& c, qint64 notice) {
         associateOrder(c, kind, notice, 1);
         moveOnOrder(c, notice, -1);
     };
     return changeNoticeState(conn, kind, id, t, auditFailedText);
 }
 
-StateResult unauditNotice(Connection &conn, const NoticeKind &kind, qint64 id)
+StateResult unauditNotice(Connection& conn, const NoticeKind& kind, qint64 id)
 {
     StateTransition t = StateTransition::clearing(QStringLiteral("Checker"), noLongerAuditedText);
     t.conditions = {{QStringLiteral("ChalkitupMan"), false, kind.modifyPostedText}};
     t.laterDocuments = kind.unauditRefusals;
-    t.steps = [&kind](Connection &c, qint64 notice) {
+    t.steps = [&kind](Connection& c, qint64 notice) {
         associateOrder(c, kind, notice, -1);
         moveOnOrder(c, notice, 1);
     };
@@ -696,9 +690,9 @@ StateResult unauditNotice(Connection &conn, const NoticeKind &kind, qint64 id)
 namespace {
 
 // The header of a notice from an order (either kind): the order, its plan and its codes.
-void orderHeader(Notice &n, qint64 orderId, const Row &r)
+void orderHeader(Notice& n, qint64 orderId, const Row& r)
 {
-    const auto text = [&](const char *c) { return r.string(c).trimmed(); };
+    const auto text = [&](const char* c) { return r.string(c).trimmed(); };
     n.orderId = QString::number(orderId);
     n.orderNum = text("OrderFormNum");
     n.planId = text("PurPlanMainID");
@@ -715,43 +709,44 @@ void orderHeader(Notice &n, qint64 orderId, const Row &r)
     n.compactNum = text("CompactNum");
 }
 
-} // namespace
+}   // namespace
 
-Notice noticeFromOrder(Connection &conn, qint64 orderId)
+Notice noticeFromOrder(Connection& conn, qint64 orderId)
 {
     Notice n;
     bool first = true;
-    openSourceLines(conn, noticeFromOrderLink(), QStringLiteral("Cg_V_OrderForm"), orderId, [&](const OpenSourceLine &o) {
-        const Row &r = o.row;
-        if (first) {
-            first = false;
-            orderHeader(n, orderId, r);
-        }
-        if (o.open <= 0)
-            return;
-        NoticeLine l;
-        l.material = r.string("MNumber").trimmed();
-        // What the line still lacks (the save takes no more), at the order's price with tax; the
-        // order's own amount while the whole line is open.
-        l.quantity = o.open;
-        l.price = r.toDouble("TaxPriceYb");
-        const bool whole = std::abs(o.open - r.toDouble("Quantity")) < 1e-9;
-        l.amount = whole ? r.toDouble("MoneyTotalYb") : l.quantity * l.price;
-        l.assiQuantity = whole ? r.toDouble("AssiQuan") : 0;
-        l.checkType = r.string("CheckType").trimmed();
-        l.weighed = r.toInt("IsFew") != 0;
-        n.lines.append(l);
-    });
+    openSourceLines(conn, noticeFromOrderLink(), QStringLiteral("Cg_V_OrderForm"), orderId,
+                    [&](const OpenSourceLine& o) {
+                        const Row& r = o.row;
+                        if (first) {
+                            first = false;
+                            orderHeader(n, orderId, r);
+                        }
+                        if (o.open <= 0)
+                            return;
+                        NoticeLine l;
+                        l.material = r.string("MNumber").trimmed();
+                        // What the line still lacks (the save takes no more), at the order's price with tax; the
+                        // order's own amount while the whole line is open.
+                        l.quantity = o.open;
+                        l.price = r.toDouble("TaxPriceYb");
+                        const bool whole = std::abs(o.open - r.toDouble("Quantity")) < 1e-9;
+                        l.amount = whole ? r.toDouble("MoneyTotalYb") : l.quantity * l.price;
+                        l.assiQuantity = whole ? r.toDouble("AssiQuan") : 0;
+                        l.checkType = r.string("CheckType").trimmed();
+                        l.weighed = r.toInt("IsFew") != 0;
+                        n.lines.append(l);
+                    });
     return n;
 }
 
-Notice returnFromOrder(Connection &conn, qint64 orderId)
+Notice returnFromOrder(Connection& conn, qint64 orderId)
 {
     Notice n;
     // The order lines not yet fully arrived, each with the quantity it names.
     conn.eachRow(QStringLiteral("SELECT * FROM Cg_V_OrderForm WHERE OrderFormMainID = ? "
                                 "AND AddupArriveQuan < Quantity ORDER BY OrderFormSubID"),
-                 {orderId}, [&](const Row &r) {
+                 {orderId}, [&](const Row& r) {
                      if (n.lines.isEmpty())
                          orderHeader(n, orderId, r);
                      NoticeLine l;
@@ -762,11 +757,11 @@ Notice returnFromOrder(Connection &conn, qint64 orderId)
     return n;
 }
 
-Notice noticeFromPlan(Connection &conn, qint64 planId)
+Notice noticeFromPlan(Connection& conn, qint64 planId)
 {
     Notice n;
     conn.eachRow(QStringLiteral("SELECT * FROM Cg_V_PlanForPurRecipt WHERE PurPlanMainID = ? ORDER BY PurPlanSubID"),
-                 {planId}, [&](const Row &r) {
+                 {planId}, [&](const Row& r) {
                      if (n.lines.isEmpty()) {
                          n.planId = QString::number(planId);
                          n.planNum = r.string("PurPlanNum").trimmed();
@@ -784,16 +779,16 @@ Notice noticeFromPlan(Connection &conn, qint64 planId)
     return n;
 }
 
-Notice returnFromNotice(Connection &conn, qint64 receiptNoticeId)
+Notice returnFromNotice(Connection& conn, qint64 receiptNoticeId)
 {
     Notice n;
     bool first = true;
     openSourceLines(conn, returnFromNoticeLink(), QStringLiteral("Cg_V_PurRecipt"), receiptNoticeId,
-                    [&](const OpenSourceLine &o) {
-                        const Row &r = o.row;
+                    [&](const OpenSourceLine& o) {
+                        const Row& r = o.row;
                         if (first) {
                             first = false;
-                            const auto text = [&](const char *c) { return r.string(c).trimmed(); };
+                            const auto text = [&](const char* c) { return r.string(c).trimmed(); };
                             n.returnSourceId = QString::number(receiptNoticeId);
                             n.returnSourceNum = text("PurReciptNum");
                             n.planId = text("PurPlanMainID");
@@ -830,4 +825,4 @@ Notice returnFromNotice(Connection &conn, qint64 receiptNoticeId)
     return n;
 }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -47,10 +47,10 @@ const StoredHeaderField kHeaderFields[] = {
 // writes it on entry: the quantity is counted in it (the audit turns it into the primary unit),
 // so showing the primary unit beside it would misstate the quantity.
 const StoredLineField kLineFields[] = {
-    {"001", "MNumber", StoredLineField::Always},         {"002", "MName", StoredLineField::Always},
-    {"003", "Model", StoredLineField::Always},           {"004", "PurUnitName", StoredLineField::Always},
-    {"005", "Quantity", StoredLineField::Always},        {"006", "PriceYb", StoredLineField::Always},
-    {"007", "MoneyYb", StoredLineField::Always},         {"008", "OverdueCause", StoredLineField::Always},
+    {"001", "MNumber", StoredLineField::Always},  {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},    {"004", "PurUnitName", StoredLineField::Always},
+    {"005", "Quantity", StoredLineField::Always}, {"006", "PriceYb", StoredLineField::Always},
+    {"007", "MoneyYb", StoredLineField::Always},  {"008", "OverdueCause", StoredLineField::Always},
 };
 
 // The grid positions of the line's rate split, and the column emptied with the material.
@@ -58,12 +58,9 @@ constexpr int kRateCol = 1, kNetPriceCol = 2, kNetAmountCol = 3, kRateAmountCol 
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-QString lineNumberText(int n)
-{
-    return QStringLiteral("(第 ") + QString::number(n) + QStringLiteral(" 条单据分录)-");
-}
+QString lineNumberText(int n) { return QStringLiteral("(第 ") + QString::number(n) + QStringLiteral(" 条单据分录)-"); }
 
-} // namespace
+}   // namespace
 
 DocumentFormOptions Cg_OrderInput::orderOptions()
 {
@@ -115,8 +112,7 @@ QString Cg_OrderInput::defaultTerms()
     return text;
 }
 
-Cg_OrderInput::Cg_OrderInput(LibraryFrame& frame, QWidget* parent)
-    : DocumentEntryForm(frame, orderOptions(), parent)
+Cg_OrderInput::Cg_OrderInput(LibraryFrame& frame, QWidget* parent) : DocumentEntryForm(frame, orderOptions(), parent)
 {
     setObjectName(QStringLiteral("Cg_OrderInput"));
     notesBox()->setPlainText(defaultTerms());
@@ -124,10 +120,7 @@ Cg_OrderInput::Cg_OrderInput(LibraryFrame& frame, QWidget* parent)
 
 Cg_OrderInput::~Cg_OrderInput() = default;
 
-QString Cg_OrderInput::operatorName() const
-{
-    return TextAfterLastDot(frame().login().OperatorName);
-}
+QString Cg_OrderInput::operatorName() const { return TextAfterLastDot(frame().login().OperatorName); }
 
 // ------------------------------------------------------------------ a stored order
 
@@ -173,10 +166,7 @@ void Cg_OrderInput::lockBoxesForModify()
             h.box(box)->setEnabled(false);
 }
 
-QString Cg_OrderInput::changeRefusal(qint64 id)
-{
-    return ownDocumentChangeRefusal(connection(), orderTables(), id);
-}
+QString Cg_OrderInput::changeRefusal(qint64 id) { return ownDocumentChangeRefusal(connection(), orderTables(), id); }
 
 // ------------------------------------------------------------------ line checks
 
@@ -218,8 +208,9 @@ bool Cg_OrderInput::checkOrderCell(int row, int col)
         const double value = Val(v);
         g.setTextMatrix(row, col, numberText(value));
         if (value < 0)
-            return fail(row, key == QLatin1String("006") ? QStringLiteral("单价不能小于零!")
-                                                         : QStringLiteral("金额不能小于零!"));
+            return fail(row,
+                        key == QLatin1String("006") ? QStringLiteral("单价不能小于零!")
+                                                    : QStringLiteral("金额不能小于零!"));
         RecalcLine(row, key);
     }
     return cellAccepted(row, col);
@@ -273,7 +264,7 @@ void Cg_OrderInput::RecalcLine(int row, const QString& key)
         }
     } else if (key == QLatin1String("007")) {
         if (q == 0) {
-            empty({"005", "006", "007"}, true);    // no amount before a quantity
+            empty({"005", "006", "007"}, true);   // no amount before a quantity
         } else if (a / q == 0) {
             put("006", QString());
         } else {
@@ -295,9 +286,9 @@ void Cg_OrderInput::FillSupplierContact()
     HeaderBoxPanel& h = header();
     if (h.text(SupplierBox).trimmed().isEmpty())
         return;
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT contactperson, TEl, FAX FROM Gy_Supplier WHERE suppliercode = ?"),
-        {h.tag(SupplierBox).trimmed()}, 1);
+    const RecordSet rs =
+        connection().query(QStringLiteral("SELECT contactperson, TEl, FAX FROM Gy_Supplier WHERE suppliercode = ?"),
+                           {h.tag(SupplierBox).trimmed()}, 1);
     if (rs.isEmpty())
         return;
     const Row r = rs.first();
@@ -356,7 +347,8 @@ bool Cg_OrderInput::checkLines()
         }
         const QString code = cell(row, QStringLiteral("001")).trimmed();
         if (connection()
-                .query(QStringLiteral("SELECT MNumber FROM Gy_Material WHERE MNumber = ? AND ispurchase = 1"), {code}, 1)
+                .query(QStringLiteral("SELECT MNumber FROM Gy_Material WHERE MNumber = ? AND ispurchase = 1"), {code},
+                       1)
                 .isEmpty())
             return refuse(row, material, prefix + QStringLiteral("此物料编码不存在!"));
         for (int other = first; other < g.rows() && g.textMatrix(other, 0) == QLatin1String("*"); ++other)
@@ -399,15 +391,15 @@ DocumentResult Cg_OrderInput::saveDocument()
         doc.header.append({QStringLiteral("SupplierCode"), h.tag(SupplierBox).trimmed()});
     if (!h.tag(PersonBox).trimmed().isEmpty())
         doc.header.append({QStringLiteral("PersonCode"), h.tag(PersonBox).trimmed()});
-    doc.header += ColumnValues{{QStringLiteral("ArriveAddress"), text(AddressBox)},
-                               {QStringLiteral("Remark"), text(RemarkBox)},
-                               {QStringLiteral("lxr"), text(ContactBox)},
-                               {QStringLiteral("fhone"), text(PhoneBox)},
-                               {QStringLiteral("fax"), text(FaxBox)},
-                               {QStringLiteral("KjYear"), year},
-                               {QStringLiteral("Period"), period},
-                               {QStringLiteral("Maker"), text(MakerBox)},
-                               {QStringLiteral("dremark"), notesBox()->toPlainText().trimmed()}};
+    doc.header += ColumnValues {{QStringLiteral("ArriveAddress"), text(AddressBox)},
+                                {QStringLiteral("Remark"), text(RemarkBox)},
+                                {QStringLiteral("lxr"), text(ContactBox)},
+                                {QStringLiteral("fhone"), text(PhoneBox)},
+                                {QStringLiteral("fax"), text(FaxBox)},
+                                {QStringLiteral("KjYear"), year},
+                                {QStringLiteral("Period"), period},
+                                {QStringLiteral("Maker"), text(MakerBox)},
+                                {QStringLiteral("dremark"), notesBox()->toPlainText().trimmed()}};
     if (delivery)
         doc.header.append({QStringLiteral("ConsignmentDate"), *delivery});
     const std::optional<QDate> made = parseDateText(text(MadeBox));
@@ -444,7 +436,7 @@ DocumentResult stateAnswer(const std::function<StateResult()>& change, qint64 id
     return stateChangeAnswer(change, id, QString::fromUtf8(failure));
 }
 
-} // namespace
+}   // namespace
 
 DocumentResult Cg_OrderInput::auditDocument(qint64 id)
 {
@@ -511,4 +503,4 @@ void Cg_OrderInput::printRequested(bool printNow)
         report.showPreview(frame(), this);
 }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

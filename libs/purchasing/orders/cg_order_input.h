@@ -33,8 +33,20 @@ class Cg_OrderInput : public DocumentEntryForm
     Q_OBJECT
 public:
     enum Box {
-        DateBox = 0, NumberBox = 1, SupplierBox = 2, PersonBox = 3, AddressBox = 4, RemarkBox = 5, MakerBox = 6,
-        CheckerBox = 7, CloserBox = 8, DeliveryBox = 9, ContactBox = 10, PhoneBox = 11, FaxBox = 12, MadeBox = 13,
+        DateBox = 0,
+        NumberBox = 1,
+        SupplierBox = 2,
+        PersonBox = 3,
+        AddressBox = 4,
+        RemarkBox = 5,
+        MakerBox = 6,
+        CheckerBox = 7,
+        CloserBox = 8,
+        DeliveryBox = 9,
+        ContactBox = 10,
+        PhoneBox = 11,
+        FaxBox = 12,
+        MadeBox = 13,
         ContractBox = 21,
     };
 
@@ -81,4 +93,4 @@ private:
     QString operatorName() const;
 };
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -19,14 +19,14 @@ using CO = ConditionOp;
 using CV = ConditionValue;
 using CK = CellKind;
 
-ListCell formatted(const char *code, const char *field, const char *pattern)
+ListCell formatted(const char* code, const char* field, const char* pattern)
 {
     return {code, field, CK::Pattern, -1, -1, "", pattern};
 }
 
-} // namespace
+}   // namespace
 
-ListDeleteOutcome deleteOrderFromList(Connection &conn, qint64 id)
+ListDeleteOutcome deleteOrderFromList(Connection& conn, qint64 id)
 {
     // The list lets an order go while it is not audited; its own store re-reads that state under
     // the header's lock and removes lines and header together.
@@ -38,7 +38,7 @@ ListDeleteOutcome deleteOrderFromList(Connection &conn, qint64 id)
         if (!r.deleted)
             return {ListDeleteOutcome::Refused, r.message};
         return {};
-    } catch (const DbError &) {
+    } catch (const DbError&) {
         return {ListDeleteOutcome::Failed, {}};
     }
 }
@@ -76,7 +76,7 @@ DocumentListOptions orderListOptions()
     o.existsSql = QStringLiteral("SELECT OrderFormMainID FROM Cg_OrderFormMain WHERE OrderFormMainID = ?");
     o.setDocumentTexts(QStringLiteral("采购订单"));
     o.openEntry = openEntryModally<Cg_OrderInput>;
-    o.deleteDocument = [](LibraryFrame &, Connection &conn, qint64 id) { return deleteOrderFromList(conn, id); };
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) { return deleteOrderFromList(conn, id); };
     return o;
 }
 
@@ -85,9 +85,8 @@ QueryDialogOptions orderListQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("采购订单列表查询条件");
     o.textGroup = QStringLiteral("Cg_OrderListQuery");
-    o.rows = {{"订购日期:", 0, 1},  {"交货日期:", 13, 14}, {"供应厂商:", 2},
-              {"采购单号:", 3},     {"物料编码:", 5},      {"采 购 员:", 9},
-              {"制 单 人:", 15},    {"审 核 人:", 16},     {"完 成 人:", 17}};
+    o.rows = {{"订购日期:", 0, 1}, {"交货日期:", 13, 14}, {"供应厂商:", 2},  {"采购单号:", 3}, {"物料编码:", 5},
+              {"采 购 员:", 9},    {"制 单 人:", 15},     {"审 核 人:", 16}, {"完 成 人:", 17}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
     // The states as stored: an order whose Checker (CloseMan) has no value matches neither choice.
@@ -121,4 +120,4 @@ QueryDialogOptions orderListQueryOptions()
     return o;
 }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

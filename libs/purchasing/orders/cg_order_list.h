@@ -20,13 +20,13 @@ QueryDialogOptions orderListQueryOptions();
 
 // The list's delete: the order's lines and header in one transaction while it is not audited
 // (its Checker read inside the transaction).
-ListDeleteOutcome deleteOrderFromList(Connection &conn, qint64 id);
+ListDeleteOutcome deleteOrderFromList(Connection& conn, qint64 id);
 
 class Cg_OrderList : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit Cg_OrderList(LibraryFrame &frame) : DocumentListWindow(frame, orderListOptions())
+    explicit Cg_OrderList(LibraryFrame& frame) : DocumentListWindow(frame, orderListOptions())
     {
         setObjectName(QStringLiteral("Cg_OrderList"));
     }
@@ -36,10 +36,10 @@ class Cg_OrderListQuery : public QueryDialog
 {
     Q_OBJECT
 public:
-    Cg_OrderListQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, orderListQueryOptions())
+    Cg_OrderListQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, orderListQueryOptions())
     {
         setObjectName(QStringLiteral("Cg_OrderListQuery"));
     }
 };
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -10,10 +10,10 @@ namespace {
 constexpr double kCellPad = 100;   // twips between a line cell's text and its rules
 }
 
-StoredReport buildOrderReport(const OrderPrint &p)
+StoredReport buildOrderReport(const OrderPrint& p)
 {
     ReportBuilder b;
-    ReportLayout &l = b.layout;
+    ReportLayout& l = b.layout;
     const double width = b.portraitPage(QStringLiteral("DataReport5"), QStringLiteral("采购单预览"), printFont(12));
 
     const PrintFont title = printFont(15, true);
@@ -23,7 +23,8 @@ StoredReport buildOrderReport(const OrderPrint &p)
     const auto box = [&](int i) { return p.boxes.value(i); };
 
     b.label(QStringLiteral("Label4"), 0, 0, width, 420, p.companyName, title, Qt::AlignHCenter);
-    b.label(QStringLiteral("LabelTitle"), 0, 450, width, 420, QStringLiteral("物 料 采 购 单"), title, Qt::AlignHCenter);
+    b.label(QStringLiteral("LabelTitle"), 0, 450, width, 420, QStringLiteral("物 料 采 购 单"), title,
+            Qt::AlignHCenter);
 
     // The header frame: five rows of caption, value, caption, value.
     const double top = 1000, rowH = 400;
@@ -44,7 +45,7 @@ StoredReport buildOrderReport(const OrderPrint &p)
     };
     double y = top;
     b.hline(0, y, width);
-    for (const HeaderRow &r : rows) {
+    for (const HeaderRow& r : rows) {
         b.label(QString(), 60, y + 60, c1 - 120, rowH - 80, QString::fromUtf8(r.caption1), caption);
         b.label(QString::fromLatin1(r.name1), c1 + 60, y + 50, c2 - c1 - 120, rowH - 80, r.value1, value);
         b.label(QString(), c2 + 60, y + 60, c3 - c2 - 120, rowH - 80, QString::fromUtf8(r.caption2), caption);
@@ -58,7 +59,7 @@ StoredReport buildOrderReport(const OrderPrint &p)
     // The line table: its heading and a row per line (six at least), as high as its texts need.
     const double tableTop = y;
     const double cols[] = {0, 700, 3300, 5300, 6600, 7800, 9000, width};
-    const char *headings[] = {"序号", "名称", "规格", "数量", "单价", "金额", "备注"};
+    const char* headings[] = {"序号", "名称", "规格", "数量", "单价", "金额", "备注"};
     for (int c = 0; c < 7; ++c)
         b.label(QString(), cols[c] + 40, y + 60, cols[c + 1] - cols[c] - 80, rowH - 80, QString::fromUtf8(headings[c]),
                 caption, Qt::AlignHCenter);
@@ -66,10 +67,13 @@ StoredReport buildOrderReport(const OrderPrint &p)
     b.hline(0, y, width);
     const int count = std::max(int(p.lines.size()), kOrderPrintMinLines);
     for (int i = 0; i < count; ++i) {
-        const OrderPrintLine line = i < p.lines.size() ? p.lines.at(i) : OrderPrintLine{};
-        const QString texts[] = {QString::number(i + 1),          line.name.trimmed(),
-                                 line.model.trimmed(),            line.quantity.trimmed(),
-                                 printedPrice(line.price, p.priceDecimals), printedNumber(line.amount),
+        const OrderPrintLine line = i < p.lines.size() ? p.lines.at(i) : OrderPrintLine {};
+        const QString texts[] = {QString::number(i + 1),
+                                 line.name.trimmed(),
+                                 line.model.trimmed(),
+                                 line.quantity.trimmed(),
+                                 printedPrice(line.price, p.priceDecimals),
+                                 printedNumber(line.amount),
                                  line.remark.trimmed()};
         double h = rowH;
         for (int c : {1, 2, 6})   // name, model and remark wrap
@@ -116,4 +120,4 @@ StoredReport buildOrderReport(const OrderPrint &p)
     return StoredReport(l);
 }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

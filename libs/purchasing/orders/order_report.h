@@ -26,8 +26,8 @@ struct OrderPrintLine
 
 struct OrderPrint
 {
-    QMap<int, QString> boxes;          // header boxes by index, as shown
-    QString terms;                     // the contract terms
+    QMap<int, QString> boxes;   // header boxes by index, as shown
+    QString terms;              // the contract terms
     QVector<OrderPrintLine> lines;
     QString companyName, companyPhone;
     int priceDecimals = 2;
@@ -36,6 +36,6 @@ struct OrderPrint
 // The fewest line rows the table shows (blank rows numbered on).
 inline constexpr int kOrderPrintMinLines = 6;
 
-StoredReport buildOrderReport(const OrderPrint &print);
+StoredReport buildOrderReport(const OrderPrint& print);
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

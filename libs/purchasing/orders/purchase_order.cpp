@@ -8,9 +8,9 @@
 
 namespace qorv::buyvale {
 
-const OwnDocumentTables &orderTables()
+const OwnDocumentTables& orderTables()
 {
-    static const OwnDocumentTables t{
+    static const OwnDocumentTables t {
         .billCode = QStringLiteral("1102"),
         .header = QStringLiteral("Cg_OrderFormMain"),
         .lines = QStringLiteral("Cg_OrderFormSub"),
@@ -23,13 +23,13 @@ const OwnDocumentTables &orderTables()
     return t;
 }
 
-const DocumentStateTable &orderStateTable()
+const DocumentStateTable& orderStateTable()
 {
-    static const DocumentStateTable t{QStringLiteral("Cg_OrderFormMain"), QStringLiteral("OrderFormMainID")};
+    static const DocumentStateTable t {QStringLiteral("Cg_OrderFormMain"), QStringLiteral("OrderFormMainID")};
     return t;
 }
 
-void moveQuantitiesOnOrder(Connection &conn, const StoredQuantities &lines, qint64 id, double sign)
+void moveQuantitiesOnOrder(Connection& conn, const StoredQuantities& lines, qint64 id, double sign)
 {
     const RecordSet rs = conn.query(
         QStringLiteral("SELECT s.%1 AS MNumber, s.%2 AS Quantity, m.MNumber AS Found, m.speakquan, m.purinvcon1, "
@@ -38,7 +38,7 @@ void moveQuantitiesOnOrder(Connection &conn, const StoredQuantities &lines, qint
             .arg(lines.materialColumn, lines.quantityColumn, lines.table, lines.idColumn, lines.lineColumn),
         {id});
     QMap<QString, double> moved;   // by material, in the stock unit
-    for (const Row &r : rs) {
+    for (const Row& r : rs) {
         const QString material = r.string("MNumber").trimmed();
         if (r.isNull("Found") || r.isNull("speakquan") || r.isNull("purinvcon1") || r.isNull("purinvcon2")
             || r.toDouble("purinvcon2") == 0)
@@ -51,43 +51,44 @@ void moveQuantitiesOnOrder(Connection &conn, const StoredQuantities &lines, qint
                   {sign * it.value(), it.key()});
 }
 
-void moveOrderedQuantities(Connection &conn, qint64 id, int sign)
+void moveOrderedQuantities(Connection& conn, qint64 id, int sign)
 {
-    static const StoredQuantities orderLines{QStringLiteral("Cg_OrderFormSub"), QStringLiteral("OrderFormMainID"),
-                                             QStringLiteral("OrderFormSubID"), QStringLiteral("MNumber"),
-                                             QStringLiteral("Quantity")};
+    static const StoredQuantities orderLines {QStringLiteral("Cg_OrderFormSub"), QStringLiteral("OrderFormMainID"),
+                                              QStringLiteral("OrderFormSubID"), QStringLiteral("MNumber"),
+                                              QStringLiteral("Quantity")};
     moveQuantitiesOnOrder(conn, orderLines, id, sign);
 }
 
-StateResult auditPurchaseOrder(Connection &conn, qint64 id, const QString &operatorName)
+StateResult auditPurchaseOrder(Connection& conn, qint64 id, const QString& operatorName)
 {
     StateTransition t = StateTransition::setting(QStringLiteral("Checker"), operatorName, alreadyAuditedText);
-    t.steps = [](Connection &c, qint64 order) { moveOrderedQuantities(c, order, 1); };
+    t.steps = [](Connection& c, qint64 order) { moveOrderedQuantities(c, order, 1); };
     return changeDocumentState(conn, orderStateTable(), t, id);
 }
 
-StateResult unauditPurchaseOrder(Connection &conn, qint64 id)
+StateResult unauditPurchaseOrder(Connection& conn, qint64 id)
 {
     StateTransition t = StateTransition::clearing(QStringLiteral("Checker"), noLongerAuditedText);
     t.conditions = {{QStringLiteral("CloseMan"), false, orderClosedText}};
     // Notices keep the order's id as text.
-    t.laterDocuments = {{QStringLiteral("SELECT 1 FROM Cg_PurReciptMain WHERE TRIM(OrderFormMainID) = CAST(? AS VARCHAR(20))"),
-                         orderUsedByNoticeText}};
-    t.steps = [](Connection &c, qint64 order) { moveOrderedQuantities(c, order, -1); };
+    t.laterDocuments = {
+        {QStringLiteral("SELECT 1 FROM Cg_PurReciptMain WHERE TRIM(OrderFormMainID) = CAST(? AS VARCHAR(20))"),
+         orderUsedByNoticeText}};
+    t.steps = [](Connection& c, qint64 order) { moveOrderedQuantities(c, order, -1); };
     return changeDocumentState(conn, orderStateTable(), t, id);
 }
 
-StateResult closePurchaseOrder(Connection &conn, qint64 id, const QString &operatorName)
+StateResult closePurchaseOrder(Connection& conn, qint64 id, const QString& operatorName)
 {
     StateTransition t = StateTransition::setting(QStringLiteral("CloseMan"), operatorName, orderAlreadyClosedText);
     t.conditions = {{QStringLiteral("Checker"), true, orderNotAuditedText}};
     return changeDocumentState(conn, orderStateTable(), t, id);
 }
 
-StateResult reopenPurchaseOrder(Connection &conn, qint64 id)
+StateResult reopenPurchaseOrder(Connection& conn, qint64 id)
 {
     return changeDocumentState(conn, orderStateTable(),
                                StateTransition::clearing(QStringLiteral("CloseMan"), orderNotClosedText), id);
 }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -23,21 +23,21 @@ inline const QString orderNotAuditedText = QStringLiteral("该订单尚未审核
 inline const QString orderAlreadyClosedText = QStringLiteral("该订单已被完成,不能重复完成!");
 inline const QString orderNotClosedText = QStringLiteral("该订单已被恢复,不再是完成状态!");
 
-const OwnDocumentTables &orderTables();
-const DocumentStateTable &orderStateTable();
+const OwnDocumentTables& orderTables();
+const DocumentStateTable& orderStateTable();
 
 // `operatorName` is the name written into Checker or CloseMan (the text after the last "." of
 // the login's operator label).
-StateResult auditPurchaseOrder(Connection &conn, qint64 id, const QString &operatorName);
-StateResult unauditPurchaseOrder(Connection &conn, qint64 id);
-StateResult closePurchaseOrder(Connection &conn, qint64 id, const QString &operatorName);
-StateResult reopenPurchaseOrder(Connection &conn, qint64 id);
+StateResult auditPurchaseOrder(Connection& conn, qint64 id, const QString& operatorName);
+StateResult unauditPurchaseOrder(Connection& conn, qint64 id);
+StateResult closePurchaseOrder(Connection& conn, qint64 id, const QString& operatorName);
+StateResult reopenPurchaseOrder(Connection& conn, qint64 id);
 
 // The quantities of the stored lines of order `id`, times `sign` (1 or -1), added to the
 // quantity on order of their materials; a line whose material is missing, or lacks its
 // quantity on order or its factors, or has a second factor of 0, throws DbError. Runs in the
 // caller's transaction.
-void moveOrderedQuantities(Connection &conn, qint64 id, int sign);
+void moveOrderedQuantities(Connection& conn, qint64 id, int sign);
 
 // Where a document keeps the quantities of its lines (purchase units).
 struct StoredQuantities
@@ -46,6 +46,6 @@ struct StoredQuantities
 };
 // The same for the stored lines of any document: each line's quantity, times `sign`, converted
 // into the stock unit and added to its material's quantity on order, in the caller's transaction.
-void moveQuantitiesOnOrder(Connection &conn, const StoredQuantities &lines, qint64 id, double sign);
+void moveQuantitiesOnOrder(Connection& conn, const StoredQuantities& lines, qint64 id, double sign);
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -16,9 +16,9 @@ PrintFont printFont(double size, bool bold)
     return f;
 }
 
-double ReportBuilder::portraitPage(const QString &name, const QString &caption, const PrintFont &font)
+double ReportBuilder::portraitPage(const QString& name, const QString& caption, const PrintFont& font)
 {
-    ReportLayout &l = layout;
+    ReportLayout& l = layout;
     l.name = name;
     l.previewCaption = caption;
     l.previewWidth = 12000;
@@ -31,8 +31,8 @@ double ReportBuilder::portraitPage(const QString &name, const QString &caption, 
     return l.reportWidth;
 }
 
-void ReportBuilder::label(const QString &name, double left, double top, double width, double height,
-                          const QString &caption, const PrintFont &f, int align, bool grows)
+void ReportBuilder::label(const QString& name, double left, double top, double width, double height,
+                          const QString& caption, const PrintFont& f, int align, bool grows)
 {
     ReportControl c;
     c.kind = ReportControlKind::Label;
@@ -51,12 +51,12 @@ void ReportBuilder::label(const QString &name, double left, double top, double w
 void ReportBuilder::nameCaptions()
 {
     int n = 0;
-    for (ReportControl &c : layout.controls)
+    for (ReportControl& c : layout.controls)
         if (c.name.isEmpty())
             c.name = QStringLiteral("Caption%1").arg(++n);
 }
 
-double ReportBuilder::needed(const QString &text, const PrintFont &f, double width, double least)
+double ReportBuilder::needed(const QString& text, const PrintFont& f, double width, double least)
 {
     const QStringList lines = text.isEmpty() ? QStringList() : wrapTextLines(text, f, width);
     const double h = lines.isEmpty() ? 0 : fontLineHeight(f) + (lines.size() - 1) * fontLineSpacing(f);
@@ -75,23 +75,20 @@ void ReportBuilder::line(double left, double top, double width, double height)
     layout.controls.append(c);
 }
 
-QString printedPrice(const QString &cell, int decimals)
+QString printedPrice(const QString& cell, int decimals)
 {
     const double v = Val(cell.trimmed());
     return v == 0 ? QString() : priceOrQuantityText(v, decimals);
 }
 
-QString printedNumber(const QString &cell)
-{
-    return Val(cell.trimmed()) == 0 ? QString() : cell.trimmed();
-}
+QString printedNumber(const QString& cell) { return Val(cell.trimmed()) == 0 ? QString() : cell.trimmed(); }
 
-QString printedTotal(double total, const QStringList &lineCells)
+QString printedTotal(double total, const QStringList& lineCells)
 {
     if (total == 0)
         return QString();
     int decimals = 0;
-    for (const QString &cell : lineCells) {
+    for (const QString& cell : lineCells) {
         const QString t = cell.trimmed();
         const int dot = t.lastIndexOf(QLatin1Char('.'));
         if (dot >= 0)
@@ -100,4 +97,4 @@ QString printedTotal(double total, const QStringList &lineCells)
     return decimals == 0 ? numberText(total) : QString::number(total, 'f', decimals);
 }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

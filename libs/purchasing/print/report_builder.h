@@ -26,17 +26,17 @@ public:
 
     // An A4 portrait form of one section with 700-twip margins, previewed under `caption`, in
     // `font`; the section's width.
-    double portraitPage(const QString &name, const QString &caption, const PrintFont &font);
+    double portraitPage(const QString& name, const QString& caption, const PrintFont& font);
 
-    void label(const QString &name, double left, double top, double width, double height, const QString &caption,
-               const PrintFont &f, int align = Qt::AlignLeft, bool grows = false);
+    void label(const QString& name, double left, double top, double width, double height, const QString& caption,
+               const PrintFont& f, int align = Qt::AlignLeft, bool grows = false);
     void hline(double left, double top, double width) { line(left, top, width, 0); }
     void vline(double left, double top, double height) { line(left, top, 0, height); }
     // Unnamed labels get names of their own (a name finds one control).
     void nameCaptions();
 
     // The height a text needs in a box `width` wide (one line at least), with a margin.
-    static double needed(const QString &text, const PrintFont &f, double width, double least);
+    static double needed(const QString& text, const PrintFont& f, double width, double least);
 
 private:
     int lines_ = 0;
@@ -44,11 +44,11 @@ private:
 };
 
 // A price as printed: blank for 0, else "###0." with the login's price decimals.
-QString printedPrice(const QString &cell, int decimals);
+QString printedPrice(const QString& cell, int decimals);
 // A number cell as printed: blank for 0, else as the grid holds it.
-QString printedNumber(const QString &cell);
+QString printedNumber(const QString& cell);
 // A column's total as printed under its lines: blank for 0, else with as many decimals as the
 // line that shows the most (the lines print as the grid holds them).
-QString printedTotal(double total, const QStringList &lineCells);
+QString printedTotal(double total, const QStringList& lineCells);
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -17,7 +17,8 @@ MasterDataSettings purTypeSettings()
     s.listSql = QStringLiteral("SELECT * FROM Cg_V_PurType ORDER BY PurTypeCode");
     s.recordSql = QStringLiteral("SELECT * FROM Cg_V_PurType WHERE PurTypeCode = ?");
     s.listColumns = {{"001", "PurTypeCode"}, {"002", "PurTypeName"}, {"003", "InOutClassName"}};
-    s.cardFields = {{0, "PurTypeCode"}, {1, "PurTypeName"}, {2, "InOutClassName", "InOutClassCode", "InOutClassCode", true}};
+    s.cardFields = {
+        {0, "PurTypeCode"}, {1, "PurTypeName"}, {2, "InOutClassName", "InOutClassCode", "InOutClassCode", true}};
     s.codeMessage = QStringLiteral("采购类型编码重复!");
     s.nameMessage = QStringLiteral("采购类型名称重复!");
     s.inUseMessage = QStringLiteral("该采购类型已经被使用,不能删除!");
@@ -26,14 +27,14 @@ MasterDataSettings purTypeSettings()
     s.inUseQueries = {QStringLiteral("SELECT PurReciptMainID FROM Cg_PurReciptMain WHERE PurTypeCode = ?"),
                       QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE PurTypeCode = ?")};
     s.modifyNeedsRight = true;
-    s.checkOnLeave = false;        // the boxes are checked when saved
+    s.checkOnLeave = false;   // the boxes are checked when saved
     s.caretAtEndOnFocus = true;
     s.goneOnOpenMessage = QStringLiteral("该记录已经被其他人删除,请刷新当前数据!");
     s.lockListWhileEditing = false;
     return s;
 }
 
-Cg_PurTypeSet::Cg_PurTypeSet(LibraryFrame &frame, QWidget *parent) : MasterDataForm(frame, purTypeSettings(), parent)
+Cg_PurTypeSet::Cg_PurTypeSet(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, purTypeSettings(), parent)
 {
     setObjectName(QStringLiteral("Cg_PurTypeSet"));
     setWindowTitle(QStringLiteral("采购类型设置"));
@@ -41,4 +42,4 @@ Cg_PurTypeSet::Cg_PurTypeSet(LibraryFrame &frame, QWidget *parent) : MasterDataF
     load();
 }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -16,7 +16,7 @@ class Cg_PurTypeSet : public MasterDataForm
 {
     Q_OBJECT
 public:
-    explicit Cg_PurTypeSet(LibraryFrame &frame, QWidget *parent = nullptr);
+    explicit Cg_PurTypeSet(LibraryFrame& frame, QWidget* parent = nullptr);
 };
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

@@ -35,7 +35,7 @@ QueryDialogOptions receiptReportQuery()
     return o;
 }
 
-} // namespace
+}   // namespace
 
 DocumentListOptions paymentListOptions()
 {
@@ -46,11 +46,8 @@ DocumentListOptions paymentListOptions()
     o.orderBy = QStringLiteral("PurReciptDate, PurReciptNum, PurReciptSubID");
     o.rowCapFromLogin = true;
     o.cells = receiptNoticeLineCells();
-    o.cells += {{"023", "GradeName"},
-               {"024", "PurSortName"},
-               {"025", "CarNumber"},
-               {"026", "AssiQuan"},
-               {"027", "UnitName"}};
+    o.cells +=
+        {{"023", "GradeName"}, {"024", "PurSortName"}, {"025", "CarNumber"}, {"026", "AssiQuan"}, {"027", "UnitName"}};
     o.titleBand = {{0, QStringLiteral("收料日期:"), 5, 10},
                    {0, QStringLiteral("—"), 6, 20},
                    {0, QStringLiteral("供应商:"), 2, 20},
@@ -63,7 +60,7 @@ QueryDialogOptions paymentQueryOptions()
     QueryDialogOptions o = receiptReportQuery();
     o.caption = QStringLiteral("采购收料明细表查询条件");
     o.textGroup = QStringLiteral("Cg_PaymentQuery");
-    o.rows = {{"收料通知单号:", 0}, {"订单号:", 11},   {"供应商:", 2},   {"采购物料分类:", 3},
+    o.rows = {{"收料通知单号:", 0}, {"订单号:", 11},     {"供应商:", 2},  {"采购物料分类:", 3},
               {"物料编码:", 4},     {"收料日期:", 5, 6}, {"数量:", 7, 8}, {"金额:", 9, 10}};
     o.loginDateBoxes = {5, 6};
     o.billNumberBoxes = {{0, QStringLiteral("1104")}, {1, QStringLiteral("1101")}, {11, QStringLiteral("1102")}};
@@ -85,7 +82,7 @@ QueryDialogOptions paymentQueryOptions()
     return o;
 }
 
-QString receiptTotalStatement(const QueryConditions &conditions, QVariantList &params)
+QString receiptTotalStatement(const QueryConditions& conditions, QVariantList& params)
 {
     // The notice lines of the conditions, twice: once summed per supplier and material, once as
     // the distinct (notice, supplier, material) the receipt lines are matched to. Summing the
@@ -93,8 +90,8 @@ QString receiptTotalStatement(const QueryConditions &conditions, QVariantList &p
     // line; each side is summed on its own instead. A receipt line counts when its header was
     // made from the notice (ReceiptID, kept as text) for the notice's supplier and it is of the
     // notice line's material; a settled quantity not set counts as nothing settled.
-    const QString where = conditions.isEmpty() ? kAudited : kAudited + QStringLiteral(" AND (") + conditions.where
-                                                                 + QLatin1Char(')');
+    const QString where =
+        conditions.isEmpty() ? kAudited : kAudited + QStringLiteral(" AND (") + conditions.where + QLatin1Char(')');
     params = conditions.params + conditions.params;
     return QStringLiteral(
                "SELECT n.SupplierCode, n.SupplierName, n.MNumber, n.MName, n.Model, n.PurUnitName, n.SumQuantity, "
@@ -135,9 +132,9 @@ DocumentListOptions receiptTotalListOptions()
                {"009", "SumMoney", CK::Number},
                {"010", "SumFactReceiptQuan", CK::Number},
                {"011", "NOBalanceQuan", CK::Number}};
-    o.titleBand = {{0, QStringLiteral("日期:"), 0, 10},       {0, QStringLiteral("—"), 1, 20},
-                   {0, QStringLiteral("供应商:"), 2, 20},     {0, QStringLiteral("物料名称:"), 4, 20},
-                   {1, QStringLiteral("部门:"), 7, 20},       {1, QStringLiteral("业务员:"), 8, 30},
+    o.titleBand = {{0, QStringLiteral("日期:"), 0, 10},     {0, QStringLiteral("—"), 1, 20},
+                   {0, QStringLiteral("供应商:"), 2, 20},   {0, QStringLiteral("物料名称:"), 4, 20},
+                   {1, QStringLiteral("部门:"), 7, 20},     {1, QStringLiteral("业务员:"), 8, 30},
                    {1, QStringLiteral("项目名称:"), 10, 40}};
     return o;
 }
@@ -147,22 +144,17 @@ QueryDialogOptions receiptTotalQueryOptions()
     QueryDialogOptions o = receiptReportQuery();
     o.caption = QStringLiteral("采购收料统计表查询条件");
     o.textGroup = QStringLiteral("Cg_ReceiptTotalQuery");
-    o.rows = {{"日期:", 0, 1},     {"供应商:", 2}, {"采购物料分类:", 3}, {"物料名称:", 4},
-              {"部门:", 7},        {"业务员:", 8}};
+    o.rows = {{"日期:", 0, 1}, {"供应商:", 2}, {"采购物料分类:", 3}, {"物料名称:", 4}, {"部门:", 7}, {"业务员:", 8}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询收料日期范围应由小到大!")}};
-    o.conditions = {{0, CT::Text, "PurReciptDate", CO::AtLeast, CV::Date},
-                    {1, CT::Text, "PurReciptDate", CO::AtMost, CV::Date},
-                    {2, CT::Text, "SupplierCode", CO::Equal, CV::Tag},
-                    {3, CT::Text, "PurSortCode", CO::BeginsWith, CV::Tag},
-                    {4, CT::Text, "MNumber", CO::Equal, CV::Tag},
-                    {5, CT::Text, "InOutClassCode", CO::Equal, CV::Tag},
-                    {6, CT::Text, "TransferWayCode", CO::Equal, CV::Tag},
-                    {7, CT::Text, "DeptCode", CO::Equal, CV::Tag},
-                    {8, CT::Text, "PersonCode", CO::Equal, CV::Tag},
-                    {9, CT::Text, "prjsortcode", CO::Equal, CV::Tag},
-                    {10, CT::Text, "ProjectCode", CO::Equal, CV::Tag}};
+    o.conditions = {
+        {0, CT::Text, "PurReciptDate", CO::AtLeast, CV::Date}, {1, CT::Text, "PurReciptDate", CO::AtMost, CV::Date},
+        {2, CT::Text, "SupplierCode", CO::Equal, CV::Tag},     {3, CT::Text, "PurSortCode", CO::BeginsWith, CV::Tag},
+        {4, CT::Text, "MNumber", CO::Equal, CV::Tag},          {5, CT::Text, "InOutClassCode", CO::Equal, CV::Tag},
+        {6, CT::Text, "TransferWayCode", CO::Equal, CV::Tag},  {7, CT::Text, "DeptCode", CO::Equal, CV::Tag},
+        {8, CT::Text, "PersonCode", CO::Equal, CV::Tag},       {9, CT::Text, "prjsortcode", CO::Equal, CV::Tag},
+        {10, CT::Text, "ProjectCode", CO::Equal, CV::Tag}};
     return o;
 }
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

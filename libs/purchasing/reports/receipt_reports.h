@@ -19,13 +19,13 @@ DocumentListOptions receiptTotalListOptions();
 QueryDialogOptions receiptTotalQueryOptions();
 
 // The totals statement for `conditions` on the notice lines (their values into `params`).
-QString receiptTotalStatement(const QueryConditions &conditions, QVariantList &params);
+QString receiptTotalStatement(const QueryConditions& conditions, QVariantList& params);
 
 class Cg_PaymentList : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit Cg_PaymentList(LibraryFrame &frame) : DocumentListWindow(frame, paymentListOptions())
+    explicit Cg_PaymentList(LibraryFrame& frame) : DocumentListWindow(frame, paymentListOptions())
     {
         setObjectName(QStringLiteral("Cg_PaymentList"));
     }
@@ -35,7 +35,7 @@ class Cg_PaymentQuery : public QueryDialog
 {
     Q_OBJECT
 public:
-    Cg_PaymentQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, paymentQueryOptions())
+    Cg_PaymentQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, paymentQueryOptions())
     {
         setObjectName(QStringLiteral("Cg_PaymentQuery"));
     }
@@ -45,7 +45,7 @@ class Cg_ReceiptTotalList : public DocumentListWindow
 {
     Q_OBJECT
 public:
-    explicit Cg_ReceiptTotalList(LibraryFrame &frame) : DocumentListWindow(frame, receiptTotalListOptions())
+    explicit Cg_ReceiptTotalList(LibraryFrame& frame) : DocumentListWindow(frame, receiptTotalListOptions())
     {
         setObjectName(QStringLiteral("Cg_ReceiptTotalList"));
     }
@@ -55,10 +55,10 @@ class Cg_ReciptTotalQuery : public QueryDialog
 {
     Q_OBJECT
 public:
-    Cg_ReciptTotalQuery(LibraryFrame &frame, QWidget *list) : QueryDialog(frame, list, receiptTotalQueryOptions())
+    Cg_ReciptTotalQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, receiptTotalQueryOptions())
     {
         setObjectName(QStringLiteral("Cg_ReciptTotalQuery"));
     }
 };
 
-} // namespace qorv::buyvale
+}   // namespace qorv::buyvale

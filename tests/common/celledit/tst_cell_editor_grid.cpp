@@ -16,12 +16,9 @@ using namespace qorv;
 
 namespace {
 
-QLineEdit* textEditor(CellEditorGrid& g)
-{
-    return test::editorBox(g.editWindow());
-}
+QLineEdit* textEditor(CellEditorGrid& g) { return test::editorBox(g.editWindow()); }
 
-} // namespace
+}   // namespace
 
 class TstCellEditorGrid : public QObject, public test::BaseWindowFixture
 {
@@ -39,14 +36,15 @@ private slots:
             c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight) "
                    "VALUES ('TstCells', '000', 0, 1, 1, 300, 285)");
             // key, data type, edit, help, return the name
-            const QList<QVariantList> cols = {{"001", 1, 0, 0, 0}, {"002", 11, 1, 0, 0}, {"003", 1, 1, 1, 1},
-                                              {"004", 0, 1, 0, 0}};
+            const QList<QVariantList> cols = {
+                {"001", 1, 0, 0, 0}, {"002", 11, 1, 0, 0}, {"003", 1, 1, 1, 1}, {"004", 0, 1, 0, 0}};
             int id = 0;
             for (const QVariantList& k : cols)
-                c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, ColWidth, Text_Data_Type, Edit_Flag, "
-                       "Help_Flag, Help_Code, HelpReturnValue) VALUES ('TstCells', ?, ?, ?, 1200, ?, ?, ?, "
-                       "'Gy_Department_help', ?)",
-                       {k[0], ++id, k[0], k[1], k[2], k[3], k[4]});
+                c.exec(
+                    "INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, ColWidth, Text_Data_Type, Edit_Flag, "
+                    "Help_Flag, Help_Code, HelpReturnValue) VALUES ('TstCells', ?, ?, ?, 1200, ?, ?, ?, "
+                    "'Gy_Department_help', ?)",
+                    {k[0], ++id, k[0], k[1], k[2], k[3], k[4]});
         });
     }
     void cleanupTestCase() { closeRootvale(); }
@@ -80,11 +78,11 @@ private slots:
         QCOMPARE(line->text(), QStringLiteral("1234567890123.45"));
         QTest::keyClick(line, Qt::Key_Return);
         QCOMPARE(grid->textMatrix(1, 2), QStringLiteral("1234567890123.45"));
-        QCOMPARE(grid->col(), 3);                                     // on to the next editable cell
+        QCOMPARE(grid->col(), 3);   // on to the next editable cell
         QVERIFY(!grid->rowSaved());
         QVERIFY(saved.isEmpty());
-        grid->select(2, 2);                                            // leaving the row saves it
-        QCOMPARE(saved, QList<int>{1});
+        grid->select(2, 2);   // leaving the row saves it
+        QCOMPARE(saved, QList<int> {1});
         QVERIFY(grid->rowSaved());
     }
 
@@ -101,7 +99,7 @@ private slots:
         QVERIFY(!grid->rowSaved());
         QCOMPARE(grid->dirtyRow(), 1);
         grid->select(1, 2);
-        QCOMPARE(saved, QList<int>{1});
+        QCOMPARE(saved, QList<int> {1});
         QVERIFY(grid->rowSaved());
     }
 
@@ -239,7 +237,7 @@ private slots:
         QVERIFY(!grid->isEditing());
         QCOMPARE(grid->textMatrix(1, 3), QStringLiteral("d"));
         QCOMPARE(grid->row(), rowAfter);
-        QCOMPARE(saved, saves ? QList<int>{1} : QList<int>{});
+        QCOMPARE(saved, saves ? QList<int> {1} : QList<int> {});
     }
 
     // A message box or another window taking the focus leaves the cursor

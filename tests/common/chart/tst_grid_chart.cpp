@@ -20,7 +20,7 @@ using namespace qorv;
 namespace {
 
 // Two heading rows, one heading column; columns 一月 and 二月, rows 纸 and 墨.
-void fillGrid(Grid &g)
+void fillGrid(Grid& g)
 {
     g.setCols(3);
     g.setRows(4);
@@ -31,7 +31,7 @@ void fillGrid(Grid &g)
         g.setTextMatrix(i / 3, i % 3, cells.at(i));
 }
 
-} // namespace
+}   // namespace
 
 class TstGridChart : public QObject
 {
@@ -61,9 +61,9 @@ private slots:
         QCOMPARE(w.windowTitle(), QString("图形分析"));
         QCOMPARE(w.panelText(0), QString("图形类型：bar"));
         QCOMPARE(w.panelText(1), QString("二维效果"));
-        QCOMPARE(w.seriesCount(), 1);                   // the empty "Series0"
+        QCOMPARE(w.seriesCount(), 1);   // the empty "Series0"
         w.clearSeries();
-        w.action("pie")->trigger();                    // no series: nothing happens
+        w.action("pie")->trigger();   // no series: nothing happens
         QCOMPARE(w.seriesCount(), 0);
 
         w.action("lt")->trigger();
@@ -72,11 +72,11 @@ private slots:
         QVERIFY(!w.action("polar")->isEnabled() && !w.action("bubble")->isEnabled());
         w.view3D().rotation = 10;
         QTest::mouseClick(w.Command1(), Qt::LeftButton);
-        QCOMPARE(w.view3D(), ChartView3D{});
+        QCOMPARE(w.view3D(), ChartView3D {});
         w.action("lt")->trigger();
         QCOMPARE(w.action("lt")->text(), QString("3D效果"));
         QCOMPARE(w.panelText(1), QString("二维效果"));
-        for (const char *k : {"bubble", "contour", "xy", "polar", "radar"})
+        for (const char* k : {"bubble", "contour", "xy", "polar", "radar"})
             QVERIFY(w.action(k)->isEnabled());
         w.view3D().rotation = 10;
         QTest::mouseClick(w.Command1(), Qt::LeftButton);   // flat: no reset
@@ -89,24 +89,24 @@ private slots:
         fillGrid(g);
         XT_TxfxFrm w;
         w.clearSeries();
-        const GridChartDefinition def{2, 1, "销售图"};
+        const GridChartDefinition def {2, 1, "销售图"};
         fillChartFromGrid(w, g, def, {1, 2}, {2, 3}, false, false, ChartBar);
         QCOMPARE(w.seriesCount(), 2);
         QCOMPARE(w.series(0).title, QString("一月"));
         QCOMPARE(w.series(0).points.size(), 2);
         QCOMPARE(w.series(0).points.at(0).label, QString("纸"));
-        QCOMPARE(w.series(0).points.at(1).value, 0.0);      // "abc" charts as 0
+        QCOMPARE(w.series(0).points.at(1).value, 0.0);   // "abc" charts as 0
         QCOMPARE(w.series(1).points.at(0).value, 20.5);
         QVERIFY(!w.series(0).marks);
-        QCOMPARE(w.chart()->series().size(), 1);            // two bar sets side by side
-        QCOMPARE(static_cast<QBarSeries *>(w.chart()->series().at(0))->count(), 2);
+        QCOMPARE(w.chart()->series().size(), 1);   // two bar sets side by side
+        QCOMPARE(static_cast<QBarSeries*>(w.chart()->series().at(0))->count(), 2);
 
         w.action("pie")->trigger();
         QCOMPARE(w.seriesType(0), int(ChartPie));
         QCOMPARE(w.seriesType(1), int(ChartPie));
         QCOMPARE(w.chart()->series().size(), 2);
-        QVERIFY(qobject_cast<QPieSeries *>(w.chart()->series().at(1)));
-        w.action("step")->trigger();                       // inert key
+        QVERIFY(qobject_cast<QPieSeries*>(w.chart()->series().at(1)));
+        w.action("step")->trigger();   // inert key
         QCOMPARE(w.seriesType(0), int(ChartPie));
         w.action("line")->trigger();
         QCOMPARE(w.seriesType(1), int(ChartLine));
@@ -136,7 +136,7 @@ private slots:
         }
         {
             TestDialogScript script;
-            script.printDialog(true, [&](QPrinter &p) {
+            script.printDialog(true, [&](QPrinter& p) {
                 p.setOutputFormat(QPrinter::PdfFormat);
                 p.setOutputFileName(pdf);
             });
@@ -165,7 +165,7 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         TestDialogScript script;
-        script.form<XT_TxItem>([](XT_TxItem &f) {
+        script.form<XT_TxItem>([](XT_TxItem& f) {
             QCOMPARE(f.Item(0)->count(), 2);
             QCOMPARE(f.Item(0)->item(0)->text(), QString("销售\\一月"));   // two heading rows joined
             QCOMPARE(f.Item(1)->item(1)->text(), QString("墨"));
@@ -173,7 +173,7 @@ private slots:
             f.Item(1)->item(0)->setCheckState(Qt::Checked);
             QTest::mouseClick(f.okButton(), Qt::LeftButton);
         });
-        script.form<XT_TxfxFrm>([](XT_TxfxFrm &w) {
+        script.form<XT_TxfxFrm>([](XT_TxfxFrm& w) {
             QCOMPARE(w.title(), QString("销售分析"));
             QCOMPARE(w.seriesCount(), 2);
             QCOMPARE(w.seriesType(0), int(ChartLine));

@@ -43,7 +43,7 @@ QByteArray samplePicture()
     return bytes;
 }
 
-void save(QWidget &widget, const QString &name)
+void save(QWidget& widget, const QString& name)
 {
     const QString dir = qEnvironmentVariable("QORV_SCREENSHOT_DIR");
     const QPixmap shot = widget.grab();
@@ -54,7 +54,7 @@ void save(QWidget &widget, const QString &name)
     QVERIFY(shot.save(QDir(dir).filePath(name)));
 }
 
-} // namespace
+}   // namespace
 
 class TestControlsDemo : public QObject
 {
@@ -64,28 +64,28 @@ private slots:
     {
         QWidget window;
         window.setWindowTitle(QStringLiteral("输入控件"));
-        auto *layout = new QHBoxLayout(&window);
+        auto* layout = new QHBoxLayout(&window);
 
-        auto *inputs = new QGroupBox(QStringLiteral("登录"), &window);
-        auto *form = new QFormLayout(inputs);
-        auto *server = new FTextBox(inputs);
+        auto* inputs = new QGroupBox(QStringLiteral("登录"), &window);
+        auto* form = new QFormLayout(inputs);
+        auto* server = new FTextBox(inputs);
         server->setText(QStringLiteral("本机服务器"));
-        auto *password = new FTextBox(inputs);
+        auto* password = new FTextBox(inputs);
         password->setPasswordChar(QStringLiteral("*"));
         password->setText(QStringLiteral("secret"));
-        auto *date = new FTextBox(inputs);
+        auto* date = new FTextBox(inputs);
         date->setText(QStringLiteral("2026-12-17"));
-        auto *amount = new FTextBox(inputs);
+        auto* amount = new FTextBox(inputs);
         amount->setisNumber(true);
         amount->setMaxLength(10);
         amount->setAlignment(1);
         amount->setText(QStringLiteral("1234.50"));
-        auto *accountSet = new FCombo(inputs);
+        auto* accountSet = new FCombo(inputs);
         accountSet->setEnabledText(false);
         accountSet->AddItem(QStringLiteral("001-华印包装有限公司"));
         accountSet->AddItem(QStringLiteral("002-测试帐套"));
         accountSet->setListIndex(0);
-        auto *paper = new FCombo(inputs);
+        auto* paper = new FCombo(inputs);
         paper->AddItem(QStringLiteral("铜版纸"), -1, QStringLiteral("TB"));
         paper->AddItem(QStringLiteral("胶版纸"), -1, QStringLiteral("JB"));
         paper->setText(QStringLiteral("胶版纸"));
@@ -95,15 +95,15 @@ private slots:
         form->addRow(QStringLiteral("金额:"), amount);
         form->addRow(QStringLiteral("帐套:"), accountSet);
         form->addRow(QStringLiteral("纸张:"), paper);
-        auto *shellBox = new FTextBox(inputs);
+        auto* shellBox = new FTextBox(inputs);
         shellBox->setLook(FTextBox::Look::Shell);
         shellBox->setText(QStringLiteral("登录窗口的样式"));
         form->addRow(QStringLiteral("操作员:"), shellBox);
         layout->addWidget(inputs);
 
-        auto *pictures = new QGroupBox(QStringLiteral("物料图片"), &window);
-        auto *pictureLayout = new QHBoxLayout(pictures);
-        auto *view = new SuperPicCtl(pictures);
+        auto* pictures = new QGroupBox(QStringLiteral("物料图片"), &window);
+        auto* pictureLayout = new QHBoxLayout(pictures);
+        auto* view = new SuperPicCtl(pictures);
         view->setMinimumSize(300, 200);
         view->setUseQuickBar(true);
         pictureLayout->addWidget(view);
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(view->LoadImage(samplePicture()));
         view->setZoom(150);
-        QWidget *area = view->view()->parentWidget();
+        QWidget* area = view->view()->parentWidget();
         QTest::mouseMove(view->view(), view->view()->mapFrom(area, area->rect().center()));
         QTRY_VERIFY(view->quickBar()->isVisible());
 

@@ -13,7 +13,7 @@ private slots:
     void lineKeepsItsDirection()
     {
         CRect r;
-        LineControl line{1000, 500, 200, 100};
+        LineControl line {1000, 500, 200, 100};
         r.SetRectToCtrl(line);
         QCOMPARE(r.Left(), 200);
         QCOMPARE(r.Top(), 100);
@@ -27,7 +27,7 @@ private slots:
         QCOMPARE(back.Y1, 500.0);
         QCOMPARE(back.Y2, 100.0);
 
-        r.SetRectToCtrl(LineControl{200, 100, 1000, 500});
+        r.SetRectToCtrl(LineControl {200, 100, 1000, 500});
         QCOMPARE(r.directionFlags(), 0);
         QCOMPARE(r.Left(), 200);
     }
@@ -76,7 +76,7 @@ private slots:
     {
         QWidget parent;
         parent.resize(400, 300);
-        auto *child = new QWidget(&parent);
+        auto* child = new QWidget(&parent);
         child->setGeometry(10, 20, 100, 40);
         CRect r;
         r.SetRectToCtrl(child);

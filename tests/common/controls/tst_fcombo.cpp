@@ -13,17 +13,17 @@ using namespace qorv;
 struct Fixture
 {
     QWidget window;
-    FCombo *combo;
-    QStringList events; // "Change", "Click", "Expand" in the order raised
+    FCombo* combo;
+    QStringList events;   // "Change", "Click", "Expand" in the order raised
     explicit Fixture(bool enabledText = true)
     {
-        auto *layout = new QVBoxLayout(&window);
+        auto* layout = new QVBoxLayout(&window);
         combo = new FCombo(&window);
         combo->setEnabledText(enabledText);
         layout->addWidget(combo);
         layout->addWidget(new QLineEdit(&window));
         window.resize(260, 90);
-        for (const char *item : {"001-总部", "002-印刷厂", "003-仓库"})
+        for (const char* item : {"001-总部", "002-印刷厂", "003-仓库"})
             combo->AddItem(QString::fromUtf8(item));
         QObject::connect(combo, &FCombo::Change, [this] { events << "Change"; });
         QObject::connect(combo, &FCombo::Click, [this] { events << "Click"; });
@@ -31,11 +31,11 @@ struct Fixture
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
-    QWidget *face() const { return combo->face(); }
+    QWidget* face() const { return combo->face(); }
     // Picks item `row` in the dropped list with the mouse.
     void pickInList(int row)
     {
-        QAbstractItemView *view = combo->listControl()->view();
+        QAbstractItemView* view = combo->listControl()->view();
         QTRY_VERIFY(view->isVisible());
         const QRect cell = view->visualRect(view->model()->index(row, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
@@ -65,9 +65,9 @@ private slots:
         Fixture f(false);
         QVERIFY(!f.combo->editBox()->isVisible());
         QTest::mouseClick(f.face(), Qt::LeftButton, {}, QPoint(10, f.face()->height() / 2));
-        QCOMPARE(f.events, QStringList{"Expand"});
+        QCOMPARE(f.events, QStringList {"Expand"});
         f.pickInList(2);
-        QCOMPARE(f.events, (QStringList{"Expand", "Click"}));
+        QCOMPARE(f.events, (QStringList {"Expand", "Click"}));
         QCOMPARE(f.combo->Text(), QString::fromUtf8("003-仓库"));
         QCOMPARE(f.combo->label()->text(), QString::fromUtf8("003-仓库"));
         QCOMPARE(f.combo->ListIndex(), 2);
@@ -87,22 +87,22 @@ private slots:
         QVERIFY(f.events.isEmpty());
         QTRY_VERIFY(f.combo->editBox()->hasFocus());
         QTest::mouseClick(f.face(), Qt::LeftButton, {}, QPoint(w - 8, y));
-        QCOMPARE(f.events, QStringList{"Expand"});
+        QCOMPARE(f.events, QStringList {"Expand"});
         f.pickInList(0);
-        QCOMPARE(f.events, (QStringList{"Expand", "Change", "Click"}));
+        QCOMPARE(f.events, (QStringList {"Expand", "Change", "Click"}));
         QCOMPARE(f.combo->Text(), QString::fromUtf8("001-总部"));
         QTRY_VERIFY(f.combo->editBox()->hasFocus());
 
         f.events.clear();
         QTest::keyClicks(f.combo->editBox(), "9");
-        QCOMPARE(f.events, QStringList{"Change"});
+        QCOMPARE(f.events, QStringList {"Change"});
     }
 
     void listIndexChooses()
     {
         Fixture f(false);
         f.combo->setListIndex(1);
-        QCOMPARE(f.events, QStringList{"Click"});
+        QCOMPARE(f.events, QStringList {"Click"});
         QCOMPARE(f.combo->Text(), QString::fromUtf8("002-印刷厂"));
         QTRY_VERIFY(f.combo->face()->hasFocus());
         // An index the list does not have is ignored.
@@ -113,7 +113,7 @@ private slots:
 
         Fixture g(true);
         g.combo->setListIndex(2);
-        QCOMPARE(g.events, (QStringList{"Change", "Click"}));
+        QCOMPARE(g.events, (QStringList {"Change", "Click"}));
         QCOMPARE(g.combo->editBox()->text(), QString::fromUtf8("003-仓库"));
     }
 
@@ -124,13 +124,13 @@ private slots:
         QCOMPARE(f.combo->Text(), QStringLiteral("手工输入"));
         QCOMPARE(f.combo->label()->text(), QStringLiteral("手工输入"));
         QCOMPARE(f.combo->ListIndex(), -1);
-        QCOMPARE(f.events, QStringList{"Change"});
+        QCOMPARE(f.events, QStringList {"Change"});
         f.combo->setText(QString::fromUtf8("002-印刷厂"));
         QCOMPARE(f.combo->ListIndex(), 1);
 
         f.events.clear();
         f.combo->Clear();
-        QCOMPARE(f.events, QStringList{"Change"});
+        QCOMPARE(f.events, QStringList {"Change"});
         QCOMPARE(f.combo->ListCount(), 0);
         QCOMPARE(f.combo->Text(), QString());
         QCOMPARE(f.combo->label()->text(), QString());
@@ -166,7 +166,7 @@ private slots:
         Fixture f;
         f.combo->setMinimumWidth(0);
         f.combo->resize(200 / 15, 50);
-        QCOMPARE(f.combo->width(), 26); // 390 twips at least
+        QCOMPARE(f.combo->width(), 26);   // 390 twips at least
         QCOMPARE(f.combo->height(), f.combo->listControl()->sizeHint().height());
         f.combo->resize(150, 10);
         QCOMPARE(f.combo->height(), f.combo->listControl()->sizeHint().height());

@@ -14,14 +14,14 @@ using namespace qorv;
 struct Fixture
 {
     QWidget window;
-    FTextBox *box;
-    QLineEdit *field;
+    FTextBox* box;
+    QLineEdit* field;
     Fixture()
     {
-        auto *layout = new QVBoxLayout(&window);
+        auto* layout = new QVBoxLayout(&window);
         box = new FTextBox(&window);
         layout->addWidget(box);
-        layout->addWidget(new QLineEdit(&window)); // somewhere else to go
+        layout->addWidget(new QLineEdit(&window));   // somewhere else to go
         window.resize(300, 80);
         window.show();
         window.activateWindow();
@@ -31,7 +31,7 @@ struct Fixture
     }
     // Types key by key, as a user does; a Chinese character comes as the one
     // key event an input method delivers for it.
-    void type(const QString &keys)
+    void type(const QString& keys)
     {
         for (const QChar c : keys) {
             if (c.unicode() < 0x80)
@@ -41,7 +41,7 @@ struct Fixture
         }
     }
     // A text committed by an input method in one go.
-    void commit(const QString &text)
+    void commit(const QString& text)
     {
         QInputMethodEvent event;
         event.setCommitString(text);
@@ -59,11 +59,16 @@ private slots:
         QTest::addColumn<int>("places");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("letters, minus and a second point refused") << 10 << 2 << "a-1.2.3x4" << "1.23";
-        QTest::newRow("digits stop short of the decimals") << 10 << 2 << "123456789" << "1234567";
-        QTest::newRow("point after the digits, two decimals") << 10 << 2 << "12345678.999" << "1234567.99";
-        QTest::newRow("no decimal places: no point") << 6 << 0 << "12.5" << "125";
-        QTest::newRow("double-byte refused") << 10 << 2 << "1中2" << "12";
+        QTest::newRow("letters, minus and a second point refused") << 10 << 2 << "a-1.2.3x4"
+                                                                   << "1.23";
+        QTest::newRow("digits stop short of the decimals") << 10 << 2 << "123456789"
+                                                           << "1234567";
+        QTest::newRow("point after the digits, two decimals") << 10 << 2 << "12345678.999"
+                                                              << "1234567.99";
+        QTest::newRow("no decimal places: no point") << 6 << 0 << "12.5"
+                                                     << "125";
+        QTest::newRow("double-byte refused") << 10 << 2 << "1中2"
+                                             << "12";
     }
     void numericTyping()
     {
@@ -136,22 +141,22 @@ private slots:
             f.box->setisNumber(numeric);
             f.box->setMaxLength(10);
             QList<int> seen;
-            connect(f.box, &FTextBox::KeyPress, [&](qint16 &key) {
+            connect(f.box, &FTextBox::KeyPress, [&](qint16& key) {
                 seen << key;
                 if (key == '7' || key == '\'')
                     key = 0;
             });
             f.type("17'2");
             QCOMPARE(f.box->Text(), QStringLiteral("12"));
-            QCOMPARE(seen, (QList<int>{'1', '7', '\'', '2'}));
+            QCOMPARE(seen, (QList<int> {'1', '7', '\'', '2'}));
         }
         Fixture f;
-        connect(f.box, &FTextBox::KeyPress, [](qint16 &key) {
+        connect(f.box, &FTextBox::KeyPress, [](qint16& key) {
             if (key >= 'a' && key <= 'z')
                 key = qint16(key - 32);
         });
         QList<int> codes;
-        connect(f.box, &FTextBox::KeyPress, [&](qint16 &key) { codes << key; });
+        connect(f.box, &FTextBox::KeyPress, [&](qint16& key) { codes << key; });
         f.type("ab中");
         QCOMPARE(f.box->Text(), QStringLiteral("AB中"));
         // Double-byte characters arrive as negative code-page codes.
@@ -167,15 +172,15 @@ private slots:
     {
         Fixture f;
         QList<QPair<int, int>> downs;
-        connect(f.box, &FTextBox::KeyDown, [&](qint16 &code, qint16 &shift) { downs.append({code, shift}); });
+        connect(f.box, &FTextBox::KeyDown, [&](qint16& code, qint16& shift) { downs.append({code, shift}); });
         QTest::keyClick(f.field, Qt::Key_F2);
         QTest::keyClick(f.field, Qt::Key_A, Qt::ShiftModifier);
         QCOMPARE(downs.value(0), qMakePair(113, 0));
-        QVERIFY(downs.contains(qMakePair(65, 1))); // Shift+A, after Shift itself
+        QVERIFY(downs.contains(qMakePair(65, 1)));   // Shift+A, after Shift itself
         // A key without character that the host clears in KeyDown is dropped.
         f.box->setText(QStringLiteral("abc"));
         f.field->setCursorPosition(0);
-        connect(f.box, &FTextBox::KeyDown, [](qint16 &code, qint16 &) {
+        connect(f.box, &FTextBox::KeyDown, [](qint16& code, qint16&) {
             if (code == 46)
                 code = 0;
         });
@@ -194,7 +199,7 @@ private slots:
         QCOMPARE(f.box->Text(), QStringLiteral("12.34"));
 
         Fixture g;
-        connect(g.box, &FTextBox::KeyPress, [](qint16 &key) { FilterDigitDashKey(key); });
+        connect(g.box, &FTextBox::KeyPress, [](qint16& key) { FilterDigitDashKey(key); });
         QApplication::clipboard()->setText(QStringLiteral("2005.03-08x"));
         QTest::keyClick(g.field, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(g.box->Text(), QStringLiteral("200503-08"));
@@ -209,13 +214,27 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("amount cut to its digits") << 11 << 3 << 2 << "98.765" << "" << "98.76";
-        QTest::newRow("amount, pasted number cut") << 11 << 3 << 2 << "" << "12345.678" << "123.67";
-        QTest::newRow("signed quantity") << 9 << 4 << 2 << "-12a.5.1" << "" << "-12.51";
-        QTest::newRow("price, pasted text that is no number cleared") << 10 << 5 << 2 << "" << "1.2.3" << "";
-        QTest::newRow("code, apostrophe and dash dropped from paste") << 4 << 0 << 0 << "" << "12-'34" << "1234";
-        QTest::newRow("date digits and dashes") << 7 << 0 << 0 << "2005.03-08" << "" << "200503-08";
-        QTest::newRow("single-byte text, pasted Chinese dropped") << 1 << 0 << 0 << "ab" << "c中d" << "abcd";
+        QTest::newRow("amount cut to its digits") << 11 << 3 << 2 << "98.765"
+                                                  << ""
+                                                  << "98.76";
+        QTest::newRow("amount, pasted number cut") << 11 << 3 << 2 << ""
+                                                   << "12345.678"
+                                                   << "123.67";
+        QTest::newRow("signed quantity") << 9 << 4 << 2 << "-12a.5.1"
+                                         << ""
+                                         << "-12.51";
+        QTest::newRow("price, pasted text that is no number cleared") << 10 << 5 << 2 << ""
+                                                                      << "1.2.3"
+                                                                      << "";
+        QTest::newRow("code, apostrophe and dash dropped from paste") << 4 << 0 << 0 << ""
+                                                                      << "12-'34"
+                                                                      << "1234";
+        QTest::newRow("date digits and dashes") << 7 << 0 << 0 << "2005.03-08"
+                                                << ""
+                                                << "200503-08";
+        QTest::newRow("single-byte text, pasted Chinese dropped") << 1 << 0 << 0 << "ab"
+                                                                  << "c中d"
+                                                                  << "abcd";
     }
     void typeFilterOnABox()
     {
@@ -280,7 +299,7 @@ private slots:
         f.box->setAutoSelAll(true);
         QSignalSpy got(f.box, &FTextBox::GotFocus);
         QSignalSpy lost(f.box, &FTextBox::LostFocus);
-        f.window.findChildren<QLineEdit *>().last()->setFocus(Qt::OtherFocusReason);
+        f.window.findChildren<QLineEdit*>().last()->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(lost.size(), 1);
         f.box->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(got.size(), 1);
@@ -292,13 +311,13 @@ private slots:
         Fixture f;
         QVERIFY(!f.box->frameShown());
         QList<float> xs;
-        connect(f.box, &FTextBox::MouseMove, [&](qint16 &, qint16 &, float &x, float &) { xs << x; });
+        connect(f.box, &FTextBox::MouseMove, [&](qint16&, qint16&, float& x, float&) { xs << x; });
         QTest::mouseMove(f.field, QPoint(10, 5));
         QTRY_VERIFY(f.box->frameShown());
-        QCOMPARE(xs.value(0), 10.0f * 15); // twips
+        QCOMPARE(xs.value(0), 10.0f * 15);   // twips
         // Losing the focus erases the frame; it comes back only after the
         // pointer has left and entered again.
-        f.window.findChildren<QLineEdit *>().last()->setFocus();
+        f.window.findChildren<QLineEdit*>().last()->setFocus();
         QTRY_VERIFY(!f.box->frameShown());
         QTest::mouseMove(f.field, QPoint(12, 5));
         QVERIFY(!f.box->frameShown());
@@ -313,14 +332,14 @@ private slots:
         QSignalSpy click(f.box, &FTextBox::Click);
         QSignalSpy dbl(f.box, &FTextBox::DblClick);
         QList<int> buttons;
-        connect(f.box, &FTextBox::MouseDown, [&](qint16 &b, qint16 &, float &, float &) { buttons << b; });
+        connect(f.box, &FTextBox::MouseDown, [&](qint16& b, qint16&, float&, float&) { buttons << b; });
         QTest::mouseClick(f.field, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(click.size(), 1);
         QTest::mouseClick(f.field, Qt::RightButton, {}, QPoint(5, 5));
         QCOMPARE(click.size(), 1);
         QTest::mouseDClick(f.field, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(dbl.size(), 1);
-        QCOMPARE(buttons.mid(0, 2), (QList<int>{1, 2}));
+        QCOMPARE(buttons.mid(0, 2), (QList<int> {1, 2}));
     }
 
     // A form that closes while the box has the focus deletes the box with its
@@ -331,14 +350,14 @@ private slots:
         Fixture f;
         QVERIFY(f.field->hasFocus());
         int fromHalfBox = 0;
-        FTextBox *box = f.box;
+        FTextBox* box = f.box;
         connect(box, &FTextBox::LostFocus, &f.window, [&] {
-            if (!qobject_cast<FTextBox *>(box))
+            if (!qobject_cast<FTextBox*>(box))
                 ++fromHalfBox;
         });
         delete box;
         QCOMPARE(fromHalfBox, 0);
-        QVERIFY(f.window.findChildren<FTextBox *>().isEmpty());
+        QVERIFY(f.window.findChildren<FTextBox*>().isEmpty());
     }
 };
 

@@ -5,7 +5,7 @@
 using namespace qorv;
 
 namespace {
-constexpr qint16 kZhong = -10544; // 中 in code page 936
+constexpr qint16 kZhong = -10544;   // 中 in code page 936
 }
 
 class TestKeyFilters : public QObject

@@ -39,7 +39,7 @@ int roundEven(double v) { return int(std::nearbyint(v)); }
 struct Fixture
 {
     SuperPicCtl view;
-    QWidget *area;
+    QWidget* area;
     Fixture()
     {
         view.resize(404, 304);
@@ -50,7 +50,7 @@ struct Fixture
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestSuperPicCtl : public QObject
 {
@@ -155,7 +155,7 @@ private slots:
         f.view.LoadImage(pngBytes(500, 300));
         f.view.setZoom(1000);
         QSignalSpy scroll(&f.view, &SuperPicCtl::Scroll);
-        QScrollBar *bar = f.view.horizontalBar();
+        QScrollBar* bar = f.view.horizontalBar();
         const int x = f.view.view()->x();
         bar->setSliderDown(true);
         bar->setSliderPosition(bar->value() + 200);
@@ -170,11 +170,11 @@ private slots:
         Fixture f;
         f.view.LoadImage(pngBytes(500, 300));
         f.view.setZoom(1000);
-        QWidget *pic = f.view.view();
+        QWidget* pic = f.view.view();
         int downs = 0, moves = 0, ups = 0;
-        connect(&f.view, &SuperPicCtl::MouseDown, [&](qint16 &, qint16 &, float &, float &) { ++downs; });
-        connect(&f.view, &SuperPicCtl::MouseMove, [&](qint16 &, qint16 &, float &, float &) { ++moves; });
-        connect(&f.view, &SuperPicCtl::MouseUp, [&](qint16 &, qint16 &, float &, float &) { ++ups; });
+        connect(&f.view, &SuperPicCtl::MouseDown, [&](qint16&, qint16&, float&, float&) { ++downs; });
+        connect(&f.view, &SuperPicCtl::MouseMove, [&](qint16&, qint16&, float&, float&) { ++moves; });
+        connect(&f.view, &SuperPicCtl::MouseUp, [&](qint16&, qint16&, float&, float&) { ++ups; });
         auto drag = [&](Qt::MouseButton button, QPoint from, QPoint to) {
             QTest::mousePress(pic, button, {}, pic->mapFrom(f.area, from));
             QTest::mouseMove(pic, pic->mapFrom(f.area, to));
@@ -242,7 +242,7 @@ private slots:
     {
         Fixture f;
         f.view.setUseQuickBar(true);
-        QWidget *bar = f.view.quickBar();
+        QWidget* bar = f.view.quickBar();
         // No picture: never shown.
         QTest::mouseMove(f.area, QPoint(200, 150));
         QVERIFY(!bar->isVisible());
@@ -258,7 +258,7 @@ private slots:
 
         QSignalSpy in(&f.view, &SuperPicCtl::ZoomInClick);
         QSignalSpy out(&f.view, &SuperPicCtl::ZoomOutClick);
-        const auto buttons = bar->findChildren<QToolButton *>();
+        const auto buttons = bar->findChildren<QToolButton*>();
         QCOMPARE(buttons.size(), 2);
         QTest::mouseClick(buttons[0], Qt::LeftButton);
         QTest::mouseClick(buttons[1], Qt::LeftButton);
@@ -277,14 +277,14 @@ private slots:
         f.view.LoadImage(pngBytes(500, 300));
         f.view.setZoom(1000);
         QList<int> codes;
-        connect(&f.view, &SuperPicCtl::KeyDown, [&](qint16 &code, qint16 &) { codes << code; });
+        connect(&f.view, &SuperPicCtl::KeyDown, [&](qint16& code, qint16&) { codes << code; });
         f.view.view()->setFocus();
         QTest::keyClick(f.view.view(), Qt::Key_Left);
         QVERIFY(f.view.horizontalBar()->hasFocus());
         f.view.view()->setFocus();
         QTest::keyClick(f.view.view(), Qt::Key_Down);
         QVERIFY(f.view.verticalBar()->hasFocus());
-        QCOMPARE(codes, (QList<int>{37, 40}));
+        QCOMPARE(codes, (QList<int> {37, 40}));
 
         // A bar at its start does not take the focus.
         f.view.setZoom(10);
@@ -317,8 +317,8 @@ private slots:
         window.LoadImage(pngBytes(120, 80));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        SuperPicCtl *view = window.SuperPicCtl1();
-        const auto buttons = view->quickBar()->findChildren<QToolButton *>();
+        SuperPicCtl* view = window.SuperPicCtl1();
+        const auto buttons = view->quickBar()->findChildren<QToolButton*>();
         for (int i = 0; i < 90; ++i)
             buttons[0]->click();
         QCOMPARE(view->Zoom(), 1000.0);
@@ -341,7 +341,7 @@ private slots:
         window.LoadImage(pngBytes(300, 200));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        SuperPicCtl *view = window.SuperPicCtl1();
+        SuperPicCtl* view = window.SuperPicCtl1();
         view->setZoom(400);
         view->setHScrollValue(-37);
         view->setVScrollValue(-21);
@@ -358,7 +358,7 @@ private slots:
     {
         TestDialogScript script;
         bool shown = false;
-        script.form<LookPicture>([&](LookPicture &w) {
+        script.form<LookPicture>([&](LookPicture& w) {
             shown = true;
             QCOMPARE(w.SuperPicCtl1()->Zoom(), 100.0);
             QCOMPARE(w.SuperPicCtl1()->BaseWidth(), 64);
@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(reads, 1);
 
         // Without a picture: an empty window, no bars, no quick toolbar.
-        script.form<LookPicture>([](LookPicture &w) {
+        script.form<LookPicture>([](LookPicture& w) {
             QVERIFY(!w.SuperPicCtl1()->HScrollVisible());
             QVERIFY(!w.SuperPicCtl1()->quickBar()->isVisible());
             w.close();

@@ -51,13 +51,27 @@ private slots:
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("cleaned");
-        QTest::newRow("tagged") << "P01=Paper" << true << "P01" << "Paper" << "P01=Paper";
-        QTest::newRow("leading =") << "=abc" << false << "abc" << "abc" << "abc";
-        QTest::newRow("trailing =") << "abc=" << false << "abc" << "abc" << "abc";
-        QTest::newRow("blanks") << "  a = b  " << true << "a" << "b" << "a = b";
-        QTest::newRow("two =") << "a=b=c" << true << "a" << "b=c" << "a=b=c";
-        QTest::newRow("= dropped once") << "=a=b" << false << "a=b" << "a=b" << "a=b";
-        QTest::newRow("only =") << "=" << false << "" << "" << "";
+        QTest::newRow("tagged") << "P01=Paper" << true << "P01"
+                                << "Paper"
+                                << "P01=Paper";
+        QTest::newRow("leading =") << "=abc" << false << "abc"
+                                   << "abc"
+                                   << "abc";
+        QTest::newRow("trailing =") << "abc=" << false << "abc"
+                                    << "abc"
+                                    << "abc";
+        QTest::newRow("blanks") << "  a = b  " << true << "a"
+                                << "b"
+                                << "a = b";
+        QTest::newRow("two =") << "a=b=c" << true << "a"
+                               << "b=c"
+                               << "a=b=c";
+        QTest::newRow("= dropped once") << "=a=b" << false << "a=b"
+                                        << "a=b"
+                                        << "a=b";
+        QTest::newRow("only =") << "=" << false << ""
+                                << ""
+                                << "";
     }
     void splitTagText()
     {
@@ -96,10 +110,10 @@ private slots:
         // Inserted at the front: the tags move with their items.
         QString front = "B=b";
         c.AddItem(front, 0);
-        QCOMPARE(items(c), (QStringList{"B=b", "P01=Paper", "abc=abc"}));
+        QCOMPARE(items(c), (QStringList {"B=b", "P01=Paper", "abc=abc"}));
         QCOMPARE(c.ListIndex(), 0);
         c.RemoveItem(0);
-        QCOMPARE(items(c), (QStringList{"P01=Paper", "abc=abc"}));
+        QCOMPARE(items(c), (QStringList {"P01=Paper", "abc=abc"}));
         QCOMPARE(c.Text(), QStringLiteral("b"));   // the removed item's text stays shown
         c.Clear();
         QCOMPARE(c.ListCount(), 0);
@@ -125,8 +139,8 @@ private slots:
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<QList<int>>("found");   // -1: nothing
-        QTest::newRow("six items") << 6 << QList<int>{2, 5, 2};
-        QTest::newRow("seven items") << 7 << QList<int>{2, 5, -1};
+        QTest::newRow("six items") << 6 << QList<int> {2, 5, 2};
+        QTest::newRow("seven items") << 7 << QList<int> {2, 5, -1};
     }
     void setTagCode()
     {
@@ -136,7 +150,7 @@ private slots:
         c.setTagCode(true);
         for (int i = 0; i < count; ++i) {
             QString item = (i == 2 || i == 5 ? QStringLiteral("P01=") : QStringLiteral("X%1=").arg(i))
-                           + QStringLiteral("纸%1").arg(i);
+                + QStringLiteral("纸%1").arg(i);
             c.AddItem(item);
         }
         int from = 0;
@@ -202,12 +216,12 @@ private slots:
         r.setFileName(raw.fileName());
         QVERIFY(r.LoadedFromFile());
         QVERIFY(!r.TagCode());
-        QCOMPARE(items(r), (QStringList{"ab", QString(80, QLatin1Char('y'))}));
+        QCOMPARE(items(r), (QStringList {"ab", QString(80, QLatin1Char('y'))}));
         QVERIFY(raw.open(QIODevice::WriteOnly));
         raw.write("a1\nb1\n");
         raw.close();
         QVERIFY(r.LoadedFromFile());
-        QCOMPARE(items(r), QStringList{"a1b1"});
+        QCOMPARE(items(r), QStringList {"a1b1"});
 
         XPCombo missing;
         missing.setFileName(dir.filePath("none.txt"));
@@ -265,7 +279,7 @@ private slots:
         QCOMPARE(img.pixelColor(12, 5), chevron);   // top of the right arm
         QCOMPARE(img.pixelColor(8, 10), chevron);   // the point, six rows down
         QCOMPARE(img.pixelColor(8, 11), face);
-        QCOMPARE(img.pixelColor(8, 6), face);       // inside the V
+        QCOMPARE(img.pixelColor(8, 6), face);   // inside the V
         QCOMPARE(img.pixelColor(0, 8) != face, edged);
         QCOMPARE(img.pixelColor(8, 0) != face, edged);
         QCOMPARE(img.pixelColor(16, 8), face);
@@ -334,7 +348,7 @@ private slots:
         swallowHome = false;
         QTest::keyClick(c.JTexto(), Qt::Key_Home);
         QCOMPARE(c.JTexto()->cursorPosition(), 0);
-        QCOMPARE(downs, (QList<QPair<qint16, qint16>>{{36, 0}, {36, 0}}));
+        QCOMPARE(downs, (QList<QPair<qint16, qint16>> {{36, 0}, {36, 0}}));
         QTest::keyClick(c.JTexto(), Qt::Key_F2, Qt::ControlModifier);
         QVERIFY(downs.contains(qMakePair(qint16(113), qint16(2))));
         QVERIFY(ups.contains(qMakePair(qint16(113), qint16(2))));

@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("日历"));
         // The dialog is laid out without overlaps: the buttons lie below the
         // month view and inside the dialog.
-        for (QWidget *button : {static_cast<QWidget *>(dialog.QdCommand()), static_cast<QWidget *>(dialog.QxCommand())}) {
+        for (QWidget* button : {static_cast<QWidget*>(dialog.QdCommand()), static_cast<QWidget*>(dialog.QxCommand())}) {
             QVERIFY(button->geometry().top() >= dialog.MonthView1()->geometry().bottom());
             QVERIFY(dialog.rect().contains(button->geometry()));
         }
@@ -96,7 +96,7 @@ private slots:
         QFETCH(QTime, time);
         QFETCH(QString, expected);
         TestDialogScript script;
-        script.form<XT_calendar>([&](XT_calendar &d) {
+        script.form<XT_calendar>([&](XT_calendar& d) {
             QCOMPARE(d.MonthView1()->selectedDate(), QDate(2005, 3, 8));
             d.MonthView1()->setSelectedDate(QDate(2005, 3, 9));
             if (time.isValid())
@@ -112,13 +112,13 @@ private slots:
             else if (how == "escape")
                 QTest::keyClick(&d, Qt::Key_Escape);
             else if (how == "double") {
-                auto *table = d.MonthView1()->findChild<QTableView *>();
+                auto* table = d.MonthView1()->findChild<QTableView*>();
                 const QRect cell = table->visualRect(table->currentIndex());
                 QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
             }
         });
-        const QString chosen = XT_calendar::pick(nullptr, QStringLiteral("2005-03-08"), kLoginDate,
-                                                 CalendarOptions::forBuild(build));
+        const QString chosen =
+            XT_calendar::pick(nullptr, QStringLiteral("2005-03-08"), kLoginDate, CalendarOptions::forBuild(build));
         QCOMPARE(chosen, expected);
         QVERIFY2(script.finished(), qPrintable(script.report()));
     }
@@ -132,9 +132,9 @@ private slots:
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.MonthView1()->selectedDate(), kLoginDate);
         QCOMPARE(dialog.QdCommand()->text(), QStringLiteral("确定(&O)"));
-        QCOMPARE(XT_calendar(QString(), kLoginDate, CalendarOptions::forBuild(CalendarBuild::BaseData))
-                     .QdCommand()->text(),
-                 QStringLiteral("确定(&s)"));
+        QCOMPARE(
+            XT_calendar(QString(), kLoginDate, CalendarOptions::forBuild(CalendarBuild::BaseData)).QdCommand()->text(),
+            QStringLiteral("确定(&s)"));
     }
 };
 

@@ -23,10 +23,7 @@ using namespace qorv;
 
 namespace {
 
-DeliveryLogin login()
-{
-    return {QStringLiteral("销售.张三"), QDate(2026, 5, 20), 2, 2};
-}
+DeliveryLogin login() { return {QStringLiteral("销售.张三"), QDate(2026, 5, 20), 2, 2}; }
 
 // A note of `count` lines, each 5 of P001 shipped for work order GD1.
 DeliveryNote note(int count = 1)
@@ -44,7 +41,7 @@ DeliveryNote note(int count = 1)
 //  "audit <db> <id>", "unaudit <db> <id>", "delete <db> <id>": prints "done" or "refused";
 //  "hold <db> <id>": saves note `id` again with three lines inside an open transaction and
 //  holds it until killed.
-int worker(const QStringList &args)
+int worker(const QStringList& args)
 {
     QTextStream out(stdout);
     if (args.size() != 3)
@@ -87,7 +84,7 @@ int worker(const QStringList &args)
     return 2;
 }
 
-} // namespace
+}   // namespace
 
 class TstDeliveryNote : public QObject, public test::AccountSetFixture
 {
@@ -95,8 +92,8 @@ class TstDeliveryNote : public QObject, public test::AccountSetFixture
 
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    int count(const QString &sql, const QVariantList &params = {}) { return value(sql, params).toInt(); }
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    int count(const QString& sql, const QVariantList& params = {}) { return value(sql, params).toInt(); }
     double shipped() { return value("SELECT fhsl FROM YW_printGD WHERE scdh = 'GD1'").toDouble(); }
 
     qint64 savedNote(int lines = 1)
@@ -164,12 +161,12 @@ private slots:
         const int each = 12;
         QList<QStringList> args;
         for (int i = 0; i < 4; ++i)
-            args << QStringList{"--worker", "save", db_, QString::number(each)};
+            args << QStringList {"--worker", "save", db_, QString::number(each)};
         QList<QByteArray> outputs;
         QVERIFY(test::runWorkers(args, 600000, outputs));
         QSet<QString> ids, numbers;
-        for (const QByteArray &o : outputs)
-            for (const QByteArray &line : o.split('\n'))
+        for (const QByteArray& o : outputs)
+            for (const QByteArray& line : o.split('\n'))
                 if (const QList<QByteArray> parts = line.trimmed().split(' '); parts.size() == 2) {
                     ids.insert(QString::fromLatin1(parts.at(0)));
                     numbers.insert(QString::fromLatin1(parts.at(1)));
@@ -194,14 +191,16 @@ private slots:
                         "orderBillsubID, quantity) VALUES (?, 1, 1, 1, 5)",
                         {id});
             QList<QByteArray> outputs;
-            QVERIFY(test::runWorkers({{"--worker", "delete", db_, QString::number(id)},
-                                      {"--worker", "audit", db_, QString::number(id)}},
-                                     600000, outputs));
+            QVERIFY(test::runWorkers(
+                {{"--worker", "delete", db_, QString::number(id)}, {"--worker", "audit", db_, QString::number(id)}},
+                600000, outputs));
             const bool deleted = outputs.at(0).contains("done");
             const bool audited = outputs.at(1).contains("done");
             QVERIFY2(deleted != audited, (outputs.at(0) + outputs.at(1)).constData());
-            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}), audited ? 1 : 0);
-            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), audited ? 1 : 0);
+            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}),
+                     audited ? 1 : 0);
+            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}),
+                     audited ? 1 : 0);
             QCOMPARE(shipped(), audited ? 5.0 : 0.0);
             QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id}), audited ? 1 : 0);
             if (audited)
@@ -217,9 +216,9 @@ private slots:
         QVERIFY(AuditDeliveryNote(*conn_, id, QStringLiteral("乙"), 2).ok());
         for (int round = 0; round < 4; ++round) {
             QList<QByteArray> outputs;
-            QVERIFY(test::runWorkers({{"--worker", "unaudit", db_, QString::number(id)},
-                                      {"--worker", "audit", db_, QString::number(id)}},
-                                     600000, outputs));
+            QVERIFY(test::runWorkers(
+                {{"--worker", "unaudit", db_, QString::number(id)}, {"--worker", "audit", db_, QString::number(id)}},
+                600000, outputs));
             const bool audited = !value("SELECT Checker FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id})
                                       .toString()
                                       .trimmed()
@@ -247,7 +246,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))

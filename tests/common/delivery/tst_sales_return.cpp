@@ -28,10 +28,7 @@ Q_DECLARE_METATYPE(qorv::ReturnField)
 
 namespace {
 
-ReturnLogin login()
-{
-    return {QStringLiteral("张三"), QDate(2026, 5, 20), 2, 2};
-}
+ReturnLogin login() { return {QStringLiteral("张三"), QDate(2026, 5, 20), 2, 2}; }
 
 // A return of `quantity` of P001 at 10 against line 1 of note `note`.
 SalesReturn returnOf(qint64 note, double quantity, int sourceLine = 1)
@@ -56,7 +53,7 @@ SalesReturn returnOf(qint64 note, double quantity, int sourceLine = 1)
 //  of the note (or of `goods` naming note line `line`), prints "done" or "refused";
 //  "hold <db> <note> <quantity>": saves such a return inside an open transaction and holds it
 //  until killed.
-int worker(const QStringList &args)
+int worker(const QStringList& args)
 {
     QTextStream out(stdout);
     if (args.size() != 4 && args.size() != 6)
@@ -82,7 +79,7 @@ int worker(const QStringList &args)
     return 2;
 }
 
-} // namespace
+}   // namespace
 
 class TstSalesReturn : public QObject, public test::AccountSetFixture
 {
@@ -90,15 +87,15 @@ class TstSalesReturn : public QObject, public test::AccountSetFixture
 
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    int count(const QString &sql, const QVariantList &params = {}) { return value(sql, params).toInt(); }
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    int count(const QString& sql, const QVariantList& params = {}) { return value(sql, params).toInt(); }
     double returned(qint64 note, int line = 1)
     {
         return value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND ConsignBillSubID = ?",
                      {note, line})
             .toDouble();
     }
-    double consigned(int sub, const char *column = "ConsignQuantity")
+    double consigned(int sub, const char* column = "ConsignQuantity")
     {
         return value(QStringLiteral("SELECT %1 FROM Xs_OrderBillsub WHERE orderBillMainID = 1 AND orderBillsubID = ?")
                          .arg(QLatin1String(column)),
@@ -119,7 +116,7 @@ class TstSalesReturn : public QObject, public test::AccountSetFixture
             return 0;
         if (!AuditDeliveryNote(*conn_, n.id, QStringLiteral("甲"), 2).ok())
             return 0;
-        for (const auto &[line, sub, q] : {std::tuple{1, 1, 6.0}, {1, 2, 4.0}, {2, 3, 5.0}})
+        for (const auto& [line, sub, q] : {std::tuple {1, 1, 6.0}, {1, 2, 4.0}, {2, 3, 5.0}})
             conn_->exec("INSERT INTO Xs_OrderConsign (ConsignBillMainID, consignbillsubid, orderBillMainID, "
                         "orderBillsubID, quantity) VALUES (?, ?, 1, ?, ?)",
                         {n.id, line, sub, q});
@@ -128,16 +125,16 @@ class TstSalesReturn : public QObject, public test::AccountSetFixture
 
     // Four workstations saving the return "return <db> <what>" at once: how many were stored
     // (-1 when the workers did not run).
-    int fourStationsReturn(const QStringList &what)
+    int fourStationsReturn(const QStringList& what)
     {
         QList<QStringList> args;
         for (int i = 0; i < 4; ++i)
-            args << QStringList{"--worker", "return", db_} + what;
+            args << QStringList {"--worker", "return", db_} + what;
         QList<QByteArray> outputs;
         if (!test::runWorkers(args, 600000, outputs))
             return -1;
         int done = 0;
-        for (const QByteArray &o : outputs)
+        for (const QByteArray& o : outputs)
             done += o.contains("done") ? 1 : 0;
         return done;
     }
@@ -167,7 +164,7 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"Xs_OrderConsign", "Xs_ConsignBillSub", "Xs_ConsignBillMain", "Xs_Invoice_Consign",
+        for (const char* t : {"Xs_OrderConsign", "Xs_ConsignBillSub", "Xs_ConsignBillMain", "Xs_Invoice_Consign",
                               "Xs_MoneyWare", "Xs_OrderBillsub"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("INSERT INTO Xs_OrderBillsub (orderBillMainID, orderBillsubID, ConsignQuantity, ConsignMoney, "
@@ -249,7 +246,8 @@ private slots:
         QCOMPARE(SaveSalesReturn(*conn_, change, login()).kind, OwnSaveResult::Saved);
         QCOMPARE(returned(note), 8.0);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {first}), 1);
-        QCOMPARE(value("SELECT SUM(quantity) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {first}).toDouble(), -5.0);
+        QCOMPARE(value("SELECT SUM(quantity) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {first}).toDouble(),
+                 -5.0);
     }
 
     // A deleted return gives its quantity back to the note and takes its sales order links
@@ -285,15 +283,19 @@ private slots:
         r.lines.prepend(first);
         const qint64 id = saved(r);
         QVERIFY(id > 0);
-        QCOMPARE(value("SELECT orderBillsubID FROM Xs_OrderConsign WHERE ConsignBillMainID = ? AND consignbillsubid = 1",
-                       {id})
-                     .toInt(),
-                 1);
-        QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ? AND consignbillsubid = 1", {id}), 1);
-        QCOMPARE(value("SELECT orderBillsubID FROM Xs_OrderConsign WHERE ConsignBillMainID = ? AND consignbillsubid = 2",
-                       {id})
-                     .toInt(),
-                 3);
+        QCOMPARE(
+            value("SELECT orderBillsubID FROM Xs_OrderConsign WHERE ConsignBillMainID = ? AND consignbillsubid = 1",
+                  {id})
+                .toInt(),
+            1);
+        QCOMPARE(
+            count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ? AND consignbillsubid = 1", {id}),
+            1);
+        QCOMPARE(
+            value("SELECT orderBillsubID FROM Xs_OrderConsign WHERE ConsignBillMainID = ? AND consignbillsubid = 2",
+                  {id})
+                .toInt(),
+            3);
         QCOMPARE(returned(note, 2), 2.0);
         QVERIFY(AuditSalesReturn(*conn_, id, QStringLiteral("李四")).ok());
         QCOMPARE(consigned(1), 5.0);
@@ -310,10 +312,10 @@ private slots:
         QTest::addColumn<int>("named");
         QTest::addColumn<int>("madeFrom");
         QTest::addColumn<QList<int>>("orderLines");
-        QTest::newRow("named line of the goods") << "P001" << 1 << 1 << QList<int>{1};
-        QTest::newRow("goods changed after the fill") << "P002" << 1 << 2 << QList<int>{3};
-        QTest::newRow("no line named") << "P002" << 0 << 2 << QList<int>{3};
-        QTest::newRow("a line the note lacks") << "P001" << 9 << 1 << QList<int>{1};
+        QTest::newRow("named line of the goods") << "P001" << 1 << 1 << QList<int> {1};
+        QTest::newRow("goods changed after the fill") << "P002" << 1 << 2 << QList<int> {3};
+        QTest::newRow("no line named") << "P002" << 0 << 2 << QList<int> {3};
+        QTest::newRow("a line the note lacks") << "P001" << 9 << 1 << QList<int> {1};
     }
     void linksFollowTheGoods()
     {
@@ -326,9 +328,10 @@ private slots:
         r.lines[0].wareCode = goods;
         const qint64 id = saved(r);
         QVERIFY(id > 0);
-        QCOMPARE(value("SELECT returnsourcesub FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}).toInt(), madeFrom);
+        QCOMPARE(value("SELECT returnsourcesub FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}).toInt(),
+                 madeFrom);
         QList<int> linked;
-        for (const Row &l : conn_->query("SELECT orderBillsubID FROM Xs_OrderConsign WHERE ConsignBillMainID = ? "
+        for (const Row& l : conn_->query("SELECT orderBillsubID FROM Xs_OrderConsign WHERE ConsignBillMainID = ? "
                                          "ORDER BY orderBillsubID",
                                          {id}))
             linked << l.toInt(0);
@@ -367,12 +370,16 @@ private slots:
         case 1: r.lines[0].quantity = 0; break;
         case 2: r.lines[0].wareCode = QStringLiteral("NONE"); break;
         case 3: r.lines[0].taxrate = -1; break;
-        case 4: r.currency = QStringLiteral("12"); r.exchrate = 0; break;
+        case 4:
+            r.currency = QStringLiteral("12");
+            r.exchrate = 0;
+            break;
         case 5: r.lines[0].wareCode = QStringLiteral("P003"); break;
         case 6: QVERIFY(UnauditDeliveryNote(*conn_, note, 2).ok()); break;
         case 7: r.sourceNote = note + 1000; break;
         case 8:
-            conn_->exec("UPDATE Xs_ConsignBillMain SET ConsignFlag = 1, ReceiveFlag = 0 WHERE ConsignBillMainID = ?", {note});
+            conn_->exec("UPDATE Xs_ConsignBillMain SET ConsignFlag = 1, ReceiveFlag = 0 WHERE ConsignBillMainID = ?",
+                        {note});
             break;
         }
         const OwnSaveResult s = SaveSalesReturn(*conn_, r, login());
@@ -422,17 +429,18 @@ private slots:
                "FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?; INSERT INTO Xs_MoneyWare (BillCode) "
                "SELECT ConsignCode FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"
             << salesReturnInvoicedText;
-        QTest::newRow("written off") << "INSERT INTO Xs_MoneyWare (BillCode) SELECT ConsignCode FROM Xs_ConsignBillMain "
-                                        "WHERE ConsignBillMainID = ?"
-                                     << salesReturnWrittenOffText;
+        QTest::newRow("written off")
+            << "INSERT INTO Xs_MoneyWare (BillCode) SELECT ConsignCode FROM Xs_ConsignBillMain "
+               "WHERE ConsignBillMainID = ?"
+            << salesReturnWrittenOffText;
         QTest::newRow("executed") << "UPDATE Xs_ConsignBillSub SET emergequantity = 1 WHERE ConsignBillMainID = ?"
                                   << salesReturnExecutedText;
         QTest::newRow("settled") << "UPDATE Xs_ConsignBillMain SET AccountOpt = 'x' WHERE ConsignBillMainID = ?"
                                  << salesReturnSettledText;
         QTest::newRow("paid") << "UPDATE Xs_ConsignBillMain SET ReturnMoneyFlag = 1 WHERE ConsignBillMainID = ?"
                               << salesReturnPaidText;
-        QTest::newRow("paid flag null") << "UPDATE Xs_ConsignBillMain SET ReturnMoneyFlag = NULL WHERE ConsignBillMainID = ?"
-                                        << QString();
+        QTest::newRow("paid flag null")
+            << "UPDATE Xs_ConsignBillMain SET ReturnMoneyFlag = NULL WHERE ConsignBillMainID = ?" << QString();
     }
     void unauditRefusals()
     {
@@ -442,7 +450,7 @@ private slots:
         const qint64 id = saved(returnOf(note, 7));
         QVERIFY(id > 0);
         QVERIFY(AuditSalesReturn(*conn_, id, QStringLiteral("李四")).ok());
-        for (const QString &statement : later.split(QLatin1String("; ")))
+        for (const QString& statement : later.split(QLatin1String("; ")))
             conn_->exec(statement, {id});
         const StateResult r = UnauditSalesReturn(*conn_, id);
         QCOMPARE(r.message, message);
@@ -471,8 +479,9 @@ private slots:
         r.convertDivides = divides;
         const qint64 id = saved(r);
         QVERIFY(id > 0);
-        QCOMPARE(value("SELECT CapitalTaxUnitPrice FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}).toDouble(),
-                 capitalPrice);
+        QCOMPARE(
+            value("SELECT CapitalTaxUnitPrice FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}).toDouble(),
+            capitalPrice);
         QCOMPARE(value("SELECT capitalWhole FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}).toDouble(),
                  capitalWhole);
         QVERIFY(AuditSalesReturn(*conn_, id, QStringLiteral("李四")).ok());
@@ -492,44 +501,44 @@ private slots:
         QTest::addColumn<int>("decimals");
         QTest::addColumn<ReturnAmounts>("after");
         QTest::addColumn<QString>("refusal");
-        const ReturnAmounts base{.quantity = 10, .taxUnitPrice = 11.7, .taxrate = 0.17, .unitPrice = 10};
+        const ReturnAmounts base {.quantity = 10, .taxUnitPrice = 11.7, .taxrate = 0.17, .unitPrice = 10};
         QTest::newRow("quantity") << base << ReturnField::Quantity << 2
-                                  << ReturnAmounts{10, 11.7, 17, 117, 100, 0.17, 10, 0, 0, 0} << QString();
+                                  << ReturnAmounts {10, 11.7, 17, 117, 100, 0.17, 10, 0, 0, 0} << QString();
         ReturnAmounts p = base;
         p.unitPrice = 0;
         QTest::newRow("price with tax") << p << ReturnField::TaxUnitPrice << 2
-                                        << ReturnAmounts{10, 11.7, 17, 117, 100, 0.17, 10, 0, 0, 0} << QString();
-        ReturnAmounts t{.quantity = 3, .wholeMoney = 100, .taxrate = 0.17};
+                                        << ReturnAmounts {10, 11.7, 17, 117, 100, 0.17, 10, 0, 0, 0} << QString();
+        ReturnAmounts t {.quantity = 3, .wholeMoney = 100, .taxrate = 0.17};
         QTest::newRow("total") << t << ReturnField::WholeMoney << 2
-                               << ReturnAmounts{3, 33.33, 14.53, 100, 85.47, 0.17, 28.49, 0, 0, 0} << QString();
-        ReturnAmounts n{.quantity = 4, .consignMoney = 100, .taxrate = 0.17};
+                               << ReturnAmounts {3, 33.33, 14.53, 100, 85.47, 0.17, 28.49, 0, 0, 0} << QString();
+        ReturnAmounts n {.quantity = 4, .consignMoney = 100, .taxrate = 0.17};
         QTest::newRow("net amount") << n << ReturnField::ConsignMoney << 2
-                                    << ReturnAmounts{4, 29.25, 17, 117, 100, 0.17, 25, 0, 0, 0} << QString();
-        ReturnAmounts u{.quantity = 4, .taxrate = 0.17, .unitPrice = 25};
+                                    << ReturnAmounts {4, 29.25, 17, 117, 100, 0.17, 25, 0, 0, 0} << QString();
+        ReturnAmounts u {.quantity = 4, .taxrate = 0.17, .unitPrice = 25};
         QTest::newRow("price without tax") << u << ReturnField::UnitPrice << 2
-                                           << ReturnAmounts{4, 29.25, 17, 117, 100, 0.17, 25, 0, 0, 0} << QString();
-        ReturnAmounts z{.wholeMoney = 50, .consignMoney = 40, .taxrate = 0.17};
+                                           << ReturnAmounts {4, 29.25, 17, 117, 100, 0.17, 25, 0, 0, 0} << QString();
+        ReturnAmounts z {.wholeMoney = 50, .consignMoney = 40, .taxrate = 0.17};
         QTest::newRow("total without quantity") << z << ReturnField::WholeMoney << 2 << z << QString();
         QTest::newRow("net without quantity") << z << ReturnField::ConsignMoney << 2 << z << QString();
         QTest::newRow("0 amount decimals") << base << ReturnField::Quantity << 0
-                                           << ReturnAmounts{10, 11.7, 17, 117, 100, 0.17, 10, 0, 0, 0} << QString();
-        ReturnAmounts h{.quantity = 1, .taxUnitPrice = 0.25, .unitPrice = 0.25};
-        QTest::newRow("half away from zero") << h << ReturnField::Quantity << 1
-                                             << ReturnAmounts{1, 0.25, 0, 0.3, 0.3, 0, 0.25, 0, 0, 0} << QString();
-        ReturnAmounts a{.quantity = 10, .ConverRate1 = 2, .ConverRate2 = 5};
-        QTest::newRow("auxiliary from quantity") << a << ReturnField::Quantity << 2
-                                                 << ReturnAmounts{10, 0, 0, 0, 0, 0, 0, 25, 2, 5} << QString();
-        ReturnAmounts b{.AssiQuan = 25, .ConverRate1 = 2, .ConverRate2 = 5};
-        QTest::newRow("quantity from auxiliary") << b << ReturnField::AssiQuan << 2
-                                                 << ReturnAmounts{10, 0, 0, 0, 0, 0, 0, 25, 2, 5} << QString();
-        ReturnAmounts c{.quantity = 4, .AssiQuan = 25, .ConverRate1 = 0, .ConverRate2 = 5};
+                                           << ReturnAmounts {10, 11.7, 17, 117, 100, 0.17, 10, 0, 0, 0} << QString();
+        ReturnAmounts h {.quantity = 1, .taxUnitPrice = 0.25, .unitPrice = 0.25};
+        QTest::newRow("half away from zero")
+            << h << ReturnField::Quantity << 1 << ReturnAmounts {1, 0.25, 0, 0.3, 0.3, 0, 0.25, 0, 0, 0} << QString();
+        ReturnAmounts a {.quantity = 10, .ConverRate1 = 2, .ConverRate2 = 5};
+        QTest::newRow("auxiliary from quantity")
+            << a << ReturnField::Quantity << 2 << ReturnAmounts {10, 0, 0, 0, 0, 0, 0, 25, 2, 5} << QString();
+        ReturnAmounts b {.AssiQuan = 25, .ConverRate1 = 2, .ConverRate2 = 5};
+        QTest::newRow("quantity from auxiliary")
+            << b << ReturnField::AssiQuan << 2 << ReturnAmounts {10, 0, 0, 0, 0, 0, 0, 25, 2, 5} << QString();
+        ReturnAmounts c {.quantity = 4, .AssiQuan = 25, .ConverRate1 = 0, .ConverRate2 = 5};
         QTest::newRow("one rate 0") << c << ReturnField::ConverRate << 2 << c << QString();
-        ReturnAmounts d{.quantity = 10, .AssiQuan = 7, .ConverRate1 = 2, .ConverRate2 = 0};
-        QTest::newRow("auxiliary left with a rate 0") << d << ReturnField::Quantity << 2
-                                                      << ReturnAmounts{10, 0, 0, 0, 0, 0, 0, 7, 2, 0} << QString();
-        ReturnAmounts m{.quantity = 2, .taxUnitPrice = 5, .taxrate = -1};
+        ReturnAmounts d {.quantity = 10, .AssiQuan = 7, .ConverRate1 = 2, .ConverRate2 = 0};
+        QTest::newRow("auxiliary left with a rate 0")
+            << d << ReturnField::Quantity << 2 << ReturnAmounts {10, 0, 0, 0, 0, 0, 0, 7, 2, 0} << QString();
+        ReturnAmounts m {.quantity = 2, .taxUnitPrice = 5, .taxrate = -1};
         QTest::newRow("tax -1, price with tax") << m << ReturnField::TaxUnitPrice << 2 << m << returnTaxRateRefusal;
-        ReturnAmounts w{.quantity = 2, .wholeMoney = 10, .taxrate = -1};
+        ReturnAmounts w {.quantity = 2, .wholeMoney = 10, .taxrate = -1};
         QTest::newRow("tax -1, total") << w << ReturnField::WholeMoney << 2 << w << returnTaxRateRefusal;
     }
     void lineAmounts()
@@ -541,9 +550,9 @@ private slots:
         QFETCH(QString, refusal);
         ReturnAmounts l = before;
         QCOMPARE(recalcReturnLine(l, changed, decimals, 2), refusal);
-        const auto fields = [](const ReturnAmounts &x) {
-            return QList<double>{x.quantity, x.taxUnitPrice, x.taxMoney, x.wholeMoney, x.consignMoney,
-                                 x.taxrate, x.unitPrice, x.AssiQuan, x.ConverRate1, x.ConverRate2};
+        const auto fields = [](const ReturnAmounts& x) {
+            return QList<double> {x.quantity, x.taxUnitPrice, x.taxMoney, x.wholeMoney,  x.consignMoney,
+                                  x.taxrate,  x.unitPrice,    x.AssiQuan, x.ConverRate1, x.ConverRate2};
         };
         QCOMPARE(fields(l), fields(after));
     }
@@ -607,7 +616,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))

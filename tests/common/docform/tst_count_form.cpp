@@ -54,7 +54,7 @@ StockAudit auditOf(qint64 id)
     return a;
 }
 
-} // namespace
+}   // namespace
 
 class TstCountForm : public QObject, public test::StockWindowFixture
 {
@@ -62,8 +62,8 @@ class TstCountForm : public QObject, public test::StockWindowFixture
 
     double stock(const QString& material)
     {
-        return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1'",
-                            {material})
+        return conn
+            ->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1'", {material})
             .toDouble();
     }
     int frozen() { return conn->scalar("SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = 'W1'").toInt(); }
@@ -137,7 +137,7 @@ private slots:
         {
             const char *code, *name, *sort;
         };
-        for (const M& m : {M{"M1", "铜版纸", "0101"}, M{"M2", "白卡纸", "01"}, M{"M3", "黑墨", "02"}})
+        for (const M& m : {M {"M1", "铜版纸", "0101"}, M {"M2", "白卡纸", "01"}, M {"M3", "黑墨", "02"}})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, stopflag, invsortcode) "
                    "VALUES (?, ?, 'A4', ?, 0, ?)",
                    {QString::fromLatin1(m.code), QString::fromUtf8(m.name), QStringLiteral("张"),
@@ -153,8 +153,8 @@ private slots:
         frame->stockOptions().KF_Forbid = 1;
         frame->stockOptions().KF_Check = 1;
         frame->stockOptions().KF_Area = 1;
-        for (const char* t : {"Kf_InventorySub", "Kf_InventoryMain", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub",
-                              "Gy_InOutMain"})
+        for (const char* t :
+             {"Kf_InventorySub", "Kf_InventoryMain", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
         receive(9001, {{"M1", 10}, {"M2", 5}, {"M3", 7}});
@@ -211,8 +211,7 @@ private slots:
         QVERIFY(id > 0);
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         QCOMPARE(stockCountState(*conn, id), CountState::Saved);
-        QCOMPARE(conn->scalar("SELECT QuanInve FROM Kf_InventorySub WHERE InventoryMainId = ? AND MNumber = 'M1'",
-                              {id})
+        QCOMPARE(conn->scalar("SELECT QuanInve FROM Kf_InventorySub WHERE InventoryMainId = ? AND MNumber = 'M1'", {id})
                      .toDouble(),
                  12.0);
         for (const char* on : {"zb", "jh", "xg", "sc", "dy"})
@@ -269,33 +268,35 @@ private slots:
     // The checks of a typed line: what the cell leaves behind, or the refusal.
     void lineChecks_data()
     {
-        QTest::addColumn<QStringList>("typed");     // "key=text" in typing order
-        QTest::addColumn<QString>("message");       // the last step's refusal, empty for none
-        QTest::addColumn<QStringList>("cells");     // "key=text" afterwards
+        QTest::addColumn<QStringList>("typed");   // "key=text" in typing order
+        QTest::addColumn<QString>("message");     // the last step's refusal, empty for none
+        QTest::addColumn<QStringList>("cells");   // "key=text" afterwards
         QTest::addColumn<QString>("warehouse");
-        QTest::newRow("unknown material") << QStringList{"001=MX"} << "此物料编码不存在!" << QStringList{"001=MX"} << "";
+        QTest::newRow("unknown material")
+            << QStringList {"001=MX"} << "此物料编码不存在!" << QStringList {"001=MX"} << "";
         QTest::newRow("material by name gives its code and book quantity")
-            << QStringList{"001=铜版纸"} << "" << QStringList{"001=M1", "002=铜版纸", "004=张", "007=10"} << "";
+            << QStringList {"001=铜版纸"} << "" << QStringList {"001=M1", "002=铜版纸", "004=张", "007=10"} << "";
         QTest::newRow("counted quantity gives the difference")
-            << QStringList{"001=M1", "008=4"} << "" << QStringList{"009=-6"} << "";
+            << QStringList {"001=M1", "008=4"} << "" << QStringList {"009=-6"} << "";
         QTest::newRow("price gives the rounded amount")
-            << QStringList{"001=M1", "008=13.33", "011=1.25"} << "" << QStringList{"009=3.33", "013=4.16"} << "";
+            << QStringList {"001=M1", "008=13.33", "011=1.25"} << "" << QStringList {"009=3.33", "013=4.16"} << "";
         QTest::newRow("amount gives the price back")
-            << QStringList{"001=M1", "008=13", "013=10"} << "" << QStringList{"011=3.33"} << "";
-        QTest::newRow("counted 0 empties price and amount")
-            << QStringList{"001=M1", "008=13", "011=2", "008=0"} << "" << QStringList{"009=-10", "011=", "013="} << "";
+            << QStringList {"001=M1", "008=13", "013=10"} << "" << QStringList {"011=3.33"} << "";
+        QTest::newRow("counted 0 empties price and amount") << QStringList {"001=M1", "008=13", "011=2", "008=0"} << ""
+                                                            << QStringList {"009=-10", "011=", "013="} << "";
         QTest::newRow("shortage with a positive amount")
-            << QStringList{"001=M1", "008=4", "013=5"} << "数量为负值,金额不允许为正值!" << QStringList{"013=5"} << "";
+            << QStringList {"001=M1", "008=4", "013=5"} << "数量为负值,金额不允许为正值!" << QStringList {"013=5"}
+            << "";
         QTest::newRow("surplus with a negative amount")
-            << QStringList{"001=M1", "008=13", "013=-5"} << "数量为正值,金额不允许为负值!" << QStringList{} << "";
+            << QStringList {"001=M1", "008=13", "013=-5"} << "数量为正值,金额不允许为负值!" << QStringList {} << "";
         QTest::newRow("negative count against a positive amount")
-            << QStringList{"001=M1", "008=13", "013=5", "008=-1"} << "金额为正值,数量不允许为负值!"
-            << QStringList{"008=-1"} << "";
-        QTest::newRow("unknown storage area") << QStringList{"001=M1", "005=X9"}
-                                              << "此货区不存在或不属于本仓库或不是末级货区!" << QStringList{"005=X9"}
-                                              << "W2";
+            << QStringList {"001=M1", "008=13", "013=5", "008=-1"} << "金额为正值,数量不允许为负值!"
+            << QStringList {"008=-1"} << "";
+        QTest::newRow("unknown storage area")
+            << QStringList {"001=M1", "005=X9"} << "此货区不存在或不属于本仓库或不是末级货区!" << QStringList {"005=X9"}
+            << "W2";
         QTest::newRow("storage area by its code shows its name")
-            << QStringList{"001=M1", "005=A1"} << "" << QStringList{"005=一号货架"} << "W2";
+            << QStringList {"001=M1", "005=A1"} << "" << QStringList {"005=一号货架"} << "W2";
     }
     void lineChecks()
     {
@@ -470,11 +471,11 @@ private slots:
             id = f->documentId();
             QVERIFY(f->close());
         }
-        QCOMPARE(conn->scalar("SELECT GradeCode FROM Kf_InventorySub WHERE InventoryMainId = ? AND MNumber = 'M3'",
-                              {id})
-                     .toString()
-                     .trimmed(),
-                 QStringLiteral("G1"));
+        QCOMPARE(
+            conn->scalar("SELECT GradeCode FROM Kf_InventorySub WHERE InventoryMainId = ? AND MNumber = 'M3'", {id})
+                .toString()
+                .trimmed(),
+            QStringLiteral("G1"));
         auto f = openForm({.mode = QStringLiteral("2"), .id = id, .condition = {}, .values = {}});
         QCOMPARE(cell(*f, rowOf(*f, "M3"), "021"), QStringLiteral("一等品"));
         QVERIFY(f->close());
@@ -508,8 +509,7 @@ private slots:
         QCOMPARE(b->operStatus(), QStringLiteral("1"));
         QCOMPARE(b->documentId(), id);
         QCOMPARE(cell(*b, row, "008"), QStringLiteral("9"));   // as stored, not as typed
-        QCOMPARE(conn->scalar("SELECT QuanInve FROM Kf_InventorySub WHERE InventoryMainId = ? AND MNumber = 'M1'",
-                              {id})
+        QCOMPARE(conn->scalar("SELECT QuanInve FROM Kf_InventorySub WHERE InventoryMainId = ? AND MNumber = 'M1'", {id})
                      .toDouble(),
                  9.0);
         // Shown again, the count takes the second window's change.
@@ -560,8 +560,10 @@ private slots:
         if (thawed)
             conn->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
 
-        auto f = openForm({.mode = QStringLiteral("2"), .id = count.header.id,
-                           .condition = QStringLiteral("a.WhCode = ?"), .values = {QStringLiteral("W1")}});
+        auto f = openForm({.mode = QStringLiteral("2"),
+                           .id = count.header.id,
+                           .condition = QStringLiteral("a.WhCode = ?"),
+                           .values = {QStringLiteral("W1")}});
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         QCOMPARE(f->header().text(1), QStringLiteral("原料库"));
         QCOMPARE(f->lines().usedLines(), 3);
@@ -590,7 +592,7 @@ private slots:
             QCOMPARE(list.textMatrix(list.fixedRows(), list.findColumn("001")), QStringLiteral("M1"));
             list.setIsSelected(list.fixedRows(), false);
             QTest::mouseClick(chooser.chooseButton(), Qt::LeftButton);
-            QCOMPARE(chooser.chosen(), QStringList{QStringLiteral("M2")});
+            QCOMPARE(chooser.chosen(), QStringList {QStringLiteral("M2")});
         }
         auto f = openForm();
         pressExpecting(*f, "choice", {QStringLiteral("请选择仓库!")});
@@ -635,7 +637,7 @@ private slots:
                 const QString texts = printtest::pageTexts(p.Tydy(), 0).join('|');
                 QVERIFY2(texts.contains(QStringLiteral("盘点单制表")), qPrintable(texts));
                 // The blank columns: counted quantity, counted auxiliary quantity and cause.
-                for (const char *blank : {"盘点数量", "辅助盘点数量", "盈亏原因"})
+                for (const char* blank : {"盘点数量", "辅助盘点数量", "盈亏原因"})
                     QVERIFY2(texts.contains(QString::fromUtf8(blank)), blank);
                 QVERIFY2(texts.contains(QStringLiteral("黑墨")), qPrintable(texts));
                 QVERIFY2(texts.contains(QStringLiteral("原料库")), qPrintable(texts));

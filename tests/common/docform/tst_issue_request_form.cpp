@@ -23,7 +23,7 @@ namespace {
 
 const QString kDate = QStringLiteral("2026-05-20");
 
-} // namespace
+}   // namespace
 
 class TstIssueRequestForm : public QObject, public test::StockWindowFixture
 {
@@ -31,8 +31,9 @@ class TstIssueRequestForm : public QObject, public test::StockWindowFixture
 
     double reserved(const char* material)
     {
-        return conn->scalar("SELECT COALESCE(allocatestorage, 0) FROM Gy_Material WHERE MNumber = ?",
-                            {QString::fromLatin1(material)})
+        return conn
+            ->scalar("SELECT COALESCE(allocatestorage, 0) FROM Gy_Material WHERE MNumber = ?",
+                     {QString::fromLatin1(material)})
             .toDouble();
     }
 
@@ -69,47 +70,57 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("fixAt");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("unknown material") << QStringList{"001=ZZ"} << "此物料编码不存在!" << "001" << QStringList{};
-        QTest::newRow("the default unit of the material")
-            << QStringList{"001=M3"} << "" << "" << QStringList{"002=物料M3", "004=张", "010=箱"};
-        QTest::newRow("an auxiliary quantity gives the quantity")
-            << QStringList{"001=M3", "011=2"} << "" << "" << QStringList{"005=2000.00", "011=2.00"};
+        QTest::newRow("unknown material") << QStringList {"001=ZZ"} << "此物料编码不存在!"
+                                          << "001" << QStringList {};
+        QTest::newRow("the default unit of the material") << QStringList {"001=M3"} << ""
+                                                          << "" << QStringList {"002=物料M3", "004=张", "010=箱"};
+        QTest::newRow("an auxiliary quantity gives the quantity") << QStringList {"001=M3", "011=2"} << ""
+                                                                  << "" << QStringList {"005=2000.00", "011=2.00"};
         QTest::newRow("the amount lasts, the material again")
-            << QStringList{"001=M1", "005=5", "006=20", "005=3", "001=M2"} << "" << ""
-            << QStringList{"006=33.33", "007=99.99"};
-        QTest::newRow("a new quantity keeps the amount") << QStringList{"001=M1", "!007=100.00", "005=3"} << "" << ""
-                                                         << QStringList{"006=33.33", "007=100.00"};
-        QTest::newRow("quantity against a positive amount") << QStringList{"001=M1", "!007=10", "005=-2"}
-                                                            << "金额为正值,数量不允许为负值!" << "005" << QStringList{};
-        QTest::newRow("quantity against a negative amount") << QStringList{"001=M1", "!007=-10", "005=2"}
-                                                            << "金额为负值,数量不允许为正值!" << "005" << QStringList{};
-        QTest::newRow("amount against a positive quantity") << QStringList{"001=M1", "005=2", "007=-4"}
-                                                            << "数量为正值,金额不允许为负值!" << "007" << QStringList{};
-        QTest::newRow("amount against a negative quantity") << QStringList{"001=M1", "005=-2", "007=4"}
-                                                            << "数量为负值,金额不允许为正值!" << "007" << QStringList{};
-        QTest::newRow("a negative quantity without amount") << QStringList{"001=M1", "005=-2"} << "" << ""
-                                                            << QStringList{"005=-2", "006=", "007="};
-        QTest::newRow("unknown cost object") << QStringList{"001=M1", "008=ZZ"} << "此成本对象不存在!" << "008"
-                                             << QStringList{};
-        QTest::newRow("unknown project") << QStringList{"001=M1", "009=ZZ"} << "此工程不存在!" << "009" << QStringList{};
-        QTest::newRow("auxiliary quantity without unit") << QStringList{"001=M1", "011=3"} << "请输入辅助计量单位!"
-                                                         << "010" << QStringList{};
-        QTest::newRow("auxiliary quantity without numerator") << QStringList{"001=M1", "!010=箱", "011=3"}
-                                                              << "请输入换算率分子!" << "010" << QStringList{};
+            << QStringList {"001=M1", "005=5", "006=20", "005=3", "001=M2"} << ""
+            << "" << QStringList {"006=33.33", "007=99.99"};
+        QTest::newRow("a new quantity keeps the amount") << QStringList {"001=M1", "!007=100.00", "005=3"} << ""
+                                                         << "" << QStringList {"006=33.33", "007=100.00"};
+        QTest::newRow("quantity against a positive amount")
+            << QStringList {"001=M1", "!007=10", "005=-2"} << "金额为正值,数量不允许为负值!"
+            << "005" << QStringList {};
+        QTest::newRow("quantity against a negative amount")
+            << QStringList {"001=M1", "!007=-10", "005=2"} << "金额为负值,数量不允许为正值!"
+            << "005" << QStringList {};
+        QTest::newRow("amount against a positive quantity")
+            << QStringList {"001=M1", "005=2", "007=-4"} << "数量为正值,金额不允许为负值!"
+            << "007" << QStringList {};
+        QTest::newRow("amount against a negative quantity")
+            << QStringList {"001=M1", "005=-2", "007=4"} << "数量为负值,金额不允许为正值!"
+            << "007" << QStringList {};
+        QTest::newRow("a negative quantity without amount") << QStringList {"001=M1", "005=-2"} << ""
+                                                            << "" << QStringList {"005=-2", "006=", "007="};
+        QTest::newRow("unknown cost object") << QStringList {"001=M1", "008=ZZ"} << "此成本对象不存在!"
+                                             << "008" << QStringList {};
+        QTest::newRow("unknown project") << QStringList {"001=M1", "009=ZZ"} << "此工程不存在!"
+                                         << "009" << QStringList {};
+        QTest::newRow("auxiliary quantity without unit") << QStringList {"001=M1", "011=3"} << "请输入辅助计量单位!"
+                                                         << "010" << QStringList {};
+        QTest::newRow("auxiliary quantity without numerator")
+            << QStringList {"001=M1", "!010=箱", "011=3"} << "请输入换算率分子!"
+            << "010" << QStringList {};
         QTest::newRow("auxiliary quantity without denominator")
-            << QStringList{"001=M1", "!010=箱", "!012=5", "011=3"} << "请输入换算率分母!" << "010" << QStringList{};
-        QTest::newRow("line left without the material's unit") << QStringList{"001=M4", "005=1", "down"}
-                                                               << "辅助计量单位不能为空!" << "010" << QStringList{};
-        QTest::newRow("line left with a numerator of 0") << QStringList{"001=M4", "005=1", "!010=箱", "!012=0", "down"}
-                                                         << "换算率分子不能为零!" << "" << QStringList{};
+            << QStringList {"001=M1", "!010=箱", "!012=5", "011=3"} << "请输入换算率分母!"
+            << "010" << QStringList {};
+        QTest::newRow("line left without the material's unit")
+            << QStringList {"001=M4", "005=1", "down"} << "辅助计量单位不能为空!"
+            << "010" << QStringList {};
+        QTest::newRow("line left with a numerator of 0")
+            << QStringList {"001=M4", "005=1", "!010=箱", "!012=0", "down"} << "换算率分子不能为零!"
+            << "" << QStringList {};
         QTest::newRow("line left with a denominator of 0")
-            << QStringList{"001=M4", "005=1", "!010=箱", "!012=2", "!013=0", "down"} << "换算率分母不能为零!" << ""
-            << QStringList{};
+            << QStringList {"001=M4", "005=1", "!010=箱", "!012=2", "!013=0", "down"} << "换算率分母不能为零!"
+            << "" << QStringList {};
         QTest::newRow("line left without auxiliary units: its cells emptied")
-            << QStringList{"001=M1", "005=1", "!010=箱", "!011=4", "!012=2", "down"} << "" << ""
-            << QStringList{"010=", "011=", "012=", "013="};
-        QTest::newRow("line left without quantity") << QStringList{"001=M1", "down"} << "申请数量不能为零!" << "005"
-                                                    << QStringList{};
+            << QStringList {"001=M1", "005=1", "!010=箱", "!011=4", "!012=2", "down"} << ""
+            << "" << QStringList {"010=", "011=", "012=", "013="};
+        QTest::newRow("line left without quantity") << QStringList {"001=M1", "down"} << "申请数量不能为零!"
+                                                    << "005" << QStringList {};
     }
     void cellRules()
     {
@@ -131,7 +142,8 @@ private slots:
                 QCOMPARE(f->lines().col(), f->lines().findColumn(fixAt));
         }
         for (const QString& e : expected)
-            QCOMPARE(cell(*f, row, e.section(QLatin1Char('='), 0, 0).toLatin1().constData()), e.section(QLatin1Char('='), 1));
+            QCOMPARE(cell(*f, row, e.section(QLatin1Char('='), 0, 0).toLatin1().constData()),
+                     e.section(QLatin1Char('='), 1));
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存"));
         f->close();

@@ -29,7 +29,7 @@ namespace {
 
 const QString kDate = QStringLiteral("2026-05-20");
 
-void answered(const std::function<void()> &act, const QString &message)
+void answered(const std::function<void()>& act, const QString& message)
 {
     TestDialogScript script;
     script.message(message);
@@ -37,7 +37,7 @@ void answered(const std::function<void()> &act, const QString &message)
     QVERIFY2(script.finished(), qPrintable(script.report()));
 }
 
-} // namespace
+}   // namespace
 
 class TstMateInForm : public QObject, public test::StockWindowFixture
 {
@@ -53,12 +53,12 @@ private slots:
     {
         QVERIFY(openStockWindows(QStringLiteral("DBMATEINFORM"),
                                  {"Kf_MaterialIn", "Kf_MaterialIn_edit", "Kf_MaterialIn_check"}));
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl, pricemode) VALUES ('01', ?, 0, ?)",
                {QStringLiteral("原料库"), QStringLiteral("计划价法")});
         c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
         c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', ?)", {QStringLiteral("纸业公司")});
-        for (const char *m : {"M1", "M2"})
+        for (const char* m : {"M1", "M2"})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
                    "isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, 'A4', ?, 1, 0, 0, 0, 0, 0, 3)",
                    {QString::fromLatin1(m), QStringLiteral("铜版纸") + QString::fromLatin1(m), QStringLiteral("张")});
@@ -105,13 +105,14 @@ private slots:
             QVERIFY(f->press(QStringLiteral("shsh")));
             QCOMPARE(f->header().text(10), QStringLiteral("张三"));
             QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
-            answered([&] { QTest::keyClick(f.get(), Qt::Key_F3); }, QStringLiteral("该单据已审核或记帐,不能修改或删除!"));
+            answered([&] { QTest::keyClick(f.get(), Qt::Key_F3); },
+                     QStringLiteral("该单据已审核或记帐,不能修改或删除!"));
             QCOMPARE(f->operStatus(), QStringLiteral("1"));
             test::keepShot(*f, QStringLiteral("material_receipt_audited"));
             const QString dir = test::screenshotDir();
             if (!dir.isEmpty()) {
                 TestDialogScript script;
-                script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+                script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
                     QString why;
                     QVERIFY2(writePdf(p.Tydy(), QDir(dir).filePath("material_receipt.pdf"), {}, &why), qPrintable(why));
                     p.key(QStringLiteral("fh"))->trigger();
@@ -125,7 +126,8 @@ private slots:
         {
             // A second receipt of the invoice: the invoice box refuses it.
             auto f = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560);
-            answered([&] { typeBox(*f, 0, QStringLiteral("FP501")); }, QStringLiteral("此发票不存在或已生成材料入库单!"));
+            answered([&] { typeBox(*f, 0, QStringLiteral("FP501")); },
+                     QStringLiteral("此发票不存在或已生成材料入库单!"));
             QVERIFY(f->header().tag(0).isEmpty());
             QCOMPARE(cell(*f, f->lines().fixedRows(), "001"), QString());
             test::emptyBox(*f, 0);
@@ -135,7 +137,8 @@ private slots:
         {
             // The settlement's window shows the same receipt, without an invoice box.
             auto f = test::openEntryForm<Balance_KF_MateIn>(
-                *frame, 1000, 560, {.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}});
+                *frame, 1000, 560,
+                {.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}});
             QCOMPARE(f->header().text(0), kDate);
             QCOMPARE(f->header().text(3), QStringLiteral("纸业公司"));
             QCOMPARE(cell(*f, f->lines().fixedRows(), "005"), QStringLiteral("10"));
@@ -143,7 +146,8 @@ private slots:
             QVERIFY(f->close());
         }
         auto f = test::openEntryForm<KF_FrmMateIn>(
-            *frame, 1000, 560, {.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}});
+            *frame, 1000, 560,
+            {.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}});
         {
             TestDialogScript script;
             script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
@@ -184,17 +188,24 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("planAmount");
-        QTest::newRow("amount over quantity")
-            << false << QStringList{"!005=3", "!009=10", "001=M1"} << "3.33" << "9.99" << "9.00";
-        QTest::newRow("amount without quantity") << false << QStringList{"!009=10", "001=M1"} << "" << "" << "";
-        QTest::newRow("price and quantity") << false << QStringList{"!005=4", "!007=2.5", "001=M2"} << "2.5" << "10.00"
+        QTest::newRow("amount over quantity") << false << QStringList {"!005=3", "!009=10", "001=M1"} << "3.33"
+                                              << "9.99"
+                                              << "9.00";
+        QTest::newRow("amount without quantity") << false << QStringList {"!009=10", "001=M1"} << ""
+                                                 << ""
+                                                 << "";
+        QTest::newRow("price and quantity") << false << QStringList {"!005=4", "!007=2.5", "001=M2"} << "2.5"
+                                            << "10.00"
                                             << "12.00";
-        QTest::newRow("amount of 0") << false << QStringList{"!005=5", "!007=2", "001=M1", "009=0"} << "" << "*"
+        QTest::newRow("amount of 0") << false << QStringList {"!005=5", "!007=2", "001=M1", "009=0"} << ""
+                                     << "*"
                                      << "15.00";
-        QTest::newRow("settlement: amount without price")
-            << true << QStringList{"!005=3", "!009=10", "001=M1"} << "" << "" << "9.00";
-        QTest::newRow("settlement: quantity at its price")
-            << true << QStringList{"001=M1", "!007=3", "005=2.5"} << "3" << "7.50" << "7.50";
+        QTest::newRow("settlement: amount without price") << true << QStringList {"!005=3", "!009=10", "001=M1"} << ""
+                                                          << ""
+                                                          << "9.00";
+        QTest::newRow("settlement: quantity at its price") << true << QStringList {"001=M1", "!007=3", "005=2.5"} << "3"
+                                                           << "7.50"
+                                                           << "7.50";
     }
     void materialRecomputesTheLine()
     {
@@ -212,8 +223,8 @@ private slots:
         QFETCH(QString, price);
         QFETCH(QString, amount);
         QFETCH(QString, planAmount);
-        const std::pair<const char *, QString> expected[] = {{"007", price}, {"009", amount}, {"008", planAmount}};
-        for (const auto &[key, text] : expected)
+        const std::pair<const char*, QString> expected[] = {{"007", price}, {"009", amount}, {"008", planAmount}};
+        for (const auto& [key, text] : expected)
             if (text != QLatin1String("*"))
                 QCOMPARE(cell(*f, row, key), text);
         f->GiveUpDocument();
@@ -226,7 +237,7 @@ private slots:
     void copiedReceiptTakesNoNewLine()
     {
         auto f = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560);
-        LineGrid &g = f->lines();
+        LineGrid& g = f->lines();
         const int row = g.fixedRows();
         const int col = g.findColumn(QStringLiteral("005"));
         const auto doubleClick = [&](int r) {
@@ -256,14 +267,15 @@ private slots:
     // whatever price was stored; a line of no quantity shows none. Both windows show it so.
     void shownPriceIsAmountOverQuantity()
     {
-        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, SupplierCode, InOutFlag, "
-                   "Maker) VALUES (7301, '1212', 'CL7301', ?, '01', 'S1', 1, '仓管.张三')",
-                   {QDate(2026, 5, 20)});
+        conn->exec(
+            "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, SupplierCode, InOutFlag, "
+            "Maker) VALUES (7301, '1212', 'CL7301', ?, '01', 'S1', 1, '仓管.张三')",
+            {QDate(2026, 5, 20)});
         conn->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, Price, EMoney) VALUES "
                    "(7301, 1, 'M1', 3, 3, 10), (7301, 2, 'M2', 4, 2, 10), (7301, 3, 'M2', 0, 5, 10)");
-        const DocumentOpening opening{.mode = QStringLiteral("2"), .id = 7301, .condition = QStringLiteral("1 = 1"),
-                                         .values = {}};
-        const auto check = [](DocumentEntryForm &f) {
+        const DocumentOpening opening {
+            .mode = QStringLiteral("2"), .id = 7301, .condition = QStringLiteral("1 = 1"), .values = {}};
+        const auto check = [](DocumentEntryForm& f) {
             const int row = f.lines().fixedRows();
             QVERIFY(qFuzzyCompare(Val(cell(f, row, "007")), 10.0 / 3));
             QCOMPARE(cell(f, row + 1, "007"), QStringLiteral("2.5"));

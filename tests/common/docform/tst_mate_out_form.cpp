@@ -41,7 +41,7 @@ namespace {
 
 const QString kDate = QStringLiteral("2026-05-20");
 
-} // namespace
+}   // namespace
 
 class TstMateOutForm : public QObject, public test::StockWindowFixture
 {
@@ -65,12 +65,15 @@ class TstMateOutForm : public QObject, public test::StockWindowFixture
             int batch, grade, assi;
             double average;
         };
-        const M materials[] = {{"M1", "铜版纸", 0, 0, 1, 1.5}, {"M2", "油墨", 1, 0, 0, 0},
-                               {"M4", "胶水", 0, 0, 0, 0},     {"M5", "白卡纸", 0, 1, 0, 0}};
+        const M materials[] = {{"M1", "铜版纸", 0, 0, 1, 1.5},
+                               {"M2", "油墨", 1, 0, 0, 0},
+                               {"M4", "胶水", 0, 0, 0, 0},
+                               {"M5", "白卡纸", 0, 1, 0, 0}};
         for (const M& m : materials)
-            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
-                   "isbzqgl, IsGrade, IsAssiUnit, planprice, avgpurprice) VALUES (?, ?, 'A4', ?, 1, 0, ?, 0, ?, ?, 0, ?)",
-                   {m.code, QString::fromUtf8(m.name), QStringLiteral("张"), m.batch, m.grade, m.assi, m.average});
+            c.exec(
+                "INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
+                "isbzqgl, IsGrade, IsAssiUnit, planprice, avgpurprice) VALUES (?, ?, 'A4', ?, 1, 0, ?, 0, ?, ?, 0, ?)",
+                {m.code, QString::fromUtf8(m.name), QStringLiteral("张"), m.batch, m.grade, m.assi, m.average});
         c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
                "VALUES ('M1', 'X', ?, 500, 1, 1)",
                {QStringLiteral("箱")});
@@ -101,8 +104,9 @@ class TstMateOutForm : public QObject, public test::StockWindowFixture
 
     double stock(const char* material)
     {
-        return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01'",
-                            {QString::fromLatin1(material)})
+        return conn
+            ->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01'",
+                     {QString::fromLatin1(material)})
             .toDouble();
     }
 
@@ -169,10 +173,10 @@ private slots:
         QCOMPARE(f->lines().usedLines(), 2);
         const QStringList first = {cell(*f, row, "001"), cell(*f, row, "002"), cell(*f, row, "007"),
                                    cell(*f, row, "008"), cell(*f, row, "009"), cell(*f, row, "011")};
-        QCOMPARE(first, (QStringList{"M1", "铜版纸", "4.00", "1.50", "6.00", "4.00"}));
+        QCOMPARE(first, (QStringList {"M1", "铜版纸", "4.00", "1.50", "6.00", "4.00"}));
         const QStringList second = {cell(*f, row + 1, "001"), cell(*f, row + 1, "006"), cell(*f, row + 1, "008"),
                                     cell(*f, row + 1, "009"), cell(*f, row + 1, "011")};
-        QCOMPARE(second, (QStringList{"M2", "B1", "7", "14.00", "2.00"}));
+        QCOMPARE(second, (QStringList {"M2", "B1", "7", "14.00", "2.00"}));
         QCOMPARE(f->lines().textMatrix(row + 1, KF_FrmMateOut::BatchFlag), QStringLiteral("True"));
         test::keepShot(*f, QStringLiteral("material_issue_work_order"));
 
@@ -267,8 +271,9 @@ private slots:
         QVERIFY(auditIssueRequest(c, r.header.id, QStringLiteral("主管.张三")).ok());
         c.exec("UPDATE Kf_IssueSub SET factIssueQuan = 1 WHERE IssueMainId = ? AND MNumber = 'M1'", {r.header.id});
         auto reserved = [&](const char* m) {
-            return c.scalar("SELECT COALESCE(allocatestorage, 0) FROM Gy_Material WHERE MNumber = ?",
-                            {QString::fromLatin1(m)})
+            return c
+                .scalar("SELECT COALESCE(allocatestorage, 0) FROM Gy_Material WHERE MNumber = ?",
+                        {QString::fromLatin1(m)})
                 .toDouble();
         };
         QCOMPARE(reserved("M1"), 5.0);
@@ -282,33 +287,36 @@ private slots:
         QCOMPARE(f->lines().usedLines(), 2);
         const QStringList first = {cell(*f, row, "001"), cell(*f, row, "007"), cell(*f, row, "008"),
                                    cell(*f, row, "009"), cell(*f, row, "011")};
-        QCOMPARE(first, (QStringList{"M1", "4.00", "2.00", "8.00", "4.00"}));
+        QCOMPARE(first, (QStringList {"M1", "4.00", "2.00", "8.00", "4.00"}));
         QCOMPARE(f->lines().textMatrix(row, KF_FrmMateOut::CostObject), QStringLiteral("C1"));
         typeCell(*f, row + 1, "011", QStringLiteral("2"));
         save(*f, QStringLiteral("单据保存完毕! 单据号:"));
         const qint64 id = f->documentId();
         QCOMPARE(c.scalar("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().toLongLong(),
                  r.header.id);
-        QCOMPARE(c.scalar("SELECT IssueNum FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), r.header.billNum);
+        QCOMPARE(c.scalar("SELECT IssueNum FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                 r.header.billNum);
         QVERIFY(f->press(QStringLiteral("shsh")));
-        QCOMPARE(c.scalar("SELECT factIssueQuan FROM Kf_IssueSub WHERE IssueMainId = ? AND MNumber = 'M1'",
-                          {r.header.id}).toDouble(),
-                 5.0);
+        QCOMPARE(
+            c.scalar("SELECT factIssueQuan FROM Kf_IssueSub WHERE IssueMainId = ? AND MNumber = 'M1'", {r.header.id})
+                .toDouble(),
+            5.0);
         QCOMPARE(reserved("M1"), 1.0);
         QCOMPARE(reserved("M2"), 1.0);
         QCOMPARE(unauditIssueRequest(c, r.header.id).message, QStringLiteral("该单据已被使用,不能弃审!"));
         QVERIFY(f->close());
 
-        auto again = openForm({.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("a.InOutMainID = ?"),
-                               .values = {id}});
+        auto again = openForm(
+            {.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("a.InOutMainID = ?"), .values = {id}});
         QCOMPARE(again->header().text(0), r.header.billNum);
         QCOMPARE(again->header().tag(0), QString::number(r.header.id));
         QVERIFY(again->press(QStringLiteral("shqs")));
         QCOMPARE(reserved("M1"), 5.0);
         QCOMPARE(reserved("M2"), 3.0);
-        QCOMPARE(c.scalar("SELECT factIssueQuan FROM Kf_IssueSub WHERE IssueMainId = ? AND MNumber = 'M1'",
-                          {r.header.id}).toDouble(),
-                 1.0);
+        QCOMPARE(
+            c.scalar("SELECT factIssueQuan FROM Kf_IssueSub WHERE IssueMainId = ? AND MNumber = 'M1'", {r.header.id})
+                .toDouble(),
+            1.0);
         QVERIFY(again->close());
         c.exec("DELETE FROM Kf_IssueSub");
         c.exec("DELETE FROM Kf_IssueMain");
@@ -352,16 +360,18 @@ private slots:
         const RecordSet stored =
             conn->query("SELECT judge_type, judge_base, text_field_code, error_message FROM Xt_text_input" + where);
         QCOMPARE(stored.count(), 1);
-        const QVariantList before{stored.first().value(0), stored.first().value(1), stored.first().value(2),
-                                  stored.first().value(3)};
+        const QVariantList before {stored.first().value(0), stored.first().value(1), stored.first().value(2),
+                                   stored.first().value(3)};
         const QString update = "UPDATE Xt_text_input SET judge_type = ?, judge_base = ?, text_field_code = ?, "
-                               "error_message = ?" + where;
+                               "error_message = ?"
+            + where;
         conn->exec("DELETE FROM YW_printGD WHERE scdh = 'GD4'");
         conn->exec("INSERT INTO YW_printGD (scdh) VALUES ('GD4')");
-        conn->exec(update, {1,
-                            QStringLiteral("SELECT scdh FROM (SELECT scdh, CASE WHEN scdh = 'GD4' THEN 1 ELSE 0 END "
-                                           "AS IssueFlag FROM YW_printGD) t WHERE scdh = @"),
-                            QStringLiteral("scdh"), QStringLiteral("此工单已出库!")});
+        conn->exec(update,
+                   {1,
+                    QStringLiteral("SELECT scdh FROM (SELECT scdh, CASE WHEN scdh = 'GD4' THEN 1 ELSE 0 END "
+                                   "AS IssueFlag FROM YW_printGD) t WHERE scdh = @"),
+                    QStringLiteral("scdh"), QStringLiteral("此工单已出库!")});
         {
             auto f = openForm();
             typeBox(*f, 1, QStringLiteral("01"));
@@ -406,12 +416,14 @@ private slots:
             QCOMPARE(conn->scalar("SELECT IssueMoney FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 20.0);
             QVERIFY(f->close());
         }
-        auto f = openForm({.mode = QStringLiteral("2"), .id = ids[0], .condition = QStringLiteral("a.WhCode = ?"),
+        auto f = openForm({.mode = QStringLiteral("2"),
+                           .id = ids[0],
+                           .condition = QStringLiteral("a.WhCode = ?"),
                            .values = {QStringLiteral("01")}});
         const int row = f->lines().fixedRows();
         QCOMPARE(f->header().text(3), QStringLiteral("印刷车间"));
         QCOMPARE(cell(*f, row, "011"), QStringLiteral("8"));
-        QCOMPARE(f->idList(), (QVector<qint64>{ids[0], ids[1]}));
+        QCOMPARE(f->idList(), (QVector<qint64> {ids[0], ids[1]}));
         QVERIFY(f->press(QStringLiteral("shsh")));
         QCOMPARE(stock("M1"), 2.0);
         QVERIFY(f->press(QStringLiteral("next")));
@@ -434,22 +446,31 @@ private slots:
         QTest::addColumn<QStringList>("typed");   // "key=text" in typing order; the last one fails
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("fixAt");
-        QTest::newRow("unknown material") << QStringList{"001=ZZ"} << "此物料编码不存在!" << "001";
-        QTest::newRow("quantity before material") << QStringList{"011=5"} << "请先输入物料!" << "001";
-        QTest::newRow("more than in stock") << QStringList{"001=M1", "011=12"}
-                                            << "您要出库的数量大于现存量,现存量为:10" << "011";
-        QTest::newRow("more than requested") << QStringList{"001=M1", "!007=2", "011=3"}
-                                             << "实发数量大于请领数量,不允许超限额领料!" << "011";
-        QTest::newRow("quantity before batch") << QStringList{"001=M2", "011=1"} << "请先输入批号!" << "006";
-        QTest::newRow("unknown batch") << QStringList{"001=M2", "006=ZZ"} << "此批号不存在!" << "006";
-        QTest::newRow("unknown auxiliary unit") << QStringList{"001=M1", "014=Q"} << "此辅助计量单位不存在!" << "014";
-        QTest::newRow("auxiliary quantity without unit") << QStringList{"001=M4", "016=3"} << "请输入辅助计量单位!"
+        QTest::newRow("unknown material") << QStringList {"001=ZZ"} << "此物料编码不存在!"
+                                          << "001";
+        QTest::newRow("quantity before material") << QStringList {"011=5"} << "请先输入物料!"
+                                                  << "001";
+        QTest::newRow("more than in stock")
+            << QStringList {"001=M1", "011=12"} << "您要出库的数量大于现存量,现存量为:10"
+            << "011";
+        QTest::newRow("more than requested")
+            << QStringList {"001=M1", "!007=2", "011=3"} << "实发数量大于请领数量,不允许超限额领料!"
+            << "011";
+        QTest::newRow("quantity before batch") << QStringList {"001=M2", "011=1"} << "请先输入批号!"
+                                               << "006";
+        QTest::newRow("unknown batch") << QStringList {"001=M2", "006=ZZ"} << "此批号不存在!"
+                                       << "006";
+        QTest::newRow("unknown auxiliary unit") << QStringList {"001=M1", "014=Q"} << "此辅助计量单位不存在!"
+                                                << "014";
+        QTest::newRow("auxiliary quantity without unit") << QStringList {"001=M4", "016=3"} << "请输入辅助计量单位!"
                                                          << "014";
-        QTest::newRow("unknown grade") << QStringList{"001=M1", "020=Z"} << "此质量等级不存在!" << "020";
-        QTest::newRow("grade missing when the line is left") << QStringList{"001=M5", "011=1", "down"}
-                                                             << "此物料需要等级管理，质量等级不能为空!" << "020";
-        QTest::newRow("quantity missing when the line is left") << QStringList{"001=M1", "down"}
-                                                                << "实发数量不能为零!" << "011";
+        QTest::newRow("unknown grade") << QStringList {"001=M1", "020=Z"} << "此质量等级不存在!"
+                                       << "020";
+        QTest::newRow("grade missing when the line is left")
+            << QStringList {"001=M5", "011=1", "down"} << "此物料需要等级管理，质量等级不能为空!"
+            << "020";
+        QTest::newRow("quantity missing when the line is left") << QStringList {"001=M1", "down"} << "实发数量不能为零!"
+                                                                << "011";
     }
     void lineChecks()
     {
@@ -487,11 +508,17 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("assiQuantity");
-        QTest::newRow("price then quantity, unrounded") << QStringList{"008=2.5", "011=3"} << "2.5" << "7.5" << "0.01";
-        QTest::newRow("quantity then price") << QStringList{"011=3", "008=2.5"} << "2.5" << "7.50" << "0.01";
-        QTest::newRow("amount then quantity gives the price") << QStringList{"008=", "009=10", "011=4"} << "2.50"
-                                                              << "10" << "0.01";
-        QTest::newRow("auxiliary quantity gives the quantity") << QStringList{"016=0.01"} << "1.5" << "7.5"
+        QTest::newRow("price then quantity, unrounded") << QStringList {"008=2.5", "011=3"} << "2.5"
+                                                        << "7.5"
+                                                        << "0.01";
+        QTest::newRow("quantity then price") << QStringList {"011=3", "008=2.5"} << "2.5"
+                                             << "7.50"
+                                             << "0.01";
+        QTest::newRow("amount then quantity gives the price") << QStringList {"008=", "009=10", "011=4"} << "2.50"
+                                                              << "10"
+                                                              << "0.01";
+        QTest::newRow("auxiliary quantity gives the quantity") << QStringList {"016=0.01"} << "1.5"
+                                                               << "7.5"
                                                                << "0.01";
     }
     void amounts()
@@ -526,19 +553,20 @@ private slots:
     // the line holds and counts the stock of the line's grade.
     void storedRedIssueShown()
     {
-        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, RedBlueFlag, BillDate, "
-                   "DeptCode, Maker, KFChecker, IssueNum) VALUES (7001, '1204', 'LC7001', '01', 0, 1, ?, 'D1', ?, '', "
-                   "'GD1')",
-                   {QDate(2026, 5, 20), QStringLiteral("仓管.张三")});
+        conn->exec(
+            "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, RedBlueFlag, BillDate, "
+            "DeptCode, Maker, KFChecker, IssueNum) VALUES (7001, '1204', 'LC7001', '01', 0, 1, ?, 'D1', ?, '', "
+            "'GD1')",
+            {QDate(2026, 5, 20), QStringLiteral("仓管.张三")});
         conn->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, QuanIssue, FactIssueQuan, Price, "
                    "IssueMoney, GradeCode) VALUES (7001, 1, 'M5', -5, -5, 20, -100, 'A'), "
                    "(7001, 2, 'M4', 0, -2, 0, 0, NULL)");
         auto f = openForm({.mode = QStringLiteral("3"), .id = 7001, .condition = {}, .values = {}});
         const int row = f->lines().fixedRows();
-        const QStringList shown = {cell(*f, row, "007"), cell(*f, row, "011"), cell(*f, row, "008"),
-                                   cell(*f, row, "009"), cell(*f, row, "020"), cell(*f, row + 1, "007"),
+        const QStringList shown = {cell(*f, row, "007"),     cell(*f, row, "011"),    cell(*f, row, "008"),
+                                   cell(*f, row, "009"),     cell(*f, row, "020"),    cell(*f, row + 1, "007"),
                                    cell(*f, row + 1, "008"), cell(*f, row + 1, "011")};
-        QCOMPARE(shown, (QStringList{"5", "5", "20", "100", "一等品", "", "", "2"}));
+        QCOMPARE(shown, (QStringList {"5", "5", "20", "100", "一等品", "", "", "2"}));
         QVERIFY(f->redOption()->isChecked());
         QCOMPARE(f->titleLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QCOMPARE(f->header().text(9), QStringLiteral("张三"));
@@ -617,8 +645,10 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("batches of M2 in 01") << "M2" << "006" << 2 << "B1";
-        QTest::newRow("auxiliary units of M1") << "M1" << "014" << 2 << QStringLiteral("箱");
+        QTest::newRow("batches of M2 in 01") << "M2"
+                                             << "006" << 2 << "B1";
+        QTest::newRow("auxiliary units of M1") << "M1"
+                                               << "014" << 2 << QStringLiteral("箱");
     }
     void lineLookups()
     {
@@ -692,10 +722,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("numbered");
-        QTest::newRow("a warehouse of the operator") << "01" << "" << QStringLiteral("原料库") << true;
+        QTest::newRow("a warehouse of the operator") << "01"
+                                                     << "" << QStringLiteral("原料库") << true;
         QTest::newRow("being counted") << "03" << QStringLiteral("此仓库处理盘点状态，不能录入单据！") << "" << false;
-        QTest::newRow("without the right") << "05" << QStringLiteral("此仓库不存在或没有此仓库的权限!")
-                                           << QStringLiteral("成品库") << false;
+        QTest::newRow("without the right")
+            << "05" << QStringLiteral("此仓库不存在或没有此仓库的权限!") << QStringLiteral("成品库") << false;
     }
     void warehouseFromLookup()
     {

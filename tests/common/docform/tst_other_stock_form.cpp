@@ -24,8 +24,7 @@ namespace {
 
 const QString kDate = QStringLiteral("2026-05-20");
 
-template <typename Form>
-void save(Form& f, const QString& message)
+template <typename Form> void save(Form& f, const QString& message)
 {
     TestDialogScript script;
     script.message(message);
@@ -33,7 +32,7 @@ void save(Form& f, const QString& message)
     QVERIFY2(script.finished(), qPrintable(script.report()));
 }
 
-} // namespace
+}   // namespace
 
 class TstOtherStockForm : public QObject, public test::StockWindowFixture
 {
@@ -41,9 +40,10 @@ class TstOtherStockForm : public QObject, public test::StockWindowFixture
 
     double stock(const char* material, const char* batch = "")
     {
-        return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01' "
-                            "AND BatchNum = ?",
-                            {QString::fromLatin1(material), QString::fromLatin1(batch)})
+        return conn
+            ->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01' "
+                     "AND BatchNum = ?",
+                     {QString::fromLatin1(material), QString::fromLatin1(batch)})
             .toDouble();
     }
 
@@ -55,7 +55,8 @@ private slots:
                                   "Kf_OtherOut_edit", "Kf_OtherOut_check"}));
         Connection& c = *conn;
         addWarehouse(QStringLiteral("01"), QStringLiteral("原料库"));
-        c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('Q9', ?)", {QStringLiteral("其它收发")});
+        c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('Q9', ?)",
+               {QStringLiteral("其它收发")});
         for (const char* m : {"M1", "M2"})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
                    "isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, 'A4', ?, 1, 0, ?, 0, 0, 0, 0)",

@@ -37,12 +37,9 @@ namespace {
 const QString kDate = QStringLiteral("2026-05-20");
 
 // The save key ("bc"), answered by its message.
-void save(KF_FrmSellOut& f, const QString& message)
-{
-    test::pressWith(f, "bc", {message});
-}
+void save(KF_FrmSellOut& f, const QString& message) { test::pressWith(f, "bc", {message}); }
 
-} // namespace
+}   // namespace
 
 class TstSellOutForm : public QObject, public test::StockWindowFixture
 {
@@ -87,23 +84,25 @@ class TstSellOutForm : public QObject, public test::StockWindowFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY(openStockWindows(QStringLiteral("DBSELLOUTFORM"),
-                                 {"Kf_SellOut", "Kf_SellOut_edit", "Kf_SellOut_check"}));
+        QVERIFY(
+            openStockWindows(QStringLiteral("DBSELLOUTFORM"), {"Kf_SellOut", "Kf_SellOut_edit", "Kf_SellOut_check"}));
         Connection& c = *conn;
         addWarehouse(QStringLiteral("01"), QStringLiteral("成品库"));
         c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('X1', ?)", {QStringLiteral("销售")});
         c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', ?)", {QStringLiteral("华光印业")});
         for (const char* m : {"P1", "P2"})
-            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, issale, stopflag, ispcgl, isbzqgl, "
-                   "IsGrade, IsAssiUnit, planprice, saleinvcon1, saleinvcon2) VALUES (?, ?, 'A4', ?, 1, 0, ?, 0, 0, 0, 0, 1, 1)",
-                   {QString::fromLatin1(m), QStringLiteral("画册") + QString::fromLatin1(m), QStringLiteral("本"),
-                    QString::fromLatin1(m) == QLatin1String("P2") ? 1 : 0});
+            c.exec(
+                "INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, issale, stopflag, ispcgl, isbzqgl, "
+                "IsGrade, IsAssiUnit, planprice, saleinvcon1, saleinvcon2) VALUES (?, ?, 'A4', ?, 1, 0, ?, 0, 0, 0, 0, 1, 1)",
+                {QString::fromLatin1(m), QStringLiteral("画册") + QString::fromLatin1(m), QStringLiteral("本"),
+                 QString::fromLatin1(m) == QLatin1String("P2") ? 1 : 0});
         // P3 sold, not batch-managed, with a reference sales price; M9 only bought (no sales
         // issue takes it out). Work orders GD1 and GD2 both made P2, only GD1 was received.
-        c.exec("INSERT INTO Gy_Material (MNumber, MName, primaryunitname, issale, ispurchase, stopflag, ispcgl, isbzqgl, "
-               "IsGrade, IsAssiUnit, saleinvcon1, saleinvcon2) VALUES ('P3', ?, ?, 1, 0, 0, 0, 0, 0, 0, 1, 1), "
-               "('M9', ?, ?, 0, 1, 0, 0, 0, 0, 0, 1, 1)",
-               {QStringLiteral("BOX3"), QStringLiteral("个"), QStringLiteral("胶水"), QStringLiteral("桶")});
+        c.exec(
+            "INSERT INTO Gy_Material (MNumber, MName, primaryunitname, issale, ispurchase, stopflag, ispcgl, isbzqgl, "
+            "IsGrade, IsAssiUnit, saleinvcon1, saleinvcon2) VALUES ('P3', ?, ?, 1, 0, 0, 0, 0, 0, 0, 1, 1), "
+            "('M9', ?, ?, 0, 1, 0, 0, 0, 0, 0, 1, 1)",
+            {QStringLiteral("BOX3"), QStringLiteral("个"), QStringLiteral("胶水"), QStringLiteral("桶")});
         c.exec("UPDATE Gy_Material SET consultprice = 3.5 WHERE MNumber = 'P3'");
         c.exec("INSERT INTO YW_printGD (scdh, yjmc, ysdj) VALUES ('GD1', ?, 12.5), ('GD2', ?, 12.5)",
                {QStringLiteral("画册P2"), QStringLiteral("画册P2")});
@@ -116,7 +115,7 @@ private slots:
         in.header.date = QDate(2026, 5, 20);
         in.header.warehouse = QStringLiteral("01");
         for (const auto& [m, q, batch] :
-             {std::tuple{"P1", 10.0, ""}, std::tuple{"P2", 6.0, "GD1"}, std::tuple{"P3", 150.0, ""}}) {
+             {std::tuple {"P1", 10.0, ""}, std::tuple {"P2", 6.0, "GD1"}, std::tuple {"P3", 150.0, ""}}) {
             StockLine l;
             l.material = QString::fromLatin1(m);
             l.quantity = q;
@@ -132,8 +131,9 @@ private slots:
         n.ConsignDate = QDate(2026, 5, 20);
         n.cuscode = QStringLiteral("C1");
         n.storagecode = QStringLiteral("01");
-        n.lines = {{QStringLiteral("P1"), 8, QString(), 3, 24}, {QStringLiteral("P2"), 5, QStringLiteral("GD1"), 4, 20}};
-        const DeliveryLogin login{QStringLiteral("主管.李四"), QDate(2026, 5, 20), 4, 2};
+        n.lines = {{QStringLiteral("P1"), 8, QString(), 3, 24},
+                   {QStringLiteral("P2"), 5, QStringLiteral("GD1"), 4, 20}};
+        const DeliveryLogin login {QStringLiteral("主管.李四"), QDate(2026, 5, 20), 4, 2};
         QCOMPARE(SaveDeliveryNote(c, n, login).kind, OwnSaveResult::Saved);
         QVERIFY(AuditDeliveryNote(c, n.id, login.operatorLabel, 2).ok());
         note_ = n.id;
@@ -234,7 +234,7 @@ private slots:
         test::keepShot(*again, QStringLiteral("finished_goods_issue_stored"));
         // The printed issue: its customer, the work order and the issued quantity.
         const QString printed = test::previewedTexts(*again, QStringLiteral("sales_issue"));
-        for (const QString &t : {QStringLiteral("华光印业"), QStringLiteral("GD1"), QStringLiteral("6")})
+        for (const QString& t : {QStringLiteral("华光印业"), QStringLiteral("GD1"), QStringLiteral("6")})
             QVERIFY2(printed.contains(t), qPrintable(t + QLatin1Char('\n') + printed));
         // Deleted while unaudited.
         {
@@ -250,14 +250,16 @@ private slots:
     // An issue against a note takes no more than the warehouse holds: the save refuses the line.
     void beyondStockRefused()
     {
-        conn->exec("UPDATE Xs_ConsignBillSub SET quantity = 12 WHERE ConsignBillMainID = ? AND wareCode = 'P1'", {note_});
+        conn->exec("UPDATE Xs_ConsignBillSub SET quantity = 12 WHERE ConsignBillMainID = ? AND wareCode = 'P1'",
+                   {note_});
         auto f = issueFromNote();
         const int row = f->lines().fixedRows();
         QCOMPARE(cell(*f, row, "011").toDouble(), 12.0);
         save(*f, QStringLiteral("(第 1 行分录)-您要出库的数量大于现存量,现存量为:10"));
         QCOMPARE(f->documentId(), 0);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205'").toInt(), 0);
-        conn->exec("UPDATE Xs_ConsignBillSub SET quantity = 8 WHERE ConsignBillMainID = ? AND wareCode = 'P1'", {note_});
+        conn->exec("UPDATE Xs_ConsignBillSub SET quantity = 8 WHERE ConsignBillMainID = ? AND wareCode = 'P1'",
+                   {note_});
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         QVERIFY(f->close());
@@ -267,7 +269,8 @@ private slots:
     // names no batch: its stock covers it and the issue is saved.
     void workOrderOfProductWithoutBatch()
     {
-        conn->exec("UPDATE Xs_ConsignBillSub SET scdh = 'GD2' WHERE ConsignBillMainID = ? AND wareCode = 'P1'", {note_});
+        conn->exec("UPDATE Xs_ConsignBillSub SET scdh = 'GD2' WHERE ConsignBillMainID = ? AND wareCode = 'P1'",
+                   {note_});
         auto f = issueFromNote();
         const int row = f->lines().fixedRows();
         QCOMPARE(cell(*f, row, "001"), QStringLiteral("P1"));
@@ -299,7 +302,8 @@ private slots:
         QCOMPARE(cell(*f, row, "019"), QStringLiteral("7.5"));
         QCOMPARE(cell(*f, row + 1, "011").toDouble(), 5.0);
         QCOMPARE(cell(*f, row + 1, "019"), QString());
-        conn->exec("UPDATE Xs_ConsignBillSub SET isMustMetage = 0, HshNetW = NULL WHERE ConsignBillMainID = ?", {note_});
+        conn->exec("UPDATE Xs_ConsignBillSub SET isMustMetage = 0, HshNetW = NULL WHERE ConsignBillMainID = ?",
+                   {note_});
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         QVERIFY(f->close());
@@ -323,8 +327,9 @@ private slots:
     // counts them; a delivery note's number is no red issue's source.
     void redIssueFromReturnNote()
     {
-        const SalesReturn back = test::auditedSalesReturn(*conn, note_, noteNumber_, QStringLiteral("C1"),
-                                                          QStringLiteral("01"), QStringLiteral("P1"), 3, QDate(2026, 5, 20));
+        const SalesReturn back =
+            test::auditedSalesReturn(*conn, note_, noteNumber_, QStringLiteral("C1"), QStringLiteral("01"),
+                                     QStringLiteral("P1"), 3, QDate(2026, 5, 20));
         QVERIFY(back.id != 0);
 
         auto f = test::openEntryForm<KF_FrmSellOut>(*frame, 1200, 640);
@@ -384,50 +389,57 @@ private slots:
         const QString overDue = QStringLiteral("出库数量不能大于应发数量!");
         const QString range = QStringLiteral("请输入零到一百的数值!");
         QTest::newRow("work order fills product and price")
-            << false << QStringList{"!007=5", "006=GD1"} << "" << ""
-            << QStringList{"001=P2", QStringLiteral("002=画册P2"), "008=12.5", "009=62.50"};
+            << false << QStringList {"!007=5", "006=GD1"} << ""
+            << "" << QStringList {"001=P2", QStringLiteral("002=画册P2"), "008=12.5", "009=62.50"};
         QTest::newRow("work order without product")
-            << false << QStringList{"006=ZZ"} << "物料档案没有该工单号对应的产品名称,建议您先去添加!" << "006" << QStringList{};
-        QTest::newRow("work order never received") << false << QStringList{"006=GD2"}
-                                                   << "该产品没有成品入库,不允许出库!" << "006" << QStringList{"001=P2"};
-        QTest::newRow("work order emptied") << false << QStringList{"!007=5", "006=GD1", "006="} << "" << ""
-                                            << QStringList{"001=", "002=", "008=", "007=5"};
-        QTest::newRow("material neither sold nor produced")
-            << false << QStringList{"001=M9"} << "此物料编码不存在!" << "001" << QStringList{};
-        QTest::newRow("material by name: code and reference price")
-            << false << QStringList{"001=BOX3"} << "" << "" << QStringList{"001=P3", "008=3.5"};
+            << false << QStringList {"006=ZZ"} << "物料档案没有该工单号对应的产品名称,建议您先去添加!"
+            << "006" << QStringList {};
+        QTest::newRow("work order never received")
+            << false << QStringList {"006=GD2"} << "该产品没有成品入库,不允许出库!"
+            << "006" << QStringList {"001=P2"};
+        QTest::newRow("work order emptied") << false << QStringList {"!007=5", "006=GD1", "006="} << ""
+                                            << "" << QStringList {"001=", "002=", "008=", "007=5"};
+        QTest::newRow("material neither sold nor produced") << false << QStringList {"001=M9"} << "此物料编码不存在!"
+                                                            << "001" << QStringList {};
+        QTest::newRow("material by name: code and reference price") << false << QStringList {"001=BOX3"} << ""
+                                                                    << "" << QStringList {"001=P3", "008=3.5"};
         QTest::newRow("quantity above the due")
-            << false << QStringList{"001=P1", "!007=8", "011=9"} << "实发数量不能大于应发数量!" << "011" << QStringList{};
+            << false << QStringList {"001=P1", "!007=8", "011=9"} << "实发数量不能大于应发数量!"
+            << "011" << QStringList {};
         QTest::newRow("red: the quantity is not held to the due")
-            << true << QStringList{"001=P1", "!007=8", "011=9"} << "" << "" << QStringList{"011=9"};
-        QTest::newRow("quantity before the work order")
-            << false << QStringList{"001=P2", "011=1"} << "请先输入工单号!" << "006" << QStringList{"011="};
+            << true << QStringList {"001=P1", "!007=8", "011=9"} << ""
+            << "" << QStringList {"011=9"};
+        QTest::newRow("quantity before the work order") << false << QStringList {"001=P2", "011=1"} << "请先输入工单号!"
+                                                        << "006" << QStringList {"011="};
         QTest::newRow("more than the work order brought in")
-            << false << QStringList{"006=GD1", "011=7"} << "您要出库的数量大于现存量,现存量为:6" << "011" << QStringList{};
+            << false << QStringList {"006=GD1", "011=7"} << "您要出库的数量大于现存量,现存量为:6"
+            << "011" << QStringList {};
         QTest::newRow("200 at 50 per cent is 100")
-            << false << QStringList{"001=P3", "!007=120", "019=200", "020=50"} << "" << "" << QStringList{"011=100"};
+            << false << QStringList {"001=P3", "!007=120", "019=200", "020=50"} << ""
+            << "" << QStringList {"011=100"};
         QTest::newRow("percentage above the due")
-            << false << QStringList{"001=P3", "!007=80", "019=200", "020=50"} << overDue << "020" << QStringList{};
+            << false << QStringList {"001=P3", "!007=80", "019=200", "020=50"} << overDue << "020" << QStringList {};
         QTest::newRow("base quantity above the due")
-            << false << QStringList{"001=P3", "!007=80", "!020=50", "019=200"} << overDue << "019" << QStringList{};
+            << false << QStringList {"001=P3", "!007=80", "!020=50", "019=200"} << overDue << "019" << QStringList {};
         QTest::newRow("percentage above 100")
-            << false << QStringList{"001=P3", "!007=80", "019=10", "020=101"} << range << "020" << QStringList{};
-        QTest::newRow("percentage of 100")
-            << false << QStringList{"001=P3", "!007=80", "019=10", "020=100"} << "" << "" << QStringList{"011=10"};
+            << false << QStringList {"001=P3", "!007=80", "019=10", "020=101"} << range << "020" << QStringList {};
+        QTest::newRow("percentage of 100") << false << QStringList {"001=P3", "!007=80", "019=10", "020=100"} << ""
+                                           << "" << QStringList {"011=10"};
         QTest::newRow("no due: any derived quantity is above it")
-            << false << QStringList{"001=P3", "019=10", "020=50"} << overDue << "020" << QStringList{};
+            << false << QStringList {"001=P3", "019=10", "020=50"} << overDue << "020" << QStringList {};
         QTest::newRow("red: the derived quantity is held to the due")
-            << true << QStringList{"001=P3", "!007=4", "019=10", "020=50"} << overDue << "020" << QStringList{};
+            << true << QStringList {"001=P3", "!007=4", "019=10", "020=50"} << overDue << "020" << QStringList {};
         QTest::newRow("derived quantity short of stock")
-            << false << QStringList{"001=P1", "!007=80", "019=20", "020=100"} << "您要出库的数量大于现存量,现存量为:10"
-            << "020" << QStringList{"011=20"};
+            << false << QStringList {"001=P1", "!007=80", "019=20", "020=100"} << "您要出库的数量大于现存量,现存量为:10"
+            << "020" << QStringList {"011=20"};
         QTest::newRow("emptied quantity empties the amounts")
-            << false << QStringList{"001=P1", "011=2", "008=3", "011="} << "" << "" << QStringList{"009=", "013="};
-        QTest::newRow("unknown grade") << false << QStringList{"001=P1", "018=Z"} << "此质量等级不存在!" << "018"
-                                       << QStringList{};
+            << false << QStringList {"001=P1", "011=2", "008=3", "011="} << ""
+            << "" << QStringList {"009=", "013="};
+        QTest::newRow("unknown grade") << false << QStringList {"001=P1", "018=Z"} << "此质量等级不存在!"
+                                       << "018" << QStringList {};
         QTest::newRow("work order missing when the line is left")
-            << false << QStringList{"001=P2", "down"} << "物料设置为批次管理对应工单,工单号不能为空!" << "006"
-            << QStringList{};
+            << false << QStringList {"001=P2", "down"} << "物料设置为批次管理对应工单,工单号不能为空!"
+            << "006" << QStringList {};
     }
     void cellRules()
     {

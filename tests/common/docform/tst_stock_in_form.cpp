@@ -46,7 +46,7 @@ struct StoredLine
     double due, received, price, amount;
 };
 
-} // namespace
+}   // namespace
 
 class TstStockInForm : public QObject, public test::StockWindowFixture
 {
@@ -75,8 +75,10 @@ class TstStockInForm : public QObject, public test::StockWindowFixture
             int purchase, batch, shelf, grade, assi;
             double plan;
         };
-        const M materials[] = {{"M1", "铜版纸", 1, 0, 0, 0, 1, 2}, {"M2", "油墨", 1, 1, 0, 0, 0, 0},
-                               {"M3", "胶水", 1, 0, 1, 0, 0, 0},   {"M4", "废纸", 0, 0, 0, 0, 0, 0},
+        const M materials[] = {{"M1", "铜版纸", 1, 0, 0, 0, 1, 2},
+                               {"M2", "油墨", 1, 1, 0, 0, 0, 0},
+                               {"M3", "胶水", 1, 0, 1, 0, 0, 0},
+                               {"M4", "废纸", 0, 0, 0, 0, 0, 0},
                                {"M5", "白卡纸", 1, 0, 0, 1, 0, 0}};
         for (const M& m : materials)
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
@@ -99,14 +101,14 @@ class TstStockInForm : public QObject, public test::StockWindowFixture
         const double sign = red ? -1 : 1;
         c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, RedBlueFlag, BillDate, "
                "SupplierCode, InOutClassCode, Maker, KFChecker) VALUES (?, '1201', ?, ?, 1, ?, ?, 'S1', '01', ?, ?)",
-               {id, QStringLiteral("CR%1").arg(id), wh, red ? 1 : 0, QDate(2026, 5, 20),
-                QStringLiteral("仓管.张三"), checker});
+               {id, QStringLiteral("CR%1").arg(id), wh, red ? 1 : 0, QDate(2026, 5, 20), QStringLiteral("仓管.张三"),
+                checker});
         int n = 0;
         for (const StoredLine& l : lines)
             c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, QuanReceipt, FactReceiptQuan, Price, "
                    "EMoney, PlanMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                   {id, ++n, QString::fromLatin1(l.material), sign * l.due, sign * l.received, l.price,
-                    sign * l.amount, sign * l.received * 2});
+                   {id, ++n, QString::fromLatin1(l.material), sign * l.due, sign * l.received, l.price, sign * l.amount,
+                    sign * l.received * 2});
         tx.commit();
     }
 
@@ -179,7 +181,7 @@ private slots:
             QVERIFY2(!f->action(QString::fromLatin1(off))->isEnabled(), off);
 
         {
-            TestDialogScript script;                 // no line before the warehouse
+            TestDialogScript script;   // no line before the warehouse
             script.message(QStringLiteral("请先输入仓库!"));
             f->lines().setFocus();
             f->lines().select(f->lines().fixedRows(), f->lines().findColumn("001"));
@@ -191,7 +193,7 @@ private slots:
         QCOMPARE(f->header().tag(3), QStringLiteral("01"));
         typeBox(*f, 4, QStringLiteral("S1"));
         QCOMPARE(f->header().text(4), QStringLiteral("纸业供应商"));
-        typeBox(*f, 10, QStringLiteral("a'b"));                 // no field takes an apostrophe
+        typeBox(*f, 10, QStringLiteral("a'b"));   // no field takes an apostrophe
         QCOMPARE(f->header().text(10), QStringLiteral("ab"));
 
         const int row = f->lines().fixedRows();
@@ -216,7 +218,7 @@ private slots:
         QCOMPARE(f->lines().usedLines(), 2);
         f->lines().select(row + 1, f->lines().findColumn("002"));
         {
-            TestDialogScript script;                 // delete asks while the row is red
+            TestDialogScript script;   // delete asks while the row is red
             script.message(QStringLiteral("请确认是否删除当前记录?"));
             QVERIFY(f->press(QStringLiteral("sh")));
             QVERIFY2(script.finished(), qPrintable(script.report()));
@@ -298,7 +300,7 @@ private slots:
         QVERIFY(f->redOption()->isChecked());
         QCOMPARE(f->titleLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
-        QCOMPARE(cell(*f, row, "001"), QString());         // the typed line is gone
+        QCOMPARE(cell(*f, row, "001"), QString());   // the typed line is gone
         QCOMPARE(f->header().text(3), QString());
         QVERIFY(f->redOption()->isEnabled());
         TestDialogScript closing;
@@ -314,16 +316,25 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("planAmount");
-        QTest::newRow("quantity then price") << QStringList{"011=4", "008=2.5"} << "2.5" << "10.00" << "8.00";
-        QTest::newRow("quantity changed after the price, unrounded") << QStringList{"011=2", "008=1.1", "011=3"} << "1.1"
-                                                                     << "3.3" << "6.00";
-        QTest::newRow("amount then quantity gives the price") << QStringList{"009=10", "011=4"} << "2.50" << "10"
+        QTest::newRow("quantity then price") << QStringList {"011=4", "008=2.5"} << "2.5"
+                                             << "10.00"
+                                             << "8.00";
+        QTest::newRow("quantity changed after the price, unrounded")
+            << QStringList {"011=2", "008=1.1", "011=3"} << "1.1"
+            << "3.3"
+            << "6.00";
+        QTest::newRow("amount then quantity gives the price") << QStringList {"009=10", "011=4"} << "2.50"
+                                                              << "10"
                                                               << "8.00";
-        QTest::newRow("quantity then amount gives the price") << QStringList{"011=3", "009=10"} << "3.33" << "10"
+        QTest::newRow("quantity then amount gives the price") << QStringList {"011=3", "009=10"} << "3.33"
+                                                              << "10"
                                                               << "6.00";
-        QTest::newRow("price without quantity is emptied") << QStringList{"008=3"} << "" << "" << "";
-        QTest::newRow("price rounds half away from zero") << QStringList{"011=1.5", "008=0.35"} << "0.35" << "0.53"
-                                                         << "3.00";
+        QTest::newRow("price without quantity is emptied") << QStringList {"008=3"} << ""
+                                                           << ""
+                                                           << "";
+        QTest::newRow("price rounds half away from zero") << QStringList {"011=1.5", "008=0.35"} << "0.35"
+                                                          << "0.53"
+                                                          << "3.00";
     }
     void amounts()
     {
@@ -354,38 +365,51 @@ private slots:
         QTest::addColumn<QStringList>("typed");   // "key=text"; the last one fails
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("fixAt");
-        QTest::addColumn<int>("batch");            // KF_Batch
+        QTest::addColumn<int>("batch");   // KF_Batch
         QTest::addColumn<bool>("red");
-        QTest::newRow("material not purchasable") << QStringList{"001=M4"} << "此物料编码不存在或不具有采购属性!"
+        QTest::newRow("material not purchasable") << QStringList {"001=M4"} << "此物料编码不存在或不具有采购属性!"
                                                   << "001" << 0 << false;
-        QTest::newRow("unknown material") << QStringList{"001=ZZ"} << "此物料编码不存在或不具有采购属性!" << "001" << 0 << false;
-        QTest::newRow("quantity before material") << QStringList{"011=5"} << "请先输入物料!" << "001" << 0 << false;
-        QTest::newRow("expiry before the bill date") << QStringList{"001=M3", "010=2026-05-19"}
-                                                     << "失效日期不能小于单据日期!" << "010" << 0 << false;
-        QTest::newRow("expiry emptied") << QStringList{"001=M3", "010="}
-                                        << "此物料为保质期管理的物料,失效日期不能为空!" << "010" << 0 << false;
-        QTest::newRow("unknown grade") << QStringList{"001=M1", "018=Z"} << "此质量等级不存在!" << "018" << 0 << false;
-        QTest::newRow("unknown auxiliary unit") << QStringList{"001=M1", "014=Q"} << "此辅助计量单位不存在!" << "014"
-                                                << 0 << false;
-        QTest::newRow("auxiliary quantity without rate") << QStringList{"001=M2", "016=3"} << "请输入辅助计量单位!"
+        QTest::newRow("unknown material") << QStringList {"001=ZZ"} << "此物料编码不存在或不具有采购属性!"
+                                          << "001" << 0 << false;
+        QTest::newRow("quantity before material") << QStringList {"011=5"} << "请先输入物料!"
+                                                  << "001" << 0 << false;
+        QTest::newRow("expiry before the bill date")
+            << QStringList {"001=M3", "010=2026-05-19"} << "失效日期不能小于单据日期!"
+            << "010" << 0 << false;
+        QTest::newRow("expiry emptied") << QStringList {"001=M3", "010="}
+                                        << "此物料为保质期管理的物料,失效日期不能为空!"
+                                        << "010" << 0 << false;
+        QTest::newRow("unknown grade") << QStringList {"001=M1", "018=Z"} << "此质量等级不存在!"
+                                       << "018" << 0 << false;
+        QTest::newRow("unknown auxiliary unit") << QStringList {"001=M1", "014=Q"} << "此辅助计量单位不存在!"
+                                                << "014" << 0 << false;
+        QTest::newRow("auxiliary quantity without rate") << QStringList {"001=M2", "016=3"} << "请输入辅助计量单位!"
                                                          << "014" << 0 << false;
-        QTest::newRow("auxiliary quantity without numerator") << QStringList{"001=M1", "015=", "016=3"}
-                                                              << "请输入换算率分子!" << "015" << 0 << false;
-        QTest::newRow("auxiliary quantity without denominator") << QStringList{"001=M1", "017=", "016=3"}
-                                                                << "请输入换算率分母!" << "017" << 0 << false;
-        QTest::newRow("auxiliary unit missing when the line is left") << QStringList{"001=M1", "011=5", "014=", "down"}
-                                                                      << "辅助计量单位不能为空!" << "014" << 0 << false;
-        QTest::newRow("numerator zero when the line is left") << QStringList{"001=M1", "011=5", "015=0", "down"}
-                                                              << "换算率分子不能为零!" << "015" << 0 << false;
-        QTest::newRow("denominator zero when the line is left") << QStringList{"001=M1", "011=5", "017=0", "down"}
-                                                                << "换算率分母不能为零!" << "017" << 0 << false;
-        QTest::newRow("batch missing when the line is left") << QStringList{"001=M2", "011=5", "down"}
-                                                             << "物料设置为批次管理,批号不能为空!" << "006" << 1 << false;
-        QTest::newRow("grade missing when the line is left") << QStringList{"001=M5", "011=5", "down"}
-                                                             << "此物料需要等级管理，质量等级不能为空!" << "018" << 0 << false;
-        QTest::newRow("red receipt beyond the stock") << QStringList{"001=M1", "011=5"}
-                                                     << "红字入库的数量大于现存量,现存量为:0" << "011" << 0 << true;
-        QTest::newRow("quantity missing when the line is left") << QStringList{"001=M1", "down"} << "实收数量不能为零!"
+        QTest::newRow("auxiliary quantity without numerator")
+            << QStringList {"001=M1", "015=", "016=3"} << "请输入换算率分子!"
+            << "015" << 0 << false;
+        QTest::newRow("auxiliary quantity without denominator")
+            << QStringList {"001=M1", "017=", "016=3"} << "请输入换算率分母!"
+            << "017" << 0 << false;
+        QTest::newRow("auxiliary unit missing when the line is left")
+            << QStringList {"001=M1", "011=5", "014=", "down"} << "辅助计量单位不能为空!"
+            << "014" << 0 << false;
+        QTest::newRow("numerator zero when the line is left")
+            << QStringList {"001=M1", "011=5", "015=0", "down"} << "换算率分子不能为零!"
+            << "015" << 0 << false;
+        QTest::newRow("denominator zero when the line is left")
+            << QStringList {"001=M1", "011=5", "017=0", "down"} << "换算率分母不能为零!"
+            << "017" << 0 << false;
+        QTest::newRow("batch missing when the line is left")
+            << QStringList {"001=M2", "011=5", "down"} << "物料设置为批次管理,批号不能为空!"
+            << "006" << 1 << false;
+        QTest::newRow("grade missing when the line is left")
+            << QStringList {"001=M5", "011=5", "down"} << "此物料需要等级管理，质量等级不能为空!"
+            << "018" << 0 << false;
+        QTest::newRow("red receipt beyond the stock")
+            << QStringList {"001=M1", "011=5"} << "红字入库的数量大于现存量,现存量为:0"
+            << "011" << 0 << true;
+        QTest::newRow("quantity missing when the line is left") << QStringList {"001=M1", "down"} << "实收数量不能为零!"
                                                                 << "011" << 0 << false;
     }
     void lineChecks()
@@ -479,17 +503,17 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("undo");
         QTest::addColumn<QStringList>("missing");
-        QTest::newRow("nothing missing") << "" << "" << QStringList{};
+        QTest::newRow("nothing missing") << ""
+                                         << "" << QStringList {};
         QTest::newRow("no warehouse right") << "DELETE FROM Gy_Whlimit WHERE czybm = '001'"
                                             << "INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01'), "
                                                "('001', '02'), ('001', '03'), ('001', '04')"
-                                            << QStringList{"仓库:没有您有权限的仓库"};
+                                            << QStringList {"仓库:没有您有权限的仓库"};
         QTest::newRow("no receipt class") << "UPDATE Gy_InOutClass SET inoutflag = 7 WHERE inoutflag = 1"
                                           << "UPDATE Gy_InOutClass SET inoutflag = 1 WHERE inoutflag = 7"
-                                          << QStringList{"入库类别:没有入库的收发类别"};
+                                          << QStringList {"入库类别:没有入库的收发类别"};
         QTest::newRow("no material in use") << "UPDATE Gy_Material SET stopflag = 1"
-                                            << "UPDATE Gy_Material SET stopflag = 0"
-                                            << QStringList{"物料:还没有物料"};
+                                            << "UPDATE Gy_Material SET stopflag = 0" << QStringList {"物料:还没有物料"};
     }
     void missingBaseData()
     {
@@ -645,7 +669,7 @@ private slots:
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         const qint64 id = f->documentId();
         QVERIFY(id != 0);
-        QCOMPARE(f->idList(), QVector<qint64>{id});
+        QCOMPARE(f->idList(), QVector<qint64> {id});
         QVERIFY(!f->header().text(2).isEmpty());
         QCOMPARE(conn->scalar("SELECT Maker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
                  QStringLiteral("仓管.张三"));
@@ -656,13 +680,15 @@ private slots:
                      .toString()
                      .trimmed(),
                  assiCode);
-        QCOMPARE(conn->scalar("SELECT COALESCE(ConverRate1, 0) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(),
-                 assiOn ? 500.0 : 0.0);
+        QCOMPARE(
+            conn->scalar("SELECT COALESCE(ConverRate1, 0) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(),
+            assiOn ? 500.0 : 0.0);
         QVERIFY(f->action("shsh")->isEnabled());
         QVERIFY(!f->action("shqs")->isEnabled());
 
         auto stock = [&] {
-            return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1' AND WhCode = '01'")
+            return conn
+                ->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1' AND WhCode = '01'")
                 .toDouble();
         };
         QVERIFY(f->press(QStringLiteral("shsh")));
@@ -788,8 +814,10 @@ private slots:
         QTest::addColumn<double>("announced");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("planAmount");
-        QTest::newRow("16 at 2") << 20.0 << "16.00" << "32.00";
-        QTest::newRow("0.25 at 2") << 4.25 << "0.25" << ".50";
+        QTest::newRow("16 at 2") << 20.0 << "16.00"
+                                 << "32.00";
+        QTest::newRow("0.25 at 2") << 4.25 << "0.25"
+                                   << ".50";
     }
     void planAmountFromNotice()
     {
@@ -844,8 +872,9 @@ private slots:
         QVERIFY(f->press(QStringLiteral("fq")));
         QVERIFY(f->close());
         const Row r = rule.first();
-        conn->exec("UPDATE Gy_BillNumber SET Profix = ?, CodeLen = ?, BillCodeMode = ?, Glida = ? WHERE BillCode = '1104'",
-                   {r.value("Profix"), r.value("CodeLen"), r.value("BillCodeMode"), r.value("Glida")});
+        conn->exec(
+            "UPDATE Gy_BillNumber SET Profix = ?, CodeLen = ?, BillCodeMode = ?, Glida = ? WHERE BillCode = '1104'",
+            {r.value("Profix"), r.value("CodeLen"), r.value("BillCodeMode"), r.value("Glida")});
     }
 
     // The list opening shows the chosen receipt; the paging keys move through
@@ -855,17 +884,19 @@ private slots:
         addReceipt(11, QStringLiteral("01"), {{"M1", 10, 8, 2.5, 20}, {"M2", 0, 3, 0, 0}});
         addReceipt(12, QStringLiteral("02"), {{"M1", 0, 5, 3, 15}}, true);
         addReceipt(13, QStringLiteral("01"), {{"M3", 0, 1, 1, 1}});
-        auto f = openForm({.mode = QStringLiteral("2"), .id = 11, .condition = QStringLiteral("a.SupplierCode = ?"),
+        auto f = openForm({.mode = QStringLiteral("2"),
+                           .id = 11,
+                           .condition = QStringLiteral("a.SupplierCode = ?"),
                            .values = {QStringLiteral("S1")}});
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
-        QCOMPARE(f->idList(), (QVector<qint64>{11, 12, 13}));
+        QCOMPARE(f->idList(), (QVector<qint64> {11, 12, 13}));
         const int row = f->lines().fixedRows();
         QCOMPARE(f->header().text(2), QStringLiteral("CR11"));
         QCOMPARE(f->header().text(3), QStringLiteral("原料库"));
         QCOMPARE(f->header().text(11), QStringLiteral("张三"));   // without the role
         QCOMPARE(cell(*f, row, "007"), QStringLiteral("10"));
         QCOMPARE(cell(*f, row, "011"), QStringLiteral("8"));
-        QCOMPARE(cell(*f, row + 1, "007"), QString());            // a due quantity of 0 stays empty
+        QCOMPARE(cell(*f, row + 1, "007"), QString());   // a due quantity of 0 stays empty
         QCOMPARE(f->lines().textMatrix(row + 1, 0), QStringLiteral("*"));
         QVERIFY(f->lines().textMatrix(row + 2, 0).isEmpty());
         QVERIFY(f->lines().colHidden(f->lines().findColumn("012")));   // not the plan price method
@@ -879,7 +910,7 @@ private slots:
         QVERIFY(!f->redOption()->isEnabled());
         QCOMPARE(f->titleLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QCOMPARE(frame->handOver().redFlag, QStringLiteral("1"));
-        QCOMPARE(cell(*f, row, "011"), QStringLiteral("5"));      // stored -5
+        QCOMPARE(cell(*f, row, "011"), QStringLiteral("5"));   // stored -5
         QCOMPARE(cell(*f, row, "009"), QStringLiteral("15"));
         QCOMPARE(cell(*f, row, "008"), QStringLiteral("3"));
         QVERIFY(!f->lines().colHidden(f->lines().findColumn("012")));   // plan price warehouse
@@ -890,11 +921,11 @@ private slots:
         QVERIFY(f->blueOption()->isChecked());
         QCOMPARE(f->titleLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
         QCOMPARE(frame->handOver().redFlag, QStringLiteral("0"));
-        QVERIFY(f->press(QStringLiteral("next")));               // past the last: stays
+        QVERIFY(f->press(QStringLiteral("next")));   // past the last: stays
         QCOMPARE(f->documentId(), 13);
         QVERIFY(f->press(QStringLiteral("first")));
         QCOMPARE(f->documentId(), 11);
-        QVERIFY(f->press(QStringLiteral("prev")));               // before the first: stays
+        QVERIFY(f->press(QStringLiteral("prev")));   // before the first: stays
         QCOMPARE(f->documentId(), 11);
         QCOMPARE(f->header().text(2), QStringLiteral("CR11"));
         QVERIFY(f->close());
@@ -951,7 +982,8 @@ private slots:
         addReceipt(32, QStringLiteral("01"), {{"M1", 0, 3, 1, 3}, {"M1", 0, 2, 1, 2}});
         addReceipt(33, QStringLiteral("01"), {{"M2", 0, 1, 1, 1}});
         // Receipt 32 was taken from notice 900, whose M1 line had 5 received.
-        conn->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, PurReciptNum, BillCode) VALUES (900, 'RN900', '1104')");
+        conn->exec(
+            "INSERT INTO Cg_PurReciptMain (PurReciptMainID, PurReciptNum, BillCode) VALUES (900, 'RN900', '1104')");
         conn->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, SaveQuan) "
                    "VALUES (900, 1, 'M1', 10, 5)");
         conn->exec("UPDATE Gy_InOutMain SET ReceiptID = '900', ReceiptNum = 'RN900' WHERE InOutMainID = 32");
@@ -975,19 +1007,19 @@ private slots:
             QTest::keyClick(f.get(), Qt::Key_D, Qt::ControlModifier);
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(f->documentId(), 33);                              // the next one
+        QCOMPARE(f->documentId(), 33);   // the next one
         QVERIFY(f->documentChanged());
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = 32").toInt(), 0);
         QCOMPARE(conn->scalar("SELECT SaveQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 900").toDouble(), 0.0);
-        QCOMPARE(f->idList(), (QVector<qint64>{31, 33}));
+        QCOMPARE(f->idList(), (QVector<qint64> {31, 33}));
 
         TestDialogScript script;
         script.message(QStringLiteral("请确认是否删除当前单据?"));
         f->press(QStringLiteral("sc"));
-        QCOMPARE(f->documentId(), 31);                              // the last gone: the one before
+        QCOMPARE(f->documentId(), 31);   // the last gone: the one before
         script.message(QStringLiteral("请确认是否删除当前单据?"));
         f->press(QStringLiteral("sc"));
-        QCOMPARE(f->documentId(), 0);                               // the only one gone: empty
+        QCOMPARE(f->documentId(), 0);   // the only one gone: empty
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         QCOMPARE(f->header().text(2), QString());
         QVERIFY2(script.finished(), qPrintable(script.report()));
@@ -1008,16 +1040,22 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<qint64>("shown");
         QTest::addColumn<QString>("checker");
-        QTest::newRow("unaudit after unaudit") << "shqs" << "shqs" << true << noLongerAuditedText << qint64(41) << "";
-        QTest::newRow("audit after audit") << "shsh" << "shsh" << false << alreadyAuditedText << qint64(41)
-                                           << QStringLiteral("张三");
-        QTest::newRow("delete after delete") << "sc" << "sc" << false << documentDeletedText << qint64(42) << "";
-        QTest::newRow("audit after delete") << "sc" << "shsh" << false << documentDeletedText << qint64(42) << "";
-        QTest::newRow("save after audit") << "shsh" << "bc" << false
-                                          << QStringLiteral("该单据已审核确认,不能修改或删除!") << qint64(41)
-                                          << QStringLiteral("张三");
-        QTest::newRow("save after delete") << "sc" << "bc" << false << documentDeletedText << qint64(42) << "";
-        QTest::newRow("save after a change") << "bc" << "bc" << false << documentChangedText << qint64(41) << "";
+        QTest::newRow("unaudit after unaudit") << "shqs"
+                                               << "shqs" << true << noLongerAuditedText << qint64(41) << "";
+        QTest::newRow("audit after audit")
+            << "shsh"
+            << "shsh" << false << alreadyAuditedText << qint64(41) << QStringLiteral("张三");
+        QTest::newRow("delete after delete") << "sc"
+                                             << "sc" << false << documentDeletedText << qint64(42) << "";
+        QTest::newRow("audit after delete") << "sc"
+                                            << "shsh" << false << documentDeletedText << qint64(42) << "";
+        QTest::newRow("save after audit") << "shsh"
+                                          << "bc" << false << QStringLiteral("该单据已审核确认,不能修改或删除!")
+                                          << qint64(41) << QStringLiteral("张三");
+        QTest::newRow("save after delete") << "sc"
+                                           << "bc" << false << documentDeletedText << qint64(42) << "";
+        QTest::newRow("save after a change") << "bc"
+                                             << "bc" << false << documentChangedText << qint64(41) << "";
     }
     void secondWindowOvertaken()
     {
@@ -1030,7 +1068,8 @@ private slots:
         frame->stockOptions().KF_Check = 1;
         for (const char* t : {"Kf_NowQuanMove", "Kf_NowQuan", "kf_batch"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        addReceipt(41, QStringLiteral("01"), {{"M2", 0, 8, 2.5, 20}}, false, audited ? QStringLiteral("仓管.李四") : "");
+        addReceipt(41, QStringLiteral("01"), {{"M2", 0, 8, 2.5, 20}}, false,
+                   audited ? QStringLiteral("仓管.李四") : "");
         addReceipt(42, QStringLiteral("01"), {{"M2", 0, 1, 1, 1}});
         auto a = openForm({.mode = QStringLiteral("2"), .id = 41, .condition = {}, .values = {}});
         auto b = openForm({.mode = QStringLiteral("2"), .id = 41, .condition = {}, .values = {}});
@@ -1083,7 +1122,7 @@ private slots:
             QVERIFY2(f->action(QString::fromLatin1(on))->isEnabled(), on);
         for (const char* off : {"xz", "xg", "sc", "bc", "fq", "shsh", "shqs", "first", "next"})
             QVERIFY2(!f->action(QString::fromLatin1(off))->isEnabled(), off);
-        QTest::keyClick(f.get(), Qt::Key_F5);                        // disabled: nothing
+        QTest::keyClick(f.get(), Qt::Key_F5);   // disabled: nothing
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         QVERIFY(!f->header().box(4)->Enabled());
         test::keepShot(*f, QStringLiteral("purchase_receipt_shown"));

@@ -37,8 +37,7 @@ void closeUnsaved(KF_FrmDBD& f)
     f.close();
 }
 
-template <typename Form>
-void save(Form& f, const QString& message)
+template <typename Form> void save(Form& f, const QString& message)
 {
     TestDialogScript script;
     script.message(message);
@@ -46,7 +45,7 @@ void save(Form& f, const QString& message)
     QVERIFY2(script.finished(), qPrintable(script.report()));
 }
 
-} // namespace
+}   // namespace
 
 class TstTransferForm : public QObject, public test::StockWindowFixture
 {
@@ -54,8 +53,9 @@ class TstTransferForm : public QObject, public test::StockWindowFixture
 
     double stock(const char* warehouse, const char* material)
     {
-        return conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ?",
-                            {QString::fromLatin1(material), QString::fromLatin1(warehouse)})
+        return conn
+            ->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ?",
+                     {QString::fromLatin1(material), QString::fromLatin1(warehouse)})
             .toDouble();
     }
     int generated()
@@ -78,29 +78,33 @@ class TstTransferForm : public QObject, public test::StockWindowFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY(openStockWindows(QStringLiteral("DBTRANSFERFORM"),
-                                 {"Kf_DBD", "Kf_DBD_edit", "Kf_DBD_check", "Kf_OtherIn", "Kf_OtherIn_edit",
-                                  "Kf_OtherIn_check"}));
+        QVERIFY(openStockWindows(
+            QStringLiteral("DBTRANSFERFORM"),
+            {"Kf_DBD", "Kf_DBD_edit", "Kf_DBD_check", "Kf_OtherIn", "Kf_OtherIn_edit", "Kf_OtherIn_check"}));
         Connection& c = *conn;
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0), ('02', ?, 0)",
                {QStringLiteral("原料库"), QStringLiteral("车间库")});
         c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01'), ('001', '02')");
         c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', ?), ('D2', ?)",
                {QStringLiteral("仓储部"), QStringLiteral("印刷车间")});
-        c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('Q9', ?)", {QStringLiteral("其它收发")});
+        c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('Q9', ?)",
+               {QStringLiteral("其它收发")});
         for (const char* m : {"M1", "M2"})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
                    "isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, 'A4', ?, 1, 0, 0, 0, 0, 0, 0)",
                    {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m), QStringLiteral("张")});
         // Kept by batch, by shelf life, with an auxiliary unit (3 to 2), by grade.
-        const struct {
+        const struct
+        {
             const char *code, *flag;
         } kept[] = {{"M3", "ispcgl"}, {"M4", "isbzqgl"}, {"M5", "IsAssiUnit"}, {"M6", "IsGrade"}};
         for (const auto& k : kept)
-            c.exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, "
-                                  "ispcgl, isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, 'A4', ?, 1, 0, 0, 0, 0, "
-                                  "0, 0)"),
-                   {QString::fromLatin1(k.code), QStringLiteral("物料") + QString::fromLatin1(k.code), QStringLiteral("张")});
+            c.exec(
+                QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, "
+                               "ispcgl, isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, 'A4', ?, 1, 0, 0, 0, 0, "
+                               "0, 0)"),
+                {QString::fromLatin1(k.code), QStringLiteral("物料") + QString::fromLatin1(k.code),
+                 QStringLiteral("张")});
         for (const auto& k : kept)
             c.exec(QStringLiteral("UPDATE Gy_Material SET %1 = 1 WHERE MNumber = ?").arg(QLatin1String(k.flag)),
                    {QString::fromLatin1(k.code)});
@@ -133,8 +137,8 @@ private slots:
             QVERIFY(r->press(QStringLiteral("shsh")));
             // The printed receipt: its warehouse, lines and auditor.
             const QString printed = test::previewedTexts(*r, QStringLiteral("other_receipt"));
-            for (const QString &t : {QStringLiteral("原料库"), QStringLiteral("物料M1"), QStringLiteral("物料M2"),
-                                     QStringLiteral("张三")})
+            for (const QString& t :
+                 {QStringLiteral("原料库"), QStringLiteral("物料M1"), QStringLiteral("物料M2"), QStringLiteral("张三")})
                 QVERIFY2(printed.contains(t), qPrintable(t + QLatin1Char('\n') + printed));
             QVERIFY(r->close());
         }
@@ -171,7 +175,7 @@ private slots:
         test::keepShot(*f, QStringLiteral("transfer_audited"));
         // The printed transfer: both warehouses, its lines, the remark.
         const QString printed = test::previewedTexts(*f, QStringLiteral("transfer"));
-        for (const QString &t : {QStringLiteral("原料库"), QStringLiteral("物料M1"), QStringLiteral("车间备料")})
+        for (const QString& t : {QStringLiteral("原料库"), QStringLiteral("物料M1"), QStringLiteral("车间备料")})
             QVERIFY2(printed.contains(t), qPrintable(t + QLatin1Char('\n') + printed));
         // The generated documents audited as other issue and receipt: the stock moves, and the
         // transfer is no longer unaudited.
@@ -263,33 +267,49 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("fixAt");
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        QTest::newRow("unknown material") << QStringList{"001=ZZ"} << "此物料编码不存在!" << "001";
-        QTest::newRow("quantity above the stock") << QStringList{"001=M1", "008=11"}
-                                                  << "您要出库的数量大于现存量,现存量为:10" << "008";
-        QTest::newRow("negative quantity, positive amount") << QStringList{"001=M1", "!012=100", "008=-5"}
-                                                            << "金额为正值,数量不允许为负值!" << "008";
-        QTest::newRow("positive quantity, negative amount") << QStringList{"001=M1", "!008=5", "012=-100"}
-                                                            << "数量为正值,金额不允许为负值!" << "012";
-        QTest::newRow("expiry before the login date") << QStringList{"001=M4", "013=2026-05-19"}
-                                                      << "失效日期不能小于系统登录日期!" << "013";
-        QTest::newRow("expiry not a date") << QStringList{"001=M4", "013=2026-13-45"}
-                                           << QStringLiteral("日期格式不正确!(格式:") + today + QStringLiteral(")") << "013";
-        QTest::newRow("batch before the material") << QStringList{"007=B1"} << "请先输入物料!" << "001";
+        QTest::newRow("unknown material") << QStringList {"001=ZZ"} << "此物料编码不存在!"
+                                          << "001";
+        QTest::newRow("quantity above the stock")
+            << QStringList {"001=M1", "008=11"} << "您要出库的数量大于现存量,现存量为:10"
+            << "008";
+        QTest::newRow("negative quantity, positive amount")
+            << QStringList {"001=M1", "!012=100", "008=-5"} << "金额为正值,数量不允许为负值!"
+            << "008";
+        QTest::newRow("positive quantity, negative amount")
+            << QStringList {"001=M1", "!008=5", "012=-100"} << "数量为正值,金额不允许为负值!"
+            << "012";
+        QTest::newRow("expiry before the login date")
+            << QStringList {"001=M4", "013=2026-05-19"} << "失效日期不能小于系统登录日期!"
+            << "013";
+        QTest::newRow("expiry not a date")
+            << QStringList {"001=M4", "013=2026-13-45"}
+            << QStringLiteral("日期格式不正确!(格式:") + today + QStringLiteral(")") << "013";
+        QTest::newRow("batch before the material") << QStringList {"007=B1"} << "请先输入物料!"
+                                                   << "001";
         // Said and accepted: the cursor goes on to the next cell.
-        QTest::newRow("expiry before the material") << QStringList{"013=2026-06-01"} << "请先输入物料编码!" << "014";
-        QTest::newRow("auxiliary unit before the material") << QStringList{"014=BOX"} << "请先输入物料编码!" << "015";
-        QTest::newRow("quantity before the batch") << QStringList{"001=M3", "008=1"} << "请先输入批号!" << "007";
-        QTest::newRow("unknown batch") << QStringList{"001=M3", "007=ZZ"} << "此批号不存在!" << "007";
-        QTest::newRow("unknown auxiliary unit") << QStringList{"001=M5", "014=Q"} << "此辅单位不存在!" << "014";
-        QTest::newRow("auxiliary quantity without unit") << QStringList{"001=M1", "016=3"} << "请输入辅助计量单位!"
+        QTest::newRow("expiry before the material") << QStringList {"013=2026-06-01"} << "请先输入物料编码!"
+                                                    << "014";
+        QTest::newRow("auxiliary unit before the material") << QStringList {"014=BOX"} << "请先输入物料编码!"
+                                                            << "015";
+        QTest::newRow("quantity before the batch") << QStringList {"001=M3", "008=1"} << "请先输入批号!"
+                                                   << "007";
+        QTest::newRow("unknown batch") << QStringList {"001=M3", "007=ZZ"} << "此批号不存在!"
+                                       << "007";
+        QTest::newRow("unknown auxiliary unit") << QStringList {"001=M5", "014=Q"} << "此辅单位不存在!"
+                                                << "014";
+        QTest::newRow("auxiliary quantity without unit") << QStringList {"001=M1", "016=3"} << "请输入辅助计量单位!"
                                                          << "014";
-        QTest::newRow("unknown grade") << QStringList{"001=M1", "018=Z"} << "此质量等级不存在!" << "018";
-        QTest::newRow("batch missing when the line is left") << QStringList{"001=M3", "down"}
-                                                             << "此物料是批次管理，批号不能为空!" << "007";
-        QTest::newRow("grade missing when the line is left") << QStringList{"001=M6", "!008=1", "down"}
-                                                             << "此物料需要等级管理，质量等级不能为空!" << "018";
-        QTest::newRow("unit missing when the line is left") << QStringList{"001=M5", "!008=1", "down"}
-                                                            << "辅助计量单位不能为空!" << "014";
+        QTest::newRow("unknown grade") << QStringList {"001=M1", "018=Z"} << "此质量等级不存在!"
+                                       << "018";
+        QTest::newRow("batch missing when the line is left")
+            << QStringList {"001=M3", "down"} << "此物料是批次管理，批号不能为空!"
+            << "007";
+        QTest::newRow("grade missing when the line is left")
+            << QStringList {"001=M6", "!008=1", "down"} << "此物料需要等级管理，质量等级不能为空!"
+            << "018";
+        QTest::newRow("unit missing when the line is left")
+            << QStringList {"001=M5", "!008=1", "down"} << "辅助计量单位不能为空!"
+            << "014";
     }
     void cellRules()
     {
@@ -320,16 +340,20 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("fixAt");   // empty: the incoming warehouse box
         const QString unknownArea = QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!");
-        QTest::newRow("outgoing area of the other warehouse") << true << QStringList{"005=B1"} << unknownArea << "005";
-        QTest::newRow("incoming area of the other warehouse") << true << QStringList{"006=A1"} << unknownArea << "006";
+        QTest::newRow("outgoing area of the other warehouse") << true << QStringList {"005=B1"} << unknownArea << "005";
+        QTest::newRow("incoming area of the other warehouse") << true << QStringList {"006=A1"} << unknownArea << "006";
         QTest::newRow("outgoing area, then the incoming one asked")
-            << true << QStringList{"005=A1"} << "请先输入转入货区!" << "006";
+            << true << QStringList {"005=A1"} << "请先输入转入货区!"
+            << "006";
         QTest::newRow("batch before the outgoing area")
-            << true << QStringList{"001=M1", "007=X"} << "请先输入转出货区!" << "005";
+            << true << QStringList {"001=M1", "007=X"} << "请先输入转出货区!"
+            << "005";
         QTest::newRow("quantity before the incoming area")
-            << true << QStringList{"001=M1", "!005=A1", "008=1"} << "请先输入转入货区!" << "006";
+            << true << QStringList {"001=M1", "!005=A1", "008=1"} << "请先输入转入货区!"
+            << "006";
         QTest::newRow("quantity before the incoming warehouse")
-            << false << QStringList{"001=M1", "!005=A1", "008=1"} << "请先输入转入仓库!" << "";
+            << false << QStringList {"001=M1", "!005=A1", "008=1"} << "请先输入转入仓库!"
+            << "";
     }
     void incomingSide()
     {
@@ -368,14 +392,16 @@ private slots:
     {
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<QStringList>("expected");   // "key=text"
-        QTest::newRow("material") << QStringList{"001=M1"} << QStringList{"001=M1", "002=物料M1", "004=张"};
-        QTest::newRow("amount 100, then quantity 3") << QStringList{"001=M1", "012=100", "008=3"}
-                                                     << QStringList{"010=33.33", "012=99.99"};
-        QTest::newRow("auxiliary unit 3 to 2 on 10") << QStringList{"001=M5", "!008=10", "014=BX"}
-                                                     << QStringList{"014=箱", "015=3", "017=2", "016=6.66666666666667"};
-        QTest::newRow("grade shown by its name") << QStringList{"001=M1", "!008=1", "018=A"} << QStringList{"018=一等"};
-        QTest::newRow("expiry of a material without shelf life") << QStringList{"001=M1", "013=2026-05-19"}
-                                                                 << QStringList{"013="};
+        QTest::newRow("material") << QStringList {"001=M1"} << QStringList {"001=M1", "002=物料M1", "004=张"};
+        QTest::newRow("amount 100, then quantity 3")
+            << QStringList {"001=M1", "012=100", "008=3"} << QStringList {"010=33.33", "012=99.99"};
+        QTest::newRow("auxiliary unit 3 to 2 on 10")
+            << QStringList {"001=M5", "!008=10", "014=BX"}
+            << QStringList {"014=箱", "015=3", "017=2", "016=6.66666666666667"};
+        QTest::newRow("grade shown by its name")
+            << QStringList {"001=M1", "!008=1", "018=A"} << QStringList {"018=一等"};
+        QTest::newRow("expiry of a material without shelf life")
+            << QStringList {"001=M1", "013=2026-05-19"} << QStringList {"013="};
     }
     void cellsCompleted()
     {
@@ -485,14 +511,16 @@ private slots:
     void filledFromTransferRequest()
     {
         Connection& c = *conn;
-        c.exec("UPDATE Gy_BillNumber SET Profix = 'RQ', CodeLen = 4, BillCodeMode = 0, Glida = 0 WHERE BillCode = '1418'");
+        c.exec(
+            "UPDATE Gy_BillNumber SET Profix = 'RQ', CodeLen = 4, BillCodeMode = 0, Glida = 0 WHERE BillCode = '1418'");
         c.exec("UPDATE Gy_Warehouse SET ishqgl = 1 WHERE WhCode = '02'");
         c.exec("INSERT INTO Kf_MoveApplyMain (MoveConsignBillMainID, BillNum, BillDate, OutDeptCode, InDeptCode, "
                "OutWhCode, InWhCode, remark, maker) VALUES (7, 'RQ0025', '2026-05-18 00:00:00', 'D1', 'D2', '01', "
                "'02', ?, ?)",
                {QStringLiteral("月底备料"), QStringLiteral("总部.李四")});
-        c.exec("INSERT INTO Kf_MoveApplySub (MoveConsignBillMainID, MoveConsignBillSubID, MNumber, Quantity, PlanPrice) "
-               "VALUES (7, 1, 'M1', 5, 1.5), (7, 2, 'M2', 0, 0)");
+        c.exec(
+            "INSERT INTO Kf_MoveApplySub (MoveConsignBillMainID, MoveConsignBillSubID, MNumber, Quantity, PlanPrice) "
+            "VALUES (7, 1, 'M1', 5, 1.5), (7, 2, 'M2', 0, 0)");
         auto f = test::openEntryForm<KF_FrmDBD>(*frame, 1100, 600);
         HeaderBoxPanel& h = f->header();
         const int row = f->lines().fixedRows();

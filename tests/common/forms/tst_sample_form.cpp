@@ -43,9 +43,7 @@ class SampleOrder : public QDialog
     Q_OBJECT
 public:
     explicit SampleOrder(LibraryFrame& frame)
-        : lookups(frame, this),
-          header(frame, "T_ORDER", this, {.enterLimit = 15}),
-          lines(frame, "T_ORDERLINES", this),
+        : lookups(frame, this), header(frame, "T_ORDER", this, {.enterLimit = 15}), lines(frame, "T_ORDERLINES", this),
           printer(frame, "T_ORDER", this)
     {
         setWindowTitle(QStringLiteral("样品订单"));
@@ -99,45 +97,99 @@ void insertRow(Connection& c, const QString& table, const QList<QPair<QString, Q
 void addFixture(Connection& c)
 {
     createTable(c, Table("lk_items").varchar("code", 20).notNull().nvarchar("name", 50).primaryKey({"code"}));
-    for (const auto& [code, name] : QList<QPair<QString, QString>>{{"001", "张三公司"}, {"010", "铜版纸"}, {"ab2", "Alpha"}})
+    for (const auto& [code, name] :
+         QList<QPair<QString, QString>> {{"001", "张三公司"}, {"010", "铜版纸"}, {"ab2", "Alpha"}})
         c.exec("INSERT INTO lk_items (code, name) VALUES (?, ?)", {code, name});
 
     // The lookup "LK" and its list's layout.
-    insertRow(c, "xt_tyhelp", {{"help_code", "LK"}, {"grid_code", "LKGRID"}, {"code_field", "001"},
-                               {"name_field", "002"}, {"edit_enable", 0}, {"help_name", "物品参照"},
-                               {"sql_string", "SELECT code, name FROM lk_items WHERE code LIKE @ ORDER BY code"}});
-    insertRow(c, "xt_grid", {{"Grid_Code", "LKGRID"}, {"ColIndex", "000"}, {"ColId", 0}, {"BeginCol", 1},
-                             {"FixRows", 1}});
-    insertRow(c, "xt_grid", {{"Grid_Code", "LKGRID"}, {"ColIndex", "001"}, {"ColId", 1}, {"ColTitle1", "编码"},
-                             {"FieldsName", "code"}, {"ColWidth", 1200}});
-    insertRow(c, "xt_grid", {{"Grid_Code", "LKGRID"}, {"ColIndex", "002"}, {"ColId", 2}, {"ColTitle1", "名称"},
-                             {"FieldsName", "name"}, {"ColWidth", 2000}});
+    insertRow(c, "xt_tyhelp",
+              {{"help_code", "LK"},
+               {"grid_code", "LKGRID"},
+               {"code_field", "001"},
+               {"name_field", "002"},
+               {"edit_enable", 0},
+               {"help_name", "物品参照"},
+               {"sql_string", "SELECT code, name FROM lk_items WHERE code LIKE @ ORDER BY code"}});
+    insertRow(c, "xt_grid",
+              {{"Grid_Code", "LKGRID"}, {"ColIndex", "000"}, {"ColId", 0}, {"BeginCol", 1}, {"FixRows", 1}});
+    insertRow(c, "xt_grid",
+              {{"Grid_Code", "LKGRID"},
+               {"ColIndex", "001"},
+               {"ColId", 1},
+               {"ColTitle1", "编码"},
+               {"FieldsName", "code"},
+               {"ColWidth", 1200}});
+    insertRow(c, "xt_grid",
+              {{"Grid_Code", "LKGRID"},
+               {"ColIndex", "002"},
+               {"ColId", 2},
+               {"ColTitle1", "名称"},
+               {"FieldsName", "name"},
+               {"ColWidth", 2000}});
 
     // Header: box 0 the customer (lookup "LK", checked against the table,
     // shows the name), box 1 the date.
-    const QList<QPair<QString, QVariant>> place = {{"Visible", 1}, {"Enabled", 1}, {"TextHeight", 300},
-                                                   {"TextWidth", 1800}, {"TextTop", 300}};
-    insertRow(c, "Xt_text_input", place + QList<QPair<QString, QVariant>>{
-        {"Text_Group_Code", "T_ORDER"}, {"text_index", 0}, {"text_name", "客户"}, {"TextLeft", 1200},
-        {"TabIndex", 0}, {"help_flag", 1}, {"help_type", 0}, {"help_code", "LK"}, {"show_code_name", 1},
-        {"judge_type", 1}, {"judge_base", "SELECT code, name FROM lk_items WHERE code = @ OR name = @"},
-        {"text_field_code", "code"}, {"text_field_name", "name"}, {"error_message", "客户不存在!"}});
-    insertRow(c, "Xt_text_input", place + QList<QPair<QString, QVariant>>{
-        {"Text_Group_Code", "T_ORDER"}, {"text_index", 1}, {"text_name", "日期"}, {"TextLeft", 4800},
-        {"TabIndex", 1}, {"text_data_type", 7}, {"judge_type", 2}});
+    const QList<QPair<QString, QVariant>> place = {
+        {"Visible", 1}, {"Enabled", 1}, {"TextHeight", 300}, {"TextWidth", 1800}, {"TextTop", 300}};
+    insertRow(c, "Xt_text_input",
+              place
+                  + QList<QPair<QString, QVariant>> {
+                      {"Text_Group_Code", "T_ORDER"},
+                      {"text_index", 0},
+                      {"text_name", "客户"},
+                      {"TextLeft", 1200},
+                      {"TabIndex", 0},
+                      {"help_flag", 1},
+                      {"help_type", 0},
+                      {"help_code", "LK"},
+                      {"show_code_name", 1},
+                      {"judge_type", 1},
+                      {"judge_base", "SELECT code, name FROM lk_items WHERE code = @ OR name = @"},
+                      {"text_field_code", "code"},
+                      {"text_field_name", "name"},
+                      {"error_message", "客户不存在!"}});
+    insertRow(c, "Xt_text_input",
+              place
+                  + QList<QPair<QString, QVariant>> {{"Text_Group_Code", "T_ORDER"},
+                                                     {"text_index", 1},
+                                                     {"text_name", "日期"},
+                                                     {"TextLeft", 4800},
+                                                     {"TabIndex", 1},
+                                                     {"text_data_type", 7},
+                                                     {"judge_type", 2}});
 
     // Lines: material code and name, quantity with the login's decimals.
-    insertRow(c, "xt_grid", {{"Grid_Code", "T_ORDERLINES"}, {"ColIndex", "000"}, {"ColId", 0}, {"BeginCol", 1},
-                             {"FixRows", 1}, {"FixRowHeight", 300}, {"DataRowHeight", 285}});
-    insertRow(c, "xt_grid", {{"Grid_Code", "T_ORDERLINES"}, {"ColIndex", "001"}, {"ColId", 1},
-                             {"ColTitle1", "物料编码"}, {"ColWidth", 1500}});
-    insertRow(c, "xt_grid", {{"Grid_Code", "T_ORDERLINES"}, {"ColIndex", "002"}, {"ColId", 2},
-                             {"ColTitle1", "物料名称"}, {"ColWidth", 2500}});
-    insertRow(c, "xt_grid", {{"Grid_Code", "T_ORDERLINES"}, {"ColIndex", "003"}, {"ColId", 3},
-                             {"ColTitle1", "数量"}, {"ColWidth", 1500}, {"Text_Data_Type", 12}, {"ColFormat", 1}});
+    insertRow(c, "xt_grid",
+              {{"Grid_Code", "T_ORDERLINES"},
+               {"ColIndex", "000"},
+               {"ColId", 0},
+               {"BeginCol", 1},
+               {"FixRows", 1},
+               {"FixRowHeight", 300},
+               {"DataRowHeight", 285}});
+    insertRow(c, "xt_grid",
+              {{"Grid_Code", "T_ORDERLINES"},
+               {"ColIndex", "001"},
+               {"ColId", 1},
+               {"ColTitle1", "物料编码"},
+               {"ColWidth", 1500}});
+    insertRow(c, "xt_grid",
+              {{"Grid_Code", "T_ORDERLINES"},
+               {"ColIndex", "002"},
+               {"ColId", 2},
+               {"ColTitle1", "物料名称"},
+               {"ColWidth", 2500}});
+    insertRow(c, "xt_grid",
+              {{"Grid_Code", "T_ORDERLINES"},
+               {"ColIndex", "003"},
+               {"ColId", 3},
+               {"ColTitle1", "数量"},
+               {"ColWidth", 1500},
+               {"Text_Data_Type", 12},
+               {"ColFormat", 1}});
 }
 
-} // namespace
+}   // namespace
 
 class TstSampleForm : public QObject, public test::LibraryFixture
 {
@@ -174,13 +226,13 @@ private slots:
         // typed; the chosen customer shows by name and keeps its code.
         QLineEdit* customer = form.header.box(0)->textField();
         customer->setFocus();
-        QTest::keyClicks(customer, "a'b");                      // the apostrophe is swallowed
+        QTest::keyClicks(customer, "a'b");   // the apostrophe is swallowed
         QCOMPARE(form.header.text(0), QStringLiteral("ab"));
         {
             TestDialogScript script;
             script.form<XT_TybmczFrm>([](XT_TybmczFrm& f) {
                 QTRY_COMPARE(f.CodeText()->text(), QStringLiteral("ab"));
-                QCOMPARE(f.CzxsGrid()->rows(), 2);            // the title row and "ab2"
+                QCOMPARE(f.CzxsGrid()->rows(), 2);   // the title row and "ab2"
                 QTest::mouseClick(f.Command1(), Qt::LeftButton);
             });
             QTest::keyClick(customer, Qt::Key_F2);
@@ -190,7 +242,7 @@ private slots:
         QCOMPARE(form.header.tag(0), QStringLiteral("ab2"));
 
         // Enter moves on to the date; leaving it writes the date in full.
-        form.activateWindow();                                 // back from the modal lookup
+        form.activateWindow();   // back from the modal lookup
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QTRY_VERIFY(customer->hasFocus());
         QTest::keyClick(customer, Qt::Key_Return);
@@ -207,7 +259,7 @@ private slots:
         {
             TestDialogScript script;
             script.form<XT_TybmczFrm>([](XT_TybmczFrm& f) {
-                f.CodeText()->setText(QStringLiteral("铜"));      // found by name
+                f.CodeText()->setText(QStringLiteral("铜"));   // found by name
                 QTest::mouseClick(f.Command1(), Qt::LeftButton);
             });
             QVERIFY(form.addLineFromLookup(QString(), 1234.5));
@@ -236,7 +288,7 @@ private slots:
             QSKIP("pdftotext is not installed");
         QVERIFY2(text.contains(QStringLiteral("样品订单")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("铜版纸")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("制表:张三")), qPrintable(text));       // the operator, no role
+        QVERIFY2(text.contains(QStringLiteral("制表:张三")), qPrintable(text));   // the operator, no role
         QVERIFY2(!text.contains(QStringLiteral("会计")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("【测试纸业公司】")), qPrintable(text));
     }

@@ -47,7 +47,10 @@ class FakeList : public QWidget, public QueryableList
     Q_OBJECT
 public:
     explicit FakeList(LibraryFrame&) { setObjectName(QStringLiteral("FakeList")); }
-    void applyQuery(const QueryConditions& c) override { loads << c.where + QLatin1Char('|') + c.params.value(0).toString(); }
+    void applyQuery(const QueryConditions& c) override
+    {
+        loads << c.where + QLatin1Char('|') + c.params.value(0).toString();
+    }
     QStringList loads;
 };
 
@@ -79,7 +82,7 @@ struct LogRow
     QString work;
 };
 
-} // namespace
+}   // namespace
 
 class TstFrame : public QObject, public test::LibraryFixture
 {
@@ -207,11 +210,16 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("no login date") << "Xtrq" << "";
-        QTest::newRow("bad login date") << "Xtrq" << "15.03.x";
-        QTest::newRow("no year") << "XtYear" << "";
-        QTest::newRow("no connection text") << "Xtsjljc" << "";
-        QTest::newRow("missing database") << "Xtsjljc" << "Provider=SQLOLEDB.1;Data Source=127.0.0.1; Initial Catalog=NOSUCHDB;";
+        QTest::newRow("no login date") << "Xtrq"
+                                       << "";
+        QTest::newRow("bad login date") << "Xtrq"
+                                        << "15.03.x";
+        QTest::newRow("no year") << "XtYear"
+                                 << "";
+        QTest::newRow("no connection text") << "Xtsjljc"
+                                            << "";
+        QTest::newRow("missing database") << "Xtsjljc"
+                                          << "Provider=SQLOLEDB.1;Data Source=127.0.0.1; Initial Catalog=NOSUCHDB;";
     }
     void startupFailures()
     {
@@ -232,11 +240,11 @@ private slots:
     void editedLoginValuesGiveNoRights_data()
     {
         QTest::addColumn<QStringList>("edits");   // key=value
-        QTest::newRow("role of another operator") << QStringList{"Xt_RoleCode=01"};
-        QTest::newRow("another operator's code") << QStringList{"Xtczybm=001"};
-        QTest::newRow("another label") << QStringList{"Xtczy=会计.张三"};
-        QTest::newRow("all three") << QStringList{"Xt_RoleCode=01", "Xtczybm=001", "Xtczy=会计.张三"};
-        QTest::newRow("a role nobody has") << QStringList{"Xt_RoleCode=999"};
+        QTest::newRow("role of another operator") << QStringList {"Xt_RoleCode=01"};
+        QTest::newRow("another operator's code") << QStringList {"Xtczybm=001"};
+        QTest::newRow("another label") << QStringList {"Xtczy=会计.张三"};
+        QTest::newRow("all three") << QStringList {"Xt_RoleCode=01", "Xtczybm=001", "Xtczy=会计.张三"};
+        QTest::newRow("a role nobody has") << QStringList {"Xt_RoleCode=999"};
     }
     void editedLoginValuesGiveNoRights()
     {
@@ -259,10 +267,10 @@ private slots:
             QCOMPARE(frame.HasRoleRight(QStringLiteral("Gy_Department")), 2);
             TestDialogScript script;
             script.message(frame.profile().refusalText);
-            QVERIFY(!frame.CheckFunctionRight(QStringLiteral("Gy_Department"), frame.login().OperatorCode, 1, true,
-                                              true));
+            QVERIFY(
+                !frame.CheckFunctionRight(QStringLiteral("Gy_Department"), frame.login().OperatorCode, 1, true, true));
             QVERIFY(script.finished());
-            QCOMPARE(states(), QStringList{});
+            QCOMPARE(states(), QStringList {});
         }
     }
 
@@ -276,14 +284,26 @@ private slots:
         QTest::addColumn<QString>("token");       // "" = removed, "*" = as the login wrote it
         QTest::addColumn<QString>("statement");   // run on the account set before the start
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no token") << "" << "" << "没有登录凭证";
-        QTest::newRow("unknown token") << QString(64, QLatin1Char('a')) << "" << "登录凭证无效";
-        QTest::newRow("token of a text") << "001" << "" << "登录凭证无效";
-        QTest::newRow("session ended") << "*" << "DELETE FROM Xt_LoginSession" << "登录凭证无效";
-        QTest::newRow("operator deleted") << "*" << "DELETE FROM Gy_Czygl WHERE czybm = '003'" << "登录凭证无效";
-        QTest::newRow("another workstation") << "*" << "UPDATE Xt_LoginSession SET HostName = 'elsewhere'"
+        QTest::newRow("no token") << ""
+                                  << ""
+                                  << "没有登录凭证";
+        QTest::newRow("unknown token") << QString(64, QLatin1Char('a')) << ""
+                                       << "登录凭证无效";
+        QTest::newRow("token of a text") << "001"
+                                         << ""
+                                         << "登录凭证无效";
+        QTest::newRow("session ended") << "*"
+                                       << "DELETE FROM Xt_LoginSession"
+                                       << "登录凭证无效";
+        QTest::newRow("operator deleted") << "*"
+                                          << "DELETE FROM Gy_Czygl WHERE czybm = '003'"
+                                          << "登录凭证无效";
+        QTest::newRow("another workstation") << "*"
+                                             << "UPDATE Xt_LoginSession SET HostName = 'elsewhere'"
                                              << "另一台工作站";
-        QTest::newRow("older account set") << "*" << "DROP" << "登录凭证无效";
+        QTest::newRow("older account set") << "*"
+                                           << "DROP"
+                                           << "登录凭证无效";
     }
     void startNeedsTheLoginSession()
     {
@@ -334,17 +354,22 @@ private slots:
         const QString second = LoginValues::load().XtSession;
         QVERIFY(second != first);
         QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_LoginSession WHERE TokenHash = ?"),
-                              {secretDigest(first)}).toInt(), 0);
-        const RecordSet rows = conn->query(QStringLiteral("SELECT czybm, RoleCode, Xtczy, HostName FROM Xt_LoginSession "
-                                                          "WHERE TokenHash = ?"), {secretDigest(second)});
+                              {secretDigest(first)})
+                     .toInt(),
+                 0);
+        const RecordSet rows =
+            conn->query(QStringLiteral("SELECT czybm, RoleCode, Xtczy, HostName FROM Xt_LoginSession "
+                                       "WHERE TokenHash = ?"),
+                        {secretDigest(second)});
         QCOMPARE(rows.count(), 1);
         QCOMPARE(rows.first().string("czybm"), QStringLiteral("001"));
         QCOMPARE(rows.first().string("RoleCode"), QStringLiteral("01"));
         QCOMPARE(rows.first().string("Xtczy"), QStringLiteral("会计.张三"));
         QCOMPARE(rows.first().string("HostName"), LibraryFrame::LocalComputerName());
         // The token itself is stored nowhere in the account set.
-        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_LoginSession WHERE TokenHash = ?"),
-                              {second}).toInt(), 0);
+        QCOMPARE(
+            conn->scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_LoginSession WHERE TokenHash = ?"), {second}).toInt(),
+            0);
         writeSetting(kLoginApplication, kLoginSection, QStringLiteral("XtSession"), first);
         LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
         QVERIFY(!frame.InitLibrary());
@@ -391,16 +416,16 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<bool>("refusalShown");
         const QStringList none;
-        QTest::newRow("1 granted") << "Gy_Department" << 1 << true << true << true << QStringList{"进入"} << false;
+        QTest::newRow("1 granted") << "Gy_Department" << 1 << true << true << true << QStringList {"进入"} << false;
         QTest::newRow("1 refused") << "Gy_Person" << 1 << true << true << false << none << true;
         QTest::newRow("1 refused silently") << "Gy_Person" << 1 << true << false << false << none << false;
-        QTest::newRow("2 logs, is false") << "Gy_Department" << 2 << false << true << false << QStringList{"完成"}
-                                          << false;
-        QTest::newRow("2 without right") << "Gy_Person" << 2 << false << true << false << QStringList{"完成"} << false;
+        QTest::newRow("2 logs, is false")
+            << "Gy_Department" << 2 << false << true << false << QStringList {"完成"} << false;
+        QTest::newRow("2 without right") << "Gy_Person" << 2 << false << true << false << QStringList {"完成"} << false;
         QTest::newRow("3 granted, no row") << "Gy_Department" << 3 << true << true << true << none << false;
         QTest::newRow("3 refused") << "Gy_Person" << 3 << true << true << false << none << true;
         QTest::newRow("other mode") << "Gy_Department" << 4 << true << true << false << none << false;
-        QTest::newRow("key case") << "GY_DEPARTMENT" << 1 << true << true << true << QStringList{"进入"} << false;
+        QTest::newRow("key case") << "GY_DEPARTMENT" << 1 << true << true << true << QStringList {"进入"} << false;
         QTest::newRow("no function row") << "Gy_NoFunctionRow_edit" << 1 << true << true << true << none << false;
     }
     void rights()
@@ -477,8 +502,9 @@ private slots:
             conn->exec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('T2', '乙')"));
             tx.commit();
         }
-        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Department WHERE DeptCode IN ('T1', 'T2')")).toInt(),
-                 2);
+        QCOMPARE(
+            conn->scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Department WHERE DeptCode IN ('T1', 'T2')")).toInt(),
+            2);
         QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM System_Log")).toInt(), logRows);
         // Logged alone, the row that does not fit is refused without an exception.
         QCOMPARE(rights.writeLog(QStringLiteral("Gy_CurRate"), op, true), !longOperator);
@@ -499,7 +525,7 @@ private slots:
         FunctionRights keep(LibraryProfile::of(Library::Keepdesk), conn.get(), QString());
         QVERIFY(keep.check(QStringLiteral(" Gy_Department "), QStringLiteral(" 01 "), 1, true, false));
         QVERIFY(!keep.check(QStringLiteral("Gy_Person"), QStringLiteral("01"), 1, true, false));
-        QCOMPARE(states(), QStringList{QStringLiteral("进入")});
+        QCOMPARE(states(), QStringList {QStringLiteral("进入")});
     }
 
     void showMsg_data()
@@ -565,7 +591,7 @@ private slots:
             d.Zxxymk(QStringLiteral("Gy_Department"));
         }
         QCOMPARE(made, 1);
-        QCOMPARE(states(), (QStringList{"进入", "完成"}));
+        QCOMPARE(states(), (QStringList {"进入", "完成"}));
 
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
         {   // Not built: "进入", then the not-finished message, no "完成".
@@ -573,7 +599,7 @@ private slots:
             script.message(notFinished);
             d.Zxxymk(QStringLiteral("Gy_CurRate"));
         }
-        QCOMPARE(states(), QStringList{"进入"});
+        QCOMPARE(states(), QStringList {"进入"});
 
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
         {   // No check at all, refused keys, failing windows, blanks, unknown keys.
@@ -648,7 +674,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), first.data());
         QCOMPARE(qobject_cast<FakeWindow*>(first)->table, QStringLiteral("Gy_TransferWay"));
         QCOMPARE(first->windowTitle(), QStringLiteral("运输方式"));
-        QCOMPARE(states(), (QStringList{"进入", "完成", "进入", "完成"}));
+        QCOMPARE(states(), (QStringList {"进入", "完成", "进入", "完成"}));
 
         // Closed: deleted, and the next opening makes and loads a new one.
         first->close();
@@ -725,7 +751,7 @@ private slots:
         QCOMPARE(kp.messageTitle, QStringLiteral("【ERP/R8】-系统管理"));
         QCOMPARE(ColumnSettingsOptions::of(keepdesk).layoutCode, QStringLiteral("wgxsxm"));
         QVERIFY(!GridLayoutOptions::of(keepdesk).integerAndDateFormats);
-        QVERIFY_THROWS_EXCEPTION(DbError, LookupService{keepdesk});   // no connection of its own yet
+        QVERIFY_THROWS_EXCEPTION(DbError, LookupService {keepdesk});   // no connection of its own yet
         keepdesk.setConnection(std::make_shared<Connection>(inst->openAsSuite(db)));
         LookupService kl(keepdesk);
         QVERIFY(!kl.profile().buttons && kl.profile().toolbar);
@@ -756,9 +782,9 @@ private slots:
             });
             d.Zxxymk(QStringLiteral("Gy_Department"));
         }
-        QCOMPARE(states(), (QStringList{"进入", "完成"}));
+        QCOMPARE(states(), (QStringList {"进入", "完成"}));
         QVERIFY(list && list->isVisible());
-        QCOMPARE(list->loads, QStringList{"code LIKE ?|01' OR '1'='1%"});
+        QCOMPARE(list->loads, QStringList {"code LIKE ?|01' OR '1'='1%"});
         auto* query = qobject_cast<FakeQuery*>(list->queryDialog());
         QVERIFY(query && query->isHidden());
 
@@ -784,7 +810,7 @@ private slots:
             });
             d.Zxxymk(QStringLiteral("Gy_CurRate"));
         }
-        QCOMPARE(states(), (QStringList{"进入", "完成"}));
+        QCOMPARE(states(), (QStringList {"进入", "完成"}));
         QVERIFY(list && list->loads.isEmpty());
         list->close();
         QTRY_VERIFY(list.isNull());
@@ -829,14 +855,14 @@ private slots:
                 QCOMPARE(&q, query.data());
                 QVERIFY(q.isModal() && list->isVisible());
                 QCOMPARE(q.box->text(), opening == 0 ? QStringLiteral("01") : QStringLiteral("02"));
-                QCOMPARE(states().mid(before), QStringList{"进入"});
+                QCOMPARE(states().mid(before), QStringList {"进入"});
                 q.box->setText(QStringLiteral("02"));
                 q.accept();
             });
             d.Zxxymk(QStringLiteral("Gy_Department"));
-            QCOMPARE(states().mid(before), (QStringList{"进入", "完成"}));
+            QCOMPARE(states().mid(before), (QStringList {"进入", "完成"}));
         }
-        QCOMPARE(list->loads, (QStringList{"code LIKE ?|01%", "code LIKE ?|02%", "code LIKE ?|02%"}));
+        QCOMPARE(list->loads, (QStringList {"code LIKE ?|01%", "code LIKE ?|02%", "code LIKE ?|02%"}));
         QCOMPARE(query->parentWidget(), list.data());
         int lists = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -858,7 +884,7 @@ private slots:
             d.Zxxymk(QStringLiteral("Gy_Department"));
         }
         QVERIFY(list && list->isVisible());
-        QCOMPARE(list->loads, QStringList{"code LIKE ?|03%"});
+        QCOMPARE(list->loads, QStringList {"code LIKE ?|03%"});
         list->close();
         QTRY_VERIFY(list.isNull());
     }
@@ -893,12 +919,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QString>("next");
-        QTest::newRow("numbers and a letter code") << QStringList{"001", "002", "A01"} << "003";
-        QTest::newRow("empty table") << QStringList{} << "001";
-        QTest::newRow("only letter codes") << QStringList{"AB"} << "001";
-        QTest::newRow("number not whole") << QStringList{"001", "1.5"} << "";
-        QTest::newRow("exponent") << QStringList{"1e3"} << "";
-        QTest::newRow("blanks around") << QStringList{" 9 ", "010"} << "011";
+        QTest::newRow("numbers and a letter code") << QStringList {"001", "002", "A01"} << "003";
+        QTest::newRow("empty table") << QStringList {} << "001";
+        QTest::newRow("only letter codes") << QStringList {"AB"} << "001";
+        QTest::newRow("number not whole") << QStringList {"001", "1.5"} << "";
+        QTest::newRow("exponent") << QStringList {"1e3"} << "";
+        QTest::newRow("blanks around") << QStringList {" 9 ", "010"} << "011";
     }
     void nextNumericCode()
     {
@@ -909,9 +935,9 @@ private slots:
             conn->exec(QStringLiteral("INSERT INTO Sys_Group (GroupCode, GroupName) VALUES (?, 'g')"), {c});
         {
             Transaction tx(*conn);
-            QCOMPARE(NextNumericCode(*conn, QStringLiteral("sys_group"), QStringLiteral("groupcode"),
-                                     QStringLiteral("000")),
-                     next);
+            QCOMPARE(
+                NextNumericCode(*conn, QStringLiteral("sys_group"), QStringLiteral("groupcode"), QStringLiteral("000")),
+                next);
             tx.commit();
         }
         QCOMPARE(NextNumericCode(*conn, QStringLiteral("sys_group; DROP TABLE x"), QStringLiteral("groupcode"),
@@ -922,7 +948,8 @@ private slots:
 
     void fillSysCodeCombo()
     {
-        conn->exec(QStringLiteral("UPDATE gy_syscode SET isuse = 0 WHERE syscode = (SELECT MIN(syscode) FROM gy_syscode)"));
+        conn->exec(
+            QStringLiteral("UPDATE gy_syscode SET isuse = 0 WHERE syscode = (SELECT MIN(syscode) FROM gy_syscode)"));
         const RecordSet used = conn->query(
             QStringLiteral("SELECT syscode, sysnumb, sysname FROM gy_syscode WHERE isuse = 1 ORDER BY sysnumb"));
         QComboBox combo;
@@ -957,8 +984,9 @@ private slots:
         QCOMPARE(mine.count(), 1);
         QCOMPARE(mine.first().string("czymc"), QStringLiteral("张三"));
         QVERIFY(frame.QueryXtHelp(QStringLiteral("NoSuchLookup"), QStringLiteral("czybm"), {}).isEmpty());
-        QVERIFY_THROWS_EXCEPTION(DbError, frame.QueryXtHelp(QStringLiteral("T_czy"), QStringLiteral("czybm = czybm --"),
-                                                            QStringLiteral("1")));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError,
+            frame.QueryXtHelp(QStringLiteral("T_czy"), QStringLiteral("czybm = czybm --"), QStringLiteral("1")));
     }
 };
 

@@ -26,42 +26,71 @@ namespace {
 
 using Values = QList<QPair<QString, QVariant>>;
 
-void addBox(Connection &c, const QString &group, int index, const Values &extra)
+void addBox(Connection& c, const QString& group, int index, const Values& extra)
 {
-    QStringList names{"Text_Group_Code", "text_index"};
-    QStringList marks{"?", "?"};
-    QVariantList params{group, index};
-    for (const auto &[name, value] : extra) {
+    QStringList names {"Text_Group_Code", "text_index"};
+    QStringList marks {"?", "?"};
+    QVariantList params {group, index};
+    for (const auto& [name, value] : extra) {
         names << name;
         marks << "?";
         params << value;
     }
-    c.exec(QStringLiteral("INSERT INTO Xt_text_input (%1) VALUES (%2)").arg(names.join(','), marks.join(',')),
-           params);
+    c.exec(QStringLiteral("INSERT INTO Xt_text_input (%1) VALUES (%2)").arg(names.join(','), marks.join(',')), params);
 }
 
 // Group "T_HEAD": 0 number (typed 4, Enter moves on), 1 department checked
 // against the test's table (shows the name), 2 date, 3 amount, 5 remark
 // checked only at saving. Index 4 has no row. Tab order 0, 3, 1, 2, 5.
-void addHeaderGroup(Connection &c)
+void addHeaderGroup(Connection& c)
 {
     c.exec("DELETE FROM Xt_text_input WHERE Text_Group_Code = 'T_HEAD'");
     const Values place = {{"Visible", 1}, {"Enabled", 1}, {"TextHeight", 300}, {"TextWidth", 1500}};
-    addBox(c, "T_HEAD", 0, place + Values{{"text_name", " 单号 "}, {"text_data_type", 4}, {"TextTop", 150},
-                                          {"TextLeft", 1200}, {"TabIndex", 0}, {"text_length", 6}});
-    addBox(c, "T_HEAD", 1, place + Values{{"text_name", "部门"}, {"text_data_type", 0}, {"TextTop", 600},
-                                          {"TextLeft", 1200}, {"TabIndex", 2}, {"help_flag", 1},
-                                          {"help_code", "bm"}, {"judge_type", 1}, {"show_code_name", 1},
-                                          {"judge_base", " SELECT code, name FROM t_dept WHERE code = @ OR name = '@' "},
-                                          {"text_field_code", "code"}, {"text_field_name", "name"},
-                                          {"error_message", " 部门不存在! "}});
-    addBox(c, "T_HEAD", 2, place + Values{{"text_name", "日期"}, {"text_data_type", 7}, {"TextTop", 600},
-                                          {"TextLeft", 4200}, {"TabIndex", 3}, {"judge_type", 2}});
-    addBox(c, "T_HEAD", 3, place + Values{{"text_name", "金额"}, {"text_data_type", 11}, {"TextTop", 150},
-                                          {"TextLeft", 4200}, {"TabIndex", 1}});
-    addBox(c, "T_HEAD", 5, Values{{"Visible", 0}, {"Enabled", 0}, {"text_name", "备注"}, {"TabIndex", 4},
-                                  {"Judge_Time", 2}, {"judge_type", 1}, {"error_message", "无"},
-                                  {"judge_base", "SELECT code FROM t_dept WHERE code = @ AND '$' = 'op1'"}});
+    addBox(c, "T_HEAD", 0,
+           place
+               + Values {{"text_name", " 单号 "},
+                         {"text_data_type", 4},
+                         {"TextTop", 150},
+                         {"TextLeft", 1200},
+                         {"TabIndex", 0},
+                         {"text_length", 6}});
+    addBox(c, "T_HEAD", 1,
+           place
+               + Values {{"text_name", "部门"},
+                         {"text_data_type", 0},
+                         {"TextTop", 600},
+                         {"TextLeft", 1200},
+                         {"TabIndex", 2},
+                         {"help_flag", 1},
+                         {"help_code", "bm"},
+                         {"judge_type", 1},
+                         {"show_code_name", 1},
+                         {"judge_base", " SELECT code, name FROM t_dept WHERE code = @ OR name = '@' "},
+                         {"text_field_code", "code"},
+                         {"text_field_name", "name"},
+                         {"error_message", " 部门不存在! "}});
+    addBox(c, "T_HEAD", 2,
+           place
+               + Values {{"text_name", "日期"},
+                         {"text_data_type", 7},
+                         {"TextTop", 600},
+                         {"TextLeft", 4200},
+                         {"TabIndex", 3},
+                         {"judge_type", 2}});
+    addBox(
+        c, "T_HEAD", 3,
+        place
+            + Values {
+                {"text_name", "金额"}, {"text_data_type", 11}, {"TextTop", 150}, {"TextLeft", 4200}, {"TabIndex", 1}});
+    addBox(c, "T_HEAD", 5,
+           Values {{"Visible", 0},
+                   {"Enabled", 0},
+                   {"text_name", "备注"},
+                   {"TabIndex", 4},
+                   {"Judge_Time", 2},
+                   {"judge_type", 1},
+                   {"error_message", "无"},
+                   {"judge_base", "SELECT code FROM t_dept WHERE code = @ AND '$' = 'op1'"}});
 }
 
 struct Form
@@ -69,7 +98,7 @@ struct Form
     QWidget window;
     std::unique_ptr<HeaderBoxPanel> panel;
 
-    Form(Connection &c, const HeaderBoxOptions &options)
+    Form(Connection& c, const HeaderBoxOptions& options)
     {
         window.resize(600, 300);
         panel = std::make_unique<HeaderBoxPanel>(&window, options);
@@ -77,7 +106,7 @@ struct Form
         window.show();
         window.activateWindow();
     }
-    QLineEdit *field(int i) const { return panel->box(i)->textField(); }
+    QLineEdit* field(int i) const { return panel->box(i)->textField(); }
 };
 
 HeaderBoxOptions options()
@@ -85,12 +114,12 @@ HeaderBoxOptions options()
     HeaderBoxOptions o;
     o.messageTitle = "基础数据";
     o.operatorCode = "op1";
-    o.numbers.AmountDigits = 8;      // 5 whole digits, 2 decimals
+    o.numbers.AmountDigits = 8;   // 5 whole digits, 2 decimals
     o.numbers.AmountDecimals = 2;
     return o;
 }
 
-} // namespace
+}   // namespace
 
 class TstHeaderBoxes : public QObject, public test::AccountSetFixture
 {
@@ -117,7 +146,7 @@ private slots:
     void readsLayout()
     {
         const TextLayout layout = LoadTextLayout(*conn_, "T_HEAD");
-        QCOMPARE(layout.boxCount, 5);                  // the last index, not the number of rows
+        QCOMPARE(layout.boxCount, 5);   // the last index, not the number of rows
         QCOMPARE(layout.boxes.size(), 6);
         QVERIFY(layout.hasBox(0) && layout.hasBox(5) && !layout.hasBox(4));
         QCOMPARE(layout.box(4).Index, "");
@@ -130,7 +159,7 @@ private slots:
         QCOMPARE(layout.box(3).TabIndex, 1);
         QCOMPARE(layout.box(5).JudgeTime, 2);
         QVERIFY(!layout.box(5).Visible);
-        QCOMPARE(layout.box(9).Index, "");             // outside the layout: no box
+        QCOMPARE(layout.box(9).Index, "");   // outside the layout: no box
 
         QVERIFY(LoadTextLayout(*conn_, "T_NONE").isEmpty());
         QVERIFY(LoadTextLayout(*conn_, "T_HEAD ").isEmpty());   // the code is used as given
@@ -141,13 +170,16 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("bound");
         QTest::addColumn<QStringList>("params");
-        QTest::newRow("bare") << "SELECT * FROM t WHERE a = @ AND b = $" << "SELECT * FROM t WHERE a = ? AND b = ?"
-                              << QStringList{"x'y", "op"};
-        QTest::newRow("quoted") << "WHERE a = '@'" << "WHERE a = ?" << QStringList{"x'y"};
-        QTest::newRow("inside a literal") << "WHERE a LIKE '@%'" << "WHERE a LIKE (? || '%')" << QStringList{"x'y"};
-        QTest::newRow("escaped quote kept") << "WHERE a = 'it''s' OR b = @" << "WHERE a = 'it''s' OR b = ?"
-                                            << QStringList{"x'y"};
-        QTest::newRow("quoted name untouched") << "SELECT \"a@b\" FROM t" << "SELECT \"a@b\" FROM t" << QStringList{};
+        QTest::newRow("bare") << "SELECT * FROM t WHERE a = @ AND b = $"
+                              << "SELECT * FROM t WHERE a = ? AND b = ?" << QStringList {"x'y", "op"};
+        QTest::newRow("quoted") << "WHERE a = '@'"
+                                << "WHERE a = ?" << QStringList {"x'y"};
+        QTest::newRow("inside a literal") << "WHERE a LIKE '@%'"
+                                          << "WHERE a LIKE (? || '%')" << QStringList {"x'y"};
+        QTest::newRow("escaped quote kept") << "WHERE a = 'it''s' OR b = @"
+                                            << "WHERE a = 'it''s' OR b = ?" << QStringList {"x'y"};
+        QTest::newRow("quoted name untouched") << "SELECT \"a@b\" FROM t"
+                                               << "SELECT \"a@b\" FROM t" << QStringList {};
     }
     void bindsMarkers()
     {
@@ -157,7 +189,7 @@ private slots:
         const BoundQuery q = bindStoredMarkers(sql, {{'@', "x'y"}, {'$', "op"}});
         QCOMPARE(q.sql, bound);
         QStringList got;
-        for (const QVariant &v : q.params)
+        for (const QVariant& v : q.params)
             got << v.toString();
         QCOMPARE(got, params);
     }
@@ -165,9 +197,9 @@ private slots:
     void buildsBoxes()
     {
         Form f(*conn_, options());
-        HeaderBoxPanel &p = *f.panel;
+        HeaderBoxPanel& p = *f.panel;
         QVERIFY(p.hasBox(0) && p.hasBox(3) && !p.hasBox(4));
-        QCOMPARE(p.box(1)->geometry(), QRect(80, 40, 100, 20));       // twips / 15
+        QCOMPARE(p.box(1)->geometry(), QRect(80, 40, 100, 20));   // twips / 15
         QCOMPARE(p.label(1)->text(), "部门:");
         QCOMPARE(p.label(0)->text(), "单号:");
         QVERIFY(p.label(1)->geometry().right() < p.box(1)->x());
@@ -179,7 +211,7 @@ private slots:
         QVERIFY(p.lookupButton(1) && p.lookupButton(1)->isVisible());
         QCOMPARE(p.lookupButton(1)->x(), p.box(1)->x() + p.box(1)->width());
         QVERIFY(!p.lookupButton(0));
-        QCOMPARE(p.tabOrder(), (QVector<int>{0, 3, 1, 2, 5}));
+        QCOMPARE(p.tabOrder(), (QVector<int> {0, 3, 1, 2, 5}));
         QCOMPARE(f.field(0)->nextInFocusChain(), f.field(3));
         QCOMPARE(f.field(3)->nextInFocusChain(), f.field(1));
         // A picture of the header for a look, when asked.
@@ -195,16 +227,16 @@ private slots:
         QTest::keyClicks(f.field(0), "12-3a'4");
         QCOMPARE(f.panel->text(0), "1234");
         QVERIFY(!f.panel->isChecked(0));
-        QTest::keyClick(f.field(0), Qt::Key_Return);                  // Enter moves on in Tab order
+        QTest::keyClick(f.field(0), Qt::Key_Return);   // Enter moves on in Tab order
         QTRY_VERIFY(f.field(3)->hasFocus());
-        QTest::keyClicks(f.field(3), "1234567.891");                  // amounts: 5 whole digits, 2 decimals
+        QTest::keyClicks(f.field(3), "1234567.891");   // amounts: 5 whole digits, 2 decimals
         QCOMPARE(f.panel->text(3), "12345.89");
     }
 
     void checksOnLeavingAndSaving()
     {
         Form f(*conn_, options());
-        HeaderBoxPanel &p = *f.panel;
+        HeaderBoxPanel& p = *f.panel;
         QStringList applied;
         p.applyValue = [&](int box) { applied << QString::number(box); };
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
@@ -212,11 +244,11 @@ private slots:
         // A name found through the stored query: the box shows the name, the tag keeps the code.
         f.field(1)->setFocus();
         QTest::keyClicks(f.field(1), "01");
-        f.field(2)->setFocus();                                      // leaving runs the check
+        f.field(2)->setFocus();   // leaving runs the check
         QCOMPARE(p.text(1), "销售部");
         QCOMPARE(p.tag(1), "01");
         QVERIFY(p.isChecked(1));
-        QCOMPARE(applied, QStringList{"1"});
+        QCOMPARE(applied, QStringList {"1"});
 
         // A value with a quote is a value, never part of the statement.
         {
@@ -273,8 +305,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("tag");
-        QTest::newRow("found") << "01" << "销售部" << "" << "01";
-        QTest::newRow("refused by the check") << "09" << "仓储部" << "部门不存在!" << "09";
+        QTest::newRow("found") << "01"
+                               << "销售部"
+                               << ""
+                               << "01";
+        QTest::newRow("refused by the check") << "09"
+                                              << "仓储部"
+                                              << "部门不存在!"
+                                              << "09";
     }
     void lookupFillsCodeAndName()
     {
@@ -283,11 +321,11 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, tag);
         Form f(*conn_, options());
-        HeaderBoxPanel &p = *f.panel;
+        HeaderBoxPanel& p = *f.panel;
         QStringList applied;
         p.applyValue = [&](int box) { applied << QString::number(box); };
         HeaderLookup asked;
-        p.lookup = [&](int, const HeaderLookup &ask, QString &c, QString &n) {
+        p.lookup = [&](int, const HeaderLookup& ask, QString& c, QString& n) {
             asked = ask;
             c = code;
             n = name;
@@ -306,8 +344,8 @@ private slots:
         QCOMPARE(p.text(1), name);
         QCOMPARE(p.tag(1), tag);
         QCOMPARE(p.isChecked(1), message.isEmpty());
-        QCOMPARE(applied, message.isEmpty() ? QStringList{"1"} : QStringList{});
-        p.openLookup(0);                                          // no lookup: nothing asked
+        QCOMPARE(applied, message.isEmpty() ? QStringList {"1"} : QStringList {});
+        p.openLookup(0);   // no lookup: nothing asked
         QCOMPARE(p.text(0), "");
     }
 
@@ -320,25 +358,25 @@ private slots:
         o.dateBox = 2;
         o.dateEmptyMessage = "日期不能为空!";
         Form f(*conn_, o);
-        HeaderBoxPanel &p = *f.panel;
+        HeaderBoxPanel& p = *f.panel;
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
-        QVERIFY(p.isChecked(2));                                  // unchanged since the boxes were built
+        QVERIFY(p.isChecked(2));   // unchanged since the boxes were built
         f.field(2)->setFocus();
         {
             TestDialogScript script;
             script.message("日期不能为空!");
-            f.field(3)->setFocus();                              // leaving it
+            f.field(3)->setFocus();   // leaving it
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QVERIFY(f.field(2)->hasFocus());
         {
             TestDialogScript script;
             script.message("日期不能为空!");
-            QVERIFY(!p.checkAll());                               // saving
+            QVERIFY(!p.checkAll());   // saving
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         p.box(2)->setEnabled(false);
-        QVERIFY(!p.checkBox(2));                                  // no message: none was scripted
+        QVERIFY(!p.checkBox(2));   // no message: none was scripted
         p.box(2)->setEnabled(true);
         p.box(2)->setText("2024-3-5");
         QVERIFY(p.checkBox(2));
@@ -350,8 +388,8 @@ private slots:
     {
         QWidget window;
         window.resize(600, 300);
-        auto *number = new FTextBox(&window);
-        auto *department = new FTextBox(&window);
+        auto* number = new FTextBox(&window);
+        auto* department = new FTextBox(&window);
         number->setGeometry(5, 5, 50, 20);
         department->setGeometry(5, 40, 70, 20);
         HeaderBoxOptions o = options();
@@ -361,7 +399,7 @@ private slots:
         p.bindBox(0, number);
         p.bindBox(1, department);
         int looked = -1;
-        p.lookup = [&](int box, const HeaderLookup &, QString &, QString &) {
+        p.lookup = [&](int box, const HeaderLookup&, QString&, QString&) {
             looked = box;
             return false;
         };
@@ -371,14 +409,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
 
         QCOMPARE(department->geometry(), QRect(5, 40, 70, 20));
-        QVERIFY(!p.hasBox(2) && !p.box(3));                  // no designed box, no box
-        QCOMPARE(p.tabOrder(), (QVector<int>{0, 1}));
-        QAbstractButton *button = p.lookupButton(1);
+        QVERIFY(!p.hasBox(2) && !p.box(3));   // no designed box, no box
+        QCOMPARE(p.tabOrder(), (QVector<int> {0, 1}));
+        QAbstractButton* button = p.lookupButton(1);
         QVERIFY(button && button == p.lookupButton(0));
         department->textField()->setFocus();
         QTRY_VERIFY(button->isVisible());
         QCOMPARE(button->geometry().topLeft(), QPoint(75, 40));
-        QTest::mousePress(button, Qt::LeftButton);            // acts on mouse down
+        QTest::mousePress(button, Qt::LeftButton);   // acts on mouse down
         QCOMPARE(looked, 1);
         QTest::mouseRelease(button, Qt::LeftButton);
         number->textField()->setFocus();

@@ -21,15 +21,14 @@ namespace {
 
 // Code "LG": a text column (required look-up code), a name column that is
 // not edited, a quantity summed and zero-empty, a price, and a remark.
-void addLayout(Connection &c, bool deleteAsk, bool sums)
+void addLayout(Connection& c, bool deleteAsk, bool sums)
 {
     c.exec("DELETE FROM xt_grid WHERE Grid_Code = 'LG'");
     c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixCols, FixRows, FixRowHeight, "
            "DataRowHeight, AssistantRows, DeleteRowAsk_Flag, ShowSumGrid_Flag) "
            "VALUES ('LG', '000', 0, 1, 0, 1, 300, 300, 2, ?, ?)",
            {deleteAsk ? 1 : 0, sums ? 1 : 0});
-    const auto col = [&](const char *key, int id, const char *title, int edit, int help, int sum, int zero,
-                         int type) {
+    const auto col = [&](const char* key, int id, const char* title, int edit, int help, int sum, int zero, int type) {
         c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, ColWidth, Edit_Flag, Help_Flag, "
                "ColSum_Flag, Zero_Empty_Flag, Text_Data_Type, Text_Length, HelpReturnValue) "
                "VALUES ('LG', ?, ?, ?, 1000, ?, ?, ?, ?, ?, 10, 0)",
@@ -42,7 +41,7 @@ void addLayout(Connection &c, bool deleteAsk, bool sums)
     col("005", 5, "备注", 1, 0, 0, 0, 0);
 }
 
-} // namespace
+}   // namespace
 
 class TstLineGrid : public QObject, public test::BaseWindowFixture
 {
@@ -66,17 +65,19 @@ class TstLineGrid : public QObject, public test::BaseWindowFixture
         auto f = std::make_unique<Form>();
         o.sumGrid = &f->sums;
         o.saveLineOnLeave = saveOnLeave;
-        Form *p = f.get();
+        Form* p = f.get();
         LineGridHooks h;
         h.isEditMode = [p] { return p->editing; };
         h.warehouse = [p] { return p->warehouse; };
-        h.checkCell = [p](int r, int c) { return p->grid->textMatrix(r, c) != p->refuseCellText || p->refuseCellText.isEmpty(); };
+        h.checkCell = [p](int r, int c) {
+            return p->grid->textMatrix(r, c) != p->refuseCellText || p->refuseCellText.isEmpty();
+        };
         h.checkLine = [p](int r) {
             p->checkedLines << QString::number(r);
             return r != p->refuseLine;
         };
         f->grid = std::make_unique<LineGrid>(*frame, o, h);
-        f->grid->hooks.lookup = [](int, int, const QString &typed, QString &code, QString &name) {
+        f->grid->hooks.lookup = [](int, int, const QString& typed, QString& code, QString& name) {
             code = QStringLiteral("M") + typed;
             name = QStringLiteral("名") + typed;
             return true;
@@ -94,7 +95,7 @@ class TstLineGrid : public QObject, public test::BaseWindowFixture
     struct StripHost
     {
         QWidget host;
-        Grid sums{&host};
+        Grid sums {&host};
         std::unique_ptr<LineGrid> grid;
     };
     std::unique_ptr<StripHost> stripHost(int width)
@@ -103,7 +104,7 @@ class TstLineGrid : public QObject, public test::BaseWindowFixture
         auto h = std::make_unique<StripHost>();
         LineGridOptions o;
         o.sumGrid = &h->sums;
-        h->grid = std::make_unique<LineGrid>(*frame, o, LineGridHooks{}, &h->host);
+        h->grid = std::make_unique<LineGrid>(*frame, o, LineGridHooks {}, &h->host);
         h->grid->load("LG");
         h->host.resize(700, 400);
         h->grid->setGeometry(10, 20, width, 12 * 20 + 25);
@@ -112,19 +113,19 @@ class TstLineGrid : public QObject, public test::BaseWindowFixture
     }
 
     // The open editor's text box, or null.
-    static QLineEdit *editor(Grid &g) { return test::editorBox(g.editWindow()); }
+    static QLineEdit* editor(Grid& g) { return test::editorBox(g.editWindow()); }
     // Keys go to the open editor, else to the grid, as the focus would take them.
-    static QWidget *focus(Grid &g)
+    static QWidget* focus(Grid& g)
     {
-        QLineEdit *line = editor(g);
-        return line ? static_cast<QWidget *>(line) : &g;
+        QLineEdit* line = editor(g);
+        return line ? static_cast<QWidget*>(line) : &g;
     }
-    static void type(Grid *g, const QString &text)
+    static void type(Grid* g, const QString& text)
     {
         for (const QChar ch : text)
             QTest::keyClick(focus(*g), ch.toLatin1());
     }
-    static void key(Grid &g, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(g), k, m); }
+    static void key(Grid& g, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(g), k, m); }
 
 private slots:
     void initTestCase() { openRootvale(QStringLiteral("LINEGRID"), {}); }
@@ -135,23 +136,23 @@ private slots:
     void typingAndEnter()
     {
         auto f = makeForm();
-        LineGrid &g = *f->grid;
+        LineGrid& g = *f->grid;
         type(&g, "a1 ");
         key(g, Qt::Key_Return);
         QCOMPARE(g.textMatrix(1, g.findColumn("001")), QStringLiteral("a1"));
         QCOMPARE(g.textMatrix(1, 0), QStringLiteral("*"));
-        QCOMPARE(g.col(), g.findColumn("003"));          // "002" is not edited
-        type(&g, "2x5");                                  // the letter is dropped by the filter
+        QCOMPARE(g.col(), g.findColumn("003"));   // "002" is not edited
+        type(&g, "2x5");                          // the letter is dropped by the filter
         key(g, Qt::Key_Return);
         QCOMPARE(g.textMatrix(1, g.findColumn("003")), QStringLiteral("25"));
         QCOMPARE(f->sums.textMatrix(0, g.findColumn("003")), QStringLiteral("25"));
         QCOMPARE(f->sums.textMatrix(0, g.beginCol()), QStringLiteral("合  计"));
-        key(g, Qt::Key_Return);              // over the price without typing
+        key(g, Qt::Key_Return);   // over the price without typing
         QCOMPARE(g.col(), g.findColumn("005"));
         key(g, Qt::Key_Return);
         QCOMPARE(g.row(), 2);
         QCOMPARE(g.col(), g.findColumn("001"));
-        QCOMPARE(f->checkedLines, QStringList{"1"});      // the changed line was checked on leaving
+        QCOMPARE(f->checkedLines, QStringList {"1"});   // the changed line was checked on leaving
     }
 
     // The cursor never rests below the first free row, the grid grows as the
@@ -159,11 +160,11 @@ private slots:
     void freeRowsAndGrowth()
     {
         auto f = makeForm();
-        LineGrid &g = *f->grid;
+        LineGrid& g = *f->grid;
         const int rows = g.rows();
         QVERIFY(rows >= 1 + g.visibleDataRows() + 2 + 1);
         g.select(5, g.findColumn("003"));
-        QCOMPARE(g.row(), 1);                             // first free row, same column
+        QCOMPARE(g.row(), 1);   // first free row, same column
         QCOMPARE(g.col(), g.findColumn("003"));
         // Fill the rows up to the last one above the assistant rows.
         for (int r = 1; r <= rows - 3; ++r) {
@@ -185,7 +186,7 @@ private slots:
     void checksKeepTheCursor()
     {
         auto f = makeForm();
-        LineGrid &g = *f->grid;
+        LineGrid& g = *f->grid;
         f->refuseCellText = "bad";
         type(&g, "bad");
         key(g, Qt::Key_Return);   // commits, then refused on leaving
@@ -195,11 +196,11 @@ private slots:
         f->refuseCellText.clear();
         f->refuseLine = 1;
         g.select(1, g.findColumn("003"));
-        QCOMPARE(g.col(), g.findColumn("003"));           // same row: no line check
+        QCOMPARE(g.col(), g.findColumn("003"));   // same row: no line check
         g.moveTo(1, g.findColumn("003"));
         type(&g, "3");
         key(g, Qt::Key_Down);
-        QCOMPARE(g.row(), 1);                             // the line check refused
+        QCOMPARE(g.row(), 1);   // the line check refused
         f->refuseLine = -1;
         key(g, Qt::Key_Down);
         QCOMPARE(g.row(), 2);
@@ -211,7 +212,7 @@ private slots:
     void insertDeleteCopy()
     {
         auto f = makeForm(true);
-        LineGrid &g = *f->grid;
+        LineGrid& g = *f->grid;
         const int q = g.findColumn("003");
         for (int r = 1; r <= 2; ++r) {
             g.moveTo(r, q);
@@ -241,7 +242,7 @@ private slots:
             key(g, Qt::Key_Delete);
         }
         QCOMPARE(f->sums.textMatrix(0, q), QStringLiteral("10"));
-        QCOMPARE(g.usedLines(), 2);              // line 1 and the inserted empty line
+        QCOMPARE(g.usedLines(), 2);   // line 1 and the inserted empty line
 
         g.moveTo(1, q);
         key(g, Qt::Key_C, Qt::AltModifier);
@@ -268,7 +269,7 @@ private slots:
         QFETCH(int, fromEnd);
         QFETCH(int, grown);
         auto f = makeForm();
-        LineGrid &g = *f->grid;
+        LineGrid& g = *f->grid;
         const int rows = g.rows();
         const int target = rows - fromEnd;
         const int remark = g.findColumn("005");
@@ -303,7 +304,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         auto f = makeForm();
-        LineGrid &g = *f->grid;
+        LineGrid& g = *f->grid;
         const int q = g.findColumn("003");
         g.setTextMatrix(1, q, "4");
         g.markLineUsed(1);
@@ -326,7 +327,7 @@ private slots:
         LineGridOptions o;
         o.warehouseFirst = true;
         auto f = makeForm(false, true, false, o);
-        LineGrid &g = *f->grid;
+        LineGrid& g = *f->grid;
         {
             TestDialogScript script;
             script.message("请先输入仓库!");
@@ -343,7 +344,7 @@ private slots:
     void scrollKeptWhileEditing()
     {
         auto f = makeForm();
-        LineGrid &g = *f->grid;
+        LineGrid& g = *f->grid;
         g.setRows(60);
         type(&g, "a");
         QVERIFY(g.isEditing());
@@ -359,8 +360,8 @@ private slots:
     void sumStripOverTheBottom()
     {
         auto h = stripHost(600);
-        const Grid &sums = h->sums;
-        const LineGrid &g = *h->grid;
+        const Grid& sums = h->sums;
+        const LineGrid& g = *h->grid;
         QCOMPARE(sums.geometry().bottom(), g.geometry().bottom());
         QCOMPARE(sums.width(), g.width());
         QCOMPARE(sums.x(), g.x());
@@ -375,11 +376,11 @@ private slots:
     void sumStripLeavesTheScrollBarFree()
     {
         auto h = stripHost(200);
-        QWidget &host = h->host;
-        const Grid &sums = h->sums;
-        LineGrid &g = *h->grid;
+        QWidget& host = h->host;
+        const Grid& sums = h->sums;
+        LineGrid& g = *h->grid;
         QCoreApplication::processEvents();
-        const QScrollBar *bar = g.horizontalScrollBar();
+        const QScrollBar* bar = g.horizontalScrollBar();
         QVERIFY(bar->isVisible());
         const QRect barAt(bar->mapTo(&host, QPoint(0, 0)), bar->size());
         QCOMPARE(sums.geometry().bottom() + 1, barAt.top());
@@ -398,11 +399,11 @@ private slots:
     void lookupAndSaveOnLeave()
     {
         auto f = makeForm(false, false, true);
-        LineGrid &g = *f->grid;
+        LineGrid& g = *f->grid;
         QVERIFY(f->sums.isHidden());
         type(&g, "7");
         key(g, Qt::Key_F2);
-        QLineEdit *line = editor(g);
+        QLineEdit* line = editor(g);
         QVERIFY(line);
         QCOMPARE(line->text(), QStringLiteral("M7"));
         QCOMPARE(g.textMatrix(1, g.findColumn("001")), QString());
@@ -410,12 +411,12 @@ private slots:
         QCOMPARE(g.textMatrix(1, g.findColumn("001")), QStringLiteral("M7"));
         f->checkedLines.clear();
         key(g, Qt::Key_Down);
-        QCOMPARE(f->checkedLines, QStringList{"1"});
+        QCOMPARE(f->checkedLines, QStringList {"1"});
         g.moveTo(1, g.findColumn("003"));
         g.setLineChecked(true);
         f->checkedLines.clear();
-        key(g, Qt::Key_Down);                // unchanged, still saved on leaving
-        QCOMPARE(f->checkedLines, QStringList{"1"});
+        key(g, Qt::Key_Down);   // unchanged, still saved on leaving
+        QCOMPARE(f->checkedLines, QStringList {"1"});
     }
 };
 

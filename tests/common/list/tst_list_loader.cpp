@@ -31,60 +31,67 @@ constexpr int kItems = 3000;
 
 QString itemCode(int i) { return QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')); }
 
-void addFixture(Connection &c)
+void addFixture(Connection& c)
 {
-    createTable(c, Table("ll_items")
-                       .varchar("code", 20).notNull()
-                       .nvarchar("name", 40)
-                       .decimal("qty", 18, 4)
-                       .bit("active")
-                       .primaryKey({"code"}));
+    createTable(c,
+                Table("ll_items")
+                    .varchar("code", 20)
+                    .notNull()
+                    .nvarchar("name", 40)
+                    .decimal("qty", 18, 4)
+                    .bit("active")
+                    .primaryKey({"code"}));
     {
         Transaction tx(c);
         for (int i = 0; i < kItems; ++i)
             c.exec("INSERT INTO ll_items (code, name, qty, active) VALUES (?, ?, ?, ?)",
                    {itemCode(i), QStringLiteral(" 物品 %1 ").arg(i), i * 1.25 + 1000, i % 3 == 0});
-        for (const char *code : {"B1", "B2", "B3"})
+        for (const char* code : {"B1", "B2", "B3"})
             c.exec("INSERT INTO ll_items (code, name, qty, active) VALUES (?, ?, ?, ?)", {code, "乙", 1, 0});
         tx.commit();
     }
 
     // Every kind of value a list shows.
-    createTable(c, Table("ll_types")
-                       .integer("id")
-                       .bigint("big")
-                       .decimal("amount", 18, 4)
-                       .floating("ratio")
-                       .nvarchar("label", 40)
-                       .datetime("made")
-                       .date("day")
-                       .bit("flag"));
+    createTable(c,
+                Table("ll_types")
+                    .integer("id")
+                    .bigint("big")
+                    .decimal("amount", 18, 4)
+                    .floating("ratio")
+                    .nvarchar("label", 40)
+                    .datetime("made")
+                    .date("day")
+                    .bit("flag"));
     const QList<QVariantList> rows = {
-        {1, qint64(9007199254740993LL), 1234567.891, 0.1 + 0.2, "  padded  ", QDateTime(QDate(2024, 3, 5), QTime(8, 30, 15)),
-         QDate(2024, 12, 31), true},
+        {1, qint64(9007199254740993LL), 1234567.891, 0.1 + 0.2, "  padded  ",
+         QDateTime(QDate(2024, 3, 5), QTime(8, 30, 15)), QDate(2024, 12, 31), true},
         {2, -7, -0.0001, 1e20, "true", QDateTime(QDate(1999, 1, 1), QTime(0, 0)), QDate(2000, 2, 29), false},
         {3, 0, 0, -1.5e-7, "0", QVariant(), QVariant(), QVariant()},
-        {4, QVariant(), QVariant(), 1200000.0, "-1", QDateTime(QDate(2024, 1, 1), QTime(23, 59, 59)), QDate(2024, 1, 1), 1},
+        {4, QVariant(), QVariant(), 1200000.0, "-1", QDateTime(QDate(2024, 1, 1), QTime(23, 59, 59)), QDate(2024, 1, 1),
+         1},
         {5, 42, 100000, 123456789012.5, QVariant(), QVariant(), QVariant(), 0},
         {6, 1, 1, 1, QStringLiteral(" 仓管.张三 "), QDateTime(QDate(2026, 5, 20), QTime(0, 0)), QDate(2026, 5, 20), 0},
     };
-    for (const QVariantList &r : rows)
-        c.exec("INSERT INTO ll_types (id, big, amount, ratio, label, made, day, flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?)", r);
+    for (const QVariantList& r : rows)
+        c.exec("INSERT INTO ll_types (id, big, amount, ratio, label, made, day, flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+               r);
 
     // The list's layout: a hidden leading column, then code, name, quantity
     // (grouped, two decimals), a check box and a column the row fill writes.
     c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixCols, FixRows, FixRowHeight, "
            "DataRowHeight, explorerbar) VALUES ('LLGRID', '000', 0, 1, 0, 1, 300, 300, 5)");
-    const QList<QVariantList> cols = {{"001", 1, "编码", "code", 0, 0}, {"002", 2, "名称", "name", 0, 0},
-                                      {"003", 3, "数量", "qty", 0, 1},  {"004", 4, "启用", "active", 1, 0},
+    const QList<QVariantList> cols = {{"001", 1, "编码", "code", 0, 0},
+                                      {"002", 2, "名称", "name", 0, 0},
+                                      {"003", 3, "数量", "qty", 0, 1},
+                                      {"004", 4, "启用", "active", 1, 0},
                                       {"005", 5, "说明", "", 0, 0}};
-    for (const QVariantList &k : cols)
+    for (const QVariantList& k : cols)
         c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, BooleanFlag, ColFormat, "
                "Text_Deci_Length, ColWidth) VALUES ('LLGRID', ?, ?, ?, ?, ?, ?, 2, 1200)",
                k);
 }
 
-QStringList column(const Grid &g, int c)
+QStringList column(const Grid& g, int c)
 {
     QStringList out;
     for (int r = g.fixedRows(); r < g.rows(); ++r)
@@ -96,41 +103,42 @@ QStringList column(const Grid &g, int c)
 struct ListWindow
 {
     QWidget window;
-    Grid *grid;
-    ListLoader *loader;
+    Grid* grid;
+    ListLoader* loader;
     GridLayout layout;
 
-    explicit ListWindow(Connection &c)
+    explicit ListWindow(Connection& c)
     {
         window.resize(700, 400);
         grid = new Grid(&window);
-        auto *box = new QVBoxLayout(&window);
+        auto* box = new QVBoxLayout(&window);
         box->addWidget(grid);
         layout = LoadGridLayout(c, *grid, QStringLiteral("LLGRID"));
         loader = new ListLoader(c, *grid, &window);
         loader->setColumns(ListLoader::columnsOf(layout));
         loader->setRowHeight(int(layout.settings.DataRowHeight));
-        loader->setRowFill([](const Row &record, QStringList &cells) {
+        loader->setRowFill([](const Row& record, QStringList& cells) {
             cells[5] = record.string(QStringLiteral("code")) + QLatin1Char('/') + cells[2];
         });
         window.show();
     }
-    void start(const QString &where = QString(), int firstScreen = 40, int maxRows = -1, const QVariantList &values = {})
+    void start(const QString& where = QString(), int firstScreen = 40, int maxRows = -1,
+               const QVariantList& values = {})
     {
         ListLoadOptions o;
         o.firstScreen = firstScreen;
         o.batchMs = 1;
         o.maxRows = maxRows;
-        loader->start(QStringLiteral("SELECT code, name, qty, active FROM ll_items %1 ORDER BY code").arg(where), values, o);
+        loader->start(QStringLiteral("SELECT code, name, qty, active FROM ll_items %1 ORDER BY code").arg(where),
+                      values, o);
     }
 };
 
-} // namespace
+}   // namespace
 
 class TstListLoader : public QObject, public test::AccountSetFixture
 {
     Q_OBJECT
-
 
 private slots:
     void initTestCase()
@@ -170,7 +178,8 @@ void TstListLoader::textsAsTheDataLayerReadsThem()
 {
     QFETCH(bool, withRowFill);
     Connection c = open();
-    const QString sql = QStringLiteral("SELECT id, big, amount, ratio, label, made, day, flag FROM ll_types ORDER BY id");
+    const QString sql =
+        QStringLiteral("SELECT id, big, amount, ratio, label, made, day, flag FROM ll_types ORDER BY id");
     const RecordSet expected = c.query(sql);
     const int n = int(expected.columns().size());
     Grid grid;
@@ -178,16 +187,16 @@ void TstListLoader::textsAsTheDataLayerReadsThem()
     ListLoader loader(c, grid);
     QList<ListColumn> columns;
     for (int i = 0; i < n; ++i) {
-        const QString field = expected.columns().at(i).toUpper(); // names are found without regard to case
-        columns << ListColumn{i, field, false, false} << ListColumn{n + i, field, false, true}
-                << ListColumn{2 * n + i, field, true, true};
+        const QString field = expected.columns().at(i).toUpper();   // names are found without regard to case
+        columns << ListColumn {i, field, false, false} << ListColumn {n + i, field, false, true}
+                << ListColumn {2 * n + i, field, true, true};
     }
     // Dates as the lists write them (listDateText: the day alone at midnight), and an operator label as its name after the last dot.
     const int made = int(expected.columns().indexOf(QStringLiteral("made")));
     const int day = int(expected.columns().indexOf(QStringLiteral("day")));
     const int label = int(expected.columns().indexOf(QStringLiteral("label")));
-    ListColumn madeDate{3 * n, QStringLiteral("made")}, dayDate{3 * n + 1, QStringLiteral("day")},
-        name{3 * n + 2, QStringLiteral("label")};
+    ListColumn madeDate {3 * n, QStringLiteral("made")}, dayDate {3 * n + 1, QStringLiteral("day")},
+        name {3 * n + 2, QStringLiteral("label")};
     madeDate.date = dayDate.date = true;
     name.afterDot = true;
     columns << madeDate << dayDate << name;
@@ -196,9 +205,8 @@ void TstListLoader::textsAsTheDataLayerReadsThem()
     int filled = 0;
     // The row fill may run statements on the connection while the rows come.
     if (withRowFill)
-        loader.setRowFill([&](const Row &, QStringList &) {
-            filled += c.scalar("SELECT COUNT(*) FROM ll_types").toInt() > 0;
-        });
+        loader.setRowFill(
+            [&](const Row&, QStringList&) { filled += c.scalar("SELECT COUNT(*) FROM ll_types").toInt() > 0; });
     QSignalSpy loaded(&loader, &ListLoader::loaded);
     loader.start(sql);
     QVERIFY(loaded.count() == 1 || loaded.wait());
@@ -224,10 +232,38 @@ void TstListLoader::textsAsTheDataLayerReadsThem()
 
 void TstListLoader::numberTextsAsQtWritesThem()
 {
-    const QList<double> chosen = {0.0, -0.0, 1, -1, 0.1 + 0.2, 1234.5, 1e15, 1e16, 1e21, 1200000, 100000, 10000,
-                                  0.001, 0.0001, 0.0005, 0.0015, 0.005, 0.05, -0.05, 0.1, 12.5, -1234.5678,
-                                  999999999.9999, 1e9 + 0.5, 0.00035169729945076615, 4.2273330660835879e+20, 5e-324,
-                                  1.7976931348623157e308, 123456789012345678.0, qInf(), -qInf(), qQNaN()};
+    const QList<double> chosen = {0.0,
+                                  -0.0,
+                                  1,
+                                  -1,
+                                  0.1 + 0.2,
+                                  1234.5,
+                                  1e15,
+                                  1e16,
+                                  1e21,
+                                  1200000,
+                                  100000,
+                                  10000,
+                                  0.001,
+                                  0.0001,
+                                  0.0005,
+                                  0.0015,
+                                  0.005,
+                                  0.05,
+                                  -0.05,
+                                  0.1,
+                                  12.5,
+                                  -1234.5678,
+                                  999999999.9999,
+                                  1e9 + 0.5,
+                                  0.00035169729945076615,
+                                  4.2273330660835879e+20,
+                                  5e-324,
+                                  1.7976931348623157e308,
+                                  123456789012345678.0,
+                                  qInf(),
+                                  -qInf(),
+                                  qQNaN()};
     for (double d : chosen)
         QCOMPARE(shortestNumberText(d), QString::number(d, 'g', QLocale::FloatingPointShortest));
     // Any bit pattern, and amounts as lists hold them.
@@ -261,7 +297,7 @@ void TstListLoader::firstScreenThenTheRest()
     Connection c = open();
     ListWindow w(c);
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
-    Grid &g = *w.grid;
+    Grid& g = *w.grid;
     QSignalSpy progress(w.loader, &ListLoader::progress);
     QSignalSpy loaded(w.loader, &ListLoader::loaded);
     // Between batches the window's events are handled, and the connection
@@ -285,7 +321,7 @@ void TstListLoader::firstScreenThenTheRest()
     QCOMPARE(g.rows() - g.fixedRows(), 40);
     QCOMPARE(w.loader->rowsIn(), 40);
     QCOMPARE(g.textMatrix(g.fixedRows(), 1), itemCode(0));
-    const QImage firstScreen = g.grab().toImage(); // paints while the rest is still to come
+    const QImage firstScreen = g.grab().toImage();   // paints while the rest is still to come
     QVERIFY(!firstScreen.isNull());
     QVERIFY(w.loader->isLoading());
 
@@ -305,12 +341,12 @@ void TstListLoader::firstScreenThenTheRest()
             codes << itemCode(i);
         return codes;
     }());
-    const int r = first + 7; // item 7: 1008.75, not ticked
-    QCOMPARE(g.textMatrix(r, 2), QStringLiteral("物品 7"));           // trimmed
+    const int r = first + 7;                                  // item 7: 1008.75, not ticked
+    QCOMPARE(g.textMatrix(r, 2), QStringLiteral("物品 7"));   // trimmed
     QCOMPARE(g.textMatrix(r, 3), QStringLiteral("1008.75"));
-    QCOMPARE(g.textDisplay(r, 3), QStringLiteral("1,008.75"));         // the layout's format
+    QCOMPARE(g.textDisplay(r, 3), QStringLiteral("1,008.75"));   // the layout's format
     QCOMPARE(g.textMatrix(r, 4), QString());
-    QCOMPARE(g.textMatrix(r + 2, 4), QStringLiteral("True"));          // item 9
+    QCOMPARE(g.textMatrix(r + 2, 4), QStringLiteral("True"));   // item 9
     QVERIFY(g.cellChecked(r + 2, 4));
     QCOMPARE(g.textMatrix(r, 5), itemCode(7) + QStringLiteral("/物品 7"));
     QCOMPARE(g.rowHeight(r), 300);
@@ -326,7 +362,7 @@ void TstListLoader::listChangedAfterItsFirstScreen()
     Connection c = open();
     ListWindow w(c);
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
-    Grid &g = *w.grid;
+    Grid& g = *w.grid;
     QSignalSpy loaded(w.loader, &ListLoader::loaded);
     QSignalSpy restarted(w.loader, &ListLoader::restarted);
     w.start(QStringLiteral("WHERE code > ?"), 10, 50, {QString()});
@@ -336,7 +372,7 @@ void TstListLoader::listChangedAfterItsFirstScreen()
     QVERIFY(loaded.wait(10000));
     QCOMPARE(restarted.count(), c.isPostgres() ? 1 : 0);
     QStringList expected;
-    for (const Row &r : c.query("SELECT code FROM ll_items ORDER BY code LIMIT 50"))
+    for (const Row& r : c.query("SELECT code FROM ll_items ORDER BY code LIMIT 50"))
         expected << r.string("code");
     if (c.isPostgres()) {
         QCOMPARE(column(g, 1), expected);
@@ -366,7 +402,7 @@ void TstListLoader::wholeListWorkWaitsForEveryRow()
     Connection c = open();
     ListWindow w(c);
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
-    Grid &g = *w.grid;
+    Grid& g = *w.grid;
     QSignalSpy loaded(w.loader, &ListLoader::loaded);
     w.start(QString(), 20);
     QVERIFY(w.loader->isLoading());
@@ -392,7 +428,7 @@ void TstListLoader::wholeListWorkWaitsForEveryRow()
         QCOMPARE(g.textMatrix(g.fixedRows() + 3, 1), itemCode(kItems - 1));
         QCOMPARE(g.textMatrix(g.rows() - 1, 1), itemCode(0));
     }
-    QTest::qWait(20); // nothing more arrives
+    QTest::qWait(20);   // nothing more arrives
     QCOMPARE(g.rows() - g.fixedRows(), all);
     QCOMPARE(loaded.count(), 1);
 }
@@ -402,7 +438,7 @@ void TstListLoader::totalsAfterTheLoad()
 {
     Connection c = open();
     ListWindow w(c);
-    Grid &g = *w.grid;
+    Grid& g = *w.grid;
     connect(w.loader, &ListLoader::loaded, &g, [&g] {
         SubtotalOptions total;
         total.caption = QStringLiteral("合计");
@@ -432,7 +468,7 @@ void TstListLoader::rowColoursAcrossBatches()
     ListWindow w(c);
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
     const QColor rowColour(250, 244, 217), cellColour(192, 255, 192);
-    w.loader->setRowColours([&](const Row &record, ListLoader::RowColours &colours) {
+    w.loader->setRowColours([&](const Row& record, ListLoader::RowColours& colours) {
         const int i = record.string(QStringLiteral("code")).mid(1).toInt();
         if (record.toBool("active"))
             colours.row = rowColour;
@@ -442,7 +478,7 @@ void TstListLoader::rowColoursAcrossBatches()
     QSignalSpy loaded(w.loader, &ListLoader::loaded);
     w.start(QStringLiteral("WHERE code LIKE 'A%'"), 40);
     QVERIFY(loaded.wait(10000));
-    Grid &g = *w.grid;
+    Grid& g = *w.grid;
     QCOMPARE(g.rows() - g.fixedRows(), kItems);
     const QColor plain = g.cellBackColor(g.fixedRows() + 1, 1);   // item 1: no colour
     for (int i = 0; i < kItems; ++i) {
@@ -458,11 +494,11 @@ void TstListLoader::newQueryDuringALoad()
 {
     Connection c = open();
     ListWindow w(c);
-    Grid &g = *w.grid;
+    Grid& g = *w.grid;
     QSignalSpy loaded(w.loader, &ListLoader::loaded);
     QSignalSpy cancelled(w.loader, &ListLoader::cancelled);
     w.start(QString(), 20);
-    QTRY_VERIFY(w.loader->rowsIn() > 20); // a batch or more came in
+    QTRY_VERIFY(w.loader->rowsIn() > 20);   // a batch or more came in
     QVERIFY(w.loader->isLoading());
 
     // The new query's rows replace the old at once; none of the old follow.
@@ -507,7 +543,7 @@ void TstListLoader::closingTheWindowDuringALoad()
     }
     {
         // Destroyed while loading, the loader its child.
-        auto *w = new ListWindow(c);
+        auto* w = new ListWindow(c);
         QVERIFY(QTest::qWaitForWindowExposed(&w->window));
         w->start(QString(), 20);
         delete w;
@@ -515,18 +551,18 @@ void TstListLoader::closingTheWindowDuringALoad()
     }
     {
         // The grid destroyed under a loader that lives on.
-        auto *window = new QWidget;
-        auto *grid = new Grid(window);
+        auto* window = new QWidget;
+        auto* grid = new Grid(window);
         grid->setCols(2);
         ListLoader loader(c, *grid);
-        loader.setColumns({ListColumn{1, QStringLiteral("code")}});
+        loader.setColumns({ListColumn {1, QStringLiteral("code")}});
         window->show();
         ListLoadOptions o;
         o.firstScreen = 10;
         o.batchMs = 1;
-        o.progressDelayMs = 0; // the progress strip is up when the grid goes
+        o.progressDelayMs = 0;   // the progress strip is up when the grid goes
         loader.start(QStringLiteral("SELECT code FROM ll_items ORDER BY code"), {}, o);
-        QTRY_VERIFY(grid->findChild<QWidget *>(QStringLiteral("ListLoadProgress")) || !loader.isLoading());
+        QTRY_VERIFY(grid->findChild<QWidget*>(QStringLiteral("ListLoadProgress")) || !loader.isLoading());
         delete window;
         QTest::qWait(20);
         QVERIFY(!loader.isLoading());
@@ -542,16 +578,16 @@ void TstListLoader::startRefusals()
     ListLoader loader(c, g);
     QSignalSpy loaded(&loader, &ListLoader::loaded);
     // A query that cannot run, or whose result lacks a column, leaves the list as it was.
-    loader.setColumns({ListColumn{1, QStringLiteral("code")}});
+    loader.setColumns({ListColumn {1, QStringLiteral("code")}});
     QVERIFY_THROWS_EXCEPTION(DbError, loader.start(QStringLiteral("SELECT code FROM ll_items WHERE")));
-    loader.setColumns({ListColumn{1, QStringLiteral("code")}, ListColumn{2, QStringLiteral("no_such_column")}});
+    loader.setColumns({ListColumn {1, QStringLiteral("code")}, ListColumn {2, QStringLiteral("no_such_column")}});
     QVERIFY_THROWS_EXCEPTION(DbError, loader.start(QStringLiteral("SELECT code FROM ll_items")));
     QCOMPARE(column(g, 1), QStringList({"kept"}));
     QVERIFY(!loader.isLoading());
     QCOMPARE(loaded.count(), 0);
 
     // The cap: none, some, and an empty list; values as bound parameters.
-    loader.setColumns({ListColumn{1, QStringLiteral("code")}});
+    loader.setColumns({ListColumn {1, QStringLiteral("code")}});
     ListLoadOptions o;
     o.maxRows = 0;
     loader.start(QStringLiteral("SELECT code FROM ll_items ORDER BY code"), {}, o);

@@ -27,8 +27,8 @@ private slots:
         QTest::newRow("period 1 with last period") << "@上年*100+@上月" << 2024 << 1 << 0 << "2022*100+12";
         QTest::newRow("period 1 without last period") << "@上年" << 2024 << 1 << 0 << "2023";
         QTest::newRow("plain text, quotes") << "ABS(\"1001\")+1" << 2024 << 3 << 0 << "ABS('1001')+1";
-        QTest::newRow("extra argument twice") << "期初余额('1001')+期初余额('1002')" << 2024 << 3 << 7
-                                               << "dbo.fn_Qcye('1001',7)+dbo.fn_Qcye('1002',7)";
+        QTest::newRow("extra argument twice")
+            << "期初余额('1001')+期初余额('1002')" << 2024 << 3 << 7 << "dbo.fn_Qcye('1001',7)+dbo.fn_Qcye('1002',7)";
         QTest::newRow("alias replaced, trimmed") << "发生额(@Y,@M)" << 2024 << 5 << 7 << "dbo.fn_Fse(2024,5)";
     }
     void expand()
@@ -76,8 +76,8 @@ private slots:
         QTest::newRow("precedence") << "(1+2)*3-4/2%3" << 3 << "(1+2)*3-4/2%3" << QVariant(7.0);
         QTest::newRow("built-ins") << "ROUND(10/3,2)+ABS(-@M)" << 5 << "ROUND(10/3,2)+ABS(-5)" << QVariant(8.33);
         QTest::newRow("texts") << "\"a\"+\"b\"" << 3 << "'a'+'b'" << QVariant(QStringLiteral("ab"));
-        QTest::newRow("user function with extra") << "期初余额(\"1001\")*2" << 3 << "dbo.fn_Qcye('1001',0)*2"
-                                                  << QVariant();
+        QTest::newRow("user function with extra")
+            << "期初余额(\"1001\")*2" << 3 << "dbo.fn_Qcye('1001',0)*2" << QVariant();
         QTest::newRow("alias, no extra") << "发生额(@Y,@M)" << 12 << "dbo.fn_Fse(2024,12)" << QVariant();
     }
     void values()

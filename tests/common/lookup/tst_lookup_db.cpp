@@ -24,28 +24,31 @@ using namespace qorv;
 
 namespace {
 
-void addLookupFixture(Connection &c)
+void addLookupFixture(Connection& c)
 {
-    createTable(c, Table("lk_items").varchar("code", 20).notNull().nvarchar("name", 50).bit("active")
-                       .primaryKey({"code"}));
-    const QList<QStringList> items = {{"001", "张三", "1"}, {"002", "李四", "0"}, {"010", "铜版纸", "1"},
-                                      {"O'B1", "Obi", "1"},  {"ab2", "Alpha", "0"}};
-    for (const QStringList &i : items)
+    createTable(
+        c, Table("lk_items").varchar("code", 20).notNull().nvarchar("name", 50).bit("active").primaryKey({"code"}));
+    const QList<QStringList> items = {{"001", "张三", "1"},
+                                      {"002", "李四", "0"},
+                                      {"010", "铜版纸", "1"},
+                                      {"O'B1", "Obi", "1"},
+                                      {"ab2", "Alpha", "0"}};
+    for (const QStringList& i : items)
         c.exec("INSERT INTO lk_items (code, name, active) VALUES (?, ?, ?)", {i[0], i[1], i[2].toInt()});
     c.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, edit_enable, help_name) "
            "VALUES (?, ?, ?, ?, ?, ?, ?)",
            {"LK", "LKGRID", "SELECT code, name, active FROM lk_items WHERE code LIKE @ ORDER BY code", "001", "002", 0,
             " 物品参照 "});
     c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) VALUES ('LKGRID', '000', 0, 1, 1)");
-    const QList<QStringList> cols = {{"001", "1", "编码", "code", "0"}, {"002", "2", "名称", "name", "0"},
-                                     {"003", "3", "启用", "active", "1"}};
-    for (const QStringList &k : cols)
+    const QList<QStringList> cols = {
+        {"001", "1", "编码", "code", "0"}, {"002", "2", "名称", "name", "0"}, {"003", "3", "启用", "active", "1"}};
+    for (const QStringList& k : cols)
         c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, BooleanFlag, ColWidth) "
                "VALUES ('LKGRID', ?, ?, ?, ?, ?, 1200)",
                {k[0], k[1].toInt(), k[2], k[3], k[4].toInt()});
 }
 
-QStringList codesOf(const Grid &g)
+QStringList codesOf(const Grid& g)
 {
     QStringList out;
     for (int r = g.fixedRows(); r < g.rows(); ++r)
@@ -53,12 +56,11 @@ QStringList codesOf(const Grid &g)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class TstLookupDb : public QObject, public test::AccountSetFixture
 {
     Q_OBJECT
-
 
 private slots:
     void initTestCase()
@@ -90,26 +92,26 @@ void TstLookupDb::chooseByTypingCodeNameAndInitials()
     ho.extra = "kept";
     LookupService lookups(c, ho, LookupProfile::forLibrary(Library::Rootvale), {});
     TestDialogScript script;
-    script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
-        Grid *g = f.CzxsGrid();
+    script.form<XT_TybmczFrm>([](XT_TybmczFrm& f) {
+        Grid* g = f.CzxsGrid();
         QCOMPARE(f.windowTitle(), QString("物品参照"));
         QCOMPARE(codesOf(*g), QStringList({"001", "002", "010", "ab2", "O'B1"}));
         // Check-box column: ticked only where the value is true.
         QVERIFY(g->cellChecked(2, 3) == false && g->cellChecked(1, 3));
         QCOMPARE(g->textMatrix(0, 2), QString("名称"));
 
-        f.CodeText()->setText("AB");          // code, any case
+        f.CodeText()->setText("AB");   // code, any case
         QCOMPARE(g->row(), 4);
-        f.CodeText()->setText("铜");          // name prefix
+        f.CodeText()->setText("铜");   // name prefix
         QCOMPARE(g->row(), 3);
-        f.CodeText()->setText("zs");          // pinyin initials of 张三
+        f.CodeText()->setText("zs");   // pinyin initials of 张三
         QCOMPARE(g->row(), 1);
-        f.CodeText()->setText("BZ");          // inner initials only with 模糊定位
+        f.CodeText()->setText("BZ");   // inner initials only with 模糊定位
         QCOMPARE(g->row(), 1);
         f.Chk_Blur()->setChecked(true);
         f.CodeText()->setText("bz");
         QCOMPARE(g->row(), 3);
-        f.CodeText()->setText("0");           // "下一个" goes on without wrapping
+        f.CodeText()->setText("0");   // "下一个" goes on without wrapping
         QCOMPARE(g->row(), 1);
         QTest::mouseClick(f.Command5(), Qt::LeftButton);
         QCOMPARE(g->row(), 2);
@@ -126,7 +128,7 @@ void TstLookupDb::chooseByTypingCodeNameAndInitials()
     QCOMPARE(r.name, QString("李四"));
     QCOMPARE(ho.code, QString("002"));
     QCOMPARE(ho.name, QString("李四"));
-    QCOMPARE(ho.extra, QString("kept"));      // only the material lookup writes it
+    QCOMPARE(ho.extra, QString("kept"));   // only the material lookup writes it
     QVERIFY(ho.helpCode.isEmpty());
     // The widths are written back when the window closes.
     QCOMPARE(c.scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'LKGRID' AND ColIndex = '002'").toInt(), 2400);
@@ -138,7 +140,7 @@ void TstLookupDb::seedWithQuoteNarrowsAsBoundValue()
     HandOver ho;
     LookupService lookups(c, ho, LookupProfile::forLibrary(Library::Rootvale), {});
     TestDialogScript script;
-    script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
+    script.form<XT_TybmczFrm>([](XT_TybmczFrm& f) {
         QTRY_COMPARE(f.CodeText()->text(), QString("o'b"));   // the seed arrives once the window is up
         QCOMPARE(codesOf(*f.CzxsGrid()), QStringList({"O'B1"}));
         QCOMPARE(f.CzxsGrid()->row(), 1);
@@ -147,7 +149,7 @@ void TstLookupDb::seedWithQuoteNarrowsAsBoundValue()
     const LookupResult r = lookups.show(0, "LK", " o'b");
     QVERIFY2(script.finished(), qPrintable(script.report()));
     QCOMPARE(r.code, QString("O'B1"));
-    QCOMPARE(ho.seed, QString(" o'b"));       // handed over untrimmed
+    QCOMPARE(ho.seed, QString(" o'b"));   // handed over untrimmed
     QCOMPARE(c.scalar("SELECT COUNT(*) FROM lk_items").toInt(), 5);
 }
 
@@ -160,7 +162,7 @@ void TstLookupDb::cancelAndMissingDefinition()
     LookupService lookups(c, ho, LookupProfile::forLibrary(Library::Rootvale), {});
     {
         TestDialogScript script;
-        script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
+        script.form<XT_TybmczFrm>([](XT_TybmczFrm& f) {
             f.CzxsGrid()->setRow(2);
             QTest::mouseClick(f.Command2(), Qt::LeftButton);
         });
@@ -194,7 +196,7 @@ void TstLookupDb::rowLimitOverrideAndNestedLookup()
     ho.queryOverride = "SELECT code, name, active FROM lk_items WHERE active = 1 AND code <> !# AND code LIKE @ "
                        "ORDER BY code DESC";
     TestDialogScript script;
-    script.form<XT_TybmczFrm>([&](XT_TybmczFrm &f) {
+    script.form<XT_TybmczFrm>([&](XT_TybmczFrm& f) {
         QCOMPARE(codesOf(*f.CzxsGrid()), QStringList({"O'B1", "010"}));   // override, limited to two rows
         f.toolbarAction("sx")->trigger();
         QCOMPARE(f.toolbarAction("sx")->text(), QString("部分显示"));
@@ -205,7 +207,7 @@ void TstLookupDb::rowLimitOverrideAndNestedLookup()
         f.CzxsGrid()->setRow(2);
         QTest::mouseClick(f.Command1(), Qt::LeftButton);
     });
-    script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
+    script.form<XT_TybmczFrm>([](XT_TybmczFrm& f) {
         QCOMPARE(codesOf(*f.CzxsGrid()), QStringList({"ab2"}));   // the definition's own query
         QTest::mouseClick(f.Command1(), Qt::LeftButton);
     });
@@ -225,15 +227,15 @@ void TstLookupDb::keysSortAndCloseBox()
     LookupService lookups(c, ho, LookupProfile::forLibrary(Library::Ordervale), {});
     {
         TestDialogScript script;
-        script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
-            Grid *g = f.CzxsGrid();
+        script.form<XT_TybmczFrm>([](XT_TybmczFrm& f) {
+            Grid* g = f.CzxsGrid();
             f.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&f));
-            QTRY_VERIFY(g->hasFocus());                         // the grid has it once the window is up
+            QTRY_VERIFY(g->hasFocus());   // the grid has it once the window is up
             f.CodeText()->setFocus();
             QTest::keyClicks(f.CodeText(), "01");
             QCOMPARE(g->row(), 3);
-            QVERIFY(f.CodeText()->hasFocus());              // typing goes on in the search box
+            QVERIFY(f.CodeText()->hasFocus());   // typing goes on in the search box
             QTest::keyClick(f.CodeText(), Qt::Key_Return);
             QVERIFY(f.isVisible());
             // A click on the name title sorts the rows by name.
@@ -255,7 +257,7 @@ void TstLookupDb::keysSortAndCloseBox()
     }
     {
         TestDialogScript script;
-        script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
+        script.form<XT_TybmczFrm>([](XT_TybmczFrm& f) {
             f.CzxsGrid()->setRow(1);
             f.CzxsGrid()->setColWidth(1, 2100);
             f.close();
@@ -263,7 +265,8 @@ void TstLookupDb::keysSortAndCloseBox()
         QVERIFY(!lookups.show(0, "LK", "").chosen());
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QVERIFY(ho.code.isEmpty());
-        QCOMPARE(c.scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'LKGRID' AND ColIndex = '001'").toInt(), 2100);
+        QCOMPARE(c.scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'LKGRID' AND ColIndex = '001'").toInt(),
+                 2100);
     }
 }
 
@@ -279,8 +282,8 @@ void TstLookupDb::widthsRestoredAndQueryNarrowed()
     ctx.rowLimit = 0;
     LookupService lookups(c, ho, LookupProfile::forLibrary(Library::Keepdesk), ctx);
     TestDialogScript script;
-    script.form<XT_TybmczFrm>([&](XT_TybmczFrm &f) {
-        Grid *g = f.CzxsGrid();
+    script.form<XT_TybmczFrm>([&](XT_TybmczFrm& f) {
+        Grid* g = f.CzxsGrid();
         QCOMPARE(codesOf(*g).size(), 5);
         QCOMPARE(g->colWidth(1), 1700);
         {
@@ -291,14 +294,15 @@ void TstLookupDb::widthsRestoredAndQueryNarrowed()
             QVERIFY2(inner.finished(), qPrintable(inner.report()));
         }
         QCOMPARE(g->colWidth(1), 1700);
-        QCOMPARE(c.scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'LKGRID' AND ColIndex = '001'").toInt(), 1700);
+        QCOMPARE(c.scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'LKGRID' AND ColIndex = '001'").toInt(),
+                 1700);
         c.exec("UPDATE xt_grid SET DefaultColWidth = 600 WHERE Grid_Code = 'LKGRID' AND ColIndex = '003'");
         f.restoreWidths();
         QCOMPARE(g->colWidth(1), 900);
         QCOMPARE(g->colWidth(3), 600);
         QCOMPARE(c.scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'LKGRID' AND ColIndex = '002'").toInt(), 900);
 
-        f.CodeText()->setText("' b");                 // every word, in code or name, any case
+        f.CodeText()->setText("' b");   // every word, in code or name, any case
         f.toolbarAction("cx")->trigger();
         QCOMPARE(codesOf(*g), QStringList({"O'B1"}));
         f.CodeText()->setText("a");
@@ -319,16 +323,17 @@ void TstLookupDb::columnsSavedInPlace()
     c.exec("INSERT INTO xt_tyhelp (help_code, grid_code, sql_string, code_field, name_field, help_name) VALUES "
            "('LK2', 'LK2GRID', 'SELECT code, name FROM lk_items ORDER BY code', '001', '002', '两行标题')");
     c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) VALUES ('LK2GRID', '000', -1, 0, 2)");
-    const QList<QVariantList> cols = {{"001", 5, "物品", "编码", "code"}, {"002", 7, "物品", "名称", "name"},
-                                      {"003", 9, "物品", "名称", "name"}};
-    for (const QVariantList &k : cols)
+    const QList<QVariantList> cols = {
+        {"001", 5, "物品", "编码", "code"}, {"002", 7, "物品", "名称", "name"}, {"003", 9, "物品", "名称", "name"}};
+    for (const QVariantList& k : cols)
         c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, ColTitle2, FieldsName, ColWidth) "
-               "VALUES ('LK2GRID', ?, ?, ?, ?, ?, 1000)", k);
+               "VALUES ('LK2GRID', ?, ?, ?, ?, ?, 1000)",
+               k);
     HandOver ho;
     LookupService lookups(c, ho, LookupProfile::forLibrary(Library::Millvale), {});
     TestDialogScript script;
-    script.form<XT_TybmczFrm>([](XT_TybmczFrm &f) {
-        Grid *g = f.CzxsGrid();
+    script.form<XT_TybmczFrm>([](XT_TybmczFrm& f) {
+        Grid* g = f.CzxsGrid();
         QCOMPARE(g->fixedRows(), 2);
         QCOMPARE(g->textMatrix(1, 1), QString("名称"));
         QCOMPARE(g->textMatrix(2, 1), QString("张三"));
@@ -340,7 +345,8 @@ void TstLookupDb::columnsSavedInPlace()
     QCOMPARE(lookups.show(0, "LK2", "").name, QString("李四"));
     QVERIFY2(script.finished(), qPrintable(script.report()));
     QStringList stored;
-    for (const Row &r : c.query("SELECT ColIndex, ColId, ColWidth FROM xt_grid WHERE Grid_Code = 'LK2GRID' ORDER BY ColId"))
+    for (const Row& r :
+         c.query("SELECT ColIndex, ColId, ColWidth FROM xt_grid WHERE Grid_Code = 'LK2GRID' ORDER BY ColId"))
         stored << QString("%1:%2:%3").arg(r.string("ColIndex")).arg(r.toInt("ColId")).arg(r.toInt("ColWidth"));
     QCOMPARE(stored, QStringList({"000:-1:0", "001:1:1000", "002:2:1500", "003:3:2500"}));
 }
@@ -354,10 +360,12 @@ void TstLookupDb::materialLookupHandsBackItsBatch()
            "('KF_MaterialHelpEndQu', 'LKMAT', 'SELECT DISTINCT code, name, code AS batch FROM lk_items ORDER BY code', "
            "'001', '002', '物料')");
     c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows) VALUES ('LKMAT', '000', 0, 0, 1)");
-    const QList<QVariantList> cols = {{"001", 1, "编码", "code"}, {"002", 2, "名称", "name"}, {"007", 3, "批号", "batch"}};
-    for (const QVariantList &k : cols)
+    const QList<QVariantList> cols = {
+        {"001", 1, "编码", "code"}, {"002", 2, "名称", "name"}, {"007", 3, "批号", "batch"}};
+    for (const QVariantList& k : cols)
         c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, FieldsName, ColWidth) "
-               "VALUES ('LKMAT', ?, ?, ?, ?, 900)", k);
+               "VALUES ('LKMAT', ?, ?, ?, ?, 900)",
+               k);
     const auto choose = [&](Library library, int row) {
         HandOver ho;
         ho.extra = "before";
@@ -365,7 +373,7 @@ void TstLookupDb::materialLookupHandsBackItsBatch()
         ctx.rowLimit = 3;   // DISTINCT keeps its place in front of the limit
         LookupService lookups(c, ho, LookupProfile::forLibrary(library), ctx);
         TestDialogScript script;
-        script.form<XT_TybmczFrm>([row](XT_TybmczFrm &f) {
+        script.form<XT_TybmczFrm>([row](XT_TybmczFrm& f) {
             QCOMPARE(f.CzxsGrid()->rows(), 4);
             f.CzxsGrid()->setRow(row);
             QTest::mouseClick(f.Command1(), Qt::LeftButton);
@@ -383,9 +391,11 @@ void TstLookupDb::comboListDefaultAndBlank()
 {
     Connection c = open();
     c.exec("DELETE FROM xt_combolist WHERE combo_code = 'Gy_TestMode'");   // the template's own items
-    const QList<QStringList> rows = {{"Gy_TestMode", "1", " 强检验"}, {"Gy_TestMode", "2", "弱检验 "},
-                                     {"Gy_TestMode", "3", "免检"},     {"Gy_TestMode", "4", "免检"}};
-    for (const QStringList &r : rows)
+    const QList<QStringList> rows = {{"Gy_TestMode", "1", " 强检验"},
+                                     {"Gy_TestMode", "2", "弱检验 "},
+                                     {"Gy_TestMode", "3", "免检"},
+                                     {"Gy_TestMode", "4", "免检"}};
+    for (const QStringList& r : rows)
         c.exec("INSERT INTO xt_combolist (combo_code, item_index, item_content) VALUES (?, ?, ?)", {r[0], r[1], r[2]});
     QComboBox combo;
     fillComboList(c, &combo, " Gy_TestMode ", " 弱检验 ");   // an untrimmed default still finds its item
@@ -393,14 +403,14 @@ void TstLookupDb::comboListDefaultAndBlank()
     QCOMPARE(combo.itemText(0), QString("强检验"));
     QCOMPARE(combo.currentText(), QString("弱检验"));
     fillComboList(c, &combo, "Gy_TestMode", "免检");
-    QCOMPARE(combo.currentIndex(), 3);                        // the later of two equal items
+    QCOMPARE(combo.currentIndex(), 3);   // the later of two equal items
     fillComboList(c, &combo, "Gy_TestMode", "nothing", 1);
     QCOMPARE(combo.itemText(0), QString(" "));
-    QCOMPARE(combo.currentIndex(), 0);                        // no match: the first item
+    QCOMPARE(combo.currentIndex(), 0);   // no match: the first item
     fillComboList(c, &combo, "NOLIST", "", 1);
     QCOMPARE(combo.count(), 1);
     QCOMPARE(combo.currentText(), QString(" "));
-    fillComboList(c, &combo, "NOLIST", "", 1, QString());     // the business library's empty blank item
+    fillComboList(c, &combo, "NOLIST", "", 1, QString());   // the business library's empty blank item
     QCOMPARE(combo.currentText(), QString());
 }
 
@@ -450,7 +460,7 @@ void TstLookupDb::formulaCheckReadsUserFunctions()
     c.exec("INSERT INTO cwzz_UserDefineFn (FnAlias, FnName, fnflag) VALUES (?, ?, ?)", {"期初", "dbo.fn_Qc", 9});
     c.exec("INSERT INTO cwzz_UserDefineFn (FnAlias, FnName, fnflag) VALUES (?, ?, ?)", {"停用", "dbo.fn_Off", 0});
     QVERIFY(EvalExpression("期初('1001')*2", c, {2024, 3}));
-    QVERIFY(!EvalExpression("停用('1001')", c, {2024, 3}));          // fnflag 0 is not offered
+    QVERIFY(!EvalExpression("停用('1001')", c, {2024, 3}));   // fnflag 0 is not offered
     QVERIFY(!EvalExpression("1;DELETE FROM cwzz_UserDefineFn", c, {2024, 3}));
     QCOMPARE(c.scalar("SELECT COUNT(*) FROM cwzz_UserDefineFn").toInt(), 2);
 }

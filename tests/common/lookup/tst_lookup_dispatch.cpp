@@ -23,14 +23,19 @@ private slots:
         QTest::addColumn<QString>("marker");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QVariantList>("params");
-        QTest::newRow("general") << "SELECT a FROM t WHERE b LIKE @ AND c = !# OR d LIKE @" << "!#"
+        QTest::newRow("general") << "SELECT a FROM t WHERE b LIKE @ AND c = !# OR d LIKE @"
+                                 << "!#"
                                  << "SELECT a FROM t WHERE b LIKE ? AND c = ? OR d LIKE ?"
                                  << QVariantList({"x'; --%", "y", "x'; --%"});
-        QTest::newRow("fixed order") << "SELECT a FROM t WHERE b LIKE @ AND c = # OR e = #" << "#"
+        QTest::newRow("fixed order") << "SELECT a FROM t WHERE b LIKE @ AND c = # OR e = #"
+                                     << "#"
                                      << "SELECT a FROM t WHERE b LIKE ? AND c = ? OR e = ?"
                                      << QVariantList({"x'; --%", "y", "y"});
-        QTest::newRow("fixed order, no markers") << "SELECT a FROM t" << "#" << "SELECT a FROM t" << QVariantList();
-        QTest::newRow("general leaves a bare #") << "SELECT a FROM t WHERE c = #" << "!#"
+        QTest::newRow("fixed order, no markers") << "SELECT a FROM t"
+                                                 << "#"
+                                                 << "SELECT a FROM t" << QVariantList();
+        QTest::newRow("general leaves a bare #") << "SELECT a FROM t WHERE c = #"
+                                                 << "!#"
                                                  << "SELECT a FROM t WHERE c = #" << QVariantList();
     }
     void bindMarkers()
@@ -60,7 +65,8 @@ private slots:
         const QString stored = QStringLiteral("SELECT a FROM t WHERE o = $ AND b LIKE @ AND c = !# OR p = $");
         const std::optional<QString> op =
             withOperator ? std::optional<QString>(QStringLiteral(" 0'9 OR '1'='1 ")) : std::nullopt;
-        const BoundQuery q = bindLookupQuery(stored, QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("!#"), op);
+        const BoundQuery q =
+            bindLookupQuery(stored, QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("!#"), op);
         QTEST(q.sql, "sql");
         QTEST(q.params, "params");
     }
@@ -86,7 +92,7 @@ private slots:
         ctx.loginDate = QDate(2024, 6, 10);
         LookupService lookups(none, ho, LookupProfile::forLibrary(static_cast<Library>(library)), ctx);
         TestDialogScript script;
-        script.form<XT_calendar>([](XT_calendar &f) {
+        script.form<XT_calendar>([](XT_calendar& f) {
             QCOMPARE(f.MonthView1()->selectedDate(), QDate(2005, 3, 8));
             QCOMPARE(f.MonthView1()->monthShown(), 3);
             QCOMPARE(f.MonthView1()->yearShown(), 2005);
@@ -105,7 +111,7 @@ private slots:
         LookupService lookups(none, ho, LookupProfile::forLibrary(Library::Rootvale), ctx);
         {
             TestDialogScript script;
-            script.form<XT_calendar>([](XT_calendar &f) {
+            script.form<XT_calendar>([](XT_calendar& f) {
                 QCOMPARE(f.MonthView1()->selectedDate(), QDate(2005, 3, 8));
                 QTest::mousePress(f.QdCommand(), Qt::LeftButton);
             });
@@ -117,7 +123,9 @@ private slots:
         }
         // Kind 2 opens the library's own window when it has one.
         QCOMPARE(lookups.show(2, "", "x").code, QString());
-        lookups.setOwnWindow([](const QString &seed, HandOver &) { return LookupResult{"WO-" + seed, "工单", {}, false}; });
+        lookups.setOwnWindow([](const QString& seed, HandOver&) {
+            return LookupResult {"WO-" + seed, "工单", {}, false};
+        });
         QCOMPARE(lookups.show(2, "", "7").code, QString("WO-7"));
         QCOMPARE(ho.name, QString("工单"));
 

@@ -20,7 +20,7 @@ using namespace qorv;
 
 namespace {
 
-void addFixture(Connection &c)
+void addFixture(Connection& c)
 {
     c.exec("INSERT INTO YW_printGD (scdh, ysdj, whcode) VALUES ('SCD2024050001', 12.5, ' 01 ')");
     c.exec("INSERT INTO YW_printGD (scdh, ysdj, whcode) VALUES ('SCD2024050002', NULL, NULL)");
@@ -28,28 +28,41 @@ void addFixture(Connection &c)
            "('0301', '纸盒'), ('0202', '纸盒 ')");
     c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', '华文印务'), ('C2', '东方纸业')");
     c.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('01', '本'), ('02', '张')");
-    const QList<QVariantList> goods = {
-        {"P005", "Envelope", "C1", 0, "个", QVariant()}, {"P001", "Apple box", "C1", 0, "个", "A4"},
-        {"P002", "Bag", "C1", 0, "只", "30x40"},        {"P003", "Card", "C1", 1, "张", ""},
-        {"P004", "Disc", "C2", 0, "张", ""},            {"P006", "Free", QVariant(), 0, QVariant(), ""},
-        {"P007", "Gift", "", 0, "个", ""}};
-    for (const QVariantList &g : goods)
+    const QList<QVariantList> goods = {{"P005", "Envelope", "C1", 0, "个", QVariant()},
+                                       {"P001", "Apple box", "C1", 0, "个", "A4"},
+                                       {"P002", "Bag", "C1", 0, "只", "30x40"},
+                                       {"P003", "Card", "C1", 1, "张", ""},
+                                       {"P004", "Disc", "C2", 0, "张", ""},
+                                       {"P006", "Free", QVariant(), 0, QVariant(), ""},
+                                       {"P007", "Gift", "", 0, "个", ""}};
+    for (const QVariantList& g : goods)
         c.exec("INSERT INTO Gy_Material (MNumber, MName, Customer, StopFlag, PrimaryUnitName, Model) "
-               "VALUES (?, ?, ?, ?, ?, ?)", g);
+               "VALUES (?, ?, ?, ?, ?, ?)",
+               g);
     // The batch view gathers receipt and opening-stock lines of the warehouse; a table of its
     // columns stands in for it here, so the lookup's rules are tested on rows written directly.
     c.exec("DROP VIEW kf_V_Batch");
-    createTable(c, Table("kf_V_Batch").varchar("WhCode", 20).varchar("MNumber", 30).varchar("BatchNum", 30)
-                           .integer("FatherTableNum").integer("SubTableNum").integer("IsQc").integer("IsCk"));
+    createTable(c,
+                Table("kf_V_Batch")
+                    .varchar("WhCode", 20)
+                    .varchar("MNumber", 30)
+                    .varchar("BatchNum", 30)
+                    .integer("FatherTableNum")
+                    .integer("SubTableNum")
+                    .integer("IsQc")
+                    .integer("IsCk"));
     c.exec("DELETE FROM kf_V_Batch");
-    const QList<QVariantList> batches = {{"01", "M1", "B1", 70000, 3, 1, 0}, {"01", "M1", "B1", 12, 1, 0, 0},
-                                         {"02", "M1", "B1", 40, 2, 1, 1},    {"01", "M1", "B2", 41, 1, 1, 1}};
-    for (const QVariantList &b : batches)
+    const QList<QVariantList> batches = {{"01", "M1", "B1", 70000, 3, 1, 0},
+                                         {"01", "M1", "B1", 12, 1, 0, 0},
+                                         {"02", "M1", "B1", 40, 2, 1, 1},
+                                         {"01", "M1", "B2", 41, 1, 1, 1}};
+    for (const QVariantList& b : batches)
         c.exec("INSERT INTO kf_V_Batch (WhCode, MNumber, BatchNum, FatherTableNum, SubTableNum, IsQc, IsCk) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?)", b);
+               "VALUES (?, ?, ?, ?, ?, ?, ?)",
+               b);
 }
 
-QStringList column(const Grid &g, int col)
+QStringList column(const Grid& g, int col)
 {
     QStringList out;
     for (int r = g.fixedRows(); r < g.rows(); ++r)
@@ -57,7 +70,7 @@ QStringList column(const Grid &g, int col)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class TstOrderLookups : public QObject, public test::AccountSetFixture
 {
@@ -84,15 +97,33 @@ private slots:
         QTest::addColumn<QString>("routine");
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("order warehouse, trimmed") << "warehouse" << " SCD2024050001" << "01";
-        QTest::newRow("order warehouse, none") << "warehouse" << "NOSUCH" << "";
-        QTest::newRow("order warehouse, null") << "warehouse" << "SCD2024050002" << "";
-        QTest::newRow("product class under 02") << "class" << "画册" << "0201";
-        QTest::newRow("class outside 02") << "class" << "纸张" << "";
-        QTest::newRow("class name as typed") << "class" << "纸盒 " << "0202";
-        QTest::newRow("customer with blanks") << "customer" << " 东方纸业 " << "C2";
-        QTest::newRow("customer unknown") << "customer" << "西方" << "";
-        QTest::newRow("unit with blanks") << "unit" << " 张" << "02";
+        QTest::newRow("order warehouse, trimmed") << "warehouse"
+                                                  << " SCD2024050001"
+                                                  << "01";
+        QTest::newRow("order warehouse, none") << "warehouse"
+                                               << "NOSUCH"
+                                               << "";
+        QTest::newRow("order warehouse, null") << "warehouse"
+                                               << "SCD2024050002"
+                                               << "";
+        QTest::newRow("product class under 02") << "class"
+                                                << "画册"
+                                                << "0201";
+        QTest::newRow("class outside 02") << "class"
+                                          << "纸张"
+                                          << "";
+        QTest::newRow("class name as typed") << "class"
+                                             << "纸盒 "
+                                             << "0202";
+        QTest::newRow("customer with blanks") << "customer"
+                                              << " 东方纸业 "
+                                              << "C2";
+        QTest::newRow("customer unknown") << "customer"
+                                          << "西方"
+                                          << "";
+        QTest::newRow("unit with blanks") << "unit"
+                                          << " 张"
+                                          << "02";
     }
     void namesToCodes()
     {
@@ -140,8 +171,8 @@ private slots:
         ho.customer = "C1";
         {
             TestDialogScript script;
-            script.form<frmKHGoodcx>([](frmKHGoodcx &f) {
-                Grid *g = f.CzxsGrid();
+            script.form<frmKHGoodcx>([](frmKHGoodcx& f) {
+                Grid* g = f.CzxsGrid();
                 QCOMPARE(f.windowTitle(), QString("产品名称查询"));
                 QCOMPARE(column(*g, 0), QStringList({"P001", "P002", "P005"}));
                 QCOMPARE(column(*g, 2), QStringList({"个", "只", "个"}));
@@ -151,7 +182,7 @@ private slots:
                 f.CodeText()->clear();
                 QTest::keyClicks(f.CodeText(), "Env");
                 QCOMPARE(g->row(), 3);
-                QTest::keyClick(f.CodeText(), Qt::Key_Return);     // Enter does not choose
+                QTest::keyClick(f.CodeText(), Qt::Key_Return);   // Enter does not choose
                 QVERIFY(f.isVisible());
                 g->setFocus();
                 QTest::keyClick(g, Qt::Key_Up);
@@ -170,11 +201,12 @@ private slots:
         QCOMPARE(ho.extra, QString("kept"));
         QVERIFY(ho.helpCode.isEmpty());
         QCOMPARE(conn_->scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'ywgl_prouducthl' AND ColIndex = '002'")
-                     .toInt(), 3300);
+                     .toInt(),
+                 3300);
         {
             // The saved width comes back; cancelling hands back nothing.
             TestDialogScript script;
-            script.form<frmKHGoodcx>([](frmKHGoodcx &f) {
+            script.form<frmKHGoodcx>([](frmKHGoodcx& f) {
                 QCOMPARE(f.CzxsGrid()->colWidth(1), 3300);
                 f.CzxsGrid()->setRow(2);
                 QTest::mouseClick(f.Command2(), Qt::LeftButton);
@@ -187,7 +219,7 @@ private slots:
             // Materials of no customer, whether it is empty or missing; the close box chooses nothing.
             ho.customer.clear();
             TestDialogScript script;
-            script.form<frmKHGoodcx>([](frmKHGoodcx &f) {
+            script.form<frmKHGoodcx>([](frmKHGoodcx& f) {
                 QCOMPARE(column(*f.CzxsGrid(), 0), QStringList({"P006", "P007"}));
                 f.CzxsGrid()->setRow(1);
                 f.close();
@@ -199,7 +231,7 @@ private slots:
             // A customer without goods: header row only, choosing hands back nothing.
             ho.customer = "C9";
             TestDialogScript script;
-            script.form<frmKHGoodcx>([](frmKHGoodcx &f) {
+            script.form<frmKHGoodcx>([](frmKHGoodcx& f) {
                 QCOMPARE(f.CzxsGrid()->rows(), f.CzxsGrid()->fixedRows());
                 QTest::mouseClick(f.Command1(), Qt::LeftButton);
             });

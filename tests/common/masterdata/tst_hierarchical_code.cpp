@@ -15,28 +15,49 @@ private slots:
         QTest::addColumn<QString>("scheme");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QStringList>("existing");
-        QTest::addColumn<int>("level");       // 0: refused
+        QTest::addColumn<int>("level");   // 0: refused
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QString>("message");
         const QStringList none;
         const QStringList tree = {"01", "0101"};
-        QTest::newRow("first level needs no parent") << "223" << "01" << none << 1 << "" << "";
-        QTest::newRow("second level, parent listed") << "223" << "0101" << tree << 2 << "01" << "";
-        QTest::newRow("third level, parent listed") << "223" << "0101001" << tree << 3 << "0101" << "";
-        QTest::newRow("third level, grandparent only") << "223" << "0102001" << tree << 0 << "" << noParentText();
-        QTest::newRow("second level, no parent") << "222" << "0201" << tree << 0 << "" << noParentText();
-        QTest::newRow("length between levels") << "223" << "010" << tree << 0 << "" << illegalCodeText();
-        QTest::newRow("5 characters") << "223" << "01010" << tree << 0 << "" << illegalCodeText();
-        QTest::newRow("6 characters") << "223" << "010100" << tree << 0 << "" << illegalCodeText();
-        QTest::newRow("below the last level") << "222" << "01010101" << QStringList{"01", "0101", "010101"} << 0
-                                              << "" << illegalCodeText();
-        QTest::newRow("empty scheme refuses all") << "" << "01" << none << 0 << "" << illegalCodeText();
-        QTest::newRow("blanks ignored") << " 22 " << " 0101 " << tree << 2 << "01" << "";
+        QTest::newRow("first level needs no parent") << "223"
+                                                     << "01" << none << 1 << ""
+                                                     << "";
+        QTest::newRow("second level, parent listed") << "223"
+                                                     << "0101" << tree << 2 << "01"
+                                                     << "";
+        QTest::newRow("third level, parent listed") << "223"
+                                                    << "0101001" << tree << 3 << "0101"
+                                                    << "";
+        QTest::newRow("third level, grandparent only") << "223"
+                                                       << "0102001" << tree << 0 << "" << noParentText();
+        QTest::newRow("second level, no parent") << "222"
+                                                 << "0201" << tree << 0 << "" << noParentText();
+        QTest::newRow("length between levels") << "223"
+                                               << "010" << tree << 0 << "" << illegalCodeText();
+        QTest::newRow("5 characters") << "223"
+                                      << "01010" << tree << 0 << "" << illegalCodeText();
+        QTest::newRow("6 characters") << "223"
+                                      << "010100" << tree << 0 << "" << illegalCodeText();
+        QTest::newRow("below the last level")
+            << "222"
+            << "01010101" << QStringList {"01", "0101", "010101"} << 0 << "" << illegalCodeText();
+        QTest::newRow("empty scheme refuses all") << ""
+                                                  << "01" << none << 0 << "" << illegalCodeText();
+        QTest::newRow("blanks ignored") << " 22 "
+                                        << " 0101 " << tree << 2 << "01"
+                                        << "";
         // A 0 digit: two equal totals, the lower level wins; the parent is
         // then the code less nothing of the zero level.
-        QTest::newRow("zero digit, lower level wins") << "202" << "01" << none << 1 << "" << "";
-        QTest::newRow("zero digit, third level") << "202" << "0101" << QStringList{"01"} << 3 << "01" << "";
-        QTest::newRow("letter counts as zero") << "2x2" << "0101" << QStringList{"01"} << 3 << "01" << "";
+        QTest::newRow("zero digit, lower level wins") << "202"
+                                                      << "01" << none << 1 << ""
+                                                      << "";
+        QTest::newRow("zero digit, third level") << "202"
+                                                 << "0101" << QStringList {"01"} << 3 << "01"
+                                                 << "";
+        QTest::newRow("letter counts as zero") << "2x2"
+                                               << "0101" << QStringList {"01"} << 3 << "01"
+                                               << "";
     }
     void code()
     {
@@ -56,7 +77,7 @@ private slots:
         QCOMPARE(c.parent, parent);
         QCOMPARE(c.message, message);
         if (level == 1)
-            QVERIFY(asked.isEmpty());                 // a first-level code asks for no parent
+            QVERIFY(asked.isEmpty());   // a first-level code asks for no parent
     }
 
     // The place alone: level and parent by the scheme, whatever is listed.
@@ -64,14 +85,20 @@ private slots:
     {
         QTest::addColumn<QString>("scheme");
         QTest::addColumn<QString>("code");
-        QTest::addColumn<int>("level");       // 0: no level fits
+        QTest::addColumn<int>("level");   // 0: no level fits
         QTest::addColumn<QString>("parent");
-        QTest::newRow("first level") << "222" << "01" << 1 << "";
-        QTest::newRow("third level") << "222" << "010203" << 3 << "0102";
-        QTest::newRow("between levels") << "222" << "010" << 0 << "";
-        QTest::newRow("empty first level") << "022" << "01" << 2 << "";
-        QTest::newRow("empty middle level") << "202" << "0101" << 3 << "01";
-        QTest::newRow("empty scheme") << "" << "01" << 0 << "";
+        QTest::newRow("first level") << "222"
+                                     << "01" << 1 << "";
+        QTest::newRow("third level") << "222"
+                                     << "010203" << 3 << "0102";
+        QTest::newRow("between levels") << "222"
+                                        << "010" << 0 << "";
+        QTest::newRow("empty first level") << "022"
+                                           << "01" << 2 << "";
+        QTest::newRow("empty middle level") << "202"
+                                            << "0101" << 3 << "01";
+        QTest::newRow("empty scheme") << ""
+                                      << "01" << 0 << "";
     }
     void place()
     {

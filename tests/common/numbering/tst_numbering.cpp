@@ -20,7 +20,7 @@ using namespace qorv;
 namespace {
 
 // A rule of its own for a test: bill code and bill type `code`.
-void putRule(Connection &c, const QString &code, int mode, const QVariant &prefix, int glida, int codeLength)
+void putRule(Connection& c, const QString& code, int mode, const QVariant& prefix, int glida, int codeLength)
 {
     c.exec("DELETE FROM Gy_Maxnum WHERE BillCode = ?", {code});
     c.exec("DELETE FROM Gy_BillNumber WHERE BillCode = ?", {code});
@@ -37,13 +37,13 @@ void putRule(Connection &c, const QString &code, int mode, const QVariant &prefi
 //    as the business library's forms number it) stored in nm_bills: "id number";
 //  - "monthly": a self-numbered order ("SCD", May 2024) reserved in nm_orders: "number";
 //  - "product": a product material of a work order (May 2024) stored in Gy_Material: "number".
-int worker(const QStringList &args)
+int worker(const QStringList& args)
 {
     if (args.size() != 3)
         return 2;
     const InstallSettings settings = InstallSettings::current();
     Connection c = Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), args.at(0)),
-                                   InstallSettings::suiteUser(), settings.suitePassword, settings);
+                                    InstallSettings::suiteUser(), settings.suitePassword, settings);
     const QString kind = args.at(2);
     const QDate may(2024, 5, 17);
     QTextStream out(stdout);
@@ -61,7 +61,8 @@ int worker(const QStringList &args)
                 c.exec("INSERT INTO nm_bills (id, number) VALUES (?, ?)", {id, number});
                 taken = QString::number(id) + QLatin1Char(' ') + number;
             } else if (kind == QLatin1String("monthly")) {
-                taken = NextMonthlyNumber(c, QStringLiteral("SCD"), QStringLiteral("nm_orders"), QStringLiteral("TheCode"), may);
+                taken = NextMonthlyNumber(c, QStringLiteral("SCD"), QStringLiteral("nm_orders"),
+                                          QStringLiteral("TheCode"), may);
                 c.exec("INSERT INTO nm_orders (TheCode) VALUES (?)", {taken});
             } else {
                 taken = NextProductNumber(c, may);
@@ -76,7 +77,7 @@ int worker(const QStringList &args)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstNumbering : public QObject, public test::AccountSetFixture
 {
@@ -84,7 +85,7 @@ class TstNumbering : public QObject, public test::AccountSetFixture
 
     std::unique_ptr<Connection> conn_;
 
-    int counter(const QString &code)
+    int counter(const QString& code)
     {
         return conn_->scalar("SELECT MAX(NowNumber) FROM Gy_Maxnum WHERE BillCode = ?", {code}).toInt();
     }
@@ -116,8 +117,8 @@ private slots:
         QTest::addColumn<int>("stored");   // NowNumber of an existing counter, 0 for none
         QTest::addColumn<QString>("number");
         QTest::newRow("continuous") << 0 << QVariant("XS") << 0 << 6 << 0 << 0 << "" << 37 << "XS000037";
-        QTest::newRow("warehouse, year and period") << 1 << QVariant("RK") << 2 << 12 << 2008 << 3 << " 01 " << 0
-                                                    << "RK012008030001";
+        QTest::newRow("warehouse, year and period")
+            << 1 << QVariant("RK") << 2 << 12 << 2008 << 3 << " 01 " << 0 << "RK012008030001";
         QTest::newRow("year 0 counts one character") << 0 << QVariant("P") << 1 << 6 << 0 << 0 << "" << 0 << "P000001";
         QTest::newRow("period 12") << 0 << QVariant("Q") << 2 << 10 << 2024 << 12 << "" << 9 << "Q2024120009";
         QTest::newRow("warehouse only") << 1 << QVariant(" W ") << 0 << 6 << 2024 << 1 << "A7" << 5 << "WA70005";
@@ -178,7 +179,8 @@ private slots:
         {
             Transaction tx(*conn_);
             QVERIFY_THROWS_EXCEPTION(DbError, NextBillNumber(*conn_, "T8", true, 2024, 0, ""));
-            QCOMPARE(conn_->scalar("SELECT NowNumber FROM Gy_Maxnum WHERE BillCode = 'T8' AND KjYear = 2024").toInt(), 100);
+            QCOMPARE(conn_->scalar("SELECT NowNumber FROM Gy_Maxnum WHERE BillCode = 'T8' AND KjYear = 2024").toInt(),
+                     100);
             tx.commit();
         }
         // The save's rollback gives the number back.
@@ -209,8 +211,9 @@ private slots:
     void nextBillIdSharesTheBillType()
     {
         putRule(*conn_, "T7", 0, "A", 0, 6);
-        conn_->exec("INSERT INTO Gy_BillNumber (BillCode, BillType, Profix, CodeLen, IDNow) VALUES ('T6', 'T7', 'B', 6, 40)");
-        QCOMPARE(NextBillId(*conn_, " T7 "), 1);    // the rule's own IDNow
+        conn_->exec(
+            "INSERT INTO Gy_BillNumber (BillCode, BillType, Profix, CodeLen, IDNow) VALUES ('T6', 'T7', 'B', 6, 40)");
+        QCOMPARE(NextBillId(*conn_, " T7 "), 1);   // the rule's own IDNow
         QCOMPARE(NextBillId(*conn_, "T6"), 41);
         QCOMPARE(conn_->scalar("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = 'T7'").toInt(), 3);
         QCOMPARE(conn_->scalar("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = 'T6'").toInt(), 42);
@@ -229,13 +232,20 @@ private slots:
         QTest::addColumn<int>("glida");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expanded");
-        QTest::newRow("serial completed") << 0 << 0 << "37" << "FH000037";
-        QTest::newRow("blanks count") << 0 << 0 << " 7" << "FH0000 7";
-        QTest::newRow("one short") << 0 << 0 << "12345" << "FH012345";
-        QTest::newRow("full length") << 0 << 0 << "123456" << "123456";
-        QTest::newRow("longer") << 0 << 0 << "1234567" << "1234567";
-        QTest::newRow("per year") << 0 << 1 << "37" << "37";
-        QTest::newRow("per warehouse") << 1 << 0 << "37" << "37";
+        QTest::newRow("serial completed") << 0 << 0 << "37"
+                                          << "FH000037";
+        QTest::newRow("blanks count") << 0 << 0 << " 7"
+                                      << "FH0000 7";
+        QTest::newRow("one short") << 0 << 0 << "12345"
+                                   << "FH012345";
+        QTest::newRow("full length") << 0 << 0 << "123456"
+                                     << "123456";
+        QTest::newRow("longer") << 0 << 0 << "1234567"
+                                << "1234567";
+        QTest::newRow("per year") << 0 << 1 << "37"
+                                  << "37";
+        QTest::newRow("per warehouse") << 1 << 0 << "37"
+                                       << "37";
     }
 
     void expandBillNumber()
@@ -254,13 +264,17 @@ private slots:
     void severalProcessesTakeNumbers_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("head");    // what every number begins with
-        QTest::addColumn<int>("digits");      // digits of the serial after it, from 1
+        QTest::addColumn<QString>("head");   // what every number begins with
+        QTest::addColumn<int>("digits");     // digits of the serial after it, from 1
         QTest::addColumn<bool>("withIds");
-        QTest::newRow("rule per warehouse and period") << "rule" << "T01202405" << 6 << true;
-        QTest::newRow("business documents") << "business" << "FH" << 8 << true;
-        QTest::newRow("monthly numbers") << "monthly" << "SCD202405" << 4 << false;
-        QTest::newRow("product materials") << "product" << "202405" << 4 << false;
+        QTest::newRow("rule per warehouse and period") << "rule"
+                                                       << "T01202405" << 6 << true;
+        QTest::newRow("business documents") << "business"
+                                            << "FH" << 8 << true;
+        QTest::newRow("monthly numbers") << "monthly"
+                                         << "SCD202405" << 4 << false;
+        QTest::newRow("product materials") << "product"
+                                           << "202405" << 4 << false;
     }
 
     void severalProcessesTakeNumbers()
@@ -281,10 +295,11 @@ private slots:
         }
         QList<int> ids;
         QStringList numbers;
-        for (auto &p : workers) {
+        for (auto& p : workers) {
             QVERIFY(p->waitForFinished(600000));
-            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
-            for (const QByteArray &line : p->readAllStandardOutput().split('\n')) {
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     p->readAllStandardError().constData());
+            for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
                 const QList<QByteArray> parts = line.trimmed().split(' ');
                 if (parts.size() == 2) {
                     ids << parts.at(0).toInt();
@@ -315,7 +330,7 @@ private slots:
         const QDate june(2024, 6, 3);
         Transaction tx(*conn_);
         QCOMPARE(NextMonthlyNumber(*conn_, "WX", "nm_orders", "TheCode", june), QString("WX2024060001"));
-        for (const char *code : {"WX2024050077", "WX2024069998", "WX2024069999", "XWX2024060500", "WX202406abc"})
+        for (const char* code : {"WX2024050077", "WX2024069998", "WX2024069999", "XWX2024060500", "WX202406abc"})
             conn_->exec("INSERT INTO nm_orders (TheCode) VALUES (?)", {QString(code)});
         QCOMPARE(NextMonthlyNumber(*conn_, "WX", "nm_orders", "TheCode", june), QString("WX20240610000"));
         conn_->exec("INSERT INTO nm_orders (TheCode) VALUES ('WX20240610000')");
@@ -336,7 +351,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))

@@ -29,7 +29,7 @@ namespace {
 
 const QDate kToday(2031, 7, 20);
 
-OutsourcingLine line(const char *part, const char *step, double sent)
+OutsourcingLine line(const char* part, const char* step, double sent)
 {
     OutsourcingLine l;
     l.bjmc = QString::fromUtf8(part);
@@ -41,7 +41,7 @@ OutsourcingLine line(const char *part, const char *step, double sent)
     return l;
 }
 
-OutsourcingOrder order(const QString &workOrder, double charge, const char *firm = "彩印装订厂")
+OutsourcingOrder order(const QString& workOrder, double charge, const char* firm = "彩印装订厂")
 {
     OutsourcingOrder o;
     o.sgd = workOrder;
@@ -61,7 +61,7 @@ OutsourcingOrder order(const QString &workOrder, double charge, const char *firm
 //   or "refused" printed;
 //  "orders <db> <work order> <month> <count>": new orders saved with a clock of that month;
 //  "send <db> <order> <line>": one send-out of the line, "sent" or "refused" printed.
-int worker(const QStringList &args)
+int worker(const QStringList& args)
 {
     QTextStream out(stdout);
     if (args.size() == 5 && args.at(0) == QLatin1String("pay")) {
@@ -69,8 +69,8 @@ int worker(const QStringList &args)
         const OutsourcingDesk desk =
             args.at(3) == QLatin1String("f") ? OutsourcingDesk::Finance : OutsourcingDesk::Business;
         for (int i = 0, n = args.at(4).toInt(); i < n; ++i) {
-            const SupplierPaymentResult r =
-                SaveOutsourcingPayment(c, {args.at(2), kToday, QStringLiteral("出纳"), QStringLiteral("3"), {}}, desk, 2);
+            const SupplierPaymentResult r = SaveOutsourcingPayment(
+                c, {args.at(2), kToday, QStringLiteral("出纳"), QStringLiteral("3"), {}}, desk, 2);
             out << (r.saved() ? r.paymentId : QStringLiteral("refused")) << '\n';
         }
         return 0;
@@ -99,7 +99,7 @@ int worker(const QStringList &args)
     return 2;
 }
 
-} // namespace
+}   // namespace
 
 class TstOutsourcing : public QObject, public test::AccountSetFixture
 {
@@ -120,7 +120,7 @@ class TstOutsourcing : public QObject, public test::AccountSetFixture
     }
 
     // A saved and audited order of `charge` for a new work order.
-    QString auditedOrder(double charge, const char *firm = "彩印装订厂")
+    QString auditedOrder(double charge, const char* firm = "彩印装订厂")
     {
         OutsourcingOrder o = order(workOrder(), charge, firm);
         if (!saveOutsourcingOrder(*conn_, o, kToday).saved() || !auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").ok())
@@ -128,18 +128,18 @@ class TstOutsourcing : public QObject, public test::AccountSetFixture
         return o.wxsgd;
     }
 
-    QVariant head(const QString &no, const char *column)
+    QVariant head(const QString& no, const char* column)
     {
         return conn_->scalar(QStringLiteral("SELECT %1 FROM yw_wxgdMain WHERE wxsgd = ?").arg(QLatin1String(column)),
                              {no});
     }
-    QVariant lineValue(const QString &no, int xh, const char *column)
+    QVariant lineValue(const QString& no, int xh, const char* column)
     {
         return conn_->scalar(
             QStringLiteral("SELECT %1 FROM yw_wxgdSub WHERE wxsgd = ? AND xh = ?").arg(QLatin1String(column)),
             {no, xh});
     }
-    int count(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params).toInt(); }
+    int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
 
 private slots:
     void initTestCase()
@@ -192,11 +192,12 @@ private slots:
         // Completion: the header is complete with its last open line only.
         const QDateTime when(QDate(2031, 7, 18), QTime(9, 30));
         QVERIFY(completeLine(*conn_, o.wxsgd, 1, 990, when, "完成人", kToday).ok());
-        QVERIFY(completeLine(*conn_, o.wxsgd, 3, 500, when, "完成人", kToday).ok()); // never sent
+        QVERIFY(completeLine(*conn_, o.wxsgd, 3, 500, when, "完成人", kToday).ok());   // never sent
         QCOMPARE(head(o.wxsgd, "wcr").toString(), QString());
         const OutsourcedLineResult again = completeLine(*conn_, o.wxsgd, 1, 1, when, "完成人", kToday);
         QCOMPARE(again.message,
-                 QStringLiteral("[外协单号：") + o.wxsgd + QStringLiteral("| 部件：封面| 工序：覆膜] 加工完成,不需要再完成!"));
+                 QStringLiteral("[外协单号：") + o.wxsgd
+                     + QStringLiteral("| 部件：封面| 工序：覆膜] 加工完成,不需要再完成!"));
         QCOMPARE(lineValue(o.wxsgd, 1, "shsl").toDouble(), 990.0);
         QVERIFY(completeLine(*conn_, o.wxsgd, 2, 1000, when, "完成人", kToday).ok());
         QCOMPARE(head(o.wxsgd, "wcr").toString(), QStringLiteral("完成人"));
@@ -221,7 +222,8 @@ private slots:
                                                          OutsourcingDesk::Business, 2);
         QVERIFY(p.saved());
         QCOMPARE(p.paymentId, (QStringLiteral("FK") + month() + QStringLiteral("0001")));
-        p = SaveOutsourcingPayment(*conn_, {o.wxsgd, QDate(2031, 7, 20), "会计", "200", {}}, OutsourcingDesk::Finance, 2);
+        p = SaveOutsourcingPayment(*conn_, {o.wxsgd, QDate(2031, 7, 20), "会计", "200", {}}, OutsourcingDesk::Finance,
+                                   2);
         QCOMPARE(p.paymentId, (QStringLiteral("WXFK") + month() + QStringLiteral("0001")));
         QCOMPARE(p.paidBefore, 300.0);
         QCOMPARE(head(o.wxsgd, "jieqing").toDouble(), 500.0);
@@ -241,9 +243,9 @@ private slots:
         QCOMPARE(head(o.wxsgd, "ifJZ").toInt(), 1);
         QCOMPARE(settleOutsourcingOrder(*conn_, o.wxsgd, "结帐人").message, outsourcing::alreadySettledText);
         QCOMPARE(unauditOutsourcingOrder(*conn_, o.wxsgd).message, outsourcing::settledText);
-        QCOMPARE(SaveOutsourcingPayment(*conn_, {o.wxsgd, kToday, "出纳", "1", {}}, OutsourcingDesk::Finance, 2)
-                     .refusal,
-                 PaymentRefusal::Settled);
+        QCOMPARE(
+            SaveOutsourcingPayment(*conn_, {o.wxsgd, kToday, "出纳", "1", {}}, OutsourcingDesk::Finance, 2).refusal,
+            PaymentRefusal::Settled);
         QCOMPARE(outsourcingCost(*conn_, wo), 800.0);
 
         // The statement lists both payments with the order's firm and charge.
@@ -255,9 +257,8 @@ private slots:
         QCOMPARE(OutsourcingPaymentStatement(*conn_, {.from = QDate(2031, 7, 20), .order = o.wxsgd}).size(), 1);
 
         // The summary of the firm: payable, paid, left by settlement, nothing open.
-        const QVector<OutsourcingSummaryRow> sum =
-            OutsourcingSummary(*conn_,
-                               {.firm = QStringLiteral("彩印装订厂"), .state = OutsourcingSettledState::Settled});
+        const QVector<OutsourcingSummaryRow> sum = OutsourcingSummary(
+            *conn_, {.firm = QStringLiteral("彩印装订厂"), .state = OutsourcingSettledState::Settled});
         QCOMPARE(sum.size(), 1);
         QCOMPARE(sum.at(0).ysk, 800.0);
         QCOMPARE(sum.at(0).yjsk, 500.0);
@@ -266,7 +267,7 @@ private slots:
 
         // Back: unsettled, the payments deleted, then the unaudit takes the charge off again.
         QVERIFY(unsettleOutsourcingOrder(*conn_, o.wxsgd).ok());
-        for (const SupplierPayment &pay : LoadOutsourcingPayments(*conn_, o.wxsgd))
+        for (const SupplierPayment& pay : LoadOutsourcingPayments(*conn_, o.wxsgd))
             QVERIFY(DeleteOutsourcingPayment(*conn_, o.wxsgd, pay.receiveID, 2) != 0);
         QCOMPARE(head(o.wxsgd, "jieqing").toDouble(), 0.0);
         QCOMPARE(head(o.wxsgd, "bfjq").toDouble(), 800.0);
@@ -283,14 +284,13 @@ private slots:
         const QString wo = workOrder();
         conn_->exec("UPDATE YW_printGD SET jbr = '王经办', kdrq = ?, jhrq = ? WHERE scdh = ?",
                     {QDateTime(QDate(2031, 7, 2), QTime(0, 0)), QDateTime(QDate(2031, 7, 28), QTime(0, 0)), wo});
-        const char *steps[][5] = {{"封面", "1", "G01", "印刷", "否"},
-                                  {"封面", "2", "G02", "覆膜", "是"},
-                                  {"内页", "1", "G03", "装订", "是"}};
-        for (const auto &st : steps)
-            conn_->exec("INSERT INTO YW_printGDsubGX (scdh, bjname, jgsx, gxbm, gxmc, sfwf, jgsl, fhs, dw) "
-                        "VALUES (?, ?, ?, ?, ?, ?, 1000, 20, '张')",
-                        {wo, QString::fromUtf8(st[0]), st[1], st[2], QString::fromUtf8(st[3]),
-                         QString::fromUtf8(st[4])});
+        const char* steps[][5] = {
+            {"封面", "1", "G01", "印刷", "否"}, {"封面", "2", "G02", "覆膜", "是"}, {"内页", "1", "G03", "装订", "是"}};
+        for (const auto& st : steps)
+            conn_->exec(
+                "INSERT INTO YW_printGDsubGX (scdh, bjname, jgsx, gxbm, gxmc, sfwf, jgsl, fhs, dw) "
+                "VALUES (?, ?, ?, ?, ?, ?, 1000, 20, '张')",
+                {wo, QString::fromUtf8(st[0]), st[1], st[2], QString::fromUtf8(st[3]), QString::fromUtf8(st[4])});
         QVector<OutsourcingStep> listed = outsourcingStepsOf(*conn_, wo);
         QCOMPARE(listed.size(), 3);
         QCOMPARE(listed.at(1).outsourced, true);
@@ -405,7 +405,7 @@ private slots:
         QList<QByteArray> outputs;
         QList<QStringList> args;
         for (int w = 0; w < 8; ++w)
-            args << QStringList{"--worker", "orders", db_, wo, QString::number(w + 1), "5"};
+            args << QStringList {"--worker", "orders", db_, wo, QString::number(w + 1), "5"};
         QVERIFY(test::runWorkers(args, 600000, outputs));
         const QStringList numbers = test::printedLines(outputs);
         QCOMPARE(numbers.size(), 40);
@@ -496,8 +496,8 @@ private slots:
         using C = OutsourcingCommand;
         QTest::newRow("unaudit, open") << "" << int(C::Unaudit) << QString();
         QTest::newRow("unaudit, not audited") << "Checker = ''" << int(C::Unaudit) << outsourcing::notAuditedText;
-        QTest::newRow("unaudit, finished and settled") << "wcr = 'w', ifJZ = 1, jzr = 'j'" << int(C::Unaudit)
-                                                       << outsourcing::finishedText;
+        QTest::newRow("unaudit, finished and settled")
+            << "wcr = 'w', ifJZ = 1, jzr = 'j'" << int(C::Unaudit) << outsourcing::finishedText;
         QTest::newRow("unaudit, settled") << "ifJZ = 1, jzr = 'j'" << int(C::Unaudit) << outsourcing::settledText;
         QTest::newRow("restore, not finished") << "" << int(C::Restore) << outsourcing::notFinishedText;
         QTest::newRow("settle, settled") << "ifJZ = 1, jzr = 'j'" << int(C::Settle) << outsourcing::alreadySettledText;
@@ -520,7 +520,7 @@ private slots:
     {
         OutsourcingOrder o = order(workOrder(), 100);
         QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).saved());
-        const auto pay = [&](const QString &no, const char *amount) {
+        const auto pay = [&](const QString& no, const char* amount) {
             return SaveOutsourcingPayment(*conn_, {no, kToday, "出纳", QString::fromUtf8(amount), {}},
                                           OutsourcingDesk::Business, 2)
                 .refusal;
@@ -529,9 +529,9 @@ private slots:
         QCOMPARE(pay(QStringLiteral("WX-NONE"), "10"), PaymentRefusal::Missing);
         QVERIFY(auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").ok());
         QCOMPARE(pay(o.wxsgd, " "), PaymentRefusal::EmptyAmount);
-        QCOMPARE(pay(o.wxsgd, "100"), PaymentRefusal::None); // equal to the charge passes
+        QCOMPARE(pay(o.wxsgd, "100"), PaymentRefusal::None);   // equal to the charge passes
         QCOMPARE(head(o.wxsgd, "bfjq").toDouble(), 0.0);
-        QCOMPARE(pay(o.wxsgd, "-20"), PaymentRefusal::None); // a refund
+        QCOMPARE(pay(o.wxsgd, "-20"), PaymentRefusal::None);   // a refund
         QCOMPARE(head(o.wxsgd, "jieqing").toDouble(), 80.0);
         QCOMPARE(DeleteOutsourcingPayment(*conn_, o.wxsgd, "FK-NONE", 2), 0.0);
         // A payment of 0 still counts as paid for the unaudit.
@@ -550,15 +550,15 @@ private slots:
         QVERIFY(!no.isEmpty());
         QList<QByteArray> outputs;
         QList<QStringList> args;
-        for (const char *desk : {"b", "f", "b", "f"})
-            args << QStringList{"--worker", "pay", db_, no, QString::fromLatin1(desk), "10"};
+        for (const char* desk : {"b", "f", "b", "f"})
+            args << QStringList {"--worker", "pay", db_, no, QString::fromLatin1(desk), "10"};
         QVERIFY(test::runWorkers(args, 600000, outputs));
         QStringList numbers;
-        for (const QByteArray &out : outputs)
-            for (const QByteArray &l : out.split('\n'))
+        for (const QByteArray& out : outputs)
+            for (const QByteArray& l : out.split('\n'))
                 if (!l.trimmed().isEmpty() && l.trimmed() != "refused")
                     numbers << QString::fromLatin1(l.trimmed());
-        QCOMPARE(numbers.size(), 33); // 33 × 3 = 99 fits into 100, a 34th does not
+        QCOMPARE(numbers.size(), 33);   // 33 × 3 = 99 fits into 100, a 34th does not
         QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), 33);
         const double stored =
             conn_->scalar("SELECT SUM(Dmoney) FROM YW_receiveMeony WHERE gdh = ? AND skbz = 'wxd'", {no}).toDouble();
@@ -575,17 +575,17 @@ private slots:
         QList<QByteArray> outputs;
         QList<QStringList> args;
         for (int w = 0; w < 4; ++w)
-            args << QStringList{"--worker", "send", db_, no, "1"};
+            args << QStringList {"--worker", "send", db_, no, "1"};
         QVERIFY(test::runWorkers(args, 600000, outputs));
         int sent = 0;
-        for (const QByteArray &out : outputs)
+        for (const QByteArray& out : outputs)
             sent += out.trimmed() == "sent" ? 1 : 0;
         QCOMPARE(sent, 1);
         QCOMPARE(head(no, "fcr").toString(), lineValue(no, 1, "subfcr").toString());
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))

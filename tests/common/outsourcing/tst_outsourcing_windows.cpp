@@ -42,7 +42,7 @@ class TstOutsourcingWindows : public QObject, public test::AccountSetFixture
     std::unique_ptr<LibraryFrame> business_, finance_, production_;
     QString order_;
 
-    std::unique_ptr<LibraryFrame> frame(Library library, const char *operatorName)
+    std::unique_ptr<LibraryFrame> frame(Library library, const char* operatorName)
     {
         auto f = std::make_unique<LibraryFrame>(LibraryProfile::of(library));
         f->setConnection(conn_);
@@ -54,25 +54,25 @@ class TstOutsourcingWindows : public QObject, public test::AccountSetFixture
         f->login().RoleCode = QStringLiteral("91");
         return f;
     }
-    static void shot(QWidget &w, const char *name)
+    static void shot(QWidget& w, const char* name)
     {
         w.resize(std::max(w.width(), 1000), std::max(w.height(), 420));
         test::keepShot(w, QString::fromLatin1(name));
     }
     // The load the list asked for (its one-shot timer), taken in whole.
-    static void settle(DocumentListWindow &list)
+    static void settle(DocumentListWindow& list)
     {
         QTRY_VERIFY(!list.Timer1->isActive());
         list.finishLoad();
     }
-    static int rowOf(const DocumentListWindow &l, const char *key, const QString &value)
+    static int rowOf(const DocumentListWindow& l, const char* key, const QString& value)
     {
         for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
             if (l.isDataRow(r) && l.cellText(r, QString::fromLatin1(key)) == value)
                 return r;
         return -1;
     }
-    QString head(const char *column)
+    QString head(const char* column)
     {
         return conn_
             ->scalar(QStringLiteral("SELECT %1 FROM yw_wxgdMain WHERE wxsgd = ?").arg(QLatin1String(column)), {order_})
@@ -88,7 +88,7 @@ private slots:
         test::Installation::addRole(*conn_, QStringLiteral("91"), QStringLiteral("外协"));
         test::Installation::addOperator(*conn_, QStringLiteral("901"), QStringLiteral("王外协"), QStringLiteral("x"),
                                         QStringLiteral("91"));
-        for (const char *right : {"ywgl_ywgl_wxcheck", "ywgl_ywgl_wxcheckqx", "ywgl_wxwc", "ywgl_wxhf", "ywgl_wxfk",
+        for (const char* right : {"ywgl_ywgl_wxcheck", "ywgl_ywgl_wxcheckqx", "ywgl_wxwc", "ywgl_wxhf", "ywgl_wxfk",
                                   "ywgl_wxgdedit", "CWGL_wxfk", "CWGL_skfkscqx", "scgl_fcqd", "scgl_wxhf"})
             test::Installation::grantRight(*conn_, QStringLiteral("91"), QString::fromLatin1(right));
         business_ = frame(Library::Ordervale, "业务.王外协");
@@ -100,7 +100,7 @@ private slots:
                     "('SCD2031070001', '华光出版社', '产品手册', '张三', '审核人', ?, ?)",
                     {QDateTime(QDate::currentDate().addDays(-5), QTime(0, 0)),
                      QDateTime(QDate::currentDate().addDays(20), QTime(0, 0))});
-        const char *steps[] = {"覆膜", "装订"};
+        const char* steps[] = {"覆膜", "装订"};
         for (int i = 0; i < 2; ++i)
             conn_->exec("INSERT INTO YW_printGDsubGX (scdh, bjname, jgsx, gxbm, gxmc, jgsl, dw, sfwf) "
                         "VALUES ('SCD2031070001', '封面', ?, 'G1', ?, 1000, '张', '是')",
@@ -167,7 +167,7 @@ private slots:
         {
             TestDialogScript script;
             script
-                .form<MoneyEntryWindow>([&](MoneyEntryWindow &w) {
+                .form<MoneyEntryWindow>([&](MoneyEntryWindow& w) {
                     QCOMPARE(w.Label5->text(), QStringLiteral("800"));
                     w.Text1[1]->setText(QStringLiteral("300"));
                     w.SaveEntry();
@@ -206,7 +206,7 @@ private slots:
         {
             TestDialogScript script;
             script
-                .form<OutsourcingSendOut>([](OutsourcingSendOut &d) {
+                .form<OutsourcingSendOut>([](OutsourcingSendOut& d) {
                     shot(d, "frmWXDXD");
                     QVERIFY(d.SendOutLine());
                     d.accept();
@@ -215,11 +215,11 @@ private slots:
             list.runKey(QStringLiteral("xg"));
         }
         QCOMPARE(head("fcr"), QStringLiteral("赵发料"));
-        for (const char *line : {"1", "2"}) {
+        for (const char* line : {"1", "2"}) {
             settle(list);
             list.CxbbGrid.select(rowOf(list, "023", QString::fromLatin1(line)), 1);
             TestDialogScript script;
-            script.form<OutsourcingCompletedQuantity>([](OutsourcingCompletedQuantity &q) {
+            script.form<OutsourcingCompletedQuantity>([](OutsourcingCompletedQuantity& q) {
                 QCOMPARE(q.Text1->text(), QStringLiteral("1000"));
                 q.Text1->setText(QStringLiteral("990"));
                 q.accept();
@@ -234,7 +234,7 @@ private slots:
         list.CxbbGrid.select(rowOf(list, "023", QStringLiteral("2")), 1);
         {
             TestDialogScript script;
-            script.form<OutsourcingCompletedQuantity>([](OutsourcingCompletedQuantity &q) { q.accept(); })
+            script.form<OutsourcingCompletedQuantity>([](OutsourcingCompletedQuantity& q) { q.accept(); })
                 .message(QStringLiteral("加工完成,不需要再完成!"));
             list.runKey(QStringLiteral("sh"));
         }
@@ -246,14 +246,15 @@ private slots:
         QCOMPARE(list.windowTitle(), QStringLiteral("外协付款"));
         QCOMPARE(list.Lab_Title->text(), QStringLiteral("外协列表"));
         QVERIFY(list.Text1);
-        QCOMPARE(list.Text1->text(), QStringLiteral("注意: 结账 是指单据全部付款不用付 或 已\n           经付了一部分,剩余的不用付。"));
+        QCOMPARE(list.Text1->text(),
+                 QStringLiteral("注意: 结账 是指单据全部付款不用付 或 已\n           经付了一部分,剩余的不用付。"));
         list.applyQuery({});
         settle(list);
         list.CxbbGrid.select(rowOf(list, "001", order_), 1);
         {
             TestDialogScript script;
             script
-                .form<MoneyEntryWindow>([&](MoneyEntryWindow &w) {
+                .form<MoneyEntryWindow>([&](MoneyEntryWindow& w) {
                     QCOMPARE(w.Text1[0]->text(), QStringLiteral("300"));
                     w.Text1[1]->setText(QStringLiteral("200"));
                     w.SaveEntry();
@@ -313,8 +314,8 @@ private slots:
         // checking the right they were opened under again.
         QCOMPARE(statement.Lab_Title->text(), QStringLiteral("外协付款情况表"));
         QCOMPARE(summary.Lab_Title->text(), QStringLiteral("外协汇总表"));
-        for (DocumentListWindow *list : {static_cast<DocumentListWindow *>(&statement),
-                                         static_cast<DocumentListWindow *>(&summary)}) {
+        for (DocumentListWindow* list :
+             {static_cast<DocumentListWindow*>(&statement), static_cast<DocumentListWindow*>(&summary)}) {
             const int rows = list->dataRows();
             QVERIFY(list->key(QStringLiteral("sx")));
             list->runKey(QStringLiteral("sx"));
@@ -322,8 +323,8 @@ private slots:
             QCOMPARE(list->dataRows(), rows);
         }
         conn_->exec("DELETE FROM Sys_RoleFunction WHERE RoleCode = '91' AND FunctionCode = 'CWGL_wxfk'");
-        for (DocumentListWindow *list : {static_cast<DocumentListWindow *>(&statement),
-                                         static_cast<DocumentListWindow *>(&summary)}) {
+        for (DocumentListWindow* list :
+             {static_cast<DocumentListWindow*>(&statement), static_cast<DocumentListWindow*>(&summary)}) {
             TestDialogScript script;
             script.message(QStringLiteral("没有权限,请与管理员联系!"));
             list->runKey(QStringLiteral("cx"));
@@ -336,7 +337,7 @@ private slots:
     void entryForm()
     {
         FrmWXGD form(*business_);
-        form.pickSteps = [this](FrmWXGD &) {
+        form.pickSteps = [this](FrmWXGD&) {
             const QVector<OutsourcingStep> steps = outsourcingStepsOf(*conn_, QStringLiteral("SCD2031070001"));
             return std::optional<OutsourcingStepPick>(
                 pickOutsourcingSteps(*conn_, QStringLiteral("SCD2031070001"), steps, {1}));
@@ -410,7 +411,7 @@ private slots:
         auto form = test::openEntryForm<FrmWXGD>(*business_, 1000, 520, {.mode = QStringLiteral("1")});
         conn_->exec("UPDATE xt_grid SET NotAllowEmpty_Type = 0, EmptyMessage = NULL "
                     "WHERE Grid_Code = 'ywgl_wxsgdC' AND ColIndex = '005'");
-        form->pickSteps = [this](FrmWXGD &) {
+        form->pickSteps = [this](FrmWXGD&) {
             const QVector<OutsourcingStep> steps = outsourcingStepsOf(*conn_, QStringLiteral("SCD2031070001"));
             return std::optional<OutsourcingStepPick>(
                 pickOutsourcingSteps(*conn_, QStringLiteral("SCD2031070001"), steps, {0, 1}));
@@ -420,7 +421,7 @@ private slots:
         const int before = conn_->scalar("SELECT COUNT(*) FROM yw_wxgdMain").toInt();
 
         test::pressWith(*form, "bc", {outsourcing::noFirmText});
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->header().box(FrmWXGD::FirmBox)->textField()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->header().box(FrmWXGD::FirmBox)->textField()));
         form->header().setText(FrmWXGD::FirmBox, QStringLiteral("金达覆膜厂"));
 
         form->setCell(first + 1, QStringLiteral("005"), QStringLiteral("abc"));   // reads as 0
@@ -449,7 +450,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TstOutsourcingWindows tc;

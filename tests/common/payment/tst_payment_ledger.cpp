@@ -41,7 +41,7 @@ ReceiptRules financeRules()
 }
 
 // A line of a receipt: the work order and the amount typed.
-WorkOrderReceiptLine L(const QString &workOrder, const char *amount)
+WorkOrderReceiptLine L(const QString& workOrder, const char* amount)
 {
     return {workOrder, QString::fromUtf8(amount), QString(), std::nullopt};
 }
@@ -49,14 +49,14 @@ WorkOrderReceiptLine L(const QString &workOrder, const char *amount)
 // Workers, each a workstation of its own:
 //  "pay <db> <receipt> <count>": `count` payments of 3, each number or "refused" printed;
 //  "receive <db> <a> <b> <count>": `count` receipts of 3 on each of two work orders.
-int worker(const QStringList &args)
+int worker(const QStringList& args)
 {
     QTextStream out(stdout);
     if (args.size() == 4 && args.at(0) == QLatin1String("pay")) {
         Connection c = test::openSuiteConnection(args.at(1));
         for (int i = 0, n = args.at(3).toInt(); i < n; ++i) {
-            const SupplierPaymentResult r =
-                SaveSupplierPayment(c, {args.at(2), QDate(2031, 7, 9), QStringLiteral("出纳"), QStringLiteral("3"), {}}, 2);
+            const SupplierPaymentResult r = SaveSupplierPayment(
+                c, {args.at(2), QDate(2031, 7, 9), QStringLiteral("出纳"), QStringLiteral("3"), {}}, 2);
             out << (r.saved() ? r.paymentId : QStringLiteral("refused")) << '\n';
         }
         return 0;
@@ -66,9 +66,11 @@ int worker(const QStringList &args)
         for (int i = 0, n = args.at(4).toInt(); i < n; ++i) {
             // Half of the workers name the work orders the other way round.
             const bool turn = QCoreApplication::applicationPid() % 2;
-            WorkOrderReceiptInput in{QDate(2031, 7, 9), QStringLiteral("收款员"),
-                                     {{.workOrder = args.at(turn ? 3 : 2), .amountText = "3", .remark = {}, .invoiced = {}},
-                                      {.workOrder = args.at(turn ? 2 : 3), .amountText = "3", .remark = {}, .invoiced = {}}}};
+            WorkOrderReceiptInput in {
+                QDate(2031, 7, 9),
+                QStringLiteral("收款员"),
+                {{.workOrder = args.at(turn ? 3 : 2), .amountText = "3", .remark = {}, .invoiced = {}},
+                 {.workOrder = args.at(turn ? 2 : 3), .amountText = "3", .remark = {}, .invoiced = {}}}};
             const WorkOrderReceiptResult r = SaveWorkOrderReceipt(c, in, financeRules());
             out << (r.saved() ? r.receiptId : QStringLiteral("refused")) << '\n';
         }
@@ -100,15 +102,16 @@ int worker(const QStringList &args)
         // A receipt over two work orders that stops inside its transaction, every row written.
         Connection c = test::openSuiteConnection(args.at(1));
         ReceiptRules rules = financeRules();
-        rules.alsoInSave = [](Connection &) { test::holdUntilKilled(); };
-        WorkOrderReceiptInput in{QDate(2031, 7, 9), QStringLiteral("收款员"), {L(args.at(2), "40"), L(args.at(3), "60")}};
+        rules.alsoInSave = [](Connection&) { test::holdUntilKilled(); };
+        WorkOrderReceiptInput in {
+            QDate(2031, 7, 9), QStringLiteral("收款员"), {L(args.at(2), "40"), L(args.at(3), "60")}};
         SaveWorkOrderReceipt(c, in, rules);
         return 3;
     }
     return 2;
 }
 
-} // namespace
+}   // namespace
 
 class TstPaymentLedger : public QObject, public test::AccountSetFixture
 {
@@ -120,17 +123,19 @@ class TstPaymentLedger : public QObject, public test::AccountSetFixture
     int serial_ = 0;
     qint64 receiptId_ = 900;
 
-    QString workOrder(double receivable, const QString &salesman = QStringLiteral("张三"), bool audited = true,
-                      const QDate &due = QDate(2031, 7, 1))
+    QString workOrder(double receivable, const QString& salesman = QStringLiteral("张三"), bool audited = true,
+                      const QDate& due = QDate(2031, 7, 1))
     {
         const QString no = QStringLiteral("SCD2031%1").arg(++serial_, 6, 10, QLatin1Char('0'));
-        conn_->exec("INSERT INTO YW_printGD (scdh, khmc, yjmc, jhrq, yszj, jbr, Checker) VALUES (?, '账款客户', ?, ?, ?, ?, ?)",
-                    {no, QStringLiteral("画册") + no, QDateTime(due, QTime(0, 0)), receivable, salesman,
-                     audited ? QStringLiteral("审核人") : QString()});
+        conn_->exec(
+            "INSERT INTO YW_printGD (scdh, khmc, yjmc, jhrq, yszj, jbr, Checker) VALUES (?, '账款客户', ?, ?, ?, ?, ?)",
+            {no, QStringLiteral("画册") + no, QDateTime(due, QTime(0, 0)), receivable, salesman,
+             audited ? QStringLiteral("审核人") : QString()});
         return no;
     }
 
-    qint64 purchaseReceipt(const QString &no, double amount, bool audited = true, bool settled = false, bool red = false)
+    qint64 purchaseReceipt(const QString& no, double amount, bool audited = true, bool settled = false,
+                           bool red = false)
     {
         conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, RedBlueFlag, SupplierCode, KFChecker, "
                     "allMoney, jieqing, bfjq, ifJZ, jzr) VALUES (?, '1201', ?, ?, 'S91', ?, ?, 0, ?, ?, ?)",
@@ -140,15 +145,15 @@ class TstPaymentLedger : public QObject, public test::AccountSetFixture
     }
 
     // The work order's header (a row lives as long as its record set).
-    RecordSet head(const QString &no)
+    RecordSet head(const QString& no)
     {
         return conn_->query("SELECT jieqing, bfjq, ifkp, jzje, jzyy, jzr, ifJZ FROM YW_printGD WHERE scdh = ?", {no});
     }
-    double labourCost(const QString &no)
+    double labourCost(const QString& no)
     {
         return conn_->scalar("SELECT COALESCE(SUM(rgcb), 0) FROM yw_lrtjHZ WHERE scdh = ?", {no}).toDouble();
     }
-    int count(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params).toInt(); }
+    int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
 
 private slots:
     void initTestCase()
@@ -193,14 +198,14 @@ private slots:
         const QString a = workOrder(1000);
         const QString b = workOrder(500, QString());
         const QString unaudited = workOrder(100, QStringLiteral("李四"), false);
-        const auto receipt = [&](const QDate &day, QVector<WorkOrderReceiptLine> lines) {
+        const auto receipt = [&](const QDate& day, QVector<WorkOrderReceiptLine> lines) {
             return SaveWorkOrderReceipt(*conn_, {day, QStringLiteral(" 李会计 "), lines}, financeRules());
         };
         const struct
         {
-            const char *tag;
+            const char* tag;
             QVector<WorkOrderReceiptLine> lines;
-            int day;                   // of July 2031; 0: the 28th of June
+            int day;   // of July 2031; 0: the 28th of June
             ReceiptRefusal refusal;
             int line;
         } refusals[] = {
@@ -210,7 +215,7 @@ private slots:
             {"not audited", {L(a, "1"), L(unaudited, "1")}, 6, ReceiptRefusal::NotAudited, 1},
             {"missing", {L(QStringLiteral("SCD-NONE"), "1")}, 6, ReceiptRefusal::Missing, 0},
         };
-        for (const auto &r : refusals) {
+        for (const auto& r : refusals) {
             const WorkOrderReceiptResult res = receipt(QDate(2031, 7, r.day), r.lines);
             QVERIFY2(res.refusal == r.refusal, r.tag);
             QVERIFY2(res.line == r.line, r.tag);
@@ -223,7 +228,7 @@ private slots:
         QCOMPARE(r.receiptId, (QStringLiteral("SK") + month() + QStringLiteral("0001")));
         QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE receiveID = ?", {r.receiptId}), 2);
         const RecordSet rows = conn_->query("SELECT * FROM YW_receiveMeony WHERE gdh = ?", {a});
-        const Row &ra = rows.first();
+        const Row& ra = rows.first();
         QCOMPARE(ra.toDouble("zje"), 1000.0);
         QCOMPARE(ra.toDouble("account"), 1000.0);   // unpaid before
         QCOMPARE(ra.toDouble("Ymoney"), 0.0);
@@ -287,11 +292,13 @@ private slots:
         QVERIFY(!DeleteWorkOrderReceiptRow(*conn_, rowB, financeRules()).deleted);
 
         // Deleting a's receipts: the commission comes off the labour cost, a NULL one counts 0.
-        d = DeleteWorkOrderReceipt(*conn_, a, (QStringLiteral("SK") + month() + QStringLiteral("0002")), financeRules());
+        d = DeleteWorkOrderReceipt(*conn_, a, (QStringLiteral("SK") + month() + QStringLiteral("0002")),
+                                   financeRules());
         QCOMPARE(d.commission, 20.0);
         QCOMPARE(labourCost(a), 30.0);
         conn_->exec("UPDATE YW_receiveMeony SET tc = NULL WHERE gdh = ?", {a});
-        d = DeleteWorkOrderReceipt(*conn_, a, (QStringLiteral("SK") + month() + QStringLiteral("0001")), financeRules());
+        d = DeleteWorkOrderReceipt(*conn_, a, (QStringLiteral("SK") + month() + QStringLiteral("0001")),
+                                   financeRules());
         QVERIFY(d.deleted);
         QCOMPARE(d.commission, 0.0);
         QCOMPARE(labourCost(a), 30.0);
@@ -304,12 +311,12 @@ private slots:
     // (kind "scd") of those alone, as the business summary's view adds them up.
     void customerBalanceAmongOthers()
     {
-        const auto order = [&](const char *no, const char *customer, double receivable, bool audited, double discount) {
+        const auto order = [&](const char* no, const char* customer, double receivable, bool audited, double discount) {
             conn_->exec("INSERT INTO YW_printGD (scdh, khmc, yszj, Checker, ifJZ, jzje) VALUES (?, ?, ?, ?, ?, ?)",
                         {QString::fromUtf8(no), QString::fromUtf8(customer), receivable,
                          audited ? QStringLiteral("审核人") : QString(), discount > 0 ? 1 : 0, discount});
         };
-        const auto received = [&](const char *id, const char *no, double amount, const char *kind) {
+        const auto received = [&](const char* id, const char* no, double amount, const char* kind) {
             conn_->exec("INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney, skbz) VALUES (?, ?, ?, ?)",
                         {QString::fromUtf8(id), QString::fromUtf8(no), amount, QString::fromUtf8(kind)});
         };
@@ -320,24 +327,25 @@ private slots:
         received("CBR1", "CB-A1", 200, "scd");
         received("CBR2", "CB-A1", 100, "scd");
         received("CBR2", "CB-A2", 250, "scd");
-        received("CBR3", "CB-A1", 70, "qt");      // not a work-order receipt
+        received("CBR3", "CB-A1", 70, "qt");   // not a work-order receipt
         received("CBR4", "CB-A3", 30, "scd");
         received("CBR5", "CB-B1", 400, "scd");
         const struct
         {
-            const char *customer;
+            const char* customer;
             double due, settled, discount;
         } rows[] = {{"余额甲", 1100, 550, 50}, {" 余额乙 ", 400, 400, 0}, {"余额丙", 0, 0, 0}};
-        for (const auto &r : rows) {
+        for (const auto& r : rows) {
             const QString customer = QString::fromUtf8(r.customer);
             const PartyBalance b = CustomerBalance(*conn_, customer);
             QCOMPARE(b.due, r.due);
             QCOMPARE(b.settled, r.settled);
             QCOMPARE(b.discount, r.discount);
             QCOMPARE(b.open, r.due - r.settled - r.discount);
-            const RecordSet v = conn_->query("SELECT COALESCE(SUM(ysk), 0), COALESCE(SUM(yjsk), 0), COALESCE(SUM(jzje), 0) "
-                                             "FROM CWGL_V_WorkOrderMoney WHERE khmc = ?",
-                                             {customer.trimmed()});
+            const RecordSet v =
+                conn_->query("SELECT COALESCE(SUM(ysk), 0), COALESCE(SUM(yjsk), 0), COALESCE(SUM(jzje), 0) "
+                             "FROM CWGL_V_WorkOrderMoney WHERE khmc = ?",
+                             {customer.trimmed()});
             QCOMPARE(v.first().toDouble(0), b.due);
             QCOMPARE(v.first().toDouble(1), b.settled);
             QCOMPARE(v.first().toDouble(2), b.discount);
@@ -365,9 +373,9 @@ private slots:
         const qint64 id = purchaseReceipt("RK-PAY1", 1000);
         purchaseReceipt("RK-PAY2", 50, false);
         purchaseReceipt("RK-PAY3", 50, true, true);
-        const auto pay = [&](const char *no, const char *amount) {
-            return SaveSupplierPayment(*conn_, {QString::fromLatin1(no), QDate(2031, 7, 9), " 出纳 ",
-                                                QString::fromUtf8(amount), "备注"}, 2);
+        const auto pay = [&](const char* no, const char* amount) {
+            return SaveSupplierPayment(
+                *conn_, {QString::fromLatin1(no), QDate(2031, 7, 9), " 出纳 ", QString::fromUtf8(amount), "备注"}, 2);
         };
         const struct
         {
@@ -386,13 +394,15 @@ private slots:
             {"RK-PAY1", "0.01", PaymentRefusal::OverPayable, 1000, 0},
         };
         int saved = 0;
-        for (const auto &s : steps) {
+        for (const auto& s : steps) {
             const SupplierPaymentResult r = pay(s.receipt, s.amount);
             QVERIFY2(r.refusal == s.refusal, s.amount);
             if (r.saved())
-                QCOMPARE(r.paymentId, (QStringLiteral("GYFK") + month() + QStringLiteral("%1")).arg(++saved, 4, 10, QLatin1Char('0')));
+                QCOMPARE(
+                    r.paymentId,
+                    (QStringLiteral("GYFK") + month() + QStringLiteral("%1")).arg(++saved, 4, 10, QLatin1Char('0')));
             const RecordSet hs = conn_->query("SELECT jieqing, bfjq FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
-            const Row &h = hs.first();
+            const Row& h = hs.first();
             QCOMPARE(h.toDouble("jieqing"), s.paid);
             QCOMPARE(h.toDouble("bfjq"), s.unpaid);
         }
@@ -401,13 +411,19 @@ private slots:
         QCOMPARE(rows.at(1).Dmoney, -100.0);   // a refund stays negative
         QCOMPARE(rows.at(0).Sman, QStringLiteral("出纳"));
         QCOMPARE(rows.at(0).by1, QStringLiteral("备注"));
-        QCOMPARE(conn_->scalar("SELECT Ymoney FROM YW_supReceiveMeony WHERE receiveID = ?", {QStringLiteral("GYFK") + month() + "0003"})
+        QCOMPARE(conn_
+                     ->scalar("SELECT Ymoney FROM YW_supReceiveMeony WHERE receiveID = ?",
+                              {QStringLiteral("GYFK") + month() + "0003"})
                      .toDouble(),
                  500.0);
         QCOMPARE(count("SELECT COUNT(*) FROM YW_V_supReceiveMeony WHERE InOutMainID = ?", {id}), 3);
 
-        QCOMPARE(DeleteSupplierPayment(*conn_, "RK-PAY1", (QStringLiteral("GYFK") + month() + QStringLiteral("0001")), 2), 600.0);
-        QCOMPARE(DeleteSupplierPayment(*conn_, "RK-PAY1", (QStringLiteral("GYFK") + month() + QStringLiteral("0001")), 2), 0.0);
+        QCOMPARE(
+            DeleteSupplierPayment(*conn_, "RK-PAY1", (QStringLiteral("GYFK") + month() + QStringLiteral("0001")), 2),
+            600.0);
+        QCOMPARE(
+            DeleteSupplierPayment(*conn_, "RK-PAY1", (QStringLiteral("GYFK") + month() + QStringLiteral("0001")), 2),
+            0.0);
         RecordSet hs = conn_->query("SELECT jieqing, bfjq FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
         Row h = hs.first();
         QCOMPARE(h.toDouble("jieqing"), 400.0);
@@ -470,12 +486,12 @@ private slots:
         QList<QByteArray> outputs;
         QList<QStringList> args;
         for (int w = 0; w < 4; ++w)
-            args << QStringList{"--worker", "pay", db_, "RK-MANY", "10"};
+            args << QStringList {"--worker", "pay", db_, "RK-MANY", "10"};
         QVERIFY(test::runWorkers(args, 600000, outputs));
         QStringList numbers;
         int refused = 0;
-        for (const QByteArray &out : outputs)
-            for (const QByteArray &line : out.split('\n'))
+        for (const QByteArray& out : outputs)
+            for (const QByteArray& line : out.split('\n'))
                 if (line.trimmed() == "refused")
                     ++refused;
                 else if (!line.trimmed().isEmpty())
@@ -496,9 +512,9 @@ private slots:
     void receiptKilledInTheMiddle()
     {
         const QString a = workOrder(100), b = workOrder(100);
-        QVERIFY(SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {L(a, "10")}},
-                                     financeRules())
-                    .saved());
+        QVERIFY(
+            SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {L(a, "10")}}, financeRules())
+                .saved());
         const double labourBefore = labourCost(a);
         QVERIFY(test::killWhenHolding({"--worker", "hold", db_, a, b}));
         QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh IN (?, ?)", {a, b}), 1);
@@ -508,9 +524,8 @@ private slots:
         QCOMPARE(Val(head(b).first().string("jieqing")), 0.0);
         QCOMPARE(labourCost(a), labourBefore);
         QCOMPARE(labourCost(b), 0.0);
-        const WorkOrderReceiptResult next =
-            SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {L(a, "40"), L(b, "60")}},
-                                 financeRules());
+        const WorkOrderReceiptResult next = SaveWorkOrderReceipt(
+            *conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {L(a, "40"), L(b, "60")}}, financeRules());
         QVERIFY(next.saved());
         QCOMPARE(ReceivedTotal(*conn_, a), 50.0);
         QCOMPARE(ReceivedTotal(*conn_, b), 60.0);
@@ -527,16 +542,17 @@ private slots:
         QList<QByteArray> outputs;
         QList<QStringList> args;
         for (int w = 0; w < 8; ++w)
-            args << QStringList{"--worker", "month", db_, a, "RK-MONTH", QString::number(w % 12 + 1), "5"};
+            args << QStringList {"--worker", "month", db_, a, "RK-MONTH", QString::number(w % 12 + 1), "5"};
         QVERIFY(test::runWorkers(args, 600000, outputs));
         const QStringList numbers = test::printedLines(outputs);
         QCOMPARE(numbers.size(), 8 * 5 * 4);
         QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size());
         const QString month = this->month();
-        for (const char *prefix : {"SK", "GYFK", "FK", "WXFK"})
-            QCOMPARE(numbers.filter(QRegularExpression(QStringLiteral("^%1%2\\d{4}$").arg(QLatin1String(prefix), month)))
-                         .size(),
-                     40);
+        for (const char* prefix : {"SK", "GYFK", "FK", "WXFK"})
+            QCOMPARE(
+                numbers.filter(QRegularExpression(QStringLiteral("^%1%2\\d{4}$").arg(QLatin1String(prefix), month)))
+                    .size(),
+                40);
     }
 
     // Clerks taking receipts over the same two work orders at once, named in either order.
@@ -546,16 +562,16 @@ private slots:
         QList<QByteArray> outputs;
         QList<QStringList> args;
         for (int w = 0; w < 4; ++w)
-            args << QStringList{"--worker", "receive", db_, a, b, "10"};
+            args << QStringList {"--worker", "receive", db_, a, b, "10"};
         QVERIFY(test::runWorkers(args, 600000, outputs));
         QStringList numbers;
-        for (const QByteArray &out : outputs)
-            for (const QByteArray &line : out.split('\n'))
+        for (const QByteArray& out : outputs)
+            for (const QByteArray& line : out.split('\n'))
                 if (!line.trimmed().isEmpty() && line.trimmed() != "refused")
                     numbers << QString::fromLatin1(line.trimmed());
         QCOMPARE(numbers.size(), 33);
         QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), 33);
-        for (const QString &no : {a, b}) {
+        for (const QString& no : {a, b}) {
             QCOMPARE(ReceivedTotal(*conn_, no), 99.0);
             QCOMPARE(Val(head(no).first().string("jieqing")), 99.0);
             QCOMPARE(Val(head(no).first().string("bfjq")), 1.0);
@@ -564,7 +580,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))

@@ -39,7 +39,7 @@ QStringList filesAround()
     return all;
 }
 
-} // namespace
+}   // namespace
 
 class TstPictureRoutines : public QObject
 {

@@ -55,4 +55,4 @@ inline QString pdfText(const QString& path)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-} // namespace printtest
+}   // namespace printtest

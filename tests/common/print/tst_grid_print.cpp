@@ -73,10 +73,7 @@ PageSetup a4()
     return s;
 }
 
-QList<PrintLine> oneBlankHeader()
-{
-    return {PrintLine{QStringLiteral(" "), 0}};
-}
+QList<PrintLine> oneBlankHeader() { return {PrintLine {QStringLiteral(" "), 0}}; }
 
 // The page texts of each page ("第…页  ").
 QStringList pageNumbers(const PrintDocument& doc)
@@ -89,9 +86,10 @@ QStringList pageNumbers(const PrintDocument& doc)
     return out;
 }
 
-} // namespace
+}   // namespace
 
-class TstGridPrint : public QObject {
+class TstGridPrint : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -130,11 +128,14 @@ void TstGridPrint::escapeAndPad_data()
     QTest::addColumn<QString>("padded");
     QTest::newRow("separators") << "a;b|c;d" << 0 << QStringLiteral("a；bc；d") << QStringLiteral("a;b|c;d");
     QTest::newRow("one chinese") << QStringLiteral("ab中") << 6 << QStringLiteral("ab中") << QStringLiteral("ab中  ");
-    QTest::newRow("too wide, fits exactly") << QStringLiteral("ab中文字") << 6 << QStringLiteral("ab中文字")
-                                            << QStringLiteral("ab中文字");
-    QTest::newRow("straddles") << QStringLiteral("ab中文") << 5 << QStringLiteral("ab中文") << QStringLiteral("ab中文 ");
-    QTest::newRow("blanks around") << " x " << 6 << " x " << "x     ";
-    QTest::newRow("empty") << "" << 6 << "" << "      ";
+    QTest::newRow("too wide, fits exactly")
+        << QStringLiteral("ab中文字") << 6 << QStringLiteral("ab中文字") << QStringLiteral("ab中文字");
+    QTest::newRow("straddles") << QStringLiteral("ab中文") << 5 << QStringLiteral("ab中文")
+                               << QStringLiteral("ab中文 ");
+    QTest::newRow("blanks around") << " x " << 6 << " x "
+                                   << "x     ";
+    QTest::newRow("empty") << "" << 6 << ""
+                           << "      ";
 }
 
 void TstGridPrint::escapeAndPad()
@@ -215,7 +216,7 @@ void TstGridPrint::copyKeepsWhatTheListShows()
     list.setTextMatrix(2, 3, "乙");
     list.setTextMatrix(2, 1, "only in a hidden column");   // not blank: a hidden cell counts
     list.setTextMatrix(2, 2, "False");
-    list.setTextMatrix(3, 0, "   ");                     // blank row
+    list.setTextMatrix(3, 0, "   ");   // blank row
     list.setTextMatrix(4, 0, "04");
     list.setRowHidden(4, true);
     list.setRowHeight(1, 444);
@@ -267,7 +268,7 @@ void TstGridPrint::copyBlanksColumnsAndDropsBlankTitleRowsSafely()
     QCOMPARE(copy.fixedRows(), 1);
     QCOMPARE(copy.textMatrix(0, 1), QStringLiteral("数量"));   // the title stays
     QCOMPARE(copy.textMatrix(1, 0), QStringLiteral("A"));
-    QCOMPARE(copy.textMatrix(1, 1), QString());                 // data blanked
+    QCOMPARE(copy.textMatrix(1, 1), QString());   // data blanked
     QCOMPARE(copy.textMatrix(2, 1), QString());
     QCOMPARE(copy.textMatrix(1, 2), QStringLiteral("1.5"));
 }
@@ -307,11 +308,11 @@ void TstGridPrint::titleRowsDrawMergedRangesOnce()
             boxes.insert(op.text, op.rect);
     QCOMPARE(boxes.count("入库"), 1);
     QCOMPARE(boxes.count("名称"), 1);
-    QVERIFY(!boxes.contains("很长的标题"));       // narrower than one character: no text
+    QVERIFY(!boxes.contains("很长的标题"));   // narrower than one character: no text
     const QRectF inbound = boxes.value("入库");
     QVERIFY(std::abs(inbound.center().x() - (500 + 1500)) < 1);   // centred on three columns
     const QRectF name = boxes.value("名称");
-    QVERIFY(std::abs(name.center().y() - (1000 + 300)) < 1);     // centred on two rows
+    QVERIFY(std::abs(name.center().y() - (1000 + 300)) < 1);   // centred on two rows
     // Cell boxes: 3 in row 0 (入库, 名称, the narrow one) and 4 in row 1
     // (数量, 单价, 金额, x), four sides each.
     QCOMPARE(printtest::lineCount(doc, 0), 7 * 4);
@@ -343,7 +344,7 @@ void TstGridPrint::titleRowsDrawMergedRangesOnce()
     const double tw = wrapped.textWidth(ten);
     const double th = wrapped.lineHeight();
     const double cw = std::round(tw / 10);
-    wide.setColWidth(0, int(cw * 5 + cw / 2));        // five characters a line
+    wide.setColWidth(0, int(cw * 5 + cw / 2));   // five characters a line
     for (const double rowHeight : {th * 1.2, th * 0.6}) {
         wrapped.startDoc();
         RenderGridTable(wrapped, wide, 0, 0, 1.0, rowHeight, 0, 0, 0, false);
@@ -449,7 +450,7 @@ void TstGridPrint::pdfShowsChineseTitles()
     fillStockList(list, 60);
     CopyGridForPrint(list, preview.DyylGrid());
     QCOMPARE(BuildGridPrint(preview, a4(), QStringLiteral("库存明细表"), oneBlankHeader(),
-                            {PrintLine{QStringLiteral("审核:"), 0}}),
+                            {PrintLine {QStringLiteral("审核:"), 0}}),
              GridPrintResult::Done);
     QTemporaryDir dir;
     const QString pdf = dir.filePath("stock.pdf");
@@ -704,7 +705,8 @@ void TstGridPrint::placementOnThePage()
     QFETCH(int, binding);
     QFETCH(bool, symmetric);
     QFETCH(bool, preprinted);
-    struct Placement {
+    struct Placement
+    {
         double left = 1e9, right = 0, top = 1e9;
         int rows = 0;
         int lines = 0;
@@ -767,7 +769,8 @@ void TstGridPrint::statusBarTexts_data()
     QTest::newRow("A4") << int(Library::Keepdesk) << 9 << 0 << QStringLiteral("纸张大小:A4 210 x 297 毫米")
                         << QStringLiteral("输出方向:纵向");
     QTest::newRow("odd name") << int(Library::Keepdesk) << 22 << 1
-                              << QStringLiteral("纸张大小:Envelope #12 4 \\276 x 11") << QStringLiteral("输出方向:横向");
+                              << QStringLiteral("纸张大小:Envelope #12 4 \\276 x 11")
+                              << QStringLiteral("输出方向:横向");
     QTest::newRow("48 empty") << int(Library::Stockvale) << 48 << 0 << QStringLiteral("纸张大小:")
                               << QStringLiteral("输出方向:纵向");
     QTest::newRow("custom, paper") << int(Library::Keepdesk) << 256 << 1 << QStringLiteral("纸张大小:7200 x 5000")

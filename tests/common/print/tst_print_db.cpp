@@ -32,10 +32,11 @@ namespace {
 void addPageSetupRow(Connection& c, const QString& code, const QVariant& paper)
 {
     c.exec("DELETE FROM Xt_Dybbcs WHERE bbbm = ?", {code});
-    c.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc, gdsczzl, bbbtfont, bbbtsize, bbsjqfont, bbsjqsize, zdmybbhs, zdxwz, "
-           "sfmydy, sflxdy, bjjg, bbbxjg, papersize, PaperWidth, PaperHeight, paperscfx, bbzbj, bbybj, bbsbj, bbxbj) "
-           "VALUES (?, ?, 2, '黑体', '18', '宋体', '10.5', 40, 1, 1, 0, 3, 5, ?, 11906, 16838, 0, 1000, 1100, 1200, 1300)",
-           {code, QStringLiteral("报表") + code, paper});
+    c.exec(
+        "INSERT INTO Xt_Dybbcs (bbbm, bbmc, gdsczzl, bbbtfont, bbbtsize, bbsjqfont, bbsjqsize, zdmybbhs, zdxwz, "
+        "sfmydy, sflxdy, bjjg, bbbxjg, papersize, PaperWidth, PaperHeight, paperscfx, bbzbj, bbybj, bbsbj, bbxbj) "
+        "VALUES (?, ?, 2, '黑体', '18', '宋体', '10.5', 40, 1, 1, 0, 3, 5, ?, 11906, 16838, 0, 1000, 1100, 1200, 1300)",
+        {code, QStringLiteral("报表") + code, paper});
 }
 
 QVariant paperOf(Connection& c, const QString& code)
@@ -52,7 +53,16 @@ void addBillLayout(Connection& c, int printDataRows)
     c.exec("DELETE FROM Xt_BillGridPrint WHERE Grid_Code = 'G1'");
     c.exec("DELETE FROM Xt_text_input WHERE Text_Group_Code = 'T1'");
     c.exec("DELETE FROM Xt_BillTextPrint WHERE text_group_code = 'T1'");
-    struct Col { const char* key; int id; const char* t1; const char* t2; int align; int sum; int notPrinted; };
+    struct Col
+    {
+        const char* key;
+        int id;
+        const char* t1;
+        const char* t2;
+        int align;
+        int sum;
+        int notPrinted;
+    };
     const Col cols[] = {{"000", 0, "", "", 0, 0, 0},
                         {"001", 1, "物料", "物料", 0, 0, 0},
                         {"002", 2, "入库", "数量", 6, 1, 0},
@@ -62,10 +72,11 @@ void addBillLayout(Connection& c, int printDataRows)
         c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, FixRows, FixRowHeight, ColTitle1, ColTitle2, "
                "ColAlignment, ColSum_Flag) VALUES ('G1', ?, ?, 2, 300, ?, ?, ?, ?)",
                {col.key, col.id, QString::fromUtf8(col.t1), QString::fromUtf8(col.t2), col.align, col.sum});
-        c.exec("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridTop, PrintGridLeft, "
-               "PrintDataRows, PrintDataRowHeight, BillTitlePrint, BillTitleLeft, BillTitleTop, PrintColWidth, YNPrint) "
-               "VALUES ('G1', ?, 'default', 1500, 200, ?, 300, ' 入库单 ', 3000, 100, 1500, ?)",
-               {col.key, printDataRows, col.notPrinted});
+        c.exec(
+            "INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridTop, PrintGridLeft, "
+            "PrintDataRows, PrintDataRowHeight, BillTitlePrint, BillTitleLeft, BillTitleTop, PrintColWidth, YNPrint) "
+            "VALUES ('G1', ?, 'default', 1500, 200, ?, 300, ' 入库单 ', 3000, 100, 1500, ?)",
+            {col.key, printDataRows, col.notPrinted});
     }
     c.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name) VALUES ('T1', 1, ' 供应商 ')");
     c.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name) VALUES ('T1', 2, '备注')");
@@ -107,12 +118,11 @@ BillPrintRequest billRequest(const Grid& g)
     return r;
 }
 
-} // namespace
+}   // namespace
 
-class TstPrintDb : public QObject, public test::AccountSetFixture {
+class TstPrintDb : public QObject, public test::AccountSetFixture
+{
     Q_OBJECT
-
-
 
 private slots:
     void initTestCase()
@@ -153,7 +163,7 @@ void TstPrintDb::paperFallbackRepairsOnlyTheLoadedReport()
     QVERIFY(loadPageSetup(c, "Z0", s, libs).paperRepaired);
     QCOMPARE(s.paperSize, 9);
     QCOMPARE(paperOf(c, "Z0").toInt(), 9);
-    QCOMPARE(paperOf(c, "ZN").toInt(), -3);          // other reports are left alone
+    QCOMPARE(paperOf(c, "ZN").toInt(), -3);   // other reports are left alone
     QVERIFY(!loadPageSetup(c, "ZX", s, libs).paperRepaired);
     QCOMPARE(s.paperSize, 9);
     QVERIFY(paperOf(c, "ZX").isNull());
@@ -366,10 +376,10 @@ void TstPrintDb::billPagesAndTotals_data()
     QTest::addColumn<int>("dataRows");
     QTest::addColumn<int>("printDataRows");
     QTest::addColumn<QList<int>>("rowsPerPage");
-    QTest::newRow("18 rows, 10 a page") << 18 << 10 << QList<int>{9, 9};
-    QTest::newRow("19 rows, 10 a page") << 19 << 10 << QList<int>{9, 9, 1};
-    QTest::newRow("no marked rows") << 0 << 10 << QList<int>{0};
-    QTest::newRow("one row a page") << 3 << 1 << QList<int>{1, 1, 1};
+    QTest::newRow("18 rows, 10 a page") << 18 << 10 << QList<int> {9, 9};
+    QTest::newRow("19 rows, 10 a page") << 19 << 10 << QList<int> {9, 9, 1};
+    QTest::newRow("no marked rows") << 0 << 10 << QList<int> {0};
+    QTest::newRow("one row a page") << 3 << 1 << QList<int> {1, 1, 1};
 }
 
 void TstPrintDb::billPagesAndTotals()
@@ -394,9 +404,9 @@ void TstPrintDb::billPagesAndTotals()
         QVERIFY(texts.contains(QStringLiteral("供应商:")));
         QVERIFY(texts.contains(QStringLiteral("纸业公司")));
         QVERIFY(!texts.contains(QStringLiteral("备注:")));
-        QVERIFY(!texts.contains(QStringLiteral("备注")));              // column 004 is not printed
+        QVERIFY(!texts.contains(QStringLiteral("备注")));   // column 004 is not printed
         QVERIFY(!texts.contains(QStringLiteral("不该打印")));
-        QCOMPARE(texts.count(QStringLiteral("入库")), 1);               // merged title drawn once
+        QCOMPARE(texts.count(QStringLiteral("入库")), 1);   // merged title drawn once
         const auto rows = printtest::tableRows(doc, p);
         QCOMPARE(int(rows.size()), tableRows);
         const QStringList total = std::prev(rows.end())->second;

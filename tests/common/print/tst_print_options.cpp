@@ -23,7 +23,8 @@ using namespace qorv;
 
 namespace {
 
-struct Sent {
+struct Sent
+{
     QString printer;
     PrintJob job;
 };
@@ -46,9 +47,10 @@ QString readAll(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
-} // namespace
+}   // namespace
 
-class TstPrintOptions : public QObject {
+class TstPrintOptions : public QObject
+{
     Q_OBJECT
 
     QList<Sent> sent_;
@@ -58,7 +60,7 @@ private slots:
     {
         overrideInstalledPrinters({QStringLiteral("甲打印机"), QStringLiteral("乙打印机")});
         setPrinterSink([this](const PrintDocument&, const QString& printer, const PrintJob& job) {
-            sent_ << Sent{printer, job};
+            sent_ << Sent {printer, job};
             return true;
         });
     }
@@ -112,7 +114,8 @@ void TstPrintOptions::rangeChecks()
     QVERIFY(options.DyqsyText->isEnabled());
 
     TestDialogScript script;
-    script.message(QStringLiteral("指定页码必须小于等于总页数!")).message(QStringLiteral("打印终止页必须大于等于起始页!"))
+    script.message(QStringLiteral("指定页码必须小于等于总页数!"))
+        .message(QStringLiteral("打印终止页必须大于等于起始页!"))
         .message(QStringLiteral("打印终止页必须大于等于起始页!"));
     options.DyqsyText->setText("2");
     options.DyzzyText->setText("7");
@@ -144,7 +147,7 @@ void TstPrintOptions::oddEvenAndCopies()
     }
     QCOMPARE(sent_.size(), 1);
     QCOMPARE(sent_[0].printer, QStringLiteral("甲打印机"));
-    QCOMPARE(printRuns(sent_[0].job, 5), (std::vector<std::vector<int>>{{3}, {5}}));
+    QCOMPARE(printRuns(sent_[0].job, 5), (std::vector<std::vector<int>> {{3}, {5}}));
     {
         DY_DytsFrm options(preview);
         options.DyfwOption[2]->setChecked(true);
@@ -156,7 +159,7 @@ void TstPrintOptions::oddEvenAndCopies()
         QVERIFY(options.Output_Printer());
     }
     QCOMPARE(sent_[1].job.copies, 3);
-    QCOMPARE(printRuns(sent_[1].job, 5), (std::vector<std::vector<int>>{{2}, {4}}));
+    QCOMPARE(printRuns(sent_[1].job, 5), (std::vector<std::vector<int>> {{2}, {4}}));
 }
 
 void TstPrintOptions::currentPage()
@@ -213,14 +216,15 @@ void TstPrintOptions::exportThroughTheDialog()
     const QString path = dir.filePath("报表.doc");
 
     TestDialogScript script;
-    script.form<DY_DytsFrm>([&](DY_DytsFrm& f) {
-              f.OutputOption[1]->setChecked(true);
-              QVERIFY(f.FileCombo->isEnabled());
-              QVERIFY(!f.DyjCombo->isEnabled());
-              QTest::mouseClick(f.QdCommand, Qt::LeftButton);   // cancelled save dialog: stays open
-              QVERIFY(f.isVisible());
-              QTest::mouseClick(f.QdCommand, Qt::LeftButton);
-          })
+    script
+        .form<DY_DytsFrm>([&](DY_DytsFrm& f) {
+            f.OutputOption[1]->setChecked(true);
+            QVERIFY(f.FileCombo->isEnabled());
+            QVERIFY(!f.DyjCombo->isEnabled());
+            QTest::mouseClick(f.QdCommand, Qt::LeftButton);   // cancelled save dialog: stays open
+            QVERIFY(f.isVisible());
+            QTest::mouseClick(f.QdCommand, Qt::LeftButton);
+        })
         .saveFile(QString())
         .message(QStringLiteral("导出文件未完成!"))
         .saveFile(path)

@@ -14,8 +14,8 @@ using namespace qorv;
 
 namespace {
 
-ReportControl label(const QString &name, double left, double top, double width, double height,
-                    const QString &caption = {}, bool grows = false, bool hidden = false)
+ReportControl label(const QString& name, double left, double top, double width, double height,
+                    const QString& caption = {}, bool grows = false, bool hidden = false)
 {
     ReportControl c;
     c.name = name;
@@ -26,7 +26,7 @@ ReportControl label(const QString &name, double left, double top, double width, 
     c.caption = caption;
     c.grows = grows;
     c.hidden = hidden;
-    c.font = PrintFont{QStringLiteral("宋体"), 9};
+    c.font = PrintFont {QStringLiteral("宋体"), 9};
     return c;
 }
 
@@ -50,7 +50,7 @@ ReportLayout layoutOf(QVector<ReportControl> controls, double sectionHeight = 30
     l.marginLeft = l.marginRight = l.marginTop = l.marginBottom = 100;
     l.sectionName = QStringLiteral("Section1");
     l.sectionHeight = sectionHeight;
-    l.font = PrintFont{QStringLiteral("宋体"), 9};
+    l.font = PrintFont {QStringLiteral("宋体"), 9};
     l.controls = std::move(controls);
     return l;
 }
@@ -62,25 +62,25 @@ struct Drawn
     QString text;
 };
 
-QVector<Drawn> textsOf(const PrintDocument &doc)
+QVector<Drawn> textsOf(const PrintDocument& doc)
 {
     QVector<Drawn> out;
     for (int p = 0; p < doc.pageCount(); ++p)
-        for (const PrintOp &op : doc.page(p).ops)
+        for (const PrintOp& op : doc.page(p).ops)
             if (op.kind == PrintOpKind::TextBox)
                 out.push_back({p, op.rect, op.text});
     return out;
 }
 
-QString linesOf(const QVector<Drawn> &texts)
+QString linesOf(const QVector<Drawn>& texts)
 {
     QStringList s;
-    for (const Drawn &d : texts)
+    for (const Drawn& d : texts)
         s << d.text;
     return s.join(QLatin1Char('|'));
 }
 
-} // namespace
+}   // namespace
 
 class TstStoredReport : public QObject
 {
@@ -90,7 +90,7 @@ private slots:
     void namesWithoutRegardToCase()
     {
         StoredReport r(layoutOf({label(QStringLiteral("Label70"), 0, 0, 1000, 300), rule(0, 0, 1000, 0)}));
-        for (const QString &name : {QStringLiteral("Label70"), QStringLiteral("label70"), QStringLiteral("LABEL70")}) {
+        for (const QString& name : {QStringLiteral("Label70"), QStringLiteral("label70"), QStringLiteral("LABEL70")}) {
             r.setCaption(name, name);
             QCOMPARE(r.caption(QStringLiteral("Label70")), name);
         }
@@ -98,7 +98,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ReportError, r.caption(QStringLiteral("nothing")));
         // Only labels take a caption, only image boxes a picture.
         QVERIFY_THROWS_EXCEPTION(ReportError, r.setCaption(r.layout().controls.at(1).name, QStringLiteral("x")));
-        QVERIFY_THROWS_EXCEPTION(ReportError, r.setPicture(QStringLiteral("Label70"), QImage(4, 4, QImage::Format_RGB32)));
+        QVERIFY_THROWS_EXCEPTION(ReportError,
+                                 r.setPicture(QStringLiteral("Label70"), QImage(4, 4, QImage::Format_RGB32)));
     }
 
     // What a label prints: by the row's flags and box, the lines drawn and where the box ends.
@@ -114,12 +115,12 @@ private slots:
         QTest::newRow("one line") << QStringLiteral("生产工单") << 3000.0 << 300.0 << false << false
                                   << QStringLiteral("生产工单");
         QTest::newRow("hidden") << QStringLiteral("单价") << 3000.0 << 300.0 << false << true << QString();
-        QTest::newRow("one character wide") << QStringLiteral("后加工项目") << 285.0 << 1395.0 << true << false
-                                            << QStringLiteral("后|加|工|项|目");
+        QTest::newRow("one character wide")
+            << QStringLiteral("后加工项目") << 285.0 << 1395.0 << true << false << QStringLiteral("后|加|工|项|目");
         QTest::newRow("line breaks") << QStringLiteral("甲\r\n乙\r\n") << 3000.0 << 900.0 << false << false
                                      << QStringLiteral("甲|乙");
-        QTest::newRow("clipped at its box") << QStringLiteral("一二三四五六七八九十") << 400.0 << 300.0 << false
-                                            << false << QStringLiteral("一二");
+        QTest::newRow("clipped at its box")
+            << QStringLiteral("一二三四五六七八九十") << 400.0 << 300.0 << false << false << QStringLiteral("一二");
         QTest::newRow("grows") << QStringLiteral("一二三四五六七八九十") << 400.0 << 300.0 << true << false
                                << QStringLiteral("一二|三四|五六|七八|九十");
     }
@@ -137,7 +138,7 @@ private slots:
         QCOMPARE(doc.pageCount(), 1);
         const QVector<Drawn> texts = textsOf(doc);
         QCOMPARE(linesOf(texts), lines);
-        for (const Drawn &d : texts) {
+        for (const Drawn& d : texts) {
             QVERIFY(d.rect.left() == 600);   // the section lies at the margins
             QVERIFY(d.rect.top() >= 500);
             if (!grows)
@@ -158,7 +159,7 @@ private slots:
         r.print(doc);
         QCOMPARE(linesOf(textsOf(doc)), QStringLiteral("单价"));
         QCOMPARE(printtest::lineCount(doc, 0), 1);
-        for (const PrintOp &op : doc.page(0).ops)
+        for (const PrintOp& op : doc.page(0).ops)
             if (op.kind == PrintOpKind::Line)
                 QCOMPARE(op.line, QLineF(100, 900, 2100, 900));
         QVERIFY_THROWS_EXCEPTION(ReportError, r.setHidden(QStringLiteral("nothing"), true));
@@ -184,7 +185,7 @@ private slots:
         PrintDocument doc;
         r.print(doc);
         QCOMPARE(doc.page(0).ops.size(), size_t(1));
-        const PrintOp &op = doc.page(0).ops.front();
+        const PrintOp& op = doc.page(0).ops.front();
         QCOMPARE(op.kind, PrintOpKind::Picture);
         QCOMPARE(op.rect, QRectF(1600, 1100, 1000, 1000));   // scaled to the box's height, centred
     }
@@ -219,16 +220,17 @@ private slots:
         QStringList many;
         for (int i = 1; i <= 120; ++i)
             many << QStringLiteral("第%1行").arg(i);
-        StoredReport r(layoutOf({rule(50, 0, 0, 15000), label(QStringLiteral("Long"), 200, 14000, 6000, 300,
-                                                               many.join(QStringLiteral("\r\n")), true)},
-                                15000));
+        StoredReport r(
+            layoutOf({rule(50, 0, 0, 15000),
+                      label(QStringLiteral("Long"), 200, 14000, 6000, 300, many.join(QStringLiteral("\r\n")), true)},
+                     15000));
         PrintDocument doc;
         r.print(doc);
         QVERIFY(doc.pageCount() >= 2);
         const QVector<Drawn> texts = textsOf(doc);
         QCOMPARE(linesOf(texts), many.join(QLatin1Char('|')));
         const double bottom = doc.pageHeight() - doc.marginBottom();
-        for (const Drawn &d : texts)
+        for (const Drawn& d : texts)
             QVERIFY2(d.rect.bottom() <= bottom + 0.5, qPrintable(d.text));
         QCOMPARE(texts.last().page, doc.pageCount() - 1);
         // The text breaks between two lines and goes on at the top margin of the next page.
@@ -245,8 +247,9 @@ private slots:
 
     void pdfKeepsTheTexts()
     {
-        StoredReport r(layoutOf({label(QStringLiteral("Title"), 2000, 200, 6000, 450, QStringLiteral("华光印务生产工单")),
-                                 label(QStringLiteral("Side"), 100, 1000, 285, 1000, QStringLiteral("印刷要求"), true)}));
+        StoredReport r(
+            layoutOf({label(QStringLiteral("Title"), 2000, 200, 6000, 450, QStringLiteral("华光印务生产工单")),
+                      label(QStringLiteral("Side"), 100, 1000, 285, 1000, QStringLiteral("印刷要求"), true)}));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("r.pdf"));
         QString error;
@@ -255,7 +258,8 @@ private slots:
         if (text.isEmpty())
             QSKIP("pdftotext is not installed");
         QVERIFY2(text.contains(QStringLiteral("华光印务生产工单")), qPrintable(text));
-        for (const QString &ch : {QStringLiteral("印"), QStringLiteral("刷"), QStringLiteral("要"), QStringLiteral("求")})
+        for (const QString& ch :
+             {QStringLiteral("印"), QStringLiteral("刷"), QStringLiteral("要"), QStringLiteral("求")})
             QVERIFY(text.contains(ch));
     }
 

@@ -51,7 +51,7 @@ void shot(QWidget& w, const QString& name)
     w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
-} // namespace
+}   // namespace
 
 class TstRights : public QObject
 {
@@ -64,7 +64,7 @@ class TstRights : public QObject
     {
         LibraryFrame& frame = LibraryFrame::of(Library::Keepdesk);
         frame.setConnection(conn);
-        return RightsContext{&frame, conn, false};
+        return RightsContext {&frame, conn, false};
     }
 
     QStringList column(const QString& sql, const QVariantList& params = {})
@@ -111,15 +111,15 @@ private slots:
         QCOMPARE(addGroup(*conn, "102", "仓库", ""), Saved::Ok);
         QCOMPARE(modifyGroup(*conn, "101", "财务", "会计们"), Saved::Ok);
         QCOMPARE(modifyGroup(*conn, "101", "仓库", ""), Saved::DuplicateName);
-        QCOMPARE(column("SELECT GroupName FROM Sys_Group WHERE GroupCode = '101'"), QStringList{"财务"});
+        QCOMPARE(column("SELECT GroupName FROM Sys_Group WHERE GroupCode = '101'"), QStringList {"财务"});
 
         saveGroupRights(*conn, "101", {"Gy_Department", "Gy_Person", "", "Gy_Person"});
         saveGroupRights(*conn, "102", {"Gy_Person", "Gy_Warehouse"});
         QCOMPARE(saveRole(*conn, true, "110", "会计", "", "", {"101", "102"}), Saved::Ok);
         QCOMPARE(saveRole(*conn, true, "111", "会计", "", "", {}), Saved::DuplicateName);
         QCOMPARE(column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '110' ORDER BY FunctionCode"),
-                 (QStringList{"Gy_Department", "Gy_Person", "Gy_Warehouse"}));
-        QCOMPARE(column("SELECT RoleCodeSub FROM Sys_RoleRole WHERE RoleCode = '110'"), QStringList{"110"});
+                 (QStringList {"Gy_Department", "Gy_Person", "Gy_Warehouse"}));
+        QCOMPARE(column("SELECT RoleCodeSub FROM Sys_RoleRole WHERE RoleCode = '110'"), QStringList {"110"});
 
         // A member group and a role with an operator are in use.
         QVERIFY_THROWS_EXCEPTION(DbError, deleteGroup(*conn, "101"));
@@ -143,16 +143,21 @@ private slots:
     {
         QTest::addColumn<QString>("storedForm");   // "hash" or "digest"
         QTest::addColumn<QString>("confirmation");
-        QTest::addColumn<QString>("oldTyped");     // empty: the check is cancelled after a wrong try
+        QTest::addColumn<QString>("oldTyped");   // empty: the check is cancelled after a wrong try
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("changed");
-        QTest::newRow("right old password") << "hash" << "new99" << "old1"
-                                            << QStringList{"密码修改成功!"} << true;
-        QTest::newRow("older digest") << "digest" << "new99" << "old1" << QStringList{"密码修改成功!"} << true;
-        QTest::newRow("wrong old password")
-            << "hash" << "new99" << "" << QStringList{"旧密码不正确!", "您无权修改该操作员信息!"} << false;
-        QTest::newRow("confirmation differs")
-            << "hash" << "new98" << "-" << QStringList{"密码和验证密码不一致!"} << false;
+        QTest::newRow("right old password") << "hash"
+                                            << "new99"
+                                            << "old1" << QStringList {"密码修改成功!"} << true;
+        QTest::newRow("older digest") << "digest"
+                                      << "new99"
+                                      << "old1" << QStringList {"密码修改成功!"} << true;
+        QTest::newRow("wrong old password") << "hash"
+                                            << "new99"
+                                            << "" << QStringList {"旧密码不正确!", "您无权修改该操作员信息!"} << false;
+        QTest::newRow("confirmation differs") << "hash"
+                                              << "new98"
+                                              << "-" << QStringList {"密码和验证密码不一致!"} << false;
     }
     void passwordChange()
     {
@@ -210,10 +215,11 @@ private slots:
     // stored check tested at saving when it was changed.
     void boxesFollowTheirLayout()
     {
-        conn->exec(QStringLiteral("UPDATE Xt_text_input SET judge_type = 1, judge_base = ?, error_message = ?, "
-                                  "text_field_code = 'RoleName' WHERE Text_Group_Code = 'OpAcc_BS_Group' AND "
-                                  "text_index = 2"),
-                   {QStringLiteral("SELECT RoleName FROM Sys_Role WHERE RoleCode = @"), QStringLiteral("没有这个角色!")});
+        conn->exec(
+            QStringLiteral("UPDATE Xt_text_input SET judge_type = 1, judge_base = ?, error_message = ?, "
+                           "text_field_code = 'RoleName' WHERE Text_Group_Code = 'OpAcc_BS_Group' AND "
+                           "text_index = 2"),
+            {QStringLiteral("SELECT RoleName FROM Sys_Role WHERE RoleCode = @"), QStringLiteral("没有这个角色!")});
         BS_Set_GroupFrm form(ctx());
         form.show();
         form.StartAdd();
@@ -239,7 +245,7 @@ private slots:
             script.message("保存完毕!");
             form.BcCommand->click();
         }
-        QCOMPARE(column("SELECT Remark FROM Sys_Group WHERE GroupCode = '150'"), QStringList{"系统管理员"});
+        QCOMPARE(column("SELECT Remark FROM Sys_Group WHERE GroupCode = '150'"), QStringList {"系统管理员"});
         conn->exec(QStringLiteral("UPDATE Xt_text_input SET judge_type = 0 WHERE Text_Group_Code = 'OpAcc_BS_Group'"));
         deleteGroup(*conn, "150");
     }
@@ -273,7 +279,7 @@ private slots:
             "'OpAcc_BS_Group' AND text_index = 2"));
         QCOMPARE(stored.count(), 1);
         const Row& row = stored.first();
-        const QVariantList before{row.value(0), row.value(1), row.value(2), row.value(3)};
+        const QVariantList before {row.value(0), row.value(1), row.value(2), row.value(3)};
         const QVariant typeBefore = conn->scalar(QStringLiteral(
             "SELECT text_data_type FROM Xt_text_input WHERE Text_Group_Code = 'OpAcc_BS_Group' AND text_index = 0"));
         conn->exec(QStringLiteral("UPDATE Xt_text_input SET help_flag = 1, help_type = 0, help_code = 'QV_Roles', "
@@ -307,7 +313,8 @@ private slots:
             }
             QCOMPARE(form.LrText[2]->text(), QStringLiteral("000"));
             QCOMPARE(form.boxTag(2), QStringLiteral("系统管理员"));
-            shot(form, gatevale ? QStringLiteral("group_window_lookup_gatevale") : QStringLiteral("group_window_lookup"));
+            shot(form,
+                 gatevale ? QStringLiteral("group_window_lookup_gatevale") : QStringLiteral("group_window_lookup"));
             form.LrText[2]->clear();
             {
                 TestDialogScript script;
@@ -323,7 +330,8 @@ private slots:
             form.CancelEdit();
             QVERIFY(form.selectCode("170"));
             form.BeginModify();
-            shot(form, gatevale ? QStringLiteral("group_window_modify_gatevale") : QStringLiteral("group_window_modify"));
+            shot(form,
+                 gatevale ? QStringLiteral("group_window_modify_gatevale") : QStringLiteral("group_window_modify"));
             if (gatevale) {
                 for (QLineEdit* box : form.LrText)
                     QVERIFY(!box->testAttribute(Qt::WA_SetPalette));
@@ -351,10 +359,14 @@ private slots:
         QTest::addColumn<int>("deciLength");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("amount: 6 digits, 2 decimals") << 11 << 9 << 4 << "12345.678" << "123.67";
-        QTest::newRow("quantity: 5 digits, 1 decimal") << 9 << 0 << 0 << "1234.56" << "123.5";
-        QTest::newRow("own digits") << 3 << 2 << 0 << "12345" << "12";
-        QTest::newRow("no limit") << 0 << 0 << 0 << "12345.678" << "12345.678";
+        QTest::newRow("amount: 6 digits, 2 decimals") << 11 << 9 << 4 << "12345.678"
+                                                      << "123.67";
+        QTest::newRow("quantity: 5 digits, 1 decimal") << 9 << 0 << 0 << "1234.56"
+                                                       << "123.5";
+        QTest::newRow("own digits") << 3 << 2 << 0 << "12345"
+                                    << "12";
+        QTest::newRow("no limit") << 0 << 0 << 0 << "12345.678"
+                                  << "12345.678";
     }
     void boxDigitLimits()
     {
@@ -365,11 +377,12 @@ private slots:
         QFETCH(QString, shown);
         const QString where = QStringLiteral(" WHERE Text_Group_Code = 'OpAcc_BS_Group' AND text_index = 2");
         const QString update = "UPDATE Xt_text_input SET text_data_type = ?, text_int_length = ?, "
-                               "text_deci_length = ?" + where;
+                               "text_deci_length = ?"
+            + where;
         const RecordSet stored =
             conn->query("SELECT text_data_type, text_int_length, text_deci_length FROM Xt_text_input" + where);
         QCOMPARE(stored.count(), 1);
-        const QVariantList before{stored.first().value(0), stored.first().value(1), stored.first().value(2)};
+        const QVariantList before {stored.first().value(0), stored.first().value(1), stored.first().value(2)};
         conn->exec(update, {dataType, intLength, deciLength});
         RightsContext c = ctx();
         LoginContext& login = c.frame->login();
@@ -397,8 +410,8 @@ private slots:
         QStringList captions, keys;
         for (QAction* a : form.GsToolbar->actions())
             captions << a->text(), keys << a->objectName();
-        QCOMPARE(keys, (QStringList{"bcgs", "hfmrgs", "szxsxm"}));
-        QCOMPARE(captions, (QStringList{"保存格式", "默认列宽", "显示项目"}));
+        QCOMPARE(keys, (QStringList {"bcgs", "hfmrgs", "szxsxm"}));
+        QCOMPARE(captions, (QStringList {"保存格式", "默认列宽", "显示项目"}));
         const QString width = QStringLiteral("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'OpAcc_BS_Group' AND "
                                              "ColIndex = '002'");
         const QVariant stored = conn->scalar(width);
@@ -434,7 +447,7 @@ private slots:
         }
         QCOMPARE(form.editMode(), int(MaintenanceFrame::Add));   // ready for the next one
         QVERIFY(verifyPassword(stored("301"), "p 1"));
-        QCOMPARE(column("SELECT czymc FROM Gy_Czygl WHERE czybm = '301'"), QStringList{"乙"});
+        QCOMPARE(column("SELECT czymc FROM Gy_Czygl WHERE czybm = '301'"), QStringList {"乙"});
         QVERIFY(form.selectCode("301"));
 
         // The list in the preview, as the layout lays it out, with the window's title.
@@ -483,7 +496,7 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
             QVERIFY(form.selectCode("310"));   // the row stays
         }
-        QCOMPARE(column("SELECT czybm FROM Gy_Czygl WHERE czybm = '310'"), QStringList{"310"});
+        QCOMPARE(column("SELECT czybm FROM Gy_Czygl WHERE czybm = '310'"), QStringList {"310"});
         conn->exec(QStringLiteral("DELETE FROM Gy_Whlimit WHERE czybm = '310'"));
         conn->exec(QStringLiteral("DELETE FROM Gy_Warehouse WHERE WhCode = 'W310'"));
         deleteOperator(*conn, "310");
@@ -521,9 +534,9 @@ private slots:
         }
         // The function and the rights below it.
         QCOMPARE(column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '120' ORDER BY FunctionCode"),
-                 (QStringList{"Gy_Department", "Gy_Department_Allot", "Gy_Department_Edit"}));
+                 (QStringList {"Gy_Department", "Gy_Department_Allot", "Gy_Department_Edit"}));
         QCOMPARE(column("SELECT RoleCodeSub FROM Sys_RoleRole WHERE RoleCode = '120' ORDER BY RoleCodeSub"),
-                 (QStringList{"120", "121"}));
+                 (QStringList {"120", "121"}));
 
         // Changes left unsaved are asked about when another role is chosen.
         form.functions().setAll(true);
@@ -618,7 +631,8 @@ private slots:
     void consoleChecksRole000()
     {
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
-        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = '000' AND FunctionCode = 'OpAcc_BS_Role'"));
+        conn->exec(
+            QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = '000' AND FunctionCode = 'OpAcc_BS_Role'"));
         Xt_Control console(ctx());
         QVERIFY(console.tvTreeView->topLevelItemCount() == 1);
         // A folder of the tree lists its functions; the list's item opens one.
@@ -643,10 +657,11 @@ private slots:
             console.Zxxymk("OpAcc_QR_Role");
         }
         QStringList rows;
-        for (const Row& r : conn->query(QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log ORDER BY ID")))
-            rows << QStringList{r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}
+        for (const Row& r :
+             conn->query(QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log ORDER BY ID")))
+            rows << QStringList {r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}
                         .join('|');
-        QCOMPARE(rows, (QStringList{"000|权限组设置|用户管理|进入", "000|角色权限查询|用户管理|进入"}));
+        QCOMPARE(rows, (QStringList {"000|权限组设置|用户管理|进入", "000|角色权限查询|用户管理|进入"}));
         test::Installation::grantRight(*conn, "000", "OpAcc_BS_Role");
     }
 
@@ -657,7 +672,8 @@ private slots:
     {
         // Four functions after the template's: F1, its child F2, F2's leaves F3 and F4.
         const int f1 = conn->scalar(QStringLiteral("SELECT MAX(ID) FROM Xt_xtgnb")).toInt() + 1;
-        const struct {
+        const struct
+        {
             const char* gnbm;
             const char* parent;
         } rows[] = {{"97", ""}, {"9701", "97"}, {"970101", "9701"}, {"970102", "9701"}};
@@ -738,7 +754,7 @@ private slots:
         QCOMPARE(dlg.passwordChanged(), how == QLatin1String("changed"));
         dlg.UserExplain->setText("说明");
         QVERIFY(dlg.save());
-        QCOMPARE(column("SELECT Explain FROM Gy_Czygl WHERE czybm = '402'"), QStringList{"说明"});
+        QCOMPARE(column("SELECT Explain FROM Gy_Czygl WHERE czybm = '402'"), QStringList {"说明"});
         if (how == QLatin1String("changed"))
             QVERIFY(verifyPassword(stored("402"), "new7"));
         else
@@ -761,8 +777,9 @@ private slots:
         QStringList commands;
         for (QAction* a : list.ToolMenu->actions())
             commands << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(commands, (QStringList{"新增用户(&U)", "新增用户组(&G)", "-", "属性", "权限", "删除", "-", "刷新",
-                                        "关闭(&C)"}));
+        QCOMPARE(
+            commands,
+            (QStringList {"新增用户(&U)", "新增用户组(&G)", "-", "属性", "权限", "删除", "-", "刷新", "关闭(&C)"}));
         QCOMPARE(list.ToolButton->menu(), list.ToolMenu);
 
         int userRow = -1, groupRow = -1;
@@ -785,7 +802,7 @@ private slots:
         QStringList entries;
         for (QAction* a : list.GroupMenu->actions())
             entries << a->text();
-        QCOMPARE(entries, (QStringList{"添加", "属性", "权限", "删除"}));
+        QCOMPARE(entries, (QStringList {"添加", "属性", "权限", "删除"}));
         {
             TestDialogScript script;
             script.form<Frm_NewUser>([](Frm_NewUser& d) {
@@ -865,9 +882,10 @@ private slots:
             dlg.List2->itemDoubleClicked(dlg.List2->item(0));
             QCOMPARE(dlg.List1->count(), 1);
             QVERIFY(dlg.save());
-            QCOMPARE(column("SELECT i.UserId FROM System_UserGroupInfo i JOIN System_UserGroup g ON g.Groupid = i.GroupId "
-                            "WHERE g.GroupName = '老组'"),
-                     QStringList{member});
+            QCOMPARE(
+                column("SELECT i.UserId FROM System_UserGroupInfo i JOIN System_UserGroup g ON g.Groupid = i.GroupId "
+                       "WHERE g.GroupName = '老组'"),
+                QStringList {member});
         }
         {
             Frm_NewUser dlg(ctx(), Frm_NewUser::NewGroup);
@@ -902,7 +920,7 @@ private slots:
             for (QGroupBox* box : dlg.findChildren<QGroupBox*>())
                 frames << box->title();
             frames.sort();
-            QCOMPARE(frames, (QStringList{"基本信息", "所属组", "用户成员"}));
+            QCOMPARE(frames, (QStringList {"基本信息", "所属组", "用户成员"}));
             QCOMPARE(qobject_cast<QGroupBox*>(dlg.UserName->parentWidget())->title(), QStringLiteral("基本信息"));
             QCOMPARE(qobject_cast<QGroupBox*>(dlg.List3->parentWidget())->title(), QStringLiteral("所属组"));
             QCOMPARE(qobject_cast<QGroupBox*>(dlg.List1->parentWidget())->title(), QStringLiteral("用户成员"));

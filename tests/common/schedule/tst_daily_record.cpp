@@ -26,8 +26,8 @@ namespace {
 
 const QDate kDay(2026, 12, 18);
 
-WorkLine line(const char *part, const char *step, double quantity, double price, double coefficient = 1,
-              const char *overtime = "", double overtimeHours = 0)
+WorkLine line(const char* part, const char* step, double quantity, double price, double coefficient = 1,
+              const char* overtime = "", double overtimeHours = 0)
 {
     WorkLine l;
     l.part = QString::fromUtf8(part);
@@ -42,8 +42,8 @@ WorkLine line(const char *part, const char *step, double quantity, double price,
     return l;
 }
 
-DailyRecord record(const QString &saveId, const QStringList &workers, const QVector<WorkLine> &lines,
-                   const QDate &entry = kDay, const char *workOrder = "W1")
+DailyRecord record(const QString& saveId, const QStringList& workers, const QVector<WorkLine>& lines,
+                   const QDate& entry = kDay, const char* workOrder = "W1")
 {
     DailyRecord r;
     r.saveId = saveId;
@@ -59,20 +59,22 @@ DailyRecord record(const QString &saveId, const QStringList &workers, const QVec
 }
 
 // "--save <database> <saveId> <go>": saves one record of two workers once the go file exists.
-int saveWorker(const QStringList &args)
+int saveWorker(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(2));
-    const DailySaveResult r =
-        saveDailyRecord(c, record(args.at(1), {QStringLiteral("张三"), QStringLiteral("王五")},
-                                  {line("封面", "印刷", 1000, 0.5)}));
-    std::printf("%s\n", r.kind == DailySaveResult::Saved ? "saved" : r.kind == DailySaveResult::AlreadySaved ? "already" : "other");
+    const DailySaveResult r = saveDailyRecord(
+        c, record(args.at(1), {QStringLiteral("张三"), QStringLiteral("王五")}, {line("封面", "印刷", 1000, 0.5)}));
+    std::printf("%s\n",
+                r.kind == DailySaveResult::Saved              ? "saved"
+                    : r.kind == DailySaveResult::AlreadySaved ? "already"
+                                                              : "other");
     return 0;
 }
 
 // "--churn <database> <rounds> <go>": saves a record and deletes the first row of the one before,
 // round after round, on one work order.
-int churnWorker(const QStringList &args)
+int churnWorker(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(2));
@@ -80,8 +82,9 @@ int churnWorker(const QStringList &args)
     QString previous;
     for (int i = 0; i < rounds; ++i) {
         const QString id = newDailyRecordId();
-        if (saveDailyRecord(c, record(id, {QStringLiteral("张三"), QStringLiteral("王五")},
-                                      {line("封面", "印刷", 100 + i, 0.37, 1.1, "加班", 1.5)}))
+        if (saveDailyRecord(c,
+                            record(id, {QStringLiteral("张三"), QStringLiteral("王五")},
+                                   {line("封面", "印刷", 100 + i, 0.37, 1.1, "加班", 1.5)}))
                 .kind
             != DailySaveResult::Saved)
             return 2;
@@ -101,12 +104,14 @@ int churnWorker(const QStringList &args)
 
 // "--hold-save <database>": a save of three workers and two lines inside an open transaction,
 // killed before its commit.
-int holdSave(const QStringList &args)
+int holdSave(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     Transaction tx(c);
-    if (saveDailyRecord(c, record(QStringLiteral("held"), {QStringLiteral("张三"), QStringLiteral("王五"), QStringLiteral("赵六")},
-                                  {line("封面", "印刷", 1000, 0.5), line("内页", "装订", 500, 0.2)}))
+    if (saveDailyRecord(c,
+                        record(QStringLiteral("held"),
+                               {QStringLiteral("张三"), QStringLiteral("王五"), QStringLiteral("赵六")},
+                               {line("封面", "印刷", 1000, 0.5), line("内页", "装订", 500, 0.2)}))
             .kind
         != DailySaveResult::Saved)
         return 2;
@@ -114,7 +119,7 @@ int holdSave(const QStringList &args)
     return 3;
 }
 
-} // namespace
+}   // namespace
 
 class TstDailyRecord : public QObject, public test::AccountSetFixture
 {
@@ -122,17 +127,20 @@ class TstDailyRecord : public QObject, public test::AccountSetFixture
 
     std::unique_ptr<Connection> conn_;
 
-    int count(const char *sql, const QVariantList &values = {}) { return conn_->scalar(sql, values).toInt(); }
-    double labour(const char *workOrder = "W1")
+    int count(const char* sql, const QVariantList& values = {}) { return conn_->scalar(sql, values).toInt(); }
+    double labour(const char* workOrder = "W1")
     {
-        return conn_->scalar("SELECT COALESCE(SUM(rgcb), 0) FROM yw_lrtjHZ WHERE scdh = ?", {QString::fromUtf8(workOrder)})
+        return conn_
+            ->scalar("SELECT COALESCE(SUM(rgcb), 0) FROM yw_lrtjHZ WHERE scdh = ?", {QString::fromUtf8(workOrder)})
             .toDouble();
     }
     // The labour cost equals the stored records' pay.
-    void verifyLabourIsStoredPay(const char *workOrder = "W1")
+    void verifyLabourIsStoredPay(const char* workOrder = "W1")
     {
         QVERIFY2(qAbs(labour(workOrder) - storedRecordPay(*conn_, QString::fromUtf8(workOrder))) < 1e-6,
-                 qPrintable(QStringLiteral("%1 against %2").arg(labour(workOrder)).arg(storedRecordPay(*conn_, QString::fromUtf8(workOrder)))));
+                 qPrintable(QStringLiteral("%1 against %2")
+                                .arg(labour(workOrder))
+                                .arg(storedRecordPay(*conn_, QString::fromUtf8(workOrder)))));
     }
 
 private slots:
@@ -149,7 +157,7 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"scgl_WorkRecord", "yw_lrtjHZ", "YW_printGDsubGX", "YW_printGD", "GY_printProcess"})
+        for (const char* t : {"scgl_WorkRecord", "yw_lrtjHZ", "YW_printGDsubGX", "YW_printGD", "GY_printProcess"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('W1', '画册', '张三')");
         conn_->exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('W2', '台历', '')");
@@ -207,22 +215,23 @@ private slots:
     // cost row is made once and holds the sum.
     void saveWritesARowPerWorkerAndLine()
     {
-        const QVector<WorkLine> lines = {line("封面", "印刷", 1000, 0.5, 1.2, "加班", 2), line("内页", "印刷", 200, 0.1),
-                                         line("封面", "覆膜", 10, 1, 1, "烫金", 4)};
-        const DailySaveResult r =
-            saveDailyRecord(*conn_, record(QStringLiteral("A"), {QStringLiteral("张三"), QStringLiteral("王五")}, lines));
+        const QVector<WorkLine> lines = {line("封面", "印刷", 1000, 0.5, 1.2, "加班", 2),
+                                         line("内页", "印刷", 200, 0.1), line("封面", "覆膜", 10, 1, 1, "烫金", 4)};
+        const DailySaveResult r = saveDailyRecord(
+            *conn_, record(QStringLiteral("A"), {QStringLiteral("张三"), QStringLiteral("王五")}, lines));
         QCOMPARE(r.kind, DailySaveResult::Saved);
         QCOMPARE(r.rows, 6);
         const double perWorker = 630 + 20 + 10;   // the unknown overtime item pays 0
         QVERIFY(qAbs(r.labourCost - 2 * perWorker) < 1e-9);
         QCOMPARE(count("SELECT COUNT(*) FROM yw_lrtjHZ WHERE scdh = 'W1'"), 1);
         QVERIFY(qAbs(labour() - 2 * perWorker) < 1e-9);
-        const RecordSet rs = conn_->query("SELECT czy, bjmc, gxmc, jtgz, jbf, jbdj, jlr, tjsj, rbid FROM scgl_WorkRecord ORDER BY xh");
+        const RecordSet rs =
+            conn_->query("SELECT czy, bjmc, gxmc, jtgz, jbf, jbdj, jlr, tjsj, rbid FROM scgl_WorkRecord ORDER BY xh");
         QCOMPARE(rs.count(), 6);
-        const char *order[][2] = {{"张三", "印刷"}, {"张三", "印刷"}, {"张三", "覆膜"},
+        const char* order[][2] = {{"张三", "印刷"}, {"张三", "印刷"}, {"张三", "覆膜"},
                                   {"王五", "印刷"}, {"王五", "印刷"}, {"王五", "覆膜"}};
         int i = 0;
-        for (const Row &row : rs) {
+        for (const Row& row : rs) {
             QCOMPARE(row.string("czy"), QString::fromUtf8(order[i][0]));
             QCOMPARE(row.string("gxmc"), QString::fromUtf8(order[i][1]));
             QCOMPARE(row.string("rbid"), QStringLiteral("A"));
@@ -233,7 +242,9 @@ private slots:
         QCOMPARE(rs.first().value("jbf").toDouble(), 30.0);
         QCOMPARE(rs.first().value("jbdj").toDouble(), 15.0);
         // A second record adds to the same summary row.
-        QCOMPARE(saveDailyRecord(*conn_, record(QStringLiteral("B"), {QStringLiteral("张三")}, {line("封面", "印刷", 10, 0.5)})).kind,
+        QCOMPARE(saveDailyRecord(*conn_,
+                                 record(QStringLiteral("B"), {QStringLiteral("张三")}, {line("封面", "印刷", 10, 0.5)}))
+                     .kind,
                  DailySaveResult::Saved);
         QCOMPARE(count("SELECT COUNT(*) FROM yw_lrtjHZ WHERE scdh = 'W1'"), 1);
         verifyLabourIsStoredPay();
@@ -243,23 +254,27 @@ private slots:
     // not audited or not stored.
     void savesThatWriteNothing()
     {
-        const DailyRecord first = record(QStringLiteral("A"), {QStringLiteral("张三")}, {line("封面", "印刷", 1000, 0.5)});
+        const DailyRecord first =
+            record(QStringLiteral("A"), {QStringLiteral("张三")}, {line("封面", "印刷", 1000, 0.5)});
         QCOMPARE(saveDailyRecord(*conn_, first).kind, DailySaveResult::Saved);
         const struct
         {
-            const char *what;
+            const char* what;
             DailyRecord record;
             DailySaveResult::Kind kind;
         } cases[] = {
             {"the same record again", first, DailySaveResult::AlreadySaved},
-            {"no worker", record(QStringLiteral("C"), {}, {line("封面", "印刷", 1, 1)}), DailySaveResult::NothingToSave},
+            {"no worker", record(QStringLiteral("C"), {}, {line("封面", "印刷", 1, 1)}),
+             DailySaveResult::NothingToSave},
             {"no line", record(QStringLiteral("D"), {QStringLiteral("张三")}, {}), DailySaveResult::NothingToSave},
-            {"not audited", record(QStringLiteral("E"), {QStringLiteral("张三")}, {line("封面", "印刷", 1, 1)}, kDay, "W2"),
+            {"not audited",
+             record(QStringLiteral("E"), {QStringLiteral("张三")}, {line("封面", "印刷", 1, 1)}, kDay, "W2"),
              DailySaveResult::NotAudited},
-            {"not stored", record(QStringLiteral("F"), {QStringLiteral("张三")}, {line("封面", "印刷", 1, 1)}, kDay, "W9"),
+            {"not stored",
+             record(QStringLiteral("F"), {QStringLiteral("张三")}, {line("封面", "印刷", 1, 1)}, kDay, "W9"),
              DailySaveResult::NotAudited},
         };
-        for (const auto &c : cases) {
+        for (const auto& c : cases) {
             const DailySaveResult r = saveDailyRecord(*conn_, c.record);
             QVERIFY2(r.kind == c.kind, c.what);
             QVERIFY2(r.rows == 0, c.what);
@@ -290,8 +305,9 @@ private slots:
     // order without a summary row keeps none.
     void deleteTakesTheStoredPayBack()
     {
-        QCOMPARE(saveDailyRecord(*conn_, record(QStringLiteral("A"), {QStringLiteral("张三"), QStringLiteral("王五")},
-                                                {line("封面", "印刷", 25, 0.5, 1, "加班", 0.2)}))
+        QCOMPARE(saveDailyRecord(*conn_,
+                                 record(QStringLiteral("A"), {QStringLiteral("张三"), QStringLiteral("王五")},
+                                        {line("封面", "印刷", 25, 0.5, 1, "加班", 0.2)}))
                      .kind,
                  DailySaveResult::Saved);
         const qint64 first = conn_->scalar("SELECT MIN(xh) FROM scgl_WorkRecord").toLongLong();
@@ -314,47 +330,69 @@ private slots:
     // Planned and recorded quantities of a part's step: every stored record of that step counts.
     void plannedAndRecorded()
     {
-        QCOMPARE(plannedStepQuantity(*conn_, QStringLiteral("W1"), QStringLiteral("封面"), QStringLiteral("印刷")), 3000.0);
-        QCOMPARE(plannedStepQuantity(*conn_, QStringLiteral("W1"), QStringLiteral("内页"), QStringLiteral("印刷")), 0.0);
-        QCOMPARE(recordedStepQuantity(*conn_, QStringLiteral("W1"), QStringLiteral("封面"), QStringLiteral("印刷")), 0.0);
-        saveDailyRecord(*conn_, record(QStringLiteral("A"), {QStringLiteral("张三"), QStringLiteral("王五")}, {line("封面", "印刷", 1000, 0.5)}));
-        saveDailyRecord(*conn_, record(QStringLiteral("B"), {QStringLiteral("张三")}, {line("封面", "印刷", 400, 0.5)}, kDay.addDays(-3)));
-        QCOMPARE(recordedStepQuantity(*conn_, QStringLiteral("W1"), QStringLiteral("封面"), QStringLiteral("印刷")), 2400.0);
+        QCOMPARE(plannedStepQuantity(*conn_, QStringLiteral("W1"), QStringLiteral("封面"), QStringLiteral("印刷")),
+                 3000.0);
+        QCOMPARE(plannedStepQuantity(*conn_, QStringLiteral("W1"), QStringLiteral("内页"), QStringLiteral("印刷")),
+                 0.0);
+        QCOMPARE(recordedStepQuantity(*conn_, QStringLiteral("W1"), QStringLiteral("封面"), QStringLiteral("印刷")),
+                 0.0);
+        saveDailyRecord(*conn_,
+                        record(QStringLiteral("A"), {QStringLiteral("张三"), QStringLiteral("王五")},
+                               {line("封面", "印刷", 1000, 0.5)}));
+        saveDailyRecord(
+            *conn_,
+            record(QStringLiteral("B"), {QStringLiteral("张三")}, {line("封面", "印刷", 400, 0.5)}, kDay.addDays(-3)));
+        QCOMPARE(recordedStepQuantity(*conn_, QStringLiteral("W1"), QStringLiteral("封面"), QStringLiteral("印刷")),
+                 2400.0);
     }
 
     // The summaries: both ends of the range count, a name narrows to exactly that name.
     void summaries()
     {
-        saveDailyRecord(*conn_, record(QStringLiteral("A"), {QStringLiteral("张三"), QStringLiteral("王五")},
-                                       {line("封面", "印刷", 100, 0.125), line("内页", "装订", 7, 1, 1, "加班", 0.25)},
-                                       QDate(2026, 12, 1)));
+        saveDailyRecord(*conn_,
+                        record(QStringLiteral("A"), {QStringLiteral("张三"), QStringLiteral("王五")},
+                               {line("封面", "印刷", 100, 0.125), line("内页", "装订", 7, 1, 1, "加班", 0.25)},
+                               QDate(2026, 12, 1)));
         WorkLine other = line("封面", "印刷", 5, 1);
         other.unit = QStringLiteral("令");
         saveDailyRecord(*conn_, record(QStringLiteral("B"), {QStringLiteral("张三")}, {other}, QDate(2026, 12, 31)));
-        saveDailyRecord(*conn_, record(QStringLiteral("C"), {QStringLiteral("张三")}, {line("封面", "印刷", 9, 1)}, QDate(2027, 1, 1)));
+        saveDailyRecord(
+            *conn_,
+            record(QStringLiteral("C"), {QStringLiteral("张三")}, {line("封面", "印刷", 9, 1)}, QDate(2027, 1, 1)));
 
         RecordSet q = quantitySummary(*conn_, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QString());
         QStringList got;
-        for (const Row &r : q)
-            got << QStringLiteral("%1 %2 %3").arg(r.string("gxmc"), QString::number(r.value("jgsl").toDouble()), r.string("dww"));
+        for (const Row& r : q)
+            got << QStringLiteral("%1 %2 %3")
+                       .arg(r.string("gxmc"), QString::number(r.value("jgsl").toDouble()), r.string("dww"));
         got.sort();   // the engines' collations order Chinese names differently
-        QCOMPARE(got, (QStringList{QStringLiteral("印刷 200 张"), QStringLiteral("印刷 5 令"), QStringLiteral("装订 14 张")}));
-        QCOMPARE(quantitySummary(*conn_, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral(" 装订 ")).count(), 1);
-        QCOMPARE(quantitySummary(*conn_, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral("装")).count(), 0);
-        QCOMPARE(quantitySummary(*conn_, QStringLiteral("2026-12-31"), QStringLiteral("2026-12-01"), QString()).count(), 0);
+        QCOMPARE(
+            got,
+            (QStringList {QStringLiteral("印刷 200 张"), QStringLiteral("印刷 5 令"), QStringLiteral("装订 14 张")}));
+        QCOMPARE(quantitySummary(*conn_, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"),
+                                 QStringLiteral(" 装订 "))
+                     .count(),
+                 1);
+        QCOMPARE(
+            quantitySummary(*conn_, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral("装"))
+                .count(),
+            0);
+        QCOMPARE(quantitySummary(*conn_, QStringLiteral("2026-12-31"), QStringLiteral("2026-12-01"), QString()).count(),
+                 0);
 
         RecordSet p = pieceworkSummary(*conn_, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QString());
         QCOMPARE(p.count(), 2);
-        for (const Row &r : p) {
+        for (const Row& r : p) {
             const bool zhang = r.string("czy") == QStringLiteral("张三");
             QCOMPARE(r.value("jtgz").toDouble(), zhang ? 12.5 + 7 + 5 : 12.5 + 7);
             QCOMPARE(r.value("jbf").toDouble(), 3.75);
         }
-        QCOMPARE(pieceworkSummary(*conn_, QStringLiteral("2026-12-01"), QStringLiteral("2027-01-01"), QStringLiteral("张三"))
-                     .first()
-                     .value("jtgz")
-                     .toDouble(),
-                 33.5);
+        QCOMPARE(
+            pieceworkSummary(*conn_, QStringLiteral("2026-12-01"), QStringLiteral("2027-01-01"), QStringLiteral("张三"))
+                .first()
+                .value("jtgz")
+                .toDouble(),
+            33.5);
     }
 
     // Two workstations save the same record at once: it is written once.
@@ -377,8 +415,8 @@ private slots:
         QTemporaryDir dir;
         const QString go = dir.filePath(QStringLiteral("go"));
         QStringList outcomes;
-        QVERIFY(test::raceWorkers({{"--churn", db_, "12", go}, {"--churn", db_, "12", go}, {"--churn", db_, "12", go}}, go,
-                                  outcomes));
+        QVERIFY(test::raceWorkers({{"--churn", db_, "12", go}, {"--churn", db_, "12", go}, {"--churn", db_, "12", go}},
+                                  go, outcomes));
         QCOMPARE(outcomes.count(QStringLiteral("done")), 3);
         QVERIFY(count("SELECT COUNT(*) FROM scgl_WorkRecord") > 0);
         verifyLabourIsStoredPay();
@@ -391,13 +429,15 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM scgl_WorkRecord"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM yw_lrtjHZ"), 0);
         // The work order is free for the next save.
-        QCOMPARE(saveDailyRecord(*conn_, record(QStringLiteral("held"), {QStringLiteral("张三")}, {line("封面", "印刷", 2, 0.5)})).kind,
+        QCOMPARE(saveDailyRecord(
+                     *conn_, record(QStringLiteral("held"), {QStringLiteral("张三")}, {line("封面", "印刷", 2, 0.5)}))
+                     .kind,
                  DailySaveResult::Saved);
         verifyLabourIsStoredPay();
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--save", saveWorker))

@@ -27,7 +27,7 @@ namespace {
 const QDateTime kStart(QDate(2026, 12, 16), QTime(8, 30));
 const QDateTime kEnd(QDate(2026, 12, 17), QTime(17, 5));
 
-StepKey key(const char *workOrder, const char *component, double step)
+StepKey key(const char* workOrder, const char* component, double step)
 {
     return {QString::fromUtf8(workOrder), QString::fromUtf8(component), step};
 }
@@ -37,14 +37,15 @@ const StepKey kCover2 = key("W1", "封面", 2);
 const StepKey kInside1 = key("W1", "内页", 1);
 const StepKey kOther1 = key("W2", "封面", 1);
 
-qint64 stepId(Connection &c, const StepKey &k)
+qint64 stepId(Connection& c, const StepKey& k)
 {
-    return c.scalar("SELECT gdid FROM YW_printGDsubGX WHERE scdh = ? AND bjname = ? AND TRIM(jgsx) = ?",
-                    {k.workOrder, k.component, QString::number(k.stepNumber)})
+    return c
+        .scalar("SELECT gdid FROM YW_printGDsubGX WHERE scdh = ? AND bjname = ? AND TRIM(jgsx) = ?",
+                {k.workOrder, k.component, QString::number(k.stepNumber)})
         .toLongLong();
 }
 
-StepRelease release(Connection &c, const StepKey &k)
+StepRelease release(Connection& c, const StepKey& k)
 {
     StepRelease r;
     r.stepId = stepId(c, k);
@@ -60,7 +61,7 @@ StepRelease release(Connection &c, const StepKey &k)
 }
 
 // "--finish <database> <quantity> <go>": finishes the first cover step once the go file exists.
-int finishWorker(const QStringList &args)
+int finishWorker(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(2));
@@ -71,7 +72,7 @@ int finishWorker(const QStringList &args)
 
 // "--hold-start <database>": starts the three steps of W1 inside an open transaction and waits to
 // be killed before its commit.
-int holdStart(const QStringList &args)
+int holdStart(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     Transaction tx(c);
@@ -81,7 +82,7 @@ int holdStart(const QStringList &args)
     return 3;
 }
 
-} // namespace
+}   // namespace
 
 class TstProductionSchedule : public QObject, public test::AccountSetFixture
 {
@@ -89,15 +90,18 @@ class TstProductionSchedule : public QObject, public test::AccountSetFixture
 
     std::unique_ptr<Connection> conn_;
 
-    int flag(const StepKey &k) { return conn_->scalar("SELECT wcFlag FROM YW_printGDsubGX WHERE gdid = ?", {stepId(*conn_, k)}).toInt(); }
+    int flag(const StepKey& k)
+    {
+        return conn_->scalar("SELECT wcFlag FROM YW_printGDsubGX WHERE gdid = ?", {stepId(*conn_, k)}).toInt();
+    }
     // isEnd of the department row, -1 when there is none.
-    int dept(const StepKey &k)
+    int dept(const StepKey& k)
     {
         const RecordSet rs = conn_->query("SELECT isEnd FROM scgl_bmgdb WHERE gdh = ? AND bjmc = ? AND gxh = ?",
                                           {k.workOrder, k.component, k.stepNumber});
         return rs.isEmpty() ? -1 : rs.first().value(0).toInt();
     }
-    QVariant column(const StepKey &k, const char *name)
+    QVariant column(const StepKey& k, const char* name)
     {
         return conn_->scalar(QStringLiteral("SELECT %1 FROM YW_printGDsubGX WHERE gdid = ?").arg(QLatin1String(name)),
                              {stepId(*conn_, k)});
@@ -117,11 +121,11 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"scgl_bmgdb", "YW_printGDsubGX", "YW_printGD"})
+        for (const char* t : {"scgl_bmgdb", "YW_printGDsubGX", "YW_printGD"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('W1', '画册', '张三')");
         conn_->exec("INSERT INTO YW_printGD (scdh, yjmc, Checker) VALUES ('W2', '台历', '')");
-        for (const StepKey &k : {kCover1, kCover2, kInside1, kOther1})
+        for (const StepKey& k : {kCover1, kCover2, kInside1, kOther1})
             conn_->exec("INSERT INTO YW_printGDsubGX (scdh, bjname, jgsx, gxmc, jgbm, jgsl, fhs, sfwf, sfzd) "
                         "VALUES (?, ?, ?, '印刷', '印刷车间', 1000, 50, '否', '否')",
                         {k.workOrder, k.component, QString::number(k.stepNumber)});
@@ -157,11 +161,11 @@ private slots:
         enum Op { Release, Start, Finish, Undo, Sequence };
         struct Case
         {
-            const char *what;
+            const char* what;
             Op op;
-            int shown;       // Undo: the state the workshop showed
+            int shown;   // Undo: the state the workshop showed
             bool done;
-            int stored;      // refused: the stored state named
+            int stored;   // refused: the stored state named
             int wcFlag, isEnd;
         };
         const Case cases[] = {
@@ -185,7 +189,7 @@ private slots:
             {"release again", Release, 0, true, 0, 1, 0},
         };
         int sequence = 5;
-        for (const Case &c : cases) {
+        for (const Case& c : cases) {
             ScheduleResult r;
             switch (c.op) {
             case Release: r = releaseSteps(*conn_, {release(*conn_, kCover1)}); break;
@@ -197,7 +201,8 @@ private slots:
             QVERIFY2(r.ok() == c.done, c.what);
             if (!c.done) {
                 QVERIFY2(r.index == 0, c.what);
-                QVERIFY2(r.storedState == c.stored, qPrintable(QStringLiteral("%1: %2").arg(c.what).arg(r.storedState)));
+                QVERIFY2(r.storedState == c.stored,
+                         qPrintable(QStringLiteral("%1: %2").arg(c.what).arg(r.storedState)));
             }
             QVERIFY2(flag(kCover1) == c.wcFlag, c.what);
             QVERIFY2(dept(kCover1) == c.isEnd, c.what);
@@ -233,7 +238,8 @@ private slots:
         StepRelease r = release(*conn_, kCover2);
         r.plannedStart = QDateTime(QDate(2026, 12, 16), QTime(8, 30, 45));
         QVERIFY(releaseSteps(*conn_, {r}).ok());
-        const RecordSet rs = conn_->query("SELECT gdid, bm, gxmc, jgdev, dww, jgsl, fhs, ksrq, jsrq, isEnd FROM scgl_bmgdb");
+        const RecordSet rs =
+            conn_->query("SELECT gdid, bm, gxmc, jgdev, dww, jgsl, fhs, ksrq, jsrq, isEnd FROM scgl_bmgdb");
         QCOMPARE(rs.count(), 1);
         const Row row = rs.first();
         QCOMPARE(row.value("gdid").toLongLong(), stepId(*conn_, kCover2));
@@ -279,7 +285,8 @@ private slots:
         QCOMPARE(flag(kCover1), 0);
         QCOMPARE(dept(kCover1), -1);
 
-        QVERIFY(releaseSteps(*conn_, {release(*conn_, kCover1), release(*conn_, kCover2), release(*conn_, kInside1)}).ok());
+        QVERIFY(
+            releaseSteps(*conn_, {release(*conn_, kCover1), release(*conn_, kCover2), release(*conn_, kInside1)}).ok());
         QVERIFY(startSteps(*conn_, {kCover2}, kStart, QStringLiteral("王五")).ok());
         r = startSteps(*conn_, {kCover1, kCover2, kInside1}, kStart, QStringLiteral("王五"));
         QVERIFY(!r.ok());
@@ -342,9 +349,10 @@ private slots:
     // A workstation killed while its start over three steps is open: every step stays released.
     void killedDuringAStart()
     {
-        QVERIFY(releaseSteps(*conn_, {release(*conn_, kCover1), release(*conn_, kCover2), release(*conn_, kInside1)}).ok());
+        QVERIFY(
+            releaseSteps(*conn_, {release(*conn_, kCover1), release(*conn_, kCover2), release(*conn_, kInside1)}).ok());
         QVERIFY(test::killWhenHolding({"--hold-start", db_}));
-        for (const StepKey &k : {kCover1, kCover2, kInside1}) {
+        for (const StepKey& k : {kCover1, kCover2, kInside1}) {
             QCOMPARE(flag(k), 1);
             QCOMPARE(dept(k), 0);
             QVERIFY(column(k, "kgDate").isNull());
@@ -355,7 +363,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--finish", finishWorker))

@@ -26,14 +26,14 @@ using namespace qorv::test;
 namespace {
 
 // Invoices 1 (M1 5, M2 6) and 2 (M1 7) against receipts 1 (M1 5, M2 6) and 2 (M1 7).
-void addRaceRows(Connection &c)
+void addRaceRows(Connection& c)
 {
     addReceipts(c, {{1, "M1", 5}, {1, "M2", 6}, {2, "M1", 7}});
     addInvoices(c, {{1, "M1", 5}, {1, "M2", 6}, {2, "M1", 7}});
 }
 
 // "--hold <database>": an automatic run that stops in the middle, its transaction open.
-int holder(const QStringList &args)
+int holder(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const AutoSettleOutcome r = runAutoSettlement(c, {}, login(), [](qint64 done, qint64) {
@@ -45,7 +45,7 @@ int holder(const QStringList &args)
 }
 
 // "--race <database> <go>": an automatic run once the go file exists; prints how it ended.
-int racer(const QStringList &args)
+int racer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(1));
@@ -54,7 +54,7 @@ int racer(const QStringList &args)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(QVector<Receipt>)
 Q_DECLARE_METATYPE(QVector<Invoice>)
@@ -69,25 +69,27 @@ class TstAutoSettlement : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
     Pairs settledPairs()
     {
         Pairs out;
-        for (const Row &r : conn_->query("SELECT InvoiceMainID, InvoiceSubID, InOutMainID, InOutSubID FROM "
+        for (const Row& r : conn_->query("SELECT InvoiceMainID, InvoiceSubID, InOutMainID, InOutSubID FROM "
                                          "Kf_BalanceRelation ORDER BY InvoiceMainID, InvoiceSubID"))
-            out << QVector<qint64>{r.toInt64(0), r.toInt64(1), r.toInt64(2), r.toInt64(3)};
+            out << QVector<qint64> {r.toInt64(0), r.toInt64(1), r.toInt64(2), r.toInt64(3)};
         return out;
     }
-    void setOption(const char *item, const QString &v) { test::setOption(*conn_, item, v); }
+    void setOption(const char* item, const QString& v) { test::setOption(*conn_, item, v); }
     // Nothing of a settlement in any table, and no receipt line credited.
     void verifyNothingSettled()
     {
-        for (const char *t : {"Kf_BalanceMain", "Kf_BalanceSub", "Kf_BalanceRelation", "Kf_BalanceInvoiceLine", "Chhs_List",
-                              "Chhs_AssiPrice"})
+        for (const char* t : {"Kf_BalanceMain", "Kf_BalanceSub", "Kf_BalanceRelation", "Kf_BalanceInvoiceLine",
+                              "Chhs_List", "Chhs_AssiPrice"})
             QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt(), 0);
-        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE COALESCE(BalanceQuan, 0) <> 0 OR COALESCE(NowBalanceQuan, 0) <> 0")
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            value(
+                "SELECT COUNT(*) FROM Gy_InOutSub WHERE COALESCE(BalanceQuan, 0) <> 0 OR COALESCE(NowBalanceQuan, 0) <> 0")
+                .toInt(),
+            0);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'").toInt(), 0);
     }
 
@@ -99,7 +101,7 @@ private slots:
         conn_->exec("INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode, EndDealFlagChhs) VALUES "
                     "('W1', '原料库', '全月平均法', 0), ('W2', '结账库', '全月平均法', 1), "
                     "('W3', '辅料库', '全月平均法', 0)");
-        for (const char *m : {"M1", "M2", "M4"})
+        for (const char* m : {"M1", "M2", "M4"})
             conn_->exec("INSERT INTO Gy_Material (MNumber, MName, invsortcode, purinvcon1, purinvcon2, speakquan) "
                         "VALUES (?, ?, '0101', 1, 1, 100)",
                         {QString::fromLatin1(m), QString::fromLatin1(m)});
@@ -129,65 +131,67 @@ private slots:
         QTest::addColumn<AutoSettleConditions>("conditions");
         QTest::addColumn<Pairs>("settled");
         const AutoSettleConditions all;
-        QTest::newRow("equal open quantity") << QVector<Receipt>{{1, "M1", 100}} << QVector<Invoice>{{10, "M1", 100}}
-                                             << all << Pairs{{10, 1, 1, 1}};
-        QTest::newRow("no partial quantity") << QVector<Receipt>{{1, "M1", 100}} << QVector<Invoice>{{10, "M1", 99.5}}
-                                             << all << Pairs{};
+        QTest::newRow("equal open quantity")
+            << QVector<Receipt> {{1, "M1", 100}} << QVector<Invoice> {{10, "M1", 100}} << all << Pairs {{10, 1, 1, 1}};
+        QTest::newRow("no partial quantity")
+            << QVector<Receipt> {{1, "M1", 100}} << QVector<Invoice> {{10, "M1", 99.5}} << all << Pairs {};
         // Open quantities are compared to six decimals: 100.0000004 is the invoice's 100, and
         // 5.0000006 is 5.000001, not 5.
         QTest::newRow("equal to six decimals")
-            << QVector<Receipt>{{1, "M1", 100.0000004}, {2, "M2", 5.0000006}}
-            << QVector<Invoice>{{10, "M1", 100}, {11, "M2", 5}} << all << Pairs{{10, 1, 1, 1}};
+            << QVector<Receipt> {{1, "M1", 100.0000004}, {2, "M2", 5.0000006}}
+            << QVector<Invoice> {{10, "M1", 100}, {11, "M2", 5}} << all << Pairs {{10, 1, 1, 1}};
         QTest::newRow("the rest of a partly settled line")
-            << QVector<Receipt>{{1, "M1", 100, 40.0}} << QVector<Invoice>{{10, "M1", 60}} << all << Pairs{{10, 1, 1, 1}};
+            << QVector<Receipt> {{1, "M1", 100, 40.0}} << QVector<Invoice> {{10, "M1", 60}} << all
+            << Pairs {{10, 1, 1, 1}};
         QTest::newRow("all lines or none")
-            << QVector<Receipt>{{1, "M1", 5}, {1, "M2", 6}, {2, "M1", 7}, {3, "M1", 9}}
-            << QVector<Invoice>{{10, "M1", 5}, {11, "M2", 6}, {11, "M2", 8}, {11, "M1", 7}, {12, "M1", 9}} << all
-            << Pairs{{10, 1, 1, 1}, {12, 1, 3, 1}};
+            << QVector<Receipt> {{1, "M1", 5}, {1, "M2", 6}, {2, "M1", 7}, {3, "M1", 9}}
+            << QVector<Invoice> {{10, "M1", 5}, {11, "M2", 6}, {11, "M2", 8}, {11, "M1", 7}, {12, "M1", 9}} << all
+            << Pairs {{10, 1, 1, 1}, {12, 1, 3, 1}};
         QTest::newRow("each line its own receipt line")
-            << QVector<Receipt>{{1, "M1", 5}, {1, "M2", 6}} << QVector<Invoice>{{10, "M1", 5}, {10, "M2", 6}} << all
-            << Pairs{{10, 1, 1, 1}, {10, 2, 1, 2}};
+            << QVector<Receipt> {{1, "M1", 5}, {1, "M2", 6}} << QVector<Invoice> {{10, "M1", 5}, {10, "M2", 6}} << all
+            << Pairs {{10, 1, 1, 1}, {10, 2, 1, 2}};
         QTest::newRow("a receipt line once")
-            << QVector<Receipt>{{1, "M1", 5}} << QVector<Invoice>{{10, "M1", 5}, {11, "M1", 5}} << all
-            << Pairs{{10, 1, 1, 1}};
+            << QVector<Receipt> {{1, "M1", 5}} << QVector<Invoice> {{10, "M1", 5}, {11, "M1", 5}} << all
+            << Pairs {{10, 1, 1, 1}};
         QTest::newRow("a receipt line once in one invoice")
-            << QVector<Receipt>{{1, "M1", 5}, {2, "M1", 5}} << QVector<Invoice>{{10, "M1", 5}, {10, "M1", 5}, {11, "M1", 5}}
-            << all << Pairs{{10, 1, 1, 1}, {10, 2, 2, 1}};
+            << QVector<Receipt> {{1, "M1", 5}, {2, "M1", 5}}
+            << QVector<Invoice> {{10, "M1", 5}, {10, "M1", 5}, {11, "M1", 5}} << all
+            << Pairs {{10, 1, 1, 1}, {10, 2, 2, 1}};
         QTest::newRow("an unmatched invoice leaves its receipt lines free")
-            << QVector<Receipt>{{1, "M1", 5}} << QVector<Invoice>{{10, "M1", 5}, {10, "M2", 3}, {11, "M1", 5}} << all
-            << Pairs{{11, 1, 1, 1}};
+            << QVector<Receipt> {{1, "M1", 5}} << QVector<Invoice> {{10, "M1", 5}, {10, "M2", 3}, {11, "M1", 5}} << all
+            << Pairs {{11, 1, 1, 1}};
         QTest::newRow("opening purchase receipts, not material receipts")
-            << QVector<Receipt>{{1, "M1", 5, {}, "S1", "", "1211"}, {2, "M2", 6, {}, "S1", "", "1212"}}
-            << QVector<Invoice>{{10, "M1", 5}, {11, "M2", 6}} << all << Pairs{{10, 1, 1, 1}};
-        QTest::newRow("a warehouse closed for costing")
-            << QVector<Receipt>{{1, "M1", 5, {}, "S1", "", "1201", "W2"}} << QVector<Invoice>{{10, "M1", 5}} << all
-            << Pairs{};
+            << QVector<Receipt> {{1, "M1", 5, {}, "S1", "", "1211"}, {2, "M2", 6, {}, "S1", "", "1212"}}
+            << QVector<Invoice> {{10, "M1", 5}, {11, "M2", 6}} << all << Pairs {{10, 1, 1, 1}};
+        QTest::newRow("a warehouse closed for costing") << QVector<Receipt> {{1, "M1", 5, {}, "S1", "", "1201", "W2"}}
+                                                        << QVector<Invoice> {{10, "M1", 5}} << all << Pairs {};
         QTest::newRow("supplier and project are part of the key")
-            << QVector<Receipt>{{1, "M1", 5, {}, "S2"}, {2, "M2", 6, {}, "S1", "P1"}, {3, "M4", 1, {}, "S1", "P1"}}
-            << QVector<Invoice>{{10, "M1", 5}, {11, "M2", 6, "S1", "P1"}, {12, "M4", 1}} << all << Pairs{{11, 1, 2, 1}};
+            << QVector<Receipt> {{1, "M1", 5, {}, "S2"}, {2, "M2", 6, {}, "S1", "P1"}, {3, "M4", 1, {}, "S1", "P1"}}
+            << QVector<Invoice> {{10, "M1", 5}, {11, "M2", 6, "S1", "P1"}, {12, "M4", 1}} << all
+            << Pairs {{11, 1, 2, 1}};
         QTest::newRow("supplier and project matched trimmed")
-            << QVector<Receipt>{{1, "M1", 5, {}, "S1 ", "P1 "}} << QVector<Invoice>{{10, "M1", 5, "S1", "P1"}} << all
-            << Pairs{{10, 1, 1, 1}};
+            << QVector<Receipt> {{1, "M1", 5, {}, "S1 ", "P1 "}} << QVector<Invoice> {{10, "M1", 5, "S1", "P1"}} << all
+            << Pairs {{10, 1, 1, 1}};
         QTest::newRow("wastes off, in stock units")
-            << QVector<Receipt>{{1, "M3", 16}} << QVector<Invoice>{{10, "M3", 10, "S1", "", 1, 1}} << all
-            << Pairs{{10, 1, 1, 1}};
+            << QVector<Receipt> {{1, "M3", 16}} << QVector<Invoice> {{10, "M3", 10, "S1", "", 1, 1}} << all
+            << Pairs {{10, 1, 1, 1}};
         AutoSettleConditions s2;
         s2.supplier = QStringLiteral("S2");
         QTest::newRow("the supplier condition")
-            << QVector<Receipt>{{1, "M1", 5}, {2, "M1", 6, {}, "S2"}}
-            << QVector<Invoice>{{10, "M1", 5}, {11, "M1", 6, "S2"}} << s2 << Pairs{{11, 1, 2, 1}};
+            << QVector<Receipt> {{1, "M1", 5}, {2, "M1", 6, {}, "S2"}}
+            << QVector<Invoice> {{10, "M1", 5}, {11, "M1", 6, "S2"}} << s2 << Pairs {{11, 1, 2, 1}};
         AutoSettleConditions march;
         march.from = QDate(2026, 3, 1);
         march.to = QDate(2026, 3, 31);
         march.warehouses = {QStringLiteral("W1")};
         QTest::newRow("a date range and the operator's warehouses")
-            << QVector<Receipt>{{1, "M1", 5}, {2, "M2", 6, {}, "S1", "", "1201", "W3"}}
-            << QVector<Invoice>{{10, "M1", 5}, {11, "M2", 6}} << march << Pairs{{10, 1, 1, 1}};
+            << QVector<Receipt> {{1, "M1", 5}, {2, "M2", 6, {}, "S1", "", "1201", "W3"}}
+            << QVector<Invoice> {{10, "M1", 5}, {11, "M2", 6}} << march << Pairs {{10, 1, 1, 1}};
         AutoSettleConditions cls;
         cls.materialClass = QStringLiteral("02");
         QTest::newRow("the material class condition: the invoice's other lines are not offered")
-            << QVector<Receipt>{{1, "M3", 4}, {1, "M1", 5}, {2, "M3", 6}}
-            << QVector<Invoice>{{10, "M3", 2}, {10, "M1", 5}, {11, "M3", 3}} << cls << Pairs{{11, 1, 2, 1}};
+            << QVector<Receipt> {{1, "M3", 4}, {1, "M1", 5}, {2, "M3", 6}}
+            << QVector<Invoice> {{10, "M3", 2}, {10, "M1", 5}, {11, "M3", 3}} << cls << Pairs {{11, 1, 2, 1}};
     }
     void matching()
     {
@@ -208,7 +212,7 @@ private slots:
         QCOMPARE(lastDone, lastTotal);   // the bar ends at its maximum
         QCOMPARE(settledPairs(), settled);
         QSet<qint64> invoicesSettled;
-        for (const auto &p : settled)
+        for (const auto& p : settled)
             invoicesSettled.insert(p.at(0));
         QCOMPARE(r.settlements, qint64(invoicesSettled.size()));
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), int(invoicesSettled.size()));
@@ -217,10 +221,11 @@ private slots:
                        "s.BalanceMainId AND r.InvoiceSubID = s.BalanceSubId")
                      .toInt(),
                  int(settled.size()));
-        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE ABS(COALESCE(FactReceiptQuan, 0) - BalanceQuan) < 0.000001 "
-                       "AND NowBalanceQuan IS NOT NULL")
-                     .toInt(),
-                 int(settled.size()));
+        QCOMPARE(
+            value("SELECT COUNT(*) FROM Gy_InOutSub WHERE ABS(COALESCE(FactReceiptQuan, 0) - BalanceQuan) < 0.000001 "
+                  "AND NowBalanceQuan IS NOT NULL")
+                .toInt(),
+            int(settled.size()));
         // A second run finds nothing more to settle.
         const AutoSettleOutcome again = runAutoSettlement(*conn_, conditions, login());
         QVERIFY(again.status == AutoSettleStatus::Done || again.status == AutoSettleStatus::NoInvoices);
@@ -237,14 +242,15 @@ private slots:
         QCOMPARE(runAutoSettlement(*conn_, {}, login()).message, noInvoicesToSettleText);
         addInvoices(*conn_, {{10, "M3", 10, "S1", "", 1, 1}, {11, "M1", 5, "S1", "P1"}});
         QVERIFY(runAutoSettlement(*conn_, {}, login()).ok());
-        const RecordSet h = conn_->query("SELECT m.BillCode, m.BillNum, m.OperType, m.SupplierCode, m.DeptCode, m.PrjCode, "
-                                         "m.Maker, m.BillDate, m.KjYear, m.Period, m.BanlType, s.Quan, s.Price, s.EMoney, "
-                                         "s.TaxMoney, s.TotalMoney, COALESCE(m.Checker, '') AS Checker FROM Kf_BalanceMain m "
-                                         "JOIN Kf_BalanceSub s ON s.BalanceMainId = m.BalanceMainId "
-                                         "JOIN Kf_BalanceRelation r ON r.BalanceMainID = m.BalanceMainId "
-                                         "ORDER BY r.InvoiceMainID");
+        const RecordSet h =
+            conn_->query("SELECT m.BillCode, m.BillNum, m.OperType, m.SupplierCode, m.DeptCode, m.PrjCode, "
+                         "m.Maker, m.BillDate, m.KjYear, m.Period, m.BanlType, s.Quan, s.Price, s.EMoney, "
+                         "s.TaxMoney, s.TotalMoney, COALESCE(m.Checker, '') AS Checker FROM Kf_BalanceMain m "
+                         "JOIN Kf_BalanceSub s ON s.BalanceMainId = m.BalanceMainId "
+                         "JOIN Kf_BalanceRelation r ON r.BalanceMainID = m.BalanceMainId "
+                         "ORDER BY r.InvoiceMainID");
         QCOMPARE(h.count(), 2);
-        const Row &a = h.row(0);
+        const Row& a = h.row(0);
         QCOMPARE(a.string("BillCode"), QStringLiteral("1210"));
         QVERIFY(a.string("BillNum").startsWith(QStringLiteral("JS")));
         QCOMPARE(a.string("OperType"), QStringLiteral("库房结算"));
@@ -262,7 +268,7 @@ private slots:
         QCOMPARE(a.toDouble("EMoney"), 100.0);
         QCOMPARE(a.toDouble("TaxMoney"), 13.0);
         QCOMPARE(a.toDouble("TotalMoney"), 113.0);
-        const Row &b = h.row(1);
+        const Row& b = h.row(1);
         QCOMPARE(b.string("PrjCode"), QStringLiteral("P1"));
         QCOMPARE(b.toDouble("Price"), (56.5 - 4) / 5);
         QCOMPARE(b.toDouble("EMoney"), 56.5);
@@ -291,14 +297,16 @@ private slots:
         const AutoSettleOutcome r = runAutoSettlement(*conn_, {}, login());
         QVERIFY(r.ok());
         QCOMPARE(r.settlements, qint64(1));
-        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212' AND BanlanceId = ? AND KFChecker = ? "
-                       "AND Maker = ? AND BillDate = ? AND SupplierCode = 'S1' AND WhCode = 'W1'",
-                       {QString::number(r.settlementIds.first()), login().operatorName, login().operatorName, loginDate})
-                     .toInt(),
-                 documents);
-        const RecordSet lines = conn_->query("SELECT s.InOutSubID, s.MNumber, s.FactReceiptQuan, s.EMoney FROM Gy_InOutSub s "
-                                             "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-                                             "WHERE h.BillCode = '1212' ORDER BY s.FactReceiptQuan");
+        QCOMPARE(
+            value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212' AND BanlanceId = ? AND KFChecker = ? "
+                  "AND Maker = ? AND BillDate = ? AND SupplierCode = 'S1' AND WhCode = 'W1'",
+                  {QString::number(r.settlementIds.first()), login().operatorName, login().operatorName, loginDate})
+                .toInt(),
+            documents);
+        const RecordSet lines =
+            conn_->query("SELECT s.InOutSubID, s.MNumber, s.FactReceiptQuan, s.EMoney FROM Gy_InOutSub s "
+                         "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+                         "WHERE h.BillCode = '1212' ORDER BY s.FactReceiptQuan");
         QCOMPARE(lines.count(), documents == 0 ? 0 : 3);
         if (documents) {
             QCOMPARE(lines.row(0).toDouble("FactReceiptQuan"), 6.0);
@@ -320,13 +328,20 @@ private slots:
         QTest::addColumn<QVariant>("debit");
         QTest::addColumn<int>("layers");
         QTest::newRow("plan price, differences at period end")
-            << "计划价法" << "1" << 1 << 3.0 << -18.0 << QVariant() << QVariant(3.0) << 0;
-        QTest::newRow("plan price") << "计划价法" << "0" << 1 << 2.6 << -18.0 << QVariant() << QVariant() << 0;
-        QTest::newRow("monthly average") << "全月平均法" << "0" << 1 << 2.6 << -15.6 << QVariant() << QVariant() << 0;
-        QTest::newRow("moving average") << "移动平均法" << "1" << 1 << 2.6 << -15.6 << QVariant() << QVariant() << 0;
-        QTest::newRow("first in first out") << "先进先出法" << "0" << 1 << 2.6 << -15.6 << QVariant() << QVariant() << 1;
-        QTest::newRow("last in first out") << "后进先出法" << "0" << 1 << 2.6 << -15.6 << QVariant() << QVariant() << 1;
-        QTest::newRow("another method") << "个别计价法" << "0" << 0 << 0.0 << 0.0 << QVariant() << QVariant() << 0;
+            << "计划价法"
+            << "1" << 1 << 3.0 << -18.0 << QVariant() << QVariant(3.0) << 0;
+        QTest::newRow("plan price") << "计划价法"
+                                    << "0" << 1 << 2.6 << -18.0 << QVariant() << QVariant() << 0;
+        QTest::newRow("monthly average") << "全月平均法"
+                                         << "0" << 1 << 2.6 << -15.6 << QVariant() << QVariant() << 0;
+        QTest::newRow("moving average") << "移动平均法"
+                                        << "1" << 1 << 2.6 << -15.6 << QVariant() << QVariant() << 0;
+        QTest::newRow("first in first out") << "先进先出法"
+                                            << "0" << 1 << 2.6 << -15.6 << QVariant() << QVariant() << 1;
+        QTest::newRow("last in first out") << "后进先出法"
+                                           << "0" << 1 << 2.6 << -15.6 << QVariant() << QVariant() << 1;
+        QTest::newRow("another method") << "个别计价法"
+                                        << "0" << 0 << 0.0 << 0.0 << QVariant() << QVariant() << 0;
     }
     void redEntries()
     {
@@ -349,7 +364,7 @@ private slots:
         const RecordSet e = conn_->query("SELECT * FROM Chhs_List");
         QCOMPARE(e.count(), entries);
         if (entries) {
-            const Row &x = e.first();
+            const Row& x = e.first();
             QCOMPARE(x.toInt("inoutflag"), 1);
             QCOMPARE(x.string("opertype"), QStringLiteral("红字回冲"));
             QCOMPARE(x.string("billcode"), QStringLiteral("1305"));
@@ -395,7 +410,7 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(r.settlements, qint64(1));
         QVERIFY(r.settlementIds.first() >= 40000);
-        QCOMPARE(settledPairs(), (Pairs{{70000, 1, 50000, 1}, {70000, 2, 1500000000, 1}}));
+        QCOMPARE(settledPairs(), (Pairs {{70000, 1, 50000, 1}, {70000, 2, 1500000000, 1}}));
         QVERIFY(value("SELECT MIN(InOutMainID) FROM Gy_InOutMain WHERE BillCode = '1212'").toLongLong() > 40000);
         QVERIFY(deleteSettlementBill(*conn_, r.settlementIds.first()).ok());
         verifyNothingSettled();
@@ -441,13 +456,14 @@ private slots:
             if (done != 3)   // the first invoice settled, its ids drawn
                 return true;
             Transaction tx(clerk);
-            InsertUnderFreeBillNumber(clerk, QStringLiteral("1201"), 2026, 5, QStringLiteral("W1"),
-                                      QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode) "
-                                                     "VALUES (?, '1201', ?, 'W1')"),
-                                      [&](const QVariant &number) {
-                                          DrawBillIdOnce(clerk, QStringLiteral("1201"), clerkId, QStringLiteral("none"));
-                                          return QVariantList{clerkId, number};
-                                      });
+            InsertUnderFreeBillNumber(
+                clerk, QStringLiteral("1201"), 2026, 5, QStringLiteral("W1"),
+                QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode) "
+                               "VALUES (?, '1201', ?, 'W1')"),
+                [&](const QVariant& number) {
+                    DrawBillIdOnce(clerk, QStringLiteral("1201"), clerkId, QStringLiteral("none"));
+                    return QVariantList {clerkId, number};
+                });
             tx.commit();
             return true;
         });
@@ -471,8 +487,9 @@ private slots:
         setOption("Chhs_ClrkdKfsc", QStringLiteral("1"));
         addReceipts(*conn_, {{1, "M1", 5}});
         addInvoices(*conn_, {{10, "M1", 5}, {11, "M1", 8}, {12, "M2", 9}});
-        const auto counter = [&](const char *code) {
-            return value("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = ?", {QString::fromLatin1(code)}).toLongLong();
+        const auto counter = [&](const char* code) {
+            return value("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = ?", {QString::fromLatin1(code)})
+                .toLongLong();
         };
         const qint64 settlementsBefore = counter("1210"), receiptsBefore = counter("1201");
         const AutoSettleOutcome r = runAutoSettlement(*conn_, {}, login());
@@ -503,10 +520,10 @@ private slots:
         QStringList outcomes;
         QVERIFY(test::raceWorkers({{"--race", db_, go}, {"--race", db_, go}, {"--race", db_, go}}, go, outcomes));
         qint64 settled = 0;
-        for (const QString &o : outcomes)
+        for (const QString& o : outcomes)
             settled += o.section(' ', 1).toLongLong();
         QCOMPARE(settled, qint64(2));
-        QCOMPARE(settledPairs(), (Pairs{{1, 1, 1, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}}));
+        QCOMPARE(settledPairs(), (Pairs {{1, 1, 1, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}}));
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceQuan <> FactReceiptQuan").toInt(), 0);
     }
 
@@ -543,18 +560,20 @@ private slots:
         QCOMPARE(value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M1'").toDouble(), 100.0);
         conn_->exec("UPDATE Gy_Material SET purinvcon1 = 2 WHERE MNumber = 'M3'");
 
-        const struct {
+        const struct
+        {
             const char *set, *undo;
             QString message;
         } refusals[] = {
-            {"UPDATE Cg_InvoiceMain SET apbookflag = 1", "UPDATE Cg_InvoiceMain SET apbookflag = 0", billInvoicePostedText},
+            {"UPDATE Cg_InvoiceMain SET apbookflag = 1", "UPDATE Cg_InvoiceMain SET apbookflag = 0",
+             billInvoicePostedText},
             {"INSERT INTO Chhs_List (inoutflag, billcode, opertype, inoutmainid, inoutsubid) VALUES (1, '1304', "
              "'暂估入库', 1, 2)",
              "DELETE FROM Chhs_List WHERE billcode = '1304'", billEstimatedReceiptText},
             {"UPDATE Gy_InOutMain SET ChalkitupMan = '会计' WHERE BillCode = '1212'",
              "UPDATE Gy_InOutMain SET ChalkitupMan = NULL WHERE BillCode = '1212'", billReceiptPostedText},
         };
-        for (const auto &x : refusals) {
+        for (const auto& x : refusals) {
             conn_->exec(QString::fromUtf8(x.set));
             const BillOutcome d = deleteSettlementBill(*conn_, id);
             QCOMPARE(d.status, BillStatus::Refused);
@@ -566,7 +585,7 @@ private slots:
         // The delete takes back everything the settlement wrote; its invoice settles again.
         QVERIFY(deleteSettlementBill(*conn_, id).ok());
         QCOMPARE(deleteSettlementBill(*conn_, id).status, BillStatus::Missing);
-        for (const char *t : {"Kf_BalanceMain", "Kf_BalanceSub", "Kf_BalanceRelation", "Kf_BalanceInvoiceLine",
+        for (const char* t : {"Kf_BalanceMain", "Kf_BalanceSub", "Kf_BalanceRelation", "Kf_BalanceInvoiceLine",
                               "Chhs_List", "Chhs_AssiPrice"})
             QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt(), 0);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'").toInt(), 0);
@@ -577,7 +596,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--hold", holder))

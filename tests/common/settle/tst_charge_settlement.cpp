@@ -41,7 +41,7 @@ ManualSettlement receiptAgainstReturn()
 
 // "--charges|--receipts <database> <go>": the settlement once the go file exists; prints 1 when
 // it settled.
-int racer(const QStringList &args, const ManualSettlement &m)
+int racer(const QStringList& args, const ManualSettlement& m)
 {
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(1));
@@ -51,7 +51,7 @@ int racer(const QStringList &args, const ManualSettlement &m)
 
 // "--hold <database>": a charge-only settlement that stops after its charge settlement and red
 // copy are written, its transaction open.
-int holder(const QStringList &args)
+int holder(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     ManualSettlement m = freightOntoM1();
@@ -63,7 +63,7 @@ int holder(const QStringList &args)
     return writeManualSettlement(c, m, login()).ok() ? 3 : 2;
 }
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(QVector<ManualChargeLine>)
 Q_DECLARE_METATYPE(QVector<ManualReceiptLine>)
@@ -77,10 +77,10 @@ class TstChargeSettlement : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    int count(const QString &sql, const QVariantList &params = {}) { return value(sql, params).toInt(); }
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    int count(const QString& sql, const QVariantList& params = {}) { return value(sql, params).toInt(); }
     // A charge invoice `id` of one line of charge item `item`, amount `amount` (tax 10 %).
-    void addCharge(qint64 id, double amount, const QString &item = QStringLiteral("YF"), const QString &project = {},
+    void addCharge(qint64 id, double amount, const QString& item = QStringLiteral("YF"), const QString& project = {},
                    int isCharge = 1)
     {
         conn_->exec("INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, SupplierCode, DeptCode, PersonCode, "
@@ -95,8 +95,14 @@ class TstChargeSettlement : public QObject
     // (30), 21 (60, of project P1).
     void addChargeRows()
     {
-        addReceipts(*conn_, {{1, "YF", 2}, {1, "YF", 3}, {2, "M2", 1}, {3, "YF", 4, {}, "S1", "P1"}, {4, "M1", 10},
-                             {5, "M1", -10}, {6, "YFP1", 1}});
+        addReceipts(*conn_,
+                    {{1, "YF", 2},
+                     {1, "YF", 3},
+                     {2, "M2", 1},
+                     {3, "YF", 4, {}, "S1", "P1"},
+                     {4, "M1", 10},
+                     {5, "M1", -10},
+                     {6, "YFP1", 1}});
         conn_->exec("UPDATE Gy_InOutSub SET Chhsbz = '1' WHERE InOutMainID = 1");
         addCharge(20, 30);
         addCharge(21, 60, QStringLiteral("YF"), QStringLiteral("P1"));
@@ -122,9 +128,10 @@ private slots:
         openStockAccountSet(QStringLiteral("DBCHARGESETTLE"), inst_, db_, conn_);
         conn_->exec("INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode, EndDealFlagChhs) VALUES "
                     "('W1', '原料库', '全月平均法', 0), ('W3', '辅料库', '全月平均法', 0)");
-        for (const char *m : {"M1", "M2", "YF", "YFP1"})
-            conn_->exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, speakquan) VALUES (?, ?, 1, 1, 0)",
-                        {QString::fromLatin1(m), QString::fromLatin1(m)});
+        for (const char* m : {"M1", "M2", "YF", "YFP1"})
+            conn_->exec(
+                "INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, speakquan) VALUES (?, ?, 1, 1, 0)",
+                {QString::fromLatin1(m), QString::fromLatin1(m)});
         addPeriods(*conn_, 2026);
         // New documents' ids past the documents the tests write.
         conn_->exec("UPDATE Gy_BillNumber SET IDNow = 100 WHERE BillCode IN ('1201', '1212')");
@@ -137,7 +144,7 @@ private slots:
     void init()
     {
         clearSettlements(*conn_);
-        for (const char *t : {"Kf_NowQuanMove", "Kf_NowQuan"})
+        for (const char* t : {"Kf_NowQuanMove", "Kf_NowQuan"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         setOption(*conn_, "Chhs_ClrkdKfsc", QStringLiteral("0"));
     }
@@ -157,35 +164,37 @@ private slots:
         QTest::addColumn<int>("redEntries");
         using C = QVector<ManualChargeLine>;
         using R = QVector<ManualReceiptLine>;
-        const ManualChargeLine freight{20, 1, QStringLiteral("W1"), QStringLiteral("M1")};
-        const ManualChargeLine projectFreight{21, 1, QStringLiteral("W3"), QStringLiteral("M2")};
+        const ManualChargeLine freight {20, 1, QStringLiteral("W1"), QStringLiteral("M1")};
+        const ManualChargeLine projectFreight {21, 1, QStringLiteral("W3"), QStringLiteral("M2")};
         QTest::newRow("one charge line, two receipt lines")
-            << C{freight} << R{{1, 1, 2}, {1, 2, 3}} << false << ManualStatus::Done << manualDoneText << 1 << 2 << 2;
+            << C {freight} << R {{1, 1, 2}, {1, 2, 3}} << false << ManualStatus::Done << manualDoneText << 1 << 2 << 2;
         QTest::newRow("a charge line without receipt lines")
-            << C{freight} << R{} << false << ManualStatus::Done << manualDoneText << 1 << 0 << 0;
+            << C {freight} << R {} << false << ManualStatus::Done << manualDoneText << 1 << 0 << 0;
         QTest::newRow("two charge lines, each its project's line")
-            << C{freight, projectFreight} << R{{3, 1, 4}, {1, 1, 2}} << false << ManualStatus::Done << manualDoneText << 2
-            << 2 << 1;
-        QTest::newRow("a receipt line of another item") << C{freight} << R{{1, 1, 2}, {2, 1, 1}} << false
-                                                        << ManualStatus::Refused << chargeReceiptsMismatchText << 0 << 0 << 0;
-        QTest::newRow("a receipt line of another project") << C{freight} << R{{3, 1, 4}} << false << ManualStatus::Refused
-                                                           << chargeReceiptsMismatchText << 0 << 0 << 0;
-        QTest::newRow("an item whose code runs into the project")
-            << C{projectFreight} << R{{6, 1, 1}} << false << ManualStatus::Refused << chargeReceiptsMismatchText << 0 << 0
+            << C {freight, projectFreight} << R {{3, 1, 4}, {1, 1, 2}} << false << ManualStatus::Done << manualDoneText
+            << 2 << 2 << 1;
+        QTest::newRow("a receipt line of another item")
+            << C {freight} << R {{1, 1, 2}, {2, 1, 1}} << false << ManualStatus::Refused << chargeReceiptsMismatchText
+            << 0 << 0 << 0;
+        QTest::newRow("a receipt line of another project")
+            << C {freight} << R {{3, 1, 4}} << false << ManualStatus::Refused << chargeReceiptsMismatchText << 0 << 0
             << 0;
-        QTest::newRow("no target material") << C{{20, 1, QStringLiteral("W1"), QStringLiteral(" ")}} << R{} << false
+        QTest::newRow("an item whose code runs into the project")
+            << C {projectFreight} << R {{6, 1, 1}} << false << ManualStatus::Refused << chargeReceiptsMismatchText << 0
+            << 0 << 0;
+        QTest::newRow("no target material") << C {{20, 1, QStringLiteral("W1"), QStringLiteral(" ")}} << R {} << false
                                             << ManualStatus::Refused << chargeTargetMissingText << 0 << 0 << 0;
-        QTest::newRow("no target warehouse") << C{{20, 1, QString(), QStringLiteral("M1")}} << R{} << false
+        QTest::newRow("no target warehouse") << C {{20, 1, QString(), QStringLiteral("M1")}} << R {} << false
                                              << ManualStatus::Refused << chargeTargetMissingText << 0 << 0 << 0;
-        QTest::newRow("no charge line") << C{} << R{} << false << ManualStatus::Refused << chooseChargeLinesText << 0 << 0
-                                        << 0;
-        QTest::newRow("a goods invoice line") << C{freight} << R{} << true << ManualStatus::Refused << receiptsOnlyText
-                                              << 0 << 0 << 0;
-        QTest::newRow("beyond the receipt line") << C{freight} << R{{1, 1, 2.5}} << false << ManualStatus::Changed
+        QTest::newRow("no charge line") << C {} << R {} << false << ManualStatus::Refused << chooseChargeLinesText << 0
+                                        << 0 << 0;
+        QTest::newRow("a goods invoice line")
+            << C {freight} << R {} << true << ManualStatus::Refused << receiptsOnlyText << 0 << 0 << 0;
+        QTest::newRow("beyond the receipt line") << C {freight} << R {{1, 1, 2.5}} << false << ManualStatus::Changed
                                                  << receiptsOnlyChangedText << 0 << 0 << 0;
-        QTest::newRow("no such receipt line") << C{freight} << R{{9, 1, 1}} << false << ManualStatus::Changed
-                                              << receiptsOnlyChangedText << 0 << 0 << 0;
-        QTest::newRow("no such charge line") << C{{29, 1, QStringLiteral("W1"), QStringLiteral("M1")}} << R{} << false
+        QTest::newRow("no such receipt line")
+            << C {freight} << R {{9, 1, 1}} << false << ManualStatus::Changed << receiptsOnlyChangedText << 0 << 0 << 0;
+        QTest::newRow("no such charge line") << C {{29, 1, QStringLiteral("W1"), QStringLiteral("M1")}} << R {} << false
                                              << ManualStatus::Changed << chargeLineChangedText << 0 << 0 << 0;
     }
     void chargeOnly()
@@ -226,9 +235,10 @@ private slots:
                  redCopies);
         QCOMPARE(count("SELECT COUNT(*) FROM Chhs_List WHERE billcode = '1305'"), redEntries);
         double settled = 0;
-        for (const ManualReceiptLine &l : receipts)
+        for (const ManualReceiptLine& l : receipts)
             settled += l.quantity;
-        QCOMPARE(value("SELECT COALESCE(SUM(BalanceQuan), 0) FROM Gy_InOutSub WHERE InOutMainID < 9").toDouble(), settled);
+        QCOMPARE(value("SELECT COALESCE(SUM(BalanceQuan), 0) FROM Gy_InOutSub WHERE InOutMainID < 9").toDouble(),
+                 settled);
         // Each charge line settles once.
         QCOMPARE(writeManualSettlement(*conn_, m, login()).message, chargeLineChangedText);
     }
@@ -286,9 +296,11 @@ private slots:
         QCOMPARE(redLine.first().date("BalanceDate"), loginDate);
         // The matched lines settled by their quantity; the copies, born audited, posted out of stock.
         QCOMPARE(value("SELECT BalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 2").toDouble(), 2.0);
-        QCOMPARE(value("SELECT NowBalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 2").toDouble(), 2.0);
-        QCOMPARE(value("SELECT NowBalanceQuan FROM Kf_BalanceRelation WHERE InOutMainID = 1 AND InOutSubID = 2").toDouble(),
+        QCOMPARE(value("SELECT NowBalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 2").toDouble(),
                  2.0);
+        QCOMPARE(
+            value("SELECT NowBalanceQuan FROM Kf_BalanceRelation WHERE InOutMainID = 1 AND InOutSubID = 2").toDouble(),
+            2.0);
         QCOMPARE(value("SELECT SUM(EndQuan) FROM Kf_NowQuan WHERE MNumber = 'YF'").toDouble(), -5.0);
         // The red back-flush entries of the costed lines for the quantities settled (at 2 each);
         // settled in part, they stay costed.
@@ -297,10 +309,11 @@ private slots:
         QCOMPARE(value("SELECT SUM(inquan) FROM Chhs_List WHERE billcode = '1305'").toDouble(), -3.0);
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = 1 AND Chhsbz = '1'"), 2);
         // The material receipt of the charge in W1.
-        const RecordSet receipt = conn_->query("SELECT h.WhCode, s.MNumber, s.EMoney, h.SupplierCode FROM Gy_InOutMain h "
-                                               "JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
-                                               "WHERE h.BillCode = '1212' AND h.BanlanceId = ?",
-                                               {QString::number(id)});
+        const RecordSet receipt =
+            conn_->query("SELECT h.WhCode, s.MNumber, s.EMoney, h.SupplierCode FROM Gy_InOutMain h "
+                         "JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
+                         "WHERE h.BillCode = '1212' AND h.BanlanceId = ?",
+                         {QString::number(id)});
         QCOMPARE(receipt.count(), 1);
         QCOMPARE(receipt.first().string(0), QStringLiteral("W1"));
         QCOMPARE(receipt.first().string(1), QStringLiteral("M1"));
@@ -322,7 +335,8 @@ private slots:
     void redEntryOfTheQuantitySettledNow()
     {
         addChargeRows();
-        conn_->exec("UPDATE Gy_InOutSub SET BalanceQuan = 1, NowBalanceQuan = 1 WHERE InOutMainID = 1 AND InOutSubID = 2");
+        conn_->exec(
+            "UPDATE Gy_InOutSub SET BalanceQuan = 1, NowBalanceQuan = 1 WHERE InOutMainID = 1 AND InOutSubID = 2");
         ManualSettlement m = freightOntoM1();
         m.receipts = {{1, 2, 1}};
         QVERIFY(writeManualSettlement(*conn_, m, login()).ok());
@@ -331,7 +345,8 @@ private slots:
         QCOMPARE(e.first().toDouble(0), -1.0);
         QCOMPARE(e.first().toDouble(1), -2.0);
         QCOMPARE(value("SELECT BalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 2").toDouble(), 2.0);
-        QCOMPARE(value("SELECT NowBalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 2").toDouble(), 2.0);
+        QCOMPARE(value("SELECT NowBalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 2").toDouble(),
+                 2.0);
     }
 
     // Targeted charge lines of a goods settlement: each a settlement of its own, never apportioned
@@ -348,23 +363,23 @@ private slots:
         QTest::addColumn<int>("materialReceipts");
         using C = QVector<ManualChargeLine>;
         const QString w1 = QStringLiteral("W1"), w3 = QStringLiteral("W3"), m1 = QStringLiteral("M1");
-        QTest::newRow("two targeted lines") << C{{20, 1, w1, m1}, {21, 1, w3, QStringLiteral("M2")}} << false
+        QTest::newRow("two targeted lines") << C {{20, 1, w1, m1}, {21, 1, w3, QStringLiteral("M2")}} << false
                                             << ManualStatus::Done << manualDoneText << 3 << 0.0 << 0;
-        QTest::newRow("one apportioned, one targeted") << C{{20, 1, {}, {}}, {21, 1, w1, m1}} << false << ManualStatus::Done
-                                                       << manualDoneText << 2 << 30.0 << 0;
-        QTest::newRow("material receipts of each") << C{{20, 1, w1, m1}, {21, 1, w3, m1}} << true << ManualStatus::Done
-                                                   << manualDoneText << 3 << 0.0 << 3;
+        QTest::newRow("one apportioned, one targeted")
+            << C {{20, 1, {}, {}}, {21, 1, w1, m1}} << false << ManualStatus::Done << manualDoneText << 2 << 30.0 << 0;
+        QTest::newRow("material receipts of each")
+            << C {{20, 1, w1, m1}, {21, 1, w3, m1}} << true << ManualStatus::Done << manualDoneText << 3 << 0.0 << 3;
         QTest::newRow("no target warehouse, receipts by warehouse")
-            << C{{20, 1, w1, m1}, {21, 1, QString(), m1}} << true << ManualStatus::Refused << chargeWarehouseEmptyText << 0
-            << 0.0 << 0;
-        QTest::newRow("no target warehouse") << C{{21, 1, QString(), m1}} << false << ManualStatus::Done << manualDoneText
-                                             << 2 << 0.0 << 0;
-        QTest::newRow("no target material") << C{{21, 1, w1, QString()}} << false << ManualStatus::Refused
-                                            << chargeTargetMissingText << 0 << 0.0 << 0;
-        QTest::newRow("a goods line as targeted charge") << C{{11, 1, w1, m1}} << false << ManualStatus::Changed
-                                                         << chargeLineChangedText << 0 << 0.0 << 0;
-        QTest::newRow("a targeted line settled already") << C{{22, 1, w1, m1}} << false << ManualStatus::Changed
-                                                         << chargeLineChangedText << 0 << 0.0 << 0;
+            << C {{20, 1, w1, m1}, {21, 1, QString(), m1}} << true << ManualStatus::Refused << chargeWarehouseEmptyText
+            << 0 << 0.0 << 0;
+        QTest::newRow("no target warehouse")
+            << C {{21, 1, QString(), m1}} << false << ManualStatus::Done << manualDoneText << 2 << 0.0 << 0;
+        QTest::newRow("no target material")
+            << C {{21, 1, w1, QString()}} << false << ManualStatus::Refused << chargeTargetMissingText << 0 << 0.0 << 0;
+        QTest::newRow("a goods line as targeted charge")
+            << C {{11, 1, w1, m1}} << false << ManualStatus::Changed << chargeLineChangedText << 0 << 0.0 << 0;
+        QTest::newRow("a targeted line settled already")
+            << C {{22, 1, w1, m1}} << false << ManualStatus::Changed << chargeLineChangedText << 0 << 0.0 << 0;
     }
     void goodsWithTargetedCharges()
     {
@@ -381,7 +396,8 @@ private slots:
         addCharge(20, 30);
         addCharge(21, 60);
         addCharge(22, 10);
-        conn_->exec("INSERT INTO Kf_BalanceInvoiceLine (InvoiceMainID, InvoiceSubID, BalanceMainId) VALUES (22, 1, 99)");
+        conn_->exec(
+            "INSERT INTO Kf_BalanceInvoiceLine (InvoiceMainID, InvoiceSubID, BalanceMainId) VALUES (22, 1, 99)");
         ManualSettlement m;
         m.type = QStringLiteral("1");
         m.invoices = {{10, 1}};
@@ -402,7 +418,7 @@ private slots:
         // The goods settlement names only the apportioned charge invoices; each targeted line is
         // its own settlement's, booked onto its material.
         int targeted = 0;
-        for (const ManualChargeLine &c : charges)
+        for (const ManualChargeLine& c : charges)
             if (c.targeted()) {
                 const qint64 id = r.chargeSettlementIds.at(targeted++);
                 QCOMPARE(value("SELECT BalanceMainId FROM Kf_BalanceInvoiceLine WHERE InvoiceMainID = ?", {c.invoice})
@@ -454,7 +470,8 @@ private slots:
             QCOMPARE(value("SELECT BalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 4").toDouble(), 10.0);
             QCOMPARE(value("SELECT BalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 5").toDouble(), -10.0);
         } else {
-            QCOMPARE(value("SELECT BalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 1").toDouble(), 2.0);
+            QCOMPARE(value("SELECT BalanceQuan FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 1").toDouble(),
+                     2.0);
             QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutMain WHERE RedBlueFlag = 1"), 1);
             QCOMPARE(count("SELECT COUNT(*) FROM Chhs_List"), 1);
         }
@@ -472,13 +489,13 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (const auto code = runAsWorker(app, "--charges", [](const QStringList &a) { return racer(a, freightOntoM1()); }))
+    if (const auto code = runAsWorker(app, "--charges", [](const QStringList& a) { return racer(a, freightOntoM1()); }))
         return *code;
     if (const auto code =
-            runAsWorker(app, "--receipts", [](const QStringList &a) { return racer(a, receiptAgainstReturn()); }))
+            runAsWorker(app, "--receipts", [](const QStringList& a) { return racer(a, receiptAgainstReturn()); }))
         return *code;
     if (const auto code = runAsWorker(app, "--hold", holder))
         return *code;

@@ -33,7 +33,7 @@ ManualSettlement invoiceOneByHand()
 
 // "--manual <database> <go>" and "--auto <database> <go>": a settlement once the go file exists;
 // prints whether it settled.
-int racer(const QStringList &args, bool manual)
+int racer(const QStringList& args, bool manual)
 {
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(1));
@@ -44,7 +44,7 @@ int racer(const QStringList &args, bool manual)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(ManualSettlement)
 Q_DECLARE_METATYPE(QVector<Invoice>)
@@ -60,12 +60,13 @@ class TstManualSettlement : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    void setOption(const char *item, const QString &v) { test::setOption(*conn_, item, v); }
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    void setOption(const char* item, const QString& v) { test::setOption(*conn_, item, v); }
     // A charge invoice `id` of one freight line of `amount`.
     void addCharge(qint64 id, double amount)
     {
-        conn_->exec("INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, SupplierCode) VALUES (?, 'YF', 'S9')", {id});
+        conn_->exec("INSERT INTO Cg_InvoiceMain (InvoiceMainID, InvoiceNum, SupplierCode) VALUES (?, 'YF', 'S9')",
+                    {id});
         conn_->exec("INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, MoneyBb, IsCharge) "
                     "VALUES (?, 1, 'YF', 1, ?, 1)",
                     {id, amount});
@@ -78,9 +79,10 @@ private slots:
         openStockAccountSet(QStringLiteral("DBMANUALSETTLE"), inst_, db_, conn_);
         conn_->exec("INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode, EndDealFlagChhs) VALUES "
                     "('W1', '原料库', '全月平均法', 0), ('W3', '辅料库', '全月平均法', 0)");
-        for (const char *m : {"M1", "M2", "YF"})
-            conn_->exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, speakquan) VALUES (?, ?, 1, 1, 0)",
-                        {QString::fromLatin1(m), QString::fromLatin1(m)});
+        for (const char* m : {"M1", "M2", "YF"})
+            conn_->exec(
+                "INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, speakquan) VALUES (?, ?, 1, 1, 0)",
+                {QString::fromLatin1(m), QString::fromLatin1(m)});
         conn_->exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2) VALUES ('M3', 'M3', 2, 1)");
         addPeriods(*conn_, 2026);
     }
@@ -102,7 +104,7 @@ private slots:
         QTest::addColumn<ManualSettlement>("m");
         QTest::addColumn<ManualStatus>("status");
         QTest::addColumn<QString>("message");
-        const auto one = [](const QString &type, double loss, double received, QVector<ManualChargeLine> charges = {}) {
+        const auto one = [](const QString& type, double loss, double received, QVector<ManualChargeLine> charges = {}) {
             ManualSettlement m;
             m.type = type;
             m.invoices = {{10, 1, loss}};
@@ -121,16 +123,16 @@ private slots:
         noReceipt.receipts.clear();
         QTest::newRow("no receipt chosen") << noReceipt << ManualStatus::Refused << goodsUnbalancedText;
         ManualSettlement otherMaterial = one("1", 2, 100);
-        otherMaterial.receipts << ManualReceiptLine{2, 1, 3};
+        otherMaterial.receipts << ManualReceiptLine {2, 1, 3};
         QTest::newRow("a material without invoice") << otherMaterial << ManualStatus::Refused << goodsUnbalancedText;
-        QTest::newRow("a charge line as goods") << one("1", 2, 100, {{10, 1}}) << ManualStatus::Changed
-                                                << invoiceOrReceiptChangedText;
+        QTest::newRow("a charge line as goods")
+            << one("1", 2, 100, {{10, 1}}) << ManualStatus::Changed << invoiceOrReceiptChangedText;
         // What the clerk typed and no column takes: refused before anything is read or written.
         QTest::newRow("a loss of NaN") << one("1", qQNaN(), 100) << ManualStatus::Refused
                                        << "(第 1 条单据分录)-“合理损耗”录入数据超出允许范围!";
         QTest::newRow("400 digits settled") << one("1", 2, Val(QString(400, QLatin1Char('9')))) << ManualStatus::Refused
                                             << "(第 1 条单据分录)-“结算数量”录入数据超出允许范围!";
-        const ManualChargeLine nul{20, 1, QStringLiteral("W") + QChar(0), QStringLiteral("M1")};
+        const ManualChargeLine nul {20, 1, QStringLiteral("W") + QChar(0), QStringLiteral("M1")};
         QTest::newRow("a warehouse with NUL") << one("3", 0, 100, {nul}) << ManualStatus::Refused
                                               << "(第 1 条单据分录)-“对应仓库”中含有不能保存的空字符!";
     }
@@ -182,8 +184,9 @@ private slots:
         QCOMPARE(value("SELECT DistributeCharge FROM Cg_InvoiceSub WHERE InvoiceMainID = 10 AND InvoiceSubID = 2")
                      .toDouble(),
                  c2);
-        const RecordSet lines = conn_->query("SELECT MNumber, Quan, EMoney, Price, TaxMoney, TotalMoney FROM Kf_BalanceSub "
-                                             "ORDER BY BalanceSubId");
+        const RecordSet lines =
+            conn_->query("SELECT MNumber, Quan, EMoney, Price, TaxMoney, TotalMoney FROM Kf_BalanceSub "
+                         "ORDER BY BalanceSubId");
         QCOMPARE(lines.count(), 2);
         QCOMPARE(lines.row(0).string("MNumber"), QStringLiteral("M1"));
         QCOMPARE(lines.row(0).toDouble("EMoney"), 50 + c2);
@@ -191,9 +194,11 @@ private slots:
         QCOMPARE(lines.row(1).toDouble("Quan"), 16.0);
         QCOMPARE(lines.row(1).toDouble("EMoney"), 100 + c1 - 4);
         QCOMPARE(lines.row(1).toDouble("TotalMoney"), 100 + c1 - 4 + 13);
-        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceRelation WHERE InOutMainID = 0 AND InvoiceSubID > 0").toInt(), 2);
-        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceRelation WHERE InvoiceMainID = 20 AND InvoiceSubID IS NULL").toInt(),
-                 1);
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceRelation WHERE InOutMainID = 0 AND InvoiceSubID > 0").toInt(),
+                 2);
+        QCOMPARE(
+            value("SELECT COUNT(*) FROM Kf_BalanceRelation WHERE InvoiceMainID = 20 AND InvoiceSubID IS NULL").toInt(),
+            1);
         QCOMPARE(value("SELECT SUM(NowBalanceQuan) FROM Kf_BalanceRelation WHERE InvoiceMainID = 0").toDouble(), 21.0);
         QCOMPARE(value("SELECT SUM(BalanceQuan) FROM Gy_InOutSub").toDouble(), 21.0);
         QCOMPARE(value("SELECT SupplierCode FROM Kf_BalanceMain").toString(), QStringLiteral("S1"));
@@ -211,15 +216,15 @@ private slots:
         QTest::addColumn<QVector<Invoice>>("goods");
         QTest::addColumn<QVector<Receipt>>("received");
         QTest::addColumn<QVector<double>>("shares");
-        const QVector<Invoice> oneAndTwo{{10, "M1", 1}, {10, "M2", 2}};   // amounts 10 and 20
-        const QVector<Receipt> both{{1, "M1", 1}, {1, "M2", 2}};
+        const QVector<Invoice> oneAndTwo {{10, "M1", 1}, {10, "M2", 2}};   // amounts 10 and 20
+        const QVector<Receipt> both {{1, "M1", 1}, {1, "M2", 2}};
         QTest::newRow("by amount") << int(ChargeBasis::ByAmount) << 300.0 << oneAndTwo << both
-                                   << QVector<double>{100, 200};
+                                   << QVector<double> {100, 200};
         QTest::newRow("by quantity") << int(ChargeBasis::ByQuantity) << 300.0 << oneAndTwo << both
-                                     << QVector<double>{100, 200};
+                                     << QVector<double> {100, 200};
         QTest::newRow("the remainder to the first line")
-            << int(ChargeBasis::ByAmount) << 100.0 << QVector<Invoice>{{10, "M1", 1}, {10, "M1", 1}, {10, "M1", 1}}
-            << QVector<Receipt>{{1, "M1", 3}} << QVector<double>{33.34, 33.33, 33.33};
+            << int(ChargeBasis::ByAmount) << 100.0 << QVector<Invoice> {{10, "M1", 1}, {10, "M1", 1}, {10, "M1", 1}}
+            << QVector<Receipt> {{1, "M1", 3}} << QVector<double> {33.34, 33.33, 33.33};
     }
     void apportioning()
     {
@@ -235,9 +240,9 @@ private slots:
         m.type = QStringLiteral("1");
         m.basis = ChargeBasis(basis);
         for (int i = 1; i <= goods.size(); ++i)
-            m.invoices << ManualInvoiceLine{10, i};
+            m.invoices << ManualInvoiceLine {10, i};
         for (int i = 1; i <= received.size(); ++i)
-            m.receipts << ManualReceiptLine{1, i, received.at(i - 1).fact};
+            m.receipts << ManualReceiptLine {1, i, received.at(i - 1).fact};
         m.charges = {{20, 1}};
         QVERIFY(writeManualSettlement(*conn_, m, login()).ok());
         const RecordSet rs = conn_->query("SELECT DistributeCharge FROM Cg_InvoiceSub WHERE InvoiceMainID = 10 "
@@ -326,20 +331,20 @@ private slots:
         QTest::addColumn<ManualStatus>("status");
         QTest::addColumn<QString>("message");
         using L = QVector<ManualReceiptLine>;
-        QTest::newRow("10 against a return of 10") << L{{1, 1, 10}, {2, 1, -10}} << false << ManualStatus::Done
-                                                   << manualDoneText;
-        QTest::newRow("in parts") << L{{1, 1, 4}, {2, 1, -4}} << false << ManualStatus::Done << manualDoneText;
-        QTest::newRow("unbalanced") << L{{1, 1, 10}, {2, 1, -8}} << false << ManualStatus::Refused
+        QTest::newRow("10 against a return of 10")
+            << L {{1, 1, 10}, {2, 1, -10}} << false << ManualStatus::Done << manualDoneText;
+        QTest::newRow("in parts") << L {{1, 1, 4}, {2, 1, -4}} << false << ManualStatus::Done << manualDoneText;
+        QTest::newRow("unbalanced") << L {{1, 1, 10}, {2, 1, -8}} << false << ManualStatus::Refused
                                     << receiptsUnbalancedText;
-        QTest::newRow("nothing chosen") << L{} << false << ManualStatus::Refused << receiptsUnbalancedText;
-        QTest::newRow("an invoice chosen") << L{{1, 1, 10}, {2, 1, -10}} << true << ManualStatus::Refused
-                                           << receiptsOnlyText;
-        QTest::newRow("beyond the receipt") << L{{1, 1, 12}, {2, 1, -12}} << false << ManualStatus::Changed
-                                            << receiptsOnlyChangedText;
-        QTest::newRow("against the direction") << L{{1, 1, -10}, {2, 1, 10}} << false << ManualStatus::Changed
-                                               << receiptsOnlyChangedText;
-        QTest::newRow("no such receipt line") << L{{1, 1, 10}, {9, 1, -10}} << false << ManualStatus::Changed
-                                              << receiptsOnlyChangedText;
+        QTest::newRow("nothing chosen") << L {} << false << ManualStatus::Refused << receiptsUnbalancedText;
+        QTest::newRow("an invoice chosen")
+            << L {{1, 1, 10}, {2, 1, -10}} << true << ManualStatus::Refused << receiptsOnlyText;
+        QTest::newRow("beyond the receipt")
+            << L {{1, 1, 12}, {2, 1, -12}} << false << ManualStatus::Changed << receiptsOnlyChangedText;
+        QTest::newRow("against the direction")
+            << L {{1, 1, -10}, {2, 1, 10}} << false << ManualStatus::Changed << receiptsOnlyChangedText;
+        QTest::newRow("no such receipt line")
+            << L {{1, 1, 10}, {9, 1, -10}} << false << ManualStatus::Changed << receiptsOnlyChangedText;
     }
     void receiptsOnly()
     {
@@ -367,9 +372,10 @@ private slots:
         const double q = receipts.first().quantity;
         QCOMPARE(value("SELECT RkdFlag FROM Kf_BalanceMain WHERE BalanceMainId = ?", {r.settlementId}).toInt(), 1);
         QCOMPARE(value("SELECT SupplierCode FROM Kf_BalanceMain").toString(), QStringLiteral("S1"));
-        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceSub WHERE MNumber = 'M1' AND Quan = 0 AND EMoney = 0").toInt(), 1);
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceSub WHERE MNumber = 'M1' AND Quan = 0 AND EMoney = 0").toInt(),
+                 1);
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceRelation WHERE InvoiceMainID = 0").toInt(), 2);
-        for (const auto &[doc, sign] : {std::pair{1, 1}, std::pair{2, -1}}) {
+        for (const auto& [doc, sign] : {std::pair {1, 1}, std::pair {2, -1}}) {
             QCOMPARE(value("SELECT BalanceQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {doc}).toDouble(), sign * q);
             QCOMPARE(value("SELECT NowBalanceQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {doc}).toDouble(), sign * q);
             QCOMPARE(value("SELECT BalanceDate FROM Gy_InOutSub WHERE InOutMainID = ?", {doc}).toDate(), loginDate);
@@ -390,7 +396,8 @@ private slots:
         QStringList outcomes;
         QVERIFY(raceWorkers({{"--manual", db_, go}, {"--auto", db_, go}}, go, outcomes));
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceInvoiceLine").toInt(), 3);
-        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceRelation WHERE InvoiceMainID = 1 AND InvoiceSubID = 1").toInt(), 1);
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceRelation WHERE InvoiceMainID = 1 AND InvoiceSubID = 1").toInt(),
+                 1);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceQuan <> FactReceiptQuan").toInt(), 0);
         const bool manualWon = outcomes.at(0) == QLatin1String("1");
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), 2);
@@ -398,12 +405,12 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (const auto code = runAsWorker(app, "--manual", [](const QStringList &a) { return racer(a, true); }))
+    if (const auto code = runAsWorker(app, "--manual", [](const QStringList& a) { return racer(a, true); }))
         return *code;
-    if (const auto code = runAsWorker(app, "--auto", [](const QStringList &a) { return racer(a, false); }))
+    if (const auto code = runAsWorker(app, "--auto", [](const QStringList& a) { return racer(a, false); }))
         return *code;
     TstManualSettlement tc;
     QTEST_SET_MAIN_SOURCE_PATH

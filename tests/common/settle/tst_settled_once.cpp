@@ -31,16 +31,16 @@ namespace {
 constexpr int kPairs = 6;
 constexpr qint64 kInvoiceOfAReceipt = 7;
 
-void addRows(Connection &c)
+void addRows(Connection& c)
 {
     QVector<Receipt> receipts;
     QVector<Invoice> invoices;
     for (int d = 1; d <= kPairs; ++d) {
-        receipts << Receipt{d, QStringLiteral("M1"), double(d)};
-        invoices << Invoice{d, QStringLiteral("M1"), double(d)};
+        receipts << Receipt {d, QStringLiteral("M1"), double(d)};
+        invoices << Invoice {d, QStringLiteral("M1"), double(d)};
     }
-    receipts << Receipt{kInvoiceOfAReceipt, QStringLiteral("M2"), 9};
-    invoices << Invoice{kInvoiceOfAReceipt, QStringLiteral("M2"), 9};
+    receipts << Receipt {kInvoiceOfAReceipt, QStringLiteral("M2"), 9};
+    invoices << Invoice {kInvoiceOfAReceipt, QStringLiteral("M2"), 9};
     addReceipts(c, receipts);
     addInvoices(c, invoices);
 }
@@ -57,7 +57,7 @@ QVector<ReceiptLineKey> allLines()
 {
     QVector<ReceiptLineKey> out;
     for (int d = 1; d <= kInvoiceOfAReceipt; ++d)
-        out << ReceiptLineKey{d, 1};
+        out << ReceiptLineKey {d, 1};
     return out;
 }
 
@@ -72,7 +72,7 @@ ManualSettlement byHand(qint64 invoice, qint64 receipt, double quantity)
 }
 
 // The material receipt of invoice `invoice` into W1.
-StockOutcome receiveInvoice(Connection &c, qint64 invoice)
+StockOutcome receiveInvoice(Connection& c, qint64 invoice)
 {
     StockDocument d;
     d.header.warehouse = QStringLiteral("W1");
@@ -90,7 +90,7 @@ StockOutcome receiveInvoice(Connection &c, qint64 invoice)
 // "--mix <database> <go> <n>": once the go file exists, two steps of workstation n's share of
 // write-offs, cancellations, automatic runs, manual settlements and material receipts; prints
 // how many of its steps failed on the database (a conflict the retries did not get over).
-int mixer(const QStringList &args)
+int mixer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(1));
@@ -105,15 +105,11 @@ int mixer(const QStringList &args)
         case 1:
             failed += cancelReceiptWriteOff(c, allLines(), writeOffRequest()).status == WriteOffStatus::Failed;
             break;
-        case 2:
-            failed += runAutoSettlement(c, {}, login()).status == AutoSettleStatus::Failed;
-            break;
+        case 2: failed += runAutoSettlement(c, {}, login()).status == AutoSettleStatus::Failed; break;
         case 3:
             failed += writeManualSettlement(c, byHand(pair, pair, pair), login()).status == ManualStatus::Failed;
             break;
-        default:
-            failed += receiveInvoice(c, kInvoiceOfAReceipt).reason == StockRefusalReason::Failed;
-            break;
+        default: failed += receiveInvoice(c, kInvoiceOfAReceipt).reason == StockRefusalReason::Failed; break;
         }
     }
     std::printf("%d\n", failed);
@@ -122,7 +118,7 @@ int mixer(const QStringList &args)
 
 // "--hold <database>": a manual settlement that stops after its receipt lines were credited,
 // its transaction open.
-int holder(const QStringList &args)
+int holder(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     ManualSettlement m = byHand(1, 1, 1);
@@ -134,7 +130,7 @@ int holder(const QStringList &args)
     return writeManualSettlement(c, m, login()).ok() ? 3 : 2;
 }
 
-} // namespace
+}   // namespace
 
 class TstSettledOnce : public QObject
 {
@@ -144,8 +140,8 @@ class TstSettledOnce : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    int count(const QString &sql) { return value(sql).toInt(); }
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    int count(const QString& sql) { return value(sql).toInt(); }
 
     // What one step of a sequence did on receipt line (1, 1) of quantity 5: lines marked or
     // given back, invoices settled, settlements written or deleted.
@@ -159,7 +155,7 @@ class TstSettledOnce : public QObject
         case 'p': return writeManualSettlement(*conn_, byHand(3, 1, 3), login()).ok() ? 1 : 0;
         case 'd': {
             qint64 deleted = 0;
-            for (const Row &r : conn_->query("SELECT BalanceMainId FROM Kf_BalanceMain"))
+            for (const Row& r : conn_->query("SELECT BalanceMainId FROM Kf_BalanceMain"))
                 deleted += deleteSettlementBill(*conn_, r.toInt64(0)).ok() ? 1 : 0;
             return deleted;
         }
@@ -176,10 +172,11 @@ class TstSettledOnce : public QObject
                        "AND EXISTS (SELECT 1 FROM Kf_BalanceRelation r WHERE r.InOutMainID = s.InOutMainID "
                        "AND r.InOutSubID = s.InOutSubID)"),
                  0);
-        QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutSub s WHERE ABS(COALESCE(s.BalanceQuan, 0) - COALESCE((SELECT "
-                       "SUM(r.NowBalanceQuan) FROM Kf_BalanceRelation r WHERE r.InOutMainID = s.InOutMainID AND "
-                       "r.InOutSubID = s.InOutSubID), 0)) > 0.000001 OR COALESCE(s.BalanceQuan, 0) > s.FactReceiptQuan"),
-                 0);
+        QCOMPARE(
+            count("SELECT COUNT(*) FROM Gy_InOutSub s WHERE ABS(COALESCE(s.BalanceQuan, 0) - COALESCE((SELECT "
+                  "SUM(r.NowBalanceQuan) FROM Kf_BalanceRelation r WHERE r.InOutMainID = s.InOutMainID AND "
+                  "r.InOutSubID = s.InOutSubID), 0)) > 0.000001 OR COALESCE(s.BalanceQuan, 0) > s.FactReceiptQuan"),
+            0);
         QCOMPARE(count("SELECT COUNT(*) FROM (SELECT InvoiceMainID, InvoiceSubID FROM Kf_BalanceRelation WHERE "
                        "InvoiceSubID <> 0 GROUP BY InvoiceMainID, InvoiceSubID HAVING COUNT(*) > 1) x"),
                  0);
@@ -198,7 +195,7 @@ private slots:
         openStockAccountSet(QStringLiteral("DBSETTLEDONCE"), inst_, db_, conn_);
         conn_->exec("INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode, EndDealFlagChhs) VALUES "
                     "('W1', '原料库', '全月平均法', 0)");
-        for (const char *m : {"M1", "M2"})
+        for (const char* m : {"M1", "M2"})
             conn_->exec("INSERT INTO Gy_Material (MNumber, MName, invsortcode, purinvcon1, purinvcon2, speakquan) "
                         "VALUES (?, ?, '0101', 1, 1, 100)",
                         {QString::fromLatin1(m), QString::fromLatin1(m)});
@@ -228,14 +225,15 @@ private slots:
         QTest::addColumn<QVector<qint64>>("did");
         QTest::addColumn<int>("toSettle");
         QTest::addColumn<int>("toWriteOff");
-        QTest::newRow("written off, then a run") << "wa" << QVector<qint64>{1, 0} << 0 << 0;
-        QTest::newRow("written off, then by hand") << "wm" << QVector<qint64>{1, 0} << 0 << 0;
-        QTest::newRow("written off, cancelled, then a run") << "wca" << QVector<qint64>{1, 1, 1} << 0 << 0;
-        QTest::newRow("a run, then written off") << "aw" << QVector<qint64>{1, 0} << 0 << 0;
-        QTest::newRow("a run, then a cancellation") << "ac" << QVector<qint64>{1, 0} << 0 << 0;
-        QTest::newRow("by hand in part, then written off") << "pw" << QVector<qint64>{1, 0} << 1 << 0;
-        QTest::newRow("a run, its bill deleted, written off, a run") << "adwa" << QVector<qint64>{1, 1, 1, 0} << 0 << 0;
-        QTest::newRow("by hand in part, its bill deleted, written off") << "pdw" << QVector<qint64>{1, 1, 1} << 0 << 0;
+        QTest::newRow("written off, then a run") << "wa" << QVector<qint64> {1, 0} << 0 << 0;
+        QTest::newRow("written off, then by hand") << "wm" << QVector<qint64> {1, 0} << 0 << 0;
+        QTest::newRow("written off, cancelled, then a run") << "wca" << QVector<qint64> {1, 1, 1} << 0 << 0;
+        QTest::newRow("a run, then written off") << "aw" << QVector<qint64> {1, 0} << 0 << 0;
+        QTest::newRow("a run, then a cancellation") << "ac" << QVector<qint64> {1, 0} << 0 << 0;
+        QTest::newRow("by hand in part, then written off") << "pw" << QVector<qint64> {1, 0} << 1 << 0;
+        QTest::newRow("a run, its bill deleted, written off, a run")
+            << "adwa" << QVector<qint64> {1, 1, 1, 0} << 0 << 0;
+        QTest::newRow("by hand in part, its bill deleted, written off") << "pdw" << QVector<qint64> {1, 1, 1} << 0 << 0;
     }
     void inSequence()
     {
@@ -291,7 +289,7 @@ private slots:
         const QString go = dir.filePath(QStringLiteral("go"));
         QList<QStringList> args;
         for (int n = 0; n < workstations; ++n)
-            args << QStringList{QStringLiteral("--mix"), db_, go, QString::number(n)};
+            args << QStringList {QStringLiteral("--mix"), db_, go, QString::number(n)};
         QStringList outcomes;
         QVERIFY(raceWorkers(args, go, outcomes));
         QCOMPARE(outcomes, QStringList(workstations, QStringLiteral("0")));
@@ -304,7 +302,7 @@ private slots:
     {
         addRows(*conn_);
         QVERIFY(killWhenHolding({"--hold", db_}));
-        for (const char *t : {"Kf_BalanceMain", "Kf_BalanceSub", "Kf_BalanceRelation", "Kf_BalanceInvoiceLine"})
+        for (const char* t : {"Kf_BalanceMain", "Kf_BalanceSub", "Kf_BalanceRelation", "Kf_BalanceInvoiceLine"})
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceQuan IS NOT NULL OR BalanceDate IS NOT NULL"), 0);
         QVERIFY(writeManualSettlement(*conn_, byHand(1, 1, 1), login()).ok());
@@ -312,7 +310,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = runAsWorker(app, "--mix", mixer))

@@ -26,7 +26,7 @@ namespace {
 
 const QDate writeOffDate(2026, 3, 20);
 
-WriteOffRequest request(const QString &role = QStringLiteral("R01"), const QDate &date = writeOffDate)
+WriteOffRequest request(const QString& role = QStringLiteral("R01"), const QDate& date = writeOffDate)
 {
     WriteOffRequest r;
     r.roleCode = role;
@@ -35,7 +35,7 @@ WriteOffRequest request(const QString &role = QStringLiteral("R01"), const QDate
 }
 
 // "--hold <database>": writes off lines (1, 1) and (2, 2) inside a transaction it never ends.
-int holder(const QStringList &args)
+int holder(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     Transaction tx(c);
@@ -46,7 +46,7 @@ int holder(const QStringList &args)
     return 3;
 }
 
-} // namespace
+}   // namespace
 
 class TstWriteOff : public QObject
 {
@@ -56,14 +56,15 @@ class TstWriteOff : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
     // The lines that carry a settlement date, by document and line.
     Pairs marked()
     {
         Pairs out;
-        for (const Row &r : conn_->query("SELECT InOutMainID, InOutSubID FROM Gy_InOutSub WHERE BalanceDate IS NOT NULL "
-                                         "ORDER BY InOutMainID, InOutSubID"))
-            out << ReceiptLineKey{r.toInt64(0), r.toInt64(1)};
+        for (const Row& r :
+             conn_->query("SELECT InOutMainID, InOutSubID FROM Gy_InOutSub WHERE BalanceDate IS NOT NULL "
+                          "ORDER BY InOutMainID, InOutSubID"))
+            out << ReceiptLineKey {r.toInt64(0), r.toInt64(1)};
         return out;
     }
 
@@ -75,7 +76,8 @@ private slots:
         test::addWarehouse(*conn_, "W1");
         for (int i = 1; i <= 3; ++i)
             test::addMaterial(*conn_, QStringLiteral("M%1").arg(i));
-        conn_->exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', '纸业公司'), ('S2', '油墨公司')");
+        conn_->exec(
+            "INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', '纸业公司'), ('S2', '油墨公司')");
         conn_->exec("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES ('R01', 'Kf_MaterialIn_check')");
         test::addPeriods(*conn_, 2026);
     }
@@ -87,7 +89,7 @@ private slots:
     // Purchase receipts 1 (supplier S1: M1, M2) and 2 (S2: M1, M3); other receipt 3 (M1).
     void init()
     {
-        for (const char *t : {"Kf_BalanceRelation", "Gy_InOutSub", "Gy_InOutMain"})
+        for (const char* t : {"Kf_BalanceRelation", "Gy_InOutSub", "Gy_InOutMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 5}, {"M2", 6}});
         test::addDocument(*conn_, 2, "1201", "W1", {{"M1", 7}, {"M3", 8}});
@@ -118,16 +120,16 @@ private slots:
         QCOMPARE(value("SELECT BanlanceDate FROM Cg_InvoiceMain WHERE InvoiceMainID = 77").toDate(), writeOffDate);
 
         QStringList materials;
-        for (const StockLine &l : d.lines)
+        for (const StockLine& l : d.lines)
             materials << l.material;
         QVector<ReceiptLineKey> offered;
-        for (const WriteOffCandidate &c : writeOffCandidates(*conn_, WriteOffBasis::ByMaterial, materials, false))
+        for (const WriteOffCandidate& c : writeOffCandidates(*conn_, WriteOffBasis::ByMaterial, materials, false))
             offered << c.key;
-        QCOMPARE(offered, (Pairs{{1, 1}, {2, 1}, {2, 2}}));   // the material receipt's own lines are no purchase lines
+        QCOMPARE(offered, (Pairs {{1, 1}, {2, 1}, {2, 2}}));   // the material receipt's own lines are no purchase lines
         QCOMPARE(writeOffReceiptLines(*conn_, {{1, 1}, {2, 2}}, request()).marked, qint64(2));
-        QCOMPARE(marked(), (Pairs{{1, 1}, {2, 2}}));
+        QCOMPARE(marked(), (Pairs {{1, 1}, {2, 2}}));
         QCOMPARE(cancelReceiptWriteOff(*conn_, {{1, 1}, {2, 2}}, request()).marked, qint64(2));
-        QCOMPARE(marked(), Pairs{});
+        QCOMPARE(marked(), Pairs {});
         QVERIFY(deleteStockDocument(*conn_, materialReceiptPolicy(), d.header.id).ok());
         QVERIFY(value("SELECT BanlanceDate FROM Cg_InvoiceMain WHERE InvoiceMainID = 77").isNull());
     }
@@ -138,13 +140,13 @@ private slots:
     {
         QTest::addColumn<Pairs>("chosen");
         QTest::addColumn<Pairs>("marks");
-        QTest::newRow("crossed pairs") << Pairs{{1, 1}, {2, 2}} << Pairs{{1, 1}, {2, 2}};
-        QTest::newRow("crossed the other way") << Pairs{{2, 1}, {1, 2}} << Pairs{{1, 2}, {2, 1}};
-        QTest::newRow("one line") << Pairs{{1, 2}} << Pairs{{1, 2}};
-        QTest::newRow("a whole receipt") << Pairs{{2, 2}, {2, 1}} << Pairs{{2, 1}, {2, 2}};
-        QTest::newRow("a pair twice") << Pairs{{1, 1}, {1, 1}} << Pairs{{1, 1}};
-        QTest::newRow("another kind's line") << Pairs{{3, 1}, {2, 1}} << Pairs{{2, 1}};
-        QTest::newRow("no such line") << Pairs{{1, 9}, {9, 1}} << Pairs{};
+        QTest::newRow("crossed pairs") << Pairs {{1, 1}, {2, 2}} << Pairs {{1, 1}, {2, 2}};
+        QTest::newRow("crossed the other way") << Pairs {{2, 1}, {1, 2}} << Pairs {{1, 2}, {2, 1}};
+        QTest::newRow("one line") << Pairs {{1, 2}} << Pairs {{1, 2}};
+        QTest::newRow("a whole receipt") << Pairs {{2, 2}, {2, 1}} << Pairs {{2, 1}, {2, 2}};
+        QTest::newRow("a pair twice") << Pairs {{1, 1}, {1, 1}} << Pairs {{1, 1}};
+        QTest::newRow("another kind's line") << Pairs {{3, 1}, {2, 1}} << Pairs {{2, 1}};
+        QTest::newRow("no such line") << Pairs {{1, 9}, {9, 1}} << Pairs {};
     }
     void exactlyTheChosenPairs()
     {
@@ -155,7 +157,7 @@ private slots:
         QCOMPARE(r.message, writeOffDoneText);
         QCOMPARE(r.marked, qint64(marks.size()));
         QCOMPARE(marked(), marks);
-        for (const ReceiptLineKey &k : marks) {
+        for (const ReceiptLineKey& k : marks) {
             const RecordSet rs = conn_->query("SELECT BalanceDate, BalanceYear, BalancePeriod FROM Gy_InOutSub "
                                               "WHERE InOutMainID = ? AND InOutSubID = ?",
                                               {k.document, k.line});
@@ -166,7 +168,7 @@ private slots:
         const WriteOffOutcome back = cancelReceiptWriteOff(*conn_, chosen, request());
         QCOMPARE(back.message, writeOffCancelledText);
         QCOMPARE(back.marked, qint64(marks.size()));
-        QCOMPARE(marked(), Pairs{});
+        QCOMPARE(marked(), Pairs {});
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceYear IS NOT NULL OR BalancePeriod IS NOT NULL")
                      .toInt(),
                  0);
@@ -182,7 +184,7 @@ private slots:
         const WriteOffOutcome noPeriod = writeOffReceiptLines(*conn_, {{1, 1}}, request("R01", QDate(2031, 1, 5)));
         QCOMPARE(noPeriod.status, WriteOffStatus::Refused);
         QCOMPARE(noPeriod.message, QStringLiteral("所选年度不正确!"));
-        QCOMPARE(marked(), Pairs{});
+        QCOMPARE(marked(), Pairs {});
 
         QVERIFY(writeOffReceiptLines(*conn_, {{1, 1}, {1, 2}}, request()).ok());
         const WriteOffOutcome later = writeOffReceiptLines(*conn_, {{1, 1}, {2, 1}}, request("R01", QDate(2026, 4, 2)));
@@ -191,26 +193,28 @@ private slots:
                  writeOffDate);
         conn_->exec("INSERT INTO Kf_BalanceRelation (BalanceMainID, InOutMainID, InOutSubID) VALUES (7, 1, 2)");
         QCOMPARE(cancelReceiptWriteOff(*conn_, {{1, 1}, {1, 2}}, request("R02")).status, WriteOffStatus::NoRight);
-        const WriteOffOutcome back = cancelReceiptWriteOff(*conn_, {{1, 1}, {1, 2}, {2, 1}}, request("R01", QDate(2031, 1, 5)));
+        const WriteOffOutcome back =
+            cancelReceiptWriteOff(*conn_, {{1, 1}, {1, 2}, {2, 1}}, request("R01", QDate(2031, 1, 5)));
         QCOMPARE(back.status, WriteOffStatus::Done);
         QCOMPARE(back.marked, qint64(2));
-        QCOMPARE(marked(), (Pairs{{1, 2}}));
+        QCOMPARE(marked(), (Pairs {{1, 2}}));
     }
 
     // The chooser's lines: purchase receipt lines of the materials or of the suppliers, each
     // once however often its code comes; open ones to write off, written-off ones to cancel.
     void chooserLines()
     {
-        const auto keys = [](const QVector<WriteOffCandidate> &c) {
+        const auto keys = [](const QVector<WriteOffCandidate>& c) {
             Pairs out;
-            for (const WriteOffCandidate &w : c)
+            for (const WriteOffCandidate& w : c)
                 out << w.key;
             return out;
         };
         QCOMPARE(keys(writeOffCandidates(*conn_, WriteOffBasis::ByMaterial, {"M1", " M1 ", "M1"}, false)),
-                 (Pairs{{1, 1}, {2, 1}}));
-        QCOMPARE(keys(writeOffCandidates(*conn_, WriteOffBasis::BySupplier, {"S2", "S2"}, false)), (Pairs{{2, 1}, {2, 2}}));
-        QCOMPARE(keys(writeOffCandidates(*conn_, WriteOffBasis::ByMaterial, {}, false)), Pairs{});
+                 (Pairs {{1, 1}, {2, 1}}));
+        QCOMPARE(keys(writeOffCandidates(*conn_, WriteOffBasis::BySupplier, {"S2", "S2"}, false)),
+                 (Pairs {{2, 1}, {2, 2}}));
+        QCOMPARE(keys(writeOffCandidates(*conn_, WriteOffBasis::ByMaterial, {}, false)), Pairs {});
         const QVector<WriteOffCandidate> one = writeOffCandidates(*conn_, WriteOffBasis::ByMaterial, {"M3"}, false);
         QCOMPARE(one.size(), 1);
         QCOMPARE(one.at(0).supplierName, QStringLiteral("油墨公司"));
@@ -218,8 +222,8 @@ private slots:
         QCOMPARE(one.at(0).quantity, 8.0);
         QVERIFY(writeOffReceiptLines(*conn_, {{2, 1}, {1, 2}}, request()).ok());
         conn_->exec("INSERT INTO Kf_BalanceRelation (BalanceMainID, InOutMainID, InOutSubID) VALUES (7, 1, 2)");
-        QCOMPARE(keys(writeOffCandidates(*conn_, WriteOffBasis::BySupplier, {"S1", "S2"}, true)), (Pairs{{2, 1}}));
-        QCOMPARE(keys(writeOffCandidates(*conn_, WriteOffBasis::ByMaterial, {"M1"}, false)), (Pairs{{1, 1}}));
+        QCOMPARE(keys(writeOffCandidates(*conn_, WriteOffBasis::BySupplier, {"S1", "S2"}, true)), (Pairs {{2, 1}}));
+        QCOMPARE(keys(writeOffCandidates(*conn_, WriteOffBasis::ByMaterial, {"M1"}, false)), (Pairs {{1, 1}}));
     }
 
     // More lines than one statement takes: all of the chosen ones, and only those.
@@ -231,11 +235,11 @@ private slots:
         test::addDocument(*conn_, 4, "1201", "W1", lines);
         Pairs chosen;
         for (int i = 1; i <= lines.size(); i += 2)
-            chosen << ReceiptLineKey{4, i};
+            chosen << ReceiptLineKey {4, i};
         QCOMPARE(writeOffReceiptLines(*conn_, chosen, request()).marked, qint64(chosen.size()));
         QCOMPARE(marked(), chosen);
         QCOMPARE(cancelReceiptWriteOff(*conn_, chosen, request()).marked, qint64(chosen.size()));
-        QCOMPARE(marked(), Pairs{});
+        QCOMPARE(marked(), Pairs {});
     }
 
     // A workstation killed with its write-off written but not committed leaves every mark as it
@@ -244,13 +248,13 @@ private slots:
     {
         QVERIFY(writeOffReceiptLines(*conn_, {{1, 2}}, request()).ok());
         QVERIFY(test::killWhenHolding({"--hold", db_}));
-        QCOMPARE(marked(), (Pairs{{1, 2}}));
+        QCOMPARE(marked(), (Pairs {{1, 2}}));
         QCOMPARE(writeOffReceiptLines(*conn_, {{1, 1}, {2, 2}}, request()).marked, qint64(2));
-        QCOMPARE(marked(), (Pairs{{1, 1}, {1, 2}, {2, 2}}));
+        QCOMPARE(marked(), (Pairs {{1, 1}, {1, 2}, {2, 2}}));
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--hold", holder))

@@ -27,7 +27,7 @@ namespace {
 const QDate noteDate(2026, 3, 5);
 
 // The text of the PDF, page `page` (0: all), blanks squeezed.
-QString pdfText(const QString &path, int page = 0)
+QString pdfText(const QString& path, int page = 0)
 {
     QStringList args;
     if (page > 0)
@@ -38,18 +38,18 @@ QString pdfText(const QString &path, int page = 0)
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
-int pdfPages(const QString &path)
+int pdfPages(const QString& path)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {path});
     p.waitForFinished(30000);
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("Pages:")))
             return line.mid(6).trimmed().toInt();
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstDeliveryPapers : public QObject
 {
@@ -58,10 +58,10 @@ class TstDeliveryPapers : public QObject
     std::unique_ptr<test::Installation> inst_;
     QString db_;
     std::unique_ptr<Connection> conn_;
-    QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/fgissue-papers-XXXXXX")};
+    QTemporaryDir dir_ {QDir::tempPath() + QStringLiteral("/fgissue-papers-XXXXXX")};
     qint64 note_ = 0;
 
-    QString pdfOf(DeliveryForm form, bool priced, const QString &name)
+    QString pdfOf(DeliveryForm form, bool priced, const QString& name)
     {
         const auto paper = deliveryPaper(*conn_, note_);
         if (!paper)
@@ -77,7 +77,7 @@ class TstDeliveryPapers : public QObject
     }
 
     // The PDF kept beside the window pictures, to be looked at, when they are kept.
-    static void keep(const QString &path)
+    static void keep(const QString& path)
     {
         const QString shots = qEnvironmentVariable("QORV_SCREENSHOT_DIR");
         if (!shots.isEmpty())
@@ -104,9 +104,11 @@ private slots:
         n.SendPerson = QStringLiteral("王五");
         for (int i = 1; i <= 20; ++i) {
             const QString m = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
-            conn_->exec("INSERT INTO Gy_Material (MNumber, MName, model, saleunitname, issale) VALUES (?, ?, ?, '本', 1)",
-                        {m, QStringLiteral("画册%1").arg(i), QStringLiteral("A4")});
-            n.lines.append({m, 2, QStringLiteral("WO-%1").arg(i, 2, 10, QLatin1Char('0')), 1.5, 3, QStringLiteral("注%1").arg(i)});
+            conn_->exec(
+                "INSERT INTO Gy_Material (MNumber, MName, model, saleunitname, issale) VALUES (?, ?, ?, '本', 1)",
+                {m, QStringLiteral("画册%1").arg(i), QStringLiteral("A4")});
+            n.lines.append(
+                {m, 2, QStringLiteral("WO-%1").arg(i, 2, 10, QLatin1Char('0')), 1.5, 3, QStringLiteral("注%1").arg(i)});
         }
         QCOMPARE(SaveDeliveryNote(*conn_, n, {QStringLiteral("主管.张三"), noteDate, 4, 2}).kind, OwnSaveResult::Saved);
         note_ = n.id;
@@ -141,8 +143,8 @@ private slots:
             QVERIFY2(text.contains(order), qPrintable(order));
             QVERIFY2(text.contains(QStringLiteral("画册%1").arg(i)), qPrintable(order));
         }
-        QCOMPARE(text.count(QStringLiteral("华彩印刷厂发货单")), int((20 + deliveryFormLines(DeliveryForm(form)) - 1)
-                                                                   / deliveryFormLines(DeliveryForm(form))));
+        QCOMPARE(text.count(QStringLiteral("华彩印刷厂发货单")),
+                 int((20 + deliveryFormLines(DeliveryForm(form)) - 1) / deliveryFormLines(DeliveryForm(form))));
         QCOMPARE(text.count(QStringLiteral("陆拾元整")), 1);
         QVERIFY(text.contains(QStringLiteral("杭州市文三路88号")));
         if (DeliveryForm(form) == DeliveryForm::RemarkLines)
@@ -188,7 +190,7 @@ private slots:
     void missingNote() { QVERIFY(!deliveryPaper(*conn_, 987654).has_value()); }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TstDeliveryPapers tc;

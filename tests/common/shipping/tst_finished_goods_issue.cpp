@@ -44,7 +44,7 @@ StockContext context(int check = 1)
 }
 
 // The issue of `quantity` of each material of `lines` against note `note` (0: none).
-FinishedGoodsIssue issueOf(qint64 note, const QString &number, const QVector<QPair<QString, double>> &lines,
+FinishedGoodsIssue issueOf(qint64 note, const QString& number, const QVector<QPair<QString, double>>& lines,
                            bool red = false)
 {
     FinishedGoodsIssue issue;
@@ -54,7 +54,7 @@ FinishedGoodsIssue issueOf(qint64 note, const QString &number, const QVector<QPa
     issue.doc.header.warehouse = QStringLiteral("W1");
     issue.doc.header.date = billDate;
     issue.doc.header.red = red;
-    for (const auto &l : lines) {
+    for (const auto& l : lines) {
         FinishedGoodsLine f;
         f.stock.material = l.first;
         f.stock.quantity = l.second;
@@ -70,28 +70,16 @@ FinishedGoodsIssue issueOf(qint64 note, const QString &number, const QVector<QPa
 
 // "--audit": audits the issue once; "--hold": stops inside the audit's transaction, after the
 // posting and the note's quantities, until it is killed.
-int auditor(const QStringList &args)
-{
-    return test::auditOnce(finishedGoodsIssuePolicy(), context(), args);
-}
-int holder(const QStringList &args)
-{
-    return test::auditAndHold(finishedGoodsIssuePolicy(), context(), args);
-}
-int receiptAuditor(const QStringList &args)
-{
-    return test::auditOnce(productReceiptPolicy(), context(), args);
-}
+int auditor(const QStringList& args) { return test::auditOnce(finishedGoodsIssuePolicy(), context(), args); }
+int holder(const QStringList& args) { return test::auditAndHold(finishedGoodsIssuePolicy(), context(), args); }
+int receiptAuditor(const QStringList& args) { return test::auditOnce(productReceiptPolicy(), context(), args); }
 
 // Waits for the file `go` the test writes once every workstation has started.
-void waitFor(const QString &go)
-{
-    test::waitForGo(go);
-}
+void waitFor(const QString& go) { test::waitForGo(go); }
 
 // "--save-issue <db> <note> <number> <go>": saves an issue of one P2 against the note once the
 // go file is there; prints the save's status.
-int issueSaver(const QStringList &args)
+int issueSaver(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     FinishedGoodsIssue issue = issueOf(args.at(1).toLongLong(), args.at(2), {{"P2", 1}});
@@ -102,7 +90,7 @@ int issueSaver(const QStringList &args)
 
 // "--unaudit-note <db> <note> <go>": unaudits the delivery note once the go file is there;
 // prints the outcome's kind.
-int noteUnauditor(const QStringList &args)
+int noteUnauditor(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     waitFor(args.at(2));
@@ -110,7 +98,7 @@ int noteUnauditor(const QStringList &args)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstFinishedGoodsIssue : public QObject
 {
@@ -122,13 +110,13 @@ class TstFinishedGoodsIssue : public QObject
     qint64 note_ = 0;
     QString noteNumber_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    double stock(const QString &material)
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    double stock(const QString& material)
     {
         return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1'", {material})
             .toDouble();
     }
-    double issuedOnNote(const QString &material)
+    double issuedOnNote(const QString& material)
     {
         return value("SELECT COALESCE(SUM(emergequantity), 0) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? "
                      "AND wareCode = ?",
@@ -140,14 +128,14 @@ class TstFinishedGoodsIssue : public QObject
         return value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed();
     }
     // A saved delivery note of `lines` (material, sales quantity, work order), audited unless not.
-    qint64 deliveryNote(const QVector<DeliveryLine> &lines, bool audited = true)
+    qint64 deliveryNote(const QVector<DeliveryLine>& lines, bool audited = true)
     {
         DeliveryNote n;
         n.ConsignDate = billDate;
         n.cuscode = QStringLiteral("C1");
         n.storagecode = QStringLiteral("W1");
         n.lines = lines;
-        DeliveryLogin login{QStringLiteral("主管.张三"), billDate, 4, 2};
+        DeliveryLogin login {QStringLiteral("主管.张三"), billDate, 4, 2};
         if (SaveDeliveryNote(*conn_, n, login).kind != OwnSaveResult::Saved)
             return 0;
         if (audited && !AuditDeliveryNote(*conn_, n.id, login.operatorLabel, 2).ok())
@@ -157,7 +145,8 @@ class TstFinishedGoodsIssue : public QObject
     }
     double receivedOfIssue(qint64 issue)
     {
-        return value("SELECT COALESCE(SUM(ProductInQuan), 0) FROM Gy_InOutSub WHERE InOutMainID = ?", {issue}).toDouble();
+        return value("SELECT COALESCE(SUM(ProductInQuan), 0) FROM Gy_InOutSub WHERE InOutMainID = ?", {issue})
+            .toDouble();
     }
     // A saved finished-product receipt made from issue `issue`; 0 when refused.
     qint64 receiptOf(qint64 issue)
@@ -208,14 +197,14 @@ private slots:
     // P1 and 5 pairs of P2.
     void init()
     {
-        for (const char *t : {"KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain",
-                              "Xs_ConsignBillSub", "Xs_ConsignBillMain"})
+        for (const char* t : {"KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub",
+                              "Gy_InOutMain", "Xs_ConsignBillSub", "Xs_ConsignBillMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         StockDocument in;
         in.header.warehouse = QStringLiteral("W1");
         in.header.date = billDate;
         in.header.operType = QStringLiteral("其它入库");
-        for (const char *m : {"P1", "P2", "P3"}) {
+        for (const char* m : {"P1", "P2", "P3"}) {
             StockLine l;
             l.material = QString::fromLatin1(m);
             l.quantity = 20;
@@ -265,13 +254,16 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.message));
         const qint64 id = issue.doc.header.id;
         QVERIFY(issue.doc.header.billNum.startsWith("XC"));
-        QCOMPARE(value("SELECT BillCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QStringLiteral("1205"));
-        QCOMPARE(value("SELECT OperType FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QStringLiteral("销售出库"));
+        QCOMPARE(value("SELECT BillCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                 QStringLiteral("1205"));
+        QCOMPARE(value("SELECT OperType FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                 QStringLiteral("销售出库"));
         QCOMPARE(value("SELECT Consignbillid FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
                  QString::number(note_));
         QCOMPARE(value("SELECT gdh FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id}).toString(),
                  QStringLiteral("WO1"));
-        QCOMPARE(value("SELECT QuanIssue FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 2", {id}).toDouble(), 10.0);
+        QCOMPARE(value("SELECT QuanIssue FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 2", {id}).toDouble(),
+                 10.0);
         QCOMPARE(stock("P1"), 20.0);
         QCOMPARE(issuedOnNote("P1"), 0.0);
         const auto loaded = loadFinishedGoodsIssue(*conn_, id);
@@ -333,12 +325,15 @@ private slots:
         QTest::addColumn<bool>("sourced");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("column");
-        QTest::newRow("more than stock against a note") << "P2" << 21.0 << "" << true
-                                                        << "(第 1 行分录)-您要出库的数量大于现存量,现存量为:20" << "011";
-        QTest::newRow("work order missing") << "P1" << 1.0 << "-" << false
-                                            << "(第 1 行分录)-物料设置为批次管理对应工单,工单号不能为空!" << "006";
+        QTest::newRow("more than stock against a note")
+            << "P2" << 21.0 << "" << true << "(第 1 行分录)-您要出库的数量大于现存量,现存量为:20"
+            << "011";
+        QTest::newRow("work order missing")
+            << "P1" << 1.0 << "-" << false << "(第 1 行分录)-物料设置为批次管理对应工单,工单号不能为空!"
+            << "006";
         QTest::newRow("grade missing") << "P3" << 1.0 << "" << false
-                                       << "(第 1 行分录)-此物料需要等级管理，质量等级不能为空!" << "018";
+                                       << "(第 1 行分录)-此物料需要等级管理，质量等级不能为空!"
+                                       << "018";
     }
     void saveRefusals()
     {
@@ -372,8 +367,8 @@ private slots:
         QTest::addColumn<double>("quantity");
         QTest::addColumn<bool>("noteAudited");
         QTest::addColumn<QString>("message");
-        QTest::newRow("more than the note still lacks") << "P1" << 11.0 << true
-                                                        << "(第 1 行分录)-" + noteOverIssuedText;
+        QTest::newRow("more than the note still lacks")
+            << "P1" << 11.0 << true << "(第 1 行分录)-" + noteOverIssuedText;
         QTest::newRow("goods not on the note") << "P3" << 1.0 << true << "(第 1 行分录)-" + noteLacksGoodsText;
         QTest::newRow("note closed after the save") << "P1" << 1.0 << false << deliveryNoteSource().closedMessage;
     }
@@ -419,29 +414,31 @@ private slots:
     // unaudited note.
     void noteUnauditAgainstIssueSaves()
     {
-        const QString go = QDir::temp().filePath(QStringLiteral("qorv-fgissue-go-%1").arg(QCoreApplication::applicationPid()));
+        const QString go =
+            QDir::temp().filePath(QStringLiteral("qorv-fgissue-go-%1").arg(QCoreApplication::applicationPid()));
         for (int round = 0; round < 40; ++round) {
             init();
             QFile::remove(go);
-            QList<QStringList> workers{{"--unaudit-note", db_, QString::number(note_), go}};
+            QList<QStringList> workers {{"--unaudit-note", db_, QString::number(note_), go}};
             for (int i = 0; i < 7; ++i)
-                workers << QStringList{"--save-issue", db_, QString::number(note_), noteNumber_, go};
+                workers << QStringList {"--save-issue", db_, QString::number(note_), noteNumber_, go};
             QStringList outcomes;
             QVERIFY(test::raceWorkers(workers, go, outcomes));
             const bool unaudited = outcomes.at(0).toInt() == int(StateResult::Done);
-            const int saves = int(std::count(outcomes.begin() + 1, outcomes.end(), QString::number(int(StockStatus::Done))));
+            const int saves =
+                int(std::count(outcomes.begin() + 1, outcomes.end(), QString::number(int(StockStatus::Done))));
             const int stored = value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205' AND Consignbillid = ?",
                                      {QString::number(note_)})
                                    .toInt();
             QCOMPARE(stored, saves);
-            const bool noteAudited = !value("SELECT Checker FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {note_})
-                                          .toString()
-                                          .trimmed()
-                                          .isEmpty();
+            const bool noteAudited =
+                !value("SELECT Checker FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {note_})
+                     .toString()
+                     .trimmed()
+                     .isEmpty();
             QCOMPARE(noteAudited, !unaudited);
-            QVERIFY2(!(unaudited && stored > 0), qPrintable(QStringLiteral("round %1: %2 issues on an unaudited note")
-                                                                .arg(round)
-                                                                .arg(stored)));
+            QVERIFY2(!(unaudited && stored > 0),
+                     qPrintable(QStringLiteral("round %1: %2 issues on an unaudited note").arg(round).arg(stored)));
         }
         QFile::remove(go);
     }
@@ -507,9 +504,9 @@ private slots:
             QList<QByteArray> outputs;
             QVERIFY(test::runWorkers({{"--audit", db_, QString::number(a)}, {"--audit", db_, QString::number(b)}},
                                      120000, outputs));
-            QList<int> outcomes{outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
+            QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
             std::sort(outcomes.begin(), outcomes.end());
-            QCOMPARE(outcomes, (QList<int>{int(StockStatus::Done), int(StockStatus::Refused)}));
+            QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::Refused)}));
             const double issued = issuedOnNote("P1");
             QVERIFY(issued == 10.0 || issued == 7.0);
             QCOMPARE(stock("P1"), 20.0 - issued);
@@ -563,7 +560,7 @@ private slots:
         const FinishedGoodsIssue issue = issueFromDeliveryNote(*conn_, note_, 2);
         conn_->exec("DELETE FROM Gy_TransferWay");
         QCOMPARE(issue.transferWay, QStringLiteral("T1"));
-        const FinishedGoodsLine &l = issue.lines.at(0);
+        const FinishedGoodsLine& l = issue.lines.at(0);
         QCOMPARE(l.due, 6.0);
         QCOMPARE(l.stock.quantity, quantity);
         QCOMPARE(l.netWeight, netWeight);
@@ -632,12 +629,12 @@ private slots:
             const qint64 b = receiptOf(issue);
             QVERIFY(a != 0 && b != 0);
             QList<QByteArray> outputs;
-            QVERIFY(test::runWorkers({{"--audit-receipt", db_, QString::number(a)},
-                                      {"--audit-receipt", db_, QString::number(b)}},
-                                     120000, outputs));
-            QList<int> outcomes{outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
+            QVERIFY(test::runWorkers(
+                {{"--audit-receipt", db_, QString::number(a)}, {"--audit-receipt", db_, QString::number(b)}}, 120000,
+                outputs));
+            QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
             std::sort(outcomes.begin(), outcomes.end());
-            QCOMPARE(outcomes, (QList<int>{int(StockStatus::Done), int(StockStatus::Refused)}));
+            QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::Refused)}));
             QCOMPARE(receivedOfIssue(issue), 20.0);
             QCOMPARE(stock("P1"), 20.0);
         }
@@ -668,7 +665,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--audit", auditor))

@@ -19,8 +19,8 @@ namespace qorv::test {
 
 // A fresh installation (`inst`) with the account set `name` made from the template (its database
 // in `db`), opened as the suite (`conn`); the template's procedures are registered.
-inline void openStockAccountSet(const QString &name, std::unique_ptr<Installation> &inst, QString &db,
-                                std::unique_ptr<Connection> &conn)
+inline void openStockAccountSet(const QString& name, std::unique_ptr<Installation>& inst, QString& db,
+                                std::unique_ptr<Connection>& conn)
 {
     registerTemplateProcedures();
     inst = std::make_unique<Installation>();
@@ -31,7 +31,7 @@ inline void openStockAccountSet(const QString &name, std::unique_ptr<Installatio
 
 // A worker process's connection to the account set `db` as the suite, through the installation
 // settings its parent test left in the environment.
-inline Connection openSuite(const QString &db)
+inline Connection openSuite(const QString& db)
 {
     const InstallSettings settings = InstallSettings::current();
     return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
@@ -39,7 +39,7 @@ inline Connection openSuite(const QString &db)
 }
 
 // The twelve accounting periods of `year`, a calendar month each.
-inline void addPeriods(Connection &c, int year)
+inline void addPeriods(Connection& c, int year)
 {
     for (int m = 1; m <= 12; ++m) {
         const QDate start(year, m, 1);
@@ -57,35 +57,36 @@ inline StockAudit auditOf(qint64 id)
     return a;
 }
 
-inline void addWarehouse(Connection &c, const QString &code)
+inline void addWarehouse(Connection& c, const QString& code)
 {
     c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)", {code, QStringLiteral("仓库") + code});
 }
 
-inline void addMaterial(Connection &c, const QString &code, int isGrade = 0)
+inline void addMaterial(Connection& c, const QString& code, int isGrade = 0)
 {
-    c.exec("INSERT INTO Gy_Material (MNumber, MName, IsGrade) VALUES (?, ?, ?)", {code, QStringLiteral("物料") + code, isGrade});
+    c.exec("INSERT INTO Gy_Material (MNumber, MName, IsGrade) VALUES (?, ?, ?)",
+           {code, QStringLiteral("物料") + code, isGrade});
 }
 
-struct DocLine {
+struct DocLine
+{
     DocLine() = default;
-    DocLine(const QString &m, double r = 0, double i = 0, const QString &a = QString(), const QString &b = QString())
+    DocLine(const QString& m, double r = 0, double i = 0, const QString& a = QString(), const QString& b = QString())
         : material(m), receipt(r), issue(i), area(a), batch(b)
-    {
-    }
+    { }
     QString material;
-    double receipt = 0;          // FactReceiptQuan, 0 = NULL
-    double issue = 0;            // FactIssueQuan, 0 = NULL
+    double receipt = 0;                     // FactReceiptQuan, 0 = NULL
+    double issue = 0;                       // FactIssueQuan, 0 = NULL
     QString area, batch, grade, assiUnit;   // empty = NULL
     double assiReceipt = 0;
 };
 
-inline QVariant orNull(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+inline QVariant orNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 inline QVariant orNull(double d) { return d == 0 ? QVariant() : QVariant(d); }
 
 // A saved, unaudited stock document with its lines numbered from 1.
-inline void addDocument(Connection &c, qint64 id, const QString &billCode, const QString &warehouse,
-                        const QVector<DocLine> &lines, const QString &project = QString())
+inline void addDocument(Connection& c, qint64 id, const QString& billCode, const QString& warehouse,
+                        const QVector<DocLine>& lines, const QString& project = QString())
 {
     Transaction tx(c);
     c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, PrjCode, KFChecker) "
@@ -93,7 +94,7 @@ inline void addDocument(Connection &c, qint64 id, const QString &billCode, const
            {id, billCode, QStringLiteral("N%1").arg(id), warehouse, billCode < QLatin1String("1204") ? 1 : 0,
             orNull(project)});
     int n = 0;
-    for (const DocLine &l : lines)
+    for (const DocLine& l : lines)
         c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, MArea, BatchNum, GradeCode, AssiUnitCode, "
                "FactReceiptQuan, FactIssueQuan, AssiReceiptQuan) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                {id, ++n, l.material, orNull(l.area), orNull(l.batch), orNull(l.grade), orNull(l.assiUnit),
@@ -103,12 +104,12 @@ inline void addDocument(Connection &c, qint64 id, const QString &billCode, const
 
 // A line of a stock document of a period: the received or issued quantity (0 = NULL), its area,
 // batch and grade (empty = NULL).
-struct PeriodLine {
-    PeriodLine(const QString &m, double r = 0, double i = 0, const QString &a = {}, const QString &b = {},
-               const QString &g = {})
+struct PeriodLine
+{
+    PeriodLine(const QString& m, double r = 0, double i = 0, const QString& a = {}, const QString& b = {},
+               const QString& g = {})
         : material(m), receipt(r), issue(i), area(a), batch(b), grade(g)
-    {
-    }
+    { }
     QString material;
     double receipt = 0, issue = 0;
     QString area, batch, grade;
@@ -116,8 +117,8 @@ struct PeriodLine {
 
 // A stock document dated `date` in its calendar period, with its class and business type (empty =
 // NULL) and its lines numbered from 1; audited, and so posted, unless `audited` is false.
-inline void addPeriodDocument(Connection &c, qint64 id, const QString &billCode, const QString &wh, const QDate &date,
-                              const QString &inOutClass, const QString &operType, const QVector<PeriodLine> &lines,
+inline void addPeriodDocument(Connection& c, qint64 id, const QString& billCode, const QString& wh, const QDate& date,
+                              const QString& inOutClass, const QString& operType, const QVector<PeriodLine>& lines,
                               bool audited = true)
 {
     Transaction tx(c);
@@ -126,7 +127,7 @@ inline void addPeriodDocument(Connection &c, qint64 id, const QString &billCode,
            {id, billCode, QStringLiteral("N%1").arg(id), wh, billCode < QLatin1String("1204") ? 1 : 0, date,
             date.year(), date.month(), orNull(inOutClass), orNull(operType)});
     int n = 0;
-    for (const PeriodLine &l : lines)
+    for (const PeriodLine& l : lines)
         c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, MArea, BatchNum, GradeCode, "
                "FactReceiptQuan, FactIssueQuan) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                {id, ++n, l.material, orNull(l.area), orNull(l.batch), orNull(l.grade), orNull(l.receipt),
@@ -140,7 +141,7 @@ inline void addPeriodDocument(Connection &c, qint64 id, const QString &billCode,
 // document as the window showed it before, is refused with `message`, asks for the document
 // to be shown again and says whether it is gone.
 template <typename Act>
-void checkOvertaken(const Act &act, const QString &first, const QString &second, const QString &message, bool gone)
+void checkOvertaken(const Act& act, const QString& first, const QString& second, const QString& message, bool gone)
 {
     QVERIFY(act(first).ok());
     const auto r = act(second);
@@ -150,4 +151,4 @@ void checkOvertaken(const Act &act, const QString &first, const QString &second,
     QCOMPARE(r.gone, gone);
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

@@ -13,7 +13,7 @@
 namespace qorv::test {
 
 // "--audit <database> <id>": audits document `id` of `kind` once and prints its outcome's status.
-inline int auditOnce(const StockPolicy &kind, const StockContext &ctx, const QStringList &args)
+inline int auditOnce(const StockPolicy& kind, const StockContext& ctx, const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const StockOutcome r = auditStockDocument(c, kind, args.at(1).toLongLong(), ctx);
@@ -23,16 +23,16 @@ inline int auditOnce(const StockPolicy &kind, const StockContext &ctx, const QSt
 
 // "--hold <database> <id>": audits document `id` of `kind` and stops inside the transaction,
 // after the store's and the kind's steps, until it is killed.
-inline int auditAndHold(const StockPolicy &kind, StockContext ctx, const QStringList &args)
+inline int auditAndHold(const StockPolicy& kind, StockContext ctx, const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
-    ctx.alsoInAudit = [](Connection &) { holdUntilKilled(); };
+    ctx.alsoInAudit = [](Connection&) { holdUntilKilled(); };
     auditStockDocument(c, kind, args.at(1).toLongLong(), ctx);
     return 3;
 }
 
 // "--unaudit <database> <id>": unaudits document `id` of `kind` once and prints its outcome's status.
-inline int unauditOnce(const StockPolicy &kind, const StockContext &ctx, const QStringList &args)
+inline int unauditOnce(const StockPolicy& kind, const StockContext& ctx, const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const StockOutcome r = unauditStockDocument(c, kind, args.at(1).toLongLong(), ctx);
@@ -42,10 +42,10 @@ inline int unauditOnce(const StockPolicy &kind, const StockContext &ctx, const Q
 
 // "--unaudit-hold <database> <id>": unaudits document `id` of `kind` and stops inside the
 // transaction, after the store's and the kind's steps, until it is killed.
-inline int unauditAndHold(const StockPolicy &kind, StockContext ctx, const QStringList &args)
+inline int unauditAndHold(const StockPolicy& kind, StockContext ctx, const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
-    ctx.alsoInUnaudit = [](Connection &) { holdUntilKilled(); };
+    ctx.alsoInUnaudit = [](Connection&) { holdUntilKilled(); };
     unauditStockDocument(c, kind, args.at(1).toLongLong(), ctx);
     return 3;
 }
@@ -53,13 +53,14 @@ inline int unauditAndHold(const StockPolicy &kind, StockContext ctx, const QStri
 // "--settle <database> <id> <balance id>": settles stock document `id` as a settlement does:
 // its header locked while it reads that the document is audited, then its relation row; prints
 // "settled" or "refused".
-inline int settleOnce(const QStringList &args)
+inline int settleOnce(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const qint64 id = args.at(1).toLongLong();
     const bool settled = withRetry(c, [&] {
         Transaction tx(c);
-        const RecordSet h = c.lockForUpdate(QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+        const RecordSet h =
+            c.lockForUpdate(QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
         if (h.isEmpty() || h.first().string(0).trimmed().isEmpty())
             return false;
         c.exec(QStringLiteral("INSERT INTO KF_BalanceRelation (BalanceMainID, InOutMainID) VALUES (?, ?)"),
@@ -71,4 +72,4 @@ inline int settleOnce(const QStringList &args)
     return 0;
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

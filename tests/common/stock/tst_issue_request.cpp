@@ -25,7 +25,7 @@ namespace {
 
 const QString auditor = QStringLiteral("主管.张三");
 
-IssueRequestLine line(const QString &material, double quantity)
+IssueRequestLine line(const QString& material, double quantity)
 {
     IssueRequestLine l;
     l.material = material;
@@ -35,7 +35,7 @@ IssueRequestLine line(const QString &material, double quantity)
     return l;
 }
 
-IssueRequest request(const QVector<IssueRequestLine> &lines)
+IssueRequest request(const QVector<IssueRequestLine>& lines)
 {
     IssueRequest r;
     r.header.warehouse = QStringLiteral("W1");
@@ -58,23 +58,24 @@ StockContext issueContext()
 
 // "--issue <database> <issue id> <go file>": once the go file exists, audits the saved material
 // issue once and prints its outcome's status.
-int issuing(const QStringList &args)
+int issuing(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(2));
-    std::printf("%d\n", int(auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), issueContext()).status));
+    std::printf("%d\n",
+                int(auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), issueContext()).status));
     return 0;
 }
 
 // "--audit <database> <id>": audits the request once and prints whether it was done.
-int auditing(const QStringList &args)
+int auditing(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     std::printf("%d\n", auditIssueRequest(c, args.at(1).toLongLong(), auditor).ok() ? 1 : 0);
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstIssueRequest : public QObject
 {
@@ -84,29 +85,31 @@ class TstIssueRequest : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    double reserved(const QString &material)
+    double reserved(const QString& material)
     {
-        return conn_->scalar("SELECT COALESCE(allocatestorage, 0) FROM Gy_Material WHERE MNumber = ?", {material}).toDouble();
+        return conn_->scalar("SELECT COALESCE(allocatestorage, 0) FROM Gy_Material WHERE MNumber = ?", {material})
+            .toDouble();
     }
     double issuedOn(qint64 id, int line)
     {
-        return conn_->scalar("SELECT factIssueQuan FROM Kf_IssueSub WHERE IssueMainId = ? AND IssueSubId = ?", {id, line})
+        return conn_
+            ->scalar("SELECT factIssueQuan FROM Kf_IssueSub WHERE IssueMainId = ? AND IssueSubId = ?", {id, line})
             .toDouble();
     }
-    qint64 saved(const QVector<IssueRequestLine> &lines)
+    qint64 saved(const QVector<IssueRequestLine>& lines)
     {
         IssueRequest r = request(lines);
         return saveIssueRequest(*conn_, r, {auditor}).ok() ? r.header.id : 0;
     }
     // A saved material issue of `quantities` from W1 answering request `requestId`.
-    qint64 savedIssue(qint64 requestId, const QVector<QPair<QString, double>> &quantities)
+    qint64 savedIssue(qint64 requestId, const QVector<QPair<QString, double>>& quantities)
     {
         StockDocument d;
         d.header.warehouse = QStringLiteral("W1");
         d.header.date = QDate(2026, 3, 5);
         d.header.dept = QStringLiteral("D1");
         d.header.extra = issueHeaderColumns({.requestId = requestId});
-        for (const auto &[material, quantity] : quantities) {
+        for (const auto& [material, quantity] : quantities) {
             StockLine l;
             l.material = material;
             l.quantity = l.quantityDue = quantity;
@@ -115,7 +118,7 @@ class TstIssueRequest : public QObject
         return saveStockDocument(*conn_, materialIssuePolicy(), d, issueContext()).ok() ? d.header.id : 0;
     }
     // The same, audited.
-    qint64 issued(qint64 requestId, const QVector<QPair<QString, double>> &quantities)
+    qint64 issued(qint64 requestId, const QVector<QPair<QString, double>>& quantities)
     {
         const qint64 id = savedIssue(requestId, quantities);
         // The audit reads the request from the stored issue, not from the window.
@@ -128,7 +131,7 @@ private slots:
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         test::openStockAccountSet(QStringLiteral("DBREQUEST"), inst_, db_, conn_);
         test::addWarehouse(*conn_, "W1");
-        for (const char *m : {"A", "B", "C"})
+        for (const char* m : {"A", "B", "C"})
             test::addMaterial(*conn_, QString::fromLatin1(m));
         conn_->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '印刷车间')");
         conn_->exec("INSERT INTO KF_IssueUse (IssueUse, IssueUseName) VALUES ('01', '生产领用'), ('02', '维修领用')");
@@ -194,7 +197,8 @@ private slots:
     {
         const qint64 id = saved({line("A", 5), line("B", 4)});
         QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());
-        conn_->exec("UPDATE Gy_Material SET allocatestorage = allocatestorage + 10 WHERE MNumber = 'B'");   // another request's
+        conn_->exec(
+            "UPDATE Gy_Material SET allocatestorage = allocatestorage + 10 WHERE MNumber = 'B'");   // another request's
         QCOMPARE(openIssueRequest(*conn_, loadIssueRequest(*conn_, id)->header.billNum), id);
 
         const qint64 issue = issued(id, {{"A", 3}, {"B", 6}});
@@ -227,7 +231,8 @@ private slots:
         QCOMPARE(issueRequestChangeRefusal(*conn_, id), QStringLiteral("该单据是系统传递单据,不能修改或删除!"));
         QCOMPARE(deleteIssueRequest(*conn_, id).message, QStringLiteral("该单据是系统传递单据,不能修改或删除!"));
         IssueRequest r = *loadIssueRequest(*conn_, id);
-        QCOMPARE(saveIssueRequest(*conn_, r, {auditor}).message, QStringLiteral("该单据是系统传递单据,不能修改或删除!"));
+        QCOMPARE(saveIssueRequest(*conn_, r, {auditor}).message,
+                 QStringLiteral("该单据是系统传递单据,不能修改或删除!"));
         conn_->exec("UPDATE Kf_IssueMain SET Checker = ? WHERE IssueMainId = ?", {auditor, id});
         QCOMPARE(unauditIssueRequest(*conn_, id).message, QStringLiteral("该单据是系统传递单据,不能弃审!"));
         QCOMPARE(reserved("A"), 0.0);
@@ -280,14 +285,15 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             const qint64 issue = savedIssue(id, {{"A", 3}, {"B", 1}});
             QVERIFY(issue != 0);
-            workers << QStringList{"--issue", db_, QString::number(issue), go};
+            workers << QStringList {"--issue", db_, QString::number(issue), go};
         }
         QStringList outcomes;
         QVERIFY(test::raceWorkers(workers, go, outcomes));
         QCOMPARE(outcomes, QStringList(4, QString::number(int(StockStatus::Done))));
-        QCOMPARE(conn_->scalar("SELECT SUM(factIssueQuan) FROM Kf_IssueSub WHERE IssueMainId = ? AND MNumber = 'A'", {id})
-                     .toDouble(),
-                 12.0);
+        QCOMPARE(
+            conn_->scalar("SELECT SUM(factIssueQuan) FROM Kf_IssueSub WHERE IssueMainId = ? AND MNumber = 'A'", {id})
+                .toDouble(),
+            12.0);
         QCOMPARE(issuedOn(id, 2), 4.0);
         QCOMPARE(reserved("A"), 10.0);
         QCOMPARE(reserved("B"), 0.0);
@@ -300,15 +306,15 @@ private slots:
         QList<QByteArray> outputs;
         QVERIFY(test::runWorkers({{"--audit", db_, QString::number(id)}, {"--audit", db_, QString::number(id)}}, 120000,
                                  outputs));
-        QList<int> outcomes{outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
+        QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
         std::sort(outcomes.begin(), outcomes.end());
-        QCOMPARE(outcomes, (QList<int>{0, 1}));
+        QCOMPARE(outcomes, (QList<int> {0, 1}));
         QCOMPARE(reserved("A"), 5.0);
         QCOMPARE(reserved("B"), 2.0);
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--audit", auditing))

@@ -26,7 +26,7 @@ RuleLine line(std::function<void(RuleLine&)> set)
     return l;
 }
 
-} // namespace
+}   // namespace
 
 class TstLineRules : public QObject, public test::AccountSetFixture
 {
@@ -36,7 +36,7 @@ class TstLineRules : public QObject, public test::AccountSetFixture
 
     LineRuleContext context(StockOptions o = {})
     {
-        LineRuleContext ctx{*conn_, o};
+        LineRuleContext ctx {*conn_, o};
         ctx.warehouse = QStringLiteral("W1");
         ctx.date = QDate(2026, 5, 20);
         return ctx;
@@ -51,13 +51,14 @@ private slots:
         test::addWarehouse(*conn_, "W1");
         // M1 purchasable, kept by grade; P2 named like M1 is not; S3 stopped; N4 not purchasable.
         for (const auto& [code, name, purchase, stop, grade] :
-             {std::tuple{"M1", "纸张", 1, 0, 1}, std::tuple{"P2", "M1", 1, 0, 0}, std::tuple{"S3", "停用", 1, 1, 0},
-              std::tuple{"N4", "非采购", 0, 0, 0}})
+             {std::tuple {"M1", "纸张", 1, 0, 1}, std::tuple {"P2", "M1", 1, 0, 0}, std::tuple {"S3", "停用", 1, 1, 0},
+              std::tuple {"N4", "非采购", 0, 0, 0}})
             conn_->exec("INSERT INTO Gy_Material (MNumber, MName, ispurchase, stopflag, IsGrade, planprice) "
                         "VALUES (?, ?, ?, ?, ?, 1.5)",
                         {QString::fromLatin1(code), QString::fromUtf8(name), purchase, stop, grade});
-        conn_->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan) "
-                    "VALUES ('P2', 'W1', '', '', '', '', '', 10)");
+        conn_->exec(
+            "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan) "
+            "VALUES ('P2', 'W1', '', '', '', '', '', 10)");
     }
     void cleanupTestCase()
     {
@@ -137,15 +138,16 @@ private slots:
         QCOMPARE(q, quantity);
         if (r) {
             QCOMPARE(r->key, QStringLiteral("020"));
-            QCOMPARE(r->message, kind == int(RuleRefusalKind::AboveDue) ? QStringLiteral("出库数量不能大于应发数量!")
-                                                                        : QStringLiteral("请输入零到一百的数值!"));
+            QCOMPARE(r->message,
+                     kind == int(RuleRefusalKind::AboveDue) ? QStringLiteral("出库数量不能大于应发数量!")
+                                                            : QStringLiteral("请输入零到一百的数值!"));
         }
     }
 
     void rules_data()
     {
         QTest::addColumn<int>("index");
-        QTest::addColumn<int>("kind");     // -1: holds
+        QTest::addColumn<int>("kind");   // -1: holds
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("key");
         for (int i = 0; i < int(cases().size()); ++i) {
@@ -218,7 +220,8 @@ private slots:
     }
 
 private:
-    struct Case {
+    struct Case
+    {
         const char* name;
         Rule rule;
         RuleLine line;
@@ -268,14 +271,23 @@ private:
              ""},
             {"batch before quantity", batchBeforeQuantity, line([](RuleLine& l) { l.batchManaged = true; }),
              on(0, 1, 0, 0), false, int(K::BatchFirst), "请先输入批号!", "006"},
-            {"batch unknown", batchKnown, line([](RuleLine& l) { l.batchManaged = true; l.batch = "B9"; }),
+            {"batch unknown", batchKnown, line([](RuleLine& l) {
+                 l.batchManaged = true;
+                 l.batch = "B9";
+             }),
              on(0, 1, 0, 0), false, int(K::BatchUnknown), "此批号不存在!", "006"},
             {"expiry empty", expiryValid, line([](RuleLine& l) { l.shelfLife = true; }), on(0, 0, 1, 0), false,
              int(K::ExpiryMissing), "此物料为保质期管理的物料,失效日期不能为空!", "010"},
-            {"expiry early", expiryValid, line([](RuleLine& l) { l.shelfLife = true; l.expiry = "2026-05-19"; }),
+            {"expiry early", expiryValid, line([](RuleLine& l) {
+                 l.shelfLife = true;
+                 l.expiry = "2026-05-19";
+             }),
              on(0, 0, 1, 0), false, int(K::ExpiryTooEarly), "失效日期不能小于单据日期!", "010"},
-            {"expiry the same day", expiryValid,
-             line([](RuleLine& l) { l.shelfLife = true; l.expiry = "2026-05-20"; }), on(0, 0, 1, 0), false, -1, "", ""},
+            {"expiry the same day", expiryValid, line([](RuleLine& l) {
+                 l.shelfLife = true;
+                 l.expiry = "2026-05-20";
+             }),
+             on(0, 0, 1, 0), false, -1, "", ""},
             {"expiry, no shelf life", expiryValid, line([](RuleLine&) {}), on(0, 0, 1, 0), false, -1, "", ""},
             {"expiry missing at leave", expiryGiven, line([](RuleLine& l) { l.shelfLife = true; }), on(0, 0, 1, 0),
              false, int(K::ExpiryMissing), "物料设置为保质期管理,失效日期不能为空!", "010"},
@@ -283,15 +295,30 @@ private:
              "请输入辅助计量单位!", "013"},
             {"typed without numerator", unitRatesTyped, line([](RuleLine& l) { l.assiUnit = "BX"; }), none, false,
              int(K::Rate1Missing), "请输入换算率分子!", "014"},
-            {"typed without denominator", unitRatesTyped, line([](RuleLine& l) { l.assiUnit = "BX"; l.rate1 = "12"; }),
+            {"typed without denominator", unitRatesTyped, line([](RuleLine& l) {
+                 l.assiUnit = "BX";
+                 l.rate1 = "12";
+             }),
              none, false, int(K::Rate2Missing), "请输入换算率分母!", "016"},
-            {"numerator 0", rates, line([](RuleLine& l) { l.hasAssiUnit = true; l.assiUnit = "BX"; l.rate1 = "0"; }),
+            {"numerator 0", rates, line([](RuleLine& l) {
+                 l.hasAssiUnit = true;
+                 l.assiUnit = "BX";
+                 l.rate1 = "0";
+             }),
              on(0, 0, 0, 1), false, int(K::Rate1Missing), "换算率分子不能为零!", "014"},
-            {"denominator 0", rates,
-             line([](RuleLine& l) { l.hasAssiUnit = true; l.assiUnit = "BX"; l.rate1 = "3"; l.rate2 = "0"; }),
+            {"denominator 0", rates, line([](RuleLine& l) {
+                 l.hasAssiUnit = true;
+                 l.assiUnit = "BX";
+                 l.rate1 = "3";
+                 l.rate2 = "0";
+             }),
              on(0, 0, 0, 1), false, int(K::Rate2Missing), "换算率分母不能为零!", "016"},
-            {"no auxiliary quantity", ratesQ,
-             line([](RuleLine& l) { l.hasAssiUnit = true; l.assiUnit = "BX"; l.rate1 = "3"; l.rate2 = "1"; }),
+            {"no auxiliary quantity", ratesQ, line([](RuleLine& l) {
+                 l.hasAssiUnit = true;
+                 l.assiUnit = "BX";
+                 l.rate1 = "3";
+                 l.rate2 = "1";
+             }),
              on(0, 0, 0, 1), false, int(K::AssiQuantityMissing), "辅助数量不能为零!", "015"},
             {"units off", rates, line([](RuleLine& l) { l.hasAssiUnit = true; }), none, false, -1, "", ""},
             {"grade missing", gradeGiven, line([](RuleLine&) {}), none, false, int(K::GradeMissing),

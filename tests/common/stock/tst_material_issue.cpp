@@ -39,7 +39,7 @@ StockContext context(int allow = 0, int batch = 1)
     return ctx;
 }
 
-StockLine line(const QString &material, double quantity, const QString &batch = QString(), bool batchManaged = false)
+StockLine line(const QString& material, double quantity, const QString& batch = QString(), bool batchManaged = false)
 {
     StockLine l;
     l.material = material;
@@ -52,7 +52,7 @@ StockLine line(const QString &material, double quantity, const QString &batch = 
     return l;
 }
 
-StockDocument issue(const QVector<StockLine> &lines, const QString &workOrder = QString(), bool red = false)
+StockDocument issue(const QVector<StockLine>& lines, const QString& workOrder = QString(), bool red = false)
 {
     StockDocument d;
     d.header.warehouse = QStringLiteral("W1");
@@ -65,7 +65,7 @@ StockDocument issue(const QVector<StockLine> &lines, const QString &workOrder = 
 }
 
 // "--issue <database> <document id>": audits the issue once and prints its outcome.
-int issuer(const QStringList &args)
+int issuer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const StockOutcome r = auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), context());
@@ -73,7 +73,7 @@ int issuer(const QStringList &args)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstMaterialIssue : public QObject
 {
@@ -83,15 +83,16 @@ class TstMaterialIssue : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    double stock(const QString &material, const QString &batch = QString())
+    double stock(const QString& material, const QString& batch = QString())
     {
-        return conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1' "
-                             "AND BatchNum = ?",
-                             {material, batch})
+        return conn_
+            ->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1' "
+                     "AND BatchNum = ?",
+                     {material, batch})
             .toDouble();
     }
     // Stock received through an audited receipt, its batch recorded as the receipt's audit does.
-    void receive(qint64 id, const QVector<DocLine> &lines)
+    void receive(qint64 id, const QVector<DocLine>& lines)
     {
         test::addDocument(*conn_, id, "1201", "W1", lines);
         postStockDocument(*conn_, id, StockPosting::Audit);
@@ -102,7 +103,7 @@ class TstMaterialIssue : public QObject
                             "VALUES (?, ?, 'W1', ?, ?, 7)",
                             {id, i + 1, lines.at(i).material, lines.at(i).batch});
     }
-    QString mark(const QString &workOrder)
+    QString mark(const QString& workOrder)
     {
         return conn_->scalar("SELECT clckddy FROM YW_printGD WHERE scdh = ?", {workOrder}).toString();
     }
@@ -132,8 +133,8 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"KF_MateToStockINInfo", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub",
-                              "Gy_InOutMain"})
+        for (const char* t :
+             {"KF_MateToStockINInfo", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
         conn_->exec("UPDATE YW_printGD SET clckddy = '否'");
@@ -165,18 +166,23 @@ private slots:
         QCOMPARE(stock("M1"), 6.0);
         QCOMPARE(stock("M3", "B1"), 8.0);
         QCOMPARE(mark("GD1"), QStringLiteral("是"));
-        QCOMPARE(conn_->scalar("SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = 9001 AND InOutSubID = 2").toDouble(),
+        QCOMPARE(conn_->scalar("SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = 9001 AND InOutSubID = 2")
+                     .toDouble(),
                  2.0);
-        QCOMPARE(auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).status, StockStatus::AlreadyAudited);
-        QCOMPARE(deleteStockDocument(*conn_, materialIssuePolicy(), d.header.id).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
+        QCOMPARE(auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).status,
+                 StockStatus::AlreadyAudited);
+        QCOMPARE(deleteStockDocument(*conn_, materialIssuePolicy(), d.header.id).message,
+                 QStringLiteral("该单据已审核确认,不能修改或删除!"));
 
         QVERIFY(unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
         QCOMPARE(stock("M1"), 10.0);
         QCOMPARE(stock("M3", "B1"), 10.0);
         QCOMPARE(mark("GD1"), QStringLiteral("否"));
-        QCOMPARE(conn_->scalar("SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = 9001 AND InOutSubID = 2").toDouble(),
+        QCOMPARE(conn_->scalar("SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = 9001 AND InOutSubID = 2")
+                     .toDouble(),
                  0.0);
-        QCOMPARE(unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).status, StockStatus::NotAudited);
+        QCOMPARE(unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).status,
+                 StockStatus::NotAudited);
         QVERIFY(deleteStockDocument(*conn_, materialIssuePolicy(), d.header.id).ok());
         QVERIFY(!loadStockDocument(*conn_, materialIssuePolicy(), d.header.id));
     }
@@ -189,14 +195,24 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("gone");
-        QTest::newRow("audit after audit") << "audit" << "audit" << alreadyAuditedText << false;
-        QTest::newRow("unaudit after unaudit") << "unaudit" << "unaudit" << noLongerAuditedText << false;
-        QTest::newRow("delete after delete") << "delete" << "delete" << documentDeletedText << true;
-        QTest::newRow("audit after delete") << "delete" << "audit" << documentDeletedText << true;
-        QTest::newRow("save after delete") << "delete" << "save" << documentDeletedText << true;
-        QTest::newRow("save after audit") << "audit" << "save" << "该单据已审核确认,不能修改或删除!" << false;
-        QTest::newRow("delete after audit") << "audit" << "delete" << "该单据已审核确认,不能修改或删除!" << false;
-        QTest::newRow("save after a change") << "save" << "save" << documentChangedText << false;
+        QTest::newRow("audit after audit") << "audit"
+                                           << "audit" << alreadyAuditedText << false;
+        QTest::newRow("unaudit after unaudit") << "unaudit"
+                                               << "unaudit" << noLongerAuditedText << false;
+        QTest::newRow("delete after delete") << "delete"
+                                             << "delete" << documentDeletedText << true;
+        QTest::newRow("audit after delete") << "delete"
+                                            << "audit" << documentDeletedText << true;
+        QTest::newRow("save after delete") << "delete"
+                                           << "save" << documentDeletedText << true;
+        QTest::newRow("save after audit") << "audit"
+                                          << "save"
+                                          << "该单据已审核确认,不能修改或删除!" << false;
+        QTest::newRow("delete after audit") << "audit"
+                                            << "delete"
+                                            << "该单据已审核确认,不能修改或删除!" << false;
+        QTest::newRow("save after a change") << "save"
+                                             << "save" << documentChangedText << false;
     }
     void overtaken()
     {
@@ -210,7 +226,7 @@ private slots:
         d.header.storedVersion = storedDocumentVersion(*conn_, d.header.id);   // as a window shows it
         if (first == "unaudit")
             QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
-        const auto act = [&](const QString &what) {
+        const auto act = [&](const QString& what) {
             if (what == "audit")
                 return auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context());
             if (what == "unaudit")
@@ -239,12 +255,14 @@ private slots:
         QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
         QCOMPARE(stock("M1"), 5.0);
         QCOMPARE(stock("M2"), 0.0);
-        QCOMPARE(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
+        QCOMPARE(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).message,
+                 QStringLiteral("该单据已审核确认,不能修改或删除!"));
 
         StockDocument red = issue({line("M1", 2)}, QString(), true);
         QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), red, context()).ok());
-        QCOMPARE(conn_->scalar("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {red.header.id}).toDouble(),
-                 -2.0);
+        QCOMPARE(
+            conn_->scalar("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {red.header.id}).toDouble(),
+            -2.0);
         QCOMPARE(loadStockDocument(*conn_, materialIssuePolicy(), red.header.id)->lines.at(0).quantity, 2.0);
         QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), red.header.id, context()).ok());
         QCOMPARE(stock("M1"), 7.0);
@@ -258,23 +276,33 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("column");
         const QString none;
-        QTest::newRow("same material twice") << QVector<StockLine>{line("M1", 1), line("M2", 1), line("M1", 1, "X")} << 0
-                                             << none << "(第 1 行分录)-物料编码重复!" << "001";
-        QTest::newRow("two lines without material") << QVector<StockLine>{line("", 1), line("", 1)} << 0 << none
-                                                    << "(第 1 行分录)-物料编码重复!" << "001";
-        QTest::newRow("batch missing") << QVector<StockLine>{line("M3", 1, QString(), true)} << 0 << none
-                                       << "(第 1 行分录)-物料设置为批次管理,批号不能为空!" << "006";
-        QTest::newRow("more than stock") << QVector<StockLine>{line("M3", 1, "B1", true), line("M1", 11)} << 0 << none
-                                         << "(第 2 行分录)-您要出库的数量大于现存量,现存量为:10" << "011";
-        QTest::newRow("more than stock, allowed") << QVector<StockLine>{line("M1", 11)} << 1 << none << "" << "";
-        QTest::newRow("more than the batch, allowed") << QVector<StockLine>{line("M3", 4, "B1", true)} << 1 << none
-                                                      << "(第 1 行分录)-您要出库的数量大于现存量,现存量为:3" << "011";
-        QTest::newRow("no line") << QVector<StockLine>{} << 0 << none << "单据分录行数不能为零!" << "";
-        QTest::newRow("warehouse frozen") << QVector<StockLine>{line("M1", 1)} << 0
-                                          << "UPDATE Gy_Warehouse SET FreezeFlag = 1" << "此仓库处理盘点状态，不能录入单据！" << "";
-        QTest::newRow("period closed") << QVector<StockLine>{line("M1", 1)} << 0
+        QTest::newRow("same material twice") << QVector<StockLine> {line("M1", 1), line("M2", 1), line("M1", 1, "X")}
+                                             << 0 << none << "(第 1 行分录)-物料编码重复!"
+                                             << "001";
+        QTest::newRow("two lines without material")
+            << QVector<StockLine> {line("", 1), line("", 1)} << 0 << none << "(第 1 行分录)-物料编码重复!"
+            << "001";
+        QTest::newRow("batch missing") << QVector<StockLine> {line("M3", 1, QString(), true)} << 0 << none
+                                       << "(第 1 行分录)-物料设置为批次管理,批号不能为空!"
+                                       << "006";
+        QTest::newRow("more than stock") << QVector<StockLine> {line("M3", 1, "B1", true), line("M1", 11)} << 0 << none
+                                         << "(第 2 行分录)-您要出库的数量大于现存量,现存量为:10"
+                                         << "011";
+        QTest::newRow("more than stock, allowed") << QVector<StockLine> {line("M1", 11)} << 1 << none << ""
+                                                  << "";
+        QTest::newRow("more than the batch, allowed") << QVector<StockLine> {line("M3", 4, "B1", true)} << 1 << none
+                                                      << "(第 1 行分录)-您要出库的数量大于现存量,现存量为:3"
+                                                      << "011";
+        QTest::newRow("no line") << QVector<StockLine> {} << 0 << none << "单据分录行数不能为零!"
+                                 << "";
+        QTest::newRow("warehouse frozen")
+            << QVector<StockLine> {line("M1", 1)} << 0 << "UPDATE Gy_Warehouse SET FreezeFlag = 1"
+            << "此仓库处理盘点状态，不能录入单据！"
+            << "";
+        QTest::newRow("period closed") << QVector<StockLine> {line("M1", 1)} << 0
                                        << "UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Period = 3"
-                                       << "所选会计期间已经结帐,不能再填制单据!" << "";
+                                       << "所选会计期间已经结帐,不能再填制单据!"
+                                       << "";
     }
     void saveRefusals()
     {
@@ -336,7 +364,8 @@ private slots:
         QCOMPARE(receipts.row(1).toDouble("q"), 3.0);
         QCOMPARE(receipts.row(0).string("DcFlag"), QStringLiteral("1"));
         QCOMPARE(receipts.row(0).string("KFChecker"), QStringLiteral("主管.张三"));
-        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo WHERE MateOutID = ?", {d.header.id}).toInt(), 3);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo WHERE MateOutID = ?", {d.header.id}).toInt(),
+                 3);
         QCOMPARE(stock("M5"), 0.0);
         QCOMPARE(stock("M1"), 4.0);
 
@@ -357,15 +386,15 @@ private slots:
         QTest::addColumn<double>("amount");
         QTest::addColumn<double>("assi");
         QTest::addColumn<QList<double>>("expected");   // quantity, price, amount, plan amount, auxiliary
-        QTest::newRow("price") << "008" << 4.0 << 5.0 << 12.0 << 0.0 << QList<double>{4, 5, 20, 0, 0};
-        QTest::newRow("quantity") << "011" << 6.0 << 3.0 << 12.0 << 0.0 << QList<double>{6, 3, 18, 12, 60};
-        QTest::newRow("quantity, no price") << "011" << 6.0 << 0.0 << 12.0 << 0.0 << QList<double>{6, 2, 12, 12, 60};
-        QTest::newRow("amount") << "009" << 4.0 << 3.0 << 10.0 << 0.0 << QList<double>{4, 2.5, 10, 0, 0};
-        QTest::newRow("amount, no quantity") << "009" << 0.0 << 3.0 << 10.0 << 0.0 << QList<double>{0, 3, 10, 0, 0};
-        QTest::newRow("auxiliary unit") << "014" << 4.0 << 3.0 << 12.0 << 0.0 << QList<double>{4, 3, 12, 0, 40};
-        QTest::newRow("rate") << "015" << 4.0 << 3.0 << 12.0 << 50.0 << QList<double>{5, 3, 12, 0, 50};
-        QTest::newRow("auxiliary quantity") << "016" << 4.0 << 3.0 << 12.0 << 30.0 << QList<double>{3, 3, 12, 6, 30};
-        QTest::newRow("other") << "020" << 4.0 << 3.0 << 12.0 << 0.0 << QList<double>{4, 3, 12, 0, 0};
+        QTest::newRow("price") << "008" << 4.0 << 5.0 << 12.0 << 0.0 << QList<double> {4, 5, 20, 0, 0};
+        QTest::newRow("quantity") << "011" << 6.0 << 3.0 << 12.0 << 0.0 << QList<double> {6, 3, 18, 12, 60};
+        QTest::newRow("quantity, no price") << "011" << 6.0 << 0.0 << 12.0 << 0.0 << QList<double> {6, 2, 12, 12, 60};
+        QTest::newRow("amount") << "009" << 4.0 << 3.0 << 10.0 << 0.0 << QList<double> {4, 2.5, 10, 0, 0};
+        QTest::newRow("amount, no quantity") << "009" << 0.0 << 3.0 << 10.0 << 0.0 << QList<double> {0, 3, 10, 0, 0};
+        QTest::newRow("auxiliary unit") << "014" << 4.0 << 3.0 << 12.0 << 0.0 << QList<double> {4, 3, 12, 0, 40};
+        QTest::newRow("rate") << "015" << 4.0 << 3.0 << 12.0 << 50.0 << QList<double> {5, 3, 12, 0, 50};
+        QTest::newRow("auxiliary quantity") << "016" << 4.0 << 3.0 << 12.0 << 30.0 << QList<double> {3, 3, 12, 6, 30};
+        QTest::newRow("other") << "020" << 4.0 << 3.0 << 12.0 << 0.0 << QList<double> {4, 3, 12, 0, 0};
     }
     void recomputeLine()
     {
@@ -377,17 +406,17 @@ private slots:
         QFETCH(double, assi);
         // The line's cells as the issue window holds them, recomputed by the issue's amount rules.
         const LineAmountKeys k;
-        QHash<QString, QString> cells{{k.quantity, numberText(quantity)}, {k.price, numberText(price)},
-                                      {k.amount, numberText(amount)},     {k.assiQuantity, numberText(assi)},
-                                      {k.planPrice, QStringLiteral("2")}, {k.rate1, QStringLiteral("1")},
-                                      {k.rate2, QStringLiteral("10")}};
+        QHash<QString, QString> cells {{k.quantity, numberText(quantity)}, {k.price, numberText(price)},
+                                       {k.amount, numberText(amount)},     {k.assiQuantity, numberText(assi)},
+                                       {k.planPrice, QStringLiteral("2")}, {k.rate1, QStringLiteral("1")},
+                                       {k.rate2, QStringLiteral("10")}};
         RecalcLineAmounts(code,
                           {[&](const QString& key) { return cells.value(key); },
                            [&](const QString& key, const QString& text) { cells[key] = text; }},
-                          NumberFormats{}, k, {.priceDroppedWithoutQuantity = false, .rateRewritesPlanAmount = false});
+                          NumberFormats {}, k, {.priceDroppedWithoutQuantity = false, .rateRewritesPlanAmount = false});
         auto value = [&](const QString& key) { return Val(cells.value(key)); };
-        QCOMPARE((QList<double>{value(k.quantity), value(k.price), value(k.amount), value(k.planAmount),
-                                value(k.assiQuantity)}),
+        QCOMPARE((QList<double> {value(k.quantity), value(k.price), value(k.amount), value(k.planAmount),
+                                 value(k.assiQuantity)}),
                  expected);
     }
 
@@ -409,21 +438,22 @@ private slots:
                 workers.push_back(std::move(p));
             }
             QList<int> outcomes;
-            for (auto &p : workers) {
+            for (auto& p : workers) {
                 QVERIFY(p->waitForFinished(120000));
                 QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
                 outcomes << p->readAllStandardOutput().trimmed().toInt();
             }
             std::sort(outcomes.begin(), outcomes.end());
-            QCOMPARE(outcomes, (QList<int>{int(StockStatus::Done), int(StockStatus::Refused)}));
+            QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::Refused)}));
             QVERIFY(stock("M1") >= 0);
-            QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' AND KFChecker <> ''").toInt(),
-                     1);
+            QCOMPARE(
+                conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' AND KFChecker <> ''").toInt(),
+                1);
         }
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--issue", issuer))

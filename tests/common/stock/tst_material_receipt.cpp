@@ -34,7 +34,7 @@ StockContext context()
 }
 
 // A receipt of invoice `invoice` (number `number`) with the invoice's lines.
-StockDocument receiptOf(Connection &c, qint64 invoice, const QString &number, const QDate &date = billDate)
+StockDocument receiptOf(Connection& c, qint64 invoice, const QString& number, const QDate& date = billDate)
 {
     StockDocument d;
     d.header.warehouse = QStringLiteral("W1");
@@ -46,7 +46,7 @@ StockDocument receiptOf(Connection &c, qint64 invoice, const QString &number, co
 }
 
 // "--save <database> <invoice>": saves a receipt of the invoice and prints its outcome.
-int saver(const QStringList &args)
+int saver(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     StockDocument d = receiptOf(c, args.at(1).toLongLong(), QStringLiteral("FP") + args.at(1));
@@ -55,7 +55,7 @@ int saver(const QStringList &args)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstMaterialReceipt : public QObject
 {
@@ -65,8 +65,8 @@ class TstMaterialReceipt : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    QVariant invoiceMark(qint64 invoice, const char *column)
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    QVariant invoiceMark(qint64 invoice, const char* column)
     {
         return value(QStringLiteral("SELECT %1 FROM Cg_InvoiceMain WHERE InvoiceMainID = ?").arg(QLatin1String(column)),
                      {invoice});
@@ -97,11 +97,10 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain", "Cg_InvoiceSub",
-                              "Cg_InvoiceMain"})
+        for (const char* t :
+             {"Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain", "Cg_InvoiceSub", "Cg_InvoiceMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        test::addInvoice(*conn_, 501, "FP501", "S1",
-                         {{"M1", 10, 55}, {"M2", 4, 20, 4.5}, {"M3", 1, 30, 0, true}});
+        test::addInvoice(*conn_, 501, "FP501", "S1", {{"M1", 10, 55}, {"M2", 4, 20, 4.5}, {"M3", 1, 30, 0, true}});
         test::addInvoice(*conn_, 502, "FP502", "S1", {{"M1", 2, 8}});
     }
 
@@ -123,14 +122,18 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.message));
         QVERIFY(d.header.billNum.startsWith("CLR"));
         const qint64 id = d.header.id;
-        QCOMPARE(value("SELECT BillCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QStringLiteral("1212"));
+        QCOMPARE(value("SELECT BillCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                 QStringLiteral("1212"));
         QCOMPARE(value("SELECT InvoiceNum FROM KF_V_MateIn WHERE InOutMainID = ? AND InOutSubID = 1", {id}).toString(),
                  QStringLiteral("FP501"));
-        QCOMPARE(value("SELECT InvoiceID FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QStringLiteral("501"));
-        QCOMPARE(value("SELECT SupplierName FROM KF_V_MateIn WHERE InOutMainID = ? AND InOutSubID = 2", {id}).toString(),
-                 QStringLiteral("纸业公司"));
-        QCOMPARE(value("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 2", {id}).toDouble(),
-                 4.0);
+        QCOMPARE(value("SELECT InvoiceID FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                 QStringLiteral("501"));
+        QCOMPARE(
+            value("SELECT SupplierName FROM KF_V_MateIn WHERE InOutMainID = ? AND InOutSubID = 2", {id}).toString(),
+            QStringLiteral("纸业公司"));
+        QCOMPARE(
+            value("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 2", {id}).toDouble(),
+            4.0);
         QCOMPARE(invoiceMark(501, "BanlanceDate").toDate(), billDate);
         QCOMPARE(invoiceMark(501, "BanlanPeriod").toInt(), 3);
         QCOMPARE(invoiceMark(501, "BanlanKjYear").toInt(), 2026);
@@ -205,7 +208,8 @@ private slots:
         StockDocument d = *loadStockDocument(*conn_, settlementReceiptPolicy(), id);
         d.header.remark = QStringLiteral("结算");
         QVERIFY(saveStockDocument(*conn_, settlementReceiptPolicy(), d, context()).ok());
-        QCOMPARE(value("SELECT InvoiceID FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QStringLiteral("501"));
+        QCOMPARE(value("SELECT InvoiceID FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                 QStringLiteral("501"));
         QVERIFY(settled(501));
         QVERIFY(deleteStockDocument(*conn_, settlementReceiptPolicy(), id).ok());
         QVERIFY(!settled(501));
@@ -220,16 +224,16 @@ private slots:
             init();
             QList<QByteArray> outputs;
             QVERIFY(test::runWorkers({{"--save", db_, "501"}, {"--save", db_, "501"}}, 120000, outputs));
-            QList<int> outcomes{outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
+            QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
             std::sort(outcomes.begin(), outcomes.end());
-            QCOMPARE(outcomes, (QList<int>{int(StockStatus::Done), int(StockStatus::Refused)}));
+            QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::Refused)}));
             QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'").toInt(), 1);
             QVERIFY(settled(501));
         }
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--save", saver))

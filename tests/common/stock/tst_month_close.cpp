@@ -26,7 +26,7 @@ namespace {
 
 const QString kOperator = QStringLiteral("M01");
 const QDate march(2026, 3, 5);
-const ClosingPeriod marchPeriod{2026, 3, true};
+const ClosingPeriod marchPeriod {2026, 3, true};
 
 StockContext context()
 {
@@ -39,7 +39,7 @@ StockContext context()
     return ctx;
 }
 
-StockDocument receipt(const QString &warehouse, const QString &material, double quantity, const QDate &date = march)
+StockDocument receipt(const QString& warehouse, const QString& material, double quantity, const QDate& date = march)
 {
     StockDocument d;
     d.header.warehouse = warehouse;
@@ -55,7 +55,7 @@ StockDocument receipt(const QString &warehouse, const QString &material, double 
     return d;
 }
 
-MonthRun runOf(const QStringList &warehouses, const QVector<bool> &selected, const ClosingPeriod &p = marchPeriod)
+MonthRun runOf(const QStringList& warehouses, const QVector<bool>& selected, const ClosingPeriod& p = marchPeriod)
 {
     MonthRun r;
     r.operatorName = QStringLiteral("主管.张三");
@@ -65,7 +65,7 @@ MonthRun runOf(const QStringList &warehouses, const QVector<bool> &selected, con
     return r;
 }
 
-void say(const char *what)
+void say(const char* what)
 {
     std::printf("%s\n", what);
     std::fflush(stdout);
@@ -74,7 +74,7 @@ void say(const char *what)
 // "--close <database> <hold>": closes March in W1, W2 and W3. Hold "kill": stops after the
 // first warehouse until killed; "wait": says "locked" once the locks are taken, waits 2 s,
 // then goes on and prints the outcome.
-int closer(const QStringList &args)
+int closer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     MonthRun run = runOf({"W1", "W2", "W3"}, {true, true, true});
@@ -85,7 +85,7 @@ int closer(const QStringList &args)
                 test::holdUntilKilled();
         };
     else
-        run.afterChecks = [](Connection &) {
+        run.afterChecks = [](Connection&) {
             say("locked");
             QThread::msleep(2000);
         };
@@ -96,12 +96,12 @@ int closer(const QStringList &args)
 
 // "--save <database> <hold>": saves an other receipt of M1 into W2 in March. Hold "wait": says
 // "saving" inside the save's transaction and waits 2 s there before it commits.
-int saver(const QStringList &args)
+int saver(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     StockPolicy kind = otherReceiptPolicy();
     if (args.at(1) == QLatin1String("wait"))
-        kind.onSave = [](Connection &, qint64, const StockDocument &) {
+        kind.onSave = [](Connection&, qint64, const StockDocument&) {
             say("saving");
             QThread::msleep(2000);
         };
@@ -111,7 +111,7 @@ int saver(const QStringList &args)
     return 0;
 }
 
-int worker(const QStringList &args)
+int worker(const QStringList& args)
 {
     if (args.at(0) == QLatin1String("--close"))
         return closer(args.mid(1));
@@ -119,7 +119,7 @@ int worker(const QStringList &args)
 }
 
 // Starts a worker and waits until it prints `signal`.
-std::unique_ptr<QProcess> startUntil(const QStringList &args, const QByteArray &signal, QByteArray &seen)
+std::unique_ptr<QProcess> startUntil(const QStringList& args, const QByteArray& signal, QByteArray& seen)
 {
     auto p = std::make_unique<QProcess>();
     p->start(QCoreApplication::applicationFilePath(), args);
@@ -133,7 +133,7 @@ std::unique_ptr<QProcess> startUntil(const QStringList &args, const QByteArray &
     return p;
 }
 
-QString finish(QProcess &p, QByteArray seen)
+QString finish(QProcess& p, QByteArray seen)
 {
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardError());
@@ -141,7 +141,7 @@ QString finish(QProcess &p, QByteArray seen)
     return QString::fromUtf8(seen).split(QLatin1Char('\n'), Qt::SkipEmptyParts).last().trimmed();
 }
 
-} // namespace
+}   // namespace
 
 class TstMonthClose : public QObject
 {
@@ -151,16 +151,19 @@ class TstMonthClose : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    int flag(const QString &wh) { return value("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?", {wh}).toInt(); }
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    int flag(const QString& wh)
+    {
+        return value("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?", {wh}).toInt();
+    }
     bool marchClosed() { return value("SELECT Kfjzbz FROM Gy_kjrlb WHERE KjYear = 2026 AND Period = 3").toInt() != 0; }
-    qint64 saved(const QString &wh, const QString &material, double quantity)
+    qint64 saved(const QString& wh, const QString& material, double quantity)
     {
         StockDocument d = receipt(wh, material, quantity);
         const StockOutcome r = saveStockDocument(*conn_, otherReceiptPolicy(), d, context());
         return r.ok() ? d.header.id : 0;
     }
-    qint64 audited(const QString &wh, const QString &material, double quantity)
+    qint64 audited(const QString& wh, const QString& material, double quantity)
     {
         const qint64 id = saved(wh, material, quantity);
         return id && auditStockDocument(*conn_, otherReceiptPolicy(), id, context()).ok() ? id : 0;
@@ -176,10 +179,11 @@ class TstMonthClose : public QObject
                      "LEFT JOIN Kf_NowQuan n ON n.MNumber = m.MNumber AND n.WhCode = m.WhCode AND n.MArea = m.MArea "
                      "AND n.BatchNum = m.BatchNum WHERE ABS(COALESCE(n.EndQuan, 0) - m.q) > 0.000001")
                    .toInt()
-            + value("SELECT COUNT(*) FROM Kf_NowQuan n WHERE NOT EXISTS (SELECT 1 FROM Kf_NowQuanMove m "
-                    "WHERE m.MNumber = n.MNumber AND m.WhCode = n.WhCode AND m.MArea = n.MArea AND m.BatchNum = n.BatchNum) "
-                    "AND NOT EXISTS (SELECT 1 FROM Kf_NowQuanAdjust a WHERE a.MNumber = n.MNumber AND a.WhCode = n.WhCode "
-                    "AND a.MArea = n.MArea AND a.BatchNum = n.BatchNum)")
+            + value(
+                  "SELECT COUNT(*) FROM Kf_NowQuan n WHERE NOT EXISTS (SELECT 1 FROM Kf_NowQuanMove m "
+                  "WHERE m.MNumber = n.MNumber AND m.WhCode = n.WhCode AND m.MArea = n.MArea AND m.BatchNum = n.BatchNum) "
+                  "AND NOT EXISTS (SELECT 1 FROM Kf_NowQuanAdjust a WHERE a.MNumber = n.MNumber AND a.WhCode = n.WhCode "
+                  "AND a.MArea = n.MArea AND a.BatchNum = n.BatchNum)")
                   .toInt();
     }
 
@@ -191,7 +195,7 @@ private slots:
         conn_->exec("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode, ManagerFlag, Remark) "
                     "SELECT ?, '仓管员', czmm, RoleCode, 0, '' FROM Gy_Czygl ORDER BY czybm LIMIT 1",
                     {kOperator});
-        for (const char *wh : {"W1", "W2", "W3"}) {
+        for (const char* wh : {"W1", "W2", "W3"}) {
             test::addWarehouse(*conn_, wh);
             conn_->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES (?, ?)", {kOperator, QString::fromLatin1(wh)});
         }
@@ -209,8 +213,8 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"KF_MateLedger", "Chhs_Mate", "Kf_NowQuanAdjust", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan",
-                              "Gy_InOutSub", "Gy_InOutMain"})
+        for (const char* t : {"KF_MateLedger", "Chhs_Mate", "Kf_NowQuanAdjust", "kf_batch", "Kf_NowQuanMove",
+                              "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0");
         conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 0, chhsjzbz = 0 WHERE KjYear = 2026 AND Period >= 3");
@@ -231,9 +235,10 @@ private slots:
         MonthOutcome r = closeMonth(*conn_, all);
         QVERIFY(!r.ok);
         QCOMPARE(r.unaudited.size(), 1);
-        QCOMPARE(r.message, QStringLiteral("以下单据尚未进行审核,不能进行月末结帐!\r\n单据类型          单据号"
-                                           "                         单据日期\r\n其它入库单     ")
-                                + number + QStringLiteral("     2026-03-05"));
+        QCOMPARE(r.message,
+                 QStringLiteral("以下单据尚未进行审核,不能进行月末结帐!\r\n单据类型          单据号"
+                                "                         单据日期\r\n其它入库单     ")
+                     + number + QStringLiteral("     2026-03-05"));
         QCOMPARE(flag("W1") + flag("W2") + flag("W3"), 0);
         all.checkUnaudited = false;   // stock posting off: unaudited documents do not stop it
         QVERIFY(unauditedDocuments(*conn_, marchPeriod, {"W1"}, false).isEmpty());
@@ -252,7 +257,8 @@ private slots:
         // The posting's refusal is known by its kind, not by its text.
         QCOMPARE(monthClosed.reason, StockRefusalReason::ClosedMonth);
         QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), open, context()).ok());
-        QCOMPARE(value("SELECT ReceiptQuan FROM KF_MateLedger WHERE WhCode = 'W1' AND MNumber = 'M1'").toDouble(), 10.0);
+        QCOMPARE(value("SELECT ReceiptQuan FROM KF_MateLedger WHERE WhCode = 'W1' AND MNumber = 'M1'").toDouble(),
+                 10.0);
         // Costing holds 8 of it: the reconciliation lists M1 until costing agrees.
         conn_->exec("INSERT INTO Chhs_Mate (KjYear, Period, WhCode, MNumber, StartQuan, InQuan, OutQuan) "
                     "VALUES (2026, 3, 'W1', 'M1', 0, 10, 2)");
@@ -307,23 +313,23 @@ private slots:
         QTest::addColumn<QStringList>("toClose");
         QTest::addColumn<int>("reopenPeriod");
         QTest::addColumn<QStringList>("toReopen");
-        QTest::newRow("none closed") << "" << false << 3 << QStringList{"W1-仓库W1", "W2-仓库W2", "W3-仓库W3"} << 2
-                                     << QStringList{"W1-仓库W1", "W2-仓库W2", "W3-仓库W3"};
-        QTest::newRow("two of three") << "W1,W3" << false << 3 << QStringList{"W2-仓库W2"} << 3
-                                      << QStringList{"W1-仓库W1", "W3-仓库W3"};
-        QTest::newRow("month closed") << "" << true << 4 << QStringList{"W1-仓库W1", "W2-仓库W2", "W3-仓库W3"} << 3
-                                      << QStringList{"W1-仓库W1", "W2-仓库W2", "W3-仓库W3"};
+        QTest::newRow("none closed") << "" << false << 3 << QStringList {"W1-仓库W1", "W2-仓库W2", "W3-仓库W3"} << 2
+                                     << QStringList {"W1-仓库W1", "W2-仓库W2", "W3-仓库W3"};
+        QTest::newRow("two of three") << "W1,W3" << false << 3 << QStringList {"W2-仓库W2"} << 3
+                                      << QStringList {"W1-仓库W1", "W3-仓库W3"};
+        QTest::newRow("month closed") << "" << true << 4 << QStringList {"W1-仓库W1", "W2-仓库W2", "W3-仓库W3"} << 3
+                                      << QStringList {"W1-仓库W1", "W2-仓库W2", "W3-仓库W3"};
     }
     void periodsAndLists()
     {
         QFETCH(QString, closedWarehouses);
         QFETCH(bool, marchClosed);
-        for (const QString &w : closedWarehouses.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (const QString& w : closedWarehouses.split(QLatin1Char(','), Qt::SkipEmptyParts))
             conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = ?", {w});
         conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = ? WHERE KjYear = 2026 AND Period = 3", {marchClosed ? 1 : 0});
-        const auto entries = [&](MonthAction a, const ClosingPeriod &p) {
+        const auto entries = [&](MonthAction a, const ClosingPeriod& p) {
             QStringList l;
-            for (const ClosingWarehouse &w : monthClosingWarehouses(*conn_, kOperator, p, a))
+            for (const ClosingWarehouse& w : monthClosingWarehouses(*conn_, kOperator, p, a))
                 l << w.entry();
             return l;
         };
@@ -350,8 +356,9 @@ private slots:
         QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), issue.header.id, context()).ok());
         QCOMPARE(stockDifferences(), 0);
 
-        const qint64 row = value("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = 'W1' AND MNumber = 'M2'").toLongLong();
-        StockCorrection c{row, 4, 6, kOperator, QStringLiteral("仓管员")};
+        const qint64 row =
+            value("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = 'W1' AND MNumber = 'M2'").toLongLong();
+        StockCorrection c {row, 4, 6, kOperator, QStringLiteral("仓管员")};
         QCOMPARE(correctCurrentStock(*conn_, c), CorrectionResult::NotManager);
         conn_->exec("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = ?", {kOperator});
         c.shown = 5;
@@ -387,10 +394,12 @@ private slots:
     {
         QVERIFY(audited("W1", "M1", 10) && audited("W1", "M2", 10) && audited("W1", "M3", 50));
         conn_->exec("UPDATE Gy_Material SET highstorage = 20, safequan = 5");
-        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, InOutFlag, KFChecker, kjYear, "
-                    "Period) VALUES (900, '1206', 'X1', ?, 'W1', 0, 'a', 2026, 3)",
-                    {march});
-        conn_->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactIssueQuan) VALUES (900, 1, 'M2', 30)");
+        conn_->exec(
+            "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, InOutFlag, KFChecker, kjYear, "
+            "Period) VALUES (900, '1206', 'X1', ?, 'W1', 0, 'a', 2026, 3)",
+            {march});
+        conn_->exec(
+            "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactIssueQuan) VALUES (900, 1, 'M2', 30)");
         SlowMoverQuery q;
         q.from = QDate(2026, 3, 1);
         q.to = QDate(2026, 3, 31);
@@ -447,7 +456,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))

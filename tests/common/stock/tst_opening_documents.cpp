@@ -42,7 +42,7 @@ StockContext context(int check = 1)
     return ctx;
 }
 
-StockLine line(const QString &material, double quantity, const QString &batch = QString())
+StockLine line(const QString& material, double quantity, const QString& batch = QString())
 {
     StockLine l;
     l.material = material;
@@ -54,7 +54,7 @@ StockLine line(const QString &material, double quantity, const QString &batch = 
     return l;
 }
 
-StockDocument document(const QString &warehouse, const QVector<StockLine> &lines)
+StockDocument document(const QString& warehouse, const QVector<StockLine>& lines)
 {
     StockDocument d;
     d.header.warehouse = warehouse;
@@ -65,20 +65,20 @@ StockDocument document(const QString &warehouse, const QVector<StockLine> &lines
 }
 
 // A consignment receipt of `lines` from notice `notice` (0: none).
-StockDocument consignment(qint64 notice, const QVector<StockLine> &lines, bool red = false)
+StockDocument consignment(qint64 notice, const QVector<StockLine>& lines, bool red = false)
 {
     StockDocument d = document(QStringLiteral("W1"), lines);
     d.header.red = red;
     d.header.extra = consignmentHeader(notice, notice ? QStringLiteral("SL%1").arg(notice) : QString(),
                                        QStringLiteral("S1"), QString(), QString());
-    for (StockLine &l : d.lines)
+    for (StockLine& l : d.lines)
         l.extra = {red ? -l.quantity : l.quantity, 1.5};
     return d;
 }
 
 // "--confirm <database>": confirms the warehouse parameters once and prints the outcome and
 // the positions carried.
-int confirmer(const QStringList &args)
+int confirmer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const InitialisationOutcome r = confirmWarehouseParameters(c, loadWarehouseParameters(c));
@@ -88,7 +88,7 @@ int confirmer(const QStringList &args)
 
 // "--finish-hold <database>": ends the initialisation inside an open transaction and waits
 // there, after the carry, until it is killed.
-int finishHolder(const QStringList &args)
+int finishHolder(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     Transaction tx(c);
@@ -99,26 +99,14 @@ int finishHolder(const QStringList &args)
 }
 
 // "--audit <database> <id>": audits the consignment receipt once and prints its outcome.
-int auditor(const QStringList &args)
-{
-    return test::auditOnce(consignmentReceiptPolicy(), context(), args);
-}
+int auditor(const QStringList& args) { return test::auditOnce(consignmentReceiptPolicy(), context(), args); }
 
 // "--settle", "--unaudit", "--unaudit-hold": of the opening purchase receipt (store_workers.h).
-int settler(const QStringList &args)
-{
-    return test::settleOnce(args);
-}
-int unauditor(const QStringList &args)
-{
-    return test::unauditOnce(openingReceiptPolicy(), context(), args);
-}
-int unauditHolder(const QStringList &args)
-{
-    return test::unauditAndHold(openingReceiptPolicy(), context(), args);
-}
+int settler(const QStringList& args) { return test::settleOnce(args); }
+int unauditor(const QStringList& args) { return test::unauditOnce(openingReceiptPolicy(), context(), args); }
+int unauditHolder(const QStringList& args) { return test::unauditAndHold(openingReceiptPolicy(), context(), args); }
 
-} // namespace
+}   // namespace
 
 class TstOpeningDocuments : public QObject
 {
@@ -128,11 +116,12 @@ class TstOpeningDocuments : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    double stock(const QString &wh, const QString &material, const QString &batch = QString())
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    double stock(const QString& wh, const QString& material, const QString& batch = QString())
     {
-        return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE WhCode = ? AND MNumber = ? AND BatchNum = ?",
-                     {wh, material, batch})
+        return value(
+                   "SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE WhCode = ? AND MNumber = ? AND BatchNum = ?",
+                   {wh, material, batch})
             .toDouble();
     }
     double noticeReceived(int line)
@@ -142,7 +131,7 @@ class TstOpeningDocuments : public QObject
                      {line})
             .toDouble();
     }
-    qint64 savedOpening(const QString &warehouse, const QVector<StockLine> &lines)
+    qint64 savedOpening(const QString& warehouse, const QVector<StockLine>& lines)
     {
         StockDocument d = document(warehouse, lines);
         return saveOpeningStock(*conn_, d, context(), loginDate).ok() ? d.header.id : 0;
@@ -159,7 +148,7 @@ class TstOpeningDocuments : public QObject
     {
         return value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed();
     }
-    qint64 savedConsignment(const StockDocument &doc)
+    qint64 savedConsignment(const StockDocument& doc)
     {
         StockDocument d = doc;
         return saveStockDocument(*conn_, consignmentReceiptPolicy(), d, context()).ok() ? d.header.id : 0;
@@ -192,7 +181,7 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub",
+        for (const char* t : {"KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub",
                               "Gy_InOutMain", "Kf_StartSub", "KF_StartMain", "Cg_PurReciptSub", "Cg_PurReciptMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0, FreezeFlag = 0");
@@ -200,10 +189,11 @@ private slots:
         conn_->exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' "
                     "AND ItemCode IN ('KFInit', 'KFStartIntoQuan')");
         Transaction tx(*conn_);
-        conn_->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker) "
-                    "VALUES (70, '1104', 'SL70', 'W1', 'S1', '主管.李四')");
+        conn_->exec(
+            "INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker) "
+            "VALUES (70, '1104', 'SL70', 'W1', 'S1', '主管.李四')");
         int n = 0;
-        for (const char *m : {"M1", "M3", "M1"})
+        for (const char* m : {"M1", "M3", "M1"})
             conn_->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, "
                         "FactReceiptQuan, IsPonderation) VALUES (70, ?, ?, 5, 0, 0)",
                         {++n, QString::fromLatin1(m)});
@@ -215,7 +205,8 @@ private slots:
     // header, lines and batch rows, leaving other documents' batch rows alone.
     void openingStockSavedChangedDeleted()
     {
-        conn_->exec("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum) VALUES (1, 1, 'W1', 'M3', 'X')");
+        conn_->exec(
+            "INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum) VALUES (1, 1, 'W1', 'M3', 'X')");
         StockDocument d = document("W1", {line("M1", 5), line("M3", 4, "B1")});
         d.header.billNum = QStringLiteral("typed");
         d.header.extra = {{QStringLiteral("SupplierCode"), QStringLiteral("S1")}};
@@ -226,7 +217,8 @@ private slots:
         QCOMPARE(r.message, QStringLiteral("单据保存完毕! 单据号:") + d.header.billNum);
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_StartSub WHERE StartMainId = ?", {d.header.id}).toInt(), 2);
         QCOMPARE(value("SELECT SupplierCode FROM KF_StartMain WHERE StartMainId = ?", {d.header.id}).toString(), "S1");
-        QCOMPARE(value("SELECT SubTableNum FROM kf_batch WHERE FatherTableNum = ? AND isqc = 0", {d.header.id}).toInt(), 2);
+        QCOMPARE(value("SELECT SubTableNum FROM kf_batch WHERE FatherTableNum = ? AND isqc = 0", {d.header.id}).toInt(),
+                 2);
 
         const auto loaded = loadOpeningStock(*conn_, d.header.id);
         QVERIFY(loaded);
@@ -236,8 +228,10 @@ private slots:
         changed.lines = {line("M3", 6, "B2"), line("M2", 1)};
         QVERIFY(saveOpeningStock(*conn_, changed, context(), loginDate).ok());
         QCOMPARE(changed.header.id, d.header.id);
-        QCOMPARE(value("SELECT BatchNum FROM kf_batch WHERE FatherTableNum = ? AND isqc = 0", {d.header.id}).toString(), "B2");
-        QCOMPARE(value("SELECT SubTableNum FROM kf_batch WHERE FatherTableNum = ? AND isqc = 0", {d.header.id}).toInt(), 1);
+        QCOMPARE(value("SELECT BatchNum FROM kf_batch WHERE FatherTableNum = ? AND isqc = 0", {d.header.id}).toString(),
+                 "B2");
+        QCOMPARE(value("SELECT SubTableNum FROM kf_batch WHERE FatherTableNum = ? AND isqc = 0", {d.header.id}).toInt(),
+                 1);
 
         QVERIFY(deleteOpeningStock(*conn_, d.header.id).ok());
         QCOMPARE(value("SELECT COUNT(*) FROM KF_StartMain").toInt(), 0);
@@ -259,20 +253,22 @@ private slots:
         noExpiry.expiry = QDate();
         StockLine noBatch = line("M3", 1);
         noBatch.batchManaged = true;
-        QTest::newRow("no line") << QVector<StockLine>{} << "" << "单据分录行数不能为零!";
-        QTest::newRow("batch") << QVector<StockLine>{line("M1", 1), noBatch} << ""
+        QTest::newRow("no line") << QVector<StockLine> {} << ""
+                                 << "单据分录行数不能为零!";
+        QTest::newRow("batch") << QVector<StockLine> {line("M1", 1), noBatch} << ""
                                << "(第 2 条单据分录)-物料设置为批次管理,批号不能为空!";
-        QTest::newRow("expiry missing") << QVector<StockLine>{noExpiry} << ""
+        QTest::newRow("expiry missing") << QVector<StockLine> {noExpiry} << ""
                                         << "(第 1 条单据分录)-物料设置为保质期管理,失效日期不能为空!";
-        QTest::newRow("expired before login") << QVector<StockLine>{expired} << ""
+        QTest::newRow("expired before login") << QVector<StockLine> {expired} << ""
                                               << "(第 1 条单据分录)-失效日期不能小于单据日期!";
-        QTest::newRow("expiry on login date") << QVector<StockLine>{dueToday} << "" << "";
-        QTest::newRow("warehouse closed") << QVector<StockLine>{line("M1", 1)}
-                                          << "UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = 'W1'"
-                                          << warehouseOpeningClosedText;
-        QTest::newRow("initialisation finished") << QVector<StockLine>{line("M1", 1)}
-                                                 << "UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'KFInit'"
-                                                 << openingEntryRefusedText;
+        QTest::newRow("expiry on login date") << QVector<StockLine> {dueToday} << ""
+                                              << "";
+        QTest::newRow("warehouse closed")
+            << QVector<StockLine> {line("M1", 1)} << "UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = 'W1'"
+            << warehouseOpeningClosedText;
+        QTest::newRow("initialisation finished")
+            << QVector<StockLine> {line("M1", 1)}
+            << "UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = 'KFInit'" << openingEntryRefusedText;
     }
     void openingStockRefusals()
     {
@@ -298,8 +294,8 @@ private slots:
         d.lines[0].extra = {5.0, 0.0};
         StockOutcome r = saveStockDocument(*conn_, openingReceiptPolicy(), d, context());
         QVERIFY2(r.ok(), qPrintable(r.message));
-        const RecordSet h = conn_->query("SELECT kjYear, Period, OperType, BillCode FROM Gy_InOutMain WHERE InOutMainID = ?",
-                                         {d.header.id});
+        const RecordSet h = conn_->query(
+            "SELECT kjYear, Period, OperType, BillCode FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id});
         QCOMPARE(h.first().toInt(0), 2026);
         QCOMPARE(h.first().toInt(1), 1);
         QCOMPARE(h.first().string(2).trimmed(), QStringLiteral("采购入库"));
@@ -310,7 +306,8 @@ private slots:
         conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE KjYear = 2026 AND Period = 1");
         r = auditStockDocument(*conn_, openingReceiptPolicy(), d.header.id, context());
         QVERIFY2(r.ok(), qPrintable(r.message));
-        QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id}).toString(), "主管.张三");
+        QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id}).toString(),
+                 "主管.张三");
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
         QCOMPARE(value("SELECT COUNT(*) FROM kf_batch").toInt(), 0);
         QCOMPARE(auditStockDocument(*conn_, openingReceiptPolicy(), d.header.id, context()).status,
@@ -339,8 +336,10 @@ private slots:
         StockLine l = line("M4", 1);
         l.shelfLife = true;
         l.expiry = loginDate.addDays(expired ? -1 : 30);
-        StockDocument d = consignment(70, expired ? QVector<StockLine>{l} : QVector<StockLine>{line("M1", 1), line("M1", 2)});
-        const StockOutcome r = saveStockDocument(*conn_, opening ? openingReceiptPolicy() : consignmentReceiptPolicy(), d, context());
+        StockDocument d =
+            consignment(70, expired ? QVector<StockLine> {l} : QVector<StockLine> {line("M1", 1), line("M1", 2)});
+        const StockOutcome r =
+            saveStockDocument(*conn_, opening ? openingReceiptPolicy() : consignmentReceiptPolicy(), d, context());
         QCOMPARE(r.message, refusal.isEmpty() ? QStringLiteral("单据保存完毕! 单据号:") + d.header.billNum : refusal);
     }
 
@@ -352,9 +351,12 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::newRow("settled") << "INSERT INTO KF_BalanceRelation (BalanceMainID, InOutMainID) VALUES (1, ?)"
                                  << "该单据已结算,不能修改或删除!";
-        QTest::newRow("closed") << "UPDATE Gy_InOutMain SET CheckFlag = 1 WHERE InOutMainID = ?" << "";
-        QTest::newRow("costed") << "UPDATE Gy_InOutMain SET ChhsChecker = 'x' WHERE InOutMainID = ?" << "";
-        QTest::newRow("posted") << "UPDATE Gy_InOutMain SET ChalkitupMan = 'x' WHERE InOutMainID = ?" << "";
+        QTest::newRow("closed") << "UPDATE Gy_InOutMain SET CheckFlag = 1 WHERE InOutMainID = ?"
+                                << "";
+        QTest::newRow("costed") << "UPDATE Gy_InOutMain SET ChhsChecker = 'x' WHERE InOutMainID = ?"
+                                << "";
+        QTest::newRow("posted") << "UPDATE Gy_InOutMain SET ChalkitupMan = 'x' WHERE InOutMainID = ?"
+                                << "";
     }
     void openingReceiptUnauditGuard()
     {
@@ -384,16 +386,17 @@ private slots:
             QVERIFY(id != 0);
             QList<QStringList> workers;
             for (int i = 0; i < 8; ++i)
-                workers << (i % 2 ? QStringList{"--settle", db_, QString::number(id), QString::number(i)}
-                                  : QStringList{"--unaudit", db_, QString::number(id)});
+                workers << (i % 2 ? QStringList {"--settle", db_, QString::number(id), QString::number(i)}
+                                  : QStringList {"--unaudit", db_, QString::number(id)});
             QList<QByteArray> outputs;
             QVERIFY(test::runWorkers(workers, 120000, outputs));
             int settled = 0, unaudited = 0;
-            for (const QByteArray &o : outputs) {
+            for (const QByteArray& o : outputs) {
                 settled += o.trimmed() == "settled";
                 unaudited += o.trimmed() == QByteArray::number(int(StockStatus::Done));
             }
-            QVERIFY2((settled == 0) != (unaudited == 0), qPrintable(QStringLiteral("%1 %2").arg(settled).arg(unaudited)));
+            QVERIFY2((settled == 0) != (unaudited == 0),
+                     qPrintable(QStringLiteral("%1 %2").arg(settled).arg(unaudited)));
             QVERIFY(unaudited <= 1);
             const int relations = value("SELECT COUNT(*) FROM KF_BalanceRelation WHERE InOutMainID = ?", {id}).toInt();
             QCOMPARE(relations, settled);
@@ -418,8 +421,8 @@ private slots:
         OpeningCloseOutcome c = closeOpeningPeriods(*conn_, {"W1"}, "主管.张三", true);
         QVERIFY(c.ok);
         QCOMPARE(c.message, QStringLiteral("结帐成功!"));
-        QCOMPARE(openingWarehouses(*conn_, "001", true), (QVector<QPair<QString, QString>>{{"W2", "仓库W2"}}));
-        QCOMPARE(openingWarehouses(*conn_, "001", false), (QVector<QPair<QString, QString>>{{"W1", "仓库W1"}}));
+        QCOMPARE(openingWarehouses(*conn_, "001", true), (QVector<QPair<QString, QString>> {{"W2", "仓库W2"}}));
+        QCOMPARE(openingWarehouses(*conn_, "001", false), (QVector<QPair<QString, QString>> {{"W1", "仓库W1"}}));
         StockDocument late = document("W1", {line("M1", 1)});
         QCOMPARE(saveOpeningStock(*conn_, late, context(), loginDate).message, warehouseOpeningClosedText);
 
@@ -460,8 +463,10 @@ private slots:
         QCOMPARE(saveOpeningStock(*conn_, late, context(), loginDate).message, openingEntryRefusedText);
         QCOMPARE(deleteOpeningStock(*conn_, w2).message, openingEntryRefusedText);
         StockDocument another = document("W1", {line("M1", 1)});
-        QCOMPARE(saveStockDocument(*conn_, openingReceiptPolicy(), another, context()).message, openingEntryRefusedText);
-        QCOMPARE(deleteStockDocument(*conn_, openingReceiptPolicy(), receipt.header.id).message, openingEntryRefusedText);
+        QCOMPARE(saveStockDocument(*conn_, openingReceiptPolicy(), another, context()).message,
+                 openingEntryRefusedText);
+        QCOMPARE(deleteStockDocument(*conn_, openingReceiptPolicy(), receipt.header.id).message,
+                 openingEntryRefusedText);
         QCOMPARE(closeOpeningPeriods(*conn_, {"W1"}, "主管.张三", false).message,
                  QStringLiteral("恢复结帐失败,系统恢复到初始状态!"));
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_Warehouse WHERE EndDealFlagWh <> 0").toInt(), 0);
@@ -476,7 +481,7 @@ private slots:
         conn_->exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' "
                     "AND ItemCode IN ('KF_Quan', 'KF_Allow', 'KF_Check')");
         QVector<int> v = loadWarehouseParameters(*conn_);
-        QCOMPARE(v, (QVector<int>{0, 0, 0, 0, 0, 0, 1, 0, 1}));
+        QCOMPARE(v, (QVector<int> {0, 0, 0, 0, 0, 0, 1, 0, 1}));
         v[1] = 1;
         v[2] = 1;
         v[5] = 0;
@@ -485,7 +490,7 @@ private slots:
         InitialisationOutcome r = confirmWarehouseParameters(*conn_, v);
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(r.message, QStringLiteral("参数信息保存完毕!"));
-        QCOMPARE(loadWarehouseParameters(*conn_), (QVector<int>{0, 1, 1, 0, 0, 0, 1, 0, 1}));
+        QCOMPARE(loadWarehouseParameters(*conn_), (QVector<int> {0, 1, 1, 0, 0, 0, 1, 0, 1}));
         QCOMPARE(value("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'KFInit'").toString(), "1");
         QCOMPARE(stock("W1", "M1"), 5.0);
         v[0] = 1;
@@ -551,13 +556,14 @@ private slots:
         QTest::addColumn<QStringList>("materials");
         QTest::addColumn<QString>("question");
         const QString asked = QStringLiteral("下列物料没有进行检验且不是免检产品，是否入库？\n\n");
-        QTest::newRow("two ungraded") << qint64(70) << "" << QStringList{"M3", "M2", "M1 "}
+        QTest::newRow("two ungraded") << qint64(70) << "" << QStringList {"M3", "M2", "M1 "}
                                       << asked + "     M3  物料M3     M1  物料M1";
         // M1's first line is graded: its second one does not count.
-        QTest::newRow("first line graded") << qint64(70) << "UPDATE Cg_PurReciptSub SET GradeCode = 'A' WHERE PurReciptSubID <> 3"
-                                           << QStringList{"M1", "M3"} << "";
-        QTest::newRow("exempt") << qint64(70) << "UPDATE Cg_PurReciptMain SET NotCheck = 1" << QStringList{"M1"} << "";
-        QTest::newRow("no notice") << qint64(0) << "" << QStringList{"M1"} << "";
+        QTest::newRow("first line graded")
+            << qint64(70) << "UPDATE Cg_PurReciptSub SET GradeCode = 'A' WHERE PurReciptSubID <> 3"
+            << QStringList {"M1", "M3"} << "";
+        QTest::newRow("exempt") << qint64(70) << "UPDATE Cg_PurReciptMain SET NotCheck = 1" << QStringList {"M1"} << "";
+        QTest::newRow("no notice") << qint64(0) << "" << QStringList {"M1"} << "";
     }
     void inspectionQuestion()
     {
@@ -573,13 +579,14 @@ private slots:
     // A modified consignment or opening receipt whose notice box is empty keeps its stored notice.
     void modifiedReceiptKeepsItsNotice()
     {
-        for (const StockPolicy *kind : {&consignmentReceiptPolicy(), &openingReceiptPolicy()}) {
+        for (const StockPolicy* kind : {&consignmentReceiptPolicy(), &openingReceiptPolicy()}) {
             StockDocument d = consignment(70, {line("M1", 2)});
             QVERIFY(saveStockDocument(*conn_, *kind, d, context()).ok());
             d.header.extra = consignmentHeader(0, QString(), QStringLiteral("S1"), QString(), QString());
             QVERIFY(saveStockDocument(*conn_, *kind, d, context()).ok());
             QCOMPARE(value("SELECT ReceiptID FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id}).toLongLong(), 70);
-            QCOMPARE(value("SELECT ReceiptNum FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id}).toString(), "SL70");
+            QCOMPARE(value("SELECT ReceiptNum FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id}).toString(),
+                     "SL70");
         }
     }
 
@@ -590,11 +597,16 @@ private slots:
     {
         QTest::addColumn<QString>("view");
         QTest::addColumn<QString>("billCode");
-        QTest::newRow("consignment") << "Kf_V_Consignment" << "1220";
-        QTest::newRow("opening receipt") << "KF_V_StartStockIn" << "1211";
-        QTest::newRow("other receipt") << "KF_V_OtherIn" << "1203";
-        QTest::newRow("opening stock") << "KF_V_Start" << "";
-        QTest::newRow("material issue") << "Kf_V_MateOut" << "1204";
+        QTest::newRow("consignment") << "Kf_V_Consignment"
+                                     << "1220";
+        QTest::newRow("opening receipt") << "KF_V_StartStockIn"
+                                         << "1211";
+        QTest::newRow("other receipt") << "KF_V_OtherIn"
+                                       << "1203";
+        QTest::newRow("opening stock") << "KF_V_Start"
+                                       << "";
+        QTest::newRow("material issue") << "Kf_V_MateOut"
+                                        << "1204";
     }
     void linesViews()
     {
@@ -604,23 +616,26 @@ private slots:
         conn_->exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('G1', ?)", {QStringLiteral("一等品")});
         conn_->exec("UPDATE Gy_Material SET planprice = 9 WHERE MNumber = 'M1'");
         if (billCode.isEmpty()) {
-            conn_->exec("INSERT INTO KF_StartMain (StartMainId, BillNum, BillCode, WhCode) VALUES (5, 'QC5', '1213', 'W1')");
+            conn_->exec(
+                "INSERT INTO KF_StartMain (StartMainId, BillNum, BillCode, WhCode) VALUES (5, 'QC5', '1213', 'W1')");
             conn_->exec("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan, PlanPrice, gradecode) "
                         "VALUES (5, 1, 'M1', 1, 3, 'G1'), (5, 2, 'M1', 1, 3, 'G2')");
         } else {
-            conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag) VALUES (5, ?, 'X5', 'W1', 1)",
-                        {billCode});
-            conn_->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, PlanPrice, GradeCode) "
-                        "VALUES (5, 1, 'M1', 1, 3, 'G1'), (5, 2, 'M1', 1, 3, 'G2')");
+            conn_->exec(
+                "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag) VALUES (5, ?, 'X5', 'W1', 1)",
+                {billCode});
+            conn_->exec(
+                "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, PlanPrice, GradeCode) "
+                "VALUES (5, 1, 'M1', 1, 3, 'G1'), (5, 2, 'M1', 1, 3, 'G2')");
         }
         const RecordSet rs = conn_->query(QStringLiteral("SELECT PlanPrice, GradeName FROM %1").arg(view));
         QStringList grades;
-        for (const Row &r : rs) {
+        for (const Row& r : rs) {
             QCOMPARE(r.toDouble(0), 3.0);
             grades << r.string(1).trimmed();
         }
         grades.sort();
-        QCOMPARE(grades, (QStringList{QStringLiteral("G2"), QStringLiteral("一等品")}));
+        QCOMPARE(grades, (QStringList {QStringLiteral("G2"), QStringLiteral("一等品")}));
         conn_->exec("UPDATE Gy_Material SET planprice = 0");
     }
 
@@ -642,17 +657,22 @@ private slots:
         QTest::addColumn<double>("filled");   // in stock units; 0: the line is passed over
         QTest::addColumn<double>("filledAssi");
         // blue, not weighed, own auxiliary quantity 10 of a line 40 of 100 received
-        QTest::newRow("consignment open, own aux") << 1 << false << 0 << 100.0 << 90.0 << 0.0 << 40.0 << 10.0 << 120.0 << 10.0;
+        QTest::newRow("consignment open, own aux")
+            << 1 << false << 0 << 100.0 << 90.0 << 0.0 << 40.0 << 10.0 << 120.0 << 10.0;
         QTest::newRow("opening open") << 2 << false << 0 << 100.0 << 90.0 << 0.0 << 40.0 << 10.0 << 120.0 << 60.0;
-        QTest::newRow("purchase regular, aux converted") << 0 << false << 0 << 100.0 << 90.0 << 0.0 << 40.0 << 10.0 << 100.0 << 50.0;
+        QTest::newRow("purchase regular, aux converted")
+            << 0 << false << 0 << 100.0 << 90.0 << 0.0 << 40.0 << 10.0 << 100.0 << 50.0;
         // blue, weighed 98.5 of 100, no auxiliary quantity of its own
-        QTest::newRow("consignment weighed, no aux") << 1 << false << 1 << 100.0 << 100.0 << 98.5 << 0.0 << 0.0 << 197.0 << 0.0;
+        QTest::newRow("consignment weighed, no aux")
+            << 1 << false << 1 << 100.0 << 100.0 << 98.5 << 0.0 << 0.0 << 197.0 << 0.0;
         QTest::newRow("opening weighed") << 2 << false << 1 << 100.0 << 100.0 << 98.5 << 0.0 << 0.0 << 200.0 << 100.0;
         QTest::newRow("purchase weighed") << 0 << false << 1 << 100.0 << 100.0 << 98.5 << 0.0 << 0.0 << 197.0 << 98.5;
         // red, a return line of 10 (regular 8), 3 returned, own auxiliary quantity 4
-        QTest::newRow("consignment red regular") << 1 << true << 0 << -10.0 << -8.0 << 0.0 << -3.0 << 4.0 << 10.0 << 4.0;
+        QTest::newRow("consignment red regular")
+            << 1 << true << 0 << -10.0 << -8.0 << 0.0 << -3.0 << 4.0 << 10.0 << 4.0;
         QTest::newRow("opening red quantity") << 2 << true << 0 << -10.0 << -8.0 << 0.0 << -3.0 << 4.0 << 14.0 << 7.0;
-        QTest::newRow("consignment red weighed") << 1 << true << 1 << -10.0 << -8.0 << -6.0 << -1.0 << 0.0 << 10.0 << 0.0;
+        QTest::newRow("consignment red weighed")
+            << 1 << true << 1 << -10.0 << -8.0 << -6.0 << -1.0 << 0.0 << 10.0 << 0.0;
         // fully received: passed over
         QTest::newRow("consignment received") << 1 << false << 0 << 5.0 << 5.0 << 0.0 << 5.0 << 2.0 << 0.0 << 0.0;
     }
@@ -668,18 +688,21 @@ private slots:
         QFETCH(double, assi);
         QFETCH(double, filled);
         QFETCH(double, filledAssi);
-        conn_->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker) "
-                    "VALUES (71, ?, 'SL71', 'W1', 'S1', '主管.李四')",
-                    {red ? QStringLiteral("1105") : QStringLiteral("1104")});
-        conn_->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, HshNetW, "
-                    "FactReceiptQuan, IsPonderation, AssiQuan, PercentConversion1, PercentConversion2) "
-                    "VALUES (71, 1, 'M1', ?, ?, ?, ?, ?, ?, 1, 1)",
-                    {quantity, regular, netWeight, received, weighed, assi});
+        conn_->exec(
+            "INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker) "
+            "VALUES (71, ?, 'SL71', 'W1', 'S1', '主管.李四')",
+            {red ? QStringLiteral("1105") : QStringLiteral("1104")});
+        conn_->exec(
+            "INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, HshNetW, "
+            "FactReceiptQuan, IsPonderation, AssiQuan, PercentConversion1, PercentConversion2) "
+            "VALUES (71, 1, 'M1', ?, ?, ?, ?, ?, ?, 1, 1)",
+            {quantity, regular, netWeight, received, weighed, assi});
         StockContext ctx;
         ctx.accYear = 2026;
         ctx.accPeriod = 1;
-        const NoticeLineRule rules[] = {NoticeLineRule{}, consignmentNoticeRule(), openingNoticeRule()};
-        const StockDocument doc = receiptFromNotice(*conn_, 71, red, ctx, loginDate, QStringLiteral("1220"), rules[kind]);
+        const NoticeLineRule rules[] = {NoticeLineRule {}, consignmentNoticeRule(), openingNoticeRule()};
+        const StockDocument doc =
+            receiptFromNotice(*conn_, 71, red, ctx, loginDate, QStringLiteral("1220"), rules[kind]);
         QCOMPARE(doc.header.warehouse, QStringLiteral("W1"));
         if (filled == 0) {
             QCOMPARE(doc.lines.size(), 0);
@@ -718,10 +741,12 @@ private slots:
             QVERIFY(savedOpening("W1", {line("M1", 5), line("M2", 1)}) != 0);
             QList<QByteArray> outputs;
             QVERIFY(test::runWorkers({{"--confirm", db_}, {"--confirm", db_}}, 120000, outputs));
-            QStringList outcomes{QString::fromUtf8(outputs.at(0).trimmed()), QString::fromUtf8(outputs.at(1).trimmed())};
+            QStringList outcomes {QString::fromUtf8(outputs.at(0).trimmed()),
+                                  QString::fromUtf8(outputs.at(1).trimmed())};
             std::sort(outcomes.begin(), outcomes.end());
-            QCOMPARE(outcomes, (QStringList{QStringLiteral("%1 2").arg(int(InitialisationOutcome::Done)),
-                                            QStringLiteral("%1 0").arg(int(InitialisationOutcome::AlreadyFinished))}));
+            QCOMPARE(outcomes,
+                     (QStringList {QStringLiteral("%1 2").arg(int(InitialisationOutcome::Done)),
+                                   QStringLiteral("%1 0").arg(int(InitialisationOutcome::AlreadyFinished))}));
             QCOMPARE(stock("W1", "M1"), 5.0);
             QCOMPARE(stock("W1", "M2"), 1.0);
         }
@@ -736,9 +761,9 @@ private slots:
         QList<QByteArray> outputs;
         QVERIFY(test::runWorkers({{"--audit", db_, QString::number(id)}, {"--audit", db_, QString::number(id)}}, 120000,
                                  outputs));
-        QList<int> outcomes{outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
+        QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
         std::sort(outcomes.begin(), outcomes.end());
-        QCOMPARE(outcomes, (QList<int>{int(StockStatus::Done), int(StockStatus::AlreadyAudited)}));
+        QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::AlreadyAudited)}));
         QCOMPARE(stock("W1", "M1"), 4.0);
         QCOMPARE(stock("W1", "M3", "B7"), 2.0);
         QCOMPARE(noticeReceived(1), 2.0);
@@ -746,7 +771,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--confirm", confirmer))

@@ -40,7 +40,7 @@ StockContext context(int check = 1)
 
 // A receipt of `quantity` units of P1 made under work order WO1 against request `number`
 // (empty: none).
-StockDocument receipt(const QString &number, double quantity, bool red = false)
+StockDocument receipt(const QString& number, double quantity, bool red = false)
 {
     StockDocument d;
     d.header.warehouse = QStringLiteral("W1");
@@ -59,17 +59,11 @@ StockDocument receipt(const QString &number, double quantity, bool red = false)
     return d;
 }
 
-int auditor(const QStringList &args)
-{
-    return test::auditOnce(productReceiptPolicy(), context(), args);
-}
+int auditor(const QStringList& args) { return test::auditOnce(productReceiptPolicy(), context(), args); }
 
-int holder(const QStringList &args)
-{
-    return test::auditAndHold(productReceiptPolicy(), context(), args);
-}
+int holder(const QStringList& args) { return test::auditAndHold(productReceiptPolicy(), context(), args); }
 
-} // namespace
+}   // namespace
 
 class TstProductReceipt : public QObject
 {
@@ -79,17 +73,19 @@ class TstProductReceipt : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    double stock(const QString &material, const QString &batch)
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    double stock(const QString& material, const QString& batch)
     {
-        return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE WhCode = 'W1' AND MNumber = ? AND BatchNum = ?",
-                     {material, batch})
+        return value(
+                   "SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE WhCode = 'W1' AND MNumber = ? AND BatchNum = ?",
+                   {material, batch})
             .toDouble();
     }
     double received(int line)
     {
-        return value("SELECT COALESCE(FactReceiptQuan, 0) FROM PP_ApplyIOSub WHERE ApplyIOMainID = 5 AND ApplyIOSubID = ?",
-                     {line})
+        return value(
+                   "SELECT COALESCE(FactReceiptQuan, 0) FROM PP_ApplyIOSub WHERE ApplyIOMainID = 5 AND ApplyIOSubID = ?",
+                   {line})
             .toDouble();
     }
     qint64 saved(StockDocument d)
@@ -106,7 +102,7 @@ private slots:
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         test::openStockAccountSet(QStringLiteral("DBPRODIN"), inst_, db_, conn_);
         test::addWarehouse(*conn_, "W1");
-        for (const char *m : {"P1", "P2"})
+        for (const char* m : {"P1", "P2"})
             test::addMaterial(*conn_, QString::fromLatin1(m));
         conn_->exec("UPDATE Gy_Material SET ispcgl = 1 WHERE MNumber = 'P1'");
         conn_->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '印刷车间')");
@@ -121,23 +117,25 @@ private slots:
     // An audited request BJ5 (id 5): P1 10 under WO1, P2 5, P1 4 under WO2.
     void init()
     {
-        for (const char *t : {"KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub",
+        for (const char* t : {"KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub",
                               "Gy_InOutMain", "PP_ApplyIOSub", "PP_ApplyIOMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         Transaction tx(*conn_);
-        conn_->exec("INSERT INTO PP_ApplyIOMain (ApplyIOMainID, BillNum, billcode, billdate, DeptCode, PersonCode, remark, "
-                    "Maker, Checker) VALUES (5, 'BJ5', '2414', ?, 'D1', 'E1', '首批', '张三', '王五')",
-                    {QDate(2026, 3, 2)});
-        const struct {
+        conn_->exec(
+            "INSERT INTO PP_ApplyIOMain (ApplyIOMainID, BillNum, billcode, billdate, DeptCode, PersonCode, remark, "
+            "Maker, Checker) VALUES (5, 'BJ5', '2414', ?, 'D1', 'E1', '首批', '张三', '王五')",
+            {QDate(2026, 3, 2)});
+        const struct
+        {
             const char *material, *workOrder;
             double quantity;
         } lines[] = {{"P1", "WO1", 10}, {"P2", nullptr, 5}, {"P1", "WO2", 4}};
         int n = 0;
-        for (const auto &l : lines)
+        for (const auto& l : lines)
             conn_->exec("INSERT INTO PP_ApplyIOSub (ApplyIOMainID, ApplyIOSubID, MNumber, BatchNum, planquantity) "
                         "VALUES (5, ?, ?, ?, ?)",
-                        {++n, QString::fromLatin1(l.material), l.workOrder ? QVariant(QString::fromLatin1(l.workOrder)) : QVariant(),
-                         l.quantity});
+                        {++n, QString::fromLatin1(l.material),
+                         l.workOrder ? QVariant(QString::fromLatin1(l.workOrder)) : QVariant(), l.quantity});
         tx.commit();
     }
 
@@ -167,13 +165,18 @@ private slots:
         const qint64 id = saved(d);
         const qint64 id2 = saved(second);
         QVERIFY(id != 0 && id2 != 0);
-        QCOMPARE(value("SELECT OperType FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QStringLiteral("产品入库"));
-        QCOMPARE(value("SELECT BillCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QStringLiteral("1202"));
-        QCOMPARE(value("SELECT ApplyCheckCode FROM KF_V_ProductIn WHERE InOutMainID = ? AND InOutSubID = 1", {id2}).toString(),
+        QCOMPARE(value("SELECT OperType FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                 QStringLiteral("产品入库"));
+        QCOMPARE(value("SELECT BillCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                 QStringLiteral("1202"));
+        QCOMPARE(value("SELECT ApplyCheckCode FROM KF_V_ProductIn WHERE InOutMainID = ? AND InOutSubID = 1", {id2})
+                     .toString(),
                  QStringLiteral("BJ5"));
         QCOMPARE(value("SELECT gdh FROM KF_V_ProductIn WHERE InOutMainID = ? AND InOutSubID = 1", {id2}).toString(),
                  QStringLiteral("WO2"));
-        QCOMPARE(value("SELECT Proportion FROM KF_V_ProductIn WHERE InOutMainID = ? AND InOutSubID = 1", {id2}).toDouble(), 1.1);
+        QCOMPARE(
+            value("SELECT Proportion FROM KF_V_ProductIn WHERE InOutMainID = ? AND InOutSubID = 1", {id2}).toDouble(),
+            1.1);
         // Saving takes nothing from the request yet.
         QCOMPARE(received(1), 0.0);
 
@@ -188,10 +191,13 @@ private slots:
         QCOMPARE(received(3), 4.0);
         QCOMPARE(value("SELECT SUM(checkflag) FROM PP_ApplyIOSub").toInt(), 3);
         QCOMPARE(value("SELECT IfBuildDemand FROM PP_ApplyIOMain").toInt(), 1);
-        QCOMPARE(value("SELECT SellChroma FROM kf_batch WHERE FatherTableNum = ? AND BatchNum = 'WO2'", {id2}).toDouble(), 6.8);
+        QCOMPARE(
+            value("SELECT SellChroma FROM kf_batch WHERE FatherTableNum = ? AND BatchNum = 'WO2'", {id2}).toDouble(),
+            6.8);
         QCOMPARE(value("SELECT COUNT(*) FROM kf_batch WHERE FatherTableNum IN (?, ?)", {id, id2}).toInt(), 2);
         QCOMPARE(receiptFromInspection(*conn_, QStringLiteral("BJ5"), false).lines.size(), 0);
-        QCOMPARE(stockChangeRefusal(*conn_, productReceiptPolicy(), id), QStringLiteral("该单据已审核确认,不能修改或删除!"));
+        QCOMPARE(stockChangeRefusal(*conn_, productReceiptPolicy(), id),
+                 QStringLiteral("该单据已审核确认,不能修改或删除!"));
 
         r = unauditStockDocument(*conn_, productReceiptPolicy(), id, context());
         QVERIFY2(r.ok(), qPrintable(r.message));
@@ -212,26 +218,34 @@ private slots:
     // its work order, unless KF_Allow lets a product not kept by work order go below zero.
     void saveRules_data()
     {
-        QTest::addColumn<QString>("stocked");    // an audited blue receipt of 6 first: "P2:", "P1:WO1" or none
+        QTest::addColumn<QString>("stocked");   // an audited blue receipt of 6 first: "P2:", "P1:WO1" or none
         QTest::addColumn<bool>("red");
-        QTest::addColumn<QStringList>("lines");  // material:work order:quantity
+        QTest::addColumn<QStringList>("lines");   // material:work order:quantity
         QTest::addColumn<int>("allow");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("column");
         const QString repeated = QStringLiteral("(第 1 行分录)-物料编码重复!");
         const QString shortOf = QStringLiteral("(第 1 行分录)-红字入库的数量大于现存量,现存量为:");
-        QTest::newRow("one product under two work orders") << "" << false << QStringList{"P1:WO1:3", "P2::1", "P1:WO2:2"}
-                                                           << 0 << repeated << "001";
-        QTest::newRow("two products") << "" << false << QStringList{"P1:WO1:3", "P2::1"} << 0 << "" << "";
-        QTest::newRow("red without stock") << "" << true << QStringList{"P2::5"} << 0 << shortOf + "0" << "007";
-        QTest::newRow("red beyond stock") << "P2:" << true << QStringList{"P2::7"} << 0 << shortOf + "6" << "007";
-        QTest::newRow("red within stock") << "P2:" << true << QStringList{"P2::6"} << 0 << "" << "";
-        QTest::newRow("red beyond stock, allowed") << "" << true << QStringList{"P2::5"} << 1 << "" << "";
+        QTest::newRow("one product under two work orders")
+            << "" << false << QStringList {"P1:WO1:3", "P2::1", "P1:WO2:2"} << 0 << repeated << "001";
+        QTest::newRow("two products") << "" << false << QStringList {"P1:WO1:3", "P2::1"} << 0 << ""
+                                      << "";
+        QTest::newRow("red without stock") << "" << true << QStringList {"P2::5"} << 0 << shortOf + "0"
+                                           << "007";
+        QTest::newRow("red beyond stock") << "P2:" << true << QStringList {"P2::7"} << 0 << shortOf + "6"
+                                          << "007";
+        QTest::newRow("red within stock") << "P2:" << true << QStringList {"P2::6"} << 0 << ""
+                                          << "";
+        QTest::newRow("red beyond stock, allowed") << "" << true << QStringList {"P2::5"} << 1 << ""
+                                                   << "";
         QTest::newRow("red beyond stock, allowed, kept by work order")
-            << "" << true << QStringList{"P1:WO1:5"} << 1 << shortOf + "0" << "007";
-        QTest::newRow("red of its work order's stock") << "P1:WO1" << true << QStringList{"P1:WO1:5"} << 0 << "" << "";
-        QTest::newRow("red of another work order's stock") << "P1:WO1" << true << QStringList{"P1:WO2:5"} << 0
-                                                           << shortOf + "0" << "007";
+            << "" << true << QStringList {"P1:WO1:5"} << 1 << shortOf + "0"
+            << "007";
+        QTest::newRow("red of its work order's stock") << "P1:WO1" << true << QStringList {"P1:WO1:5"} << 0 << ""
+                                                       << "";
+        QTest::newRow("red of another work order's stock")
+            << "P1:WO1" << true << QStringList {"P1:WO2:5"} << 0 << shortOf + "0"
+            << "007";
     }
     void saveRules()
     {
@@ -241,7 +255,7 @@ private slots:
         QFETCH(int, allow);
         QFETCH(QString, message);
         QFETCH(QString, column);
-        auto lineOf = [](const QString &spec) {
+        auto lineOf = [](const QString& spec) {
             const QStringList p = spec.split(QLatin1Char(':'));
             StockLine l;
             l.material = p.at(0);
@@ -259,7 +273,7 @@ private slots:
         }
         StockDocument d = receipt(QString(), 0, red);
         d.lines.clear();
-        for (const QString &l : lines)
+        for (const QString& l : lines)
             d.lines << lineOf(l);
         StockContext ctx = context();
         ctx.options.KF_Allow = allow;
@@ -303,7 +317,8 @@ private slots:
         QTest::addColumn<double>("receivedAfter");
         const QString over = QStringLiteral("(第 1 行分录)-") + inspectionOverReceivedText;
         const QString overReturned = QStringLiteral("(第 1 行分录)-") + inspectionOverReturnedText;
-        QTest::newRow("fills the first line, then the second") << "" << 0.0 << 12.0 << false << "BJ5" << 1 << "" << 12.0;
+        QTest::newRow("fills the first line, then the second")
+            << "" << 0.0 << 12.0 << false << "BJ5" << 1 << "" << 12.0;
         QTest::newRow("exactly what is open") << "" << 6.0 << 8.0 << false << "BJ5" << 1 << "" << 14.0;
         QTest::newRow("more than is open") << "" << 6.0 << 8.5 << false << "BJ5" << 1 << over << 6.0;
         QTest::newRow("red gives back") << "" << 6.0 << 2.0 << true << "BJ5" << 1 << "" << 4.0;
@@ -364,11 +379,11 @@ private slots:
             const qint64 b = saved(receipt(QStringLiteral("BJ5"), 8));
             QVERIFY(a != 0 && b != 0);
             QList<QByteArray> outputs;
-            QVERIFY(test::runWorkers({{"--audit", db_, QString::number(a)}, {"--audit", db_, QString::number(b)}}, 120000,
-                                     outputs));
-            QList<int> outcomes{outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
+            QVERIFY(test::runWorkers({{"--audit", db_, QString::number(a)}, {"--audit", db_, QString::number(b)}},
+                                     120000, outputs));
+            QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
             std::sort(outcomes.begin(), outcomes.end());
-            QCOMPARE(outcomes, (QList<int>{int(StockStatus::Done), int(StockStatus::Refused)}));
+            QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::Refused)}));
             QCOMPARE(received(1) + received(3), 8.0);
             QCOMPARE(stock("P1", "WO1"), 8.0);
             QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE COALESCE(KFChecker, '') <> ''").toInt(), 1);
@@ -382,7 +397,8 @@ private slots:
         const qint64 id = saved(receipt(QStringLiteral("BJ5"), 9));
         QVERIFY(id != 0);
         QVERIFY(test::killWhenHolding({"--hold", db_, QString::number(id)}));
-        QCOMPARE(value("SELECT COALESCE(KFChecker, '') FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QString());
+        QCOMPARE(value("SELECT COALESCE(KFChecker, '') FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                 QString());
         QCOMPARE(stock("P1", "WO1"), 0.0);
         QCOMPARE(received(1) + received(3), 0.0);
         QCOMPARE(value("SELECT COUNT(*) FROM kf_batch").toInt(), 0);
@@ -392,7 +408,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--audit", auditor))

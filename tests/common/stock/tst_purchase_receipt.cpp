@@ -45,7 +45,8 @@ StockContext context()
 const QDate billDate(2026, 5, 20);
 
 // A notice line: material, quantity announced, already received (purchase unit), price.
-struct NoticeLine {
+struct NoticeLine
+{
     QString material;
     double regular = 0;
     double received = 0;
@@ -54,14 +55,14 @@ struct NoticeLine {
     double netWeight = 0;
 };
 
-void addNotice(Connection &c, qint64 id, const QString &billCode, const QVector<NoticeLine> &lines)
+void addNotice(Connection& c, qint64 id, const QString& billCode, const QVector<NoticeLine>& lines)
 {
     Transaction tx(c);
     c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker) "
            "VALUES (?, ?, ?, 'W1', 'S1', '主管.李四')",
            {id, billCode, QStringLiteral("SL%1").arg(id)});
     int n = 0;
-    for (const NoticeLine &l : lines)
+    for (const NoticeLine& l : lines)
         c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, FactReceiptQuan, "
                "Price, IsPonderation, HshNetW) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                {id, ++n, l.material, l.regular, l.received, l.price, l.ponderation, l.netWeight});
@@ -72,7 +73,7 @@ void addNotice(Connection &c, qint64 id, const QString &billCode, const QVector<
 // notice, each for a few units of the notice's first line, and saves them, or audits, unaudits
 // or deletes any clerk's receipt, at random; prints how many saves were refused for want of
 // quantity and how many failed otherwise.
-int receiver(const QStringList &args)
+int receiver(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     QRandomGenerator random(args.at(1).toUInt());
@@ -114,7 +115,7 @@ int receiver(const QStringList &args)
 // A workstation saving receipts: "--numberer <database> <warehouse> <count> <go-file>" waits for
 // the go-file, then saves <count> one-line receipts of warehouse <warehouse>; prints how many
 // saves failed.
-int numberer(const QStringList &args)
+int numberer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const StockContext ctx = context();
@@ -140,7 +141,7 @@ int numberer(const QStringList &args)
 
 // A workstation saving one document of `kind` ("receipt", "issue" or "count") dated in May
 // 2026: "--period-saver <database> <kind>"; prints "saved" or the refusal.
-int periodSaver(const QStringList &args)
+int periodSaver(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const QString kind = args.at(1);
@@ -177,7 +178,7 @@ int periodSaver(const QStringList &args)
         CountLine l;
         l.material = QStringLiteral("M2");
         doc.lines = {l};
-        const CountOutcome r = saveStockCount(c, doc, CountContext{});
+        const CountOutcome r = saveStockCount(c, doc, CountContext {});
         outcome = r.ok() ? QStringLiteral("saved") : r.message;
     }
     std::printf("%s\n", outcome.toUtf8().constData());
@@ -188,7 +189,7 @@ int periodSaver(const QStringList &args)
 // shows the receipt (for "save": reads it as its window shows it and changes a quantity),
 // waits for the go-file, then audits, unaudits, deletes or saves it; prints "done" or the
 // message it got.
-int racer(const QStringList &args)
+int racer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const QString action = args.at(1);
@@ -216,16 +217,16 @@ int racer(const QStringList &args)
 
 // "--hold <database> <id>": audits the receipt and stops inside the transaction, after the
 // posting, the batches and the notice, until it is killed.
-int holder(const QStringList &args)
+int holder(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     StockContext ctx = context();
-    ctx.alsoInAudit = [](Connection &) { test::holdUntilKilled(); };
+    ctx.alsoInAudit = [](Connection&) { test::holdUntilKilled(); };
     auditStockDocument(c, purchaseReceiptPolicy(), args.at(1).toLongLong(), ctx);
     return 3;
 }
 
-} // namespace
+}   // namespace
 
 class TstPurchaseReceipt : public QObject
 {
@@ -236,20 +237,20 @@ class TstPurchaseReceipt : public QObject
     std::unique_ptr<Connection> conn_;
     QVariantList rule_;   // the template's numbering rule of the receipt
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    double stock(const QString &material)
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    double stock(const QString& material)
     {
         return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1'", {material})
             .toDouble();
     }
-    double notice(const char *column, qint64 id, int line)
+    double notice(const char* column, qint64 id, int line)
     {
         return value(QStringLiteral("SELECT %1 FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND PurReciptSubID = ?")
                          .arg(QLatin1String(column)),
                      {id, line})
             .toDouble();
     }
-    int count(const QString &table) { return value("SELECT COUNT(*) FROM " + table).toInt(); }
+    int count(const QString& table) { return value("SELECT COUNT(*) FROM " + table).toInt(); }
 
     // The receipt's numbering rule per warehouse, prefix "CR", `length` places after it; the
     // rule of the template comes back when the test ends (cleanup).
@@ -260,7 +261,7 @@ class TstPurchaseReceipt : public QObject
                     {length});
     }
 
-    StockDocument plainReceipt(const QVector<StockLine> &lines, bool red = false)
+    StockDocument plainReceipt(const QVector<StockLine>& lines, bool red = false)
     {
         StockDocument doc;
         doc.header.date = billDate;
@@ -270,7 +271,7 @@ class TstPurchaseReceipt : public QObject
         doc.lines = lines;
         return doc;
     }
-    static StockLine lineOf(const QString &material, double quantity, double price)
+    static StockLine lineOf(const QString& material, double quantity, double price)
     {
         StockLine l;
         l.material = material;
@@ -291,21 +292,24 @@ private slots:
         conn_->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1')");
         // M1 batch-managed, M2 bought by the thousand, M3 kept with a shelf life and an
         // auxiliary unit.
-        const struct {
-            const char *code;
+        const struct
+        {
+            const char* code;
             double con1, con2;
             int batch, shelf, assi;
         } materials[] = {{"M1", 1, 1, 1, 0, 0}, {"M2", 1000, 1, 0, 0, 0}, {"M3", 1, 1, 0, 1, 1}, {"M5", 0, 0, 0, 0, 0}};
-        for (const auto &m : materials)
-            conn_->exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, ispcgl, isbzqgl, IsAssiUnit) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                        {QString::fromLatin1(m.code), QStringLiteral("物料"), m.con1, m.con2, m.batch, m.shelf, m.assi});
+        for (const auto& m : materials)
+            conn_->exec(
+                "INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, ispcgl, isbzqgl, IsAssiUnit) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {QString::fromLatin1(m.code), QStringLiteral("物料"), m.con1, m.con2, m.batch, m.shelf, m.assi});
         // M4 as a work order's product is made: no purchase conversion ratios at all.
         conn_->exec("INSERT INTO Gy_Material (MNumber, MName) VALUES ('M4', ?)", {QStringLiteral("产品")});
         // M3's auxiliary unit: a box of 12.
-        conn_->exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
-                    "VALUES ('M3', 'BOX', ?, 12, 1, 1)",
-                    {QStringLiteral("箱")});
+        conn_->exec(
+            "INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
+            "VALUES ('M3', 'BOX', ?, 12, 1, 1)",
+            {QStringLiteral("箱")});
         test::addPeriods(*conn_, 2026);
         test::addWarehouse(*conn_, "W12");
         const RecordSet rule =
@@ -315,8 +319,9 @@ private slots:
     }
     void cleanup()
     {
-        conn_->exec("UPDATE Gy_BillNumber SET BillCodeMode = ?, Profix = ?, Glida = ?, CodeLen = ? WHERE BillCode = '1201'",
-                    rule_);
+        conn_->exec(
+            "UPDATE Gy_BillNumber SET BillCodeMode = ?, Profix = ?, Glida = ?, CodeLen = ? WHERE BillCode = '1201'",
+            rule_);
     }
     void cleanupTestCase()
     {
@@ -325,7 +330,7 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain",
+        for (const char* t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain",
                               "Kf_BalanceRelation", "Cg_PurReciptSub", "Cg_PurReciptMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 0");
@@ -348,8 +353,9 @@ private slots:
         const double s = red ? -1 : 1;
         // Line 1: 10 announced, 4 received (a return notice: -8, -3); line 2: 0.25 thousand
         // left; line 3 has nothing left.
-        addNotice(*conn_, 7, red ? "1105" : "1104",
-                  {{"M1", s * (red ? 8 : 10), s * (red ? 3 : 4), 12.5}, {"M2", s * 0.25, 0, 0.4}, {"M3", s * 2, s * 2, 1}});
+        addNotice(
+            *conn_, 7, red ? "1105" : "1104",
+            {{"M1", s * (red ? 8 : 10), s * (red ? 3 : 4), 12.5}, {"M2", s * 0.25, 0, 0.4}, {"M3", s * 2, s * 2, 1}});
         if (red)
             conn_->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, BatchNum, EndQuan) VALUES ('M1', 'W1', 'B1', 100), "
                         "('M2', 'W1', '', 1000)");
@@ -372,8 +378,9 @@ private slots:
         QVERIFY(id > 0);
         QCOMPARE(notice("SaveQuan", 7, 1), doc.lines[0].quantity);
         QCOMPARE(notice("SaveQuan", 7, 2), 0.25);
-        QCOMPARE(value("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id}).toDouble(),
-                 s * doc.lines[0].quantity);
+        QCOMPARE(
+            value("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id}).toDouble(),
+            s * doc.lines[0].quantity);
         QCOMPARE(value("SELECT RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), red ? 1 : 0);
         QVERIFY(value("SELECT PrjCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).isNull());
         const std::optional<StockDocument> loaded = loadPurchaseReceipt(*conn_, id);
@@ -412,7 +419,8 @@ private slots:
         const StockOutcome audited = deleteStockDocument(*conn_, purchaseReceiptPolicy(), id);
         QCOMPARE(audited.message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
         QCOMPARE(audited.reason, StockRefusalReason::Audited);
-        QCOMPARE(saveStockDocument(*conn_, purchaseReceiptPolicy(), again, ctx).message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
+        QCOMPARE(saveStockDocument(*conn_, purchaseReceiptPolicy(), again, ctx).message,
+                 QStringLiteral("该单据已审核确认,不能修改或删除!"));
 
         r = unauditStockDocument(*conn_, purchaseReceiptPolicy(), id, ctx);
         QVERIFY2(r.ok(), qPrintable(r.message));
@@ -466,22 +474,23 @@ private slots:
         const qint64 id = doc.header.id;
 
         const RecordSet stored = conn_->query(
-            "SELECT AssiUnitCode, ConverRate1, ConverRate2, AssiReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id});
+            "SELECT AssiUnitCode, ConverRate1, ConverRate2, AssiReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ?",
+            {id});
         QCOMPARE(stored.count(), 1);
-        const Row &row = stored.first();
+        const Row& row = stored.first();
         if (assiOn) {
             QCOMPARE(row.string("AssiUnitCode").trimmed(), QStringLiteral("BOX"));
             QCOMPARE(row.toDouble("ConverRate1"), 12.0);
             QCOMPARE(row.toDouble("ConverRate2"), 1.0);
             QCOMPARE(row.toDouble("AssiReceiptQuan"), s * 2);
         } else {
-            for (const char *c : {"AssiUnitCode", "ConverRate1", "ConverRate2", "AssiReceiptQuan"})
+            for (const char* c : {"AssiUnitCode", "ConverRate1", "ConverRate2", "AssiReceiptQuan"})
                 QVERIFY2(row.isNull(c), c);
         }
 
         std::optional<StockDocument> loaded = loadPurchaseReceipt(*conn_, id);
         QVERIFY(loaded);
-        const StockLine &back = loaded->lines.at(0);
+        const StockLine& back = loaded->lines.at(0);
         QCOMPARE(back.assiUnit, assiOn ? QStringLiteral("BOX") : QString());
         QCOMPARE(back.assiUnitName, assiOn ? QStringLiteral("箱") : QString());
         QCOMPARE(back.rate1, assiOn ? 12.0 : 0.0);
@@ -494,7 +503,7 @@ private slots:
         r = saveStockDocument(*conn_, purchaseReceiptPolicy(), *loaded, ctx);
         QVERIFY2(r.ok(), qPrintable(r.message));
 
-        const auto position = [&](const char *column) {
+        const auto position = [&](const char* column) {
             return value(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Kf_NowQuan "
                                         "WHERE MNumber = 'M3' AND WhCode = 'W1' AND AssiUnitCode = ?")
                              .arg(QLatin1String(column)),
@@ -621,30 +630,34 @@ private slots:
         QFETCH(bool, named);
         QFETCH(bool, withLines);
         const QString none = named ? QString() : QStringLiteral("X");
-        const QVariantList codes{"D9" + none, "P9" + none, "T9" + none, "C9" + none, "J9" + none};
-        const struct {
+        const QVariantList codes {"D9" + none, "P9" + none, "T9" + none, "C9" + none, "J9" + none};
+        const struct
+        {
             const char *table, *code, *name, *codeValue, *nameValue;
         } named9[] = {{"Gy_Department", "DeptCode", "DeptName", "D9", "部门九"},
                       {"Gy_Person", "PersonCode", "PersonName", "P9", "人员九"},
                       {"Gy_TransferWay", "TransferWayCode", "TransferWayName", "T9", "汽运"},
                       {"Gy_TransferCompany", "TranCompanyCode", "TranCompanyName", "C9", "承运九"},
                       {"Gy_Project", "PrjCode", "PrjName", "J9", "项目九"}};
-        for (const auto &t : named9)
+        for (const auto& t : named9)
             conn_->exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
                             .arg(QLatin1String(t.table), QLatin1String(t.code), QLatin1String(t.name)),
                         {QString::fromLatin1(t.codeValue), QString::fromUtf8(t.nameValue)});
-        addNotice(*conn_, 9, "1104", withLines ? QVector<NoticeLine>{{"M1", 5, 0, 2}, {"M2", 1, 0, 3}} : QVector<NoticeLine>{});
-        conn_->exec("UPDATE Cg_PurReciptMain SET DeptCode = ?, PersonCode = ?, TransferWayCode = ?, TranCompanyCode = ?, "
-                    "ProjectCode = ? WHERE PurReciptMainID = 9",
-                    codes);
+        addNotice(*conn_, 9, "1104",
+                  withLines ? QVector<NoticeLine> {{"M1", 5, 0, 2}, {"M2", 1, 0, 3}} : QVector<NoticeLine> {});
+        conn_->exec(
+            "UPDATE Cg_PurReciptMain SET DeptCode = ?, PersonCode = ?, TransferWayCode = ?, TranCompanyCode = ?, "
+            "ProjectCode = ? WHERE PurReciptMainID = 9",
+            codes);
         const StockDocument doc = receiptFromNotice(*conn_, 9, false, context(), billDate);
         const RecordSet view = conn_->query(
             "SELECT WhCode, DeptCode, PersonCode, PrjCode, TransferWayCode, TranCompanyCode, SupplierCode, ishqgl, "
             "PriceMode, WhName, SupplierName, DeptName, PersonName, TransferWayName, TranCompanyName, PrjName "
             "FROM kf_V_PurRecipt WHERE PurReciptMainID = 9 ORDER BY PurReciptSubID");
-        for (const auto &t : named9)
-            conn_->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QLatin1String(t.table), QLatin1String(t.code)),
-                        {QString::fromLatin1(t.codeValue)});
+        for (const auto& t : named9)
+            conn_->exec(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QLatin1String(t.table), QLatin1String(t.code)),
+                {QString::fromLatin1(t.codeValue)});
         QCOMPARE(view.isEmpty(), !withLines);
         if (!withLines) {
             QVERIFY(doc.header.warehouse.isEmpty());
@@ -656,13 +669,14 @@ private slots:
         QCOMPARE(doc.header.warehouse, v.string("WhCode").trimmed());
         QCOMPARE(doc.header.dept, v.string("DeptCode").trimmed());
         QCOMPARE(doc.header.person, v.string("PersonCode").trimmed());
-        QCOMPARE(doc.header.project, v.string("PrjName").trimmed().isEmpty() ? QString() : v.string("PrjCode").trimmed());
+        QCOMPARE(doc.header.project,
+                 v.string("PrjName").trimmed().isEmpty() ? QString() : v.string("PrjCode").trimmed());
         QCOMPARE(doc.header.areasKept, v.toBool("ishqgl"));
-        for (const char *c : {"TransferWayCode", "TranCompanyCode", "SupplierCode"})
+        for (const char* c : {"TransferWayCode", "TranCompanyCode", "SupplierCode"})
             QCOMPARE(extraValue(doc.header, QString::fromLatin1(c)).toString(), v.string(c).trimmed());
-        const QStringList names{"WhName", "SupplierName", "DeptName", "PersonName", "TransferWayName", "TranCompanyName",
-                                "PrjName"};
-        for (const QString &n : names)
+        const QStringList names {"WhName",          "SupplierName",    "DeptName", "PersonName",
+                                 "TransferWayName", "TranCompanyName", "PrjName"};
+        for (const QString& n : names)
             QCOMPARE(doc.header.names.value(n), v.string(n).trimmed());
         QCOMPARE(doc.header.names.value("DeptName"), named ? QStringLiteral("部门九") : QString());
         QCOMPARE(doc.header.names.value("PrjName"), named ? QStringLiteral("项目九") : QString());
@@ -681,18 +695,27 @@ private slots:
         QTest::addColumn<bool>("red");
         QTest::addColumn<bool>("newDocument");
         QTest::addColumn<bool>("found");
-        QTest::newRow("receipt notice") << "1104" << "" << false << true << true;
-        QTest::newRow("not audited") << "1104" << "UPDATE Cg_PurReciptMain SET Checker = ''" << false << true << false;
-        QTest::newRow("frozen") << "1104" << "UPDATE Cg_PurReciptMain SET FreezeFlag = 1" << false << true << false;
-        QTest::newRow("closed, new") << "1104" << "UPDATE Cg_PurReciptMain SET ReceiptFlag = 1" << false << true << false;
-        QTest::newRow("closed, changed") << "1104" << "UPDATE Cg_PurReciptMain SET ReceiptFlag = 1" << false << false
-                                         << true;
-        QTest::newRow("return notice for blue") << "1105" << "" << false << true << false;
-        QTest::newRow("return notice") << "1105" << "" << true << true << true;
-        QTest::newRow("receipt notice for red") << "1104" << "" << true << true << false;
-        QTest::newRow("return fully received") << "1105" << "UPDATE Cg_PurReciptSub SET FactReceiptQuan = RegularQuan"
-                                               << true << true << false;
-        QTest::newRow("return, not the operator's") << "1105" << "DELETE FROM Gy_Whlimit" << true << true << false;
+        QTest::newRow("receipt notice") << "1104"
+                                        << "" << false << true << true;
+        QTest::newRow("not audited") << "1104"
+                                     << "UPDATE Cg_PurReciptMain SET Checker = ''" << false << true << false;
+        QTest::newRow("frozen") << "1104"
+                                << "UPDATE Cg_PurReciptMain SET FreezeFlag = 1" << false << true << false;
+        QTest::newRow("closed, new") << "1104"
+                                     << "UPDATE Cg_PurReciptMain SET ReceiptFlag = 1" << false << true << false;
+        QTest::newRow("closed, changed") << "1104"
+                                         << "UPDATE Cg_PurReciptMain SET ReceiptFlag = 1" << false << false << true;
+        QTest::newRow("return notice for blue") << "1105"
+                                                << "" << false << true << false;
+        QTest::newRow("return notice") << "1105"
+                                       << "" << true << true << true;
+        QTest::newRow("receipt notice for red") << "1104"
+                                                << "" << true << true << false;
+        QTest::newRow("return fully received")
+            << "1105"
+            << "UPDATE Cg_PurReciptSub SET FactReceiptQuan = RegularQuan" << true << true << false;
+        QTest::newRow("return, not the operator's") << "1105"
+                                                    << "DELETE FROM Gy_Whlimit" << true << true << false;
     }
     void sourceNotice()
     {
@@ -722,20 +745,32 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("column");
-        QTest::newRow("same material twice") << "twice" << "(第 1 行分录)-物料编码重复!" << 1 << "001";
-        QTest::newRow("price 0") << "price" << "(第 1 行分录)-单价不能为零!如果确实单价为零或为空请从 [ 其他入库单 ] 录入"
-                                 << 1 << "008";
-        QTest::newRow("batch missing") << "batch" << "(第 2 行分录)-物料设置为批次管理,批号不能为空!" << 2 << "006";
-        QTest::newRow("expiry before the date") << "expiry" << "(第 1 行分录)-失效日期不能小于单据日期!" << 1 << "010";
-        QTest::newRow("auxiliary unit missing") << "assi" << "(第 1 行分录)-辅助计量单位不能为空!" << 1 << "014";
-        QTest::newRow("red above stock") << "red" << "(第 1 行分录)-红字入库的数量大于现存量,现存量为:3" << 1 << "011";
-        QTest::newRow("no lines") << "empty" << "单据分录行数不能为零!" << 0 << "";
-        QTest::newRow("period closed") << "closed" << "所选会计期间已经结帐,不能再填制单据!" << 0 << "";
-        QTest::newRow("no calendar year") << "year" << "所选年度不正确!" << 0 << "";
-        QTest::newRow("warehouse closed") << "warehouse" << "本仓库在所选会计期间已经结帐,不能再填制单据!" << 0 << "";
+        QTest::newRow("same material twice") << "twice"
+                                             << "(第 1 行分录)-物料编码重复!" << 1 << "001";
+        QTest::newRow("price 0") << "price"
+                                 << "(第 1 行分录)-单价不能为零!如果确实单价为零或为空请从 [ 其他入库单 ] 录入" << 1
+                                 << "008";
+        QTest::newRow("batch missing") << "batch"
+                                       << "(第 2 行分录)-物料设置为批次管理,批号不能为空!" << 2 << "006";
+        QTest::newRow("expiry before the date") << "expiry"
+                                                << "(第 1 行分录)-失效日期不能小于单据日期!" << 1 << "010";
+        QTest::newRow("auxiliary unit missing") << "assi"
+                                                << "(第 1 行分录)-辅助计量单位不能为空!" << 1 << "014";
+        QTest::newRow("red above stock") << "red"
+                                         << "(第 1 行分录)-红字入库的数量大于现存量,现存量为:3" << 1 << "011";
+        QTest::newRow("no lines") << "empty"
+                                  << "单据分录行数不能为零!" << 0 << "";
+        QTest::newRow("period closed") << "closed"
+                                       << "所选会计期间已经结帐,不能再填制单据!" << 0 << "";
+        QTest::newRow("no calendar year") << "year"
+                                          << "所选年度不正确!" << 0 << "";
+        QTest::newRow("warehouse closed") << "warehouse"
+                                          << "本仓库在所选会计期间已经结帐,不能再填制单据!" << 0 << "";
         QTest::newRow("warehouse frozen by a count") << "frozen" << frozenWarehouseText << 0 << "";
-        QTest::newRow("batch too long") << "long" << "单据中第  3 行分录录入数据超出允许范围!" << 3 << "";
-        QTest::newRow("more than the notice lacks") << "notice" << "(第 2 行分录)-实收数量不能大于应收数量!" << 2 << "011";
+        QTest::newRow("batch too long") << "long"
+                                        << "单据中第  3 行分录录入数据超出允许范围!" << 3 << "";
+        QTest::newRow("more than the notice lacks") << "notice"
+                                                    << "(第 2 行分录)-实收数量不能大于应收数量!" << 2 << "011";
     }
     void saveRefusals()
     {
@@ -794,7 +829,8 @@ private slots:
         QCOMPARE(r.column, column);
         QCOMPARE(count("Gy_InOutMain"), 0);
         QCOMPARE(count("Gy_InOutSub"), 0);
-        QCOMPARE(value("SELECT COALESCE(SUM(SaveQuan), 0) FROM Cg_PurReciptSub").toDouble(), kind == "notice" ? 3.5 : 0.0);
+        QCOMPARE(value("SELECT COALESCE(SUM(SaveQuan), 0) FROM Cg_PurReciptSub").toDouble(),
+                 kind == "notice" ? 3.5 : 0.0);
         QCOMPARE(value("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = '1201'").toInt(), 1);
     }
 
@@ -809,7 +845,8 @@ private slots:
                                  << "该单据已结算,不允许弃审!";
         QTest::newRow("closed for payment") << "UPDATE Gy_InOutMain SET ifJZ = 1 WHERE InOutMainID = ?" << paid;
         QTest::newRow("paid in full") << "UPDATE Gy_InOutMain SET jieqing = 30, bfjq = 0 WHERE InOutMainID = ?" << paid;
-        QTest::newRow("paid in part") << "UPDATE Gy_InOutMain SET jieqing = 10, bfjq = 20 WHERE InOutMainID = ?" << paid;
+        QTest::newRow("paid in part") << "UPDATE Gy_InOutMain SET jieqing = 10, bfjq = 20 WHERE InOutMainID = ?"
+                                      << paid;
         QTest::newRow("period closed") << "UPDATE Gy_InOutMain SET CheckFlag = 1 WHERE InOutMainID = ?"
                                        << "该单据已结帐,不能弃审!";
         QTest::newRow("costed") << "UPDATE Gy_InOutMain SET ChhsChecker = '会计.王五' WHERE InOutMainID = ?"
@@ -833,7 +870,8 @@ private slots:
         QCOMPARE(r.message, message);
         QVERIFY(r.information);
         QCOMPARE(stock("M2"), 10.0);
-        QVERIFY(!value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc.header.id}).toString().isEmpty());
+        QVERIFY(
+            !value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc.header.id}).toString().isEmpty());
     }
 
     // Numbered per warehouse with 4 places after the prefix, warehouse W1's 21st receipt and
@@ -844,7 +882,7 @@ private slots:
         perWarehouseNumbers(4);
         conn_->exec("INSERT INTO Gy_Maxnum (BillCode, WhCode, NowNumber) VALUES ('1201', 'W1', 21)");
         const StockContext ctx = context();
-        const auto save = [&](const char *warehouse) {
+        const auto save = [&](const char* warehouse) {
             StockDocument doc = plainReceipt({lineOf("M2", 1, 2)});
             doc.header.warehouse = QString::fromLatin1(warehouse);
             const StockOutcome r = saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx);
@@ -857,8 +895,9 @@ private slots:
         QCOMPARE(save("W1"), QStringLiteral("CRW125"));
         QCOMPARE(value("SELECT COUNT(DISTINCT BillNum) FROM Gy_InOutMain").toInt(), 5);
         // The same number written by hand is refused by the key.
-        QVERIFY(conn_->tryExec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum) VALUES (999, '1201', 'CRW121')")
-                    .has_value());
+        QVERIFY(
+            conn_->tryExec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum) VALUES (999, '1201', 'CRW121')")
+                .has_value());
     }
 
     // Four workstations save receipts of warehouses W1 and W12 at once under numbers that
@@ -873,12 +912,12 @@ private slots:
         const QString go = dir.filePath(QStringLiteral("go"));
         const int each = 10;
         QList<QStringList> workers;
-        for (const char *warehouse : {"W1", "W12", "W1", "W12"})
-            workers << QStringList{"--numberer", db_, QString::fromLatin1(warehouse), QString::number(each), go};
+        for (const char* warehouse : {"W1", "W12", "W1", "W12"})
+            workers << QStringList {"--numberer", db_, QString::fromLatin1(warehouse), QString::number(each), go};
         QStringList outcomes;
         if (!test::raceWorkers(workers, go, outcomes))
             return;
-        QCOMPARE(outcomes, (QStringList{"0", "0", "0", "0"}));
+        QCOMPARE(outcomes, (QStringList {"0", "0", "0", "0"}));
         QCOMPARE(count("Gy_InOutMain"), 4 * each);
         QCOMPARE(value("SELECT COUNT(DISTINCT BillNum) FROM Gy_InOutMain").toInt(), 4 * each);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillNum LIKE 'CRW12%'").toInt(), 4 * each);
@@ -890,9 +929,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("table");
-        QTest::newRow("purchase receipt") << "receipt" << "Gy_InOutMain";
-        QTest::newRow("material issue") << "issue" << "Gy_InOutMain";
-        QTest::newRow("stock count") << "count" << "Kf_InventoryMain";
+        QTest::newRow("purchase receipt") << "receipt"
+                                          << "Gy_InOutMain";
+        QTest::newRow("material issue") << "issue"
+                                        << "Gy_InOutMain";
+        QTest::newRow("stock count") << "count"
+                                     << "Kf_InventoryMain";
     }
     void periodClosedMeanwhile()
     {
@@ -936,12 +978,12 @@ private slots:
             QVERIFY(auditStockDocument(*conn_, purchaseReceiptPolicy(), doc.header.id, ctx).ok());
         QTemporaryDir dir;
         const QString go = dir.filePath(QStringLiteral("go"));
-        const QStringList racer{"--racer", db_, action, QString::number(doc.header.id), go};
+        const QStringList racer {"--racer", db_, action, QString::number(doc.header.id), go};
         QStringList outcomes;
         if (!test::raceWorkers({racer, racer}, go, outcomes))
             return;
         outcomes.sort();
-        QCOMPARE(outcomes, (QStringList{"done", message}));
+        QCOMPARE(outcomes, (QStringList {"done", message}));
         QCOMPARE(stock("M2"), action == "audit" ? 10.0 : 0.0);
     }
 
@@ -979,10 +1021,13 @@ private slots:
             QVERIFY(!r.ok());
             QCOMPARE(r.message, stockShortfallText(material, 3));
             QCOMPARE(r.reason, StockRefusalReason::OverStock);
-            QCOMPARE(r.message, QStringLiteral("物料%1已经出库,弃审后现存量将小于零(现存量为:3),不能弃审!").arg(material));
+            QCOMPARE(r.message,
+                     QStringLiteral("物料%1已经出库,弃审后现存量将小于零(现存量为:3),不能弃审!").arg(material));
             QVERIFY(r.information);
             QCOMPARE(stock(material), 3.0);
-            QVERIFY(!value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc.header.id}).toString().isEmpty());
+            QVERIFY(!value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {doc.header.id})
+                         .toString()
+                         .isEmpty());
             QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuanMove WHERE InOutMainID = ?", {doc.header.id}).toInt(), 1);
         } else {
             QVERIFY2(r.ok(), qPrintable(r.message));
@@ -1005,18 +1050,46 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString tooMuch = QStringLiteral("(第 %1 行分录)-实收数量不能大于应收数量!");
         const QString failed = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
-        QTest::newRow("line by line") << false << "M1:10:4,M2:1:0" << "M1:6,M2:250" << "10,0.25" << "";
-        QTest::newRow("red, line by line") << true << "M1:-10:-3,M2:-1:0" << "M1:-5,M2:-500" << "-8,-0.5" << "";
-        QTest::newRow("weighed line") << false << "M1:10:0:6" << "M1:6" << "6" << "";
-        QTest::newRow("lines the notice does not hold") << false << "M1:10:0" << "M3:5,M1:2" << "2" << "";
-        QTest::newRow("two receipt lines on one notice line") << false << "M1:10:1" << "M1:3,M1:4" << "8" << "";
-        QTest::newRow("one material on two notice lines") << false << "M1:5:0,M1:5:1" << "M1:7" << "5,3" << "";
-        QTest::newRow("a hair more than the line lacks") << false << "M1:5:0" << "M1:5.0000000001" << "5" << "";
-        QTest::newRow("more than the notice lacks") << false << "M2:1:0,M1:5:2" << "M2:500,M1:4" << "0,2"
-                                                    << tooMuch.arg(2);
-        QTest::newRow("red, more than the notice lacks") << true << "M1:-5:-2" << "M1:-4" << "-2" << tooMuch.arg(1);
-        QTest::newRow("beyond a weighed line's net weight") << false << "M1:10:0:6" << "M1:7" << "0" << tooMuch.arg(1);
-        QTest::newRow("a material without ratios") << false << "M1:10:0,M5:10:0" << "M1:2,M5:2" << "0,0" << failed;
+        QTest::newRow("line by line") << false << "M1:10:4,M2:1:0"
+                                      << "M1:6,M2:250"
+                                      << "10,0.25"
+                                      << "";
+        QTest::newRow("red, line by line") << true << "M1:-10:-3,M2:-1:0"
+                                           << "M1:-5,M2:-500"
+                                           << "-8,-0.5"
+                                           << "";
+        QTest::newRow("weighed line") << false << "M1:10:0:6"
+                                      << "M1:6"
+                                      << "6"
+                                      << "";
+        QTest::newRow("lines the notice does not hold") << false << "M1:10:0"
+                                                        << "M3:5,M1:2"
+                                                        << "2"
+                                                        << "";
+        QTest::newRow("two receipt lines on one notice line") << false << "M1:10:1"
+                                                              << "M1:3,M1:4"
+                                                              << "8"
+                                                              << "";
+        QTest::newRow("one material on two notice lines") << false << "M1:5:0,M1:5:1"
+                                                          << "M1:7"
+                                                          << "5,3"
+                                                          << "";
+        QTest::newRow("a hair more than the line lacks") << false << "M1:5:0"
+                                                         << "M1:5.0000000001"
+                                                         << "5"
+                                                         << "";
+        QTest::newRow("more than the notice lacks") << false << "M2:1:0,M1:5:2"
+                                                    << "M2:500,M1:4"
+                                                    << "0,2" << tooMuch.arg(2);
+        QTest::newRow("red, more than the notice lacks") << true << "M1:-5:-2"
+                                                         << "M1:-4"
+                                                         << "-2" << tooMuch.arg(1);
+        QTest::newRow("beyond a weighed line's net weight") << false << "M1:10:0:6"
+                                                            << "M1:7"
+                                                            << "0" << tooMuch.arg(1);
+        QTest::newRow("a material without ratios") << false << "M1:10:0,M5:10:0"
+                                                   << "M1:2,M5:2"
+                                                   << "0,0" << failed;
     }
     void auditWritesTheNotice()
     {
@@ -1026,9 +1099,9 @@ private slots:
         QFETCH(QString, after);
         QFETCH(QString, message);
         QVector<NoticeLine> lines;
-        for (const QString &l : noticeLines.split(QLatin1Char(','))) {
+        for (const QString& l : noticeLines.split(QLatin1Char(','))) {
             const QStringList f = l.split(QLatin1Char(':'));
-            NoticeLine n{f.at(0), f.at(1).toDouble(), f.at(2).toDouble()};
+            NoticeLine n {f.at(0), f.at(1).toDouble(), f.at(2).toDouble()};
             if (f.size() > 3) {
                 n.ponderation = 1;
                 n.netWeight = f.at(3).toDouble();
@@ -1041,7 +1114,7 @@ private slots:
                     {red ? 1 : 0});
         double amount = 0;
         int sub = 0;
-        for (const QString &l : receiptLines.split(QLatin1Char(','))) {
+        for (const QString& l : receiptLines.split(QLatin1Char(','))) {
             const QStringList f = l.split(QLatin1Char(':'));
             conn_->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, EMoney) "
                         "VALUES (41, ?, ?, ?, ?)",
@@ -1092,12 +1165,12 @@ private slots:
         const int processes = 8, rounds = 40;
         QList<QStringList> workers;
         for (int i = 0; i < processes; ++i)
-            workers << QStringList{"--receiver", db_, QString::number(100 + i), QString::number(rounds), "11"};
+            workers << QStringList {"--receiver", db_, QString::number(100 + i), QString::number(rounds), "11"};
         QList<QByteArray> outputs;
         if (!test::runWorkers(workers, 600000, outputs))
             return;
         int refusedForQuantity = 0;
-        for (const QByteArray &output : outputs) {
+        for (const QByteArray& output : outputs) {
             const QList<QByteArray> counts = output.trimmed().split(' ');
             QCOMPARE(counts.size(), 2);
             refusedForQuantity += counts.at(0).toInt();
@@ -1137,7 +1210,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--receiver", receiver))

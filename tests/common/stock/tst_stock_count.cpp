@@ -31,9 +31,9 @@
 #include <memory>
 
 using namespace qorv;
+using test::auditOf;
 using test::DocLine;
 using test::openSuite;
-using test::auditOf;
 
 namespace {
 
@@ -47,7 +47,7 @@ CountContext context(int forbid = 1)
     return ctx;
 }
 
-CountFill fillOf(const QString &warehouse, const QString &project = QString())
+CountFill fillOf(const QString& warehouse, const QString& project = QString())
 {
     CountFill f;
     f.warehouse = warehouse;
@@ -58,7 +58,7 @@ CountFill fillOf(const QString &warehouse, const QString &project = QString())
 
 // "--auditor <database> <first id> <count>": audits the documents one after the other, each in
 // its own transaction; prints how many were posted and how many the freeze refused.
-int auditor(const QStringList &args)
+int auditor(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const qint64 first = args.at(1).toLongLong();
@@ -67,7 +67,7 @@ int auditor(const QStringList &args)
         try {
             if (postStockAudit(c, auditOf(first + i)) == StockAuditResult::Done)
                 ++posted;
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             if (!QString::fromUtf8(e.what()).contains(frozenWarehouseText))
                 throw;
             ++refused;
@@ -77,7 +77,7 @@ int auditor(const QStringList &args)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstStockCount : public QObject
 {
@@ -87,30 +87,31 @@ class TstStockCount : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    double stock(const QString &material, const QString &warehouse = QStringLiteral("W1"))
+    double stock(const QString& material, const QString& warehouse = QStringLiteral("W1"))
     {
-        return conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ?",
-                             {material, warehouse})
+        return conn_
+            ->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ?",
+                     {material, warehouse})
             .toDouble();
     }
-    int frozen(const QString &warehouse = QStringLiteral("W1"))
+    int frozen(const QString& warehouse = QStringLiteral("W1"))
     {
         return conn_->scalar("SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?", {warehouse}).toInt();
     }
-    void receive(qint64 id, const QString &warehouse, const QVector<DocLine> &lines, const QString &project = QString())
+    void receive(qint64 id, const QString& warehouse, const QVector<DocLine>& lines, const QString& project = QString())
     {
         test::addDocument(*conn_, id, "1201", warehouse, lines, project);
         QCOMPARE(postStockAudit(*conn_, auditOf(id)), StockAuditResult::Done);
     }
     // A count of the warehouse filled from its stock and saved with the counted quantities.
-    StockCount savedCount(const QString &warehouse, const QMap<QString, double> &counted)
+    StockCount savedCount(const QString& warehouse, const QMap<QString, double>& counted)
     {
         StockCount c;
         c.header.warehouse = warehouse;
         c.header.date = QDate(2026, 3, 20);
         c.header.inClass = QStringLiteral("01");
         fillCountFromStock(*conn_, fillOf(warehouse), c.lines);
-        for (CountLine &l : c.lines)
+        for (CountLine& l : c.lines)
             l.countedQuantity = counted.value(l.material, l.bookQuantity);
         const CountOutcome r = saveStockCount(*conn_, c, context());
         if (!r.ok())
@@ -139,8 +140,8 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"Kf_InventorySub", "Kf_InventoryMain", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub",
-                              "Gy_InOutMain"})
+        for (const char* t :
+             {"Kf_InventorySub", "Kf_InventoryMain", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
     }
@@ -153,11 +154,17 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("gone");
-        QTest::newRow("delete after delete") << "delete" << "delete" << documentDeletedText << true;
-        QTest::newRow("save after delete") << "delete" << "save" << documentDeletedText << true;
-        QTest::newRow("activate after delete") << "delete" << "activate" << documentDeletedText << true;
-        QTest::newRow("save after activation") << "activate" << "save" << "该单据已激活,不能修改或删除!" << false;
-        QTest::newRow("save after a change") << "save" << "save" << documentChangedText << false;
+        QTest::newRow("delete after delete") << "delete"
+                                             << "delete" << documentDeletedText << true;
+        QTest::newRow("save after delete") << "delete"
+                                           << "save" << documentDeletedText << true;
+        QTest::newRow("activate after delete") << "delete"
+                                               << "activate" << documentDeletedText << true;
+        QTest::newRow("save after activation") << "activate"
+                                               << "save"
+                                               << "该单据已激活,不能修改或删除!" << false;
+        QTest::newRow("save after a change") << "save"
+                                             << "save" << documentChangedText << false;
     }
     void overtaken()
     {
@@ -168,9 +175,10 @@ private slots:
         receive(9001, "W1", {{"M1", 10}});
         StockCount c = savedCount("W1", {{"M1", 12}});
         QVERIFY(c.header.id > 0);
-        c.header.storedVersion = storedDocumentVersion(*conn_, c.header.id, StoredDocumentKind::StockCount);   // as shown
+        c.header.storedVersion =
+            storedDocumentVersion(*conn_, c.header.id, StoredDocumentKind::StockCount);   // as shown
         QVERIFY(!c.header.storedVersion.isEmpty());
-        const auto act = [&](const QString &what) {
+        const auto act = [&](const QString& what) {
             if (what == "delete")
                 return deleteStockCount(*conn_, c.header.id);
             if (what == "activate")
@@ -238,7 +246,7 @@ private slots:
             try {
                 postStockAudit(*conn_, auditOf(id));
                 QFAIL("a receipt into a frozen warehouse was posted");
-            } catch (const DbError &e) {
+            } catch (const DbError& e) {
                 QCOMPARE(QString::fromUtf8(e.what()).contains(frozenWarehouseText), true);
             }
         }
@@ -252,7 +260,7 @@ private slots:
         StockDocument issue;
         issue.header.warehouse = "W1";
         issue.header.date = QDate(2026, 3, 20);
-        issue.lines = {StockLine{}};
+        issue.lines = {StockLine {}};
         issue.lines[0].material = "M1";
         issue.lines[0].quantity = 1;
         QCOMPARE(saveStockDocument(*conn_, materialIssuePolicy(), issue, ic).message, frozenWarehouseText);
@@ -285,8 +293,11 @@ private slots:
         QCOMPARE(postStockUnaudit(*conn_, auditOf(posted.shortageId)), StockAuditResult::Done);
         QVERIFY(undoStockCountPosting(*conn_, c.header.id, context()).ok());
         QCOMPARE(stockCountState(*conn_, c.header.id), CountState::Saved);
-        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID IN (?, ?)",
-                               {posted.surplusId, posted.shortageId}).toInt(), 0);
+        QCOMPARE(conn_
+                     ->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID IN (?, ?)",
+                              {posted.surplusId, posted.shortageId})
+                     .toInt(),
+                 0);
         QCOMPARE(stock("M1"), 10.0);
         QVERIFY(deleteStockCount(*conn_, c.header.id).ok());
     }
@@ -310,12 +321,12 @@ private slots:
         StockCount c;
         c.header.warehouse = "W1";
         c.header.date = QDate(2026, 3, 20);
-        c.lines = {CountLine{}};
+        c.lines = {CountLine {}};
         c.lines[0].material = "M1";
         QVERIFY(saveStockCount(*conn_, c, context()).ok());
         QList<QStringList> workers;
         for (int w = 0; w < workstations; ++w)
-            workers << QStringList{"--auditor", db_, QString::number(10000 + w * each), QString::number(each)};
+            workers << QStringList {"--auditor", db_, QString::number(10000 + w * each), QString::number(each)};
         int atActivation = -1;
         QList<QByteArray> outputs;
         const bool ran = test::runWorkers(workers, 120000, outputs, [&] {
@@ -328,7 +339,7 @@ private slots:
         if (!ran)
             return;
         int posted = 0, refused = 0;
-        for (const QByteArray &output : outputs) {
+        for (const QByteArray& output : outputs) {
             const QList<QByteArray> counts = output.trimmed().split(' ');
             QCOMPARE(counts.size(), 2);
             posted += counts.at(0).toInt();
@@ -403,7 +414,12 @@ private slots:
         f.planColumnsShown = plan;
         QVector<CountLine> out;
         int reported = 0;
-        QCOMPARE(fillCountFromStock(*conn_, f, out, [&](int done) { reported = done; return true; }), lines);
+        QCOMPARE(fillCountFromStock(*conn_, f, out,
+                                    [&](int done) {
+                                        reported = done;
+                                        return true;
+                                    }),
+                 lines);
         QCOMPARE(reported, lines);
         if (!project.isEmpty())
             return;
@@ -489,7 +505,7 @@ private slots:
         h.dept = QStringLiteral("仓储部");
         h.person = QStringLiteral("李四");
         QCOMPARE(buildCountSheet(preview, c.lines, h, setup), GridPrintResult::Done);
-        const Grid &g = preview.DyylGrid();
+        const Grid& g = preview.DyylGrid();
         QCOMPARE(g.rows(), 1 + 3);
         QCOMPARE(g.textMatrix(1, 0), QStringLiteral("M1"));
         QCOMPARE(g.textMatrix(1, 7), QString());   // counted quantity left for the pen
@@ -503,7 +519,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--auditor") == 0) {
         QCoreApplication app(argc, argv);

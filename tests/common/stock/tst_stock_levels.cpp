@@ -23,16 +23,17 @@ class TstStockRoutines : public QObject, public test::AccountSetFixture
 
     std::unique_ptr<Connection> conn_;
 
-    void putStock(const QString &material, const QString &area, const QString &batch, const QString &project,
-                  const QString &grade, const QString &assiUnit, double quantity)
+    void putStock(const QString& material, const QString& area, const QString& batch, const QString& project,
+                  const QString& grade, const QString& assiUnit, double quantity)
     {
-        conn_->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan) "
-                    "VALUES (?, 'W1', ?, ?, ?, ?, ?, ?)",
-                    {material, area, batch, project, grade, assiUnit, quantity});
+        conn_->exec(
+            "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan) "
+            "VALUES (?, 'W1', ?, ?, ?, ?, ?, ?)",
+            {material, area, batch, project, grade, assiUnit, quantity});
     }
 
     // Opening lines and receipt lines of one batch "B1" of M1 in W1, each with (total, issued).
-    void putSources(const Sources &opening, const Sources &receipts)
+    void putSources(const Sources& opening, const Sources& receipts)
     {
         conn_->exec("DELETE FROM kf_batch");
         conn_->exec("DELETE FROM Kf_StartSub");
@@ -40,7 +41,7 @@ class TstStockRoutines : public QObject, public test::AccountSetFixture
         conn_->exec("DELETE FROM Gy_InOutSub");
         conn_->exec("DELETE FROM Gy_InOutMain");
         int n = 0;
-        for (const auto &[total, issued] : opening) {
+        for (const auto& [total, issued] : opening) {
             ++n;
             conn_->exec("INSERT INTO KF_StartMain (StartMainId, BillCode, WhCode) VALUES (?, '1213', 'W1')", {900 + n});
             conn_->exec("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, BatchNum, Quan, IssueQuan) "
@@ -51,7 +52,7 @@ class TstStockRoutines : public QObject, public test::AccountSetFixture
                         {900 + n});
         }
         n = 0;
-        for (const auto &[total, issued] : receipts) {
+        for (const auto& [total, issued] : receipts) {
             ++n;
             test::addDocument(*conn_, 10 * n, "1201", "W1", {{"M1", total, 0, "", "B1"}});
             conn_->exec("UPDATE Gy_InOutSub SET AddupIssueQuan = ? WHERE InOutMainID = ?", {issued, 10 * n});
@@ -64,9 +65,9 @@ class TstStockRoutines : public QObject, public test::AccountSetFixture
     QVector<double> issuedQuantities()
     {
         QVector<double> out;
-        for (const Row &r : conn_->query("SELECT IssueQuan FROM Kf_StartSub ORDER BY StartMainId"))
+        for (const Row& r : conn_->query("SELECT IssueQuan FROM Kf_StartSub ORDER BY StartMainId"))
             out << r.value(0).toDouble();
-        for (const Row &r : conn_->query("SELECT AddupIssueQuan FROM Gy_InOutSub ORDER BY InOutMainID"))
+        for (const Row& r : conn_->query("SELECT AddupIssueQuan FROM Gy_InOutSub ORDER BY InOutMainID"))
             out << r.value(0).toDouble();
         return out;
     }
@@ -94,28 +95,41 @@ private slots:
         QTest::addColumn<int>("direction");
         QTest::addColumn<double>("high");
         QTest::addColumn<double>("low");
-        QTest::addColumn<double>("otherStock");      // stock of M1 in W2
-        QTest::addColumn<double>("areaStock");       // stock of M1 in W1, area A1 (W1 without an area: 1)
-        QTest::addColumn<double>("issued");          // AddupIssueQuan of document 5's line in A1
+        QTest::addColumn<double>("otherStock");   // stock of M1 in W2
+        QTest::addColumn<double>("areaStock");    // stock of M1 in W1, area A1 (W1 without an area: 1)
+        QTest::addColumn<double>("issued");       // AddupIssueQuan of document 5's line in A1
         QTest::addColumn<QString>("area");
         QTest::addColumn<qint64>("document");
         QTest::addColumn<double>("quantity");
         QTest::addColumn<QString>("warning");
         const QString over = overstockText, under = understockText;
-        QTest::newRow("receipt up to the upper limit") << 0 << 1 << 100.0 << 0.0 << 89.0 << 0.0 << 0.0 << "" << qint64(0) << 10.0 << "";
-        QTest::newRow("receipt above it") << 0 << 1 << 100.0 << 0.0 << 89.0 << 0.0 << 0.0 << "" << qint64(0) << 11.0 << over;
-        QTest::newRow("issue down to the lower limit") << 0 << 0 << 0.0 << 20.0 << 29.0 << 0.0 << 0.0 << "" << qint64(0) << 10.0 << "";
-        QTest::newRow("issue below it") << 0 << 0 << 0.0 << 20.0 << 29.0 << 0.0 << 0.0 << "" << qint64(0) << 11.0 << under;
+        QTest::newRow("receipt up to the upper limit")
+            << 0 << 1 << 100.0 << 0.0 << 89.0 << 0.0 << 0.0 << "" << qint64(0) << 10.0 << "";
+        QTest::newRow("receipt above it")
+            << 0 << 1 << 100.0 << 0.0 << 89.0 << 0.0 << 0.0 << "" << qint64(0) << 11.0 << over;
+        QTest::newRow("issue down to the lower limit")
+            << 0 << 0 << 0.0 << 20.0 << 29.0 << 0.0 << 0.0 << "" << qint64(0) << 10.0 << "";
+        QTest::newRow("issue below it") << 0 << 0 << 0.0 << 20.0 << 29.0 << 0.0 << 0.0 << "" << qint64(0) << 11.0
+                                        << under;
         QTest::newRow("no limits") << 0 << 1 << 0.0 << 0.0 << 89.0 << 0.0 << 0.0 << "" << qint64(0) << 1e9 << "";
-        QTest::newRow("lower above upper: only overstock") << 0 << 1 << 10.0 << 50.0 << 4.0 << 0.0 << 0.0 << "" << qint64(0) << 10.0 << over;
-        QTest::newRow("transfer is an issue") << 0 << 2 << 0.0 << 20.0 << 29.0 << 0.0 << 0.0 << "" << qint64(0) << 11.0 << under;
-        QTest::newRow("material: stock of every warehouse") << 0 << 1 << 100.0 << 0.0 << 50.0 << 45.0 << 0.0 << "A1" << qint64(0) << 10.0 << over;
-        QTest::newRow("by warehouse and area: only theirs") << 1 << 1 << 100.0 << 0.0 << 50.0 << 85.0 << 0.0 << "A1" << qint64(0) << 10.0 << "";
-        QTest::newRow("by warehouse and area") << 1 << 1 << 100.0 << 0.0 << 0.0 << 95.0 << 0.0 << "A1" << qint64(0) << 10.0 << over;
-        QTest::newRow("the document's issued quantity counts back") << 1 << 0 << 0.0 << 20.0 << 0.0 << 25.0 << 4.0 << "A1" << qint64(5) << 8.0 << "";
-        QTest::newRow("another document's does not") << 1 << 0 << 0.0 << 20.0 << 0.0 << 25.0 << 4.0 << "A1" << qint64(6) << 8.0 << under;
-        QTest::newRow("by warehouse, empty area: only empty-area stock") << 1 << 1 << 100.0 << 0.0 << 0.0 << 95.0 << 0.0 << "" << qint64(0) << 10.0 << "";
-        QTest::newRow("by warehouse, no stock row: nothing") << 1 << 1 << 1.0 << 0.0 << 0.0 << 0.0 << 0.0 << "A9" << qint64(0) << 10.0 << "";
+        QTest::newRow("lower above upper: only overstock")
+            << 0 << 1 << 10.0 << 50.0 << 4.0 << 0.0 << 0.0 << "" << qint64(0) << 10.0 << over;
+        QTest::newRow("transfer is an issue")
+            << 0 << 2 << 0.0 << 20.0 << 29.0 << 0.0 << 0.0 << "" << qint64(0) << 11.0 << under;
+        QTest::newRow("material: stock of every warehouse")
+            << 0 << 1 << 100.0 << 0.0 << 50.0 << 45.0 << 0.0 << "A1" << qint64(0) << 10.0 << over;
+        QTest::newRow("by warehouse and area: only theirs")
+            << 1 << 1 << 100.0 << 0.0 << 50.0 << 85.0 << 0.0 << "A1" << qint64(0) << 10.0 << "";
+        QTest::newRow("by warehouse and area")
+            << 1 << 1 << 100.0 << 0.0 << 0.0 << 95.0 << 0.0 << "A1" << qint64(0) << 10.0 << over;
+        QTest::newRow("the document's issued quantity counts back")
+            << 1 << 0 << 0.0 << 20.0 << 0.0 << 25.0 << 4.0 << "A1" << qint64(5) << 8.0 << "";
+        QTest::newRow("another document's does not")
+            << 1 << 0 << 0.0 << 20.0 << 0.0 << 25.0 << 4.0 << "A1" << qint64(6) << 8.0 << under;
+        QTest::newRow("by warehouse, empty area: only empty-area stock")
+            << 1 << 1 << 100.0 << 0.0 << 0.0 << 95.0 << 0.0 << "" << qint64(0) << 10.0 << "";
+        QTest::newRow("by warehouse, no stock row: nothing")
+            << 1 << 1 << 1.0 << 0.0 << 0.0 << 0.0 << 0.0 << "A9" << qint64(0) << 10.0 << "";
     }
     void stockLevel()
     {
@@ -149,8 +163,8 @@ private slots:
         q.direction = direction;
         q.documentId = document;
         QStringList shown;
-        CheckStockLevel(*conn_, q, [&](const QString &t) { shown << t; });
-        QCOMPARE(shown, warning.isEmpty() ? QStringList() : QStringList{warning});
+        CheckStockLevel(*conn_, q, [&](const QString& t) { shown << t; });
+        QCOMPARE(shown, warning.isEmpty() ? QStringList() : QStringList {warning});
     }
 
     void lineStock_data()
@@ -166,20 +180,76 @@ private slots:
         QTest::addColumn<bool>("covered");
         QTest::addColumn<double>("stock");
         // Stock of M1 in W1: A1/B1 10, A1/no batch 5, A2/B2 20 (unit U1), project P1 A1/B1 100.
-        QTest::newRow("exactly enough") << false << false << "M1" << "A1" << "" << "" << "" << 15.0 << true << 15.0;
-        QTest::newRow("one short") << false << false << "M1" << "A1" << "" << "" << "" << 15.5 << false << 15.0;
-        QTest::newRow("empty area: every area") << false << false << "M1" << "" << "" << "" << "" << 0.0 << true << 35.0;
-        QTest::newRow("batch ignored without KF_Batch") << false << false << "M1" << "A1" << "XX" << "" << "" << 1.0 << true << 15.0;
-        QTest::newRow("with KF_Batch") << true << false << "M1" << "A1" << "B1" << "" << "" << 1.0 << true << 10.0;
-        QTest::newRow("with KF_Batch, empty batch") << true << false << "M1" << "" << "" << "" << "" << 1.0 << true << 5.0;
-        QTest::newRow("auxiliary unit given as empty") << false << true << "M1" << "" << "" << "" << "" << 1.0 << true << 15.0;
-        QTest::newRow("project") << false << false << "M1" << "" << "" << "" << "P1" << 1.0 << true << 100.0;
-        QTest::newRow("ungraded material ignores the grade") << false << false << "M1" << "" << "" << "Q9" << "" << 1.0 << true << 35.0;
-        QTest::newRow("graded material, empty grade") << false << false << "G1" << "" << "" << "" << "" << 0.0 << true << 3.0;
-        QTest::newRow("graded material, its grade") << false << false << "G1" << "" << "" << "Q1" << "" << 0.0 << true << 4.0;
-        QTest::newRow("negative stock") << false << false << "G1" << "" << "" << "Q2" << "" << 0.0 << false << -2.0;
-        QTest::newRow("no stock row, quantity 0") << false << false << "M1" << "A9" << "" << "" << "" << 0.0 << false << 0.0;
-        QTest::newRow("unknown material") << false << false << "NONE" << "" << "" << "" << "" << 0.0 << false << 0.0;
+        QTest::newRow("exactly enough") << false << false << "M1"
+                                        << "A1"
+                                        << ""
+                                        << ""
+                                        << "" << 15.0 << true << 15.0;
+        QTest::newRow("one short") << false << false << "M1"
+                                   << "A1"
+                                   << ""
+                                   << ""
+                                   << "" << 15.5 << false << 15.0;
+        QTest::newRow("empty area: every area") << false << false << "M1"
+                                                << ""
+                                                << ""
+                                                << ""
+                                                << "" << 0.0 << true << 35.0;
+        QTest::newRow("batch ignored without KF_Batch") << false << false << "M1"
+                                                        << "A1"
+                                                        << "XX"
+                                                        << ""
+                                                        << "" << 1.0 << true << 15.0;
+        QTest::newRow("with KF_Batch") << true << false << "M1"
+                                       << "A1"
+                                       << "B1"
+                                       << ""
+                                       << "" << 1.0 << true << 10.0;
+        QTest::newRow("with KF_Batch, empty batch") << true << false << "M1"
+                                                    << ""
+                                                    << ""
+                                                    << ""
+                                                    << "" << 1.0 << true << 5.0;
+        QTest::newRow("auxiliary unit given as empty") << false << true << "M1"
+                                                       << ""
+                                                       << ""
+                                                       << ""
+                                                       << "" << 1.0 << true << 15.0;
+        QTest::newRow("project") << false << false << "M1"
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "P1" << 1.0 << true << 100.0;
+        QTest::newRow("ungraded material ignores the grade") << false << false << "M1"
+                                                             << ""
+                                                             << ""
+                                                             << "Q9"
+                                                             << "" << 1.0 << true << 35.0;
+        QTest::newRow("graded material, empty grade") << false << false << "G1"
+                                                      << ""
+                                                      << ""
+                                                      << ""
+                                                      << "" << 0.0 << true << 3.0;
+        QTest::newRow("graded material, its grade") << false << false << "G1"
+                                                    << ""
+                                                    << ""
+                                                    << "Q1"
+                                                    << "" << 0.0 << true << 4.0;
+        QTest::newRow("negative stock") << false << false << "G1"
+                                        << ""
+                                        << ""
+                                        << "Q2"
+                                        << "" << 0.0 << false << -2.0;
+        QTest::newRow("no stock row, quantity 0") << false << false << "M1"
+                                                  << "A9"
+                                                  << ""
+                                                  << ""
+                                                  << "" << 0.0 << false << 0.0;
+        QTest::newRow("unknown material") << false << false << "NONE"
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << "" << 0.0 << false << 0.0;
     }
     void lineStock()
     {
@@ -215,18 +285,18 @@ private slots:
         putSources({{5, 0}, {5, 1}}, {{8, 8}, {8, 0}});
         BatchSourceList list = PickBatches(*conn_, "M1", " B1", 0, QString(" W1 "));
         QCOMPARE(list.size(), 3);
-        const auto column = [](const BatchSourceList &l, auto field) {
-            QVector<std::remove_cvref_t<decltype(BatchSource{}.*field)>> out;
-            for (const BatchSource &s : l)
+        const auto column = [](const BatchSourceList& l, auto field) {
+            QVector<std::remove_cvref_t<decltype(BatchSource {}.*field)>> out;
+            for (const BatchSource& s : l)
                 out << s.*field;
             return out;
         };
-        QCOMPARE(column(list, &BatchSource::billId), (QVector<qint64>{901, 902, 20}));
-        QCOMPARE(column(list, &BatchSource::lineId), (QVector<qint64>{1, 1, 1}));
-        QCOMPARE(column(list, &BatchSource::documentLine), (QVector<bool>{false, false, true}));
+        QCOMPARE(column(list, &BatchSource::billId), (QVector<qint64> {901, 902, 20}));
+        QCOMPARE(column(list, &BatchSource::lineId), (QVector<qint64> {1, 1, 1}));
+        QCOMPARE(column(list, &BatchSource::documentLine), (QVector<bool> {false, false, true}));
         list = PickBatches(*conn_, "M1", "B1", -1, QString("W1"));
         QCOMPARE(list.size(), 4);
-        QCOMPARE(column(list, &BatchSource::documentLine), (QVector<bool>{true, true, false, false}));
+        QCOMPARE(column(list, &BatchSource::documentLine), (QVector<bool> {true, true, false, false}));
         // Nothing found: another warehouse, another batch.
         QVERIFY(PickBatches(*conn_, "M1", "B1", 0, QString("W2")).isEmpty());
         QVERIFY(PickBatches(*conn_, "M1", "B9", -1, QString("W1")).isEmpty());
@@ -263,15 +333,16 @@ private slots:
             UpdateIssuedQuantity(*conn_, list, 7, 0);
             tx.commit();
         }
-        QCOMPARE(issuedQuantities(), (QVector<double>{5, 2}));
+        QCOMPARE(issuedQuantities(), (QVector<double> {5, 2}));
 
         // The issue line of the document being edited counts back by its wide id only.
         conn_->exec("DELETE FROM Kf_NowQuan");
         conn_->exec("UPDATE Gy_Material SET HighStorage = 0, LowStorage = 20 WHERE MNumber = 'M1'");
         putStock("M1", "A1", "", "", "", "", 25);
         conn_->exec("UPDATE Gy_InOutSub SET AddupIssueQuan = 4");
-        for (const auto &[document, warning] : {std::pair{receipt, QString()}, std::pair{receipt - 65536, understockText},
-                                                std::pair{qint64(receipt % 65536), understockText}}) {
+        for (const auto& [document, warning] :
+             {std::pair {receipt, QString()}, std::pair {receipt - 65536, understockText},
+              std::pair {qint64(receipt % 65536), understockText}}) {
             StockLevelQuery q;
             q.byWarehouse = 1;
             q.warehouse = "W1";
@@ -292,13 +363,20 @@ private slots:
         QTest::addColumn<double>("quantity");
         QTest::addColumn<int>("direction");
         QTest::addColumn<QVector<double>>("issued");   // opening lines first, then receipt lines
-        QTest::newRow("audit over two lines") << Sources{{30, 0}} << Sources{{200, 0}} << 0 << 100.0 << 0 << QVector<double>{30, 70};
-        QTest::newRow("audit fits the first line") << Sources{{30, 0}} << Sources{{200, 0}} << 0 << 30.0 << 0 << QVector<double>{30, 0};
-        QTest::newRow("unaudit, receipt lines first") << Sources{{30, 30}} << Sources{{200, 70}} << -1 << 100.0 << 1 << QVector<double>{0, 0};
-        QTest::newRow("unaudit takes from the receipt first") << Sources{{30, 30}} << Sources{{200, 70}} << -1 << 50.0 << 1 << QVector<double>{30, 20};
-        QTest::newRow("red audit takes the whole amount off the first") << Sources{{30, 10}} << Sources{{200, 0}} << 0 << -4.0 << 0 << QVector<double>{6, 0};
-        QTest::newRow("zero touches nothing") << Sources{{30, 10}} << Sources{{200, 0}} << 0 << 0.0 << 0 << QVector<double>{10, 0};
-        QTest::newRow("more than the batch has") << Sources{{30, 0}} << Sources{{20, 5}} << 0 << 100.0 << 0 << QVector<double>{30, 20};
+        QTest::newRow("audit over two lines")
+            << Sources {{30, 0}} << Sources {{200, 0}} << 0 << 100.0 << 0 << QVector<double> {30, 70};
+        QTest::newRow("audit fits the first line")
+            << Sources {{30, 0}} << Sources {{200, 0}} << 0 << 30.0 << 0 << QVector<double> {30, 0};
+        QTest::newRow("unaudit, receipt lines first")
+            << Sources {{30, 30}} << Sources {{200, 70}} << -1 << 100.0 << 1 << QVector<double> {0, 0};
+        QTest::newRow("unaudit takes from the receipt first")
+            << Sources {{30, 30}} << Sources {{200, 70}} << -1 << 50.0 << 1 << QVector<double> {30, 20};
+        QTest::newRow("red audit takes the whole amount off the first")
+            << Sources {{30, 10}} << Sources {{200, 0}} << 0 << -4.0 << 0 << QVector<double> {6, 0};
+        QTest::newRow("zero touches nothing")
+            << Sources {{30, 10}} << Sources {{200, 0}} << 0 << 0.0 << 0 << QVector<double> {10, 0};
+        QTest::newRow("more than the batch has")
+            << Sources {{30, 0}} << Sources {{20, 5}} << 0 << 100.0 << 0 << QVector<double> {30, 20};
     }
     void issuedQuantity()
     {
@@ -323,7 +401,7 @@ private slots:
         {
             Transaction tx(*conn_);
             ChargeBatchSources(*conn_, QStringLiteral("w1"),
-                               {BatchCharge{"M1", "B1", quantity / 2}, BatchCharge{"m1", "b1", quantity / 2}},
+                               {BatchCharge {"M1", "B1", quantity / 2}, BatchCharge {"m1", "b1", quantity / 2}},
                                direction);
             tx.commit();
         }

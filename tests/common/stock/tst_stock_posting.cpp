@@ -20,9 +20,9 @@
 #include <vector>
 
 using namespace qorv;
+using test::auditOf;
 using test::DocLine;
 using test::openSuite;
-using test::auditOf;
 
 namespace {
 
@@ -30,7 +30,7 @@ namespace {
 // unaudits documents picked at random; prints how often each outcome came. It never runs a
 // transaction again: with the stock rows locked in one order no audit has to give way to
 // another, so any deadlock or serialization failure fails the test.
-int auditor(const QStringList &args)
+int auditor(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     QRandomGenerator random(args.at(1).toUInt());
@@ -50,11 +50,11 @@ int auditor(const QStringList &args)
 
 // "--hold <database> <id> audit|unaudit": audits or unaudits the document and stops inside
 // the transaction, after the posting, until it is killed.
-int holder(const QStringList &args)
+int holder(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     StockAudit a = auditOf(args.at(1).toLongLong());
-    a.alsoInTransaction = [](Connection &) { test::holdUntilKilled(); };
+    a.alsoInTransaction = [](Connection&) { test::holdUntilKilled(); };
     if (args.value(2) == QLatin1String("unaudit"))
         postStockUnaudit(c, a);
     else
@@ -64,15 +64,15 @@ int holder(const QStringList &args)
 
 using Position = QString;   // the stock key in lower case, joined
 
-Position positionOf(const QStringList &parts)
+Position positionOf(const QStringList& parts)
 {
     QStringList lower;
-    for (const QString &p : parts)
+    for (const QString& p : parts)
         lower << p.trimmed().toLower();
     return lower.join(QLatin1Char('|'));
 }
 
-} // namespace
+}   // namespace
 
 class TstStockPosting : public QObject
 {
@@ -82,12 +82,13 @@ class TstStockPosting : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    double stock(const QString &material, const QString &area = QString(), const QString &batch = QString(),
-                 const QString &project = QString())
+    double stock(const QString& material, const QString& area = QString(), const QString& batch = QString(),
+                 const QString& project = QString())
     {
-        return conn_->scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1' AND MArea = ? "
-                             "AND BatchNum = ? AND PrjCode = ?",
-                             {material, area, batch, project})
+        return conn_
+            ->scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1' AND MArea = ? "
+                     "AND BatchNum = ? AND PrjCode = ?",
+                     {material, area, batch, project})
             .toDouble();
     }
     QString checker(qint64 id)
@@ -104,25 +105,29 @@ class TstStockPosting : public QObject
             "SELECT s.MNumber, h.WhCode, s.MArea, s.BatchNum, h.PrjCode, s.GradeCode, s.AssiUnitCode, "
             "s.FactReceiptQuan, s.FactIssueQuan FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
             "WHERE h.KFChecker <> ''");
-        for (const Row &r : lines)
+        for (const Row& r : lines)
             expected[positionOf({r.string(0), r.string(1), r.string(2), r.string(3), r.string(4), r.string(5),
                                  r.string(6)})] += r.toDouble("FactReceiptQuan") - r.toDouble("FactIssueQuan");
-        const RecordSet rows = conn_->query("SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
-                                            "EndQuan FROM Kf_NowQuan");
-        for (const Row &r : rows) {
-            const Position p = positionOf({r.string(0), r.string(1), r.string(2), r.string(3), r.string(4),
-                                           r.string(5), r.string(6)});
+        const RecordSet rows =
+            conn_->query("SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+                         "EndQuan FROM Kf_NowQuan");
+        for (const Row& r : rows) {
+            const Position p =
+                positionOf({r.string(0), r.string(1), r.string(2), r.string(3), r.string(4), r.string(5), r.string(6)});
             QVERIFY2(!found.contains(p), qPrintable("two stock rows for " + p));
             found[p] = r.toDouble("EndQuan");
         }
         for (auto it = found.begin(); it != found.end(); ++it)
             QVERIFY2(qFuzzyCompare(1.0 + it.value(), 1.0 + expected.value(it.key())),
-                     qPrintable(QStringLiteral("%1: stock %2, audited lines %3").arg(it.key()).arg(it.value())
+                     qPrintable(QStringLiteral("%1: stock %2, audited lines %3")
+                                    .arg(it.key())
+                                    .arg(it.value())
                                     .arg(expected.value(it.key()))));
         for (auto it = expected.begin(); it != expected.end(); ++it)
             QVERIFY2(found.contains(it.key()) || it.value() == 0, qPrintable("no stock row for " + it.key()));
-        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain h WHERE (h.KFChecker <> '') <> "
-                               "(EXISTS (SELECT 1 FROM Kf_NowQuanMove m WHERE m.InOutMainID = h.InOutMainID))")
+        QCOMPARE(conn_
+                     ->scalar("SELECT COUNT(*) FROM Gy_InOutMain h WHERE (h.KFChecker <> '') <> "
+                              "(EXISTS (SELECT 1 FROM Kf_NowQuanMove m WHERE m.InOutMainID = h.InOutMainID))")
                      .toInt(),
                  0);
     }
@@ -155,8 +160,8 @@ private slots:
     // exactly what the audit added.
     void postsByPosition()
     {
-        test::addDocument(*conn_, 1, "1201", "W1",
-                          {{"M1", 10, 0, "A1", "B1"}, {"m1", 5, 0, " a1", "b1 "}, {"M2", 3}}, "P1");
+        test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 10, 0, "A1", "B1"}, {"m1", 5, 0, " a1", "b1 "}, {"M2", 3}},
+                          "P1");
         test::addDocument(*conn_, 2, "1204", "W1", {{"M1", 0, 4, "A1", "B1"}}, "P1");
         test::addDocument(*conn_, 3, "1201", "W1", {{"M2", -2}});
         QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Audit), 2);
@@ -181,19 +186,20 @@ private slots:
     // line without an area or batch (NULL) joins one with the empty text.
     void postsCodesAsTheFirstLineSpellsThem()
     {
-        const QVector<test::DocLine> lines = {{"m1", 1, 0, "a1", "b1"}, {"M1", 2, 0, "A1", "B1"}, {"M2", 4},
-                                              {"M2", 8}, {"m2", 16, 0, "", "x"}, {"M2", 32, 0, "", "X"}};
+        const QVector<test::DocLine> lines = {{"m1", 1, 0, "a1", "b1"}, {"M1", 2, 0, "A1", "B1"}, {"M2", 4}, {"M2", 8},
+                                              {"m2", 16, 0, "", "x"},   {"M2", 32, 0, "", "X"}};
         test::addDocument(*conn_, 1, "1201", "W1", lines);
         QVector<test::DocLine> blanks = lines;
         blanks[5].batch = QStringLiteral("X ");
         test::addDocument(*conn_, 2, "1201", "W1", blanks);
         for (const qint64 id : {1, 2})
-            conn_->exec("UPDATE Gy_InOutSub SET MArea = '', BatchNum = '' WHERE InOutMainID = ? AND InOutSubID = 4", {id});
+            conn_->exec("UPDATE Gy_InOutSub SET MArea = '', BatchNum = '' WHERE InOutMainID = ? AND InOutSubID = 4",
+                        {id});
         QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Audit), 3);
         QCOMPARE(postStockDocument(*conn_, 2, StockPosting::Audit), 3);
         const auto moved = [&](qint64 id) {
             QStringList rows;
-            for (const Row &r : conn_->query("SELECT MNumber, MArea, BatchNum, GradeCode, AssiUnitCode, Quan "
+            for (const Row& r : conn_->query("SELECT MNumber, MArea, BatchNum, GradeCode, AssiUnitCode, Quan "
                                              "FROM Kf_NowQuanMove WHERE InOutMainID = ? ORDER BY Quan",
                                              {id}))
                 rows << QStringLiteral("%1|%2|%3|%4|%5|%6")
@@ -203,8 +209,8 @@ private slots:
         };
         // SQLite spells a position as its first line; PostgreSQL as the least spelling.
         const QStringList expected = conn_->isSqlite()
-            ? QStringList{QStringLiteral("m1|a1|b1|||3"), QStringLiteral("M2|||||12"), QStringLiteral("m2||x|||48")}
-            : QStringList{QStringLiteral("M1|A1|B1|||3"), QStringLiteral("M2|||||12"), QStringLiteral("M2||X|||48")};
+            ? QStringList {QStringLiteral("m1|a1|b1|||3"), QStringLiteral("M2|||||12"), QStringLiteral("m2||x|||48")}
+            : QStringList {QStringLiteral("M1|A1|B1|||3"), QStringLiteral("M2|||||12"), QStringLiteral("M2||X|||48")};
         QCOMPARE(moved(1), expected);
         QCOMPARE(moved(2), expected);
         QCOMPARE(stock("M1", "A1", "B1"), 6.0);
@@ -231,13 +237,13 @@ private slots:
     {
         QTest::addColumn<QVariantList>("args");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no such document") << QVariantList{99, 0, 0} << "单据99不存在!";
-        QTest::newRow("no warehouse") << QVariantList{5, 0, 0} << "单据5没有仓库,不能记入现存量!";
-        QTest::newRow("posted already") << QVariantList{1, 0, 0} << "单据1已记入现存量,不能重复记帐!";
-        QTest::newRow("id not a number") << QVariantList{"x1", 0, 0} << "单据号“x1”不正确!";
-        QTest::newRow("direction 2") << QVariantList{1, 2, 0} << "the direction must be 0 or 1";
-        QTest::newRow("family 3") << QVariantList{1, 0, 3} << "the document family must be 0 or 1";
-        QTest::newRow("two arguments") << QVariantList{1, 0} << "takes 3 arguments";
+        QTest::newRow("no such document") << QVariantList {99, 0, 0} << "单据99不存在!";
+        QTest::newRow("no warehouse") << QVariantList {5, 0, 0} << "单据5没有仓库,不能记入现存量!";
+        QTest::newRow("posted already") << QVariantList {1, 0, 0} << "单据1已记入现存量,不能重复记帐!";
+        QTest::newRow("id not a number") << QVariantList {"x1", 0, 0} << "单据号“x1”不正确!";
+        QTest::newRow("direction 2") << QVariantList {1, 2, 0} << "the direction must be 0 or 1";
+        QTest::newRow("family 3") << QVariantList {1, 0, 3} << "the document family must be 0 or 1";
+        QTest::newRow("two arguments") << QVariantList {1, 0} << "takes 3 arguments";
     }
     void refusals()
     {
@@ -245,17 +251,19 @@ private slots:
         QFETCH(QString, message);
         test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 10}});
         conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker) VALUES (5, '1201', '')");
-        conn_->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan) VALUES (5, 1, 'M1', 1)");
+        conn_->exec(
+            "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan) VALUES (5, 1, 'M1', 1)");
         const bool postedAlready = QByteArray(QTest::currentDataTag()) == "posted already";
         if (postedAlready)
             postStockDocument(*conn_, 1, StockPosting::Audit);
         try {
             conn_->callProcedure("KF_SP_EndQuanNew", args);
             QFAIL("the posting was not refused");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QVERIFY2(e.text().contains(message), qPrintable(e.text()));
         }
-        QCOMPARE(conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble(), postedAlready ? 10.0 : 0.0);
+        QCOMPARE(conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble(),
+                 postedAlready ? 10.0 : 0.0);
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuanMove").toInt(), postedAlready ? 1 : 0);
     }
 
@@ -271,7 +279,7 @@ private slots:
         QCOMPARE(postStockAudit(*conn_, auditOf(7)), StockAuditResult::Missing);
 
         StockAudit failing = auditOf(1);
-        failing.alsoInTransaction = [](Connection &) { throw DbError(DbError::Other, "该单据已结算,不允许弃审!"); };
+        failing.alsoInTransaction = [](Connection&) { throw DbError(DbError::Other, "该单据已结算,不允许弃审!"); };
         QVERIFY_THROWS_EXCEPTION(DbError, postStockUnaudit(*conn_, failing));
         QCOMPARE(checker(1), QStringLiteral("主管.张三"));
         QCOMPARE(stock("M1"), 10.0);
@@ -336,8 +344,12 @@ private slots:
         }
         QList<QStringList> workers;
         for (int i = 0; i < processes; ++i)
-            workers << QStringList{"--auditor", db_, QString::number(1000 * materials + i), QString::number(rounds), "1",
-                                   QString::number(documents)};
+            workers << QStringList {"--auditor",
+                                    db_,
+                                    QString::number(1000 * materials + i),
+                                    QString::number(rounds),
+                                    "1",
+                                    QString::number(documents)};
         QList<QByteArray> outputs;
         if (!test::runWorkers(workers, 600000, outputs))
             return;
@@ -384,7 +396,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--auditor", auditor))

@@ -38,7 +38,7 @@ StockContext context(int allow = 0, int batch = 1)
     return ctx;
 }
 
-StockLine line(const QString &material, double quantity, const QString &batch = QString(), bool batchManaged = false)
+StockLine line(const QString& material, double quantity, const QString& batch = QString(), bool batchManaged = false)
 {
     StockLine l;
     l.material = material;
@@ -50,7 +50,7 @@ StockLine line(const QString &material, double quantity, const QString &batch = 
     return l;
 }
 
-StockDocument document(const QVector<StockLine> &lines, bool red = false)
+StockDocument document(const QVector<StockLine>& lines, bool red = false)
 {
     StockDocument d;
     d.header.warehouse = QStringLiteral("W1");
@@ -64,26 +64,17 @@ StockDocument document(const QVector<StockLine> &lines, bool red = false)
 
 // "--audit": audits the other issue once; "--hold": stops inside the audit's transaction, after
 // the posting and the batch counters, until it is killed.
-int auditor(const QStringList &args)
-{
-    return test::auditOnce(otherIssuePolicy(), context(), args);
-}
-int holder(const QStringList &args)
-{
-    return test::auditAndHold(otherIssuePolicy(), context(), args);
-}
+int auditor(const QStringList& args) { return test::auditOnce(otherIssuePolicy(), context(), args); }
+int holder(const QStringList& args) { return test::auditAndHold(otherIssuePolicy(), context(), args); }
 // "--red <database> <id> <KF_Allow>": audits the red other receipt once; "--red-hold <database>
 // <id>": stops inside its audit's transaction, after the posting, until it is killed.
-int redAuditor(const QStringList &args)
+int redAuditor(const QStringList& args)
 {
     return test::auditOnce(otherReceiptPolicy(), context(args.at(2).toInt()), args);
 }
-int redHolder(const QStringList &args)
-{
-    return test::auditAndHold(otherReceiptPolicy(), context(), args);
-}
+int redHolder(const QStringList& args) { return test::auditAndHold(otherReceiptPolicy(), context(), args); }
 
-} // namespace
+}   // namespace
 
 class TstStockStore : public QObject
 {
@@ -93,8 +84,8 @@ class TstStockStore : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    double stock(const QString &material, const QString &batch = QString())
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    double stock(const QString& material, const QString& batch = QString())
     {
         return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1' "
                      "AND BatchNum = ?",
@@ -108,7 +99,7 @@ class TstStockStore : public QObject
             .toDouble();
     }
     // An audited other receipt of `lines`.
-    qint64 received(const QVector<StockLine> &lines)
+    qint64 received(const QVector<StockLine>& lines)
     {
         StockDocument d = document(lines);
         d.header.operType = QStringLiteral("其它入库");
@@ -116,7 +107,7 @@ class TstStockStore : public QObject
             return 0;
         return auditStockDocument(*conn_, otherReceiptPolicy(), d.header.id, context()).ok() ? d.header.id : 0;
     }
-    qint64 savedIssue(const QVector<StockLine> &lines, bool red = false)
+    qint64 savedIssue(const QVector<StockLine>& lines, bool red = false)
     {
         StockDocument d = document(lines, red);
         return saveStockDocument(*conn_, otherIssuePolicy(), d, context()).ok() ? d.header.id : 0;
@@ -142,8 +133,8 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub",
-                              "Gy_InOutMain"})
+        for (const char* t :
+             {"KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
     }
@@ -172,10 +163,12 @@ private slots:
         const qint64 id = d.header.id;
         QCOMPARE(value("SELECT InOutFlag FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 1);
         QCOMPARE(value("SELECT RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), red ? 1 : 0);
-        QCOMPARE(value("SELECT Maker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QStringLiteral("主管.张三"));
+        QCOMPARE(value("SELECT Maker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
+                 QStringLiteral("主管.张三"));
         const double sign = red ? -1 : 1;
-        QCOMPARE(value("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id}).toDouble(),
-                 sign * 5);
+        QCOMPARE(
+            value("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id}).toDouble(),
+            sign * 5);
         QCOMPARE(value("SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id}).toDouble(),
                  sign * 10);
         QCOMPARE(value("SELECT Price FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id}).toDouble(), 2.0);
@@ -186,7 +179,8 @@ private slots:
         QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),
                  QStringLiteral("主管.张三"));
         QCOMPARE(value("SELECT COUNT(*) FROM kf_batch WHERE FatherTableNum = ?", {id}).toInt(), 2);
-        QCOMPARE(value("SELECT SubTableNum FROM kf_batch WHERE FatherTableNum = ? AND MNumber = 'M3'", {id}).toInt(), 3);
+        QCOMPARE(value("SELECT SubTableNum FROM kf_batch WHERE FatherTableNum = ? AND MNumber = 'M3'", {id}).toInt(),
+                 3);
 
         const StockOutcome back = unauditStockDocument(*conn_, otherReceiptPolicy(), id, context());
         QVERIFY2(back.ok(), qPrintable(back.message));
@@ -211,20 +205,26 @@ private slots:
         assi.hasAssiUnit = true;
         StockLine noNumerator = assi;
         noNumerator.assiUnit = "U1";
-        QTest::newRow("duplicate") << false << QVector<StockLine>{line("M1", 1), line("M2", 1), line("M1", 2)}
-                                   << "(第 1 行分录)-物料编码重复!" << "001";
-        QTest::newRow("batch") << true << QVector<StockLine>{line("M1", 1), noBatch}
-                               << "(第 2 行分录)-物料设置为批次管理,批号不能为空!" << "006";
-        QTest::newRow("expiry") << false << QVector<StockLine>{noExpiry}
-                                << "(第 1 行分录)-物料设置为保质期管理,失效日期不能为空!" << "010";
-        QTest::newRow("expired") << false << QVector<StockLine>{expired} << "(第 1 行分录)-失效日期不能小于单据日期!"
+        QTest::newRow("duplicate") << false << QVector<StockLine> {line("M1", 1), line("M2", 1), line("M1", 2)}
+                                   << "(第 1 行分录)-物料编码重复!"
+                                   << "001";
+        QTest::newRow("batch") << true << QVector<StockLine> {line("M1", 1), noBatch}
+                               << "(第 2 行分录)-物料设置为批次管理,批号不能为空!"
+                               << "006";
+        QTest::newRow("expiry") << false << QVector<StockLine> {noExpiry}
+                                << "(第 1 行分录)-物料设置为保质期管理,失效日期不能为空!"
+                                << "010";
+        QTest::newRow("expired") << false << QVector<StockLine> {expired} << "(第 1 行分录)-失效日期不能小于单据日期!"
                                  << "010";
-        QTest::newRow("receipt unit") << false << QVector<StockLine>{assi} << "(第 1 行分录)-辅助计量单位不能为空!"
+        QTest::newRow("receipt unit") << false << QVector<StockLine> {assi} << "(第 1 行分录)-辅助计量单位不能为空!"
                                       << "013";
-        QTest::newRow("issue unit") << true << QVector<StockLine>{assi} << "(第 1 行分录)-辅助计量单位不能为空!" << "014";
-        QTest::newRow("issue numerator") << true << QVector<StockLine>{noNumerator}
-                                         << "(第 1 行分录)-换算率分子不能为零!" << "015";
-        QTest::newRow("no lines") << true << QVector<StockLine>{} << "单据分录行数不能为零!" << "";
+        QTest::newRow("issue unit") << true << QVector<StockLine> {assi} << "(第 1 行分录)-辅助计量单位不能为空!"
+                                    << "014";
+        QTest::newRow("issue numerator") << true << QVector<StockLine> {noNumerator}
+                                         << "(第 1 行分录)-换算率分子不能为零!"
+                                         << "015";
+        QTest::newRow("no lines") << true << QVector<StockLine> {} << "单据分录行数不能为零!"
+                                  << "";
     }
     void saveRefusals()
     {
@@ -255,7 +255,7 @@ private slots:
         QFETCH(double, number);
         QFETCH(QString, text);
         QFETCH(QString, box);
-        for (const StockPolicy *kind : {&otherReceiptPolicy(), &otherIssuePolicy()}) {
+        for (const StockPolicy* kind : {&otherReceiptPolicy(), &otherIssuePolicy()}) {
             StockDocument d = document({line("M1", 1), line("M2", number)});
             d.header.remark = text;
             const StockOutcome r = saveStockDocument(*conn_, *kind, d, context());
@@ -276,7 +276,7 @@ private slots:
     // business number stays on the receipt and goes on the issue.
     void modifiedDocumentRewritten()
     {
-        for (const StockPolicy *kind : {&otherReceiptPolicy(), &otherIssuePolicy()}) {
+        for (const StockPolicy* kind : {&otherReceiptPolicy(), &otherIssuePolicy()}) {
             StockDocument d = document({line("M1", 1), line("M2", 2), line("M5", 3)});
             d.header.operBillNum = "OB1";
             QVERIFY(saveStockDocument(*conn_, *kind, d, context()).ok());
@@ -314,7 +314,9 @@ private slots:
         const qint64 id = savedIssue({line("M1", 4), line("M3", 5, "B3", true)});
         QVERIFY(id != 0);
         QCOMPARE(value("SELECT InOutFlag FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
-        QCOMPARE(value("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 2", {id}).toDouble(), 5.0);
+        QCOMPARE(
+            value("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 2", {id}).toDouble(),
+            5.0);
         const StockOutcome audited = auditStockDocument(*conn_, otherIssuePolicy(), id, context());
         QVERIFY2(audited.ok(), qPrintable(audited.message));
         QCOMPARE(stock("M1"), 6.0);
@@ -344,9 +346,12 @@ private slots:
         QTest::addColumn<bool>("posts");
         QTest::addColumn<int>("refusedLine");
         QTest::addColumn<QString>("message");
-        QTest::newRow("refused") << 0 << "M1" << "" << false << 1 << "您要出库的数量大于现存量,现存量为:0";
-        QTest::newRow("allowed below zero") << 1 << "M1" << "" << true << 0 << "";
-        QTest::newRow("batch never below zero") << 1 << "M3" << "B3" << false << 2 << "您要出库的数量大于现存量,现存量为:2";
+        QTest::newRow("refused") << 0 << "M1"
+                                 << "" << false << 1 << "您要出库的数量大于现存量,现存量为:0";
+        QTest::newRow("allowed below zero") << 1 << "M1"
+                                            << "" << true << 0 << "";
+        QTest::newRow("batch never below zero") << 1 << "M3"
+                                                << "B3" << false << 2 << "您要出库的数量大于现存量,现存量为:2";
     }
     void stockCoverOfTheAudit()
     {
@@ -449,16 +454,22 @@ private slots:
         QTest::addColumn<QString>("unaudit");
         QTest::addColumn<QString>("change");
         QTest::newRow("settled") << false << "INSERT INTO KF_BalanceRelation (BalanceMainID, InOutMainID) VALUES (1, ?)"
-                                 << "该单据已结算,不能修改或删除!" << "该单据已审核确认,不能修改或删除!";
-        QTest::newRow("settled issue") << true << "INSERT INTO KF_BalanceRelation (BalanceMainID, InOutMainID) VALUES (1, ?)" << ""
+                                 << "该单据已结算,不能修改或删除!"
+                                 << "该单据已审核确认,不能修改或删除!";
+        QTest::newRow("settled issue") << true
+                                       << "INSERT INTO KF_BalanceRelation (BalanceMainID, InOutMainID) VALUES (1, ?)"
+                                       << ""
                                        << "该单据已审核确认,不能修改或删除!";
-        QTest::newRow("closed and costed") << true
-                                           << "UPDATE Gy_InOutMain SET CheckFlag = 1, ChhsChecker = 'x' WHERE InOutMainID = ?"
-                                           << "该单据已结帐,不能弃审!" << "该单据已审核确认,不能修改或删除!";
+        QTest::newRow("closed and costed")
+            << true << "UPDATE Gy_InOutMain SET CheckFlag = 1, ChhsChecker = 'x' WHERE InOutMainID = ?"
+            << "该单据已结帐,不能弃审!"
+            << "该单据已审核确认,不能修改或删除!";
         QTest::newRow("costed") << false << "UPDATE Gy_InOutMain SET ChhsChecker = 'x' WHERE InOutMainID = ?"
-                                << "该单据在物料核算系统已经审核,不能修改或删除!" << "该单据已审核确认,不能修改或删除!";
+                                << "该单据在物料核算系统已经审核,不能修改或删除!"
+                                << "该单据已审核确认,不能修改或删除!";
         QTest::newRow("posted") << true << "UPDATE Gy_InOutMain SET ChalkitupMan = 'x' WHERE InOutMainID = ?"
-                                << "该单据在物料核算系统已经记帐,不能修改或删除!" << "该单据已审核确认,不能修改或删除!";
+                                << "该单据在物料核算系统已经记帐,不能修改或删除!"
+                                << "该单据已审核确认,不能修改或删除!";
     }
     void guards()
     {
@@ -466,7 +477,7 @@ private slots:
         QFETCH(QString, mark);
         QFETCH(QString, unaudit);
         QFETCH(QString, change);
-        const StockPolicy &kind = issue ? otherIssuePolicy() : otherReceiptPolicy();
+        const StockPolicy& kind = issue ? otherIssuePolicy() : otherReceiptPolicy();
         QVERIFY(received({line("M1", 5)}) != 0);
         StockDocument d = document({line("M1", 1)});
         QVERIFY(saveStockDocument(*conn_, kind, d, context()).ok());
@@ -491,7 +502,8 @@ private slots:
     {
         const qint64 id = savedIssue({line("M1", 1)});
         conn_->exec("UPDATE Gy_InOutMain SET OperType = '盘亏出库' WHERE InOutMainID = ?", {id});
-        QCOMPARE(stockChangeRefusal(*conn_, otherIssuePolicy(), id), QStringLiteral("该单据由其它业务生成,不能修改或删除!"));
+        QCOMPARE(stockChangeRefusal(*conn_, otherIssuePolicy(), id),
+                 QStringLiteral("该单据由其它业务生成,不能修改或删除!"));
         QCOMPARE(deleteStockDocument(*conn_, otherIssuePolicy(), id).message,
                  QStringLiteral("该单据由其它业务生成,不能修改或删除!"));
         QCOMPARE(systemOperationRefusal(*conn_, "调拨出库"), QStringLiteral("该单据由系统生成,不允许修改或删除!"));
@@ -520,10 +532,10 @@ private slots:
             QVERIFY(test::runWorkers({{"--audit", db_, QString::number(a)}, {"--audit", db_, QString::number(b)}},
                                      120000, outputs));
             QList<int> outcomes;
-            for (const QByteArray &o : outputs)
+            for (const QByteArray& o : outputs)
                 outcomes << o.trimmed().toInt();
             std::sort(outcomes.begin(), outcomes.end());
-            QCOMPARE(outcomes, (QList<int>{int(StockStatus::Done), int(StockStatus::Refused)}));
+            QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::Refused)}));
             QVERIFY(stock("M1") >= 0);
             QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1206' AND KFChecker <> ''").toInt(), 1);
         }
@@ -554,11 +566,11 @@ private slots:
         QCOMPARE(stock("M1"), 5.0);
         QList<QStringList> workers;
         for (int i = 0; i < 8; ++i)
-            workers << QStringList{"--red", db_, QString::number(redReceipt()), QString::number(allow)};
+            workers << QStringList {"--red", db_, QString::number(redReceipt()), QString::number(allow)};
         QList<QByteArray> outputs;
         QVERIFY(test::runWorkers(workers, 120000, outputs));
         int done = 0;
-        for (const QByteArray &o : outputs)
+        for (const QByteArray& o : outputs)
             done += o.trimmed().toInt() == int(StockStatus::Done);
         QCOMPARE(done, audited);
         QCOMPARE(stock("M1"), 5.0 - 2 * done);
@@ -573,9 +585,9 @@ private slots:
         QList<QByteArray> outputs;
         QVERIFY(test::runWorkers({{"--audit", db_, QString::number(id)}, {"--audit", db_, QString::number(id)}}, 120000,
                                  outputs));
-        QList<int> outcomes{outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
+        QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
         std::sort(outcomes.begin(), outcomes.end());
-        QCOMPARE(outcomes, (QList<int>{int(StockStatus::Done), int(StockStatus::AlreadyAudited)}));
+        QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::AlreadyAudited)}));
         QCOMPARE(stock("M3", "B3"), 6.0);
         QCOMPARE(issuedOn(receipt, 1), 4.0);
     }
@@ -596,7 +608,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--audit", auditor))

@@ -58,7 +58,7 @@ StockContext storeContext(int check)
     return sc;
 }
 
-TransferLine line(const QString &material, double quantity, const QString &batch = QString())
+TransferLine line(const QString& material, double quantity, const QString& batch = QString())
 {
     TransferLine l;
     l.material = material;
@@ -70,7 +70,7 @@ TransferLine line(const QString &material, double quantity, const QString &batch
     return l;
 }
 
-Transfer transfer(const QVector<TransferLine> &lines)
+Transfer transfer(const QVector<TransferLine>& lines)
 {
     Transfer t;
     t.header.date = billDate;
@@ -84,14 +84,14 @@ Transfer transfer(const QVector<TransferLine> &lines)
 }
 
 // The transfer's generated receipt and issue as stored now.
-std::pair<qint64, qint64> generatedOf(Connection &c, qint64 id)
+std::pair<qint64, qint64> generatedOf(Connection& c, qint64 id)
 {
     const RecordSet rs = c.query("SELECT InMainId, OutMainId FROM KF_MoveMain WHERE MoveMainID = ?", {id});
-    return rs.isEmpty() ? std::pair<qint64, qint64>{0, 0} : std::pair{rs.first().toInt64(0), rs.first().toInt64(1)};
+    return rs.isEmpty() ? std::pair<qint64, qint64> {0, 0} : std::pair {rs.first().toInt64(0), rs.first().toInt64(1)};
 }
 
 // "--audit <database> <id>": audits the transfer (KF_Check on) once and prints its outcome.
-int auditor(const QStringList &args)
+int auditor(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     std::printf("%d\n", int(auditTransfer(c, args.at(1).toLongLong(), context(1)).status));
@@ -100,7 +100,7 @@ int auditor(const QStringList &args)
 
 // "--race <database> <check> <seed> <rounds> <id,id,...>": audits and unaudits the transfers
 // and their generated documents at random; prints how many were done, refused and failed.
-int racer(const QStringList &args)
+int racer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const int check = args.at(1).toInt();
@@ -136,11 +136,11 @@ int racer(const QStringList &args)
 // "--hold <database> <id> audit|unaudit": audits or unaudits the transfer (KF_Check on) and
 // stops inside the transaction, after the generated documents were written or deleted, until it
 // is killed.
-int holder(const QStringList &args)
+int holder(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     TransferContext ctx = context(1);
-    ctx.alsoInAudit = ctx.alsoInUnaudit = [](Connection &) { test::holdUntilKilled(); };
+    ctx.alsoInAudit = ctx.alsoInUnaudit = [](Connection&) { test::holdUntilKilled(); };
     if (args.value(2) == QLatin1String("unaudit"))
         unauditTransfer(c, args.at(1).toLongLong(), ctx);
     else
@@ -148,7 +148,7 @@ int holder(const QStringList &args)
     return 3;
 }
 
-} // namespace
+}   // namespace
 
 class TstStockTransfer : public QObject
 {
@@ -158,8 +158,8 @@ class TstStockTransfer : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    double stock(const QString &warehouse, const QString &material)
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    double stock(const QString& warehouse, const QString& material)
     {
         return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ?",
                      {material, warehouse})
@@ -172,7 +172,7 @@ class TstStockTransfer : public QObject
             .toInt();
     }
     // Stock brought into W1 by an audited other receipt.
-    void receive(const QVector<StockLine> &lines)
+    void receive(const QVector<StockLine>& lines)
     {
         StockDocument d;
         d.header.warehouse = QStringLiteral("W1");
@@ -182,7 +182,7 @@ class TstStockTransfer : public QObject
         QVERIFY(saveStockDocument(*conn_, otherReceiptPolicy(), d, storeContext(1)).ok());
         QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), d.header.id, storeContext(1)).ok());
     }
-    StockLine stockLine(const QString &material, double quantity, const QString &batch = QString())
+    StockLine stockLine(const QString& material, double quantity, const QString& batch = QString())
     {
         StockLine l;
         l.material = material;
@@ -191,7 +191,7 @@ class TstStockTransfer : public QObject
         l.batchManaged = !batch.isEmpty();
         return l;
     }
-    qint64 saved(const QVector<TransferLine> &lines, int check = 1)
+    qint64 saved(const QVector<TransferLine>& lines, int check = 1)
     {
         Transfer t = transfer(lines);
         const StockOutcome r = saveTransfer(*conn_, t, context(check));
@@ -224,7 +224,7 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"KF_MoveSub", "KF_MoveMain", "KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove",
+        for (const char* t : {"KF_MoveSub", "KF_MoveMain", "KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove",
                               "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 0");
@@ -251,7 +251,7 @@ private slots:
                  3);
         QCOMPARE(generated(), check ? 0 : 2);
         QCOMPARE(t.header.receiptId != 0, !check);
-        QCOMPARE(generatedOf(*conn_, t.header.id), (std::pair{t.header.receiptId, t.header.issueId}));
+        QCOMPARE(generatedOf(*conn_, t.header.id), (std::pair {t.header.receiptId, t.header.issueId}));
 
         r = auditTransfer(*conn_, t.header.id, context(check));
         QVERIFY2(r.ok(), qPrintable(r.message));
@@ -259,9 +259,9 @@ private slots:
         QCOMPARE(audited->header.checker, QStringLiteral("主管.张三"));
         QCOMPARE(generated(), 2);
         QCOMPARE(generated(true), 0);
-        for (const auto &[doc, billCode, whCode, dept, operType] :
-             {std::tuple{audited->header.issueId, "1206", "W1", "D1", "调拨出库"},
-              std::tuple{audited->header.receiptId, "1203", "W2", "D2", "调拨入库"}}) {
+        for (const auto& [doc, billCode, whCode, dept, operType] :
+             {std::tuple {audited->header.issueId, "1206", "W1", "D1", "调拨出库"},
+              std::tuple {audited->header.receiptId, "1203", "W2", "D2", "调拨入库"}}) {
             const RecordSet h = conn_->query("SELECT * FROM Gy_InOutMain WHERE InOutMainID = ?", {doc});
             QCOMPARE(h.count(), 1);
             QCOMPARE(h.first().string("BillCode"), QLatin1String(billCode));
@@ -293,11 +293,11 @@ private slots:
                  0);
         QCOMPARE(loadTransfer(*conn_, t.header.id)->header.checker, QString());
         // The links keep naming the documents of the last audit.
-        QCOMPARE(generatedOf(*conn_, t.header.id), (std::pair{audited->header.receiptId, audited->header.issueId}));
+        QCOMPARE(generatedOf(*conn_, t.header.id), (std::pair {audited->header.receiptId, audited->header.issueId}));
 
         QVERIFY(auditTransfer(*conn_, t.header.id, context(check)).ok());
         QCOMPARE(generated(), 2);
-        QCOMPARE(generatedOf(*conn_, t.header.id) != (std::pair{audited->header.receiptId, audited->header.issueId}),
+        QCOMPARE(generatedOf(*conn_, t.header.id) != (std::pair {audited->header.receiptId, audited->header.issueId}),
                  bool(check));
         QVERIFY(unauditTransfer(*conn_, t.header.id, context(check)).ok());
 
@@ -320,7 +320,8 @@ private slots:
         QVERIFY(auditTransfer(*conn_, id, context(check)).ok());
         const auto [receipt, issue] = generatedOf(*conn_, id);
         const StockContext sc = storeContext(1);
-        for (const auto &[doc, kind] : {std::pair{issue, &otherIssuePolicy()}, std::pair{receipt, &otherReceiptPolicy()}}) {
+        for (const auto& [doc, kind] :
+             {std::pair {issue, &otherIssuePolicy()}, std::pair {receipt, &otherReceiptPolicy()}}) {
             QCOMPARE(stockChangeRefusal(*conn_, *kind, doc), madeElsewhereText);
             QCOMPARE(deleteStockDocument(*conn_, *kind, doc).message, madeElsewhereText);
         }
@@ -379,8 +380,8 @@ private slots:
         QVERIFY(saveTransfer(*conn_, t, context(check)).ok());
         const QString number = t.header.billNum;
         const auto docs = generatedOf(*conn_, t.header.id);
-        const QVariantList numbers{value("SELECT BillNum FROM Gy_InOutMain WHERE InOutMainID = ?", {docs.first}),
-                                   value("SELECT BillNum FROM Gy_InOutMain WHERE InOutMainID = ?", {docs.second})};
+        const QVariantList numbers {value("SELECT BillNum FROM Gy_InOutMain WHERE InOutMainID = ?", {docs.first}),
+                                    value("SELECT BillNum FROM Gy_InOutMain WHERE InOutMainID = ?", {docs.second})};
         t.lines.removeFirst();
         t.header.remark = QStringLiteral("改");
         QVERIFY(saveTransfer(*conn_, t, context(check)).ok());
@@ -398,9 +399,11 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             const qint64 doc = i == 0 ? docs.first : docs.second;
             QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {doc}).toInt(), 2);
-            QCOMPARE(value("SELECT MNumber FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {doc}).toString(),
-                     QStringLiteral("M2"));
-            QCOMPARE(value("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?", {doc}).toString(), QStringLiteral("改"));
+            QCOMPARE(
+                value("SELECT MNumber FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {doc}).toString(),
+                QStringLiteral("M2"));
+            QCOMPARE(value("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?", {doc}).toString(),
+                     QStringLiteral("改"));
             QVERIFY(value("SELECT BillNum FROM Gy_InOutMain WHERE InOutMainID = ?", {doc}) != numbers.at(i));
         }
     }
@@ -413,20 +416,26 @@ private slots:
         QTest::addColumn<QVector<TransferLine>>("lines");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("refusedLine");
-        const QVector<TransferLine> one{line("M1", 1)};
-        QTest::newRow("same sides") << "W1" << "D1" << 0 << one
-                                    << "相同部门、相同仓库的调拨单无效,不允许保存!" << 0;
+        const QVector<TransferLine> one {line("M1", 1)};
+        QTest::newRow("same sides") << "W1"
+                                    << "D1" << 0 << one << "相同部门、相同仓库的调拨单无效,不允许保存!" << 0;
         TransferLine sameArea = line("M1", 1);
-        QTest::newRow("same sides and areas") << "W1" << "D1" << 2 << QVector<TransferLine>{sameArea}
-                                              << "(第 1 条单据分录)-相同部门、相同仓库、相同货区的调拨单无效,不允许保存!" << 1;
-        QTest::newRow("no line") << "W2" << "D2" << 0 << QVector<TransferLine>{} << "单据分录行数不能为零!" << 0;
-        QTest::newRow("more than the stock") << "W2" << "D2" << 0 << QVector<TransferLine>{line("M2", 1), line("M1", 11)}
+        QTest::newRow("same sides and areas")
+            << "W1"
+            << "D1" << 2 << QVector<TransferLine> {sameArea}
+            << "(第 1 条单据分录)-相同部门、相同仓库、相同货区的调拨单无效,不允许保存!" << 1;
+        QTest::newRow("no line") << "W2"
+                                 << "D2" << 0 << QVector<TransferLine> {} << "单据分录行数不能为零!" << 0;
+        QTest::newRow("more than the stock") << "W2"
+                                             << "D2" << 0 << QVector<TransferLine> {line("M2", 1), line("M1", 11)}
                                              << "(第 2 条单据分录)-您要出库的数量大于现存量,现存量为:10" << 2;
         TransferLine noBatch = line("M3", 1);
         noBatch.batchManaged = true;
-        QTest::newRow("batch missing") << "W2" << "D2" << 0 << QVector<TransferLine>{noBatch}
+        QTest::newRow("batch missing") << "W2"
+                                       << "D2" << 0 << QVector<TransferLine> {noBatch}
                                        << "(第 1 条单据分录)-此物料是批次管理，批号不能为空!" << 1;
-        QTest::newRow("incoming area missing") << "W2" << "D2" << 1 << one << "(第 1 条单据分录)-请先输入转入货区!" << 1;
+        QTest::newRow("incoming area missing") << "W2"
+                                               << "D2" << 1 << one << "(第 1 条单据分录)-请先输入转入货区!" << 1;
     }
     void saveRefusals()
     {
@@ -468,10 +477,11 @@ private slots:
             // A line's number that fits no column is the line's overflow, a text the box's.
             const bool inLine = box == "“数量”";
             QVERIFY(!r.ok());
-            QCOMPARE(r.message, inLine ? QStringLiteral("单据中第  2 条分录录入数据超出允许范围!")
-                                       : valueRefusalText(text.contains(QChar(0)) ? ValueRefusalKind::NulCharacter
-                                                                                  : ValueRefusalKind::TooLong,
-                                                          QStringLiteral("备注"), text.size() - 1));
+            QCOMPARE(r.message,
+                     inLine ? QStringLiteral("单据中第  2 条分录录入数据超出允许范围!")
+                            : valueRefusalText(text.contains(QChar(0)) ? ValueRefusalKind::NulCharacter
+                                                                       : ValueRefusalKind::TooLong,
+                                               QStringLiteral("备注"), text.size() - 1));
             QCOMPARE(r.line, inLine ? 2 : 0);
             QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveMain").toInt(), 0);
             QCOMPARE(generated(), 0);
@@ -495,7 +505,8 @@ private slots:
         const qint64 other = saved({line("M1", 6)});
         for (const qint64 t : {other, id})
             QVERIFY(auditTransfer(*conn_, t, context(1)).ok());
-        QVERIFY(auditStockDocument(*conn_, otherIssuePolicy(), generatedOf(*conn_, other).second, storeContext(1)).ok());
+        QVERIFY(
+            auditStockDocument(*conn_, otherIssuePolicy(), generatedOf(*conn_, other).second, storeContext(1)).ok());
         const StockOutcome r =
             auditStockDocument(*conn_, otherIssuePolicy(), generatedOf(*conn_, id).second, storeContext(1));
         QCOMPARE(r.message, QStringLiteral("您要出库的数量大于现存量,现存量为:4"));
@@ -509,9 +520,9 @@ private slots:
         QList<QByteArray> outputs;
         QVERIFY(test::runWorkers({{"--audit", db_, QString::number(id)}, {"--audit", db_, QString::number(id)}}, 120000,
                                  outputs));
-        QList<int> outcomes{outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
+        QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
         std::sort(outcomes.begin(), outcomes.end());
-        QCOMPARE(outcomes, (QList<int>{int(StockStatus::Done), int(StockStatus::AlreadyAudited)}));
+        QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::AlreadyAudited)}));
         QCOMPARE(generated(), 2);
         QCOMPARE(generated(true), 0);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
@@ -537,8 +548,12 @@ private slots:
         }
         QList<QStringList> workers;
         for (int i = 0; i < processes; ++i)
-            workers << QStringList{"--race", db_, QString::number(check), QString::number(77 * check + i),
-                                   QString::number(rounds), ids.join(QLatin1Char(','))};
+            workers << QStringList {"--race",
+                                    db_,
+                                    QString::number(check),
+                                    QString::number(77 * check + i),
+                                    QString::number(rounds),
+                                    ids.join(QLatin1Char(','))};
         QList<QByteArray> outputs;
         if (!test::runWorkers(workers, 600000, outputs))
             return;
@@ -546,15 +561,16 @@ private slots:
         QVERIFY(!counts.isEmpty());
         QVERIFY(counts.at(0) > 0);
         QCOMPARE(counts.at(2), 0);
-        for (const char *m : {"M1", "M2", "M3"}) {
+        for (const char* m : {"M1", "M2", "M3"}) {
             const QString material = QString::fromLatin1(m);
             // What the audited generated documents posted (only while KF_Check is on).
-            const auto posted = [&](const char *operType, const char *column) {
-                return value(QStringLiteral("SELECT COALESCE(SUM(s.%1), 0) FROM Gy_InOutSub s JOIN Gy_InOutMain h "
-                                            "ON h.InOutMainID = s.InOutMainID WHERE h.OperType = ? AND h.KFChecker <> '' "
-                                            "AND s.MNumber = ?")
-                                 .arg(QLatin1String(column)),
-                             {QString::fromUtf8(operType), material})
+            const auto posted = [&](const char* operType, const char* column) {
+                return value(
+                           QStringLiteral("SELECT COALESCE(SUM(s.%1), 0) FROM Gy_InOutSub s JOIN Gy_InOutMain h "
+                                          "ON h.InOutMainID = s.InOutMainID WHERE h.OperType = ? AND h.KFChecker <> '' "
+                                          "AND s.MNumber = ?")
+                               .arg(QLatin1String(column)),
+                           {QString::fromUtf8(operType), material})
                            .toDouble()
                     * check;
             };
@@ -572,10 +588,11 @@ private slots:
                            "ON h.InOutMainID IN (t.InMainId, t.OutMainId) WHERE t.Checker = ''")
                          .toInt(),
                      0);
-        QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveMain t JOIN Gy_InOutMain r ON r.InOutMainID = t.InMainId "
-                       "JOIN Gy_InOutMain i ON i.InOutMainID = t.OutMainId WHERE r.KFChecker <> '' AND i.KFChecker = ''")
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            value("SELECT COUNT(*) FROM KF_MoveMain t JOIN Gy_InOutMain r ON r.InOutMainID = t.InMainId "
+                  "JOIN Gy_InOutMain i ON i.InOutMainID = t.OutMainId WHERE r.KFChecker <> '' AND i.KFChecker = ''")
+                .toInt(),
+            0);
         const int unaudited = value("SELECT COUNT(*) FROM KF_MoveMain WHERE Checker = ''").toInt();
         const int audited = transfers - unaudited;
         QCOMPARE(generated(), check ? 2 * audited : 2 * transfers);
@@ -612,7 +629,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--audit", auditor))

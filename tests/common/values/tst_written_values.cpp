@@ -29,7 +29,8 @@ private slots:
         using K = ValueRefusalKind;
         // Numbers: a float column takes every finite one; a decimal(18, 4) keeps 14 digits before
         // the point once rounded; an integer column its 32 bits.
-        QTest::newRow("400 digits") << wide << "Quan" << QVariant(Val(QString(400, QLatin1Char('9')))) << false << K::NotFinite;
+        QTest::newRow("400 digits") << wide << "Quan" << QVariant(Val(QString(400, QLatin1Char('9')))) << false
+                                    << K::NotFinite;
         QTest::newRow("1e400") << wide << "Quan" << QVariant(Val(QStringLiteral("1e400"))) << false << K::NotFinite;
         QTest::newRow("NaN") << wide << "Quan" << QVariant(nan) << false << K::NotFinite;
         QTest::newRow("-inf") << wide << "Quan" << QVariant(-inf) << false << K::NotFinite;
@@ -45,14 +46,16 @@ private slots:
         QTest::newRow("negative taken") << wide << "Quan" << QVariant(-0.5) << false << K::None;
         QTest::newRow("zero with negatives refused") << wide << "Quan" << QVariant(0.0) << true << K::None;
         // Texts: a NUL anywhere; a limited column counts characters, not bytes.
-        QTest::newRow("NUL") << text << "Remark" << QVariant(QStringLiteral("a") + QChar(0)) << false << K::NulCharacter;
+        QTest::newRow("NUL") << text << "Remark" << QVariant(QStringLiteral("a") + QChar(0)) << false
+                             << K::NulCharacter;
         QTest::newRow("NUL, no column") << QString() << QString() << QVariant(QString(QChar(0))) << false
                                         << K::NulCharacter;
-        QTest::newRow("remark at its length") << text << "Remark" << QVariant(QString(200, QChar(0x5b57))) << false
-                                              << K::None;
-        QTest::newRow("remark one over") << text << "Remark" << QVariant(QString(201, QLatin1Char('a'))) << false << K::TooLong;
-        QTest::newRow("long text, no column") << QString() << QString() << QVariant(QString(5000, QLatin1Char('a'))) << false
-                                              << K::None;
+        QTest::newRow("remark at its length")
+            << text << "Remark" << QVariant(QString(200, QChar(0x5b57))) << false << K::None;
+        QTest::newRow("remark one over") << text << "Remark" << QVariant(QString(201, QLatin1Char('a'))) << false
+                                         << K::TooLong;
+        QTest::newRow("long text, no column")
+            << QString() << QString() << QVariant(QString(5000, QLatin1Char('a'))) << false << K::None;
         QTest::newRow("null") << wide << "Quan" << QVariant() << true << K::None;
         QTest::newRow("a date") << text << "BillDate" << QVariant(QDate(2026, 1, 1)) << false << K::None;
     }
@@ -63,7 +66,7 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(bool, negativeRefused);
         QFETCH(ValueRefusalKind, kind);
-        const WrittenValue v{QStringLiteral("数量"), table, column, value, negativeRefused};
+        const WrittenValue v {QStringLiteral("数量"), table, column, value, negativeRefused};
         QCOMPARE(valueRefusalKind(v), kind);
         const std::optional<ValueRefusal> r = refusedValue(v);
         QCOMPARE(r.has_value(), kind != ValueRefusalKind::None);
@@ -76,22 +79,25 @@ private slots:
     // The first refused value of a list, and of a document's lines with the line said.
     void firstOfListsAndLines()
     {
-        const QVector<WrittenValue> fine{{"备注", "KF_MoveMain", "Remark", QStringLiteral("移库")}};
+        const QVector<WrittenValue> fine {{"备注", "KF_MoveMain", "Remark", QStringLiteral("移库")}};
         QVERIFY(!firstRefusedValue(fine));
-        const std::optional<ValueRefusal> r = firstRefusedValue(
-            {{"单价", {}, {}, 2.0}, {"数量", {}, {}, std::numeric_limits<double>::infinity()}, {"金额", {}, {}, qQNaN()}});
+        const std::optional<ValueRefusal> r =
+            firstRefusedValue({{"单价", {}, {}, 2.0},
+                               {"数量", {}, {}, std::numeric_limits<double>::infinity()},
+                               {"金额", {}, {}, qQNaN()}});
         QVERIFY(r);
         QCOMPARE(r->box, QStringLiteral("数量"));
         QCOMPARE(r->message, QStringLiteral("“数量”录入数据超出允许范围!"));
         const std::optional<ValueRefusal> line = firstRefusedLine(3, [](int i) -> QVector<WrittenValue> {
-            return {{"批号", "KF_MoveSub", "BatchNum", i == 2 ? QString(31, QLatin1Char('b')) : QStringLiteral("B1"), false, "007"}};
+            return {{"批号", "KF_MoveSub", "BatchNum", i == 2 ? QString(31, QLatin1Char('b')) : QStringLiteral("B1"),
+                     false, "007"}};
         });
         QVERIFY(line);
         QCOMPARE(line->line, 3);
         QCOMPARE(line->cell, QStringLiteral("007"));
         QCOMPARE(line->kind, ValueRefusalKind::TooLong);
         QCOMPARE(line->message, QStringLiteral("(第 3 条单据分录)-“批号”的内容太长,最多30个字符!"));
-        QVERIFY(!firstRefusedLine(0, [](int) { return QVector<WrittenValue>{}; }));
+        QVERIFY(!firstRefusedLine(0, [](int) { return QVector<WrittenValue> {}; }));
     }
 };
 

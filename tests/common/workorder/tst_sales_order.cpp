@@ -28,9 +28,9 @@ using namespace qorv;
 
 namespace {
 
-const OrderFamily &sales = salesOrderFamily();
+const OrderFamily& sales = salesOrderFamily();
 
-void fillSalesHeader(WorkOrderHeader &h)
+void fillSalesHeader(WorkOrderHeader& h)
 {
     h.kdrq = QDate(2026, 3, 2);
     h.jhrq = QDate(2026, 3, 20);
@@ -51,7 +51,7 @@ void fillSalesHeader(WorkOrderHeader &h)
     h.yjsm = QStringLiteral("说明 ' ; --");
 }
 
-MaterialLine material(int row, const QString &component, bool own)
+MaterialLine material(int row, const QString& component, bool own)
 {
     MaterialLine m;
     m.sx = QString::number(row);
@@ -65,7 +65,7 @@ MaterialLine material(int row, const QString &component, bool own)
     return m;
 }
 
-StepLine step(const QString &component, const QString &kind, const QString &name, double amount, double extra)
+StepLine step(const QString& component, const QString& kind, const QString& name, double amount, double extra)
 {
     StepLine s;
     s.jgsx = QStringLiteral("1");
@@ -81,7 +81,7 @@ StepLine step(const QString &component, const QString &kind, const QString &name
 
 // A new sales order with the components 印件 and 封面 (each with a record), two materials and
 // steps of each kind, saved.
-WorkOrder savedSalesOrder(Connection &c, const QDate &day = QDate(2026, 3, 2))
+WorkOrder savedSalesOrder(Connection& c, const QDate& day = QDate(2026, 3, 2))
 {
     WorkOrder so = NewWorkOrder(c, day, QStringLiteral("张三"), sales);
     fillSalesHeader(so.header);
@@ -109,7 +109,7 @@ WorkOrder savedSalesOrder(Connection &c, const QDate &day = QDate(2026, 3, 2))
 }
 
 // A work order taking over the sales order `order`: its parts imported, then saved.
-WorkOrderSaveResult takeOver(Connection &c, const QString &order, WorkOrder *made = nullptr)
+WorkOrderSaveResult takeOver(Connection& c, const QString& order, WorkOrder* made = nullptr)
 {
     WorkOrder wo = NewWorkOrder(c, QDate(2026, 3, 3), QStringLiteral("张三"));
     const std::optional<WorkOrder> from = ImportSalesOrderInto(c, wo, order);
@@ -133,7 +133,7 @@ DeliveryLogin login(int amountDecimals = 2)
     return {QStringLiteral("管理员.张三"), QDate(2026, 3, 9), 2, amountDecimals};
 }
 
-DeliveryNote note(const QVector<DeliveryLine> &lines)
+DeliveryNote note(const QVector<DeliveryLine>& lines)
 {
     DeliveryNote n;
     n.ConsignDate = QDate(2026, 3, 9);
@@ -150,7 +150,7 @@ DeliveryNote note(const QVector<DeliveryLine> &lines)
 //  order taking it over; prints "done" or "refused";
 //  "hold <db> <number>": saves the stored sales order again with more rows inside an open
 //  transaction and holds it until killed.
-int worker(const QStringList &args)
+int worker(const QStringList& args)
 {
     QTextStream out(stdout);
     if (args.size() != 3)
@@ -163,7 +163,8 @@ int worker(const QStringList &args)
         return 0;
     }
     if (op == QLatin1String("audit")) {
-        out << (AuditDeliveryNote(c, args.at(2).toLongLong(), QStringLiteral("甲"), 2).ok() ? "done" : "refused") << '\n';
+        out << (AuditDeliveryNote(c, args.at(2).toLongLong(), QStringLiteral("甲"), 2).ok() ? "done" : "refused")
+            << '\n';
         return 0;
     }
     if (op == QLatin1String("unaudit")) {
@@ -190,7 +191,7 @@ int worker(const QStringList &args)
     return 2;
 }
 
-} // namespace
+}   // namespace
 
 class TstSalesOrder : public QObject, public test::AccountSetFixture
 {
@@ -198,13 +199,13 @@ class TstSalesOrder : public QObject, public test::AccountSetFixture
 
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    int count(const QString &sql, const QVariantList &params = {}) { return value(sql, params).toInt(); }
-    double shipped(const QString &workOrder)
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    int count(const QString& sql, const QVariantList& params = {}) { return value(sql, params).toInt(); }
+    double shipped(const QString& workOrder)
     {
         return value("SELECT fhsl FROM YW_printGD WHERE scdh = ?", {workOrder}).toDouble();
     }
-    QString pdfText(StoredReport &report)
+    QString pdfText(StoredReport& report)
     {
         QTemporaryDir tmp;
         const QString path = tmp.filePath(QStringLiteral("contract.pdf"));
@@ -235,7 +236,8 @@ private slots:
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         makeAccountSet(QStringLiteral("DBSALES"));
         conn_ = std::make_unique<Connection>(open());
-        conn_->exec("INSERT INTO GY_CompanyInfo (CoName, Frdb, khh, zh, TaxCode) VALUES ('晨光印务', '赵六', '', '6222', 'T01')");
+        conn_->exec(
+            "INSERT INTO GY_CompanyInfo (CoName, Frdb, khh, zh, TaxCode) VALUES ('晨光印务', '赵六', '', '6222', 'T01')");
         conn_->exec("INSERT INTO Gy_Customer (CusCode, CusName, Address, ContactType) "
                     "VALUES ('C01', '华光书局', '南京路 2 号', '021-555')");
         conn_->exec("INSERT INTO GY_httk (tknr) VALUES ('一、交货期以双方确认为准。')");
@@ -252,29 +254,26 @@ private slots:
     {
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QStringList>("captions");
-        QTest::newRow("contract") << "DReportxsddht" << QStringList{"Caption91", "Caption92", "Caption93"};
-        QTest::newRow("work order") << "DReport" << QStringList{"Label16", "Label36", "Label21"};
-        QTest::newRow("second work order") << "DReportYS" << QStringList{"Label16", "Label36", "Label21"};
+        QTest::newRow("contract") << "DReportxsddht" << QStringList {"Caption91", "Caption92", "Caption93"};
+        QTest::newRow("work order") << "DReport" << QStringList {"Label16", "Label36", "Label21"};
+        QTest::newRow("second work order") << "DReportYS" << QStringList {"Label16", "Label36", "Label21"};
     }
     void sideCaptionsStandClearOfTheRules()
     {
         QFETCH(QString, layout);
         QFETCH(QStringList, captions);
         const StoredReport report = StoredReport::load(*conn_, layout);
-        for (const QString &name : captions) {
-            const ReportControl &c = report.control(name);
+        for (const QString& name : captions) {
+            const ReportControl& c = report.control(name);
             const QRectF box(c.left, c.top, c.width, c.height);
-            for (const ReportControl &r : report.layout().controls) {
+            for (const ReportControl& r : report.layout().controls) {
                 if (r.kind != ReportControlKind::Line)
                     continue;
                 const QLineF rule(r.left, r.top, r.left + r.width, r.top + r.height);
-                const bool crosses = rule.dy() == 0
-                                         ? rule.y1() > box.top() && rule.y1() < box.bottom()
-                                               && std::min(rule.x1(), rule.x2()) < box.right()
-                                               && std::max(rule.x1(), rule.x2()) > box.left()
-                                         : rule.x1() > box.left() && rule.x1() < box.right()
-                                               && std::min(rule.y1(), rule.y2()) < box.bottom()
-                                               && std::max(rule.y1(), rule.y2()) > box.top();
+                const bool crosses = rule.dy() == 0 ? rule.y1() > box.top() && rule.y1() < box.bottom()
+                        && std::min(rule.x1(), rule.x2()) < box.right() && std::max(rule.x1(), rule.x2()) > box.left()
+                                                    : rule.x1() > box.left() && rule.x1() < box.right()
+                        && std::min(rule.y1(), rule.y2()) < box.bottom() && std::max(rule.y1(), rule.y2()) > box.top();
                 QVERIFY2(!crosses, qPrintable(QStringLiteral("%1 crosses %2").arg(r.name, name)));
             }
         }
@@ -325,19 +324,26 @@ private slots:
         QTest::addColumn<QString>("unitPrice");
         QTest::addColumn<QString>("total");
         QTest::newRow("way 1: fees, rate, then the quantity")
-            << 1 << 2 << QStringList{"27=100", "38=50", "36=17", "8=1000"} << "0.1755" << "175.50";
+            << 1 << 2 << QStringList {"27=100", "38=50", "36=17", "8=1000"} << "0.1755"
+            << "175.50";
         QTest::newRow("way 1: fees summing to 0 empty the unit price")
-            << 1 << 2 << QStringList{"8=1000", "27=100", "38=-100"} << "" << "0.00";
-        QTest::newRow("way 1: a total typed by hand") << 1 << 2 << QStringList{"8=1000", "31=500"} << "0.5000" << "500";
-        QTest::newRow("way 1: no decimals keep the point") << 1 << 0 << QStringList{"27=175.5"} << "" << "176.";
+            << 1 << 2 << QStringList {"8=1000", "27=100", "38=-100"} << ""
+            << "0.00";
+        QTest::newRow("way 1: a total typed by hand") << 1 << 2 << QStringList {"8=1000", "31=500"} << "0.5000"
+                                                      << "500";
+        QTest::newRow("way 1: no decimals keep the point") << 1 << 0 << QStringList {"27=175.5"} << ""
+                                                           << "176.";
         QTest::newRow("way 2: unit price, quantity, rate and a design fee")
-            << 2 << 2 << QStringList{"29=0.35", "8=2000", "36=6", "35=80"} << "0.35" << "822.00";
+            << 2 << 2 << QStringList {"29=0.35", "8=2000", "36=6", "35=80"} << "0.35"
+            << "822.00";
         QTest::newRow("way 2: the quantity emptied leaves the fees")
-            << 2 << 2 << QStringList{"29=0.35", "8=2000", "36=6", "35=80", "8="} << "0.35" << "80.00";
-        QTest::newRow("way 2: the rate applies to the goods alone")
-            << 2 << 2 << QStringList{"36=17", "38=100"} << "" << "100.00";
+            << 2 << 2 << QStringList {"29=0.35", "8=2000", "36=6", "35=80", "8="} << "0.35"
+            << "80.00";
+        QTest::newRow("way 2: the rate applies to the goods alone") << 2 << 2 << QStringList {"36=17", "38=100"} << ""
+                                                                    << "100.00";
         QTest::newRow("way 1: fee texts read by their leading number")
-            << 1 << 2 << QStringList{"27=12abc", "28=abc", "30=1 7"} << "" << "29.00";
+            << 1 << 2 << QStringList {"27=12abc", "28=abc", "30=1 7"} << ""
+            << "29.00";
     }
     void pricing()
     {
@@ -347,7 +353,7 @@ private slots:
         QFETCH(QString, unitPrice);
         QFETCH(QString, total);
         PriceBoxes boxes;
-        for (const QString &t : typed) {
+        for (const QString& t : typed) {
             const int box = t.section(QLatin1Char('='), 0, 0).toInt();
             boxes.set(box, t.section(QLatin1Char('='), 1));
             RecalculatePrices(boxes, box, mode, amountDecimals, 4);
@@ -393,15 +399,18 @@ private slots:
         QCOMPARE(back->materials, so.materials);
         QCOMPARE(back->header.yszj, 1234.5);
         // A second save updates in place; a component renamed moves its rows.
-        QCOMPARE(SaveWorkOrder(*conn_, so, QStringLiteral("封面"), sales).message, QStringLiteral("销售单保存完毕! 单号:") + no);
-        QCOMPARE(RenameComponent(*conn_, so, QStringLiteral("封面"), QStringLiteral("封皮"), sales), ComponentChange::Done);
+        QCOMPARE(SaveWorkOrder(*conn_, so, QStringLiteral("封面"), sales).message,
+                 QStringLiteral("销售单保存完毕! 单号:") + no);
+        QCOMPARE(RenameComponent(*conn_, so, QStringLiteral("封面"), QStringLiteral("封皮"), sales),
+                 ComponentChange::Done);
         QCOMPARE(count("SELECT COUNT(*) FROM YW_xsddsubGX WHERE scdh = ? AND bjname = '封皮'", {no}), 2);
         QCOMPARE(count("SELECT COUNT(*) FROM YW_xsddsubBJ WHERE scdh = ? AND bjmc = '封皮'", {no}), 1);
 
         // Not audited: no work order takes it over.
         QCOMPARE(takeOver(*conn_, no).message, salesOrderNotAuditedMessage());
         QCOMPARE(AuditSalesOrder(*conn_, no, QStringLiteral("审核员")).message, QStringLiteral("审核完毕!"));
-        QCOMPARE(AuditSalesOrder(*conn_, no, QStringLiteral("审核员")).message, QStringLiteral("该单已审核确认,不能再审核!"));
+        QCOMPARE(AuditSalesOrder(*conn_, no, QStringLiteral("审核员")).message,
+                 QStringLiteral("该单已审核确认,不能再审核!"));
         QCOMPARE(SaveWorkOrder(*conn_, so, QStringLiteral("封皮"), sales).message, auditedWorkOrderMessage());
         QCOMPARE(CanDeleteSalesOrder(*conn_, no).value_or(QString()), QStringLiteral("该销售订单已审核确认,不能删除!"));
         QVERIFY(!DeleteSalesOrder(*conn_, no).done);
@@ -423,7 +432,7 @@ private slots:
         StoredReport contract = StoredReport::load(*conn_, salesContractLayout);
         QVERIFY(!FillSalesContract(*conn_, contract, QStringLiteral("XSDD0000000000")));
         QVERIFY(FillSalesContract(*conn_, contract, no));
-        const QVector<QPair<const char *, QString>> captions = {
+        const QVector<QPair<const char*, QString>> captions = {
             {"label70", no},
             {"label4", QStringLiteral("晨光印务销售订单(合同)")},
             {"label97", QStringLiteral("壹仟贰佰叁拾肆元伍角整")},
@@ -442,7 +451,7 @@ private slots:
             {"label87", QString()},
             {"label68", QStringLiteral("一、交货期以双方确认为准。")},
         };
-        for (const auto &[label, text] : captions)
+        for (const auto& [label, text] : captions)
             QCOMPARE(contract.caption(QString::fromLatin1(label)), text);
         const QString pdf = pdfText(contract);
         if (pdf.isEmpty())
@@ -452,13 +461,18 @@ private slots:
 
         // The work order's delivery note: lines of 30 and 20 on it, 5 on no work order.
         const QString order = wo.header.scdh;
-        DeliveryNote n = note({{"P001", 30, order, 12.3456, 45, {}}, {"P001", 20, order, 1, 20, {}}, {"P002", 5, {}, 1, 5, {}}});
+        DeliveryNote n =
+            note({{"P001", 30, order, 12.3456, 45, {}}, {"P001", 20, order, 1, 20, {}}, {"P002", 5, {}, 1, 5, {}}});
         QCOMPARE(SaveDeliveryNote(*conn_, n, login()).kind, OwnSaveResult::Saved);
         QVERIFY(n.id > 0);
         QVERIFY(n.number.startsWith(QStringLiteral("FH")));
-        QCOMPARE(value("SELECT returnsource FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {n.id}).toLongLong(), n.id);
-        QCOMPARE(value("SELECT taxUnitPrice FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND ConsignBillSubID = 1",
-                       {n.id}).toDouble(), 12.35);
+        QCOMPARE(value("SELECT returnsource FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {n.id}).toLongLong(),
+                 n.id);
+        QCOMPARE(
+            value("SELECT taxUnitPrice FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND ConsignBillSubID = 1",
+                  {n.id})
+                .toDouble(),
+            12.35);
         QCOMPARE(AuditDeliveryNote(*conn_, n.id, QStringLiteral("管理员.张三"), 2).kind, StateResult::Done);
         QCOMPARE(shipped(order), 50.0);
         QCOMPARE(AuditDeliveryNote(*conn_, n.id, QStringLiteral("管理员.张三"), 2).message, deliveryNoteAuditedText);
@@ -472,15 +486,17 @@ private slots:
             {{"INSERT INTO Xs_Invoice_Consign (InvoiceID, ConsignBillMainID) VALUES (1, " + id + ")",
               "UPDATE Xs_ConsignBillMain SET AccountOpt = 'x' WHERE ConsignBillMainID = " + id},
              deliveryNoteInvoicedText},
-            {{"INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, BillType, returnsource) VALUES (9999, 1, " + id + ")"},
+            {{"INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, BillType, returnsource) VALUES (9999, 1, " + id
+              + ")"},
              deliveryNoteReturnedText},
             {{"UPDATE Gy_InOutMain SET Consignbillid = '" + id + "' WHERE InOutMainID = 9999"}, deliveryNoteIssuedText},
-            {{"UPDATE Xs_ConsignBillMain SET AccountOpt = '结帐' WHERE ConsignBillMainID = " + id}, deliveryNoteClosedText},
+            {{"UPDATE Xs_ConsignBillMain SET AccountOpt = '结帐' WHERE ConsignBillMainID = " + id},
+             deliveryNoteClosedText},
         };
         conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum) VALUES (9999, '1203', 'CK1')");
-        for (const auto &[setUp, message] : refusals) {
+        for (const auto& [setUp, message] : refusals) {
             Transaction tx(*conn_);
-            for (const QString &sql : setUp)
+            for (const QString& sql : setUp)
                 conn_->exec(sql);
             QCOMPARE(UnauditDeliveryNote(*conn_, n.id, 2).message, message);
             QCOMPARE(shipped(order), 50.0);
@@ -492,7 +508,8 @@ private slots:
         QCOMPARE(UnauditDeliveryNote(*conn_, n.id, 2).message, deliveryNoteUnauditedText);
         // A sales return of it refuses the unaudit before its state is looked at.
         conn_->exec(QStringLiteral("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, BillType, returnsource) "
-                                   "VALUES (9998, 1, %1)").arg(n.id));
+                                   "VALUES (9998, 1, %1)")
+                        .arg(n.id));
         QCOMPARE(UnauditDeliveryNote(*conn_, n.id, 2).message, deliveryNoteReturnedText);
         conn_->exec("DELETE FROM Xs_ConsignBillMain WHERE ConsignBillMainID = 9998");
 
@@ -508,7 +525,9 @@ private slots:
         QCOMPARE(again->lines.size(), 2);
         QCOMPARE(count("SELECT MAX(ConsignBillSubID) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {n.id}), 2);
         QCOMPARE(value("SELECT ConsignCode FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND ConsignBillSubID = 2",
-                       {n.id}).toString(), keptNumber);
+                       {n.id})
+                     .toString(),
+                 keptNumber);
     }
 
     // The shipped quantity of a line is rounded to the amount decimals, the line keeps its own.
@@ -527,12 +546,15 @@ private slots:
         QFETCH(double, shipped);
         const QString order = workOrder();
         QVERIFY(!order.isEmpty());
-        DeliveryNote n = note({{"P001", quantity, order, 1, 1, {}}, {"P001", 1, QStringLiteral("NOSUCHORDER"), 1, 1, {}}});
+        DeliveryNote n =
+            note({{"P001", quantity, order, 1, 1, {}}, {"P001", 1, QStringLiteral("NOSUCHORDER"), 1, 1, {}}});
         QCOMPARE(SaveDeliveryNote(*conn_, n, login(decimals)).kind, OwnSaveResult::Saved);
         QVERIFY(AuditDeliveryNote(*conn_, n.id, QStringLiteral("甲"), decimals).ok());
         QCOMPARE(this->shipped(order), shipped);
-        QCOMPARE(value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND ConsignBillSubID = 1",
-                       {n.id}).toDouble(), quantity);
+        QCOMPARE(
+            value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND ConsignBillSubID = 1", {n.id})
+                .toDouble(),
+            quantity);
         QVERIFY(UnauditDeliveryNote(*conn_, n.id, decimals).ok());
         QCOMPARE(this->shipped(order), 0.0);
     }
@@ -543,12 +565,13 @@ private slots:
     {
         const WorkOrder so = savedSalesOrder(*conn_);
         QVERIFY(DeleteSalesOrder(*conn_, so.header.scdh).done);
-        for (const QString &t : {sales.header, sales.components, sales.records, sales.materials, sales.steps})
+        for (const QString& t : {sales.header, sales.components, sales.records, sales.materials, sales.steps})
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE scdh = ?").arg(t), {so.header.scdh}), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM JL_OtherPonderInfoxsdd WHERE TheCode = ?", {so.header.scdh}), 0);
         // A missing order passes.
         QVERIFY(DeleteSalesOrder(*conn_, so.header.scdh).done);
-        QCOMPARE(AuditSalesOrder(*conn_, so.header.scdh, QStringLiteral("甲")).message, QStringLiteral("该单可能被其他用户删除!"));
+        QCOMPARE(AuditSalesOrder(*conn_, so.header.scdh, QStringLiteral("甲")).message,
+                 QStringLiteral("该单可能被其他用户删除!"));
 
         conn_->exec("DELETE FROM Xs_ConsignBillSub");
         conn_->exec("DELETE FROM Xs_ConsignBillMain");
@@ -556,7 +579,8 @@ private slots:
         QCOMPARE(SaveDeliveryNote(*conn_, n, login()).kind, OwnSaveResult::Saved);
         const QString first = n.number;
         QVERIFY(first != QStringLiteral("FH00000001"));
-        conn_->exec("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, BillType, returnsource) VALUES (9997, 1, 9997)");
+        conn_->exec(
+            "INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, BillType, returnsource) VALUES (9997, 1, 9997)");
         conn_->exec("INSERT INTO Xs_OrderConsign (ConsignBillMainID, consignbillsubid) VALUES (?, 1)", {n.id});
         QVERIFY(DeleteDeliveryNote(*conn_, n.id).deleted);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign"), 0);
@@ -577,17 +601,18 @@ private slots:
         const int each = 15;
         QList<QStringList> args;
         for (int i = 0; i < 6; ++i)
-            args << QStringList{"--worker", "number", db_, QString::number(each)};
+            args << QStringList {"--worker", "number", db_, QString::number(each)};
         QList<QByteArray> outputs;
         QVERIFY(test::runWorkers(args, 600000, outputs));
         QSet<QString> numbers;
-        for (const QByteArray &o : outputs)
-            for (const QByteArray &line : o.split('\n'))
+        for (const QByteArray& o : outputs)
+            for (const QByteArray& line : o.split('\n'))
                 if (!line.trimmed().isEmpty())
                     numbers.insert(QString::fromLatin1(line.trimmed()));
         QCOMPARE(numbers.size(), 6 * each);
         for (int i = 1; i <= 6 * each; ++i)
-            QVERIFY(numbers.contains(QStringLiteral("XSDD203105") + QString::number(i).rightJustified(4, QLatin1Char('0'))));
+            QVERIFY(numbers.contains(QStringLiteral("XSDD203105")
+                                     + QString::number(i).rightJustified(4, QLatin1Char('0'))));
     }
 
     // Four auditors of one delivery note: one audits, the shipped quantity moves once.
@@ -598,7 +623,7 @@ private slots:
         QCOMPARE(SaveDeliveryNote(*conn_, n, login()).kind, OwnSaveResult::Saved);
         QList<QStringList> args;
         for (int i = 0; i < 4; ++i)
-            args << QStringList{"--worker", "audit", db_, QString::number(n.id)};
+            args << QStringList {"--worker", "audit", db_, QString::number(n.id)};
         QList<QByteArray> outputs;
         QVERIFY(test::runWorkers(args, 600000, outputs));
         QCOMPARE(outputs.join().count("done"), 1);
@@ -613,13 +638,14 @@ private slots:
             const WorkOrder so = savedSalesOrder(*conn_);
             QVERIFY(AuditSalesOrder(*conn_, so.header.scdh, QStringLiteral("审核员")).done);
             QList<QByteArray> outputs;
-            QVERIFY(test::runWorkers({{"--worker", "unaudit", db_, so.header.scdh},
-                                      {"--worker", "takeover", db_, so.header.scdh}},
-                                     600000, outputs));
+            QVERIFY(test::runWorkers(
+                {{"--worker", "unaudit", db_, so.header.scdh}, {"--worker", "takeover", db_, so.header.scdh}}, 600000,
+                outputs));
             const bool unaudited = outputs.at(0).contains("done");
             const bool taken = outputs.at(1).contains("done");
             QVERIFY2(unaudited != taken, (outputs.at(0) + outputs.at(1)).constData());
-            const bool audited = !value("SELECT Checker FROM YW_xsdd WHERE scdh = ?", {so.header.scdh}).toString().isEmpty();
+            const bool audited =
+                !value("SELECT Checker FROM YW_xsdd WHERE scdh = ?", {so.header.scdh}).toString().isEmpty();
             QCOMPARE(audited, taken);
             QCOMPARE(count("SELECT COUNT(*) FROM YW_printGD WHERE ddbh = ?", {so.header.scdh}), taken ? 1 : 0);
         }
@@ -642,7 +668,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))

@@ -30,7 +30,7 @@ namespace {
 //  "save <db> <number> <tag>": opens the work order, prints "loaded", waits for a line on its
 //  input, then saves it with `tag` in the customer name and in every line; prints "ok" or
 //  "refused <message>".
-int worker(const QStringList &args)
+int worker(const QStringList& args)
 {
     QTextStream out(stdout);
     if (args.size() == 3 && args.at(0) == QLatin1String("number")) {
@@ -70,9 +70,9 @@ int worker(const QStringList &args)
         std::getline(std::cin, line);
         const QString tag = args.at(3);
         wo->header.khmc = tag;
-        for (MaterialLine &m : wo->materials)
+        for (MaterialLine& m : wo->materials)
             m.wlmc = tag;
-        for (StepLine &s : wo->steps)
+        for (StepLine& s : wo->steps)
             s.gxmc = tag;
         wo->steps.append(wo->steps.first());
         const WorkOrderSaveResult r = SaveWorkOrder(c, *wo, wo->components.first().name);
@@ -82,7 +82,7 @@ int worker(const QStringList &args)
     return 2;
 }
 
-ComponentRecord record(const QString &printSize, double length, const QByteArray &picture)
+ComponentRecord record(const QString& printSize, double length, const QByteArray& picture)
 {
     ComponentRecord r;
     r.bjgg = printSize;
@@ -108,7 +108,7 @@ ComponentRecord record(const QString &printSize, double length, const QByteArray
     return r;
 }
 
-MaterialLine material(int row, const QString &component, const QString &code)
+MaterialLine material(int row, const QString& component, const QString& code)
 {
     MaterialLine m;
     m.sx = QString::number(row);
@@ -127,7 +127,7 @@ MaterialLine material(int row, const QString &component, const QString &code)
     return m;
 }
 
-StepLine step(int row, const QString &component, bool givenOut)
+StepLine step(int row, const QString& component, bool givenOut)
 {
     StepLine s;
     s.jgsx = QString::number(row);
@@ -148,7 +148,7 @@ StepLine step(int row, const QString &component, bool givenOut)
     return s;
 }
 
-void fillHeader(WorkOrderHeader &h)
+void fillHeader(WorkOrderHeader& h)
 {
     h.kdrq = QDate(2024, 5, 17);
     h.jhrq = QDate(2024, 5, 30);
@@ -191,7 +191,7 @@ void fillHeader(WorkOrderHeader &h)
 }
 
 // A grid's cells as rows of texts.
-LineGridCells cellsOf(const QVector<QStringList> &rows)
+LineGridCells cellsOf(const QVector<QStringList>& rows)
 {
     return {1, int(rows.size()) + 1, [rows](int r, int c) {
                 const QStringList row = rows.value(r - 1);
@@ -200,7 +200,7 @@ LineGridCells cellsOf(const QVector<QStringList> &rows)
 }
 
 // A layout made by hand: the marker column, then the keys in this order.
-GridLayout layoutOf(const QStringList &keys, const QHash<QString, int> &rules = {})
+GridLayout layoutOf(const QStringList& keys, const QHash<QString, int>& rules = {})
 {
     GridLayout l;
     l.settings.BeginCol = 1;
@@ -213,7 +213,7 @@ GridLayout layoutOf(const QStringList &keys, const QHash<QString, int> &rules = 
     return l;
 }
 
-} // namespace
+}   // namespace
 
 class TstWorkOrder : public QObject, public test::AccountSetFixture
 {
@@ -221,10 +221,7 @@ class TstWorkOrder : public QObject, public test::AccountSetFixture
 
     std::unique_ptr<Connection> conn_;
 
-    int count(const QString &sql, const QVariantList &params = {})
-    {
-        return conn_->scalar(sql, params).toInt();
-    }
+    int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
 
     // A saved work order with two components, their records, five steps and three materials.
     WorkOrder savedWorkOrder()
@@ -233,7 +230,8 @@ class TstWorkOrder : public QObject, public test::AccountSetFixture
         fillHeader(wo.header);
         AddComponent(wo, QStringLiteral("封面"));
         // Leaving 印件 for 封面 stores the list and 印件's record.
-        SaveComponentRecord(*conn_, wo, QStringLiteral("印件"), record(QStringLiteral("16开"), 285, QByteArray("BMpic1")));
+        SaveComponentRecord(*conn_, wo, QStringLiteral("印件"),
+                            record(QStringLiteral("16开"), 285, QByteArray("BMpic1")));
         wo.components[1].record = record(QStringLiteral("8开"), 420, QByteArray());
         wo.materials = {material(1, "印件", "M01"), material(2, "封面", "M02"), material(3, "印件", "M03")};
         wo.steps = {step(1, "印件", false), step(2, "印件", true), step(3, "封面", false), step(4, "封面", false),
@@ -296,17 +294,19 @@ private slots:
             workers.push_back(std::move(p));
         }
         QStringList numbers;
-        for (auto &p : workers) {
+        for (auto& p : workers) {
             QVERIFY(p->waitForFinished(600000));
-            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
-            for (const QByteArray &line : p->readAllStandardOutput().split('\n'))
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     p->readAllStandardError().constData());
+            for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
                 if (!line.trimmed().isEmpty())
                     numbers << QString::fromLatin1(line.trimmed());
         }
         QCOMPARE(numbers.size(), processes * each);
         std::sort(numbers.begin(), numbers.end());
         for (int i = 0; i < numbers.size(); ++i)
-            QCOMPARE(numbers.at(i), QStringLiteral("SCD203103") + QString::number(i + 1).rightJustified(4, QLatin1Char('0')));
+            QCOMPARE(numbers.at(i),
+                     QStringLiteral("SCD203103") + QString::number(i + 1).rightJustified(4, QLatin1Char('0')));
         QCOMPARE(count("SELECT COUNT(*) FROM JL_OtherPonderInfo WHERE TheCode LIKE 'SCD203103%'"), processes * each);
     }
 
@@ -323,12 +323,12 @@ private slots:
             workers.push_back(std::move(p));
         }
         QStringList saved;
-        for (auto &p : workers) {
+        for (auto& p : workers) {
             QVERIFY(p->waitForFinished(600000));
             const QByteArray out = p->readAllStandardOutput();
             QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
                      (out + p->readAllStandardError()).constData());
-            for (const QByteArray &line : out.split('\n'))
+            for (const QByteArray& line : out.split('\n'))
                 if (line.startsWith("saved "))
                     saved << QString::fromLatin1(line.mid(6).trimmed());
         }
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ?", {wo.header.scdh}), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM YW_printGDBJ WHERE scdh = ?", {wo.header.scdh}), 1);
         QVERIFY(DiscardUnsavedWorkOrder(*conn_, wo.header.scdh));
-        for (const char *table : {"YW_printBJ", "YW_printGDBJ"})
+        for (const char* table : {"YW_printBJ", "YW_printGDBJ"})
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE scdh = ?").arg(table), {wo.header.scdh}), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM JL_OtherPonderInfo WHERE TheCode = ?", {wo.header.scdh}), 0);
         // No later number was handed out: the next new work order takes the number again.
@@ -404,9 +404,11 @@ private slots:
         QVERIFY(again->materials == wo.materials);
         QVERIFY(again->steps == wo.steps);
         QVERIFY(*again == wo);
-        QCOMPARE(conn_->scalar("SELECT sfzdz FROM YW_printGDsubWL WHERE scdh = ? AND sx = 2", {wo.header.scdh}).toString(),
-                 QStringLiteral("是"));
-        QCOMPARE(conn_->scalar("SELECT Checker FROM YW_printGD WHERE scdh = ?", {wo.header.scdh}).toString(), QString());
+        QCOMPARE(
+            conn_->scalar("SELECT sfzdz FROM YW_printGDsubWL WHERE scdh = ? AND sx = 2", {wo.header.scdh}).toString(),
+            QStringLiteral("是"));
+        QCOMPARE(conn_->scalar("SELECT Checker FROM YW_printGD WHERE scdh = ?", {wo.header.scdh}).toString(),
+                 QString());
         QVERIFY(!LoadWorkOrder(*conn_, QStringLiteral("SCD0000000000")));
         // Ten materials read back in the order of their row numbers.
         WorkOrder ten = *again;
@@ -441,10 +443,12 @@ private slots:
             }
             const WorkOrderSaveResult r = SaveWorkOrder(*conn_, wo, QStringLiteral("印件"));
             QVERIFY(!r.ok);
-            QVERIFY2(r.message.startsWith(QStringLiteral("出现错误,请检查录入的数据是否正确; ")), qPrintable(r.message));
+            QVERIFY2(r.message.startsWith(QStringLiteral("出现错误,请检查录入的数据是否正确; ")),
+                     qPrintable(r.message));
             // The material row's boxes: 张数 for the number, 备注 for the text.
             const QString rowBox = box == "“产品数量”" ? QStringLiteral("“张数”") : QStringLiteral("“备注”");
-            QVERIFY2(r.message.contains(inLine ? QStringLiteral("(第 2 条单据分录)-") + rowBox : box), qPrintable(r.message));
+            QVERIFY2(r.message.contains(inLine ? QStringLiteral("(第 2 条单据分录)-") + rowBox : box),
+                     qPrintable(r.message));
             QVERIFY(!wo.stored);
             QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM YW_printGD WHERE scdh = ?", {wo.header.scdh}).toInt(), 0);
             QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM YW_printGDsubWL WHERE scdh = ?", {wo.header.scdh}).toInt(), 0);
@@ -494,7 +498,8 @@ private slots:
         bad.materials.last().wlbm = QString(200, QLatin1Char('X'));
         const WorkOrderSaveResult failed = SaveWorkOrder(*conn_, bad, QStringLiteral("印件"));
         QVERIFY(!failed.ok);
-        QVERIFY2(failed.message.startsWith(QStringLiteral("出现错误,请检查录入的数据是否正确; ")), qPrintable(failed.message));
+        QVERIFY2(failed.message.startsWith(QStringLiteral("出现错误,请检查录入的数据是否正确; ")),
+                 qPrintable(failed.message));
         QCOMPARE(bad.version, before.version);
         QVERIFY(*LoadWorkOrder(*conn_, no) == before);
         // The same for a new work order: nothing stored, it stays new.
@@ -527,8 +532,9 @@ private slots:
         QCOMPARE(r.message, changedWorkOrderMessage());
         QVERIFY(*LoadWorkOrder(*conn_, wo.header.scdh) == a);
         QVERIFY_THROWS_EXCEPTION(WorkOrderConflict,
-                                 SaveComponentRecord(other, b, QStringLiteral("印件"), ComponentRecord{}));
-        QVERIFY_THROWS_EXCEPTION(WorkOrderConflict, RenameComponent(other, b, QStringLiteral("封面"), QStringLiteral("X")));
+                                 SaveComponentRecord(other, b, QStringLiteral("印件"), ComponentRecord {}));
+        QVERIFY_THROWS_EXCEPTION(WorkOrderConflict,
+                                 RenameComponent(other, b, QStringLiteral("封面"), QStringLiteral("X")));
         QVERIFY_THROWS_EXCEPTION(WorkOrderConflict, DeleteComponent(other, b, QStringLiteral("封面")));
         QVERIFY(*LoadWorkOrder(*conn_, wo.header.scdh) == a);
         // Opened again, the second clerk saves.
@@ -563,18 +569,19 @@ private slots:
             QVERIFY(p->waitForStarted());
             workers.push_back(std::move(p));
         }
-        for (auto &p : workers) {
+        for (auto& p : workers) {
             while (!p->canReadLine())
                 QVERIFY2(p->waitForReadyRead(60000), p->readAllStandardError().constData());
             QCOMPARE(p->readLine().trimmed(), QByteArray("loaded"));
         }
-        for (auto &p : workers)
+        for (auto& p : workers)
             p->write("go\n");
         QStringList winners;
         for (int i = 0; i < processes; ++i) {
-            auto &p = workers.at(i);
+            auto& p = workers.at(i);
             QVERIFY(p->waitForFinished(120000));
-            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     p->readAllStandardError().constData());
             const QString answer = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
             if (answer == QLatin1String("ok"))
                 winners << QStringLiteral("客户%1").arg(i);
@@ -586,9 +593,9 @@ private slots:
         QCOMPARE(stored.header.khmc, winners.first());
         QCOMPARE(stored.steps.size(), wo.steps.size() + 1);
         QCOMPARE(stored.materials.size(), wo.materials.size());
-        for (const MaterialLine &m : stored.materials)
+        for (const MaterialLine& m : stored.materials)
             QCOMPARE(m.wlmc, winners.first());
-        for (const StepLine &s : stored.steps)
+        for (const StepLine& s : stored.steps)
             QCOMPARE(s.gxmc, winners.first());
     }
 
@@ -609,16 +616,18 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM YW_printGDBJ WHERE scdh = ? AND bjmc = '插页'", {no}), 1);
         QCOMPARE(LoadComponentRecord(*conn_, no, QStringLiteral("插页"))->bjgg, QStringLiteral("64开"));
         QStringList names;
-        for (const Row &r : conn_->query("SELECT bjname FROM YW_printBJ WHERE scdh = ? ORDER BY xhID", {no}))
+        for (const Row& r : conn_->query("SELECT bjname FROM YW_printBJ WHERE scdh = ? ORDER BY xhID", {no}))
             names << r.string("bjname");
         QCOMPARE(names, QStringList({"印件", "封面", "插页"}));
 
         // Renaming: refused for an empty or taken name (its own included), else everywhere at once.
         QCOMPARE(RenameComponent(*conn_, wo, QStringLiteral("封面"), QStringLiteral("  ")), ComponentChange::Ignored);
-        QCOMPARE(RenameComponent(*conn_, wo, QStringLiteral("封面"), QStringLiteral(" 印件 ")), ComponentChange::NameTaken);
-        QCOMPARE(RenameComponent(*conn_, wo, QStringLiteral("封面"), QStringLiteral("封面")), ComponentChange::NameTaken);
+        QCOMPARE(RenameComponent(*conn_, wo, QStringLiteral("封面"), QStringLiteral(" 印件 ")),
+                 ComponentChange::NameTaken);
+        QCOMPARE(RenameComponent(*conn_, wo, QStringLiteral("封面"), QStringLiteral("封面")),
+                 ComponentChange::NameTaken);
         QCOMPARE(RenameComponent(*conn_, wo, QStringLiteral("封面"), QStringLiteral(" 护封 ")), ComponentChange::Done);
-        for (const char *sql : {"SELECT COUNT(*) FROM YW_printGDBJ WHERE scdh = ? AND bjmc = '护封'",
+        for (const char* sql : {"SELECT COUNT(*) FROM YW_printGDBJ WHERE scdh = ? AND bjmc = '护封'",
                                 "SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ? AND bjname = '护封'"})
             QCOMPARE(count(sql, {no}), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM YW_printGDsubWL WHERE scdh = ? AND bjname = '护封'", {no}), 1);
@@ -631,7 +640,7 @@ private slots:
         // remaining lines are numbered again.
         QCOMPARE(DeleteComponent(*conn_, wo, QStringLiteral("护封")), ComponentChange::Done);
         QCOMPARE(DeleteComponent(*conn_, wo, QStringLiteral("护封")), ComponentChange::Ignored);
-        for (const char *sql : {"SELECT COUNT(*) FROM YW_printGDBJ WHERE scdh = ? AND bjmc = '护封'",
+        for (const char* sql : {"SELECT COUNT(*) FROM YW_printGDBJ WHERE scdh = ? AND bjmc = '护封'",
                                 "SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ? AND bjname = '护封'",
                                 "SELECT COUNT(*) FROM YW_printGDsubWL WHERE scdh = ? AND bjname = '护封'",
                                 "SELECT COUNT(*) FROM YW_printGDsubGX WHERE scdh = ? AND bjname = '护封'"})
@@ -655,21 +664,66 @@ private slots:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("passes") << "" << "1000" << "" << "";
-        QTest::newRow("customer blank") << "khmc=   " << "1000" << "客户名称不能为空" << "LrText(3)";
-        QTest::newRow("delivery before order") << "jhrq=2024-05-16" << "1000" << "交货日期 不能小于 开单日期" << "DTPicker2";
-        QTest::newRow("delivery on the order date") << "jhrq=2024-05-17" << "1000" << "" << "";
-        QTest::newRow("class blank") << "yjzl=" << "1000" << "产品分类不能为空" << "LrText(37)";
-        QTest::newRow("product blank") << "yjmc= " << "1000" << "印件名称不能为空" << "LrText(7)";
-        QTest::newRow("quantity blank") << "" << "  " << "印件数量不能为空" << "LrText(8)";
-        QTest::newRow("quantity 0.00") << "" << "0.00" << "印件数量不能为零" << "LrText(8)";
-        QTest::newRow("quantity a lone point") << "" << "." << "印件数量不能为零" << "LrText(8)";
-        QTest::newRow("unit blank") << "yjdw=" << "5" << "印件单位不能为空" << "LrText(9)";
-        QTest::newRow("warehouse blank") << "whcodename=" << "5" << "默认仓库不能为空" << "LrText(54)";
-        QTest::newRow("reprint without number") << "ifCY=1;dyDH=" << "5" << " 选择 [ 重印 ] 时, 被调用单号 不能为空" << "";
-        QTest::newRow("supplement without number") << "ifBY=1;dyDH= " << "5" << " 选择 [ 补印 ] 时, 被调用单号 不能为空" << "";
-        QTest::newRow("both without number") << "ifCY=1;ifBY=1;dyDH=" << "5" << " 选择 [ 重印 ] 时, 被调用单号 不能为空" << "";
-        QTest::newRow("both with number") << "ifCY=1;ifBY=1" << "5" << " 不允许同时选择 [ 重印 ] 和 [ 补印 ] " << "";
+        QTest::newRow("passes") << ""
+                                << "1000"
+                                << ""
+                                << "";
+        QTest::newRow("customer blank") << "khmc=   "
+                                        << "1000"
+                                        << "客户名称不能为空"
+                                        << "LrText(3)";
+        QTest::newRow("delivery before order") << "jhrq=2024-05-16"
+                                               << "1000"
+                                               << "交货日期 不能小于 开单日期"
+                                               << "DTPicker2";
+        QTest::newRow("delivery on the order date") << "jhrq=2024-05-17"
+                                                    << "1000"
+                                                    << ""
+                                                    << "";
+        QTest::newRow("class blank") << "yjzl="
+                                     << "1000"
+                                     << "产品分类不能为空"
+                                     << "LrText(37)";
+        QTest::newRow("product blank") << "yjmc= "
+                                       << "1000"
+                                       << "印件名称不能为空"
+                                       << "LrText(7)";
+        QTest::newRow("quantity blank") << ""
+                                        << "  "
+                                        << "印件数量不能为空"
+                                        << "LrText(8)";
+        QTest::newRow("quantity 0.00") << ""
+                                       << "0.00"
+                                       << "印件数量不能为零"
+                                       << "LrText(8)";
+        QTest::newRow("quantity a lone point") << ""
+                                               << "."
+                                               << "印件数量不能为零"
+                                               << "LrText(8)";
+        QTest::newRow("unit blank") << "yjdw="
+                                    << "5"
+                                    << "印件单位不能为空"
+                                    << "LrText(9)";
+        QTest::newRow("warehouse blank") << "whcodename="
+                                         << "5"
+                                         << "默认仓库不能为空"
+                                         << "LrText(54)";
+        QTest::newRow("reprint without number") << "ifCY=1;dyDH="
+                                                << "5"
+                                                << " 选择 [ 重印 ] 时, 被调用单号 不能为空"
+                                                << "";
+        QTest::newRow("supplement without number") << "ifBY=1;dyDH= "
+                                                   << "5"
+                                                   << " 选择 [ 补印 ] 时, 被调用单号 不能为空"
+                                                   << "";
+        QTest::newRow("both without number") << "ifCY=1;ifBY=1;dyDH="
+                                             << "5"
+                                             << " 选择 [ 重印 ] 时, 被调用单号 不能为空"
+                                             << "";
+        QTest::newRow("both with number") << "ifCY=1;ifBY=1"
+                                          << "5"
+                                          << " 不允许同时选择 [ 重印 ] 和 [ 补印 ] "
+                                          << "";
     }
 
     void headerChecks()
@@ -682,17 +736,26 @@ private slots:
         fillHeader(h);
         h.ifCY = false;
         h.jhrq = h.kdrq.addDays(3);
-        for (const QString &c : change.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        for (const QString& c : change.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString key = c.section(QLatin1Char('='), 0, 0), value = c.section(QLatin1Char('='), 1);
-            if (key == "khmc") h.khmc = value;
-            else if (key == "jhrq") h.jhrq = QDate::fromString(value, Qt::ISODate);
-            else if (key == "yjzl") h.yjzl = value;
-            else if (key == "yjmc") h.yjmc = value;
-            else if (key == "yjdw") h.yjdw = value;
-            else if (key == "whcodename") h.whcodename = value;
-            else if (key == "ifCY") h.ifCY = true;
-            else if (key == "ifBY") h.ifBY = true;
-            else if (key == "dyDH") h.dyDH = value;
+            if (key == "khmc")
+                h.khmc = value;
+            else if (key == "jhrq")
+                h.jhrq = QDate::fromString(value, Qt::ISODate);
+            else if (key == "yjzl")
+                h.yjzl = value;
+            else if (key == "yjmc")
+                h.yjmc = value;
+            else if (key == "yjdw")
+                h.yjdw = value;
+            else if (key == "whcodename")
+                h.whcodename = value;
+            else if (key == "ifCY")
+                h.ifCY = true;
+            else if (key == "ifBY")
+                h.ifBY = true;
+            else if (key == "dyDH")
+                h.dyDH = value;
         }
         const std::optional<WorkOrderRefusal> r = CheckWorkOrderHeader(h, quantity);
         QCOMPARE(r ? r->message : QString(), message);
@@ -733,9 +796,11 @@ private slots:
 
     void linesFromGrid()
     {
-        const QStringList keys{"001", "002", "003", "004", "005", "006", "007", "008", "009", "010", "011", "012", "013"};
+        const QStringList keys {"001", "002", "003", "004", "005", "006", "007",
+                                "008", "009", "010", "011", "012", "013"};
         const GridLayout layout = layoutOf(keys, {{"007", 2}});
-        const QStringList row{"*", "1", "印件", "M01", "纸", "大度", "张", "12abc", "", " B1 ", "0.5", "6", "True", " 注 "};
+        const QStringList row {"*",     "1", "印件", "M01", "纸", "大度", "张",
+                               "12abc", "",  " B1 ", "0.5", "6",  "True", " 注 "};
         QVector<MaterialLine> lines;
         QVERIFY(!MaterialLinesFromGrid(layout, cellsOf({row}), lines));
         QCOMPARE(lines.size(), 1);
@@ -745,7 +810,7 @@ private slots:
         QCOMPARE(lines.first().sfzdz, true);
         QCOMPARE(lines.first().beizhu, QStringLiteral("注"));
         // Rule 2 refuses a cell that reads as 0, digits or not.
-        for (const char *zero : {"0.00", "abc", ""}) {
+        for (const char* zero : {"0.00", "abc", ""}) {
             QStringList r = row;
             r[7] = QString::fromUtf8(zero);
             const auto refusal = CheckLineRows(layout, cellsOf({row, r}));
@@ -759,12 +824,12 @@ private slots:
         QVERIFY(!MaterialLinesFromGrid(layout, cellsOf({row, blankTwo, emptyTwo, row}), lines));
         QCOMPARE(lines.size(), 2);
         // Yes/no cells: "True"/"False" or numbers; anything else fails the save.
-        for (const char *text : {"False", "0", "1", "-1", "True"}) {
+        for (const char* text : {"False", "0", "1", "-1", "True"}) {
             QStringList r = row;
             r[12] = QString::fromLatin1(text);
             QVERIFY(!MaterialLinesFromGrid(layout, cellsOf({r}), lines));
         }
-        for (const char *text : {"", "是", "yes"}) {
+        for (const char* text : {"", "是", "yes"}) {
             QStringList r = row;
             r[12] = QString::fromUtf8(text);
             const std::optional<QString> error = MaterialLinesFromGrid(layout, cellsOf({row, r}), lines);
@@ -783,10 +848,10 @@ private slots:
         noYesNo.removeAll("012");
         QVERIFY(MaterialLinesFromGrid(layoutOf(noYesNo), cellsOf({row}), lines));
         // Steps: the given-out and fixed flags.
-        const GridLayout stepLayout = layoutOf({"001", "002", "003", "004", "005", "006", "007", "008", "009", "010",
-                                                "011", "012", "013", "014", "015"});
-        const QStringList stepRow{"*", "1", "印件", "GX1", "印刷", "印刷工序", "车间", "机型", "1", "张", "100", "5",
-                                  "尺寸", "要求", "备注", "False"};
+        const GridLayout stepLayout = layoutOf(
+            {"001", "002", "003", "004", "005", "006", "007", "008", "009", "010", "011", "012", "013", "014", "015"});
+        const QStringList stepRow {"*", "1",  "印件", "GX1", "印刷", "印刷工序", "车间", "机型",
+                                   "1", "张", "100",  "5",   "尺寸", "要求",     "备注", "False"};
         QVector<StepLine> stepLines;
         QVERIFY(!StepLinesFromGrid(stepLayout, cellsOf({stepRow}), stepLines));
         QCOMPARE(stepLines.first().givenOut, true);
@@ -822,7 +887,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))

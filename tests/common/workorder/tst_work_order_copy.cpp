@@ -18,7 +18,7 @@ using namespace qorv;
 
 namespace {
 
-MaterialLine material(int row, const QString &component, const QString &tag)
+MaterialLine material(int row, const QString& component, const QString& tag)
 {
     MaterialLine m;
     m.sx = QString::number(row);
@@ -34,7 +34,7 @@ MaterialLine material(int row, const QString &component, const QString &tag)
 //  in the customer name, every material and the first component's record;
 //  "copy <db> <number> <rounds>": copies it `rounds` times into new work orders and prints
 //  "torn <tags>" for a copy whose parts carry different tags, then "done".
-int worker(const QStringList &args)
+int worker(const QStringList& args)
 {
     QTextStream out(stdout);
     if (args.size() != 4)
@@ -49,7 +49,7 @@ int worker(const QStringList &args)
                 return 3;
             const QString tag = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(i);
             wo->header.khmc = tag;
-            for (MaterialLine &m : wo->materials)
+            for (MaterialLine& m : wo->materials)
                 m.wlmc = tag;
             wo->components.first().record->bjgg = tag;
             SaveWorkOrder(c, *wo, wo->components.first().name);   // a refusal (another saved first) is fine
@@ -64,8 +64,8 @@ int worker(const QStringList &args)
             const std::optional<WorkOrder> from = CopyWorkOrderInto(c, wo, source);
             if (!from)
                 return 3;
-            QStringList tags{from->header.khmc, wo.components.first().record->bjgg};
-            for (const MaterialLine &m : from->materials)
+            QStringList tags {from->header.khmc, wo.components.first().record->bjgg};
+            for (const MaterialLine& m : from->materials)
                 tags << m.wlmc;
             tags.removeDuplicates();
             if (tags.size() != 1)
@@ -77,7 +77,7 @@ int worker(const QStringList &args)
     return 2;
 }
 
-} // namespace
+}   // namespace
 
 class TstWorkOrderCopy : public QObject, public test::AccountSetFixture
 {
@@ -85,13 +85,13 @@ class TstWorkOrderCopy : public QObject, public test::AccountSetFixture
 
     std::unique_ptr<Connection> conn_;
 
-    int count(const char *sql, const QString &number)
+    int count(const char* sql, const QString& number)
     {
         return conn_->scalar(QString::fromUtf8(sql), {number}).toInt();
     }
 
     // A stored work order with the components 印件 and 封面, each with a record, and two materials.
-    WorkOrder source(const QString &tag)
+    WorkOrder source(const QString& tag)
     {
         WorkOrder wo = NewWorkOrder(*conn_, QDate(2031, 6, 1), QStringLiteral("张三"));
         wo.header.khmc = tag;
@@ -131,7 +131,7 @@ private slots:
         WorkOrder wo = NewWorkOrder(*conn_, QDate(2031, 6, 2), QStringLiteral("李四"));
         const QString number = wo.header.scdh;
         AddComponent(wo, QStringLiteral("插页"));
-        SaveComponentRecord(*conn_, wo, QStringLiteral("插页"), ComponentRecord{});
+        SaveComponentRecord(*conn_, wo, QStringLiteral("插页"), ComponentRecord {});
         QVERIFY(!CopyWorkOrderInto(*conn_, wo, QStringLiteral("SCD203106XXXX")));
         QCOMPARE(count("SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ?", number), 2);   // unchanged
 
@@ -168,8 +168,8 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM JL_OtherPonderInfo WHERE TheCode = ?", number), 1);
 
         const WorkOrder stored = source(QStringLiteral("已存"));
-        QVERIFY_THROWS_EXCEPTION(WorkOrderConflict,
-                                 RestartWorkOrder(*conn_, stored.header.scdh, QDate(2031, 6, 4), QStringLiteral("王五")));
+        QVERIFY_THROWS_EXCEPTION(
+            WorkOrderConflict, RestartWorkOrder(*conn_, stored.header.scdh, QDate(2031, 6, 4), QStringLiteral("王五")));
         QCOMPARE(count("SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ?", stored.header.scdh), 2);
     }
 
@@ -179,22 +179,23 @@ private slots:
     {
         const WorkOrder from = source(QStringLiteral("起"));
         std::vector<std::unique_ptr<QProcess>> workers;
-        for (const char *role : {"save", "copy", "save", "copy"}) {
+        for (const char* role : {"save", "copy", "save", "copy"}) {
             auto p = std::make_unique<QProcess>();
             p->start(QCoreApplication::applicationFilePath(),
                      {"--worker", QString::fromLatin1(role), db_, from.header.scdh, QStringLiteral("15")});
             QVERIFY(p->waitForStarted());
             workers.push_back(std::move(p));
         }
-        for (auto &p : workers) {
+        for (auto& p : workers) {
             QVERIFY(p->waitForFinished(180000));
-            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     p->readAllStandardError().constData());
             QCOMPARE(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), QStringLiteral("done"));
         }
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))

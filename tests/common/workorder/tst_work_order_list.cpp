@@ -37,7 +37,7 @@ using Q = WorkOrderQuery;
 // Worker "<op> <db> <number>": a workstation that prints "ready", waits for a line on its input
 // (so all of them start together), runs audit, delete or unaudit and prints "done" or
 // "refused <message>".
-int worker(const QStringList &args)
+int worker(const QStringList& args)
 {
     if (args.size() != 3)
         return 2;
@@ -62,24 +62,24 @@ int worker(const QStringList &args)
 }
 
 // Runs the workers (op, number) at once; their answers in the same order.
-QStringList runTogether(const QString &db, const QList<QPair<QString, QString>> &jobs)
+QStringList runTogether(const QString& db, const QList<QPair<QString, QString>>& jobs)
 {
     std::vector<std::unique_ptr<QProcess>> ps;
-    for (const auto &[op, number] : jobs) {
+    for (const auto& [op, number] : jobs) {
         auto p = std::make_unique<QProcess>();
         p->start(QCoreApplication::applicationFilePath(), {"--worker", op, db, number});
         ps.push_back(std::move(p));
     }
-    for (auto &p : ps) {
+    for (auto& p : ps) {
         p->waitForStarted();
         while (!p->canReadLine() && p->waitForReadyRead(60000)) {
         }
         p->readLine();   // "ready"
     }
-    for (auto &p : ps)
+    for (auto& p : ps)
         p->write("go\n");
     QStringList answers;
-    for (auto &p : ps) {
+    for (auto& p : ps) {
         p->waitForFinished(120000);
         if (p->exitCode() != 0)
             qWarning() << p->readAllStandardError();
@@ -89,7 +89,7 @@ QStringList runTogether(const QString &db, const QList<QPair<QString, QString>> 
 }
 
 // A work order header: every field the list reads, with the given changes.
-void insertOrder(Connection &c, const QString &number, const QVariantMap &changes = {})
+void insertOrder(Connection& c, const QString& number, const QVariantMap& changes = {})
 {
     QVariantMap v = {{"scdh", number},
                      {"kdrq", QDate(2026, 5, 20)},
@@ -129,15 +129,15 @@ void insertOrder(Connection &c, const QString &number, const QVariantMap &change
     c.exec(QStringLiteral("INSERT INTO YW_printGD (%1) VALUES (%2)").arg(cols.join(','), marks.join(',')), values);
 }
 
-QStringList numbers(Connection &c, const QueryConditions &where, bool invoicedOnly = false)
+QStringList numbers(Connection& c, const QueryConditions& where, bool invoicedOnly = false)
 {
     QStringList out;
-    for (const Row &r : c.query(workOrderListSql(where, invoicedOnly), where.params))
+    for (const Row& r : c.query(workOrderListSql(where, invoicedOnly), where.params))
         out << r.string("scdh").trimmed();
     return out;
 }
 
-QStringList listed(const WorkOrderList &list)
+QStringList listed(const WorkOrderList& list)
 {
     QStringList out;
     const int c = list.CzxsGrid.findColumn(QStringLiteral("001"));
@@ -147,14 +147,14 @@ QStringList listed(const WorkOrderList &list)
     return out;
 }
 
-Q query(std::function<void(Q &)> set)
+Q query(std::function<void(Q&)> set)
 {
     Q q;
     set(q);
     return q;
 }
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(qorv::WorkOrderQuery)
 
@@ -162,24 +162,47 @@ class TstWorkOrderList : public QObject, public test::LibraryFixture
 {
     Q_OBJECT
 
-    int count(const QString &sql, const QVariantList &params = {}) { return conn->scalar(sql, params).toInt(); }
+    int count(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params).toInt(); }
 
     // The query orders Q01..Q09 and nothing else.
     void seedQueryOrders()
     {
         conn->exec("DELETE FROM YW_printGD");
         insertOrder(*conn, "Q01", {{"kdrq", QDate(2026, 5, 18)}, {"Checker", "张三"}, {"ifkp", "是"}});
-        insertOrder(*conn, "Q02", {{"kdrq", QDateTime(QDate(2026, 5, 20), QTime(15, 30))}, {"endCheck", "李四"},
-                                   {"jieqing", "50"}, {"bfjq", "50"}, {"yszj", 100.0}, {"fhsl", 40.0}});
-        insertOrder(*conn, "Q03", {{"kdrq", QDate(2026, 5, 21)}, {"jieqing", "100"}, {"bfjq", "0"}, {"yszj", 100.0},
-                                   {"fhsl", 100.0}, {"ifJJ", 1}, {"khmc", "东方纸业"}, {"by1", "0202"}});
-        insertOrder(*conn, "Q04", {{"ifJZ", 1}, {"yszj", 80.0}, {"jieqing", "20"}, {"bfjq", "60"}, {"fhsl", 120.0},
-                                   {"ddbh", "XS001"}, {"yjmc", "50%折扣卡"}});
+        insertOrder(*conn, "Q02",
+                    {{"kdrq", QDateTime(QDate(2026, 5, 20), QTime(15, 30))},
+                     {"endCheck", "李四"},
+                     {"jieqing", "50"},
+                     {"bfjq", "50"},
+                     {"yszj", 100.0},
+                     {"fhsl", 40.0}});
+        insertOrder(*conn, "Q03",
+                    {{"kdrq", QDate(2026, 5, 21)},
+                     {"jieqing", "100"},
+                     {"bfjq", "0"},
+                     {"yszj", 100.0},
+                     {"fhsl", 100.0},
+                     {"ifJJ", 1},
+                     {"khmc", "东方纸业"},
+                     {"by1", "0202"}});
+        insertOrder(*conn, "Q04",
+                    {{"ifJZ", 1},
+                     {"yszj", 80.0},
+                     {"jieqing", "20"},
+                     {"bfjq", "60"},
+                     {"fhsl", 120.0},
+                     {"ddbh", "XS001"},
+                     {"yjmc", "50%折扣卡"}});
         insertOrder(*conn, "Q05", {{"ifCY", 1}, {"yszj", 0.0}, {"jbr", "业务乙"}, {"zdr", "制单乙"}, {"ifkp", "是"}});
         insertOrder(*conn, "Q06", {{"ifBY", 1}, {"sfzdwf", 1}, {"yjsl", 0.0}, {"khry", "王五"}, {"yjbh", "P02"}});
         // NULL texts and amounts, and a receipt amount stored with blanks.
-        insertOrder(*conn, "Q07", {{"Checker", QVariant()}, {"endCheck", QVariant()}, {"jieqing", QVariant()},
-                                   {"bfjq", QVariant()}, {"yszj", QVariant()}, {"fhsl", QVariant()}});
+        insertOrder(*conn, "Q07",
+                    {{"Checker", QVariant()},
+                     {"endCheck", QVariant()},
+                     {"jieqing", QVariant()},
+                     {"bfjq", QVariant()},
+                     {"yszj", QVariant()},
+                     {"fhsl", QVariant()}});
         insertOrder(*conn, "Q08", {{"jieqing", " 30 "}, {"bfjq", "70"}, {"yszj", 100.0}, {"ifCY", 1}});
         insertOrder(*conn, "Q09", {{"kdrq", QVariant()}, {"yjmc", "产品_卡片"}});
     }
@@ -209,48 +232,56 @@ private slots:
         QTest::addColumn<Q>("q");
         QTest::addColumn<QStringList>("expected");
         const QStringList all = {"Q01", "Q02", "Q03", "Q04", "Q05", "Q06", "Q07", "Q08", "Q09"};
-        QTest::newRow("none") << Q{} << all;
-        QTest::newRow("one day, time of day included")
-            << query([](Q &q) { q.dateFrom = q.dateTo = "2026-05-20"; })
-            << QStringList{"Q02", "Q04", "Q05", "Q06", "Q07", "Q08"};
-        QTest::newRow("from only") << query([](Q &q) { q.dateFrom = "2026-05-21"; }) << QStringList{"Q03"};
-        QTest::newRow("to only") << query([](Q &q) { q.dateTo = "2026-05-18"; }) << QStringList{"Q01"};
-        QTest::newRow("number contains") << query([](Q &q) { q.number = " 0 "; }) << all;
-        QTest::newRow("customer") << query([](Q &q) { q.customer = "东方"; }) << QStringList{"Q03"};
-        QTest::newRow("salesman and maker") << query([](Q &q) { q.salesman = "乙"; q.maker = "制单"; })
-                                            << QStringList{"Q05"};
-        QTest::newRow("percent keeps its meaning") << query([](Q &q) { q.productName = "%折"; }) << QStringList{"Q04"};
+        QTest::newRow("none") << Q {} << all;
+        QTest::newRow("one day, time of day included") << query([](Q& q) { q.dateFrom = q.dateTo = "2026-05-20"; })
+                                                       << QStringList {"Q02", "Q04", "Q05", "Q06", "Q07", "Q08"};
+        QTest::newRow("from only") << query([](Q& q) { q.dateFrom = "2026-05-21"; }) << QStringList {"Q03"};
+        QTest::newRow("to only") << query([](Q& q) { q.dateTo = "2026-05-18"; }) << QStringList {"Q01"};
+        QTest::newRow("number contains") << query([](Q& q) { q.number = " 0 "; }) << all;
+        QTest::newRow("customer") << query([](Q& q) { q.customer = "东方"; }) << QStringList {"Q03"};
+        QTest::newRow("salesman and maker") << query([](Q& q) {
+            q.salesman = "乙";
+            q.maker = "制单";
+        }) << QStringList {"Q05"};
+        QTest::newRow("percent keeps its meaning") << query([](Q& q) { q.productName = "%折"; }) << QStringList {"Q04"};
         QTest::newRow("underscore keeps its meaning")
-            << query([](Q &q) { q.productName = "产品_"; }) << QStringList{"Q01", "Q02", "Q03", "Q05", "Q06", "Q07", "Q08", "Q09"};
-        QTest::newRow("quote is only a value") << query([](Q &q) { q.customer = "' OR '1'='1"; }) << QStringList{};
-        QTest::newRow("product number, contact") << query([](Q &q) { q.productNo = "P02"; q.contact = "王"; })
-                                                 << QStringList{"Q06"};
-        QTest::newRow("sales order") << query([](Q &q) { q.salesOrder = "XS"; }) << QStringList{"Q04"};
-        QTest::newRow("kind code before the dash") << query([](Q &q) { q.productKind = "0202-包装"; }) << QStringList{"Q03"};
-        QTest::newRow("kind without dash: no rule") << query([](Q &q) { q.productKind = "书刊类"; }) << all;
-        QTest::newRow("not audited (NULL too)") << query([](Q &q) { q.audit = Q::Audit::NotAudited; })
-                                                << QStringList{"Q02", "Q03", "Q04", "Q05", "Q06", "Q07", "Q08", "Q09"};
-        QTest::newRow("audited") << query([](Q &q) { q.audit = Q::Audit::Audited; }) << QStringList{"Q01"};
-        QTest::newRow("unaudited") << query([](Q &q) { q.audit = Q::Audit::Unaudited; }) << QStringList{"Q02"};
-        QTest::newRow("unsettled") << query([](Q &q) { q.settlement = Q::Settlement::Unsettled; })
-                                   << QStringList{"Q01", "Q06", "Q07", "Q09"};
-        QTest::newRow("settled") << query([](Q &q) { q.settlement = Q::Settlement::Settled; })
-                                 << QStringList{"Q03", "Q04", "Q05"};
-        QTest::newRow("partly") << query([](Q &q) { q.settlement = Q::Settlement::Partly; })
-                                << QStringList{"Q02", "Q08"};
-        QTest::newRow("open") << query([](Q &q) { q.settlement = Q::Settlement::Open; })
-                              << QStringList{"Q01", "Q02", "Q05", "Q06", "Q07", "Q08", "Q09"};
-        QTest::newRow("discount") << query([](Q &q) { q.settlement = Q::Settlement::Discount; }) << QStringList{"Q04"};
-        QTest::newRow("delivered in full") << query([](Q &q) { q.delivery = Q::Delivery::Full; })
-                                           << QStringList{"Q03", "Q04"};
-        QTest::newRow("delivered partly") << query([](Q &q) { q.delivery = Q::Delivery::Partly; }) << QStringList{"Q02"};
-        QTest::newRow("not delivered") << query([](Q &q) { q.delivery = Q::Delivery::None; })
-                                       << QStringList{"Q01", "Q05", "Q07", "Q08", "Q09"};
-        QTest::newRow("urgent") << query([](Q &q) { q.urgent = Q::YesNo::Yes; }) << QStringList{"Q03"};
-        QTest::newRow("reprint, not supplement")
-            << query([](Q &q) { q.reprint = Q::YesNo::Yes; q.supplement = Q::YesNo::No; }) << QStringList{"Q05", "Q08"};
-        QTest::newRow("whole order out: no") << query([](Q &q) { q.wholeOut = Q::YesNo::No; })
-                                             << QStringList{"Q01", "Q02", "Q03", "Q04", "Q05", "Q07", "Q08", "Q09"};
+            << query([](Q& q) { q.productName = "产品_"; })
+            << QStringList {"Q01", "Q02", "Q03", "Q05", "Q06", "Q07", "Q08", "Q09"};
+        QTest::newRow("quote is only a value") << query([](Q& q) { q.customer = "' OR '1'='1"; }) << QStringList {};
+        QTest::newRow("product number, contact") << query([](Q& q) {
+            q.productNo = "P02";
+            q.contact = "王";
+        }) << QStringList {"Q06"};
+        QTest::newRow("sales order") << query([](Q& q) { q.salesOrder = "XS"; }) << QStringList {"Q04"};
+        QTest::newRow("kind code before the dash")
+            << query([](Q& q) { q.productKind = "0202-包装"; }) << QStringList {"Q03"};
+        QTest::newRow("kind without dash: no rule") << query([](Q& q) { q.productKind = "书刊类"; }) << all;
+        QTest::newRow("not audited (NULL too)") << query([](Q& q) { q.audit = Q::Audit::NotAudited; })
+                                                << QStringList {"Q02", "Q03", "Q04", "Q05", "Q06", "Q07", "Q08", "Q09"};
+        QTest::newRow("audited") << query([](Q& q) { q.audit = Q::Audit::Audited; }) << QStringList {"Q01"};
+        QTest::newRow("unaudited") << query([](Q& q) { q.audit = Q::Audit::Unaudited; }) << QStringList {"Q02"};
+        QTest::newRow("unsettled") << query([](Q& q) { q.settlement = Q::Settlement::Unsettled; })
+                                   << QStringList {"Q01", "Q06", "Q07", "Q09"};
+        QTest::newRow("settled") << query([](Q& q) { q.settlement = Q::Settlement::Settled; })
+                                 << QStringList {"Q03", "Q04", "Q05"};
+        QTest::newRow("partly") << query([](Q& q) { q.settlement = Q::Settlement::Partly; })
+                                << QStringList {"Q02", "Q08"};
+        QTest::newRow("open") << query([](Q& q) { q.settlement = Q::Settlement::Open; })
+                              << QStringList {"Q01", "Q02", "Q05", "Q06", "Q07", "Q08", "Q09"};
+        QTest::newRow("discount") << query([](Q& q) { q.settlement = Q::Settlement::Discount; }) << QStringList {"Q04"};
+        QTest::newRow("delivered in full")
+            << query([](Q& q) { q.delivery = Q::Delivery::Full; }) << QStringList {"Q03", "Q04"};
+        QTest::newRow("delivered partly")
+            << query([](Q& q) { q.delivery = Q::Delivery::Partly; }) << QStringList {"Q02"};
+        QTest::newRow("not delivered") << query([](Q& q) { q.delivery = Q::Delivery::None; })
+                                       << QStringList {"Q01", "Q05", "Q07", "Q08", "Q09"};
+        QTest::newRow("urgent") << query([](Q& q) { q.urgent = Q::YesNo::Yes; }) << QStringList {"Q03"};
+        QTest::newRow("reprint, not supplement") << query([](Q& q) {
+            q.reprint = Q::YesNo::Yes;
+            q.supplement = Q::YesNo::No;
+        }) << QStringList {"Q05", "Q08"};
+        QTest::newRow("whole order out: no") << query([](Q& q) { q.wholeOut = Q::YesNo::No; })
+                                             << QStringList {"Q01", "Q02", "Q03", "Q04", "Q05", "Q07", "Q08", "Q09"};
     }
     void conditions()
     {
@@ -264,9 +295,10 @@ private slots:
     void invoicedOnlyAndLimit()
     {
         seedQueryOrders();
-        QCOMPARE(numbers(*conn, {}, true), (QStringList{"Q01", "Q05"}));
-        QCOMPARE(numbers(*conn, workOrderConditions(query([](Q &q) { q.reprint = Q::YesNo::Yes; }), conn->engine()), true),
-                 QStringList{"Q05"});
+        QCOMPARE(numbers(*conn, {}, true), (QStringList {"Q01", "Q05"}));
+        QCOMPARE(
+            numbers(*conn, workOrderConditions(query([](Q& q) { q.reprint = Q::YesNo::Yes; }), conn->engine()), true),
+            QStringList {"Q05"});
         QCOMPARE(kWorkOrderListLimit, 10000);
     }
 
@@ -279,7 +311,7 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        auto row = [](bool p, const char *n, const char *k, const QString &t) {
+        auto row = [](bool p, const char* n, const char* k, const QString& t) {
             QTest::addRow("%s %s %s", p ? "production" : "business", n, k) << p << QString(n) << QString(k) << t;
         };
         row(false, "Q01", "002", "2026-05-18");
@@ -288,8 +320,8 @@ private slots:
         row(false, "Q02", "008", "100.00");
         row(false, "Q02", "009", "50.00");
         row(false, "Q02", "010", "50.00");
-        row(false, "Q03", "010", "");            // paid in full
-        row(false, "Q04", "010", "");            // settled at a discount
+        row(false, "Q03", "010", "");   // paid in full
+        row(false, "Q04", "010", "");   // settled at a discount
         row(false, "Q07", "008", "");
         row(false, "Q01", "017", "未发货");
         row(false, "Q02", "017", "部分发货");
@@ -298,7 +330,7 @@ private slots:
         row(false, "Q06", "017", "");
         row(false, "Q03", "018", "√");
         row(false, "Q04", "022", "XS001");
-        row(true, "Q03", "010", "0.");           // no decimals; shown whatever its sign
+        row(true, "Q03", "010", "0.");   // no decimals; shown whatever its sign
         row(true, "Q02", "008", "100.");
         row(true, "Q07", "010", "0.");
         row(true, "Q01", "016", "");
@@ -311,7 +343,7 @@ private slots:
         QFETCH(QString, text);
         seedQueryOrders();
         startFrames();
-        LibraryFrame &frame = LibraryFrame::of(production ? Library::Millvale : Library::Ordervale);
+        LibraryFrame& frame = LibraryFrame::of(production ? Library::Millvale : Library::Ordervale);
         WorkOrderList list(frame, production ? WorkOrderListOptions::millvale() : WorkOrderListOptions::ordervale());
         list.RunListQuery();
         list.finishLoad();
@@ -326,8 +358,9 @@ private slots:
         seedQueryOrders();
         startFrames();
         for (const bool production : {false, true}) {
-            LibraryFrame &frame = LibraryFrame::of(production ? Library::Millvale : Library::Ordervale);
-            WorkOrderList list(frame, production ? WorkOrderListOptions::millvale() : WorkOrderListOptions::ordervale());
+            LibraryFrame& frame = LibraryFrame::of(production ? Library::Millvale : Library::Ordervale);
+            WorkOrderList list(frame,
+                               production ? WorkOrderListOptions::millvale() : WorkOrderListOptions::ordervale());
             QVERIFY(listed(list).isEmpty());   // empty until the first query
             list.RunListQuery();
             list.finishLoad();
@@ -335,7 +368,7 @@ private slots:
             QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 9 条"));
             const int state = list.CzxsGrid.findColumn("017");
             const int first = list.CzxsGrid.findColumn("001");
-            auto colourOf = [&](const char *n, int col) {
+            auto colourOf = [&](const char* n, int col) {
                 list.selectOrder(n);
                 return list.CzxsGrid.cellBackColor(list.CzxsGrid.row(), col);
             };
@@ -365,7 +398,7 @@ private slots:
         startFrames();
         WorkOrderListOptions options = WorkOrderListOptions::ordervale();
         QString told;
-        options.onCurrentOrder = [&](const QString &number) { told = number; };
+        options.onCurrentOrder = [&](const QString& number) { told = number; };
         WorkOrderList list(LibraryFrame::of(Library::Ordervale), options);
         const int from = list.CzxsGrid.findColumn("003");
         const int to = list.CzxsGrid.findColumn("001");
@@ -376,7 +409,8 @@ private slots:
         list.finishLoad();
         QVERIFY(list.selectOrder("Q03"));
         QCOMPARE(told, QStringLiteral("Q03"));
-        QCOMPARE(list.CzxsGrid.textMatrix(list.CzxsGrid.row(), list.CzxsGrid.findColumn("003")), QStringLiteral("东方纸业"));
+        QCOMPARE(list.CzxsGrid.textMatrix(list.CzxsGrid.row(), list.CzxsGrid.findColumn("003")),
+                 QStringLiteral("东方纸业"));
         QCOMPARE(list.currentNumber(), QStringLiteral("Q03"));
     }
 
@@ -405,7 +439,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&list));
             list.CzxsGrid.setFocus();
             int told = 0;
-            connect(&list.CzxsGrid, &Grid::keyPress, &list, [&](int &k) { told = k; });
+            connect(&list.CzxsGrid, &Grid::keyPress, &list, [&](int& k) { told = k; });
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
             QApplication::sendEvent(&list.CzxsGrid, &press);
             QCOMPARE(told, reaching);
@@ -452,8 +486,8 @@ private slots:
     {
         seedQueryOrders();
         startFrames();
-        auto *list = new WorkOrderList(LibraryFrame::of(Library::Ordervale), WorkOrderListOptions::ordervale());
-        auto *dialog = new WorkOrderQueryDialog(LibraryFrame::of(Library::Ordervale), list, list->options());
+        auto* list = new WorkOrderList(LibraryFrame::of(Library::Ordervale), WorkOrderListOptions::ordervale());
+        auto* dialog = new WorkOrderQueryDialog(LibraryFrame::of(Library::Ordervale), list, list->options());
         list->setQueryDialog(dialog);
         QCOMPARE(dialog->LrText[0]->text(), QStringLiteral("2026-05-20"));
         QCOMPARE(dialog->LrText[1]->text(), QStringLiteral("2026-05-20"));
@@ -468,12 +502,12 @@ private slots:
         QCOMPARE(dialog->LrText[0]->text(), QString());
         dialog->Opt_Check[3]->setChecked(true);   // 已审核
         dialog->accept();
-        QTRY_COMPARE(listed(*list), QStringList{"Q01"});
+        QTRY_COMPARE(listed(*list), QStringList {"Q01"});
         // The refresh key reloads with the conditions the dialog holds now.
         dialog->Opt_Check[1]->setChecked(true);
         dialog->LrText[6]->setText("东方");
         list->key("sx")->trigger();
-        QTRY_COMPARE(listed(*list), QStringList{"Q03"});
+        QTRY_COMPARE(listed(*list), QStringList {"Q03"});
         delete list;
 
         WorkOrderQueryDialog production(LibraryFrame::of(Library::Millvale), nullptr, WorkOrderListOptions::millvale());
@@ -490,52 +524,55 @@ private slots:
         QTest::addColumn<QStringList>("setup");
         QTest::addColumn<bool>("done");
         QTest::addColumn<QString>("message");
-        QTest::newRow("audit: gone") << "audit" << QStringList{"DELETE FROM YW_printGD"} << false << "该单可能被其他用户删除!";
-        QTest::newRow("audit: audited") << "audit" << QStringList{"UPDATE YW_printGD SET Checker = ' 甲 '"} << false
+        QTest::newRow("audit: gone") << "audit" << QStringList {"DELETE FROM YW_printGD"} << false
+                                     << "该单可能被其他用户删除!";
+        QTest::newRow("audit: audited") << "audit" << QStringList {"UPDATE YW_printGD SET Checker = ' 甲 '"} << false
                                         << "该单已审核确认,不能再审核!";
-        QTest::newRow("audit: unaudited before") << "audit" << QStringList{"UPDATE YW_printGD SET endCheck = '乙'"}
-                                                 << true << "审核完毕!";
-        QTest::newRow("unaudit: gone") << "unaudit" << QStringList{"DELETE FROM YW_printGD"} << false
+        QTest::newRow("audit: unaudited before")
+            << "audit" << QStringList {"UPDATE YW_printGD SET endCheck = '乙'"} << true << "审核完毕!";
+        QTest::newRow("unaudit: gone") << "unaudit" << QStringList {"DELETE FROM YW_printGD"} << false
                                        << "该单可能被其他用户删除!";
-        QTest::newRow("unaudit: not audited (NULL)") << "unaudit" << QStringList{"UPDATE YW_printGD SET Checker = NULL"}
-                                                     << false << "该单未审核 或 已弃审,不能弃审!";
+        QTest::newRow("unaudit: not audited (NULL)")
+            << "unaudit" << QStringList {"UPDATE YW_printGD SET Checker = NULL"} << false
+            << "该单未审核 或 已弃审,不能弃审!";
         const QString audited = "UPDATE YW_printGD SET Checker = '甲', wlbh = 'M1'";
         QTest::newRow("unaudit: outsourcing before receipts")
             << "unaudit"
-            << QStringList{audited, "INSERT INTO yw_wxgdMain (wxsgd, sgd) VALUES ('WX1', 'W1')",
-                           "INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney) VALUES ('SK1', 'W1', 5)"}
+            << QStringList {audited, "INSERT INTO yw_wxgdMain (wxsgd, sgd) VALUES ('WX1', 'W1')",
+                            "INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney) VALUES ('SK1', 'W1', 5)"}
             << false << "该单已存在外协单,不能弃审!";
         QTest::newRow("unaudit: product on a stock line")
             << "unaudit"
-            << QStringList{audited, "INSERT INTO Gy_Material (MNumber, MName) VALUES ('M1', '产品')",
-                           "INSERT INTO Gy_InOutMain (InOutMainID, BillCode) VALUES (9001, '1101')",
-                           "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber) VALUES (9001, 9001, 'M1')"}
-            << false
-            << "该单已被仓库使用,不能弃审!";
-        QTest::newRow("unaudit: receipts") << "unaudit"
-                                           << QStringList{audited, "INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney) VALUES ('SK1', 'W1', 5)"}
-                                           << false << "该单已收款,不能弃审!";
-        QTest::newRow("unaudit: daily record") << "unaudit"
-                                               << QStringList{audited, "INSERT INTO scgl_WorkRecord (gdh) VALUES ('W1')"}
-                                               << false << "该单被生产日报使用,不能弃审!";
+            << QStringList {audited, "INSERT INTO Gy_Material (MNumber, MName) VALUES ('M1', '产品')",
+                            "INSERT INTO Gy_InOutMain (InOutMainID, BillCode) VALUES (9001, '1101')",
+                            "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber) VALUES (9001, 9001, 'M1')"}
+            << false << "该单已被仓库使用,不能弃审!";
+        QTest::newRow("unaudit: receipts")
+            << "unaudit"
+            << QStringList {audited, "INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney) VALUES ('SK1', 'W1', 5)"}
+            << false << "该单已收款,不能弃审!";
+        QTest::newRow("unaudit: daily record")
+            << "unaudit" << QStringList {audited, "INSERT INTO scgl_WorkRecord (gdh) VALUES ('W1')"} << false
+            << "该单被生产日报使用,不能弃审!";
         QTest::newRow("unaudit: step in production")
-            << "unaudit" << QStringList{audited, "UPDATE YW_printGDsubGX SET wcFlag = 2"} << false
+            << "unaudit" << QStringList {audited, "UPDATE YW_printGDsubGX SET wcFlag = 2"} << false
             << "该单正在生产中 或 已完成,不能弃审!";
-        QTest::newRow("unaudit: delivery note") << "unaudit"
-                                                << QStringList{audited, "INSERT INTO Xs_ConsignBillSub (scdh) VALUES ('W1')"}
-                                                << false << "该工单存在发货单,不能弃审!";
-        QTest::newRow("unaudit: department task") << "unaudit"
-                                                  << QStringList{audited, "INSERT INTO scgl_bmgdb (gdh) VALUES ('W1')"}
-                                                  << false << "该工单已经开工存在生产任务,不能弃审!";
-        QTest::newRow("unaudit: step started only") << "unaudit" << QStringList{audited, "UPDATE YW_printGDsubGX SET wcFlag = 1"}
-                                                    << true << "弃审完毕!";
-        QTest::newRow("delete: audited") << "delete" << QStringList{"UPDATE YW_printGD SET Checker = '甲'"} << false
+        QTest::newRow("unaudit: delivery note")
+            << "unaudit" << QStringList {audited, "INSERT INTO Xs_ConsignBillSub (scdh) VALUES ('W1')"} << false
+            << "该工单存在发货单,不能弃审!";
+        QTest::newRow("unaudit: department task")
+            << "unaudit" << QStringList {audited, "INSERT INTO scgl_bmgdb (gdh) VALUES ('W1')"} << false
+            << "该工单已经开工存在生产任务,不能弃审!";
+        QTest::newRow("unaudit: step started only")
+            << "unaudit" << QStringList {audited, "UPDATE YW_printGDsubGX SET wcFlag = 1"} << true << "弃审完毕!";
+        QTest::newRow("delete: audited") << "delete" << QStringList {"UPDATE YW_printGD SET Checker = '甲'"} << false
                                          << "该工程单已审核确认,不能删除!";
         QTest::newRow("delete: delivery note, not audited")
-            << "delete" << QStringList{"INSERT INTO Xs_ConsignBillSub (scdh) VALUES ('W1')"} << false
+            << "delete" << QStringList {"INSERT INTO Xs_ConsignBillSub (scdh) VALUES ('W1')"} << false
             << "该工程单已被发货单调用,不能删除!";
-        QTest::newRow("delete: unaudited") << "delete" << QStringList{"UPDATE YW_printGD SET endCheck = '乙'"} << true << "";
-        QTest::newRow("delete: gone already") << "delete" << QStringList{"DELETE FROM YW_printGD"} << true << "";
+        QTest::newRow("delete: unaudited")
+            << "delete" << QStringList {"UPDATE YW_printGD SET endCheck = '乙'"} << true << "";
+        QTest::newRow("delete: gone already") << "delete" << QStringList {"DELETE FROM YW_printGD"} << true << "";
     }
     void refusals()
     {
@@ -543,13 +580,13 @@ private slots:
         QFETCH(QStringList, setup);
         QFETCH(bool, done);
         QFETCH(QString, message);
-        for (const char *t : {"YW_printGD", "YW_printGDsubGX", "yw_wxgdMain", "YW_receiveMeony", "Gy_InOutSub",
+        for (const char* t : {"YW_printGD", "YW_printGDsubGX", "yw_wxgdMain", "YW_receiveMeony", "Gy_InOutSub",
                               "Gy_InOutMain", "scgl_WorkRecord", "Xs_ConsignBillSub", "scgl_bmgdb"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn->exec("DELETE FROM Gy_Material WHERE MNumber = 'M1'");
         insertOrder(*conn, "W1");
         conn->exec("INSERT INTO YW_printGDsubGX (scdh, jgsx, wcFlag) VALUES ('W1', '1', 0)");
-        for (const QString &s : setup)
+        for (const QString& s : setup)
             conn->exec(s);
         const WorkOrderActionResult r = op == "audit" ? AuditWorkOrder(*conn, " W1 ", "审核员")
             : op == "unaudit"                         ? UnauditWorkOrder(*conn, "W1", "弃审员")
@@ -565,7 +602,7 @@ private slots:
     // Audit, unaudit, audit again and delete: what each writes, and what stays.
     void lifeOfAWorkOrder()
     {
-        for (const char *t : {"YW_printGD", "YW_printGDsubGX", "YW_xsdd", "yw_WLtoGD", "YW_receiveMeony", "yw_lrtjHZ",
+        for (const char* t : {"YW_printGD", "YW_printGDsubGX", "YW_xsdd", "yw_WLtoGD", "YW_receiveMeony", "yw_lrtjHZ",
                               "JL_OtherPonderInfo", "YW_printBJ", "YW_printGDsubWL", "YW_printGDBJ"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         insertOrder(*conn, "W2", {{"ddbh", "XS9"}});
@@ -619,7 +656,8 @@ private slots:
         insertOrder(*conn, "W3");
         conn->exec("INSERT INTO YW_printGDsubGX (scdh, jgsx) VALUES ('W3', '1')");
         QVERIFY(DeleteWorkOrder(*conn, "W2").done);
-        for (const char *t : {"YW_printGD", "YW_printGDsubGX", "YW_printGDsubWL", "YW_printGDBJ", "YW_printBJ", "yw_lrtjHZ"})
+        for (const char* t :
+             {"YW_printGD", "YW_printGDsubGX", "YW_printGDsubWL", "YW_printGDBJ", "YW_printBJ", "yw_lrtjHZ"})
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE scdh = 'W2'").arg(QLatin1String(t))), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = 'W2'"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM yw_WLtoGD WHERE gdh = 'W2'"), 0);
@@ -634,8 +672,13 @@ private slots:
         conn->exec("DELETE FROM YW_printGD");
         insertOrder(*conn, "W4");
         conn->exec("INSERT INTO YW_printGDsubGX (scdh, jgsx) VALUES ('W4', '1')");
-        createTable(*conn, Table("T_WorkOrderRef").varchar("RefNo", 20).notNull().varchar("scdh", 30)
-                               .references("YW_printGD", "scdh").primaryKey({"RefNo"}));
+        createTable(*conn,
+                    Table("T_WorkOrderRef")
+                        .varchar("RefNo", 20)
+                        .notNull()
+                        .varchar("scdh", 30)
+                        .references("YW_printGD", "scdh")
+                        .primaryKey({"RefNo"}));
         conn->exec("INSERT INTO T_WorkOrderRef (RefNo, scdh) VALUES ('R1', 'W4')");
         const WorkOrderActionResult r = DeleteWorkOrder(*conn, "W4");
         QVERIFY(!r.done);
@@ -757,9 +800,9 @@ private slots:
                 QCOMPARE(deletes, 0);
                 for (int i = 0; i < jobs.size(); ++i)
                     if (answers.at(i) != "done")
-                        QCOMPARE(answers.at(i), jobs.at(i).first == "audit"
-                                                    ? QStringLiteral("refused 该单已审核确认,不能再审核!")
-                                                    : QStringLiteral("refused 该工程单已审核确认,不能删除!"));
+                        QCOMPARE(answers.at(i),
+                                 jobs.at(i).first == "audit" ? QStringLiteral("refused 该单已审核确认,不能再审核!")
+                                                             : QStringLiteral("refused 该工程单已审核确认,不能删除!"));
             } else {
                 QCOMPARE(audits, 0);
                 QVERIFY(deletes >= 1);
@@ -770,13 +813,14 @@ private slots:
         }
         // Unauditing at once: one clerk unaudits, the others are told.
         insertOrder(*conn, "C9", {{"Checker", "甲"}});
-        const QStringList answers = runTogether(db, {{"unaudit", "C9"}, {"unaudit", "C9"}, {"unaudit", "C9"}, {"unaudit", "C9"}});
+        const QStringList answers =
+            runTogether(db, {{"unaudit", "C9"}, {"unaudit", "C9"}, {"unaudit", "C9"}, {"unaudit", "C9"}});
         QCOMPARE(answers.count("done"), 1);
         QCOMPARE(answers.count("refused 该单未审核 或 已弃审,不能弃审!"), 3);
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))

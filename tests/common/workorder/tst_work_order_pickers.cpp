@@ -35,18 +35,18 @@ namespace {
 
 struct Order
 {
-    const char *number;
-    const char *date;       // order date
-    const char *customer;
-    const char *product;
+    const char* number;
+    const char* date;   // order date
+    const char* customer;
+    const char* product;
     double quantity;
-    QVariant shipped;       // fhsl; null allowed
-    const char *checker;    // null: not audited
+    QVariant shipped;      // fhsl; null allowed
+    const char* checker;   // null: not audited
     bool urgent;
-    const char *salesman;
+    const char* salesman;
 };
 
-} // namespace
+}   // namespace
 
 class TstWorkOrderPickers : public QObject, public test::AccountSetFixture
 {
@@ -55,21 +55,24 @@ class TstWorkOrderPickers : public QObject, public test::AccountSetFixture
     std::shared_ptr<Connection> conn_;
     std::unique_ptr<LibraryFrame> frame_;
 
-    int count(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params).toInt(); }
+    int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
 
-    void addOrder(const char *table, const Order &o)
+    void addOrder(const char* table, const Order& o)
     {
-        conn_->exec(QStringLiteral("INSERT INTO %1 (scdh, kdrq, khmc, yjmc, yjsl, fhsl, Checker, ifJJ, jbr, yjzl, yjdw, "
-                                   "Model, zdr, jhrq) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '画册', '本', 'A4', '制单员', ?)")
-                        .arg(QString::fromLatin1(table)),
-                    {QString::fromLatin1(o.number), QDateTime(QDate::fromString(o.date, "yyyy-MM-dd"), QTime(0, 0)),
-                     QString::fromUtf8(o.customer), QString::fromUtf8(o.product), o.quantity, o.shipped,
-                     o.checker ? QVariant(QString::fromUtf8(o.checker)) : QVariant(), o.urgent ? 1 : 0,
-                     QString::fromUtf8(o.salesman), QDateTime(QDate(2031, 6, 30), QTime(0, 0))});
+        conn_->exec(
+            QStringLiteral("INSERT INTO %1 (scdh, kdrq, khmc, yjmc, yjsl, fhsl, Checker, ifJJ, jbr, yjzl, yjdw, "
+                           "Model, zdr, jhrq) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '画册', '本', 'A4', '制单员', ?)")
+                .arg(QString::fromLatin1(table)),
+            {QString::fromLatin1(o.number), QDateTime(QDate::fromString(o.date, "yyyy-MM-dd"), QTime(0, 0)),
+             QString::fromUtf8(o.customer), QString::fromUtf8(o.product), o.quantity, o.shipped,
+             o.checker ? QVariant(QString::fromUtf8(o.checker)) : QVariant(), o.urgent ? 1 : 0,
+             QString::fromUtf8(o.salesman), QDateTime(QDate(2031, 6, 30), QTime(0, 0))});
     }
 
-    template <typename Grid>
-    static QStringList column(const Grid &g, const char *key) { return test::columnTexts(g, key); }
+    template <typename Grid> static QStringList column(const Grid& g, const char* key)
+    {
+        return test::columnTexts(g, key);
+    }
 
 private slots:
     void initTestCase()
@@ -98,7 +101,7 @@ private slots:
             {"SCD2031060007", "2031-06-05", "华光出版社", "未审", 100, 0, "", false, "王五"},
             {"SCD2031060008", "2031-06-05", "华光出版社", "未审二", 100, 0, nullptr, false, "王五"},
         };
-        for (const Order &o : orders)
+        for (const Order& o : orders)
             addOrder("YW_printGD", o);
     }
     void cleanupTestCase()
@@ -111,15 +114,19 @@ private slots:
     // Conditions of the pick list: only audited work orders, in number order.
     void pickListConditions_data()
     {
-        QTest::addColumn<QStringList>("boxes");   // texts of boxes 0 to 5
-        QTest::addColumn<QStringList>("numbers"); // the last four digits listed
-        QTest::newRow("none") << QStringList{"", "", "", "", "", ""} << QStringList{"0001", "0002", "0003", "0004", "0005", "0006"};
-        QTest::newRow("blanks only") << QStringList{" ", "", "  ", "", "", " "} << QStringList{"0001", "0002", "0003", "0004", "0005", "0006"};
-        QTest::newRow("date range") << QStringList{"2031-06-02", "2031-06-04", "", "", "", ""} << QStringList{"0002", "0003", "0004"};
-        QTest::newRow("number contains") << QStringList{"", "", "0600", "", "", ""} << QStringList{"0001", "0002", "0003", "0004", "0005", "0006"};
-        QTest::newRow("salesman") << QStringList{"", "", "", "李", "", ""} << QStringList{"0002", "0003"};
-        QTest::newRow("customer and salesman") << QStringList{"", "", "", "王", "", "东方"} << QStringList{"0004"};
-        QTest::newRow("quote in a value") << QStringList{"", "", "", "", "", "x' OR '1'='1"} << QStringList{};
+        QTest::addColumn<QStringList>("boxes");     // texts of boxes 0 to 5
+        QTest::addColumn<QStringList>("numbers");   // the last four digits listed
+        QTest::newRow("none") << QStringList {"", "", "", "", "", ""}
+                              << QStringList {"0001", "0002", "0003", "0004", "0005", "0006"};
+        QTest::newRow("blanks only") << QStringList {" ", "", "  ", "", "", " "}
+                                     << QStringList {"0001", "0002", "0003", "0004", "0005", "0006"};
+        QTest::newRow("date range") << QStringList {"2031-06-02", "2031-06-04", "", "", "", ""}
+                                    << QStringList {"0002", "0003", "0004"};
+        QTest::newRow("number contains") << QStringList {"", "", "0600", "", "", ""}
+                                         << QStringList {"0001", "0002", "0003", "0004", "0005", "0006"};
+        QTest::newRow("salesman") << QStringList {"", "", "", "李", "", ""} << QStringList {"0002", "0003"};
+        QTest::newRow("customer and salesman") << QStringList {"", "", "", "王", "", "东方"} << QStringList {"0004"};
+        QTest::newRow("quote in a value") << QStringList {"", "", "", "", "", "x' OR '1'='1"} << QStringList {};
     }
     void pickListConditions()
     {
@@ -131,7 +138,7 @@ private slots:
             p.LrText[i]->setText(boxes.at(i));
         p.runKey(QStringLiteral("cx"));
         QStringList got;
-        for (const QString &n : column(*p.CzxsGrid, "001"))
+        for (const QString& n : column(*p.CzxsGrid, "001"))
             got << n.right(4);
         QCOMPARE(got, numbers);
     }
@@ -140,9 +147,9 @@ private slots:
     {
         OrderPicker p(*frame_, OrderPickerOptions::workOrders());
         p.RunPickQuery();
-        const LayoutGrid &g = *p.CzxsGrid;
-        QCOMPARE(column(g, "017"), (QStringList{"部分发货", "全部发货", "未发货", "超量发货", "", "未发货"}));
-        QCOMPARE(column(g, "018"), (QStringList{"", "", "√", "", "", ""}));
+        const LayoutGrid& g = *p.CzxsGrid;
+        QCOMPARE(column(g, "017"), (QStringList {"部分发货", "全部发货", "未发货", "超量发货", "", "未发货"}));
+        QCOMPARE(column(g, "018"), (QStringList {"", "", "√", "", "", ""}));
         const int state = g.findColumn("017");
         QCOMPARE(g.cellBackColor(1, state), QColor(255, 224, 192));
         QCOMPARE(g.cellBackColor(3, state), QColor(192, 255, 192));
@@ -170,7 +177,7 @@ private slots:
         const bool feedback = mode == 1;
         {
             TestDialogScript script;
-            script.form<OrderPicker>([&](OrderPicker &p) {
+            script.form<OrderPicker>([&](OrderPicker& p) {
                 QCOMPARE(p.CzxsGrid->colHidden(p.CzxsGrid->findColumn("014")), auditorHidden);
                 if (feedback) {
                     QCOMPARE(p.LrText[5]->text(), QStringLiteral("东方"));
@@ -199,7 +206,7 @@ private slots:
         // the texts, keeps the tags; "退出" unloads it.
         {
             TestDialogScript script;
-            script.form<OrderPicker>([&](OrderPicker &p) {
+            script.form<OrderPicker>([&](OrderPicker& p) {
                 QCOMPARE(p.LrText[5]->text(), QStringLiteral("东方"));
                 QCOMPARE(p.CzxsGrid->rows() - p.CzxsGrid->fixedRows(), 2);
                 QCOMPARE(p.currentOrderNo(), QStringLiteral("SCD2031060004"));
@@ -222,29 +229,31 @@ private slots:
     {
         const QString no = QStringLiteral("SCD2031060002");
         conn_->exec("INSERT INTO Gy_Material (MNumber, MName) VALUES ('P1', '铜版纸'), ('P2', '胶版纸')");
-        conn_->exec("INSERT INTO YW_printGDsubWL (scdh, sx, wlbm, zs, jfs) VALUES (?, 1, 'P1', 8, 2), (?, 2, 'P2', 5, 0)",
-                    {no, no});
+        conn_->exec(
+            "INSERT INTO YW_printGDsubWL (scdh, sx, wlbm, zs, jfs) VALUES (?, 1, 'P1', 8, 2), (?, 2, 'P2', 5, 0)",
+            {no, no});
         conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, IssueNum, KFChecker) "
                     "VALUES (7001, '1204', 'LC7001', ?, '')",
                     {no});
-        conn_->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactIssueQuan) VALUES (7001, 1, 'P1', 6), "
-                    "(7001, 2, 'P1', 4)");
+        conn_->exec(
+            "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactIssueQuan) VALUES (7001, 1, 'P1', 6), "
+            "(7001, 2, 'P1', 4)");
         QVERIFY(workOrderIssuedInFull(*conn_, no));
         QVERIFY(!workOrderIssuedInFull(*conn_, QStringLiteral("SCD2031060001")));
         const QString question = QStringLiteral("所选工单的物料已存在材料出库单,且出库数量已经达到工单要求数量!");
-        HandOver &h = frame_->handOver();
+        HandOver& h = frame_->handOver();
         for (const bool fromIssue : {true, false}) {
             h.lookupCaller = fromIssue ? QStringLiteral("材料出库") : QString();
             h.code.clear();
             TestDialogScript script;
-            script.form<OrderPicker>([&](OrderPicker &p) {
+            script.form<OrderPicker>([&](OrderPicker& p) {
                 p.LrText[2]->setText(QStringLiteral("06000"));
                 p.runKey(QStringLiteral("cx"));
                 QCOMPARE(p.CzxsGrid->rows() - p.CzxsGrid->fixedRows(), 6);
                 p.CzxsGrid->setRow(p.CzxsGrid->fixedRows() + 1);
                 QCOMPARE(p.CzxsGrid->textMatrix(p.CzxsGrid->row(), p.CzxsGrid->findColumn(QStringLiteral("001"))), no);
                 if (fromIssue) {
-                    QVERIFY(!p.pick());                              // answered Cancel: stays
+                    QVERIFY(!p.pick());   // answered Cancel: stays
                     QVERIFY(p.isVisible());
                 }
                 QVERIFY(p.pick());
@@ -258,7 +267,7 @@ private slots:
         }
         h.lookupCaller.clear();
         TestDialogScript script;
-        script.form<OrderPicker>([&](OrderPicker &p) {
+        script.form<OrderPicker>([&](OrderPicker& p) {
             p.CzxsGrid->setRow(p.CzxsGrid->fixedRows() + 1);
             p.viewWorkOrder();
             // A row whose work order is no longer stored.
@@ -267,8 +276,7 @@ private slots:
             p.viewWorkOrder();
             p.runKey(QStringLiteral("fh"));
         });
-        script.form<WorkOrderViewer>([&](WorkOrderViewer &w) { w.close(); })
-            .message(QStringLiteral("请选择工单!"));
+        script.form<WorkOrderViewer>([&](WorkOrderViewer& w) { w.close(); }).message(QStringLiteral("请选择工单!"));
         QVERIFY(!WarehouseWorkOrderLookup(*frame_, h));
         QVERIFY2(script.finished(), qPrintable(script.report()));
         conn_->exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 7001");
@@ -283,9 +291,9 @@ private slots:
     {
         QTest::addColumn<int>("option");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("全部") << 0 << QStringList{"SCD2031060001", "SCD2031060002", "SCD2031060003"};
-        QTest::newRow("未出库") << 1 << QStringList{"SCD2031060001"};
-        QTest::newRow("已出库") << 2 << QStringList{"SCD2031060002"};
+        QTest::newRow("全部") << 0 << QStringList {"SCD2031060001", "SCD2031060002", "SCD2031060003"};
+        QTest::newRow("未出库") << 1 << QStringList {"SCD2031060001"};
+        QTest::newRow("已出库") << 2 << QStringList {"SCD2031060002"};
     }
     void warehouseIssueState()
     {
@@ -295,13 +303,12 @@ private slots:
         conn_->exec("UPDATE YW_printGD SET clckddy = NULL");
         conn_->exec("UPDATE YW_printGD SET clckddy = ? WHERE scdh = 'SCD2031060001'", {QStringLiteral("否")});
         conn_->exec("UPDATE YW_printGD SET clckddy = ? WHERE scdh = 'SCD2031060002'", {QStringLiteral("是")});
-        HandOver &h = frame_->handOver();
+        HandOver& h = frame_->handOver();
         h.lookupCaller.clear();
         TestDialogScript script;
-        script.form<OrderPicker>([&](OrderPicker &p) {
+        script.form<OrderPicker>([&](OrderPicker& p) {
             QVERIFY(p.OptCheck[0] && p.OptCheck[0]->isChecked());
-            QCOMPARE(p.findChild<QGroupBox *>(QStringLiteral("Frame2"))->title(),
-                     QStringLiteral("材料出库状态"));
+            QCOMPARE(p.findChild<QGroupBox*>(QStringLiteral("Frame2"))->title(), QStringLiteral("材料出库状态"));
             p.OptCheck[option]->setChecked(true);
             p.LrText[2]->setText(QStringLiteral("SCD203106000"));
             p.runKey(QStringLiteral("cx"));
@@ -316,7 +323,7 @@ private slots:
         });
         QVERIFY(!WarehouseWorkOrderLookup(*frame_, h));
         QVERIFY2(script.finished(), qPrintable(script.report()));
-        for (const Row &r : kept)
+        for (const Row& r : kept)
             conn_->exec("UPDATE YW_printGD SET clckddy = ? WHERE scdh = ?", {r.value("clckddy"), r.string("scdh")});
     }
 
@@ -328,7 +335,7 @@ private slots:
             {"XSDD2031060003", "2031-06-03", "东方印务", "未审订单", 200, 0, "", false, "张三"},
             {"XSDD2031060004", "2031-06-01", "东方印务", "早单", 200, 0, "审核人", false, "张三"},
         };
-        for (const Order &o : orders)
+        for (const Order& o : orders)
             conn_->exec("INSERT INTO YW_xsdd (scdh, kdrq, khmc, yjmc, yjsl, Checker, ifJJ, jbr, khry, ifgddy) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '联系人', ?)",
                         {QString::fromLatin1(o.number), QDateTime(QDate::fromString(o.date, "yyyy-MM-dd"), QTime(0, 0)),
@@ -336,33 +343,35 @@ private slots:
                          QString::fromUtf8(o.checker), o.urgent ? 1 : 0, QString::fromUtf8(o.salesman),
                          QString::fromLatin1(o.number).endsWith('1') ? 1 : 0});
         TestDialogScript script;
-        script.form<OrderPicker>([&](OrderPicker &p) {
-            QCOMPARE(p.windowTitle(), QStringLiteral("选择销售订单"));
-            QCOMPARE(p.LrText[0]->text(), QStringLiteral("2031-06-03"));
-            QCOMPARE(p.LrText[1]->text(), QStringLiteral("2031-06-03"));
-            QCOMPARE(p.CzxsGrid->rows(), p.CzxsGrid->fixedRows());
-            p.runKey(QStringLiteral("cx"));   // the audited orders of the login day
-            QCOMPARE(column(*p.CzxsGrid, "001"), (QStringList{"XSDD2031060001", "XSDD2031060002"}));
-            QCOMPARE(column(*p.CzxsGrid, "018"), (QStringList{"√", ""}));
-            QCOMPARE(column(*p.CzxsGrid, "019"), (QStringList{"联系人", "联系人"}));
-            const int fixed = p.CzxsGrid->fixedRows();
-            QCOMPARE(p.CzxsGrid->cellBackColor(fixed, p.CzxsGrid->cols() - 1), QColor(255, 192, 255));
-            QVERIFY(p.CzxsGrid->cellBackColor(fixed + 1, 1) != QColor(255, 192, 255));
-            // A start after the end lists nothing; "全清" then lists every audited order.
-            p.LrText[0]->setText("2031-06-04");
-            p.runKey(QStringLiteral("cx"));
-            QCOMPARE(p.CzxsGrid->rows(), fixed);
-            QVERIFY(!p.pick());
-            p.clearConditions();
-            p.runKey(QStringLiteral("cx"));
-            QCOMPARE(p.CzxsGrid->rows() - fixed, 3);
-            // A date box that holds no date: told, the window stays usable.
-            p.LrText[1]->setText("明天");
-            p.runKey(QStringLiteral("cx"));
-            QCOMPARE(p.CzxsGrid->rows() - fixed, 3);
-            p.CzxsGrid->setRow(fixed);
-            p.runKey(QStringLiteral("zj"));
-        }).message(QStringLiteral("明天"));
+        script
+            .form<OrderPicker>([&](OrderPicker& p) {
+                QCOMPARE(p.windowTitle(), QStringLiteral("选择销售订单"));
+                QCOMPARE(p.LrText[0]->text(), QStringLiteral("2031-06-03"));
+                QCOMPARE(p.LrText[1]->text(), QStringLiteral("2031-06-03"));
+                QCOMPARE(p.CzxsGrid->rows(), p.CzxsGrid->fixedRows());
+                p.runKey(QStringLiteral("cx"));   // the audited orders of the login day
+                QCOMPARE(column(*p.CzxsGrid, "001"), (QStringList {"XSDD2031060001", "XSDD2031060002"}));
+                QCOMPARE(column(*p.CzxsGrid, "018"), (QStringList {"√", ""}));
+                QCOMPARE(column(*p.CzxsGrid, "019"), (QStringList {"联系人", "联系人"}));
+                const int fixed = p.CzxsGrid->fixedRows();
+                QCOMPARE(p.CzxsGrid->cellBackColor(fixed, p.CzxsGrid->cols() - 1), QColor(255, 192, 255));
+                QVERIFY(p.CzxsGrid->cellBackColor(fixed + 1, 1) != QColor(255, 192, 255));
+                // A start after the end lists nothing; "全清" then lists every audited order.
+                p.LrText[0]->setText("2031-06-04");
+                p.runKey(QStringLiteral("cx"));
+                QCOMPARE(p.CzxsGrid->rows(), fixed);
+                QVERIFY(!p.pick());
+                p.clearConditions();
+                p.runKey(QStringLiteral("cx"));
+                QCOMPARE(p.CzxsGrid->rows() - fixed, 3);
+                // A date box that holds no date: told, the window stays usable.
+                p.LrText[1]->setText("明天");
+                p.runKey(QStringLiteral("cx"));
+                QCOMPARE(p.CzxsGrid->rows() - fixed, 3);
+                p.CzxsGrid->setRow(fixed);
+                p.runKey(QStringLiteral("zj"));
+            })
+            .message(QStringLiteral("明天"));
         const std::optional<OrderPick> pick = ShowSalesOrderPicker(*frame_);
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QVERIFY(pick);
@@ -377,48 +386,49 @@ private slots:
         const QString month = QDate::currentDate().toString("yyyyMM");
         frame_->login().OperatorCode = QStringLiteral("901");
         TestDialogScript script;
-        script.form<frmGDJS>([&](frmGDJS &w) {
-            QCOMPARE(w.windowTitle(), QStringLiteral("工单结算"));
-            QCOMPARE(w.Label1->text(), QStringLiteral("工单号: ") + no);
-            QCOMPARE(w.Label5->text(), QStringLiteral("1000"));
-            QCOMPARE(w.Text1[2]->text(), QStringLiteral("SK") + month + QStringLiteral("0001"));
-            QCOMPARE(w.dt1->date(), QDate::currentDate());
-            w.Command2->click();   // an empty list: nothing happens
-            // The amount box takes digits, ".", "-" and backspace only.
-            w.Text1[1]->setFocus();
-            QTest::keyClicks(w.Text1[1], "1a2.5x-");
-            QCOMPARE(w.Text1[1]->text(), QStringLiteral("12.5-"));
-            w.Text1[1]->clear();
-            w.Command1->click();                              // empty amount
-            QTest::keyClicks(w.Text1[1], "1000.5");
-            w.Command1->click();                              // above the receivable
-            w.Text1[1]->clear();
-            QTest::keyClicks(w.Text1[1], QString(400, QLatin1Char('9')));
-            w.Command1->click();                              // no finite number: nothing stored
-            QCOMPARE(w.vsListView->rowCount(), 0);
-            w.Text1[1]->setText(QStringLiteral("300"));
-            w.Text1[3]->setText(QStringLiteral("李会计"));
-            w.Command1->click();                              // saved
-            QCOMPARE(w.vsListView->rowCount(), 1);
-            QCOMPARE(w.Text1[0]->text(), QStringLiteral("300"));
-            QVERIFY(w.Text1[1]->text().isEmpty());
-            QCOMPARE(w.Text1[3]->text(), QStringLiteral("李会计"));
-            QCOMPARE(w.Text1[2]->text(), QStringLiteral("SK") + month + QStringLiteral("0002"));
-            w.Text1[1]->setText(QStringLiteral("700"));
-            w.Command1->click();                              // exactly the receivable
-            QCOMPARE(w.Text1[0]->text(), QStringLiteral("1000"));
-            // Deleting: refused for a clerk before any question; a manager is asked.
-            w.vsListView->setCurrentCell(0, 0);
-            w.Command2->click();
-            frame_->login().OperatorCode = QStringLiteral("902");
-            w.Command2->click();                              // answered Cancel
-            QCOMPARE(w.vsListView->rowCount(), 2);
-            w.Command2->click();                              // answered OK
-            QCOMPARE(w.vsListView->rowCount(), 1);
-            QCOMPARE(w.Text1[0]->text(), QStringLiteral("700"));
-            QCOMPARE(w.Text1[2]->text(), QStringLiteral("SK") + month + QStringLiteral("0003"));
-            w.reject();
-        })
+        script
+            .form<frmGDJS>([&](frmGDJS& w) {
+                QCOMPARE(w.windowTitle(), QStringLiteral("工单结算"));
+                QCOMPARE(w.Label1->text(), QStringLiteral("工单号: ") + no);
+                QCOMPARE(w.Label5->text(), QStringLiteral("1000"));
+                QCOMPARE(w.Text1[2]->text(), QStringLiteral("SK") + month + QStringLiteral("0001"));
+                QCOMPARE(w.dt1->date(), QDate::currentDate());
+                w.Command2->click();   // an empty list: nothing happens
+                // The amount box takes digits, ".", "-" and backspace only.
+                w.Text1[1]->setFocus();
+                QTest::keyClicks(w.Text1[1], "1a2.5x-");
+                QCOMPARE(w.Text1[1]->text(), QStringLiteral("12.5-"));
+                w.Text1[1]->clear();
+                w.Command1->click();   // empty amount
+                QTest::keyClicks(w.Text1[1], "1000.5");
+                w.Command1->click();   // above the receivable
+                w.Text1[1]->clear();
+                QTest::keyClicks(w.Text1[1], QString(400, QLatin1Char('9')));
+                w.Command1->click();   // no finite number: nothing stored
+                QCOMPARE(w.vsListView->rowCount(), 0);
+                w.Text1[1]->setText(QStringLiteral("300"));
+                w.Text1[3]->setText(QStringLiteral("李会计"));
+                w.Command1->click();   // saved
+                QCOMPARE(w.vsListView->rowCount(), 1);
+                QCOMPARE(w.Text1[0]->text(), QStringLiteral("300"));
+                QVERIFY(w.Text1[1]->text().isEmpty());
+                QCOMPARE(w.Text1[3]->text(), QStringLiteral("李会计"));
+                QCOMPARE(w.Text1[2]->text(), QStringLiteral("SK") + month + QStringLiteral("0002"));
+                w.Text1[1]->setText(QStringLiteral("700"));
+                w.Command1->click();   // exactly the receivable
+                QCOMPARE(w.Text1[0]->text(), QStringLiteral("1000"));
+                // Deleting: refused for a clerk before any question; a manager is asked.
+                w.vsListView->setCurrentCell(0, 0);
+                w.Command2->click();
+                frame_->login().OperatorCode = QStringLiteral("902");
+                w.Command2->click();   // answered Cancel
+                QCOMPARE(w.vsListView->rowCount(), 2);
+                w.Command2->click();   // answered OK
+                QCOMPARE(w.vsListView->rowCount(), 1);
+                QCOMPARE(w.Text1[0]->text(), QStringLiteral("700"));
+                QCOMPARE(w.Text1[2]->text(), QStringLiteral("SK") + month + QStringLiteral("0003"));
+                w.reject();
+            })
             .message(QStringLiteral("本次收款不能为空"))
             .message(QStringLiteral("已收金额 与 本次实收金额 之和不能大于应收金额!"))
             .message(QStringLiteral("“本次收款”录入数据超出允许范围!"))
@@ -429,7 +439,8 @@ private slots:
             .message(QStringLiteral("请确认是否删除单号 : SK") + month + QStringLiteral("0001 记录?"), kAnswerOk);
         OpenWorkOrderReceipts(*frame_, no, nullptr);
         QVERIFY2(script.finished(), qPrintable(script.report()));
-        QCOMPARE(conn_->scalar("SELECT jieqing FROM YW_printGD WHERE scdh = ?", {no}).toString(), QStringLiteral("700"));
+        QCOMPARE(conn_->scalar("SELECT jieqing FROM YW_printGD WHERE scdh = ?", {no}).toString(),
+                 QStringLiteral("700"));
         QCOMPARE(conn_->scalar("SELECT bfjq FROM YW_printGD WHERE scdh = ?", {no}).toString(), QStringLiteral("300"));
     }
 
@@ -438,12 +449,18 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("found");   // product code of the current row; empty: unchanged
-        QTest::newRow("code, case ignored") << "p9-b" << "P9-B02";
-        QTest::newRow("name") << "企业" << "P9-A01";
-        QTest::newRow("pinyin initials") << "nl" << "P9-C03";
-        QTest::newRow("pinyin initials typed in lower case") << "qy" << "P9-A01";
-        QTest::newRow("nothing") << "zzz" << "";
-        QTest::newRow("cleared: first row") << "" << "P9-A01";
+        QTest::newRow("code, case ignored") << "p9-b"
+                                            << "P9-B02";
+        QTest::newRow("name") << "企业"
+                              << "P9-A01";
+        QTest::newRow("pinyin initials") << "nl"
+                                         << "P9-C03";
+        QTest::newRow("pinyin initials typed in lower case") << "qy"
+                                                             << "P9-A01";
+        QTest::newRow("nothing") << "zzz"
+                                 << "";
+        QTest::newRow("cleared: first row") << ""
+                                            << "P9-A01";
     }
     void productNameSearch()
     {
@@ -452,7 +469,7 @@ private slots:
         const struct
         {
             const char *code, *name, *model;
-            const char *customer;
+            const char* customer;
             int stop;
         } products[] = {{"P9-A01", "企业画册", "A4", "星河公司", 0},
                         {"P9-B02", "产品手册", "B5", "星河公司", 0},
@@ -461,19 +478,21 @@ private slots:
                         {"P9-E05", "别家画册", "", "他家公司", 0}};
         if (count("SELECT COUNT(*) FROM Gy_Material WHERE MNumber LIKE 'P9-%'") == 0) {
             int i = 0;
-            for (const auto &p : products) {
+            for (const auto& p : products) {
                 const QString wo = QStringLiteral("SCD20319900%1").arg(++i);
-                conn_->exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, issale, isproduce, stopflag) "
-                            "VALUES (?, ?, ?, '本', 1, 0, ?)",
-                            {QString::fromLatin1(p.code), QString::fromUtf8(p.name), QString::fromLatin1(p.model), p.stop});
+                conn_->exec(
+                    "INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, issale, isproduce, stopflag) "
+                    "VALUES (?, ?, ?, '本', 1, 0, ?)",
+                    {QString::fromLatin1(p.code), QString::fromUtf8(p.name), QString::fromLatin1(p.model), p.stop});
                 conn_->exec("INSERT INTO YW_printGD (scdh, khmc, yjzl, Checker) VALUES (?, ?, '画册', '审核人')",
                             {wo, QString::fromUtf8(p.customer)});
-                conn_->exec("INSERT INTO yw_WLtoGD (MNumber, gdh, CKPrice) VALUES (?, ?, 0)", {QString::fromLatin1(p.code), wo});
+                conn_->exec("INSERT INTO yw_WLtoGD (MNumber, gdh, CKPrice) VALUES (?, ?, 0)",
+                            {QString::fromLatin1(p.code), wo});
             }
         }
         frmGDYCPMCCX w(*frame_, QStringLiteral("星河公司"), QString());
         QVERIFY(w.load());
-        Grid &g = *w.CzxsGrid;
+        Grid& g = *w.CzxsGrid;
         QCOMPARE(g.rows() - g.fixedRows(), 3);   // not stopped, this customer's only
         g.setRow(g.fixedRows() + 2);
         const int before = g.row();
@@ -489,14 +508,14 @@ private slots:
     {
         frmGDYCPMCCX w(*frame_, QStringLiteral("星河公司"), QString());
         QVERIFY(w.load());
-        Grid &g = *w.CzxsGrid;
+        Grid& g = *w.CzxsGrid;
         QVERIFY(g.rows() > g.fixedRows());
         QVERIFY(g.cols() - g.fixedCols() >= 2);
         const struct
         {
             int from, to;
         } cases[] = {{g.cols() - 1, g.cols() - 2}, {g.fixedCols(), g.fixedCols()}};
-        for (const auto &c : cases) {
+        for (const auto& c : cases) {
             g.setRow(g.fixedRows());
             g.setCol(c.from);
             QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
@@ -516,7 +535,7 @@ private slots:
         }
         frmGDYCPMCCX w(*frame_, QStringLiteral("星河公司"), QString());
         QVERIFY(w.load());
-        Grid &g = *w.CzxsGrid;
+        Grid& g = *w.CzxsGrid;
         // 下一个 goes on after the current row and does not wrap round.
         w.CodeText->setText(QStringLiteral("P9"));
         QCOMPARE(g.row(), g.fixedRows());
@@ -541,7 +560,7 @@ private slots:
         // Through the entry point: 取消 gives nothing; a missing definition gives the load message.
         {
             TestDialogScript script;
-            script.form<frmGDYCPMCCX>([](frmGDYCPMCCX &f) { f.Command2->click(); });
+            script.form<frmGDYCPMCCX>([](frmGDYCPMCCX& f) { f.Command2->click(); });
             QVERIFY(!PickProductName(*frame_, QStringLiteral("星河公司"), QString(), nullptr));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
@@ -556,7 +575,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TstWorkOrderPickers tc;

@@ -29,20 +29,22 @@ const QDate kJuly(2031, 7, 9);
 //  "generate <db> <number>...": generates the product of each work order, prints its material;
 //  "receive <db> <number> <count>": takes `count` receipts of 3 against the work order, prints
 //  each receipt number or "refused".
-int worker(const QStringList &args)
+int worker(const QStringList& args)
 {
     QTextStream out(stdout);
     if (args.size() >= 3 && args.at(0) == QLatin1String("generate")) {
         Connection c = test::openSuiteConnection(args.at(1));
-        for (const QString &no : args.mid(2))
+        for (const QString& no : args.mid(2))
             out << no << ' ' << GenerateWorkOrderProduct(c, no, {.today = kJuly}) << '\n';
         return 0;
     }
     if (args.size() == 4 && args.at(0) == QLatin1String("receive")) {
         Connection c = test::openSuiteConnection(args.at(1));
         for (int i = 0, n = args.at(3).toInt(); i < n; ++i) {
-            const ReceiptSaveResult r = SaveReceipt(
-                c, {args.at(2), kJuly, QStringLiteral("收款员"), QStringLiteral("3"), QStringLiteral("100"), QStringLiteral("0")}, 2);
+            const ReceiptSaveResult r = SaveReceipt(c,
+                                                    {args.at(2), kJuly, QStringLiteral("收款员"), QStringLiteral("3"),
+                                                     QStringLiteral("100"), QStringLiteral("0")},
+                                                    2);
             out << (r.saved() ? r.receiptId : QStringLiteral("refused")) << '\n';
         }
         return 0;
@@ -56,7 +58,7 @@ struct Product
     double price = 0;
 };
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(Product)
 
@@ -69,19 +71,23 @@ class TstWorkOrderProduct : public QObject, public test::AccountSetFixture
     QString month() { return conn_->serverNow().date().toString(QStringLiteral("yyyyMM")); }
     int serial_ = 0;
 
-    int count(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params).toInt(); }
+    int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
 
     // A work order audited with this product; returns its number.
-    QString workOrder(const Product &p, const QDate &due = QDate(2031, 7, 1), double receivable = 1000)
+    QString workOrder(const Product& p, const QDate& due = QDate(2031, 7, 1), double receivable = 1000)
     {
         const QString no = QStringLiteral("SCD2031%1").arg(++serial_, 6, 10, QLatin1Char('0'));
-        conn_->exec("INSERT INTO YW_printGD (scdh, khmc, yjzl, yjmc, yjdw, Model, ysdj, whcode, jhrq, yszj, Checker) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, '01', ?, ?, '审核人')",
-                    {no, p.customer, p.kind, p.name, p.unit, p.model, p.price, QDateTime(due, QTime(0, 0)), receivable});
+        conn_->exec(
+            "INSERT INTO YW_printGD (scdh, khmc, yjzl, yjmc, yjdw, Model, ysdj, whcode, jhrq, yszj, Checker) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, '01', ?, ?, '审核人')",
+            {no, p.customer, p.kind, p.name, p.unit, p.model, p.price, QDateTime(due, QTime(0, 0)), receivable});
         return no;
     }
 
-    QString wlbh(const QString &no) { return conn_->scalar("SELECT wlbh FROM YW_printGD WHERE scdh = ?", {no}).toString(); }
+    QString wlbh(const QString& no)
+    {
+        return conn_->scalar("SELECT wlbh FROM YW_printGD WHERE scdh = ?", {no}).toString();
+    }
 
 private slots:
     void initTestCase()
@@ -105,18 +111,25 @@ private slots:
     {
         QTest::addColumn<Product>("product");
         QTest::addColumn<bool>("linkPrice");
-        QTest::addColumn<QString>("sort");       // "<null>" for null
+        QTest::addColumn<QString>("sort");   // "<null>" for null
         QTest::addColumn<QString>("unitCode");
         QTest::addColumn<QString>("customer");   // "<null>" for null
         QTest::addColumn<double>("linkedPrice");
-        QTest::newRow("all known") << Product{"画册甲", "测试画册", "测试本", "A4", "测试客户", 2.5} << true << "0291"
-                                   << "U91" << "C91" << 2.5;
-        QTest::newRow("class outside 02") << Product{"画册乙", "非产品类", "测试本", "A4", "测试客户", 0} << true
-                                          << "<null>" << "U91" << "C91" << 0.0;
-        QTest::newRow("unknown unit and customer") << Product{"画册丙", "测试画册", "捆", "", "路人", 1} << true << "0291"
-                                                   << "" << "<null>" << 1.0;
-        QTest::newRow("production list: no price") << Product{"画册丁", "测试画册", "测试本", "B5", "测试客户", 3} << false
-                                                   << "0291" << "U91" << "C91" << 0.0;
+        QTest::newRow("all known") << Product {"画册甲", "测试画册", "测试本", "A4", "测试客户", 2.5} << true << "0291"
+                                   << "U91"
+                                   << "C91" << 2.5;
+        QTest::newRow("class outside 02")
+            << Product {"画册乙", "非产品类", "测试本", "A4", "测试客户", 0} << true << "<null>"
+            << "U91"
+            << "C91" << 0.0;
+        QTest::newRow("unknown unit and customer")
+            << Product {"画册丙", "测试画册", "捆", "", "路人", 1} << true << "0291"
+            << ""
+            << "<null>" << 1.0;
+        QTest::newRow("production list: no price")
+            << Product {"画册丁", "测试画册", "测试本", "B5", "测试客户", 3} << false << "0291"
+            << "U91"
+            << "C91" << 0.0;
     }
     void newMaterial()
     {
@@ -135,11 +148,11 @@ private slots:
         const Row r = rs.first();
         QCOMPARE(r.string("MName"), product.name);
         QCOMPARE(r.string("model"), product.model);
-        for (const char *f : {"primaryunit", "purunit", "saleunit"})
+        for (const char* f : {"primaryunit", "purunit", "saleunit"})
             QCOMPARE(r.string(f), unitCode);
-        for (const char *f : {"primaryunitname", "purunitname", "saleunitname"})
+        for (const char* f : {"primaryunitname", "purunitname", "saleunitname"})
             QCOMPARE(r.string(f), product.unit);
-        for (const char *f : {"invsortcode", "pursortcode"})
+        for (const char* f : {"invsortcode", "pursortcode"})
             QCOMPARE(r.isNull(f) ? QStringLiteral("<null>") : r.string(f), sort);
         QCOMPARE(r.isNull("Customer") ? QStringLiteral("<null>") : r.string("Customer"), customer);
         QCOMPARE(r.string("whcode"), QStringLiteral("01"));
@@ -151,7 +164,7 @@ private slots:
         QCOMPARE(r.toInt("isproduce"), 1);
         QCOMPARE(r.toInt("ispcgl"), 0);
         // The rates a new card starts with: the product's quantities convert 1 : 1.
-        for (const char *f : {"purinvcon1", "purinvcon2", "saleinvcon1", "saleinvcon2"})
+        for (const char* f : {"purinvcon1", "purinvcon2", "saleinvcon1", "saleinvcon2"})
             QCOMPARE(r.toDouble(f), 1.0);
         QVERIFY(r.isNull("SellAccCode") && r.isNull("DgtSupplierCode"));
         QCOMPARE(r.string("gdh"), no);
@@ -166,8 +179,8 @@ private slots:
     // material; numbers run on by month.
     void reuseAndNumbers()
     {
-        const Product p{"画册戊", "测试画册", "测试本", "A5", "测试客户", 1};
-        const Product noClass{"画册己", "没有的种类", "测试本", "", "测试客户", 1};
+        const Product p {"画册戊", "测试画册", "测试本", "A5", "测试客户", 1};
+        const Product noClass {"画册己", "没有的种类", "测试本", "", "测试客户", 1};
         const QString first = workOrder(p), second = workOrder(p), third = workOrder(noClass);
         const QDate august(2031, 8, 2);
         const QString m = GenerateWorkOrderProduct(*conn_, first, {.today = august});
@@ -200,9 +213,10 @@ private slots:
         try {
             GenerateWorkOrderProduct(*conn_, no, {.today = QDate(2031, 9, 1)});
             QFAIL("a duplicate number was stored");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             const QString message = productGenerationFailedMessage(e.text());
-            QVERIFY(message.startsWith(QStringLiteral("向 [ 物料档案 ]中添加产品信息失败，请根据该工单手动添加该工单对应的产品信息! ")));
+            QVERIFY(message.startsWith(
+                QStringLiteral("向 [ 物料档案 ]中添加产品信息失败，请根据该工单手动添加该工单对应的产品信息! ")));
             QVERIFY(message.size() > 45);
         }
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Material"), materials);
@@ -214,13 +228,14 @@ private slots:
     // Workstations generating at once: one material per product, distinct numbers.
     void generateFromSeveralProcesses()
     {
-        const Product shared{"共同画册", "测试画册", "测试本", "A4", "测试客户", 1};
+        const Product shared {"共同画册", "测试画册", "测试本", "A4", "测试客户", 1};
         QList<QStringList> perWorker;
         QStringList sharedOrders;
         for (int w = 0; w < 4; ++w) {
             QStringList mine;
             for (int i = 0; i < 3; ++i) {
-                const QString own = workOrder({QStringLiteral("独有画册%1-%2").arg(w).arg(i), "测试画册", "测试本", "", "", 0});
+                const QString own =
+                    workOrder({QStringLiteral("独有画册%1-%2").arg(w).arg(i), "测试画册", "测试本", "", "", 0});
                 const QString common = workOrder(shared);
                 mine << own << common;
                 sharedOrders << common;
@@ -228,19 +243,21 @@ private slots:
             perWorker << mine;
         }
         std::vector<std::unique_ptr<QProcess>> workers;
-        for (const QStringList &orders : perWorker) {
+        for (const QStringList& orders : perWorker) {
             auto p = std::make_unique<QProcess>();
-            p->start(QCoreApplication::applicationFilePath(), QStringList{"--worker", "generate", db_} + orders);
+            p->start(QCoreApplication::applicationFilePath(), QStringList {"--worker", "generate", db_} + orders);
             QVERIFY(p->waitForStarted());
             workers.push_back(std::move(p));
         }
         QHash<QString, QString> materialOf;
-        for (auto &p : workers) {
+        for (auto& p : workers) {
             QVERIFY(p->waitForFinished(600000));
-            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
-            for (const QByteArray &line : p->readAllStandardOutput().split('\n'))
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     p->readAllStandardError().constData());
+            for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
                 if (!line.trimmed().isEmpty())
-                    materialOf.insert(QString::fromUtf8(line.split(' ').at(0)), QString::fromUtf8(line.split(' ').at(1)));
+                    materialOf.insert(QString::fromUtf8(line.split(' ').at(0)),
+                                      QString::fromUtf8(line.split(' ').at(1)));
         }
         QCOMPARE(materialOf.size(), 24);
         QSet<QString> sharedMaterials, ownMaterials;
@@ -299,33 +316,36 @@ private slots:
         const QString no = workOrder({"收款画册", "测试画册", "测试本", "", "测试客户", 1}, QDate(2031, 7, 1), 1000);
         const struct
         {
-            const char *amount;
-            int day;             // of July 2031 (due on the 1st)
-            const char *refusal; // empty: saved
-            double received;     // after the step
+            const char* amount;
+            int day;               // of July 2031 (due on the 1st)
+            const char* refusal;   // empty: saved
+            double received;       // after the step
             int days;
             double commission;
         } steps[] = {
             {"", 5, "本次收款不能为空", 0, 0, 0},
             {"  ", 5, "本次收款不能为空", 0, 0, 0},
             {"1000.01", 5, "已收金额 与 本次实收金额 之和不能大于应收金额!", 0, 0, 0},
-            {"600", 6, "", 600, 5, 30},        // 5 days: 0.05
+            {"600", 6, "", 600, 5, 30},   // 5 days: 0.05
             {"0", 20, "", 600, 19, 0},
-            {"-100", 20, "", 500, 19, -4},     // 19 days: 0.04
-            {"400.4", 1, "", 900.4, 0, 20.02}, // on the day: 0 days, 0.05
+            {"-100", 20, "", 500, 19, -4},       // 19 days: 0.04
+            {"400.4", 1, "", 900.4, 0, 20.02},   // on the day: 0 days, 0.05
             {"100", 1, "已收金额 与 本次实收金额 之和不能大于应收金额!", 900.4, 0, 0},
-            {"99.6", 1, "", 1000, 0, 4.98},    // exactly up to the receivable
+            {"99.6", 1, "", 1000, 0, 4.98},   // exactly up to the receivable
         };
         int saved = 0;
-        for (const auto &s : steps) {
+        for (const auto& s : steps) {
             const double shown = ReceiptsTotal(LoadReceipts(*conn_, no));
-            const ReceiptSaveResult r = SaveReceipt(
-                *conn_, {no, QDate(2031, 7, s.day), QStringLiteral(" 李会计 "), QString::fromUtf8(s.amount),
-                         QStringLiteral("1000"), numberText(shown)}, 2);
+            const ReceiptSaveResult r =
+                SaveReceipt(*conn_,
+                            {no, QDate(2031, 7, s.day), QStringLiteral(" 李会计 "), QString::fromUtf8(s.amount),
+                             QStringLiteral("1000"), numberText(shown)},
+                            2);
             QCOMPARE(r.refusal, QString::fromUtf8(s.refusal));
             if (r.saved()) {
                 ++saved;
-                QCOMPARE(r.receiptId, (QStringLiteral("SK") + month() + QStringLiteral("%1")).arg(saved, 4, 10, QLatin1Char('0')));
+                QCOMPARE(r.receiptId,
+                         (QStringLiteral("SK") + month() + QStringLiteral("%1")).arg(saved, 4, 10, QLatin1Char('0')));
                 const RecordSet rows = conn_->query("SELECT * FROM YW_receiveMeony WHERE receiveID = ?", {r.receiptId});
                 const Row row = rows.first();
                 QCOMPARE(row.string("gdh"), no);
@@ -347,8 +367,7 @@ private slots:
         QCOMPARE(LoadReceipts(*conn_, no).size(), saved);
 
         // A window that still shows an old total cannot go over the receivable.
-        const ReceiptSaveResult stale = SaveReceipt(
-            *conn_, {no, QDate(2031, 7, 1), "", "50", "1000", "0"}, 2);
+        const ReceiptSaveResult stale = SaveReceipt(*conn_, {no, QDate(2031, 7, 1), "", "50", "1000", "0"}, 2);
         QCOMPARE(stale.refusal, overReceivableMessage());
 
         // Deleting gives the amount back; a receipt already gone gives back nothing.
@@ -389,8 +408,7 @@ private slots:
         conn_->exec("DELETE FROM yw_yjkhbz");
         conn_->exec("INSERT INTO yw_yjkhbz (downNum, topNum, tcbl) VALUES (0, 100, ?)", {rate});
         const QString no = workOrder({"提成画册", "测试画册", "测试本", "", "测试客户", 1}, QDate(2031, 8, 1), 1000);
-        const ReceiptSaveResult r =
-            SaveReceipt(*conn_, {no, QDate(2031, 8, 3), "", amount, "1000", "0"}, decimals);
+        const ReceiptSaveResult r = SaveReceipt(*conn_, {no, QDate(2031, 8, 3), "", amount, "1000", "0"}, decimals);
         QVERIFY(r.saved());
         QCOMPARE(r.commission, commission);
         QCOMPARE(conn_->scalar("SELECT tc FROM YW_receiveMeony WHERE receiveID = ?", {r.receiptId}).toDouble(),
@@ -411,10 +429,11 @@ private slots:
         }
         QStringList numbers;
         int refused = 0;
-        for (auto &p : workers) {
+        for (auto& p : workers) {
             QVERIFY(p->waitForFinished(600000));
-            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
-            for (const QByteArray &line : p->readAllStandardOutput().split('\n')) {
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     p->readAllStandardError().constData());
+            for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
                 if (line.trimmed() == "refused")
                     ++refused;
                 else if (!line.trimmed().isEmpty())
@@ -429,7 +448,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))

@@ -30,7 +30,7 @@ const QString kWo = QStringLiteral("SCD2024050001");
 const QString kWoMany = QStringLiteral("SCD2024050002");
 const QString kWoBroken = QStringLiteral("SCD2024050003");
 
-QByteArray png(const QColor &colour, int w, int h)
+QByteArray png(const QColor& colour, int w, int h)
 {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(colour);
@@ -41,41 +41,43 @@ QByteArray png(const QColor &colour, int w, int h)
     return bytes;
 }
 
-void header(Connection &c, const QString &number)
+void header(Connection& c, const QString& number)
 {
-    c.exec(QStringLiteral(
-               "INSERT INTO YW_printGD (scdh, kdrq, jhrq, jbr, khmc, khry, shdz, shfs, lxdh, yjmc, Model, yjsl, yjsla, "
-               "yjslb, yjdw, ym, ddbh, yjbh, zdrq, zdr, bzyq, Checker, yjsm, sfzdwf, ifJJ, yjc, yjk) "
-               "VALUES (?, ?, ?, '李四', '华光出版社', '王五', '北京路 1 号', '送货', '010-12345678', '企业画册', 'A4', "
-               "1000, 20, 30, '本', 32, 'XSDD2024050003', 'P001', '2013-07-08 10:20:17', '张三', '纸箱', '赵六', "
-               "'说明文字', 1, 0, 210, 285)"),
-           {number, QDate(2024, 5, 17), QDate(2024, 5, 30)});
+    c.exec(
+        QStringLiteral(
+            "INSERT INTO YW_printGD (scdh, kdrq, jhrq, jbr, khmc, khry, shdz, shfs, lxdh, yjmc, Model, yjsl, yjsla, "
+            "yjslb, yjdw, ym, ddbh, yjbh, zdrq, zdr, bzyq, Checker, yjsm, sfzdwf, ifJJ, yjc, yjk) "
+            "VALUES (?, ?, ?, '李四', '华光出版社', '王五', '北京路 1 号', '送货', '010-12345678', '企业画册', 'A4', "
+            "1000, 20, 30, '本', 32, 'XSDD2024050003', 'P001', '2013-07-08 10:20:17', '张三', '纸箱', '赵六', "
+            "'说明文字', 1, 0, 210, 285)"),
+        {number, QDate(2024, 5, 17), QDate(2024, 5, 30)});
 }
 
-void record(Connection &c, const QString &number, const QString &name, double zmys, double fmys, double zmzs,
-            const QString &zbfs, double ps, double pbsl, double length, double width, double pieces,
-            const QString &yzks, const QVariant &kzt, const QVariant &lbt)
+void record(Connection& c, const QString& number, const QString& name, double zmys, double fmys, double zmzs,
+            const QString& zbfs, double ps, double pbsl, double length, double width, double pieces,
+            const QString& yzks, const QVariant& kzt, const QVariant& lbt)
 {
     c.exec(QStringLiteral("INSERT INTO YW_printGDBJ (scdh, bjmc, zmys, fmys, zmzs, fmzs, zbfs, ps, pbsl, kzccc, "
                           "kzcck, kzks, yzks, kzt, lbt) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
            {number, name, zmys, fmys, zmzs, zbfs, ps, pbsl, length, width, pieces, yzks, kzt, lbt});
 }
 
-void paper(Connection &c, const QString &number, double sx, const QString &part, const QString &name,
-           const QString &size, const QVariant &zs, double jfs, bool supplied, const QString &remark)
+void paper(Connection& c, const QString& number, double sx, const QString& part, const QString& name,
+           const QString& size, const QVariant& zs, double jfs, bool supplied, const QString& remark)
 {
     c.exec(QStringLiteral("INSERT INTO YW_printGDsubWL (scdh, sx, bjname, wlmc, wlgg, wldw, zs, jfs, sfzdz, beizhu) "
                           "VALUES (?, ?, ?, ?, ?, '张', ?, ?, ?, ?)"),
            {number, sx, part, name, size, zs, jfs, supplied ? QStringLiteral("是") : QStringLiteral("否"), remark});
 }
 
-void step(Connection &c, const QString &number, const QString &cls, const QString &part, const QString &name,
-          const QString &press, const QVariant &jgsl, double fhs, const QString &technique = {},
-          bool supplied = false, bool givenOut = false)
+void step(Connection& c, const QString& number, const QString& cls, const QString& part, const QString& name,
+          const QString& press, const QVariant& jgsl, double fhs, const QString& technique = {}, bool supplied = false,
+          bool givenOut = false)
 {
     c.exec(QStringLiteral("INSERT INTO YW_printGDsubGX (scdh, gxfl, bjname, gxmc, jgjx, jgsl, fhs, dw, gyyq, sfzd, "
                           "sfwf) VALUES (?, ?, ?, ?, ?, ?, ?, '张', ?, ?, ?)"),
-           {number, cls, part, name, press, jgsl, fhs, technique, supplied ? QStringLiteral("是") : QStringLiteral("否"),
+           {number, cls, part, name, press, jgsl, fhs, technique,
+            supplied ? QStringLiteral("是") : QStringLiteral("否"),
             givenOut ? QStringLiteral("是") : QStringLiteral("否")});
 }
 
@@ -86,15 +88,15 @@ const QString kPost = QStringLiteral("印后工序");
 // Work order 1: three components, eight paper rows out of sx order, six press rows, eleven
 // pre-press and ten post-press rows. Work order 2: eleven post-press rows. Work order 3: a
 // pre-press row without a quantity.
-void fixture(Connection &c)
+void fixture(Connection& c)
 {
     c.exec(QStringLiteral("DELETE FROM GY_CompanyInfo"));
     c.exec(QStringLiteral("INSERT INTO GY_CompanyInfo (CoName) VALUES (' 华光印务 ')"));
     header(c, kWo);
-    for (const char *name : {"封面", " 内文 ", "内文", "插页"})
+    for (const char* name : {"封面", " 内文 ", "内文", "插页"})
         c.exec(QStringLiteral("INSERT INTO YW_printBJ (scdh, bjname) VALUES (?, ?)"), {kWo, QString::fromUtf8(name)});
-    record(c, kWo, QStringLiteral("封面"), 4, 1, 1, QStringLiteral("正反版"), 4, 2, 787, 1092, 2, QStringLiteral(" 对开 "),
-           png(Qt::blue, 80, 60), png(Qt::darkGreen, 60, 80));
+    record(c, kWo, QStringLiteral("封面"), 4, 1, 1, QStringLiteral("正反版"), 4, 2, 787, 1092, 2,
+           QStringLiteral(" 对开 "), png(Qt::blue, 80, 60), png(Qt::darkGreen, 60, 80));
     record(c, kWo, QStringLiteral("内文"), 4, 0, 0, QStringLiteral("自翻版"), 32, 8, 0, 0, 4, QStringLiteral("四开"),
            QVariant(), QVariant());
     record(c, kWo, QStringLiteral("插页"), 0, 0, 0, {}, 0, 0, 0, 0, 0, {}, QVariant(), QVariant());
@@ -118,7 +120,8 @@ void fixture(Connection &c)
     step(c, kWo, kPress, QStringLiteral("内文"), QStringLiteral("印刷"), QStringLiteral("罗兰"), 0, 0,
          QStringLiteral(" 覆膜 "));
     step(c, kWo, kPre, QStringLiteral("内文"), QStringLiteral("打样"), {}, 0, 0, {}, true);
-    step(c, kWo, kPre, QStringLiteral("内文"), QStringLiteral("设计"), {}, 0, 0, QStringLiteral("外包设计"), false, true);
+    step(c, kWo, kPre, QStringLiteral("内文"), QStringLiteral("设计"), {}, 0, 0, QStringLiteral("外包设计"), false,
+         true);
     step(c, kWo, kPress, QStringLiteral("插页"), QStringLiteral("印刷"), QStringLiteral("秋山"), 10, 1);
     step(c, kWo, kPress, QStringLiteral("插页"), QStringLiteral("印刷"), QStringLiteral("北人"), 5, 0,
          QStringLiteral("第五"));
@@ -142,7 +145,7 @@ void fixture(Connection &c)
 QString lines(std::initializer_list<QString> entries)
 {
     QString s;
-    for (const QString &e : entries)
+    for (const QString& e : entries)
         s += e + QStringLiteral("\r\n");
     return s;
 }
@@ -165,20 +168,20 @@ QString prepress10()
 }
 
 // Every label caption of a filled report.
-QStringList allCaptions(const StoredReport &r)
+QStringList allCaptions(const StoredReport& r)
 {
     QStringList out;
-    for (const ReportControl &c : r.layout().controls)
+    for (const ReportControl& c : r.layout().controls)
         if (c.kind == ReportControlKind::Label)
             out << c.caption;
     return out;
 }
 
 // Positions of the texts in the text of a PDF; all present and in this order.
-QString orderProblem(const QString &text, const QStringList &inOrder)
+QString orderProblem(const QString& text, const QStringList& inOrder)
 {
     qsizetype at = -1;
-    for (const QString &t : inOrder) {
+    for (const QString& t : inOrder) {
         const qsizetype i = text.indexOf(t, at + 1);
         if (i < 0)
             return QStringLiteral("missing or out of order: ") + t;
@@ -187,7 +190,7 @@ QString orderProblem(const QString &text, const QStringList &inOrder)
     return {};
 }
 
-} // namespace
+}   // namespace
 
 class TstWorkOrderReports : public QObject, public test::AccountSetFixture
 {
@@ -238,7 +241,7 @@ private slots:
         const StoredReport r = StoredReport::load(*conn_, name);
         int count[4] = {0, 0, 0, 0};
         QSet<QString> names;
-        for (const ReportControl &c : r.layout().controls) {
+        for (const ReportControl& c : r.layout().controls) {
             ++count[int(c.kind)];
             QVERIFY2(!names.contains(c.name.toLower()), qPrintable(c.name));
             names.insert(c.name.toLower());
@@ -267,13 +270,13 @@ private slots:
         QTest::addColumn<QString>("component");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
-        auto main = [](const char *tag, const char *label, const QString &text) {
+        auto main = [](const char* tag, const char* label, const QString& text) {
             QTest::newRow(tag) << 0 << kWo << QString() << QString::fromLatin1(label) << text;
         };
-        auto second = [](const char *tag, const char *label, const QString &text) {
+        auto second = [](const char* tag, const char* label, const QString& text) {
             QTest::newRow(tag) << 1 << kWo << QString() << QString::fromLatin1(label) << text;
         };
-        auto part = [](const char *tag, const QString &component, const char *label, const QString &text) {
+        auto part = [](const char* tag, const QString& component, const char* label, const QString& text) {
             QTest::newRow(tag) << 2 << kWo << component << QString::fromLatin1(label) << text;
         };
         // Header.
@@ -388,9 +391,9 @@ private slots:
         QFETCH(QString, component);
         QFETCH(QString, label);
         QFETCH(QString, text);
-        FilledReport f = report == 2 ? FillComponentReport(*conn_, number, component)
-                                     : FillWorkOrderReport(*conn_, number,
-                                                           report == 1 ? WorkOrderReport::Second : WorkOrderReport::Main);
+        FilledReport f = report == 2
+            ? FillComponentReport(*conn_, number, component)
+            : FillWorkOrderReport(*conn_, number, report == 1 ? WorkOrderReport::Second : WorkOrderReport::Main);
         QVERIFY2(f.outcome == ReportFillOutcome::Filled, qPrintable(f.error));
         QCOMPARE(f.report.caption(label), text);
         // Rows beyond the layout's are not shown, the remark not on the second report.
@@ -435,7 +438,7 @@ private slots:
         QCOMPARE(doc.pageCount(), 2);
         QStringList printed;
         for (int p = 0; p < doc.pageCount(); ++p)
-            for (const PrintOp &op : doc.page(p).ops)
+            for (const PrintOp& op : doc.page(p).ops)
                 if (op.kind == PrintOpKind::TextBox && op.text.startsWith(QStringLiteral("要求第")))
                     printed << op.text;
         QCOMPARE(printed, remark);
@@ -469,9 +472,9 @@ private slots:
         QFETCH(int, report);
         QFETCH(QString, number);
         QFETCH(int, outcome);
-        FilledReport f = report == 2 ? FillComponentReport(*conn_, number, QStringLiteral("内文"))
-                                     : FillWorkOrderReport(*conn_, number,
-                                                           report == 1 ? WorkOrderReport::Second : WorkOrderReport::Main);
+        FilledReport f = report == 2
+            ? FillComponentReport(*conn_, number, QStringLiteral("内文"))
+            : FillWorkOrderReport(*conn_, number, report == 1 ? WorkOrderReport::Second : WorkOrderReport::Main);
         QCOMPARE(int(f.outcome), outcome);
         if (f.outcome == ReportFillOutcome::NoWorkOrder) {
             QCOMPARE(f.report.caption(QStringLiteral("Label70")), QString());
@@ -491,44 +494,60 @@ private slots:
     {
         QTest::addColumn<int>("report");
         QTest::addColumn<QStringList>("inOrder");
-        QTest::newRow("work order") << 0
-                                    << QStringList{QStringLiteral("华光印务生产工单"), QStringLiteral("施工单号"), kWo,
-                                                   QStringLiteral("XSDD2024050003"), QStringLiteral("华光出版社"),
-                                                   QStringLiteral("纸张名称"), QStringLiteral("铜版纸(自带)"),
-                                                   QStringLiteral("1050 张"), QStringLiteral("印刷机台"),
-                                                   QStringLiteral("海德堡"), QStringLiteral("UV上光"),
-                                                   QStringLiteral("【内文-后10】"), QStringLiteral("说明文字"),
-                                                   QStringLiteral("制单："), QStringLiteral("2013-07-08 10:20")};
+        QTest::newRow("work order") << 0 << QStringList {QStringLiteral("华光印务生产工单"),
+                                                         QStringLiteral("施工单号"),
+                                                         kWo,
+                                                         QStringLiteral("XSDD2024050003"),
+                                                         QStringLiteral("华光出版社"),
+                                                         QStringLiteral("纸张名称"),
+                                                         QStringLiteral("铜版纸(自带)"),
+                                                         QStringLiteral("1050 张"),
+                                                         QStringLiteral("印刷机台"),
+                                                         QStringLiteral("海德堡"),
+                                                         QStringLiteral("UV上光"),
+                                                         QStringLiteral("【内文-后10】"),
+                                                         QStringLiteral("说明文字"),
+                                                         QStringLiteral("制单："),
+                                                         QStringLiteral("2013-07-08 10:20")};
         QTest::newRow("second") << 1
-                                << QStringList{QStringLiteral("华光印务生产工单"), kWo, QStringLiteral("开纸数量"),
-                                               QStringLiteral("2100 张"), QStringLiteral("北人2"),
-                                               QStringLiteral("第六"), QStringLiteral("审核：")};
+                                << QStringList {QStringLiteral("华光印务生产工单"),
+                                                kWo,
+                                                QStringLiteral("开纸数量"),
+                                                QStringLiteral("2100 张"),
+                                                QStringLiteral("北人2"),
+                                                QStringLiteral("第六"),
+                                                QStringLiteral("审核：")};
         QTest::newRow("component") << 2
-                                   << QStringList{QStringLiteral("部件:"), QStringLiteral("封面"),
-                                                  QStringLiteral("华光印务生产工单"), kWo, QStringLiteral("1050 本"),
-                                                  QStringLiteral("铜版纸"), QStringLiteral("海德堡: UV上光"),
-                                                  QStringLiteral("开纸图"), QStringLiteral("【覆膜】数量:1000张;")};
+                                   << QStringList {QStringLiteral("部件:"),
+                                                   QStringLiteral("封面"),
+                                                   QStringLiteral("华光印务生产工单"),
+                                                   kWo,
+                                                   QStringLiteral("1050 本"),
+                                                   QStringLiteral("铜版纸"),
+                                                   QStringLiteral("海德堡: UV上光"),
+                                                   QStringLiteral("开纸图"),
+                                                   QStringLiteral("【覆膜】数量:1000张;")};
     }
     void pdf()
     {
         QFETCH(int, report);
         QFETCH(QStringList, inOrder);
-        FilledReport f = report == 2 ? FillComponentReport(*conn_, kWo, QStringLiteral("封面"))
-                                     : FillWorkOrderReport(*conn_, kWo,
-                                                           report == 1 ? WorkOrderReport::Second : WorkOrderReport::Main);
+        FilledReport f = report == 2
+            ? FillComponentReport(*conn_, kWo, QStringLiteral("封面"))
+            : FillWorkOrderReport(*conn_, kWo, report == 1 ? WorkOrderReport::Second : WorkOrderReport::Main);
         QVERIFY2(f.outcome == ReportFillOutcome::Filled, qPrintable(f.error));
         PrintDocument doc;
         f.report.print(doc);
         QCOMPARE(doc.pageCount(), 1);
         if (report == 2) {
             int pictures = 0;
-            for (const PrintOp &op : doc.page(0).ops)
+            for (const PrintOp& op : doc.page(0).ops)
                 pictures += op.kind == PrintOpKind::Picture;
             QCOMPARE(pictures, 2);
         }
         QTemporaryDir tmp;
-        const QString dir = qEnvironmentVariableIsSet("QORV_REPORT_PDF_DIR") ? qEnvironmentVariable("QORV_REPORT_PDF_DIR")
-                                                                             : tmp.path();
+        const QString dir =
+            qEnvironmentVariableIsSet("QORV_REPORT_PDF_DIR") ? qEnvironmentVariable("QORV_REPORT_PDF_DIR") : tmp.path();
         const QString path = dir + QStringLiteral("/report%1.pdf").arg(report);
         QString error;
         QVERIFY2(f.report.writePdf(path, &error), qPrintable(error));
@@ -549,14 +568,14 @@ private slots:
     // "预览/打印" opens the preview of that component and returns to the chooser.
     void chooser()
     {
-        LibraryFrame &frame = LibraryFrame::of(Library::Ordervale);
+        LibraryFrame& frame = LibraryFrame::of(Library::Ordervale);
         DialogScript script;
         QString shownPart;
         int shownPages = 0;
-        script.form<DY_Tybbyldy>([&](DY_Tybbyldy &preview) {
+        script.form<DY_Tybbyldy>([&](DY_Tybbyldy& preview) {
             QCOMPARE(preview.windowTitle(), QStringLiteral("工单预览"));
             shownPages = preview.Tydy().pageCount();
-            for (const PrintOp &op : preview.Tydy().page(0).ops)
+            for (const PrintOp& op : preview.Tydy().page(0).ops)
                 if (op.kind == PrintOpKind::TextBox && op.rect.top() < 1200 && op.rect.left() > 700
                     && op.rect.left() < 1000)
                     shownPart = op.text;
@@ -567,8 +586,9 @@ private slots:
         QStringList items;
         for (int i = 0; i < chooser.List1->count(); ++i)
             items << chooser.List1->item(i)->text();
-        QCOMPARE(items, (QStringList{QStringLiteral("封面"), QStringLiteral("内文"), QStringLiteral("内文"),
-                                     QStringLiteral("插页")}));
+        QCOMPARE(items,
+                 (QStringList {QStringLiteral("封面"), QStringLiteral("内文"), QStringLiteral("内文"),
+                               QStringLiteral("插页")}));
         QCOMPARE(chooser.chosenComponent(), QStringLiteral("封面"));
         chooser.List1->setCurrentRow(2);
         QCOMPARE(chooser.chosenComponent(), QStringLiteral("内文"));
@@ -585,7 +605,7 @@ private slots:
     // The door other windows use: a work order that is not saved says so and shows nothing.
     void printWorkOrder()
     {
-        LibraryFrame &frame = LibraryFrame::of(Library::Ordervale);
+        LibraryFrame& frame = LibraryFrame::of(Library::Ordervale);
         {
             DialogScript script;
             script.message(QStringLiteral("没有要预览的内容!"));
@@ -594,13 +614,13 @@ private slots:
         }
         {
             DialogScript script;
-            script.message(QStringLiteral("工单预览出现异常!")).form<DY_Tybbyldy>([](DY_Tybbyldy &p) { p.reject(); });
+            script.message(QStringLiteral("工单预览出现异常!")).form<DY_Tybbyldy>([](DY_Tybbyldy& p) { p.reject(); });
             PrintWorkOrder(frame, kWoBroken, WorkOrderReport::Second, nullptr);
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         {
             DialogScript script;
-            script.form<frmBJXZDY>([](frmBJXZDY &c) { c.reject(); });
+            script.form<frmBJXZDY>([](frmBJXZDY& c) { c.reject(); });
             PrintWorkOrder(frame, kWo, WorkOrderReport::Components, nullptr);
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }

@@ -57,8 +57,9 @@ class TstWorkOrderViewer : public QObject, public test::AccountSetFixture
     QString stored()
     {
         QString all;
-        for (const char *t : {"YW_printGD", "YW_printBJ", "YW_printGDBJ", "YW_printGDsubWL", "YW_printGDsubGX", "xt_grid"}) {
-            for (const Row &r : conn_->query(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t)))) {
+        for (const char* t :
+             {"YW_printGD", "YW_printBJ", "YW_printGDBJ", "YW_printGDsubWL", "YW_printGDsubGX", "xt_grid"}) {
+            for (const Row& r : conn_->query(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t)))) {
                 for (int c = 0; c < r.columnCount(); ++c)
                     all += r.string(c) + QLatin1Char('|');
                 all += QLatin1Char('\n');
@@ -68,7 +69,7 @@ class TstWorkOrderViewer : public QObject, public test::AccountSetFixture
     }
 
     // The text a control shows: "LrText 8", "Combo 5", "Check 8", "DTPicker1", "film 0" ...
-    static QString shown(WorkOrderViewer &v, const QString &what)
+    static QString shown(WorkOrderViewer& v, const QString& what)
     {
         const QStringList p = what.split(QLatin1Char(' '));
         const int i = p.value(1).toInt();
@@ -76,7 +77,7 @@ class TstWorkOrderViewer : public QObject, public test::AccountSetFixture
             return v.LrText(i) ? v.LrText(i)->Text() : QStringLiteral("<none>");
         if (p[0] == QLatin1String("Combo"))
             return v.Combo(i)->currentText();
-        const auto ticked = [](QCheckBox *c) { return c ? QString::number(c->isChecked()) : QStringLiteral("<none>"); };
+        const auto ticked = [](QCheckBox* c) { return c ? QString::number(c->isChecked()) : QStringLiteral("<none>"); };
         if (p[0] == QLatin1String("Check"))
             return ticked(i == 5 ? v.Check5 : i == 8 ? v.Check8 : i == 9 ? v.Check9 : v.Check10);
         if (p[0] == QLatin1String("film"))
@@ -87,11 +88,13 @@ class TstWorkOrderViewer : public QObject, public test::AccountSetFixture
             return ticked(v.designBoxes[i]);
         if (p[0] == QLatin1String("DTPicker1"))
             return v.DTPicker1->date().toString(Qt::ISODate);
-        return v.findChild<QLabel *>(p[0])->text();
+        return v.findChild<QLabel*>(p[0])->text();
     }
 
-    template <typename Grid>
-    static QStringList column(const Grid &g, const char *key) { return test::columnTexts(g, key); }
+    template <typename Grid> static QStringList column(const Grid& g, const char* key)
+    {
+        return test::columnTexts(g, key);
+    }
 
 private slots:
     void initTestCase()
@@ -121,17 +124,21 @@ private slots:
              QDateTime(QDate(2031, 6, 2), QTime(0, 0)), png(Qt::red)});
         conn_->exec("INSERT INTO YW_printBJ (scdh, bjname) VALUES ('WV1', '封面')");
         conn_->exec("INSERT INTO YW_printBJ (scdh, bjname) VALUES ('WV1', '内页')");
-        conn_->exec("INSERT INTO YW_printGDBJ (scdh, bjmc, bjgg, ps, bjc, bjk, zmys, fmys, zmzs, fmzs, zbfs, psbs, pbsl, "
-                    "kzccc, kzcck, kzks, yzcc, yzks, yzSize, yjSize, lbt) VALUES ('WV1', '封面', '大度16开', 4, 420, 285, "
-                    "4, 0, 1, 0, '自翻版', 4, 2, 889, 597, 2, '787*1092', '对开', 'S1', 'Y1', ?)",
-                    {png(Qt::blue)});
-        conn_->exec("INSERT INTO YW_printGDsubWL (scdh, sx, bjname, wlbm, wlmc, wlgg, wldw, zs, jfs, batchnum, wldj, wlje, "
-                    "sfzdz, beizhu) VALUES ('WV1', 2, '内页', 'M2', '双胶纸', '787', '张', 500, 0, 'B1', 3, 1500, '否', ''), "
-                    "('WV1', 1, '封面', 'M1', '铜版纸', '889', '张', 0, 20, 'B2', 4, 80, '是 ', '加放')");
-        conn_->exec("INSERT INTO YW_printGDsubGX (scdh, jgsx, bjname, gxbm, gxmc, jgbm, dw, jgsl, fhs, sfwf, sfzd) VALUES "
-                    "('WV1', '2', '封面', 'G2', '覆膜', '后道', '张', 1000, 0, '是', '否')");
-        conn_->exec("INSERT INTO YW_printGDsubGX (scdh, jgsx, bjname, gxbm, gxmc, jgbm, dw, jgsl, fhs, sfwf, sfzd) VALUES "
-                    "('WV1', '1', '封面', 'G1', '印刷', '印刷车间', '张', 1000, 50, '否', '是')");
+        conn_->exec(
+            "INSERT INTO YW_printGDBJ (scdh, bjmc, bjgg, ps, bjc, bjk, zmys, fmys, zmzs, fmzs, zbfs, psbs, pbsl, "
+            "kzccc, kzcck, kzks, yzcc, yzks, yzSize, yjSize, lbt) VALUES ('WV1', '封面', '大度16开', 4, 420, 285, "
+            "4, 0, 1, 0, '自翻版', 4, 2, 889, 597, 2, '787*1092', '对开', 'S1', 'Y1', ?)",
+            {png(Qt::blue)});
+        conn_->exec(
+            "INSERT INTO YW_printGDsubWL (scdh, sx, bjname, wlbm, wlmc, wlgg, wldw, zs, jfs, batchnum, wldj, wlje, "
+            "sfzdz, beizhu) VALUES ('WV1', 2, '内页', 'M2', '双胶纸', '787', '张', 500, 0, 'B1', 3, 1500, '否', ''), "
+            "('WV1', 1, '封面', 'M1', '铜版纸', '889', '张', 0, 20, 'B2', 4, 80, '是 ', '加放')");
+        conn_->exec(
+            "INSERT INTO YW_printGDsubGX (scdh, jgsx, bjname, gxbm, gxmc, jgbm, dw, jgsl, fhs, sfwf, sfzd) VALUES "
+            "('WV1', '2', '封面', 'G2', '覆膜', '后道', '张', 1000, 0, '是', '否')");
+        conn_->exec(
+            "INSERT INTO YW_printGDsubGX (scdh, jgsx, bjname, gxbm, gxmc, jgbm, dw, jgsl, fhs, sfwf, sfzd) VALUES "
+            "('WV1', '1', '封面', 'G1', '印刷', '印刷车间', '张', 1000, 50, '否', '是')");
     }
     void cleanupTestCase()
     {
@@ -152,34 +159,57 @@ private slots:
         {
             const char *control, *production, *warehouse;
         } rows[] = {
-            {"LrText 0", "WV1", "WV1"},       {"DTPicker1", "2031-06-01", "2031-06-01"},
-            {"LrText 1", "李四", "李四"},     {"LrText 3", "华光出版社", "华光出版社"},
-            {"LrText 4", "王经理", "王经理"}, {"Combo 4", "发车", "发车"},
-            {"LrText 2", "WV0", "WV0"},       {"LrText 8", "3000", "3000"},
-            {"LrText 55", "16", "16"},        {"LrText 13", "XSDD1", "XSDD1"},
-            {"LrText 15", "说明文字", "说明文字"}, {"Combo 9", "纸箱", "纸箱"},
-            {"LrText 33", "制单员", "制单员"}, {"LrText 32", "2031-06-01 09:30", "2031-06-01 09:30"},
-            {"Check 5", "0", "0"},            {"Check 8", "1", "1"},
-            {"Check 9", "0", "0"},            {"Check 10", "1", "1"},
-            {"LrText 10", "<none>", "285"},   {"LrText 11", "<none>", ""},
-            {"LrText 19", "大度16开", "大度16开"}, {"LrText 34", "4", "4"},
-            {"LrText 16", "420", "420"},      {"LrText 24", "889", "889"},
-            {"Combo 5", "4", "4"},            {"Combo 6", "", ""},
-            {"Combo 3", "自翻版", "自翻版"},  {"LrText 26", "2", "2"},
-            {"LrText 20", "<none>", "4"},     {"lblYZ", "787*1092", "787*1092"},
-            {"lblBJPD", "封面", "封面"},      {"LrText 21", "<none>", "4"},
-            {"LrText 22", "<none>", "32"},    {"LrText 18", "<none>", ""},
-            {"film 0", "<none>", "1"},        {"film 1", "<none>", "0"},
-            {"plate 0", "<none>", "0"},       {"plate 1", "<none>", "1"},
-            {"design 0", "<none>", "1"},      {"design 1", "<none>", "1"},
-            {"LrText 35", "<none>", "100"},   {"LrText 27", "<none>", ""},
+            {"LrText 0", "WV1", "WV1"},
+            {"DTPicker1", "2031-06-01", "2031-06-01"},
+            {"LrText 1", "李四", "李四"},
+            {"LrText 3", "华光出版社", "华光出版社"},
+            {"LrText 4", "王经理", "王经理"},
+            {"Combo 4", "发车", "发车"},
+            {"LrText 2", "WV0", "WV0"},
+            {"LrText 8", "3000", "3000"},
+            {"LrText 55", "16", "16"},
+            {"LrText 13", "XSDD1", "XSDD1"},
+            {"LrText 15", "说明文字", "说明文字"},
+            {"Combo 9", "纸箱", "纸箱"},
+            {"LrText 33", "制单员", "制单员"},
+            {"LrText 32", "2031-06-01 09:30", "2031-06-01 09:30"},
+            {"Check 5", "0", "0"},
+            {"Check 8", "1", "1"},
+            {"Check 9", "0", "0"},
+            {"Check 10", "1", "1"},
+            {"LrText 10", "<none>", "285"},
+            {"LrText 11", "<none>", ""},
+            {"LrText 19", "大度16开", "大度16开"},
+            {"LrText 34", "4", "4"},
+            {"LrText 16", "420", "420"},
+            {"LrText 24", "889", "889"},
+            {"Combo 5", "4", "4"},
+            {"Combo 6", "", ""},
+            {"Combo 3", "自翻版", "自翻版"},
+            {"LrText 26", "2", "2"},
+            {"LrText 20", "<none>", "4"},
+            {"lblYZ", "787*1092", "787*1092"},
+            {"lblBJPD", "封面", "封面"},
+            {"LrText 21", "<none>", "4"},
+            {"LrText 22", "<none>", "32"},
+            {"LrText 18", "<none>", ""},
+            {"film 0", "<none>", "1"},
+            {"film 1", "<none>", "0"},
+            {"plate 0", "<none>", "0"},
+            {"plate 1", "<none>", "1"},
+            {"design 0", "<none>", "1"},
+            {"design 1", "<none>", "1"},
+            {"LrText 35", "<none>", "100"},
+            {"LrText 27", "<none>", ""},
             {"LrText 31", "<none>", "5000"},
         };
-        for (const auto &r : rows) {
-            QTest::addRow("production %s", r.control) << WorkOrderViewerOptions::production()
-                                                       << QString::fromLatin1(r.control) << QString::fromUtf8(r.production);
-            QTest::addRow("warehouse %s", r.control) << WorkOrderViewerOptions::warehouse()
-                                                      << QString::fromLatin1(r.control) << QString::fromUtf8(r.warehouse);
+        for (const auto& r : rows) {
+            QTest::addRow("production %s", r.control)
+                << WorkOrderViewerOptions::production() << QString::fromLatin1(r.control)
+                << QString::fromUtf8(r.production);
+            QTest::addRow("warehouse %s", r.control)
+                << WorkOrderViewerOptions::warehouse() << QString::fromLatin1(r.control)
+                << QString::fromUtf8(r.warehouse);
         }
     }
     void showsTheOrder()
@@ -201,8 +231,8 @@ private slots:
         QTest::addColumn<WorkOrderViewerOptions>("layout");
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<bool>("column11Hidden");
-        QTest::newRow("production") << WorkOrderViewerOptions::production() << QStringList{"2", "1"} << false;
-        QTest::newRow("warehouse") << WorkOrderViewerOptions::warehouse() << QStringList{"1", "2"} << true;
+        QTest::newRow("production") << WorkOrderViewerOptions::production() << QStringList {"2", "1"} << false;
+        QTest::newRow("warehouse") << WorkOrderViewerOptions::warehouse() << QStringList {"1", "2"} << true;
     }
     void componentsAndGrids()
     {
@@ -217,20 +247,21 @@ private slots:
         QVERIFY(!v.Image1->pixmap().isNull());
         QCOMPARE(v.SSTab1->currentIndex(), 0);
 
-        LineGrid &wl = v.grids().materials();
-        QCOMPARE(column(wl, "001"), (QStringList{"1", "2"}));
-        QCOMPARE(column(wl, "007"), (QStringList{"", "500"}));
-        QCOMPARE(column(wl, "012"), (QStringList{"True", "False"}));
-        QCOMPARE(column(wl, "009"), (QStringList{"", ""}));
-        QCOMPARE(column(wl, "010"), (QStringList{"", ""}));
-        LineGrid &gx = v.grids().steps();
+        LineGrid& wl = v.grids().materials();
+        QCOMPARE(column(wl, "001"), (QStringList {"1", "2"}));
+        QCOMPARE(column(wl, "007"), (QStringList {"", "500"}));
+        QCOMPARE(column(wl, "012"), (QStringList {"True", "False"}));
+        QCOMPARE(column(wl, "009"), (QStringList {"", ""}));
+        QCOMPARE(column(wl, "010"), (QStringList {"", ""}));
+        LineGrid& gx = v.grids().steps();
         QCOMPARE(column(gx, "001"), steps);
         QCOMPARE(gx.colHidden(11), column11Hidden);
         QVERIFY(!gx.isEditMode());
         QVERIFY(!wl.isEditMode());
 
-        test::keepShot(v, layout.wholeOrder ? QStringLiteral("work_order_viewer_warehouse")
-                                            : QStringLiteral("work_order_viewer_production"));
+        test::keepShot(v,
+                       layout.wholeOrder ? QStringLiteral("work_order_viewer_warehouse")
+                                         : QStringLiteral("work_order_viewer_production"));
         v.List1->setCurrentRow(1);
         QCOMPARE(v.lblBJPD->text(), QStringLiteral("内页"));
         for (int i : {16, 17, 19, 23, 24, 25, 26, 34})
@@ -274,21 +305,22 @@ private slots:
         QFETCH(WorkOrderViewerOptions, layout);
         const QString before = stored();
         TestDialogScript script;
-        script.form<WorkOrderViewer>([](WorkOrderViewer &v) {
+        script.form<WorkOrderViewer>([](WorkOrderViewer& v) {
             QStringList keys;
-            for (QPushButton *b : v.findChildren<QPushButton *>())
+            for (QPushButton* b : v.findChildren<QPushButton*>())
                 if (b->isVisibleTo(&v))
                     keys << b->text();
-            QCOMPARE(keys, QStringList{QStringLiteral("退出")});
+            QCOMPARE(keys, QStringList {QStringLiteral("退出")});
             v.LrText(3)->textField()->setFocus();
             v.LrText(3)->textField()->end(false);
             test::type(v.LrText(3)->textField(), QStringLiteral("X改过"));
             QCOMPARE(v.LrText(3)->Text(), QStringLiteral("华光出版社X改过"));
-            for (QWidget *w : {static_cast<QWidget *>(v.LrText(3)->textField()), static_cast<QWidget *>(&v.grids().steps()),
-                               static_cast<QWidget *>(&v.grids().materials()), static_cast<QWidget *>(v.List1)})
-                for (const QKeySequence &k : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_S),
-                                              QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Delete),
-                                              QKeySequence(Qt::CTRL | Qt::Key_D), QKeySequence(Qt::Key_F3)})
+            for (QWidget* w :
+                 {static_cast<QWidget*>(v.LrText(3)->textField()), static_cast<QWidget*>(&v.grids().steps()),
+                  static_cast<QWidget*>(&v.grids().materials()), static_cast<QWidget*>(v.List1)})
+                for (const QKeySequence& k :
+                     {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::Key_Return),
+                      QKeySequence(Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_D), QKeySequence(Qt::Key_F3)})
                     QTest::keySequence(w, k);
             v.jcbutton5->click();
         });
@@ -320,14 +352,16 @@ private slots:
     void queriesShowTheViewer()
     {
         QFETCH(bool, production);
-        OrderPicker p(*frame_, production ? OrderPickerOptions::productionWorkOrders()
-                                          : OrderPickerOptions::warehouseWorkOrders());
-        LayoutGrid &g = *p.CzxsGrid;
+        OrderPicker p(*frame_,
+                      production ? OrderPickerOptions::productionWorkOrders()
+                                 : OrderPickerOptions::warehouseWorkOrders());
+        LayoutGrid& g = *p.CzxsGrid;
         if (production) {
             QCOMPARE(p.LrText[0]->text(), QStringLiteral("2031-06-03"));
             QCOMPARE(g.explorerBar(), 0);
-            for (const char *k : {"008", "016", "017", "018", "019"})
-                QVERIFY2(g.findColumn(QString::fromLatin1(k)) < 0 || g.colHidden(g.findColumn(QString::fromLatin1(k))), k);
+            for (const char* k : {"008", "016", "017", "018", "019"})
+                QVERIFY2(g.findColumn(QString::fromLatin1(k)) < 0 || g.colHidden(g.findColumn(QString::fromLatin1(k))),
+                         k);
         }
         p.clearConditions();
         p.runKey(QStringLiteral("cx"));
@@ -342,7 +376,7 @@ private slots:
         }
         g.setRow(row);
         TestDialogScript script;
-        script.form<WorkOrderViewer>([production](WorkOrderViewer &v) {
+        script.form<WorkOrderViewer>([production](WorkOrderViewer& v) {
             QCOMPARE(v.LrText(0)->Text(), QStringLiteral("WV1"));
             QCOMPARE(v.LrText(20) == nullptr, production);
             v.close();

@@ -59,7 +59,7 @@ QString libraryTag(Library lib)
     return lib == Library::Ordervale ? QStringLiteral("ordervale") : QStringLiteral("millvale");
 }
 
-void addBaseData(Connection &c)
+void addBaseData(Connection& c)
 {
     c.exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('P1', '王五')");
     c.exec("INSERT INTO Gy_Customer (CusCode, CusName, PersonCode, ContactPerson, ContactType, desaddress) "
@@ -67,9 +67,10 @@ void addBaseData(Connection &c)
     c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0201', '书刊')");
     c.exec("INSERT INTO GY_jiagongjixing (InOutClassCode, InOutClassName) VALUES ('J1', '海德堡')");
     c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '印刷车间')");
-    for (const char *p : {"('P01', '四色印刷', '印刷工序')", "('P02', '裁切', '后道工序')", "('P03', '覆膜', '后道工序')"})
-        c.exec(QStringLiteral("INSERT INTO GY_printProcess (ProcessNo, ProcessName, ProcessClass) VALUES ") +
-               QString::fromUtf8(p));
+    for (const char* p :
+         {"('P01', '四色印刷', '印刷工序')", "('P02', '裁切', '后道工序')", "('P03', '覆膜', '后道工序')"})
+        c.exec(QStringLiteral("INSERT INTO GY_printProcess (ProcessNo, ProcessName, ProcessClass) VALUES ")
+               + QString::fromUtf8(p));
     c.exec("UPDATE GY_printProcess SET ProcessSsbm = '01', ProcessJgjx = 'J1'");
     c.exec("INSERT INTO Gy_Material (MNumber, MName, saleunitname, avgpurprice, stopflag) VALUES "
            "('M001', '铜版纸', '张', 0.5, 0)");
@@ -93,14 +94,11 @@ void addBaseData(Connection &c)
     c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('01', '成品仓')");
 }
 
-QString boxText(FrmGongDan &f, int i)
-{
-    return f.LrText(i)->Text();
-}
+QString boxText(FrmGongDan& f, int i) { return f.LrText(i)->Text(); }
 
-void typeInto(FrmGongDan &f, int i, const QString &text)
+void typeInto(FrmGongDan& f, int i, const QString& text)
 {
-    QLineEdit *e = f.LrText(i)->textField();
+    QLineEdit* e = f.LrText(i)->textField();
     e->setFocus();
     e->selectAll();
     if (text.isEmpty())
@@ -109,26 +107,26 @@ void typeInto(FrmGongDan &f, int i, const QString &text)
 }
 
 // Clears box `i` of the material card and types `text` as the clerk types.
-void typeCardBox(Gy_MaterialSet &card, int i, const QString &text)
+void typeCardBox(Gy_MaterialSet& card, int i, const QString& text)
 {
-    QLineEdit *e = card.card.box(i)->textField();
+    QLineEdit* e = card.card.box(i)->textField();
     e->setFocus();
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
     test::type(e, text);
 }
 
-QWidget *cellFocus(Grid &g)
+QWidget* cellFocus(Grid& g)
 {
-    QWidget *w = g.editWindow();
+    QWidget* w = g.editWindow();
     if (!w)
         return &g;
-    QLineEdit *line = test::editorBox(w);
-    return line ? static_cast<QWidget *>(line) : w;
+    QLineEdit* line = test::editorBox(w);
+    return line ? static_cast<QWidget*>(line) : w;
 }
 
 // A new grid row whose first typed cell is `key`, typed as the clerk types.
-void typeRow(LineGrid &g, QPushButton *add, const char *key, const QString &text)
+void typeRow(LineGrid& g, QPushButton* add, const char* key, const QString& text)
 {
     add->click();
     const int row = g.rows() - 1;
@@ -139,7 +137,7 @@ void typeRow(LineGrid &g, QPushButton *add, const char *key, const QString &text
     QTest::keyClick(cellFocus(g), Qt::Key_Return);
 }
 
-void typeCell(LineGrid &g, int row, const char *key, const QString &text)
+void typeCell(LineGrid& g, int row, const char* key, const QString& text)
 {
     g.setFocus();
     g.moveTo(row, g.findColumn(key));
@@ -148,13 +146,13 @@ void typeCell(LineGrid &g, int row, const char *key, const QString &text)
     QTest::keyClick(cellFocus(g), Qt::Key_Return);
 }
 
-void clickComponent(FrmGongDan &f, int row)
+void clickComponent(FrmGongDan& f, int row)
 {
-    QListWidget *list = f.CzxsGridd;
+    QListWidget* list = f.CzxsGridd;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
 
-QStringList components(FrmGongDan &f)
+QStringList components(FrmGongDan& f)
 {
     QStringList names;
     for (int r = 0; r < f.CzxsGridd->count(); ++r)
@@ -163,14 +161,14 @@ QStringList components(FrmGongDan &f)
 }
 
 // Chooses the first row of the code lookup that the button opens.
-void lookupFirst(FrmGongDan &f, int box)
+void lookupFirst(FrmGongDan& f, int box)
 {
     TestDialogScript script;
-    script.form<XT_TybmczFrm>([](XT_TybmczFrm &d) { QTest::mouseClick(d.Command1(), Qt::LeftButton); });
+    script.form<XT_TybmczFrm>([](XT_TybmczFrm& d) { QTest::mouseClick(d.Command1(), Qt::LeftButton); });
     f.lookupButton(box)->click();
 }
 
-int count(Connection &c, const char *sql, const QString &number)
+int count(Connection& c, const char* sql, const QString& number)
 {
     return c.scalar(QString::fromUtf8(sql), {number}).toInt();
 }
@@ -178,18 +176,18 @@ int count(Connection &c, const char *sql, const QString &number)
 // Lines with a quantity of 0 shown either way ("0" as computed, empty as loaded).
 QVector<GridLine> zeroAsEmpty(QVector<GridLine> lines)
 {
-    for (GridLine &l : lines)
-        for (const char *key : {"007", "008", "010", "011"})
+    for (GridLine& l : lines)
+        for (const char* key : {"007", "008", "010", "011"})
             if (l.value(key) == QLatin1String("0"))
                 l[key] = QString();
     return lines;
 }
 
 // The boxes a reopened work order must show as they were typed.
-const QVector<int> kShownBoxes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 14, 15, 27, 28, 29, 30, 31, 32, 33,
-                                  35, 36, 37, 38, 39, 40, 53, 54, 55, 16, 17, 19, 23, 24, 25, 26, 34};
+const QVector<int> kShownBoxes = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  13, 14, 15, 27, 28, 29, 30, 31, 32,
+                                  33, 35, 36, 37, 38, 39, 40, 53, 54, 55, 16, 17, 19, 23, 24, 25, 26, 34};
 
-} // namespace
+}   // namespace
 
 class TstWorkOrderForm : public QObject, public test::LibraryFixture
 {
@@ -198,7 +196,7 @@ class TstWorkOrderForm : public QObject, public test::LibraryFixture
     std::unique_ptr<LibraryFrame> frame;
     QString saved;   // the number of the work order the clerk entered
 
-    std::unique_ptr<FrmGongDan> open(const QString &mode, const QString &number = QString())
+    std::unique_ptr<FrmGongDan> open(const QString& mode, const QString& number = QString())
     {
         auto f = std::make_unique<FrmGongDan>(*frame, mode, number);
         f->show();
@@ -209,7 +207,7 @@ class TstWorkOrderForm : public QObject, public test::LibraryFixture
     }
 
     // The work order of the first test: header, two components, imposition, prices, lines.
-    void fill(FrmGongDan &f)
+    void fill(FrmGongDan& f)
     {
         lookupFirst(f, 3);
         QCOMPARE(boxText(f, 3), QStringLiteral("华光书局"));
@@ -248,7 +246,7 @@ class TstWorkOrderForm : public QObject, public test::LibraryFixture
         f.Combo(5)->setCurrentText(QStringLiteral("4"));
         f.Text1->setText(QStringLiteral("封面"));
         f.Command1->click();
-        QCOMPARE(components(f), (QStringList{"印件", "封面"}));
+        QCOMPARE(components(f), (QStringList {"印件", "封面"}));
         QCOMPARE(f.currentComponent(), QStringLiteral("印件"));   // adding does not switch
         clickComponent(f, 1);
         QCOMPARE(f.currentComponent(), QStringLiteral("封面"));
@@ -260,7 +258,7 @@ class TstWorkOrderForm : public QObject, public test::LibraryFixture
         // 封面 takes a stored print format: sizes, counts, captions and both diagrams.
         {
             TestDialogScript script;
-            script.form<FrmYJGGXZ>([](FrmYJGGXZ &d) {
+            script.form<FrmYJGGXZ>([](FrmYJGGXZ& d) {
                 d.CzxsGrid.setRow(d.CzxsGrid.fixedRows());
                 d.Choose();
             });
@@ -274,7 +272,7 @@ class TstWorkOrderForm : public QObject, public test::LibraryFixture
         QVERIFY(!f.Image1->pixmap().isNull() && !f.Image2->pixmap().isNull());
 
         // 封面: two steps and a material; 印件: three steps and two materials.
-        WorkOrderGrids &g = f.grids();
+        WorkOrderGrids& g = f.grids();
         f.SSTab1->setCurrentIndex(2);
         typeRow(g.steps(), g.addStepButton(), "003", "P01");
         typeRow(g.steps(), g.addStepButton(), "003", "P03");
@@ -323,7 +321,7 @@ private slots:
         auto f = open("1");
         const QString number = boxText(*f, 0);
         QVERIFY(number.startsWith(QStringLiteral("SCD") + QDate::currentDate().toString("yyyyMM")));
-        QCOMPARE(components(*f), QStringList{"印件"});
+        QCOMPARE(components(*f), QStringList {"印件"});
         QCOMPARE(f->DTPicker1->date(), QDate::currentDate());
         QCOMPARE(boxText(*f, 33), QStringLiteral("张三"));
         QVERIFY(QDateTime::fromString(boxText(*f, 32), "yyyy-MM-dd hh:mm").isValid());   // to the minute
@@ -333,7 +331,7 @@ private slots:
         fill(*f);
 
         f->Check5->setChecked(true);
-        LineGrid &s = f->grids().steps();
+        LineGrid& s = f->grids().steps();
         for (int r = 1; r <= 5; ++r)
             QCOMPARE(s.textMatrix(r, s.findColumn("008")), QStringLiteral("True"));
         {
@@ -348,7 +346,7 @@ private slots:
         auto again = open("2", number);
         for (int i : kShownBoxes)
             QVERIFY2(boxText(*again, i) == boxText(*f, i), qPrintable(QStringLiteral("box %1").arg(i)));
-        QCOMPARE(components(*again), (QStringList{"印件", "封面"}));
+        QCOMPARE(components(*again), (QStringList {"印件", "封面"}));
         QCOMPARE(again->currentComponent(), QStringLiteral("印件"));
         QCOMPARE(zeroAsEmpty(again->grids().stepLines()), zeroAsEmpty(f->grids().stepLines()));
         QCOMPARE(zeroAsEmpty(again->grids().materialLines()), zeroAsEmpty(f->grids().materialLines()));
@@ -404,7 +402,7 @@ private slots:
         QCOMPARE(boxText(*copy, 2), saved);
         QCOMPARE(boxText(*copy, 3), QStringLiteral("华光书局"));
         QCOMPARE(boxText(*copy, 31), QStringLiteral("165.00"));
-        QCOMPARE(components(*copy), (QStringList{"印件", "封面"}));
+        QCOMPARE(components(*copy), (QStringList {"印件", "封面"}));
         QCOMPARE(copy->grids().stepLines().size(), 5);
         QCOMPARE(copy->grids().materialLines().size(), 3);
         {
@@ -459,20 +457,21 @@ private slots:
     void importSalesOrder()
     {
         QVERIFY(!saved.isEmpty());
-        const QVector<QPair<const char *, const char *>> tables = {{"YW_xsdd", "YW_printGD"},
-                                                                   {"YW_xsddBJ", "YW_printBJ"},
-                                                                   {"YW_xsddsubBJ", "YW_printGDBJ"},
-                                                                   {"YW_xsddsubWL", "YW_printGDsubWL"},
-                                                                   {"YW_xsddsubGX", "YW_printGDsubGX"}};
-        for (const auto &[sales, work] : tables) {
+        const QVector<QPair<const char*, const char*>> tables = {{"YW_xsdd", "YW_printGD"},
+                                                                 {"YW_xsddBJ", "YW_printBJ"},
+                                                                 {"YW_xsddsubBJ", "YW_printGDBJ"},
+                                                                 {"YW_xsddsubWL", "YW_printGDsubWL"},
+                                                                 {"YW_xsddsubGX", "YW_printGDsubGX"}};
+        for (const auto& [sales, work] : tables) {
             if (!conn->tableExists(QString::fromLatin1(sales)))
                 conn->exec(QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WHERE 1 = 0").arg(sales, work));
             // The columns both tables have: a sales order table of the template may keep fewer.
             const QStringList workColumns =
                 conn->query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(work)).columns();
             QStringList shared;
-            for (const QString &c : conn->query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(sales)).columns())
-                if (workColumns.contains(c, Qt::CaseInsensitive) && c.compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0)
+            for (const QString& c : conn->query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(sales)).columns())
+                if (workColumns.contains(c, Qt::CaseInsensitive)
+                    && c.compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0)
                     shared << c;
             conn->exec(QStringLiteral("INSERT INTO %1 (%3) SELECT %3 FROM %2 WHERE scdh = ?")
                            .arg(sales, work, shared.join(QStringLiteral(", "))),
@@ -509,7 +508,7 @@ private slots:
         QCOMPARE(boxText(*f, 2), QString());
         QCOMPARE(f->DTPicker1->date(), QDate::currentDate());
         QCOMPARE(boxText(*f, 3), QStringLiteral("华光书局"));
-        QCOMPARE(components(*f), (QStringList{"印件", "封面"}));
+        QCOMPARE(components(*f), (QStringList {"印件", "封面"}));
         QCOMPARE(f->grids().stepLines().size(), 5);
         QCOMPARE(f->grids().materialLines().size(), 3);
         {
@@ -531,7 +530,7 @@ private slots:
         first->jcbutton8->click();
         second->jcbutton8->click();
         second->Check5->setChecked(false);
-        LineGrid &s = second->grids().steps();
+        LineGrid& s = second->grids().steps();
         for (int r = 1; r <= 5; ++r)
             QCOMPARE(s.textMatrix(r, s.findColumn("008")), QStringLiteral("False"));
         typeInto(*first, 14, QStringLiteral("CP-001"));
@@ -572,7 +571,7 @@ private slots:
         QFETCH(int, box);
         QFETCH(int, next);
         auto f = open("1");
-        QLineEdit *e = f->LrText(box)->textField();
+        QLineEdit* e = f->LrText(box)->textField();
         e->setFocus();
         QTest::keyClick(e, Qt::Key_Return);
         QCOMPARE(f->focusWidget(), f->LrText(next)->textField());
@@ -599,8 +598,9 @@ private slots:
             qWarning("the window did not become active");
         QCOMPARE(f.objectName(), millvale ? QStringLiteral("frmGongDana") : QStringLiteral("frmGongDan"));
         QCOMPARE(f.windowTitle(), QStringLiteral("工单管理"));
-        QCOMPARE(f.size(), millvale ? QSize(twipsToPixels(13410), twipsToPixels(9555))
-                                    : QSize(twipsToPixels(13305), twipsToPixels(10065)));
+        QCOMPARE(f.size(),
+                 millvale ? QSize(twipsToPixels(13410), twipsToPixels(9555))
+                          : QSize(twipsToPixels(13305), twipsToPixels(10065)));
         // The prices and their modes: seen in Ordervale only.
         for (int i : {27, 28, 29, 30, 31, 35, 36, 38, 39, 40})
             QCOMPARE(f.LrText(i)->isVisible(), !millvale);
@@ -618,9 +618,9 @@ private slots:
         test::keepShot(f, QStringLiteral("work_order_window_%1").arg(libraryTag(lib)));
 
         // Tab from the first stop; Enter from the strip and the header in Millvale only.
-        const QList<QWidget *> millvaleStart = {f.Check5,    f.Command20, f.Check8,    f.Check9,
-                                                f.Check10,   f.jcbutton5, f.jcbutton7, f.jcbutton6,
-                                                f.jcbutton3, f.jcbutton2, f.jcbutton1, f.Combo(4)};
+        const QList<QWidget*> millvaleStart = {f.Check5,    f.Command20, f.Check8,    f.Check9,
+                                               f.Check10,   f.jcbutton5, f.jcbutton7, f.jcbutton6,
+                                               f.jcbutton3, f.jcbutton2, f.jcbutton1, f.Combo(4)};
         if (millvale) {
             f.Check5->setFocus();
             for (int k = 1; k < millvaleStart.size(); ++k) {   // 修改 is disabled for a new order
@@ -635,7 +635,7 @@ private slots:
         QCOMPARE(f.focusWidget(), millvale ? f.LrText(5)->textField() : f.LrText(4)->textField());
         f.Check8->setFocus();
         QTest::keyClick(f.Check8, Qt::Key_Return);
-        QCOMPARE(f.focusWidget(), millvale ? static_cast<QWidget *>(f.Check9) : f.Check8);
+        QCOMPARE(f.focusWidget(), millvale ? static_cast<QWidget*>(f.Check9) : f.Check8);
         // The product name: Enter moves on in Ordervale only; box 33 and 32 are the last stops.
         f.LrText(7)->textField()->setFocus();
         QTest::keyClick(f.LrText(7)->textField(), Qt::Key_Return);
@@ -651,11 +651,11 @@ private slots:
     // The save's refusals shown by the window, with the box that gets the focus.
     void saveRefusals_data()
     {
-        QTest::addColumn<int>("box");        // box typed into after the complete header; -1 none
+        QTest::addColumn<int>("box");   // box typed into after the complete header; -1 none
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("reprint");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("focus");      // box with the focus afterwards; -1 not checked
+        QTest::addColumn<int>("focus");   // box with the focus afterwards; -1 not checked
         QTest::newRow("quantity empty") << 8 << "" << false << "印件数量不能为空" << 8;
         QTest::newRow("quantity zero") << 8 << "0.00" << false << "印件数量不能为零" << 8;
         QTest::newRow("name blank") << 7 << "  " << false << "印件名称不能为空" << 7;
@@ -704,7 +704,7 @@ private slots:
         f->Text1->setText(QStringLiteral("插页"));
         f->Command1->click();
         clickComponent(*f, 1);
-        WorkOrderGrids &g = f->grids();
+        WorkOrderGrids& g = f->grids();
         f->SSTab1->setCurrentIndex(2);
         typeRow(g.steps(), g.addStepButton(), "003", "P02");
         clickComponent(*f, 0);
@@ -712,14 +712,14 @@ private slots:
         clickComponent(*f, 1);
         f->Text1->setText(QStringLiteral("内页"));
         f->Command7->click();
-        QCOMPARE(components(*f), (QStringList{"印件", "内页"}));
+        QCOMPARE(components(*f), (QStringList {"印件", "内页"}));
         QCOMPARE(g.stepLines().first().value("002"), QStringLiteral("内页"));
         QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ? AND bjname = '内页'", number), 1);
         script.message("请确认是否删除?", kAnswerCancel).message("请确认是否删除?", kAnswerOk);
         f->Command6->click();
         QCOMPARE(components(*f).size(), 2);
         f->Command6->click();
-        QCOMPARE(components(*f), QStringList{"印件"});
+        QCOMPARE(components(*f), QStringList {"印件"});
         QCOMPARE(f->currentComponent(), QStringLiteral("印件"));
         QCOMPARE(g.stepLines().size(), 1);
         QCOMPARE(g.stepLines().first().value("001"), QStringLiteral("1"));
@@ -781,7 +781,7 @@ private slots:
         QFETCH(int, library);
         const Library lib = Library(library);
         std::unique_ptr<LibraryFrame> own;
-        LibraryFrame *lf = frame.get();
+        LibraryFrame* lf = frame.get();
         if (lib != Library::Ordervale) {
             own = std::make_unique<LibraryFrame>(LibraryProfile::of(lib));
             QString error;
@@ -790,8 +790,7 @@ private slots:
         } else {
             // As the business library sets itself up: its kind-2 lookups (the delivery note's
             // cells) open the pick list, which hands its pick on only in the delivery note's mode.
-            frame->setOwnLookupWindow(
-                [this](const QString &, HandOver &h) { return WorkOrderPickLookup(*frame, h); });
+            frame->setOwnLookupWindow([this](const QString&, HandOver& h) { return WorkOrderPickLookup(*frame, h); });
         }
         const QString tag = QString::number(library);
         // An audited work order to copy from and an audited sales order to import.
@@ -800,15 +799,16 @@ private slots:
         QVERIFY(SaveWorkOrder(*conn, source, source.components.first().name).ok);
         conn->exec("UPDATE YW_printGD SET Checker = '审核人' WHERE scdh = ?", {source.header.scdh});
         const QString order = QStringLiteral("XSDD20390100") + tag.rightJustified(2, QLatin1Char('0'));
-        conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, khmc, yjmc, yjsl, Checker) VALUES (?, ?, '华光书局', '宣传册', 10, "
-                   "'审核人')",
-                   {order, QDateTime(QDate::currentDate(), QTime(0, 0))});
+        conn->exec(
+            "INSERT INTO YW_xsdd (scdh, kdrq, khmc, yjmc, yjsl, Checker) VALUES (?, ?, '华光书局', '宣传册', 10, "
+            "'审核人')",
+            {order, QDateTime(QDate::currentDate(), QTime(0, 0))});
         grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit"), QStringLiteral("ywgl_Customer_Edit")});
 
         auto f = std::make_unique<FrmGongDan>(*lf, QStringLiteral("1"), QString());
         f->show();
-        const auto pickRow = [](const QString &title, const QString &number) {
-            return [title, number](OrderPicker &p) {
+        const auto pickRow = [](const QString& title, const QString& number) {
+            return [title, number](OrderPicker& p) {
                 QCOMPARE(p.windowTitle(), title);
                 p.clearConditions();
                 p.runKey(QStringLiteral("cx"));
@@ -832,7 +832,7 @@ private slots:
         QCOMPARE(boxText(*f, 13), order);
         {
             TestDialogScript script;
-            script.form<Gy_Customer>([](Gy_Customer &card) { card.reject(); });
+            script.form<Gy_Customer>([](Gy_Customer& card) { card.reject(); });
             f->Command18->click();
         }
         // 新增纸张: no right is asked for; the card of the window's library opens for a new material.
@@ -845,7 +845,7 @@ private slots:
             bool opened = false;
             TestDialogScript script;
             script
-                .form<Gy_MaterialSet>([&](Gy_MaterialSet &card) {
+                .form<Gy_MaterialSet>([&](Gy_MaterialSet& card) {
                     opened = true;
                     QCOMPARE(card.MaterialEditMode, QStringLiteral("1"));
                     QCOMPARE(card.options().editRight, MaterialCardOptions::forLibrary(lib).editRight);
@@ -872,7 +872,7 @@ private slots:
         for (int i = 0; i <= 55; ++i)
             QCOMPARE(f->LrText(i) ? boxText(*f, i) : QString(), boxesBefore.at(i));
         QCOMPARE(f->grids().materialLines(), materialsBefore);
-        WorkOrderGrids &g = f->grids();
+        WorkOrderGrids& g = f->grids();
         f->SSTab1->setCurrentIndex(1);
         typeRow(g.materials(), g.addMaterialButton(), "003", paper);
         QCOMPARE(g.materialLines().size(), materialsBefore.size() + 1);
@@ -916,7 +916,7 @@ private slots:
             Transaction tx(*conn);
             conn->exec("DELETE FROM Gy_Warehouse");
             QCOMPARE(MissingWorkOrderBaseData(*conn, {54}),
-                     QStringList{QStringLiteral("还没有仓库: 请先在 仓库档案设置 中建立产品的默认仓库。")});
+                     QStringList {QStringLiteral("还没有仓库: 请先在 仓库档案设置 中建立产品的默认仓库。")});
         }
         QCOMPARE(MissingWorkOrderBaseData(*conn, {54}), QStringList());
     }
@@ -943,7 +943,7 @@ private slots:
             f->Command18->click();
         }
         // 保存格式 stores the material grid's widths.
-        LineGrid &m = f->grids().materials();
+        LineGrid& m = f->grids().materials();
         const int col = m.findColumn("004");
         const auto stored = [this] {
             return conn->scalar("SELECT ColWidth FROM xt_grid WHERE Grid_Code = 'Gy_UnitConver' AND ColIndex = '004'")
@@ -956,7 +956,7 @@ private slots:
         f->jcbutton1->click();
         QCOMPARE(boxText(*f, 0), number);
         QCOMPARE(boxText(*f, 7), QString());
-        QCOMPARE(components(*f), QStringList{"印件"});
+        QCOMPARE(components(*f), QStringList {"印件"});
         QCOMPARE(count(*conn, "SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ?", number), 1);
         f->close();
         QCOMPARE(count(*conn, "SELECT COUNT(*) FROM JL_OtherPonderInfo WHERE TheCode = ?", number), 0);
@@ -993,10 +993,10 @@ private slots:
         QTest::addColumn<QString>("missing");
         QTest::addColumn<bool>("loadOnlyShown");
         QTest::newRow("work order") << false << QStringLiteral("生产单信息")
-                                    << QStringList{QStringLiteral("工单编号:"), QStringLiteral("开单日期:")}
+                                    << QStringList {QStringLiteral("工单编号:"), QStringLiteral("开单日期:")}
                                     << QStringLiteral("可能原因：\r\n①该工单不存在。\r\n②该工单已被删除。") << true;
         QTest::newRow("sales order") << true << QStringLiteral("订单信息")
-                                     << QStringList{QStringLiteral("订单编号:"), QStringLiteral("订单日期:")}
+                                     << QStringList {QStringLiteral("订单编号:"), QStringLiteral("订单日期:")}
                                      << QStringLiteral("可能原因：\r\n①该订单不存在。\r\n②该订单已被删除。") << false;
     }
     void ownWords()
@@ -1014,16 +1014,16 @@ private slots:
         f->show();
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QStringList frames, shown;
-        for (const QGroupBox *g : f->findChildren<QGroupBox *>())
+        for (const QGroupBox* g : f->findChildren<QGroupBox*>())
             frames << g->title();
-        for (const QLabel *l : f->findChildren<QLabel *>())
+        for (const QLabel* l : f->findChildren<QLabel*>())
             if (l->isVisibleTo(f.get()))
                 shown << l->text();
         QVERIFY2(frames.contains(frameTitle), qPrintable(frames.join(QLatin1Char(' '))));
         QVERIFY(frames.contains(QStringLiteral("产品信息")));
-        for (const QString &c : captions)
+        for (const QString& c : captions)
             QVERIFY2(shown.contains(c), qPrintable(c));
-        for (const char *c : {"被调用单号:", "订 单 号:", "默认仓库:"})
+        for (const char* c : {"被调用单号:", "订 单 号:", "默认仓库:"})
             QCOMPARE(shown.contains(QString::fromUtf8(c)), loadOnlyShown);
         for (int box : {2, 13, 54}) {
             QCOMPARE(f->LrText(box)->isVisibleTo(f.get()), loadOnlyShown);
@@ -1040,12 +1040,12 @@ private slots:
         QTest::addColumn<QStringList>("lwh");
         QTest::addColumn<QString>("size");
         const QString x(QChar(0x00D7));
-        QTest::newRow("three sides") << QStringList{"300", "200", "50"} << "300" + x + "200" + x + "50";
-        QTest::newRow("no height") << QStringList{"300", "200", "0"} << "300" + x + "200";
-        QTest::newRow("length alone") << QStringList{"300", "0", "0"} << "300" + x + " 0 " + x + "0";
-        QTest::newRow("length, empty sides") << QStringList{"300", "", ""} << "300" + x + " 0 " + x;
-        QTest::newRow("height without width") << QStringList{"300", "0", "50"} << QString();
-        QTest::newRow("no length") << QStringList{"0", "200", "50"} << QString();
+        QTest::newRow("three sides") << QStringList {"300", "200", "50"} << "300" + x + "200" + x + "50";
+        QTest::newRow("no height") << QStringList {"300", "200", "0"} << "300" + x + "200";
+        QTest::newRow("length alone") << QStringList {"300", "0", "0"} << "300" + x + " 0 " + x + "0";
+        QTest::newRow("length, empty sides") << QStringList {"300", "", ""} << "300" + x + " 0 " + x;
+        QTest::newRow("height without width") << QStringList {"300", "0", "50"} << QString();
+        QTest::newRow("no length") << QStringList {"0", "200", "50"} << QString();
     }
     void productSize()
     {
@@ -1061,25 +1061,37 @@ private slots:
     void deliveryNoteOfAnOrder()
     {
         conn->exec("DELETE FROM YW_printGD WHERE scdh = 'GDSEND1'");
-        conn->exec("INSERT INTO YW_printGD (scdh, khmc, shdz, lxdh, khry, jhrq, yjmc, yjdw, yjsl, yjc, yjk, yjg, ysdj, "
-                   "yjmca, yjdwa, yjdwb, yjslb, yjca, yjka, ddbh) VALUES ('GDSEND1', ?, ?, '020-8888', ?, '2026-06-01', "
-                   "?, ?, 3, 300, 200, 50, 2.5, ?, ?, ?, 4, 300, 200, 'XSDD2026060001')",
-                   {QStringLiteral("华光书局"), QStringLiteral("广州市中山路1号"), QStringLiteral("李经理"),
-                    QStringLiteral("企业画册"), QStringLiteral("本"), QStringLiteral("台历"), QStringLiteral("本"),
-                    QStringLiteral("张")});
+        conn->exec(
+            "INSERT INTO YW_printGD (scdh, khmc, shdz, lxdh, khry, jhrq, yjmc, yjdw, yjsl, yjc, yjk, yjg, ysdj, "
+            "yjmca, yjdwa, yjdwb, yjslb, yjca, yjka, ddbh) VALUES ('GDSEND1', ?, ?, '020-8888', ?, '2026-06-01', "
+            "?, ?, 3, 300, 200, 50, 2.5, ?, ?, ?, 4, 300, 200, 'XSDD2026060001')",
+            {QStringLiteral("华光书局"), QStringLiteral("广州市中山路1号"), QStringLiteral("李经理"),
+             QStringLiteral("企业画册"), QStringLiteral("本"), QStringLiteral("台历"), QStringLiteral("本"),
+             QStringLiteral("张")});
         WorkOrderDeliveryNote d(*frame, QStringLiteral("YW_printGD"), QStringLiteral("GDSEND1"));
         d.show();
         d.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         const QList<QPair<int, QString>> filled = {
-            {0, QStringLiteral("华光书局")}, {1, QStringLiteral("广州市中山路1号")}, {2, "GDSEND1"}, {4, "020-8888"},
-            {6, QStringLiteral("李经理")},   {5, QStringLiteral("企业画册")},        {8, QStringLiteral("本")},
-            {9, "3"},                        {10, "2.5"},                            {15, QStringLiteral("台历")},
-            {20, QString()},                 {19, "2.5"},                            {16, QString()},
-            {25, "4"},                       {26, QStringLiteral("张")},             {24, QString()},
+            {0, QStringLiteral("华光书局")},
+            {1, QStringLiteral("广州市中山路1号")},
+            {2, "GDSEND1"},
+            {4, "020-8888"},
+            {6, QStringLiteral("李经理")},
+            {5, QStringLiteral("企业画册")},
+            {8, QStringLiteral("本")},
+            {9, "3"},
+            {10, "2.5"},
+            {15, QStringLiteral("台历")},
+            {20, QString()},
+            {19, "2.5"},
+            {16, QString()},
+            {25, "4"},
+            {26, QStringLiteral("张")},
+            {24, QString()},
             {11, QString()},
         };
-        for (const auto &[box, text] : filled)
+        for (const auto& [box, text] : filled)
             QCOMPARE(d.text(box), text);
         QCOMPARE(d.text(7), QStringLiteral("300") + QChar(0x00D7) + "200" + QChar(0x00D7) + "50");
         QCOMPARE(d.text(22), QStringLiteral("300") + QChar(0x00D7) + "200");
@@ -1103,7 +1115,7 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("work-order-delivery-note.pdf"));
         QCOMPARE(test::previewToPdf([&] { d.printNoteButton()->click(); }, pdf), QStringLiteral("送货单预览"));
         const QString note = printtest::pdfText(pdf).simplified();
-        for (const QString &expected : {QStringLiteral("华光书局"), QStringLiteral("企业画册"), QStringLiteral("台历"),
+        for (const QString& expected : {QStringLiteral("华光书局"), QStringLiteral("企业画册"), QStringLiteral("台历"),
                                         QStringLiteral("7.5"), QStringLiteral("XSDD2026060001")})
             QVERIFY2(note.contains(expected), qPrintable(expected + QLatin1Char(' ') + note));
         // The work order stands on the lines, not as the number of a delivery note none was made of.
@@ -1119,11 +1131,11 @@ private slots:
         QVERIFY2(said.finished(), qPrintable(said.report()));
         clearInstalledPrinters();
         const QString sheet = printtest::pdfText(logistics).simplified();
-        for (const QString &expected : {QStringLiteral("赵六"), QStringLiteral("华光书局"), QStringLiteral("台历")})
+        for (const QString& expected : {QStringLiteral("赵六"), QStringLiteral("华光书局"), QStringLiteral("台历")})
             QVERIFY2(sheet.contains(expected), qPrintable(expected + QLatin1Char(' ') + sheet));
         if (const QString keep = test::screenshotDir(); !keep.isEmpty()) {
             test::keepShot(d, QStringLiteral("work-order-delivery-note"));
-            for (const QString &file : {pdf, logistics}) {
+            for (const QString& file : {pdf, logistics}) {
                 const QString kept = QDir(keep).filePath(QFileInfo(file).fileName());
                 QFile::remove(kept);
                 QFile::copy(file, kept);
@@ -1146,11 +1158,13 @@ private slots:
         QFETCH(QString, unsaved);
         grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit"), SalesOrderRights::New,
                    SalesOrderRights::Modify});
-        const WorkOrderFormOptions options = sales ? WorkOrderFormOptions::salesOrders() : WorkOrderFormOptions::workOrders();
+        const WorkOrderFormOptions options =
+            sales ? WorkOrderFormOptions::salesOrders() : WorkOrderFormOptions::workOrders();
         const QString table = options.family->header;
         conn->exec(QStringLiteral("DELETE FROM %1 WHERE scdh = 'SEND2'").arg(table));
-        conn->exec(QStringLiteral("INSERT INTO %1 (scdh, khmc, yjmc, yjsl, ysdj) VALUES ('SEND2', ?, ?, 5, 2)").arg(table),
-                   {QStringLiteral("新华书店"), QStringLiteral("宣传单")});
+        conn->exec(
+            QStringLiteral("INSERT INTO %1 (scdh, khmc, yjmc, yjsl, ysdj) VALUES ('SEND2', ?, ?, 5, 2)").arg(table),
+            {QStringLiteral("新华书店"), QStringLiteral("宣传单")});
         {
             auto f = std::make_unique<FrmGongDan>(*frame, QStringLiteral("1"), QString(), nullptr, options);
             f->show();
@@ -1164,7 +1178,7 @@ private slots:
         auto f = std::make_unique<FrmGongDan>(*frame, QStringLiteral("2"), QStringLiteral("SEND2"), nullptr, options);
         f->show();
         TestDialogScript script;
-        script.form<WorkOrderDeliveryNote>([&](WorkOrderDeliveryNote &d) {
+        script.form<WorkOrderDeliveryNote>([&](WorkOrderDeliveryNote& d) {
             QCOMPARE(d.text(2), QStringLiteral("SEND2"));
             QCOMPARE(d.text(0), QStringLiteral("新华书店"));
             QCOMPARE(d.text(5), QStringLiteral("宣传单"));
@@ -1180,7 +1194,7 @@ private slots:
     void salesOrderWindow()
     {
         grantOnly({SalesOrderRights::New, SalesOrderRights::Modify});
-        const auto openSales = [&](const QString &mode, const QString &number) {
+        const auto openSales = [&](const QString& mode, const QString& number) {
             auto f = std::make_unique<FrmGongDan>(*frame, mode, number, nullptr, WorkOrderFormOptions::salesOrders());
             f->show();
             f->activateWindow();

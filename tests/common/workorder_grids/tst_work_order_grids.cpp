@@ -23,7 +23,7 @@ const QString kComponent = QStringLiteral("印件");
 
 // The base data the checks look up; the process and machine-type tables are
 // made here when the template does not carry them yet.
-void addBaseData(Connection &c)
+void addBaseData(Connection& c)
 {
     c.exec("INSERT INTO GY_jiagongjixing (InOutClassCode, InOutClassName) VALUES ('J1', '海德堡')");
     c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '印刷车间')");
@@ -40,7 +40,7 @@ void addBaseData(Connection &c)
            "VALUES (1, 1, '01', 'M001', 'B1', 3)");
 }
 
-} // namespace
+}   // namespace
 
 class TstWorkOrderGrids : public QObject, public test::LibraryFixture
 {
@@ -54,27 +54,26 @@ class TstWorkOrderGrids : public QObject, public test::LibraryFixture
     QString quantity = QStringLiteral("1000"), pages = QStringLiteral("3"), plates = QStringLiteral("2"),
             cut = QStringLiteral("8");
 
-    static QLineEdit *editor(Grid &g) { return test::editorBox(g.editWindow()); }
-    static QWidget *focus(Grid &g)
+    static QLineEdit* editor(Grid& g) { return test::editorBox(g.editWindow()); }
+    static QWidget* focus(Grid& g)
     {
-        QLineEdit *line = editor(g);
-        return line ? static_cast<QWidget *>(line) : &g;
+        QLineEdit* line = editor(g);
+        return line ? static_cast<QWidget*>(line) : &g;
     }
-    static void type(Grid &g, const QString &text)
+    static void type(Grid& g, const QString& text)
     {
         for (const QChar ch : text)
             QTest::keyClick(focus(g), ch.toLatin1());
     }
-    static QString cell(LineGrid &g, int row, const char *key) { return g.textMatrix(row, g.findColumn(key)); }
-    static void put(LineGrid &g, int row, const char *key, const QString &text)
+    static QString cell(LineGrid& g, int row, const char* key) { return g.textMatrix(row, g.findColumn(key)); }
+    static void put(LineGrid& g, int row, const char* key, const QString& text)
     {
         g.setTextMatrix(row, g.findColumn(key), text);
     }
     // A material line of the component with sheets and allowance sheets.
-    static GridLine material(const QString &code, const QString &sheets, const QString &allowance)
+    static GridLine material(const QString& code, const QString& sheets, const QString& allowance)
     {
-        return {{"001", "1"}, {"002", kComponent}, {"003", code}, {"007", sheets}, {"008", allowance},
-                {"012", "否"}};
+        return {{"001", "1"}, {"002", kComponent}, {"003", code}, {"007", sheets}, {"008", allowance}, {"012", "否"}};
     }
 
 private slots:
@@ -119,7 +118,7 @@ private slots:
     // row and still moves on to the row above; the rest is renumbered.
     void buttons()
     {
-        LineGrid &s = grids->steps();
+        LineGrid& s = grids->steps();
         component.clear();
         {
             TestDialogScript script;
@@ -130,33 +129,34 @@ private slots:
         component = kComponent;
         outsourced = true;
         grids->addStepButton()->click();
-        grids->addStepButton()->click();               // the blank row is still at the end
+        grids->addStepButton()->click();   // the blank row is still at the end
         QCOMPARE(s.rows(), 2);
         QCOMPARE(cell(s, 1, "001"), QStringLiteral("1"));
         QCOMPARE(cell(s, 1, "002"), kComponent);
         QCOMPARE(cell(s, 1, "008"), QStringLiteral("True"));
         QCOMPARE(cell(s, 1, "015"), QStringLiteral("False"));
-        QCOMPARE(s.textMatrix(1, 0), QString());       // unmarked until typed into
+        QCOMPARE(s.textMatrix(1, 0), QString());   // unmarked until typed into
         QCOMPARE(s.row(), 1);
 
-        LineGrid &m = grids->materials();
+        LineGrid& m = grids->materials();
         GridLine cover = material("M001", "7", "");
         cover["002"] = "封面";
         grids->setMaterialLines({material("M001", "100", "5"), material("M001", "50", "3"), cover});
         QStringList entered;
-        grids->context.componentEntered = [&entered](const QString &c) { entered << c; };
+        grids->context.componentEntered = [&entered](const QString& c) { entered << c; };
         m.setFocus();
         m.select(3, m.findColumn("003"));
-        m.select(2, m.findColumn("003"));              // the cursor left row 3
+        m.select(2, m.findColumn("003"));   // the cursor left row 3
         QCOMPARE(grids->leftMaterialRow(), 3);
-        QCOMPARE(entered.mid(entered.size() - 2), (QStringList{"封面", kComponent}));   // the line's component is selected
+        QCOMPARE(entered.mid(entered.size() - 2),
+                 (QStringList {"封面", kComponent}));   // the line's component is selected
         {
             TestDialogScript script;
             script.message("确定删除此行?", kAnswerNo).message("确定删除此行?", kAnswerYes);
-            grids->deleteMaterialRow();                // No: row 3 stays
+            grids->deleteMaterialRow();   // No: row 3 stays
             QCOMPARE(m.rows(), 4);
             QCOMPARE(grids->leftMaterialRow(), 2);
-            grids->deleteMaterialRow();                // Yes: row 2 goes
+            grids->deleteMaterialRow();   // Yes: row 2 goes
         }
         QCOMPARE(m.rows(), 3);
         QCOMPARE(cell(m, 2, "007"), QStringLiteral("7"));
@@ -173,17 +173,42 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("after");   // "key=value;..." of the row after an accepted entry
-        QTest::newRow("unknown process") << "003" << "P99" << "(第 2 行分录)-此工序不存在!" << "003=P99";
-        QTest::newRow("same process again") << "003" << "P01"
-                                            << "(第 2 行分录)-同一部件不能重录入相同工序,请重选择!" << "";
-        QTest::newRow("process by name") << "003" << "裁切" << ""
+        QTest::newRow("unknown process") << "003"
+                                         << "P99"
+                                         << "(第 2 行分录)-此工序不存在!"
+                                         << "003=P99";
+        QTest::newRow("same process again") << "003"
+                                            << "P01"
+                                            << "(第 2 行分录)-同一部件不能重录入相同工序,请重选择!"
+                                            << "";
+        QTest::newRow("process by name") << "003"
+                                         << "裁切"
+                                         << ""
                                          << "003=P02;004=裁切;005=后道工序;006=01;007=J1;010=;011=";
-        QTest::newRow("unknown department") << "006" << "无此部门" << "(第 2 行分录)-此部门不存在!" << "";
-        QTest::newRow("department by name") << "006" << "印刷车间" << "" << "006=印刷车间";
-        QTest::newRow("unknown machine") << "007" << "J9" << "(第 2 行分录)-此加工机型不存在!" << "";
-        QTest::newRow("unknown unit") << "009" << "桶" << "(第 2 行分录)-此计量单位不存在!" << "";
-        QTest::newRow("unit by name") << "009" << "张" << "" << "009=张";
-        QTest::newRow("process cleared") << "003" << "" << "" << "003=;004=;005=;006=;007=;010=;011=";
+        QTest::newRow("unknown department") << "006"
+                                            << "无此部门"
+                                            << "(第 2 行分录)-此部门不存在!"
+                                            << "";
+        QTest::newRow("department by name") << "006"
+                                            << "印刷车间"
+                                            << ""
+                                            << "006=印刷车间";
+        QTest::newRow("unknown machine") << "007"
+                                         << "J9"
+                                         << "(第 2 行分录)-此加工机型不存在!"
+                                         << "";
+        QTest::newRow("unknown unit") << "009"
+                                      << "桶"
+                                      << "(第 2 行分录)-此计量单位不存在!"
+                                      << "";
+        QTest::newRow("unit by name") << "009"
+                                      << "张"
+                                      << ""
+                                      << "009=张";
+        QTest::newRow("process cleared") << "003"
+                                         << ""
+                                         << ""
+                                         << "003=;004=;005=;006=;007=;010=;011=";
     }
     void stepCellChecks()
     {
@@ -191,9 +216,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         QFETCH(QString, after);
-        LineGrid &s = grids->steps();
-        GridLine first{{"001", "1"}, {"002", kComponent}, {"003", "P01"}, {"004", "四色印刷"}, {"005", "印刷工序"},
-                       {"006", "01"}, {"007", "J1"}, {"008", "否"}, {"015", "否"}};
+        LineGrid& s = grids->steps();
+        GridLine first {{"001", "1"},  {"002", kComponent}, {"003", "P01"}, {"004", "四色印刷"}, {"005", "印刷工序"},
+                        {"006", "01"}, {"007", "J1"},       {"008", "否"},  {"015", "否"}};
         GridLine second = first;
         second["001"] = "2";
         second["003"] = "P02";
@@ -210,7 +235,7 @@ private slots:
         }
         QCOMPARE(s.row(), 2);
         QCOMPARE(s.col(), s.findColumn(key));
-        for (const QString &pair : after.split(u';', Qt::SkipEmptyParts)) {
+        for (const QString& pair : after.split(u';', Qt::SkipEmptyParts)) {
             const QStringList kv = pair.split(u'=');
             QCOMPARE(cell(s, 2, kv[0].toLatin1().constData()), kv[1]);
         }
@@ -220,10 +245,11 @@ private slots:
     // the cut count, less what other printing steps of it took already.
     void printingQuantities()
     {
-        LineGrid &s = grids->steps();
+        LineGrid& s = grids->steps();
         cut = "4";
         grids->setMaterialLines({material("M001", "100", "5"), material("M001", "50", "3")});
-        grids->setStepLines({{{"001", "1"}, {"002", kComponent}, {"008", "否"}}, {{"001", "2"}, {"002", kComponent}, {"008", "否"}}});
+        grids->setStepLines(
+            {{{"001", "1"}, {"002", kComponent}, {"008", "否"}}, {{"001", "2"}, {"002", kComponent}, {"008", "否"}}});
         put(s, 1, "003", "P01");
         QVERIFY(grids->checkStepCell(1, s.findColumn("003")));
         QCOMPARE(cell(s, 1, "010"), QStringLiteral("600"));
@@ -252,7 +278,7 @@ private slots:
     // the cell is left and the editor opens on it again.
     void typedStepIsRefused()
     {
-        LineGrid &s = grids->steps();
+        LineGrid& s = grids->steps();
         grids->addStepRow();
         s.setFocus();
         s.moveTo(1, s.findColumn("003"));
@@ -271,7 +297,7 @@ private slots:
     // its required code empty keeps the cursor there.
     void typedMaterialLine()
     {
-        LineGrid &m = grids->materials();
+        LineGrid& m = grids->materials();
         grids->addMaterialRow();
         m.setFocus();
         m.moveTo(1, m.findColumn("003"));
@@ -291,7 +317,7 @@ private slots:
         m.select(1, m.findColumn("008"));
         QCOMPARE(m.row(), 2);
         QCOMPARE(m.col(), m.findColumn("003"));
-        QVERIFY(!grids->finishEditing());            // before the save: the same refusal
+        QVERIFY(!grids->finishEditing());   // before the save: the same refusal
     }
 
     // The material cell check: refusals with their messages and the cell the
@@ -303,14 +329,40 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("cursorKey");
         QTest::addColumn<QString>("after");
-        QTest::newRow("unknown material") << "003" << "M999" << "此物料编码不存在!" << "003" << "003=M999";
-        QTest::newRow("stopped material") << "003" << "停用纸" << "此物料编码不存在!" << "003" << "";
-        QTest::newRow("material by name")
-            << "003" << "铜版纸" << "" << "003" << "003=M001;004=铜版纸;005=787*1092;006=张;007=125;009=;010=0.5;011=64.00";
-        QTest::newRow("batch before material") << "009" << "B1" << "请先输入物料!" << "003" << "009=";
-        QTest::newRow("allowance recomputes") << "008" << "5" << "" << "008" << "011=65.00";
-        QTest::newRow("price does not") << "010" << "2" << "" << "010" << "011=";
-        QTest::newRow("material cleared") << "003" << "" << "" << "003"
+        QTest::newRow("unknown material") << "003"
+                                          << "M999"
+                                          << "此物料编码不存在!"
+                                          << "003"
+                                          << "003=M999";
+        QTest::newRow("stopped material") << "003"
+                                          << "停用纸"
+                                          << "此物料编码不存在!"
+                                          << "003"
+                                          << "";
+        QTest::newRow("material by name") << "003"
+                                          << "铜版纸"
+                                          << ""
+                                          << "003"
+                                          << "003=M001;004=铜版纸;005=787*1092;006=张;007=125;009=;010=0.5;011=64.00";
+        QTest::newRow("batch before material") << "009"
+                                               << "B1"
+                                               << "请先输入物料!"
+                                               << "003"
+                                               << "009=";
+        QTest::newRow("allowance recomputes") << "008"
+                                              << "5"
+                                              << ""
+                                              << "008"
+                                              << "011=65.00";
+        QTest::newRow("price does not") << "010"
+                                        << "2"
+                                        << ""
+                                        << "010"
+                                        << "011=";
+        QTest::newRow("material cleared") << "003"
+                                          << ""
+                                          << ""
+                                          << "003"
                                           << "003=;004=;005=;006=;007=;008=3;009=;010=;011=";
     }
     void materialCellChecks()
@@ -320,11 +372,11 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, cursorKey);
         QFETCH(QString, after);
-        LineGrid &m = grids->materials();
+        LineGrid& m = grids->materials();
         // Row 1: another component; row 2 is checked; 125 sheets for the component.
         GridLine other = material("M001", "3", "");
         other["002"] = "封面";
-        GridLine line = key == "009" && typed == "B1" ? GridLine{{"001", "2"}, {"002", kComponent}}
+        GridLine line = key == "009" && typed == "B1" ? GridLine {{"001", "2"}, {"002", kComponent}}
                                                       : material(key == "008" ? "M001" : "", "125", "3");
         if (key == "008" || key == "010") {
             line["010"] = "0.5";
@@ -341,7 +393,7 @@ private slots:
         }
         QCOMPARE(m.row(), 2);
         QCOMPARE(m.col(), m.findColumn(cursorKey));
-        for (const QString &pair : after.split(u';', Qt::SkipEmptyParts)) {
+        for (const QString& pair : after.split(u';', Qt::SkipEmptyParts)) {
             const QStringList kv = pair.split(u'=');
             QCOMPARE(cell(m, 2, kv[0].toLatin1().constData()), kv[1]);
         }
@@ -351,7 +403,7 @@ private slots:
     // its purchase price; the same code typed afterwards brings neither.
     void batchChosenWithTheCode()
     {
-        LineGrid &m = grids->materials();
+        LineGrid& m = grids->materials();
         const int code = m.findColumn("003");
         grids->setMaterialLines({material("", "", "5")});
         LookupResult chosen;
@@ -375,7 +427,7 @@ private slots:
     // A batch that is not open for the material is refused and emptied.
     void unknownBatch()
     {
-        LineGrid &m = grids->materials();
+        LineGrid& m = grids->materials();
         grids->setMaterialLines({material("M001", "10", "")});
         put(m, 1, "009", "NOPE");
         TestDialogScript script;
@@ -393,13 +445,34 @@ private slots:
         QTest::addColumn<QString>("kz");
         QTest::addColumn<QString>("pb");
         QTest::addColumn<double>("need");
-        QTest::newRow("3 pages") << "1000" << "3" << "8" << "2" << 125.0;
-        QTest::newRow("4 pages") << "1000" << "4" << "8" << "2" << 125.0;
-        QTest::newRow("1 page") << "1000" << "1" << "8" << "2" << 63.0;
-        QTest::newRow("no pages") << "1000" << "" << "8" << "2" << 63.0;
-        QTest::newRow("5 pages") << "1000" << "5" << "8" << "2" << 188.0;
-        QTest::newRow("no cut") << "1001" << "3" << "" << "2" << 1001.0;
-        QTest::newRow("no plates") << "33.5" << "3" << "8" << "0" << 33.5;
+        QTest::newRow("3 pages") << "1000"
+                                 << "3"
+                                 << "8"
+                                 << "2" << 125.0;
+        QTest::newRow("4 pages") << "1000"
+                                 << "4"
+                                 << "8"
+                                 << "2" << 125.0;
+        QTest::newRow("1 page") << "1000"
+                                << "1"
+                                << "8"
+                                << "2" << 63.0;
+        QTest::newRow("no pages") << "1000"
+                                  << ""
+                                  << "8"
+                                  << "2" << 63.0;
+        QTest::newRow("5 pages") << "1000"
+                                 << "5"
+                                 << "8"
+                                 << "2" << 188.0;
+        QTest::newRow("no cut") << "1001"
+                                << "3"
+                                << ""
+                                << "2" << 1001.0;
+        QTest::newRow("no plates") << "33.5"
+                                   << "3"
+                                   << "8"
+                                   << "0" << 33.5;
     }
     void sheetCount()
     {
@@ -418,7 +491,7 @@ private slots:
     // the grid keeps one data row.
     void rowChecks()
     {
-        LineGrid &m = grids->materials();
+        LineGrid& m = grids->materials();
         grids->setMaterialLines({material("", "10", "")});
         {
             TestDialogScript script;
@@ -428,16 +501,16 @@ private slots:
         QCOMPARE(m.col(), m.findColumn("003"));
         m.appendEmptyRow();
         put(m, 2, "013", "随便");
-        QVERIFY(grids->checkMaterialRow(2));            // unmarked
+        QVERIFY(grids->checkMaterialRow(2));   // unmarked
         put(m, 1, "007", "");
-        QVERIFY(grids->checkMaterialRow(1));            // blank and marked: removed
+        QVERIFY(grids->checkMaterialRow(1));   // blank and marked: removed
         QCOMPARE(m.rows(), 2);
         QCOMPARE(cell(m, 1, "013"), QStringLiteral("随便"));
 
-        LineGrid &s = grids->steps();
+        LineGrid& s = grids->steps();
         grids->setStepLines({{{"001", "1"}, {"002", kComponent}, {"008", "是"}}});
         s.appendEmptyRow();
-        QVERIFY(grids->checkStepRow(1));                // a ticked box alone is no content
+        QVERIFY(grids->checkStepRow(1));   // a ticked box alone is no content
         QCOMPARE(s.rows(), 2);
         QCOMPARE(s.textMatrix(1, 0), QString());
         grids->setStepLines({{{"001", "1"}, {"002", kComponent}}});
@@ -450,7 +523,7 @@ private slots:
     // empty; the save's rows stop at the first unmarked row.
     void rowsHandedOver()
     {
-        LineGrid &m = grids->materials();
+        LineGrid& m = grids->materials();
         GridLine first = material(" M001 ", "0", "5");
         first["012"] = " 是 ";
         first["010"] = "12.5";
@@ -503,15 +576,32 @@ private slots:
         cover["012"] = "是";
         cover["013"] = "客户提供";
         grids->setMaterialLines({paper, cover});
-        grids->setStepLines({{{"001", "1"}, {"002", kComponent}, {"003", "P01"}, {"004", "四色印刷"},
-                              {"005", "印刷工序"}, {"006", "01"}, {"007", "J1"}, {"008", "否"}, {"009", "张"},
-                              {"010", "1000"}, {"011", "32"}, {"013", "正反四色"}, {"015", "否"}},
-                             {{"001", "2"}, {"002", kComponent}, {"003", "P02"}, {"004", "裁切"},
-                              {"005", "后道工序"}, {"006", "01"}, {"007", "J1"}, {"008", "是"}, {"015", "否"}}});
+        grids->setStepLines({{{"001", "1"},
+                              {"002", kComponent},
+                              {"003", "P01"},
+                              {"004", "四色印刷"},
+                              {"005", "印刷工序"},
+                              {"006", "01"},
+                              {"007", "J1"},
+                              {"008", "否"},
+                              {"009", "张"},
+                              {"010", "1000"},
+                              {"011", "32"},
+                              {"013", "正反四色"},
+                              {"015", "否"}},
+                             {{"001", "2"},
+                              {"002", kComponent},
+                              {"003", "P02"},
+                              {"004", "裁切"},
+                              {"005", "后道工序"},
+                              {"006", "01"},
+                              {"007", "J1"},
+                              {"008", "是"},
+                              {"015", "否"}}});
         grids->addStepRow();
         QCOMPARE(grids->steps().rows(), 4);
         // The department reads by its name; the step keeps and hands back its code.
-        LineGrid &s = grids->steps();
+        LineGrid& s = grids->steps();
         QCOMPARE(s.textDisplay(1, s.findColumn("006")), QStringLiteral("印刷车间"));
         QCOMPARE(cell(s, 1, "006"), QStringLiteral("01"));
         QCOMPARE(grids->stepLines().first().value("006"), QStringLiteral("01"));

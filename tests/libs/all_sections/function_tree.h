@@ -77,4 +77,4 @@ inline void readyForDailyWork(Connection& c)
     c.exec(QStringLiteral("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W01', '成品仓')"));
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

@@ -65,19 +65,19 @@ class StandInList : public QWidget, public QueryableList
 {
     Q_OBJECT
 public:
-    explicit StandInList(LibraryFrame&) {}
-    void applyQuery(const QueryConditions&) override {}
+    explicit StandInList(LibraryFrame&) { }
+    void applyQuery(const QueryConditions&) override { }
 };
 
 class StandInQuery : public QDialog
 {
     Q_OBJECT
 public:
-    StandInQuery(LibraryFrame&, QWidget* list) : QDialog(list) {}
+    StandInQuery(LibraryFrame&, QWidget* list) : QDialog(list) { }
     QueryConditions conditions() const { return {}; }
 };
 
-} // namespace
+}   // namespace
 
 class TstAllSections : public QObject, public test::LibraryFixture
 {
@@ -94,10 +94,10 @@ class TstAllSections : public QObject, public test::LibraryFixture
     QList<LogRow> logRows()
     {
         QList<LogRow> rows;
-        for (const Row& r : conn->query(
-                 QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log ORDER BY ID")))
-            rows.append({r.string("userid").trimmed(), r.string("WorkList").trimmed(),
-                         r.string("SystemName").trimmed(), r.string("State").trimmed()});
+        for (const Row& r :
+             conn->query(QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log ORDER BY ID")))
+            rows.append({r.string("userid").trimmed(), r.string("WorkList").trimmed(), r.string("SystemName").trimmed(),
+                         r.string("State").trimmed()});
         return rows;
     }
 
@@ -146,12 +146,12 @@ class TstAllSections : public QObject, public test::LibraryFixture
         const QString messages = raised.join(QLatin1String(" / "));
 
         // Opened without any check: the not-finished message, nothing logged.
-        const bool notFinishedOnly = raised == QStringList{profile.notFinishedText} && shown.isEmpty();
+        const bool notFinishedOnly = raised == QStringList {profile.notFinishedText} && shown.isEmpty();
         if (notFinishedOnly && rows.isEmpty())
             return {};
 
         if (!granted) {
-            if (raised == QStringList{profile.refusalText} && rows.isEmpty() && shown.isEmpty())
+            if (raised == QStringList {profile.refusalText} && rows.isEmpty() && shown.isEmpty())
                 return {};
             return QStringLiteral("not refused: messages [%1], %2 log rows, windows [%3]")
                 .arg(messages)
@@ -187,7 +187,7 @@ class TstAllSections : public QObject, public test::LibraryFixture
                 own << rows.at(i);
         const int expected = profile.writesFinishRow ? 2 : 1;
         if (own.size() != expected)
-            return QStringLiteral("%1 log rows after its windows [%2]").arg(rows.size()).arg(shown.join(',' ));
+            return QStringLiteral("%1 log rows after its windows [%2]").arg(rows.size()).arg(shown.join(','));
         if (profile.writesFinishRow
             && (own.last().state != QStringLiteral("完成") || own.last().description != k.description))
             return QStringLiteral("wrong \"完成\" row: %1 %2").arg(own.last().description, own.last().state);
@@ -240,10 +240,10 @@ private slots:
         QTest::addColumn<bool>("granted");
         for (const TreeSection& s : kTreeSections) {
             for (bool granted : {false, true}) {
-                const QString name = QStringLiteral("%1 %2").arg(QString::fromLatin1(s.library),
-                                                                 granted ? "granted" : "refused");
-                QTest::newRow(qPrintable(name)) << QString::fromLatin1(s.code) << QString::fromLatin1(s.library)
-                                                << int(s.profile) << granted;
+                const QString name =
+                    QStringLiteral("%1 %2").arg(QString::fromLatin1(s.library), granted ? "granted" : "refused");
+                QTest::newRow(qPrintable(name))
+                    << QString::fromLatin1(s.code) << QString::fromLatin1(s.library) << int(s.profile) << granted;
             }
         }
     }
@@ -259,8 +259,8 @@ private slots:
         saveLogin();
         QStringList rights;
         if (granted) {
-            for (const Row& r : conn->query(QStringLiteral(
-                     "SELECT DISTINCT gnsy FROM Xt_xtgnb WHERE gnsy IS NOT NULL AND gnsy <> ''")))
+            for (const Row& r : conn->query(
+                     QStringLiteral("SELECT DISTINCT gnsy FROM Xt_xtgnb WHERE gnsy IS NOT NULL AND gnsy <> ''")))
                 rights << r.string("gnsy").trimmed();
         }
         grantOnly(rights);
@@ -283,8 +283,9 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         // Every key of the tree opens its window: a key that still answers "not finished" is a
         // function the tree offers and the library lacks.
-        QVERIFY2(unfinished.isEmpty(),
-                 qPrintable(library + QStringLiteral(": keys that say not finished: ") + unfinished.join(QLatin1Char(' '))));
+        QVERIFY2(
+            unfinished.isEmpty(),
+            qPrintable(library + QStringLiteral(": keys that say not finished: ") + unfinished.join(QLatin1Char(' '))));
     }
 };
 

@@ -115,7 +115,8 @@ public:
         // QORV_WINDOW_SHOTS names a folder: each window measured is also saved there as a picture.
         const QString shots = qEnvironmentVariable("QORV_WINDOW_SHOTS");
         if (!shots.isEmpty())
-            w.grab().save(QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(key).arg(measured, 2, 10, QLatin1Char('0'))));
+            w.grab().save(
+                QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(key).arg(measured, 2, 10, QLatin1Char('0'))));
         for (const QString& f : measureWindow(w))
             if (!allowed(key, f))
                 faults << titled(w) + QLatin1Char(' ') + f;
@@ -150,7 +151,7 @@ private:
     bool queryAnswered_ = false;
 };
 
-} // namespace
+}   // namespace
 
 class TstWindowGeometry : public QObject, public LibraryFixture
 {
@@ -204,13 +205,16 @@ private slots:
             readyForDailyWork(c);
             // Documents with the suite's own numbers and a five-digit quantity, as the lists show them.
             for (const char* table : {"YW_printGD", "YW_xsdd"})
-                c.exec(QStringLiteral("INSERT INTO %1 (scdh, khmc, yjmc, zdrq, kdrq) VALUES (?, '华光书局', '企业画册', "
-                                      "'2026-05-20', ?)").arg(QLatin1String(table)),
-                       {QLatin1String(table) == QLatin1String("YW_xsdd") ? QStringLiteral("XSDD2026050001")
-                                                                         : QStringLiteral("SCD2026050001"),
-                        QDateTime(QDate(2026, 5, 20), QTime(9, 30))});
+                c.exec(
+                    QStringLiteral("INSERT INTO %1 (scdh, khmc, yjmc, zdrq, kdrq) VALUES (?, '华光书局', '企业画册', "
+                                   "'2026-05-20', ?)")
+                        .arg(QLatin1String(table)),
+                    {QLatin1String(table) == QLatin1String("YW_xsdd") ? QStringLiteral("XSDD2026050001")
+                                                                      : QStringLiteral("SCD2026050001"),
+                     QDateTime(QDate(2026, 5, 20), QTime(9, 30))});
             c.exec(QStringLiteral("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', '华纸纸业')"));
-            c.exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, ispurchase) VALUES ('M01', '铜版纸157g', 1)"));
+            c.exec(
+                QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, ispurchase) VALUES ('M01', '铜版纸157g', 1)"));
             c.exec(QStringLiteral("INSERT INTO Cg_OrderFormMain (OrderFormMainID, OrderFormNum, OrderFormDate, "
                                   "SupplierCode, Maker, Checker, CloseMan) VALUES (1, 'CD2026050001', ?, 'S1', "
                                   "'张三', '', '')"),
@@ -273,7 +277,8 @@ private slots:
         }
         qInfo("%s: %d functions opened and measured; without a window: %s", qPrintable(library), opened,
               qPrintable(unseen.join(QLatin1Char(' '))));
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("windows not whole (measures above): ") + faults.join(QLatin1Char(' '))));
+        QVERIFY2(faults.isEmpty(),
+                 qPrintable(QStringLiteral("windows not whole (measures above): ") + faults.join(QLatin1Char(' '))));
     }
 };
 

@@ -69,17 +69,17 @@ int textHeight(const QFontMetrics& fm, const QString& text)
 bool isQtPart(const QWidget* w)
 {
     return w->objectName().startsWith(QLatin1String("qt_"))
-           && w->objectName() != QLatin1String("qt_tabwidget_stackedwidget");
+        && w->objectName() != QLatin1String("qt_tabwidget_stackedwidget");
 }
 
 // Controls whose inside the walk does not enter: Qt lays out their parts.
 bool isLeaf(const QWidget* w)
 {
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w)
-           || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QLineEdit*>(w)
-           || qobject_cast<const QTabBar*>(w) || qobject_cast<const QCalendarWidget*>(w)
-           || qobject_cast<const QLabel*>(w) || qobject_cast<const QToolBar*>(w)
-           || (qobject_cast<const QAbstractScrollArea*>(w) && !qobject_cast<const QScrollArea*>(w));
+        || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QLineEdit*>(w)
+        || qobject_cast<const QTabBar*>(w) || qobject_cast<const QCalendarWidget*>(w) || qobject_cast<const QLabel*>(w)
+        || qobject_cast<const QToolBar*>(w)
+        || (qobject_cast<const QAbstractScrollArea*>(w) && !qobject_cast<const QScrollArea*>(w));
 }
 
 bool isViewport(const QWidget* w)
@@ -90,39 +90,36 @@ bool isViewport(const QWidget* w)
 
 // The section libraries carry their own copy of the grid's code, so a grid
 // of theirs is known by its class name, not by this program's meta object.
-Grid* asGrid(QWidget* w)
-{
-    return w && w->inherits("qorv::Grid") ? static_cast<Grid*>(w) : nullptr;
-}
+Grid* asGrid(QWidget* w) { return w && w->inherits("qorv::Grid") ? static_cast<Grid*>(w) : nullptr; }
 
-const Grid* asGrid(const QWidget* w)
-{
-    return w && w->inherits("qorv::Grid") ? static_cast<const Grid*>(w) : nullptr;
-}
+const Grid* asGrid(const QWidget* w) { return w && w->inherits("qorv::Grid") ? static_cast<const Grid*>(w) : nullptr; }
 
-int pixels(int twips)
-{
-    return int(std::lround(double(twips) / kTwipsPerPixel96));
-}
+int pixels(int twips) { return int(std::lround(double(twips) / kTwipsPerPixel96)); }
 
 class Measure
 {
 public:
-    explicit Measure(QWidget& window) : window_(window) {}
+    explicit Measure(QWidget& window) : window_(window) { }
 
     QStringList run()
     {
         const QSize s = window_.size();
         if (s.width() > kClerkScreen.width() || s.height() > kClerkScreen.height())
-            say(&window_, QStringLiteral("window %1x%2 larger than the %3x%4 screen")
-                              .arg(s.width()).arg(s.height()).arg(kClerkScreen.width()).arg(kClerkScreen.height()));
+            say(&window_,
+                QStringLiteral("window %1x%2 larger than the %3x%4 screen")
+                    .arg(s.width())
+                    .arg(s.height())
+                    .arg(kClerkScreen.width())
+                    .arg(kClerkScreen.height()));
         // With its title bar over it, a window (not one the window manager
         // maximises, which keeps its own) must still end above the screen's edge.
         const QSize room = windowRoom(window_);
         if (!(window_.windowState() & Qt::WindowMaximized) && s.height() <= kClerkScreen.height()
             && s.height() > room.height())
-            say(&window_, QStringLiteral("window %1 high with its title bar past the screen's %2")
-                              .arg(s.height()).arg(kClerkScreen.height()));
+            say(&window_,
+                QStringLiteral("window %1 high with its title bar past the screen's %2")
+                    .arg(s.height())
+                    .arg(kClerkScreen.height()));
         walk(&window_);
         return faults_;
     }
@@ -152,9 +149,11 @@ private:
         const bool scrolled = isViewport(parent);
         for (QWidget* w : controls) {
             if (!scrolled && !parent->rect().contains(w->geometry()))
-                say(w, QStringLiteral("at %1, outside its parent %2 (%3x%4)")
-                           .arg(rectText(w->geometry()), nameOf(parent))
-                           .arg(parent->width()).arg(parent->height()));
+                say(w,
+                    QStringLiteral("at %1, outside its parent %2 (%3x%4)")
+                        .arg(rectText(w->geometry()), nameOf(parent))
+                        .arg(parent->width())
+                        .arg(parent->height()));
             checkText(w);
             if (Grid* grid = asGrid(w))
                 checkGrid(*grid, controls);
@@ -187,8 +186,9 @@ private:
                 const QRect both = a->geometry() & b->geometry();
                 if (both.isEmpty() || liesOnGrid(b, a))
                     continue;
-                say(b, QStringLiteral("at %1 over %2 at %3").arg(rectText(b->geometry()), nameOf(a),
-                                                                   rectText(a->geometry())));
+                say(b,
+                    QStringLiteral("at %1 over %2 at %3")
+                        .arg(rectText(b->geometry()), nameOf(a), rectText(a->geometry())));
             }
     }
 
@@ -199,12 +199,16 @@ private:
             const QString text = shownText(label->text());
             if (text.trimmed().isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
                 return;
-            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                              -label->margin());
+            const QRect room =
+                label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
             if (label->wordWrap()) {
                 const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
                 if (need.height() > room.height())
-                    say(w, QStringLiteral("\"%1\" needs %2 px height, has %3").arg(text).arg(need.height()).arg(room.height()));
+                    say(w,
+                        QStringLiteral("\"%1\" needs %2 px height, has %3")
+                            .arg(text)
+                            .arg(need.height())
+                            .arg(room.height()));
                 return;
             }
             fits(w, text, textWidth(fm, text), room.width(), textHeight(fm, text), room.height());
@@ -227,10 +231,10 @@ private:
             extra += button->iconSize().width() + 4;
         if (qobject_cast<QCheckBox*>(w))
             extra = w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w)
-                    + w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+                + w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
         else if (qobject_cast<QRadioButton*>(w))
             extra = w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w)
-                    + w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+                + w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
         fits(w, text, textWidth(fm, text) + extra, w->width(), textHeight(fm, text) - 2, w->height());
     }
 
@@ -253,7 +257,8 @@ private:
             if (a->isVisible() && !a->isSeparator() && key && !key->isVisible())
                 hidden << shownText(a->text());
         }
-        say(&bar, QStringLiteral("%1 px wide hides %2 behind its arrow").arg(bar.width()).arg(hidden.join(QLatin1Char(' '))));
+        say(&bar,
+            QStringLiteral("%1 px wide hides %2 behind its arrow").arg(bar.width()).arg(hidden.join(QLatin1Char(' '))));
     }
 
     // The horizontal bar of a grid a clerk can reach: shown and under no later sibling.
@@ -287,8 +292,11 @@ private:
                 total += pixels(grid.colWidth(c));
         const int room = grid.viewport()->width();
         if (grid.isEnabled() && total > room && !reachableBar(grid, siblings))
-            say(&grid, QStringLiteral("columns %1 px wide in %2 px, no horizontal scroll bar to reach them (%3)")
-                           .arg(total).arg(room).arg(barText(grid)));
+            say(&grid,
+                QStringLiteral("columns %1 px wide in %2 px, no horizontal scroll bar to reach them (%3)")
+                    .arg(total)
+                    .arg(room)
+                    .arg(barText(grid)));
         const int lastRow = std::min(grid.rows(), grid.fixedRows() + 60);
         for (int r = 0; r < lastRow; ++r)
             if (!grid.rowHidden(r))
@@ -324,11 +332,23 @@ private:
             need.setWidth(fm.boundingRect(text).right() + 1);
         const QString where = r < grid.fixedRows() ? QStringLiteral("title") : QStringLiteral("cell");
         if (need.width() > innerW + 1)
-            say(&grid, QStringLiteral("%1 (%2,%3) \"%4\" needs %5 px, column has %6")
-                           .arg(where).arg(r).arg(c).arg(text).arg(need.width()).arg(innerW));
+            say(&grid,
+                QStringLiteral("%1 (%2,%3) \"%4\" needs %5 px, column has %6")
+                    .arg(where)
+                    .arg(r)
+                    .arg(c)
+                    .arg(text)
+                    .arg(need.width())
+                    .arg(innerW));
         else if (need.height() > innerH + 2)
-            say(&grid, QStringLiteral("%1 (%2,%3) \"%4\" needs %5 px height, row has %6")
-                           .arg(where).arg(r).arg(c).arg(text).arg(need.height()).arg(innerH));
+            say(&grid,
+                QStringLiteral("%1 (%2,%3) \"%4\" needs %5 px height, row has %6")
+                    .arg(where)
+                    .arg(r)
+                    .arg(c)
+                    .arg(text)
+                    .arg(need.height())
+                    .arg(innerH));
     }
 
     void checkView(QAbstractItemView& view, const QList<QWidget*>& siblings)
@@ -340,8 +360,11 @@ private:
             return;
         const int room = view.viewport()->width();
         if (header->length() > room && !reachableBar(view, siblings))
-            say(&view, QStringLiteral("columns %1 px wide in %2 px, no horizontal scroll bar to reach them (%3)")
-                           .arg(header->length()).arg(room).arg(barText(view)));
+            say(&view,
+                QStringLiteral("columns %1 px wide in %2 px, no horizontal scroll bar to reach them (%3)")
+                    .arg(header->length())
+                    .arg(room)
+                    .arg(barText(view)));
         const QFontMetrics fm = header->fontMetrics();
         for (int s = 0; s < header->count(); ++s) {
             if (header->isSectionHidden(s) || header->sectionSize(s) == 0)
@@ -350,8 +373,12 @@ private:
             const int need = fm.horizontalAdvance(title) + 8;
             if (!header->stretchLastSection() || s != header->count() - 1)
                 if (need > header->sectionSize(s) + 1)
-                    say(&view, QStringLiteral("title %1 \"%2\" needs %3 px, column has %4")
-                                   .arg(s).arg(title).arg(need).arg(header->sectionSize(s)));
+                    say(&view,
+                        QStringLiteral("title %1 \"%2\" needs %3 px, column has %4")
+                            .arg(s)
+                            .arg(title)
+                            .arg(need)
+                            .arg(header->sectionSize(s)));
         }
     }
 
@@ -359,11 +386,8 @@ private:
     QStringList faults_;
 };
 
-} // namespace
+}   // namespace
 
-QStringList measureWindow(QWidget& window)
-{
-    return Measure(window).run();
-}
+QStringList measureWindow(QWidget& window) { return Measure(window).run(); }
 
-} // namespace qorv::test
+}   // namespace qorv::test

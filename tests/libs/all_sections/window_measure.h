@@ -21,4 +21,4 @@ inline constexpr QSize kClerkScreen(1366, 768);
 
 QStringList measureWindow(QWidget& window);
 
-} // namespace qorv::test
+}   // namespace qorv::test

@@ -40,8 +40,7 @@ inline QString closePreview(const std::function<void()>& press)
 
 // Clears card box `box` of window `w` and types `text`: plain characters as
 // key presses, others as an input method sends them (the key carries only the text).
-template <class Window>
-void typeInCard(Window& w, int box, const QString& text)
+template <class Window> void typeInCard(Window& w, int box, const QString& text)
 {
     QLineEdit* e = w.card.box(box)->textField();
     e->setFocus();
@@ -58,8 +57,7 @@ void typeInCard(Window& w, int box, const QString& text)
 }
 
 // Presses the window's Save; `expect` is the message that must come (none when empty).
-template <class Window>
-void pressSave(Window& w, const QString& expect)
+template <class Window> void pressSave(Window& w, const QString& expect)
 {
     TestDialogScript script;
     if (!expect.isEmpty())
@@ -80,8 +78,7 @@ inline void shot(QWidget& w, const QString& name)
 // Opens `key` through Rootvale's public dispatcher as the shell does; fails
 // the running test unless a Window comes up (titled `title` when one is
 // given). The window is left with its return key.
-template <class Window>
-void checkOpenedByDispatch(const QString& key, const QString& title = QString())
+template <class Window> void checkOpenedByDispatch(const QString& key, const QString& title = QString())
 {
     QString error;
     QVERIFY2(rootvale::rootvaleFrame().InitLibrary(&error), qPrintable(error));
@@ -98,15 +95,13 @@ void checkOpenedByDispatch(const QString& key, const QString& title = QString())
 // A Window (made of `windowArgs`) on which a second workstation runs `sql`
 // with `params` on its own connection between the window's duplicate test
 // and its insert.
-template <class Window>
-class Racing : public Window
+template <class Window> class Racing : public Window
 {
 public:
     template <class... Args>
     Racing(Connection& other, QString sql, QVariantList params, Args&&... windowArgs)
         : Window(std::forward<Args>(windowArgs)...), other_(other), sql_(std::move(sql)), params_(std::move(params))
-    {
-    }
+    { }
 
 protected:
     void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values) override
@@ -154,4 +149,4 @@ protected:
     int count(const QString& sql) { return conn->scalar(sql).toInt(); }
 };
 
-} // namespace qorv::test
+}   // namespace qorv::test

@@ -34,10 +34,7 @@ using namespace qorv;
 
 namespace {
 
-QLineEdit* editor(CustomerSubRecordForm& w)
-{
-    return test::editorBox(w.WglrGrid.editWindow());
-}
+QLineEdit* editor(CustomerSubRecordForm& w) { return test::editorBox(w.WglrGrid.editWindow()); }
 
 // Types into the open editor: plain characters as key presses, others as an
 // input method sends them.
@@ -75,12 +72,9 @@ void leaveDown(CustomerSubRecordForm& w)
         QTest::keyClick(&w.WglrGrid, Qt::Key_Down);
 }
 
-int firstLine(const CustomerSubRecordForm& w)
-{
-    return w.WglrGrid.fixedRows();
-}
+int firstLine(const CustomerSubRecordForm& w) { return w.WglrGrid.fixedRows(); }
 
-} // namespace
+}   // namespace
 
 class TstCustomerFollowUp : public QObject, public test::BaseWindowFixture
 {
@@ -151,7 +145,7 @@ private slots:
 
         const int row = firstLine(*w);
         typeCell(*w, row, "003", QStringLiteral("拜访王经理"));
-        QCOMPARE(w->cell(row, "001"), loginDate());        // dated by opening the editor
+        QCOMPARE(w->cell(row, "001"), loginDate());   // dated by opening the editor
         QVERIFY(w->isDataLine(row));
         leaveDown(*w);
         QCOMPARE(w->WglrGrid.row(), row + 1);
@@ -205,14 +199,15 @@ private slots:
         typeCell(*w, row, "001", QStringLiteral("2024-13-45"));
         {
             TestDialogScript script;
-            script.message(QStringLiteral("日期格式不正确!(格式:") + dateText(QDate::currentDate()) + QStringLiteral(")"));
+            script.message(QStringLiteral("日期格式不正确!(格式:") + dateText(QDate::currentDate())
+                           + QStringLiteral(")"));
             leaveDown(*w);
         }
         QCOMPARE(w->WglrGrid.row(), row);
-        QVERIFY(w->WglrGrid.isEditing());                     // the editor stays on the cell
+        QVERIFY(w->WglrGrid.isEditing());   // the editor stays on the cell
         editor(*w)->setText(QStringLiteral("2024-03-05"));
 
-        QTest::keyClick(editor(*w), Qt::Key_Return);          // on to the next cell of the line
+        QTest::keyClick(editor(*w), Qt::Key_Return);   // on to the next cell of the line
         QVERIFY(!w->WglrGrid.isEditing());
         typeCell(*w, row, "003", QStringLiteral("李四"));
         {
@@ -221,7 +216,7 @@ private slots:
             leaveDown(*w);
         }
         QCOMPARE(w->WglrGrid.row(), row);
-        QCOMPARE(w->WglrGrid.col(), w->column("002"));        // the editor opens on the empty cell
+        QCOMPARE(w->WglrGrid.col(), w->column("002"));   // the editor opens on the empty cell
         QVERIFY(w->WglrGrid.isEditing());
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_CusAlteration"), 0);
 
@@ -248,7 +243,8 @@ private slots:
         typeCell(*w, row, "004", QStringLiteral("已核实"));
         leaveDown(*w);
         QCOMPARE(w->WglrGrid.row(), row + 1);
-        const RecordSet rs = conn->query("SELECT cuscode, AlterationDate, Alteration, Enregister, Remark FROM Gy_CusAlteration");
+        const RecordSet rs =
+            conn->query("SELECT cuscode, AlterationDate, Alteration, Enregister, Remark FROM Gy_CusAlteration");
         QCOMPARE(rs.count(), 1);
         QCOMPARE(rs.row(0).string("AlterationDate"), loginDate());   // stamped when the editor opened on the line
         QCOMPARE(rs.row(0).string("Alteration"), QStringLiteral("地址变更"));
@@ -261,8 +257,10 @@ private slots:
     // line never stored only leaves the grid; lines are listed in key order.
     void deletes()
     {
-        conn->exec("INSERT INTO Gy_CusAlteration (cuscode, AlterationDate, Alteration) VALUES ('C001', '2024-02-01', '第一')");
-        conn->exec("INSERT INTO Gy_CusAlteration (cuscode, AlterationDate, Alteration) VALUES ('C001', '2023-01-01', '第二')");
+        conn->exec(
+            "INSERT INTO Gy_CusAlteration (cuscode, AlterationDate, Alteration) VALUES ('C001', '2024-02-01', '第一')");
+        conn->exec(
+            "INSERT INTO Gy_CusAlteration (cuscode, AlterationDate, Alteration) VALUES ('C001', '2023-01-01', '第二')");
         conn->exec("INSERT INTO Gy_CusAlteration (cuscode, AlterationDate, Alteration) VALUES ('C002', '', '别家')");
         std::unique_ptr<CustomerSubRecordForm> w(open("Gy_CusAlteration"));
         QVERIFY(w);
@@ -306,7 +304,8 @@ private slots:
     // without a write.
     void goneOrEmptiedLines()
     {
-        conn->exec("INSERT INTO Gy_Accessing (cuscode, AccessingDate, Content) VALUES ('C001', '2024-01-02', '旧访问')");
+        conn->exec(
+            "INSERT INTO Gy_Accessing (cuscode, AccessingDate, Content) VALUES ('C001', '2024-01-02', '旧访问')");
         std::unique_ptr<CustomerSubRecordForm> w(open("gy_Accessing"));
         QVERIFY(w);
         const int row = firstLine(*w);
@@ -322,7 +321,7 @@ private slots:
         QVERIFY(w->isDataLine(row + 1));
         typeCell(*w, row + 1, "004", QString());
         w->WglrGrid.finishEditing();
-        w->setCell(row + 1, "001", QString());                  // the date the editor put there
+        w->setCell(row + 1, "001", QString());   // the date the editor put there
         leaveDown(*w);
         QVERIFY(!w->isDataLine(row + 1));
         QCOMPARE(w->WglrGrid.rows(), rows);
@@ -379,20 +378,32 @@ private slots:
         const QString visits = QStringLiteral("gy_Accessing");
         const QString contacts = QStringLiteral("gy_FrmLinkMan");
         const QString products = QStringLiteral("gy_productCircs");
-        QTest::newRow("quotes") << visits << "003" << "Content" << "O'Brien \"A\"" << "OBrien \"A\"";
-        QTest::newRow("statement end") << visits << "003" << "Content" << "a; DROP TABLE Gy_Accessing; --"
+        QTest::newRow("quotes") << visits << "003"
+                                << "Content"
+                                << "O'Brien \"A\""
+                                << "OBrien \"A\"";
+        QTest::newRow("statement end") << visits << "003"
+                                       << "Content"
+                                       << "a; DROP TABLE Gy_Accessing; --"
                                        << "a; DROP TABLE Gy_Accessing; --";
-        QTest::newRow("sql words") << visits << "003" << "Content" << "x' OR '1'='1' UNION SELECT * FROM Gy_Czygl"
+        QTest::newRow("sql words") << visits << "003"
+                                   << "Content"
+                                   << "x' OR '1'='1' UNION SELECT * FROM Gy_Czygl"
                                    << "x OR 1=1 UNION SELECT * FROM Gy_Czygl";
-        QTest::newRow("long chinese") << visits << "003" << "Content" << QString(500, QChar(0x8BBF))
-                                      << QString(500, QChar(0x8BBF));
-        QTest::newRow("longer than the cell") << visits << "003" << "Content" << QString(520, QChar(0x8BBF))
-                                              << QString(500, QChar(0x8BBF));
-        QTest::newRow("contact sql") << contacts << "003" << "LinkmanFS" << "'; DELETE FROM Gy_Linkman; --"
+        QTest::newRow("long chinese") << visits << "003"
+                                      << "Content" << QString(500, QChar(0x8BBF)) << QString(500, QChar(0x8BBF));
+        QTest::newRow("longer than the cell")
+            << visits << "003"
+            << "Content" << QString(520, QChar(0x8BBF)) << QString(500, QChar(0x8BBF));
+        QTest::newRow("contact sql") << contacts << "003"
+                                     << "LinkmanFS"
+                                     << "'; DELETE FROM Gy_Linkman; --"
                                      << "; DELETE FROM Gy_Linkman; --";
-        QTest::newRow("contact long chinese") << contacts << "007" << "Remark" << QString(210, QChar(0x5907))
-                                              << QString(200, QChar(0x5907));
-        QTest::newRow("product quotes") << products << "002" << "ProductName" << "\"彩盒\" 'A'; SELECT 1"
+        QTest::newRow("contact long chinese") << contacts << "007"
+                                              << "Remark" << QString(210, QChar(0x5907)) << QString(200, QChar(0x5907));
+        QTest::newRow("product quotes") << products << "002"
+                                        << "ProductName"
+                                        << "\"彩盒\" 'A'; SELECT 1"
                                         << "\"彩盒\" A; SELECT 1";
     }
     void hostileText()
@@ -403,8 +414,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         const QString table = window == QLatin1String("gy_FrmLinkMan") ? QStringLiteral("Gy_Linkman")
-                              : window == QLatin1String("gy_Accessing") ? QStringLiteral("Gy_Accessing")
-                                                                        : QStringLiteral("Gy_productCircs");
+            : window == QLatin1String("gy_Accessing")                  ? QStringLiteral("Gy_Accessing")
+                                                                       : QStringLiteral("Gy_productCircs");
         {
             std::unique_ptr<CustomerSubRecordForm> w(openWindow(window));
             QVERIFY(w);
@@ -457,7 +468,8 @@ private slots:
         list.CxbbGrid.select(line, 1);
         const QString title = QStringLiteral("客户编码:C002    客户名称:远方纸业");
 
-        const struct {
+        const struct
+        {
             const char* key;
             const char* window;
             const char* caption;
@@ -534,12 +546,13 @@ private slots:
             script.message(QStringLiteral("可能原因: ① 此客户不存在! ② 请选择客户!"));
             QVERIFY(!OpenCustomerFollowUp(*frame, QStringLiteral("gy_Accessing"), QStringLiteral("C999")));
         }
-        conn->exec("INSERT INTO Gy_Accessing (cuscode, AccessingDate, Content) VALUES ('C002', '2024-01-02', '远方的访问')");
+        conn->exec(
+            "INSERT INTO Gy_Accessing (cuscode, AccessingDate, Content) VALUES ('C002', '2024-01-02', '远方的访问')");
         std::unique_ptr<CustomerSubRecordForm> w(open("gy_Accessing"));
         QVERIFY(w);
         typeCell(*w, firstLine(*w), "003", QStringLiteral("星光的访问"));
-        CustomerSubRecordForm* same = OpenCustomerFollowUp(*frame, QStringLiteral("gy_Accessing"), QStringLiteral("C002"),
-                                                           QStringLiteral("远方"));
+        CustomerSubRecordForm* same = OpenCustomerFollowUp(*frame, QStringLiteral("gy_Accessing"),
+                                                           QStringLiteral("C002"), QStringLiteral("远方"));
         QCOMPARE(same, w.get());
         QCOMPARE(w->customer(), QStringLiteral("C002"));
         QCOMPARE(w->Lab_Title->text(), QStringLiteral("客户编码:C002    客户名称:远方"));

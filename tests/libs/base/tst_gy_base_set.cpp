@@ -23,10 +23,7 @@ using namespace qorv::rootvale;
 
 namespace {
 
-const BaseSetSettings& settlement()
-{
-    return *findBaseSet(QStringLiteral("Gy_Settlement"));
-}
+const BaseSetSettings& settlement() { return *findBaseSet(QStringLiteral("Gy_Settlement")); }
 
 // Types code (when the box is open) and name and presses Save; `expect` is
 // the message the save must show (none when empty).
@@ -38,7 +35,7 @@ void save(Gy_BaseSet& w, const QString& code, const QString& name, const QString
     test::pressSave(w, expect);
 }
 
-} // namespace
+}   // namespace
 
 class TstGyBaseSet : public QObject, public test::BaseWindowFixture
 {
@@ -80,19 +77,19 @@ private slots:
         QCOMPARE(w.card.label(0)->text(), QStringLiteral("结算方式编码:"));
         QCOMPARE(w.card.label(1)->text(), QStringLiteral("结算方式名称:"));
         QCOMPARE(w.labHJ->text(), QStringLiteral(" "));
-        QVERIFY(!w.key("first") && !w.key("last"));        // no card navigation in this window
+        QVERIFY(!w.key("first") && !w.key("last"));   // no card navigation in this window
         QVERIFY(!w.Frame1->isEnabled());
 
         w.key("zj")->trigger();
         QCOMPARE(w.editMode(), 1);
         QVERIFY(!w.key("dy")->isEnabled() && w.key("fh")->isEnabled());
         save(w, " 02 ", " 支票 ", QStringLiteral("保存完毕!"));
-        QCOMPARE(w.editMode(), 1);                           // ready for the next one
+        QCOMPARE(w.editMode(), 1);   // ready for the next one
         QCOMPARE(w.card.text(0), QString());
         QCOMPARE(w.focusWidget(), w.card.box(0)->textField());
         save(w, "01", "现金", QStringLiteral("保存完毕!"));
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Settlement WHERE SSCode = '02' AND SSName = '支票'"), 1);   // trimmed
-        QCOMPARE(listCode(w, 0), QStringLiteral("01"));      // sorted by code
+        QCOMPARE(listCode(w, 0), QStringLiteral("01"));   // sorted by code
         QCOMPARE(listCode(w, 1), QStringLiteral("02"));
         QCOMPARE(w.CzxsGrid.row(), w.findCodeRow("01"));
         test::shot(w, "code_list");
@@ -112,7 +109,8 @@ private slots:
         test::typeInCard(w, 1, QStringLiteral("转账支票"));
         test::pressSave(w, QString());
         QCOMPARE(w.editMode(), 0);
-        QCOMPARE(conn->scalar("SELECT SSName FROM Gy_Settlement WHERE SSCode = '02'").toString(), QStringLiteral("转账支票"));
+        QCOMPARE(conn->scalar("SELECT SSName FROM Gy_Settlement WHERE SSCode = '02'").toString(),
+                 QStringLiteral("转账支票"));
         QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow("02"), w.CzxsGrid.findColumn("002")), QStringLiteral("转账支票"));
 
         // Delete: Cancel keeps the row, OK removes it.
@@ -137,12 +135,18 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("duplicate code") << "01" << "汇票" << QStringLiteral("结算方式编码重复!");
-        QTest::newRow("duplicate code with blanks") << " 01 " << "汇票" << QStringLiteral("结算方式编码重复!");
-        QTest::newRow("duplicate name") << "03" << "现金" << QStringLiteral("结算方式名称重复!");
-        QTest::newRow("empty code") << "" << "汇票" << QStringLiteral("结算方式编码不能为空!");
-        QTest::newRow("blank code") << "   " << "汇票" << QStringLiteral("结算方式编码不能为空!");
-        QTest::newRow("empty name") << "03" << "" << QStringLiteral("结算方式名称不能为空!");
+        QTest::newRow("duplicate code") << "01"
+                                        << "汇票" << QStringLiteral("结算方式编码重复!");
+        QTest::newRow("duplicate code with blanks") << " 01 "
+                                                    << "汇票" << QStringLiteral("结算方式编码重复!");
+        QTest::newRow("duplicate name") << "03"
+                                        << "现金" << QStringLiteral("结算方式名称重复!");
+        QTest::newRow("empty code") << ""
+                                    << "汇票" << QStringLiteral("结算方式编码不能为空!");
+        QTest::newRow("blank code") << "   "
+                                    << "汇票" << QStringLiteral("结算方式编码不能为空!");
+        QTest::newRow("empty name") << "03"
+                                    << "" << QStringLiteral("结算方式名称不能为空!");
     }
     void refusals()
     {
@@ -161,13 +165,15 @@ private slots:
     // its box; with the layout's limit the box takes no more than the column.
     void tooLongName()
     {
-        conn->exec("UPDATE Xt_text_input SET text_length = 0 WHERE Text_Group_Code = 'Gy_Settlement' AND text_index = 1");
+        conn->exec(
+            "UPDATE Xt_text_input SET text_length = 0 WHERE Text_Group_Code = 'Gy_Settlement' AND text_index = 1");
         {
             Gy_BaseSet w(*frame, settlement());
             w.key("zj")->trigger();
             save(w, "05", QString(40, QChar(0x94F6)), QStringLiteral("“结算方式名称”的内容太长"));
         }
-        conn->exec("UPDATE Xt_text_input SET text_length = 30 WHERE Text_Group_Code = 'Gy_Settlement' AND text_index = 1");
+        conn->exec(
+            "UPDATE Xt_text_input SET text_length = 30 WHERE Text_Group_Code = 'Gy_Settlement' AND text_index = 1");
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Settlement"), 0);
         Gy_BaseSet limited(*frame, settlement());
         limited.key("zj")->trigger();
@@ -184,8 +190,10 @@ private slots:
         QTest::addColumn<QString>("otherCode");
         QTest::addColumn<QString>("otherName");
         QTest::addColumn<QString>("message");
-        QTest::newRow("code") << "02" << "别人的方式" << QStringLiteral("结算方式编码重复!");
-        QTest::newRow("name") << "09" << "我的方式" << QStringLiteral("结算方式名称重复!");
+        QTest::newRow("code") << "02"
+                              << "别人的方式" << QStringLiteral("结算方式编码重复!");
+        QTest::newRow("name") << "09"
+                              << "我的方式" << QStringLiteral("结算方式名称重复!");
     }
     void savedMeanwhile()
     {
@@ -278,10 +286,22 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("codeCaption");
-        QTest::newRow("settlement") << "Gy_Settlement" << "结算方式设置" << "Gy_Settlement" << "结算方式编码:";
-        QTest::newRow("payment terms") << "Gy_PayCon" << "付款方式设置" << "Gy_Paycon" << "付款方式编码:";
-        QTest::newRow("units") << "Gy_UnitSet" << "计量单位设置" << "Gy_UnitSet" << "计量单位编码:";
-        QTest::newRow("delivery modes") << "Gy_sendGoodFS" << "送货方式设置" << "Gy_sendGoodStyle" << "送货方式编码:";
+        QTest::newRow("settlement") << "Gy_Settlement"
+                                    << "结算方式设置"
+                                    << "Gy_Settlement"
+                                    << "结算方式编码:";
+        QTest::newRow("payment terms") << "Gy_PayCon"
+                                       << "付款方式设置"
+                                       << "Gy_Paycon"
+                                       << "付款方式编码:";
+        QTest::newRow("units") << "Gy_UnitSet"
+                               << "计量单位设置"
+                               << "Gy_UnitSet"
+                               << "计量单位编码:";
+        QTest::newRow("delivery modes") << "Gy_sendGoodFS"
+                                        << "送货方式设置"
+                                        << "Gy_sendGoodStyle"
+                                        << "送货方式编码:";
     }
     void keysOpenTheEditor()
     {

@@ -29,10 +29,7 @@ using namespace qorv::rootvale;
 
 namespace {
 
-const BaseSortSetSettings& settingsOf(const char* key)
-{
-    return *findBaseSortSet(QString::fromLatin1(key));
-}
+const BaseSortSetSettings& settingsOf(const char* key) { return *findBaseSortSet(QString::fromLatin1(key)); }
 
 void save(Gy_BaseSortSet& w, const QString& code, const QString& name, const QString& expect)
 {
@@ -51,7 +48,7 @@ void deleteCurrent(Gy_BaseSortSet& w, const QString& expect)
     w.key("sc")->trigger();
 }
 
-} // namespace
+}   // namespace
 
 class TstGyBaseSortSet : public QObject, public test::BaseWindowFixture
 {
@@ -71,20 +68,23 @@ class TstGyBaseSortSet : public QObject, public test::BaseWindowFixture
     }
     QString supplierClass(const QString& code, const char* column)
     {
-        return conn->scalar(QStringLiteral("SELECT %1 FROM Gy_SupplierSort WHERE SupplierSortCode = ?").arg(QLatin1String(column)),
-                            {code})
+        return conn
+            ->scalar(
+                QStringLiteral("SELECT %1 FROM Gy_SupplierSort WHERE SupplierSortCode = ?").arg(QLatin1String(column)),
+                {code})
             .toString()
             .trimmed();
     }
     void setScheme(const char* item, const QString& scheme)
     {
-        conn->exec(QStringLiteral("UPDATE Gy_CodeScheme SET codescheme = ? WHERE ItemCode = ?"), {scheme, QLatin1String(item)});
+        conn->exec(QStringLiteral("UPDATE Gy_CodeScheme SET codescheme = ? WHERE ItemCode = ?"),
+                   {scheme, QLatin1String(item)});
     }
 
 private slots:
     void initTestCase()
     {
-        QStringList rights{QStringLiteral("Gy_Material_Edit")};
+        QStringList rights {QStringLiteral("Gy_Material_Edit")};
         for (const BaseSortSetSettings& s : baseSortSetSettings())
             rights << s.key << s.key + QStringLiteral("_Edit");
         openRootvale(QStringLiteral("DBCLASSES"), rights);
@@ -92,8 +92,8 @@ private slots:
     void cleanupTestCase() { closeRootvale(); }
     void init()
     {
-        for (const char* table : {"Gy_Material", "Gy_Customer", "YW_printGD", "Kf_InvSort", "Gy_SupplierSort", "Cg_AreaSet",
-                                  "Cg_TradeSet", "Gy_CusSort", "Xs_AreaSet", "Xs_TradeSet"})
+        for (const char* table : {"Gy_Material", "Gy_Customer", "YW_printGD", "Kf_InvSort", "Gy_SupplierSort",
+                                  "Cg_AreaSet", "Cg_TradeSet", "Gy_CusSort", "Xs_AreaSet", "Xs_TradeSet"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         setScheme("Gy_SupplierSort", QStringLiteral("222"));
     }
@@ -119,7 +119,8 @@ private slots:
                    "('0901', '无主', '09', 2, 1)");
         QTreeWidget view;
         CodeTree tree(&view, QStringLiteral("库存物料分类"));
-        CodeTreeTable classes(QStringLiteral("Kf_InvSort"), QStringLiteral("InvSortCode"), QStringLiteral("InvSortName"));
+        CodeTreeTable classes(QStringLiteral("Kf_InvSort"), QStringLiteral("InvSortCode"),
+                              QStringLiteral("InvSortName"));
         classes.orphansUnderRoot = orphansUnderRoot;
         classes.childPictures = childPictures;
         classes.extraColumn = QStringLiteral("CodeLevel");
@@ -132,7 +133,7 @@ private slots:
             return;
         }
         tree.load(*conn, classes, each);
-        QCOMPARE(seen, (QStringList{"T01:1", "T0101:2", "T02:1", "T0901:2"}));
+        QCOMPARE(seen, (QStringList {"T01:1", "T0101:2", "T02:1", "T0901:2"}));
         QCOMPARE(tree.root()->text(0), QStringLiteral("库存物料分类"));
         QVERIFY(tree.root()->isExpanded());
         QCOMPARE(tree.codeNode("0101")->parent(), tree.codeNode("01"));
@@ -240,16 +241,36 @@ private slots:
         QTest::addColumn<int>("level");
         const QString illegal = QStringLiteral("非法编码方式!  ");
         const QString noParent = QStringLiteral("没有上级编码!  ");
-        QTest::newRow("222 first level") << "222" << "02" << "" << "" << 1;
-        QTest::newRow("222 second level") << "222" << "0101" << "" << "01" << 2;
-        QTest::newRow("222 between two levels") << "222" << "010" << illegal << "" << 0;
-        QTest::newRow("222 below the last level") << "222" << "01010101" << illegal << "" << 0;
-        QTest::newRow("222 parent not listed") << "222" << "0301" << noParent << "" << 0;
-        QTest::newRow("202 two characters: level 1") << "202" << "03" << "" << "" << 1;
-        QTest::newRow("202 four characters: level 3") << "202" << "0105" << "" << "01" << 3;
-        QTest::newRow("022 first level empty") << "022" << "03" << noParent << "" << 0;
-        QTest::newRow("empty scheme") << "" << "03" << illegal << "" << 0;
-        QTest::newRow("non-digit level counts 0") << "2x2" << "0107" << "" << "01" << 3;
+        QTest::newRow("222 first level") << "222"
+                                         << "02"
+                                         << ""
+                                         << "" << 1;
+        QTest::newRow("222 second level") << "222"
+                                          << "0101"
+                                          << ""
+                                          << "01" << 2;
+        QTest::newRow("222 between two levels") << "222"
+                                                << "010" << illegal << "" << 0;
+        QTest::newRow("222 below the last level") << "222"
+                                                  << "01010101" << illegal << "" << 0;
+        QTest::newRow("222 parent not listed") << "222"
+                                               << "0301" << noParent << "" << 0;
+        QTest::newRow("202 two characters: level 1") << "202"
+                                                     << "03"
+                                                     << ""
+                                                     << "" << 1;
+        QTest::newRow("202 four characters: level 3") << "202"
+                                                      << "0105"
+                                                      << ""
+                                                      << "01" << 3;
+        QTest::newRow("022 first level empty") << "022"
+                                               << "03" << noParent << "" << 0;
+        QTest::newRow("empty scheme") << ""
+                                      << "03" << illegal << "" << 0;
+        QTest::newRow("non-digit level counts 0") << "2x2"
+                                                  << "0107"
+                                                  << ""
+                                                  << "01" << 3;
     }
     void codeRules()
     {
@@ -265,7 +286,7 @@ private slots:
         save(w, code, QStringLiteral("新分类"), message.isEmpty() ? QStringLiteral("保存完毕!") : message);
         if (!message.isEmpty()) {
             QCOMPARE(count("SELECT COUNT(*) FROM Gy_SupplierSort"), 1);
-            QCOMPARE(w.card.text(0), code);                 // the input stays for correcting
+            QCOMPARE(w.card.text(0), code);   // the input stays for correcting
             return;
         }
         QCOMPARE(supplierClass(code, "ParentCode"), parent);
@@ -289,7 +310,9 @@ private slots:
         const QString rule = QStringLiteral("UPDATE Xt_text_input SET judge_type = %1 "
                                             "WHERE Text_Group_Code = 'Gy_SupplierSort' AND text_index = 0");
         QCOMPARE(conn->scalar("SELECT judge_type FROM Xt_text_input WHERE Text_Group_Code = 'Gy_SupplierSort' "
-                              "AND text_index = 0").toInt(), 3);
+                              "AND text_index = 0")
+                     .toInt(),
+                 3);
         conn->exec(rule.arg(0));
         {
             Gy_BaseSortSet w(*frame, settingsOf("Gy_SupplierSort"));
@@ -308,11 +331,16 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("duplicate code") << "01" << "新分类" << QStringLiteral("供应商分类编码重复!");
-        QTest::newRow("duplicate code with blanks") << " 01 " << "新分类" << QStringLiteral("供应商分类编码重复!");
-        QTest::newRow("duplicate name") << "02" << "纸张供应商" << QStringLiteral("供应商分类名称重复!");
-        QTest::newRow("empty code") << "" << "新分类" << QStringLiteral("供应商分类编码不能为空!");
-        QTest::newRow("empty name") << "02" << "" << QStringLiteral("供应商分类名称不能为空!");
+        QTest::newRow("duplicate code") << "01"
+                                        << "新分类" << QStringLiteral("供应商分类编码重复!");
+        QTest::newRow("duplicate code with blanks") << " 01 "
+                                                    << "新分类" << QStringLiteral("供应商分类编码重复!");
+        QTest::newRow("duplicate name") << "02"
+                                        << "纸张供应商" << QStringLiteral("供应商分类名称重复!");
+        QTest::newRow("empty code") << ""
+                                    << "新分类" << QStringLiteral("供应商分类编码不能为空!");
+        QTest::newRow("empty name") << "02"
+                                    << "" << QStringLiteral("供应商分类名称不能为空!");
     }
     void refusals()
     {
@@ -330,11 +358,13 @@ private slots:
     // A name too long for its column is refused and named by its box.
     void tooLongName()
     {
-        conn->exec("UPDATE Xt_text_input SET text_length = 0 WHERE Text_Group_Code = 'Gy_SupplierSort' AND text_index = 1");
+        conn->exec(
+            "UPDATE Xt_text_input SET text_length = 0 WHERE Text_Group_Code = 'Gy_SupplierSort' AND text_index = 1");
         Gy_BaseSortSet w(*frame, settingsOf("Gy_SupplierSort"));
         w.key("zj")->trigger();
         save(w, "01", QString(60, QChar(0x7EB8)), QStringLiteral("“供应商分类名称”的内容太长"));
-        conn->exec("UPDATE Xt_text_input SET text_length = 50 WHERE Text_Group_Code = 'Gy_SupplierSort' AND text_index = 1");
+        conn->exec(
+            "UPDATE Xt_text_input SET text_length = 50 WHERE Text_Group_Code = 'Gy_SupplierSort' AND text_index = 1");
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_SupplierSort"), 0);
     }
 
@@ -423,10 +453,11 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("rows");
-        QTest::newRow("same code") << "INSERT INTO Gy_SupplierSort (SupplierSortCode, SupplierSortName) VALUES ('02', '别人的')"
-                                   << "02" << QStringLiteral("供应商分类编码重复!") << 2;
-        QTest::newRow("parent deleted") << "DELETE FROM Gy_SupplierSort WHERE SupplierSortCode = '01'" << "0101"
-                                        << QStringLiteral("没有上级编码!  ") << 0;
+        QTest::newRow("same code")
+            << "INSERT INTO Gy_SupplierSort (SupplierSortCode, SupplierSortName) VALUES ('02', '别人的')"
+            << "02" << QStringLiteral("供应商分类编码重复!") << 2;
+        QTest::newRow("parent deleted") << "DELETE FROM Gy_SupplierSort WHERE SupplierSortCode = '01'"
+                                        << "0101" << QStringLiteral("没有上级编码!  ") << 0;
     }
     void changedMeanwhile()
     {
@@ -472,7 +503,7 @@ private slots:
         clickNode(w.tree().codeNode("02"));
         QCOMPARE(w.CzxsGrid.row(), w.findCodeRow("02"));
         clickNode(w.tree().root());
-        QCOMPARE(w.CzxsGrid.row(), w.findCodeRow("02"));    // the root finds no row
+        QCOMPARE(w.CzxsGrid.row(), w.findCodeRow("02"));   // the root finds no row
         // A list click selects the node and gives the tree the focus.
         w.CzxsGrid.select(w.findCodeRow("0101"), 1);
         emit w.CzxsGrid.click();
@@ -500,9 +531,10 @@ private slots:
     {
         QTest::addColumn<QString>("broken");
         QTest::addColumn<QString>("repair");
-        QTest::newRow("no scheme row") << "DELETE FROM Gy_CodeScheme WHERE ItemCode = 'Gy_SupplierSort'"
-                                       << "INSERT INTO Gy_CodeScheme (ItemCode, itemname, maxlevel, maxlength, codescheme) "
-                                          "VALUES ('Gy_SupplierSort', '供应商分类', 4, 12, '222')";
+        QTest::newRow("no scheme row")
+            << "DELETE FROM Gy_CodeScheme WHERE ItemCode = 'Gy_SupplierSort'"
+            << "INSERT INTO Gy_CodeScheme (ItemCode, itemname, maxlevel, maxlength, codescheme) "
+               "VALUES ('Gy_SupplierSort', '供应商分类', 4, 12, '222')";
         QTest::newRow("orphan class") << "INSERT INTO Gy_SupplierSort (SupplierSortCode, SupplierSortName, ParentCode) "
                                          "VALUES ('0901', '孤儿', '09')"
                                       << "DELETE FROM Gy_SupplierSort";
@@ -537,16 +569,40 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("codeCaption");
         QTest::addColumn<QString>("stars");
-        QTest::newRow("material") << "Gy_MateSort" << "物料分类设置" << "Kf_InvSort" << "物料分类编码:" << "** ** ** **";
-        QTest::newRow("supplier") << "Gy_SupplierSort" << "供应商分类设置" << "Gy_SupplierSort" << "供应商分类编码:" << "** ** **";
-        QTest::newRow("supplier area") << "Gy_areasort" << "供应商地区分类设置" << "Cg_AreaSet" << "供应商地区分类编码:"
+        QTest::newRow("material") << "Gy_MateSort"
+                                  << "物料分类设置"
+                                  << "Kf_InvSort"
+                                  << "物料分类编码:"
+                                  << "** ** ** **";
+        QTest::newRow("supplier") << "Gy_SupplierSort"
+                                  << "供应商分类设置"
+                                  << "Gy_SupplierSort"
+                                  << "供应商分类编码:"
+                                  << "** ** **";
+        QTest::newRow("supplier area") << "Gy_areasort"
+                                       << "供应商地区分类设置"
+                                       << "Cg_AreaSet"
+                                       << "供应商地区分类编码:"
                                        << "** ** **";
-        QTest::newRow("supplier trade") << "Gy_Tradesort" << "供应商行业分类设置" << "Cg_TradeSet" << "供应商行业分类编码:"
+        QTest::newRow("supplier trade") << "Gy_Tradesort"
+                                        << "供应商行业分类设置"
+                                        << "Cg_TradeSet"
+                                        << "供应商行业分类编码:"
                                         << "** ** **";
-        QTest::newRow("customer") << "Gy_CusSortSet" << "客户分类设置" << "Gy_CusSort" << "客户分类编码:" << "** ** **";
-        QTest::newRow("customer area") << "Gy_B_AreaSet" << "客户地区分类设置" << "Xs_AreaSet" << "客户地区分类编码:"
+        QTest::newRow("customer") << "Gy_CusSortSet"
+                                  << "客户分类设置"
+                                  << "Gy_CusSort"
+                                  << "客户分类编码:"
+                                  << "** ** **";
+        QTest::newRow("customer area") << "Gy_B_AreaSet"
+                                       << "客户地区分类设置"
+                                       << "Xs_AreaSet"
+                                       << "客户地区分类编码:"
                                        << "** ** **";
-        QTest::newRow("customer trade") << "Gy_B_TradeSet" << "客户行业分类设置" << "Xs_TradeSet" << "客户行业分类编码:"
+        QTest::newRow("customer trade") << "Gy_B_TradeSet"
+                                        << "客户行业分类设置"
+                                        << "Xs_TradeSet"
+                                        << "客户行业分类编码:"
                                         << "** ** **";
     }
     void keysOpenTheEditor()
@@ -573,7 +629,8 @@ private slots:
         });
         PublicCommon().Zxxymk(key);
         QVERIFY(opened);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ParentCode = '01' AND CodeLevel = 2").arg(table)), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ParentCode = '01' AND CodeLevel = 2").arg(table)),
+                 1);
     }
 };
 

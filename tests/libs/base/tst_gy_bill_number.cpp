@@ -35,25 +35,16 @@ int rowOf(Gy_BillNumber& f, const QString& billCode)
     return f.WglrGrid.findRow(billCode, f.WglrGrid.findColumn("002"));
 }
 
-int colOf(Gy_BillNumber& f, const char* key)
-{
-    return f.WglrGrid.findColumn(QString::fromLatin1(key));
-}
+int colOf(Gy_BillNumber& f, const char* key) { return f.WglrGrid.findColumn(QString::fromLatin1(key)); }
 
 QString cell(Gy_BillNumber& f, const QString& billCode, const char* key)
 {
     return f.WglrGrid.textMatrix(rowOf(f, billCode), colOf(f, key));
 }
 
-QLineEdit* textEditor(Gy_BillNumber& f)
-{
-    return test::editorBox(f.WglrGrid.editWindow());
-}
+QLineEdit* textEditor(Gy_BillNumber& f) { return test::editorBox(f.WglrGrid.editWindow()); }
 
-QComboBox* listEditor(Gy_BillNumber& f)
-{
-    return qobject_cast<QComboBox*>(f.WglrGrid.editWindow());
-}
+QComboBox* listEditor(Gy_BillNumber& f) { return qobject_cast<QComboBox*>(f.WglrGrid.editWindow()); }
 
 // Keys as a user types them: plain characters as key presses, others as an
 // input method sends them.
@@ -111,30 +102,27 @@ void rule(Connection& c, const QString& code, const QString& type, int mode, con
            {code, type, QStringLiteral("单据") + code, mode, prefix, codeLen, total, glida, idNow});
 }
 
-} // namespace
+}   // namespace
 
 class TstGyBillNumber : public QObject, public test::BaseWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        openRootvale(QStringLiteral("DBNUMBER"), {QStringLiteral("Gy_BillNumber")});
-    }
+    void initTestCase() { openRootvale(QStringLiteral("DBNUMBER"), {QStringLiteral("Gy_BillNumber")}); }
     void cleanupTestCase() { closeRootvale(); }
     void init()
     {
         conn->exec(QStringLiteral("DELETE FROM Gy_Maxnum"));
         conn->exec(QStringLiteral("DELETE FROM Gy_BillNumber WHERE BillCode LIKE 'T%'"));
         rule(*conn, "T1", "T1", 0, "CR", 8, 10, 0);
-        rule(*conn, "T2", "T2", 5, "", 0, 0, 7);           // out-of-range codes, no lengths
-        rule(*conn, "T3", "S3", 0, "DB", 4, 6, 1, 2);      // has handed out ids: locked (listed before T1)
+        rule(*conn, "T2", "T2", 5, "", 0, 0, 7);        // out-of-range codes, no lengths
+        rule(*conn, "T3", "S3", 0, "DB", 4, 6, 1, 2);   // has handed out ids: locked (listed before T1)
     }
     RecordSet stored(const QString& code)
     {
-        return conn->query("SELECT BillCodeMode, Profix, CodeLen, totallen, Glida FROM Gy_BillNumber WHERE BillCode = ?",
-                           {code});
+        return conn->query(
+            "SELECT BillCodeMode, Profix, CodeLen, totallen, Glida FROM Gy_BillNumber WHERE BillCode = ?", {code});
     }
 
     // The window shows every rule of the template and the labels of its coded columns.
@@ -143,14 +131,13 @@ private slots:
         Gy_BillNumber f(*frame);
         f.show();
         QCOMPARE(f.Lab_OperStatus->text(), QStringLiteral("2"));
-        QCOMPARE(f.WglrGrid.rows() - f.WglrGrid.fixedRows(),
-                 count("SELECT COUNT(*) FROM Gy_BillNumber"));
+        QCOMPARE(f.WglrGrid.rows() - f.WglrGrid.fixedRows(), count("SELECT COUNT(*) FROM Gy_BillNumber"));
         QCOMPARE(cell(f, "1201", "003"), QStringLiteral("采购入库单"));
         QCOMPARE(cell(f, "T1", "004"), QStringLiteral("0--单据方式"));
         QCOMPARE(cell(f, "T1", "008"), QStringLiteral("0--长流水号"));
         QCOMPARE(cell(f, "T2", "004"), QStringLiteral("1--单据方式+仓库方式"));
         QCOMPARE(cell(f, "T2", "008"), QStringLiteral("2--月流水号"));
-        QCOMPARE(cell(f, "T2", "006"), QString());                    // code length 0 shown empty
+        QCOMPARE(cell(f, "T2", "006"), QString());   // code length 0 shown empty
         QCOMPARE(cell(f, "T3", "008"), QStringLiteral("1--年流水号"));
         QCOMPARE(cell(f, "T3", "009"), QStringLiteral("2"));
         test::shot(f, "numbering_rules");
@@ -170,13 +157,33 @@ private slots:
         QTest::addColumn<QString>("warehouse");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("continuous") << 0 << "XY" << "6" << "8" << 0 << "" << "XY000001" << "XY000002";
-        QTest::newRow("per warehouse") << 1 << "RK" << "8" << "10" << 0 << "01" << "RK01000001" << "RK01000002";
-        QTest::newRow("per year, no prefix") << 0 << "" << "8" << "8" << 1 << "" << "20260001" << "20260002";
-        QTest::newRow("per month") << 0 << "M" << "10" << "11" << 2 << "" << "M2026030001" << "M2026030002";
-        QTest::newRow("warehouse and year") << 1 << "B" << "9" << "10" << 1 << "7" << "B720260001" << "B720260002";
-        QTest::newRow("chinese prefix") << 0 << QStringLiteral("入库") << "4" << "6" << 0 << "" << QStringLiteral("入库0001")
-                                        << QStringLiteral("入库0002");
+        QTest::newRow("continuous") << 0 << "XY"
+                                    << "6"
+                                    << "8" << 0 << ""
+                                    << "XY000001"
+                                    << "XY000002";
+        QTest::newRow("per warehouse") << 1 << "RK"
+                                       << "8"
+                                       << "10" << 0 << "01"
+                                       << "RK01000001"
+                                       << "RK01000002";
+        QTest::newRow("per year, no prefix") << 0 << ""
+                                             << "8"
+                                             << "8" << 1 << ""
+                                             << "20260001"
+                                             << "20260002";
+        QTest::newRow("per month") << 0 << "M"
+                                   << "10"
+                                   << "11" << 2 << ""
+                                   << "M2026030001"
+                                   << "M2026030002";
+        QTest::newRow("warehouse and year") << 1 << "B"
+                                            << "9"
+                                            << "10" << 1 << "7"
+                                            << "B720260001"
+                                            << "B720260002";
+        QTest::newRow("chinese prefix") << 0 << QStringLiteral("入库") << "4"
+                                        << "6" << 0 << "" << QStringLiteral("入库0001") << QStringLiteral("入库0002");
     }
     void ruleTypedGivesNumbers()
     {
@@ -192,7 +199,7 @@ private slots:
             Gy_BillNumber f(*frame);
             f.show();
             QVERIFY(pickCell(f, "T1", "004", mode));
-            QVERIFY(typeCell(f, "T1", "007", "20"));                   // room first, then the parts
+            QVERIFY(typeCell(f, "T1", "007", "20"));   // room first, then the parts
             QVERIFY(typeCell(f, "T1", "005", prefix));
             QVERIFY(typeCell(f, "T1", "006", codeLen));
             QVERIFY(typeCell(f, "T1", "007", total));
@@ -220,7 +227,7 @@ private slots:
         QVERIFY(typeCell(f, "T2", "007", "8"));
         QVERIFY(typeCell(f, "T2", "005", "AB"));
         {
-            TestDialogScript script;                                   // the code length must be given
+            TestDialogScript script;   // the code length must be given
             script.message(QStringLiteral("代码长度不能为零!"));
             QVERIFY(!f.FinishEditAndSave());
         }
@@ -240,20 +247,26 @@ private slots:
     // The length test of prefix and code length, and the required code length.
     void checks_data()
     {
-        QTest::addColumn<QString>("prefix");    // the row before the edit
+        QTest::addColumn<QString>("prefix");   // the row before the edit
         QTest::addColumn<int>("codeLen");
         QTest::addColumn<int>("total");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         const QString tooLong = QStringLiteral("前缀长度+代码长度不能大于总长度!");
-        QTest::newRow("prefix over") << "" << 4 << 5 << "005" << "AB" << tooLong;
-        QTest::newRow("prefix fits") << "" << 4 << 6 << "005" << "AB" << QString();
-        QTest::newRow("code length over") << "AB" << 2 << 5 << "006" << "4" << tooLong;
+        QTest::newRow("prefix over") << "" << 4 << 5 << "005"
+                                     << "AB" << tooLong;
+        QTest::newRow("prefix fits") << "" << 4 << 6 << "005"
+                                     << "AB" << QString();
+        QTest::newRow("code length over") << "AB" << 2 << 5 << "006"
+                                          << "4" << tooLong;
         QTest::newRow("chinese prefix counts 2") << "" << 4 << 5 << "005" << QStringLiteral("前缀") << tooLong;
-        QTest::newRow("lower total accepted") << "AB" << 4 << 6 << "007" << "3" << QString();
-        QTest::newRow("code length 0") << "AB" << 4 << 6 << "006" << "0" << QStringLiteral("代码长度不能为零!");
-        QTest::newRow("code length empty") << "AB" << 4 << 6 << "006" << "" << QStringLiteral("代码长度不能为零!");
+        QTest::newRow("lower total accepted") << "AB" << 4 << 6 << "007"
+                                              << "3" << QString();
+        QTest::newRow("code length 0") << "AB" << 4 << 6 << "006"
+                                       << "0" << QStringLiteral("代码长度不能为零!");
+        QTest::newRow("code length empty") << "AB" << 4 << 6 << "006"
+                                           << "" << QStringLiteral("代码长度不能为零!");
     }
     void checks()
     {
@@ -273,7 +286,7 @@ private slots:
         if (!message.isEmpty())
             script.message(message);
         const bool taken = typeCell(f, "T1", key.constData(), typed);
-        QCoreApplication::processEvents();                             // the save after the commit
+        QCoreApplication::processEvents();   // the save after the commit
         if (message.isEmpty()) {
             QVERIFY(taken);
             QCOMPARE(stored("T1").first().string("Profix"), column == "005" ? typed : prefix);
@@ -302,8 +315,8 @@ private slots:
         QTest::keyClick(&f.WglrGrid, Qt::Key_Space);
         QLineEdit* line = textEditor(f);
         QVERIFY(line);
-        QTest::keyClick(line, Qt::Key_Backspace);                     // "CR" -> "C"
-        QTest::keyClick(line, Qt::Key_Up);                             // commit and go to the row above
+        QTest::keyClick(line, Qt::Key_Backspace);   // "CR" -> "C"
+        QTest::keyClick(line, Qt::Key_Up);          // commit and go to the row above
         QCoreApplication::processEvents();
         QCOMPARE(stored("T1").first().string("Profix"), QStringLiteral("C"));
         QVERIFY(f.WglrGrid.rowSaved());
@@ -316,18 +329,18 @@ private slots:
         Gy_BillNumber f(*frame);
         f.show();
         goTo(f, "T1", "005");
-        QTest::keyClick(&f.WglrGrid, 'Q');                             // the editor is open on "Q"
+        QTest::keyClick(&f.WglrGrid, 'Q');   // the editor is open on "Q"
         QVERIFY(f.WglrGrid.isEditing());
         QCOMPARE(test::closePreview([&] { f.key("yl")->trigger(); }), QStringLiteral("报表预览_单据设置"));
         QCOMPARE(stored("T1").first().string("Profix"), QStringLiteral("Q"));
         QCOMPARE(cell(f, "T1", "005"), QStringLiteral("Q"));
 
         QTest::keyClick(&f.WglrGrid, 'Q');
-        typeKeys(textEditor(f), "QQ");                                 // 3 + 8 > 10
+        typeKeys(textEditor(f), "QQ");   // 3 + 8 > 10
         {
             TestDialogScript script;
             script.message(QStringLiteral("前缀长度+代码长度不能大于总长度!"));
-            f.key("dy")->trigger();                                     // no print options follow
+            f.key("dy")->trigger();   // no print options follow
         }
         QVERIFY(f.WglrGrid.isEditing());
         QCOMPARE(stored("T1").first().string("Profix"), QStringLiteral("Q"));
@@ -364,7 +377,7 @@ private slots:
         QTest::keyClick(&f.WglrGrid, 'A');
         QVERIFY(!f.WglrGrid.isEditing());
         QTest::keyClick(&f.WglrGrid, Qt::Key_Return);
-        QCOMPARE(f.WglrGrid.col(), col);                               // Enter does not even move
+        QCOMPARE(f.WglrGrid.col(), col);   // Enter does not even move
         f.WglrGrid.editCell();
         QVERIFY(!f.WglrGrid.isEditing());
 
@@ -412,7 +425,7 @@ private slots:
         line = textEditor(f);
         QVERIFY(line);
         line->setCursorPosition(1);
-        QTest::keyClick(line, Qt::Key_Left);                           // inside the text: only the caret
+        QTest::keyClick(line, Qt::Key_Left);   // inside the text: only the caret
         QVERIFY(f.WglrGrid.isEditing());
         QTest::keyClick(line, Qt::Key_Left);
         QVERIFY(!f.WglrGrid.isEditing());
@@ -449,10 +462,7 @@ private slots:
         QCOMPARE(f.WglrGrid.col(), colOf(f, "004"));
     }
 
-    void openedByDispatch()
-    {
-        test::checkOpenedByDispatch<Gy_BillNumber>(QStringLiteral("Gy_BillNumber"));
-    }
+    void openedByDispatch() { test::checkOpenedByDispatch<Gy_BillNumber>(QStringLiteral("Gy_BillNumber")); }
 };
 
 QTEST_MAIN(TstGyBillNumber)

@@ -29,10 +29,7 @@ using namespace qorv::rootvale;
 
 namespace {
 
-int rowOf(Gy_CodeScheme& f, const QString& kind)
-{
-    return f.WglrGrid.findRow(kind, f.WglrGrid.findColumn("001"));
-}
+int rowOf(Gy_CodeScheme& f, const QString& kind) { return f.WglrGrid.findRow(kind, f.WglrGrid.findColumn("001")); }
 
 // Types a scheme into the kind's cell; true when the edit was committed.
 bool typeScheme(Gy_CodeScheme& f, const QString& kind, const QString& scheme)
@@ -42,7 +39,7 @@ bool typeScheme(Gy_CodeScheme& f, const QString& kind, const QString& scheme)
     QLineEdit* editor = nullptr;
     for (QLineEdit* e : f.WglrGrid.findChildren<QLineEdit*>())
         if (e->isVisible())
-            editor = e;                                   // the open editor, not an earlier one
+            editor = e;   // the open editor, not an earlier one
     if (!editor || !f.WglrGrid.isEditing())
         return false;
     editor->selectAll();
@@ -71,7 +68,7 @@ void retype(QLineEdit* editor, const QString& text)
     QTest::keyClicks(editor, text);
 }
 
-} // namespace
+}   // namespace
 
 class TstGyCodeScheme : public QObject, public test::BaseWindowFixture
 {
@@ -124,7 +121,7 @@ private slots:
             script.message(message);
         QCOMPARE(typeScheme(f, "KF_MArea", scheme), message.isEmpty());
         if (!message.isEmpty()) {
-            QVERIFY(f.WglrGrid.isEditing());                 // kept open with the rejected text
+            QVERIFY(f.WglrGrid.isEditing());   // kept open with the rejected text
             f.WglrGrid.finishEditing(true);
         }
         f.WglrGrid.select(rowOf(f, "Gy_Depar"), f.WglrGrid.findColumn("005"));   // leave the row
@@ -188,7 +185,7 @@ private slots:
         {
             TestDialogScript script;
             script.message(QStringLiteral("编码方案的级数不能大于最大级数!"));
-            f.key("yl")->trigger();                          // no preview follows
+            f.key("yl")->trigger();   // no preview follows
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QVERIFY(f.WglrGrid.isEditing());
@@ -268,7 +265,7 @@ private slots:
         f.show();
         LayoutGrid& g = f.WglrGrid;
         const int area = rowOf(f, "KF_MArea");
-        QVERIFY(typeScheme(f, "KF_MArea", ""));              // no level breaks a limit
+        QVERIFY(typeScheme(f, "KF_MArea", ""));   // no level breaks a limit
         {
             TestDialogScript script;
             script.message(QStringLiteral("编码方案不能为空!"));
@@ -343,10 +340,7 @@ private slots:
         }
     }
 
-    void openedByDispatch()
-    {
-        test::checkOpenedByDispatch<Gy_CodeScheme>(QStringLiteral("Gy_CodeScheme"));
-    }
+    void openedByDispatch() { test::checkOpenedByDispatch<Gy_CodeScheme>(QStringLiteral("Gy_CodeScheme")); }
 };
 
 QTEST_MAIN(TstGyCodeScheme)

@@ -88,7 +88,7 @@ void selectLine(Gy_CustomerCxjg& list, const QString& code)
 
 const QString kLongName = QString(120, QChar(0x5370));   // 印 ×120: longer than the name's 100 characters
 
-} // namespace
+}   // namespace
 
 class TstGyCustomer : public QObject, public test::BaseWindowFixture
 {
@@ -110,22 +110,28 @@ class TstGyCustomer : public QObject, public test::BaseWindowFixture
 private slots:
     void initTestCase()
     {
-        openRootvale(QStringLiteral("DBCUST"),
-                     {QStringLiteral("Gy_Customer"), QStringLiteral("Gy_Customer_Edit"), QStringLiteral("ywgl_Customer"),
-                      QStringLiteral("ywgl_Customer_Edit")},
-                     [](Connection& c) {
-            c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '销售部'), ('0101', '销售一部')");
-            c.exec("INSERT INTO Gy_Person (PersonCode, PersonName, DeptCode) VALUES ('P1', '张三', '01'), "
-                   "('P2', '王五', '01')");
-            c.exec("INSERT INTO Gy_CusSort (CusSortCode, CusSortName) VALUES ('01', '印刷'), ('0101', '书刊印刷'), "
-                   "('02', '包装')");
-            c.exec("INSERT INTO Xs_AreaSet (AreaCode, AreaName) VALUES ('01', '华东'), ('0101', '上海'), "
-                   "('0102', '杭州'), ('02', '西北')");
-            c.exec("INSERT INTO Xs_TradeSet (TradeCode, TradeName) VALUES ('01', '出版'), ('02', '食品')");
-            // A document that names a customer: the customer cannot go while it does.
-            createTable(c, Table("T_CusDoc").varchar("BillNo", 20).notNull().varchar("CusCode", 20)
-                               .references("Gy_Customer", "CusCode").primaryKey({"BillNo"}));
-        });
+        openRootvale(
+            QStringLiteral("DBCUST"),
+            {QStringLiteral("Gy_Customer"), QStringLiteral("Gy_Customer_Edit"), QStringLiteral("ywgl_Customer"),
+             QStringLiteral("ywgl_Customer_Edit")},
+            [](Connection& c) {
+                c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '销售部'), ('0101', '销售一部')");
+                c.exec("INSERT INTO Gy_Person (PersonCode, PersonName, DeptCode) VALUES ('P1', '张三', '01'), "
+                       "('P2', '王五', '01')");
+                c.exec("INSERT INTO Gy_CusSort (CusSortCode, CusSortName) VALUES ('01', '印刷'), ('0101', '书刊印刷'), "
+                       "('02', '包装')");
+                c.exec("INSERT INTO Xs_AreaSet (AreaCode, AreaName) VALUES ('01', '华东'), ('0101', '上海'), "
+                       "('0102', '杭州'), ('02', '西北')");
+                c.exec("INSERT INTO Xs_TradeSet (TradeCode, TradeName) VALUES ('01', '出版'), ('02', '食品')");
+                // A document that names a customer: the customer cannot go while it does.
+                createTable(c,
+                            Table("T_CusDoc")
+                                .varchar("BillNo", 20)
+                                .notNull()
+                                .varchar("CusCode", 20)
+                                .references("Gy_Customer", "CusCode")
+                                .primaryKey({"BillNo"}));
+            });
     }
     void cleanupTestCase() { closeRootvale(); }
     void init() { seedCustomers(); }
@@ -143,12 +149,12 @@ private slots:
 
         typeInto(w.card, 0, "C9");
         typeInto(w.card, 1, QStringLiteral("新华书店"));
-        typeInto(w.card, 2, QStringLiteral("书刊印刷"));      // the category by its name
-        typeInto(w.card, 3, "0102");                           // the area by its code
+        typeInto(w.card, 2, QStringLiteral("书刊印刷"));   // the category by its name
+        typeInto(w.card, 3, "0102");                       // the area by its code
         typeInto(w.card, 16, "2026-3-5");
         typeInto(w.card, 17, QStringLiteral("销售部"));
-        typeInto(w.card, 22, "1500.5abc");                     // letters never arrive in an amount
-        typeInto(w.card, 24, "-30");                            // nor a minus in a count of days
+        typeInto(w.card, 22, "1500.5abc");   // letters never arrive in an amount
+        typeInto(w.card, 24, "-30");         // nor a minus in a count of days
         typeInto(w.card, 29, "1850-3-4");
         w.ChkStopUse->setChecked(true);
         w.Imgebo_Status->setCurrentText(QStringLiteral("良好"));
@@ -156,7 +162,7 @@ private slots:
         QCOMPARE(w.operState(), QStringLiteral("1"));
         QVERIFY(w.changed());
         QCOMPARE(w.card.text(2), QStringLiteral("书刊印刷"));
-        QCOMPARE(w.card.text(3), QStringLiteral("杭州"));      // the judged code shows its name
+        QCOMPARE(w.card.text(3), QStringLiteral("杭州"));   // the judged code shows its name
         QCOMPARE(w.card.text(29), QStringLiteral("1900-03-04"));
 
         RecordSet rs = conn->query("SELECT * FROM Gy_Customer WHERE CusCode = 'C9'");
@@ -173,7 +179,7 @@ private slots:
         QCOMPARE(r.string("TradeDate"), QStringLiteral("1900-03-04"));
         QVERIFY(r.isNull("HKDate"));
         QCOMPARE(r.string("Address"), QString());
-        QVERIFY(!r.isNull("Address"));                          // an empty text, not NULL
+        QVERIFY(!r.isNull("Address"));   // an empty text, not NULL
         QCOMPARE(r.toInt("stopflag"), 1);
         QCOMPARE(r.toInt("VirFlag"), 0);
         QCOMPARE(r.string("Status"), QStringLiteral("良好"));
@@ -182,7 +188,7 @@ private slots:
         // Refusals: the code before the name, required boxes, a category that does not exist.
         press(w, "xz");
         QCOMPARE(w.card.text(1), QString());
-        QVERIFY(w.ChkStopUse->isChecked());                     // the check boxes keep what they showed
+        QVERIFY(w.ChkStopUse->isChecked());   // the check boxes keep what they showed
         typeInto(w.card, 0, "C1");
         typeInto(w.card, 1, QStringLiteral("东方纸业"));
         press(w, "bc", {QStringLiteral("客户编码重复!")});
@@ -195,7 +201,7 @@ private slots:
         press(w, "bc", {QStringLiteral("客户分类不存在,请重新输入!")});
         QCOMPARE(w.operState(), QStringLiteral("2"));
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Customer"), 4);
-        press(w, "fq");                                         // give up: the first customer shows
+        press(w, "fq");   // give up: the first customer shows
         QCOMPARE(w.operState(), QStringLiteral("1"));
         QCOMPARE(w.card.text(0), QStringLiteral("C1"));
 
@@ -205,13 +211,13 @@ private slots:
         typeInto(w.card, 1, QStringLiteral("东方纸业"));
         press(w, "bc", {QStringLiteral("客户名称重复!")});
         typeInto(w.card, 1, QStringLiteral("华文印务集团"));
-        typeInto(w.card, 3, QString());                         // emptied: the area goes
+        typeInto(w.card, 3, QString());   // emptied: the area goes
         press(w, "bc");
         QCOMPARE(conn->scalar("SELECT CusName FROM Gy_Customer WHERE CusCode = 'C1'").toString(),
                  QStringLiteral("华文印务集团"));
         QVERIFY(conn->scalar("SELECT Areacode FROM Gy_Customer WHERE CusCode = 'C1'").isNull());
         QCOMPARE(conn->scalar("SELECT PersonCode FROM Gy_Customer WHERE CusCode = 'C1'").toString(),
-                 QStringLiteral("P1"));                         // kept from the load
+                 QStringLiteral("P1"));   // kept from the load
 
         // Navigation through all customers, and the highest code.
         press(w, "last");
@@ -242,7 +248,7 @@ private slots:
         conn->exec("INSERT INTO T_CusDoc (BillNo, CusCode) VALUES ('D1', 'C3')");
 
         // Opened from a list of C2 and C3: the card steps through those two.
-        QueryConditions listed{QStringLiteral("a.CusCode <> ?"), {QStringLiteral("C1")}};
+        QueryConditions listed {QStringLiteral("a.CusCode <> ?"), {QStringLiteral("C1")}};
         Gy_Customer w(*frame, {QStringLiteral("2"), QStringLiteral("C2"), listed});
         w.show();
         QCOMPARE(w.card.text(1), QStringLiteral("东方纸业"));
@@ -268,7 +274,7 @@ private slots:
         for (const char* t : {"Gy_Linkman", "Gy_Accessing", "Gy_productCircs", "Gy_CusAlteration"})
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE cuscode = 'C2'").arg(QLatin1String(t))), 0);
         QVERIFY(w.changed());
-        QCOMPARE(w.card.text(0), QStringLiteral("C3"));         // the next customer shows
+        QCOMPARE(w.card.text(0), QStringLiteral("C3"));   // the next customer shows
 
         // A code that other rows name cannot change under them.
         bool refused = false;
@@ -292,7 +298,7 @@ private slots:
         QCOMPARE(w.currentCode(), QStringLiteral("0"));
         QCOMPARE(w.card.text(1), QString());
         press(w, "last");
-        press(w, "sc");                                        // no current customer: not even the right is asked
+        press(w, "sc");   // no current customer: not even the right is asked
         QCOMPARE(w.card.text(0), QString());
         QVERIFY(!w.changed());
     }
@@ -301,14 +307,14 @@ private slots:
     // keep to the list.
     void cardOutsideItsList()
     {
-        const QueryConditions listed{QStringLiteral("a.CusCode <> ?"), {QStringLiteral("C3")}};
+        const QueryConditions listed {QStringLiteral("a.CusCode <> ?"), {QStringLiteral("C3")}};
         Gy_Customer w(*frame, {QStringLiteral("2"), QStringLiteral("C3"), listed});
         QCOMPARE(w.card.text(1), QStringLiteral("西部包装"));
         press(w, "next");
-        QCOMPARE(w.card.text(0), QStringLiteral("C3"));       // the same customer again
+        QCOMPARE(w.card.text(0), QStringLiteral("C3"));   // the same customer again
         Gy_Customer v(*frame, {QStringLiteral("2"), QStringLiteral("C3"), listed});
         press(v, "prev");
-        QCOMPARE(v.card.text(0), QStringLiteral("C2"));       // the last of the list
+        QCOMPARE(v.card.text(0), QStringLiteral("C2"));   // the last of the list
     }
 
     // Enter moves on only below the page's limit: 22 on the first page, 40
@@ -320,13 +326,13 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.SSTab1->setCurrentIndex(1);
-        QLineEdit* attitude = w.card.box(28)->textField();     // tab index 9
+        QLineEdit* attitude = w.card.box(28)->textField();   // tab index 9
         attitude->setFocus();
         QTRY_VERIFY(attitude->hasFocus());
         QTest::keyClick(attitude, Qt::Key_Return);
-        QTRY_VERIFY(w.card.box(30)->textField()->hasFocus());  // tab index 10
+        QTRY_VERIFY(w.card.box(30)->textField()->hasFocus());   // tab index 10
         w.SSTab1->setCurrentIndex(0);
-        QLineEdit* post = w.card.box(6)->textField();          // tab index 102
+        QLineEdit* post = w.card.box(6)->textField();   // tab index 102
         post->setFocus();
         QTRY_VERIFY(post->hasFocus());
         QTest::keyClick(post, Qt::Key_Return);
@@ -380,10 +386,10 @@ private slots:
         QTest::newRow("name: too long") << 1 << kLongName << kLongName.left(100);
         QTest::newRow("address: SQL words") << 5 << QStringLiteral("SELECT * FROM Gy_Customer WHERE 1=1 OR ''=''")
                                             << QStringLiteral("SELECT * FROM Gy_Customer WHERE 1=1 OR =");
-        QTest::newRow("contact: wildcards") << 49 << QStringLiteral("100% _x_ [a] \\n ;")
-                                            << QStringLiteral("100% _x_ [a] \\n ;");
-        QTest::newRow("bank: Chinese and symbols") << 19 << QStringLiteral("中国银行（上海）；“分行”")
-                                                   << QStringLiteral("中国银行（上海）；“分行”");
+        QTest::newRow("contact: wildcards")
+            << 49 << QStringLiteral("100% _x_ [a] \\n ;") << QStringLiteral("100% _x_ [a] \\n ;");
+        QTest::newRow("bank: Chinese and symbols")
+            << 19 << QStringLiteral("中国银行（上海）；“分行”") << QStringLiteral("中国银行（上海）；“分行”");
         QTest::newRow("code: semicolons") << 0 << QStringLiteral("C;1--") << QStringLiteral("C;1--");
     }
     void hostileText()
@@ -415,7 +421,7 @@ private slots:
             query->show();
             typeInto(query->query, 0, typed.mid(1, 12));
             query->QdCommand->click();
-            QCOMPARE(listedCodes(list), QStringList{code});
+            QCOMPARE(listedCodes(list), QStringList {code});
         }
     }
 
@@ -428,19 +434,36 @@ private slots:
         QTest::addColumn<QString>("boxes");
         QTest::addColumn<QString>("listed");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("no condition") << "" << "C1,C2,C3" << "";
-        QTest::newRow("area by name: the branch") << QStringLiteral("1=华东") << "C1,C2" << "";
-        QTest::newRow("area by code") << "1=0102" << "C2" << "";
-        QTest::newRow("trade") << QStringLiteral("2=出版") << "C1,C3" << "";
-        QTest::newRow("department branch") << QStringLiteral("3=销售部") << "C1,C2" << "";
-        QTest::newRow("salesman") << QStringLiteral("4=张三") << "C1" << "";
-        QTest::newRow("category branch") << "5=01" << "C1,C2" << "";
-        QTest::newRow("area and trade") << QStringLiteral("1=华东|2=食品") << "C2" << "";
-        QTest::newRow("dates from") << "6=2026-2-1" << "C2,C3" << "";
-        QTest::newRow("dates to, inclusive") << "7=2026-02-10" << "C1,C2" << "";
-        QTest::newRow("one day") << "6=2026-02-10|7=2026-2-10" << "C2" << "";
-        QTest::newRow("reversed dates") << "6=2026-03-01|7=2026-02-01" << ""
-                                        << QStringLiteral("查询发展日期范围应由小到大!");
+        QTest::newRow("no condition") << ""
+                                      << "C1,C2,C3"
+                                      << "";
+        QTest::newRow("area by name: the branch") << QStringLiteral("1=华东") << "C1,C2"
+                                                  << "";
+        QTest::newRow("area by code") << "1=0102"
+                                      << "C2"
+                                      << "";
+        QTest::newRow("trade") << QStringLiteral("2=出版") << "C1,C3"
+                               << "";
+        QTest::newRow("department branch") << QStringLiteral("3=销售部") << "C1,C2"
+                                           << "";
+        QTest::newRow("salesman") << QStringLiteral("4=张三") << "C1"
+                                  << "";
+        QTest::newRow("category branch") << "5=01"
+                                         << "C1,C2"
+                                         << "";
+        QTest::newRow("area and trade") << QStringLiteral("1=华东|2=食品") << "C2"
+                                        << "";
+        QTest::newRow("dates from") << "6=2026-2-1"
+                                    << "C2,C3"
+                                    << "";
+        QTest::newRow("dates to, inclusive") << "7=2026-02-10"
+                                             << "C1,C2"
+                                             << "";
+        QTest::newRow("one day") << "6=2026-02-10|7=2026-2-10"
+                                 << "C2"
+                                 << "";
+        QTest::newRow("reversed dates") << "6=2026-03-01|7=2026-02-01"
+                                        << "" << QStringLiteral("查询发展日期范围应由小到大!");
         QTest::newRow("not a date") << QStringLiteral("6=二月") << "" << QStringLiteral("日期格式不正确!(格式:");
         QTest::newRow("hostile area") << QStringLiteral("1=x' OR '1'='1") << ""
                                       << QStringLiteral("地区不存在,请重新输入!");
@@ -457,7 +480,7 @@ private slots:
         list.setQueryDialog(query);
         list.show();
         query->show();
-        QVERIFY(listedCodes(list).isEmpty());                   // empty until the first OK
+        QVERIFY(listedCodes(list).isEmpty());   // empty until the first OK
         query->Cmd_Clear->click();
         for (const QString& part : boxes.split('|', Qt::SkipEmptyParts)) {
             const qsizetype eq = part.indexOf('=');
@@ -489,7 +512,7 @@ private slots:
         list.setQueryDialog(query);
         frame->login().RecCountOption = 2;
         query->QdCommand->click();
-        QCOMPARE(listedCodes(list), (QStringList{QStringLiteral("C1"), QStringLiteral("C2")}));
+        QCOMPARE(listedCodes(list), (QStringList {QStringLiteral("C1"), QStringLiteral("C2")}));
         QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 2 条"));
         frame->login().RecCountOption = 0;
         query->QdCommand->click();
@@ -519,7 +542,7 @@ private slots:
         QCOMPARE(query->query.text(0), QStringLiteral("东方纸业"));
         QCOMPARE(query->query.tag(0), QStringLiteral("C2"));
         query->QdCommand->click();
-        QCOMPARE(listedCodes(list), QStringList{QStringLiteral("C2")});
+        QCOMPARE(listedCodes(list), QStringList {QStringLiteral("C2")});
         query->show();
         query->Cmd_Clear->click();
         typeInto(query->query, 0, QStringLiteral("东方纸业"));
@@ -574,7 +597,7 @@ private slots:
         QCOMPARE(listedCodes(list).size(), 3);
         selectLine(list, QStringLiteral("C1"));
         press(list, "sc", {QStringLiteral("请确认是否删除当前客户?")});
-        QCOMPARE(listedCodes(list), (QStringList{QStringLiteral("C2"), QStringLiteral("C3")}));
+        QCOMPARE(listedCodes(list), (QStringList {QStringLiteral("C2"), QStringLiteral("C3")}));
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Customer WHERE CusCode = 'C1'"), 0);
 
         // A customer deleted by someone else is caught before a window opens.
@@ -595,7 +618,8 @@ private slots:
 
         // Adding from the list without the edit right: both messages, no card.
         grantOnly({QStringLiteral("Gy_Customer")});
-        press(list, "xz", {QStringLiteral("没有此功能的操作权限,请与管理员联系!"), QStringLiteral("没有使用此功能的权限!")});
+        press(list, "xz",
+              {QStringLiteral("没有此功能的操作权限,请与管理员联系!"), QStringLiteral("没有使用此功能的权限!")});
         grantOnly({QStringLiteral("Gy_Customer"), QStringLiteral("Gy_Customer_Edit"), QStringLiteral("ywgl_Customer"),
                    QStringLiteral("ywgl_Customer_Edit")});
     }
@@ -618,7 +642,7 @@ private slots:
         auto* list = qobject_cast<Gy_CustomerCxjg*>(
             rootvale::publicCommonDispatcher().openWindow(QStringLiteral("Gy_CustomerCxjg")));
         QVERIFY(list);
-        QCOMPARE(listedCodes(*list), (QStringList{QStringLiteral("C1"), QStringLiteral("C3")}));
+        QCOMPARE(listedCodes(*list), (QStringList {QStringLiteral("C1"), QStringLiteral("C3")}));
         QCOMPARE(conn->query("SELECT State FROM System_Log ORDER BY ID").count(), 2);
         list->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -658,7 +682,7 @@ private slots:
                 TestDialogScript bad;
                 bad.message(QStringLiteral("日期格式不正确!(格式:"));
                 typeCell(line, w.column("005"), QStringLiteral("明天"));
-                g.select(line + 1, w.column("002"));             // refused: the editor stays on the cell
+                g.select(line + 1, w.column("002"));   // refused: the editor stays on the cell
             }
             QCOMPARE(g.row(), line);
             g.setEditText(QStringLiteral("1850-3-4"));
@@ -733,8 +757,8 @@ private slots:
         QCOMPARE(customerCodes(*conn, byCode), QStringList());
         b.text[0].clear();
         b.tag[1] = QStringLiteral("01");
-        QCOMPARE(customerCodes(*conn, customerListConditions(b, false)), (QStringList{"C1", "C2"}));
-        b.tag[1] = QStringLiteral("0_");                         // "_" is a character here, not a wildcard
+        QCOMPARE(customerCodes(*conn, customerListConditions(b, false)), (QStringList {"C1", "C2"}));
+        b.tag[1] = QStringLiteral("0_");   // "_" is a character here, not a wildcard
         QCOMPARE(customerCodes(*conn, customerListConditions(b, false)), QStringList());
         QCOMPARE(checkedDateText(QStringLiteral("1896-2-29")), std::optional<QString>(QStringLiteral("1900-02-28")));
         QCOMPARE(checkedDateText(QStringLiteral("2026-13-1")), std::nullopt);

@@ -35,10 +35,7 @@ using namespace qorv::rootvale;
 
 namespace {
 
-void type(Gy_Department& w, int box, const QString& text)
-{
-    test::typeInCard(w, box, text);
-}
+void type(Gy_Department& w, int box, const QString& text) { test::typeInCard(w, box, text); }
 
 // Types code and name into the card and presses Save; `expect` is the
 // message the save must show.
@@ -52,7 +49,7 @@ void save(Gy_Department& w, const QString& code, const QString& name, const QStr
     w.BcCommand->click();
 }
 
-} // namespace
+}   // namespace
 
 class TstGyDepartment : public QObject, public test::BaseWindowFixture
 {
@@ -62,8 +59,9 @@ class TstGyDepartment : public QObject, public test::BaseWindowFixture
 
     void addDepartment(const QString& code, const QString& name, const QString& parent, int level)
     {
-        conn->exec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName, ParentCode, CodeLevel) VALUES (?, ?, ?, ?)"),
-                   {code, name, parent, level});
+        conn->exec(
+            QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName, ParentCode, CodeLevel) VALUES (?, ?, ?, ?)"),
+            {code, name, parent, level});
     }
 
     void shot(QWidget& w, const QString& name) { test::shot(w, name); }
@@ -71,8 +69,9 @@ class TstGyDepartment : public QObject, public test::BaseWindowFixture
 private slots:
     void initTestCase()
     {
-        openRootvale(QStringLiteral("DBDEPT"), {QStringLiteral("Gy_Department"), QStringLiteral("Gy_Department_Edit"),
-                                                QStringLiteral("Gy_Department_Allot")});
+        openRootvale(QStringLiteral("DBDEPT"),
+                     {QStringLiteral("Gy_Department"), QStringLiteral("Gy_Department_Edit"),
+                      QStringLiteral("Gy_Department_Allot")});
     }
     void cleanupTestCase() { closeRootvale(); }
     void init()
@@ -118,7 +117,7 @@ private slots:
         QCOMPARE(w.editMode(), 1);
         QVERIFY(!w.key("sc")->isEnabled() && !w.key("fp")->isEnabled() && w.key("fh")->isEnabled());
         save(w, " 01 ", "生产部", QStringLiteral("保存完毕!"));
-        QCOMPARE(w.editMode(), 1);                           // ready for the next one
+        QCOMPARE(w.editMode(), 1);   // ready for the next one
         QCOMPARE(w.card.text(0), QString());
         w.Combo1->setCurrentIndex(1);
         w.card.box(2)->textField()->setText(QStringLiteral("李四"));
@@ -128,7 +127,7 @@ private slots:
             "SELECT DeptCode, ParentCode, CodeLevel, DeptProp, Principal, CwzzFlag + RsPmFlag + CgFlag + XsFlag + KfFlag + "
             "DevFlag AS Flags FROM Gy_Department ORDER BY DeptCode"));
         QCOMPARE(rs.count(), 2);
-        QCOMPARE(rs.row(0).string("DeptCode"), QStringLiteral("01"));    // trimmed
+        QCOMPARE(rs.row(0).string("DeptCode"), QStringLiteral("01"));   // trimmed
         QCOMPARE(rs.row(0).string("ParentCode").trimmed(), QString());
         QCOMPARE(rs.row(0).toInt("CodeLevel"), 1);
         QCOMPARE(rs.row(1).string("ParentCode"), QStringLiteral("01"));
@@ -158,7 +157,7 @@ private slots:
         QVERIFY(!w.card.box(0)->Enabled());
         QCOMPARE(w.card.text(1), QStringLiteral("生产部"));
         type(w, 1, QStringLiteral("生产一部"));
-        w.BcCommand->click();                                 // a change shows nothing
+        w.BcCommand->click();   // a change shows nothing
         QCOMPARE(w.editMode(), 0);
         QCOMPARE(conn->scalar("SELECT DeptName FROM Gy_Department WHERE DeptCode = '01'").toString(),
                  QStringLiteral("生产一部"));
@@ -205,14 +204,22 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("length of no level") << "010" << "新部门" << QStringLiteral("非法编码方式!  ");
-        QTest::newRow("below the last level") << "01010101" << "新部门" << QStringLiteral("非法编码方式!  ");
-        QTest::newRow("parent not listed") << "0201" << "新部门" << QStringLiteral("没有上级编码!  ");
-        QTest::newRow("duplicate code") << "01" << "新部门" << QStringLiteral("部门编码重复!");
-        QTest::newRow("duplicate code with blanks") << " 01" << "新部门" << QStringLiteral("部门编码重复!");
-        QTest::newRow("duplicate name under another parent") << "0102" << "车间" << QStringLiteral("部门名称重复!");
-        QTest::newRow("empty code") << "" << "新部门" << QStringLiteral("部门编码不能为空!");
-        QTest::newRow("empty name") << "03" << "" << QStringLiteral("部门名称不能为空!");
+        QTest::newRow("length of no level") << "010"
+                                            << "新部门" << QStringLiteral("非法编码方式!  ");
+        QTest::newRow("below the last level") << "01010101"
+                                              << "新部门" << QStringLiteral("非法编码方式!  ");
+        QTest::newRow("parent not listed") << "0201"
+                                           << "新部门" << QStringLiteral("没有上级编码!  ");
+        QTest::newRow("duplicate code") << "01"
+                                        << "新部门" << QStringLiteral("部门编码重复!");
+        QTest::newRow("duplicate code with blanks") << " 01"
+                                                    << "新部门" << QStringLiteral("部门编码重复!");
+        QTest::newRow("duplicate name under another parent") << "0102"
+                                                             << "车间" << QStringLiteral("部门名称重复!");
+        QTest::newRow("empty code") << ""
+                                    << "新部门" << QStringLiteral("部门编码不能为空!");
+        QTest::newRow("empty name") << "03"
+                                    << "" << QStringLiteral("部门名称不能为空!");
     }
     void refusals()
     {
@@ -232,11 +239,13 @@ private slots:
     // refused by the database and named by its box; nothing is written.
     void tooLongName()
     {
-        conn->exec("UPDATE Xt_text_input SET text_length = 0 WHERE Text_Group_Code = 'Gy_Department' AND text_index = 1");
+        conn->exec(
+            "UPDATE Xt_text_input SET text_length = 0 WHERE Text_Group_Code = 'Gy_Department' AND text_index = 1");
         Gy_Department w(*frame);
         w.key("zj")->trigger();
         save(w, "05", QString(60, QChar(0x90E8)), QStringLiteral("“部门名称”的内容太长"));
-        conn->exec("UPDATE Xt_text_input SET text_length = 50 WHERE Text_Group_Code = 'Gy_Department' AND text_index = 1");
+        conn->exec(
+            "UPDATE Xt_text_input SET text_length = 50 WHERE Text_Group_Code = 'Gy_Department' AND text_index = 1");
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department"), 0);
         // With the layout's limit the box takes no more than the column holds.
         Gy_Department limited(*frame);
@@ -294,13 +303,15 @@ private slots:
 
         const QRect r = w.TreeView->visualItemRect(w.tree().node("T0101"));
         w.show();
-        QTest::mouseClick(w.TreeView->viewport(), Qt::LeftButton, {}, w.TreeView->visualItemRect(w.tree().node("T0101")).center());
+        QTest::mouseClick(w.TreeView->viewport(), Qt::LeftButton, {},
+                          w.TreeView->visualItemRect(w.tree().node("T0101")).center());
         Q_UNUSED(r);
         QCOMPARE(w.CzxsGrid.rows() - w.CzxsGrid.fixedRows(), 1);
         w.key("zj")->trigger();
         save(w, "010101", "一组", QStringLiteral("保存完毕!"));
         w.tree().node("T0101")->setSelected(true);
-        QTest::mouseClick(w.TreeView->viewport(), Qt::LeftButton, {}, w.TreeView->visualItemRect(w.tree().node("T0101")).center());
+        QTest::mouseClick(w.TreeView->viewport(), Qt::LeftButton, {},
+                          w.TreeView->visualItemRect(w.tree().node("T0101")).center());
         save(w, "0102", "二车间", QStringLiteral("没有上级编码!  "));
         w.QxCommand->click();
         w.key("sx")->trigger();
@@ -325,7 +336,7 @@ private slots:
             script.form<Gy_DeptAllot>([](Gy_DeptAllot& a) {
                 QCOMPARE(a.Combo1->count(), 6);
                 QCOMPARE(a.Combo1->currentIndex(), 0);
-                a.Combo1->setCurrentIndex(2);                  // 采购管理: CgFlag
+                a.Combo1->setCurrentIndex(2);   // 采购管理: CgFlag
                 a.Add_Tree();
                 QTreeWidgetItem* n02 = a.TreeView->topLevelItem(0)->child(1);
                 QCOMPARE(n02->checkState(0), Qt::Checked);
@@ -379,10 +390,10 @@ private slots:
         {
             TestDialogScript script;
             script.form<Gy_DeptAllot>([](Gy_DeptAllot& a) {
-                a.Combo1->setCurrentIndex(2);                  // 采购管理: CgFlag
+                a.Combo1->setCurrentIndex(2);   // 采购管理: CgFlag
                 a.Add_Tree();
                 QTreeWidgetItem* n01 = a.TreeView->topLevelItem(0)->child(0);
-                n01->child(0)->setCheckState(0, Qt::Checked);   // 0101 and 01 on
+                n01->child(0)->setCheckState(0, Qt::Checked);                             // 0101 and 01 on
                 a.TreeView->topLevelItem(0)->child(1)->setCheckState(0, Qt::Unchecked);   // 02 off
                 TestDialogScript failed;
                 failed.message(QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"));
@@ -396,10 +407,7 @@ private slots:
     }
 
     // Rootvale's key opens the window.
-    void openedByDispatch()
-    {
-        test::checkOpenedByDispatch<Gy_Department>(QStringLiteral("Gy_Department"));
-    }
+    void openedByDispatch() { test::checkOpenedByDispatch<Gy_Department>(QStringLiteral("Gy_Department")); }
 };
 
 QTEST_MAIN(TstGyDepartment)

@@ -22,10 +22,7 @@ using namespace qorv::rootvale;
 
 namespace {
 
-void type(Gy_ForeignCurrency& w, int box, const QString& text)
-{
-    test::typeInCard(w, box, text);
-}
+void type(Gy_ForeignCurrency& w, int box, const QString& text) { test::typeInCard(w, box, text); }
 
 // Fills the card (code only while box 0 is open) and presses Save; `expect`
 // is the message the save must show (none when empty).
@@ -52,7 +49,7 @@ void pressDelete(Gy_ForeignCurrency& w, const QString& code, const QString& expe
     w.key("sc")->trigger();
 }
 
-} // namespace
+}   // namespace
 
 class TstGyForeignCurrency : public QObject, public test::BaseWindowFixture
 {
@@ -75,9 +72,9 @@ private slots:
     {
         Gy_ForeignCurrency w(*frame);
         w.show();
-        QCOMPARE(cell(w, "RMB", "007"), QStringLiteral("1"));          // the base currency is listed
+        QCOMPARE(cell(w, "RMB", "007"), QStringLiteral("1"));   // the base currency is listed
         w.key("zj")->trigger();
-        QVERIFY(!w.CzxsGrid.isEnabled());                               // the list waits while a card is open
+        QVERIFY(!w.CzxsGrid.isEnabled());   // the list waits while a card is open
         w.ComboZsfs->setCurrentIndex(1);
         save(w, {"USD", QStringLiteral("美元"), "7.1", "7.05", "2"}, QStringLiteral("保存完毕!"));
         // Still adding: the card is empty, the direction kept, the new row selected.
@@ -128,7 +125,7 @@ private slots:
         QCOMPARE(rs.first().toInt("IDec"), 3);
         QCOMPARE(rs.first().toInt("ConVertFlag"), 0);
         QCOMPARE(cell(w, "USD", "003"), QStringLiteral("0-外币*汇率=本位币"));
-        QCOMPARE(cell(w, "USD", "004"), QString());                    // a zero rate after the refresh too
+        QCOMPARE(cell(w, "USD", "004"), QString());   // a zero rate after the refresh too
         QCOMPARE(cell(w, "USD", "005"), QStringLiteral("6.9"));
 
         // A delete shows no message.
@@ -142,16 +139,20 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("added");
-        QTest::newRow("duplicate code") << QStringList{"USD", QStringLiteral("新币")} << QStringLiteral("币种编码重复!") << 0;
-        QTest::newRow("code with blanks") << QStringList{" USD ", QStringLiteral("新币")} << QStringLiteral("币种编码重复!") << 0;
-        QTest::newRow("duplicate name") << QStringList{"JPY", QStringLiteral("美元")} << QStringLiteral("币种名称重复!") << 0;
-        QTest::newRow("empty code") << QStringList{"", QStringLiteral("日元")} << QStringLiteral("币种编码不能为空!") << 0;
-        QTest::newRow("empty name") << QStringList{"JPY", ""} << QStringLiteral("币种名称不能为空!") << 0;
-        QTest::newRow("7 decimals") << QStringList{"JPY", QStringLiteral("日元"), "1", "1", "7"}
+        QTest::newRow("duplicate code") << QStringList {"USD", QStringLiteral("新币")}
+                                        << QStringLiteral("币种编码重复!") << 0;
+        QTest::newRow("code with blanks")
+            << QStringList {" USD ", QStringLiteral("新币")} << QStringLiteral("币种编码重复!") << 0;
+        QTest::newRow("duplicate name") << QStringList {"JPY", QStringLiteral("美元")}
+                                        << QStringLiteral("币种名称重复!") << 0;
+        QTest::newRow("empty code") << QStringList {"", QStringLiteral("日元")} << QStringLiteral("币种编码不能为空!")
+                                    << 0;
+        QTest::newRow("empty name") << QStringList {"JPY", ""} << QStringLiteral("币种名称不能为空!") << 0;
+        QTest::newRow("7 decimals") << QStringList {"JPY", QStringLiteral("日元"), "1", "1", "7"}
                                     << QStringLiteral("小数位数最大值为6!") << 0;
-        QTest::newRow("6.5 decimals") << QStringList{"JPY", QStringLiteral("日元"), "1", "1", "6.5"}
+        QTest::newRow("6.5 decimals") << QStringList {"JPY", QStringLiteral("日元"), "1", "1", "6.5"}
                                       << QStringLiteral("小数位数最大值为6!") << 0;
-        QTest::newRow("6 decimals") << QStringList{"JPY", QStringLiteral("日元"), "1", "1", "6"}
+        QTest::newRow("6 decimals") << QStringList {"JPY", QStringLiteral("日元"), "1", "1", "6"}
                                     << QStringLiteral("保存完毕!") << 1;
     }
     void refusals()
@@ -231,8 +232,9 @@ private slots:
                                            {}, *frame);
         w.key("zj")->trigger();
         save(w, {"USD", QStringLiteral("我的美元")}, QStringLiteral("币种编码重复!"));
-        QCOMPARE(conn->scalar("SELECT ForeignCurrName FROM Gy_ForeignCurrency WHERE ForeignCurrCode = 'USD'").toString(),
-                 QStringLiteral("别人的美元"));
+        QCOMPARE(
+            conn->scalar("SELECT ForeignCurrName FROM Gy_ForeignCurrency WHERE ForeignCurrCode = 'USD'").toString(),
+            QStringLiteral("别人的美元"));
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_ForeignCurrency"), 2);
     }
 
@@ -258,10 +260,7 @@ private slots:
         QCOMPARE(w.editMode(), 0);
     }
 
-    void openedByDispatch()
-    {
-        test::checkOpenedByDispatch<Gy_ForeignCurrency>(QStringLiteral("Gy_ForeignCurrency"));
-    }
+    void openedByDispatch() { test::checkOpenedByDispatch<Gy_ForeignCurrency>(QStringLiteral("Gy_ForeignCurrency")); }
 };
 
 QTEST_MAIN(TstGyForeignCurrency)

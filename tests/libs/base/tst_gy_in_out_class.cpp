@@ -31,17 +31,11 @@ using namespace qorv::rootvale;
 
 namespace {
 
-void type(Gy_InOutClass& w, int box, const QString& text)
-{
-    test::typeInCard(w, box, text);
-}
+void type(Gy_InOutClass& w, int box, const QString& text) { test::typeInCard(w, box, text); }
 
-void pressSave(Gy_InOutClass& w, const QString& expect)
-{
-    test::pressSave(w, expect);
-}
+void pressSave(Gy_InOutClass& w, const QString& expect) { test::pressSave(w, expect); }
 
-} // namespace
+}   // namespace
 
 class TstGyInOutClass : public QObject, public test::BaseWindowFixture
 {
@@ -54,10 +48,15 @@ private slots:
     {
         openRootvale(QStringLiteral("DBCLASS"), {QStringLiteral("Gy_InOutClass"), QStringLiteral("Gy_InOutClass_Edit")},
                      [](Connection& c) {
-            // A document table that refers to the classes, as the stock documents do.
-            createTable(c, Table("T_StockDoc").integer("ID").notNull().varchar("InoutClassCode", 20)
-                                   .references("Gy_InOutClass", "InOutClassCode").primaryKey({"ID"}));
-        });
+                         // A document table that refers to the classes, as the stock documents do.
+                         createTable(c,
+                                     Table("T_StockDoc")
+                                         .integer("ID")
+                                         .notNull()
+                                         .varchar("InoutClassCode", 20)
+                                         .references("Gy_InOutClass", "InOutClassCode")
+                                         .primaryKey({"ID"}));
+                     });
     }
     void cleanupTestCase() { closeRootvale(); }
     void init()
@@ -119,10 +118,7 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutClass"), 1);
     }
 
-    void openedByDispatch()
-    {
-        test::checkOpenedByDispatch<Gy_InOutClass>(QStringLiteral("Gy_InOutClass"));
-    }
+    void openedByDispatch() { test::checkOpenedByDispatch<Gy_InOutClass>(QStringLiteral("Gy_InOutClass")); }
 };
 
 QTEST_MAIN(TstGyInOutClass)

@@ -62,9 +62,12 @@ const Material kMaterials[] = {
 void seedMaterials(Connection& c)
 {
     c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName, ParentCode, EndFlag) VALUES ('01', '纸张', '', '0')");
-    c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName, ParentCode, EndFlag) VALUES ('0101', '铜版纸类', '01', '1')");
-    c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName, ParentCode, EndFlag) VALUES ('0102', '胶版纸类', '01', '1')");
-    c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName, ParentCode, EndFlag) VALUES ('02', '油墨及产品', '', '0')");
+    c.exec(
+        "INSERT INTO Kf_InvSort (InvSortCode, InvSortName, ParentCode, EndFlag) VALUES ('0101', '铜版纸类', '01', '1')");
+    c.exec(
+        "INSERT INTO Kf_InvSort (InvSortCode, InvSortName, ParentCode, EndFlag) VALUES ('0102', '胶版纸类', '01', '1')");
+    c.exec(
+        "INSERT INTO Kf_InvSort (InvSortCode, InvSortName, ParentCode, EndFlag) VALUES ('02', '油墨及产品', '', '0')");
     c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName, ParentCode, EndFlag) VALUES ('0201', '画册', '02', '1')");
     c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C01', '星光出版社')");
     c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C02', '月亮印务')");
@@ -126,7 +129,7 @@ struct CardCall
     QString mode, number, handOverMode, handOverId;
 };
 
-} // namespace
+}   // namespace
 
 class TstGyMaterial : public QObject, public test::BaseWindowFixture
 {
@@ -168,7 +171,7 @@ private slots:
         }
         QVERIFY(list && list->isVisible());
         list->finishLoading();
-        QCOMPARE(numbers(*list), (QStringList{"M004", "M005"}));
+        QCOMPARE(numbers(*list), (QStringList {"M004", "M005"}));
         QCOMPARE(list->Label1->text(), QStringLiteral("客户名称:星光出版社"));
         QCOMPARE(list->lblNum->text(), QStringLiteral("共有记录: 2 条"));
         test::shot(*list, QStringLiteral("material_list_customer"));
@@ -189,42 +192,93 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("sortText");
         QTest::addColumn<QString>("sortTag");
-        QTest::addColumn<int>("stop");            // combo position: -1 none, 0 blank, 1 是, 2 否
-        QTest::addColumn<bool>("workOrders");     // "是": products of work orders listed
+        QTest::addColumn<int>("stop");          // combo position: -1 none, 0 blank, 1 是, 2 否
+        QTest::addColumn<bool>("workOrders");   // "是": products of work orders listed
         QTest::addColumn<QStringList>("found");
-        const QStringList all{"M001", "M002", "M003", "M004", "M005", "M006", "M007"};
+        const QStringList all {"M001", "M002", "M003", "M004", "M005", "M006", "M007"};
         QTest::newRow("nothing: work-order products left out")
-            << "" << "" << "" << "" << "" << -1 << false << QStringList{"M001", "M002", "M003", "M004", "M006", "M007"};
-        QTest::newRow("nothing, work orders shown") << "" << "" << "" << "" << "" << -1 << true << all;
-        QTest::newRow("number contains") << "00" << "" << "" << "" << "" << 0 << true << all;
-        QTest::newRow("number contains 3") << "3" << "" << "" << "" << "" << -1 << false << QStringList{"M003"};
-        QTest::newRow("name contains") << "" << QStringLiteral("版纸") << "" << "" << "" << -1 << false
-                                       << QStringList{"M001", "M002"};
-        QTest::newRow("model and name") << "" << QStringLiteral("铜版") << "128g" << "" << "" << -1 << false
-                                        << QStringList{"M002"};
-        QTest::newRow("stopped only") << "" << "" << "" << "" << "" << 1 << true << QStringList{"M002"};
-        QTest::newRow("in use only") << "" << QStringLiteral("铜版纸") << "" << "" << "" << 2 << true
-                                     << QStringList{"M001"};
+            << ""
+            << ""
+            << ""
+            << ""
+            << "" << -1 << false << QStringList {"M001", "M002", "M003", "M004", "M006", "M007"};
+        QTest::newRow("nothing, work orders shown") << ""
+                                                    << ""
+                                                    << ""
+                                                    << ""
+                                                    << "" << -1 << true << all;
+        QTest::newRow("number contains") << "00"
+                                         << ""
+                                         << ""
+                                         << ""
+                                         << "" << 0 << true << all;
+        QTest::newRow("number contains 3") << "3"
+                                           << ""
+                                           << ""
+                                           << ""
+                                           << "" << -1 << false << QStringList {"M003"};
+        QTest::newRow("name contains") << "" << QStringLiteral("版纸") << ""
+                                       << ""
+                                       << "" << -1 << false << QStringList {"M001", "M002"};
+        QTest::newRow("model and name") << "" << QStringLiteral("铜版") << "128g"
+                                        << ""
+                                        << "" << -1 << false << QStringList {"M002"};
+        QTest::newRow("stopped only") << ""
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "" << 1 << true << QStringList {"M002"};
+        QTest::newRow("in use only") << "" << QStringLiteral("铜版纸") << ""
+                                     << ""
+                                     << "" << 2 << true << QStringList {"M001"};
         QTest::newRow("class by its code in the tag")
-            << "" << "" << "" << QStringLiteral("铜版纸类") << "0101" << -1 << true << QStringList{"M001", "M002"};
+            << ""
+            << ""
+            << "" << QStringLiteral("铜版纸类") << "0101" << -1 << true << QStringList {"M001", "M002"};
         QTest::newRow("class typed: the check finds its code")
-            << "" << "" << "" << QStringLiteral("胶版纸类") << "" << -1 << true << QStringList{"M003"};
-        QTest::newRow("class is not its sub-classes")
-            << "" << "" << "" << "01" << "" << -1 << true << QStringList{};
-        QTest::newRow("percent sign is a percent sign")
-            << "" << "50%" << "" << "" << "" << -1 << true << QStringList{"M005"};
-        QTest::newRow("a percent sign alone") << "" << "%" << "" << "" << "" << -1 << true
-                                                    << QStringList{"M005"};
-        QTest::newRow("underscore is an underscore") << "" << "" << "A4_" << "" << "" << -1 << true
-                                                     << QStringList{"M005"};
-        QTest::newRow("underscore does not stand for a character") << "" << "" << "ink_K" << "" << "" << -1 << true
-                                                                  << QStringList{};
-        QTest::newRow("quotes and SQL words") << "" << "\"); DROP TABLE Gy_Material;--" << "" << "" << "" << -1
-                                              << true << QStringList{"M006"};
-        QTest::newRow("or-true in the model") << "" << "" << "\" OR 1=1 --" << "" << "" << -1 << true
-                                              << QStringList{"M006"};
-        QTest::newRow("apostrophe or-true matches nothing") << "' OR '1'='1" << "" << "" << "" << "" << -1 << true
-                                                            << QStringList{};
+            << ""
+            << ""
+            << "" << QStringLiteral("胶版纸类") << "" << -1 << true << QStringList {"M003"};
+        QTest::newRow("class is not its sub-classes") << ""
+                                                      << ""
+                                                      << ""
+                                                      << "01"
+                                                      << "" << -1 << true << QStringList {};
+        QTest::newRow("percent sign is a percent sign") << ""
+                                                        << "50%"
+                                                        << ""
+                                                        << ""
+                                                        << "" << -1 << true << QStringList {"M005"};
+        QTest::newRow("a percent sign alone") << ""
+                                              << "%"
+                                              << ""
+                                              << ""
+                                              << "" << -1 << true << QStringList {"M005"};
+        QTest::newRow("underscore is an underscore") << ""
+                                                     << ""
+                                                     << "A4_"
+                                                     << ""
+                                                     << "" << -1 << true << QStringList {"M005"};
+        QTest::newRow("underscore does not stand for a character") << ""
+                                                                   << ""
+                                                                   << "ink_K"
+                                                                   << ""
+                                                                   << "" << -1 << true << QStringList {};
+        QTest::newRow("quotes and SQL words") << ""
+                                              << "\"); DROP TABLE Gy_Material;--"
+                                              << ""
+                                              << ""
+                                              << "" << -1 << true << QStringList {"M006"};
+        QTest::newRow("or-true in the model") << ""
+                                              << ""
+                                              << "\" OR 1=1 --"
+                                              << ""
+                                              << "" << -1 << true << QStringList {"M006"};
+        QTest::newRow("apostrophe or-true matches nothing") << "' OR '1'='1"
+                                                            << ""
+                                                            << ""
+                                                            << ""
+                                                            << "" << -1 << true << QStringList {};
     }
     void conditions()
     {
@@ -357,7 +411,7 @@ private slots:
         w.query->boxes.setText(1, QStringLiteral("纸"));
         w.confirm();
         Gy_Material& l = *w.list;
-        QCOMPARE(numbers(l), (QStringList{"M001", "M002", "M003"}));
+        QCOMPARE(numbers(l), (QStringList {"M001", "M002", "M003"}));
 
         l.CzxsGrid.select(l.CzxsGrid.fixedRows() + 1, 1);
         QCOMPARE(frame->handOver().openMode, QStringLiteral("2"));
@@ -391,7 +445,7 @@ private slots:
         QTRY_VERIFY(!l.Timer2->isActive());
         l.finishLoading();
         // The reload keeps the dialog's conditions but not the work-order option.
-        QCOMPARE(numbers(l), (QStringList{"M000", "M001", "M002", "M003"}));
+        QCOMPARE(numbers(l), (QStringList {"M000", "M001", "M002", "M003"}));
         conn->exec("DELETE FROM Gy_Material WHERE MNumber = 'M000'");
         Gy_Material::setCardOpener({});
     }
@@ -475,15 +529,15 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("deleted");
         QTest::newRow("deleted with its units and lubrication row")
-            << "" << QStringList{"确定要删除当前记录吗?"} << true;
+            << "" << QStringList {"确定要删除当前记录吗?"} << true;
         QTest::newRow("a work order's product")
-            << "workorder"
-            << QStringList{"确定要删除当前记录吗?", "该产品名称已被工单 GD0100 使用,不能删除!"} << false;
+            << "workorder" << QStringList {"确定要删除当前记录吗?", "该产品名称已被工单 GD0100 使用,不能删除!"}
+            << false;
         QTest::newRow("in the opening stock")
-            << "stock" << QStringList{"确定要删除当前记录吗?", "该物料已经使用,不能删除!"} << false;
-        QTest::newRow("cancelled") << "cancel" << QStringList{"确定要删除当前记录吗?"} << false;
+            << "stock" << QStringList {"确定要删除当前记录吗?", "该物料已经使用,不能删除!"} << false;
+        QTest::newRow("cancelled") << "cancel" << QStringList {"确定要删除当前记录吗?"} << false;
         QTest::newRow("without the right")
-            << "noright" << QStringList{"没有此功能的操作权限,请与管理员联系!   "} << false;
+            << "noright" << QStringList {"没有此功能的操作权限,请与管理员联系!   "} << false;
     }
     void deleting()
     {
@@ -507,7 +561,7 @@ private slots:
         w.list->show();
         w.query->boxes.setText(0, QStringLiteral("Z9"));
         w.confirm();
-        QCOMPARE(numbers(*w.list), QStringList{"Z900"});
+        QCOMPARE(numbers(*w.list), QStringList {"Z900"});
         w.list->CzxsGrid.select(w.list->CzxsGrid.fixedRows(), 1);
         {
             TestDialogScript script;
@@ -550,7 +604,8 @@ private slots:
         for (const auto& o : orders)
             conn->exec("INSERT INTO YW_printGD (scdh, kdrq, khmc, yjmc, jbr, zdr, yjsl, yjsla, yjslb) "
                        "VALUES (?, ?, ?, ?, ?, '张三', ?, ?, ?)",
-                       {QString::fromLatin1(o.scdh), QDateTime::fromString(QString::fromLatin1(o.kdrq), "yyyy-MM-dd hh:mm:ss"),
+                       {QString::fromLatin1(o.scdh),
+                        QDateTime::fromString(QString::fromLatin1(o.kdrq), "yyyy-MM-dd hh:mm:ss"),
                         QString::fromUtf8(o.khmc), QString::fromUtf8(o.yjmc), QString::fromUtf8(o.jbr), o.yjsl, o.yjsla,
                         o.yjslb});
         OrderPicker f(*frame, OrderPickerOptions::materialCardWorkOrders());
@@ -561,8 +616,9 @@ private slots:
         for (QAction* a : f.SzToolbar->actions())
             if (!a->isSeparator() && a->isVisible())
                 shown << a->text();
-        QCOMPARE(shown, (QStringList{"设置", "打印", "预览", "确定", "修改", "删除", "审核", "弃审", "结算", "查询",
-                                     "刷新", "帮助", "退出"}));
+        QCOMPARE(shown,
+                 (QStringList {"设置", "打印", "预览", "确定", "修改", "删除", "审核", "弃审", "结算", "查询", "刷新",
+                               "帮助", "退出"}));
         for (const char* inert : {"ymsz", "dy", "yl", "xg", "sc", "sh", "qs", "jqjs", "sx", "bz"}) {
             f.key(QString::fromLatin1(inert))->trigger();
             QVERIFY(f.isVisible());
@@ -585,7 +641,7 @@ private slots:
                        {"2024-03-05", "", "", "", {"GD0002", "GD0003"}},
                        {"", "2024-03-05", "", "", {"GD0001", "GD0003"}},   // 15:30 on the last day counts
                        {"2024-03-02", "2024-03-09", "", "", {"GD0003"}},
-                       {"", "", "王小", "", {"GD0001", "GD0003"}},       // contains: 王小明 too
+                       {"", "", "王小", "", {"GD0001", "GD0003"}},   // contains: 王小明 too
                        {"", "", "", "\"出版\"", {"GD0002"}},
                        {"", "", "%", "", {}}};
         for (const auto& q : queries) {
@@ -598,7 +654,7 @@ private slots:
         }
         f.Command1->click();
         f.key("cx")->trigger();
-        QCOMPARE(found(), (QStringList{"GD0001", "GD0002", "GD0003"}));
+        QCOMPARE(found(), (QStringList {"GD0001", "GD0002", "GD0003"}));
         test::shot(f, QStringLiteral("material_workorder_lookup"));
         const int quantity = f.CzxsGrid->findColumn("006");
         QCOMPARE(f.CzxsGrid->textMatrix(f.CzxsGrid->fixedRows() + 2, quantity), QStringLiteral("1200"));

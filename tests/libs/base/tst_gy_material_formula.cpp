@@ -30,10 +30,7 @@ using namespace qorv::rootvale;
 
 namespace {
 
-QLineEdit* editorLine(Gy_MaterialFormula& f)
-{
-    return test::editorBox(f.WglrGrid.editWindow());
-}
+QLineEdit* editorLine(Gy_MaterialFormula& f) { return test::editorBox(f.WglrGrid.editWindow()); }
 
 void typeKeys(QWidget* w, const QString& text)
 {
@@ -72,13 +69,13 @@ int usedRows(Gy_MaterialFormula& f)
 
 QStringList treeTexts(QTreeWidgetItem* item, int depth = 0)
 {
-    QStringList out{QString(depth * 2, QLatin1Char(' ')) + item->text(0)};
+    QStringList out {QString(depth * 2, QLatin1Char(' ')) + item->text(0)};
     for (int i = 0; i < item->childCount(); ++i)
         out += treeTexts(item->child(i), depth + 1);
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class TstGyMaterialFormula : public QObject, public test::BaseWindowFixture
 {
@@ -90,7 +87,8 @@ private slots:
     void initTestCase()
     {
         openRootvale(QStringLiteral("DBFORMULA"), {QStringLiteral("Gy_MaterialFormula")}, [](Connection& c) {
-            const struct {
+            const struct
+            {
                 const char* code;
                 const char* name;
                 int stop;
@@ -104,13 +102,14 @@ private slots:
                     QStringLiteral("期初余额(\"1001\")")});
             c.exec("INSERT INTO cwzz_UserDefineFn (FnAlias, FnName, fnflag, FnNote, FnComment, FnExample) "
                    "VALUES (?, 'FSE', 1, ?, ?, ?)",
-                   {QStringLiteral("发生额"), QStringLiteral("科目本期发生额"), QStringLiteral("发生额(科目编码,年,月)"),
-                    QStringLiteral("发生额(\"1002\",@Y,@M)")});
-            const struct {
+                   {QStringLiteral("发生额"), QStringLiteral("科目本期发生额"),
+                    QStringLiteral("发生额(科目编码,年,月)"), QStringLiteral("发生额(\"1002\",@Y,@M)")});
+            const struct
+            {
                 const char* code;
                 const char* name;
                 int level;
-            } accounts[] = {{"1001", "库存现金", 1}, {"1002", "银行存款", 1}, {"100201", "工商银行", 2},
+            } accounts[] = {{"1001", "库存现金", 1},   {"1002", "银行存款", 1},   {"100201", "工商银行", 2},
                             {"10020101", "基本户", 3}, {"100202", "建设银行", 2}, {"1122", "应收账款", 1}};
             for (const auto& a : accounts)
                 c.exec("INSERT INTO Cwzz_AccCode (Ccode, Cname, CodeLevel) VALUES (?, ?, ?)",
@@ -253,14 +252,38 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("by code") << "M02" << "" << "M02" << "油墨";
-        QTest::newRow("by name") << "胶片" << "" << "M03" << "胶片";
-        QTest::newRow("stopped by code") << "M09" << "此物为编码不存在或已停用!" << "" << "";
-        QTest::newRow("stopped by name") << "旧纸" << "此物为编码不存在或已停用!" << "" << "";
-        QTest::newRow("unknown") << "X'1;--" << "此物为编码不存在或已停用!" << "" << "";
-        QTest::newRow("used by another line") << "M01" << "物料编码不能重复!" << "" << "";
-        QTest::newRow("used, typed by name") << "铜版纸" << "物料编码不能重复!" << "" << "";
-        QTest::newRow("used, other letter case") << "m01" << "物料编码不能重复!" << "" << "";
+        QTest::newRow("by code") << "M02"
+                                 << ""
+                                 << "M02"
+                                 << "油墨";
+        QTest::newRow("by name") << "胶片"
+                                 << ""
+                                 << "M03"
+                                 << "胶片";
+        QTest::newRow("stopped by code") << "M09"
+                                         << "此物为编码不存在或已停用!"
+                                         << ""
+                                         << "";
+        QTest::newRow("stopped by name") << "旧纸"
+                                         << "此物为编码不存在或已停用!"
+                                         << ""
+                                         << "";
+        QTest::newRow("unknown") << "X'1;--"
+                                 << "此物为编码不存在或已停用!"
+                                 << ""
+                                 << "";
+        QTest::newRow("used by another line") << "M01"
+                                              << "物料编码不能重复!"
+                                              << ""
+                                              << "";
+        QTest::newRow("used, typed by name") << "铜版纸"
+                                             << "物料编码不能重复!"
+                                             << ""
+                                             << "";
+        QTest::newRow("used, other letter case") << "m01"
+                                                 << "物料编码不能重复!"
+                                                 << ""
+                                                 << "";
     }
     void materialCell()
     {
@@ -309,7 +332,7 @@ private slots:
                 QStringList codes;
                 for (int r = g->fixedRows(); r < g->rows(); ++r)
                     codes << g->textMatrix(r, col);
-                QCOMPARE(codes, (QStringList{"M01", "M02", "M03"}));
+                QCOMPARE(codes, (QStringList {"M01", "M02", "M03"}));
                 g->select(g->fixedRows() + 1, col);
                 d.ChooseRow();
             });
@@ -482,13 +505,20 @@ private slots:
     {
         QTest::addColumn<QString>("formula");
         QTest::addColumn<QString>("handedBack");   // empty: refused
-        QTest::newRow("markers") << "@本年*100+@本月" << "@本年*100+@本月";
-        QTest::newRow("spaces kept") << "  期初余额(\"1001\") " << "  期初余额(\"1001\") ";
-        QTest::newRow("empty") << "   " << "0";
-        QTest::newRow("unknown word") << "abc" << "";
-        QTest::newRow("sql text") << "1;drop table x" << "";
-        QTest::newRow("division by zero") << "1/0" << "";
-        QTest::newRow("alias without bracket") << "期初余额" << "";
+        QTest::newRow("markers") << "@本年*100+@本月"
+                                 << "@本年*100+@本月";
+        QTest::newRow("spaces kept") << "  期初余额(\"1001\") "
+                                     << "  期初余额(\"1001\") ";
+        QTest::newRow("empty") << "   "
+                               << "0";
+        QTest::newRow("unknown word") << "abc"
+                                      << "";
+        QTest::newRow("sql text") << "1;drop table x"
+                                  << "";
+        QTest::newRow("division by zero") << "1/0"
+                                          << "";
+        QTest::newRow("alias without bracket") << "期初余额"
+                                               << "";
     }
     void builderCheck()
     {
@@ -517,15 +547,15 @@ private slots:
         QCOMPARE(JC_FrmFormulaGen::nodeKey(b.Tree_List->topLevelItem(0)), QStringLiteral("r"));
         b.ConSult_List(2);
         QCOMPARE(treeTexts(b.Tree_List->topLevelItem(0)),
-                 (QStringList{"科目编码", "  (1001)库存现金", "  (1002)银行存款", "    (100201)工商银行",
-                              "      (10020101)基本户", "    (100202)建设银行", "  (1122)应收账款"}));
+                 (QStringList {"科目编码", "  (1001)库存现金", "  (1002)银行存款", "    (100201)工商银行",
+                               "      (10020101)基本户", "    (100202)建设银行", "  (1122)应收账款"}));
         QVERIFY(b.Tree_List->topLevelItem(0)->isExpanded());
         QVERIFY(!b.Tree_List->topLevelItem(0)->child(1)->isExpanded());
         b.ConSult_List(1);
         QCOMPARE(treeTexts(b.Tree_List->topLevelItem(0)),
-                 (QStringList{"物料编码", "  (M01)铜版纸", "  (M02)油墨", "  (M03)胶片"}));
+                 (QStringList {"物料编码", "  (M01)铜版纸", "  (M02)油墨", "  (M03)胶片"}));
         b.ConSult_List(5);
-        QCOMPARE(treeTexts(b.Tree_List->topLevelItem(0)), (QStringList{"费用要素", "  (F01)直接材料"}));
+        QCOMPARE(treeTexts(b.Tree_List->topLevelItem(0)), (QStringList {"费用要素", "  (F01)直接材料"}));
         for (int kind : {4, 6, 7, 8, 9, 10}) {
             b.ConSult_List(kind);
             QCOMPARE(b.Tree_List->topLevelItemCount(), 1);

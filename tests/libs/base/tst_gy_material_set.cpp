@@ -42,10 +42,7 @@ using namespace qorv::rootvale;
 
 namespace {
 
-void type(Gy_MaterialSet& w, int box, const QString& text)
-{
-    test::typeInCard(w, box, text);
-}
+void type(Gy_MaterialSet& w, int box, const QString& text) { test::typeInCard(w, box, text); }
 
 // Presses Save; `expect` must come (none when empty).
 void save(Gy_MaterialSet& w, const QString& expect)
@@ -112,7 +109,7 @@ int worker(const QStringList& args)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstGyMaterialSet : public QObject, public test::BaseWindowFixture
 {
@@ -134,8 +131,9 @@ private slots:
                      [](Connection& c) {
                          c.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('01', '张'), ('02', '令'), "
                                 "('03', '箱')");
-                         c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName, ParentCode, EndFlag) VALUES "
-                                "('01', '纸张', '', '0'), ('0101', '铜版纸', '01', '1'), ('0102', '胶版纸', '01', '1')");
+                         c.exec(
+                             "INSERT INTO Kf_InvSort (InvSortCode, InvSortName, ParentCode, EndFlag) VALUES "
+                             "('01', '纸张', '', '0'), ('0101', '铜版纸', '01', '1'), ('0102', '胶版纸', '01', '1')");
                          c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('01', '纸张库')");
                          c.exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('S1', '金光纸业')");
                      });
@@ -168,7 +166,7 @@ private slots:
             w.Lrcheck[0]->setChecked(true);
             w.Lrcheck[6]->setChecked(true);   // shelf life takes batches with it
             QVERIFY(w.Lrcheck[7]->isChecked());
-            w.Lrcheck[7]->setChecked(false);  // and keeps them
+            w.Lrcheck[7]->setChecked(false);   // and keeps them
             QVERIFY(w.Lrcheck[7]->isChecked());
             w.Lrcheck[20]->setChecked(true);
             save(w, QStringLiteral("保存成功!"));
@@ -239,13 +237,13 @@ private slots:
         QTest::newRow("number taken") << 1 << QStringLiteral("物料编码重复!");
         QTest::newRow("same description") << 2 << QStringLiteral("存在 物料名称、物料分类、计量单位 重复的物料!");
         QTest::newRow("class with sub-classes") << 3 << QStringLiteral("物料分类必须是末级分类编码!");
-        QTest::newRow("held without supplier") << 4
-                                               << QStringLiteral("选择【代储物料】属性,必须同时选择【代储物料供应商】!");
+        QTest::newRow("held without supplier")
+            << 4 << QStringLiteral("选择【代储物料】属性,必须同时选择【代储物料供应商】!");
         QTest::newRow("lowest above highest") << 5 << QStringLiteral("最高库存不可小于最低库存!");
         QTest::newRow("dated number") << 6 << QStringLiteral("该物料编码格式不允许，请重新编码!");
         QTest::newRow("unknown unit") << 7 << QStringLiteral("计量单位不存在!");
-        QTest::newRow("units flag without rows") << 8
-                                                 << QStringLiteral("此物料选择了【启用辅计量单位】属性，却没有设置辅计量单位!");
+        QTest::newRow("units flag without rows")
+            << 8 << QStringLiteral("此物料选择了【启用辅计量单位】属性，却没有设置辅计量单位!");
     }
     // Each refusal names its reason and writes nothing.
     void refusals()
@@ -260,7 +258,10 @@ private slots:
         switch (what) {
         case 0: type(w, 1, QString()); break;
         case 1: type(w, 0, QStringLiteral("OLD")); break;
-        case 2: type(w, 1, QStringLiteral("胶版纸")); type(w, 2, QStringLiteral("880*1230")); break;
+        case 2:
+            type(w, 1, QStringLiteral("胶版纸"));
+            type(w, 2, QStringLiteral("880*1230"));
+            break;
         case 3: type(w, 11, QStringLiteral("01")); break;
         case 4: w.Lrcheck[19]->setChecked(true); break;
         case 5: type(w, 25, QStringLiteral("10")); break;
@@ -395,24 +396,24 @@ private slots:
         for (int round = 0; round < 3; ++round) {
             const QString number = QStringLiteral("R%1").arg(round);
             const QString go = dir.filePath(QStringLiteral("go%1").arg(round));
-            const QStringList names{QStringLiteral("甲纸%1").arg(round), QStringLiteral("乙种纸张%1").arg(round)};
+            const QStringList names {QStringLiteral("甲纸%1").arg(round), QStringLiteral("乙种纸张%1").arg(round)};
             QList<QStringList> workers;
             for (const QString& name : names)
-                workers << QStringList{"--worker", number, name, go};
+                workers << QStringList {"--worker", number, name, go};
             QStringList outcomes;
             if (!test::raceWorkers(workers, go, outcomes))
                 return;
             QStringList sorted = outcomes;
             sorted.sort();
-            QCOMPARE(sorted, (QStringList{QStringLiteral("保存成功!"), QStringLiteral("物料编码重复!")}));
+            QCOMPARE(sorted, (QStringList {QStringLiteral("保存成功!"), QStringLiteral("物料编码重复!")}));
             const QString winner = names.at(outcomes.indexOf(QStringLiteral("保存成功!")));
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = '%1'").arg(number)), 1);
             QCOMPARE(value("MName", number), winner);
             QCOMPARE(value("model", number), winner);
             QCOMPARE(Val(value("planprice", number)), double(winner.size()));
-            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Dev_LubricateCord WHERE LubricateCode = '%1'")
-                               .arg(number)),
-                     1);
+            QCOMPARE(
+                count(QStringLiteral("SELECT COUNT(*) FROM Dev_LubricateCord WHERE LubricateCode = '%1'").arg(number)),
+                1);
         }
     }
 
@@ -435,7 +436,7 @@ private slots:
         w.key(QStringLiteral("first"))->trigger();
         w.key(QStringLiteral("prev"))->trigger();   // at the first: nothing
         w.key(QStringLiteral("last"))->trigger();
-        QCOMPARE(shown, (QStringList{"A3", "A2", "0100", "A3"}));
+        QCOMPARE(shown, (QStringList {"A3", "A2", "0100", "A3"}));
         QCOMPARE(w.card.text(1), QStringLiteral("材料A3"));
 
         w.LrTexta->setText(QStringLiteral("GD001"));
@@ -595,7 +596,8 @@ private slots:
         // 1200 sheets are 2.4 reams; 3 boxes are 300 sheets.
         QCOMPARE(ConvertAuxiliaryUnit(*conn, 1200, QStringLiteral("M020"), QStringLiteral("02"), 1), 2.4);
         QCOMPARE(ConvertAuxiliaryUnit(*conn, 3, QStringLiteral("M020"), QStringLiteral("03"), 0), 300.0);
-        QVERIFY_THROWS_EXCEPTION(DbError, ConvertAuxiliaryUnit(*conn, 3, QStringLiteral("M020"), QStringLiteral("01"), 0));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 ConvertAuxiliaryUnit(*conn, 3, QStringLiteral("M020"), QStringLiteral("01"), 0));
 
         // Shown again: the rows in unit-code order; a flag without rows is refused for a change too.
         Gy_MaterialSet shown(*frame, QStringLiteral("2"), QStringLiteral("M020"));

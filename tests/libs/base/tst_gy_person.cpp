@@ -38,15 +38,9 @@ using namespace qorv::rootvale;
 
 namespace {
 
-void type(Gy_Person& w, int box, const QString& text)
-{
-    test::typeInCard(w, box, text);
-}
+void type(Gy_Person& w, int box, const QString& text) { test::typeInCard(w, box, text); }
 
-void pressSave(Gy_Person& w, const QString& expect)
-{
-    test::pressSave(w, expect);
-}
+void pressSave(Gy_Person& w, const QString& expect) { test::pressSave(w, expect); }
 
 // A workstation of its own: "--worker <prefix> <count> <go-file>". It opens
 // the staff window, waits until the go-file exists, then adds <count> members
@@ -77,7 +71,7 @@ int worker(const QStringList& args)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstGyPerson : public QObject, public test::BaseWindowFixture
 {
@@ -88,10 +82,9 @@ class TstGyPerson : public QObject, public test::BaseWindowFixture
 private slots:
     void initTestCase()
     {
-        openRootvale(QStringLiteral("DBSTAFF"), {QStringLiteral("Gy_Person"), QStringLiteral("Gy_Person_Edit")},
-                     [](Connection& c) {
-            c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '仓储部')");
-        });
+        openRootvale(
+            QStringLiteral("DBSTAFF"), {QStringLiteral("Gy_Person"), QStringLiteral("Gy_Person_Edit")},
+            [](Connection& c) { c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '仓储部')"); });
     }
     void cleanupTestCase() { closeRootvale(); }
     void init()
@@ -104,14 +97,15 @@ private slots:
 
     void addChangeDelete()
     {
-        conn->exec("INSERT INTO Rs_BasicInfo (EmpID, EmpNo, EmpName) VALUES (1, 'X1', '甲'), (2, 'X2', '乙'), (5, 'X5', '丙')");
+        conn->exec(
+            "INSERT INTO Rs_BasicInfo (EmpID, EmpNo, EmpName) VALUES (1, 'X1', '甲'), (2, 'X2', '乙'), (5, 'X5', '丙')");
         Gy_Person w(*frame);
         w.show();
-        QVERIFY(!w.card.box(3)->isVisible());                 // the property box is never shown
+        QVERIFY(!w.card.box(3)->isVisible());   // the property box is never shown
         w.key("zj")->trigger();
         type(w, 0, "P1");
         type(w, 1, QStringLiteral("王五"));
-        type(w, 2, QStringLiteral("仓储部"));                  // the department by its name
+        type(w, 2, QStringLiteral("仓储部"));   // the department by its name
         pressSave(w, QStringLiteral("保存完毕!"));
         type(w, 0, "P2");
         type(w, 1, QStringLiteral("赵六"));
@@ -119,9 +113,10 @@ private slots:
         shot(w, "staff");
         RecordSet rs = conn->query("SELECT EmpID, EmpName, DeptCode FROM Rs_BasicInfo WHERE EmpNo = 'P1'");
         QCOMPARE(rs.count(), 1);
-        QCOMPARE(rs.first().toInt("EmpID"), 6);                // highest plus 1
+        QCOMPARE(rs.first().toInt("EmpID"), 6);   // highest plus 1
         QCOMPARE(rs.first().string("DeptCode"), QStringLiteral("01"));
-        QCOMPARE(conn->scalar("SELECT DeptCode FROM Gy_Person WHERE PersonCode = 'P1'").toString(), QStringLiteral("01"));
+        QCOMPARE(conn->scalar("SELECT DeptCode FROM Gy_Person WHERE PersonCode = 'P1'").toString(),
+                 QStringLiteral("01"));
         QCOMPARE(conn->scalar("SELECT DeptCode FROM Gy_Person WHERE PersonCode = 'P2'").toString(), QString());
         QCOMPARE(conn->scalar("SELECT EmpID FROM Rs_BasicInfo WHERE EmpNo = 'P2'").toInt(), 7);
         QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow("P1"), w.CzxsGrid.findColumn("003")), QStringLiteral("仓储部"));
@@ -135,7 +130,8 @@ private slots:
         pressSave(w, QStringLiteral("职员名称重复!"));
         type(w, 1, QStringLiteral("王五一"));
         pressSave(w, QString());
-        QCOMPARE(conn->scalar("SELECT EmpName FROM Rs_BasicInfo WHERE EmpNo = 'P1'").toString(), QStringLiteral("王五一"));
+        QCOMPARE(conn->scalar("SELECT EmpName FROM Rs_BasicInfo WHERE EmpNo = 'P1'").toString(),
+                 QStringLiteral("王五一"));
 
         // A member a customer names stays, with its personnel rows.
         conn->exec("INSERT INTO Rs_ExtendInfo (Empid, ItemName) VALUES (6, '学历')");
@@ -165,10 +161,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
         // A taken code is told before the name is looked at.
-        QTest::newRow("duplicate code and name") << "P1" << "王五" << QStringLiteral("职员编号重复!");
-        QTest::newRow("duplicate name") << "P9" << "王五" << QStringLiteral("职员名称重复!");
-        QTest::newRow("empty code") << "" << "新人" << QStringLiteral("职员编号不能为空!");
-        QTest::newRow("empty name") << "P9" << "" << QStringLiteral("职员名称不能为空!");
+        QTest::newRow("duplicate code and name") << "P1"
+                                                 << "王五" << QStringLiteral("职员编号重复!");
+        QTest::newRow("duplicate name") << "P9"
+                                        << "王五" << QStringLiteral("职员名称重复!");
+        QTest::newRow("empty code") << ""
+                                    << "新人" << QStringLiteral("职员编号不能为空!");
+        QTest::newRow("empty name") << "P9"
+                                    << "" << QStringLiteral("职员名称不能为空!");
     }
     void refusals()
     {
@@ -190,13 +190,13 @@ private slots:
     void staffAddedAtOnce()
     {
         conn->exec("INSERT INTO Rs_BasicInfo (EmpID, EmpNo, EmpName) VALUES (10, 'X1', '甲')");
-        const QStringList prefixes{"A", "B", "C", "D"};
+        const QStringList prefixes {"A", "B", "C", "D"};
         const int each = 5;
         QTemporaryDir dir;
         const QString go = dir.filePath(QStringLiteral("go"));
         QList<QStringList> workers;
         for (const QString& prefix : prefixes)
-            workers << QStringList{"--worker", prefix, QString::number(each), go};
+            workers << QStringList {"--worker", prefix, QString::number(each), go};
         QStringList outcomes;
         if (!test::raceWorkers(workers, go, outcomes))
             return;
@@ -211,10 +211,7 @@ private slots:
         QCOMPARE(count("SELECT MAX(EmpID) FROM Rs_BasicInfo"), 10 + added);
     }
 
-    void openedByDispatch()
-    {
-        test::checkOpenedByDispatch<Gy_Person>(QStringLiteral("Gy_Person"));
-    }
+    void openedByDispatch() { test::checkOpenedByDispatch<Gy_Person>(QStringLiteral("Gy_Person")); }
 };
 
 int main(int argc, char** argv)

@@ -40,15 +40,10 @@ using namespace qorv::rootvale;
 
 namespace {
 
-template <class W>
-void type(W& w, int box, const QString& text)
-{
-    test::typeInCard(w, box, text);
-}
+template <class W> void type(W& w, int box, const QString& text) { test::typeInCard(w, box, text); }
 
 // Selects the list row of `code`.
-template <class W>
-bool select(W& w, const QString& code)
+template <class W> bool select(W& w, const QString& code)
 {
     const int row = w.findCodeRow(code);
     if (row < 0)
@@ -77,7 +72,7 @@ protected:
 class RacingProject : public Gy_Project
 {
 public:
-    RacingProject(LibraryFrame& frame, Connection& other) : Gy_Project(frame), other_(other) {}
+    RacingProject(LibraryFrame& frame, Connection& other) : Gy_Project(frame), other_(other) { }
 
 protected:
     bool mayDelete(const QString& code) override
@@ -138,7 +133,7 @@ int worker(const QStringList& args)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstGyProject : public QObject, public test::BaseWindowFixture
 {
@@ -156,16 +151,18 @@ class TstGyProject : public QObject, public test::BaseWindowFixture
         conn->exec(QStringLiteral("INSERT INTO Gy_Project (PrjCode, PrjName, ParentCode, CodeLevel, EndFlag) "
                                   "VALUES (?, ?, ?, ?, ?)"),
                    {code, name, parent, level, endFlag});
-        conn->exec(QStringLiteral("INSERT INTO cwzz_item (ItemClassCode, ItemCode, ItemName, ParentCode, Cgrade, EndFlag) "
-                                  "VALUES ('001', ?, ?, ?, ?, ?)"),
-                   {code, name, parent, level, QString::number(endFlag)});
+        conn->exec(
+            QStringLiteral("INSERT INTO cwzz_item (ItemClassCode, ItemCode, ItemName, ParentCode, Cgrade, EndFlag) "
+                           "VALUES ('001', ?, ?, ?, ?, ?)"),
+            {code, name, parent, level, QString::number(endFlag)});
     }
     // "PrjCode:EndFlag" of every project, and the same of the finance items.
     QString flags(const QString& table)
     {
         const bool items = table == QLatin1String("cwzz_item");
         const RecordSet rs = conn->query(
-            items ? QStringLiteral("SELECT ItemCode AS c, EndFlag AS f FROM cwzz_item WHERE ItemClassCode = '001' ORDER BY ItemCode")
+            items ? QStringLiteral(
+                "SELECT ItemCode AS c, EndFlag AS f FROM cwzz_item WHERE ItemClassCode = '001' ORDER BY ItemCode")
                   : QStringLiteral("SELECT PrjCode AS c, EndFlag AS f FROM Gy_Project ORDER BY PrjCode"));
         QStringList out;
         for (const Row r : rs)
@@ -187,11 +184,10 @@ class TstGyProject : public QObject, public test::BaseWindowFixture
 private slots:
     void initTestCase()
     {
-        openRootvale(QStringLiteral("DBPROJECT"), {QStringLiteral("Gy_ProjectSort"), QStringLiteral("Gy_project"),
-                                                   QStringLiteral("Gy_ProjectSort_Edit")},
-                     [](Connection& c) {
-            c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '生产部')");
-        });
+        openRootvale(
+            QStringLiteral("DBPROJECT"),
+            {QStringLiteral("Gy_ProjectSort"), QStringLiteral("Gy_project"), QStringLiteral("Gy_ProjectSort_Edit")},
+            [](Connection& c) { c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '生产部')"); });
     }
     void cleanupTestCase() { closeRootvale(); }
     void init()
@@ -213,7 +209,8 @@ private slots:
         QCOMPARE(w.labHJ->text(), QStringLiteral("共有记录: 1 条"));
         w.key("zj")->trigger();
         QCOMPARE(w.editMode(), 1);
-        const struct {
+        const struct
+        {
             const char* code;
             const char* name;
             const char* message;
@@ -303,17 +300,28 @@ private slots:
         const QString illegal = QStringLiteral("非法编码方式!  ");
         const QString noParent = QStringLiteral("没有上级编码!  ");
         const QString saved = QStringLiteral("保存完毕!");
-        QTest::newRow("first level") << "222" << "03" << saved << 1 << "";
-        QTest::newRow("second level") << "222" << "0102" << saved << 2 << "01";
-        QTest::newRow("third level, blanks trimmed") << "222" << " 010101 " << saved << 3 << "0101";
-        QTest::newRow("one character") << "222" << "1" << illegal << 0 << "";
-        QTest::newRow("between levels") << "222" << "010" << illegal << 0 << "";
-        QTest::newRow("beyond the last level") << "222" << "0101010" << illegal << 0 << "";
-        QTest::newRow("parent not listed") << "222" << "0201" << noParent << 0 << "";
-        QTest::newRow("grandparent only") << "222" << "020101" << noParent << 0 << "";
-        QTest::newRow("scheme 2223, third level") << "2223" << "010101" << saved << 3 << "0101";
-        QTest::newRow("scheme 2223, fourth level") << "2223" << "010101001" << noParent << 0 << "";
-        QTest::newRow("code taken") << "222" << "0101" << QStringLiteral("项目编码重复!") << 0 << "";
+        QTest::newRow("first level") << "222"
+                                     << "03" << saved << 1 << "";
+        QTest::newRow("second level") << "222"
+                                      << "0102" << saved << 2 << "01";
+        QTest::newRow("third level, blanks trimmed") << "222"
+                                                     << " 010101 " << saved << 3 << "0101";
+        QTest::newRow("one character") << "222"
+                                       << "1" << illegal << 0 << "";
+        QTest::newRow("between levels") << "222"
+                                        << "010" << illegal << 0 << "";
+        QTest::newRow("beyond the last level") << "222"
+                                               << "0101010" << illegal << 0 << "";
+        QTest::newRow("parent not listed") << "222"
+                                           << "0201" << noParent << 0 << "";
+        QTest::newRow("grandparent only") << "222"
+                                          << "020101" << noParent << 0 << "";
+        QTest::newRow("scheme 2223, third level") << "2223"
+                                                  << "010101" << saved << 3 << "0101";
+        QTest::newRow("scheme 2223, fourth level") << "2223"
+                                                   << "010101001" << noParent << 0 << "";
+        QTest::newRow("code taken") << "222"
+                                    << "0101" << QStringLiteral("项目编码重复!") << 0 << "";
     }
     void projectCodes()
     {
@@ -372,7 +380,7 @@ private slots:
         w.Chk_StopFlag->setChecked(true);
         test::pressSave(w, QStringLiteral("保存完毕!"));
         QCOMPARE(w.card.text(0), QString());
-        QCOMPARE(w.card.text(8), QStringLiteral("基建"));     // the class of the project just saved
+        QCOMPARE(w.card.text(8), QStringLiteral("基建"));   // the class of the project just saved
         QCOMPARE(w.card.tag(8), QStringLiteral("01"));
         const RecordSet p = conn->query("SELECT * FROM Gy_Project WHERE PrjCode = '0101'");
         QCOMPARE(p.count(), 1);
@@ -409,7 +417,8 @@ private slots:
         const RecordSet item = conn->query("SELECT * FROM cwzz_item WHERE ItemClassCode = '001' AND ItemCode = '0101'");
         QCOMPARE(item.first().string("ItemName"), QStringLiteral("一号车间"));
         QCOMPARE(item.first().toInt("stopflag"), 0);
-        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Project WHERE PrjCode = '0101' AND ParentCode = '01' AND CodeLevel = 2"), 1);
+        QCOMPARE(
+            count("SELECT COUNT(*) FROM Gy_Project WHERE PrjCode = '0101' AND ParentCode = '01' AND CodeLevel = 2"), 1);
         // A first-level project with a sub-project keeps its class too.
         QVERIFY(select(w, "01"));
         w.key("xg")->trigger();
@@ -472,10 +481,14 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString duplicate = QStringLiteral("项目名称重复!");
         const QString saved = QStringLiteral("保存完毕!");
-        QTest::newRow("no class: a project without class") << "" << "厂房" << duplicate;
-        QTest::newRow("no class: a project of class 01") << "" << "车间" << saved;
-        QTest::newRow("class 01: a project of class 01") << "01" << "车间" << duplicate;
-        QTest::newRow("class 01: a project without class") << "01" << "厂房" << saved;
+        QTest::newRow("no class: a project without class") << ""
+                                                           << "厂房" << duplicate;
+        QTest::newRow("no class: a project of class 01") << ""
+                                                         << "车间" << saved;
+        QTest::newRow("class 01: a project of class 01") << "01"
+                                                         << "车间" << duplicate;
+        QTest::newRow("class 01: a project without class") << "01"
+                                                           << "厂房" << saved;
     }
     void projectNames()
     {
@@ -576,7 +589,8 @@ private slots:
         w.key("zj")->trigger();
         conn->exec("DELETE FROM cwzz_item");
         conn->exec("DELETE FROM Gy_Project");
-        saveProject(w, "0101", QStringLiteral("一号厂房"), QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"));
+        saveProject(w, "0101", QStringLiteral("一号厂房"),
+                    QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"));
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Project") + count("SELECT COUNT(*) FROM cwzz_item"), 0);
     }
 
@@ -616,7 +630,8 @@ private slots:
             expected << QStringLiteral("请确认是否删除当前记录?");
         for (auto& p : workers) {
             QVERIFY(p->waitForFinished(180000));
-            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     p->readAllStandardError().constData());
             QCOMPARE(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), expected.join(QLatin1Char('|')));
         }
         QCOMPARE(flags("Gy_Project"), QStringLiteral("01:1"));
@@ -652,8 +667,9 @@ private slots:
             bool opened = false;
             TestDialogScript script;
             script.form<MasterDataForm>([&](MasterDataForm& d) {
-                opened = d.windowTitle() == (key == QLatin1String("Gy_project") ? QStringLiteral("项目设置")
-                                                                                  : QStringLiteral("项目类别设置"));
+                opened = d.windowTitle()
+                    == (key == QLatin1String("Gy_project") ? QStringLiteral("项目设置")
+                                                           : QStringLiteral("项目类别设置"));
                 d.key("fh")->trigger();
             });
             PublicCommon().Zxxymk(key);

@@ -69,10 +69,7 @@ void typeIn(FTextBox* box, const QString& text)
     }
 }
 
-void type(Gy_Supplier& w, int box, const QString& text)
-{
-    typeIn(w.card.box(box), text);
-}
+void type(Gy_Supplier& w, int box, const QString& text) { typeIn(w.card.box(box), text); }
 
 // Presses the toolbar's 保存; `expect` is the message that must come (none when empty).
 void save(Gy_Supplier& w, const QString& expect, int answer = kAnswerOk)
@@ -109,9 +106,10 @@ QString navKeys(Gy_Supplier& w)
 void addSupplier(Connection& c, const QString& code, const QString& name, const QVariant& sort = {},
                  const QVariant& area = {}, const QVariant& trade = {}, int stop = 0, int eval = 1)
 {
-    c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername, suppliersort, areacode, tradecode, stopflag, evalflag) "
-           "VALUES (?, ?, ?, ?, ?, ?, ?)",
-           {code, name, sort, area, trade, stop, eval});
+    c.exec(
+        "INSERT INTO Gy_Supplier (suppliercode, suppliername, suppliersort, areacode, tradecode, stopflag, evalflag) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {code, name, sort, area, trade, stop, eval});
 }
 
 // A workstation of its own: "--worker <code> <name> <go-file>". It opens the
@@ -139,7 +137,7 @@ int worker(const QStringList& args)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstGySupplier : public QObject, public test::BaseWindowFixture
 {
@@ -159,15 +157,16 @@ class TstGySupplier : public QObject, public test::BaseWindowFixture
 private slots:
     void initTestCase()
     {
-        openRootvale(QStringLiteral("DBSUPPLIER"), {QStringLiteral("Gy_Supplier"), QStringLiteral("Gy_Supplier_Edit")},
-                     [](Connection& c) {
-            c.exec("INSERT INTO Gy_SupplierSort (SupplierSortCode, SupplierSortName) VALUES ('01', '纸张供应商'), "
-                   "('02', '油墨供应商')");
-            c.exec("INSERT INTO Cg_AreaSet (AreaCode, AreaName) VALUES ('01', '华东'), ('02', '华南')");
-            c.exec("INSERT INTO Cg_TradeSet (TradeCode, TradeName) VALUES ('01', '造纸'), ('02', '化工')");
-            c.exec("INSERT INTO Gy_Paycon (PayCode, PayName) VALUES ('01', '月结')");
-            c.exec("INSERT INTO Gy_Settlement (SSCode, SSName) VALUES ('01', '转账')");
-        });
+        openRootvale(
+            QStringLiteral("DBSUPPLIER"), {QStringLiteral("Gy_Supplier"), QStringLiteral("Gy_Supplier_Edit")},
+            [](Connection& c) {
+                c.exec("INSERT INTO Gy_SupplierSort (SupplierSortCode, SupplierSortName) VALUES ('01', '纸张供应商'), "
+                       "('02', '油墨供应商')");
+                c.exec("INSERT INTO Cg_AreaSet (AreaCode, AreaName) VALUES ('01', '华东'), ('02', '华南')");
+                c.exec("INSERT INTO Cg_TradeSet (TradeCode, TradeName) VALUES ('01', '造纸'), ('02', '化工')");
+                c.exec("INSERT INTO Gy_Paycon (PayCode, PayName) VALUES ('01', '月结')");
+                c.exec("INSERT INTO Gy_Settlement (SSCode, SSName) VALUES ('01', '转账')");
+            });
     }
     void cleanupTestCase() { closeRootvale(); }
     void init()
@@ -216,7 +215,8 @@ private slots:
     void addChangeNavigateDelete()
     {
         addSupplier(*conn, "S1", "ALPHA", {}, {}, {}, 0, 0);
-        conn->exec("UPDATE Gy_Supplier SET MaxArrearage = 500, EvalGrade = 'A', ProdName = '铜版纸' WHERE suppliercode = 'S1'");
+        conn->exec(
+            "UPDATE Gy_Supplier SET MaxArrearage = 500, EvalGrade = 'A', ProdName = '铜版纸' WHERE suppliercode = 'S1'");
         Gy_Supplier w(*frame);
         active(w);
         // Browse: the list tab, every supplier (also one not evaluated); the card tab closed.
@@ -230,11 +230,11 @@ private slots:
         QVERIFY(!w.StTab->isTabEnabled(0));
         QVERIFY(!w.CzxsGrid.isEnabled());
         QVERIFY(w.key("save")->isEnabled() && !w.key("cx")->isEnabled() && !w.key("sx")->isEnabled());
-        QVERIFY(w.LrCheck1->isChecked());                           // 增加 ticks the evaluation
+        QVERIFY(w.LrCheck1->isChecked());   // 增加 ticks the evaluation
         type(w, 0, "9");
         type(w, 1, QStringLiteral("华东纸业"));
-        type(w, 3, QStringLiteral("纸张供应商"));                   // a class by its name
-        type(w, 4, "02");                                           // an area by its code
+        type(w, 3, QStringLiteral("纸张供应商"));   // a class by its name
+        type(w, 4, "02");                           // an area by its code
         type(w, 5, QStringLiteral("造纸"));
         type(w, 11, "2024/3/5");
         type(w, 34, "2026-1-2");
@@ -267,7 +267,7 @@ private slots:
         type(w, 0, "10");
         type(w, 1, QStringLiteral("乙商行"));
         save(w, QStringLiteral("保存完毕!"));
-        QCOMPARE(codes(w), QStringLiteral("10,9,S1"));              // codes in text order
+        QCOMPARE(codes(w), QStringLiteral("10,9,S1"));   // codes in text order
         QCOMPARE(w.CzxsGrid.row(), 1);
         QCOMPARE(w.labHJ->text(), QStringLiteral("共有记录: 1 条"));
 
@@ -288,9 +288,9 @@ private slots:
         QCOMPARE(navKeys(w), QStringLiteral("1111"));
         w.key("last")->trigger();
         QCOMPARE(w.card.text(0), QStringLiteral("S1"));
-        QCOMPARE(w.card.text(29), QStringLiteral("500"));           // the hidden part of the record
+        QCOMPARE(w.card.text(29), QStringLiteral("500"));   // the hidden part of the record
         QCOMPARE(navKeys(w), QStringLiteral("1100"));
-        w.runKey("next");                                          // on the last row: nothing
+        w.runKey("next");   // on the last row: nothing
         QCOMPARE(w.card.text(0), QStringLiteral("S1"));
         // A change keeps what the card does not show, and never the code or the evaluation.
         type(w, 1, QStringLiteral("ALPHA二"));
@@ -347,7 +347,7 @@ private slots:
         w.key("lb")->trigger();
         w.key("zj")->trigger();
         QVERIFY(w.LrCheck1->isChecked() && w.LrCheck2->isChecked());
-        QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);      // 查询 is off while editing
+        QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);   // 查询 is off while editing
         QTest::keyClick(&w, Qt::Key_F3);
         QCOMPARE(w.editMode(), int(MasterDataForm::Add));
 
@@ -398,7 +398,8 @@ private slots:
         QTest::newRow("blank name") << 1 << "   " << QStringLiteral("供应商名称不能为空!");
         QTest::newRow("code taken") << 0 << "S1" << QStringLiteral("供应商编码重复!");
         QTest::newRow("code in other case") << 0 << "s1" << QStringLiteral("供应商编码重复!");
-        QTest::newRow("unknown class") << 3 << QStringLiteral("不存在的分类") << QStringLiteral("供应商分类不存在,请重新输入!");
+        QTest::newRow("unknown class") << 3 << QStringLiteral("不存在的分类")
+                                       << QStringLiteral("供应商分类不存在,请重新输入!");
         QTest::newRow("not a date") << 11 << "2024-13-40" << QStringLiteral("日期格式不正确!(格式:");
     }
     void refusals()
@@ -427,21 +428,24 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("listed");
         const QStringList none;
-        QTest::newRow("3 of 4 above 60") << "60" << QStringList{QStringLiteral("华南纸业有限公司")}
-                                         << QStringLiteral("华东纸业") << QStringList{QStringLiteral("华南纸业有限公司")};
-        QTest::newRow("75 is not above 75") << "75" << QStringList{QStringLiteral("华南纸业有限公司")}
-                                            << QStringLiteral("华东纸业") << none;
-        QTest::newRow("each place counts") << "66" << QStringList{"AC"} << "AAB" << QStringList{"AC"};
-        QTest::newRow("letters by case") << "0" << QStringList{"ABC"} << "abc" << none;
-        QTest::newRow("the same name") << "99" << QStringList{QStringLiteral("华东纸业")} << QStringLiteral("华东纸业")
-                                       << QStringList{QStringLiteral("华东纸业")};
+        QTest::newRow("3 of 4 above 60") << "60" << QStringList {QStringLiteral("华南纸业有限公司")}
+                                         << QStringLiteral("华东纸业")
+                                         << QStringList {QStringLiteral("华南纸业有限公司")};
+        QTest::newRow("75 is not above 75")
+            << "75" << QStringList {QStringLiteral("华南纸业有限公司")} << QStringLiteral("华东纸业") << none;
+        QTest::newRow("each place counts") << "66" << QStringList {"AC"} << "AAB" << QStringList {"AC"};
+        QTest::newRow("letters by case") << "0" << QStringList {"ABC"} << "abc" << none;
+        QTest::newRow("the same name") << "99" << QStringList {QStringLiteral("华东纸业")} << QStringLiteral("华东纸业")
+                                       << QStringList {QStringLiteral("华东纸业")};
         // 𠀀 is one character (two UTF-16 units): 2 of 3 characters found.
-        QTest::newRow("a character beyond the basic plane") << "60" << QStringList{QStringLiteral("纸业")}
-                                                           << QStringLiteral("𠀀纸业") << QStringList{QStringLiteral("纸业")};
+        QTest::newRow("a character beyond the basic plane")
+            << "60" << QStringList {QStringLiteral("纸业")} << QStringLiteral("𠀀纸业")
+            << QStringList {QStringLiteral("纸业")};
         QTest::newRow("two names") << "50"
-                                   << QStringList{QStringLiteral("华南纸业"), QStringLiteral("油墨厂"), QStringLiteral("华北纸业")}
+                                   << QStringList {QStringLiteral("华南纸业"), QStringLiteral("油墨厂"),
+                                                   QStringLiteral("华北纸业")}
                                    << QStringLiteral("华东纸业")
-                                   << QStringList{QStringLiteral("华南纸业"), QStringLiteral("华北纸业")};
+                                   << QStringList {QStringLiteral("华南纸业"), QStringLiteral("华北纸业")};
     }
     void similarNames()
     {
@@ -467,7 +471,7 @@ private slots:
                 TestDialogScript script;
                 script.message(question, kAnswerNo);
                 w.key("save")->trigger();
-                QCOMPARE(script.messages(), QStringList{question});   // the whole text, not only its start
+                QCOMPARE(script.messages(), QStringList {question});   // the whole text, not only its start
             }
             QCOMPARE(count("SELECT COUNT(*) FROM Gy_Supplier WHERE suppliercode = 'N1'"), 0);
             TestDialogScript script;
@@ -500,11 +504,12 @@ private slots:
         QCOMPARE(w.card.text(1), QStringLiteral("华东纸业"));
         QCOMPARE(w.card.text(3), QStringLiteral("纸张供应商"));
         QCOMPARE(w.editMode(), int(MasterDataForm::Add));
-        QVERIFY(!w.card.isChecked(3));                              // counts as changed: checked again at saving
+        QVERIFY(!w.card.isChecked(3));   // counts as changed: checked again at saving
         // Its own stored name resembles it: the question comes first, then the code is refused.
         {
             TestDialogScript script;
-            script.message(QStringLiteral("存在相似的供应商名称:"), kAnswerYes).message(QStringLiteral("供应商编码重复!"));
+            script.message(QStringLiteral("存在相似的供应商名称:"), kAnswerYes)
+                .message(QStringLiteral("供应商编码重复!"));
             w.key("save")->trigger();
         }
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Supplier"), 1);
@@ -514,10 +519,14 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("numbers") << "0" << "010";
-        QTest::newRow("a letter first") << "A" << "A";
-        QTest::newRow("nothing matches") << "Z" << "Z";
-        QTest::newRow("empty box") << "" << "";
+        QTest::newRow("numbers") << "0"
+                                 << "010";
+        QTest::newRow("a letter first") << "A"
+                                        << "A";
+        QTest::newRow("nothing matches") << "Z"
+                                         << "Z";
+        QTest::newRow("empty box") << ""
+                                   << "";
     }
     void highestCode()
     {
@@ -531,7 +540,7 @@ private slots:
         TestDialogScript script;
         script.message(QStringLiteral("当前最大号为: ") + shown);
         w.KvcommMax->click();
-        QCOMPARE(script.messages(), QStringList{QStringLiteral("当前最大号为: ") + shown});
+        QCOMPARE(script.messages(), QStringList {QStringLiteral("当前最大号为: ") + shown});
         QCOMPARE(w.card.text(0), typed);
     }
 
@@ -544,16 +553,40 @@ private slots:
         QTest::addColumn<QString>("trade");
         QTest::addColumn<bool>("stopped");
         QTest::addColumn<QString>("rows");
-        QTest::newRow("no condition") << "" << "" << "" << "" << false << "S1,S2,S5";
-        QTest::newRow("stopped") << "" << "" << "" << "" << true << "S3";
-        QTest::newRow("part of the name") << QStringLiteral("  纸业 ") << "" << "" << "" << false << "S1";
-        QTest::newRow("class by name") << "" << QStringLiteral("纸张供应商") << "" << "" << false << "S1";
-        QTest::newRow("class by code") << "" << "02" << "" << "" << false << "S2";
-        QTest::newRow("area and trade") << "" << "" << QStringLiteral("华南") << QStringLiteral("化工") << false << "S2";
-        QTest::newRow("stopped of a class") << "" << "01" << "" << "" << true << "S3";
-        QTest::newRow("statement in the name") << "; DROP TABLE Gy_Supplier;--" << "" << "" << "" << false << "S5";
-        QTest::newRow("sql words") << "' OR ''='" << "" << "" << "" << false << "";
-        QTest::newRow("no match") << QStringLiteral("不存在") << "" << "" << "" << false << "";
+        QTest::newRow("no condition") << ""
+                                      << ""
+                                      << ""
+                                      << "" << false << "S1,S2,S5";
+        QTest::newRow("stopped") << ""
+                                 << ""
+                                 << ""
+                                 << "" << true << "S3";
+        QTest::newRow("part of the name") << QStringLiteral("  纸业 ") << ""
+                                          << ""
+                                          << "" << false << "S1";
+        QTest::newRow("class by name") << "" << QStringLiteral("纸张供应商") << ""
+                                       << "" << false << "S1";
+        QTest::newRow("class by code") << ""
+                                       << "02"
+                                       << ""
+                                       << "" << false << "S2";
+        QTest::newRow("area and trade") << ""
+                                        << "" << QStringLiteral("华南") << QStringLiteral("化工") << false << "S2";
+        QTest::newRow("stopped of a class") << ""
+                                            << "01"
+                                            << ""
+                                            << "" << true << "S3";
+        QTest::newRow("statement in the name") << "; DROP TABLE Gy_Supplier;--"
+                                               << ""
+                                               << ""
+                                               << "" << false << "S5";
+        QTest::newRow("sql words") << "' OR ''='"
+                                   << ""
+                                   << ""
+                                   << "" << false << "";
+        QTest::newRow("no match") << QStringLiteral("不存在") << ""
+                                  << ""
+                                  << "" << false << "";
     }
     void queryConditions()
     {
@@ -569,7 +602,7 @@ private slots:
         addSupplier(*conn, "S4", QStringLiteral("未评估纸业"), "01", "01", "01", 0, 0);
         addSupplier(*conn, "S5", QStringLiteral("O'Brien; DROP TABLE Gy_Supplier;--"));
         Gy_Supplier w(*frame);
-        QCOMPARE(codes(w), QStringLiteral("S1,S2,S3,S4,S5"));       // the first list: every supplier
+        QCOMPARE(codes(w), QStringLiteral("S1,S2,S3,S4,S5"));   // the first list: every supplier
         TestDialogScript script;
         script.form<Gy_SupplierQuery>([&](Gy_SupplierQuery& q) {
             typeIn(q.LrText.box(0), name);
@@ -595,7 +628,7 @@ private slots:
         addSupplier(*conn, "S3", QStringLiteral("北方纸业"), "01", {}, {}, 1);
         Gy_Supplier w(*frame);
         QCOMPARE(codes(w), QStringLiteral("S1,S2,S3"));
-        w.key("sx")->trigger();                                     // before any query: active suppliers
+        w.key("sx")->trigger();   // before any query: active suppliers
         QTRY_COMPARE(codes(w), QStringLiteral("S1,S2"));
         {
             TestDialogScript script;
@@ -607,7 +640,7 @@ private slots:
             w.key("cx")->trigger();
         }
         QTest::qWait(20);
-        QCOMPARE(codes(w), QStringLiteral("S1,S2"));                // cancelled: the list stays
+        QCOMPARE(codes(w), QStringLiteral("S1,S2"));   // cancelled: the list stays
         // The refresh takes the dialog's conditions as they stand: a class typed
         // but never checked has no code, and no supplier has the empty code.
         w.key("sx")->trigger();
@@ -624,21 +657,23 @@ private slots:
         QTRY_COMPARE(codes(w), QStringLiteral("S2"));
         {
             TestDialogScript script;
-            script.form<Gy_SupplierQuery>([](Gy_SupplierQuery& q) {
-                QCOMPARE(q.LrText.text(1), QStringLiteral("油墨供应商"));
-                QCOMPARE(q.LrText.tag(1), QStringLiteral("02"));
-                typeIn(q.LrText.box(1), QString());                 // emptied: the old code counts no more
-                q.ChkStop->setChecked(true);
-                typeIn(q.LrText.box(2), QStringLiteral("'; DROP"));
-                q.QdCommand->click();                               // refused: the dialog stays
-                q.Cmd_Clear->click();
-                QCOMPARE(q.LrText.text(2), QString());
-                QVERIFY(q.ChkStop->isChecked() && q.ChkEvaluate->isChecked());
-                typeIn(q.LrText.box(0), QStringLiteral("纸业"));
-                typeIn(q.LrText.box(1), QStringLiteral("纸张供应商"));
-                test::shot(q, "supplier-query");
-                q.QdCommand->click();
-            }).message(QStringLiteral("地区不存在,请重新输入!"));
+            script
+                .form<Gy_SupplierQuery>([](Gy_SupplierQuery& q) {
+                    QCOMPARE(q.LrText.text(1), QStringLiteral("油墨供应商"));
+                    QCOMPARE(q.LrText.tag(1), QStringLiteral("02"));
+                    typeIn(q.LrText.box(1), QString());   // emptied: the old code counts no more
+                    q.ChkStop->setChecked(true);
+                    typeIn(q.LrText.box(2), QStringLiteral("'; DROP"));
+                    q.QdCommand->click();   // refused: the dialog stays
+                    q.Cmd_Clear->click();
+                    QCOMPARE(q.LrText.text(2), QString());
+                    QVERIFY(q.ChkStop->isChecked() && q.ChkEvaluate->isChecked());
+                    typeIn(q.LrText.box(0), QStringLiteral("纸业"));
+                    typeIn(q.LrText.box(1), QStringLiteral("纸张供应商"));
+                    test::shot(q, "supplier-query");
+                    q.QdCommand->click();
+                })
+                .message(QStringLiteral("地区不存在,请重新输入!"));
             w.key("cx")->trigger();
         }
         QTRY_COMPARE(codes(w), QStringLiteral("S3"));
@@ -661,16 +696,16 @@ private slots:
         threshold(QStringLiteral("100"));
         const QString kept = QString(text).remove(QLatin1Char('\''));
         const QString code = kept.left(20);
-        const struct {
+        const struct
+        {
             int box;
             const char* column;
             int length;
-        } boxes[] = {{1, "suppliername", 100}, {2, "supplierforshort", 50}, {24, "EnShort", 100},
-                     {6, "address", 200},      {33, "Remark", 200},         {16, "contactperson", 50},
-                     {7, "postcode", 20},      {8, "taxpayer", 50},         {9, "bank", 100},
-                     {10, "BankAccount", 50},  {12, "fictperson", 50},      {13, "email", 100},
-                     {14, "FAX", 50},          {15, "worknet", 100},        {17, "TEl", 50},
-                     {20, "PayLimit", 100}};
+        } boxes[] = {
+            {1, "suppliername", 100}, {2, "supplierforshort", 50}, {24, "EnShort", 100},   {6, "address", 200},
+            {33, "Remark", 200},      {16, "contactperson", 50},   {7, "postcode", 20},    {8, "taxpayer", 50},
+            {9, "bank", 100},         {10, "BankAccount", 50},     {12, "fictperson", 50}, {13, "email", 100},
+            {14, "FAX", 50},          {15, "worknet", 100},        {17, "TEl", 50},        {20, "PayLimit", 100}};
         Gy_Supplier w(*frame);
         w.key("zj")->trigger();
         type(w, 0, text.left(21));
@@ -709,12 +744,12 @@ private slots:
             const QString go = dir.filePath(QStringLiteral("go%1").arg(round));
             QList<QStringList> workers;
             for (const QString& name : {QStringLiteral("甲%1").arg(round), QStringLiteral("乙%1").arg(round)})
-                workers << QStringList{"--worker", code, name, go};
+                workers << QStringList {"--worker", code, name, go};
             QStringList outcomes;
             if (!test::raceWorkers(workers, go, outcomes))
                 return;
             outcomes.sort();
-            QCOMPARE(outcomes, (QStringList{QStringLiteral("供应商编码重复!"), QStringLiteral("保存完毕!")}));
+            QCOMPARE(outcomes, (QStringList {QStringLiteral("供应商编码重复!"), QStringLiteral("保存完毕!")}));
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Gy_Supplier WHERE suppliercode = '%1'").arg(code)), 1);
         }
     }
@@ -724,10 +759,11 @@ private slots:
     {
         addSupplier(*conn, "S1", QStringLiteral("甲"), "01", "02", "01");
         conn->exec("UPDATE Gy_Supplier SET PayCode = '01', SScode = '01', TransferWayCode = 'T1'");
-        const struct {
+        const struct
+        {
             const char* table;
             const char* code;
-        } used[] = {{"Gy_SupplierSort", "01"}, {"Cg_AreaSet", "02"}, {"Cg_TradeSet", "01"},
+        } used[] = {{"Gy_SupplierSort", "01"}, {"Cg_AreaSet", "02"},    {"Cg_TradeSet", "01"},
                     {"Gy_Paycon", "01"},       {"Gy_Settlement", "01"}, {"Gy_TransferWay", "T1"}};
         for (const auto& u : used) {
             bool found = false;

@@ -23,17 +23,14 @@ using namespace qorv::rootvale;
 
 namespace {
 
-void type(Gy_TransferCompany& w, int box, const QString& text)
-{
-    test::typeInCard(w, box, text);
-}
+void type(Gy_TransferCompany& w, int box, const QString& text) { test::typeInCard(w, box, text); }
 
 QString cell(Gy_TransferCompany& w, int row, const char* key)
 {
     return w.CzxsGrid.textMatrix(row, w.CzxsGrid.findColumn(QString::fromLatin1(key)));
 }
 
-} // namespace
+}   // namespace
 
 class TstGyTransferCompany : public QObject, public test::BaseWindowFixture
 {
@@ -66,8 +63,8 @@ private slots:
     {
         Gy_TransferCompany w(*frame);
         active(w);
-        QCOMPARE(w.labHJ->text(), QStringLiteral(" "));              // an empty table
-        QVERIFY(!w.key("first") && !w.key("next"));                  // no list stepping here
+        QCOMPARE(w.labHJ->text(), QStringLiteral(" "));   // an empty table
+        QVERIFY(!w.key("first") && !w.key("next"));       // no list stepping here
         w.key("zj")->trigger();
         QCOMPARE(w.editMode(), int(MasterDataForm::Add));
         QVERIFY(!w.key("sc")->isEnabled() && !w.key("sx")->isEnabled() && w.key("fh")->isEnabled());
@@ -89,7 +86,7 @@ private slots:
         RecordSet rs = conn->query("SELECT * FROM Gy_TransferCompany WHERE TranCompanyCode = '9'");
         QCOMPARE(rs.first().string("TranCompanyName"), QStringLiteral("顺风快运"));
         QCOMPARE(rs.first().string("phone"), QStringLiteral("021-5555"));
-        QCOMPARE(rs.first().toInt("stopflag"), 1);                  // a stopped carrier stays listed
+        QCOMPARE(rs.first().toInt("stopflag"), 1);   // a stopped carrier stays listed
         QCOMPARE(conn->scalar("SELECT stopflag FROM Gy_TransferCompany WHERE TranCompanyCode = '10'").toInt(), 0);
         // Sorted as text: "10" before "9"; the new row is current and on top; the count waits for a reload.
         QCOMPARE(cell(w, 1, "001"), QStringLiteral("10"));
@@ -150,12 +147,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
         // The code is tested before the name; codes compare as the database compares them.
-        QTest::newRow("code and name taken") << "C1" << QStringLiteral("顺风快运") << QStringLiteral("承运单位编码重复!");
-        QTest::newRow("code in other letter case") << "c1" << QStringLiteral("新的") << QStringLiteral("承运单位编码重复!");
+        QTest::newRow("code and name taken")
+            << "C1" << QStringLiteral("顺风快运") << QStringLiteral("承运单位编码重复!");
+        QTest::newRow("code in other letter case")
+            << "c1" << QStringLiteral("新的") << QStringLiteral("承运单位编码重复!");
         QTest::newRow("code with blanks") << "  C1 " << QStringLiteral("新的") << QStringLiteral("承运单位编码重复!");
         QTest::newRow("name taken") << "C2" << QStringLiteral("顺风快运") << QStringLiteral("承运单位名称重复!");
         QTest::newRow("empty code") << "" << QStringLiteral("新的") << QStringLiteral("承运单位编码不能为空!");
-        QTest::newRow("blank name") << "C2" << "   " << QStringLiteral("承运单位名称不能为空!");
+        QTest::newRow("blank name") << "C2"
+                                    << "   " << QStringLiteral("承运单位名称不能为空!");
     }
     void refusals()
     {
@@ -168,7 +168,7 @@ private slots:
         type(w, 0, code);
         type(w, 1, name);
         test::pressSave(w, message);
-        QCOMPARE(w.editMode(), int(MasterDataForm::Add));            // the panel keeps what was typed
+        QCOMPARE(w.editMode(), int(MasterDataForm::Add));   // the panel keeps what was typed
         QCOMPARE(w.card.text(1), name);
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_TransferCompany"), 1);
     }
@@ -216,7 +216,8 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_TransferCompany"), 0);
         type(w, 1, QString(100, QChar(0x8FD0)));
         test::pressSave(w, QStringLiteral("保存完毕!"));
-        QCOMPARE(conn->scalar("SELECT TranCompanyName FROM Gy_TransferCompany").toString(), QString(100, QChar(0x8FD0)));
+        QCOMPARE(conn->scalar("SELECT TranCompanyName FROM Gy_TransferCompany").toString(),
+                 QString(100, QChar(0x8FD0)));
     }
 
     // Whatever is typed reaches the table as typed (the apostrophe is never accepted) and comes back.
@@ -290,7 +291,8 @@ private slots:
     // A carrier deleted at another workstation is reported when it is opened or saved.
     void goneMeanwhile()
     {
-        conn->exec("INSERT INTO Gy_TransferCompany (TranCompanyCode, TranCompanyName) VALUES ('C1', '甲'), ('C2', '乙')");
+        conn->exec(
+            "INSERT INTO Gy_TransferCompany (TranCompanyCode, TranCompanyName) VALUES ('C1', '甲'), ('C2', '乙')");
         Gy_TransferCompany w(*frame);
         w.CzxsGrid.select(1, 1);
         w.key("xg")->trigger();
@@ -310,7 +312,8 @@ private slots:
 
     void openedByDispatch()
     {
-        test::checkOpenedByDispatch<Gy_TransferCompany>(QStringLiteral("Gy_TransferCompany"), QStringLiteral("承运单位设置"));
+        test::checkOpenedByDispatch<Gy_TransferCompany>(QStringLiteral("Gy_TransferCompany"),
+                                                        QStringLiteral("承运单位设置"));
     }
 };
 

@@ -30,17 +30,11 @@ using namespace qorv::rootvale;
 
 namespace {
 
-void type(Gy_Warehouse& w, int box, const QString& text)
-{
-    test::typeInCard(w, box, text);
-}
+void type(Gy_Warehouse& w, int box, const QString& text) { test::typeInCard(w, box, text); }
 
-void pressSave(Gy_Warehouse& w, const QString& expect)
-{
-    test::pressSave(w, expect);
-}
+void pressSave(Gy_Warehouse& w, const QString& expect) { test::pressSave(w, expect); }
 
-} // namespace
+}   // namespace
 
 class TstGyWarehouse : public QObject, public test::BaseWindowFixture
 {
@@ -51,10 +45,10 @@ class TstGyWarehouse : public QObject, public test::BaseWindowFixture
 private slots:
     void initTestCase()
     {
-        openRootvale(QStringLiteral("DBWH"), {QStringLiteral("Gy_Warehouse"), QStringLiteral("Gy_Warehouse_Edit"), QStringLiteral("Gy_Warehouse_Power")},
-                     [](Connection& c) {
-            c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '仓储部')");
-        });
+        openRootvale(
+            QStringLiteral("DBWH"),
+            {QStringLiteral("Gy_Warehouse"), QStringLiteral("Gy_Warehouse_Edit"), QStringLiteral("Gy_Warehouse_Power")},
+            [](Connection& c) { c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '仓储部')"); });
     }
     void cleanupTestCase() { closeRootvale(); }
     void init()
@@ -71,7 +65,7 @@ private slots:
         for (QAction* a : w.SzToolbar->actions())
             if (!a->isSeparator() && a->isVisible())
                 keys << a->objectName();
-        QCOMPARE(keys, (QStringList{"ymsz", "dy", "yl", "zj", "xg", "sc", "Limit", "PersonLimit", "sx", "bz", "fh"}));
+        QCOMPARE(keys, (QStringList {"ymsz", "dy", "yl", "zj", "xg", "sc", "Limit", "PersonLimit", "sx", "bz", "fh"}));
     }
 
     void addChangeDelete()
@@ -87,8 +81,8 @@ private slots:
         QCOMPARE(w.Lrcomb0->currentText(), QStringLiteral("普通仓库"));
         type(w, 0, "A1");
         type(w, 1, QStringLiteral("纸张库"));
-        type(w, 3, "01");                                  // the department by its code
-        w.Lrcomb0->setEditText(QStringLiteral("临时仓库"));  // typed, not an item
+        type(w, 3, "01");                                     // the department by its code
+        w.Lrcomb0->setEditText(QStringLiteral("临时仓库"));   // typed, not an item
         w.LrCheck1->setChecked(true);
         pressSave(w, QStringLiteral("保存完毕!"));
         type(w, 0, "B1");
@@ -104,7 +98,7 @@ private slots:
         QCOMPARE(rs.row(0).toInt("ishqgl"), 1);
         QCOMPARE(rs.row(0).toDouble("moneyration"), 0.0);
         QCOMPARE(rs.row(0).string("pricemode"), QStringLiteral("无"));
-        QVERIFY(rs.row(1).isNull("deptcode"));            // no department: NULL
+        QVERIFY(rs.row(1).isNull("deptcode"));   // no department: NULL
         QCOMPARE(rs.row(1).toDouble("moneyration"), 1234.5);
         QCOMPARE(rs.row(1).toInt("chhsuseflag"), 0);
         const int a1 = w.findCodeRow("A1");
@@ -130,7 +124,7 @@ private slots:
         QCOMPARE(w.editMode(), 0);
         rs = conn->query("SELECT telephone, chhsuseflag FROM Gy_Warehouse WHERE WhCode = 'B1'");
         QCOMPARE(rs.first().string("telephone"), QStringLiteral("8888"));
-        QCOMPARE(rs.first().toInt("chhsuseflag"), 1);      // kept
+        QCOMPARE(rs.first().toInt("chhsuseflag"), 1);   // kept
 
         // A material names A1: it keeps prefix, attribute and area flag, and stays.
         conn->exec("INSERT INTO Gy_Material (MNumber, MName, whcode) VALUES ('M1', '铜版纸', 'A1')");
@@ -140,7 +134,8 @@ private slots:
         QVERIFY(w.LrCheck2->isEnabled() && w.lblMsg->isVisible());
         type(w, 5, QStringLiteral("王五"));
         pressSave(w, QString());
-        QCOMPARE(conn->scalar("SELECT manageman FROM Gy_Warehouse WHERE WhCode = 'A1'").toString(), QStringLiteral("王五"));
+        QCOMPARE(conn->scalar("SELECT manageman FROM Gy_Warehouse WHERE WhCode = 'A1'").toString(),
+                 QStringLiteral("王五"));
         {
             TestDialogScript script;
             script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk)
@@ -168,11 +163,21 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("department");
         QTest::addColumn<QString>("message");
-        QTest::newRow("duplicate code") << "A1" << "新库" << "" << QStringLiteral("仓库编码重复!");
-        QTest::newRow("duplicate name") << "C1" << "纸张库" << "" << QStringLiteral("仓库名称重复!");
-        QTest::newRow("empty code") << "" << "新库" << "" << QStringLiteral("仓库编码不能为空!");
-        QTest::newRow("empty name") << "C1" << "" << "" << QStringLiteral("仓库名称不能为空!");
-        QTest::newRow("unknown department") << "C1" << "新库" << "99" << QStringLiteral("部门不存在,请重新输入!");
+        QTest::newRow("duplicate code") << "A1"
+                                        << "新库"
+                                        << "" << QStringLiteral("仓库编码重复!");
+        QTest::newRow("duplicate name") << "C1"
+                                        << "纸张库"
+                                        << "" << QStringLiteral("仓库名称重复!");
+        QTest::newRow("empty code") << ""
+                                    << "新库"
+                                    << "" << QStringLiteral("仓库编码不能为空!");
+        QTest::newRow("empty name") << "C1"
+                                    << ""
+                                    << "" << QStringLiteral("仓库名称不能为空!");
+        QTest::newRow("unknown department") << "C1"
+                                            << "新库"
+                                            << "99" << QStringLiteral("部门不存在,请重新输入!");
     }
     void refusals()
     {
@@ -195,10 +200,7 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Warehouse"), 1);
     }
 
-    void openedByDispatch()
-    {
-        test::checkOpenedByDispatch<Gy_Warehouse>(QStringLiteral("Gy_Warehouse"));
-    }
+    void openedByDispatch() { test::checkOpenedByDispatch<Gy_Warehouse>(QStringLiteral("Gy_Warehouse")); }
 };
 
 QTEST_MAIN(TstGyWarehouse)

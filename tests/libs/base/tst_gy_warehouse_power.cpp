@@ -65,7 +65,7 @@ QString checks(Gy_WarehousePersonPower& d)
     return s;
 }
 
-} // namespace
+}   // namespace
 
 class TstGyWarehousePower : public QObject, public test::BaseWindowFixture
 {
@@ -124,7 +124,7 @@ private slots:
             d.CmdAdd[0]->click();
             QCOMPARE(d.List1->count(), 1);
             QCOMPARE(d.List1->item(0)->text(), QStringLiteral("  李四"));
-            QCOMPARE(held("SELECT czybm FROM Gy_Whlimit"), QStringList{"004"});   // the chosen one of the two
+            QCOMPARE(held("SELECT czybm FROM Gy_Whlimit"), QStringList {"004"});   // the chosen one of the two
             {
                 TestDialogScript again;
                 again.message(QStringLiteral("此人已存在!"));
@@ -132,10 +132,10 @@ private slots:
             }
             QCOMPARE(d.List1->count(), 1);
 
-            d.CmdAdd[1]->click();                                  // ">>": the others, silently
+            d.CmdAdd[1]->click();   // ">>": the others, silently
             QCOMPARE(d.List1->count(), operators);
             QCOMPARE(count("SELECT COUNT(*) FROM KF_V_WhLimit WHERE WhCode = 'B1'"), operators);
-            QCOMPARE(held("SELECT WhName FROM KF_V_WhLimit WHERE Czybm = '002'"), QStringList{"成品库"});
+            QCOMPARE(held("SELECT WhName FROM KF_V_WhLimit WHERE Czybm = '002'"), QStringList {"成品库"});
             d.CmdAdd[1]->click();
             QCOMPARE(d.List1->count(), operators);
             test::shot(d, "warehouse_rights");
@@ -159,8 +159,10 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("right");
-        QTest::newRow("warehouse's operators") << "Limit" << "Gy_Warehouse_Power";
-        QTest::newRow("operator's warehouses") << "PersonLimit" << "Gy_Warehouse_PersonPower";
+        QTest::newRow("warehouse's operators") << "Limit"
+                                               << "Gy_Warehouse_Power";
+        QTest::newRow("operator's warehouses") << "PersonLimit"
+                                               << "Gy_Warehouse_PersonPower";
     }
     void refusedRight()
     {
@@ -182,7 +184,8 @@ private slots:
         conn->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('002', 'A1')");
         conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('C1', '临时库')");
         const RecordSet operators = conn->query("SELECT czybm, czymc FROM Gy_Czygl ORDER BY czybm", {}, 1);
-        const QString first = operators.first().string("czybm").trimmed() + "-" + operators.first().string("czymc").trimmed();
+        const QString first =
+            operators.first().string("czybm").trimmed() + "-" + operators.first().string("czymc").trimmed();
         Gy_Warehouse w(*frame);
         w.show();
         TestDialogScript script;
@@ -215,7 +218,7 @@ private slots:
             d.Cmb_Person->lineEdit()->selectAll();
             QTest::keyClicks(d.Cmb_Person->lineEdit(), "999");
             {
-                TestDialogScript unknown;                          // once, and the tree stays
+                TestDialogScript unknown;   // once, and the tree stays
                 unknown.message(QStringLiteral("无此操作员!"));
                 QTest::mouseClick(d.TreeView->viewport(), Qt::LeftButton, {},
                                   d.TreeView->visualItemRect(root->child(2)).center());
@@ -228,11 +231,11 @@ private slots:
             }
             typeOperator(d, "003");
 
-            root->child(1)->setCheckState(0, Qt::Checked);        // one warehouse checks the root
+            root->child(1)->setCheckState(0, Qt::Checked);   // one warehouse checks the root
             QCOMPARE(checks(d), QStringLiteral("x-x-"));
-            root->child(1)->setCheckState(0, Qt::Unchecked);      // the last one unchecks it
+            root->child(1)->setCheckState(0, Qt::Unchecked);   // the last one unchecks it
             QCOMPARE(checks(d), QStringLiteral("----"));
-            root->setCheckState(0, Qt::Checked);                  // the root checks them all
+            root->setCheckState(0, Qt::Checked);   // the root checks them all
             QCOMPARE(checks(d), QStringLiteral("xxxx"));
             root->child(2)->setCheckState(0, Qt::Unchecked);
             QCOMPARE(checks(d), QStringLiteral("xxx-"));
@@ -243,8 +246,8 @@ private slots:
                 d.key("bc")->trigger();
             }
             QCOMPARE(held("SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = '003' ORDER BY WhCode"),
-                     (QStringList{"A1", "B1"}));
-            QCOMPARE(held("SELECT whcode FROM Gy_Whlimit WHERE czybm = '002'"), QStringList{"A1"});   // untouched
+                     (QStringList {"A1", "B1"}));
+            QCOMPARE(held("SELECT whcode FROM Gy_Whlimit WHERE czybm = '002'"), QStringList {"A1"});   // untouched
 
             // A warehouse removed meanwhile fails the save: the rights stay as they were.
             conn->exec("DELETE FROM Gy_Warehouse WHERE WhCode = 'C1'");
@@ -255,8 +258,8 @@ private slots:
                 d.key("bc")->trigger();
             }
             QCOMPARE(held("SELECT whcode FROM Gy_Whlimit WHERE czybm = '003' ORDER BY whcode"),
-                     (QStringList{"A1", "B1"}));
-            QCOMPARE(checks(d), QStringLiteral("xxxx"));           // the tree keeps the user's checks
+                     (QStringList {"A1", "B1"}));
+            QCOMPARE(checks(d), QStringLiteral("xxxx"));   // the tree keeps the user's checks
 
             // Nothing checked withdraws every right.
             root->setCheckState(0, Qt::Unchecked);

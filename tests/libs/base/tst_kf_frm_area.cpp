@@ -30,10 +30,7 @@ using namespace qorv::rootvale;
 
 namespace {
 
-void type(KF_FrmArea& w, int box, const QString& text)
-{
-    test::typeInCard(w, box, text);
-}
+void type(KF_FrmArea& w, int box, const QString& text) { test::typeInCard(w, box, text); }
 
 // Types code (when box 0 is open), name and warehouse (when box 2 is open
 // and a warehouse is given) and presses Save expecting `expect` (or nothing).
@@ -64,12 +61,9 @@ void clickRow(KF_FrmArea& w, const QString& code)
     QTest::mouseClick(w.CzxsGrid.viewport(), Qt::LeftButton, {}, w.CzxsGrid.cellRect(row, 1).center());
 }
 
-int dataRows(KF_FrmArea& w)
-{
-    return w.CzxsGrid.rows() - w.CzxsGrid.fixedRows();
-}
+int dataRows(KF_FrmArea& w) { return w.CzxsGrid.rows() - w.CzxsGrid.fixedRows(); }
 
-} // namespace
+}   // namespace
 
 class TstKfFrmArea : public QObject, public test::BaseWindowFixture
 {
@@ -131,19 +125,19 @@ private slots:
         save(w, " 01 ", QStringLiteral("一区"), QStringLiteral("纸张库"), QStringLiteral("保存完毕!"));
         QCOMPARE(w.editMode(), 1);
         QCOMPARE(w.card.text(0), QString());
-        QCOMPARE(w.card.text(2), QStringLiteral("纸张库"));             // kept for the next area
+        QCOMPARE(w.card.text(2), QStringLiteral("纸张库"));   // kept for the next area
         save(w, "0101", QStringLiteral("一区一排"), QString(), QStringLiteral("保存完毕!"));
         save(w, "02", QStringLiteral("二区"), QStringLiteral("02"), QStringLiteral("保存完毕!"));
-        QCOMPARE(w.card.text(2), QStringLiteral("成品库"));             // the code typed, the name shown
+        QCOMPARE(w.card.text(2), QStringLiteral("成品库"));   // the code typed, the name shown
 
         RecordSet rs = conn->query(QStringLiteral(
             "SELECT MArea, MAreaName, WhCode, ParentCode, CodeLevel, EndFlag FROM KF_MArea ORDER BY MArea"));
         QCOMPARE(rs.count(), 3);
-        QCOMPARE(rs.row(0).string("MArea"), QStringLiteral("01"));     // trimmed
+        QCOMPARE(rs.row(0).string("MArea"), QStringLiteral("01"));   // trimmed
         QCOMPARE(rs.row(0).string("WhCode"), QStringLiteral("01"));
         QCOMPARE(rs.row(0).string("ParentCode").trimmed(), QString());
         QCOMPARE(rs.row(0).toInt("CodeLevel"), 1);
-        QCOMPARE(rs.row(0).toInt("EndFlag"), 0);                       // it has a sub-area now
+        QCOMPARE(rs.row(0).toInt("EndFlag"), 0);   // it has a sub-area now
         QCOMPARE(rs.row(1).string("ParentCode"), QStringLiteral("01"));
         QCOMPARE(rs.row(1).toInt("CodeLevel"), 2);
         QCOMPARE(rs.row(1).toInt("EndFlag"), 1);
@@ -164,7 +158,7 @@ private slots:
         // Change: code and warehouse stay; the name changes in the list, not in the tree.
         w.QxCommand->click();
         QCOMPARE(w.editMode(), 0);
-        QCOMPARE(w.card.text(1), QString());                           // cancel empties the boxes
+        QCOMPARE(w.card.text(1), QString());   // cancel empties the boxes
         clickRow(w, "0101");
         QCOMPARE(w.TreeView->currentItem(), w.tree().node("T0101"));   // the list selects the node
         w.key("xg")->trigger();
@@ -226,18 +220,42 @@ private slots:
         QTest::addColumn<QString>("warehouse");
         QTest::addColumn<QString>("message");
         const QString noWarehouse = QStringLiteral("此仓库不存在或没有此功能的操作权限!");
-        QTest::newRow("length of no level") << "010" << "新区" << "纸张库" << QStringLiteral("非法编码方式!  ");
-        QTest::newRow("below the last level") << "01010101" << "新区" << "纸张库" << QStringLiteral("非法编码方式!  ");
-        QTest::newRow("parent not listed") << "0301" << "新区" << "纸张库" << QStringLiteral("没有上级编码!  ");
-        QTest::newRow("duplicate code") << "01" << "新区" << "纸张库" << QStringLiteral("货区编码重复!");
-        QTest::newRow("duplicate code, other warehouse") << " 01" << "新区" << "成品库" << QStringLiteral("货区编码重复!");
-        QTest::newRow("duplicate name, other warehouse") << "03" << "一区" << "成品库" << QStringLiteral("货区名称重复!");
-        QTest::newRow("warehouse without areas") << "03" << "新区" << "普通库" << noWarehouse;
-        QTest::newRow("warehouse not the operator's") << "03" << "新区" << "04" << noWarehouse;
-        QTest::newRow("no such warehouse") << "03" << "新区" << "99" << noWarehouse;
-        QTest::newRow("empty code") << "" << "新区" << "纸张库" << QStringLiteral("货区编码不能为空!");
-        QTest::newRow("empty name") << "03" << "" << "纸张库" << QStringLiteral("货区名称不能为空!");
-        QTest::newRow("empty warehouse") << "03" << "新区" << "" << QStringLiteral("所属仓库不能为空!");
+        QTest::newRow("length of no level") << "010"
+                                            << "新区"
+                                            << "纸张库" << QStringLiteral("非法编码方式!  ");
+        QTest::newRow("below the last level") << "01010101"
+                                              << "新区"
+                                              << "纸张库" << QStringLiteral("非法编码方式!  ");
+        QTest::newRow("parent not listed") << "0301"
+                                           << "新区"
+                                           << "纸张库" << QStringLiteral("没有上级编码!  ");
+        QTest::newRow("duplicate code") << "01"
+                                        << "新区"
+                                        << "纸张库" << QStringLiteral("货区编码重复!");
+        QTest::newRow("duplicate code, other warehouse") << " 01"
+                                                         << "新区"
+                                                         << "成品库" << QStringLiteral("货区编码重复!");
+        QTest::newRow("duplicate name, other warehouse") << "03"
+                                                         << "一区"
+                                                         << "成品库" << QStringLiteral("货区名称重复!");
+        QTest::newRow("warehouse without areas") << "03"
+                                                 << "新区"
+                                                 << "普通库" << noWarehouse;
+        QTest::newRow("warehouse not the operator's") << "03"
+                                                      << "新区"
+                                                      << "04" << noWarehouse;
+        QTest::newRow("no such warehouse") << "03"
+                                           << "新区"
+                                           << "99" << noWarehouse;
+        QTest::newRow("empty code") << ""
+                                    << "新区"
+                                    << "纸张库" << QStringLiteral("货区编码不能为空!");
+        QTest::newRow("empty name") << "03"
+                                    << ""
+                                    << "纸张库" << QStringLiteral("货区名称不能为空!");
+        QTest::newRow("empty warehouse") << "03"
+                                         << "新区"
+                                         << "" << QStringLiteral("所属仓库不能为空!");
     }
     void refusals()
     {
@@ -310,7 +328,7 @@ private slots:
         w.QxCommand->click();
 
         clickNode(w, "T01");
-        QCOMPARE(w.currentCode(), QStringLiteral("01"));           // the node selects its row
+        QCOMPARE(w.currentCode(), QStringLiteral("01"));   // the node selects its row
         w.key("zj")->trigger();
         QCOMPARE(w.card.text(0), QStringLiteral("01"));
         QCOMPARE(w.card.text(2), QStringLiteral("纸张库"));
@@ -495,10 +513,7 @@ private slots:
     }
 
     // Rootvale's key opens the window.
-    void openedByDispatch()
-    {
-        test::checkOpenedByDispatch<KF_FrmArea>(QStringLiteral("Gy_Area"));
-    }
+    void openedByDispatch() { test::checkOpenedByDispatch<KF_FrmArea>(QStringLiteral("Gy_Area")); }
 };
 
 QTEST_MAIN(TstKfFrmArea)

@@ -55,16 +55,13 @@ struct Member
     QString referSql;
 };
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(Member)
 
 namespace {
 
-void type(MasterDataForm& w, int box, const QString& text)
-{
-    test::typeInCard(w, box, text);
-}
+void type(MasterDataForm& w, int box, const QString& text) { test::typeInCard(w, box, text); }
 
 // Types code (while its box is open) and name and presses Save.
 void save(MasterDataForm& w, const QString& code, const QString& name, const QString& expect)
@@ -97,12 +94,9 @@ QString cell(MasterDataForm& w, const QString& code, const char* col)
 }
 
 // The properties the dispatcher hands to the product kinds window.
-const BaseSetSettings& kindProperties()
-{
-    return *findBaseSet(QStringLiteral("Gy_yjzlsz"));
-}
+const BaseSetSettings& kindProperties() { return *findBaseSet(QStringLiteral("Gy_yjzlsz")); }
 
-} // namespace
+}   // namespace
 
 class TstPrintParams : public QObject, public test::BaseWindowFixture
 {
@@ -112,17 +106,21 @@ private slots:
     void initTestCase()
     {
         openRootvale(QStringLiteral("DBPARAM"),
-                     {QStringLiteral("Gy_DiffSort"), QStringLiteral("Gy_DiffSort_Edit"), QStringLiteral("Gy_baozhuangfs"),
-                      QStringLiteral("Gy_printProcessSet"), QStringLiteral("Gy_httk"),
+                     {QStringLiteral("Gy_DiffSort"), QStringLiteral("Gy_DiffSort_Edit"),
+                      QStringLiteral("Gy_baozhuangfs"), QStringLiteral("Gy_printProcessSet"), QStringLiteral("Gy_httk"),
                       QStringLiteral("Gy_baozhuangEdit"), QStringLiteral("Gy_yjzlsz"), QStringLiteral("Gy_yjxl_Edit"),
                       QStringLiteral("Gy_printProcessSet_Edit"), QStringLiteral("Gy_httkedit")},
                      [](Connection& c) {
                          // Rows elsewhere that name a packing requirement, a
                          // product kind or a process by its code.
-                         createTable(c, Table("T_ParamUse")
-                                            .varchar("pack", 20).references("GY_baozhuangFS", "InOutClassCode")
-                                            .varchar("kind", 20).references("Gy_printYJZL", "TransferWayCode")
-                                            .varchar("proc", 20).references("GY_printProcess", "ProcessNo"));
+                         createTable(c,
+                                     Table("T_ParamUse")
+                                         .varchar("pack", 20)
+                                         .references("GY_baozhuangFS", "InOutClassCode")
+                                         .varchar("kind", 20)
+                                         .references("Gy_printYJZL", "TransferWayCode")
+                                         .varchar("proc", 20)
+                                         .references("GY_printProcess", "ProcessNo"));
                          // The work orders' process steps keep a process by its name.
                          c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '印刷车间')");
                          c.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('01', '千印')");
@@ -141,36 +139,48 @@ private slots:
     void shared_data()
     {
         QTest::addColumn<Member>("m");
-        QTest::newRow("machine types")
-            << Member{[](LibraryFrame& f) -> MasterDataForm* { return new GY_jgjx(f); },
-                      "GY_jiagongjixing", "InOutClassCode", "InOutClassName",
-                      QStringLiteral("加工机型编码重复!"), QStringLiteral("加工机型名称重复!"),
-                      QStringLiteral("此加工机型已被使用,不能删除!"), {},
-                      "INSERT INTO GY_printProcess (ProcessNo, ProcessName, ProcessJgjx) VALUES ('P9', 'X', ?)"};
-        QTest::newRow("packing")
-            << Member{[](LibraryFrame& f) -> MasterDataForm* { return new frmBZFS(f); },
-                      "GY_baozhuangFS", "InOutClassCode", "InOutClassName",
-                      QStringLiteral("包装要求编码重复!"), QStringLiteral("包装要求重复!"),
-                      QStringLiteral("此包装要求已被使用,不能删除!"), {},
-                      "INSERT INTO T_ParamUse (pack) VALUES (?)"};
-        QTest::newRow("product kinds")
-            << Member{[](LibraryFrame& f) -> MasterDataForm* { return new GY_printStyle(f, kindProperties()); },
-                      "Gy_printYJZL", "TransferWayCode", "TransferWayName",
-                      QStringLiteral("印件编码重复!"), QStringLiteral("印件名称重复!"),
-                      QStringLiteral("该印件已被使用,不能删除!"),
-                      [](MasterDataForm& w) { static_cast<GY_printStyle&>(w).Combo1->setCurrentIndex(1); },
-                      "INSERT INTO T_ParamUse (kind) VALUES (?)"};
-        QTest::newRow("processes")
-            << Member{[](LibraryFrame& f) -> MasterDataForm* { return new GY_makeProcess(f); },
-                      "GY_printProcess", "ProcessNo", "ProcessName",
-                      QStringLiteral("工序编码重复!"), QStringLiteral("工序名称重复!"),
-                      QStringLiteral("该编码已被使用,不能删除!"),
-                      [](MasterDataForm& w) {
-                          static_cast<GY_makeProcess&>(w).Combo1->setCurrentIndex(1);
-                          type(w, 3, "2.5");
-                          w.card.setText(4, QStringLiteral("千印"));   // as its lookup puts it
-                      },
-                      "INSERT INTO T_ParamUse (proc) VALUES (?)"};
+        QTest::newRow("machine types") << Member {
+            [](LibraryFrame& f) -> MasterDataForm* { return new GY_jgjx(f); },
+            "GY_jiagongjixing",
+            "InOutClassCode",
+            "InOutClassName",
+            QStringLiteral("加工机型编码重复!"),
+            QStringLiteral("加工机型名称重复!"),
+            QStringLiteral("此加工机型已被使用,不能删除!"),
+            {},
+            "INSERT INTO GY_printProcess (ProcessNo, ProcessName, ProcessJgjx) VALUES ('P9', 'X', ?)"};
+        QTest::newRow("packing") << Member {[](LibraryFrame& f) -> MasterDataForm* { return new frmBZFS(f); },
+                                            "GY_baozhuangFS",
+                                            "InOutClassCode",
+                                            "InOutClassName",
+                                            QStringLiteral("包装要求编码重复!"),
+                                            QStringLiteral("包装要求重复!"),
+                                            QStringLiteral("此包装要求已被使用,不能删除!"),
+                                            {},
+                                            "INSERT INTO T_ParamUse (pack) VALUES (?)"};
+        QTest::newRow("product kinds") << Member {
+            [](LibraryFrame& f) -> MasterDataForm* { return new GY_printStyle(f, kindProperties()); },
+            "Gy_printYJZL",
+            "TransferWayCode",
+            "TransferWayName",
+            QStringLiteral("印件编码重复!"),
+            QStringLiteral("印件名称重复!"),
+            QStringLiteral("该印件已被使用,不能删除!"),
+            [](MasterDataForm& w) { static_cast<GY_printStyle&>(w).Combo1->setCurrentIndex(1); },
+            "INSERT INTO T_ParamUse (kind) VALUES (?)"};
+        QTest::newRow("processes") << Member {[](LibraryFrame& f) -> MasterDataForm* { return new GY_makeProcess(f); },
+                                              "GY_printProcess",
+                                              "ProcessNo",
+                                              "ProcessName",
+                                              QStringLiteral("工序编码重复!"),
+                                              QStringLiteral("工序名称重复!"),
+                                              QStringLiteral("该编码已被使用,不能删除!"),
+                                              [](MasterDataForm& w) {
+                                                  static_cast<GY_makeProcess&>(w).Combo1->setCurrentIndex(1);
+                                                  type(w, 3, "2.5");
+                                                  w.card.setText(4, QStringLiteral("千印"));   // as its lookup puts it
+                                              },
+                                              "INSERT INTO T_ParamUse (proc) VALUES (?)"};
     }
     void shared()
     {
@@ -178,14 +188,15 @@ private slots:
         std::unique_ptr<MasterDataForm> w(m.open(*frame));
         w->show();
         const QString countSql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(m.table);
-        QCOMPARE(w->labHJ->text(), QStringLiteral(" "));      // an empty table
+        QCOMPARE(w->labHJ->text(), QStringLiteral(" "));   // an empty table
 
         // Adding: blanks around code and name are dropped; the card is
         // cleared for the next record and the list is sorted by code.
         w->key("zj")->trigger();
         QCOMPARE(w->editMode(), 1);
         QVERIFY(!w->key("zj")->isEnabled() && w->key("fh")->isEnabled());
-        for (const auto& [code, name] : {std::pair{" B2 ", QStringLiteral("  乙  ")}, std::pair{"A1", QStringLiteral("甲")}}) {
+        for (const auto& [code, name] :
+             {std::pair {" B2 ", QStringLiteral("  乙  ")}, std::pair {"A1", QStringLiteral("甲")}}) {
             if (m.fillRest)
                 m.fillRest(*w);
             save(*w, code, name, kSaved);
@@ -193,20 +204,21 @@ private slots:
         QCOMPARE(w->editMode(), 1);
         QCOMPARE(w->card.text(0), QString());
         QCOMPARE(count(countSql), 2);
-        QCOMPARE(conn->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'B2'").arg(m.nameColumn, m.table, m.codeColumn))
-                     .toString(),
-                 QStringLiteral("乙"));
+        QCOMPARE(
+            conn->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'B2'").arg(m.nameColumn, m.table, m.codeColumn))
+                .toString(),
+            QStringLiteral("乙"));
         QVERIFY(w->findCodeRow("A1") < w->findCodeRow("B2"));
         QCOMPARE(w->CzxsGrid.row(), w->findCodeRow("A1"));
         QCOMPARE(cell(*w, "B2", "002"), QStringLiteral("乙"));
         // Only the processes recount after an add; the others count when the list is read.
-        QCOMPARE(w->labHJ->text(), m.table == QLatin1String("GY_printProcess") ? QStringLiteral("共有记录: 2 条")
-                                                                             : QStringLiteral(" "));
+        QCOMPARE(w->labHJ->text(),
+                 m.table == QLatin1String("GY_printProcess") ? QStringLiteral("共有记录: 2 条") : QStringLiteral(" "));
 
         // Duplicates, also with blanks around them, are refused before anything is written.
         for (const auto& [code, name, message] :
-             {std::tuple{QStringLiteral(" A1 "), QStringLiteral("丙"), m.duplicateCode},
-              std::tuple{QStringLiteral("C3"), QStringLiteral(" 甲"), m.duplicateName}}) {
+             {std::tuple {QStringLiteral(" A1 "), QStringLiteral("丙"), m.duplicateCode},
+              std::tuple {QStringLiteral("C3"), QStringLiteral(" 甲"), m.duplicateName}}) {
             if (m.fillRest)
                 m.fillRest(*w);
             save(*w, code, name, message);
@@ -228,9 +240,10 @@ private slots:
         selectCode(*w, "B2");
         w->key("xg")->trigger();
         save(*w, {}, QStringLiteral("乙二"), {});
-        QCOMPARE(conn->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'B2'").arg(m.nameColumn, m.table, m.codeColumn))
-                     .toString(),
-                 QStringLiteral("乙二"));
+        QCOMPARE(
+            conn->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'B2'").arg(m.nameColumn, m.table, m.codeColumn))
+                .toString(),
+            QStringLiteral("乙二"));
         QCOMPARE(cell(*w, "B2", "002"), QStringLiteral("乙二"));
 
         // A record others refer to can still be renamed, but stays when deleted; once free it goes.
@@ -307,7 +320,8 @@ private slots:
         conn->exec("UPDATE Xt_text_input SET judge_type = 0, Judge_Time = 2, error_message = NULL, judge_base = NULL "
                    "WHERE Text_Group_Code = ? AND text_index = 1",
                    {group});
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(checked ? "GY_jiagongjixing" : "GY_baozhuangFS")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(checked ? "GY_jiagongjixing" : "GY_baozhuangFS")),
+                 1);
     }
 
     // Opening a machine type that a process runs on: the probe (a trial
@@ -372,8 +386,8 @@ private slots:
         // A class that is none of the four shows and is kept.
         conn->exec("UPDATE Gy_printYJZL SET printStyle = '旧类' WHERE TransferWayCode = '01'");
         w.QxCommand->click();
-        QCOMPARE(w.card.text(1), QString());          // cancel empties the card ...
-        QVERIFY(w.Frame1->isEnabled());                // ... which stays open
+        QCOMPARE(w.card.text(1), QString());   // cancel empties the card ...
+        QVERIFY(w.Frame1->isEnabled());        // ... which stays open
         selectCode(w, "01");
         w.key("xg")->trigger();
         QCOMPARE(w.Combo1->currentText(), QStringLiteral("旧类"));
@@ -409,11 +423,16 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("window");
-        QTest::newRow("machine types") << "Gy_DiffSort" << "qorv::rootvale::GY_jgjx";
-        QTest::newRow("packing") << "Gy_baozhuangfs" << "qorv::rootvale::frmBZFS";
-        QTest::newRow("product kinds") << "Gy_yjzlsz" << "qorv::rootvale::GY_printStyle";
-        QTest::newRow("processes") << "Gy_printProcessSet" << "qorv::rootvale::GY_makeProcess";
-        QTest::newRow("contract clauses") << "Gy_httk" << "qorv::rootvale::frmHTTK";
+        QTest::newRow("machine types") << "Gy_DiffSort"
+                                       << "qorv::rootvale::GY_jgjx";
+        QTest::newRow("packing") << "Gy_baozhuangfs"
+                                 << "qorv::rootvale::frmBZFS";
+        QTest::newRow("product kinds") << "Gy_yjzlsz"
+                                       << "qorv::rootvale::GY_printStyle";
+        QTest::newRow("processes") << "Gy_printProcessSet"
+                                   << "qorv::rootvale::GY_makeProcess";
+        QTest::newRow("contract clauses") << "Gy_httk"
+                                          << "qorv::rootvale::frmHTTK";
     }
     void byKey()
     {
@@ -478,7 +497,7 @@ private slots:
         QCOMPARE(rs.first().toDouble("ProcessPrice"), 12.5);
         QCOMPARE(rs.first().string("ProcessMetering"), QStringLiteral("千印"));
         QCOMPARE(rs.first().string("ProcessJgjx"), QStringLiteral("J1"));
-        QVERIFY(rs.first().isNull("ProcessSsbm"));     // no department: none
+        QVERIFY(rs.first().isNull("ProcessSsbm"));   // no department: none
         QCOMPARE(rs.first().toInt("flag"), 0);
         QCOMPARE(cell(w, "G01", "005"), QStringLiteral("12.5"));
         // The list names the machine type the process keeps by code.

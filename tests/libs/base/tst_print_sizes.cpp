@@ -66,7 +66,7 @@ QStringList names(const ListBoxesForm& w)
     return n;
 }
 
-} // namespace
+}   // namespace
 
 class TstPrintSizes : public QObject, public test::BaseWindowFixture
 {
@@ -75,9 +75,10 @@ class TstPrintSizes : public QObject, public test::BaseWindowFixture
 private slots:
     void initTestCase()
     {
-        openRootvale(QStringLiteral("DBSIZES"), {QStringLiteral("Gy_printKZSZ"), QStringLiteral("Gy_printKZSZ_edit"),
-                                                 QStringLiteral("Gy_setPaperGD"), QStringLiteral("Gy_setPaperGD_Edit"),
-                                                 QStringLiteral("Gy_setGGCC")});
+        openRootvale(QStringLiteral("DBSIZES"),
+                     {QStringLiteral("Gy_printKZSZ"), QStringLiteral("Gy_printKZSZ_edit"),
+                      QStringLiteral("Gy_setPaperGD"), QStringLiteral("Gy_setPaperGD_Edit"),
+                      QStringLiteral("Gy_setGGCC")});
     }
     void cleanupTestCase() { closeRootvale(); }
     void init()
@@ -92,7 +93,7 @@ private slots:
     void cutWays()
     {
         Gy_printKZ w(*frame);
-        QCOMPARE(names(w).mid(0, 3), (QStringList{"全开", "对开", "3开"}));
+        QCOMPARE(names(w).mid(0, 3), (QStringList {"全开", "对开", "3开"}));
         QCOMPARE(w.entryMode(), 1);
         save(w, {QStringLiteral(" 24开 "), "24"}, QStringLiteral("保存完毕!"));
         QCOMPARE(names(w).last(), QStringLiteral("24开"));
@@ -138,8 +139,10 @@ private slots:
         QTest::addColumn<bool>("paper");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("name");
-        QTest::newRow("cut ways") << false << "Gy_printSetKaiZhi" << "对开";
-        QTest::newRow("raw paper sizes") << true << "Gy_printSetZhiDu" << "正度";
+        QTest::newRow("cut ways") << false << "Gy_printSetKaiZhi"
+                                  << "对开";
+        QTest::newRow("raw paper sizes") << true << "Gy_printSetZhiDu"
+                                         << "正度";
     }
     void selectError()
     {
@@ -171,26 +174,28 @@ private slots:
         QTest::addColumn<bool>("paper");
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("cut: empty description") << false << QStringList{"  ", "4"} << QStringLiteral("开纸描述不能为空!");
-        QTest::newRow("cut: empty count") << false << QStringList{"X", " "} << QStringLiteral("开数不能为空!");
-        QTest::newRow("cut: zero count") << false << QStringList{"X", "00"} << QStringLiteral("开数不能为零!");
-        QTest::newRow("cut: letters") << false << QStringList{"X", "ab"} << QStringLiteral("开数不能为零!");
-        QTest::newRow("cut: digits then letters") << false << QStringList{"X", "12ab"}
-                                                  << QStringLiteral("开数必须是大于零的整数!");
-        QTest::newRow("cut: fraction") << false << QStringList{"X", "2.5"} << QStringLiteral("开数必须是大于零的整数!");
-        QTest::newRow("cut: negative") << false << QStringList{"X", "-4"} << QStringLiteral("开数必须是大于零的整数!");
-        QTest::newRow("cut: existing") << false << QStringList{QStringLiteral(" 对开 "), "2"}
+        QTest::newRow("cut: empty description")
+            << false << QStringList {"  ", "4"} << QStringLiteral("开纸描述不能为空!");
+        QTest::newRow("cut: empty count") << false << QStringList {"X", " "} << QStringLiteral("开数不能为空!");
+        QTest::newRow("cut: zero count") << false << QStringList {"X", "00"} << QStringLiteral("开数不能为零!");
+        QTest::newRow("cut: letters") << false << QStringList {"X", "ab"} << QStringLiteral("开数不能为零!");
+        QTest::newRow("cut: digits then letters")
+            << false << QStringList {"X", "12ab"} << QStringLiteral("开数必须是大于零的整数!");
+        QTest::newRow("cut: fraction") << false << QStringList {"X", "2.5"}
+                                       << QStringLiteral("开数必须是大于零的整数!");
+        QTest::newRow("cut: negative") << false << QStringList {"X", "-4"} << QStringLiteral("开数必须是大于零的整数!");
+        QTest::newRow("cut: existing") << false << QStringList {QStringLiteral(" 对开 "), "2"}
                                        << QStringLiteral("开纸描述重复!");
-        QTest::newRow("paper: empty name") << true << QStringList{"", "1", "1"} << QStringLiteral("规格名称不能为空!");
-        QTest::newRow("paper: empty length") << true << QStringList{"A", "", "1"} << QStringLiteral("原纸长不能为空!");
-        QTest::newRow("paper: empty width") << true << QStringList{"A", "1", ""} << QStringLiteral("原纸宽不能为空!");
-        QTest::newRow("paper: zero length") << true << QStringList{"A", "0", "1"}
-                                            << QStringLiteral("原纸长必须是大于零的数字!");
-        QTest::newRow("paper: letters in width") << true << QStringList{"A", "1", "7x"}
-                                                 << QStringLiteral("原纸宽必须是大于零的数字!");
-        QTest::newRow("paper: negative width") << true << QStringList{"A", "1", "-1"}
-                                               << QStringLiteral("原纸宽必须是大于零的数字!");
-        QTest::newRow("paper: existing") << true << QStringList{QStringLiteral("正度"), "1", "1"}
+        QTest::newRow("paper: empty name") << true << QStringList {"", "1", "1"} << QStringLiteral("规格名称不能为空!");
+        QTest::newRow("paper: empty length") << true << QStringList {"A", "", "1"} << QStringLiteral("原纸长不能为空!");
+        QTest::newRow("paper: empty width") << true << QStringList {"A", "1", ""} << QStringLiteral("原纸宽不能为空!");
+        QTest::newRow("paper: zero length")
+            << true << QStringList {"A", "0", "1"} << QStringLiteral("原纸长必须是大于零的数字!");
+        QTest::newRow("paper: letters in width")
+            << true << QStringList {"A", "1", "7x"} << QStringLiteral("原纸宽必须是大于零的数字!");
+        QTest::newRow("paper: negative width")
+            << true << QStringList {"A", "1", "-1"} << QStringLiteral("原纸宽必须是大于零的数字!");
+        QTest::newRow("paper: existing") << true << QStringList {QStringLiteral("正度"), "1", "1"}
                                          << QStringLiteral("规格名称重复!");
     }
     void refusedValues()
@@ -203,9 +208,11 @@ private slots:
             w = std::make_unique<Gy_setPaperGD>(*frame);
         else
             w = std::make_unique<Gy_printKZ>(*frame);
-        const int before = count("SELECT COUNT(*) FROM Gy_printSetKaiZhi") + count("SELECT COUNT(*) FROM Gy_printSetZhiDu");
+        const int before =
+            count("SELECT COUNT(*) FROM Gy_printSetKaiZhi") + count("SELECT COUNT(*) FROM Gy_printSetZhiDu");
         save(*w, boxes, message);
-        QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetKaiZhi") + count("SELECT COUNT(*) FROM Gy_printSetZhiDu"), before);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetKaiZhi") + count("SELECT COUNT(*) FROM Gy_printSetZhiDu"),
+                 before);
     }
 
     // The count box takes digits only; the length box digits and points; the
@@ -236,7 +243,7 @@ private slots:
     void paperSizes()
     {
         Gy_setPaperGD w(*frame);
-        QCOMPARE(names(w), (QStringList{QStringLiteral("正度"), QStringLiteral("大度")}));
+        QCOMPARE(names(w), (QStringList {QStringLiteral("正度"), QStringLiteral("大度")}));
         save(w, {"A1", "841", "594.5"}, QStringLiteral("保存完毕!"));
         QCOMPARE(conn->scalar("SELECT zdKuan FROM Gy_printSetZhiDu WHERE zdName = 'A1'").toDouble(), 594.5);
         pick(w, "A1");
@@ -272,7 +279,8 @@ private slots:
         QCOMPARE(conn->scalar("SELECT item_value FROM Gy_printSetKaiZhi WHERE item_name = '双8开'").toInt(), 16);
 
         Gy_setPaperGD paper(*frame);
-        pressDelete(paper, "A2", {QStringLiteral("请确认是否删除当前记录?"), QStringLiteral("该规格名称已被使用,不能删除!")});
+        pressDelete(paper, "A2",
+                    {QStringLiteral("请确认是否删除当前记录?"), QStringLiteral("该规格名称已被使用,不能删除!")});
         pick(paper, "A2");
         save(paper, {"A2x", "594", "420"}, QStringLiteral("该规格名称已被使用,不能修改!"));
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetZhiDu WHERE zdName = 'A2'"), 1);

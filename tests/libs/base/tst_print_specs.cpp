@@ -75,15 +75,12 @@ void chooseDiagram(Gy_setGGCC& w, int target, int item, const std::function<void
 QImage storedImage(Connection& conn, const char* title)
 {
     QImage image;
-    image.loadFromData(conn.scalar("SELECT BinData FROM Gy_images WHERE title = ?", {QString::fromLatin1(title)})
-                           .toByteArray());
+    image.loadFromData(
+        conn.scalar("SELECT BinData FROM Gy_images WHERE title = ?", {QString::fromLatin1(title)}).toByteArray());
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage rgb(const QImage& image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
+QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
 
 QStringList itemTexts(const QListWidget* list)
 {
@@ -93,7 +90,7 @@ QStringList itemTexts(const QListWidget* list)
     return t;
 }
 
-} // namespace
+}   // namespace
 
 class TstPrintSpecs : public QObject, public test::BaseWindowFixture
 {
@@ -123,8 +120,9 @@ private slots:
         QCOMPARE(w.spec.Combo2->itemText(1), QStringLiteral("全开"));
         w.key("zj")->trigger();
         QCOMPARE(w.editMode(), 1);
-        fill(w, {"S01", QStringLiteral("正度8开2联"), "260", "185", QStringLiteral("正度"), "2", QStringLiteral("8开"), "380",
-                 "265"});
+        fill(w,
+             {"S01", QStringLiteral("正度8开2联"), "260", "185", QStringLiteral("正度"), "2", QStringLiteral("8开"),
+              "380", "265"});
         QCOMPARE(w.card.text(5), QStringLiteral("8"));
         QCOMPARE(w.card.text(9), QStringLiteral("1092"));
         QCOMPARE(w.spec.lblYZ()->text(), QStringLiteral("原纸尺寸：1092×787"));
@@ -132,14 +130,14 @@ private slots:
 
         // The cutting diagram from the pictures of the cut count 8.
         chooseDiagram(w, 1, 1, [](FrmTPXZ& c) {
-            QCOMPARE(itemTexts(c.ListView1), (QStringList{"8a", "8a2"}));
+            QCOMPARE(itemTexts(c.ListView1), (QStringList {"8a", "8a2"}));
             QCOMPARE(c.panel2->text(), QStringLiteral("图片数量: 2"));
             test::shot(c, "spec_diagram_chooser");
         });
         QVERIFY(w.spec.Image1()->hasPicture());
         QCOMPARE(rgb(w.spec.Image1()->pixmap().toImage()), storedImage(*conn, "8a2"));   // the second item
         // The imposition diagram from those of the number of ups; its captions follow the card.
-        chooseDiagram(w, 2, 0, [](FrmTPXZ& c) { QCOMPARE(itemTexts(c.ListView1), (QStringList{"2a", "2a2"})); });
+        chooseDiagram(w, 2, 0, [](FrmTPXZ& c) { QCOMPARE(itemTexts(c.ListView1), (QStringList {"2a", "2a2"})); });
         QVERIFY(w.spec.Image2()->hasPicture());
         QCOMPARE(w.spec.Label1()->text(), QStringLiteral("开纸尺寸：380×265"));
         QCOMPARE(w.spec.Label3()->text(), QStringLiteral("印件尺寸：260×185"));
@@ -211,28 +209,29 @@ private slots:
         QTest::addColumn<QStringList>("card");
         QTest::addColumn<QString>("message");
         const QString p = QStringLiteral("正度"), c = QStringLiteral("8开");
-        QTest::newRow("duplicate code") << QStringList{"E01", "N", "100", "80", p, "2", c, "380", "265"}
+        QTest::newRow("duplicate code") << QStringList {"E01", "N", "100", "80", p, "2", c, "380", "265"}
                                         << QStringLiteral("编码重复!");
-        QTest::newRow("duplicate name") << QStringList{"S02", QStringLiteral("已有规格"), "100", "80", p, "2", c, "380", "265"}
-                                        << QStringLiteral("规格名称重复!");
-        QTest::newRow("empty code") << QStringList{"", "N", "100", "80", p, "2", c, "380", "265"}
+        QTest::newRow("duplicate name")
+            << QStringList {"S02", QStringLiteral("已有规格"), "100", "80", p, "2", c, "380", "265"}
+            << QStringLiteral("规格名称重复!");
+        QTest::newRow("empty code") << QStringList {"", "N", "100", "80", p, "2", c, "380", "265"}
                                     << QStringLiteral("编码不能为空!");
-        QTest::newRow("empty item width") << QStringList{"S02", "N", "100", "", p, "2", c, "380", "265"}
-                                          << QStringLiteral("印件宽Y(mm)不能为空!");
-        QTest::newRow("no paper size") << QStringList{"S02", "N", "100", "80", "", "2", c, "380", "265"}
+        QTest::newRow("empty item width")
+            << QStringList {"S02", "N", "100", "", p, "2", c, "380", "265"} << QStringLiteral("印件宽Y(mm)不能为空!");
+        QTest::newRow("no paper size") << QStringList {"S02", "N", "100", "80", "", "2", c, "380", "265"}
                                        << QStringLiteral("纸度不能为空!");
-        QTest::newRow("no cut way") << QStringList{"S02", "N", "100", "80", p, "2", "", "380", "265"}
+        QTest::newRow("no cut way") << QStringList {"S02", "N", "100", "80", p, "2", "", "380", "265"}
                                     << QStringLiteral("开纸描述不能为空!");
-        QTest::newRow("zero item length") << QStringList{"S02", "N", "0", "80", p, "2", c, "380", "265"}
+        QTest::newRow("zero item length") << QStringList {"S02", "N", "0", "80", p, "2", c, "380", "265"}
                                           << QStringLiteral("印件长X(mm)必须是大于零的数字!");
-        QTest::newRow("zero ups") << QStringList{"S02", "N", "100", "80", p, "0.0", c, "380", "265"}
+        QTest::newRow("zero ups") << QStringList {"S02", "N", "100", "80", p, "0.0", c, "380", "265"}
                                   << QStringLiteral("排版联数必须是大于零的数字!");
-        QTest::newRow("cut larger than the sheet") << QStringList{"S02", "N", "100", "80", p, "2", c, "1100", "265"}
+        QTest::newRow("cut larger than the sheet") << QStringList {"S02", "N", "100", "80", p, "2", c, "1100", "265"}
                                                    << QStringLiteral("开纸尺寸不能大于原纸尺寸!");
-        QTest::newRow("item larger than the cut") << QStringList{"S02", "N", "100", "400", p, "2", c, "380", "265"}
+        QTest::newRow("item larger than the cut") << QStringList {"S02", "N", "100", "400", p, "2", c, "380", "265"}
                                                   << QStringLiteral("印件尺寸不能大于开纸尺寸!");
-        QTest::newRow("item turned fits") << QStringList{"S02", "N", "265", "370", p, "2", c, "380", "265"}
-                                          << QStringLiteral("保存完毕!");
+        QTest::newRow("item turned fits")
+            << QStringList {"S02", "N", "265", "370", p, "2", c, "380", "265"} << QStringLiteral("保存完毕!");
     }
     void refusals()
     {
@@ -272,7 +271,7 @@ private slots:
         pick(w.spec.Combo1, QStringLiteral("正度"));
         pick(w.spec.Combo2, QStringLiteral("8开"));
         QCOMPARE(w.card.text(5), QStringLiteral("8"));
-        chooseDiagram(w, 1, -1, [](FrmTPXZ& c) { QCOMPARE(itemTexts(c.ListView1), (QStringList{"8a", "8a2"})); });
+        chooseDiagram(w, 1, -1, [](FrmTPXZ& c) { QCOMPARE(itemTexts(c.ListView1), (QStringList {"8a", "8a2"})); });
         QVERIFY(!w.spec.Image1()->hasPicture());
         // No picture for 7 ups: an empty list, a double click chooses nothing.
         chooseDiagram(w, 2, -1, [](FrmTPXZ& c) {
@@ -290,7 +289,7 @@ private slots:
             TestDialogScript script;
             script.message(QStringLiteral("481 图片无效: 8a2"));
             script.form<FrmTPXZ>([](FrmTPXZ& c) {
-                QCOMPARE(itemTexts(c.ListView1), QStringList{"8a"});
+                QCOMPARE(itemTexts(c.ListView1), QStringList {"8a"});
                 c.reject();
             });
             QTest::mouseClick(w.spec.Image1(), Qt::LeftButton);
@@ -389,7 +388,7 @@ private slots:
                 c << d.CzxsGrid.textMatrix(r, d.CzxsGrid.findColumn("001"));
             return c;
         };
-        QCOMPARE(codes(), (QStringList{"A1", "B2", "C3", "D4"}));
+        QCOMPARE(codes(), (QStringList {"A1", "B2", "C3", "D4"}));
         QVERIFY(!d.Frame1->isEnabled());
 
         const struct
@@ -397,8 +396,9 @@ private slots:
             const char* cuts;
             const char* ups;
             QStringList expected;
-        } queries[] = {{"8", "", {"A1", "C3"}}, {"8", "2", {"C3"}}, {" ", "2", {"B2", "C3"}}, {"", "0.5", {"D4"}},
-                       {"8", "abc", {}},         {"8.0", " 4 ", {"A1"}}, {"", "", {"A1", "B2", "C3", "D4"}}};
+        } queries[] = {
+            {"8", "", {"A1", "C3"}}, {"8", "2", {"C3"}},     {" ", "2", {"B2", "C3"}},          {"", "0.5", {"D4"}},
+            {"8", "abc", {}},        {"8.0", " 4 ", {"A1"}}, {"", "", {"A1", "B2", "C3", "D4"}}};
         for (const auto& q : queries) {
             d.Text1->setText(QString::fromLatin1(q.cuts));
             d.Text2->setText(QString::fromLatin1(q.ups));
@@ -459,9 +459,12 @@ private slots:
             QCOMPARE(c->code, QStringLiteral("A1"));
             QCOMPARE(c->name, QStringLiteral("一号"));
         }
-        QCOMPARE(conn->scalar("SELECT ColId FROM xt_grid WHERE Grid_Code = 'Gy_setGGCC' AND ColIndex = '002'").toInt(), 4);
-        QCOMPARE(conn->scalar("SELECT ColId FROM xt_grid WHERE Grid_Code = 'Gy_setGGCC' AND ColIndex = '003'").toInt(), 2);
-        conn->exec("UPDATE xt_grid SET ColId = CAST(ColIndex AS INTEGER) WHERE Grid_Code = 'Gy_setGGCC' AND ColIndex <> '000'");
+        QCOMPARE(conn->scalar("SELECT ColId FROM xt_grid WHERE Grid_Code = 'Gy_setGGCC' AND ColIndex = '002'").toInt(),
+                 4);
+        QCOMPARE(conn->scalar("SELECT ColId FROM xt_grid WHERE Grid_Code = 'Gy_setGGCC' AND ColIndex = '003'").toInt(),
+                 2);
+        conn->exec(
+            "UPDATE xt_grid SET ColId = CAST(ColIndex AS INTEGER) WHERE Grid_Code = 'Gy_setGGCC' AND ColIndex <> '000'");
 
         // Leaving with "退出" hands nothing back; choosing from an empty list empty values.
         {

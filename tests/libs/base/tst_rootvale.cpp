@@ -25,7 +25,7 @@ class MaterialList : public QWidget, public QueryableList
 {
     Q_OBJECT
 public:
-    explicit MaterialList(LibraryFrame& frame) : company(frame.login().CompanyName) {}
+    explicit MaterialList(LibraryFrame& frame) : company(frame.login().CompanyName) { }
     void applyQuery(const QueryConditions& c) override { loaded = c; }
     QString company;
     QueryConditions loaded;
@@ -35,12 +35,12 @@ class MaterialQuery : public QDialog
 {
     Q_OBJECT
 public:
-    MaterialQuery(LibraryFrame&, QWidget* list) : QDialog(list), code(new QLineEdit(this)) {}
+    MaterialQuery(LibraryFrame&, QWidget* list) : QDialog(list), code(new QLineEdit(this)) { }
     QueryConditions conditions() const { return {QStringLiteral("InvCode LIKE ?"), {code->text() + "%"}}; }
     QLineEdit* code;
 };
 
-} // namespace
+}   // namespace
 
 class TstRootvale : public QObject, public test::LibraryFixture
 {
@@ -72,13 +72,14 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         const QString notFinished = QStringLiteral("此项系统功能有待完善!");
         const QString refused = QStringLiteral("没有此功能的操作权限,请与管理员联系!   ");
-        QTest::newRow("served by no window") << "Gy_CurRate" << notFinished
-                                             << QStringList{"001|汇率设置|基础数据|进入"};
-        QTest::newRow("refused") << "Gy_Department" << refused << QStringList{};
-        QTest::newRow("no check") << "Gy_xjlr" << notFinished << QStringList{};
-        QTest::newRow("blank") << "   " << "" << QStringList{};
-        QTest::newRow("other letter case: not a key") << "gy_department" << ""
-                                                      << QStringList{"001|部门设置|基础数据|完成"};
+        QTest::newRow("served by no window")
+            << "Gy_CurRate" << notFinished << QStringList {"001|汇率设置|基础数据|进入"};
+        QTest::newRow("refused") << "Gy_Department" << refused << QStringList {};
+        QTest::newRow("no check") << "Gy_xjlr" << notFinished << QStringList {};
+        QTest::newRow("blank") << "   "
+                               << "" << QStringList {};
+        QTest::newRow("other letter case: not a key") << "gy_department"
+                                                      << "" << QStringList {"001|部门设置|基础数据|完成"};
     }
     void keys()
     {
@@ -105,11 +106,11 @@ private slots:
             });
             rootvale::PublicCommon().Zxxymk("Gy_Material");
         }
-        QCOMPARE(logRows(), (QStringList{"001|物料档案|基础数据|进入", "001|物料档案|基础数据|完成"}));
+        QCOMPARE(logRows(), (QStringList {"001|物料档案|基础数据|进入", "001|物料档案|基础数据|完成"}));
         QVERIFY(list && list->isVisible());
         QCOMPARE(list->company, QStringLiteral("测试公司"));
         QCOMPARE(list->loaded.where, QStringLiteral("InvCode LIKE ?"));
-        QCOMPARE(list->loaded.params, QVariantList{"01%"});
+        QCOMPARE(list->loaded.params, QVariantList {"01%"});
         delete list;
     }
 
@@ -130,7 +131,7 @@ private slots:
         TestDialogScript script;
         script.message(QStringLiteral("此项系统功能有待完善!"));
         second.instance->Zxxymk(QStringLiteral("Gy_CurRate"));
-        QCOMPARE(logRows(), QStringList{"002|汇率设置|基础数据|进入"});
+        QCOMPARE(logRows(), QStringList {"002|汇率设置|基础数据|进入"});
     }
 
     // A start-up that fails makes the creation fail with its text; the

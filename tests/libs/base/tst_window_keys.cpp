@@ -23,16 +23,20 @@ private slots:
         QDialog window;
         auto* bar = new QToolBar(&window);
         QStringList ran;
-        addToolKeys(bar, {{"dy", "打印", "点击或按Ctrl+P打印"}, {"yl", "预览"}, {}, {"fh", "退出", "点击或按Ctrl+X退出"}},
+        addToolKeys(bar,
+                    {{"dy", "打印", "点击或按Ctrl+P打印"}, {"yl", "预览"}, {}, {"fh", "退出", "点击或按Ctrl+X退出"}},
                     &window, [&ran](const QString& k) { ran << k; });
         const QList<QAction*> actions = bar->actions();
         QCOMPARE(actions.size(), 4);
-        const struct {
+        const struct
+        {
             int at;
             const char* name;
             const char* caption;
             const char* toolTip;   // an action without a tip shows its caption
-        } cases[] = {{0, "dy", "打印", "点击或按Ctrl+P打印"}, {1, "yl", "预览", "预览"}, {3, "fh", "退出", "点击或按Ctrl+X退出"}};
+        } cases[] = {{0, "dy", "打印", "点击或按Ctrl+P打印"},
+                     {1, "yl", "预览", "预览"},
+                     {3, "fh", "退出", "点击或按Ctrl+X退出"}};
         for (const auto& c : cases) {
             QAction* a = actions.at(c.at);
             QCOMPARE(a->objectName(), QString::fromLatin1(c.name));
@@ -44,7 +48,7 @@ private slots:
         QCOMPARE(toolKey(bar, QStringLiteral("sh")), nullptr);
         toolKey(bar, QStringLiteral("fh"))->trigger();
         toolKey(bar, QStringLiteral("dy"))->trigger();
-        QCOMPARE(ran, (QStringList{QStringLiteral("fh"), QStringLiteral("dy")}));
+        QCOMPARE(ran, (QStringList {QStringLiteral("fh"), QStringLiteral("dy")}));
 
         // Without a routine the keys are only built.
         auto* plain = new QToolBar(&window);
@@ -55,7 +59,8 @@ private slots:
 
     void shortcutActsOnlyOnAShownEnabledKey()
     {
-        const struct {
+        const struct
+        {
             bool visible;
             bool enabled;
             int runs;
@@ -79,11 +84,14 @@ private slots:
 
     void editorOnlyKeys()
     {
-        const struct {
+        const struct
+        {
             int key;
             const char* text;
             bool editorOnly;
-        } cases[] = {{Qt::Key_Escape, "", true}, {Qt::Key_Apostrophe, "'", true}, {Qt::Key_A, "a", false},
+        } cases[] = {{Qt::Key_Escape, "", true},
+                     {Qt::Key_Apostrophe, "'", true},
+                     {Qt::Key_A, "a", false},
                      {Qt::Key_Return, "\r", false}};
         for (const auto& c : cases) {
             const QKeyEvent e(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromLatin1(c.text));

@@ -50,7 +50,7 @@ namespace {
 
 const QString kDate = QStringLiteral("2026-05-20");
 
-} // namespace
+}   // namespace
 
 class TstDeliveryNoteForm : public QObject, public test::LibraryFixture
 {
@@ -111,9 +111,10 @@ private slots:
         Connection& c = *conn;
         c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D01', ?)", {QStringLiteral("销售部")});
         c.exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('P01', ?)", {QStringLiteral("李四")});
-        c.exec("INSERT INTO Gy_Customer (CusCode, CusName, DeptCode, PersonCode, desaddress, ContactPerson, ContactType) "
-               "VALUES ('C01', ?, 'D01', 'P01', ?, ?, '021-555')",
-               {QStringLiteral("华光书局"), QStringLiteral("南京路 2 号"), QStringLiteral("王经理")});
+        c.exec(
+            "INSERT INTO Gy_Customer (CusCode, CusName, DeptCode, PersonCode, desaddress, ContactPerson, ContactType) "
+            "VALUES ('C01', ?, 'D01', 'P01', ?, ?, '021-555')",
+            {QStringLiteral("华光书局"), QStringLiteral("南京路 2 号"), QStringLiteral("王经理")});
         c.exec("INSERT INTO Gy_TransferCompany (TranCompanyCode, TranCompanyName, phone) VALUES ('T01', ?, '139')",
                {QStringLiteral("顺达物流")});
         struct M
@@ -123,7 +124,9 @@ private slots:
             int sale, stop;
             double price;
         };
-        const M goods[] = {{"P001", "企业画册", 1, 0, 0}, {"G01", "台历", 1, 0, 2.5}, {"G02", "旧挂历", 1, 1, 1},
+        const M goods[] = {{"P001", "企业画册", 1, 0, 0},
+                           {"G01", "台历", 1, 0, 2.5},
+                           {"G02", "旧挂历", 1, 1, 1},
                            {"G03", "白纸", 0, 0, 1}};
         for (const M& m : goods)
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, saleunitname, issale, stopflag, "
@@ -279,7 +282,9 @@ private slots:
              "UPDATE Xs_ConsignBillMain SET AccountOpt = NULL", deliveryNoteClosedText},
         };
         for (const Mark& mark : marks) {
-            const auto withId = [id](const char* sql) { return QString::fromLatin1(sql).replace("%1", QString::number(id)); };
+            const auto withId = [id](const char* sql) {
+                return QString::fromLatin1(sql).replace("%1", QString::number(id));
+            };
             conn->exec(withId(mark.set));
             pressWith(*f, "shqs", {mark.message});
             QCOMPARE(shipped("GD1"), 500.0);
@@ -346,16 +351,34 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("typed");     // false: past the key filter (pasted, a lookup's text)
-        QTest::newRow("unknown work order") << "009" << "GD9" << "此工单号不存在!" << true;
-        QTest::newRow("unknown goods") << "001" << "X99" << "此货物编码不存在!" << true;
-        QTest::newRow("goods not for sale") << "001" << "G03" << "此货物不具销售属性或被停用!" << true;
-        QTest::newRow("stopped goods") << "001" << "G02" << "此货物不具销售属性或被停用!" << true;
-        QTest::newRow("goods twice") << "001" << "P001" << "不能重复录入货物!" << true;
-        QTest::newRow("quantity not a number") << "005" << "1a" << "数据格式有误!" << false;
-        QTest::newRow("negative price") << "006" << "-1" << "含税单价必须大于等于0!" << false;
-        QTest::newRow("price not a number") << "006" << "1a" << "数据格式有误!" << false;
-        QTest::newRow("negative amount") << "007" << "-1" << "总金额必须大于等于0!" << true;
+        QTest::addColumn<bool>("typed");   // false: past the key filter (pasted, a lookup's text)
+        QTest::newRow("unknown work order") << "009"
+                                            << "GD9"
+                                            << "此工单号不存在!" << true;
+        QTest::newRow("unknown goods") << "001"
+                                       << "X99"
+                                       << "此货物编码不存在!" << true;
+        QTest::newRow("goods not for sale") << "001"
+                                            << "G03"
+                                            << "此货物不具销售属性或被停用!" << true;
+        QTest::newRow("stopped goods") << "001"
+                                       << "G02"
+                                       << "此货物不具销售属性或被停用!" << true;
+        QTest::newRow("goods twice") << "001"
+                                     << "P001"
+                                     << "不能重复录入货物!" << true;
+        QTest::newRow("quantity not a number") << "005"
+                                               << "1a"
+                                               << "数据格式有误!" << false;
+        QTest::newRow("negative price") << "006"
+                                        << "-1"
+                                        << "含税单价必须大于等于0!" << false;
+        QTest::newRow("price not a number") << "006"
+                                            << "1a"
+                                            << "数据格式有误!" << false;
+        QTest::newRow("negative amount") << "007"
+                                         << "-1"
+                                         << "总金额必须大于等于0!" << true;
     }
     // "dy" prints the stored note on the six-line delivery note form, with its unit prices and
     // amounts while "打印显示单价金额" is chosen (the window's first choice), without them after
@@ -372,15 +395,17 @@ private slots:
         DeliveryNote n;
         n.ConsignDate = QDate(2026, 5, 20);
         n.cuscode = QStringLiteral("C01");
-        n.lines = {DeliveryLine{QStringLiteral("G01"), 7, QString(), 2.5, 17.5, {}}};
+        n.lines = {DeliveryLine {QStringLiteral("G01"), 7, QString(), 2.5, 17.5, {}}};
         QCOMPARE(SaveDeliveryNote(*conn, n, {QStringLiteral("销售.张三"), QDate(2026, 5, 20), 4, 2}).kind,
                  OwnSaveResult::Saved);
-        auto f = openForm({.mode = QStringLiteral("2"), .id = n.id, .condition = QStringLiteral("1 = 1"), .values = {}});
+        auto f =
+            openForm({.mode = QStringLiteral("2"), .id = n.id, .condition = QStringLiteral("1 = 1"), .values = {}});
         QVERIFY(f->pricedPrintOption()->isChecked());
         (priced ? f->pricedPrintOption() : f->unpricedPrintOption())->setChecked(true);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("note.pdf"));
-        QCOMPARE(test::previewToPdf([&] { QVERIFY(f->press(QStringLiteral("dy"))); }, pdf), QStringLiteral("送货单预览"));
+        QCOMPARE(test::previewToPdf([&] { QVERIFY(f->press(QStringLiteral("dy"))); }, pdf),
+                 QStringLiteral("送货单预览"));
         const QString text = printtest::pdfText(pdf).simplified();
         QVERIFY2(text.contains(n.number) && text.contains(QStringLiteral("台历")), qPrintable(text));
         QCOMPARE(text.contains(QStringLiteral("17.5")), priced);
@@ -395,7 +420,7 @@ private slots:
         n.ConsignDate = QDate(2026, 5, 20);
         n.cuscode = QStringLiteral("C01");
         for (int i = 0; i < 20; ++i)
-            n.lines << DeliveryLine{QStringLiteral("G01"), double(101 + i), QString(), 2.5, 2.5 * (101 + i)};
+            n.lines << DeliveryLine {QStringLiteral("G01"), double(101 + i), QString(), 2.5, 2.5 * (101 + i)};
         QCOMPARE(SaveDeliveryNote(*conn, n, {QStringLiteral("销售.张三"), QDate(2026, 5, 20), 4, 2}).kind,
                  OwnSaveResult::Saved);
         {
@@ -443,8 +468,8 @@ private slots:
         QVERIFY2(said.finished(), qPrintable(said.report()));
         clearInstalledPrinters();
         const QString note = printtest::pdfText(logistics).simplified();
-        for (const QString& expected : {QStringLiteral("赵六"), QStringLiteral("华光书局"), QStringLiteral("101"),
-                                        QStringLiteral("120")})
+        for (const QString& expected :
+             {QStringLiteral("赵六"), QStringLiteral("华光书局"), QStringLiteral("101"), QStringLiteral("120")})
             QVERIFY2(note.contains(expected), qPrintable(expected + QLatin1Char(' ') + note));
         if (const QString keep = test::screenshotDir(); !keep.isEmpty())
             for (const QString& file : {pdf, logistics}) {
@@ -483,14 +508,34 @@ private slots:
     {
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("price");
-        QTest::addColumn<QString>("amount");       // typed last when not empty
+        QTest::addColumn<QString>("amount");   // typed last when not empty
         QTest::addColumn<QString>("shownPrice");
         QTest::addColumn<QString>("shownAmount");
-        QTest::newRow("quantity by price") << "3" << "2.5" << "" << "2.5" << "7.50";
-        QTest::newRow("amount gives the price") << "3" << "2.5" << "9" << "3.00" << "9";
-        QTest::newRow("negative quantity") << "-2" << "2.5" << "" << "2.5" << "-5.00";
-        QTest::newRow("no price, no amount") << "3" << "" << "" << "" << "";
-        QTest::newRow("amount without quantity") << "" << "2" << "9" << "2" << "";
+        QTest::newRow("quantity by price") << "3"
+                                           << "2.5"
+                                           << ""
+                                           << "2.5"
+                                           << "7.50";
+        QTest::newRow("amount gives the price") << "3"
+                                                << "2.5"
+                                                << "9"
+                                                << "3.00"
+                                                << "9";
+        QTest::newRow("negative quantity") << "-2"
+                                           << "2.5"
+                                           << ""
+                                           << "2.5"
+                                           << "-5.00";
+        QTest::newRow("no price, no amount") << "3"
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "";
+        QTest::newRow("amount without quantity") << ""
+                                                 << "2"
+                                                 << "9"
+                                                 << "2"
+                                                 << "";
     }
     void amounts()
     {
@@ -627,7 +672,7 @@ private slots:
     // condition; deleting one the form shows takes it to the next.
     void openedFromTheList()
     {
-        DeliveryLogin who{frame->login().OperatorName, QDate(2026, 5, 20), 2, 2};
+        DeliveryLogin who {frame->login().OperatorName, QDate(2026, 5, 20), 2, 2};
         QVector<qint64> ids;
         for (const char* customer : {"C01", "C01", "C01"}) {
             DeliveryNote n;
@@ -637,8 +682,10 @@ private slots:
             QCOMPARE(SaveDeliveryNote(*conn, n, who).kind, OwnSaveResult::Saved);
             ids << n.id;
         }
-        auto f = openForm({.mode = QStringLiteral("2"), .id = ids[1],
-                           .condition = QStringLiteral("a.ConsignBillMainID <> ?"), .values = {ids[2]}});
+        auto f = openForm({.mode = QStringLiteral("2"),
+                           .id = ids[1],
+                           .condition = QStringLiteral("a.ConsignBillMainID <> ?"),
+                           .values = {ids[2]}});
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         QCOMPARE(f->header().text(X::NumberBox), QStringLiteral("FH00000002"));
         QCOMPARE(f->header().text(X::CustomerBox), QStringLiteral("华光书局"));
@@ -668,7 +715,7 @@ private slots:
     // on the current note and on a new one, and a change offers the refresh.
     void listOpensTheWindow()
     {
-        DeliveryLogin who{frame->login().OperatorName, QDate(2026, 5, 20), 2, 2};
+        DeliveryLogin who {frame->login().OperatorName, QDate(2026, 5, 20), 2, 2};
         DeliveryNote n;
         n.ConsignDate = QDate(2026, 5, 20);
         n.cuscode = QStringLiteral("C01");
@@ -716,7 +763,8 @@ private slots:
             o.list->runKey(QStringLiteral("Bill"));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QVERIFY(!value("SELECT Checker FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {n.id}).toString().isEmpty());
+        QVERIFY(
+            !value("SELECT Checker FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {n.id}).toString().isEmpty());
         // "xz": a new note; given up and closed, nothing changed and no refresh asked.
         {
             TestDialogScript script;

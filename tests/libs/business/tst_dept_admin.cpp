@@ -33,9 +33,9 @@ class TstDeptAdmin : public QObject
     QStringList grants(const QString& operatorCode)
     {
         QStringList rows;
-        for (const Row& r : conn->query(
-                 QStringLiteral("SELECT DeptCode, Admin FROM MRP_DeptAdmin WHERE Czybm = ? ORDER BY DeptCode"),
-                 {operatorCode}))
+        for (const Row& r :
+             conn->query(QStringLiteral("SELECT DeptCode, Admin FROM MRP_DeptAdmin WHERE Czybm = ? ORDER BY DeptCode"),
+                         {operatorCode}))
             rows << r.string("DeptCode") + QLatin1Char('|') + (r.toBool("Admin") ? "1" : "0");
         return rows;
     }
@@ -91,12 +91,13 @@ private slots:
         db = inst->createAccountSet(QStringLiteral("DBDEPT"));
         conn = std::make_unique<Connection>(inst->openAsSuite(db));
         test::Installation::addRole(*conn, QStringLiteral("01"), QStringLiteral("计划"));
-        const struct {
+        const struct
+        {
             const char* code;
             const char* name;
             const char* rights;
-        } operators[] = {{"001", "张三", "  0001"}, {"002", "李四", "00010"}, {"003", "王五", "001"},
-                         {"004", "赵六", "0000"}};
+        } operators[] = {
+            {"001", "张三", "  0001"}, {"002", "李四", "00010"}, {"003", "王五", "001"}, {"004", "赵六", "0000"}};
         for (const auto& o : operators) {
             test::Installation::addOperator(*conn, QString::fromLatin1(o.code), QString::fromUtf8(o.name),
                                             QStringLiteral("pw"), QStringLiteral("01"));
@@ -140,7 +141,7 @@ private slots:
         QCOMPARE(w->ListView1->topLevelItem(1)->text(1), QString());
         QCOMPARE(w->currentOperator(), QStringLiteral("001"));
         QVERIFY(w->Chk_Supperman->isChecked());
-        QCOMPARE(ticks(*w), (QStringList{"销售部:1", "印刷车间:1", ":1"}));
+        QCOMPARE(ticks(*w), (QStringList {"销售部:1", "印刷车间:1", ":1"}));
         QCOMPARE(w->windowTitle(), QStringLiteral("生产管理-用户权限管理(张三)"));
     }
 
@@ -152,27 +153,27 @@ private slots:
         clickOperator(*w, 1);
         QCOMPARE(w->currentOperator(), QStringLiteral("002"));
         QVERIFY(!w->Chk_Supperman->isChecked());
-        QCOMPARE(ticks(*w), (QStringList{"销售部:0", "印刷车间:1", ":0"}));
+        QCOMPARE(ticks(*w), (QStringList {"销售部:0", "印刷车间:1", ":0"}));
 
         department(*w, "销售部")->setCheckState(0, Qt::Checked);
         department(*w, "印刷车间")->setCheckState(0, Qt::Unchecked);
         grant(*w, QStringLiteral("权限保存完成!"));
-        QCOMPARE(grants("002"), QStringList{"01|0"});   // 财务部 is no longer allotted and went
-        QCOMPARE(grants("001"), QStringList{"|1"});
+        QCOMPARE(grants("002"), QStringList {"01|0"});   // 财务部 is no longer allotted and went
+        QCOMPARE(grants("001"), QStringList {"|1"});
 
         // Administrator: every department ticked, and kept ticked.
         QTest::mouseClick(w->Chk_Supperman, Qt::LeftButton);
-        QCOMPARE(ticks(*w), (QStringList{"销售部:1", "印刷车间:1", ":1"}));
+        QCOMPARE(ticks(*w), (QStringList {"销售部:1", "印刷车间:1", ":1"}));
         department(*w, "印刷车间")->setCheckState(0, Qt::Unchecked);
-        QCOMPARE(ticks(*w), (QStringList{"销售部:1", "印刷车间:1", ":1"}));
+        QCOMPARE(ticks(*w), (QStringList {"销售部:1", "印刷车间:1", ":1"}));
         grant(*w, QStringLiteral("权限保存完成!"));
-        QCOMPARE(grants("002"), QStringList{"|1"});
+        QCOMPARE(grants("002"), QStringList {"|1"});
 
         // Clearing the box clears every tick; the save leaves no rows.
         QTest::mouseClick(w->Chk_Supperman, Qt::LeftButton);
-        QCOMPARE(ticks(*w), (QStringList{"销售部:0", "印刷车间:0", ":0"}));
+        QCOMPARE(ticks(*w), (QStringList {"销售部:0", "印刷车间:0", ":0"}));
         grant(*w, QStringLiteral("权限保存完成!"));
-        QCOMPARE(grants("002"), QStringList{});
+        QCOMPARE(grants("002"), QStringList {});
     }
 
     // The operator shown again keeps the user's ticks; another and back
@@ -184,10 +185,10 @@ private slots:
         clickOperator(*w, 1);
         department(*w, "销售部")->setCheckState(0, Qt::Checked);
         clickOperator(*w, 1);
-        QCOMPARE(ticks(*w), (QStringList{"销售部:1", "印刷车间:1", ":0"}));
+        QCOMPARE(ticks(*w), (QStringList {"销售部:1", "印刷车间:1", ":0"}));
         clickOperator(*w, 0);
         clickOperator(*w, 1);
-        QCOMPARE(ticks(*w), (QStringList{"销售部:0", "印刷车间:1", ":0"}));
+        QCOMPARE(ticks(*w), (QStringList {"销售部:0", "印刷车间:1", ":0"}));
     }
 
     // A save that fails on its way leaves the stored grants as they were.
@@ -209,7 +210,7 @@ private slots:
         department(*w, "销售部")->setCheckState(0, Qt::Checked);
         department(*w, "")->setCheckState(0, Qt::Checked);
         grant(*w, QStringLiteral("refused"));
-        QCOMPARE(grants("002"), (QStringList{"02|0", "03|0"}));
+        QCOMPARE(grants("002"), (QStringList {"02|0", "03|0"}));
         if (conn->isSqlite()) {
             conn->exec(QStringLiteral("DROP TRIGGER tst_refuse"));
         } else {
@@ -241,7 +242,7 @@ private slots:
         QCOMPARE(w->ListView1->topLevelItemCount(), 0);
         QCOMPARE(w->windowTitle(), QStringLiteral("部门权限设置"));
         grant(*w, {});
-        QCOMPARE(grants("001"), QStringList{"|1"});
+        QCOMPARE(grants("001"), QStringList {"|1"});
     }
 };
 

@@ -43,7 +43,7 @@ class OrderForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit OrderForm(LibraryFrame& frame) : openMode(frame.handOver().openMode) {}
+    explicit OrderForm(LibraryFrame& frame) : openMode(frame.handOver().openMode) { }
     QString openMode;
 };
 
@@ -54,8 +54,7 @@ class CategoryEditor : public QDialog
 public:
     CategoryEditor(LibraryFrame& frame, ordervale::CategorySettings s)
         : settings(std::move(s)), reportCode(frame.handOver().reportCode)
-    {
-    }
+    { }
     ordervale::CategorySettings settings;
     QString reportCode;
 };
@@ -64,11 +63,11 @@ class SurveyEntry : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SurveyEntry(LibraryFrame& frame) : openMode(frame.handOver().openMode) {}
+    explicit SurveyEntry(LibraryFrame& frame) : openMode(frame.handOver().openMode) { }
     QString openMode;
 };
 
-} // namespace
+}   // namespace
 
 class TstOrdervale : public QObject, public test::LibraryFixture
 {
@@ -107,8 +106,7 @@ class TstOrdervale : public QObject, public test::LibraryFixture
     // list family is confirmed as it opens and the list loads what it asks for
     // (a message, say of a column the list's view lacks, fails the test), any
     // other is cancelled; the list is closed again.
-    template <class Query>
-    QStringList openList(const QString& key, const QString& listName)
+    template <class Query> QStringList openList(const QString& key, const QString& listName)
     {
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
         SectionCreation created = createSectionLibrary(kOrdervaleClassId);
@@ -185,28 +183,30 @@ private slots:
 
             saveLogin(QStringLiteral("002"), QStringLiteral("02"));
             QStringList rows = open(key, row ? kRefused : QString());
-            QCOMPARE(rows, row ? QStringList{} : QStringList{QStringLiteral("002") + finished});
+            QCOMPARE(rows, row ? QStringList {} : QStringList {QStringLiteral("002") + finished});
 
             saveLogin(QStringLiteral("001"), QStringLiteral("01"));
             if (key == QLatin1String("ywgl_Customer")) {
                 ++dispatched;
                 QCOMPARE(openList<Gy_CustomerQuery>(key, QStringLiteral("Gy_CustomerCxjg")),
-                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(k.string("gnms")),
-                                      QStringLiteral("001") + finished}));
+                         (QStringList {QStringLiteral("001|%1|业务管理|进入").arg(k.string("gnms")),
+                                       QStringLiteral("001") + finished}));
                 continue;
             }
             // The survey and feedback lists: their query dialog over them.
-            const QStringList listOpened{QStringLiteral("001|%1|业务管理|进入").arg(k.string("gnms")),
-                                         QStringLiteral("001") + finished};
+            const QStringList listOpened {QStringLiteral("001|%1|业务管理|进入").arg(k.string("gnms")),
+                                          QStringLiteral("001") + finished};
             if (key == QLatin1String("ywgl_Cus_ContentList")) {
                 ++dispatched;
-                QCOMPARE(openList<ordervale::Xs_Cus_ContentCndFrm>(key, QStringLiteral("Xs_Cus_ContentLstFrm")), listOpened);
+                QCOMPARE(openList<ordervale::Xs_Cus_ContentCndFrm>(key, QStringLiteral("Xs_Cus_ContentLstFrm")),
+                         listOpened);
                 continue;
             }
             if (key == QLatin1String("ywgl_Cus_ContentCount")) {
                 ++dispatched;
-                QCOMPARE(openList<ordervale::Xs_Cus_ContentCountCndFrm>(key, QStringLiteral("Xs_Cus_ContentCountLstFrm")),
-                         listOpened);
+                QCOMPARE(
+                    openList<ordervale::Xs_Cus_ContentCountCndFrm>(key, QStringLiteral("Xs_Cus_ContentCountLstFrm")),
+                    listOpened);
                 continue;
             }
             if (key == QLatin1String("ywgl_Cus_IdeaBackList")) {
@@ -220,9 +220,9 @@ private slots:
             if (key == QLatin1String("ywgl_Cus_Contentment") || key == QLatin1String("ywgl_Cus_IdeaBack")) {
                 ++dispatched;
                 QCOMPARE(open(key, QString()),
-                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(k.string("gnms")),
-                                      QStringLiteral("001|%1|业务管理|进入").arg(gnms(key + QStringLiteral("Edit"))),
-                                      QStringLiteral("001") + finished}));
+                         (QStringList {QStringLiteral("001|%1|业务管理|进入").arg(k.string("gnms")),
+                                       QStringLiteral("001|%1|业务管理|进入").arg(gnms(key + QStringLiteral("Edit"))),
+                                       QStringLiteral("001") + finished}));
                 // Deleting a window may delete other top-level windows it owns: the list is read
                 // into guarded pointers first.
                 const QString window = row->window;
@@ -237,55 +237,56 @@ private slots:
             if (key == QLatin1String("ywgl_sdbilllist")) {
                 ++dispatched;
                 QCOMPARE(openList<ordervale::Xs_Ccx_ConsignList>(key, QStringLiteral("Xs_C_ConsignList")),
-                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
-                                      QStringLiteral("001") + finished}));
+                         (QStringList {QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
+                                       QStringLiteral("001") + finished}));
                 continue;
             }
             if (key == QLatin1String("Xs_Q_QuitWareList")) {
                 ++dispatched;
                 QCOMPARE(openList<ordervale::Xs_Qcx_QuitWareList>(key, QStringLiteral("Xs_Q_QuitWareList")),
-                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
-                                      QStringLiteral("001") + finished}));
+                         (QStringList {QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
+                                       QStringLiteral("001") + finished}));
                 continue;
             }
             if (key == QLatin1String("ywgl_xxddlb")) {
                 ++dispatched;
                 QCOMPARE(openList<ordervale::frmXSDDCXTJ>(key, QStringLiteral("frmXSDDCX")),
-                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
-                                      QStringLiteral("001") + finished}));
+                         (QStringList {QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
+                                       QStringLiteral("001") + finished}));
                 continue;
             }
             if (key == QLatin1String("ywgl_gdcx")) {
                 ++dispatched;
                 QCOMPARE(openList<WorkOrderQueryDialog>(key, QStringLiteral("WorkOrderList")),
-                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
-                                      QStringLiteral("001") + finished}));
+                         (QStringList {QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
+                                       QStringLiteral("001") + finished}));
                 continue;
             }
             if (key == QLatin1String("ywgl_wxcx")) {
                 ++dispatched;
                 QCOMPARE(openList<OutsourcingQuery<OutsourcingListKind::Orders>>(key, QStringLiteral("frmWXDCX")),
-                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
-                                      QStringLiteral("001") + finished}));
+                         (QStringList {QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
+                                       QStringLiteral("001") + finished}));
                 continue;
             }
             // The outsourcing order entry: a new order at once, under the edit right (its own
             // "进入" row).
             if (key == QLatin1String("ywgl_wxgd")) {
                 ++dispatched;
-                QCOMPARE(open(key, QString(), row->window),
-                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
-                                      QStringLiteral("001|%1|业务管理|进入").arg(gnms(QStringLiteral("ywgl_wxgdedit"))),
-                                      QStringLiteral("001|%1|业务管理|完成").arg(gnms(key))}));
+                QCOMPARE(
+                    open(key, QString(), row->window),
+                    (QStringList {QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
+                                  QStringLiteral("001|%1|业务管理|进入").arg(gnms(QStringLiteral("ywgl_wxgdedit"))),
+                                  QStringLiteral("001|%1|业务管理|完成").arg(gnms(key))}));
                 continue;
             }
             // The delivery note entry: a new note at once, under the edit right (its own "进入" row).
             if (key == QLatin1String("ywgl_sdbilledit")) {
                 ++dispatched;
                 QCOMPARE(open(key, QString(), row->window),
-                         (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
-                                      QStringLiteral("001|%1|业务管理|进入").arg(gnms(QStringLiteral("ywgl_fhEDIT"))),
-                                      QStringLiteral("001") + finished}));
+                         (QStringList {QStringLiteral("001|%1|业务管理|进入").arg(gnms(row->rightsKey)),
+                                       QStringLiteral("001|%1|业务管理|进入").arg(gnms(QStringLiteral("ywgl_fhEDIT"))),
+                                       QStringLiteral("001") + finished}));
                 continue;
             }
             // A built window opens (and is closed); the others end in the not-finished message.
@@ -295,14 +296,15 @@ private slots:
             if (row && built) {
                 ++dispatched;
                 const QString rightsKey = row->rightsKey.isEmpty() ? key : row->rightsKey;
-                QCOMPARE(rows, (QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(rightsKey)),
-                                            QStringLiteral("001|%1|业务管理|完成").arg(gnms(key))}));
+                QCOMPARE(rows,
+                         (QStringList {QStringLiteral("001|%1|业务管理|进入").arg(gnms(rightsKey)),
+                                       QStringLiteral("001|%1|业务管理|完成").arg(gnms(key))}));
             } else if (row) {
                 ++dispatched;
                 const QString rightsKey = row->rightsKey.isEmpty() ? key : row->rightsKey;
-                QCOMPARE(rows, QStringList{QStringLiteral("001|%1|业务管理|进入").arg(gnms(rightsKey))});
+                QCOMPARE(rows, QStringList {QStringLiteral("001|%1|业务管理|进入").arg(gnms(rightsKey))});
             } else {
-                QCOMPARE(rows, QStringList{QStringLiteral("001") + finished});
+                QCOMPARE(rows, QStringList {QStringLiteral("001") + finished});
             }
         }
         QCOMPARE(dispatched, 19);
@@ -313,11 +315,11 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("blank") << "   " << QStringList{};
-        QTest::newRow("empty") << "" << QStringList{};
-        QTest::newRow("blanks around") << " ywgl_xxdd " << QStringList{"001|销售订单|业务管理|完成"};
-        QTest::newRow("letter case") << "YWGL_XXDD" << QStringList{"001|销售订单|业务管理|完成"};
-        QTest::newRow("unknown") << "ywgl_nothing" << QStringList{};
+        QTest::newRow("blank") << "   " << QStringList {};
+        QTest::newRow("empty") << "" << QStringList {};
+        QTest::newRow("blanks around") << " ywgl_xxdd " << QStringList {"001|销售订单|业务管理|完成"};
+        QTest::newRow("letter case") << "YWGL_XXDD" << QStringList {"001|销售订单|业务管理|完成"};
+        QTest::newRow("unknown") << "ywgl_nothing" << QStringList {};
     }
     void keysComparedExactly()
     {
@@ -334,11 +336,15 @@ private slots:
         QTest::addColumn<QString>("granted");
         QTest::addColumn<bool>("opens");
         QTest::addColumn<int>("ownRows");   // the usage rows the window writes itself once open
-        QTest::newRow("work order: own key only") << "ywgl_printGD" << "ywgl_printGD" << false << 0;
-        QTest::newRow("work order: new work order") << "ywgl_printGD" << "ywgl_xzgd" << true << 0;
-        QTest::newRow("delivery note: its own key") << "ywgl_sdbilledit" << "ywgl_sdbilledit" << false << 0;
+        QTest::newRow("work order: own key only") << "ywgl_printGD"
+                                                  << "ywgl_printGD" << false << 0;
+        QTest::newRow("work order: new work order") << "ywgl_printGD"
+                                                    << "ywgl_xzgd" << true << 0;
+        QTest::newRow("delivery note: its own key") << "ywgl_sdbilledit"
+                                                    << "ywgl_sdbilledit" << false << 0;
         // The new note it starts at once writes its edit right's "进入".
-        QTest::newRow("delivery note: the list's right") << "ywgl_sdbilledit" << "ywgl_sdbilllist" << true << 1;
+        QTest::newRow("delivery note: the list's right") << "ywgl_sdbilledit"
+                                                         << "ywgl_sdbilllist" << true << 1;
     }
     void rightsKeyOfTheEntry()
     {
@@ -380,12 +386,12 @@ private slots:
             TestDialogScript script;
             script.form<OrderForm>([&](OrderForm& f) {
                 QCOMPARE(f.openMode, QStringLiteral("1"));
-                QCOMPARE(logRows(), QStringList{"001|新工单|业务管理|进入"});
+                QCOMPARE(logRows(), QStringList {"001|新工单|业务管理|进入"});
                 f.accept();
             });
             ordervale::YWGLPublic().Zxxymk(QStringLiteral("ywgl_printGD"));
         }
-        QCOMPARE(logRows(), (QStringList{"001|新工单|业务管理|进入", "001|工单管理|业务管理|完成"}));
+        QCOMPARE(logRows(), (QStringList {"001|新工单|业务管理|进入", "001|工单管理|业务管理|完成"}));
 
         // The category editor after another of its keys: this key's settings.
         for (const char* key : {"ywgl_CusSortSet", "ywgl_B_AreaSet", "ywgl_B_TradeSet"}) {
@@ -408,7 +414,7 @@ private slots:
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
         frame.handOver().openMode.clear();
         ordervale::YWGLPublic().Zxxymk(QStringLiteral("ywgl_Cus_Contentment"));
-        QCOMPARE(logRows(), (QStringList{"001|客户满意度调查表|业务管理|进入", "001|客户满意度调查表|业务管理|完成"}));
+        QCOMPARE(logRows(), (QStringList {"001|客户满意度调查表|业务管理|进入", "001|客户满意度调查表|业务管理|完成"}));
         SurveyEntry* survey = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* s = qobject_cast<SurveyEntry*>(w); s && s->isVisible())
@@ -429,7 +435,7 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ywgl_B_ContentItem.*布局不存在")));
             ordervale::YWGLPublic().Zxxymk(QStringLiteral("ywgl_B_ContentItem"));
         }
-        QCOMPARE(logRows(), QStringList{"001|调查项目设置|业务管理|进入"});
+        QCOMPARE(logRows(), QStringList {"001|调查项目设置|业务管理|进入"});
 
         // Back to the table as built.
         for (const char* key : {"ywgl_printGD", "ywgl_CusSortSet", "ywgl_B_AreaSet", "ywgl_B_TradeSet",
@@ -530,13 +536,13 @@ private slots:
         };
         // Makers stored by name or by login label "role.name"; a label whose role is not the
         // operator's own (6) names nobody.
-        QCOMPARE(ids("d.maker", "业务.张三"), (QStringList{"2", "4"}));
-        QCOMPARE(ids("d.maker", "张三"), (QStringList{"2", "4"}));
-        QCOMPARE(ids("", ""), (QStringList{"2", "4"}));   // the current operator, column "maker"
-        QCOMPARE(ids("d.maker", "王五"), QStringList{});
+        QCOMPARE(ids("d.maker", "业务.张三"), (QStringList {"2", "4"}));
+        QCOMPARE(ids("d.maker", "张三"), (QStringList {"2", "4"}));
+        QCOMPARE(ids("", ""), (QStringList {"2", "4"}));   // the current operator, column "maker"
+        QCOMPARE(ids("d.maker", "王五"), QStringList {});
         // The operator's own documents only when the role lists itself.
         conn->exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('01', '01')"));
-        QCOMPARE(ids("d.maker", "张三"), (QStringList{"1", "2", "4"}));
+        QCOMPARE(ids("d.maker", "张三"), (QStringList {"1", "2", "4"}));
         conn->exec(QStringLiteral("DELETE FROM Sys_RoleRole"));
         conn->exec(QStringLiteral("DROP TABLE tst_docs"));
     }

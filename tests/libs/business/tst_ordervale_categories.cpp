@@ -30,10 +30,7 @@ using namespace qorv::ordervale;
 
 namespace {
 
-const CategorySettings& settingsOf(const char* key)
-{
-    return *findCategorySettings(QString::fromLatin1(key));
-}
+const CategorySettings& settingsOf(const char* key) { return *findCategorySettings(QString::fromLatin1(key)); }
 
 // Types code (when the box is open) and name and presses Save; `expect` is the
 // message the save must show (none when empty).
@@ -45,7 +42,7 @@ void save(Gy_BaseSortSet& w, const QString& code, const QString& name, const QSt
     test::pressSave(w, expect);
 }
 
-} // namespace
+}   // namespace
 
 class TstGyBaseSortSet : public QObject, public test::LibraryFixture
 {
@@ -107,7 +104,7 @@ private slots:
         w.key("zj")->trigger();
         QCOMPARE(w.editMode(), 1);
         save(w, "01", "大客户", QStringLiteral("保存完毕!"));
-        QCOMPARE(w.editMode(), 1);                    // ready for the next one
+        QCOMPARE(w.editMode(), 1);   // ready for the next one
         QCOMPARE(w.card.text(0), QString());
         w.Option1->setChecked(true);
         save(w, "0101", "外协客户", QStringLiteral("保存完毕!"));
@@ -117,7 +114,7 @@ private slots:
         QCOMPARE(rs.count(), 2);
         QCOMPARE(rs.row(0).string("ParentCode").trimmed(), QString());
         QCOMPARE(rs.row(0).toInt("CodeLevel"), 1);
-        QCOMPARE(rs.row(0).toInt("EndFlag"), 0);      // has a child now
+        QCOMPARE(rs.row(0).toInt("EndFlag"), 0);   // has a child now
         QCOMPARE(rs.row(0).string("ifWX"), QStringLiteral("否"));
         QCOMPARE(rs.row(1).string("ParentCode"), QStringLiteral("01"));
         QCOMPARE(rs.row(1).toInt("CodeLevel"), 2);
@@ -209,13 +206,20 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("length of no level") << "012" << "新分类" << QStringLiteral("非法编码方式!  ");
-        QTest::newRow("below the last level") << "01010101" << "新分类" << QStringLiteral("非法编码方式!  ");
-        QTest::newRow("parent not listed") << "0201" << "新分类" << QStringLiteral("没有上级编码!  ");
-        QTest::newRow("duplicate code") << "01" << "新分类" << QStringLiteral("客户分类编码重复!");
-        QTest::newRow("duplicate name") << "02" << "大客户" << QStringLiteral("客户分类名称重复!");
-        QTest::newRow("empty code") << "" << "新分类" << QStringLiteral("客户分类编码不能为空!");
-        QTest::newRow("empty name") << "02" << "" << QStringLiteral("客户分类名称不能为空!");
+        QTest::newRow("length of no level") << "012"
+                                            << "新分类" << QStringLiteral("非法编码方式!  ");
+        QTest::newRow("below the last level") << "01010101"
+                                              << "新分类" << QStringLiteral("非法编码方式!  ");
+        QTest::newRow("parent not listed") << "0201"
+                                           << "新分类" << QStringLiteral("没有上级编码!  ");
+        QTest::newRow("duplicate code") << "01"
+                                        << "新分类" << QStringLiteral("客户分类编码重复!");
+        QTest::newRow("duplicate name") << "02"
+                                        << "大客户" << QStringLiteral("客户分类名称重复!");
+        QTest::newRow("empty code") << ""
+                                    << "新分类" << QStringLiteral("客户分类编码不能为空!");
+        QTest::newRow("empty name") << "02"
+                                    << "" << QStringLiteral("客户分类名称不能为空!");
     }
     void refusals()
     {
@@ -254,9 +258,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("quotes") << "O'Brien \"A\"" << "OBrien \"A\"";
-        QTest::newRow("statement end") << "a; DELETE FROM Gy_CusSort; --" << "a; DELETE FROM Gy_CusSort; --";
-        QTest::newRow("sql words") << "x' OR '1'='1" << "x OR 1=1";
+        QTest::newRow("quotes") << "O'Brien \"A\""
+                                << "OBrien \"A\"";
+        QTest::newRow("statement end") << "a; DELETE FROM Gy_CusSort; --"
+                                       << "a; DELETE FROM Gy_CusSort; --";
+        QTest::newRow("sql words") << "x' OR '1'='1"
+                                   << "x OR 1=1";
         QTest::newRow("long chinese") << QString(50, QChar(0x5BA2)) << QString(50, QChar(0x5BA2));
         QTest::newRow("too long chinese") << QString(60, QChar(0x5BA2)) << QString(50, QChar(0x5BA2));
     }
@@ -324,7 +331,8 @@ private slots:
             YWGLPublic().Zxxymk(QStringLiteral("ywgl_B_AreaSet"));
         }
         QVERIFY(opened);
-        QCOMPARE(conn->scalar("SELECT AreaName FROM Xs_AreaSet WHERE AreaCode = '01'").toString(), QStringLiteral("华东"));
+        QCOMPARE(conn->scalar("SELECT AreaName FROM Xs_AreaSet WHERE AreaCode = '01'").toString(),
+                 QStringLiteral("华东"));
         opened = false;
         {
             TestDialogScript script;

@@ -29,21 +29,21 @@ class TstSalesOrderList : public QObject, public test::LibraryFixture
 
     std::unique_ptr<LibraryFrame> frame;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn->scalar(sql, params); }
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params); }
 
-    void press(DocumentListWindow &l, const char *key, const QStringList &messages)
+    void press(DocumentListWindow& l, const char* key, const QStringList& messages)
     {
         TestDialogScript script;
-        for (const QString &m : messages)
+        for (const QString& m : messages)
             script.message(m, kAnswerOk);
         l.runKey(QString::fromLatin1(key));
         QVERIFY2(script.finished(), qPrintable(script.report()));
     }
 
     // The list's conditions confirmed as they stand (the login day), and all its rows in.
-    void queried(DocumentListWindow &l)
+    void queried(DocumentListWindow& l)
     {
-        auto *q = new frmXSDDCXTJ(*frame, &l);
+        auto* q = new frmXSDDCXTJ(*frame, &l);
         l.setQueryDialog(q);
         l.show();
         q->QdCommand->click();
@@ -52,7 +52,7 @@ class TstSalesOrderList : public QObject, public test::LibraryFixture
     }
 
     // The row of order `number` made current.
-    static void select(DocumentListWindow &l, const QString &number)
+    static void select(DocumentListWindow& l, const QString& number)
     {
         const int c = l.column(QStringLiteral("001"));
         for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
@@ -72,10 +72,12 @@ private slots:
         frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Ordervale));
         QString error;
         QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
-        for (const char *no : {"XSDD2026050001", "XSDD2026050002"})
-            conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, khmc, yjmc, yjsl, Checker, ifJJ) VALUES (?, ?, '华光书局', '画册', 10, '', 1)",
-                       {QString::fromLatin1(no), QDate(2026, 5, 20)});
-        conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, khmc) VALUES ('XSDD2026040001', ?, '往月客户')", {QDate(2026, 4, 2)});
+        for (const char* no : {"XSDD2026050001", "XSDD2026050002"})
+            conn->exec(
+                "INSERT INTO YW_xsdd (scdh, kdrq, khmc, yjmc, yjsl, Checker, ifJJ) VALUES (?, ?, '华光书局', '画册', 10, '', 1)",
+                {QString::fromLatin1(no), QDate(2026, 5, 20)});
+        conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, khmc) VALUES ('XSDD2026040001', ?, '往月客户')",
+                   {QDate(2026, 4, 2)});
         conn->exec("INSERT INTO YW_xsddsubGX (scdh, bjname) VALUES ('XSDD2026050002', '印件')");
         conn->exec("INSERT INTO JL_OtherPonderInfoxsdd (TheCode) VALUES ('XSDD2026050002')");
     }
@@ -91,10 +93,11 @@ private slots:
     void queryBoxes()
     {
         auto o = test::openDocumentList<frmXSDDCX, frmXSDDCXTJ>(*frame);
-        const QList<QPair<int, QString>> lookups = {
-            {3, QStringLiteral("gy_person")}, {4, QStringLiteral("kf_CzyHelp")}, {6, QStringLiteral("Xs_CZ_CustomerSCD")}};
-        for (const auto &[box, help] : lookups) {
-            const HeaderBoxLayout &l = o.query->boxes().layout().box(box);
+        const QList<QPair<int, QString>> lookups = {{3, QStringLiteral("gy_person")},
+                                                    {4, QStringLiteral("kf_CzyHelp")},
+                                                    {6, QStringLiteral("Xs_CZ_CustomerSCD")}};
+        for (const auto& [box, help] : lookups) {
+            const HeaderBoxLayout& l = o.query->boxes().layout().box(box);
             QVERIFY(l.HelpFlag);
             QCOMPARE(l.HelpCode, help);
             QCOMPARE(l.ShowCodeName, 1);
@@ -119,7 +122,7 @@ private slots:
     {
         DocumentListOptions options = salesOrderListOptions();
         QString customer;
-        options.openEntry = [&](LibraryFrame &, const ListOpening &, QWidget *) {
+        options.openEntry = [&](LibraryFrame&, const ListOpening&, QWidget*) {
             conn->exec("UPDATE YW_xsdd SET khmc = ? WHERE scdh = 'XSDD2026050001'", {customer});
             return true;
         };
@@ -139,7 +142,8 @@ private slots:
         QTRY_VERIFY(!l.Timer1->isActive());
         l.finishLoad();
         QCOMPARE(listed(), customer);
-        grantOnly({SalesOrderRights::New, SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+        grantOnly(
+            {SalesOrderRights::New, SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
         customer = before;
         press(l, "zj", {});
         QCOMPARE(listed(), QStringLiteral("改过的客户"));
@@ -155,45 +159,47 @@ private slots:
     {
         DocumentListOptions options = salesOrderListOptions();
         QStringList opened;
-        options.openEntry = [&](LibraryFrame &, const ListOpening &at, QWidget *) {
+        options.openEntry = [&](LibraryFrame&, const ListOpening& at, QWidget*) {
             opened << at.mode;
             return false;
         };
         DocumentListWindow l(*frame, options);
         queried(l);
         QStringList keys, tips;
-        for (const QAction *a : l.SzToolbar->actions()) {
+        for (const QAction* a : l.SzToolbar->actions()) {
             keys << a->objectName();
             tips << a->toolTip();
         }
-        QCOMPARE(keys, (QStringList{"ymsz", "dy", "yl", "zj", "xg", "sc", "sh", "qs", "jqjs", "cx", "sx", "bz", "fh"}));
+        QCOMPARE(keys,
+                 (QStringList {"ymsz", "dy", "yl", "zj", "xg", "sc", "sh", "qs", "jqjs", "cx", "sx", "bz", "fh"}));
         QCOMPARE(tips.at(3), QStringLiteral("点击或按F5增加"));
         QCOMPARE(tips.at(4), QStringLiteral("点击或按F3修改"));
-        for (const char *gone : {"Bill", "xz", "bx"})
+        for (const char* gone : {"Bill", "xz", "bx"})
             QVERIFY2(!l.key(QString::fromLatin1(gone)), gone);
         select(l, QStringLiteral("XSDD2026050001"));
-        const auto release = [&](int key, const QStringList &messages) {
+        const auto release = [&](int key, const QStringList& messages) {
             TestDialogScript script;
-            for (const QString &m : messages)
+            for (const QString& m : messages)
                 script.message(m, kAnswerOk);
             QTest::keyRelease(&l.CxbbGrid, Qt::Key(key));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         };
         release(Qt::Key_F3, {});
-        QCOMPARE(opened, QStringList{"2"});
+        QCOMPARE(opened, QStringList {"2"});
         // New only under the new order's right.
         release(Qt::Key_F5, {frame->profile().refusalText});
         QCOMPARE(opened.size(), 1);
-        grantOnly({SalesOrderRights::New, SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
+        grantOnly(
+            {SalesOrderRights::New, SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
         release(Qt::Key_F5, {});
-        QCOMPARE(opened, (QStringList{"2", "1"}));
+        QCOMPARE(opened, (QStringList {"2", "1"}));
         release(Qt::Key_F1, {});
         press(l, "jqjs", {});
         press(l, "bz", {});
         QVERIFY(l.key(QStringLiteral("jqjs"))->isEnabled());
         QTest::mouseDClick(l.CxbbGrid.viewport(), Qt::LeftButton, {},
                            l.CxbbGrid.cellRect(l.CxbbGrid.fixedRows(), l.column(QStringLiteral("003"))).center());
-        QCOMPARE(opened, (QStringList{"2", "1", "2"}));
+        QCOMPARE(opened, (QStringList {"2", "1", "2"}));
         grantOnly({SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
         l.close();
     }
@@ -214,7 +220,8 @@ private slots:
         QCOMPARE(value("SELECT Checker FROM YW_xsdd WHERE scdh = ?", {one}).toString(), QStringLiteral("张三"));
         select(*o.list, one);
         press(*o.list, "sh", {QStringLiteral("该单已审核确认,不能再审核!")});
-        press(*o.list, "sc", {QStringLiteral("请确认是否删除当前销售订单?"), QStringLiteral("该销售订单已审核确认,不能删除!")});
+        press(*o.list, "sc",
+              {QStringLiteral("请确认是否删除当前销售订单?"), QStringLiteral("该销售订单已审核确认,不能删除!")});
         // Taken over by a work order: the unaudit is refused.
         conn->exec("INSERT INTO YW_printGD (scdh, ddbh) VALUES ('SCD2026050001', ?)", {one});
         press(*o.list, "qs", {QStringLiteral("该单已被生产工单使用,不能弃审!")});
@@ -230,7 +237,8 @@ private slots:
         QCOMPARE(value("SELECT Checker FROM YW_xsdd WHERE scdh = ?", {one}).toString(), QString());
 
         // The delete runs the query again: an order another station entered meanwhile is listed.
-        conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, khmc) VALUES ('XSDD2026050003', ?, '新来客户')", {QDate(2026, 5, 20)});
+        conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, khmc) VALUES ('XSDD2026050003', ?, '新来客户')",
+                   {QDate(2026, 5, 20)});
         select(*o.list, two);
         press(*o.list, "sc", {QStringLiteral("请确认是否删除当前销售订单?")});
         QTRY_VERIFY(!o.list->Timer1->isActive());
@@ -247,9 +255,9 @@ private slots:
     void deliveryNoteList()
     {
         grantOnly({QStringLiteral("ywgl_fhEDIT")});
-        const DeliveryLogin login{QStringLiteral("业务.张三"), QDate(2026, 5, 20), 2, 2};
+        const DeliveryLogin login {QStringLiteral("业务.张三"), QDate(2026, 5, 20), 2, 2};
         DeliveryNote audited, open;
-        for (DeliveryNote *n : {&audited, &open}) {
+        for (DeliveryNote* n : {&audited, &open}) {
             n->ConsignDate = QDate(2026, 5, 20);
             n->lines = {{"P001", 30, QStringLiteral("SCD2026050009"), 1.5, 45, {}}, {"P002", -2, {}, 1, -2, {}}};
             QCOMPARE(SaveDeliveryNote(*conn, *n, login).kind, OwnSaveResult::Saved);
@@ -262,9 +270,11 @@ private slots:
                        {id});
         // Dates as typed, without the layout's own date check: a short to-date that passes the
         // text order and is still before the from-date keeps the dialog open.
-        conn->exec("UPDATE Xt_text_input SET judge_type = 0 WHERE Text_Group_Code = 'ywgl_ConsignList' AND text_index < 2");
+        conn->exec(
+            "UPDATE Xt_text_input SET judge_type = 0 WHERE Text_Group_Code = 'ywgl_ConsignList' AND text_index < 2");
         auto o = test::openDocumentList<Xs_C_ConsignList, Xs_Ccx_ConsignList>(*frame);
-        conn->exec("UPDATE Xt_text_input SET judge_type = 2 WHERE Text_Group_Code = 'ywgl_ConsignList' AND text_index < 2");
+        conn->exec(
+            "UPDATE Xt_text_input SET judge_type = 2 WHERE Text_Group_Code = 'ywgl_ConsignList' AND text_index < 2");
         QCOMPARE(o.list->windowTitle(), QStringLiteral("发货单列表"));
         o.query->setText(1, QStringLiteral("2026-5-3"));
         {
@@ -276,7 +286,7 @@ private slots:
         QVERIFY(!o.list->Timer1->isActive());
         o.query->setText(1, QStringLiteral("2026-05-20"));
         test::runListQuery(o);
-        QCOMPARE(test::listedDocumentIds(*o.list), (QList<qint64>{audited.id, open.id}));
+        QCOMPARE(test::listedDocumentIds(*o.list), (QList<qint64> {audited.id, open.id}));
         QCOMPARE(test::listedRows(*o.list, open.id), 2);
         const int number = o.list->column(QStringLiteral("002")), checker = o.list->column(QStringLiteral("016"));
         const int first = o.list->CxbbGrid.fixedRows();
@@ -284,7 +294,8 @@ private slots:
         QCOMPARE(o.list->CxbbGrid.textMatrix(first, checker), QStringLiteral("张三"));
 
         QVERIFY(o.list->selectId(audited.id));
-        press(*o.list, "sc", {QStringLiteral("请确认是否删除当前发货单?"), QStringLiteral("该发货单已审核确认,不能删除!")});
+        press(*o.list, "sc",
+              {QStringLiteral("请确认是否删除当前发货单?"), QStringLiteral("该发货单已审核确认,不能删除!")});
         QVERIFY(o.list->selectId(open.id));
         press(*o.list, "sc", {QStringLiteral("请确认是否删除当前发货单?")});
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {open.id}).toInt(), 0);
@@ -308,15 +319,17 @@ private slots:
         QTest::addColumn<QString>("colouredKey");
         QTest::addColumn<QColor>("colour");
         QTest::newRow("nothing shipped") << 10.0 << 0.0 << 100.0 << "40" << 0
-                                         << QStringList{"13", "100.00", "40.00", "60.00", "未发货"} << "017"
+                                         << QStringList {"13", "100.00", "40.00", "60.00", "未发货"} << "017"
                                          << QColor(192, 255, 192);
         QTest::newRow("partly") << 10.0 << 4.0 << 100.0 << "100" << 0
-                                << QStringList{"13", "100.00", "100.00", "", "部分发货"} << "017" << QColor(255, 224, 192);
+                                << QStringList {"13", "100.00", "100.00", "", "部分发货"} << "017"
+                                << QColor(255, 224, 192);
         QTest::newRow("whole, closed") << 10.0 << 10.0 << 100.0 << "" << 1
-                                       << QStringList{"13", "100.00", "", "", "全部发货"} << "011" << QColor(255, 255, 192);
-        QTest::newRow("beyond") << 10.0 << 12.0 << 0.0 << "" << 0 << QStringList{"13", "", "", "", "超量发货"} << "011"
+                                       << QStringList {"13", "100.00", "", "", "全部发货"} << "011"
+                                       << QColor(255, 255, 192);
+        QTest::newRow("beyond") << 10.0 << 12.0 << 0.0 << "" << 0 << QStringList {"13", "", "", "", "超量发货"} << "011"
                                 << QColor(239, 255, 192);
-        QTest::newRow("no quantity") << 0.0 << 0.0 << 0.0 << "" << 0 << QStringList{"3", "", "", "", ""} << ""
+        QTest::newRow("no quantity") << 0.0 << 0.0 << 0.0 << "" << 0 << QStringList {"3", "", "", "", ""} << ""
                                      << QColor();
     }
     void orderFigures()
@@ -336,22 +349,24 @@ private slots:
                    {no, QDate(2026, 5, 20), yjsl, shipped, receivable, received, closed});
         auto o = test::openDocumentList<frmXSDDCX, frmXSDDCXTJ>(*frame);
         test::runListQuery(o);
-        LayoutGrid &g = o.list->CxbbGrid;
+        LayoutGrid& g = o.list->CxbbGrid;
         int row = -1;
         for (int r = g.fixedRows(); r < g.rows(); ++r)
             if (g.textMatrix(r, o.list->column(QStringLiteral("001"))) == no)
                 row = r;
         QVERIFY(row >= 0);
         QStringList shown;
-        for (const char *key : {"006", "008", "009", "010", "017"})
+        for (const char* key : {"006", "008", "009", "010", "017"})
             shown << g.textMatrix(row, o.list->column(QString::fromLatin1(key)));
         QCOMPARE(shown, cells);
-        for (const char *key : {"006", "008", "009", "010", "016"})   // the figures stand right
+        for (const char* key : {"006", "008", "009", "010", "016"})   // the figures stand right
             QCOMPARE(g.colAlignment(o.list->column(QString::fromLatin1(key))), int(Grid::AlignRightCenter));
         QVERIFY(g.colHidden(o.list->column(QStringLiteral("011"))));
         if (!colouredKey.isEmpty())
             QCOMPARE(g.cellBackColor(row, o.list->column(colouredKey)), colour);
-        test::keepShot(*o.list, QStringLiteral("sales-order-list-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+        test::keepShot(*o.list,
+                       QStringLiteral("sales-order-list-")
+                           + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
         o.list->close();
         conn->exec("DELETE FROM YW_xsdd WHERE scdh = ?", {no});
     }

@@ -38,7 +38,7 @@ namespace {
 
 const QString kDate = QStringLiteral("2026-05-20");
 
-} // namespace
+}   // namespace
 
 class TstSalesReturnForm : public QObject, public test::LibraryFixture
 {
@@ -52,7 +52,8 @@ class TstSalesReturnForm : public QObject, public test::LibraryFixture
     int count(const QString& sql, const QVariantList& params = {}) { return value(sql, params).toInt(); }
     double consigned(int sub)
     {
-        return value("SELECT ConsignQuantity FROM Xs_OrderBillsub WHERE orderBillMainID = 1 AND orderBillsubID = ?", {sub})
+        return value("SELECT ConsignQuantity FROM Xs_OrderBillsub WHERE orderBillMainID = 1 AND orderBillsubID = ?",
+                     {sub})
             .toDouble();
     }
 
@@ -85,7 +86,8 @@ private slots:
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         openAccountSetAs(QStringLiteral("DBRETURNFORM"), QStringLiteral("张三"), QStringLiteral("销售"));
-        for (const char* key : {"Xs_Q_QuitWareList", "Xs_Q_QuitWareListEdit", "Xs_Q_QuitWareEdit", "Xs_Q_QuitWareCheck"})
+        for (const char* key :
+             {"Xs_Q_QuitWareList", "Xs_Q_QuitWareListEdit", "Xs_Q_QuitWareEdit", "Xs_Q_QuitWareCheck"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
         Connection& c = *conn;
@@ -175,14 +177,17 @@ private slots:
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         const qint64 id = f->documentId();
         QVERIFY(id > 0);
-        QCOMPARE(value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND ConsignBillSubID = 1", {id})
-                     .toDouble(),
-                 -7.0);
-        QCOMPARE(value("SELECT returnsource FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}).toLongLong(), note_);
-        QCOMPARE(value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND ConsignBillSubID = 1",
-                       {note_})
-                     .toDouble(),
-                 7.0);
+        QCOMPARE(
+            value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND ConsignBillSubID = 1", {id})
+                .toDouble(),
+            -7.0);
+        QCOMPARE(value("SELECT returnsource FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}).toLongLong(),
+                 note_);
+        QCOMPARE(
+            value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND ConsignBillSubID = 1",
+                  {note_})
+                .toDouble(),
+            7.0);
         QCOMPARE(value("SELECT SUM(quantity) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id}).toDouble(), -7.0);
 
         // Printed: the header and both lines.
@@ -238,7 +243,8 @@ private slots:
         c.exec("INSERT INTO Gy_ForeignCurrency (ForeignCurrCode, ForeignCurrName, AccRate, ConVertFlag) "
                "VALUES ('12', ?, 6.5, 0)",
                {QStringLiteral("美元")});
-        c.exec("INSERT INTO Gy_TransferWay (TransferWayCode, TransferWayName) VALUES ('01', ?)", {QStringLiteral("汽运")});
+        c.exec("INSERT INTO Gy_TransferWay (TransferWayCode, TransferWayName) VALUES ('01', ?)",
+               {QStringLiteral("汽运")});
         c.exec("INSERT INTO Gy_TransferCompany (TranCompanyCode, TranCompanyName) VALUES ('T01', ?)",
                {QStringLiteral("顺达物流")});
         c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C02', ?)", {QStringLiteral("新华书店")});
@@ -270,7 +276,7 @@ private slots:
         }
         QCOMPARE(h.text(X::FetcherBox), QStringLiteral("王五"));
         const int first = lineRow(*f, 0), second = lineRow(*f, 1);
-        for (const auto& [key, want] : QList<QPair<const char*, QString>>{
+        for (const auto& [key, want] : QList<QPair<const char*, QString>> {
                  {"014", QStringLiteral("箱")}, {"016", "5"}, {"017", "1"}, {"018", "X"}, {"020", "8"}})
             QCOMPARE(test::cell(*f, first, key), want);
         // 10 returnable at 5 to the box: 2 boxes.
@@ -307,7 +313,7 @@ private slots:
         auto f = openForm();
         const int row = lineRow(*f, 0);
         typeCell(*f, row, QStringLiteral("001"), QStringLiteral("P001"));
-        for (const auto& [key, want] : QList<QPair<const char*, QString>>{{"002", QStringLiteral("企业画册")},
+        for (const auto& [key, want] : QList<QPair<const char*, QString>> {{"002", QStringLiteral("企业画册")},
                                                                            {"004", QStringLiteral("本")},
                                                                            {"012", "0.17"},
                                                                            {"014", QStringLiteral("箱")},
@@ -335,8 +341,8 @@ private slots:
         QTest::newRow("not audited") << "UPDATE Xs_ConsignBillMain SET Checker = NULL WHERE ConsignBillMainID = ?"
                                      << "NOTE" << returnNoteNotAuditedText;
         QTest::newRow("credit sale without receipt")
-            << "UPDATE Xs_ConsignBillMain SET ConsignFlag = 1, ReceiveFlag = 0 WHERE ConsignBillMainID = ?" << "NOTE"
-            << returnNoteUnreceiptedText;
+            << "UPDATE Xs_ConsignBillMain SET ConsignFlag = 1, ReceiveFlag = 0 WHERE ConsignBillMainID = ?"
+            << "NOTE" << returnNoteUnreceiptedText;
     }
     void refusedNoteStartsAFreshReturn()
     {
@@ -403,14 +409,14 @@ private slots:
         QTest::addColumn<QString>("customer");
         QTest::addColumn<QString>("deptTyped");
         QTest::addColumn<QStringList>("after");   // dept, salesman, final customer (texts)
-        QTest::newRow("empty boxes filled") << "C03" << QString()
-                                            << QStringList{QStringLiteral("销售部"), QStringLiteral("李四"),
-                                                           QStringLiteral("文华印务")};
-        QTest::newRow("typed department stays") << "C03" << "D02"
-                                                << QStringList{QStringLiteral("市场部"), QStringLiteral("李四"),
-                                                               QStringLiteral("文华印务")};
-        QTest::newRow("customer without them") << "C01" << QString()
-                                               << QStringList{QString(), QString(), QStringLiteral("华光书局")};
+        QTest::newRow("empty boxes filled")
+            << "C03" << QString()
+            << QStringList {QStringLiteral("销售部"), QStringLiteral("李四"), QStringLiteral("文华印务")};
+        QTest::newRow("typed department stays")
+            << "C03"
+            << "D02" << QStringList {QStringLiteral("市场部"), QStringLiteral("李四"), QStringLiteral("文华印务")};
+        QTest::newRow("customer without them")
+            << "C01" << QString() << QStringList {QString(), QString(), QStringLiteral("华光书局")};
     }
     void customerFill()
     {
@@ -431,7 +437,7 @@ private slots:
         if (!deptTyped.isEmpty())
             typeBox(*f, X::DeptBox, deptTyped);
         typeBox(*f, X::CustomerBox, customer);
-        QCOMPARE((QStringList{h.text(X::DeptBox), h.text(X::PersonBox), h.text(X::FinalCustomerBox)}), after);
+        QCOMPARE((QStringList {h.text(X::DeptBox), h.text(X::PersonBox), h.text(X::FinalCustomerBox)}), after);
         QCOMPARE(h.tag(X::FinalCustomerBox), customer);
     }
 
@@ -485,7 +491,7 @@ private slots:
         o.query->setText(0, kDate);
         o.query->setText(2, QStringLiteral("C01"));
         test::runListQuery(o);
-        QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64>{id});
+        QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64> {id});
         QCOMPARE(test::listedRows(*o.list, id), 2);
         QCOMPARE(test::listedCell(*o.list, id, "011"), QStringLiteral("3"));
         // Base-currency values of a return without a currency: its own.
@@ -496,18 +502,18 @@ private slots:
         // A return number typed: that return alone.
         o.query->setText(3, QStringLiteral("XT99999999"));
         test::runListQuery(o);
-        QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64>{});
+        QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64> {});
         o.query->setText(3, number);
         o.query->OptCheck(1)->setChecked(true);
         test::runListQuery(o);
-        QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64>{id});
+        QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64> {id});
         o.query->OptCheck(2)->setChecked(true);
         test::runListQuery(o);
-        QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64>{});
+        QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64> {});
         o.query->OptCheck(0)->setChecked(true);
         o.query->setText(3, QString());
         test::runListQuery(o);
-        QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64>{id});
+        QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64> {id});
 
         // "Bill": the return in the window.
         LayoutGrid& g = o.list->CxbbGrid;
@@ -531,9 +537,10 @@ private slots:
         }
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id}), 0);
-        QCOMPARE(value("SELECT SUM(backquantity) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {note_}).toDouble(),
-                 0.0);
-        QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64>{});
+        QCOMPARE(
+            value("SELECT SUM(backquantity) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {note_}).toDouble(),
+            0.0);
+        QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64> {});
         o.list->close();
     }
 };

@@ -61,7 +61,7 @@ void tick(DocumentEntryForm& f, int row, const char* key)
     g.editCell();
 }
 
-} // namespace
+}   // namespace
 
 class TstSurveyForms : public QObject, public test::LibraryFixture
 {
@@ -91,21 +91,21 @@ class TstSurveyForms : public QObject, public test::LibraryFixture
                     QStringLiteral("李四"), checker});
         int n = 0;
         for (const auto& [item, degree] : ticks)
-            conn->exec("INSERT INTO Xs_ContentmentSub (ContentmentMainID, ContentmentSubID, ItemCode, ContentmentDegree) "
-                       "VALUES (?, ?, ?, ?)",
-                       {id, ++n, QString::fromLatin1(item), degree < 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(degree)});
+            conn->exec(
+                "INSERT INTO Xs_ContentmentSub (ContentmentMainID, ContentmentSubID, ItemCode, ContentmentDegree) "
+                "VALUES (?, ?, ?, ?)",
+                {id, ++n, QString::fromLatin1(item),
+                 degree < 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(degree)});
         tx.commit();
     }
 
-    template <class List, class Query>
-    struct Opened
+    template <class List, class Query> struct Opened
     {
         std::unique_ptr<List> list;
         Query* query = nullptr;
     };
 
-    template <class List, class Query>
-    Opened<List, Query> openList()
+    template <class List, class Query> Opened<List, Query> openList()
     {
         Opened<List, Query> o;
         o.list = std::make_unique<List>(*frame);
@@ -117,8 +117,7 @@ class TstSurveyForms : public QObject, public test::LibraryFixture
         return o;
     }
 
-    template <class O>
-    static void runQuery(O& o)
+    template <class O> static void runQuery(O& o)
     {
         o.query->QdCommand->click();
         QTRY_VERIFY(!o.list->Timer1->isActive());
@@ -140,10 +139,10 @@ private slots:
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         openAccountSetAs(QStringLiteral("DBSURVEYFORM"), QStringLiteral("张三"), QStringLiteral("客服"));
-        for (const char* key : {"ywgl_B_ContentItem", "ywgl_B_ContentItemedit", "ywgl_Cus_Contentment",
-                                "ywgl_Cus_ContentmentEdit", "ywgl_Cus_ContentmentCheck", "ywgl_Cus_ContentList",
-                                "ywgl_Cus_ContentListEdit", "ywgl_Cus_ContentCount", "ywgl_Cus_IdeaBack",
-                                "ywgl_Cus_IdeaBackEdit", "ywgl_Cus_IdeaBackCheck", "ywgl_Cus_IdeaBackList"})
+        for (const char* key :
+             {"ywgl_B_ContentItem", "ywgl_B_ContentItemedit", "ywgl_Cus_Contentment", "ywgl_Cus_ContentmentEdit",
+              "ywgl_Cus_ContentmentCheck", "ywgl_Cus_ContentList", "ywgl_Cus_ContentListEdit", "ywgl_Cus_ContentCount",
+              "ywgl_Cus_IdeaBack", "ywgl_Cus_IdeaBackEdit", "ywgl_Cus_IdeaBackCheck", "ywgl_Cus_IdeaBackList"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
         Connection& c = *conn;
@@ -152,7 +151,8 @@ private slots:
                {QStringLiteral("西湖印务"), QStringLiteral("王经理"), QStringLiteral("杭州文一路1号")});
         c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C2', ?)", {QStringLiteral("钱塘书局")});
         // A good for sale: the survey reads a product's model among the goods.
-        c.exec("INSERT INTO Gy_Material (MNumber, MName, Model, issale) VALUES ('P1', ?, 'A4', 1)", {QStringLiteral("画册")});
+        c.exec("INSERT INTO Gy_Material (MNumber, MName, Model, issale) VALUES ('P1', ?, 'A4', 1)",
+               {QStringLiteral("画册")});
         c.exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('E1', ?)", {QStringLiteral("赵六")});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
@@ -266,7 +266,7 @@ private slots:
         }
         conn->exec("DELETE FROM Gy_UnitConver WHERE mnumber IN ('P0', 'P9')");
         conn->exec("DELETE FROM Gy_Material WHERE MNumber IN ('P0', 'P9', 'P8')");
-        QCOMPARE(models, (QStringList{"A4", "C6", "C6", "", "A4"}));
+        QCOMPARE(models, (QStringList {"A4", "C6", "C6", "", "A4"}));
 
         // Ticks: one degree a line; the last one clicked holds.
         tick(*f, row, "003");
@@ -301,7 +301,8 @@ private slots:
         QVERIFY(!f->action(QStringLiteral("shsh"))->isEnabled());
         // A second audit (another workstation's form still showing it unaudited) is refused.
         auto other = test::openEntryForm<Xs_Cus_Contentment>(
-            *frame, 1000, 640, {.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}});
+            *frame, 1000, 640,
+            {.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}});
         conn->exec("UPDATE Xs_ContentmentMain SET Checker = ''");
         other->showSaved(id);
         conn->exec("UPDATE Xs_ContentmentMain SET Checker = ?", {QStringLiteral("张三")});
@@ -328,8 +329,8 @@ private slots:
         QVERIFY2(preview.finished(), qPrintable(preview.report()));
         QCOMPARE(pages, 1);
         const QString text = printtest::pdfText(pdf).simplified();
-        for (const char* expected : {"客户满意度调查表", "MY00000001", "西湖印务", "杭州文一路1号", "画册", "项目01 √",
-                                     "审核人: 张三"})
+        for (const char* expected :
+             {"客户满意度调查表", "MY00000001", "西湖印务", "杭州文一路1号", "画册", "项目01 √", "审核人: 张三"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
         if (const QString keep = qEnvironmentVariable("QORV_SHOT_DIR"); !keep.isEmpty()) {
             QFile::remove(QDir(keep).filePath(QStringLiteral("survey.pdf")));
@@ -355,15 +356,16 @@ private slots:
                    {QStringLiteral("件")});
         conn->exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName) VALUES ('02', 'U2', ?)",
                    {QStringLiteral("箱")});
-        conn->exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName) VALUES ('01'' OR ''1''=''1', 'U3', ?)",
-                   {QStringLiteral("包")});
+        conn->exec(
+            "INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName) VALUES ('01'' OR ''1''=''1', 'U3', ?)",
+            {QStringLiteral("包")});
         conn->exec("UPDATE xt_grid SET Help_Flag = 1, Help_Type = 0, Help_Code = 'Xs_Cz_AssiUnit' "
                    "WHERE Grid_Code = 'Xs_Cus_Contentment' AND ColIndex = '006'");
-        const QString stored =
-            value("SELECT sql_string FROM xt_tyhelp WHERE help_code = 'Xs_Cz_AssiUnit'").toString();
+        const QString stored = value("SELECT sql_string FROM xt_tyhelp WHERE help_code = 'Xs_Cz_AssiUnit'").toString();
         auto f = test::openEntryForm<Xs_Cus_Contentment>(*frame, 1000, 640);
         const int row = f->lines().fixedRows();
-        const struct {
+        const struct
+        {
             int row;
             QStringList units;
         } cases[] = {{row, {QStringLiteral("件")}}, {row + 1, {QStringLiteral("箱")}}};
@@ -415,8 +417,10 @@ private slots:
     void lineCheckedOnLeaving()
     {
         for (const char* code : {"01", "02"})
-            conn->exec("INSERT INTO Xs_ContentItem (ItemCode, ItemName) VALUES (?, ?)", {QString::fromLatin1(code), QString::fromLatin1(code)});
-        conn->exec("UPDATE xt_grid SET NotAllowEmpty_Type = 1 WHERE Grid_Code = 'Xs_Cus_Contentment' AND ColIndex = '006'");
+            conn->exec("INSERT INTO Xs_ContentItem (ItemCode, ItemName) VALUES (?, ?)",
+                       {QString::fromLatin1(code), QString::fromLatin1(code)});
+        conn->exec(
+            "UPDATE xt_grid SET NotAllowEmpty_Type = 1 WHERE Grid_Code = 'Xs_Cus_Contentment' AND ColIndex = '006'");
         auto f = test::openEntryForm<Xs_Cus_Contentment>(*frame, 1000, 640);
         LineGrid& g = f->lines();
         const int row = g.fixedRows();
@@ -428,7 +432,8 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QCOMPARE(g.row(), row);
-        conn->exec("UPDATE xt_grid SET NotAllowEmpty_Type = 0 WHERE Grid_Code = 'Xs_Cus_Contentment' AND ColIndex = '006'");
+        conn->exec(
+            "UPDATE xt_grid SET NotAllowEmpty_Type = 0 WHERE Grid_Code = 'Xs_Cus_Contentment' AND ColIndex = '006'");
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         f->close();
@@ -449,21 +454,24 @@ private slots:
         auto l = openList<Xs_Cus_ContentLstFrm, Xs_Cus_ContentCndFrm>();
         QCOMPARE(l.query->windowTitle(), QStringLiteral("客户满意度调查表查询条件"));
         runQuery(l);
-        QCOMPARE(column(*l.list, "001"), (QStringList{"MY00000001", "MY00000002", "MY00000003"}));
-        QCOMPARE(column(*l.list, "004"), (QStringList{"西湖印务", "西湖印务", "钱塘书局"}));
-        QCOMPARE(column(*l.list, "012"), (QStringList{"1", "1", "0"}));
-        QCOMPARE(column(*l.list, "017"), (QStringList{"", "张三", ""}));
+        QCOMPARE(column(*l.list, "001"), (QStringList {"MY00000001", "MY00000002", "MY00000003"}));
+        QCOMPARE(column(*l.list, "004"), (QStringList {"西湖印务", "西湖印务", "钱塘书局"}));
+        QCOMPARE(column(*l.list, "012"), (QStringList {"1", "1", "0"}));
+        QCOMPARE(column(*l.list, "017"), (QStringList {"", "张三", ""}));
         QVERIFY(l.list->lblNum->text().isEmpty());   // no record count on this list
         shot(*l.list, "survey-list");
         l.query->show();
         shot(*l.query, "survey-query");
         l.query->hide();
-        const struct {
+        const struct
+        {
             const char* name;
             std::function<void(Xs_Cus_ContentCndFrm&)> set;
             QStringList numbers;
         } cases[] = {
-            {"not audited", [](Xs_Cus_ContentCndFrm& q) { q.OptCheck(1)->setChecked(true); }, {"MY00000001", "MY00000003"}},
+            {"not audited",
+             [](Xs_Cus_ContentCndFrm& q) { q.OptCheck(1)->setChecked(true); },
+             {"MY00000001", "MY00000003"}},
             {"audited", [](Xs_Cus_ContentCndFrm& q) { q.OptCheck(2)->setChecked(true); }, {"MY00000002"}},
             {"customer typed by name",
              [](Xs_Cus_ContentCndFrm& q) {
@@ -472,7 +480,12 @@ private slots:
                  q.setText(0, QStringLiteral("2026-01-01"));
              },
              {"MY00000003", "MY00000004"}},   // in id order, whatever the dates
-            {"quotes find nothing", [](Xs_Cus_ContentCndFrm& q) { q.setText(3, QString()); q.setText(2, QStringLiteral("MY' OR '1'='1")); }, {}},
+            {"quotes find nothing",
+             [](Xs_Cus_ContentCndFrm& q) {
+                 q.setText(3, QString());
+                 q.setText(2, QStringLiteral("MY' OR '1'='1"));
+             },
+             {}},
         };
         for (const auto& c : cases) {
             c.set(*l.query);
@@ -485,14 +498,14 @@ private slots:
         frame->login().RecCountOption = 1;
         l.query->setText(2, QString());
         runQuery(l);
-        QCOMPARE(column(*l.list, "001"), QStringList{QStringLiteral("MY00000001")});
+        QCOMPARE(column(*l.list, "001"), QStringList {QStringLiteral("MY00000001")});
         frame->login().RecCountOption = cap;
         l.list->close();
 
         auto s = openList<Xs_Cus_ContentCountLstFrm, Xs_Cus_ContentCountCndFrm>();
         QCOMPARE(s.query->windowTitle(), QStringLiteral("客户满意度调查统计表查询条件"));
         runQuery(s);
-        const QStringList keys{"001", "003", "004", "005", "006", "007", "008", "009"};
+        const QStringList keys {"001", "003", "004", "005", "006", "007", "008", "009"};
         const auto row = [&](int r) {
             QStringList texts;
             for (const QString& k : keys)
@@ -585,9 +598,9 @@ private slots:
 
         auto l = openList<Xs_Cus_IdeaBackLstFrm, Xs_Cus_IdeaBackCndFrm>();
         runQuery(l);
-        QCOMPARE(column(*l.list, "001"), QStringList{QStringLiteral("YJ00000001")});
-        QCOMPARE(column(*l.list, "005"), QStringList{QStringLiteral("西湖印务")});
-        QCOMPARE(column(*l.list, "021"), QStringList{QStringLiteral("张三")});
+        QCOMPARE(column(*l.list, "001"), QStringList {QStringLiteral("YJ00000001")});
+        QCOMPARE(column(*l.list, "005"), QStringList {QStringLiteral("西湖印务")});
+        QCOMPARE(column(*l.list, "021"), QStringList {QStringLiteral("张三")});
         shot(*l.list, "feedback-list");
         l.list->CxbbGrid.select(l.list->CxbbGrid.fixedRows(), 1);
         {
@@ -662,12 +675,14 @@ private slots:
             int id;
             QVariant consign;
             const char* shown;
-        } rows[] = {{1, QDate(1900, 1, 1), ""},          {2, QDate(1899, 12, 30), ""}, {3, QDate(1900, 12, 31), ""},
-                    {4, QDate(1901, 1, 1), "1901-01-01"}, {5, QDate(2026, 6, 1), "2026-06-01"}, {6, QVariant(), ""}};
+        } rows[] = {{1, QDate(1900, 1, 1), ""},           {2, QDate(1899, 12, 30), ""},
+                    {3, QDate(1900, 12, 31), ""},         {4, QDate(1901, 1, 1), "1901-01-01"},
+                    {5, QDate(2026, 6, 1), "2026-06-01"}, {6, QVariant(), ""}};
         QStringList expected;
         for (const auto& r : rows) {
-            conn->exec("INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackDate, IdeaBackCode, ConsignDate) VALUES (?, ?, ?, ?)",
-                       {r.id, day, QStringLiteral("YJ%1").arg(r.id), r.consign});
+            conn->exec(
+                "INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackDate, IdeaBackCode, ConsignDate) VALUES (?, ?, ?, ?)",
+                {r.id, day, QStringLiteral("YJ%1").arg(r.id), r.consign});
             expected << QString::fromLatin1(r.shown);
         }
         auto l = openList<Xs_Cus_IdeaBackLstFrm, Xs_Cus_IdeaBackCndFrm>();

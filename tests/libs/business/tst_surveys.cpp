@@ -30,24 +30,26 @@ const QString kAuditor = QStringLiteral("主管.张三");
 
 struct Tick
 {
-    const char *item;
+    const char* item;
     bool best, good, bad;
-    const char *remark = "";
+    const char* remark = "";
 };
 
-OwnDocument survey(const QVector<Tick> &lines, const QString &remark = QStringLiteral("电话回访"))
+OwnDocument survey(const QVector<Tick>& lines, const QString& remark = QStringLiteral("电话回访"))
 {
     OwnDocument d;
-    d.header = {{QStringLiteral("InquiryDate"), QDate(2026, 5, 20)}, {QStringLiteral("CusCode"), QStringLiteral("C1")},
-                {QStringLiteral("Remark"), remark}, {QStringLiteral("Maker"), QStringLiteral("李四")}};
-    for (const Tick &t : lines)
+    d.header = {{QStringLiteral("InquiryDate"), QDate(2026, 5, 20)},
+                {QStringLiteral("CusCode"), QStringLiteral("C1")},
+                {QStringLiteral("Remark"), remark},
+                {QStringLiteral("Maker"), QStringLiteral("李四")}};
+    for (const Tick& t : lines)
         d.lines.append({{QStringLiteral("ItemCode"), QString::fromLatin1(t.item)},
                         {QStringLiteral("ContentmentDegree"), degreeOfTicks(t.best, t.good, t.bad)},
                         {QStringLiteral("Remark"), QString::fromUtf8(t.remark)}});
     return d;
 }
 
-StateResult change(Connection &c, const QString &action, qint64 id)
+StateResult change(Connection& c, const QString& action, qint64 id)
 {
     if (action == QLatin1String("audit"))
         return auditSurvey(c, id, kAuditor);
@@ -59,7 +61,7 @@ StateResult change(Connection &c, const QString &action, qint64 id)
 }
 
 // "--state <database> <action> <id> <go>": changes the document's state once the go file exists.
-int stateWorker(const QStringList &args)
+int stateWorker(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(3));
@@ -68,7 +70,7 @@ int stateWorker(const QStringList &args)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstSurveys : public QObject
 {
@@ -78,8 +80,8 @@ class TstSurveys : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    qint64 saved(const QVector<Tick> &lines)
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    qint64 saved(const QVector<Tick>& lines)
     {
         OwnDocument d = survey(lines);
         const OwnSaveResult r = saveOwnDocument(*conn_, surveyTables(), d);
@@ -90,8 +92,10 @@ class TstSurveys : public QObject
     qint64 savedFeedback()
     {
         OwnDocument d;
-        d.header = {{QStringLiteral("IdeaBackDate"), QDate(2026, 5, 20)}, {QStringLiteral("CusCode"), QStringLiteral("C1")},
-                    {QStringLiteral("Request"), QStringLiteral("封面褪色")}, {QStringLiteral("maker"), QStringLiteral("李四")}};
+        d.header = {{QStringLiteral("IdeaBackDate"), QDate(2026, 5, 20)},
+                    {QStringLiteral("CusCode"), QStringLiteral("C1")},
+                    {QStringLiteral("Request"), QStringLiteral("封面褪色")},
+                    {QStringLiteral("maker"), QStringLiteral("李四")}};
         if (saveOwnDocument(*conn_, feedbackTables(), d).kind != OwnSaveResult::Saved)
             return 0;
         return d.id;
@@ -103,7 +107,7 @@ private slots:
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         test::openStockAccountSet(QStringLiteral("DBSURVEY"), inst_, db_, conn_);
         conn_->exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', ?)", {QStringLiteral("客户一")});
-        for (const char *code : {"I1", "I2", "I3"})
+        for (const char* code : {"I1", "I2", "I3"})
             conn_->exec("INSERT INTO Xs_ContentItem (ItemCode, ItemName) VALUES (?, ?)",
                         {QString::fromLatin1(code), QStringLiteral("项目") + QString::fromLatin1(code)});
     }
@@ -114,7 +118,7 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"Xs_ContentmentSub", "Xs_ContentmentMain", "Xs_IdeaBack"})
+        for (const char* t : {"Xs_ContentmentSub", "Xs_ContentmentMain", "Xs_IdeaBack"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("UPDATE Gy_BillNumber SET IDNow = 1");
         conn_->exec("DELETE FROM Gy_Maxnum");
@@ -142,7 +146,8 @@ private slots:
         QFETCH(bool, bad);
         QFETCH(QVariant, degree);
         const qint64 id = saved({{"I1", best, good, bad}});
-        const QVariant stored = value("SELECT ContentmentDegree FROM Xs_ContentmentSub WHERE ContentmentMainID = ?", {id});
+        const QVariant stored =
+            value("SELECT ContentmentDegree FROM Xs_ContentmentSub WHERE ContentmentMainID = ?", {id});
         QCOMPARE(stored.isNull(), degree.isNull());
         if (!degree.isNull())
             QCOMPARE(stored.toInt(), degree.toInt());
@@ -157,13 +162,14 @@ private slots:
         QCOMPARE(d.id, qint64(1));
         QCOMPARE(d.number, QStringLiteral("MY00000001"));
         OwnDocument again = survey({{"I3", false, false, true}, {"I1", false, true, false}});
-        again.header.removeIf([](const auto &c) { return c.first == QLatin1String("Maker"); });
+        again.header.removeIf([](const auto& c) { return c.first == QLatin1String("Maker"); });
         again.id = d.id;
         QCOMPARE(saveOwnDocument(*conn_, surveyTables(), again).kind, OwnSaveResult::Saved);
         QCOMPARE(again.number, QStringLiteral("MY00000001"));
         QCOMPARE(value("SELECT Maker FROM Xs_ContentmentMain").toString(), QStringLiteral("李四"));
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_ContentmentSub").toInt(), 2);
-        QCOMPARE(value("SELECT ItemCode FROM Xs_ContentmentSub WHERE ContentmentSubID = 1").toString(), QStringLiteral("I3"));
+        QCOMPARE(value("SELECT ItemCode FROM Xs_ContentmentSub WHERE ContentmentSubID = 1").toString(),
+                 QStringLiteral("I3"));
         QCOMPARE(value("SELECT ContentmentDegree FROM Xs_ContentmentSub WHERE ContentmentSubID = 2").toInt(), 1);
         QCOMPARE(value("SELECT Checker FROM Xs_ContentmentMain").toString(), QString());
         // The list view counts the degrees of the survey.
@@ -175,23 +181,22 @@ private slots:
     void stateRoad()
     {
         const qint64 id = saved({{"I1", true, false, false}});
-        const struct {
-            const char *action;
+        const struct
+        {
+            const char* action;
             bool done;
             QString message, checker;
         } steps[] = {
-            {"unaudit", false, surveyNotAuditedText, ""},
-            {"audit", true, "", kAuditor},
-            {"audit", false, surveyAlreadyAuditedText, kAuditor},
-            {"unaudit", true, "", ""},
-            {"unaudit", false, surveyNotAuditedText, ""},
-            {"audit", true, "", kAuditor},
+            {"unaudit", false, surveyNotAuditedText, ""},         {"audit", true, "", kAuditor},
+            {"audit", false, surveyAlreadyAuditedText, kAuditor}, {"unaudit", true, "", ""},
+            {"unaudit", false, surveyNotAuditedText, ""},         {"audit", true, "", kAuditor},
         };
-        for (const auto &s : steps) {
+        for (const auto& s : steps) {
             const StateResult r = change(*conn_, QString::fromLatin1(s.action), id);
             QCOMPARE(r.ok(), s.done);
             QCOMPARE(r.message, s.message);
-            QCOMPARE(value("SELECT Checker FROM Xs_ContentmentMain WHERE ContentmentMainID = ?", {id}).toString(), s.checker);
+            QCOMPARE(value("SELECT Checker FROM Xs_ContentmentMain WHERE ContentmentMainID = ?", {id}).toString(),
+                     s.checker);
         }
         // Audited: a save over it is refused and leaves its audit; so is a delete.
         OwnDocument over = survey({{"I2", false, false, true}});
@@ -230,8 +235,10 @@ private slots:
         QTest::addColumn<int>("line");
         const QString quotes = QStringLiteral("O'Brien \"甲\"'); DELETE FROM Xs_ContentItem; --");
         QTest::newRow("quotes") << quotes << quotes << int(OwnSaveResult::Saved) << 0;
-        QTest::newRow("line too long") << QString() << QString(201, QLatin1Char('x')) << int(OwnSaveResult::TooLarge) << 1;
-        QTest::newRow("header too long") << QString(201, QLatin1Char('y')) << QString() << int(OwnSaveResult::TooLarge) << 0;
+        QTest::newRow("line too long") << QString() << QString(201, QLatin1Char('x')) << int(OwnSaveResult::TooLarge)
+                                       << 1;
+        QTest::newRow("header too long") << QString(201, QLatin1Char('y')) << QString() << int(OwnSaveResult::TooLarge)
+                                         << 0;
     }
     void hostileAndOverlongTexts()
     {
@@ -285,9 +292,12 @@ private slots:
         QTest::addColumn<bool>("feedback");
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("checker");
-        QTest::newRow("survey audit") << "audit" << "" << false << surveyAlreadyAuditedText << kAuditor;
-        QTest::newRow("survey unaudit") << "unaudit" << "audit" << false << surveyNotAuditedText << "";
-        QTest::newRow("feedback audit") << "auditFeedback" << "" << true << surveyAlreadyAuditedText << kAuditor;
+        QTest::newRow("survey audit") << "audit"
+                                      << "" << false << surveyAlreadyAuditedText << kAuditor;
+        QTest::newRow("survey unaudit") << "unaudit"
+                                        << "audit" << false << surveyNotAuditedText << "";
+        QTest::newRow("feedback audit") << "auditFeedback"
+                                        << "" << true << surveyAlreadyAuditedText << kAuditor;
     }
     void twoWorkstationsAtOnce()
     {
@@ -302,12 +312,12 @@ private slots:
         const QString go = dir.filePath(QStringLiteral("go"));
         QList<QStringList> workers;
         for (int i = 0; i < 2; ++i)
-            workers << QStringList{"--state", db_, action, QString::number(id), go};
+            workers << QStringList {"--state", db_, action, QString::number(id), go};
         QStringList outcomes;
         if (!test::raceWorkers(workers, go, outcomes))
             return;
         outcomes.sort();
-        QStringList expected{QStringLiteral("done"), refusal};
+        QStringList expected {QStringLiteral("done"), refusal};
         expected.sort();
         QCOMPARE(outcomes, expected);
         const QString table = feedback ? QStringLiteral("Xs_IdeaBack") : QStringLiteral("Xs_ContentmentMain");
@@ -315,7 +325,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--state", stateWorker))

@@ -12,8 +12,8 @@
 
 namespace qorv::test {
 
-inline std::unique_ptr<LibraryFrame> financeClerk(const std::shared_ptr<Connection> &conn,
-                                                  std::initializer_list<const char *> rights)
+inline std::unique_ptr<LibraryFrame> financeClerk(const std::shared_ptr<Connection>& conn,
+                                                  std::initializer_list<const char*> rights)
 {
     auto frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Ledgervale));
     frame->setConnection(conn);
@@ -26,9 +26,9 @@ inline std::unique_ptr<LibraryFrame> financeClerk(const std::shared_ptr<Connecti
     Installation::addRole(*conn, QStringLiteral("91"), QStringLiteral("财务"));
     Installation::addOperator(*conn, QStringLiteral("901"), QStringLiteral("李会计"), QStringLiteral("x"),
                               QStringLiteral("91"));
-    for (const char *right : rights)
+    for (const char* right : rights)
         Installation::grantRight(*conn, QStringLiteral("91"), QString::fromLatin1(right));
     return frame;
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

@@ -31,7 +31,7 @@ class ReceivablesList : public QWidget, public QueryableList
 {
     Q_OBJECT
 public:
-    explicit ReceivablesList(LibraryFrame&) {}
+    explicit ReceivablesList(LibraryFrame&) { }
     void applyQuery(const QueryConditions& c) override { loaded = c; }
     QueryConditions loaded;
 };
@@ -40,7 +40,7 @@ class ReceivablesQuery : public QDialog
 {
     Q_OBJECT
 public:
-    ReceivablesQuery(LibraryFrame&, QWidget* list) : QDialog(list), customer(new QLineEdit(this)) {}
+    ReceivablesQuery(LibraryFrame&, QWidget* list) : QDialog(list), customer(new QLineEdit(this)) { }
     QueryConditions conditions() const { return {QStringLiteral("khmc LIKE ?"), {customer->text() + "%"}}; }
     QLineEdit* customer;
 };
@@ -49,10 +49,10 @@ class CommissionStandard : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CommissionStandard(LibraryFrame&) {}
+    explicit CommissionStandard(LibraryFrame&) { }
 };
 
-} // namespace
+}   // namespace
 
 class TstLedgervale : public QObject, public test::LibraryFixture
 {
@@ -84,14 +84,14 @@ private slots:
     {
         test::addKeyOpeningColumns();
         const QString refused = QStringLiteral("没有权限,请与管理员联系!   ");
-        QTest::newRow("refused") << "CWGL_lrfxb" << QStringList{"CWGL_gdjs"} << refused << QStringList{};
+        QTest::newRow("refused") << "CWGL_lrfxb" << QStringList {"CWGL_gdjs"} << refused << QStringList {};
         // The reports open under the right of the function they report on
         // and log its description.
         QTest::newRow("report: its own right is not enough")
-            << "CWGL_gdsk" << QStringList{"CWGL_gdsk"} << refused << QStringList{};
+            << "CWGL_gdsk" << QStringList {"CWGL_gdsk"} << refused << QStringList {};
         QTest::newRow("other letter case: no key, only the finish row")
-            << "cwgl_gdjs" << QStringList{"CWGL_gdjs"} << "" << QStringList{"001|工单结算|财务管理|完成"};
-        QTest::newRow("blanks") << "  " << QStringList{"CWGL_gdjs"} << "" << QStringList{};
+            << "cwgl_gdjs" << QStringList {"CWGL_gdjs"} << "" << QStringList {"001|工单结算|财务管理|完成"};
+        QTest::newRow("blanks") << "  " << QStringList {"CWGL_gdjs"} << "" << QStringList {};
     }
     void keys() { test::checkKeyOpeningRow(*this, kLedgervaleClassId, QStringLiteral("财务管理")); }
 
@@ -111,15 +111,15 @@ private slots:
             script.form<ReceivablesQuery>([&](ReceivablesQuery& q) {
                 list = qobject_cast<ReceivablesList*>(q.parentWidget());
                 QVERIFY(list && list->isVisible());
-                QCOMPARE(logRows(), QStringList{"001|工单结算|财务管理|进入"});
+                QCOMPARE(logRows(), QStringList {"001|工单结算|财务管理|进入"});
                 q.customer->setText("华");
                 q.accept();
             });
             ledgervale::CWGLYSYFPublic().Zxxymk("CWGL_gdjs");
         }
-        QCOMPARE(logRows(), (QStringList{"001|工单结算|财务管理|进入", "001|工单结算|财务管理|完成"}));
+        QCOMPARE(logRows(), (QStringList {"001|工单结算|财务管理|进入", "001|工单结算|财务管理|完成"}));
         QVERIFY(list);
-        QCOMPARE(list->loaded.params, QVariantList{"华%"});
+        QCOMPARE(list->loaded.params, QVariantList {"华%"});
         delete list;
 
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
@@ -131,7 +131,7 @@ private slots:
             });
             ledgervale::CWGLYSYFPublic().Zxxymk("CWGL_yjkh");
         }
-        QCOMPARE(logRows(), (QStringList{"001|业务员提成标准|财务管理|进入", "001|业务员提成标准|财务管理|完成"}));
+        QCOMPARE(logRows(), (QStringList {"001|业务员提成标准|财务管理|进入", "001|业务员提成标准|财务管理|完成"}));
     }
 
     // The statements and lists open under the right of the function they report on (and log
@@ -142,14 +142,30 @@ private slots:
         QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("entered");
         QTest::addColumn<QString>("finished");
-        QTest::newRow("receipt statement") << "CWGL_gdsk" << "CWGL_gdjsqx" << "工单收款" << "工单收款报表";
-        QTest::newRow("business summary") << "CWGL_gdskhzb" << "CWGL_gdjsqx" << "工单收款" << "业务汇总表";
-        QTest::newRow("supplier statement") << "CWGL_cgfkcx" << "CWGL_gysjsycxqx" << "供应商付款结帐"
+        QTest::newRow("receipt statement") << "CWGL_gdsk"
+                                           << "CWGL_gdjsqx"
+                                           << "工单收款"
+                                           << "工单收款报表";
+        QTest::newRow("business summary") << "CWGL_gdskhzb"
+                                          << "CWGL_gdjsqx"
+                                          << "工单收款"
+                                          << "业务汇总表";
+        QTest::newRow("supplier statement") << "CWGL_cgfkcx"
+                                            << "CWGL_gysjsycxqx"
+                                            << "供应商付款结帐"
                                             << "供应商结算报表";
-        QTest::newRow("supplier summary") << "CWGL_cgfktj" << "CWGL_gysjsycxqx" << "供应商付款结帐"
+        QTest::newRow("supplier summary") << "CWGL_cgfktj"
+                                          << "CWGL_gysjsycxqx"
+                                          << "供应商付款结帐"
                                           << "供应商结算汇总表";
-        QTest::newRow("commission list") << "CWGL_ywyyjkh" << "CWGL_ywyyjkh" << "业务员提成列表" << "业务员提成列表";
-        QTest::newRow("profit analysis") << "CWGL_lrfxb" << "CWGL_lrfxb" << "利润分析" << "利润分析";
+        QTest::newRow("commission list") << "CWGL_ywyyjkh"
+                                         << "CWGL_ywyyjkh"
+                                         << "业务员提成列表"
+                                         << "业务员提成列表";
+        QTest::newRow("profit analysis") << "CWGL_lrfxb"
+                                         << "CWGL_lrfxb"
+                                         << "利润分析"
+                                         << "利润分析";
     }
     void statementsOfAKey()
     {
@@ -166,12 +182,12 @@ private slots:
             script.form<QDialog>([&](QDialog& q) {
                 list = q.parentWidget();
                 QVERIFY(list && list->isVisible());
-                QCOMPARE(logRows(), QStringList{in});
+                QCOMPARE(logRows(), QStringList {in});
                 q.reject();
             });
             ledgervale::CWGLYSYFPublic().Zxxymk(key);
         }
-        QCOMPARE(logRows(), (QStringList{in, QStringLiteral("001|%1|财务管理|完成").arg(finished)}));
+        QCOMPARE(logRows(), (QStringList {in, QStringLiteral("001|%1|财务管理|完成").arg(finished)}));
         QVERIFY(list);
         delete list;
     }
@@ -187,7 +203,7 @@ private slots:
             TestDialogScript script;
             script.form<OutsourcingSummaryQuery>([&](OutsourcingSummaryQuery& q) {
                 list = q.parentWidget();
-                QCOMPARE(logRows(), QStringList{"001|外协付款结帐|财务管理|进入"});
+                QCOMPARE(logRows(), QStringList {"001|外协付款结帐|财务管理|进入"});
                 q.reject();
             });
             ledgervale::CWGLYSYFPublic().Zxxymk("CWGL_wxhzb");
@@ -210,21 +226,45 @@ private slots:
         QTest::addColumn<bool>("byAssiUnit");
         QTest::addColumn<int>("enough");
         QTest::addColumn<double>("stock");
-        QTest::newRow("quantity equal to the stock") << "A1" << "" << "" << 10.0 << false << false << 1 << 10.0;
-        QTest::newRow("quantity above the stock") << "A1" << "" << "" << 10.5 << false << false << 0 << 10.0;
-        QTest::newRow("one goods area") << "A1" << "H2" << "" << 1.0 << false << false << 1 << 4.0;
-        QTest::newRow("codes trimmed") << " A1 " << " H2 " << "" << 4.0 << false << false << 1 << 4.0;
-        QTest::newRow("blank goods area: every area") << "A1" << "  " << "" << 0.0 << false << false << 1 << 10.0;
-        QTest::newRow("ungraded: every grade counts") << "A1" << "" << "G9" << 0.0 << false << false << 1 << 10.0;
-        QTest::newRow("graded: only its grade") << "B1" << "" << "G1" << 3.0 << false << false << 1 << 3.0;
-        QTest::newRow("graded: no grade given, null grade rows") << "B1" << "" << "" << 3.0 << false << false << 0
-                                                                 << 2.0;
-        QTest::newRow("empty grade flag counts as graded") << "D1" << "" << "G1" << 0.0 << false << false << 1
-                                                           << 7.0;
-        QTest::newRow("by batch") << "A1" << "" << "" << 0.0 << true << false << 1 << 6.0;
-        QTest::newRow("by auxiliary unit") << "A1" << "" << "" << 0.0 << false << true << 1 << 5.0;
-        QTest::newRow("no stock row") << "C1" << "" << "" << 0.0 << false << false << 0 << 0.0;
-        QTest::newRow("material not in the file") << "ZZ" << "" << "" << 0.0 << false << false << 0 << 0.0;
+        QTest::newRow("quantity equal to the stock") << "A1"
+                                                     << ""
+                                                     << "" << 10.0 << false << false << 1 << 10.0;
+        QTest::newRow("quantity above the stock") << "A1"
+                                                  << ""
+                                                  << "" << 10.5 << false << false << 0 << 10.0;
+        QTest::newRow("one goods area") << "A1"
+                                        << "H2"
+                                        << "" << 1.0 << false << false << 1 << 4.0;
+        QTest::newRow("codes trimmed") << " A1 "
+                                       << " H2 "
+                                       << "" << 4.0 << false << false << 1 << 4.0;
+        QTest::newRow("blank goods area: every area") << "A1"
+                                                      << "  "
+                                                      << "" << 0.0 << false << false << 1 << 10.0;
+        QTest::newRow("ungraded: every grade counts") << "A1"
+                                                      << ""
+                                                      << "G9" << 0.0 << false << false << 1 << 10.0;
+        QTest::newRow("graded: only its grade") << "B1"
+                                                << ""
+                                                << "G1" << 3.0 << false << false << 1 << 3.0;
+        QTest::newRow("graded: no grade given, null grade rows") << "B1"
+                                                                 << ""
+                                                                 << "" << 3.0 << false << false << 0 << 2.0;
+        QTest::newRow("empty grade flag counts as graded") << "D1"
+                                                           << ""
+                                                           << "G1" << 0.0 << false << false << 1 << 7.0;
+        QTest::newRow("by batch") << "A1"
+                                  << ""
+                                  << "" << 0.0 << true << false << 1 << 6.0;
+        QTest::newRow("by auxiliary unit") << "A1"
+                                           << ""
+                                           << "" << 0.0 << false << true << 1 << 5.0;
+        QTest::newRow("no stock row") << "C1"
+                                      << ""
+                                      << "" << 0.0 << false << false << 0 << 0.0;
+        QTest::newRow("material not in the file") << "ZZ"
+                                                  << ""
+                                                  << "" << 0.0 << false << false << 0 << 0.0;
     }
     void lineStock()
     {

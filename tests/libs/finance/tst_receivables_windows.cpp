@@ -42,21 +42,20 @@ class TstReceivablesWindows : public QObject, public test::AccountSetFixture
     std::shared_ptr<Connection> conn_;
     std::unique_ptr<LibraryFrame> frame_;
 
-    static void shot(QWidget &w, const char *name)
+    static void shot(QWidget& w, const char* name)
     {
         w.resize(std::max(w.width(), 900), std::max(w.height(), 420));
         test::keepShot(w, QString::fromLatin1(name));
     }
     // The reload a list asked for, taken in whole: its timer has fired (however busy the
     // machine), then the load runs to its end.
-    template <class List>
-    static void settle(List &list)
+    template <class List> static void settle(List& list)
     {
         QTRY_VERIFY_WITH_TIMEOUT(!list.Timer1->isActive(), 10000);
         list.finishLoad();
     }
-    static QString text(const Grid &g, int row, int col) { return col >= 0 ? g.textMatrix(row, col) : QString(); }
-    static int rowOf(const LayoutGrid &g, const char *key, const QString &value)
+    static QString text(const Grid& g, int row, int col) { return col >= 0 ? g.textMatrix(row, col) : QString(); }
+    static int rowOf(const LayoutGrid& g, const char* key, const QString& value)
     {
         const int c = g.findColumn(QString::fromLatin1(key));
         for (int r = g.fixedRows(); r < g.rows(); ++r)
@@ -64,7 +63,7 @@ class TstReceivablesWindows : public QObject, public test::AccountSetFixture
                 return r;
         return -1;
     }
-    void addWorkOrder(const char *no, double receivable, bool audited, const char *ifkp)
+    void addWorkOrder(const char* no, double receivable, bool audited, const char* ifkp)
     {
         conn_->exec("INSERT INTO YW_printGD (scdh, kdrq, khmc, yjzl, yjmc, yjsl, fhsl, jhrq, yszj, jbr, Checker, ifkp) "
                     "VALUES (?, ?, '华光出版社', '画册', '产品手册', 100, 0, ?, ?, '张三', ?, ?)",
@@ -96,7 +95,7 @@ private slots:
         frmGDSelect list(*frame_);
         list.applyQuery({});
         settle(list);
-        LayoutGrid &g = list.CzxsGrid;
+        LayoutGrid& g = list.CzxsGrid;
         QCOMPARE(list.windowTitle(), QStringLiteral("工单收款"));
         const int a = rowOf(g, "001", "SCD2031060001"), b = rowOf(g, "001", "SCD2031060002"),
                   c = rowOf(g, "001", "SCD2031060003");
@@ -114,7 +113,7 @@ private slots:
         }
         list.toggleTick(c, tick);
         QCOMPARE(text(g, c, tick), QStringLiteral("√"));
-        QCOMPARE(list.tickedRows(), QList<int>{c});
+        QCOMPARE(list.tickedRows(), QList<int> {c});
         {
             TestDialogScript script;
             script.message(QStringLiteral("工单号为：SCD2031060003 的工单没有审核,不允许收款!"));
@@ -128,27 +127,28 @@ private slots:
         int receiptPages = 0;
         {
             TestDialogScript script;
-            script.form<frmGDJS>([&](frmGDJS &w) {
-                QCOMPARE(w.lineCount(), 2);
-                QCOMPARE(w.Text1[3]->text(), QStringLiteral("李会计"));
-                QCOMPARE(w.Text1[2]->text(), QStringLiteral("SK") + month + QStringLiteral("0001"));
-                QCOMPARE(w.cell(0, "008"), QStringLiteral("1000"));
-                QCOMPARE(w.cell(1, "011"), QStringLiteral("√"));
-                w.setCell(0, "008", QStringLiteral("1000.01"));
-                w.runKey(QStringLiteral("jz"));                 // above the receivable
-                w.setCell(0, "008", QStringLiteral("600"));
-                w.setCell(1, "008", QStringLiteral("200"));
-                w.setCell(1, "009", QStringLiteral("首付"));
-                shot(w, "frmGDJS");
-                w.runKey(QStringLiteral("yl"));
-                w.runKey(QStringLiteral("jz"));
-                QCOMPARE(w.cell(0, "007"), QStringLiteral("600"));
-                QCOMPARE(w.cell(0, "010"), QStringLiteral("400"));
-                w.runKey(QStringLiteral("jz"));                 // one receipt an opening
-                w.reject();
-            })
+            script
+                .form<frmGDJS>([&](frmGDJS& w) {
+                    QCOMPARE(w.lineCount(), 2);
+                    QCOMPARE(w.Text1[3]->text(), QStringLiteral("李会计"));
+                    QCOMPARE(w.Text1[2]->text(), QStringLiteral("SK") + month + QStringLiteral("0001"));
+                    QCOMPARE(w.cell(0, "008"), QStringLiteral("1000"));
+                    QCOMPARE(w.cell(1, "011"), QStringLiteral("√"));
+                    w.setCell(0, "008", QStringLiteral("1000.01"));
+                    w.runKey(QStringLiteral("jz"));   // above the receivable
+                    w.setCell(0, "008", QStringLiteral("600"));
+                    w.setCell(1, "008", QStringLiteral("200"));
+                    w.setCell(1, "009", QStringLiteral("首付"));
+                    shot(w, "frmGDJS");
+                    w.runKey(QStringLiteral("yl"));
+                    w.runKey(QStringLiteral("jz"));
+                    QCOMPARE(w.cell(0, "007"), QStringLiteral("600"));
+                    QCOMPARE(w.cell(0, "010"), QStringLiteral("400"));
+                    w.runKey(QStringLiteral("jz"));   // one receipt an opening
+                    w.reject();
+                })
                 .message(QStringLiteral("第1已收款额 与 实收款额 之和不能大于总金额!"))
-                .form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+                .form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
                     receiptPages = p.Tydy().pageCount();
                     test::keepPreview(p, QStringLiteral("receipt_entry"));
                     p.key(QStringLiteral("fh"))->trigger();
@@ -171,22 +171,23 @@ private slots:
         QVERIFY(list.selectOrder(QStringLiteral("SCD2031060002")));
         {
             TestDialogScript script;
-            script.form<frmGDJZ>([&](frmGDJZ &w) {
-                QCOMPARE(w.Label5->text(), QStringLiteral("500"));
-                QCOMPARE(w.Text1[0]->text(), QStringLiteral("200"));
-                QCOMPARE(w.Text1[1]->text(), QStringLiteral("300.00"));
-                QCOMPARE(w.LrText1->text(), QStringLiteral("300.00"));
-                w.LrText2->setPlainText(QStringLiteral("老客户"));
-                shot(w, "frmGDJZ");
-                w.Command1->click();
-                w.reject();
-            })
+            script
+                .form<frmGDJZ>([&](frmGDJZ& w) {
+                    QCOMPARE(w.Label5->text(), QStringLiteral("500"));
+                    QCOMPARE(w.Text1[0]->text(), QStringLiteral("200"));
+                    QCOMPARE(w.Text1[1]->text(), QStringLiteral("300.00"));
+                    QCOMPARE(w.LrText1->text(), QStringLiteral("300.00"));
+                    w.LrText2->setPlainText(QStringLiteral("老客户"));
+                    shot(w, "frmGDJZ");
+                    w.Command1->click();
+                    w.reject();
+                })
                 .message(QStringLiteral("请确认是否对该工单结帐"))
                 .message(QStringLiteral("结帐完毕!"));
             list.runKey(QStringLiteral("gdjz"));
         }
         const RecordSet hs = conn_->query("SELECT jzje, jzyy, jzr, ifJZ FROM YW_printGD WHERE scdh = 'SCD2031060002'");
-        const Row &h = hs.first();
+        const Row& h = hs.first();
         QCOMPARE(h.toDouble("jzje"), 300.0);
         QCOMPARE(h.string("jzyy"), QStringLiteral("老客户"));
         QCOMPARE(h.string("jzr"), QStringLiteral("李会计"));
@@ -200,13 +201,14 @@ private slots:
         // The receipt query refuses to delete a receipt of a settled work order.
         {
             TestDialogScript script;
-            script.form<frmGDJSCX>([&](frmGDJSCX &w) {
-                QCOMPARE(w.CzxsGrid.rows() - w.CzxsGrid.fixedRows(), 1);
-                w.CzxsGrid.select(w.CzxsGrid.fixedRows(), 0);
-                shot(w, "frmGDJSCX");
-                w.Command2->click();
-                w.reject();
-            })
+            script
+                .form<frmGDJSCX>([&](frmGDJSCX& w) {
+                    QCOMPARE(w.CzxsGrid.rows() - w.CzxsGrid.fixedRows(), 1);
+                    w.CzxsGrid.select(w.CzxsGrid.fixedRows(), 0);
+                    shot(w, "frmGDJSCX");
+                    w.Command2->click();
+                    w.reject();
+                })
                 .message(QStringLiteral("该单已优惠结帐,不允许删行,请反结账再删除收款记录!"));
             list.runKey(QStringLiteral("skcx"));
         }
@@ -221,12 +223,13 @@ private slots:
         QVERIFY(list.selectOrder(QStringLiteral("SCD2031060002")));
         {
             TestDialogScript script;
-            script.form<frmGDJSCX>([&](frmGDJSCX &w) {
-                w.CzxsGrid.select(w.CzxsGrid.fixedRows(), 0);
-                w.Command2->click();
-                QCOMPARE(w.CzxsGrid.rows() - w.CzxsGrid.fixedRows(), 0);
-                w.reject();
-            })
+            script
+                .form<frmGDJSCX>([&](frmGDJSCX& w) {
+                    w.CzxsGrid.select(w.CzxsGrid.fixedRows(), 0);
+                    w.Command2->click();
+                    QCOMPARE(w.CzxsGrid.rows() - w.CzxsGrid.fixedRows(), 0);
+                    w.reject();
+                })
                 .message(QStringLiteral("确定删除此行?"));
             list.runKey(QStringLiteral("skcx"));
         }
@@ -239,7 +242,7 @@ private slots:
         QVERIFY(list.selectOrder(QStringLiteral("SCD2031060001")));
         {
             TestDialogScript script;
-            script.form<FrmGongDan>([&](FrmGongDan &w) {
+            script.form<FrmGongDan>([&](FrmGongDan& w) {
                 QVERIFY(!w.jcbutton8->isVisible() && !w.jcbutton1->isVisible() && !w.jcbutton3->isVisible());
                 shot(w, "frmGongDan");
                 w.close();
@@ -256,22 +259,33 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("cell");   // empty: the column opens no editor
-        QTest::newRow("amount, letters dropped") << "008" << "1x2.5" << "12.5";
-        QTest::newRow("amount, one point") << "008" << "3.2.5" << "3.25";
-        QTest::newRow("amount, sign first") << "008" << "-4" << "-4";
-        QTest::newRow("remark") << "009" << "首付款" << "首付款";
-        QTest::newRow("receivable") << "006" << "5" << "";
+        QTest::newRow("amount, letters dropped") << "008"
+                                                 << "1x2.5"
+                                                 << "12.5";
+        QTest::newRow("amount, one point") << "008"
+                                           << "3.2.5"
+                                           << "3.25";
+        QTest::newRow("amount, sign first") << "008"
+                                            << "-4"
+                                            << "-4";
+        QTest::newRow("remark") << "009"
+                                << "首付款"
+                                << "首付款";
+        QTest::newRow("receivable") << "006"
+                                    << "5"
+                                    << "";
     }
     void receiptEntryCells()
     {
         QFETCH(QString, key);
         QFETCH(QString, typed);
         QFETCH(QString, cell);
-        frmGDJS w(*frame_, {ReceiptEntryLine{QStringLiteral("SCD2031069999"), QStringLiteral("2031-06-01"),
-                                             QStringLiteral("华光出版社"), QStringLiteral("画册"),
-                                             QStringLiteral("产品手册"), 100, 0, false}});
+        frmGDJS w(*frame_,
+                  {ReceiptEntryLine {QStringLiteral("SCD2031069999"), QStringLiteral("2031-06-01"),
+                                     QStringLiteral("华光出版社"), QStringLiteral("画册"), QStringLiteral("产品手册"),
+                                     100, 0, false}});
         w.show();
-        CellEditorGrid &g = w.WglrGrid;
+        CellEditorGrid& g = w.WglrGrid;
         const int row = g.fixedRows(), col = g.findColumn(key);
         QCOMPARE(g.isEditableCell(row, col), !cell.isEmpty());
         if (cell.isEmpty())
@@ -286,14 +300,15 @@ private slots:
     // product receipt or issue, which have no supplier.
     void settlementListsPurchaseReceiptsOnly()
     {
-        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, KFChecker) VALUES "
-                    "(9101, '1201', 'RK2031080001', ?, '仓库.审核人'), (9102, '1203', 'CP2031080001', ?, '仓库.审核人'), "
-                    "(9103, '1206', 'CK2031080001', ?, '仓库.审核人')",
-                    {QDate(2031, 8, 2), QDate(2031, 8, 2), QDate(2031, 8, 2)});
+        conn_->exec(
+            "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, KFChecker) VALUES "
+            "(9101, '1201', 'RK2031080001', ?, '仓库.审核人'), (9102, '1203', 'CP2031080001', ?, '仓库.审核人'), "
+            "(9103, '1206', 'CK2031080001', ?, '仓库.审核人')",
+            {QDate(2031, 8, 2), QDate(2031, 8, 2), QDate(2031, 8, 2)});
         KF_FrmStockInList list(*frame_);
         list.applyQuery({});
         settle(list);
-        const LayoutGrid &g = list.CxbbGrid;
+        const LayoutGrid& g = list.CxbbGrid;
         QVERIFY(rowOf(g, "001", "RK2031080001") > 0);
         QCOMPARE(rowOf(g, "001", "CP2031080001"), -1);
         QCOMPARE(rowOf(g, "001", "CK2031080001"), -1);
@@ -313,11 +328,12 @@ private slots:
         KF_FrmStockInList list(*frame_);
         list.applyQuery({QStringLiteral("BillCode = ?"), {QStringLiteral("1201")}});
         settle(list);
-        LayoutGrid &g = list.CxbbGrid;
+        LayoutGrid& g = list.CxbbGrid;
         QCOMPARE(list.windowTitle(), QStringLiteral("供应商结算"));
         QCOMPARE(list.Lab_Title->text(), QStringLiteral("结算用采购入库单列表"));
         QVERIFY(list.Text1);
-        QCOMPARE(list.Text1->text(), QStringLiteral("注意: 结账 是指单据全部付款不用付 或 已\n           经付了一部分,剩余的不用付。"));
+        QCOMPARE(list.Text1->text(),
+                 QStringLiteral("注意: 结账 是指单据全部付款不用付 或 已\n           经付了一部分,剩余的不用付。"));
         int blue = rowOf(g, "001", "RK2031070001");
         const int red = rowOf(g, "001", "RK2031070002");
         QVERIFY(blue > 0 && red > 0);
@@ -328,22 +344,23 @@ private slots:
         const QString month = QDate::currentDate().toString("yyyyMM");
         {
             TestDialogScript script;
-            script.form<frmGYSJS>([&](frmGYSJS &w) {
-                QCOMPARE(w.Label1->text(), QStringLiteral("采购单号: RK2031070001"));
-                QCOMPARE(w.Label5->text(), QStringLiteral("1000"));
-                QCOMPARE(w.Text1[2]->text(), QStringLiteral("GYFK") + month + QStringLiteral("0001"));
-                w.Text1[1]->setText(QStringLiteral("1000.01"));
-                w.Command1->click();
-                w.Text1[1]->setText(QStringLiteral("600"));
-                w.Text1[3]->setText(QStringLiteral("出纳"));
-                w.Text2->setPlainText(QStringLiteral("首付"));
-                w.Command1->click();
-                QCOMPARE(w.Text1[0]->text(), QStringLiteral("600"));
-                QCOMPARE(w.vsListView->rowCount(), 1);
-                QCOMPARE(w.vsListView->item(0, 5)->text(), QStringLiteral("首付"));
-                shot(w, "frmGYSJS");
-                w.reject();
-            })
+            script
+                .form<frmGYSJS>([&](frmGYSJS& w) {
+                    QCOMPARE(w.Label1->text(), QStringLiteral("采购单号: RK2031070001"));
+                    QCOMPARE(w.Label5->text(), QStringLiteral("1000"));
+                    QCOMPARE(w.Text1[2]->text(), QStringLiteral("GYFK") + month + QStringLiteral("0001"));
+                    w.Text1[1]->setText(QStringLiteral("1000.01"));
+                    w.Command1->click();
+                    w.Text1[1]->setText(QStringLiteral("600"));
+                    w.Text1[3]->setText(QStringLiteral("出纳"));
+                    w.Text2->setPlainText(QStringLiteral("首付"));
+                    w.Command1->click();
+                    QCOMPARE(w.Text1[0]->text(), QStringLiteral("600"));
+                    QCOMPARE(w.vsListView->rowCount(), 1);
+                    QCOMPARE(w.vsListView->item(0, 5)->text(), QStringLiteral("首付"));
+                    shot(w, "frmGYSJS");
+                    w.reject();
+                })
                 .message(QStringLiteral("已付金额 与 本次实付金额 之和不能大于应付金额!"))
                 .message(QStringLiteral("保存完毕!"));
             list.runKey(QStringLiteral("xz"));
@@ -395,7 +412,7 @@ private slots:
         QVERIFY(list.selectId(9001));
         {
             TestDialogScript script;
-            script.form<FinanceStockIn>([&](FinanceStockIn &w) {
+            script.form<FinanceStockIn>([&](FinanceStockIn& w) {
                 shot(w, "KF_FrmStockIn");
                 w.reject();
             });
@@ -404,7 +421,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TstReceivablesWindows tc;

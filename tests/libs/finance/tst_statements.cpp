@@ -50,10 +50,10 @@ namespace {
 const QDate kToday(2031, 7, 30);
 
 // "<customer> <ysk> <yjsk> <wsk> <jzje>" of each summary row, straight from the statement.
-QStringList summaryRows(Connection &c, const QString &sql, const QVariantList &params)
+QStringList summaryRows(Connection& c, const QString& sql, const QVariantList& params)
 {
     QStringList rows;
-    c.eachRow(sql, params, [&rows](const Row &r) {
+    c.eachRow(sql, params, [&rows](const Row& r) {
         rows << QStringLiteral("%1 %2 %3 %4 %5")
                     .arg(r.string("khmc").trimmed(), numberText(r.toDouble("ysk")), numberText(r.toDouble("yjsk")),
                          numberText(r.toDouble("wsk")), numberText(r.toDouble("jzje")));
@@ -63,12 +63,12 @@ QStringList summaryRows(Connection &c, const QString &sql, const QVariantList &p
 
 // "summary <db> <customer> <receivable> <rounds>": the business summary of one customer, again
 // and again; every round must show that customer alone with its own receivable.
-int worker(const QStringList &args)
+int worker(const QStringList& args)
 {
     if (args.size() != 5 || args.at(0) != QLatin1String("summary"))
         return 2;
     Connection c = test::openSuiteConnection(args.at(1));
-    QueryConditions cond{QStringLiteral("khmc = ?"), {args.at(2)}};
+    QueryConditions cond {QStringLiteral("khmc = ?"), {args.at(2)}};
     const QString expected = args.at(2) + QLatin1Char(' ') + args.at(3);
     for (int i = 0, n = args.at(4).toInt(); i < n; ++i) {
         QVariantList params;
@@ -86,7 +86,7 @@ int worker(const QStringList &args)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstStatements : public QObject, public test::AccountSetFixture
 {
@@ -95,8 +95,8 @@ class TstStatements : public QObject, public test::AccountSetFixture
     std::shared_ptr<Connection> conn_;
     std::unique_ptr<LibraryFrame> frame_;
 
-    void addWorkOrder(const char *no, const char *customer, const char *salesman, double receivable, bool audited,
-                      const char *ifkp, QDate ordered, bool reprint = false, bool supplement = false)
+    void addWorkOrder(const char* no, const char* customer, const char* salesman, double receivable, bool audited,
+                      const char* ifkp, QDate ordered, bool reprint = false, bool supplement = false)
     {
         conn_->exec("INSERT INTO YW_printGD (scdh, kdrq, khmc, yjzl, yjmc, yjsl, yjsla, yjslb, yjdw, jhrq, yszj, sjf, "
                     "ysf, jbr, Checker, ifkp, ifCY, ifBY, zdr) "
@@ -107,36 +107,36 @@ class TstStatements : public QObject, public test::AccountSetFixture
                      audited ? QStringLiteral("审核人") : QString(), QString::fromUtf8(ifkp), reprint ? 1 : 0,
                      supplement ? 1 : 0});
     }
-    void addPurchaseReceipt(qint64 id, const char *no, const char *supplier, double amount, bool red)
+    void addPurchaseReceipt(qint64 id, const char* no, const char* supplier, double amount, bool red)
     {
-        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, RedBlueFlag, SupplierCode, "
-                    "KFChecker, allMoney, jieqing, bfjq, ifJZ) VALUES (?, '1201', ?, ?, ?, ?, '财务.审核人', ?, 0, ?, 0)",
-                    {id, QString::fromLatin1(no), QDateTime(QDate(2031, 6, 5), QTime(0, 0)), red ? 1 : 0,
-                     QString::fromLatin1(supplier), amount, amount});
+        conn_->exec(
+            "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, RedBlueFlag, SupplierCode, "
+            "KFChecker, allMoney, jieqing, bfjq, ifJZ) VALUES (?, '1201', ?, ?, ?, ?, '财务.审核人', ?, 0, ?, 0)",
+            {id, QString::fromLatin1(no), QDateTime(QDate(2031, 6, 5), QTime(0, 0)), red ? 1 : 0,
+             QString::fromLatin1(supplier), amount, amount});
     }
-    static void clearDates(QueryDialog &d)
+    static void clearDates(QueryDialog& d)
     {
         d.setText(0, QString());
         d.setText(1, QString());
     }
-    template <class List, class Query>
-    test::OpenedList<List, Query> opened()
+    template <class List, class Query> test::OpenedList<List, Query> opened()
     {
         return test::openDocumentList<List, Query>(*frame_);
     }
     // Each data row's cells of `keys`, joined by blanks (the total row last when there is one).
-    static QStringList rows(const DocumentListWindow &l, const QStringList &keys)
+    static QStringList rows(const DocumentListWindow& l, const QStringList& keys)
     {
         QStringList out;
         for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r) {
             QStringList cells;
-            for (const QString &k : keys)
+            for (const QString& k : keys)
                 cells << l.cellText(r, k);
             out << cells.join(QLatin1Char(' '));
         }
         return out;
     }
-    static void shot(QWidget &w, const char *name)
+    static void shot(QWidget& w, const char* name)
     {
         w.resize(1300, 480);
         test::keepShot(w, QString::fromLatin1(name));
@@ -148,8 +148,8 @@ private slots:
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         makeAccountSet(QStringLiteral("DBSTATEMENTS"));
         conn_ = std::make_shared<Connection>(open());
-        frame_ = test::financeClerk(conn_, {"CWGL_gdjsqx", "CWGL_gysjsycxqx", "CWGL_ywyyjkh", "CWGL_lrfxb", "CWGL_yjkh",
-                                  "CWGL_yjkhbz_edit"});
+        frame_ = test::financeClerk(
+            conn_, {"CWGL_gdjsqx", "CWGL_gysjsycxqx", "CWGL_ywyyjkh", "CWGL_lrfxb", "CWGL_yjkh", "CWGL_yjkhbz_edit"});
         conn_->exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', ?), ('S2', ?)",
                     {QStringLiteral("A纸业公司"), QStringLiteral("B油墨公司")});
 
@@ -162,12 +162,14 @@ private slots:
         // the rest of the second, and a receipt in full of the third 20 days after delivery.
         const ReceiptRules rules = financeReceiptRules(*frame_);
         const WorkOrderReceiptResult r1 = SaveWorkOrderReceipt(
-            *conn_, {QDate(2031, 7, 3), QStringLiteral("收款员"), {{"GD01", "600", {}, {}}, {"GD02", "200", {}, {}}}}, rules);
+            *conn_, {QDate(2031, 7, 3), QStringLiteral("收款员"), {{"GD01", "600", {}, {}}, {"GD02", "200", {}, {}}}},
+            rules);
         QVERIFY(r1.saved());
         QCOMPARE(r1.lines.at(0).commission, 18.0);
         QVERIFY(SettleDiscount(*conn_, "GD02", 300, QStringLiteral("老客户"), QStringLiteral("李会计"), 2).done());
-        QVERIFY(SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 10), QStringLiteral("出纳"), {{"GD03", "300", {}, {}}}}, rules)
-                    .saved());
+        QVERIFY(
+            SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 10), QStringLiteral("出纳"), {{"GD03", "300", {}, {}}}}, rules)
+                .saved());
         // Material issued to the first work order, and its outsourcing cost.
         conn_->exec("INSERT INTO Gy_Material (MNumber, MName) VALUES ('M1', ?)", {QStringLiteral("铜版纸")});
         conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, IssueNum, KFChecker) "
@@ -181,9 +183,9 @@ private slots:
         addPurchaseReceipt(81, "RK81", "S1", 1000, false);
         addPurchaseReceipt(82, "RK82", "S1", 200, true);
         addPurchaseReceipt(83, "RK83", "S2", 500, false);
-        for (const auto &[no, amount] : {std::pair{"RK81", "400"}, {"RK81", "600"}, {"RK82", "200"}, {"RK83", "100"}})
-            QVERIFY(SaveSupplierPayment(*conn_, {no, QDate(2031, 7, 3), QStringLiteral("出纳"), amount, {}}, 2)
-                        .saved());
+        for (const auto& [no, amount] : {std::pair {"RK81", "400"}, {"RK81", "600"}, {"RK82", "200"}, {"RK83", "100"}})
+            QVERIFY(
+                SaveSupplierPayment(*conn_, {no, QDate(2031, 7, 3), QStringLiteral("出纳"), amount, {}}, 2).saved());
         QCOMPARE(SettlePurchaseReceipt(*conn_, 83, QStringLiteral("李会计")), SettleOutcome::Done);
     }
     void cleanupTestCase()
@@ -203,8 +205,8 @@ private slots:
         // As the dialog opens: the receipts of the login day.
         test::runListQuery(o);
         QCOMPARE(rows(*o.list, {"001", "002", "003", "007", "008", "009"}),
-                 (QStringList{"GD01 2031-07-03 A华光出版社 1000 600 收款员", "GD02 2031-07-03 A华光出版社 500 200 收款员",
-                              "合计    800 "}));
+                 (QStringList {"GD01 2031-07-03 A华光出版社 1000 600 收款员",
+                               "GD02 2031-07-03 A华光出版社 500 200 收款员", "合计    800 "}));
         QCOMPARE(o.list->lblNum->text(), QStringLiteral("共有记录: 2 条"));
         clearDates(*o.query);
         test::runListQuery(o);
@@ -215,11 +217,14 @@ private slots:
         const struct
         {
             int box;
-            const char *text;
+            const char* text;
             QStringList numbers;
-        } cases[] = {{1, "2031-07-09", {"GD01", "GD02"}}, {2, "03", {"GD03"}}, {3, "出纳", {"GD03"}},
-                     {4, "星辰", {"GD03"}},              {2, "GD9", {}}};
-        for (const auto &c : cases) {
+        } cases[] = {{1, "2031-07-09", {"GD01", "GD02"}},
+                     {2, "03", {"GD03"}},
+                     {3, "出纳", {"GD03"}},
+                     {4, "星辰", {"GD03"}},
+                     {2, "GD9", {}}};
+        for (const auto& c : cases) {
             o.query->clearBoxes();
             o.query->setText(c.box, QString::fromUtf8(c.text));
             test::runListQuery(o);
@@ -244,7 +249,7 @@ private slots:
         frame_->login().InvoicedOrdersOnly = 0;
         clearDates(*invoiced.query);
         test::runListQuery(invoiced);
-        QCOMPARE(rows(*invoiced.list, {"001", "008"}), (QStringList{"GD01 600", "合计 600"}));
+        QCOMPARE(rows(*invoiced.list, {"001", "008"}), (QStringList {"GD01 600", "合计 600"}));
     }
 
     // Per customer what its audited work orders came to, by settlement state.
@@ -254,14 +259,14 @@ private slots:
         QTest::addColumn<QString>("customer");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("all") << 1 << QString()
-                             << QStringList{"1 A华光出版社 1500 800 400 300", "2 B星辰印务 300 300  ",
-                                            "合计  1800 1100 400 300"};
-        QTest::newRow("open") << 2 << QString() << QStringList{"1 A华光出版社 1000 600 400 ", "合计  1000 600 400 "};
+                             << QStringList {"1 A华光出版社 1500 800 400 300", "2 B星辰印务 300 300  ",
+                                             "合计  1800 1100 400 300"};
+        QTest::newRow("open") << 2 << QString() << QStringList {"1 A华光出版社 1000 600 400 ", "合计  1000 600 400 "};
         QTest::newRow("settled") << 3 << QString()
-                                 << QStringList{"1 A华光出版社 500 200  300", "2 B星辰印务 300 300  ",
-                                                "合计  800 500  300"};
+                                 << QStringList {"1 A华光出版社 500 200  300", "2 B星辰印务 300 300  ",
+                                                 "合计  800 500  300"};
         QTest::newRow("one customer") << 1 << QStringLiteral("B星辰印务")
-                                      << QStringList{"1 B星辰印务 300 300  ", "合计  300 300  "};
+                                      << QStringList {"1 B星辰印务 300 300  ", "合计  300 300  "};
     }
     void businessSummary()
     {
@@ -292,10 +297,10 @@ private slots:
         o.query->setText(0, QStringLiteral("2031-06-02"));
         o.query->setText(1, QStringLiteral("2031-06-02"));
         test::runListQuery(o);
-        QCOMPARE(rows(*o.list, {"002", "004"}), (QStringList{"A华光出版社 500", "B星辰印务 300", " 800"}));
+        QCOMPARE(rows(*o.list, {"002", "004"}), (QStringList {"A华光出版社 500", "B星辰印务 300", " 800"}));
         o.query->setText(3, QStringLiteral("A张三"));
         test::runListQuery(o);
-        QCOMPARE(rows(*o.list, {"002", "004"}), (QStringList{"B星辰印务 300", " 300"}));
+        QCOMPARE(rows(*o.list, {"002", "004"}), (QStringList {"B星辰印务 300", " 300"}));
         // A reversed range is refused by the dialog.
         o.query->setText(0, QStringLiteral("2031-06-03"));
         TestDialogScript script;
@@ -311,8 +316,8 @@ private slots:
         clearDates(*o.query);
         test::runListQuery(o);
         QCOMPARE(rows(*o.list, {"001", "003", "004", "005", "006"}),
-                 (QStringList{"RK81 A纸业公司 1000 400 出纳", "RK81 A纸业公司 1000 600 出纳",
-                              "RK82 A纸业公司 200 -200 出纳", "RK83 B油墨公司 500 100 出纳", "合计   900 "}));
+                 (QStringList {"RK81 A纸业公司 1000 400 出纳", "RK81 A纸业公司 1000 600 出纳",
+                               "RK82 A纸业公司 200 -200 出纳", "RK83 B油墨公司 500 100 出纳", "合计   900 "}));
         const int red = o.list->CxbbGrid.fixedRows() + 2;
         QCOMPARE(o.list->CxbbGrid.cellForeColor(red, o.list->column("005")), QColor(255, 0, 0));
         QVERIFY(o.list->CxbbGrid.cellForeColor(red - 1, o.list->column("005")) != QColor(255, 0, 0));
@@ -320,11 +325,11 @@ private slots:
         QCOMPARE(test::previewPages(*o.list, QStringLiteral("supplier_statement")), 1);
         o.query->OptCheck(2)->setChecked(true);
         test::runListQuery(o);
-        QCOMPARE(rows(*o.list, {"001", "005"}), (QStringList{"RK82 -200", "合计 -200"}));
+        QCOMPARE(rows(*o.list, {"001", "005"}), (QStringList {"RK82 -200", "合计 -200"}));
         o.query->OptCheck(3)->setChecked(true);
         o.query->setText(4, QStringLiteral("油墨"));
         test::runListQuery(o);
-        QCOMPARE(rows(*o.list, {"001", "005"}), (QStringList{"RK83 100", "合计 100"}));
+        QCOMPARE(rows(*o.list, {"001", "005"}), (QStringList {"RK83 100", "合计 100"}));
 
         // The statement printed: its preview read back and kept as a PDF.
         QTemporaryDir pdfDir;
@@ -334,7 +339,7 @@ private slots:
         QStringList page;
         {
             TestDialogScript script;
-            script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
                 page = printtest::pageTexts(p.Tydy(), 0);
                 QString why;
                 QVERIFY2(writePdf(p.Tydy(), pdf, {}, &why), qPrintable(why));
@@ -362,7 +367,7 @@ private slots:
         } cases[] = {{1, {"1 A纸业公司 800 800  ", "2 B油墨公司 500 100  400", "合计  1300 900  400"}},
                      {2, {}},
                      {3, {"1 A纸业公司 800 800  ", "2 B油墨公司 500 100  400", "合计  1300 900  400"}}};
-        for (const auto &c : cases) {
+        for (const auto& c : cases) {
             o.query->OptCheck(c.state)->setChecked(true);
             test::runListQuery(o);
             QCOMPARE(rows(*o.list, {"001", "002", "004", "005", "006", "007"}), c.expected);
@@ -383,13 +388,13 @@ private slots:
         clearDates(*o.query);
         test::runListQuery(o);
         QCOMPARE(rows(*o.list, {"001", "002", "005", "006", "009", "010", "012", "013", "014"}),
-                 (QStringList{"A张三 GD01 2031-06-20 125 2031-07-03 600 13 0.03 18",
-                              "A张三 GD03 2031-06-20 125 2031-07-10 300 20 0.03 9",
-                              "B李四 GD02 2031-06-20 125 2031-07-03 200 13 0.03 6", "合计     1100   33"}));
+                 (QStringList {"A张三 GD01 2031-06-20 125 2031-07-03 600 13 0.03 18",
+                               "A张三 GD03 2031-06-20 125 2031-07-10 300 20 0.03 9",
+                               "B李四 GD02 2031-06-20 125 2031-07-03 200 13 0.03 6", "合计     1100   33"}));
         shot(*o.list, "commission_list");
         o.query->setText(8, QStringLiteral("2031-07-05"));
         test::runListQuery(o);
-        QCOMPARE(rows(*o.list, {"001", "002"}), (QStringList{"A张三 GD03", "合计 "}));
+        QCOMPARE(rows(*o.list, {"001", "002"}), (QStringList {"A张三 GD03", "合计 "}));
         // "cx" checks the list's own right again.
         conn_->exec("DELETE FROM Sys_RoleFunction WHERE RoleCode = '91' AND FunctionCode = 'CWGL_ywyyjkh'");
         {
@@ -409,12 +414,12 @@ private slots:
         test::runListQuery(o);
         // GD01: costs 150 material + 50 outsourcing + 18 commission; open 400.
         // GD02: discount-settled, 300 written off, labour 6. GD03: received in full, labour 9.
-        QCOMPARE(rows(*o.list, {"001", "004", "006", "011", "012", "013", "014", "015", "016", "017", "018", "019",
-                                "021"}),
-                 (QStringList{"GD01 100 900 1000 150 50 18 218 382 600 400 782 ",
-                              "GD02 100 400 500   6 6 194 200  494 300",
-                              "GD03 100 200 300   9 9 291 300  291 ", "合计 300 1500 1800 150 50 33 233 867 1100 400 1567 300"}));
-        const Grid &g = o.list->CxbbGrid;
+        QCOMPARE(
+            rows(*o.list, {"001", "004", "006", "011", "012", "013", "014", "015", "016", "017", "018", "019", "021"}),
+            (QStringList {"GD01 100 900 1000 150 50 18 218 382 600 400 782 ", "GD02 100 400 500   6 6 194 200  494 300",
+                          "GD03 100 200 300   9 9 291 300  291 ",
+                          "合计 300 1500 1800 150 50 33 233 867 1100 400 1567 300"}));
+        const Grid& g = o.list->CxbbGrid;
         const int first = g.fixedRows();
         QCOMPARE(g.cellBackColor(first, o.list->column("003")), reprintColour());
         QCOMPARE(g.cellBackColor(first + 1, o.list->column("003")), supplementaryPrintColour());
@@ -422,7 +427,7 @@ private slots:
         shot(*o.list, "profit_analysis");
         o.query->setText(3, QStringLiteral("星辰"));
         test::runListQuery(o);
-        QCOMPARE(rows(*o.list, {"001"}), (QStringList{"GD03", "合计"}));
+        QCOMPARE(rows(*o.list, {"001"}), (QStringList {"GD03", "合计"}));
     }
 
     // The commission bands: added, refused when reversed or taken, the database's protected.
@@ -430,7 +435,7 @@ private slots:
     {
         frmYJKHBZ w(*frame_);
         QCOMPARE(w.CzxsGrid.rows() - w.CzxsGrid.fixedRows(), 4);   // the bands of the database
-        const auto fill = [&w](const char *id, const char *down, const char *top, const char *rate) {
+        const auto fill = [&w](const char* id, const char* down, const char* top, const char* rate) {
             w.card.setText(0, QString::fromLatin1(id));
             w.card.setText(1, QString::fromLatin1(down));
             w.card.setText(2, QString::fromLatin1(top));
@@ -449,7 +454,7 @@ private slots:
                      // Beyond the day counts' integer column, and a rate no number holds.
                      {"11", "1", "9999999999", "0.01", "“平均回款周期上限天数”录入数据超出允许范围!", false},
                      {"11", "1", "2", "1e400", "“该区间提成比例”录入数据超出允许范围!", false}};
-        for (const auto &c : cases) {
+        for (const auto& c : cases) {
             fill(c.id, c.down, c.top, c.rate);
             TestDialogScript script;
             script.message(QString::fromUtf8(c.message));
@@ -464,7 +469,7 @@ private slots:
         w.CancelEdit();
         shot(w, "commission_standard");
         // A band of the database is not deleted; an own one is.
-        const auto deleteBand = [&w](const char *id, const char *message) {
+        const auto deleteBand = [&w](const char* id, const char* message) {
             const int row = w.findCodeRow(QString::fromLatin1(id));
             QVERIFY(row > 0);
             w.CzxsGrid.select(row, w.CzxsGrid.beginCol());
@@ -501,7 +506,7 @@ private slots:
         for (int r = p.CzxsGrid->fixedRows(); r < p.CzxsGrid->rows(); ++r)
             listed << p.CzxsGrid->textMatrix(r, p.CzxsGrid->findColumn(QStringLiteral("001"))) + QLatin1Char(' ')
                     + p.CzxsGrid->textMatrix(r, p.CzxsGrid->findColumn(QStringLiteral("006")));
-        QCOMPARE(listed, (QStringList{"GD01 125", "GD03 125", "GD04 125"}));
+        QCOMPARE(listed, (QStringList {"GD01 125", "GD03 125", "GD04 125"}));
         p.CzxsGrid->select(p.CzxsGrid->fixedRows() + 2, 1);
         QVERIFY(p.pick());
         QCOMPARE(p.picked()->number, QStringLiteral("GD04"));
@@ -513,15 +518,15 @@ private slots:
     void summariesOfTwoClerksAtOnce()
     {
         QList<QByteArray> outputs;
-        QList<QStringList> args{{"--worker", "summary", db_, QStringLiteral("A华光出版社"), "1500", "40"},
-                                {"--worker", "summary", db_, QStringLiteral("B星辰印务"), "300", "40"}};
+        QList<QStringList> args {{"--worker", "summary", db_, QStringLiteral("A华光出版社"), "1500", "40"},
+                                 {"--worker", "summary", db_, QStringLiteral("B星辰印务"), "300", "40"}};
         QVERIFY(test::runWorkers(args, 600000, outputs));
-        for (const QByteArray &out : outputs)
+        for (const QByteArray& out : outputs)
             QCOMPARE(out.trimmed(), QByteArray("ok"));
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))

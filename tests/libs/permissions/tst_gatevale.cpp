@@ -43,7 +43,7 @@ using namespace qorv;
 namespace {
 
 const QString kRefused = QStringLiteral("没有此功能的操作权限,请与管理员联系!   ");   // Rootvale's refusal
-const QString kNotBuilt = QStringLiteral("此项系统功能有待完善!");                     // Rootvale: no window yet
+const QString kNotBuilt = QStringLiteral("此项系统功能有待完善!");                    // Rootvale: no window yet
 
 void closeShellWindows()
 {
@@ -55,7 +55,7 @@ void closeShellWindows()
         delete w.data();
 }
 
-} // namespace
+}   // namespace
 
 class TstGatevale : public QObject
 {
@@ -70,7 +70,7 @@ class TstGatevale : public QObject
     {
         LibraryFrame& frame = LibraryFrame::of(Library::Keepdesk);
         frame.setConnection(conn);
-        return rights::RightsContext{&frame, conn, false};
+        return rights::RightsContext {&frame, conn, false};
     }
 
     void storeLogin(const QString& op, const QString& role)
@@ -92,7 +92,7 @@ class TstGatevale : public QObject
         QStringList rows;
         for (const Row& r : conn->query(QStringLiteral("SELECT userid, WorkList, SystemName, State FROM System_Log "
                                                        "ORDER BY ID")))
-            rows << QStringList{r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}
+            rows << QStringList {r.string("userid"), r.string("WorkList"), r.string("SystemName"), r.string("State")}
                         .join('|');
         return rows;
     }
@@ -139,9 +139,10 @@ private slots:
             }
         });
         Connection sys = inst->openAsSuite(test::Installation::systemDatabaseName());
-        sys.exec(QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse, CoName) "
-                                "VALUES (?, '001', '测试公司', '1', '测试公司')"),
-                 {db});
+        sys.exec(
+            QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse, CoName) "
+                           "VALUES (?, '001', '测试公司', '1', '测试公司')"),
+            {db});
         conn = std::make_shared<Connection>(inst->openAsSuite(db));
         shell::setProgramStarter([](const QString&) { return true; });
     }
@@ -203,8 +204,9 @@ private slots:
         }
         const QString czmm = conn->scalar("SELECT czmm FROM Gy_Czygl WHERE czybm = '051'").toString();
         QVERIFY(isPasswordHash(czmm));
-        QCOMPARE(logRows(), (QStringList{"000|角色设置|用户管理|进入", "000|角色权限设置|用户管理|进入",
-                                         "000|操作员设置|用户管理|进入"}));
+        QCOMPARE(logRows(),
+                 (QStringList {"000|角色设置|用户管理|进入", "000|角色权限设置|用户管理|进入",
+                               "000|操作员设置|用户管理|进入"}));
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
 
         // The operator logs into the shell.
@@ -235,8 +237,9 @@ private slots:
                 script.message(kRefused);
             rootvale.instance->Zxxymk(k);
         }
-        QCOMPARE(logRows(), (QStringList{"051|部门设置|基础数据|进入", "051|部门设置|基础数据|完成",
-                                         "051|职员设置|基础数据|进入", "051|职员设置|基础数据|完成"}));
+        QCOMPARE(logRows(),
+                 (QStringList {"051|部门设置|基础数据|进入", "051|部门设置|基础数据|完成", "051|职员设置|基础数据|进入",
+                               "051|职员设置|基础数据|完成"}));
 
         // The administrator looks at the log and the rights query in Gatevale.
         // (Driven through the library's code linked here, so that the test
@@ -292,13 +295,14 @@ private slots:
             gatevale.Zxxymk("OpAcc_QR_Role");
         }
         WaitNotice::setShownHook({});
-        QCOMPARE(notices, QStringList{"数据正在处理中,请稍侯..."});   // while the grid was filled
+        QCOMPARE(notices, QStringList {"数据正在处理中,请稍侯..."});   // while the grid was filled
         QPointer<gatevale::Gy_QsQueryList> query =
             qobject_cast<gatevale::Gy_QsQueryList*>(gatevale::openWindow("OpAcc_QR_Role"));
         QVERIFY(query);
         QVERIFY(query->windowState() & Qt::WindowMaximized);
         QCOMPARE(query->Pic_Title->palette().color(QPalette::Window), QColor(Qt::white));
-        QCOMPARE(query->Pic_Title->findChild<QLabel*>(QStringLiteral("Lab_Title"))->text(), QStringLiteral("系统权限查询列表"));
+        QCOMPARE(query->Pic_Title->findChild<QLabel*>(QStringLiteral("Lab_Title"))->text(),
+                 QStringLiteral("系统权限查询列表"));
         test::keepShot(*query, QStringLiteral("rights_query"));
         LayoutGrid* grid = query->CxbbGrid;
         QCOMPARE(grid->cols(), 3);   // the codes, the captions, the one role chosen
@@ -324,14 +328,22 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<bool>("opened");
-        QTest::newRow("manager, no right needed") << "000" << "OpAcc_RS_Group" << "" << QStringList{} << true;
-        QTest::newRow("manager, log needs the right") << "000" << "OPACC_RZXX"
-                                                      << "没有该功能的操作权限,请与管理员联系！ " << QStringList{} << false;
-        QTest::newRow("operator with the right") << "071" << "OpAcc_BS_Group" << ""
-                                                 << QStringList{"071|权限组设置|用户管理|进入"} << true;
-        QTest::newRow("operator without") << "071" << "OpAcc_BS_Role" << "没有该功能的操作权限,请与管理员联系！ "
-                                          << QStringList{} << false;
-        QTest::newRow("other letter case") << "071" << "opacc_bs_group" << "" << QStringList{} << false;
+        QTest::newRow("manager, no right needed") << "000"
+                                                  << "OpAcc_RS_Group"
+                                                  << "" << QStringList {} << true;
+        QTest::newRow("manager, log needs the right")
+            << "000"
+            << "OPACC_RZXX"
+            << "没有该功能的操作权限,请与管理员联系！ " << QStringList {} << false;
+        QTest::newRow("operator with the right") << "071"
+                                                 << "OpAcc_BS_Group"
+                                                 << "" << QStringList {"071|权限组设置|用户管理|进入"} << true;
+        QTest::newRow("operator without") << "071"
+                                          << "OpAcc_BS_Role"
+                                          << "没有该功能的操作权限,请与管理员联系！ " << QStringList {} << false;
+        QTest::newRow("other letter case") << "071"
+                                           << "opacc_bs_group"
+                                           << "" << QStringList {} << false;
     }
     void dispatch()
     {
@@ -341,7 +353,8 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(bool, opened);
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
-        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = '000' AND FunctionCode = 'OPACC_RZXX'"));
+        conn->exec(
+            QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = '000' AND FunctionCode = 'OPACC_RZXX'"));
         addGroupOperator();
         storeLogin(op, op == QLatin1String("000") ? "000" : "070");
         SectionCreation gatevale = gatevaleHaving(key, message);
@@ -350,8 +363,9 @@ private slots:
         // The plugin's windows are found by name: the plugin has its own copy of the classes.
         QWidget* window = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && (w->objectName() == QLatin1String("RS_Set_GroupFrm") ||
-                                   w->objectName() == QLatin1String("OpAcc_BS_Group")))
+            if (w->isVisible()
+                && (w->objectName() == QLatin1String("RS_Set_GroupFrm")
+                    || w->objectName() == QLatin1String("OpAcc_BS_Group")))
                 window = w;
         QCOMPARE(window != nullptr, opened);
         delete window;
@@ -371,15 +385,14 @@ private slots:
         QTest::addColumn<bool>("opened");
         const QString refused = QStringLiteral("没有该功能的操作权限,请与管理员联系！ ");
         QTest::newRow("manager's code: no operator maintenance")
-            << QStringList{"Xtczybm=000"} << "OpAcc_BS_Operator" << refused << QStringList{} << false;
+            << QStringList {"Xtczybm=000"} << "OpAcc_BS_Operator" << refused << QStringList {} << false;
         QTest::newRow("manager's code and role: no operator maintenance")
-            << QStringList{"Xtczybm=000", "Xt_RoleCode=000", "Xtczy=系统管理员.管理员"} << "OpAcc_BS_Operator"
-            << refused << QStringList{} << false;
+            << QStringList {"Xtczybm=000", "Xt_RoleCode=000", "Xtczy=系统管理员.管理员"} << "OpAcc_BS_Operator"
+            << refused << QStringList {} << false;
         QTest::newRow("manager's role: no role maintenance")
-            << QStringList{"Xt_RoleCode=000"} << "OpAcc_BS_Role" << refused << QStringList{} << false;
-        QTest::newRow("an operator nobody is: still 071")
-            << QStringList{"Xtczybm=079"} << "OpAcc_BS_Group" << "" << QStringList{"071|权限组设置|用户管理|进入"}
-            << true;
+            << QStringList {"Xt_RoleCode=000"} << "OpAcc_BS_Role" << refused << QStringList {} << false;
+        QTest::newRow("an operator nobody is: still 071") << QStringList {"Xtczybm=079"} << "OpAcc_BS_Group"
+                                                          << "" << QStringList {"071|权限组设置|用户管理|进入"} << true;
     }
     void editedLoginValues()
     {
@@ -399,9 +412,10 @@ private slots:
         QCOMPARE(logRows(), rows);
         QWidget* window = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && (w->objectName().startsWith(QLatin1String("OpAcc_BS_"))
-                                   || w->objectName().startsWith(QLatin1String("BS_Set_"))
-                                   || w->objectName() == QLatin1String("RS_Set_GroupFrm")))
+            if (w->isVisible()
+                && (w->objectName().startsWith(QLatin1String("OpAcc_BS_"))
+                    || w->objectName().startsWith(QLatin1String("BS_Set_"))
+                    || w->objectName() == QLatin1String("RS_Set_GroupFrm")))
                 window = w;
         QCOMPARE(window != nullptr, opened);
         delete window;
@@ -458,14 +472,14 @@ private slots:
             script.message("你是否要删除这些日志？", kAnswerYes);
             log.Del();
             WaitNotice::setShownHook({});
-            QCOMPARE(notices, QStringList{"正在删除所列日志,请等待........"});
+            QCOMPARE(notices, QStringList {"正在删除所列日志,请等待........"});
             QVERIFY(log.findChildren<WaitNotice*>().isEmpty());
         }
         // The rows listed went; the rows written after the listing stay and are listed now.
         QStringList left;
         for (const Row& r : conn->query(QStringLiteral("SELECT userid, WorkList FROM System_Log ORDER BY ID")))
             left << r.string("userid") + '|' + r.string("WorkList");
-        QCOMPARE(left, (QStringList{"000|部门设置", "071|上机日志删除", "071|职员设置", "071|上机日志删除"}));
+        QCOMPARE(left, (QStringList {"000|部门设置", "071|上机日志删除", "071|职员设置", "071|上机日志删除"}));
         QCOMPARE(log.ListView1->rowCount(), 3);
     }
 
@@ -479,7 +493,7 @@ private slots:
         QString error;
         LibraryFrame& frame = gatevale::gatevaleFrame();
         QVERIFY2(frame.InitLibrary(&error), qPrintable(error));
-        rights::RS_Set_GroupFrm form(rights::RightsContext{&frame, frame.sharedConnection(), true});
+        rights::RS_Set_GroupFrm form(rights::RightsContext {&frame, frame.sharedConnection(), true});
         QVERIFY(form.chooseGroup("081"));
         QCOMPARE(form.Txt_CurrentGroup->text(), QStringLiteral("当前权限组:甲组"));
         QTreeWidgetItem* person = form.functions().find(gnbmOf("Gy_Person"));
@@ -501,7 +515,7 @@ private slots:
         for (const Row& r : conn->query(QStringLiteral("SELECT FunctionCode FROM Sys_GroupFunction WHERE GroupCode = "
                                                        "'081' ORDER BY FunctionCode")))
             keys << r.string("FunctionCode");
-        QCOMPARE(keys, (QStringList{"Gy_Person", "Gy_Person_Edit"}));
+        QCOMPARE(keys, (QStringList {"Gy_Person", "Gy_Person_Edit"}));
         QVERIFY(!form.SQ->isEnabled());
         conn->exec(QStringLiteral("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '071'"));
     }
@@ -516,7 +530,7 @@ private slots:
         QString error;
         LibraryFrame& frame = gatevale::gatevaleFrame();
         QVERIFY2(frame.InitLibrary(&error), qPrintable(error));
-        rights::RS_Set_GroupFrm form(rights::RightsContext{&frame, frame.sharedConnection(), true});
+        rights::RS_Set_GroupFrm form(rights::RightsContext {&frame, frame.sharedConnection(), true});
         form.resize(twipsToPixels(9000), twipsToPixels(6000));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -561,7 +575,7 @@ private slots:
         QVERIFY2(frame.InitLibrary(&error), qPrintable(error));
         conn->exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('070', '000')"));
         const int subRoles = conn->scalar("SELECT COUNT(*) FROM Sys_RoleRole WHERE RoleCode = '070'").toInt();
-        rights::RS_Set_RoleFrm form(rights::RightsContext{&frame, frame.sharedConnection(), true});
+        rights::RS_Set_RoleFrm form(rights::RightsContext {&frame, frame.sharedConnection(), true});
         QVERIFY(form.chooseRole("070"));
         form.functions().setAll(true);
         {

@@ -54,9 +54,12 @@ class TstDailyRecords : public QObject, public test::LibraryFixture
     std::unique_ptr<LibraryFrame> frame;
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 
-    double labour() { return conn->scalar("SELECT COALESCE(SUM(rgcb), 0) FROM yw_lrtjHZ WHERE scdh = 'W1'").toDouble(); }
+    double labour()
+    {
+        return conn->scalar("SELECT COALESCE(SUM(rgcb), 0) FROM yw_lrtjHZ WHERE scdh = 'W1'").toDouble();
+    }
     int records() { return conn->scalar("SELECT COUNT(*) FROM scgl_WorkRecord").toInt(); }
-    static int lineOf(FrmDayRepot &f, const char *part)
+    static int lineOf(FrmDayRepot& f, const char* part)
     {
         for (int r = f.WglrGrid->fixedRows(); r < f.WglrGrid->rows(); ++r)
             if (f.cell(r, "002") == QString::fromUtf8(part))
@@ -64,7 +67,7 @@ class TstDailyRecords : public QObject, public test::LibraryFixture
         return -1;
     }
     // The mark column of the staff checklist (titled "选择").
-    static int markColumn(Grid &g)
+    static int markColumn(Grid& g)
     {
         for (int c = 0; c < g.cols(); ++c)
             if (g.textMatrix(0, c) == QStringLiteral("选择"))
@@ -72,19 +75,19 @@ class TstDailyRecords : public QObject, public test::LibraryFixture
         return -1;
     }
     // The row the search text finds, clicked on its mark cell.
-    static void clickMarkOf(XT_TybmczFrm &d, const char *search)
+    static void clickMarkOf(XT_TybmczFrm& d, const char* search)
     {
-        Grid &g = *d.CzxsGrid();
+        Grid& g = *d.CzxsGrid();
         d.CodeText()->setText(QString::fromUtf8(search));
         g.select(g.row(), markColumn(g));
         emit g.click();
     }
     // The two workers marked in the staff checklist: 王五 found by his initials, 张三 by his code.
-    void pickWorkers(FrmDayRepot &f)
+    void pickWorkers(FrmDayRepot& f)
     {
         TestDialogScript script;
-        script.form<XT_TybmczFrm>([](XT_TybmczFrm &d) {
-            Grid &g = *d.CzxsGrid();
+        script.form<XT_TybmczFrm>([](XT_TybmczFrm& d) {
+            Grid& g = *d.CzxsGrid();
             QVERIFY(markColumn(g) >= 0);
             d.Command1()->click();   // nothing marked: "请选择!", the checklist stays
             clickMarkOf(d, "ww");
@@ -100,8 +103,9 @@ class TstDailyRecords : public QObject, public test::LibraryFixture
     void produce()
     {
         QVector<StepRelease> steps;
-        const RecordSet rs = conn->query("SELECT gdid, bjname, jgsx, gxmc FROM YW_printGDsubGX WHERE scdh = 'W1' AND sfwf = '否' ORDER BY gdid");
-        for (const Row &r : rs) {
+        const RecordSet rs = conn->query(
+            "SELECT gdid, bjname, jgsx, gxmc FROM YW_printGDsubGX WHERE scdh = 'W1' AND sfwf = '否' ORDER BY gdid");
+        for (const Row& r : rs) {
             StepRelease s;
             s.stepId = r.value("gdid").toLongLong();
             s.key = {QStringLiteral("W1"), r.string("bjname"), r.value("jgsx").toDouble()};
@@ -112,23 +116,23 @@ class TstDailyRecords : public QObject, public test::LibraryFixture
         }
         QVERIFY(releaseSteps(*conn, steps).ok());
         QVector<StepKey> keys;
-        for (const StepRelease &s : steps)
+        for (const StepRelease& s : steps)
             keys << s.key;
         const QDateTime now = QDateTime::currentDateTime();
         QVERIFY(startSteps(*conn, keys, now, QStringLiteral("张三")).ok());
-        for (const StepKey &k : keys)
+        for (const StepKey& k : keys)
             QVERIFY(finishStep(*conn, k, 1000, now, QStringLiteral("张三")).ok());
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM YW_printGDsubGX WHERE wcFlag = 3").toInt(), 2);
     }
     // The entry filled for W1, both workers, both lines marked with their quantities; saved.
-    void enterAndSave(FrmDayRepot &f)
+    void enterAndSave(FrmDayRepot& f)
     {
         {
             // The work order picker lists the audited work orders only.
             TestDialogScript script;
-            script.form<OrderPicker>([](OrderPicker &p) {
+            script.form<OrderPicker>([](OrderPicker& p) {
                 p.RunPickQuery();
-                LayoutGrid &g = *p.CzxsGrid;
+                LayoutGrid& g = *p.CzxsGrid;
                 const int number = g.findColumn(QStringLiteral("001"));
                 QCOMPARE(g.rows() - g.fixedRows(), 1);
                 QCOMPARE(g.textMatrix(g.fixedRows(), number).trimmed(), QStringLiteral("W1"));
@@ -151,10 +155,9 @@ class TstDailyRecords : public QObject, public test::LibraryFixture
         script.message(QStringLiteral("数据保存完毕!"));
         f.runKey(QStringLiteral("bc"));
     }
-    template <class List>
-    void runQuery(List &list, QDialog &query)
+    template <class List> void runQuery(List& list, QDialog& query)
     {
-        qobject_cast<QueryDialog *>(&query)->QdCommand->click();
+        qobject_cast<QueryDialog*>(&query)->QdCommand->click();
         QTRY_VERIFY(!list.Timer1->isActive());
         list.finishLoad();
     }
@@ -164,15 +167,16 @@ private slots:
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         openAccountSetAs(QStringLiteral("DBDAILYW"), QStringLiteral("李四"), QStringLiteral("车间"));
-        for (const char *key : {"scgl_scrbzjqx", "scgl_scrbscqx", "scgl_scslhzqx", "scgl_jjtccxqx"})
+        for (const char* key : {"scgl_scrbzjqx", "scgl_scrbscqx", "scgl_scslhzqx", "scgl_jjtccxqx"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), today);
         conn->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D01', '印刷车间'), ('D02', '装订车间')");
         conn->exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('01', '张'), ('02', '本'), ('03', '小时')");
         conn->exec("INSERT INTO Gy_Person (PersonCode, PersonName, DeptCode) VALUES ('001', '张三', 'D01'), "
                    "('002', '王五', 'D01'), ('003', '赵六', 'D02')");
-        conn->exec("INSERT INTO GY_printProcess (ProcessNo, ProcessName, ProcessPrice, ProcessMetering, ProcessSsbm) VALUES "
-                   "('01', '印刷', 0.5, '张', 'D01'), ('02', '装订', 0.2, '本', 'D02'), ('03', '加班', 15, '小时', NULL)");
+        conn->exec(
+            "INSERT INTO GY_printProcess (ProcessNo, ProcessName, ProcessPrice, ProcessMetering, ProcessSsbm) VALUES "
+            "('01', '印刷', 0.5, '张', 'D01'), ('02', '装订', 0.2, '本', 'D02'), ('03', '加班', 15, '小时', NULL)");
     }
     void cleanupTestCase()
     {
@@ -184,20 +188,24 @@ private slots:
         frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Millvale));
         QString error;
         QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
-        for (const char *t : {"scgl_WorkRecord", "yw_lrtjHZ", "scgl_bmgdb", "YW_printGDsubGX", "YW_printBJ", "YW_printGD"})
+        for (const char* t :
+             {"scgl_WorkRecord", "yw_lrtjHZ", "scgl_bmgdb", "YW_printGDsubGX", "YW_printBJ", "YW_printGD"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        conn->exec("INSERT INTO YW_printGD (scdh, kdrq, khmc, yjmc, Checker) VALUES ('W1', ?, '客户甲', '画册', '主管.王五'), "
-                   "('W2', ?, '客户乙', '台历', '')",
-                   {QDate::currentDate(), QDate::currentDate()});
+        conn->exec(
+            "INSERT INTO YW_printGD (scdh, kdrq, khmc, yjmc, Checker) VALUES ('W1', ?, '客户甲', '画册', '主管.王五'), "
+            "('W2', ?, '客户乙', '台历', '')",
+            {QDate::currentDate(), QDate::currentDate()});
         conn->exec("INSERT INTO YW_printBJ (scdh, bjname) VALUES ('W1', '封面'), ('W1', '内页')");
         // W1: two own steps and one given out; W2 is not audited.
         const struct
         {
             const char *wo, *part, *step, *dept, *outsourced;
             int no;
-        } steps[] = {{"W1", "封面", "印刷", "印刷车间", "否", 1}, {"W1", "内页", "装订", "装订车间", "否", 1},
-                     {"W1", "封面", "覆膜", "外协", "是", 2}, {"W2", "封面", "印刷", "印刷车间", "否", 1}};
-        for (const auto &s : steps)
+        } steps[] = {{"W1", "封面", "印刷", "印刷车间", "否", 1},
+                     {"W1", "内页", "装订", "装订车间", "否", 1},
+                     {"W1", "封面", "覆膜", "外协", "是", 2},
+                     {"W2", "封面", "印刷", "印刷车间", "否", 1}};
+        for (const auto& s : steps)
             conn->exec("INSERT INTO YW_printGDsubGX (scdh, bjname, jgsx, gxmc, jgbm, dw, jgsl, fhs, sfwf, sfzd) "
                        "VALUES (?, ?, ?, ?, ?, '张', 1000, 0, ?, '否')",
                        {QString::fromLatin1(s.wo), QString::fromUtf8(s.part), QString::number(s.no),
@@ -215,7 +223,7 @@ private slots:
         QCOMPARE(f.LrText[5]->text(), today);
         enterAndSave(f);
         QCOMPARE(f.LrText[1]->text(), QStringLiteral("张三/王五"));
-        QCOMPARE(f.workers(), (QStringList{QStringLiteral("张三"), QStringLiteral("王五")}));
+        QCOMPARE(f.workers(), (QStringList {QStringLiteral("张三"), QStringLiteral("王五")}));
         QCOMPARE(f.LrText[3]->text(), QStringLiteral("画册"));
         QCOMPARE(f.LrText[4]->text(), QStringLiteral("客户甲"));
         QCOMPARE(f.WglrGrid->rows() - f.WglrGrid->fixedRows(), 2);   // the step given out is no line
@@ -252,10 +260,10 @@ private slots:
         runQuery(quantity, *quantity.query);
         QStringList rows;
         for (int r = quantity.CxbbGrid.fixedRows(); r < quantity.CxbbGrid.rows(); ++r)
-            rows << QStringLiteral("%1 %2 %3").arg(quantity.cellText(r, "001"), quantity.cellText(r, "002"),
-                                                   quantity.cellText(r, "003"));
+            rows << QStringLiteral("%1 %2 %3")
+                        .arg(quantity.cellText(r, "001"), quantity.cellText(r, "002"), quantity.cellText(r, "003"));
         rows.sort();
-        QCOMPARE(rows, (QStringList{QStringLiteral("印刷 4000 张"), QStringLiteral("装订 1020 本")}));
+        QCOMPARE(rows, (QStringList {QStringLiteral("印刷 4000 张"), QStringLiteral("装订 1020 本")}));
         QVERIFY(!quantity.hasTotalRow());
         quantity.resize(700, 300);
         test::keepShot(quantity, QStringLiteral("daily_quantity_summary"));
@@ -283,11 +291,12 @@ private slots:
 
         QTemporaryDir pdfDir;
         const QString keep = test::screenshotDir();
-        const QString pdf = QDir(keep.isEmpty() ? pdfDir.path() : keep).filePath(QStringLiteral("daily_piecework_summary.pdf"));
+        const QString pdf =
+            QDir(keep.isEmpty() ? pdfDir.path() : keep).filePath(QStringLiteral("daily_piecework_summary.pdf"));
         QStringList page;
         {
             TestDialogScript script;
-            script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
                 page = printtest::pageTexts(p.Tydy(), 0);
                 QString why;
                 QVERIFY2(writePdf(p.Tydy(), pdf, {}, &why), qPrintable(why));
@@ -310,10 +319,10 @@ private slots:
         frmSCRBB list(*frame);
         list.setAttribute(Qt::WA_DeleteOnClose, false);
         // The conditions dialog's own caption, step label and audit-state frame ("全部" chosen).
-        auto *query = qobject_cast<QueryDialog *>(list.queryDialog());
+        auto* query = qobject_cast<QueryDialog*>(list.queryDialog());
         QCOMPARE(query->windowTitle(), QStringLiteral("生产日报查询条件"));
         QStringList labels;
-        for (const QLabel *l : query->findChildren<QLabel *>())
+        for (const QLabel* l : query->findChildren<QLabel*>())
             labels << l->text();
         QVERIFY(labels.contains(QStringLiteral("工    序:")));
         QVERIFY(query->OptCheck(1)->isChecked());
@@ -348,11 +357,11 @@ private slots:
         list.CxbbGrid.select(first, list.column("001"));
         {
             TestDialogScript script;
-            script.form<WorkOrderViewer>([](WorkOrderViewer &v) {
+            script.form<WorkOrderViewer>([](WorkOrderViewer& v) {
                 QCOMPARE(v.LrText(0)->Text(), QStringLiteral("W1"));
                 QCOMPARE(v.LrText(3)->Text(), QStringLiteral("客户甲"));
                 QCOMPARE(v.List1->count(), 2);
-                for (QPushButton *b : v.findChildren<QPushButton *>())
+                for (QPushButton* b : v.findChildren<QPushButton*>())
                     QVERIFY(!b->isVisibleTo(&v) || b == v.jcbutton5);
                 v.jcbutton5->click();
             });
@@ -377,20 +386,32 @@ private slots:
         QTest::addColumn<bool>("twice");   // the other line holds the same part and step
         QTest::addColumn<bool>("passes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a part of the work order") << "002" << "内页" << false << true << "";
-        QTest::newRow("a part the work order lacks") << "002" << "封底" << false << false << "此部件不存在!";
-        QTest::newRow("a part on a step another line has") << "002" << "内页" << true << false
-                                                            << "相同工序不能在同一部件中,请重选择!";
-        QTest::newRow("a department that exists") << "003" << "装订车间" << false << true << "";
-        QTest::newRow("a department that does not") << "003" << "外协部" << false << false << "此加工部门不存在!";
-        QTest::newRow("a step that does not exist") << "004" << "烫金" << false << false << "此工序不存在!";
-        QTest::newRow("a step twice on one part") << "004" << "装订" << true << false << "同一部件不能重录入相同工序,请重选择!";
-        QTest::newRow("a quantity up to the plan") << "005" << "1000" << false << true << "";
-        QTest::newRow("a quantity over the plan") << "005" << "1001" << false << true
-                                                  << "此工序总数量为:1000,已记录数量为:0,再记录数量为:1001就超过总数量!";
-        QTest::newRow("a unit that does not exist") << "006" << "箱" << false << false << "此计量单位不存在!";
-        QTest::newRow("an overtime item that does not exist") << "009" << "休息" << false << false << "此加班不存在!";
-        QTest::newRow("an empty cell") << "009" << "" << false << true << "";
+        QTest::newRow("a part of the work order") << "002"
+                                                  << "内页" << false << true << "";
+        QTest::newRow("a part the work order lacks") << "002"
+                                                     << "封底" << false << false << "此部件不存在!";
+        QTest::newRow("a part on a step another line has")
+            << "002"
+            << "内页" << true << false << "相同工序不能在同一部件中,请重选择!";
+        QTest::newRow("a department that exists") << "003"
+                                                  << "装订车间" << false << true << "";
+        QTest::newRow("a department that does not") << "003"
+                                                    << "外协部" << false << false << "此加工部门不存在!";
+        QTest::newRow("a step that does not exist") << "004"
+                                                    << "烫金" << false << false << "此工序不存在!";
+        QTest::newRow("a step twice on one part") << "004"
+                                                  << "装订" << true << false << "同一部件不能重录入相同工序,请重选择!";
+        QTest::newRow("a quantity up to the plan") << "005"
+                                                   << "1000" << false << true << "";
+        QTest::newRow("a quantity over the plan")
+            << "005"
+            << "1001" << false << true << "此工序总数量为:1000,已记录数量为:0,再记录数量为:1001就超过总数量!";
+        QTest::newRow("a unit that does not exist") << "006"
+                                                    << "箱" << false << false << "此计量单位不存在!";
+        QTest::newRow("an overtime item that does not exist") << "009"
+                                                              << "休息" << false << false << "此加班不存在!";
+        QTest::newRow("an empty cell") << "009"
+                                       << "" << false << true << "";
     }
     void lineCellChecks()
     {
@@ -440,10 +461,10 @@ private slots:
         FrmDayRepot f(*frame);
         {
             TestDialogScript script;
-            script.form<XT_TybmczFrm>([](XT_TybmczFrm &d) {
-                Grid &g = *d.CzxsGrid();
+            script.form<XT_TybmczFrm>([](XT_TybmczFrm& d) {
+                Grid& g = *d.CzxsGrid();
                 const int markCol = markColumn(g);
-                const auto markRow = [&](const char *search) { clickMarkOf(d, search); };
+                const auto markRow = [&](const char* search) { clickMarkOf(d, search); };
                 markRow("zl");   // 赵六 by his initials
                 QCOMPARE(g.textMatrix(g.row(), markCol), QStringLiteral("√"));
                 emit g.click();
@@ -458,14 +479,14 @@ private slots:
             f.PickWorkers();
         }
         QCOMPARE(f.LrText[1]->text(), QStringLiteral("赵六"));
-        QCOMPARE(f.workers(), QStringList{QStringLiteral("赵六")});
+        QCOMPARE(f.workers(), QStringList {QStringLiteral("赵六")});
         {
             TestDialogScript script;
-            script.form<XT_TybmczFrm>([](XT_TybmczFrm &d) { d.Command2()->click(); });
+            script.form<XT_TybmczFrm>([](XT_TybmczFrm& d) { d.Command2()->click(); });
             f.PickWorkers();
         }
         QCOMPARE(f.LrText[1]->text(), QStringLiteral("赵六"));
-        QCOMPARE(f.workers(), QStringList{QStringLiteral("赵六")});
+        QCOMPARE(f.workers(), QStringList {QStringLiteral("赵六")});
     }
 
     // The step picker hands back the chosen step's name; a cancel hands back nothing.
@@ -475,14 +496,14 @@ private slots:
         conn->exec("UPDATE YW_printGDsubGX SET gxbm = '02' WHERE gxmc = '装订'");
         {
             TestDialogScript script;
-            script.form<XT_TybmczFrm>([](XT_TybmczFrm &d) {
+            script.form<XT_TybmczFrm>([](XT_TybmczFrm& d) {
                 d.CodeText()->setText(QStringLiteral("02"));
                 d.Command1()->click();
             });
             QCOMPARE(PickProcessStep(*frame), std::optional<QString>(QStringLiteral("装订")));
         }
         TestDialogScript script;
-        script.form<XT_TybmczFrm>([](XT_TybmczFrm &d) { d.Command2()->click(); });
+        script.form<XT_TybmczFrm>([](XT_TybmczFrm& d) { d.Command2()->click(); });
         QVERIFY(!PickProcessStep(*frame));
     }
 

@@ -44,7 +44,7 @@ namespace {
 
 const QString kDate = QStringLiteral("2026-05-20");
 
-} // namespace
+}   // namespace
 
 class TstInspectionForms : public QObject, public test::LibraryFixture
 {
@@ -76,7 +76,8 @@ class TstInspectionForms : public QObject, public test::LibraryFixture
         r.date = QDate(2026, 5, 20);
         r.deptCode = QStringLiteral("D1");
         for (const auto& [product, quantity] : lines)
-            r.lines.append({QString::fromLatin1(product), QStringLiteral("W1"), QString(), 0, quantity, QString(), QString()});
+            r.lines.append(
+                {QString::fromLatin1(product), QStringLiteral("W1"), QString(), 0, quantity, QString(), QString()});
         if (saveInspectionRequest(*conn, r, QStringLiteral("生产部.李四")).kind != OwnSaveResult::Saved)
             return 0;
         conn->exec("UPDATE PP_ApplyIOMain SET BillNum = ?, Checker = ?, Maker = ? WHERE ApplyIOMainID = ?",
@@ -162,7 +163,8 @@ private slots:
         QCOMPARE(value("SELECT BillNum FROM PP_ApplyIOMain").toString(), QStringLiteral("BJ00000001"));
         QCOMPARE(value("SELECT Maker FROM PP_ApplyIOMain").toString(), QStringLiteral("张三"));
         QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOSub").toInt(), 2);
-        QCOMPARE(value("SELECT AssiUnitCode FROM PP_ApplyIOSub WHERE ApplyIOSubID = 1").toString(), QStringLiteral("X"));
+        QCOMPARE(value("SELECT AssiUnitCode FROM PP_ApplyIOSub WHERE ApplyIOSubID = 1").toString(),
+                 QStringLiteral("X"));
         QCOMPARE(value("SELECT AssiQuantity FROM PP_ApplyIOSub WHERE ApplyIOSubID = 1").toDouble(), 480.0);
         QCOMPARE(cell(*f, row, "009"), QStringLiteral("1,200.0000"));
 
@@ -175,7 +177,8 @@ private slots:
         // A second window still showing the request unapproved is refused, and shows it as stored.
         {
             auto other = test::openEntryForm<WS_SolidProductInput>(
-                *frame, 1100, 620, {.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}});
+                *frame, 1100, 620,
+                {.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}});
             conn->exec("UPDATE PP_ApplyIOMain SET ExecuteChecker = ''");
             other->showSaved(id);
             conn->exec("UPDATE PP_ApplyIOMain SET ExecuteChecker = ?", {QStringLiteral("王五")});
@@ -227,14 +230,16 @@ private slots:
         conn->exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2) "
                    "VALUES ('P2', 'Y', ?, 1, 1)",
                    {QStringLiteral("件")});
-        const QString stored = value("SELECT sql_string FROM xt_tyhelp WHERE help_code = 'Mrp_AssiUnitHelp'").toString();
+        const QString stored =
+            value("SELECT sql_string FROM xt_tyhelp WHERE help_code = 'Mrp_AssiUnitHelp'").toString();
         auto f = test::openEntryForm<WS_SolidProductInput>(*frame, 1100, 620);
         const int row = f->lines().fixedRows();
-        for (const auto& [at, product] : {std::pair{row, "P1"}, std::pair{row + 1, "P2"}}) {
+        for (const auto& [at, product] : {std::pair {row, "P1"}, std::pair {row + 1, "P2"}}) {
             typeWith(*f, at, "001", QString::fromLatin1(product), {});
             typeWith(*f, at, "009", QStringLiteral("5"), {});
         }
-        for (const auto& [at, unit] : {std::pair{row, QStringLiteral("箱")}, std::pair{row + 1, QStringLiteral("件")}}) {
+        for (const auto& [at, unit] :
+             {std::pair {row, QStringLiteral("箱")}, std::pair {row + 1, QStringLiteral("件")}}) {
             QStringList listed;
             TestDialogScript script;
             script.form<XT_TybmczFrm>([&](XT_TybmczFrm& d) {
@@ -249,7 +254,7 @@ private slots:
             g.select(at, g.findColumn(QStringLiteral("006")));
             g.openLookup();
             QVERIFY2(script.finished(), qPrintable(script.report()));
-            QCOMPARE(listed, QStringList{unit});
+            QCOMPARE(listed, QStringList {unit});
         }
         QCOMPARE(value("SELECT sql_string FROM xt_tyhelp WHERE help_code = 'Mrp_AssiUnitHelp'").toString(), stored);
         conn->exec("DELETE FROM Gy_UnitConver WHERE mnumber = 'P2'");
@@ -287,11 +292,11 @@ private slots:
         QTRY_VERIFY(!l.Timer1->isActive());
         l.finishLoad();
         QCOMPARE(l.dataRows(), 3);
-        QCOMPARE(test::listedColumn(l, "002"), (QStringList{"BJ00000001", "BJ00000001", "BJ00000002"}));
-        QCOMPARE(test::listedColumn(l, "003"), (QStringList{"印刷车间", "印刷车间", "印刷车间"}));
-        QCOMPARE(test::listedColumn(l, "012"), (QStringList{"1,234.5000", "", "10.0000"}));
-        QCOMPARE(test::listedColumn(l, "013"), (QStringList{"张三", "张三", "李四"}));
-        QCOMPARE(test::listedColumn(l, "014"), (QStringList{"", "", "张三"}));
+        QCOMPARE(test::listedColumn(l, "002"), (QStringList {"BJ00000001", "BJ00000001", "BJ00000002"}));
+        QCOMPARE(test::listedColumn(l, "003"), (QStringList {"印刷车间", "印刷车间", "印刷车间"}));
+        QCOMPARE(test::listedColumn(l, "012"), (QStringList {"1,234.5000", "", "10.0000"}));
+        QCOMPARE(test::listedColumn(l, "013"), (QStringList {"张三", "张三", "李四"}));
+        QCOMPARE(test::listedColumn(l, "014"), (QStringList {"", "", "张三"}));
         test::keepShot(l, QStringLiteral("inspection_request_list"));
 
         // "未审核" lists the unaudited request alone.
@@ -300,7 +305,7 @@ private slots:
         q->QdCommand->click();
         QTRY_VERIFY(!l.Timer1->isActive());
         l.finishLoad();
-        QCOMPARE(test::listedColumn(l, "002"), (QStringList{"BJ00000001", "BJ00000001"}));
+        QCOMPARE(test::listedColumn(l, "002"), (QStringList {"BJ00000001", "BJ00000001"}));
         q->show();
         q->OptCheck(0)->setChecked(true);
         q->QdCommand->click();
@@ -315,7 +320,7 @@ private slots:
             script.form<WS_SolidProductInput>([&](WS_SolidProductInput& f) {
                 QCOMPARE(f.operStatus(), QStringLiteral("1"));
                 QCOMPARE(f.documentId(), a);
-                QCOMPARE(f.idList(), QVector<qint64>{a});
+                QCOMPARE(f.idList(), QVector<qint64> {a});
                 QCOMPARE(f.header().text(WS_SolidProductInput::DeptBox), QStringLiteral("印刷车间"));
                 QCOMPARE(f.header().tag(WS_SolidProductInput::DeptBox), QStringLiteral("D1"));
                 f.close();
@@ -338,7 +343,7 @@ private slots:
             l.runKey(QStringLiteral("sc"));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(test::listedColumn(l, "002"), QStringList{"BJ00000002"});
+        QCOMPARE(test::listedColumn(l, "002"), QStringList {"BJ00000002"});
         QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOMain").toInt(), 1);
         QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOSub").toInt(), 1);
         l.close();

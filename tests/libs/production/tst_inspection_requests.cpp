@@ -31,27 +31,27 @@ namespace {
 const QString kOperator = QStringLiteral("生产部.张三");
 const QDate kDay(2026, 5, 20);
 
-InspectionRequest request(const QVector<QPair<QString, double>> &lines)
+InspectionRequest request(const QVector<QPair<QString, double>>& lines)
 {
     InspectionRequest r;
     r.date = kDay;
     r.deptCode = QStringLiteral("D1");
     r.remark = QStringLiteral("首批");
-    for (const auto &[product, quantity] : lines)
+    for (const auto& [product, quantity] : lines)
         r.lines.append({product, QStringLiteral("W1"), QString(), 0, quantity, QString(), QString()});
     return r;
 }
 
-using Step = std::function<StateResult(Connection &, qint64)>;
+using Step = std::function<StateResult(Connection&, qint64)>;
 
-Step stepOf(const QString &action)
+Step stepOf(const QString& action)
 {
     if (action == QLatin1String("audit"))
-        return [](Connection &c, qint64 id) { return auditInspection(c, id, kOperator); };
+        return [](Connection& c, qint64 id) { return auditInspection(c, id, kOperator); };
     if (action == QLatin1String("unaudit"))
         return unauditInspection;
     if (action == QLatin1String("approve"))
-        return [](Connection &c, qint64 id) { return approveInspection(c, id, kOperator); };
+        return [](Connection& c, qint64 id) { return approveInspection(c, id, kOperator); };
     if (action == QLatin1String("unapprove"))
         return unapproveInspection;
     if (action == QLatin1String("complete"))
@@ -60,7 +60,7 @@ Step stepOf(const QString &action)
 }
 
 // "--step <database> <action> <id> <go>": one state step once the go file exists.
-int stepWorker(const QStringList &args)
+int stepWorker(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(3));
@@ -71,7 +71,7 @@ int stepWorker(const QStringList &args)
 
 // "--hold-save <database>": saves a new request inside a transaction and stops before its
 // commit, until it is killed.
-int holdSave(const QStringList &args)
+int holdSave(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     Transaction tx(c);
@@ -81,7 +81,7 @@ int holdSave(const QStringList &args)
     return 3;
 }
 
-} // namespace
+}   // namespace
 
 class TstInspectionRequests : public QObject, public test::AccountSetFixture
 {
@@ -89,14 +89,15 @@ class TstInspectionRequests : public QObject, public test::AccountSetFixture
 
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    QString header(qint64 id, const char *column)
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    QString header(qint64 id, const char* column)
     {
-        return value(QStringLiteral("SELECT %1 FROM PP_ApplyIOMain WHERE ApplyIOMainID = ?").arg(QLatin1String(column)), {id})
+        return value(QStringLiteral("SELECT %1 FROM PP_ApplyIOMain WHERE ApplyIOMainID = ?").arg(QLatin1String(column)),
+                     {id})
             .toString()
             .trimmed();
     }
-    qint64 saved(const QVector<QPair<QString, double>> &lines)
+    qint64 saved(const QVector<QPair<QString, double>>& lines)
     {
         InspectionRequest r = request(lines);
         const OwnSaveResult s = saveInspectionRequest(*conn_, r, kOperator);
@@ -111,7 +112,7 @@ private slots:
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         makeAccountSet(QStringLiteral("DBINSPECT"));
         conn_ = std::make_unique<Connection>(open());
-        Connection &c = *conn_;
+        Connection& c = *conn_;
         c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, isproduce, stopflag) VALUES "
                "('P1', '画册', 'A4', '本', 1, 0), ('P2', '台历', '16K', '本', 1, 0), ('P3', '海报', '', '张', 1, 1), "
                "('M1', '铜版纸', '', '张', 0, 0)");
@@ -125,7 +126,7 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"PP_ApplyIOSub", "PP_ApplyIOMain", "scgl_bmgdb", "YW_printGDsubGX", "YW_printGD"})
+        for (const char* t : {"PP_ApplyIOSub", "PP_ApplyIOMain", "scgl_bmgdb", "YW_printGDsubGX", "YW_printGD"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("UPDATE Gy_BillNumber SET IDNow = 1");
         conn_->exec("DELETE FROM Gy_Maxnum");
@@ -139,8 +140,8 @@ private slots:
     void productsForLines_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("workOrder");     // looked up as a work order number, else as a product
-        QTest::addColumn<bool>("answered");      // an answer at all
+        QTest::addColumn<bool>("workOrder");   // looked up as a work order number, else as a product
+        QTest::addColumn<bool>("answered");    // an answer at all
         QTest::addColumn<QString>("product");
         QTest::newRow("work order") << "W1" << true << true << "P1";
         QTest::newRow("work order without product") << "W2" << true << true << "";
@@ -158,7 +159,8 @@ private slots:
         QFETCH(bool, workOrder);
         QFETCH(bool, answered);
         QFETCH(QString, product);
-        const std::optional<WorkOrderProduct> p = workOrder ? productOfWorkOrder(*conn_, text) : producibleProduct(*conn_, text);
+        const std::optional<WorkOrderProduct> p =
+            workOrder ? productOfWorkOrder(*conn_, text) : producibleProduct(*conn_, text);
         QCOMPARE(p.has_value(), answered);
         if (p)
             QCOMPARE(p->mnumber, product);
@@ -171,12 +173,12 @@ private slots:
     // state taken back again.
     void workOrderToCompletedRequest()
     {
-        Connection &c = *conn_;
+        Connection& c = *conn_;
         c.exec("INSERT INTO YW_printGDsubGX (scdh, bjname, jgsx, gxmc, jgbm, jgsl, fhs, sfwf, sfzd) "
                "VALUES ('W1', ?, '1', ?, ?, 1000, 50, ?, ?)",
                {QStringLiteral("封面"), QStringLiteral("印刷"), QStringLiteral("印刷车间"), QStringLiteral("否"),
                 QStringLiteral("否")});
-        const StepKey cover{QStringLiteral("W1"), QStringLiteral("封面"), 1};
+        const StepKey cover {QStringLiteral("W1"), QStringLiteral("封面"), 1};
         StepRelease rel;
         rel.stepId = c.scalar("SELECT gdid FROM YW_printGDsubGX WHERE scdh = 'W1'").toLongLong();
         rel.key = cover;
@@ -193,7 +195,8 @@ private slots:
         InspectionRequest r;
         r.date = kDay;
         r.deptCode = QStringLiteral("D1");
-        r.lines = {{p->mnumber, QStringLiteral("W1"), QStringLiteral("X"), 400, 1000, QStringLiteral("首批"), QString()}};
+        r.lines = {
+            {p->mnumber, QStringLiteral("W1"), QStringLiteral("X"), 400, 1000, QStringLiteral("首批"), QString()}};
         QCOMPARE(saveInspectionRequest(c, r, kOperator).kind, OwnSaveResult::Saved);
         QCOMPARE(r.number, QStringLiteral("BJ00000001"));
         QCOMPARE(r.id, qint64(1));
@@ -231,36 +234,67 @@ private slots:
     // and nothing written.
     void stateSteps_data()
     {
-        QTest::addColumn<QString>("setup");      // what the stored request is first
+        QTest::addColumn<QString>("setup");   // what the stored request is first
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("outcome");    // "done" or the refusal
+        QTest::addColumn<QString>("outcome");   // "done" or the refusal
         QTest::addColumn<QString>("column");
-        QTest::addColumn<QString>("stored");     // the column afterwards
+        QTest::addColumn<QString>("stored");   // the column afterwards
         const QString audited = QStringLiteral("UPDATE PP_ApplyIOMain SET Checker = '王五'");
         const QString approved = QStringLiteral("UPDATE PP_ApplyIOMain SET ExecuteChecker = '王五'");
-        QTest::newRow("audit") << "" << "audit" << "done" << "Checker" << "张三";
-        QTest::newRow("audit twice") << audited << "audit" << inspectionAlreadyAuditedText << "Checker" << "王五";
-        QTest::newRow("unaudit") << audited << "unaudit" << "done" << "Checker" << "";
-        QTest::newRow("unaudit not audited") << "" << "unaudit" << inspectionNotAuditedText << "Checker" << "";
+        QTest::newRow("audit") << ""
+                               << "audit"
+                               << "done"
+                               << "Checker"
+                               << "张三";
+        QTest::newRow("audit twice") << audited << "audit" << inspectionAlreadyAuditedText << "Checker"
+                                     << "王五";
+        QTest::newRow("unaudit") << audited << "unaudit"
+                                 << "done"
+                                 << "Checker"
+                                 << "";
+        QTest::newRow("unaudit not audited") << ""
+                                             << "unaudit" << inspectionNotAuditedText << "Checker"
+                                             << "";
         QTest::newRow("unaudit a taken line")
             << audited + QStringLiteral("; UPDATE PP_ApplyIOSub SET checkflag = 1 WHERE ApplyIOSubID = 2") << "unaudit"
-            << inspectionTakenText << "Checker" << "王五";
-        QTest::newRow("approve unaudited") << "" << "approve" << "done" << "ExecuteChecker" << "张三";
+            << inspectionTakenText << "Checker"
+            << "王五";
+        QTest::newRow("approve unaudited") << ""
+                                           << "approve"
+                                           << "done"
+                                           << "ExecuteChecker"
+                                           << "张三";
         QTest::newRow("approve twice") << approved << "approve" << inspectionAlreadyApprovedText << "ExecuteChecker"
                                        << "王五";
-        QTest::newRow("unapprove") << approved << "unapprove" << "done" << "ExecuteChecker" << "";
-        QTest::newRow("unapprove NULL") << "UPDATE PP_ApplyIOMain SET ExecuteChecker = NULL" << "unapprove"
-                                        << inspectionNotApprovedText << "ExecuteChecker" << "";
-        QTest::newRow("complete not generated") << "" << "complete" << inspectionNotGeneratedText << "IFComplete" << "0";
-        QTest::newRow("complete generated") << "UPDATE PP_ApplyIOMain SET IfBuildDemand = 1" << "complete" << "done"
-                                            << "IFComplete" << "1";
-        QTest::newRow("reopen not complete") << "" << "reopen" << inspectionNotCompleteText << "IFComplete" << "0";
-        QTest::newRow("reopen") << "UPDATE PP_ApplyIOMain SET IFComplete = 1" << "reopen" << "done" << "IFComplete"
+        QTest::newRow("unapprove") << approved << "unapprove"
+                                   << "done"
+                                   << "ExecuteChecker"
+                                   << "";
+        QTest::newRow("unapprove NULL") << "UPDATE PP_ApplyIOMain SET ExecuteChecker = NULL"
+                                        << "unapprove" << inspectionNotApprovedText << "ExecuteChecker"
+                                        << "";
+        QTest::newRow("complete not generated") << ""
+                                                << "complete" << inspectionNotGeneratedText << "IFComplete"
+                                                << "0";
+        QTest::newRow("complete generated") << "UPDATE PP_ApplyIOMain SET IfBuildDemand = 1"
+                                            << "complete"
+                                            << "done"
+                                            << "IFComplete"
+                                            << "1";
+        QTest::newRow("reopen not complete") << ""
+                                             << "reopen" << inspectionNotCompleteText << "IFComplete"
+                                             << "0";
+        QTest::newRow("reopen") << "UPDATE PP_ApplyIOMain SET IFComplete = 1"
+                                << "reopen"
+                                << "done"
+                                << "IFComplete"
                                 << "0";
-        QTest::newRow("approve gone") << "DELETE FROM PP_ApplyIOSub; DELETE FROM PP_ApplyIOMain" << "approve"
-                                      << inspectionGoneText << "" << "";
-        QTest::newRow("complete gone") << "DELETE FROM PP_ApplyIOSub; DELETE FROM PP_ApplyIOMain" << "complete"
-                                       << inspectionGoneText << "" << "";
+        QTest::newRow("approve gone") << "DELETE FROM PP_ApplyIOSub; DELETE FROM PP_ApplyIOMain"
+                                      << "approve" << inspectionGoneText << ""
+                                      << "";
+        QTest::newRow("complete gone") << "DELETE FROM PP_ApplyIOSub; DELETE FROM PP_ApplyIOMain"
+                                       << "complete" << inspectionGoneText << ""
+                                       << "";
     }
     void stateSteps()
     {
@@ -270,7 +304,7 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, stored);
         const qint64 id = saved({{"P1", 10}, {"P2", 20}});
-        for (const QString &sql : setup.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        for (const QString& sql : setup.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             conn_->exec(sql.trimmed());
         const StateResult r = stepOf(action)(*conn_, id);
         QCOMPARE(r.ok() ? QStringLiteral("done") : r.message, outcome);
@@ -300,7 +334,8 @@ private slots:
         QCOMPARE(s.line, 2);
         QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOMain").toInt(), 1);
         QCOMPARE(saved({{"P1", 1}}), qint64(2));
-        QCOMPARE(value("SELECT BillNum FROM PP_ApplyIOMain WHERE ApplyIOMainID = 2").toString(), QStringLiteral("BJ00000002"));
+        QCOMPARE(value("SELECT BillNum FROM PP_ApplyIOMain WHERE ApplyIOMainID = 2").toString(),
+                 QStringLiteral("BJ00000002"));
     }
 
     // An audited request is the finished-product receipt's source: its lines give what they
@@ -344,12 +379,12 @@ private slots:
         const QString go = dir.filePath(QStringLiteral("go"));
         QList<QStringList> workers;
         for (int i = 0; i < 2; ++i)
-            workers << QStringList{"--step", db_, action, QString::number(id), go};
+            workers << QStringList {"--step", db_, action, QString::number(id), go};
         QStringList outcomes;
         if (!test::raceWorkers(workers, go, outcomes))
             return;
         outcomes.sort();
-        QStringList expected{QStringLiteral("done"), refusal};
+        QStringList expected {QStringLiteral("done"), refusal};
         expected.sort();
         QCOMPARE(outcomes, expected);
         QCOMPARE(header(id, column.toLatin1().constData()), QStringLiteral("张三"));
@@ -368,7 +403,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--step", stepWorker))

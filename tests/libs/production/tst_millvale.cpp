@@ -33,7 +33,7 @@ class OrderList : public QWidget, public QueryableList
 {
     Q_OBJECT
 public:
-    explicit OrderList(LibraryFrame&) {}
+    explicit OrderList(LibraryFrame&) { }
     void applyQuery(const QueryConditions& c) override { loaded = c; }
     QueryConditions loaded;
 };
@@ -42,7 +42,7 @@ class OrderQuery : public QDialog
 {
     Q_OBJECT
 public:
-    OrderQuery(LibraryFrame&, QWidget* list) : QDialog(list), number(new QLineEdit(this)) {}
+    OrderQuery(LibraryFrame&, QWidget* list) : QDialog(list), number(new QLineEdit(this)) { }
     QueryConditions conditions() const { return {QStringLiteral("scdh LIKE ?"), {number->text() + "%"}}; }
     QLineEdit* number;
 };
@@ -51,7 +51,7 @@ class InspectionEntry : public QDialog
 {
     Q_OBJECT
 public:
-    explicit InspectionEntry(LibraryFrame& frame) : openState(frame.handOver().openMode) {}
+    explicit InspectionEntry(LibraryFrame& frame) : openState(frame.handOver().openMode) { }
     QString openState;   // what the entry read when it was made
 };
 
@@ -62,7 +62,7 @@ public:
     explicit DailyRecord(LibraryFrame&) { throw std::runtime_error("layout rows missing"); }
 };
 
-} // namespace
+}   // namespace
 
 class TstMillvale : public QObject, public test::LibraryFixture
 {
@@ -94,14 +94,14 @@ private slots:
     {
         test::addKeyOpeningColumns();
         const QString refused = QStringLiteral("没有权限,请与管理员联系!   ");
-        QTest::newRow("refused") << "scgl_scdd" << QStringList{"scgl_scpd"} << refused << QStringList{};
+        QTest::newRow("refused") << "scgl_scdd" << QStringList {"scgl_scpd"} << refused << QStringList {};
         QTest::newRow("summary: its own right is not enough")
-            << "scgl_scslhz" << QStringList{"scgl_scslhz"} << refused << QStringList{};
+            << "scgl_scslhz" << QStringList {"scgl_scslhz"} << refused << QStringList {};
         QTest::newRow("capitals: no key, only the finish row")
-            << "SCGL_SCDD" << QStringList{"scgl_scdd"} << "" << QStringList{"001|生产计划|生产管理|完成"};
+            << "SCGL_SCDD" << QStringList {"scgl_scdd"} << "" << QStringList {"001|生产计划|生产管理|完成"};
         QTest::newRow("leading blank: no key, only the finish row")
-            << " scgl_scdd" << QStringList{"scgl_scdd"} << "" << QStringList{"001|生产计划|生产管理|完成"};
-        QTest::newRow("blanks") << "   " << QStringList{"scgl_scdd"} << "" << QStringList{};
+            << " scgl_scdd" << QStringList {"scgl_scdd"} << "" << QStringList {"001|生产计划|生产管理|完成"};
+        QTest::newRow("blanks") << "   " << QStringList {"scgl_scdd"} << "" << QStringList {};
     }
     void keys() { test::checkKeyOpeningRow(*this, kMillvaleClassId, QStringLiteral("生产管理")); }
 
@@ -113,16 +113,23 @@ private slots:
         QTest::addColumn<QString>("granted");
         QTest::addColumn<QString>("form");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("entry") << "scgl_scrblr" << "scgl_scrblr" << "FrmDayRepot"
-                               << QStringList{"001|生产日报录入|生产管理|进入", "001|生产日报录入|生产管理|完成"};
-        QTest::newRow("record list") << "scgl_scrbcx" << "scgl_scrbcx" << "frmSCRBB"
-                                     << QStringList{"001|生产日报查询|生产管理|进入", "001|生产日报查询|生产管理|完成"};
-        QTest::newRow("quantity summary") << "scgl_scslhz" << "scgl_scrbcx" << "frmSCSLHZCX"
-                                          << QStringList{"001|生产日报查询|生产管理|进入",
-                                                         "001|生产数量汇总查询|生产管理|完成"};
-        QTest::newRow("piecework summary") << "scgl_jjtchz" << "scgl_scrbcx" << "frmJTGZYJHZ"
-                                           << QStringList{"001|生产日报查询|生产管理|进入",
-                                                          "001|计件提成汇总查询|生产管理|完成"};
+        QTest::newRow("entry") << "scgl_scrblr"
+                               << "scgl_scrblr"
+                               << "FrmDayRepot"
+                               << QStringList {"001|生产日报录入|生产管理|进入", "001|生产日报录入|生产管理|完成"};
+        QTest::newRow("record list") << "scgl_scrbcx"
+                                     << "scgl_scrbcx"
+                                     << "frmSCRBB"
+                                     << QStringList {"001|生产日报查询|生产管理|进入",
+                                                     "001|生产日报查询|生产管理|完成"};
+        QTest::newRow("quantity summary")
+            << "scgl_scslhz"
+            << "scgl_scrbcx"
+            << "frmSCSLHZCX" << QStringList {"001|生产日报查询|生产管理|进入", "001|生产数量汇总查询|生产管理|完成"};
+        QTest::newRow("piecework summary")
+            << "scgl_jjtchz"
+            << "scgl_scrbcx"
+            << "frmJTGZYJHZ" << QStringList {"001|生产日报查询|生产管理|进入", "001|计件提成汇总查询|生产管理|完成"};
     }
     void dailyRecordKeysOpen()
     {
@@ -156,7 +163,7 @@ private slots:
             });
             millvale::SCGLPublic().Zxxymk("scgl_xjscgd");
         }
-        QCOMPARE(logRows(), (QStringList{"001|工单查询|生产管理|进入", "001|工单查询|生产管理|完成"}));
+        QCOMPARE(logRows(), (QStringList {"001|工单查询|生产管理|进入", "001|工单查询|生产管理|完成"}));
         QVERIFY(list && list->isVisible());
         QCOMPARE(list->objectName(), QStringLiteral("WorkOrderList"));
         QCOMPARE(millvale::millvaleState().OrderEntryMode, QStringLiteral("0"));
@@ -179,16 +186,16 @@ private slots:
             script.form<OrderQuery>([&](OrderQuery& q) {
                 list = qobject_cast<OrderList*>(q.parentWidget());
                 QVERIFY(list && list->isVisible());
-                QCOMPARE(logRows(), QStringList{"001|工单查询|生产管理|进入"});
+                QCOMPARE(logRows(), QStringList {"001|工单查询|生产管理|进入"});
                 q.number->setText("GD2026");
                 q.accept();
             });
             millvale::SCGLPublic().Zxxymk("scgl_xjscgd");
         }
-        QCOMPARE(logRows(), (QStringList{"001|工单查询|生产管理|进入", "001|工单查询|生产管理|完成"}));
+        QCOMPARE(logRows(), (QStringList {"001|工单查询|生产管理|进入", "001|工单查询|生产管理|完成"}));
         QVERIFY(list);
         QCOMPARE(list->windowTitle(), QStringLiteral("工单查询"));
-        QCOMPARE(list->loaded.params, QVariantList{"GD2026%"});
+        QCOMPARE(list->loaded.params, QVariantList {"GD2026%"});
         delete list;
 
         millvale::millvaleState().OrderEntryMode = QStringLiteral("0");
@@ -227,7 +234,7 @@ private slots:
             millvale::SCGLPublic().Zxxymk("scgl_cpbjdlr");
         }
         QCOMPARE(seen, QStringLiteral("1"));
-        QCOMPARE(logRows(), (QStringList{"001|液体产品报检单|生产管理|进入", "001|液体产品报检单|生产管理|完成"}));
+        QCOMPARE(logRows(), (QStringList {"001|液体产品报检单|生产管理|进入", "001|液体产品报检单|生产管理|完成"}));
 
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
         {
@@ -235,7 +242,7 @@ private slots:
             script.message(QStringLiteral("此项系统功能有待完善!"));
             millvale::SCGLPublic().Zxxymk("scgl_scrblr");
         }
-        QCOMPARE(logRows(), QStringList{"001|生产日报录入|生产管理|进入"});
+        QCOMPARE(logRows(), QStringList {"001|生产日报录入|生产管理|进入"});
     }
 
     // The production type comes from the "Mrp" option, trimmed, whatever the
@@ -303,16 +310,16 @@ private slots:
     void componentChooser_data()
     {
         QTest::addColumn<QString>("workOrder");
-        QTest::addColumn<int>("row");        // the data row made current (0: the first)
-        QTest::addColumn<QString>("action"); // "ok", "double", "cancel"
+        QTest::addColumn<int>("row");          // the data row made current (0: the first)
+        QTest::addColumn<QString>("action");   // "ok", "double", "cancel"
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QString>("chosen");
-        const QStringList three{"封面", "内文", "内文"};
+        const QStringList three {"封面", "内文", "内文"};
         QTest::newRow("ok on the second") << "SCD2026050001" << 1 << "ok" << three << "内文";
         QTest::newRow("double click on the first") << "SCD2026050001" << 0 << "double" << three << "封面";
         QTest::newRow("cancel after moving") << "SCD2026050001" << 2 << "cancel" << three << "";
-        QTest::newRow("no components: the empty row") << "SCD2026059999" << 0 << "ok" << QStringList{""} << "";
-        QTest::newRow("no work order") << "" << 0 << "ok" << QStringList{""} << "";
+        QTest::newRow("no components: the empty row") << "SCD2026059999" << 0 << "ok" << QStringList {""} << "";
+        QTest::newRow("no work order") << "" << 0 << "ok" << QStringList {""} << "";
     }
     void componentChooser()
     {

@@ -44,25 +44,26 @@ class TstProductionPlan : public QObject, public test::LibraryFixture
     std::unique_ptr<LibraryFrame> frame;
     const QDate day = QDate(2026, 5, 20);
 
-    int flagOf(const char *component, int step)
+    int flagOf(const char* component, int step)
     {
-        return conn->scalar("SELECT wcFlag FROM YW_printGDsubGX WHERE scdh = 'W1' AND bjname = ? AND jgsx = ?",
-                            {QString::fromUtf8(component), QString::number(step)})
+        return conn
+            ->scalar("SELECT wcFlag FROM YW_printGDsubGX WHERE scdh = 'W1' AND bjname = ? AND jgsx = ?",
+                     {QString::fromUtf8(component), QString::number(step)})
             .toInt();
     }
-    static int rowOf(const DocumentListWindow &l, const QString &code, const QString &text)
+    static int rowOf(const DocumentListWindow& l, const QString& code, const QString& text)
     {
         for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
             if (l.cellText(r, code) == text)
                 return r;
         return -1;
     }
-    static void tick(DocumentListWindow &l, int row, const char *code)
+    static void tick(DocumentListWindow& l, int row, const char* code)
     {
         l.CxbbGrid.setTextMatrix(row, l.column(QString::fromLatin1(code)), QStringLiteral("√"));
     }
     // The viewer on W1 as the production library shows it; it is closed afterwards.
-    static void viewerShowsW1(WorkOrderViewer &v)
+    static void viewerShowsW1(WorkOrderViewer& v)
     {
         QCOMPARE(v.objectName(), QStringLiteral("frmGongDan"));
         QCOMPARE(v.LrText(0)->Text(), QStringLiteral("W1"));
@@ -71,13 +72,13 @@ class TstProductionPlan : public QObject, public test::LibraryFixture
         QVERIFY(v.Check8->isChecked());
         QCOMPARE(v.LrText(20), nullptr);   // the production layout shows no plates
         QStringList keys;
-        for (QPushButton *b : v.findChildren<QPushButton *>())
+        for (QPushButton* b : v.findChildren<QPushButton*>())
             if (b->isVisibleTo(&v))
                 keys << b->text();
-        QCOMPARE(keys, QStringList{QStringLiteral("退出")});
+        QCOMPARE(keys, QStringList {QStringLiteral("退出")});
         v.jcbutton5->click();
     }
-    static void grab(QWidget &w, const char *name)
+    static void grab(QWidget& w, const char* name)
     {
         w.resize(1200, 500);
         test::keepShot(w, QString::fromLatin1(name));
@@ -88,7 +89,7 @@ private slots:
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         openAccountSetAs(QStringLiteral("DBPLAN"), QStringLiteral("张三"), QStringLiteral("车间"));
-        for (const char *key : {"scgl_xdqx", "scgl_jhpx", "scgl_kgqx", "scgl_wcqx", "scgl_hfqx"})
+        for (const char* key : {"scgl_xdqx", "scgl_jhpx", "scgl_kgqx", "scgl_wcqx", "scgl_hfqx"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
     }
@@ -102,7 +103,7 @@ private slots:
         frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Millvale));
         QString error;
         QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
-        for (const char *t : {"scgl_bmgdb", "YW_printGDsubGX", "YW_printGD"})
+        for (const char* t : {"scgl_bmgdb", "YW_printGDsubGX", "YW_printGD"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         // W1 audited and overdue; W2 not audited; W3 audited, its one step outsourced.
         conn->exec("INSERT INTO YW_printGD (scdh, kdrq, jhrq, khmc, yjmc, Checker, ifJJ) VALUES "
@@ -115,9 +116,12 @@ private slots:
             const char *wo, *component;
             int step;
             const char *process, *outsourced;
-        } steps[] = {{"W1", "封面", 1, "印刷", "否"}, {"W1", "封面", 2, "覆膜", "否"}, {"W1", "内页", 1, "印刷", "否"},
-                     {"W2", "封面", 1, "印刷", "否"}, {"W3", "封面", 1, "印刷", "是"}};
-        for (const auto &s : steps)
+        } steps[] = {{"W1", "封面", 1, "印刷", "否"},
+                     {"W1", "封面", 2, "覆膜", "否"},
+                     {"W1", "内页", 1, "印刷", "否"},
+                     {"W2", "封面", 1, "印刷", "否"},
+                     {"W3", "封面", 1, "印刷", "是"}};
+        for (const auto& s : steps)
             conn->exec("INSERT INTO YW_printGDsubGX (scdh, bjname, jgsx, gxmc, jgbm, jgjx, dw, jgsl, fhs, sfwf, sfzd) "
                        "VALUES (?, ?, ?, ?, '印刷车间', 'J01', '张', 1000, 50, ?, '否')",
                        {QString::fromLatin1(s.wo), QString::fromUtf8(s.component), QString::number(s.step),
@@ -136,7 +140,7 @@ private slots:
         conn->exec("UPDATE YW_printGDsubGX SET jgbm = 'D9' WHERE scdh = 'W1' AND bjname = '封面' AND jgsx = '1'");
         frmGDSelect list(*frame);
         list.setAttribute(Qt::WA_DeleteOnClose, false);
-        auto *query = new frmGDCXTJ(*frame, &list);
+        auto* query = new frmGDCXTJ(*frame, &list);
         list.setQueryDialog(query);
         list.show();
         query->OptCheck(4)->setChecked(true);
@@ -158,7 +162,7 @@ private slots:
         QVERIFY(test::previewPages(list, QStringLiteral("production_plan")) >= 1);
         {
             frmKGLXD release(*frame, QStringLiteral("W1"));
-            CellEditorGrid &g = *release.WglrGrid;
+            CellEditorGrid& g = *release.WglrGrid;
             QCOMPARE(g.textDisplay(g.fixedRows(), g.findColumn("003")), QStringLiteral("胶印车间"));
             QCOMPARE(g.textMatrix(g.fixedRows(), g.findColumn("003")), QStringLiteral("D9"));
         }
@@ -199,9 +203,9 @@ private slots:
         conn->exec("UPDATE YW_printGD SET by1 = '0201' WHERE scdh = 'W1'");
         frmGDSelect list(*frame);
         list.setAttribute(Qt::WA_DeleteOnClose, false);
-        auto *query = new frmGDCXTJ(*frame, &list);
+        auto* query = new frmGDCXTJ(*frame, &list);
         list.setQueryDialog(query);
-        QComboBox *kinds = query->Combo(1);
+        QComboBox* kinds = query->Combo(1);
         QVERIFY(kinds);
         QCOMPARE(kinds->count(), 2);
         QCOMPARE(kinds->itemText(0), QStringLiteral("0201-画册类"));
@@ -232,7 +236,7 @@ private slots:
     {
         frmGDSelect list(*frame);
         list.setAttribute(Qt::WA_DeleteOnClose, false);
-        auto *query = new frmGDCXTJ(*frame, &list);
+        auto* query = new frmGDCXTJ(*frame, &list);
         list.setQueryDialog(query);
         list.show();
         query->QdCommand->click();   // the order date of the login day, "未下达"
@@ -243,12 +247,12 @@ private slots:
         {
             // The read-only viewer, not the entry window: W1's values, no key but "退出".
             TestDialogScript script;
-            script.form<WorkOrderViewer>([](WorkOrderViewer &v) { viewerShowsW1(v); });
+            script.form<WorkOrderViewer>([](WorkOrderViewer& v) { viewerShowsW1(v); });
             emit list.CxbbGrid.dblClick();
         }
         {
             TestDialogScript script;
-            script.form<frmKGLXD>([](frmKGLXD &f) {
+            script.form<frmKGLXD>([](frmKGLXD& f) {
                 f.selectAll(true);
                 f.Command1->click();
             });
@@ -267,7 +271,7 @@ private slots:
     void releaseToDepartments()
     {
         frmKGLXD form(*frame, QStringLiteral("W1"));
-        CellEditorGrid &g = *form.WglrGrid;
+        CellEditorGrid& g = *form.WglrGrid;
         QCOMPARE(g.rows() - g.fixedRows(), 3);
         QCOMPARE(form.Label2->text(), QStringLiteral("画册"));
         {
@@ -306,16 +310,26 @@ private slots:
         QTest::addColumn<QString>("end");
         QTest::addColumn<bool>("checkStart");
         QTest::addColumn<QString>("message");
-        const QString format = QStringLiteral("日期格式不正确!(格式:%1)").arg(QDate::currentDate().toString("yyyy-MM-dd"));
-        QTest::newRow("start on the delivery day") << "2026-06-01 18:00" << "" << true << "";
-        QTest::newRow("start after the delivery day") << "2026-06-02" << "" << true << "生产开始日期 不能大于 交货日期!";
-        QTest::newRow("start after the end") << "2026-05-30" << "2026-05-29" << true << "生产开始日期 不能大于 生产结束日期!";
-        QTest::newRow("start on the end day") << "2026-05-29 10:00" << "2026-05-29 08:00" << true << "";
-        QTest::newRow("start not a date") << "2026-13-01" << "" << true << format;
-        QTest::newRow("start empty") << "" << "2026-05-29" << true << "";
-        QTest::newRow("end after the delivery day") << "" << "2026-06-02" << false << "生产结束日期 不能大于 交货日期!";
-        QTest::newRow("end before the start") << "2026-05-29" << "2026-05-28" << false << "生产结束日期 不能小于 生产开始日期!";
-        QTest::newRow("end letters") << "" << "abc" << false << format;
+        const QString format =
+            QStringLiteral("日期格式不正确!(格式:%1)").arg(QDate::currentDate().toString("yyyy-MM-dd"));
+        QTest::newRow("start on the delivery day") << "2026-06-01 18:00"
+                                                   << "" << true << "";
+        QTest::newRow("start after the delivery day") << "2026-06-02"
+                                                      << "" << true << "生产开始日期 不能大于 交货日期!";
+        QTest::newRow("start after the end") << "2026-05-30"
+                                             << "2026-05-29" << true << "生产开始日期 不能大于 生产结束日期!";
+        QTest::newRow("start on the end day") << "2026-05-29 10:00"
+                                              << "2026-05-29 08:00" << true << "";
+        QTest::newRow("start not a date") << "2026-13-01"
+                                          << "" << true << format;
+        QTest::newRow("start empty") << ""
+                                     << "2026-05-29" << true << "";
+        QTest::newRow("end after the delivery day") << ""
+                                                    << "2026-06-02" << false << "生产结束日期 不能大于 交货日期!";
+        QTest::newRow("end before the start") << "2026-05-29"
+                                              << "2026-05-28" << false << "生产结束日期 不能小于 生产开始日期!";
+        QTest::newRow("end letters") << ""
+                                     << "abc" << false << format;
     }
     void releaseDateRules()
     {
@@ -324,7 +338,7 @@ private slots:
         QFETCH(bool, checkStart);
         QFETCH(QString, message);
         frmKGLXD form(*frame, QStringLiteral("W1"));
-        CellEditorGrid &g = *form.WglrGrid;
+        CellEditorGrid& g = *form.WglrGrid;
         const int row = g.fixedRows();
         g.setTextMatrix(row, g.findColumn("005"), QStringLiteral("2026-06-01"));
         g.setTextMatrix(row, g.findColumn("006"), start);
@@ -371,7 +385,7 @@ private slots:
         }
         Gy_Department view(*frame);
         view.setAttribute(Qt::WA_DeleteOnClose, false);
-        auto *query = new frmCJCXTJ(*frame, &view);
+        auto* query = new frmCJCXTJ(*frame, &view);
         view.setQueryDialog(query);
         view.show();
         query->Cmd_Clear->click();
@@ -385,7 +399,7 @@ private slots:
         QCOMPARE(view.cellText(first, "005"), QString());   // no planned end given
         {
             TestDialogScript script;
-            script.form<WorkOrderViewer>([](WorkOrderViewer &v) { viewerShowsW1(v); });
+            script.form<WorkOrderViewer>([](WorkOrderViewer& v) { viewerShowsW1(v); });
             view.CxbbGrid.select(first, view.column("001"));
             emit view.CxbbGrid.dblClick();
         }
@@ -408,7 +422,7 @@ private slots:
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM YW_printGDsubGX WHERE wcFlag = 2").toInt(), 2);
 
         view.CxbbGrid.select(first, view.column("001"));
-        view.askQuantity = [](const QString &proposed) {
+        view.askQuantity = [](const QString& proposed) {
             return std::optional<double>(proposed == QLatin1String("1050") ? 1040 : -1);
         };
         view.FinishCurrentStep();
@@ -426,7 +440,7 @@ private slots:
         // The screen says in production again (as another workstation's old screen would): the
         // stored state refuses and the quantity stays.
         view.CxbbGrid.setTextMatrix(first, view.column("006"), QStringLiteral("生产中"));
-        view.askQuantity = [](const QString &) { return std::optional<double>(7); };
+        view.askQuantity = [](const QString&) { return std::optional<double>(7); };
         {
             TestDialogScript script;
             script.message(QStringLiteral("] 加工完成,不需要再完成!"));
@@ -458,7 +472,7 @@ private slots:
         QPointer<QDialog> shown;
         for (int opening = 0; opening < 2; ++opening) {
             TestDialogScript script;
-            script.form<frmCJCXTJ>([&](frmCJCXTJ &q) {
+            script.form<frmCJCXTJ>([&](frmCJCXTJ& q) {
                 if (shown)
                     QCOMPARE(&q, shown.data());
                 shown = &q;

@@ -16,12 +16,12 @@
 namespace qorv::test {
 
 // The classes named in `materials` must be stored already.
-inline void addPurchasingRows(Connection &c, const QVector<QPair<const char *, const char *>> &materials)
+inline void addPurchasingRows(Connection& c, const QVector<QPair<const char*, const char*>>& materials)
 {
     c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('01', ?)", {QStringLiteral("一号仓库")});
     c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', ?), ('S2', ?)",
            {QStringLiteral("纸业供应商"), QStringLiteral("油墨供应商")});
-    for (const auto &[m, sort] : materials)
+    for (const auto& [m, sort] : materials)
         c.exec("INSERT INTO Gy_Material (MNumber, MName, model, purunitname, ispurchase, stopflag, purinvcon1, "
                "purinvcon2, speakquan, pursortcode) VALUES (?, ?, '787*1092', ?, 1, 0, 1, 1, 0, ?)",
                {QString::fromLatin1(m), QStringLiteral("纸") + QString::fromLatin1(m), QStringLiteral("令"),
@@ -39,4 +39,4 @@ inline std::unique_ptr<LibraryFrame> startedBuyvale()
     return frame;
 }
 
-} // namespace qorv::test
+}   // namespace qorv::test

@@ -34,7 +34,7 @@ class EntryStandIn : public QDialog
 {
     Q_OBJECT
 public:
-    explicit EntryStandIn(LibraryFrame& frame) : openMode(frame.handOver().openMode) {}
+    explicit EntryStandIn(LibraryFrame& frame) : openMode(frame.handOver().openMode) { }
     QString openMode;
 };
 
@@ -42,7 +42,7 @@ class ListStandIn : public QWidget, public QueryableList
 {
     Q_OBJECT
 public:
-    explicit ListStandIn(LibraryFrame&) {}
+    explicit ListStandIn(LibraryFrame&) { }
     void applyQuery(const QueryConditions& c) override { loaded = c; }
     QueryConditions loaded;
 };
@@ -51,11 +51,11 @@ class QueryStandIn : public QDialog
 {
     Q_OBJECT
 public:
-    QueryStandIn(LibraryFrame&, QWidget* list) : QDialog(list) {}
+    QueryStandIn(LibraryFrame&, QWidget* list) : QDialog(list) { }
     QueryConditions conditions() const { return {QStringLiteral("BillNum LIKE ?"), {QStringLiteral("CD%")}}; }
 };
 
-} // namespace
+}   // namespace
 
 class TstBuyvale : public QObject, public test::LibraryFixture
 {
@@ -63,8 +63,9 @@ class TstBuyvale : public QObject, public test::LibraryFixture
 
     QString flag()
     {
-        return conn->scalar(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cg' AND "
-                                           "ItemCode = 'Cg_StartAccount'"))
+        return conn
+            ->scalar(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cg' AND "
+                                    "ItemCode = 'Cg_StartAccount'"))
             .toString();
     }
 
@@ -153,7 +154,8 @@ private slots:
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
             const QString entered = QStringLiteral("001|%1|采购系统|进入").arg(gnms(rightsKey));
-            QCOMPARE(logRows(), (QStringList{entered, entered, QStringLiteral("001|%1|采购系统|完成").arg(gnms(key))}));
+            QCOMPARE(logRows(),
+                     (QStringList {entered, entered, QStringLiteral("001|%1|采购系统|完成").arg(gnms(key))}));
             return;
         }
         // The lists and reports: each opens empty with its condition dialog modal over it; the
@@ -164,7 +166,8 @@ private slots:
             {QStringLiteral("Cg_xllb"), {QStringLiteral("Cg_GoodsInputList"), QStringLiteral("Cg_GoodsInputQuery")}},
             {QStringLiteral("Cg_thlb"), {QStringLiteral("Cg_GoodsOutputList"), QStringLiteral("Cg_GoodsOutputQuery")}},
             {QStringLiteral("Cg_slmxb"), {QStringLiteral("Cg_PaymentList"), QStringLiteral("Cg_PaymentQuery")}},
-            {QStringLiteral("Cg_sltjb"), {QStringLiteral("Cg_ReceiptTotalList"), QStringLiteral("Cg_ReciptTotalQuery")}},
+            {QStringLiteral("Cg_sltjb"),
+             {QStringLiteral("Cg_ReceiptTotalList"), QStringLiteral("Cg_ReciptTotalQuery")}},
             {QStringLiteral("Cg_PurTypeSet"), {QStringLiteral("Cg_PurTypeSet"), QString()}},
         };
         if (granted && lists.contains(key)) {
@@ -173,8 +176,9 @@ private slots:
                 script.form(dialog, [](QWidget& w) { w.close(); });
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
-            QCOMPARE(logRows(), (QStringList{QStringLiteral("001|%1|采购系统|进入").arg(gnms(rightsKey)),
-                                             QStringLiteral("001|%1|采购系统|完成").arg(gnms(key))}));
+            QCOMPARE(logRows(),
+                     (QStringList {QStringLiteral("001|%1|采购系统|进入").arg(gnms(rightsKey)),
+                                   QStringLiteral("001|%1|采购系统|完成").arg(gnms(key))}));
             bool listed = false;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == window && w->isVisible()) {
@@ -188,8 +192,8 @@ private slots:
             // The receipt and return notices open modelessly on a new notice; the function ends
             // complete at once and the window stays open until closed.
             created.instance->Zxxymk(key);
-            const QString window = key == QLatin1String("Cg_sllr") ? QStringLiteral("Cg_GoodsInput")
-                                                                   : QStringLiteral("Cg_GoodsOutput");
+            const QString window =
+                key == QLatin1String("Cg_sllr") ? QStringLiteral("Cg_GoodsInput") : QStringLiteral("Cg_GoodsOutput");
             bool shown = false;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == window && w->isVisible()) {
@@ -200,7 +204,8 @@ private slots:
             QVERIFY(shown);
             QVERIFY2(script.finished(), qPrintable(script.report()));
             const QString entered = QStringLiteral("001|%1|采购系统|进入").arg(gnms(rightsKey));
-            QCOMPARE(logRows(), (QStringList{entered, entered, QStringLiteral("001|%1|采购系统|完成").arg(gnms(key))}));
+            QCOMPARE(logRows(),
+                     (QStringList {entered, entered, QStringLiteral("001|%1|采购系统|完成").arg(gnms(key))}));
             return;
         }
         if (function)
@@ -261,7 +266,7 @@ private slots:
             library.Zxxymk("Cg_orderlist");
         }
         QVERIFY(list && list->isVisible());
-        QCOMPARE(list->loaded.params, QVariantList{"CD%"});
+        QCOMPARE(list->loaded.params, QVariantList {"CD%"});
         // Opened again while open: the same list and a new run of its query
         // dialog; the open receipt entry is only shown again.
         const QPointer<QWidget> firstReceipt = receipt;
@@ -277,12 +282,13 @@ private slots:
         QCOMPARE(receipt, firstReceipt);
         library.Zxxymk(" Cg_orderlist");
         library.Zxxymk("  ");
-        QCOMPARE(logRows(), (QStringList{"001|采购订单编辑|采购系统|进入", "001|采购订单|采购系统|完成",
-                                         "001|收料通知单编辑|采购系统|进入", "001|收料通知单|采购系统|完成",
-                                         "001|采购订单列表|采购系统|进入", "001|采购订单列表|采购系统|完成",
-                                         "001|采购订单列表|采购系统|进入", "001|采购订单列表|采购系统|完成",
-                                         "001|收料通知单编辑|采购系统|进入", "001|收料通知单|采购系统|完成",
-                                         "001|采购订单列表|采购系统|完成"}));
+        QCOMPARE(logRows(),
+                 (QStringList {"001|采购订单编辑|采购系统|进入", "001|采购订单|采购系统|完成",
+                               "001|收料通知单编辑|采购系统|进入", "001|收料通知单|采购系统|完成",
+                               "001|采购订单列表|采购系统|进入", "001|采购订单列表|采购系统|完成",
+                               "001|采购订单列表|采购系统|进入", "001|采购订单列表|采购系统|完成",
+                               "001|收料通知单编辑|采购系统|进入", "001|收料通知单|采购系统|完成",
+                               "001|采购订单列表|采购系统|完成"}));
         delete receipt;
         delete list;
     }
@@ -299,21 +305,30 @@ private slots:
         QTest::addColumn<QString>("message");            // the message after the question, or the refusal
         QTest::addColumn<QString>("flagAfter");
 
-        QTest::newRow("close") << 1 << "-" << false << "0" << int(kAnswerYes) << "期初结帐完成!" << "1";
-        QTest::newRow("close twice: no question") << 1 << "-" << false << "1" << 0 << "期初发票已经结帐!" << "1";
-        QTest::newRow("close answered No") << 1 << "-" << false << "0" << int(kAnswerNo) << "" << "0";
+        QTest::newRow("close") << 1 << "-" << false << "0" << int(kAnswerYes) << "期初结帐完成!"
+                               << "1";
+        QTest::newRow("close twice: no question") << 1 << "-" << false << "1" << 0 << "期初发票已经结帐!"
+                                                  << "1";
+        QTest::newRow("close answered No") << 1 << "-" << false << "0" << int(kAnswerNo) << ""
+                                           << "0";
         QTest::newRow("unaudited opening invoice (blanks)")
-            << 1 << "   " << false << "0" << 0 << "期初发票未全部审核,不能结帐!" << "0";
+            << 1 << "   " << false << "0" << 0 << "期初发票未全部审核,不能结帐!"
+            << "0";
         QTest::newRow("unaudited opening invoice (null)")
-            << 1 << "" << false << "0" << 0 << "期初发票未全部审核,不能结帐!" << "0";
-        QTest::newRow("no flag row") << 1 << "-" << false << "-" << 0 << "公用信息表中未有发票结帐标识!" << "-";
-        QTest::newRow("cancel") << 2 << "-" << false << "1" << int(kAnswerYes) << "取消期初结帐完成!" << "0";
+            << 1 << "" << false << "0" << 0 << "期初发票未全部审核,不能结帐!"
+            << "0";
+        QTest::newRow("no flag row") << 1 << "-" << false << "-" << 0 << "公用信息表中未有发票结帐标识!"
+                                     << "-";
+        QTest::newRow("cancel") << 2 << "-" << false << "1" << int(kAnswerYes) << "取消期初结帐完成!"
+                                << "0";
         QTest::newRow("cancel not closed") << 0 << "-" << false << "0" << 0 << "期初尚未结帐，不能取消期初结帐!"
                                            << "0";
         QTest::newRow("cancel after the month close, flag closed")
-            << 2 << "-" << true << "1" << 0 << "已进行了月末结帐,不能取消期初结帐!" << "1";
-        QTest::newRow("cancel with an unaudited invoice") << 2 << "" << false << "1" << int(kAnswerYes)
-                                                          << "取消期初结帐完成!" << "0";
+            << 2 << "-" << true << "1" << 0 << "已进行了月末结帐,不能取消期初结帐!"
+            << "1";
+        QTest::newRow("cancel with an unaudited invoice")
+            << 2 << "" << false << "1" << int(kAnswerYes) << "取消期初结帐完成!"
+            << "0";
     }
     void openingClose()
     {
@@ -336,7 +351,8 @@ private slots:
         conn->exec(QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq, CgJzbz, beginflag) "
                                   "VALUES (2026, 1, '2026-01-01', '2026-01-31', ?, 1)"),
                    {monthClosed ? 1 : 0});
-        conn->exec(QStringLiteral("DELETE FROM Gy_AccInformation WHERE SystemCode = 'Cg' AND ItemCode = 'Cg_StartAccount'"));
+        conn->exec(
+            QStringLiteral("DELETE FROM Gy_AccInformation WHERE SystemCode = 'Cg' AND ItemCode = 'Cg_StartAccount'"));
         if (flagBefore != QLatin1String("-"))
             conn->exec(QStringLiteral("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) "
                                       "VALUES ('Cg', 'Cg_StartAccount', ?, 0)"),
@@ -369,15 +385,18 @@ private slots:
         LibraryFrame& frame = startedFrame();
         const Procedure original = ProcedureRegistry::find(QStringLiteral("Cg_Sp_StartAccount"));
         QVERIFY(original);
-        ProcedureRegistry::add(QStringLiteral("Cg_Sp_StartAccount"), [original](Connection& c, const QVariantList& a) -> QVariantList {
-            original(c, a);
-            // Written inside the transaction, then the failure.
-            const QString written =
-                c.scalar(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'Cg_StartAccount'"))
-                    .toString();
-            throw DbError(DbError::Other, written == QLatin1String("1") ? QStringLiteral("磁盘空间不足")
-                                                                         : QStringLiteral("flag not written"));
-        });
+        ProcedureRegistry::add(
+            QStringLiteral("Cg_Sp_StartAccount"), [original](Connection& c, const QVariantList& a) -> QVariantList {
+                original(c, a);
+                // Written inside the transaction, then the failure.
+                const QString written =
+                    c.scalar(
+                         QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'Cg_StartAccount'"))
+                        .toString();
+                throw DbError(DbError::Other,
+                              written == QLatin1String("1") ? QStringLiteral("磁盘空间不足")
+                                                            : QStringLiteral("flag not written"));
+            });
         {
             TestDialogScript script;
             script.message(QStringLiteral("是否期初结帐?"), kAnswerYes).message(QStringLiteral("磁盘空间不足"));

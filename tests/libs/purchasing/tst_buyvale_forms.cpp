@@ -51,17 +51,28 @@ void addPrintLayout(Connection& c, int printDataRows)
     c.exec("DELETE FROM Xt_text_input WHERE Text_Group_Code = 'CGT'");
     c.exec("DELETE FROM Xt_BillTextPrint WHERE text_group_code = 'CGT'");
     c.exec("DELETE FROM Xt_Dybbcs WHERE bbbm = 'CGBILL'");
-    struct Col { const char* key; int id; const char* title; int align; int sum; };
-    const Col cols[] = {{"000", 0, "", 0, 0}, {"001", 1, "物料", 0, 0}, {"002", 2, "数量", 6, 1},
-                        {"003", 3, "已检", 0, 0}, {"004", 4, "金额", 0, 1}};
+    struct Col
+    {
+        const char* key;
+        int id;
+        const char* title;
+        int align;
+        int sum;
+    };
+    const Col cols[] = {{"000", 0, "", 0, 0},
+                        {"001", 1, "物料", 0, 0},
+                        {"002", 2, "数量", 6, 1},
+                        {"003", 3, "已检", 0, 0},
+                        {"004", 4, "金额", 0, 1}};
     for (const Col& col : cols) {
         c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, FixRows, FixRowHeight, ColTitle1, ColAlignment, "
                "ColSum_Flag) VALUES ('CGG', ?, ?, 1, 300, ?, ?, ?)",
                {col.key, col.id, QString::fromUtf8(col.title), col.align, col.sum});
-        c.exec("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridTop, PrintGridLeft, "
-               "PrintDataRows, PrintDataRowHeight, BillTitlePrint, BillTitleLeft, BillTitleTop, PrintColWidth, YNPrint) "
-               "VALUES ('CGG', ?, 'default', 1500, 200, ?, 300, ' 收料通知单 ', 3000, 100, 1500, 0)",
-               {col.key, printDataRows});
+        c.exec(
+            "INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridTop, PrintGridLeft, "
+            "PrintDataRows, PrintDataRowHeight, BillTitlePrint, BillTitleLeft, BillTitleTop, PrintColWidth, YNPrint) "
+            "VALUES ('CGG', ?, 'default', 1500, 200, ?, 300, ' 收料通知单 ', 3000, 100, 1500, 0)",
+            {col.key, printDataRows});
     }
     c.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name) VALUES ('CGT', 1, '供应商')");
     c.exec("INSERT INTO Xt_BillTextPrint (text_group_code, text_index, PrintTextCode, PrintTop, PrintLeft, "
@@ -103,7 +114,7 @@ BillPrintRequest request(const Grid& g)
     return r;
 }
 
-} // namespace
+}   // namespace
 
 class TstBuyvaleForms : public QObject, public test::LibraryFixture
 {
@@ -226,7 +237,7 @@ private slots:
         QStringList files;
         for (int i = 0; i < dialog.FileDocu->count(); ++i)
             files << dialog.FileDocu->item(i)->text();
-        QCOMPARE(files, (QStringList{"Cost.DOC", "plan.doc"}));
+        QCOMPARE(files, (QStringList {"Cost.DOC", "plan.doc"}));
         QVERIFY(!dialog.DirDocu->findItems("sub", Qt::MatchExactly).isEmpty());
 
         dialog.ComFileType->setCurrentIndex(1);
@@ -287,7 +298,7 @@ private slots:
             TestDialogScript script;
             script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
                 caption = p.windowTitle();
-                status = QStringList{p.panelText(1), p.panelText(2), p.panelText(3)};
+                status = QStringList {p.panelText(1), p.panelText(2), p.panelText(3)};
                 pages = p.Tydy().pageCount();
                 lastPage = printtest::tableRows(p.Tydy(), pages - 1);
                 QString why;
@@ -298,7 +309,7 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QCOMPARE(caption, QStringLiteral("报表预览_采购收料单"));
-        QCOMPARE(status, (QStringList{"打印机:测试打印机", "纸张大小: 16838 x  11906", "输出方向:纵向"}));
+        QCOMPARE(status, (QStringList {"打印机:测试打印机", "纸张大小: 16838 x  11906", "输出方向:纵向"}));
         QCOMPARE(pages, 3);
         // The last page: two lines, two blank rows, the totals of its lines.
         QCOMPARE(int(lastPage.size()), 5);
@@ -306,8 +317,8 @@ private slots:
         QCOMPARE(total.value(0), QStringLiteral("合计:"));
         QCOMPARE(total.value(1), QStringLiteral("19"));
         QCOMPARE(total.value(3), QStringLiteral("2,469.00"));
-        QCOMPARE(lastPage.begin()->second.value(2), QStringLiteral("√"));             // line 9
-        QCOMPARE(std::next(lastPage.begin())->second.value(2), QStringLiteral(" "));  // line 10, foreign text
+        QCOMPARE(lastPage.begin()->second.value(2), QStringLiteral("√"));              // line 9
+        QCOMPARE(std::next(lastPage.begin())->second.value(2), QStringLiteral(" "));   // line 10, foreign text
 
         const QString text = printtest::pdfText(pdf);
         if (text.isEmpty())
@@ -357,8 +368,8 @@ private slots:
         grid.setFixedRows(2);
         grid.setFixedCols(1);
         grid.setRows(4);
-        const QStringList cells[] = {{"", "数量", "金额"}, {"", "本月", "本月"}, {"纸张", "1,234", "abc"},
-                                     {"油墨", "20", "5.5"}};
+        const QStringList cells[] = {
+            {"", "数量", "金额"}, {"", "本月", "本月"}, {"纸张", "1,234", "abc"}, {"油墨", "20", "5.5"}};
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 3; ++c)
                 grid.setTextMatrix(r, c, cells[r][c]);
@@ -411,8 +422,8 @@ private slots:
         grid.setFixedRows(1);
         grid.setFixedCols(1);
         grid.setRows(4);
-        const QStringList cells[] = {{"", "A", "B", "C"}, {"0", "0", "0.00", "0"}, {"x", "甲", "0x", "0"},
-                                     {"0", "5", "0", "0"}};
+        const QStringList cells[] = {
+            {"", "A", "B", "C"}, {"0", "0", "0.00", "0"}, {"x", "甲", "0x", "0"}, {"0", "5", "0", "0"}};
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
                 grid.setTextMatrix(r, c, cells[r][c]);
@@ -434,13 +445,13 @@ private slots:
         buyvale::AddSumRow(grid, layout, 1);
         QCOMPARE(grid.rows(), 5);
         QCOMPARE(grid.textMatrix(4, 1), QStringLiteral("合计"));
-        QVERIFY(!grid.textMatrix(4, 3).isEmpty());               // the zero total is kept
+        QVERIFY(!grid.textMatrix(4, 3).isEmpty());   // the zero total is kept
         QCOMPARE(Val(grid.textMatrix(4, 3)), 0.0);
 
         FTextBox open, locked, disabled;
         locked.setLocked(true);
         disabled.setEnabled(false);
-        const QVector<QWidget*> boxes{&open, &locked, nullptr, &disabled};
+        const QVector<QWidget*> boxes {&open, &locked, nullptr, &disabled};
         ColorInputs(boxes, 0);
         QCOMPARE(inputBackColor(&open), QApplication::palette().color(QPalette::Base));
         QCOMPARE(inputBackColor(&locked), QApplication::palette().color(QPalette::Button));

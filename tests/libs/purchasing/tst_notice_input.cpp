@@ -45,7 +45,7 @@ namespace {
 
 const QString kDate = QStringLiteral("2026-05-20");
 
-} // namespace
+}   // namespace
 
 class TstNoticeInput : public QObject, public test::LibraryFixture
 {
@@ -53,9 +53,9 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
 
     std::unique_ptr<LibraryFrame> frame;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn->scalar(sql, params); }
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params); }
 
-    std::unique_ptr<Cg_NoticeInput> openForm(const NoticeForm &form, const DocumentOpening &opening = {})
+    std::unique_ptr<Cg_NoticeInput> openForm(const NoticeForm& form, const DocumentOpening& opening = {})
     {
         auto f = std::make_unique<Cg_NoticeInput>(*frame, form);
         f->resize(1000, 640);
@@ -68,7 +68,7 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
     }
 
     // Closes a window that holds an unsaved notice, answering the question it asks.
-    static void closeUnsaved(Cg_NoticeInput &f)
+    static void closeUnsaved(Cg_NoticeInput& f)
     {
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
@@ -84,10 +84,10 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
         return at;
     }
 
-    void pressWith(Cg_NoticeInput &f, const char *key, const QStringList &texts)
+    void pressWith(Cg_NoticeInput& f, const char* key, const QStringList& texts)
     {
         TestDialogScript script;
-        for (const QString &t : texts)
+        for (const QString& t : texts)
             script.message(t);
         QVERIFY2(f.press(QString::fromLatin1(key)), key);
         QVERIFY2(script.finished(), qPrintable(script.report()));
@@ -95,23 +95,23 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
 
     // The notice's bill print as the preview key shows it or the print key sends it to the
     // printer, read back from its PDF, its blanks simplified; empty when nothing was printed.
-    QString printed(Cg_NoticeInput &f, const char *key)
+    QString printed(Cg_NoticeInput& f, const char* key)
     {
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("notice.pdf"));
         bool shown = false;
-        const auto keep = [&](const PrintDocument &doc, const PrintJob &job) {
+        const auto keep = [&](const PrintDocument& doc, const PrintJob& job) {
             QString why;
             QVERIFY2(writePdf(doc, pdf, job, &why), qPrintable(why));
             shown = true;
         };
-        setPrinterSink([&](const PrintDocument &doc, const QString &, const PrintJob &job) {
+        setPrinterSink([&](const PrintDocument& doc, const QString&, const PrintJob& job) {
             keep(doc, job);
             return true;
         });
         std::optional<TestDialogScript> preview;
         if (qstrcmp(key, "yl") == 0)
-            preview.emplace().form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+            preview.emplace().form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
                 keep(p.Tydy(), {});
                 p.key(QStringLiteral("fh"))->trigger();
             });
@@ -126,16 +126,20 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
     }
 
     // An audited order of supplier S1 (and `more` header columns): 10 of M1 at 2.5 (25), 4 of M2 at 1.
-    OwnDocument auditedOrder(const ColumnValues &more = {})
+    OwnDocument auditedOrder(const ColumnValues& more = {})
     {
         OwnDocument order;
-        order.header = ColumnValues{{QStringLiteral("OrderFormDate"), QDate(2026, 5, 20)},
-                                    {QStringLiteral("SupplierCode"), QStringLiteral("S1")}}
-                       + more;
-        order.lines = {{{QStringLiteral("MNumber"), QStringLiteral("M1")}, {QStringLiteral("Quantity"), 10.0},
-                        {QStringLiteral("PriceYb"), 2.5}, {QStringLiteral("MoneyYb"), 25.0}},
-                       {{QStringLiteral("MNumber"), QStringLiteral("M2")}, {QStringLiteral("Quantity"), 4.0},
-                        {QStringLiteral("PriceYb"), 1.0}, {QStringLiteral("MoneyYb"), 4.0}}};
+        order.header = ColumnValues {{QStringLiteral("OrderFormDate"), QDate(2026, 5, 20)},
+                                     {QStringLiteral("SupplierCode"), QStringLiteral("S1")}}
+            + more;
+        order.lines = {{{QStringLiteral("MNumber"), QStringLiteral("M1")},
+                        {QStringLiteral("Quantity"), 10.0},
+                        {QStringLiteral("PriceYb"), 2.5},
+                        {QStringLiteral("MoneyYb"), 25.0}},
+                       {{QStringLiteral("MNumber"), QStringLiteral("M2")},
+                        {QStringLiteral("Quantity"), 4.0},
+                        {QStringLiteral("PriceYb"), 1.0},
+                        {QStringLiteral("MoneyYb"), 4.0}}};
         if (saveOwnDocument(*conn, orderTables(), order).kind != OwnSaveResult::Saved
             || !auditPurchaseOrder(*conn, order.id, QStringLiteral("张三")).ok())
             order.id = 0;
@@ -147,10 +151,10 @@ private slots:
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         openAccountSetAs(QStringLiteral("DBNOTICEFORM"), QStringLiteral("张三"), QStringLiteral("采购"));
-        for (const char *key : {"Cg_sllr", "Cg_sllr_edit", "Cg_sllr_check", "Cg_thlr", "Cg_thlr_edit", "Cg_thlr_check"})
+        for (const char* key : {"Cg_sllr", "Cg_sllr_edit", "Cg_sllr_check", "Cg_thlr", "Cg_thlr_edit", "Cg_thlr_check"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', ?)", {QStringLiteral("纸业供应商")});
         c.exec("INSERT INTO Gy_Material (MNumber, MName, purunitname, ispurchase, stopflag, purinvcon1, purinvcon2, "
                "speakquan) VALUES ('M1', ?, ?, 1, 0, 2, 1, 0)",
@@ -164,13 +168,16 @@ private slots:
         c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
                "VALUES ('M2', 'PKG', ?, 500, 1, 1)",
                {QStringLiteral("包")});
-        c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('X1', ?)", {QStringLiteral("纸张入库")});
-        c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('X2', ?)", {QStringLiteral("外协入库")});
+        c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('X1', ?)",
+               {QStringLiteral("纸张入库")});
+        c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('X2', ?)",
+               {QStringLiteral("外协入库")});
         c.exec("INSERT INTO Cg_PurType (PurTypeCode, PurTypeName, InOutClassCode) VALUES ('P1', ?, 'X2')",
                {QStringLiteral("委外采购")});
         c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', ?)", {QStringLiteral("采购部")});
         c.exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('E1', ?)", {QStringLiteral("李四")});
-        c.exec("INSERT INTO Gy_TransferWay (TransferWayCode, TransferWayName) VALUES ('T1', ?)", {QStringLiteral("汽运")});
+        c.exec("INSERT INTO Gy_TransferWay (TransferWayCode, TransferWayName) VALUES ('T1', ?)",
+               {QStringLiteral("汽运")});
         c.exec("INSERT INTO Gy_TransferCompany (TranCompanyCode, TranCompanyName) VALUES ('C1', ?)",
                {QStringLiteral("顺达物流")});
         c.exec("INSERT INTO Gy_Project (PrjCode, PrjName) VALUES ('J1', ?)", {QStringLiteral("年报印制")});
@@ -198,18 +205,15 @@ private slots:
         closeAccountSet();
         clearInstalledPrinters();
     }
-    void init()
-    {
-        test::startFrame(frame, Library::Buyvale);
-    }
+    void init() { test::startFrame(frame, Library::Buyvale); }
 
     // The auxiliary unit lookup of a line lists the units of the line's material alone: its own
     // query with the material bound, the stored lookup left as it is.
     void unitLookupNarrowedToTheMaterial()
     {
         const QString stored = value("SELECT sql_string FROM xt_tyhelp WHERE help_code = 'Cg_AssiUnitHelp'").toString();
-        const XtHelpQuery q = frame->QueryXtHelp(QStringLiteral("Cg_AssiUnitHelp"), QStringLiteral("mnumber"),
-                                                 QStringLiteral("M1"));
+        const XtHelpQuery q =
+            frame->QueryXtHelp(QStringLiteral("Cg_AssiUnitHelp"), QStringLiteral("mnumber"), QStringLiteral("M1"));
         QVERIFY(!q.query.contains(QStringLiteral("M1")));
         const BoundQuery bound = bindLookupQuery(q.query, QString(), q.condition);
         const RecordSet units = conn->query(bound.sql, bound.params);
@@ -229,8 +233,8 @@ private slots:
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("refusal");
-        const auto row = [](const char *name, bool receipt, int box, const QString &typed, const char *tag,
-                            const QString &text, const char *refusal = "") {
+        const auto row = [](const char* name, bool receipt, int box, const QString& typed, const char* tag,
+                            const QString& text, const char* refusal = "") {
             QTest::newRow(name) << receipt << box << typed << QString::fromLatin1(tag) << text
                                 << QString::fromUtf8(refusal);
         };
@@ -251,10 +255,10 @@ private slots:
         // year before 1900 becomes 1900.
         const QString badDate =
             QStringLiteral("日期格式不正确!(格式:") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + ')';
-        QTest::newRow("date not a date") << true << 0 << QStringLiteral("2026-13-45") << QString() << QStringLiteral("2026-13-45")
-                                         << badDate;
-        QTest::newRow("return: date before 1900") << false << 0 << QStringLiteral("1899-12-31") << QString()
-                                                  << QStringLiteral("1900-12-31") << QString();
+        QTest::newRow("date not a date") << true << 0 << QStringLiteral("2026-13-45") << QString()
+                                         << QStringLiteral("2026-13-45") << badDate;
+        QTest::newRow("return: date before 1900")
+            << false << 0 << QStringLiteral("1899-12-31") << QString() << QStringLiteral("1900-12-31") << QString();
     }
     void codeBoxesChecked()
     {
@@ -265,7 +269,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, refusal);
         auto f = openForm(receipt ? NoticeForm::receipt() : NoticeForm::returned());
-        HeaderBoxPanel &h = f->header();
+        HeaderBoxPanel& h = f->header();
         {
             TestDialogScript script;
             if (!refusal.isEmpty())
@@ -276,7 +280,7 @@ private slots:
         QCOMPARE(h.tag(box), tag);
         QCOMPARE(h.text(box), text);
         QCOMPARE(h.isChecked(box), refusal.isEmpty());
-        const HeaderBoxLayout &l = h.layout().box(box);
+        const HeaderBoxLayout& l = h.layout().box(box);
         if (l.JudgeType == 1) {   // a code box has its lookup
             QVERIFY(!l.HelpCode.isEmpty());
             QCOMPARE(value("SELECT COUNT(*) FROM xt_tyhelp WHERE help_code = ?", {l.HelpCode}).toInt(), 1);
@@ -292,7 +296,7 @@ private slots:
     void classKeptThroughTheSave()
     {
         auto f = openForm(NoticeForm::receipt());
-        HeaderBoxPanel &h = f->header();
+        HeaderBoxPanel& h = f->header();
         typeBox(*f, 5, QStringLiteral("P1"));
         QCOMPARE(h.tag(9), QStringLiteral("X2"));
         typeBox(*f, 9, QStringLiteral("X1"));
@@ -310,12 +314,12 @@ private slots:
     {
         QTest::addColumn<bool>("receipt");
         QTest::addColumn<QString>("material");
-        QTest::addColumn<QStringList>("steps");      // "role=text", the last may be refused
+        QTest::addColumn<QStringList>("steps");   // "role=text", the last may be refused
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QStringList>("expected");   // "role=text" after the steps
-        const auto l = [](std::initializer_list<const char *> v) {
+        const auto l = [](std::initializer_list<const char*> v) {
             QStringList r;
-            for (const char *s : v)
+            for (const char* s : v)
                 r << QString::fromUtf8(s);
             return r;
         };
@@ -332,10 +336,10 @@ private slots:
         QTest::newRow("material brings its default unit")
             << true << "M1" << l({"qty=24"}) << QString()
             << l({"unit=箱", "code=BOX", "rate1=12", "rate2=1", "aux=2.00"});
-        QTest::newRow("unit of another material") << true << "M1" << l({"unit=PKG"})
-                                                  << QStringLiteral("此辅助计量单位不存在!") << l({"code=BOX"});
-        QTest::newRow("zero rate refused") << true << "M2" << l({"unit=ZR"}) << QStringLiteral("换算率必须大于0!")
-                                           << l({"code=PKG", "rate1=500"});
+        QTest::newRow("unit of another material")
+            << true << "M1" << l({"unit=PKG"}) << QStringLiteral("此辅助计量单位不存在!") << l({"code=BOX"});
+        QTest::newRow("zero rate refused")
+            << true << "M2" << l({"unit=ZR"}) << QStringLiteral("换算率必须大于0!") << l({"code=PKG", "rate1=500"});
         QTest::newRow("auxiliary quantity without unit")
             << true << "M3" << l({"aux=3"}) << QStringLiteral("无辅助计量单位!") << l({"aux=", "qty="});
         // A zero reads as no auxiliary quantity (the column blanks zeros): nothing converts.
@@ -349,24 +353,24 @@ private slots:
         // The line arithmetic: an amount in the amount's decimals, a price or an amount only
         // with a quantity, a quantity of 0 without amount; the return notice's unit keeps the
         // line's rates and its amount follows the converted quantity unrounded.
-        QTest::newRow("receipt: 3 at 1.4") << true << "M3" << l({"qty=3", "price=1.4"}) << QString()
-                                          << l({"amount=4.20"});
-        QTest::newRow("return: 10 at 2.5") << false << "M3" << l({"qty=10", "price=2.5"}) << QString()
-                                           << l({"amount=25.00"});
-        QTest::newRow("receipt: a price needs a quantity") << true << "M3" << l({"price=3"}) << QString()
-                                                          << l({"price=", "amount=", "qty="});
-        QTest::newRow("return: a price needs a quantity") << false << "M3" << l({"price=3"}) << QString()
-                                                         << l({"price=", "amount="});
-        QTest::newRow("receipt: an amount needs a quantity") << true << "M3" << l({"amount=12"}) << QString()
-                                                            << l({"price=", "amount=", "qty="});
-        QTest::newRow("receipt: quantity 0 takes the amount") << true << "M3" << l({"qty=4", "price=3", "qty=0"})
-                                                             << QString() << l({"amount=", "price=3"});
-        QTest::newRow("return: quantity 0 takes the amount") << false << "M3" << l({"qty=4", "price=3", "qty=0"})
-                                                            << QString() << l({"amount=", "price=3"});
-        QTest::newRow("receipt: an amount gives the price") << true << "M3" << l({"qty=8", "amount=100"}) << QString()
-                                                           << l({"price=12.50"});
-        QTest::newRow("return: rates 1 and 12") << false << "M4" << l({"qty=3"}) << QString()
-                                                << l({"rate1=1", "rate2=12", "aux=36.00"});
+        QTest::newRow("receipt: 3 at 1.4")
+            << true << "M3" << l({"qty=3", "price=1.4"}) << QString() << l({"amount=4.20"});
+        QTest::newRow("return: 10 at 2.5")
+            << false << "M3" << l({"qty=10", "price=2.5"}) << QString() << l({"amount=25.00"});
+        QTest::newRow("receipt: a price needs a quantity")
+            << true << "M3" << l({"price=3"}) << QString() << l({"price=", "amount=", "qty="});
+        QTest::newRow("return: a price needs a quantity")
+            << false << "M3" << l({"price=3"}) << QString() << l({"price=", "amount="});
+        QTest::newRow("receipt: an amount needs a quantity")
+            << true << "M3" << l({"amount=12"}) << QString() << l({"price=", "amount=", "qty="});
+        QTest::newRow("receipt: quantity 0 takes the amount")
+            << true << "M3" << l({"qty=4", "price=3", "qty=0"}) << QString() << l({"amount=", "price=3"});
+        QTest::newRow("return: quantity 0 takes the amount")
+            << false << "M3" << l({"qty=4", "price=3", "qty=0"}) << QString() << l({"amount=", "price=3"});
+        QTest::newRow("receipt: an amount gives the price")
+            << true << "M3" << l({"qty=8", "amount=100"}) << QString() << l({"price=12.50"});
+        QTest::newRow("return: rates 1 and 12")
+            << false << "M4" << l({"qty=3"}) << QString() << l({"rate1=1", "rate2=12", "aux=36.00"});
         QTest::newRow("return: the quantity of an auxiliary quantity, its amount unrounded")
             << false << "M4" << l({"qty=3", "price=2.5", "aux=24"}) << QString() << l({"qty=2.00", "amount=5"});
         QTest::newRow("receipt: the quantity of an auxiliary quantity, its amount rounded")
@@ -391,20 +395,15 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QString, refusal);
         QFETCH(QStringList, expected);
-        const NoticeForm &form = receipt ? NoticeForm::receipt() : NoticeForm::returned();
+        const NoticeForm& form = receipt ? NoticeForm::receipt() : NoticeForm::returned();
         auto f = openForm(form);
-        const QHash<QString, QString> keys{{QStringLiteral("unit"), form.assiUnitKey},
-                                           {QStringLiteral("rate1"), form.conv1Key},
-                                           {QStringLiteral("rate2"), form.conv2Key},
-                                           {QStringLiteral("aux"), form.assiQtyKey},
-                                           {QStringLiteral("qty"), form.quantityKey},
-                                           {QStringLiteral("price"), form.priceKey},
-                                           {QStringLiteral("amount"), form.amountKey},
-                                           {QStringLiteral("material"), QStringLiteral("001")},
-                                           {QStringLiteral("name"), QStringLiteral("002")},
-                                           {QStringLiteral("purunit"), QStringLiteral("004")},
-                                           {QStringLiteral("batch"), form.batchKey},
-                                           {QStringLiteral("inspection"), form.inspectionKey}};
+        const QHash<QString, QString> keys {
+            {QStringLiteral("unit"), form.assiUnitKey},      {QStringLiteral("rate1"), form.conv1Key},
+            {QStringLiteral("rate2"), form.conv2Key},        {QStringLiteral("aux"), form.assiQtyKey},
+            {QStringLiteral("qty"), form.quantityKey},       {QStringLiteral("price"), form.priceKey},
+            {QStringLiteral("amount"), form.amountKey},      {QStringLiteral("material"), QStringLiteral("001")},
+            {QStringLiteral("name"), QStringLiteral("002")}, {QStringLiteral("purunit"), QStringLiteral("004")},
+            {QStringLiteral("batch"), form.batchKey},        {QStringLiteral("inspection"), form.inspectionKey}};
         const int row = f->lines().fixedRows();
         typeCell(*f, row, "001", material);
         QCOMPARE(cell(*f, row, "001"), material);
@@ -417,12 +416,11 @@ private slots:
             typeCell(*f, row, keys.value(role).toLatin1().constData(), text);
             QVERIFY2(script.finished(), qPrintable(steps[i] + QStringLiteral(": ") + script.report()));
         }
-        for (const QString &e : expected) {
+        for (const QString& e : expected) {
             const QString role = e.section(QLatin1Char('='), 0, 0);
             const QString want = e.section(QLatin1Char('='), 1);
-            const QString got = role == QLatin1String("code")
-                                    ? f->lines().textMatrix(row, 5)
-                                    : cell(*f, row, keys.value(role).toLatin1().constData());
+            const QString got = role == QLatin1String("code") ? f->lines().textMatrix(row, 5)
+                                                              : cell(*f, row, keys.value(role).toLatin1().constData());
             QVERIFY2(got == want, qPrintable(e + QStringLiteral(" got ") + got));
         }
     }
@@ -434,7 +432,7 @@ private slots:
 
         auto f = openForm(NoticeForm::receipt());
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
-        HeaderBoxPanel &h = f->header();
+        HeaderBoxPanel& h = f->header();
         QCOMPARE(h.text(0), kDate);
         QCOMPARE(h.text(1), QStringLiteral("SL00000001"));
         typeBox(*f, 3, order.number.right(1));   // completed by the orders' numbering
@@ -479,7 +477,7 @@ private slots:
         f.reset();
 
         auto r = openForm(NoticeForm::returned());
-        HeaderBoxPanel &rh = r->header();
+        HeaderBoxPanel& rh = r->header();
         QCOMPARE(rh.text(1), QStringLiteral("TH00000001"));
         typeBox(*r, 2, QStringLiteral("SL00000001"));
         QCOMPARE(rh.tag(2), QString::number(notice));
@@ -503,9 +501,11 @@ private slots:
 
         // A list opens the receipt notice with its condition and bound values; an audited notice
         // is not deleted, its lines as stored.
-        auto l = openForm(NoticeForm::receipt(), {.mode = QStringLiteral("2"), .id = notice,
-                                                  .condition = QStringLiteral("a.BillCode = ? AND a.SupplierCode = ?"),
-                                                  .values = {QStringLiteral("1104"), QStringLiteral("S1")}});
+        auto l = openForm(NoticeForm::receipt(),
+                          {.mode = QStringLiteral("2"),
+                           .id = notice,
+                           .condition = QStringLiteral("a.BillCode = ? AND a.SupplierCode = ?"),
+                           .values = {QStringLiteral("1104"), QStringLiteral("S1")}});
         QCOMPARE(l->documentId(), notice);
         QCOMPARE(l->header().text(1), QStringLiteral("SL00000001"));
         QCOMPARE(l->header().text(3), order.number);
@@ -525,7 +525,7 @@ private slots:
     // bill's layout; a new notice has nothing to print.
     void printsEveryLine()
     {
-        Connection &c = *conn;
+        Connection& c = *conn;
         Notice n;
         n.date = QDate(2026, 5, 20);
         n.supplierCode = QStringLiteral("S1");
@@ -579,7 +579,7 @@ private slots:
         QVERIFY(savedNotice(back, returnNoticeKind()) > 0);
         auto returned = openForm(NoticeForm::returned(), stored(back.id));
         const QString backText = printed(*returned, "yl");
-        for (const QString &expected : {QStringLiteral("退货通知单"), back.number, QStringLiteral("胶版纸")})
+        for (const QString& expected : {QStringLiteral("退货通知单"), back.number, QStringLiteral("胶版纸")})
             QVERIFY2(backText.contains(expected), qPrintable(expected + QLatin1Char(' ') + backText));
         returned.reset();
         QVERIFY(deleteNotice(c, returnNoticeKind(), back.id).done);
@@ -591,9 +591,9 @@ private slots:
 
     // A notice (a receipt notice unless told) saved straight through the data layer: one line
     // of M2, 5 at 2; 0 when refused.
-    qint64 savedNotice(Notice &n, const NoticeKind &kind = receiptNoticeKind())
+    qint64 savedNotice(Notice& n, const NoticeKind& kind = receiptNoticeKind())
     {
-        n = Notice{};
+        n = Notice {};
         n.date = QDate(2026, 5, 20);
         n.supplierCode = QStringLiteral("S1");
         NoticeLine l;
@@ -606,7 +606,7 @@ private slots:
     }
 
     // The same notice audited.
-    qint64 auditedNotice(Notice &n)
+    qint64 auditedNotice(Notice& n)
     {
         if (!savedNotice(n) || !auditNotice(*conn, receiptNoticeKind(), n.id, QStringLiteral("张三")).ok())
             return 0;
@@ -646,11 +646,16 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
             QCOMPARE(script.log().last().icon, int(kIconError));
         }
-        QVERIFY(!value("SELECT Checker FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString().trimmed().isEmpty());
+        QVERIFY(!value("SELECT Checker FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id})
+                     .toString()
+                     .trimmed()
+                     .isEmpty());
         f.reset();
-        conn->exec("UPDATE Cg_PurReciptSub SET PonderationOver = '0', SaveQuan = 0, CheckFlag = '0' WHERE PurReciptMainID = ?",
+        conn->exec(
+            "UPDATE Cg_PurReciptSub SET PonderationOver = '0', SaveQuan = 0, CheckFlag = '0' WHERE PurReciptMainID = ?",
+            {id});
+        conn->exec("UPDATE Cg_PurReciptMain SET ReturnSourceId = NULL, CheckFinishFlag = 0 WHERE PurReciptMainID = ?",
                    {id});
-        conn->exec("UPDATE Cg_PurReciptMain SET ReturnSourceId = NULL, CheckFinishFlag = 0 WHERE PurReciptMainID = ?", {id});
         QVERIFY(unauditNotice(*conn, receiptNoticeKind(), id).ok());
         QVERIFY(deleteNotice(*conn, receiptNoticeKind(), id).done);
     }
@@ -665,20 +670,20 @@ private slots:
         QVERIFY(id > 0);
         const double onOrder = value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M2'").toDouble();
         auto f = openForm(NoticeForm::receipt(), {.mode = QStringLiteral("2"), .id = id, .handling = true});
-        for (const char *key : {"xz", "sc", "zh", "sh", "shsh", "shqs"})
+        for (const char* key : {"xz", "sc", "zh", "sh", "shsh", "shqs"})
             QVERIFY2(!f->action(QString::fromLatin1(key))->isVisible(), key);
-        for (const char *key : {"xg", "dy", "yl", "first", "fh"})
+        for (const char* key : {"xg", "dy", "yl", "first", "fh"})
             QVERIFY2(f->action(QString::fromLatin1(key))->isVisible(), key);
         QVERIFY(f->press(QStringLiteral("xg")));   // audited, yet no refusal
         QCOMPARE(f->operStatus(), QStringLiteral("3"));
-        HeaderBoxPanel &h = f->header();
+        HeaderBoxPanel& h = f->header();
         QVERIFY(!h.box(0)->Enabled());
         QVERIFY(!h.box(3)->Enabled());
         QVERIFY(!h.box(18)->Enabled());
         QVERIFY(h.box(4)->Enabled());   // no order named
         QVERIFY(h.box(12)->Enabled());
-        const GridLayout &layout = f->lines().layout();
-        for (const char *key : {"001", "005", "006", "008", "014", "016"})
+        const GridLayout& layout = f->lines().layout();
+        for (const char* key : {"001", "005", "006", "008", "014", "016"})
             QVERIFY2(!layout.column(layout.findColumn(QString::fromLatin1(key))).Edit, key);
         QVERIFY(layout.column(layout.findColumn(QStringLiteral("007"))).Edit);
         const int row = f->lines().fixedRows();
@@ -717,27 +722,28 @@ private slots:
         QTest::addColumn<QStringList>("steps");   // "key=text" after material M1; the last refused
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("expiryAfter");
-        const QString dateFormat = QStringLiteral("第(1)条分录失效日期为日期格式不正确!(格式:") + kDate + QLatin1Char(')');
-        QTest::newRow("negative quantity") << true << QStringList{"006=-1"} << QStringLiteral("数量不能小于零!") << "";
-        QTest::newRow("negative amount") << true << QStringList{"006=2", "008=-3"} << QStringLiteral("金额不能小于零!")
+        const QString dateFormat =
+            QStringLiteral("第(1)条分录失效日期为日期格式不正确!(格式:") + kDate + QLatin1Char(')');
+        QTest::newRow("negative quantity") << true << QStringList {"006=-1"} << QStringLiteral("数量不能小于零!") << "";
+        QTest::newRow("negative amount") << true << QStringList {"006=2", "008=-3"} << QStringLiteral("金额不能小于零!")
                                          << "";
-        QTest::newRow("return: negative quantity") << false << QStringList{"006=-1"} << QStringLiteral("数量不能小于零!")
-                                                   << "";
-        QTest::newRow("return: negative amount") << false << QStringList{"006=2", "008=-1"}
-                                                 << QStringLiteral("金额不能小于零!") << "";
-        QTest::newRow("material not purchasable") << true << QStringList{"001=ZZ"}
-                                                  << QStringLiteral("此物料编码不存在或不具备采购属性!") << "";
-        QTest::newRow("return: material not purchasable") << false << QStringList{"001=ZZ"}
-                                                          << QStringLiteral("此物料编码不存在或不具备采购属性!") << "";
-        QTest::newRow("return: unit of another material") << false << QStringList{"010=PKG"}
-                                                          << QStringLiteral("辅助计量单位不存在!") << "";
-        QTest::newRow("expiry without batch") << true << QStringList{"009=2026-06-01"} << QStringLiteral("请先录入批号!")
-                                              << "";
-        QTest::newRow("expiry before receipt") << true << QStringList{"005=B1", "009=2026-05-19"}
+        QTest::newRow("return: negative quantity")
+            << false << QStringList {"006=-1"} << QStringLiteral("数量不能小于零!") << "";
+        QTest::newRow("return: negative amount")
+            << false << QStringList {"006=2", "008=-1"} << QStringLiteral("金额不能小于零!") << "";
+        QTest::newRow("material not purchasable")
+            << true << QStringList {"001=ZZ"} << QStringLiteral("此物料编码不存在或不具备采购属性!") << "";
+        QTest::newRow("return: material not purchasable")
+            << false << QStringList {"001=ZZ"} << QStringLiteral("此物料编码不存在或不具备采购属性!") << "";
+        QTest::newRow("return: unit of another material")
+            << false << QStringList {"010=PKG"} << QStringLiteral("辅助计量单位不存在!") << "";
+        QTest::newRow("expiry without batch")
+            << true << QStringList {"009=2026-06-01"} << QStringLiteral("请先录入批号!") << "";
+        QTest::newRow("expiry before receipt") << true << QStringList {"005=B1", "009=2026-05-19"}
                                                << QStringLiteral("失效日期不能小于收料日期!") << "2026-05-19";
-        QTest::newRow("expiry not a date") << true << QStringList{"005=B1", "009=soon"} << dateFormat << "soon";
-        QTest::newRow("expiry on the receipt day") << true << QStringList{"005=B1", "009=2026-05-20"} << QString()
-                                                   << "2026-05-20";
+        QTest::newRow("expiry not a date") << true << QStringList {"005=B1", "009=soon"} << dateFormat << "soon";
+        QTest::newRow("expiry on the receipt day")
+            << true << QStringList {"005=B1", "009=2026-05-20"} << QString() << "2026-05-20";
     }
     void lineCellRefusals()
     {
@@ -768,10 +774,18 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("after");
-        QTest::newRow("quantity 12.50") << true << "006" << "12.50" << "12.5";
-        QTest::newRow("return: price 3.10") << false << "007" << "3.10" << "3.1";
-        QTest::newRow("return: batch, material not kept by batch") << false << "005" << "B1" << "";
-        QTest::newRow("receipt: batch kept") << true << "005" << "B1" << "B1";
+        QTest::newRow("quantity 12.50") << true << "006"
+                                        << "12.50"
+                                        << "12.5";
+        QTest::newRow("return: price 3.10") << false << "007"
+                                            << "3.10"
+                                            << "3.1";
+        QTest::newRow("return: batch, material not kept by batch") << false << "005"
+                                                                   << "B1"
+                                                                   << "";
+        QTest::newRow("receipt: batch kept") << true << "005"
+                                             << "B1"
+                                             << "B1";
     }
     void lineCellsRewritten()
     {
@@ -805,19 +819,19 @@ private slots:
         Notice n;
         n.date = QDate(2026, 5, 20);
         n.supplierCode = QStringLiteral("S1");
-        n.lines = {NoticeLine{.material = QStringLiteral("M2"), .quantity = 5, .price = 2, .amount = 10}};
+        n.lines = {NoticeLine {.material = QStringLiteral("M2"), .quantity = 5, .price = 2, .amount = 10}};
         QVERIFY(saveNotice(*conn, receiptNoticeKind(), n, QStringLiteral("张三"), 2026).done);
         conn->exec("UPDATE Cg_PurReciptSub SET PonderationOver = ? WHERE PurReciptMainID = ?", {ponderation, n.id});
         auto f = openForm(NoticeForm::receipt(), {.mode = QStringLiteral("2"), .id = n.id});
         QVERIFY(f->press(QStringLiteral("xg")));
         QCOMPARE(f->operStatus(), QStringLiteral("3"));
-        const GridLayout &layout = f->lines().layout();
-        for (const char *key : {"001", "006", "016"})
+        const GridLayout& layout = f->lines().layout();
+        for (const char* key : {"001", "006", "016"})
             QVERIFY2(layout.column(layout.findColumn(QString::fromLatin1(key))).Edit == !locked, key);
         QVERIFY(layout.column(layout.findColumn(QStringLiteral("007"))).Edit);
         QVERIFY(!f->header().box(3)->Enabled());   // a stored notice keeps its order in any case
         // Its lines are neither inserted nor deleted while their quantities are locked.
-        LineGrid &g = f->lines();
+        LineGrid& g = f->lines();
         g.moveTo(g.fixedRows(), g.beginCol());
         QVERIFY(f->press(QStringLiteral("zh")));
         QCOMPARE(g.textMatrix(g.fixedRows() + 1, 0), locked ? QString() : QStringLiteral("*"));
@@ -828,7 +842,7 @@ private slots:
         QVERIFY(f->press(QStringLiteral("fq")));
         QVERIFY(f->press(QStringLiteral("xz")));
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
-        for (const char *key : {"001", "006", "016"})
+        for (const char* key : {"001", "006", "016"})
             QVERIFY2(layout.column(layout.findColumn(QString::fromLatin1(key))).Edit, key);
         f.reset();
         conn->exec("UPDATE Cg_PurReciptSub SET PonderationOver = NULL WHERE PurReciptMainID = ?", {n.id});
@@ -856,7 +870,7 @@ private slots:
         QFETCH(QString, change);
         QFETCH(bool, amending);
         QFETCH(QString, refusal);
-        Connection &c = *conn;
+        Connection& c = *conn;
         Notice n;
         const qint64 id = auditedNotice(n);
         QVERIFY(id > 0);
@@ -869,7 +883,7 @@ private slots:
         else if (change == QLatin1String("material"))
             edit.lines[0].material = QStringLiteral("M1");
         else if (change == QLatin1String("line"))
-            edit.lines.append(NoticeLine{.material = QStringLiteral("M1"), .quantity = 1});
+            edit.lines.append(NoticeLine {.material = QStringLiteral("M1"), .quantity = 1});
         else if (change == QLatin1String("posted"))
             c.exec("UPDATE Cg_PurReciptMain SET ChalkitupMan = 'x' WHERE PurReciptMainID = ?", {id});
         else if (change == QLatin1String("settled")) {
@@ -903,7 +917,7 @@ private slots:
         const int stored = value("SELECT COUNT(*) FROM Cg_PurReciptMain").toInt();
         auto f = openForm(receipt ? NoticeForm::receipt() : NoticeForm::returned());
         typeBox(*f, receipt ? 4 : 5, QStringLiteral("S1"));
-        LineGrid &g = f->lines();
+        LineGrid& g = f->lines();
         const int row = g.fixedRows();
         typeCell(*f, row, "001", QStringLiteral("M1"));
         {
@@ -941,7 +955,7 @@ private slots:
         QFETCH(QVariant, checkType);
         QFETCH(QString, shown);
         QFETCH(QString, kept);
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("DELETE FROM qc_grade WHERE gradecode = 'G1'");
         c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('G1', ?)", {QStringLiteral("一等品")});
         Notice n;
@@ -985,8 +999,8 @@ private slots:
     {
         QTest::addColumn<int>("isFew");
         QTest::addColumn<QStringList>("afterEachClick");
-        QTest::newRow("weighed material") << 1 << QStringList{"False", "True"};
-        QTest::newRow("other material") << 0 << QStringList{"False", "False"};
+        QTest::newRow("weighed material") << 1 << QStringList {"False", "True"};
+        QTest::newRow("other material") << 0 << QStringList {"False", "False"};
     }
     void weighingBoxTicked()
     {
@@ -994,12 +1008,12 @@ private slots:
         QFETCH(QStringList, afterEachClick);
         conn->exec("UPDATE Gy_Material SET isfew = ? WHERE MNumber = 'M3'", {isFew});
         auto f = openForm(NoticeForm::receipt());
-        LineGrid &g = f->lines();
+        LineGrid& g = f->lines();
         const int row = g.fixedRows();
         typeCell(*f, row, "001", QStringLiteral("M3"));
         const int col = g.findColumn(QStringLiteral("018"));
         QVERIFY(g.colDataType(col) == Grid::DataTypeBoolean);
-        for (const QString &after : afterEachClick) {
+        for (const QString& after : afterEachClick) {
             g.moveTo(row, col);
             g.editCell();
             QCOMPARE(g.textMatrix(row, col), after);
@@ -1019,7 +1033,7 @@ private slots:
     {
         QFETCH(bool, receipt);
         auto f = openForm(receipt ? NoticeForm::receipt() : NoticeForm::returned());
-        LineGrid &g = f->lines();
+        LineGrid& g = f->lines();
         const int row = g.fixedRows();
         g.setColHidden(g.findColumn(QStringLiteral("006")), true);
         typeCell(*f, row, "001", QStringLiteral("M1"));
@@ -1047,7 +1061,7 @@ private slots:
         QFETCH(bool, receipt);
         QFETCH(int, limit);
         auto f = openForm(receipt ? NoticeForm::receipt() : NoticeForm::returned());
-        HeaderBoxPanel &h = f->header();
+        HeaderBoxPanel& h = f->header();
         const auto tab = [&](int box) { return h.layout().box(box).TabIndex; };
         // The open boxes nearest the limit on either side.
         int below = -1, beyond = -1;
@@ -1062,7 +1076,7 @@ private slots:
         QVERIFY(below >= 0);
         // Where the focus is after Enter in the box: "kept", "moved" or "not taken" at all.
         const auto enterIn = [&](int box) {
-            QLineEdit *field = h.box(box)->textField();
+            QLineEdit* field = h.box(box)->textField();
             field->setFocus();
             if (!QTest::qWaitFor([&] { return field->hasFocus(); }))
                 return QStringLiteral("not taken");
@@ -1087,7 +1101,7 @@ private slots:
     void filledFromAPlan()
     {
         QFETCH(bool, receipt);
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("DELETE FROM Cg_PurPlanSub");
         c.exec("DELETE FROM Cg_PurPlanMain");
         const QString number = ExpandBillNumber(c, QStringLiteral("7"), QStringLiteral("1101"));
@@ -1098,9 +1112,9 @@ private slots:
                 ExpandBillNumber(c, QStringLiteral("8"), QStringLiteral("1101")), QDate(2026, 5, 18)});
         c.exec("INSERT INTO Cg_PurPlanSub (PurPlanMainID, PurPlanSubID, MNumber, Quantity) "
                "VALUES (7, 1, 'M1', 10), (7, 2, 'M2', 4), (8, 1, 'M1', 1)");
-        const NoticeForm &form = receipt ? NoticeForm::receipt() : NoticeForm::returned();
+        const NoticeForm& form = receipt ? NoticeForm::receipt() : NoticeForm::returned();
         auto f = openForm(form);
-        HeaderBoxPanel &h = f->header();
+        HeaderBoxPanel& h = f->header();
         {
             TestDialogScript script;
             script.message(QStringLiteral("此采购计划不存在或未审核!"));
@@ -1126,18 +1140,20 @@ private slots:
         // A receipt notice's plan lines pass the material's check, which brings its default
         // unit; a return notice takes them as the plan holds them.
         QCOMPARE(cell(*f, row, form.assiUnitKey.toLatin1().constData()), receipt ? QStringLiteral("箱") : QString());
-        test::keepShot(*f, receipt ? QStringLiteral("receipt_notice_from_plan") : QStringLiteral("return_notice_from_plan"));
+        test::keepShot(
+            *f, receipt ? QStringLiteral("receipt_notice_from_plan") : QStringLiteral("return_notice_from_plan"));
         f->lines().setFocus();
         pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + h.text(1)});
         const qint64 id = f->documentId();
-        QCOMPARE(value("SELECT PurPlanMainID FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString().trimmed(),
-                 QStringLiteral("7"));
+        QCOMPARE(
+            value("SELECT PurPlanMainID FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString().trimmed(),
+            QStringLiteral("7"));
         QCOMPARE(value("SELECT PurPlanNum FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString().trimmed(),
                  number);
         QCOMPARE(value("SELECT OrderFormMainID FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}), QVariant());
-        QCOMPARE(value("SELECT Quantity FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND Mnumber = 'M1'", {id})
-                     .toDouble(),
-                 receipt ? 10.0 : -10.0);
+        QCOMPARE(
+            value("SELECT Quantity FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND Mnumber = 'M1'", {id}).toDouble(),
+            receipt ? 10.0 : -10.0);
         f.reset();
         QVERIFY(deleteNotice(c, *form.kind, id).done);
     }
@@ -1146,7 +1162,7 @@ private slots:
     // rows after them (the spare rows alone would leave two).
     void planFillingEveryRowLeavesThreeRows()
     {
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("DELETE FROM Cg_PurPlanSub");
         c.exec("DELETE FROM Cg_PurPlanMain");
         const QString number = ExpandBillNumber(c, QStringLiteral("7"), QStringLiteral("1101"));
@@ -1154,7 +1170,7 @@ private slots:
                "transmitter) VALUES (7, ?, ?, 'S1', 0, ?)",
                {number, QDate(2026, 5, 18), QStringLiteral("主管")});
         auto f = openForm(NoticeForm::returned());
-        LineGrid &g = f->lines();
+        LineGrid& g = f->lines();
         const int planLines = g.rows() - g.fixedRows();
         for (int i = 1; i <= planLines; ++i)
             c.exec("INSERT INTO Cg_PurPlanSub (PurPlanMainID, PurPlanSubID, MNumber, Quantity) VALUES (7, ?, 'M1', ?)",
@@ -1180,7 +1196,7 @@ private slots:
                    {order.id});
         const double before = value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M1'").toDouble();
         auto r = openForm(NoticeForm::returned());
-        HeaderBoxPanel &h = r->header();
+        HeaderBoxPanel& h = r->header();
         h.setText(2, QStringLiteral("typed"));
         h.setTag(2, QStringLiteral("99"));
         typeBox(*r, 4, order.number);
@@ -1194,15 +1210,16 @@ private slots:
         const int row = r->lines().fixedRows();
         QCOMPARE(cell(*r, row, "001"), QStringLiteral("M1"));
         QCOMPARE(Val(cell(*r, row, "006")), 10.0);
-        QCOMPARE(cell(*r, row, "010"), QStringLiteral("箱"));   // the material's default unit
+        QCOMPARE(cell(*r, row, "010"), QStringLiteral("箱"));     // the material's default unit
         QCOMPARE(r->lines().textMatrix(row + 1, 0), QString());   // M2 arrived in full
         typeCell(*r, row, "006", QStringLiteral("3"));
         test::keepShot(*r, QStringLiteral("return_notice_from_order"));
         r->lines().setFocus();
         pressWith(*r, "bc", {QStringLiteral("单据保存完毕! 单据号:") + h.text(1)});
         const qint64 id = r->documentId();
-        QCOMPARE(value("SELECT OrderFormNum FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString().trimmed(),
-                 order.number);
+        QCOMPARE(
+            value("SELECT OrderFormNum FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString().trimmed(),
+            order.number);
         QVERIFY(r->press(QStringLiteral("shsh")));
         QCOMPARE(value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M1'").toDouble(), before + 3 * 2);
         QCOMPARE(value("SELECT AddupNoticeQuan FROM Cg_OrderFormSub WHERE OrderFormMainID = ? AND MNumber = 'M1'",

@@ -45,20 +45,20 @@ namespace {
 struct StoredNotice
 {
     qint64 id;
-    const char *bill;
-    const char *number;
+    const char* bill;
+    const char* number;
     QDate date;
-    const char *supplier;
+    const char* supplier;
     QStringList materials;
     QString maker;
-    QVariant checker;            // a null QVariant: no value stored
+    QVariant checker;   // a null QVariant: no value stored
     QVariant poster;
-    const char *dept = "";
-    const char *purType = "";
-    const char *order = "";
+    const char* dept = "";
+    const char* purType = "";
+    const char* order = "";
 };
 
-void addNotice(Connection &c, const StoredNotice &n, double quantity = 10, double money = 25)
+void addNotice(Connection& c, const StoredNotice& n, double quantity = 10, double money = 25)
 {
     Transaction tx(c);
     c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, PurReciptDate, SupplierCode, "
@@ -68,7 +68,7 @@ void addNotice(Connection &c, const StoredNotice &n, double quantity = 10, doubl
             n.maker, n.checker, n.poster, QString::fromLatin1(n.dept), QString::fromLatin1(n.purType),
             QString::fromLatin1(n.order), QString::number(n.id * 100), QStringLiteral("SL%1").arg(n.id)});
     int line = 0;
-    for (const QString &m : n.materials)
+    for (const QString& m : n.materials)
         c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, Price, "
                "PurReciptMoney, IsPonderation, PonderationOver) VALUES (?, ?, ?, ?, 2.5, ?, ?, '0')",
                {n.id, ++line, m, quantity, money, line == 1 ? 1 : 0});
@@ -76,14 +76,15 @@ void addNotice(Connection &c, const StoredNotice &n, double quantity = 10, doubl
 }
 
 // A stored audit as one conditional update, as the notice's state service writes it.
-bool auditNotice(Connection &c, qint64 id)
+bool auditNotice(Connection& c, qint64 id)
 {
-    return c.exec("UPDATE Cg_PurReciptMain SET Checker = ? WHERE PurReciptMainID = ? AND TRIM(COALESCE(Checker, '')) = ''",
-                  {QStringLiteral("主管.李四"), id})
+    return c.exec(
+               "UPDATE Cg_PurReciptMain SET Checker = ? WHERE PurReciptMainID = ? AND TRIM(COALESCE(Checker, '')) = ''",
+               {QStringLiteral("主管.李四"), id})
         == 1;
 }
 
-int worker(const QStringList &args)
+int worker(const QStringList& args)
 {
     // args: database, "delete" or "audit", notice id
     Connection c = test::openSuite(args.at(0));
@@ -103,7 +104,7 @@ int worker(const QStringList &args)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstNoticeLists : public QObject, public test::LibraryFixture
 {
@@ -111,30 +112,25 @@ class TstNoticeLists : public QObject, public test::LibraryFixture
 
     std::unique_ptr<LibraryFrame> frame;
 
-    template <class List, class Query>
-    test::OpenedList<List, Query> openList()
+    template <class List, class Query> test::OpenedList<List, Query> openList()
     {
         return test::openDocumentList<List, Query>(*frame);
     }
 
-    template <class O>
-    static void runQuery(O &o)
-    {
-        test::runListQuery(o);
-    }
+    template <class O> static void runQuery(O& o) { test::runListQuery(o); }
 
-    static QList<qint64> listedIds(const DocumentListWindow &l) { return test::listedDocumentIds(l); }
-    static int rowsOf(const DocumentListWindow &l, qint64 id) { return test::listedRows(l, id); }
-    static QString cellOf(const DocumentListWindow &l, qint64 id, const char *key, int nth = 0)
+    static QList<qint64> listedIds(const DocumentListWindow& l) { return test::listedDocumentIds(l); }
+    static int rowsOf(const DocumentListWindow& l, qint64 id) { return test::listedRows(l, id); }
+    static QString cellOf(const DocumentListWindow& l, qint64 id, const char* key, int nth = 0)
     {
         return test::listedCell(l, id, key, nth);
     }
 
-    int count(const char *sql, qint64 id) { return conn->scalar(sql, {id}).toInt(); }
+    int count(const char* sql, qint64 id) { return conn->scalar(sql, {id}).toInt(); }
 
     // A number typed short is completed when the buyer leaves its box; the other texts are
     // searched as typed, so the case leaves the box only for the short number.
-    static void leaveIfShortNumber(QueryDialog &q, int box)
+    static void leaveIfShortNumber(QueryDialog& q, int box)
     {
         if (QTest::currentDataTag() == QByteArray("number completed from a short one"))
             emit q.LrText(box)->LostFocus();
@@ -142,10 +138,11 @@ class TstNoticeLists : public QObject, public test::LibraryFixture
 
     void addNotices()
     {
-        Connection &c = *conn;
+        Connection& c = *conn;
         const QDate day(2026, 5, 20);
         const QString me = QStringLiteral("张三"), chief = QStringLiteral("主管.王五");
-        addNotice(c, {1, "1104", "SL00000001", day, "S1", {"M1", "M2"}, me, QString(), QString(), "D1", "T1", "CD00000001"});
+        addNotice(
+            c, {1, "1104", "SL00000001", day, "S1", {"M1", "M2"}, me, QString(), QString(), "D1", "T1", "CD00000001"});
         addNotice(c, {2, "1104", "SL00000002", QDate(2026, 5, 18), "S2", {"M1"}, me, chief, QString(), "", "T2"});
         addNotice(c, {3, "1104", "SL00000012", day, "S2", {"M2"}, me, chief, chief});
         // No state values stored, and a number holding LIKE's wildcards, the escape and a quote.
@@ -165,10 +162,10 @@ private slots:
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         openAccountSetAs(QStringLiteral("DBNOTICELIST"), QStringLiteral("张三"), QStringLiteral("采购"));
         addOperator(QStringLiteral("003"), QStringLiteral("王五"), QStringLiteral("03"), QStringLiteral("仓管"));
-        for (const char *key : {"Cg_sllr_edit", "Cg_thlr_edit"})
+        for (const char* key : {"Cg_sllr_edit", "Cg_thlr_edit"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', ?)", {QStringLiteral("采购部")});
         c.exec("INSERT INTO Cg_PurSort (PurSortCode, PurSortName) VALUES ('01', ?), ('0101', ?), ('02', ?)",
                {QStringLiteral("纸张"), QStringLiteral("铜版纸"), QStringLiteral("油墨")});
@@ -185,8 +182,8 @@ private slots:
     void init()
     {
         frame = test::startedBuyvale();
-        Connection &c = *conn;
-        for (const char *t : {"Gy_InOutSub", "Gy_InOutMain", "Cg_PurReciptSub", "Cg_PurReciptMain"})
+        Connection& c = *conn;
+        for (const char* t : {"Gy_InOutSub", "Gy_InOutMain", "Cg_PurReciptSub", "Cg_PurReciptMain"})
             c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         // The operator's role lists itself: he sees his own notices, not those of role 03.
         c.exec("DELETE FROM Sys_RoleRole");
@@ -200,36 +197,36 @@ private slots:
     // dialog, as the buyer would, and lists the notices found.
     void receiptNoticesFound_data()
     {
-        QTest::addColumn<QString>("from");     // box 0; box 1 stays at the login date
+        QTest::addColumn<QString>("from");   // box 0; box 1 stays at the login date
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("option");
         QTest::addColumn<QList<qint64>>("ids");
         const QString day = QStringLiteral("2026-05-20"), may = QStringLiteral("2026-05-01");
-        QTest::newRow("the login date") << day << -1 << QString() << -1 << QList<qint64>{1, 3, 4, 5};
-        QTest::newRow("from an earlier date") << QStringLiteral("2026-05-18") << -1 << QString() << -1
-                                              << QList<qint64>{1, 2, 3, 4, 5};
-        QTest::newRow("no from date") << QString() << -1 << QString() << -1 << QList<qint64>{1, 2, 3, 4, 5};
-        QTest::newRow("number completed from a short one") << may << 2 << QStringLiteral("12") << -1
-                                                           << QList<qint64>{3};
-        QTest::newRow("part of a number") << may << 2 << QStringLiteral("0000000") << -1 << QList<qint64>{1, 2};
-        QTest::newRow("hostile text found as typed") << may << 2 << QStringLiteral("100%_a!") << -1
-                                                     << QList<qint64>{4};
-        QTest::newRow("a lone % is a character") << may << 2 << QStringLiteral("%") << -1 << QList<qint64>{4};
-        QTest::newRow("a quote is a character") << may << 2 << QStringLiteral("L'O") << -1 << QList<qint64>{};
-        QTest::newRow("order number") << may << 4 << QStringLiteral("CD00000001") << -1 << QList<qint64>{1};
-        QTest::newRow("supplier checked into its tag") << may << 5 << QStringLiteral("S2") << -1
-                                                      << QList<qint64>{2, 3};
-        QTest::newRow("supplier by its name") << may << 5 << QStringLiteral("纸业供应商") << -1
-                                              << QList<qint64>{1, 4, 5};
-        QTest::newRow("class begins with") << may << 6 << QStringLiteral("01") << -1 << QList<qint64>{1, 2, 4, 5};
-        QTest::newRow("material") << may << 7 << QStringLiteral("M2") << -1 << QList<qint64>{1, 3};
-        QTest::newRow("department") << may << 8 << QStringLiteral("D1") << -1 << QList<qint64>{1};
-        QTest::newRow("purchase type") << may << 11 << QStringLiteral("紧急采购") << -1 << QList<qint64>{2};
-        QTest::newRow("all states") << may << -1 << QString() << 0 << QList<qint64>{1, 2, 3, 4, 5};
-        QTest::newRow("not audited (no value is not audited)") << may << -1 << QString() << 1
-                                                               << QList<qint64>{1, 4, 5};
-        QTest::newRow("audited") << may << -1 << QString() << 2 << QList<qint64>{2, 3};
+        QTest::newRow("the login date") << day << -1 << QString() << -1 << QList<qint64> {1, 3, 4, 5};
+        QTest::newRow("from an earlier date")
+            << QStringLiteral("2026-05-18") << -1 << QString() << -1 << QList<qint64> {1, 2, 3, 4, 5};
+        QTest::newRow("no from date") << QString() << -1 << QString() << -1 << QList<qint64> {1, 2, 3, 4, 5};
+        QTest::newRow("number completed from a short one")
+            << may << 2 << QStringLiteral("12") << -1 << QList<qint64> {3};
+        QTest::newRow("part of a number") << may << 2 << QStringLiteral("0000000") << -1 << QList<qint64> {1, 2};
+        QTest::newRow("hostile text found as typed")
+            << may << 2 << QStringLiteral("100%_a!") << -1 << QList<qint64> {4};
+        QTest::newRow("a lone % is a character") << may << 2 << QStringLiteral("%") << -1 << QList<qint64> {4};
+        QTest::newRow("a quote is a character") << may << 2 << QStringLiteral("L'O") << -1 << QList<qint64> {};
+        QTest::newRow("order number") << may << 4 << QStringLiteral("CD00000001") << -1 << QList<qint64> {1};
+        QTest::newRow("supplier checked into its tag")
+            << may << 5 << QStringLiteral("S2") << -1 << QList<qint64> {2, 3};
+        QTest::newRow("supplier by its name")
+            << may << 5 << QStringLiteral("纸业供应商") << -1 << QList<qint64> {1, 4, 5};
+        QTest::newRow("class begins with") << may << 6 << QStringLiteral("01") << -1 << QList<qint64> {1, 2, 4, 5};
+        QTest::newRow("material") << may << 7 << QStringLiteral("M2") << -1 << QList<qint64> {1, 3};
+        QTest::newRow("department") << may << 8 << QStringLiteral("D1") << -1 << QList<qint64> {1};
+        QTest::newRow("purchase type") << may << 11 << QStringLiteral("紧急采购") << -1 << QList<qint64> {2};
+        QTest::newRow("all states") << may << -1 << QString() << 0 << QList<qint64> {1, 2, 3, 4, 5};
+        QTest::newRow("not audited (no value is not audited)")
+            << may << -1 << QString() << 1 << QList<qint64> {1, 4, 5};
+        QTest::newRow("audited") << may << -1 << QString() << 2 << QList<qint64> {2, 3};
     }
     void receiptNoticesFound()
     {
@@ -260,15 +257,15 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("option");
         QTest::addColumn<QList<qint64>>("ids");
-        QTest::newRow("every return") << -1 << QString() << -1 << QList<qint64>{11, 12};
-        QTest::newRow("number completed from a short one") << 2 << QStringLiteral("12") << -1 << QList<qint64>{12};
-        QTest::newRow("hostile number") << 2 << QStringLiteral("%_!") << -1 << QList<qint64>{};
-        QTest::newRow("receipt notice returned against") << 3 << QStringLiteral("SL11") << -1 << QList<qint64>{11};
-        QTest::newRow("supplier") << 6 << QStringLiteral("S2") << -1 << QList<qint64>{12};
-        QTest::newRow("material") << 8 << QStringLiteral("M1") << -1 << QList<qint64>{11};
-        QTest::newRow("department") << 10 << QStringLiteral("D1") << -1 << QList<qint64>{11};
-        QTest::newRow("not audited") << -1 << QString() << 1 << QList<qint64>{11};
-        QTest::newRow("audited") << -1 << QString() << 2 << QList<qint64>{12};
+        QTest::newRow("every return") << -1 << QString() << -1 << QList<qint64> {11, 12};
+        QTest::newRow("number completed from a short one") << 2 << QStringLiteral("12") << -1 << QList<qint64> {12};
+        QTest::newRow("hostile number") << 2 << QStringLiteral("%_!") << -1 << QList<qint64> {};
+        QTest::newRow("receipt notice returned against") << 3 << QStringLiteral("SL11") << -1 << QList<qint64> {11};
+        QTest::newRow("supplier") << 6 << QStringLiteral("S2") << -1 << QList<qint64> {12};
+        QTest::newRow("material") << 8 << QStringLiteral("M1") << -1 << QList<qint64> {11};
+        QTest::newRow("department") << 10 << QStringLiteral("D1") << -1 << QList<qint64> {11};
+        QTest::newRow("not audited") << -1 << QString() << 1 << QList<qint64> {11};
+        QTest::newRow("audited") << -1 << QString() << 2 << QList<qint64> {12};
     }
     void returnNoticesFound()
     {
@@ -293,7 +290,7 @@ private slots:
     {
         auto in = openList<Cg_GoodsInputList, Cg_GoodsInputQuery>();
         runQuery(in);
-        const DocumentListWindow &l = *in.list;
+        const DocumentListWindow& l = *in.list;
         QCOMPARE(rowsOf(l, 1), 2);
         QCOMPARE(cellOf(l, 1, "001"), QStringLiteral("2026-05-20"));
         QCOMPARE(cellOf(l, 1, "002"), QStringLiteral("普通采购"));
@@ -312,8 +309,8 @@ private slots:
 
         auto out = openList<Cg_GoodsOutputList, Cg_GoodsOutputQuery>();
         runQuery(out);
-        const DocumentListWindow &r = *out.list;
-        QCOMPARE(listedIds(r), (QList<qint64>{11, 12}));
+        const DocumentListWindow& r = *out.list;
+        QCOMPARE(listedIds(r), (QList<qint64> {11, 12}));
         QCOMPARE(cellOf(r, 11, "021"), QStringLiteral("5"));
         QCOMPARE(cellOf(r, 11, "022"), QStringLiteral("2.5"));
         QCOMPARE(cellOf(r, 11, "023"), QStringLiteral("50"));
@@ -340,13 +337,13 @@ private slots:
     {
         auto o = openList<Cg_GoodsInputList, Cg_GoodsInputQuery>();
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), (QList<qint64>{1, 3, 4, 5}));
+        QCOMPARE(listedIds(*o.list), (QList<qint64> {1, 3, 4, 5}));
         conn->exec("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('01', '03')");
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), (QList<qint64>{1, 3, 4, 5, 6}));
+        QCOMPARE(listedIds(*o.list), (QList<qint64> {1, 3, 4, 5, 6}));
         conn->exec("DELETE FROM Sys_RoleRole");
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), QList<qint64>{});
+        QCOMPARE(listedIds(*o.list), QList<qint64> {});
     }
 
     // The date checks of both dialogs: a range out of order is refused with the error icon and
@@ -361,7 +358,7 @@ private slots:
     {
         QFETCH(bool, returns);
         std::unique_ptr<DocumentListWindow> list;
-        QueryDialog *query = nullptr;
+        QueryDialog* query = nullptr;
         if (returns) {
             auto o = openList<Cg_GoodsOutputList, Cg_GoodsOutputQuery>();
             query = o.query;
@@ -393,7 +390,7 @@ private slots:
         query->QdCommand->click();
         QTRY_VERIFY(!list->Timer1->isActive());
         list->finishLoad();
-        QCOMPARE(listedIds(*list), returns ? (QList<qint64>{11, 12}) : (QList<qint64>{1, 2, 3, 4, 5}));
+        QCOMPARE(listedIds(*list), returns ? (QList<qint64> {11, 12}) : (QList<qint64> {1, 2, 3, 4, 5}));
     }
 
     // Deletes from the lists: refused while audited (even when posted, the audit told first),
@@ -450,7 +447,8 @@ private slots:
         QVERIFY(rows > 0);
         QVERIFY(list->selectId(id));
         TestDialogScript script;
-        script.message(returns ? QStringLiteral("请确认是否删除当前退货通知单?") : QStringLiteral("请确认是否删除当前收料通知单?"));
+        script.message(returns ? QStringLiteral("请确认是否删除当前退货通知单?")
+                               : QStringLiteral("请确认是否删除当前收料通知单?"));
         if (!refusal.isEmpty())
             script.message(refusal);
         list->runKey(QStringLiteral("sc"));
@@ -478,11 +476,11 @@ private slots:
         runQuery(o);
         QVERIFY(o.list->selectId(1));
         QList<ListOpening> openings;
-        registerNoticeForm(receiptNoticeBill, [&](LibraryFrame &, const ListOpening &at, QWidget *) {
+        registerNoticeForm(receiptNoticeBill, [&](LibraryFrame&, const ListOpening& at, QWidget*) {
             openings << at;
             return at.handling;   // the handled notice was changed
         });
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, SupplierCode, "
                "ReceiptID) VALUES (41, '1201', 'RK41', '01', 1, ?, 'S1', '1'), "
                "(42, '1201', 'RK42', '01', 1, ?, 'S1', '1')",
@@ -527,7 +525,7 @@ private slots:
     // follows its change lists the kind's notices under the role restriction alone.
     void newBeforeAnyQuery()
     {
-        registerNoticeForm(returnNoticeBill, [](LibraryFrame &, const ListOpening &at, QWidget *) {
+        registerNoticeForm(returnNoticeBill, [](LibraryFrame&, const ListOpening& at, QWidget*) {
             return at.mode == QLatin1String("1");
         });
         auto o = openList<Cg_GoodsOutputList, Cg_GoodsOutputQuery>();
@@ -536,18 +534,18 @@ private slots:
         o.list->runKey(QStringLiteral("xz"));
         QVERIFY2(script.finished(), qPrintable(script.report()));
         o.list->finishLoad();
-        QCOMPARE(listedIds(*o.list), (QList<qint64>{11, 12}));
+        QCOMPARE(listedIds(*o.list), (QList<qint64> {11, 12}));
     }
 
     // A refresh after the entry form changed a notice reuses the condition of the last OK, not
     // what the dialog holds after a cancelled change.
     void refreshReusesLastCondition()
     {
-        registerNoticeForm(returnNoticeBill, [](LibraryFrame &, const ListOpening &, QWidget *) { return true; });
+        registerNoticeForm(returnNoticeBill, [](LibraryFrame&, const ListOpening&, QWidget*) { return true; });
         auto o = openList<Cg_GoodsOutputList, Cg_GoodsOutputQuery>();
         o.query->setText(6, QStringLiteral("S2"));
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), QList<qint64>{12});
+        QCOMPARE(listedIds(*o.list), QList<qint64> {12});
         o.query->setText(6, QString());
         o.query->QxCommand->click();
         QVERIFY(o.list->selectId(12));
@@ -556,7 +554,7 @@ private slots:
         o.list->runKey(QStringLiteral("Bill"));
         QVERIFY2(script.finished(), qPrintable(script.report()));
         o.list->finishLoad();
-        QCOMPARE(listedIds(*o.list), QList<qint64>{12});
+        QCOMPARE(listedIds(*o.list), QList<qint64> {12});
     }
 
     // Each notice window pages through the notices of its own bill code whose maker's role the
@@ -568,35 +566,38 @@ private slots:
         QTest::addColumn<bool>("returns");
         QTest::addColumn<bool>("fromList");
         QTest::addColumn<QList<qint64>>("ids");
-        QTest::newRow("receipt notices from the list") << false << true << QList<qint64>{1, 3, 4, 5};
-        QTest::newRow("receipt notices from the menu") << false << false << QList<qint64>{1, 3, 4, 5};
-        QTest::newRow("return notices from the list") << true << true << QList<qint64>{11, 12};
-        QTest::newRow("return notices from the menu") << true << false << QList<qint64>{11, 12};
+        QTest::newRow("receipt notices from the list") << false << true << QList<qint64> {1, 3, 4, 5};
+        QTest::newRow("receipt notices from the menu") << false << false << QList<qint64> {1, 3, 4, 5};
+        QTest::newRow("return notices from the list") << true << true << QList<qint64> {11, 12};
+        QTest::newRow("return notices from the menu") << true << false << QList<qint64> {11, 12};
     }
     void windowsPageTheirOwnKind()
     {
         QFETCH(bool, returns);
         QFETCH(bool, fromList);
         QFETCH(QList<qint64>, ids);
-        const NoticeForm &form = returns ? NoticeForm::returned() : NoticeForm::receipt();
+        const NoticeForm& form = returns ? NoticeForm::returned() : NoticeForm::receipt();
         QList<qint64> paged;
-        const auto walk = [&](Cg_NoticeInput &w) {
+        const auto walk = [&](Cg_NoticeInput& w) {
             for (qint64 id : w.idList())
                 paged << id;
             // The keys walk the same set: first, then next until it stays.
             if (!w.press(QStringLiteral("first")))
                 return;
-            QList<qint64> walked{w.documentId()};
+            QList<qint64> walked {w.documentId()};
             while (w.press(QStringLiteral("next")) && w.documentId() != walked.last())
                 walked << w.documentId();
             QCOMPARE(walked, paged);
         };
         if (fromList) {
             registerNoticeForm(returns ? returnNoticeBill : receiptNoticeBill,
-                               [&](LibraryFrame &f, const ListOpening &at, QWidget *) {
+                               [&](LibraryFrame& f, const ListOpening& at, QWidget*) {
                                    Cg_NoticeInput w(f, form);
-                                   w.open({.mode = at.mode, .id = at.id, .condition = at.condition.where,
-                                           .values = at.condition.params, .handling = at.handling});
+                                   w.open({.mode = at.mode,
+                                           .id = at.id,
+                                           .condition = at.condition.where,
+                                           .values = at.condition.params,
+                                           .handling = at.handling});
                                    walk(w);
                                    return false;
                                });
@@ -634,10 +635,13 @@ private slots:
         n.lines = {line};
         QVERIFY(!saveNotice(*conn, *form.kind, n, QStringLiteral("采购.张三"), 2026).done);
         QVERIFY(!deleteNotice(*conn, *form.kind, other).done);   // gone for this kind
-        QCOMPARE(conn->scalar("SELECT BillCode FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {other}).toString().trimmed(),
+        QCOMPARE(conn->scalar("SELECT BillCode FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {other})
+                     .toString()
+                     .trimmed(),
                  otherBill);
         // Nor to audit or unaudit: its stored state stands.
-        QCOMPARE(buyvale::auditNotice(*conn, *form.kind, other, QStringLiteral("采购.张三")).kind, StateResult::Missing);
+        QCOMPARE(buyvale::auditNotice(*conn, *form.kind, other, QStringLiteral("采购.张三")).kind,
+                 StateResult::Missing);
         QCOMPARE(conn->scalar("SELECT COALESCE(Checker, '') FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {other})
                      .toString()
                      .trimmed(),
@@ -649,10 +653,11 @@ private slots:
                      .trimmed()
                      .isEmpty());
         QCOMPARE(count("SELECT COUNT(*) FROM Cg_PurReciptSub WHERE PurReciptMainID = ?", other), 2);
-        QCOMPARE(conn->scalar("SELECT ABS(Quantity) FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND PurReciptSubID = 1",
-                              {other})
-                     .toDouble(),
-                 returns ? 10.0 : 5.0);
+        QCOMPARE(
+            conn->scalar("SELECT ABS(Quantity) FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND PurReciptSubID = 1",
+                         {other})
+                .toDouble(),
+            returns ? 10.0 : 5.0);
     }
 
     // The windows as the buyer sees them (pictures kept with QORV_SCREENSHOT_DIR).
@@ -699,7 +704,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))

@@ -41,32 +41,35 @@ StockContext receiptCtx()
     return c;
 }
 
-const NoticeKind &kindOf(const QString &name)
+const NoticeKind& kindOf(const QString& name)
 {
     return name == QLatin1String("return") ? returnNoticeKind() : receiptNoticeKind();
 }
 
 // A purchase order of (material, quantity), saved and audited; its id.
-qint64 auditedOrder(Connection &c, const QVector<QPair<QString, double>> &lines)
+qint64 auditedOrder(Connection& c, const QVector<QPair<QString, double>>& lines)
 {
     OwnDocument d;
-    d.header = {{QStringLiteral("OrderFormDate"), kDate}, {QStringLiteral("SupplierCode"), QStringLiteral("S1")},
+    d.header = {{QStringLiteral("OrderFormDate"), kDate},
+                {QStringLiteral("SupplierCode"), QStringLiteral("S1")},
                 {QStringLiteral("Maker"), kOperator}};
-    for (const auto &[m, q] : lines)
-        d.lines.append({{QStringLiteral("MNumber"), m}, {QStringLiteral("Quantity"), q}, {QStringLiteral("PriceYb"), 2.0}});
-    if (saveOwnDocument(c, orderTables(), d).kind != OwnSaveResult::Saved || !auditPurchaseOrder(c, d.id, kOperator).ok())
+    for (const auto& [m, q] : lines)
+        d.lines.append(
+            {{QStringLiteral("MNumber"), m}, {QStringLiteral("Quantity"), q}, {QStringLiteral("PriceYb"), 2.0}});
+    if (saveOwnDocument(c, orderTables(), d).kind != OwnSaveResult::Saved
+        || !auditPurchaseOrder(c, d.id, kOperator).ok())
         return 0;
     return d.id;
 }
 
 // A notice typed by hand: (material, quantity) at price 2.
-Notice typed(const QVector<QPair<QString, double>> &lines)
+Notice typed(const QVector<QPair<QString, double>>& lines)
 {
     Notice n;
     n.date = kDate;
     n.supplierCode = QStringLiteral("S1");
     n.whCode = QStringLiteral("W1");
-    for (const auto &[m, q] : lines) {
+    for (const auto& [m, q] : lines) {
         NoticeLine l;
         l.material = m;
         l.quantity = q;
@@ -79,7 +82,7 @@ Notice typed(const QVector<QPair<QString, double>> &lines)
 
 // "--order-notice <database> <order> <quantity> <go>": saves a notice of `quantity` of M1 from
 // the order once the go file exists; prints "done" or the refusal.
-int orderNoticeWorker(const QStringList &args)
+int orderNoticeWorker(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     Notice n = noticeFromOrder(c, args.at(1).toLongLong());
@@ -95,7 +98,7 @@ int orderNoticeWorker(const QStringList &args)
 
 // "--return-notice <database> <notice> <quantity> <go>": saves a return notice of `quantity` of
 // the receipt notice's first line once the go file exists; prints "done" or the refusal.
-int returnNoticeWorker(const QStringList &args)
+int returnNoticeWorker(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     Notice n = returnFromNotice(c, args.at(1).toLongLong());
@@ -109,7 +112,7 @@ int returnNoticeWorker(const QStringList &args)
 }
 
 // "--audit <database> <kind> <id> <go>": audits the notice once the go file exists.
-int auditWorker(const QStringList &args)
+int auditWorker(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(3));
@@ -121,7 +124,7 @@ int auditWorker(const QStringList &args)
 // "--receive <database> <notice> <go>": saves a purchase receipt of all the notice lacks once
 // the go file exists; "--unaudit <database> <notice> <go>": unaudits the receipt notice then.
 // Each prints "done" or the refusal.
-int receiveWorker(const QStringList &args)
+int receiveWorker(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     StockDocument doc = receiptFromNotice(c, args.at(1).toLongLong(), false, receiptCtx(), kDate);
@@ -131,7 +134,7 @@ int receiveWorker(const QStringList &args)
     return 0;
 }
 
-int unauditWorker(const QStringList &args)
+int unauditWorker(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(2));
@@ -142,14 +145,14 @@ int unauditWorker(const QStringList &args)
 
 // "--amend <database> <notice> <go>": amends the notice's remark and its lines' price as the
 // list's handling does, once the go file exists; prints "done" or the refusal.
-int amendWorker(const QStringList &args)
+int amendWorker(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     std::optional<Notice> n = loadNotice(c, receiptNoticeKind(), args.at(1).toLongLong());
     if (!n)
         return 2;
     n->remark = QStringLiteral("amended");
-    for (NoticeLine &l : n->lines) {
+    for (NoticeLine& l : n->lines) {
         l.price = 3;
         l.amount = 3 * l.quantity;
     }
@@ -161,7 +164,7 @@ int amendWorker(const QStringList &args)
 
 // "--hold-audit <database> <id>": audits the receipt notice inside a transaction and stops
 // before its commit, until it is killed.
-int holdAudit(const QStringList &args)
+int holdAudit(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     Transaction tx(c);
@@ -170,7 +173,7 @@ int holdAudit(const QStringList &args)
     return 3;
 }
 
-} // namespace
+}   // namespace
 
 class TstNoticeStore : public QObject
 {
@@ -180,7 +183,7 @@ class TstNoticeStore : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
 
     // The rounds of a race test.
     static void threeRounds()
@@ -191,7 +194,7 @@ class TstNoticeStore : public QObject
     }
     // A purchase receipt of notice `notice` saved by one worker while `worker` acts on the
     // notice in another; false (the test failed) when the workers did not run.
-    bool raceWithAReceipt(qint64 notice, const char *worker, QStringList &outcomes)
+    bool raceWithAReceipt(qint64 notice, const char* worker, QStringList& outcomes)
     {
         QTemporaryDir dir;
         const QString go = dir.filePath(QStringLiteral("go"));
@@ -199,18 +202,18 @@ class TstNoticeStore : public QObject
                                   {QString::fromLatin1(worker), db_, QString::number(notice), go}},
                                  go, outcomes);
     }
-    double onOrder(const char *material)
+    double onOrder(const char* material)
     {
         return value("SELECT speakquan FROM Gy_Material WHERE MNumber = ?", {QLatin1String(material)}).toDouble();
     }
-    double orderLine(qint64 order, const char *material, const char *column)
+    double orderLine(qint64 order, const char* material, const char* column)
     {
         return value(QStringLiteral("SELECT %1 FROM Cg_OrderFormSub WHERE OrderFormMainID = ? AND MNumber = ?")
                          .arg(QLatin1String(column)),
                      {order, QLatin1String(material)})
             .toDouble();
     }
-    double noticeLine(qint64 notice, const char *material, const char *column)
+    double noticeLine(qint64 notice, const char* material, const char* column)
     {
         return value(QStringLiteral("SELECT %1 FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND Mnumber = ?")
                          .arg(QLatin1String(column)),
@@ -221,7 +224,7 @@ class TstNoticeStore : public QObject
     {
         return value("SELECT Checker FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {notice}).toString();
     }
-    qint64 saved(const NoticeKind &kind, Notice n)
+    qint64 saved(const NoticeKind& kind, Notice n)
     {
         const NoticeOutcome r = saveNotice(*conn_, kind, n, kOperator, 2026);
         if (!r.done)
@@ -232,7 +235,7 @@ class TstNoticeStore : public QObject
     qint64 receipt(qint64 notice, bool red, bool audit)
     {
         StockDocument doc = receiptFromNotice(*conn_, notice, red, receiptCtx(), kDate);
-        for (StockLine &l : doc.lines)
+        for (StockLine& l : doc.lines)
             l.amount = l.quantity * l.price;
         const StockOutcome r = saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, receiptCtx());
         if (!r.ok()) {
@@ -270,8 +273,8 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain", "Cg_PurReciptSub",
-                              "Cg_PurReciptMain", "Cg_OrderFormSub", "Cg_OrderFormMain"})
+        for (const char* t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain",
+                              "Cg_PurReciptSub", "Cg_PurReciptMain", "Cg_OrderFormSub", "Cg_OrderFormMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("UPDATE Gy_Material SET speakquan = 0, purinvcon1 = CASE WHEN MNumber = 'M1' THEN 2 ELSE 1 END, "
                     "purinvcon2 = 1");
@@ -297,8 +300,9 @@ private slots:
         QVERIFY(notice);
         qint64 second = 0, stock = 0;
         const QString used = QStringLiteral("此收料通知单已被库存系统使用,不能弃审!");
-        const struct Step {
-            const char *what;
+        const struct Step
+        {
+            const char* what;
             std::function<QString()> run;   // empty: done
             QString answer;
             double noticed, arrived, m1OnOrder, saveQuan, received;
@@ -322,27 +326,62 @@ private slots:
                  second = saved(receiptNoticeKind(), o);
                  return second ? QString() : QStringLiteral("refused");
              },
-             {}, 10, 0, 20, 0, 0},
+             {},
+             10,
+             0,
+             20,
+             0,
+             0},
             {"the other notice deleted",
-             [&] { return deleteNotice(*conn_, receiptNoticeKind(), second).message; }, {}, 6, 0, 20, 0, 0},
+             [&] { return deleteNotice(*conn_, receiptNoticeKind(), second).message; },
+             {},
+             6,
+             0,
+             20,
+             0,
+             0},
             // Refused: the notice is not audited yet.
             {"a receipt before the audit",
-             [&] { return receipt(notice, false, false) ? QStringLiteral("saved") : QString(); }, {}, 6, 0, 20, 0, 0},
-            {"audit", [&] { return auditNotice(*conn_, receiptNoticeKind(), notice, kOperator).message; }, {}, 6, 6, 8,
-             0, 0},
+             [&] { return receipt(notice, false, false) ? QStringLiteral("saved") : QString(); },
+             {},
+             6,
+             0,
+             20,
+             0,
+             0},
+            {"audit",
+             [&] { return auditNotice(*conn_, receiptNoticeKind(), notice, kOperator).message; },
+             {},
+             6,
+             6,
+             8,
+             0,
+             0},
             {"audit again", [&] { return auditNotice(*conn_, receiptNoticeKind(), notice, kOperator).message; },
              alreadyAuditedText, 6, 6, 8, 0, 0},
             {"delete audited", [&] { return deleteNotice(*conn_, receiptNoticeKind(), notice).message; },
              QStringLiteral("该单据已审核确认,不能删除!"), 6, 6, 8, 0, 0},
-            {"receipt saved", [&] {
+            {"receipt saved",
+             [&] {
                  stock = receipt(notice, false, false);
                  return stock ? QString() : QStringLiteral("refused");
              },
-             {}, 6, 6, 8, 6, 0},
+             {},
+             6,
+             6,
+             8,
+             6,
+             0},
             {"unaudit while saved into a receipt",
              [&] { return unauditNotice(*conn_, receiptNoticeKind(), notice).message; }, used, 6, 6, 8, 6, 0},
-            {"receipt audited", [&] { return auditStockDocument(*conn_, purchaseReceiptPolicy(), stock, receiptCtx()).message; }, {}, 6, 6, 8,
-             6, 6},
+            {"receipt audited",
+             [&] { return auditStockDocument(*conn_, purchaseReceiptPolicy(), stock, receiptCtx()).message; },
+             {},
+             6,
+             6,
+             8,
+             6,
+             6},
             {"unaudit while received", [&] { return unauditNotice(*conn_, receiptNoticeKind(), notice).message; }, used,
              6, 6, 8, 6, 6},
             {"receipt unaudited and deleted",
@@ -350,13 +389,18 @@ private slots:
                  unauditStockDocument(*conn_, purchaseReceiptPolicy(), stock, receiptCtx());
                  return deleteStockDocument(*conn_, purchaseReceiptPolicy(), stock).message;
              },
-             {}, 6, 6, 8, 0, 0},
+             {},
+             6,
+             6,
+             8,
+             0,
+             0},
             {"unaudit", [&] { return unauditNotice(*conn_, receiptNoticeKind(), notice).message; }, {}, 6, 0, 20, 0, 0},
             {"unaudit again", [&] { return unauditNotice(*conn_, receiptNoticeKind(), notice).message; },
              noLongerAuditedText, 6, 0, 20, 0, 0},
             {"deleted", [&] { return deleteNotice(*conn_, receiptNoticeKind(), notice).message; }, {}, 0, 0, 20, 0, 0},
         };
-        for (const Step &s : steps) {
+        for (const Step& s : steps) {
             const QString answer = s.run();
             QVERIFY2(answer == s.answer, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(s.what), answer)));
             QVERIFY2(orderLine(order, "M1", "AddupNoticeQuan") == s.noticed, s.what);
@@ -450,10 +494,12 @@ private slots:
                                          << "此收料通知单已经被过磅,不能弃审!";
         QTest::newRow("inspected unaudit") << "UPDATE Cg_PurReciptSub SET CheckFlag = '1'" << true << "unaudit"
                                            << "此收料通知单已经被检验,不能弃审!";
-        QTest::newRow("device inspection unaudit") << "UPDATE Cg_PurReciptMain SET CheckFinishFlag = 1" << true
-                                                   << "unaudit" << "此收料通知单已被设备检验调用,不能弃审!";
-        QTest::newRow("null marks do not count") << "UPDATE Cg_PurReciptSub SET PonderationOver = NULL, CheckFlag = NULL"
-                                                 << true << "unaudit" << "";
+        QTest::newRow("device inspection unaudit")
+            << "UPDATE Cg_PurReciptMain SET CheckFinishFlag = 1" << true << "unaudit"
+            << "此收料通知单已被设备检验调用,不能弃审!";
+        QTest::newRow("null marks do not count")
+            << "UPDATE Cg_PurReciptSub SET PonderationOver = NULL, CheckFlag = NULL" << true << "unaudit"
+            << "";
     }
     void guards()
     {
@@ -465,8 +511,9 @@ private slots:
         if (auditFirst)
             QVERIFY(auditNotice(*conn_, receiptNoticeKind(), notice, kOperator).ok());
         conn_->exec(spoil);
-        const QString got = action == QLatin1String("delete") ? deleteNotice(*conn_, receiptNoticeKind(), notice).message
-                                                              : unauditNotice(*conn_, receiptNoticeKind(), notice).message;
+        const QString got = action == QLatin1String("delete")
+            ? deleteNotice(*conn_, receiptNoticeKind(), notice).message
+            : unauditNotice(*conn_, receiptNoticeKind(), notice).message;
         QCOMPARE(got, message);
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptMain").toInt(), 1);
         QCOMPARE(checker(notice).isEmpty(), !auditFirst || message.isEmpty());
@@ -492,7 +539,8 @@ private slots:
         QCOMPARE(value("SELECT CheckFlag FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND Mnumber = 'M2'", {id})
                      .toString(),
                  QStringLiteral("0"));
-        QCOMPARE(deleteNotice(*conn_, receiptNoticeKind(), id).message, QStringLiteral("该单据由计量系统生成,不能删除!"));
+        QCOMPARE(deleteNotice(*conn_, receiptNoticeKind(), id).message,
+                 QStringLiteral("该单据由计量系统生成,不能删除!"));
     }
 
     // A line whose material cannot be converted (second factor 0) fails the audit as a whole.
@@ -514,14 +562,18 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QDate>("date");
-        QTest::addColumn<QString>("second");     // the second line's material
+        QTest::addColumn<QString>("second");   // the second line's material
         QTest::addColumn<QString>("message");
-        QTest::newRow("year before") << "receipt" << QDate(2025, 5, 1) << "M2" << "收料日期中的年份不能小于当前会计年!";
-        QTest::newRow("return, no period") << "return" << QDate(2027, 5, 1) << "M2" << "退货日期不在会计年月内!";
-        QTest::newRow("unknown material") << "receipt" << kDate << "M9" << "(第 2 条单据分录)-此物料编码不存在!";
-        QTest::newRow("duplicate") << "receipt" << kDate << "M1" << "(第 1 条单据分录)-物料编码与第2行分录物料编码重复!";
-        QTest::newRow("return, batch-managed without batch")
-            << "return" << kDate << "M3" << "(第 2 条单据分录)-物料设置为批次管理，批号不能为空!";
+        QTest::newRow("year before") << "receipt" << QDate(2025, 5, 1) << "M2"
+                                     << "收料日期中的年份不能小于当前会计年!";
+        QTest::newRow("return, no period") << "return" << QDate(2027, 5, 1) << "M2"
+                                           << "退货日期不在会计年月内!";
+        QTest::newRow("unknown material") << "receipt" << kDate << "M9"
+                                          << "(第 2 条单据分录)-此物料编码不存在!";
+        QTest::newRow("duplicate") << "receipt" << kDate << "M1"
+                                   << "(第 1 条单据分录)-物料编码与第2行分录物料编码重复!";
+        QTest::newRow("return, batch-managed without batch") << "return" << kDate << "M3"
+                                                             << "(第 2 条单据分录)-物料设置为批次管理，批号不能为空!";
     }
     void saveChecks()
     {
@@ -565,12 +617,12 @@ private slots:
         const QString go = dir.filePath(QStringLiteral("go"));
         QList<QStringList> workers;
         for (int i = 0; i < 2; ++i)
-            workers << QStringList{"--order-notice", db_, QString::number(order), "10", go};
+            workers << QStringList {"--order-notice", db_, QString::number(order), "10", go};
         QStringList outcomes;
         if (!test::raceWorkers(workers, go, outcomes))
             return;
         outcomes.sort();
-        QStringList expected{QStringLiteral("(第 1 条单据分录)-") + overOrderText, QStringLiteral("done")};
+        QStringList expected {QStringLiteral("(第 1 条单据分录)-") + overOrderText, QStringLiteral("done")};
         expected.sort();
         QCOMPARE(outcomes, expected);
         QCOMPARE(orderLine(order, "M1", "AddupNoticeQuan"), 10.0);
@@ -587,12 +639,12 @@ private slots:
         const QString go = dir.filePath(QStringLiteral("go"));
         QList<QStringList> workers;
         for (int i = 0; i < 2; ++i)
-            workers << QStringList{"--return-notice", db_, QString::number(notice), "10", go};
+            workers << QStringList {"--return-notice", db_, QString::number(notice), "10", go};
         QStringList outcomes;
         if (!test::raceWorkers(workers, go, outcomes))
             return;
         outcomes.sort();
-        QStringList expected{QStringLiteral("(第 1 条单据分录)-") + overNoticeText, QStringLiteral("done")};
+        QStringList expected {QStringLiteral("(第 1 条单据分录)-") + overNoticeText, QStringLiteral("done")};
         expected.sort();
         QCOMPARE(outcomes, expected);
         QCOMPARE(noticeLine(notice, "M2", "ReturnQuan"), 10.0);
@@ -611,12 +663,12 @@ private slots:
         const QString go = dir.filePath(QStringLiteral("go"));
         QList<QStringList> workers;
         for (int i = 0; i < 2; ++i)
-            workers << QStringList{"--audit", db_, "return", QString::number(ret), go};
+            workers << QStringList {"--audit", db_, "return", QString::number(ret), go};
         QStringList outcomes;
         if (!test::raceWorkers(workers, go, outcomes))
             return;
         outcomes.sort();
-        QStringList expected{QStringLiteral("done"), alreadyAuditedText};
+        QStringList expected {QStringLiteral("done"), alreadyAuditedText};
         expected.sort();
         QCOMPARE(outcomes, expected);
         QCOMPARE(onOrder("M1"), 10.0);
@@ -678,7 +730,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--order-notice", orderNoticeWorker))

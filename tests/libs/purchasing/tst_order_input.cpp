@@ -61,7 +61,7 @@ void typeBoxChinese(DocumentEntryForm& f, int box, const QString& text)
     QTest::keyClick(field, Qt::Key_Tab);
 }
 
-} // namespace
+}   // namespace
 
 class TstOrderInput : public QObject, public test::LibraryFixture
 {
@@ -147,8 +147,9 @@ private slots:
         addCalendar(*conn, 2026);
         Connection& c = *conn;
         c.exec("INSERT INTO GY_CompanyInfo (CoName, Phone) VALUES (?, '0571-8888')", {QStringLiteral("测试印务公司")});
-        c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername, contactperson, TEl) VALUES ('S1', ?, ?, '020-1234')",
-               {QStringLiteral("纸业供应商"), QStringLiteral("王经理")});
+        c.exec(
+            "INSERT INTO Gy_Supplier (suppliercode, suppliername, contactperson, TEl) VALUES ('S1', ?, ?, '020-1234')",
+            {QStringLiteral("纸业供应商"), QStringLiteral("王经理")});
         struct M
         {
             const char* code;
@@ -156,13 +157,14 @@ private slots:
             int purchase, stop;
             double con1;
         };
-        const M materials[] = {{"M1", "铜版纸", 1, 0, 2}, {"M2", "胶版纸", 1, 0, 1}, {"M4", "废纸", 0, 0, 1},
-                               {"M5", "旧纸", 1, 1, 1}};
+        const M materials[] = {
+            {"M1", "铜版纸", 1, 0, 2}, {"M2", "胶版纸", 1, 0, 1}, {"M4", "废纸", 0, 0, 1}, {"M5", "旧纸", 1, 1, 1}};
         for (const M& m : materials)
-            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, purunitname, primaryunitname, ispurchase, stopflag, "
-                   "purinvcon1, purinvcon2, speakquan) VALUES (?, ?, '787*1092', ?, ?, ?, ?, ?, 1, 0)",
-                   {m.code, QString::fromUtf8(m.name), QStringLiteral("令"), QStringLiteral("张"), m.purchase, m.stop,
-                    m.con1});
+            c.exec(
+                "INSERT INTO Gy_Material (MNumber, MName, model, purunitname, primaryunitname, ispurchase, stopflag, "
+                "purinvcon1, purinvcon2, speakquan) VALUES (?, ?, '787*1092', ?, ?, ?, ?, ?, 1, 0)",
+                {m.code, QString::fromUtf8(m.name), QStringLiteral("令"), QStringLiteral("张"), m.purchase, m.stop,
+                 m.con1});
         for (int i = 1; i <= 8; ++i)
             c.exec("INSERT INTO Gy_Material (MNumber, MName, ispurchase, purinvcon1, purinvcon2, speakquan) "
                    "VALUES (?, ?, 1, 1, 1, 0)",
@@ -201,9 +203,9 @@ private slots:
         QCOMPARE(h.text(Cg_OrderInput::SupplierBox), QStringLiteral("纸业供应商"));
         QCOMPARE(h.tag(Cg_OrderInput::SupplierBox), QStringLiteral("S1"));
         // The supplier's contact follows it; a value the supplier lacks leaves its box empty.
-        QCOMPARE((QStringList{h.text(Cg_OrderInput::ContactBox), h.text(Cg_OrderInput::PhoneBox),
-                              h.text(Cg_OrderInput::FaxBox)}),
-                 (QStringList{QStringLiteral("王经理"), QStringLiteral("020-1234"), QString()}));
+        QCOMPARE((QStringList {h.text(Cg_OrderInput::ContactBox), h.text(Cg_OrderInput::PhoneBox),
+                               h.text(Cg_OrderInput::FaxBox)}),
+                 (QStringList {QStringLiteral("王经理"), QStringLiteral("020-1234"), QString()}));
         typeBoxChinese(*f, Cg_OrderInput::AddressBox, QStringLiteral("一号仓库"));
         const int row = f->lines().fixedRows();
         typeCell(*f, row, "001", QStringLiteral("M1"));
@@ -216,7 +218,7 @@ private slots:
         typeCellChinese(*f, row + 1, "001", QStringLiteral("胶版纸"));   // by its name
         QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("M2"));
         typeCell(*f, row + 1, "005", QStringLiteral("4"));
-        typeCell(*f, row + 1, "007", QStringLiteral("30"));        // the price follows the amount
+        typeCell(*f, row + 1, "007", QStringLiteral("30"));   // the price follows the amount
         QCOMPARE(cell(*f, row + 1, "006"), QStringLiteral("7.50"));
 
         pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:CD00000001")});
@@ -239,7 +241,7 @@ private slots:
         QCOMPARE(onOrder("M2"), 4.0);
         QCOMPARE(stateKeys(*f), QStringLiteral("0110"));
         {
-            TestDialogScript script;                 // an audited order is not changed
+            TestDialogScript script;   // an audited order is not changed
             script.message(orderChangeRefusal);
             QVERIFY(f->press(QStringLiteral("xg")));
             QVERIFY2(script.finished(), qPrintable(script.report()));
@@ -267,9 +269,9 @@ private slots:
 
         const QString text = printed(*f);
         // Prices print with the login's decimals, amounts as the grid holds them.
-        for (const char* expected : {"测试印务公司", "物料采购单", "CD00000001", "纸业供应商", "铜版纸 787*1092 10 2.50 25",
-                                     "胶版纸 787*1092 4 7.50 30", "一号仓库", "0571-8888", "增值税发票",
-                                     "制单： 张三 制单日期： 2026-05-20"})
+        for (const char* expected :
+             {"测试印务公司", "物料采购单", "CD00000001", "纸业供应商", "铜版纸 787*1092 10 2.50 25",
+              "胶版纸 787*1092 4 7.50 30", "一号仓库", "0571-8888", "增值税发票", "制单： 张三 制单日期： 2026-05-20"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
 
         {
@@ -338,23 +340,24 @@ private slots:
         g.setTextMatrix(row, 8, QStringLiteral("x"));
         typeCell(*f, row, "005", QStringLiteral("10"));
         typeCell(*f, row, "006", QStringLiteral("2.5"));
-        const QStringList split{cell(*f, row, "007"), g.textMatrix(row, 2), g.textMatrix(row, 3), g.textMatrix(row, 4)};
-        QCOMPARE(split, (QStringList{"25.00", "2.14", "21.37", "3.63"}));
+        const QStringList split {cell(*f, row, "007"), g.textMatrix(row, 2), g.textMatrix(row, 3),
+                                 g.textMatrix(row, 4)};
+        QCOMPARE(split, (QStringList {"25.00", "2.14", "21.37", "3.63"}));
         typeCell(*f, row, "007", QStringLiteral("30"));
         QCOMPARE(cell(*f, row, "006"), QStringLiteral("3.00"));
         QCOMPARE(g.textMatrix(row, 3), QStringLiteral("25.64"));
         // The material emptied: its texts and positions 1 and 8 go, the numbers stay.
         typeCell(*f, row, "001", QString());
-        QCOMPARE((QStringList{cell(*f, row, "002"), cell(*f, row, "004"), g.textMatrix(row, 1), g.textMatrix(row, 8)}),
-                 (QStringList{"", "", "", ""}));
+        QCOMPARE((QStringList {cell(*f, row, "002"), cell(*f, row, "004"), g.textMatrix(row, 1), g.textMatrix(row, 8)}),
+                 (QStringList {"", "", "", ""}));
         QCOMPARE(cell(*f, row, "005"), QStringLiteral("10"));
         QCOMPARE(cell(*f, row, "007"), QStringLiteral("30"));
         // An amount on a line without a quantity empties the line's numbers.
         typeCell(*f, row, "001", QStringLiteral("M2"));
         typeCell(*f, row, "005", QString());
         typeCell(*f, row, "007", QStringLiteral("5"));
-        QCOMPARE((QStringList{cell(*f, row, "005"), cell(*f, row, "006"), cell(*f, row, "007")}),
-                 (QStringList{"", "", ""}));
+        QCOMPARE((QStringList {cell(*f, row, "005"), cell(*f, row, "006"), cell(*f, row, "007")}),
+                 (QStringList {"", "", ""}));
         g.hideEditor();
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存"));
@@ -421,8 +424,8 @@ private slots:
         typeCell(*f, row, "005", QStringLiteral("1"));
         {
             TestDialogScript script;   // no date, in the order's own words
-            script.message(QStringLiteral("非法公历日期!(格式:") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
-                           + QStringLiteral(")"));
+            script.message(QStringLiteral("非法公历日期!(格式:")
+                           + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(")"));
             typeBox(*f, Cg_OrderInput::DeliveryBox, QStringLiteral("2026-13-01"));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
@@ -458,7 +461,7 @@ private slots:
     void auditedWhileChanged()
     {
         addOrder(3, 2);
-        auto f = openForm(DocumentOpening{"2", 3, {}, {}});
+        auto f = openForm(DocumentOpening {"2", 3, {}, {}});
         QCOMPARE(cell(*f, f->lines().fixedRows(), "001"), QStringLiteral("L1"));
         QVERIFY(f->press(QStringLiteral("xg")));
         QCOMPARE(f->operStatus(), QStringLiteral("3"));
@@ -479,7 +482,7 @@ private slots:
     void printsEveryLine()
     {
         addOrder(4, 8);
-        auto f = openForm(DocumentOpening{"2", 4, {}, {}});
+        auto f = openForm(DocumentOpening {"2", 4, {}, {}});
         const QString text = printed(*f);
         for (int i = 1; i <= 8; ++i)
             QVERIFY2(text.contains(QStringLiteral("料%1号").arg(i)), qPrintable(QString::number(i)));

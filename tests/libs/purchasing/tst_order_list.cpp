@@ -33,18 +33,18 @@ namespace {
 struct Order
 {
     qint64 id;
-    const char *number;
+    const char* number;
     QDate date;
-    const char *supplier;
+    const char* supplier;
     QStringList materials;
     QString maker;
-    QVariant checker;       // a null QVariant: no value stored
+    QVariant checker;   // a null QVariant: no value stored
     QVariant closer;
     QDate delivery;
-    const char *person = "";
+    const char* person = "";
 };
 
-} // namespace
+}   // namespace
 
 class TstOrderList : public QObject, public test::LibraryFixture
 {
@@ -56,25 +56,26 @@ class TstOrderList : public QObject, public test::LibraryFixture
 
     Opened openList() { return test::openDocumentList<Cg_OrderList, Cg_OrderListQuery>(*frame); }
 
-    static void runQuery(Opened &o) { test::runListQuery(o); }
+    static void runQuery(Opened& o) { test::runListQuery(o); }
 
-    static QList<qint64> listedIds(const DocumentListWindow &l) { return test::listedDocumentIds(l); }
-    static int rowsOf(const DocumentListWindow &l, qint64 id) { return test::listedRows(l, id); }
-    static QString cellOf(const DocumentListWindow &l, qint64 id, const char *key)
+    static QList<qint64> listedIds(const DocumentListWindow& l) { return test::listedDocumentIds(l); }
+    static int rowsOf(const DocumentListWindow& l, qint64 id) { return test::listedRows(l, id); }
+    static QString cellOf(const DocumentListWindow& l, qint64 id, const char* key)
     {
         return test::listedCell(l, id, key);
     }
 
-    void addOrder(const Order &o)
+    void addOrder(const Order& o)
     {
         Transaction tx(*conn);
         conn->exec("INSERT INTO Cg_OrderFormMain (OrderFormMainID, OrderFormNum, OrderFormDate, SupplierCode, "
                    "PersonCode, Maker, Checker, CloseMan, ConsignmentDate, ArriveAddress) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    {o.id, QString::fromLatin1(o.number), o.date, QString::fromLatin1(o.supplier),
-                    QString::fromLatin1(o.person), o.maker, o.checker, o.closer, o.delivery, QStringLiteral("一号仓库")});
+                    QString::fromLatin1(o.person), o.maker, o.checker, o.closer, o.delivery,
+                    QStringLiteral("一号仓库")});
         int n = 0;
-        for (const QString &m : o.materials)
+        for (const QString& m : o.materials)
             conn->exec("INSERT INTO Cg_OrderFormSub (OrderFormMainID, OrderFormSubID, MNumber, Quantity, PriceYb, "
                        "MoneyYb) VALUES (?, ?, ?, 10, 2.5, 25)",
                        {o.id, ++n, m});
@@ -86,13 +87,35 @@ class TstOrderList : public QObject, public test::LibraryFixture
         const QDate day(2026, 5, 20);
         const QString chief = QStringLiteral("主管.王五");
         const QString none = QStringLiteral("");
-        addOrder({1, "CD00000001", day, "S1", {"M1", "M2"}, QStringLiteral("采购.张三"), none, none,
-                  QDate(2026, 6, 1), "P1"});
-        addOrder({2, "CD00000002", QDate(2026, 5, 18), "S2", {"M1"}, QStringLiteral("采购.李四"), chief, none,
+        addOrder({1,
+                  "CD00000001",
+                  day,
+                  "S1",
+                  {"M1", "M2"},
+                  QStringLiteral("采购.张三"),
+                  none,
+                  none,
+                  QDate(2026, 6, 1),
+                  "P1"});
+        addOrder({2,
+                  "CD00000002",
+                  QDate(2026, 5, 18),
+                  "S2",
+                  {"M1"},
+                  QStringLiteral("采购.李四"),
+                  chief,
+                  none,
                   QDate(2026, 6, 10)});
         addOrder({3, "CD00000012", day, "S2", {"M2"}, QStringLiteral("采购.张三"), chief, chief, QDate(2026, 6, 10)});
         // States without a value, and a maker's name holding LIKE's wildcards and a quote.
-        addOrder({4, "CD00000004", day, "S1", {"M1"}, QStringLiteral("采购.O'Brien 100%_a!"), QVariant(), QVariant(),
+        addOrder({4,
+                  "CD00000004",
+                  day,
+                  "S1",
+                  {"M1"},
+                  QStringLiteral("采购.O'Brien 100%_a!"),
+                  QVariant(),
+                  QVariant(),
                   QDate(2026, 6, 1)});
         // What the typed text would also find were its wildcards left as wildcards.
         addOrder({5, "CD00000005", day, "S1", {"M1"}, QStringLiteral("采购.100XYa"), none, none, QDate(2026, 6, 1)});
@@ -103,14 +126,14 @@ private slots:
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         openAccountSetAs(QStringLiteral("DBORDERLIST"), QStringLiteral("张三"), QStringLiteral("采购"));
-        for (const char *key : {"Cg_orderinput", "Cg_orderinput_edit", "Cg_orderinput_check"})
+        for (const char* key : {"Cg_orderinput", "Cg_orderinput_edit", "Cg_orderinput_check"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', ?), ('S2', ?)",
                {QStringLiteral("纸业供应商"), QStringLiteral("油墨供应商")});
         c.exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('P1', ?)", {QStringLiteral("王采购")});
-        for (const char *m : {"M1", "M2"})
+        for (const char* m : {"M1", "M2"})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, purunitname, ispurchase, stopflag, purinvcon1, "
                    "purinvcon2, speakquan) VALUES (?, ?, '787*1092', ?, 1, 0, 1, 1, 0)",
                    {QString::fromLatin1(m), QStringLiteral("纸") + QString::fromLatin1(m), QStringLiteral("令")});
@@ -127,7 +150,7 @@ private slots:
         QString error;
         QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
         frame->login().RecCountOption = 1000;
-        for (const char *t : {"Cg_OrderFormSub", "Cg_OrderFormMain"})
+        for (const char* t : {"Cg_OrderFormSub", "Cg_OrderFormMain"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn->exec("UPDATE Gy_Material SET speakquan = 0");
         addOrders();
@@ -137,36 +160,37 @@ private slots:
     // orders found; the boxes read by tag get their code from the box's check on OK.
     void ordersFound_data()
     {
-        QTest::addColumn<QString>("from");     // box 0; box 1 stays at the login date
+        QTest::addColumn<QString>("from");   // box 0; box 1 stays at the login date
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("option");       // an OptCheck index, -1 none
+        QTest::addColumn<int>("option");   // an OptCheck index, -1 none
         QTest::addColumn<QList<qint64>>("ids");
         const QString day = QStringLiteral("2026-05-20"), may = QStringLiteral("2026-05-01");
-        QTest::newRow("the login date") << day << -1 << QString() << -1 << QList<qint64>{1, 3, 4, 5};
-        QTest::newRow("from an earlier date") << QStringLiteral("2026-05-18") << -1 << QString() << -1
-                                              << QList<qint64>{1, 2, 3, 4, 5};
-        QTest::newRow("no from date") << QString() << -1 << QString() << -1 << QList<qint64>{1, 2, 3, 4, 5};
-        QTest::newRow("supplier checked into its tag") << may << 2 << QStringLiteral("S2") << -1 << QList<qint64>{2, 3};
-        QTest::newRow("supplier by its name") << may << 2 << QStringLiteral("纸业供应商") << -1
-                                              << QList<qint64>{1, 4, 5};
-        QTest::newRow("number completed from a short one") << may << 3 << QStringLiteral("12") << -1
-                                                           << QList<qint64>{3};
-        QTest::newRow("material") << may << 5 << QStringLiteral("M2") << -1 << QList<qint64>{1, 3};
-        QTest::newRow("buyer") << may << 9 << QStringLiteral("P1") << -1 << QList<qint64>{1};
-        QTest::newRow("not audited (no value matches neither)") << may << -1 << QString() << 1 << QList<qint64>{1, 5};
-        QTest::newRow("audited") << may << -1 << QString() << 2 << QList<qint64>{2, 3};
-        QTest::newRow("not completed") << may << -1 << QString() << 4 << QList<qint64>{1, 2, 5};
-        QTest::newRow("completed") << may << -1 << QString() << 5 << QList<qint64>{3};
-        QTest::newRow("maker contains") << may << 15 << QStringLiteral("张三") << -1 << QList<qint64>{1, 3};
-        QTest::newRow("auditor contains") << may << 16 << QStringLiteral("王") << -1 << QList<qint64>{2, 3};
-        QTest::newRow("closer contains") << may << 17 << QStringLiteral("主管") << -1 << QList<qint64>{3};
-        QTest::newRow("hostile text found as typed") << may << 15 << QStringLiteral("100%_a!") << -1
-                                                     << QList<qint64>{4};
-        QTest::newRow("a lone % is a character") << may << 15 << QStringLiteral("%") << -1 << QList<qint64>{4};
-        QTest::newRow("a lone _ is a character") << may << 15 << QStringLiteral("_") << -1 << QList<qint64>{4};
-        QTest::newRow("delivery from") << may << 13 << QStringLiteral("2026-06-05") << -1 << QList<qint64>{2, 3};
-        QTest::newRow("delivery to") << may << 14 << QStringLiteral("2026-06-01") << -1 << QList<qint64>{1, 4, 5};
+        QTest::newRow("the login date") << day << -1 << QString() << -1 << QList<qint64> {1, 3, 4, 5};
+        QTest::newRow("from an earlier date")
+            << QStringLiteral("2026-05-18") << -1 << QString() << -1 << QList<qint64> {1, 2, 3, 4, 5};
+        QTest::newRow("no from date") << QString() << -1 << QString() << -1 << QList<qint64> {1, 2, 3, 4, 5};
+        QTest::newRow("supplier checked into its tag")
+            << may << 2 << QStringLiteral("S2") << -1 << QList<qint64> {2, 3};
+        QTest::newRow("supplier by its name")
+            << may << 2 << QStringLiteral("纸业供应商") << -1 << QList<qint64> {1, 4, 5};
+        QTest::newRow("number completed from a short one")
+            << may << 3 << QStringLiteral("12") << -1 << QList<qint64> {3};
+        QTest::newRow("material") << may << 5 << QStringLiteral("M2") << -1 << QList<qint64> {1, 3};
+        QTest::newRow("buyer") << may << 9 << QStringLiteral("P1") << -1 << QList<qint64> {1};
+        QTest::newRow("not audited (no value matches neither)") << may << -1 << QString() << 1 << QList<qint64> {1, 5};
+        QTest::newRow("audited") << may << -1 << QString() << 2 << QList<qint64> {2, 3};
+        QTest::newRow("not completed") << may << -1 << QString() << 4 << QList<qint64> {1, 2, 5};
+        QTest::newRow("completed") << may << -1 << QString() << 5 << QList<qint64> {3};
+        QTest::newRow("maker contains") << may << 15 << QStringLiteral("张三") << -1 << QList<qint64> {1, 3};
+        QTest::newRow("auditor contains") << may << 16 << QStringLiteral("王") << -1 << QList<qint64> {2, 3};
+        QTest::newRow("closer contains") << may << 17 << QStringLiteral("主管") << -1 << QList<qint64> {3};
+        QTest::newRow("hostile text found as typed")
+            << may << 15 << QStringLiteral("100%_a!") << -1 << QList<qint64> {4};
+        QTest::newRow("a lone % is a character") << may << 15 << QStringLiteral("%") << -1 << QList<qint64> {4};
+        QTest::newRow("a lone _ is a character") << may << 15 << QStringLiteral("_") << -1 << QList<qint64> {4};
+        QTest::newRow("delivery from") << may << 13 << QStringLiteral("2026-06-05") << -1 << QList<qint64> {2, 3};
+        QTest::newRow("delivery to") << may << 14 << QStringLiteral("2026-06-01") << -1 << QList<qint64> {1, 4, 5};
     }
     void ordersFound()
     {
@@ -197,12 +221,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<qint64>>("ids");
-        QTest::newRow("quote, wildcards, escape") << QStringLiteral("O'Brien 100%_a!") << QList<qint64>{4};
-        QTest::newRow("quote") << QStringLiteral("'") << QList<qint64>{4};
-        QTest::newRow("escape character") << QStringLiteral("!") << QList<qint64>{4};
-        QTest::newRow("escape before a wildcard") << QStringLiteral("a!%") << QList<qint64>{};
-        QTest::newRow("quote closing the statement") << QStringLiteral("' OR '1'='1") << QList<qint64>{};
-        QTest::newRow("blanks trimmed") << QStringLiteral("  张三 ") << QList<qint64>{1, 3};
+        QTest::newRow("quote, wildcards, escape") << QStringLiteral("O'Brien 100%_a!") << QList<qint64> {4};
+        QTest::newRow("quote") << QStringLiteral("'") << QList<qint64> {4};
+        QTest::newRow("escape character") << QStringLiteral("!") << QList<qint64> {4};
+        QTest::newRow("escape before a wildcard") << QStringLiteral("a!%") << QList<qint64> {};
+        QTest::newRow("quote closing the statement") << QStringLiteral("' OR '1'='1") << QList<qint64> {};
+        QTest::newRow("blanks trimmed") << QStringLiteral("  张三 ") << QList<qint64> {1, 3};
     }
     void containsBindsAsTyped()
     {
@@ -212,15 +236,17 @@ private slots:
         QVariantList params;
         addConditionRow({15, ConditionTest::Text, QStringLiteral("Maker"), ConditionOp::Contains, ConditionValue::Text},
                         text, QString(), terms, params);
-        QCOMPARE(params, QVariantList{text.trimmed().replace(QLatin1Char('!'), QStringLiteral("!!"))
-                                          .replace(QLatin1Char('%'), QStringLiteral("!%"))
-                                          .replace(QLatin1Char('_'), QStringLiteral("!_"))});
+        QCOMPARE(params,
+                 QVariantList {text.trimmed()
+                                   .replace(QLatin1Char('!'), QStringLiteral("!!"))
+                                   .replace(QLatin1Char('%'), QStringLiteral("!%"))
+                                   .replace(QLatin1Char('_'), QStringLiteral("!_"))});
         const RecordSet rs = conn->query(
             QStringLiteral("SELECT DISTINCT OrderFormMainID FROM Cg_V_OrderForm WHERE %1 ORDER BY OrderFormMainID")
                 .arg(terms.join(QStringLiteral(" AND "))),
             params);
         QList<qint64> got;
-        for (const Row &r : rs)
+        for (const Row& r : rs)
             got << r.value("OrderFormMainID").toLongLong();
         QCOMPARE(got, ids);
     }
@@ -234,9 +260,9 @@ private slots:
         emit o.query->LrText(3)->LostFocus();
         QCOMPARE(o.query->text(3), QStringLiteral("CD00000001"));
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), QList<qint64>{1});
+        QCOMPARE(listedIds(*o.list), QList<qint64> {1});
         QCOMPARE(rowsOf(*o.list, 1), 2);   // one row a line
-        const DocumentListWindow &l = *o.list;
+        const DocumentListWindow& l = *o.list;
         QCOMPARE(cellOf(l, 1, "001"), QStringLiteral("CD00000001"));
         QCOMPARE(cellOf(l, 1, "002"), QStringLiteral("2026-05-20"));
         QCOMPARE(cellOf(l, 1, "004"), QStringLiteral("纸业供应商"));
@@ -256,7 +282,7 @@ private slots:
         o.query->setText(0, QStringLiteral("2026-05-01"));
         frame->login().RecCountOption = 1;
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), QList<qint64>{1});
+        QCOMPARE(listedIds(*o.list), QList<qint64> {1});
         QCOMPARE(rowsOf(*o.list, 1), 1);
         frame->login().RecCountOption = 0;
         runQuery(o);
@@ -285,7 +311,7 @@ private slots:
         o.query->setText(0, QStringLiteral("2026-05-20"));
         o.query->setText(1, QStringLiteral("2026-05-20"));
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), (QList<qint64>{1, 3, 4, 5}));
+        QCOMPARE(listedIds(*o.list), (QList<qint64> {1, 3, 4, 5}));
 
         o.query->setText(15, QStringLiteral("张三"));
         o.query->OptCheck(2)->setChecked(true);
@@ -296,7 +322,7 @@ private slots:
         QVERIFY(o.query->OptCheck(0)->isChecked());
         QVERIFY(o.query->OptCheck(3)->isChecked());
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), (QList<qint64>{1, 2, 3, 4, 5}));
+        QCOMPARE(listedIds(*o.list), (QList<qint64> {1, 2, 3, 4, 5}));
 
         o.query->setText(15, QStringLiteral("张三"));
         o.query->OptCheck(1)->setChecked(true);
@@ -316,15 +342,15 @@ private slots:
         o.query->setText(0, QStringLiteral("2026-05-01"));
         o.query->setText(15, QStringLiteral("张三"));
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), (QList<qint64>{1, 3}));
+        QCOMPARE(listedIds(*o.list), (QList<qint64> {1, 3}));
 
         QVERIFY(o.list->selectId(3));
         QVector<qint64> paged;
         {
             TestDialogScript script;
-            script.form<Cg_OrderInput>([&](Cg_OrderInput &f) {
+            script.form<Cg_OrderInput>([&](Cg_OrderInput& f) {
                 QCOMPARE(f.openMode(), QStringLiteral("2"));
-                QCOMPARE(f.idList(), (QVector<qint64>{1, 3}));
+                QCOMPARE(f.idList(), (QVector<qint64> {1, 3}));
                 paged << f.documentId();
                 f.press(QStringLiteral("prev"));
                 paged << f.documentId();
@@ -333,14 +359,14 @@ private slots:
             o.list->runKey(QStringLiteral("Bill"));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(paged, (QVector<qint64>{3, 1}));
+        QCOMPARE(paged, (QVector<qint64> {3, 1}));
 
         // Audited in the form: the list asks, and Cancel leaves the rows as they were; opened and
         // closed without a change, it does not ask.
         QVERIFY(o.list->selectId(1));
         for (const int answer : {int(kAnswerCancel), int(kAnswerOk)}) {
             TestDialogScript script;
-            script.form<Cg_OrderInput>([&](Cg_OrderInput &f) {
+            script.form<Cg_OrderInput>([&](Cg_OrderInput& f) {
                 if (answer == kAnswerCancel)
                     QVERIFY(f.press(QStringLiteral("shsh")));
                 f.close();
@@ -354,7 +380,7 @@ private slots:
         // Unaudited and audited again there: OK reloads under the list's condition.
         {
             TestDialogScript script;
-            script.form<Cg_OrderInput>([&](Cg_OrderInput &f) {
+            script.form<Cg_OrderInput>([&](Cg_OrderInput& f) {
                 QVERIFY(f.press(QStringLiteral("shqs")));
                 QVERIFY(f.press(QStringLiteral("shsh")));
                 f.close();
@@ -364,7 +390,7 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         o.list->finishLoad();
-        QCOMPARE(listedIds(*o.list), (QList<qint64>{1, 3}));
+        QCOMPARE(listedIds(*o.list), (QList<qint64> {1, 3}));
         QCOMPARE(cellOf(*o.list, 1, "019"), QStringLiteral("张三"));
 
         // Deleted by another workstation: the message, nothing opened.
@@ -385,7 +411,7 @@ private slots:
         Opened o = openList();
         o.query->setText(0, QStringLiteral("2026-05-01"));
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), (QList<qint64>{1, 2, 3, 4, 5}));
+        QCOMPARE(listedIds(*o.list), (QList<qint64> {1, 2, 3, 4, 5}));
         QVERIFY(o.list->selectId(2));
         {
             TestDialogScript script;
@@ -414,7 +440,7 @@ private slots:
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Cg_OrderFormMain WHERE OrderFormMainID = 1").toInt(), 0);
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Cg_OrderFormSub WHERE OrderFormMainID = 1").toInt(), 0);
         QCOMPARE(rowsOf(*o.list, 1), 0);
-        QCOMPARE(listedIds(*o.list), (QList<qint64>{2, 3, 4, 5}));
+        QCOMPARE(listedIds(*o.list), (QList<qint64> {2, 3, 4, 5}));
         QVERIFY(o.list->hasTotalRow());
         const int qty = o.list->CxbbGrid.findColumn(QStringLiteral("022"));
         QCOMPARE(o.list->CxbbGrid.textMatrix(o.list->CxbbGrid.rows() - 1, qty).toDouble(), 40.0);

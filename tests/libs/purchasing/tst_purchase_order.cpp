@@ -31,20 +31,23 @@ namespace {
 const QString kAuditor = QStringLiteral("张三");
 
 // An order of `lines` (material, quantity) as the window hands it to the store.
-OwnDocument order(const QVector<QPair<QString, double>> &lines, const QString &supplier = QStringLiteral("S1"))
+OwnDocument order(const QVector<QPair<QString, double>>& lines, const QString& supplier = QStringLiteral("S1"))
 {
     OwnDocument d;
-    d.header = {{QStringLiteral("OrderFormDate"), QDate(2026, 5, 20)}, {QStringLiteral("Maker"), QStringLiteral("李四")},
+    d.header = {{QStringLiteral("OrderFormDate"), QDate(2026, 5, 20)},
+                {QStringLiteral("Maker"), QStringLiteral("李四")},
                 {QStringLiteral("Remark"), QStringLiteral("加急")}};
     if (!supplier.isEmpty())
         d.header.append({QStringLiteral("SupplierCode"), supplier});
-    for (const auto &[material, quantity] : lines)
-        d.lines.append({{QStringLiteral("MNumber"), material}, {QStringLiteral("Quantity"), quantity},
-                        {QStringLiteral("PriceYb"), 2.5}, {QStringLiteral("MoneyYb"), quantity * 2.5}});
+    for (const auto& [material, quantity] : lines)
+        d.lines.append({{QStringLiteral("MNumber"), material},
+                        {QStringLiteral("Quantity"), quantity},
+                        {QStringLiteral("PriceYb"), 2.5},
+                        {QStringLiteral("MoneyYb"), quantity * 2.5}});
     return d;
 }
 
-StateResult change(Connection &c, const QString &action, qint64 id)
+StateResult change(Connection& c, const QString& action, qint64 id)
 {
     if (action == QLatin1String("audit"))
         return auditPurchaseOrder(c, id, kAuditor);
@@ -56,7 +59,7 @@ StateResult change(Connection &c, const QString &action, qint64 id)
 }
 
 // "--state <database> <action> <id> <go>": changes the order's state once the go file exists.
-int stateWorker(const QStringList &args)
+int stateWorker(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(3));
@@ -66,7 +69,7 @@ int stateWorker(const QStringList &args)
 }
 
 // "--saver <database> <count> <go>": saves `count` new orders; prints their numbers.
-int saver(const QStringList &args)
+int saver(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(2));
@@ -83,7 +86,7 @@ int saver(const QStringList &args)
 
 // "--hold-save <database>": saves a new order inside a transaction and stops before its
 // commit, until it is killed.
-int holdSave(const QStringList &args)
+int holdSave(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     Transaction tx(c);
@@ -93,7 +96,7 @@ int holdSave(const QStringList &args)
     return 3;
 }
 
-} // namespace
+}   // namespace
 
 class TstPurchaseOrder : public QObject
 {
@@ -103,18 +106,19 @@ class TstPurchaseOrder : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return conn_->scalar(sql, params); }
-    double onOrder(const QString &material)
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    double onOrder(const QString& material)
     {
         return value("SELECT speakquan FROM Gy_Material WHERE MNumber = ?", {material}).toDouble();
     }
-    QString state(qint64 id, const char *column)
+    QString state(qint64 id, const char* column)
     {
-        return value(QStringLiteral("SELECT %1 FROM Cg_OrderFormMain WHERE OrderFormMainID = ?").arg(QLatin1String(column)),
+        return value(QStringLiteral("SELECT %1 FROM Cg_OrderFormMain WHERE OrderFormMainID = ?")
+                         .arg(QLatin1String(column)),
                      {id})
             .toString();
     }
-    qint64 saved(const QVector<QPair<QString, double>> &lines)
+    qint64 saved(const QVector<QPair<QString, double>>& lines)
     {
         OwnDocument d = order(lines);
         const OwnSaveResult r = saveOwnDocument(*conn_, orderTables(), d);
@@ -143,7 +147,7 @@ private slots:
     }
     void init()
     {
-        for (const char *t : {"Cg_PurReciptSub", "Cg_PurReciptMain", "Cg_OrderFormSub", "Cg_OrderFormMain"})
+        for (const char* t : {"Cg_PurReciptSub", "Cg_PurReciptMain", "Cg_OrderFormSub", "Cg_OrderFormMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("UPDATE Gy_BillNumber SET IDNow = 1");
         conn_->exec("DELETE FROM Gy_Maxnum");
@@ -166,7 +170,8 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormMain").toInt(), 1);
         QCOMPARE(value("SELECT SupplierCode FROM Cg_OrderFormMain").toString(), QStringLiteral("S1"));
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormSub WHERE OrderFormMainID = 1").toInt(), 2);
-        QCOMPARE(value("SELECT MNumber FROM Cg_OrderFormSub WHERE OrderFormSubID = 2").toString(), QStringLiteral("M1"));
+        QCOMPARE(value("SELECT MNumber FROM Cg_OrderFormSub WHERE OrderFormSubID = 2").toString(),
+                 QStringLiteral("M1"));
         QCOMPARE(value("SELECT Quantity FROM Cg_OrderFormSub WHERE OrderFormSubID = 1").toDouble(), 4.0);
         // The next new order takes the next id and number.
         QCOMPARE(saved({{"M1", 1}}), qint64(2));
@@ -180,8 +185,9 @@ private slots:
     void stateRoad()
     {
         const qint64 id = saved({{"M1", 10}, {"M2", 3}, {"M1", 5}});   // M1 (10 + 5) x 2 = 30
-        const struct {
-            const char *action;
+        const struct
+        {
+            const char* action;
             bool done;
             QString message, checker, closer;
             double m1, m2;
@@ -198,7 +204,7 @@ private slots:
             {"unaudit", true, "", "", "", 0, 0},
         };
         int n = 0;
-        for (const auto &step : steps) {
+        for (const auto& step : steps) {
             const QByteArray at = QByteArray::number(++n) + " " + step.action;
             const StateResult r = change(*conn_, QString::fromLatin1(step.action), id);
             QVERIFY2(r.ok() == step.done, at.constData());
@@ -255,7 +261,8 @@ private slots:
         QCOMPARE(r.kind, OwnSaveResult::Refused);
         QCOMPARE(r.message, orderChangeRefusal);
         QCOMPARE(state(id, "Checker"), kAuditor);
-        QCOMPARE(value("SELECT MNumber FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {id}).toString(), QStringLiteral("M1"));
+        QCOMPARE(value("SELECT MNumber FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {id}).toString(),
+                 QStringLiteral("M1"));
         QCOMPARE(onOrder("M1"), 20.0);
         QCOMPARE(ownDocumentChangeRefusal(*conn_, orderTables(), id), orderChangeRefusal);
         const OwnDeleteResult del = deleteOwnDocument(*conn_, orderTables(), id);
@@ -292,12 +299,15 @@ private slots:
     void twoWorkstationsAtOnce_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("before");    // the state the order is put into first
+        QTest::addColumn<QString>("before");   // the state the order is put into first
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<double>("m1");
-        QTest::newRow("audit") << "audit" << "" << alreadyAuditedText << 20.0;
-        QTest::newRow("unaudit") << "unaudit" << "audit" << noLongerAuditedText << 0.0;
-        QTest::newRow("close") << "close" << "audit" << orderAlreadyClosedText << 20.0;
+        QTest::newRow("audit") << "audit"
+                               << "" << alreadyAuditedText << 20.0;
+        QTest::newRow("unaudit") << "unaudit"
+                                 << "audit" << noLongerAuditedText << 0.0;
+        QTest::newRow("close") << "close"
+                               << "audit" << orderAlreadyClosedText << 20.0;
     }
     void twoWorkstationsAtOnce()
     {
@@ -311,12 +321,12 @@ private slots:
         const QString go = dir.filePath(QStringLiteral("go"));
         QList<QStringList> workers;
         for (int i = 0; i < 2; ++i)
-            workers << QStringList{"--state", db_, action, QString::number(id), go};
+            workers << QStringList {"--state", db_, action, QString::number(id), go};
         QStringList outcomes;
         if (!test::raceWorkers(workers, go, outcomes))
             return;
         outcomes.sort();
-        QStringList expected{QStringLiteral("done"), refusal};
+        QStringList expected {QStringLiteral("done"), refusal};
         expected.sort();
         QCOMPARE(outcomes, expected);
         QTEST(onOrder("M1"), "m1");
@@ -330,13 +340,13 @@ private slots:
         const int each = 5;
         QList<QStringList> workers;
         for (int i = 0; i < 4; ++i)
-            workers << QStringList{"--saver", db_, QString::number(each), go};
+            workers << QStringList {"--saver", db_, QString::number(each), go};
         QStringList outcomes;
         if (!test::raceWorkers(workers, go, outcomes))
             return;
         QSet<QString> numbers;
-        for (const QString &o : outcomes)
-            for (const QString &n : o.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        for (const QString& o : outcomes)
+            for (const QString& n : o.split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 numbers.insert(n);
         QCOMPARE(numbers.size(), 4 * each);
         QCOMPARE(value("SELECT COUNT(DISTINCT OrderFormMainID) FROM Cg_OrderFormMain").toInt(), 4 * each);
@@ -356,7 +366,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--state", stateWorker))

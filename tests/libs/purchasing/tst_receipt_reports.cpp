@@ -41,40 +41,43 @@ namespace {
 
 struct Line
 {
-    const char *material;
+    const char* material;
     double quantity, money, received;
 };
 
-void addNotice(Connection &c, qint64 id, const char *supplier, QDate date, bool audited, const QVector<Line> &lines)
+void addNotice(Connection& c, qint64 id, const char* supplier, QDate date, bool audited, const QVector<Line>& lines)
 {
     Transaction tx(c);
     c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, PurReciptDate, SupplierCode, "
            "Maker, Checker, OrderFormNum, PurPlanNum) VALUES (?, '1104', ?, ?, ?, '张三', ?, ?, ?)",
            {id, QStringLiteral("SL%1").arg(id, 8, 10, QLatin1Char('0')), date, QString::fromLatin1(supplier),
-            audited ? QStringLiteral("主管.王五") : QString(), QStringLiteral("CD%1").arg(id), QStringLiteral("JH%1").arg(id)});
+            audited ? QStringLiteral("主管.王五") : QString(), QStringLiteral("CD%1").arg(id),
+            QStringLiteral("JH%1").arg(id)});
     int n = 0;
-    for (const Line &l : lines)
-        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, Price, PurReciptMoney, "
-               "FactReceiptQuan) VALUES (?, ?, ?, ?, 2.5, ?, ?)",
-               {id, ++n, QString::fromLatin1(l.material), l.quantity, l.money, l.received});
+    for (const Line& l : lines)
+        c.exec(
+            "INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, Price, PurReciptMoney, "
+            "FactReceiptQuan) VALUES (?, ?, ?, ?, 2.5, ?, ?)",
+            {id, ++n, QString::fromLatin1(l.material), l.quantity, l.money, l.received});
     tx.commit();
 }
 
 // A purchase receipt made from notice `notice` for `supplier`, its lines (material, settled).
-void addReceipt(Connection &c, qint64 id, qint64 notice, const char *supplier,
-                const QVector<QPair<const char *, QVariant>> &lines)
+void addReceipt(Connection& c, qint64 id, qint64 notice, const char* supplier,
+                const QVector<QPair<const char*, QVariant>>& lines)
 {
     c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, SupplierCode, "
            "ReceiptID) VALUES (?, '1201', ?, '01', 1, ?, ?, ?)",
-           {id, QStringLiteral("RK%1").arg(id), QDate(2026, 5, 20), QString::fromLatin1(supplier), QString::number(notice)});
+           {id, QStringLiteral("RK%1").arg(id), QDate(2026, 5, 20), QString::fromLatin1(supplier),
+            QString::number(notice)});
     int n = 0;
-    for (const auto &[m, settled] : lines)
+    for (const auto& [m, settled] : lines)
         c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, QuanReceipt, BalanceQuan) "
                "VALUES (?, ?, ?, 10, ?)",
                {id, ++n, QString::fromLatin1(m), settled});
 }
 
-} // namespace
+}   // namespace
 
 class TstReceiptReports : public QObject, public test::LibraryFixture
 {
@@ -82,25 +85,20 @@ class TstReceiptReports : public QObject, public test::LibraryFixture
 
     std::unique_ptr<LibraryFrame> frame;
 
-    template <class List, class Query>
-    test::OpenedList<List, Query> openReport()
+    template <class List, class Query> test::OpenedList<List, Query> openReport()
     {
         return test::openDocumentList<List, Query>(*frame);
     }
 
-    template <class O>
-    static void runQuery(O &o)
-    {
-        test::runListQuery(o);
-    }
+    template <class O> static void runQuery(O& o) { test::runListQuery(o); }
 
-    static QString cell(const DocumentListWindow &l, int row, const char *key)
+    static QString cell(const DocumentListWindow& l, int row, const char* key)
     {
         return l.CxbbGrid.textMatrix(row, l.CxbbGrid.findColumn(QString::fromLatin1(key)));
     }
 
     // The detail rows by notice number, in the report's order.
-    static QStringList numbers(const DocumentListWindow &l)
+    static QStringList numbers(const DocumentListWindow& l)
     {
         QStringList n;
         for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
@@ -109,23 +107,24 @@ class TstReceiptReports : public QObject, public test::LibraryFixture
     }
 
     // The totals rows: "supplier/material qty avg money received unsettled".
-    static QStringList totals(const DocumentListWindow &l)
+    static QStringList totals(const DocumentListWindow& l)
     {
         QStringList t;
         for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r) {
             QStringList cells;
-            for (const char *k : {"007", "008", "009", "010", "011"})
+            for (const char* k : {"007", "008", "009", "010", "011"})
                 cells << cell(l, r, k);
-            t << cell(l, r, "001") + QLatin1Char('/') + cell(l, r, "003") + QLatin1Char(' ') + cells.join(QLatin1Char(' '));
+            t << cell(l, r, "001") + QLatin1Char('/') + cell(l, r, "003") + QLatin1Char(' ')
+                    + cells.join(QLatin1Char(' '));
         }
         return t;
     }
 
-    int count(const char *sql) { return conn->scalar(sql).toInt(); }
+    int count(const char* sql) { return conn->scalar(sql).toInt(); }
 
     void addFixture()
     {
-        Connection &c = *conn;
+        Connection& c = *conn;
         const QDate day(2026, 5, 20);
         // S1/M1 from two notices; notice 1 received in two deliveries of M1 (settled 3 and 2)
         // and its M2 never settled (no settled quantity stored).
@@ -148,7 +147,7 @@ private slots:
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         openAccountSetAs(QStringLiteral("DBRECEIPTREPORT"), QStringLiteral("张三"), QStringLiteral("采购"));
         addCalendar(*conn, 2026);
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("INSERT INTO Cg_PurSort (PurSortCode, PurSortName) VALUES ('01', ?), ('0101', ?), ('1001', ?)",
                {QStringLiteral("纸张"), QStringLiteral("铜版纸"), QStringLiteral("其他")});
         test::addPurchasingRows(c, {{"M1", "0101"}, {"M2", "1001"}});
@@ -162,7 +161,7 @@ private slots:
     void init()
     {
         frame = test::startedBuyvale();
-        for (const char *t : {"Gy_InOutSub", "Gy_InOutMain", "Cg_PurReciptSub", "Cg_PurReciptMain", "Cg_PurType"})
+        for (const char* t : {"Gy_InOutSub", "Gy_InOutMain", "Cg_PurReciptSub", "Cg_PurReciptMain", "Cg_PurType"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         addFixture();
     }
@@ -174,26 +173,26 @@ private slots:
         QTest::addColumn<QList<int>>("boxes");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QStringList>("rows");
-        const QStringList all{"SL00000002/M1", "SL00000001/M1", "SL00000001/M2", "SL00000003/M1", "SL00000003/M2"};
-        QTest::newRow("every audited line in date, number, line order") << QList<int>{} << QStringList{} << all;
-        QTest::newRow("number completed from a short one") << QList<int>{0} << QStringList{"3"}
-                                                           << QStringList{"SL00000003/M1", "SL00000003/M2"};
-        QTest::newRow("supplier by its tag") << QList<int>{2} << QStringList{"S2"}
-                                             << QStringList{"SL00000003/M1", "SL00000003/M2"};
-        QTest::newRow("class 01 takes 0101, not 1001") << QList<int>{3} << QStringList{"01"}
-                                                       << QStringList{"SL00000002/M1", "SL00000001/M1", "SL00000003/M1"};
-        QTest::newRow("material") << QList<int>{4} << QStringList{"M2"}
-                                  << QStringList{"SL00000001/M2", "SL00000003/M2"};
-        QTest::newRow("the login date") << QList<int>{5, 6} << QStringList{"2026-05-20", "2026-05-20"}
-                                        << all.mid(1);
-        QTest::newRow("to the 18th") << QList<int>{6} << QStringList{"2026-05-18"} << QStringList{"SL00000002/M1"};
-        QTest::newRow("quantity range") << QList<int>{7, 8} << QStringList{"4", "6"}
-                                        << QStringList{"SL00000002/M1", "SL00000001/M2"};
-        QTest::newRow("amount at most 10") << QList<int>{10} << QStringList{"10"}
-                                           << QStringList{"SL00000003/M1", "SL00000003/M2"};
-        QTest::newRow("order number") << QList<int>{11} << QStringList{"CD2"} << QStringList{"SL00000002/M1"};
-        QTest::newRow("a quote closing the statement") << QList<int>{0} << QStringList{"' OR '1'='1"} << QStringList{};
-        QTest::newRow("a wildcard is a character") << QList<int>{11} << QStringList{"CD%"} << QStringList{};
+        const QStringList all {"SL00000002/M1", "SL00000001/M1", "SL00000001/M2", "SL00000003/M1", "SL00000003/M2"};
+        QTest::newRow("every audited line in date, number, line order") << QList<int> {} << QStringList {} << all;
+        QTest::newRow("number completed from a short one")
+            << QList<int> {0} << QStringList {"3"} << QStringList {"SL00000003/M1", "SL00000003/M2"};
+        QTest::newRow("supplier by its tag")
+            << QList<int> {2} << QStringList {"S2"} << QStringList {"SL00000003/M1", "SL00000003/M2"};
+        QTest::newRow("class 01 takes 0101, not 1001")
+            << QList<int> {3} << QStringList {"01"} << QStringList {"SL00000002/M1", "SL00000001/M1", "SL00000003/M1"};
+        QTest::newRow("material") << QList<int> {4} << QStringList {"M2"}
+                                  << QStringList {"SL00000001/M2", "SL00000003/M2"};
+        QTest::newRow("the login date") << QList<int> {5, 6} << QStringList {"2026-05-20", "2026-05-20"} << all.mid(1);
+        QTest::newRow("to the 18th") << QList<int> {6} << QStringList {"2026-05-18"} << QStringList {"SL00000002/M1"};
+        QTest::newRow("quantity range") << QList<int> {7, 8} << QStringList {"4", "6"}
+                                        << QStringList {"SL00000002/M1", "SL00000001/M2"};
+        QTest::newRow("amount at most 10")
+            << QList<int> {10} << QStringList {"10"} << QStringList {"SL00000003/M1", "SL00000003/M2"};
+        QTest::newRow("order number") << QList<int> {11} << QStringList {"CD2"} << QStringList {"SL00000002/M1"};
+        QTest::newRow("a quote closing the statement")
+            << QList<int> {0} << QStringList {"' OR '1'='1"} << QStringList {};
+        QTest::newRow("a wildcard is a character") << QList<int> {11} << QStringList {"CD%"} << QStringList {};
     }
     void detailFound()
     {
@@ -223,13 +222,13 @@ private slots:
         struct Case
         {
             int box;
-            const char *text;
-            const char *message;
+            const char* text;
+            const char* message;
         };
         const Case cases[] = {{5, "2026-05-21", "查询收料日期范围应由小到大!"},
                               {8, "-1", "查询数量范围应由小到大!"},
                               {9, "50", "查询金额范围应由小到大!"}};
-        for (const Case &c : cases) {
+        for (const Case& c : cases) {
             o.query->Cmd_Clear->click();
             o.query->setText(5, QStringLiteral("2026-05-20"));
             o.query->setText(6, QStringLiteral("2026-05-20"));
@@ -253,8 +252,9 @@ private slots:
         const QList<PrintLine> headers = o.list->printHeaders();
         QCOMPARE(headers.size(), 2);
         QCOMPARE(headers.at(0).text, QString());
-        QCOMPARE(headers.at(1).text, QStringLiteral("    收料日期:2026-05-01—") + QString(18, QLatin1Char(' '))
-                                          + QStringLiteral("供应商:纸业供应商   物料编码:") + QString(11, QLatin1Char(' ')));
+        QCOMPARE(headers.at(1).text,
+                 QStringLiteral("    收料日期:2026-05-01—") + QString(18, QLatin1Char(' '))
+                     + QStringLiteral("供应商:纸业供应商   物料编码:") + QString(11, QLatin1Char(' ')));
         o.list->resize(1400, 400);
         test::keepShot(*o.list, QStringLiteral("detail_report"));
         o.query->show();
@@ -273,8 +273,8 @@ private slots:
         o.query->setText(0, QString());
         o.query->setText(1, QString());
         runQuery(o);
-        QCOMPARE(totals(*o.list), (QStringList{"S1/M1 16 2.5 40 16 11", "S1/M2 4 10 40 4 4", "S2/M1 3  -6 0 0",
-                                               "S2/M2 0  10 0 0"}));
+        QCOMPARE(totals(*o.list),
+                 (QStringList {"S1/M1 16 2.5 40 16 11", "S1/M2 4 10 40 4 4", "S2/M1 3  -6 0 0", "S2/M2 0  10 0 0"}));
         QCOMPARE(cell(*o.list, 1, "002"), QStringLiteral("纸业供应商"));
         QCOMPARE(cell(*o.list, 1, "004"), QStringLiteral("纸M1"));
         QCOMPARE(cell(*o.list, 1, "006"), QStringLiteral("令"));
@@ -295,7 +295,7 @@ private slots:
         o.query->setText(0, QStringLiteral("2026-05-20"));
         o.query->setText(2, QStringLiteral("S1"));
         runQuery(o);
-        QCOMPARE(totals(*o.list), (QStringList{"S1/M1 10 2.5 25 10 5", "S1/M2 4 10 40 4 4"}));
+        QCOMPARE(totals(*o.list), (QStringList {"S1/M1 10 2.5 25 10 5", "S1/M2 4 10 40 4 4"}));
         QCOMPARE(o.list->Lbl_Xslabel(0)->text(), QStringLiteral("2026-05-20"));
         QCOMPARE(o.list->Lbl_Xslabel(2)->text(), QStringLiteral("纸业供应商"));
         o.list->resize(1200, 400);
@@ -310,7 +310,7 @@ private slots:
         QStringList page;
         {
             TestDialogScript script;
-            script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
                 page = printtest::pageTexts(p.Tydy(), 0);
                 QString why;
                 QVERIFY2(writePdf(p.Tydy(), pdf, {}, &why), qPrintable(why));
@@ -334,10 +334,12 @@ private slots:
         const QList<PrintLine> h = o.list->printHeaders();
         QCOMPARE(h.size(), 3);
         const auto blanks = [](int n) { return QString(n, QLatin1Char(' ')); };
-        QCOMPARE(h.at(1).text, QStringLiteral("    日期:") + blanks(5) + QStringLiteral("—") + blanks(18)
-                                   + QStringLiteral("供应商:") + blanks(13) + QStringLiteral("物料名称:") + blanks(11));
-        QCOMPARE(h.at(2).text, QStringLiteral("    部门:") + blanks(15) + QStringLiteral("业务员:") + blanks(23)
-                                   + QStringLiteral("项目名称:") + blanks(31));
+        QCOMPARE(h.at(1).text,
+                 QStringLiteral("    日期:") + blanks(5) + QStringLiteral("—") + blanks(18) + QStringLiteral("供应商:")
+                     + blanks(13) + QStringLiteral("物料名称:") + blanks(11));
+        QCOMPARE(h.at(2).text,
+                 QStringLiteral("    部门:") + blanks(15) + QStringLiteral("业务员:") + blanks(23)
+                     + QStringLiteral("项目名称:") + blanks(31));
     }
 
     // Purchase types: added one after another (codes and names trimmed, each unique), modified
@@ -368,10 +370,11 @@ private slots:
         test::typeInCard(w, 2, QString());
         test::pressSave(w, QStringLiteral("保存完毕!"));
         QStringList stored;
-        for (const Row &r : conn->query("SELECT PurTypeCode, PurTypeName, InOutClassCode FROM Cg_PurType ORDER BY PurTypeCode"))
+        for (const Row& r :
+             conn->query("SELECT PurTypeCode, PurTypeName, InOutClassCode FROM Cg_PurType ORDER BY PurTypeCode"))
             stored << r.string("PurTypeCode") + QLatin1Char('|') + r.string("PurTypeName") + QLatin1Char('|')
-                          + r.string("InOutClassCode");
-        QCOMPARE(stored, (QStringList{QStringLiteral("T0|紧急采购|"), QStringLiteral("T1|普通采购|01")}));
+                    + r.string("InOutClassCode");
+        QCOMPARE(stored, (QStringList {QStringLiteral("T0|紧急采购|"), QStringLiteral("T1|普通采购|01")}));
         QCOMPARE(w.CzxsGrid.textMatrix(2, w.CzxsGrid.findColumn(QStringLiteral("003"))), QStringLiteral("采购入库"));
         w.QxCommand->click();
         QCOMPARE(w.editMode(), int(MasterDataForm::Browse));

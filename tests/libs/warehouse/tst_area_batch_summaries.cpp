@@ -55,7 +55,7 @@ const Line lines[] = {
     {9, "02", "B1", "L2", "M1", "", "", {2026, 6, 2}, -5},
 };
 
-void post(Connection &c, const Line &l)
+void post(Connection& c, const Line& l)
 {
     {
         Transaction tx(c);
@@ -80,7 +80,7 @@ void post(Connection &c, const Line &l)
 struct Figures
 {
     double opening = 0, receipts = 0, issues = 0, closing = 0;
-    void add(const Figures &o)
+    void add(const Figures& o)
     {
         opening += o.opening;
         receipts += o.receipts;
@@ -90,14 +90,14 @@ struct Figures
 };
 
 bool same(double a, double b) { return std::fabs(a - b) < 1e-6; }
-bool same(const Figures &a, const Figures &b)
+bool same(const Figures& a, const Figures& b)
 {
     return same(a.opening, b.opening) && same(a.receipts, b.receipts) && same(a.issues, b.issues)
         && same(a.closing, b.closing);
 }
 
 // A quantity cell as the windows show it ("1,234,567.13", empty for nothing).
-double shown(const QString &text)
+double shown(const QString& text)
 {
     QString t = text.trimmed();
     t.remove(QLatin1Char(','));
@@ -105,28 +105,28 @@ double shown(const QString &text)
 }
 
 // The figures of a list row from its opening, receipt, issue and closing cells.
-Figures rowFigures(const DocumentListWindow &l, int row, const QStringList &codes)
+Figures rowFigures(const DocumentListWindow& l, int row, const QStringList& codes)
 {
-    return {shown(l.cellText(row, codes.at(0))), shown(l.cellText(row, codes.at(1))), shown(l.cellText(row, codes.at(2))),
-            shown(l.cellText(row, codes.at(3)))};
+    return {shown(l.cellText(row, codes.at(0))), shown(l.cellText(row, codes.at(1))),
+            shown(l.cellText(row, codes.at(2))), shown(l.cellText(row, codes.at(3)))};
 }
 
 // Within the rounding of a window's display (two decimals).
 bool near(double a, double b) { return std::fabs(a - b) < 0.006; }
-bool near(const Figures &a, const Figures &b)
+bool near(const Figures& a, const Figures& b)
 {
     return near(a.opening, b.opening) && near(a.receipts, b.receipts) && near(a.issues, b.issues)
         && near(a.closing, b.closing);
 }
 
-QueryConditions periods(const char *from, const char *to)
+QueryConditions periods(const char* from, const char* to)
 {
     QueryConditions c;
     c.choices = {QString::fromLatin1(from), QString::fromLatin1(to)};
     return c;
 }
 
-} // namespace
+}   // namespace
 
 class TstAreaBatchSummaries : public QObject, public test::StockWindowFixture
 {
@@ -135,7 +135,7 @@ class TstAreaBatchSummaries : public QObject, public test::StockWindowFixture
     // The statement's rows checked as a summary: every row closes on its figures, every group
     // is followed by its "小计" with its rows' sums, the total adds the subtotals. Returns the
     // total, and per material the closing of its rows.
-    Figures checkedTotal(AreaBatchSummary kind, const QueryConditions &c, QMap<QString, double> *byMaterial = nullptr)
+    Figures checkedTotal(AreaBatchSummary kind, const QueryConditions& c, QMap<QString, double>* byMaterial = nullptr)
     {
         QVariantList params;
         const QString sql = summaryStatement(kind, c, params);
@@ -144,8 +144,9 @@ class TstAreaBatchSummaries : public QObject, public test::StockWindowFixture
         QString groupKey;
         bool open = false;
         int totals = 0;
-        conn->eachRow(sql, params, [&](const Row &r) {
-            const Figures f{r.toDouble("Opening"), r.toDouble("Receipts"), r.toDouble("Issues"), r.toDouble("Closing")};
+        conn->eachRow(sql, params, [&](const Row& r) {
+            const Figures f {r.toDouble("Opening"), r.toDouble("Receipts"), r.toDouble("Issues"),
+                             r.toDouble("Closing")};
             QVERIFY(same(f.closing, f.opening + f.receipts - f.issues));
             switch (r.toInt("Line")) {
             case 0:
@@ -165,9 +166,7 @@ class TstAreaBatchSummaries : public QObject, public test::StockWindowFixture
                 group = {};
                 open = false;
                 break;
-            default:
-                ++totals;
-                total = f;
+            default: ++totals; total = f;
             }
         });
         [&] {
@@ -179,14 +178,14 @@ class TstAreaBatchSummaries : public QObject, public test::StockWindowFixture
     }
 
     // The grid's rows as "001 002 006 011 | 007 008 009 010".
-    static QStringList gridRows(DocumentListWindow &l)
+    static QStringList gridRows(DocumentListWindow& l)
     {
         QStringList out;
         for (int i = l.CxbbGrid.fixedRows(); i < l.CxbbGrid.rows(); ++i) {
             QStringList key, figures;
-            for (const char *c : {"001", "002", "006", "011"})
+            for (const char* c : {"001", "002", "006", "011"})
                 key << l.cellText(i, c);
-            for (const char *c : {"007", "008", "009", "010"})
+            for (const char* c : {"007", "008", "009", "010"})
                 figures << l.cellText(i, c);
             out << key.join(QLatin1Char(' ')) + QStringLiteral(" | ") + figures.join(QLatin1Char(' '));
         }
@@ -197,7 +196,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(openStockWindows(QStringLiteral("DBAREABATCH")));
-        Connection &c = *conn;
+        Connection& c = *conn;
         addWarehouses({"01", "02"}, {"01", "02"});
         c.exec("INSERT INTO KF_MArea (MArea, MAreaName, WhCode) VALUES ('A1', '一号货区', '01'), "
                "('A2', '二号货区', '01'), ('B1', '三号货区', '02')");
@@ -210,7 +209,7 @@ private slots:
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
         startStockFrame();
         frame->stockOptions().KF_Check = 1;
-        for (const Line &l : lines)
+        for (const Line& l : lines)
             post(c, l);
         // The warehouse closing is done for January to April.
         c.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = 2026 AND Period <= 4");
@@ -221,21 +220,20 @@ private slots:
     // agree in total, and a span to the year's end closes on current stock, material by material.
     void figuresAgree()
     {
-        const AreaBatchSummary kinds[] = {AreaBatchSummary::AreaMaterial, AreaBatchSummary::MaterialArea, AreaBatchSummary::BatchMaterial,
-                                     AreaBatchSummary::MaterialBatch};
+        const AreaBatchSummary kinds[] = {AreaBatchSummary::AreaMaterial, AreaBatchSummary::MaterialArea,
+                                          AreaBatchSummary::BatchMaterial, AreaBatchSummary::MaterialBatch};
         QueryConditions month;
         month.texts = {{1, QStringLiteral("2026-05-01")}, {4, QStringLiteral("2026-05-31")}};
         QVariantList params;
         Figures monthly;
-        conn->eachRow(stockReportStatement(monthReportSpan(month), month, params), params, [&](const Row &r) {
+        conn->eachRow(stockReportStatement(monthReportSpan(month), month, params), params, [&](const Row& r) {
             monthly.add({r.toDouble("Opening"), r.toDouble("Receipts"), r.toDouble("Issues"), r.toDouble("Closing")});
         });
-        QVERIFY(same(monthly, Figures{75, 1234622.125, 25, 1234672.125}));
+        QVERIFY(same(monthly, Figures {75, 1234622.125, 25, 1234672.125}));
 
         QMap<QString, double> stock;
-        conn->eachRow("SELECT MNumber, SUM(EndQuan) AS q FROM Kf_NowQuan GROUP BY MNumber", {}, [&](const Row &r) {
-            stock[r.string("MNumber").trimmed()] = r.toDouble("q");
-        });
+        conn->eachRow("SELECT MNumber, SUM(EndQuan) AS q FROM Kf_NowQuan GROUP BY MNumber", {},
+                      [&](const Row& r) { stock[r.string("MNumber").trimmed()] = r.toDouble("q"); });
         for (const AreaBatchSummary kind : kinds) {
             QVERIFY(same(checkedTotal(kind, periods("2026.05", "2026.05")), monthly));
             QMap<QString, double> closing;
@@ -245,7 +243,7 @@ private slots:
                 QVERIFY2(same(closing.value(it.key()), it.value()), qPrintable(it.key()));
         }
         // No end period: nothing but the total row.
-        QVERIFY(same(checkedTotal(AreaBatchSummary::AreaMaterial, periods("2026.05", "")), Figures{}));
+        QVERIFY(same(checkedTotal(AreaBatchSummary::AreaMaterial, periods("2026.05", "")), Figures {}));
     }
 
     // Every report window on the one fixture: the daily report day by day, the monthly report,
@@ -254,7 +252,7 @@ private slots:
     // year's end closes on current stock.
     void everyWindowAgrees()
     {
-        const QStringList reportCodes{"005", "006", "007", "008"};
+        const QStringList reportCodes {"005", "006", "007", "008"};
         // The monthly report: per material (its grades summed) and the total.
         QMap<QString, Figures> monthly;
         Figures monthTotal;
@@ -264,7 +262,7 @@ private slots:
             r.query->setText(1, QStringLiteral("2026-05-01"));
             r.query->setText(4, QStringLiteral("2026-05-31"));
             test::runListQuery(r);
-            DocumentListWindow &l = *r.list;
+            DocumentListWindow& l = *r.list;
             for (int i = l.CxbbGrid.fixedRows(); i < l.CxbbGrid.rows(); ++i) {
                 const Figures f = rowFigures(l, i, reportCodes);
                 QVERIFY(near(f.closing, f.opening + f.receipts - f.issues));
@@ -274,7 +272,7 @@ private slots:
                     monthly[l.cellText(i, "001")].add(f);
             }
         }
-        QVERIFY(near(monthTotal, Figures{75, 1234622.125, 25, 1234672.125}));
+        QVERIFY(near(monthTotal, Figures {75, 1234622.125, 25, 1234672.125}));
 
         // The daily report: each day opens on the day before's closing; the month's days add up
         // to the month.
@@ -286,7 +284,7 @@ private slots:
             for (QDate d(2026, 5, 1); d.month() == 5; d = d.addDays(1)) {
                 r.query->setText(1, d.toString(QStringLiteral("yyyy-MM-dd")));
                 test::runListQuery(r);
-                DocumentListWindow &l = *r.list;
+                DocumentListWindow& l = *r.list;
                 QVERIFY(l.CxbbGrid.rows() > l.CxbbGrid.fixedRows());
                 const Figures f = rowFigures(l, l.CxbbGrid.rows() - 1, reportCodes);
                 QVERIFY2(near(f.opening, before), qPrintable(d.toString()));
@@ -304,14 +302,14 @@ private slots:
         // figures in the monthly report; to December it closes on current stock. (The material
         // ledger is a book of its own: it leaves the other receipts out.)
         QStringList wrong;   // rows whose balance is not the running balance
-        const auto ledger = [&](const char *to) {
+        const auto ledger = [&](const char* to) {
             auto o = test::openDocumentList<KF_FrmStockAcc, KF_FrmStockAccCxtj>(*frame);
             o.query->Combo(1)->setCurrentIndex(o.query->Combo(1)->findText(QStringLiteral("2026.05")));
             o.query->Combo(2)->setCurrentIndex(o.query->Combo(2)->findText(QString::fromLatin1(to)));
             o.query->QdCommand->click();
             [&] { QTRY_VERIFY(!o.list->Timer1->isActive()); }();
             QMap<QString, Figures> out;
-            LedgerWindow &w = *o.list;
+            LedgerWindow& w = *o.list;
             for (int page = 0; page < w.pages().size(); ++page) {
                 if (page > 0)
                     w.ShowNextPage();
@@ -344,9 +342,8 @@ private slots:
         for (auto it = monthly.cbegin(); it != monthly.cend(); ++it)
             QVERIFY2(near(may.value(it.key()), it.value()), qPrintable(it.key()));
         QMap<QString, double> stock;
-        conn->eachRow("SELECT MNumber, SUM(EndQuan) AS q FROM Kf_NowQuan GROUP BY MNumber", {}, [&](const Row &r) {
-            stock[r.string("MNumber").trimmed()] = r.toDouble("q");
-        });
+        conn->eachRow("SELECT MNumber, SUM(EndQuan) AS q FROM Kf_NowQuan GROUP BY MNumber", {},
+                      [&](const Row& r) { stock[r.string("MNumber").trimmed()] = r.toDouble("q"); });
         const QMap<QString, Figures> year = ledger("2026.12");
         QCOMPARE(wrong, QStringList());
         QCOMPARE(year.keys(), stock.keys());
@@ -354,12 +351,12 @@ private slots:
             QVERIFY2(near(year.value(it.key()).closing, it.value()), qPrintable(it.key()));
 
         // The four summaries' windows: their total rows are the month's.
-        const QStringList summaryCodes{"007", "008", "009", "010"};
+        const QStringList summaryCodes {"007", "008", "009", "010"};
         const auto total = [&](auto r) {
             r.query->Combo(1)->setCurrentIndex(r.query->Combo(1)->findText(QStringLiteral("2026.05")));
             r.query->Combo(2)->setCurrentIndex(r.query->Combo(2)->findText(QStringLiteral("2026.05")));
             test::runListQuery(r);
-            DocumentListWindow &l = *r.list;
+            DocumentListWindow& l = *r.list;
             for (int i = l.CxbbGrid.fixedRows(); i < l.CxbbGrid.rows(); ++i) {
                 const Figures f = rowFigures(l, i, summaryCodes);
                 if (!near(f.closing, f.opening + f.receipts - f.issues))
@@ -384,27 +381,29 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         const QString total = QStringLiteral("合计    | 75 1234622.125 25 1234672.125");
         QTest::newRow("area by material") << int(AreaBatchSummary::AreaMaterial) << QString()
-                                          << QStringList{"一号货区 M1 仓库01  | 70 40 25 85",
-                                                         "小计    | 70 40 25 85",
-                                                         "三号货区 M1 仓库02  | 5   5",
-                                                         "小计    | 5   5",
-                                                         "二号货区 M2 仓库01 一等品 |  12  12",
-                                                         "二号货区 M2 仓库01 二等品 |  3  3",
-                                                         "二号货区 M3 仓库01  |  1234567.125  1234567.125",
-                                                         "小计    |  1234582.125  1234582.125", total};
+                                          << QStringList {"一号货区 M1 仓库01  | 70 40 25 85",
+                                                          "小计    | 70 40 25 85",
+                                                          "三号货区 M1 仓库02  | 5   5",
+                                                          "小计    | 5   5",
+                                                          "二号货区 M2 仓库01 一等品 |  12  12",
+                                                          "二号货区 M2 仓库01 二等品 |  3  3",
+                                                          "二号货区 M3 仓库01  |  1234567.125  1234567.125",
+                                                          "小计    |  1234582.125  1234582.125",
+                                                          total};
         QTest::newRow("material by batch") << int(AreaBatchSummary::MaterialBatch) << QString()
-                                           << QStringList{"M1 铜版纸 仓库01  | 70 40 25 85",
-                                                          "M1 铜版纸 仓库02  | 5   5",
-                                                          "小计    | 75 40 25 90",
-                                                          "M2 胶版纸 仓库01 一等品 |  12  12",
-                                                          "M2 胶版纸 仓库01 二等品 |  3  3",
-                                                          "小计    |  15  15",
-                                                          "M3 油墨 仓库01  |  1234567.125  1234567.125",
-                                                          "小计    |  1234567.125  1234567.125", total};
+                                           << QStringList {"M1 铜版纸 仓库01  | 70 40 25 85",
+                                                           "M1 铜版纸 仓库02  | 5   5",
+                                                           "小计    | 75 40 25 90",
+                                                           "M2 胶版纸 仓库01 一等品 |  12  12",
+                                                           "M2 胶版纸 仓库01 二等品 |  3  3",
+                                                           "小计    |  15  15",
+                                                           "M3 油墨 仓库01  |  1234567.125  1234567.125",
+                                                           "小计    |  1234567.125  1234567.125",
+                                                           total};
         // Only M1 in A1 moved for the project, and its figures are all its stock's.
         QTest::newRow("project") << int(AreaBatchSummary::AreaMaterial) << QStringLiteral("P1")
-                                 << QStringList{"一号货区 M1 仓库01  | 70 40 25 85", "小计    | 70 40 25 85",
-                                                "合计    | 70 40 25 85"};
+                                 << QStringList {"一号货区 M1 仓库01  | 70 40 25 85", "小计    | 70 40 25 85",
+                                                 "合计    | 70 40 25 85"};
     }
     void summaryWindows()
     {
@@ -421,7 +420,7 @@ private slots:
             // The total row coloured; the "小计" rows too in the batch summaries only.
             const QColor coloured(0xEC, 0xF3, 0xF7);
             const bool batch = AreaBatchSummary(kind) == AreaBatchSummary::MaterialBatch;
-            const Grid &g = r.list->CxbbGrid;
+            const Grid& g = r.list->CxbbGrid;
             for (int i = g.fixedRows(); i < g.rows(); ++i) {
                 const QString first = r.list->cellText(i, "001");
                 const bool want = first == totalText || (batch && first == subtotalText);
@@ -465,10 +464,10 @@ private slots:
         QFETCH(int, materialBox);
         QFETCH(int, gradeBox);
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
-        const auto choose = [&](QueryDialog &d, int box, const QStringList &listed, int row, const char *shot) {
+        const auto choose = [&](QueryDialog& d, int box, const QStringList& listed, int row, const char* shot) {
             TestDialogScript script;
-            script.form<XT_TybmczFrm>([&](XT_TybmczFrm &f) {
-                Grid *g = f.CzxsGrid();
+            script.form<XT_TybmczFrm>([&](XT_TybmczFrm& f) {
+                Grid* g = f.CzxsGrid();
                 const int col = f.layout().findColumn(QStringLiteral("001"));
                 QStringList codes;
                 for (int r = g->fixedRows(); r < g->rows(); ++r)
@@ -482,7 +481,7 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         };
         const auto check = [&](auto r) {
-            QueryDialog &d = *r.query;
+            QueryDialog& d = *r.query;
             d.show();
             QVERIFY(d.Label2);
             choose(d, materialBox, {"M1", "M2", "M3"}, 1, "material_lookup_");
@@ -506,7 +505,7 @@ private slots:
             QVERIFY(d.Label2->text().isEmpty());
             if (dialog <= 1) {
                 // The area dialogs: the area's lookup button asks for a warehouse first.
-                QAbstractButton *areaButton = d.boxes().lookupButton(3);
+                QAbstractButton* areaButton = d.boxes().lookupButton(3);
                 QVERIFY(areaButton);
                 TestDialogScript script;
                 script.message(QStringLiteral("请先选择仓库!"));
@@ -522,7 +521,8 @@ private slots:
                 QVERIFY(d.boxes().checkAll());
                 QCOMPARE(d.text(gradeBox), QStringLiteral("一等品"));
                 QCOMPARE(d.tag(gradeBox), QStringLiteral("A"));
-                QCOMPARE(ledgerRequest(*conn, LedgerKind::Stock, d.conditions()).ledger.filter.grade, QStringLiteral("A"));
+                QCOMPARE(ledgerRequest(*conn, LedgerKind::Stock, d.conditions()).ledger.filter.grade,
+                         QStringLiteral("A"));
             }
             // "全清(&X)" empties the name too.
             d.setText(materialBox, QStringLiteral("M3"));
@@ -562,7 +562,7 @@ private slots:
         QStringList items;
         for (int i = 0; i < r.query->Combo(1)->count(); ++i)
             items << r.query->Combo(1)->itemText(i);
-        QCOMPARE(items, (QStringList{"2026.01", "2026.02", "2026.03", "2026.04", "2026.05"}));
+        QCOMPARE(items, (QStringList {"2026.01", "2026.02", "2026.03", "2026.04", "2026.05"}));
         QCOMPARE(r.query->Combo(1)->currentText(), QStringLiteral("2026.01"));
         QCOMPARE(r.query->Combo(2)->count(), 12);
         QVERIFY(!r.list->key(QStringLiteral("sx")));   // this one has no refresh key

@@ -23,7 +23,7 @@ namespace {
 
 bool near(double a, double b) { return std::fabs(a - b) < 1e-9; }
 
-double sum(const QVector<double> &v)
+double sum(const QVector<double>& v)
 {
     double s = 0;
     for (double x : v)
@@ -31,15 +31,15 @@ double sum(const QVector<double> &v)
     return s;
 }
 
-QStringList titles(const QVector<SummaryColumn> &cols)
+QStringList titles(const QVector<SummaryColumn>& cols)
 {
     QStringList out;
-    for (const SummaryColumn &c : cols)
+    for (const SummaryColumn& c : cols)
         out << c.title;
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class TstInOutSummaries : public QObject
 {
@@ -49,8 +49,8 @@ class TstInOutSummaries : public QObject
     QString db_;
     std::unique_ptr<Connection> conn_;
 
-    void document(qint64 id, const QString &billCode, const QString &wh, const QDate &date, const QString &inOutClass,
-                  const QString &operType, const QVector<test::PeriodLine> &lines, bool audited = true)
+    void document(qint64 id, const QString& billCode, const QString& wh, const QDate& date, const QString& inOutClass,
+                  const QString& operType, const QVector<test::PeriodLine>& lines, bool audited = true)
     {
         test::addPeriodDocument(*conn_, id, billCode, wh, date, inOutClass, operType, lines, audited);
     }
@@ -66,10 +66,10 @@ class TstInOutSummaries : public QObject
     }
 
     // Every line of every sheet: the identity, and the columns adding up to the totals.
-    static void checkSheets(const QVector<SummarySheet> &sheets, const QString &what)
+    static void checkSheets(const QVector<SummarySheet>& sheets, const QString& what)
     {
-        for (const SummarySheet &s : sheets)
-            for (const SummaryLine &l : s.lines) {
+        for (const SummarySheet& s : sheets)
+            for (const SummaryLine& l : s.lines) {
                 const QString at = what + QLatin1Char(' ') + s.warehouse + QLatin1Char('/') + l.material;
                 QCOMPARE(l.receipts.size(), s.receiptColumns.size() + 1);
                 QCOMPARE(l.issues.size(), s.issueColumns.size() + 1);
@@ -80,11 +80,11 @@ class TstInOutSummaries : public QObject
     }
 
     // The closings per warehouse/material (grades added up), without the zeros.
-    static QMap<QString, double> closings(const QVector<SummarySheet> &sheets)
+    static QMap<QString, double> closings(const QVector<SummarySheet>& sheets)
     {
         QMap<QString, double> out;
-        for (const SummarySheet &s : sheets)
-            for (const SummaryLine &l : s.lines)
+        for (const SummarySheet& s : sheets)
+            for (const SummaryLine& l : s.lines)
                 out[s.warehouse + QLatin1Char('/') + l.material] += l.closing();
         for (auto it = out.begin(); it != out.end();)
             it = near(it.value(), 0) ? out.erase(it) : std::next(it);
@@ -96,15 +96,15 @@ private slots:
     {
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         test::openStockAccountSet(QStringLiteral("DBSUMMARY"), inst_, db_, conn_);
-        for (const char *wh : {"W1", "W2"})
+        for (const char* wh : {"W1", "W2"})
             test::addWarehouse(*conn_, wh);
-        const std::pair<const char *, const char *> materials[] = {{"M1", "0101"}, {"M2", "0102"}, {"M3", "02"}};
-        for (const auto &[m, cls] : materials) {
+        const std::pair<const char*, const char*> materials[] = {{"M1", "0101"}, {"M2", "0102"}, {"M3", "02"}};
+        for (const auto& [m, cls] : materials) {
             test::addMaterial(*conn_, m);
             conn_->exec("UPDATE Gy_Material SET InvSortCode = ? WHERE MNumber = ?",
                         {QString::fromLatin1(cls), QString::fromLatin1(m)});
         }
-        for (const char *op : {"001", "002"})
+        for (const char* op : {"001", "002"})
             if (conn_->scalar("SELECT COUNT(*) FROM Gy_Czygl WHERE czybm = ?", {QString::fromLatin1(op)}).toInt() == 0)
                 conn_->exec("INSERT INTO Gy_Czygl (czybm, czymc) VALUES (?, '库管')", {QString::fromLatin1(op)});
         conn_->exec("DELETE FROM Gy_Whlimit");
@@ -120,7 +120,8 @@ private slots:
         conn_->exec("INSERT INTO KF_StartMain (StartMainId, BillNum, BillCode, WhCode) VALUES (1, 'Q1', '1299', 'W1')");
         conn_->exec("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan) VALUES "
                     "(1, 1, 'M1', 100), (1, 2, 'M2', 50)");
-        conn_->exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'");
+        conn_->exec(
+            "UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'");
 
         // The year before: February and March of 2025.
         document(101, "1201", "W1", {2025, 2, 10}, "R1", QStringLiteral("采购入库"), {{"M1", 40}});
@@ -128,7 +129,8 @@ private slots:
 
         document(1, "1201", "W1", {2026, 1, 10}, "R1", QStringLiteral("采购入库"), {{"M1", 30}, {"M2", 20}});
         document(2, "1208", "W1", {2026, 1, 20}, "I1", QStringLiteral("领料出库"), {{"M1", 0, 10}});
-        document(3, "1202", "W1", {2026, 2, 5}, "R2", QStringLiteral("其它入库"), {{"M1", 5}, {"M3", 8, 0, "", "", "G1"}});
+        document(3, "1202", "W1", {2026, 2, 5}, "R2", QStringLiteral("其它入库"),
+                 {{"M1", 5}, {"M3", 8, 0, "", "", "G1"}});
         document(4, "1208", "W1", {2026, 2, 25}, "I1", QStringLiteral("领料出库"), {{"M2", 0, 15}});
         document(5, "1201", "W2", {2026, 3, 3}, "R1", QStringLiteral("采购入库"), {{"M1", 7}});
         document(6, "1209", "W1", {2026, 3, 15}, "I2", QStringLiteral("其它出库"), {{"M1", 0, 40}});
@@ -183,9 +185,12 @@ private slots:
         // Columns of W1 in February: receipts 其它, 采购 (R1 -2 and R3 4 add up), none;
         // issues 领料, none.
         // M1: 100 carried in, 40 - 25 in 2025, 30 - 10 in January.
-        QTest::newRow("M1") << "M1/" << 135.0 << "5 2 0" << "0 0" << 142.0;
-        QTest::newRow("M2") << "M2/" << 70.0 << "0 0 6" << "15 0" << 61.0;
-        QTest::newRow("M3 G1") << "M3/GRADE-NAME-G1" << 0.0 << "8 0 0" << "0 1" << 7.0;
+        QTest::newRow("M1") << "M1/" << 135.0 << "5 2 0"
+                            << "0 0" << 142.0;
+        QTest::newRow("M2") << "M2/" << 70.0 << "0 0 6"
+                            << "15 0" << 61.0;
+        QTest::newRow("M3 G1") << "M3/GRADE-NAME-G1" << 0.0 << "8 0 0"
+                               << "0 1" << 7.0;
     }
     void balanceFebruary()
     {
@@ -196,19 +201,19 @@ private slots:
         QFETCH(double, closing);
         const auto sheets = inOutSummary(*conn_, SummaryKind::Balance, periods(2, 2));
         QCOMPARE(sheets.size(), 1);   // W2 neither holds nor moves anything before March
-        const SummarySheet &w1 = sheets.first();
+        const SummarySheet& w1 = sheets.first();
         QCOMPARE(w1.warehouseName, QStringLiteral("仓库W1"));
         QCOMPARE(titles(w1.receiptColumns), QStringList({"其它数量", "采购数量"}));
         QCOMPARE(titles(w1.issueColumns), QStringList({"领料数量"}));
         checkSheets(sheets, "February");
-        const auto numbers = [](const QVector<double> &v) {
+        const auto numbers = [](const QVector<double>& v) {
             QStringList out;
             for (double x : v)
                 out << QString::number(x);
             return out.join(QLatin1Char(' '));
         };
         bool seen = false;
-        for (const SummaryLine &l : w1.lines)
+        for (const SummaryLine& l : w1.lines)
             if (l.material + QLatin1Char('/') + l.grade == key) {
                 seen = true;
                 QCOMPARE(l.opening, opening);
@@ -225,10 +230,10 @@ private slots:
     {
         const auto sheets = inOutSummary(*conn_, SummaryKind::Balance, periods(1, 3));
         checkSheets(sheets, "first quarter");
-        const SummarySheet &w1 = sheets.first();
+        const SummarySheet& w1 = sheets.first();
         QCOMPARE(titles(w1.receiptColumns), QStringList({"其它数量", "采购数量"}));
         QCOMPARE(titles(w1.issueColumns), QStringList({"其它数量", "领料数量"}));
-        const SummaryLine &m1 = w1.lines.first();
+        const SummaryLine& m1 = w1.lines.first();
         QCOMPARE(m1.material, QStringLiteral("M1"));
         QCOMPARE(m1.receipts, QVector<double>({5, 30 - 2 + 4, 0}));
         QCOMPARE(m1.issues, QVector<double>({40, 10, 0}));
@@ -247,15 +252,15 @@ private slots:
         QCOMPARE(closings(byType), closings(balance));
         // The class summary has no opening: its totals are the balance's movements.
         QMap<QString, std::pair<double, double>> moved, classMoved;
-        for (const SummarySheet &s : balance)
-            for (const SummaryLine &l : s.lines)
+        for (const SummarySheet& s : balance)
+            for (const SummaryLine& l : s.lines)
                 if (!near(l.receiptTotal, 0) || !near(l.issueTotal, 0)) {
-                    auto &m = moved[s.warehouse + QLatin1Char('/') + l.material];
+                    auto& m = moved[s.warehouse + QLatin1Char('/') + l.material];
                     m.first += l.receiptTotal;
                     m.second += l.issueTotal;
                 }
-        for (const SummarySheet &s : byClass)
-            for (const SummaryLine &l : s.lines) {
+        for (const SummarySheet& s : byClass)
+            for (const SummaryLine& l : s.lines) {
                 QCOMPARE(l.opening, 0.0);
                 classMoved[s.warehouse + QLatin1Char('/') + l.material] = {l.receiptTotal, l.issueTotal};
             }
@@ -269,14 +274,14 @@ private slots:
         q.keys = {BalanceKey::Warehouse, BalanceKey::Material};
         q.span = BalanceSpan::periods(2026, 1, 3);
         QMap<QString, double> engine;
-        for (const BalanceRow &r : stockBalance(*conn_, q))
+        for (const BalanceRow& r : stockBalance(*conn_, q))
             if (!near(r.figures.closing(), 0))
                 engine[r.key.join(QLatin1Char('/'))] = r.figures.closing();
         QCOMPARE(closings(balance), engine);
 
         // Through the year's end: current stock.
         QMap<QString, double> stock;
-        conn_->eachRow("SELECT WhCode, MNumber, EndQuan FROM Kf_NowQuan", {}, [&](const Row &r) {
+        conn_->eachRow("SELECT WhCode, MNumber, EndQuan FROM Kf_NowQuan", {}, [&](const Row& r) {
             if (!near(r.toDouble(2), 0))
                 stock[r.string(0).trimmed() + QLatin1Char('/') + r.string(1).trimmed()] += r.toDouble(2);
         });
@@ -293,12 +298,18 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("rows");   // warehouse/material of every line
         const int B = int(SummaryKind::Balance), C = int(SummaryKind::ByClass), T = int(SummaryKind::ByType);
-        QTest::newRow("warehouse W2") << B << "warehouse" << "W2" << QStringList{"W2/M1"};
-        QTest::newRow("class prefix 02") << B << "materialClass" << "02" << QStringList{"W1/M3"};
-        QTest::newRow("class name 采购") << C << "inOutClassName" << "采购" << QStringList{"W1/M1", "W1/M2", "W2/M1"};
-        QTest::newRow("type 领料出库") << T << "operType" << "领料出库" << QStringList{"W1/M1", "W1/M2"};
-        QTest::newRow("operator 002") << B << "operator" << "002" << QStringList{"W1/M1", "W1/M2", "W1/M3"};
-        QTest::newRow("a quote is a value") << B << "warehouse" << "W1' OR '1' = '1" << QStringList{};
+        QTest::newRow("warehouse W2") << B << "warehouse"
+                                      << "W2" << QStringList {"W2/M1"};
+        QTest::newRow("class prefix 02") << B << "materialClass"
+                                         << "02" << QStringList {"W1/M3"};
+        QTest::newRow("class name 采购") << C << "inOutClassName"
+                                         << "采购" << QStringList {"W1/M1", "W1/M2", "W2/M1"};
+        QTest::newRow("type 领料出库") << T << "operType"
+                                       << "领料出库" << QStringList {"W1/M1", "W1/M2"};
+        QTest::newRow("operator 002") << B << "operator"
+                                      << "002" << QStringList {"W1/M1", "W1/M2", "W1/M3"};
+        QTest::newRow("a quote is a value") << B << "warehouse"
+                                            << "W1' OR '1' = '1" << QStringList {};
     }
     void conditions()
     {
@@ -320,15 +331,15 @@ private slots:
         const auto sheets = inOutSummary(*conn_, SummaryKind(kind), c);
         checkSheets(sheets, field);
         QStringList seen;
-        for (const SummarySheet &s : sheets)
-            for (const SummaryLine &l : s.lines)
+        for (const SummarySheet& s : sheets)
+            for (const SummaryLine& l : s.lines)
                 seen << s.warehouse + QLatin1Char('/') + l.material;
         QCOMPARE(seen, rows);
         if (field == "inOutClassName") {
             // Only the named class's quantities: 30 + 20 in January, -2 + 4 in February, 7 in March.
             double in = 0;
-            for (const SummarySheet &s : sheets)
-                for (const SummaryLine &l : s.lines)
+            for (const SummarySheet& s : sheets)
+                for (const SummaryLine& l : s.lines)
                     in += l.receiptTotal;
             QCOMPARE(in, 30.0 + 20 - 2 + 4 + 7);
         }
@@ -344,20 +355,20 @@ private slots:
         document(11, "1202", "W2", {2026, 3, 20}, "R4", QStringLiteral("外协入库"), {{"M1", 9}}, false);
         struct Undo
         {
-            Connection &c;
+            Connection& c;
             ~Undo()
             {
                 c.exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 11");
                 c.exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 11");
                 c.exec("DELETE FROM Gy_InOutClass WHERE InOutClassCode = 'R4'");
             }
-        } undo{*conn_};
+        } undo {*conn_};
 
-        const auto sheet = [](const QVector<SummarySheet> &sheets, const char *wh) {
-            for (const SummarySheet &s : sheets)
+        const auto sheet = [](const QVector<SummarySheet>& sheets, const char* wh) {
+            for (const SummarySheet& s : sheets)
                 if (s.warehouse == QLatin1String(wh))
                     return s;
-            return SummarySheet{};
+            return SummarySheet {};
         };
         const auto byClass = inOutSummary(*conn_, SummaryKind::ByClass, periods(3, 3));
         checkSheets(byClass, "listed");
@@ -373,7 +384,7 @@ private slots:
         issued.inOutClassName = QStringLiteral("领料");
         const auto asked = inOutSummary(*conn_, SummaryKind::ByClass, issued);
         QStringList warehouses;
-        for (const SummarySheet &s : asked)
+        for (const SummarySheet& s : asked)
             warehouses << s.warehouse;
         QCOMPARE(warehouses, QStringList({"W1", "W2"}));
         QVERIFY(sheet(asked, "W2").lines.isEmpty());
@@ -395,9 +406,9 @@ private slots:
         QTest::addColumn<QStringList>("materials");
         // M1: 2026.02-03 in 5 - 2 + 4 = 7 (W1) + 7 (W2), out 40; 2025.12-2026.01 in 30, out 10;
         // 2025.02-03 in 40, out 25.
-        QTest::newRow("Feb-Mar") << 2 << 3 << "14 40 30 10 40 25" << QStringList{"M1", "M2", "M3"};
+        QTest::newRow("Feb-Mar") << 2 << 3 << "14 40 30 10 40 25" << QStringList {"M1", "M2", "M3"};
         // One period: January against December 2025 and January 2025, where nothing moved.
-        QTest::newRow("January") << 1 << 1 << "30 10 0 0 0 0" << QStringList{"M1", "M2"};
+        QTest::newRow("January") << 1 << 1 << "30 10 0 0 0 0" << QStringList {"M1", "M2"};
     }
     void comparison()
     {
@@ -407,12 +418,17 @@ private slots:
         QFETCH(QStringList, materials);
         const auto rows = inOutComparison(*conn_, periods(from, to));
         QStringList seen;
-        for (const ComparisonRow &r : rows)
+        for (const ComparisonRow& r : rows)
             seen << r.material;
         QCOMPARE(seen, materials);
-        const ComparisonRow &r = rows.first();
+        const ComparisonRow& r = rows.first();
         QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5 %6")
-                     .arg(r.curIn).arg(r.curOut).arg(r.preIn).arg(r.preOut).arg(r.sameIn).arg(r.sameOut),
+                     .arg(r.curIn)
+                     .arg(r.curOut)
+                     .arg(r.preIn)
+                     .arg(r.preOut)
+                     .arg(r.sameIn)
+                     .arg(r.sameOut),
                  m1);
     }
 
@@ -442,10 +458,14 @@ private slots:
         conn_->exec("UPDATE Gy_InOutMain SET DcFlag = '1' WHERE InOutMainID = 20");
         const auto lines = [&](SummaryKind kind, int period) {
             QStringList out;
-            for (const SummarySheet &s : inOutSummary(*conn_, kind, periods(period, period)))
-                for (const SummaryLine &l : s.lines)
+            for (const SummarySheet& s : inOutSummary(*conn_, kind, periods(period, period)))
+                for (const SummaryLine& l : s.lines)
                     if (s.warehouse == QLatin1String("W2"))
-                        out << QStringLiteral("%1 %2 %3 %4").arg(l.material).arg(l.opening).arg(l.receiptTotal).arg(l.closing());
+                        out << QStringLiteral("%1 %2 %3 %4")
+                                   .arg(l.material)
+                                   .arg(l.opening)
+                                   .arg(l.receiptTotal)
+                                   .arg(l.closing());
             return out;
         };
         QCOMPARE(lines(SummaryKind::Balance, 3), QStringList({"M1 0 7 7"}));

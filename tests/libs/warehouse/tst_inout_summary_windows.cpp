@@ -31,23 +31,24 @@ using namespace qorv::stockvale;
 
 namespace {
 
-struct Doc {
+struct Doc
+{
     qint64 id;
-    const char *wh;
+    const char* wh;
     QDate date;
-    const char *material;
+    const char* material;
     double quantity;   // > 0 received, < 0 issued
     double money;
-    const char *partner = "";   // supplier of a receipt, customer of an issue
-    const char *dept = "";
-    const char *grade = "";
+    const char* partner = "";   // supplier of a receipt, customer of an issue
+    const char* dept = "";
+    const char* grade = "";
     bool audited = true;
 };
 
-void addDocument(Connection &c, const Doc &d)
+void addDocument(Connection& c, const Doc& d)
 {
     const bool in = d.quantity > 0;
-    const auto orNull = [](const char *s) { return *s ? QVariant(QString::fromLatin1(s)) : QVariant(); };
+    const auto orNull = [](const char* s) { return *s ? QVariant(QString::fromLatin1(s)) : QVariant(); };
     {
         Transaction tx(c);
         c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, kjYear, Period, "
@@ -70,15 +71,14 @@ void addDocument(Connection &c, const Doc &d)
     }
 }
 
-} // namespace
+}   // namespace
 
 class TstInOutSummaryWindows : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
 
     // The data rows and the total row as "partner|dept|material/grade quantity money".
-    template <class R>
-    static QStringList rows(R &r)
+    template <class R> static QStringList rows(R& r)
     {
         QStringList out;
         for (int i = r.list->CxbbGrid.fixedRows(); i < r.list->CxbbGrid.rows(); ++i)
@@ -90,12 +90,11 @@ class TstInOutSummaryWindows : public QObject, public test::StockWindowFixture
 
     // The sheet's rows as "material/grade" and the cells under `titles` (header row 0), the
     // numbers without their thousands separators.
-    template <class R>
-    static QStringList sheetRows(R &r, const QStringList &titles)
+    template <class R> static QStringList sheetRows(R& r, const QStringList& titles)
     {
-        LayoutGrid &g = r.list->CxbbGrid;
+        LayoutGrid& g = r.list->CxbbGrid;
         QVector<int> cols;
-        for (const QString &t : titles) {
+        for (const QString& t : titles) {
             int at = -1;
             for (int c = g.beginCol(); c < g.cols() && at < 0; ++c)
                 if (g.textMatrix(0, c) == t)
@@ -121,7 +120,7 @@ private slots:
         QVERIFY(openStockWindows(QStringLiteral("DBINOUTSUM"), {}, false));
         addCalendar(*conn, 2025);
         addCalendar(*conn, 2026);
-        Connection &c = *conn;
+        Connection& c = *conn;
         addWarehouses({"01", "02", "09"}, {"01", "02"});   // not "09": another storekeeper's
         c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, InvSortCode) VALUES "
                "('M1', '铜版纸', '787*1092', '张', '0101'), ('M2', '胶版纸', '889*1194', '张', '0102'), "
@@ -145,7 +144,7 @@ private slots:
             {7, "09", {2026, 5, 12}, "M3", 7, 70, "S1"},                      // not the operator's warehouse
             {8, "01", {2025, 4, 9}, "M1", 40, 400, "S1"},                     // the same span a year before
         };
-        for (const Doc &d : docs)
+        for (const Doc& d : docs)
             addDocument(c, d);
     }
     void cleanupTestCase() { closeStockWindows(); }
@@ -158,14 +157,15 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("totalAt");
         QTest::newRow("by material") << 0
-                                     << QStringList{"||M1/ 145 1450", "||M2/GRADE-NAME-A 12 120", "||合计/ 157 1570"} << "003";
+                                     << QStringList {"||M1/ 145 1450", "||M2/GRADE-NAME-A 12 120", "||合计/ 157 1570"}
+                                     << "003";
         QTest::newRow("by supplier") << 1
-                                     << QStringList{"华丰纸业||M1/ 100 1000", "晨光纸业||M1/ 45 450",
-                                                    "华丰纸业||M2/GRADE-NAME-A 12 120", "合计||/ 157 1570"}
+                                     << QStringList {"华丰纸业||M1/ 100 1000", "晨光纸业||M1/ 45 450",
+                                                     "华丰纸业||M2/GRADE-NAME-A 12 120", "合计||/ 157 1570"}
                                      << "001";
         QTest::newRow("by department") << 2
-                                       << QStringList{"||M1/ 5 50", "|印刷车间|M1/ 100 1000", "|装订车间|M1/ 40 400",
-                                                      "|印刷车间|M2/GRADE-NAME-A 12 120", "|合计|/ 157 1570"}
+                                       << QStringList {"||M1/ 5 50", "|印刷车间|M1/ 100 1000", "|装订车间|M1/ 40 400",
+                                                       "|印刷车间|M2/GRADE-NAME-A 12 120", "|合计|/ 157 1570"}
                                        << "002";
     }
     void receiptSummary()
@@ -216,8 +216,8 @@ private slots:
     {
         auto r = test::openDocumentList<KF_FrmInList, KF_FrmInListQuery>(*frame);
         r.query->show();
-        const auto refused = [&](const QString &message) { test::refusedListQuery(r, message); };
-        r.query->Cmd_Clear->click();   // every warehouse unticked
+        const auto refused = [&](const QString& message) { test::refusedListQuery(r, message); };
+        r.query->Cmd_Clear->click();             // every warehouse unticked
         r.query->Combo(1)->setCurrentIndex(3);   // 2026.04
         r.query->Combo(2)->setCurrentIndex(2);   // 2026.03
         r.query->setText(5, QStringLiteral("2024-03-01"));
@@ -252,20 +252,20 @@ private slots:
         auto r = test::openDocumentList<KF_SumInout, KF_SumInoutQuery>(*frame);
         r.query->Combo(1)->setCurrentIndex(3);   // 2026.04
         test::runListQuery(r);
-        QCOMPARE(r.list->pages().size(), 2);     // 01 and 02; 09 is another storekeeper's
-        const QStringList titles{"物料编码", "质量等级", "期初数量", "无入库类别数量", "合计入库数量",
-                                 "无出库类别数量", "合计出库数量", "结存数量"};
+        QCOMPARE(r.list->pages().size(), 2);   // 01 and 02; 09 is another storekeeper's
+        const QStringList titles {"物料编码",     "质量等级",       "期初数量",     "无入库类别数量",
+                                  "合计入库数量", "无出库类别数量", "合计出库数量", "结存数量"};
         QCOMPARE(sheetRows(r, titles), QStringList({"M1  40 140 140 30 30 150", "M2 GRADE-NAME-A  12 12   12"}));
-        QCOMPARE(r.list->Lab_Conditions->text(), QStringLiteral("仓库编码: 01") + QString(15, QLatin1Char(' '))
-                                                     + QStringLiteral("仓库名称: 仓库01") + QString(15, QLatin1Char(' '))
-                                                     + QStringLiteral("会计期间: 2026.04----2026.05"));
+        QCOMPARE(r.list->Lab_Conditions->text(),
+                 QStringLiteral("仓库编码: 01") + QString(15, QLatin1Char(' ')) + QStringLiteral("仓库名称: 仓库01")
+                     + QString(15, QLatin1Char(' ')) + QStringLiteral("会计期间: 2026.04----2026.05"));
         QVERIFY(!r.list->key("List")->isEnabled());
         r.list->runKey(QStringLiteral("next"));
         QCOMPARE(sheetRows(r, titles), QStringList({"M1   5 5   5"}));
         r.list->runKey(QStringLiteral("Sum"));
         QVERIFY(r.list->key("List")->isEnabled());
         QCOMPARE(sheetRows(r, titles), QStringList({"M1   5 5   5"}));
-        LayoutGrid &g = r.list->CxbbGrid;
+        LayoutGrid& g = r.list->CxbbGrid;
         const int B = g.beginCol();
         QVERIFY(g.colHidden(B + 6) && g.colHidden(B + 8));      // the no-class columns
         QVERIFY(!g.colHidden(B + 7) && !g.colHidden(B + 10));   // the totals and the closing
@@ -284,12 +284,12 @@ private slots:
         auto r = test::openDocumentList<KF_FrmOptypeSum, KF_FrmOptypeSumQuery>(*frame);
         r.query->Combo(1)->setCurrentIndex(3);
         test::runListQuery(r);
-        const QStringList titles{"物料编码", "期初数量", "合计入库数量", "合计出库数量", "结存数量"};
+        const QStringList titles {"物料编码", "期初数量", "合计入库数量", "合计出库数量", "结存数量"};
         QCOMPARE(sheetRows(r, titles), QStringList({"M1 40 140 30 150", "M2  12  12"}));
-        LayoutGrid &g = r.list->CxbbGrid;
+        LayoutGrid& g = r.list->CxbbGrid;
         const int B = g.beginCol();
-        QVERIFY(g.colHidden(B + 4));              // the opening
-        QVERIFY(g.colHidden(g.cols() - 1));       // the closing, in the detail view
+        QVERIFY(g.colHidden(B + 4));          // the opening
+        QVERIFY(g.colHidden(g.cols() - 1));   // the closing, in the detail view
         r.list->runKey(QStringLiteral("Sum"));
         QVERIFY(!g.colHidden(g.cols() - 1));
     }
@@ -303,7 +303,7 @@ private slots:
         QStringList seen;
         for (int i = r.list->CxbbGrid.fixedRows(); i < r.list->CxbbGrid.rows(); ++i) {
             QStringList cells;
-            for (const char *c : {"001", "005", "006", "007", "009", "011", "013"})
+            for (const char* c : {"001", "005", "006", "007", "009", "011", "013"})
                 cells << r.list->cellText(i, c);
             seen << cells.join(QLatin1Char(' '));
         }

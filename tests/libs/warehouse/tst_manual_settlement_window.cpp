@@ -28,7 +28,7 @@ namespace {
 // Invoices 50001 (M1 5, M2 6) and 50002 (M1 5 and a freight line).
 constexpr qint64 R1 = 70001, R2 = 70002, R4 = 70004, R5 = 70005, I1 = 50001, I2 = 50002;
 
-} // namespace
+}   // namespace
 
 class TstManualSettlementWindow : public QObject, public test::StockWindowFixture
 {
@@ -37,7 +37,7 @@ class TstManualSettlementWindow : public QObject, public test::StockWindowFixtur
     int settlements() { return conn->scalar("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(); }
 
     // A window on type `type` loaded with `texts` as the dialog's boxes.
-    std::unique_ptr<Balance_KF_HandBalance> window(const QString &type, const QMap<int, QString> &texts = {})
+    std::unique_ptr<Balance_KF_HandBalance> window(const QString& type, const QMap<int, QString>& texts = {})
     {
         auto w = std::make_unique<Balance_KF_HandBalance>(*frame);
         w->resize(1100, 700);
@@ -50,23 +50,24 @@ class TstManualSettlementWindow : public QObject, public test::StockWindowFixtur
         return w;
     }
     // The upper rows as "kind/document/line", a totals row as "合 计".
-    static QStringList upperRows(Balance_KF_HandBalance &w)
+    static QStringList upperRows(Balance_KF_HandBalance& w)
     {
         QStringList out;
         for (int r = w.upper().fixedRows(); r < w.upper().rows(); ++r)
-            out << (w.isSumRow(r) ? sumRowCaption
-                                  : QStringLiteral("%1/%2/%3").arg(w.upper().textMatrix(r, 1), w.upper().textMatrix(r, 2),
-                                                                   w.upper().textMatrix(r, 3)));
+            out << (w.isSumRow(r)
+                        ? sumRowCaption
+                        : QStringLiteral("%1/%2/%3")
+                              .arg(w.upper().textMatrix(r, 1), w.upper().textMatrix(r, 2), w.upper().textMatrix(r, 3)));
         return out;
     }
-    static QStringList lowerRows(Balance_KF_HandBalance &w)
+    static QStringList lowerRows(Balance_KF_HandBalance& w)
     {
         QStringList out;
         for (int r = w.lower().fixedRows(); r < w.lower().rows(); ++r)
             out << QStringLiteral("%1/%2").arg(w.lower().textMatrix(r, 2), w.lower().textMatrix(r, 3));
         return out;
     }
-    static int upperRow(Balance_KF_HandBalance &w, const QString &kindDocLine)
+    static int upperRow(Balance_KF_HandBalance& w, const QString& kindDocLine)
     {
         return w.upper().fixedRows() + int(upperRows(w).indexOf(kindDocLine));
     }
@@ -75,10 +76,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(openStockWindows(QStringLiteral("DBHANDSETTLE")));
-        conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode, EndDealFlagChhs) VALUES "
-                   "('W1', '原料库', '全月平均法', 0), ('W2', '辅料库', '全月平均法', 1), ('W9', '外库', '全月平均法', 0)");
+        conn->exec(
+            "INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode, EndDealFlagChhs) VALUES "
+            "('W1', '原料库', '全月平均法', 0), ('W2', '辅料库', '全月平均法', 1), ('W9', '外库', '全月平均法', 0)");
         conn->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1'), ('001', 'W2')");
-        for (const char *m : {"M1", "M2", "M3"})
+        for (const char* m : {"M1", "M2", "M3"})
             conn->exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2) VALUES (?, ?, 1, 1)",
                        {QString::fromLatin1(m), QStringLiteral("料") + QString::fromLatin1(m)});
         conn->exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, ischarge) "
@@ -90,8 +92,13 @@ private slots:
     {
         startStockFrame();
         test::clearSettlements(*conn);
-        test::addReceipts(*conn, {{R1, "M1", 5}, {R1, "M2", 6}, {R2, "M1", 7, 2}, {70003, "M1", 4, {}, "S1", {}, "1201", "W9"},
-                                  {R4, "YF", 1}, {R5, "M3", 3, {}, "S1", {}, "1201", "W2"}});
+        test::addReceipts(*conn,
+                          {{R1, "M1", 5},
+                           {R1, "M2", 6},
+                           {R2, "M1", 7, 2},
+                           {70003, "M1", 4, {}, "S1", {}, "1201", "W9"},
+                           {R4, "YF", 1},
+                           {R5, "M3", 3, {}, "S1", {}, "1201", "W2"}});
         test::addInvoices(*conn, {{I1, "M1", 5}, {I1, "M2", 6}, {I2, "M1", 5}});
         conn->exec("INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, MoneyBb, IsCharge) "
                    "VALUES (?, 2, 'YF', 1, 30, 1)",
@@ -104,12 +111,13 @@ private slots:
     // embedded database stores whole decimals as integers and would divide them as such).
     void invoicePriceOfWholeAmounts()
     {
-        conn->exec("UPDATE Cg_InvoiceSub SET Quantity = 100, MoneyBb = 520 WHERE InvoiceMainID = ? AND InvoiceSubID = 1",
-                   {I1});
-        QCOMPARE(conn->scalar("SELECT PriceBb FROM KF_V_BalanceInvoice WHERE InvoiceMainID = ? AND InvoiceSubID = 1",
-                              {I1})
-                     .toDouble(),
-                 5.2);
+        conn->exec(
+            "UPDATE Cg_InvoiceSub SET Quantity = 100, MoneyBb = 520 WHERE InvoiceMainID = ? AND InvoiceSubID = 1",
+            {I1});
+        QCOMPARE(
+            conn->scalar("SELECT PriceBb FROM KF_V_BalanceInvoice WHERE InvoiceMainID = ? AND InvoiceSubID = 1", {I1})
+                .toDouble(),
+            5.2);
     }
 
     void loadsByType_data()
@@ -119,17 +127,21 @@ private slots:
         QTest::addColumn<QStringList>("upper");
         QTest::addColumn<QStringList>("lower");
         const QString s = sumRowCaption;
-        const QStringList goods = {"0/70001/1", "0/70002/1", "1/50001/1", "1/50002/1", s, "0/70001/2", "1/50001/2", s,
-                                   "0/70005/1", s};
-        QTest::newRow("1: goods, charges below") << "1" << "" << goods << QStringList{"50002/2"};
-        QTest::newRow("2: no charge lines") << "2" << "" << goods << QStringList{};
-        QTest::newRow("3: charge receipts and charge lines") << "3" << "" << QStringList{"0/70004/1", s}
-                                                             << QStringList{"50002/2"};
-        QTest::newRow("4: receipts alone") << "4" << ""
-                                           << QStringList{"0/70001/1", "0/70002/1", s, "0/70001/2", s, "0/70005/1", s}
-                                           << QStringList{};
+        const QStringList goods = {"0/70001/1", "0/70002/1", "1/50001/1", "1/50002/1", s,
+                                   "0/70001/2", "1/50001/2", s,           "0/70005/1", s};
+        QTest::newRow("1: goods, charges below") << "1"
+                                                 << "" << goods << QStringList {"50002/2"};
+        QTest::newRow("2: no charge lines") << "2"
+                                            << "" << goods << QStringList {};
+        QTest::newRow("3: charge receipts and charge lines")
+            << "3"
+            << "" << QStringList {"0/70004/1", s} << QStringList {"50002/2"};
+        QTest::newRow("4: receipts alone")
+            << "4"
+            << "" << QStringList {"0/70001/1", "0/70002/1", s, "0/70001/2", s, "0/70005/1", s} << QStringList {};
         QTest::newRow("1, material M2: invoice 1 whole")
-            << "1" << "M2" << QStringList{"1/50001/1", s, "0/70001/2", "1/50001/2", s} << QStringList{};
+            << "1"
+            << "M2" << QStringList {"1/50001/1", s, "0/70001/2", "1/50001/2", s} << QStringList {};
     }
     void loadsByType()
     {
@@ -147,8 +159,8 @@ private slots:
         if (type == QLatin1String("1") && material.isEmpty()) {
             // A line partly settled shows what is left to settle.
             const int r = upperRow(*w, QStringLiteral("0/70002/1"));
-            QCOMPARE((QStringList{w->upperText(r, "019"), w->upperText(r, "020"), w->upperText(r, "021")}),
-                     (QStringList{"2", "5", "5"}));
+            QCOMPARE((QStringList {w->upperText(r, "019"), w->upperText(r, "020"), w->upperText(r, "021")}),
+                     (QStringList {"2", "5", "5"}));
             test::keepShot(*w, QStringLiteral("manual_settlement_loaded"));
             QCOMPARE(test::previewPages(*w, QStringLiteral("manual_settlement")), 2);   // its columns over two widths
         }
@@ -166,9 +178,9 @@ private slots:
         QCOMPARE(w->upperText(upperRow(*w, QStringLiteral("1/50001/1")), "016"), QStringLiteral("√"));
         const int m1Sum = upperRow(*w, QStringLiteral("1/50002/1")) + 1;
         QVERIFY(w->isSumRow(m1Sum));
-        QCOMPARE((QStringList{w->upperText(m1Sum, "016"), w->upperText(m1Sum, "007"), w->upperText(m1Sum, "008"),
-                              w->upperText(m1Sum, "021"), w->upperText(m1Sum, "012")}),
-                 (QStringList{groupMark, "5", "5", "5", "50"}));
+        QCOMPARE((QStringList {w->upperText(m1Sum, "016"), w->upperText(m1Sum, "007"), w->upperText(m1Sum, "008"),
+                               w->upperText(m1Sum, "021"), w->upperText(m1Sum, "012")}),
+                 (QStringList {groupMark, "5", "5", "5", "50"}));
         test::keepShot(*w, QStringLiteral("manual_settlement_ticked"));
         TestDialogScript script;
         script.message(manualDoneText);
@@ -178,10 +190,13 @@ private slots:
         QVERIFY(w->progressBar()->value() > 0);
         QVERIFY(!w->progressBar()->isVisible());
         QCOMPARE(settlements(), 1);
-        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_BalanceRelation WHERE BalanceMainID = ?", {r.settlementId}).toInt(), 4);
-        QCOMPARE(conn->scalar("SELECT BalanceQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 2", {R1}).toDouble(),
+        QCOMPARE(
+            conn->scalar("SELECT COUNT(*) FROM Kf_BalanceRelation WHERE BalanceMainID = ?", {r.settlementId}).toInt(),
+            4);
+        QCOMPARE(conn->scalar("SELECT BalanceQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 2", {R1})
+                     .toDouble(),
                  6.0);
-        QCOMPARE(upperRows(*w), (QStringList{"0/70002/1", "1/50002/1", sumRowCaption, "0/70005/1", sumRowCaption}));
+        QCOMPARE(upperRows(*w), (QStringList {"0/70002/1", "1/50002/1", sumRowCaption, "0/70005/1", sumRowCaption}));
     }
 
     // Type 3 through the window: the freight line given its targets and the freight received,
@@ -190,7 +205,7 @@ private slots:
     {
         auto w = window(QStringLiteral("3"));
         const int row = w->lower().fixedRows();
-        for (const auto &[key, typed] : {std::pair{"009", "W1"}, std::pair{"010", "M1"}}) {
+        for (const auto& [key, typed] : {std::pair {"009", "W1"}, std::pair {"010", "M1"}}) {
             const int col = w->lower().findColumn(QString::fromLatin1(key));
             QString text = QString::fromLatin1(typed);
             QVERIFY(w->lower().hooks.checkCell(row, col, text));
@@ -205,10 +220,11 @@ private slots:
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(r.chargeSettlementIds.size(), 1);
-        QCOMPARE(conn->scalar("SELECT MNumber FROM Kf_BalanceSub WHERE BalanceMainId = ?", {r.chargeSettlementIds.first()})
-                     .toString(),
-                 QStringLiteral("M1"));
-        QCOMPARE(lowerRows(*w), QStringList{});
+        QCOMPARE(
+            conn->scalar("SELECT MNumber FROM Kf_BalanceSub WHERE BalanceMainId = ?", {r.chargeSettlementIds.first()})
+                .toString(),
+            QStringLiteral("M1"));
+        QCOMPARE(lowerRows(*w), QStringList {});
     }
 
     // A wrong choice is refused with its text before anything is written.
@@ -218,16 +234,18 @@ private slots:
         QTest::addColumn<QStringList>("ticks");
         QTest::addColumn<bool>("tickCharge");
         QTest::addColumn<QString>("message");
-        QTest::newRow("1: receipt without invoice") << "1" << QStringList{"0/70001/1"} << false << goodsUnbalancedText;
-        QTest::newRow("1: a group short") << "1" << QStringList{"1/50001/1", "0/70001/1"} << false << goodsUnbalancedText;
-        QTest::newRow("1: nothing ticked") << "1" << QStringList{} << false << goodsUnbalancedText;
-        QTest::newRow("4: receipt not balanced by a return") << "4" << QStringList{"0/70001/1"} << false
-                                                              << receiptsUnbalancedText;
-        QTest::newRow("3: no charge line ticked") << "3" << QStringList{} << false << QStringLiteral("请选择费用发票!");
+        QTest::newRow("1: receipt without invoice") << "1" << QStringList {"0/70001/1"} << false << goodsUnbalancedText;
+        QTest::newRow("1: a group short")
+            << "1" << QStringList {"1/50001/1", "0/70001/1"} << false << goodsUnbalancedText;
+        QTest::newRow("1: nothing ticked") << "1" << QStringList {} << false << goodsUnbalancedText;
+        QTest::newRow("4: receipt not balanced by a return")
+            << "4" << QStringList {"0/70001/1"} << false << receiptsUnbalancedText;
+        QTest::newRow("3: no charge line ticked")
+            << "3" << QStringList {} << false << QStringLiteral("请选择费用发票!");
         QTest::newRow("3: charge line without targets")
-            << "3" << QStringList{} << true << QStringLiteral("费用发票单独结算时必须输入对应仓库和对应物料!");
+            << "3" << QStringList {} << true << QStringLiteral("费用发票单独结算时必须输入对应仓库和对应物料!");
         QTest::newRow("ticked line of a closed warehouse")
-            << "1" << QStringList{"0/70005/1"} << false
+            << "1" << QStringList {"0/70005/1"} << false
             << QStringLiteral("第 9 行,仓库: W2—辅料库\n\r在所选会计期间核算系统已经期末处理,不能再做结算处理!");
     }
     void refusals()
@@ -237,7 +255,7 @@ private slots:
         QFETCH(bool, tickCharge);
         QFETCH(QString, message);
         auto w = window(type);
-        for (const QString &t : ticks)
+        for (const QString& t : ticks)
             w->tickUpperRow(upperRow(*w, t));
         if (tickCharge)
             w->tickLowerRow(w->lower().fixedRows());
@@ -257,14 +275,40 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("code");
-        QTest::newRow("warehouse by code") << "009" << "W1" << "" << "原料库" << "W1";
-        QTest::newRow("warehouse by name") << "009" << "原料库" << "" << "原料库" << "W1";
-        QTest::newRow("closed, by code") << "009" << "W2" << "W2" + closedTargetWarehouseText << "" << "";
-        QTest::newRow("closed, by name") << "009" << "辅料库" << "辅料库" + closedTargetWarehouseText << "" << "";
-        QTest::newRow("not the operator's") << "009" << "W9" << noTargetWarehouseText << "" << "";
-        QTest::newRow("material") << "010" << "M1" << "" << "料M1" << "M1";
-        QTest::newRow("a charge item") << "010" << "YF" << noTargetMaterialText << "" << "";
-        QTest::newRow("emptied") << "010" << "" << "" << "" << "";
+        QTest::newRow("warehouse by code") << "009"
+                                           << "W1"
+                                           << ""
+                                           << "原料库"
+                                           << "W1";
+        QTest::newRow("warehouse by name") << "009"
+                                           << "原料库"
+                                           << ""
+                                           << "原料库"
+                                           << "W1";
+        QTest::newRow("closed, by code") << "009"
+                                         << "W2"
+                                         << "W2" + closedTargetWarehouseText << ""
+                                         << "";
+        QTest::newRow("closed, by name") << "009"
+                                         << "辅料库"
+                                         << "辅料库" + closedTargetWarehouseText << ""
+                                         << "";
+        QTest::newRow("not the operator's") << "009"
+                                            << "W9" << noTargetWarehouseText << ""
+                                            << "";
+        QTest::newRow("material") << "010"
+                                  << "M1"
+                                  << ""
+                                  << "料M1"
+                                  << "M1";
+        QTest::newRow("a charge item") << "010"
+                                       << "YF" << noTargetMaterialText << ""
+                                       << "";
+        QTest::newRow("emptied") << "010"
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "";
     }
     void chargeTargets()
     {
@@ -294,7 +338,7 @@ private slots:
     void upperEditing()
     {
         auto w = window(QStringLiteral("1"));
-        LayoutGrid &g = w->upper();
+        LayoutGrid& g = w->upper();
         const int receipt = upperRow(*w, QStringLiteral("0/70002/1"));
         const int due = g.findColumn(QStringLiteral("021"));
         QString six = QStringLiteral("6");
@@ -329,7 +373,7 @@ private slots:
         auto w = window(QStringLiteral("1"));
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        LayoutGrid &g = w->upper();
+        LayoutGrid& g = w->upper();
         const QColor marked = QApplication::palette().color(QPalette::ToolTipBase);
         const int receipt = upperRow(*w, QStringLiteral("0/70002/1"));
         const int invoice = upperRow(*w, QStringLiteral("1/50001/1"));
@@ -348,7 +392,7 @@ private slots:
         QCOMPARE(g.cellBackColor(invoice, loss), QColor(234, 249, 210));
 
         g.select(receipt, settle);
-        CellEditorGrid &lower = w->lower();
+        CellEditorGrid& lower = w->lower();
         lower.setFocus();
         QTRY_VERIFY(lower.hasFocus());
         QCOMPARE(g.cellBackColor(receipt, settle), plain);
@@ -365,7 +409,7 @@ private slots:
     void choosers()
     {
         auto w = window(QStringLiteral("1"));
-        Balance_KF_Invoice *invoices = w->invoiceChooser();
+        Balance_KF_Invoice* invoices = w->invoiceChooser();
         invoices->setCriteria(w->criteria().invoices);
         invoices->loadList();
         QCOMPARE(invoices->list().rows() - invoices->list().fixedRows(), 4);
@@ -376,19 +420,19 @@ private slots:
         QCOMPARE(ticked, 2);
         invoices->confirm();
         QStringList kinds;
-        for (const QString &r : upperRows(*w))
+        for (const QString& r : upperRows(*w))
             if (r.startsWith(QLatin1String("1/")))
                 kinds << r;
-        QCOMPARE(kinds, (QStringList{"1/50001/1", "1/50001/2"}));
-        QCOMPARE(lowerRows(*w), QStringList{});
+        QCOMPARE(kinds, (QStringList {"1/50001/1", "1/50001/2"}));
+        QCOMPARE(lowerRows(*w), QStringList {});
 
-        Balance_KF_InOut *receipts = w->receiptChooser();
+        Balance_KF_InOut* receipts = w->receiptChooser();
         receipts->setCriteria(w->criteria().receipts);
         receipts->loadList();
         receipts->toggleRow(receipts->list().fixedRows());
         receipts->confirm();
         int receiptLines = 0;
-        for (const QString &r : upperRows(*w))
+        for (const QString& r : upperRows(*w))
             receiptLines += r.startsWith(QLatin1String("0/"));
         QCOMPARE(receiptLines, 1);
     }

@@ -29,34 +29,33 @@ using Pairs = QVector<ReceiptLineKey>;
 namespace {
 
 // A stock document of `bill` with lines of `materials` (quantity 10, amount 20).
-void addDoc(Connection &c, qint64 id, const char *bill, const QString &supplier, const QStringList &materials,
-            const QString &invoice = QString(), qint64 invoiceId = 0)
+void addDoc(Connection& c, qint64 id, const char* bill, const QString& supplier, const QStringList& materials,
+            const QString& invoice = QString(), qint64 invoiceId = 0)
 {
     Transaction tx(c);
     c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, Maker, KFChecker, "
            "SupplierCode, InvoiceNum, InvoiceID) VALUES (?, ?, ?, '01', 1, ?, ?, '', ?, ?, ?)",
-           {id, QString::fromLatin1(bill), QStringLiteral("D%1").arg(id), QDate(2026, 5, 20), QStringLiteral("仓管.张三"),
-            supplier, invoice, QString::number(invoiceId)});
+           {id, QString::fromLatin1(bill), QStringLiteral("D%1").arg(id), QDate(2026, 5, 20),
+            QStringLiteral("仓管.张三"), supplier, invoice, QString::number(invoiceId)});
     int n = 0;
-    for (const QString &m : materials)
+    for (const QString& m : materials)
         c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, Price, EMoney) "
                "VALUES (?, ?, ?, 10, 2, 20)",
                {id, ++n, m});
     tx.commit();
 }
 
-} // namespace
+}   // namespace
 
 class TstMateInLists : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
 
-    template <class List, class Query>
-    std::unique_ptr<List> opened()
+    template <class List, class Query> std::unique_ptr<List> opened()
     {
         auto list = std::make_unique<List>(*frame);
         list->setAttribute(Qt::WA_DeleteOnClose, false);
-        auto *query = new Query(*frame, list.get());
+        auto* query = new Query(*frame, list.get());
         list->setQueryDialog(query);
         list->show();
         query->QdCommand->click();
@@ -69,12 +68,12 @@ class TstMateInLists : public QObject, public test::StockWindowFixture
     Pairs marked()
     {
         Pairs out;
-        for (const Row &r : conn->query("SELECT InOutMainID, InOutSubID FROM Gy_InOutSub WHERE BalanceDate IS NOT NULL "
+        for (const Row& r : conn->query("SELECT InOutMainID, InOutSubID FROM Gy_InOutSub WHERE BalanceDate IS NOT NULL "
                                         "ORDER BY InOutMainID, InOutSubID"))
-            out << ReceiptLineKey{r.toInt64(0), r.toInt64(1)};
+            out << ReceiptLineKey {r.toInt64(0), r.toInt64(1)};
         return out;
     }
-    static QSet<qint64> listedIds(const DocumentListWindow &l)
+    static QSet<qint64> listedIds(const DocumentListWindow& l)
     {
         QSet<qint64> ids;
         for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
@@ -83,7 +82,7 @@ class TstMateInLists : public QObject, public test::StockWindowFixture
         return ids;
     }
     // Selects the list rows of receipt `id`.
-    static void selectReceipt(DocumentListWindow &l, qint64 id)
+    static void selectReceipt(DocumentListWindow& l, qint64 id)
     {
         for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
             l.CxbbGrid.setIsSelected(r, l.rowId(r) == id);
@@ -93,18 +92,19 @@ private slots:
     void initTestCase()
     {
         QVERIFY(openStockWindows(QStringLiteral("DBMATEINLISTS"), {"Kf_MaterialIn_edit", "Kf_MaterialIn_check"}));
-        Connection &c = *conn;
+        Connection& c = *conn;
         addWarehouse(QStringLiteral("01"), QStringLiteral("原料库"));
         c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', ?), ('S2', ?)",
                {QStringLiteral("纸业公司"), QStringLiteral("油墨公司")});
-        for (const char *m : {"M1", "M2", "M3"})
+        for (const char* m : {"M1", "M2", "M3"})
             c.exec("INSERT INTO Gy_Material (MNumber, MName) VALUES (?, ?)",
                    {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m)});
         test::addInvoice(c, 501, "FP501", "S1", {{"M1", 10, 20}});
-        c.exec("UPDATE Cg_InvoiceMain SET BanlanceDate = ?, BanlanPeriod = 5, BanlanKjYear = 2026", {QDate(2026, 5, 20)});
+        c.exec("UPDATE Cg_InvoiceMain SET BanlanceDate = ?, BanlanPeriod = 5, BanlanKjYear = 2026",
+               {QDate(2026, 5, 20)});
         addDoc(c, 11, "1212", "S1", {"M1"}, "FP501", 501);   // material receipts
         addDoc(c, 12, "1212", "S2", {"M3"});
-        addDoc(c, 1, "1201", "S1", {"M1", "M2"});             // purchase receipts
+        addDoc(c, 1, "1201", "S1", {"M1", "M2"});   // purchase receipts
         addDoc(c, 2, "1201", "S2", {"M1", "M3"});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
     }
@@ -121,13 +121,13 @@ private slots:
     void writeOffFromTheList()
     {
         auto list = opened<KF_FrmMateInCxjg, KF_FrmMateInCxtj>();
-        QCOMPARE(listedIds(*list), (QSet<qint64>{11, 12}));
+        QCOMPARE(listedIds(*list), (QSet<qint64> {11, 12}));
         test::keepShot(*list, QStringLiteral("material_receipt_list"));
         Pairs offered;
         Pairs pick;
-        list->choose = [&](const QVector<WriteOffCandidate> &c) {
+        list->choose = [&](const QVector<WriteOffCandidate>& c) {
             offered.clear();
-            for (const WriteOffCandidate &w : c)
+            for (const WriteOffCandidate& w : c)
                 offered << w.key;
             return pick;
         };
@@ -139,8 +139,8 @@ private slots:
             list->runKey(QStringLiteral("hx"));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(offered, (Pairs{{1, 1}, {2, 1}}));
-        QCOMPARE(marked(), (Pairs{{2, 1}}));
+        QCOMPARE(offered, (Pairs {{1, 1}, {2, 1}}));
+        QCOMPARE(marked(), (Pairs {{2, 1}}));
 
         list->Option2->setChecked(true);   // by supplier: S1's lines
         pick = {{1, 2}};
@@ -150,10 +150,10 @@ private slots:
             list->runKey(QStringLiteral("hx"));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(offered, (Pairs{{1, 1}, {1, 2}}));
-        QCOMPARE(marked(), (Pairs{{1, 2}, {2, 1}}));
+        QCOMPARE(offered, (Pairs {{1, 1}, {1, 2}}));
+        QCOMPARE(marked(), (Pairs {{1, 2}, {2, 1}}));
 
-        selectReceipt(*list, 12);          // supplier S2: its written-off line to cancel
+        selectReceipt(*list, 12);   // supplier S2: its written-off line to cancel
         pick = {{2, 1}};
         {
             TestDialogScript script;
@@ -161,11 +161,11 @@ private slots:
             list->runKey(QStringLiteral("qx"));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(offered, (Pairs{{2, 1}}));
-        QCOMPARE(marked(), (Pairs{{1, 2}}));
-        pick = {};                         // nothing chosen: nothing written, nothing said
+        QCOMPARE(offered, (Pairs {{2, 1}}));
+        QCOMPARE(marked(), (Pairs {{1, 2}}));
+        pick = {};   // nothing chosen: nothing written, nothing said
         list->runKey(QStringLiteral("hx"));
-        QCOMPARE(marked(), (Pairs{{1, 2}}));
+        QCOMPARE(marked(), (Pairs {{1, 2}}));
     }
 
     // The chooser: "选定" marks the highlighted rows, a double click toggles one, OK hands back
@@ -189,22 +189,22 @@ private slots:
             chooser.toggleCurrent();
             test::keepShot(chooser, QStringLiteral("purchase_receipt_chooser"));
             chooser.CmdOK->click();
-            QCOMPARE(chooser.chosen(), (Pairs{{1, 1}}));
+            QCOMPARE(chooser.chosen(), (Pairs {{1, 1}}));
         }
         KF_FrmStockChoice chooser(*frame, offered);
         chooser.show();
         chooser.vs.setIsSelected(chooser.vs.fixedRows(), true);
         chooser.CmdChoice->click();
         chooser.CmdExit->click();
-        QCOMPARE(chooser.chosen(), Pairs{});
+        QCOMPARE(chooser.chosen(), Pairs {});
     }
 
     // The settlement's list shows the same receipts and offers neither new nor delete.
     void settlementList()
     {
         auto list = opened<Balance_KF_MateInList, Balance_KF_MateInQuery>();
-        QCOMPARE(listedIds(*list), (QSet<qint64>{11, 12}));
-        for (const char *k : {"xz", "sc"})
+        QCOMPARE(listedIds(*list), (QSet<qint64> {11, 12}));
+        for (const char* k : {"xz", "sc"})
             QVERIFY(!list->key(QString::fromLatin1(k)) || !list->key(QString::fromLatin1(k))->isVisible());
     }
 

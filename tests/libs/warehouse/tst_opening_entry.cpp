@@ -33,19 +33,20 @@ namespace {
 const QString kDate = QStringLiteral("2026-05-20");
 
 // An opening stock document with one line per material (quantity 10, price 2) in `warehouse`.
-void addOpeningStock(Connection &c, qint64 id, const char *warehouse, const QStringList &materials,
-                     const QString &closedBy = {})
+void addOpeningStock(Connection& c, qint64 id, const char* warehouse, const QStringList& materials,
+                     const QString& closedBy = {})
 {
     c.exec("INSERT INTO KF_StartMain (StartMainId, BillNum, BillCode, WhCode, Maker, ChalkitupMan) "
            "VALUES (?, ?, '1213', ?, ?, ?)",
            {id, QStringLiteral("QC%1").arg(id), QString::fromLatin1(warehouse), QStringLiteral("仓管.张三"), closedBy});
     int n = 0;
-    for (const QString &m : materials)
-        c.exec("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan, Price, EMoney) VALUES (?, ?, ?, 10, 2, 20)",
-               {id, ++n, m});
+    for (const QString& m : materials)
+        c.exec(
+            "INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan, Price, EMoney) VALUES (?, ?, ?, 10, 2, 20)",
+            {id, ++n, m});
 }
 
-void addOpeningReceipt(Connection &c, qint64 id, const char *warehouse, const char *bill, const QString &checker)
+void addOpeningReceipt(Connection& c, qint64 id, const char* warehouse, const char* bill, const QString& checker)
 {
     c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, RedBlueFlag, BillDate, Maker, "
            "KFChecker) VALUES (?, ?, ?, ?, 1, 0, ?, ?, ?)",
@@ -56,8 +57,7 @@ void addOpeningReceipt(Connection &c, qint64 id, const char *warehouse, const ch
            {id});
 }
 
-template <typename Form>
-void save(Form &f, const QString &message)
+template <typename Form> void save(Form& f, const QString& message)
 {
     TestDialogScript script;
     script.message(message);
@@ -65,12 +65,9 @@ void save(Form &f, const QString &message)
     QVERIFY2(script.finished(), qPrintable(script.report()));
 }
 
-bool enabled(QAction *a)
-{
-    return a && a->isEnabled();
-}
+bool enabled(QAction* a) { return a && a->isEnabled(); }
 
-} // namespace
+}   // namespace
 
 class TstOpeningEntry : public QObject, public test::StockWindowFixture
 {
@@ -79,12 +76,13 @@ class TstOpeningEntry : public QObject, public test::StockWindowFixture
     void setInitialised(bool done)
     {
         conn->exec("DELETE FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
-        conn->exec("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES ('KF', 'KFInit', ?, 0)",
-                   {done ? QStringLiteral("1") : QStringLiteral("0")});
+        conn->exec(
+            "INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES ('KF', 'KFInit', ?, 0)",
+            {done ? QStringLiteral("1") : QStringLiteral("0")});
     }
 
     template <class List, class Query>
-    test::OpenedList<List, Query> listed(int box = -1, const QString &text = {}, const QString &tag = {})
+    test::OpenedList<List, Query> listed(int box = -1, const QString& text = {}, const QString& tag = {})
     {
         auto o = test::openDocumentList<List, Query>(*frame);
         if (o.query->options().loginDateBoxes.size() == 2) {
@@ -105,11 +103,11 @@ private slots:
         QVERIFY(openStockWindows(QStringLiteral("DBOPENENTRY"),
                                  {"Kf_StartInput", "Kf_StartInput_edit", "Kf_StartInputList", "Kf_StartStockIn",
                                   "Kf_StartStockIn_edit", "Kf_StartStockIn_check", "Kf_StartStockInList"}));
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("UPDATE Gy_kjrlb SET beginflag = CASE WHEN Period = 1 THEN 1 ELSE 0 END");
         addWarehouses({"01", "02", "09"}, {"01", "02"});
         c.exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('S1', ?)", {QStringLiteral("华南纸业")});
-        for (const char *m : {"M1", "M2"})
+        for (const char* m : {"M1", "M2"})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
                    "isbzqgl, IsGrade, IsAssiUnit, planprice, purinvcon1, purinvcon2) "
                    "VALUES (?, ?, 'A4', ?, 1, 0, 0, 0, 0, 0, 0, 2, 1)",
@@ -125,7 +123,7 @@ private slots:
     void init()
     {
         startStockFrame();
-        for (const char *sql : {"DELETE FROM kf_batch", "DELETE FROM Kf_StartSub", "DELETE FROM KF_StartMain",
+        for (const char* sql : {"DELETE FROM kf_batch", "DELETE FROM Kf_StartSub", "DELETE FROM KF_StartMain",
                                 "DELETE FROM Gy_InOutSub", "DELETE FROM Gy_InOutMain"})
             conn->exec(QString::fromLatin1(sql));
         setInitialised(false);
@@ -157,8 +155,8 @@ private slots:
         save(*f, QStringLiteral("单据保存完毕! 单据号:"));
         const qint64 id = f->documentId();
         QVERIFY(id != 0);
-        const RecordSet h = conn->query("SELECT BillCode, WhCode, SupplierCode, BillNum FROM KF_StartMain WHERE StartMainId = ?",
-                                        {id});
+        const RecordSet h =
+            conn->query("SELECT BillCode, WhCode, SupplierCode, BillNum FROM KF_StartMain WHERE StartMainId = ?", {id});
         QCOMPARE(h.first().string(0).trimmed(), QStringLiteral("1213"));
         QCOMPARE(h.first().string(1).trimmed(), QStringLiteral("01"));
         QCOMPARE(h.first().string(2).trimmed(), QStringLiteral("S1"));
@@ -173,13 +171,13 @@ private slots:
 
         // From the list: the document in browse, its lines as stored.
         auto o = listed<KF_FrmStartcxjg, KF_FrmStartCxtj>();
-        QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64>{id});
+        QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64> {id});
         QCOMPARE(test::listedCell(*o.list, id, "006", 1), QStringLiteral("3"));
         QVERIFY(o.list->selectId(id));
         QString supplier, quantity, status;
         TestDialogScript script;
-        script.form(QStringLiteral("KF_StartInput"), [&](QWidget &w) {
-            auto &form = static_cast<KF_StartInput &>(w);
+        script.form(QStringLiteral("KF_StartInput"), [&](QWidget& w) {
+            auto& form = static_cast<KF_StartInput&>(w);
             supplier = form.header().text(2);
             quantity = cell(form, form.lines().fixedRows(), "007");
             status = form.operStatus();
@@ -205,11 +203,13 @@ private slots:
         typeCell(*f, row + 1, "001", QStringLiteral("M2"));
         typeCell(*f, row + 1, "007", QStringLiteral("3"));
         // The first line, left already, reads 0 now.
-        LineGrid &g = f->lines();
+        LineGrid& g = f->lines();
         g.setTextMatrix(row, g.findColumn(QStringLiteral("007")), QStringLiteral("0"));
         save(*f, QStringLiteral("单据保存完毕! 单据号:"));
-        QCOMPARE(conn->scalar("SELECT Quan FROM Kf_StartSub WHERE StartMainId = ? AND StartSubId = 1", {f->documentId()}).toDouble(),
-                 0.0);
+        QCOMPARE(
+            conn->scalar("SELECT Quan FROM Kf_StartSub WHERE StartMainId = ? AND StartSubId = 1", {f->documentId()})
+                .toDouble(),
+            0.0);
         QVERIFY(f->close());
     }
 
@@ -222,8 +222,8 @@ private slots:
         addOpeningStock(*conn, 3, "01", {"M2", "M1"}, QStringLiteral("主管.李四"));
         addOpeningStock(*conn, 4, "09", {"M1"});
         auto o = listed<KF_FrmStartcxjg, KF_FrmStartCxtj>();
-        QCOMPARE(test::listedDocumentIds(*o.list), (QList<qint64>{1, 2, 3}));
-        QCOMPARE(test::listedColumn(*o.list, "024").mid(0, 6), (QStringList{"1", "1", "2", "2", "3", "3"}));
+        QCOMPARE(test::listedDocumentIds(*o.list), (QList<qint64> {1, 2, 3}));
+        QCOMPARE(test::listedColumn(*o.list, "024").mid(0, 6), (QStringList {"1", "1", "2", "2", "3", "3"}));
         QCOMPARE(test::listedCell(*o.list, 3, "020"), QStringLiteral("仓管.张三"));
         o.list->resize(1100, 420);
         test::keepShot(*o.list, QStringLiteral("KF_StartCxjg"));
@@ -237,8 +237,8 @@ private slots:
             o.list->runKey(QStringLiteral("sc"));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(test::listedDocumentIds(*o.list), (QList<qint64>{1, 3}));
-        QCOMPARE(test::listedColumn(*o.list, "024").mid(0, 4), (QStringList{"1", "1", "3", "3"}));
+        QCOMPARE(test::listedDocumentIds(*o.list), (QList<qint64> {1, 3}));
+        QCOMPARE(test::listedColumn(*o.list, "024").mid(0, 4), (QStringList {"1", "1", "3", "3"}));
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_StartSub WHERE StartMainId IN (2, 3)").toInt(), 2);
     }
 
@@ -252,7 +252,7 @@ private slots:
         auto o = test::openDocumentList<KF_FrmStartcxjg, KF_FrmStartCxtj>(*frame);
         o.list->RefreshList(true);
         o.list->finishLoad();
-        QCOMPARE(test::listedDocumentIds(*o.list), (QList<qint64>{1, 2}));
+        QCOMPARE(test::listedDocumentIds(*o.list), (QList<qint64> {1, 2}));
     }
 
     // Each list asks and says in its document's own words.
@@ -262,7 +262,8 @@ private slots:
         QTest::addColumn<QString>("refresh");
         QTest::addColumn<QString>("deleteAsk");
         QTest::addColumn<QString>("deleteFailed");
-        QTest::newRow("opening stock") << 0 << "期初单据发生变化,是否刷新期初单据列表?" << "请确认是否删除当前期初单据?"
+        QTest::newRow("opening stock") << 0 << "期初单据发生变化,是否刷新期初单据列表?"
+                                       << "请确认是否删除当前期初单据?"
                                        << "删除期初单据过程中出现异常,程序自动恢复删除前状态!";
         QTest::newRow("opening receipts") << 1 << "期初采购入库单发生变化,是否刷新期初采购入库单列表?"
                                           << "请确认是否删除当前期初采购入库单?"
@@ -270,9 +271,12 @@ private slots:
         QTest::newRow("consignment receipts") << 2 << "代储入库单发生变化,是否刷新代储入库单列表?"
                                               << "请确认是否删除当前代储入库单?"
                                               << "删除代储入库单过程中出现异常,程序自动恢复删除前状态!";
-        QTest::newRow("other receipts") << 3 << "其它入库单发生变化,是否刷新其它入库单列表?" << "请确认是否删除当前其它入库单?"
+        QTest::newRow("other receipts") << 3 << "其它入库单发生变化,是否刷新其它入库单列表?"
+                                        << "请确认是否删除当前其它入库单?"
                                         << "删除其它入库单过程中出现异常,程序自动恢复删除前状态!";
-        QTest::newRow("other issues") << 4 << "其它出库单发生变化,是否刷新其它出库单列表?" << "" << "";
+        QTest::newRow("other issues") << 4 << "其它出库单发生变化,是否刷新其它出库单列表?"
+                                      << ""
+                                      << "";
     }
     void listTexts()
     {
@@ -296,9 +300,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QList<qint64>>("ids");
-        QTest::newRow("warehouse") << 0 << "仓库02" << "02" << QList<qint64>{2};
-        QTest::newRow("material") << 4 << "M2" << "" << QList<qint64>{1, 2};
-        QTest::newRow("number from") << 1 << "QC2" << "" << QList<qint64>{2};
+        QTest::newRow("warehouse") << 0 << "仓库02"
+                                   << "02" << QList<qint64> {2};
+        QTest::newRow("material") << 4 << "M2"
+                                  << "" << QList<qint64> {1, 2};
+        QTest::newRow("number from") << 1 << "QC2"
+                                     << "" << QList<qint64> {2};
     }
     void openingStockConditions()
     {
@@ -350,9 +357,9 @@ private slots:
     {
         QTest::addColumn<int>("option");
         QTest::addColumn<QList<qint64>>("ids");
-        QTest::newRow("all") << 0 << QList<qint64>{11, 12};
-        QTest::newRow("not audited") << 1 << QList<qint64>{12};
-        QTest::newRow("audited") << 2 << QList<qint64>{11};
+        QTest::newRow("all") << 0 << QList<qint64> {11, 12};
+        QTest::newRow("not audited") << 1 << QList<qint64> {12};
+        QTest::newRow("audited") << 2 << QList<qint64> {11};
     }
     void openingReceiptList()
     {
@@ -382,7 +389,7 @@ private slots:
             o.list->runKey(QStringLiteral("sc"));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64>{11});
+        QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64> {11});
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 12").toInt(), 0);
     }
 
@@ -405,7 +412,8 @@ private slots:
         QCOMPARE(cell(*f, row + 1, "001"), QString());
         test::keepShot(*f, QStringLiteral("opening_receipt_from_notice"));
         save(*f, QStringLiteral("单据保存完毕! 单据号:"));
-        const RecordSet h = conn->query("SELECT ReceiptID, WhCode FROM Gy_InOutMain WHERE InOutMainID = ?", {f->documentId()});
+        const RecordSet h =
+            conn->query("SELECT ReceiptID, WhCode FROM Gy_InOutMain WHERE InOutMainID = ?", {f->documentId()});
         QCOMPARE(h.first().toInt64(0), 70);
         QCOMPARE(h.first().string(1).trimmed(), QStringLiteral("01"));
         QVERIFY(f->close());
@@ -420,8 +428,8 @@ private slots:
         setInitialised(true);
         auto stock = listed<KF_FrmStartcxjg, KF_FrmStartCxtj>();
         auto receipts = listed<KF_FrmStartStockInList, KF_FrmStartStockInQuery>();
-        for (DocumentListWindow *l : {static_cast<DocumentListWindow *>(stock.list.get()),
-                                      static_cast<DocumentListWindow *>(receipts.list.get())}) {
+        for (DocumentListWindow* l : {static_cast<DocumentListWindow*>(stock.list.get()),
+                                      static_cast<DocumentListWindow*>(receipts.list.get())}) {
             QVERIFY(!enabled(l->key(QStringLiteral("xz"))));
             QVERIFY(!enabled(l->key(QStringLiteral("sc"))));
             QVERIFY(enabled(l->key(QStringLiteral("Bill"))));
@@ -434,8 +442,8 @@ private slots:
         bool newOn = true, modifyOn = true, deleteOn = true;
         QString status;
         TestDialogScript script;
-        script.form(QStringLiteral("KF_StartInput"), [&](QWidget &w) {
-            auto &form = static_cast<KF_StartInput &>(w);
+        script.form(QStringLiteral("KF_StartInput"), [&](QWidget& w) {
+            auto& form = static_cast<KF_StartInput&>(w);
             newOn = enabled(form.action(QStringLiteral("xz")));
             modifyOn = enabled(form.action(QStringLiteral("xg")));
             deleteOn = enabled(form.action(QStringLiteral("sc")));

@@ -29,8 +29,7 @@ namespace {
 
 const QString kDate = QStringLiteral("2026-05-20");
 
-template <typename Form>
-void save(Form& f, const QString& message)
+template <typename Form> void save(Form& f, const QString& message)
 {
     TestDialogScript script;
     script.message(message);
@@ -39,8 +38,7 @@ void save(Form& f, const QString& message)
 }
 
 // Closes a form holding an unsaved document, confirming the question.
-template <typename Form>
-void closeUnsaved(Form& f)
+template <typename Form> void closeUnsaved(Form& f)
 {
     TestDialogScript script;
     script.message(QStringLiteral("单据尚未保存,是否退出?"));
@@ -58,7 +56,7 @@ void emptyBox(DocumentEntryForm& f, int box)
     QTest::keyClick(field, Qt::Key_Tab);
 }
 
-} // namespace
+}   // namespace
 
 class TstOpeningForms : public QObject, public test::StockWindowFixture
 {
@@ -88,7 +86,8 @@ private slots:
         // Exempt from inspection: its receipts are saved without the inspection question.
         c.exec("UPDATE Cg_PurReciptMain SET NotCheck = 1 WHERE PurReciptMainID = 70");
         // Its transport way and carrier, shown by their names.
-        c.exec("INSERT INTO Gy_TransferWay (TransferWayCode, TransferWayName) VALUES ('T1', ?)", {QStringLiteral("汽运")});
+        c.exec("INSERT INTO Gy_TransferWay (TransferWayCode, TransferWayName) VALUES ('T1', ?)",
+               {QStringLiteral("汽运")});
         c.exec("INSERT INTO Gy_TransferCompany (TranCompanyCode, TranCompanyName) VALUES ('C1', ?)",
                {QStringLiteral("顺达物流")});
         c.exec("UPDATE Cg_PurReciptMain SET TransferWayCode = 'T1', TranCompanyCode = 'C1' WHERE PurReciptMainID = 70");
@@ -146,9 +145,10 @@ private slots:
         save(*f, QStringLiteral("单据保存完毕! 单据号:"));
         const qint64 id = f->documentId();
         QVERIFY(id != 0);
-        const RecordSet h = conn->query("SELECT BillCode, OperType, ReceiptID, ReceiptNum, SupplierCode, TransferWayCode, "
-                                        "TranCompanyCode FROM Gy_InOutMain WHERE InOutMainID = ?",
-                                        {id});
+        const RecordSet h =
+            conn->query("SELECT BillCode, OperType, ReceiptID, ReceiptNum, SupplierCode, TransferWayCode, "
+                        "TranCompanyCode FROM Gy_InOutMain WHERE InOutMainID = ?",
+                        {id});
         QCOMPARE(h.first().string(5).trimmed(), QStringLiteral("T1"));
         QCOMPARE(h.first().string(6).trimmed(), QStringLiteral("C1"));
         QCOMPARE(h.first().string(0).trimmed(), QStringLiteral("1220"));
@@ -156,8 +156,8 @@ private slots:
         QCOMPARE(h.first().toInt64(2), 70);
         QCOMPARE(h.first().string(3).trimmed(), QStringLiteral("SL70"));
         QCOMPARE(h.first().string(4).trimmed(), QStringLiteral("S1"));
-        const RecordSet l = conn->query("SELECT QuanReceipt, FactReceiptQuan, OutGasQuan FROM Gy_InOutSub WHERE InOutMainID = ?",
-                                        {id});
+        const RecordSet l =
+            conn->query("SELECT QuanReceipt, FactReceiptQuan, OutGasQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id});
         QCOMPARE(l.first().toDouble(0), 20.0);
         QCOMPARE(l.first().toDouble(1), 8.0);
         QCOMPARE(l.first().toDouble(2), 3.0);
@@ -209,7 +209,8 @@ private slots:
     void shortNoticeNumberAndWarehouseChange()
     {
         Connection& c = *conn;
-        c.exec("UPDATE Gy_BillNumber SET Profix = 'SL', CodeLen = 4, BillCodeMode = 0, Glida = 0 WHERE BillCode = '1104'");
+        c.exec(
+            "UPDATE Gy_BillNumber SET Profix = 'SL', CodeLen = 4, BillCodeMode = 0, Glida = 0 WHERE BillCode = '1104'");
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_BillNumber WHERE BillCode = '1104'").toInt(), 1);
         c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker) "
                "VALUES (71, '1104', 'SL0071', '01', 'S1', '主管.李四')");
@@ -306,8 +307,8 @@ private slots:
         typeBox(*f, 4, QStringLiteral("S1"));
         LineGrid& g = f->lines();
         const int row = g.fixedRows();
-        const QStringList materials{"M1", "M2", "M1"};
-        const QStringList received{"5", "", "5"};
+        const QStringList materials {"M1", "M2", "M1"};
+        const QStringList received {"5", "", "5"};
         for (int i = 0; i < 3; ++i) {
             g.setTextMatrix(row + i, 0, QStringLiteral("*"));
             g.setTextMatrix(row + i, g.findColumn(QStringLiteral("001")), materials.at(i));
@@ -328,7 +329,8 @@ private slots:
         typeCell(*f, row, "011", QStringLiteral("6"));
         save(*f, QStringLiteral("单据保存完毕! 单据号:"));
         const qint64 id = f->documentId();
-        const RecordSet h = conn->query("SELECT BillCode, kjYear, Period FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+        const RecordSet h =
+            conn->query("SELECT BillCode, kjYear, Period FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
         QCOMPARE(h.first().string(0).trimmed(), QStringLiteral("1211"));
         QCOMPARE(h.first().toInt(2), 1);
         QVERIFY(f->press(QStringLiteral("shsh")));
@@ -375,8 +377,8 @@ private slots:
         QTest::addColumn<bool>("red");
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QString>("id");
-        QTest::newRow("blue: receipt notices") << false << QStringList{QStringLiteral("SL91")} << QStringLiteral("91");
-        QTest::newRow("red: return notices") << true << QStringList{QStringLiteral("TH94")} << QStringLiteral("94");
+        QTest::newRow("blue: receipt notices") << false << QStringList {QStringLiteral("SL91")} << QStringLiteral("91");
+        QTest::newRow("red: return notices") << true << QStringList {QStringLiteral("TH94")} << QStringLiteral("94");
     }
     void noticeLookupOfTheOperator()
     {
@@ -390,12 +392,13 @@ private slots:
             addWarehouse(QStringLiteral("09"), QStringLiteral("九号库"), false);
             c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES (?, '09')", {me});
             // SL92 is not audited, SL93 frozen, SL95 received in full; SL70 stands in another's warehouse.
-            c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker, "
-                   "FreezeFlag, ReceiptFlag) VALUES (91, '1104', 'SL91', '09', 'S1', ?, 0, 0), "
-                   "(92, '1104', 'SL92', '09', 'S1', '', 0, 0), (93, '1104', 'SL93', '09', 'S1', ?, 1, 0), "
-                   "(95, '1104', 'SL95', '09', 'S1', ?, 0, 1), (94, '1105', 'TH94', '09', 'S1', ?, 0, 0)",
-                   {QStringLiteral("主管.李四"), QStringLiteral("主管.李四"), QStringLiteral("主管.李四"),
-                    QStringLiteral("主管.李四")});
+            c.exec(
+                "INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker, "
+                "FreezeFlag, ReceiptFlag) VALUES (91, '1104', 'SL91', '09', 'S1', ?, 0, 0), "
+                "(92, '1104', 'SL92', '09', 'S1', '', 0, 0), (93, '1104', 'SL93', '09', 'S1', ?, 1, 0), "
+                "(95, '1104', 'SL95', '09', 'S1', ?, 0, 1), (94, '1105', 'TH94', '09', 'S1', ?, 0, 0)",
+                {QStringLiteral("主管.李四"), QStringLiteral("主管.李四"), QStringLiteral("主管.李四"),
+                 QStringLiteral("主管.李四")});
             c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, "
                    "FactReceiptQuan, IsPonderation) VALUES (91, 1, 'M1', 5, 5, 0, 0), (94, 1, 'M1', -3, -3, 0, 0)");
         }
@@ -410,8 +413,8 @@ private slots:
         QCOMPARE(f->header().tag(0), id);
         QCOMPARE(f->header().text(3), QStringLiteral("九号库"));
         QCOMPARE(cell(*f, f->lines().fixedRows(), "001"), QStringLiteral("M1"));
-        test::keepShot(*f, red ? QStringLiteral("consignment_return_notice_lookup")
-                               : QStringLiteral("consignment_notice_lookup"));
+        test::keepShot(
+            *f, red ? QStringLiteral("consignment_return_notice_lookup") : QStringLiteral("consignment_notice_lookup"));
         closeUnsaved(*f);
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }

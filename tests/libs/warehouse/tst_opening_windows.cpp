@@ -25,14 +25,14 @@ class TstOpeningWindows : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
 
-    QStringList entries(QListWidget *l)
+    QStringList entries(QListWidget* l)
     {
         QStringList out;
         for (int i = 0; i < l->count(); ++i)
             out << l->item(i)->text();
         return out;
     }
-    void tick(QListWidget *l, int row) { l->item(row)->setCheckState(Qt::Checked); }
+    void tick(QListWidget* l, int row) { l->item(row)->setCheckState(Qt::Checked); }
 
 private slots:
     void initTestCase()
@@ -58,7 +58,7 @@ private slots:
     void openingClose()
     {
         KF_FrmStartEnd w(*frame);
-        QCOMPARE(entries(w.list(1)), (QStringList{"01-仓库01", "02-仓库02"}));
+        QCOMPARE(entries(w.list(1)), (QStringList {"01-仓库01", "02-仓库02"}));
         {
             TestDialogScript script;
             script.message(QStringLiteral("您没有选仓库,请先选择!"));
@@ -73,16 +73,16 @@ private slots:
             script.message(QStringLiteral("结帐成功!"));
             w.run(1);
         }
-        QCOMPARE(entries(w.list(1)), QStringList{});
+        QCOMPARE(entries(w.list(1)), QStringList {});
         w.FillHouse(0);
-        QCOMPARE(entries(w.list(0)), (QStringList{"01-仓库01", "02-仓库02"}));
+        QCOMPARE(entries(w.list(0)), (QStringList {"01-仓库01", "02-仓库02"}));
         tick(w.list(0), 1);
         {
             TestDialogScript script;
             script.message(QStringLiteral("恢复结帐成功!"));
             w.run(0);
         }
-        QCOMPARE(entries(w.list(0)), QStringList{"01-仓库01"});
+        QCOMPARE(entries(w.list(0)), QStringList {"01-仓库01"});
         QCOMPARE(conn->scalar("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = '01'").toInt(), 1);
     }
 
@@ -93,8 +93,8 @@ private slots:
         KF_FrmStartEnd w(*frame);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QPushButton *all = nullptr;
-        for (QPushButton *b : w.findChildren<QPushButton *>())
+        QPushButton* all = nullptr;
+        for (QPushButton* b : w.findChildren<QPushButton*>())
             if (b->isVisible() && b->text() == QStringLiteral("全选"))
                 all = b;
         QVERIFY(all);
@@ -148,7 +148,7 @@ private slots:
             script.message(QStringLiteral("结帐成功!"));
             w.run(1);
         }
-        QCOMPARE(seen, (QStringList{"1/2 已完成50% 1 33", "2/2 已完成100% 1 33"}));
+        QCOMPARE(seen, (QStringList {"1/2 已完成50% 1 33", "2/2 已完成100% 1 33"}));
         QVERIFY(!w.progressBar()->isVisible());
         QCOMPARE(w.progressLabel()->text(), QString());
         QCOMPARE(w.height(), rest);
@@ -192,12 +192,12 @@ private slots:
     void confirmedFinishHidesTheDialog()
     {
         KF_FrmStartFinish w(*frame);
-        auto pressOk = [&](const QString &message) {
+        auto pressOk = [&](const QString& message) {
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             TestDialogScript script;
             script.message(message);
-            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("QdCommand0")), Qt::LeftButton);
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("QdCommand0")), Qt::LeftButton);
             QVERIFY2(script.finished(), qPrintable(script.report()));
             QVERIFY(!w.isVisible());
         };
@@ -213,7 +213,7 @@ private slots:
     // item code and the window, opened again, is read-only.
     void parameters()
     {
-        auto *w = new KF_FrmAccInfo(*frame);
+        auto* w = new KF_FrmAccInfo(*frame);
         QVERIFY(!w->box(8)->isVisibleTo(w));
         QVERIFY(w->box(8)->isChecked());
         w->box(1)->setChecked(true);
@@ -232,7 +232,7 @@ private slots:
             script.message(QStringLiteral("参数信息保存完毕!"));
             w->confirm();
         }
-        QCOMPARE(loadWarehouseParameters(*conn), (QVector<int>{1, 0, 0, 0, 0, 1, 0, 1, 1}));
+        QCOMPARE(loadWarehouseParameters(*conn), (QVector<int> {1, 0, 0, 0, 0, 1, 0, 1, 1}));
         QCOMPARE(frame->stockOptions().KF_Area, 1);
         QCOMPARE(conn->scalar("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'KFInit'").toString(), "1");
         KF_FrmAccInfo again(*frame);
@@ -242,7 +242,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

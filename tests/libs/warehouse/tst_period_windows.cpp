@@ -41,7 +41,7 @@ using namespace qorv::stockvale;
 namespace {
 
 // A stored stock document of May with one line: a receipt (quantity received) or an issue.
-void addDocument(Connection &c, qint64 id, const char *bill, const QString &wh, bool receipt, bool audited = true)
+void addDocument(Connection& c, qint64 id, const char* bill, const QString& wh, bool receipt, bool audited = true)
 {
     Transaction tx(c);
     c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, kjYear, Period, "
@@ -56,7 +56,7 @@ void addDocument(Connection &c, qint64 id, const char *bill, const QString &wh, 
     tx.commit();
 }
 
-QStringList entries(const QListWidget &l)
+QStringList entries(const QListWidget& l)
 {
     QStringList e;
     for (int i = 0; i < l.count(); ++i)
@@ -64,21 +64,22 @@ QStringList entries(const QListWidget &l)
     return e;
 }
 
-} // namespace
+}   // namespace
 
 class TstPeriodWindows : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
 
-    int flag(const char *wh)
+    int flag(const char* wh)
     {
-        return conn->scalar("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?", {QString::fromLatin1(wh)}).toInt();
+        return conn->scalar("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?", {QString::fromLatin1(wh)})
+            .toInt();
     }
 
     struct Journal
     {
         std::unique_ptr<KF_FrmGliad> list;
-        KF_FrmGliadCxtj *query = nullptr;
+        KF_FrmGliadCxtj* query = nullptr;
     };
     Journal openJournal()
     {
@@ -91,7 +92,7 @@ class TstPeriodWindows : public QObject, public test::StockWindowFixture
         j.query->setText(3, QStringLiteral("2026-05-01"));
         return j;
     }
-    void load(Journal &j)
+    void load(Journal& j)
     {
         j.query->QdCommand->click();
         QTRY_VERIFY(!j.list->Timer1->isActive());
@@ -103,7 +104,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(openStockWindows(QStringLiteral("DBPERIODWIN")));
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = 2026 AND Period < 5");
         c.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
         addWarehouses({"01", "02", "09"}, {"01", "02"});   // not "09": another storekeeper's
@@ -116,7 +117,7 @@ private slots:
     {
         startStockFrame();
         frame->stockOptions().KF_Check = 1;
-        for (const char *t : {"Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
+        for (const char* t : {"Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0");
         conn->exec("UPDATE Gy_kjrlb SET Kfjzbz = 0 WHERE KjYear = 2026 AND Period >= 5");
@@ -131,7 +132,7 @@ private slots:
         KF_FrmCheck w(*frame);
         w.show();
         QCOMPARE(w.periodLabel(0)->text(), QStringLiteral("2026.5"));
-        QCOMPARE(entries(*w.list(0)), (QStringList{"01-仓库01", "02-仓库02"}));
+        QCOMPARE(entries(*w.list(0)), (QStringList {"01-仓库01", "02-仓库02"}));
         {
             TestDialogScript script;
             script.message(QStringLiteral("您没有选仓库,请先选择!"));
@@ -159,7 +160,7 @@ private slots:
 
         w.tabs()->setCurrentIndex(1);
         QCOMPARE(w.periodLabel(1)->text(), QStringLiteral("2026.5"));
-        QCOMPARE(entries(*w.list(1)), (QStringList{"01-仓库01", "02-仓库02"}));
+        QCOMPARE(entries(*w.list(1)), (QStringList {"01-仓库01", "02-仓库02"}));
         w.list(1)->item(0)->setSelected(true);
         {
             TestDialogScript script;
@@ -167,7 +168,7 @@ private slots:
             w.runClose();
         }
         QCOMPARE(flag("01"), 0);
-        QCOMPARE(entries(*w.list(1)), QStringList{"02-仓库02"});
+        QCOMPARE(entries(*w.list(1)), QStringList {"02-仓库02"});
     }
 
     // The tidy-up: by warehouse without one refused; with one, its stock rebuilt from what was
@@ -202,12 +203,12 @@ private slots:
         KF_FrmKjrlb calendar(*frame);
         QCOMPARE(calendar.yearText(), QStringLiteral("2026年"));
         // The grid is laid out from its layout rows: headings above, columns found by key.
-        LayoutGrid &g = calendar.grid();
+        LayoutGrid& g = calendar.grid();
         const int fixed = g.fixedRows();
         QVERIFY(fixed > 0);
         QCOMPARE(g.textMatrix(0, g.findColumn(QStringLiteral("004"))), QStringLiteral("结帐"));
         QCOMPARE(g.rows() - fixed, 12);
-        const auto at = [&](int period, const char *key) {
+        const auto at = [&](int period, const char* key) {
             return g.textMatrix(fixed + period - 1, g.findColumn(QString::fromLatin1(key)));
         };
         QCOMPARE(at(4, "001"), QStringLiteral("4  "));
@@ -232,18 +233,18 @@ private slots:
         QTest::addColumn<int>("option");
         QTest::addColumn<QStringList>("rows");
         const int safe = int(StockAlert::Safe), over = int(StockAlert::Over), low = int(StockAlert::Low);
-        QTest::newRow("safe, every warehouse") << safe << "" << 0 << QStringList{"M1 10 23 13"};
-        QTest::newRow("safe, 01") << safe << "仓库01" << 0 << QStringList{"M1 10 8 -2", "M2  3 3"};
-        QTest::newRow("safe, 01, below") << safe << "仓库01" << 3 << QStringList{"M1 10 8 -2"};
-        QTest::newRow("safe, 01, above") << safe << "仓库01" << 2 << QStringList{"M2  3 3"};
+        QTest::newRow("safe, every warehouse") << safe << "" << 0 << QStringList {"M1 10 23 13"};
+        QTest::newRow("safe, 01") << safe << "仓库01" << 0 << QStringList {"M1 10 8 -2", "M2  3 3"};
+        QTest::newRow("safe, 01, below") << safe << "仓库01" << 3 << QStringList {"M1 10 8 -2"};
+        QTest::newRow("safe, 01, above") << safe << "仓库01" << 2 << QStringList {"M2  3 3"};
         // 7 + 8 in two storage areas of 02: the warehouse holds 15, above 10.
-        QTest::newRow("safe, 02, areas summed") << safe << "仓库02" << 0 << QStringList{"M1 10 15 5"};
-        QTest::newRow("safe, 02, below") << safe << "仓库02" << 3 << QStringList{};
-        QTest::newRow("over, every warehouse") << over << "" << -1 << QStringList{"M1 20 23 3"};
-        QTest::newRow("over, 02") << over << "仓库02" << -1 << QStringList{};
+        QTest::newRow("safe, 02, areas summed") << safe << "仓库02" << 0 << QStringList {"M1 10 15 5"};
+        QTest::newRow("safe, 02, below") << safe << "仓库02" << 3 << QStringList {};
+        QTest::newRow("over, every warehouse") << over << "" << -1 << QStringList {"M1 20 23 3"};
+        QTest::newRow("over, 02") << over << "仓库02" << -1 << QStringList {};
         // M3 has no minimum and 3 short in 09: below its minimum of 0.
-        QTest::newRow("low, every warehouse") << low << "" << -1 << QStringList{"M2 4 3 1", "M3  -3 3"};
-        QTest::newRow("low, 01") << low << "仓库01" << -1 << QStringList{"M2 4 3 1"};
+        QTest::newRow("low, every warehouse") << low << "" << -1 << QStringList {"M2 4 3 1", "M3  -3 3"};
+        QTest::newRow("low, 01") << low << "仓库01" << -1 << QStringList {"M2 4 3 1"};
     }
     void alerts()
     {
@@ -256,7 +257,7 @@ private slots:
         const auto k = StockAlert(kind);
         DocumentListWindow list(*frame, stockAlertOptions(k));
         list.setAttribute(Qt::WA_DeleteOnClose, false);
-        auto *query = new QueryDialog(*frame, &list, stockAlertQueryOptions(k));
+        auto* query = new QueryDialog(*frame, &list, stockAlertQueryOptions(k));
         list.setQueryDialog(query);
         list.show();
         query->setText(0, warehouse);
@@ -268,8 +269,8 @@ private slots:
         list.finishLoad();
         QStringList got;
         for (int r = list.CxbbGrid.fixedRows(); r < list.CxbbGrid.rows(); ++r)
-            got << QStringList{list.cellText(r, "001"), list.cellText(r, "005"), list.cellText(r, "006"),
-                               list.cellText(r, "007")}
+            got << QStringList {list.cellText(r, "001"), list.cellText(r, "005"), list.cellText(r, "006"),
+                                list.cellText(r, "007")}
                        .join(QLatin1Char(' '));
         QCOMPARE(got, rows);
         if (kind != int(StockAlert::Safe))   // the storage area is shown with a warehouse only
@@ -285,13 +286,13 @@ private slots:
     // line's direction, the totals row; the audit state and no kind ticked.
     void journalLines_data()
     {
-        QTest::addColumn<int>("option");          // 0 all, 1 unaudited, 2 audited
-        QTest::addColumn<QList<int>>("unticked"); // Check1 members
+        QTest::addColumn<int>("option");            // 0 all, 1 unaudited, 2 audited
+        QTest::addColumn<QList<int>>("unticked");   // Check1 members
         QTest::addColumn<QList<qint64>>("ids");
-        QTest::newRow("all") << 0 << QList<int>{} << QList<qint64>{2, 3, 4, 5, 6};
-        QTest::newRow("no issues") << 0 << QList<int>{1, 3, 5} << QList<qint64>{2, 3};
-        QTest::newRow("unaudited") << 1 << QList<int>{} << QList<qint64>{6};
-        QTest::newRow("no kind") << 0 << QList<int>{0, 1, 2, 3, 4, 5, 6} << QList<qint64>{};
+        QTest::newRow("all") << 0 << QList<int> {} << QList<qint64> {2, 3, 4, 5, 6};
+        QTest::newRow("no issues") << 0 << QList<int> {1, 3, 5} << QList<qint64> {2, 3};
+        QTest::newRow("unaudited") << 1 << QList<int> {} << QList<qint64> {6};
+        QTest::newRow("no kind") << 0 << QList<int> {0, 1, 2, 3, 4, 5, 6} << QList<qint64> {};
     }
     void journalLines()
     {
@@ -367,9 +368,9 @@ private slots:
         load(j);
         QVERIFY(j.list->selectId(2));
         TestDialogScript script;
-        script.form(QStringLiteral("KF_FrmStockIn"), [](QWidget &w) {
-            QCOMPARE(static_cast<DocumentEntryForm &>(w).documentId(), 2);
-            static_cast<DocumentEntryForm &>(w).reject();
+        script.form(QStringLiteral("KF_FrmStockIn"), [](QWidget& w) {
+            QCOMPARE(static_cast<DocumentEntryForm&>(w).documentId(), 2);
+            static_cast<DocumentEntryForm&>(w).reject();
         });
         j.list->runKey(QStringLiteral("Bill"));
         QVERIFY2(script.finished(), qPrintable(script.report()));
@@ -379,31 +380,41 @@ private slots:
     {
         QTest::addColumn<QString>("bill");
         QTest::addColumn<QString>("window");
-        QTest::newRow("purchase receipt") << "1201" << "KF_FrmStockIn";
-        QTest::newRow("product receipt") << "1202" << "KF_FrmProductIn";
-        QTest::newRow("other receipt") << "1203" << "KF_FrmOtherIn";
-        QTest::newRow("material issue") << "1204" << "KF_FrmMateOut";
-        QTest::newRow("finished-goods issue") << "1205" << "KF_FrmSellOut";
-        QTest::newRow("other issue") << "1206" << "KF_FrmOtherOut";
-        QTest::newRow("opening purchase receipt") << "1211" << "KF_FrmStartStockIn";
-        QTest::newRow("material receipt") << "1212" << "KF_FrmMateIn";
-        QTest::newRow("consignment receipt") << "1220" << "Kf_Consignment";
-        QTest::newRow("no window") << "1299" << "";
+        QTest::newRow("purchase receipt") << "1201"
+                                          << "KF_FrmStockIn";
+        QTest::newRow("product receipt") << "1202"
+                                         << "KF_FrmProductIn";
+        QTest::newRow("other receipt") << "1203"
+                                       << "KF_FrmOtherIn";
+        QTest::newRow("material issue") << "1204"
+                                        << "KF_FrmMateOut";
+        QTest::newRow("finished-goods issue") << "1205"
+                                              << "KF_FrmSellOut";
+        QTest::newRow("other issue") << "1206"
+                                     << "KF_FrmOtherOut";
+        QTest::newRow("opening purchase receipt") << "1211"
+                                                  << "KF_FrmStartStockIn";
+        QTest::newRow("material receipt") << "1212"
+                                          << "KF_FrmMateIn";
+        QTest::newRow("consignment receipt") << "1220"
+                                             << "Kf_Consignment";
+        QTest::newRow("no window") << "1299"
+                                   << "";
     }
     void journalDrillsIntoEachKind()
     {
         QFETCH(QString, bill);
         QFETCH(QString, window);
-        const bool receipt = QStringList{"1201", "1202", "1203", "1211", "1212", "1220"}.contains(bill);
+        const bool receipt = QStringList {"1201", "1202", "1203", "1211", "1212", "1220"}.contains(bill);
         addDocument(*conn, 8, bill.toLatin1().constData(), "01", receipt);
         bool opened = false;
         {
             TestDialogScript script;
             if (!window.isEmpty())
-                script.form(window, [](QWidget &w) {
-                    auto &form = static_cast<DocumentEntryForm &>(w);
-                    for (const char *key : {"xz", "xg", "sc", "bc", "shsh"}) {
-                        const QAction *a = form.action(QString::fromLatin1(key));
+                script.form(window, [](QWidget& w) {
+                    auto& form = static_cast<DocumentEntryForm&>(w);
+                    for (const char* key : {"xz", "xg", "sc", "bc", "shsh"}) {
+                        const QAction* a = form.action(QString::fromLatin1(key));
                         QVERIFY(!a || !a->isEnabled());
                     }
                     form.reject();

@@ -40,7 +40,7 @@ namespace {
 
 const QString kDate = QStringLiteral("2026-05-20");
 
-} // namespace
+}   // namespace
 
 class TstProductReceiptForm : public QObject, public test::StockWindowFixture
 {
@@ -51,7 +51,8 @@ class TstProductReceiptForm : public QObject, public test::StockWindowFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY(openStockWindows(QStringLiteral("DBPRODFORM"), {"Kf_ProductIn", "Kf_ProductIn_edit", "Kf_ProductIn_check"}));
+        QVERIFY(openStockWindows(QStringLiteral("DBPRODFORM"),
+                                 {"Kf_ProductIn", "Kf_ProductIn_edit", "Kf_ProductIn_check"}));
         Connection& c = *conn;
         addWarehouse(QStringLiteral("01"), QStringLiteral("成品库"));
         c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', ?)", {QStringLiteral("印刷车间")});
@@ -59,11 +60,13 @@ private slots:
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, isproduce, stopflag, ispcgl, "
                    "isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, 'A4', ?, 1, 0, 1, 0, 0, 0, 0)",
                    {QString::fromLatin1(m), QStringLiteral("画册") + QString::fromLatin1(m), QStringLiteral("本")});
-        c.exec("INSERT INTO PP_ApplyIOMain (ApplyIOMainID, BillNum, billcode, billdate, DeptCode, remark, Maker, Checker) "
-               "VALUES (5, 'BJ5', '2414', ?, 'D1', ?, '张三', '王五')",
-               {QDate(2026, 5, 18), QStringLiteral("首批")});
-        c.exec("INSERT INTO PP_ApplyIOSub (ApplyIOMainID, ApplyIOSubID, MNumber, BatchNum, planquantity, FactReceiptQuan) "
-               "VALUES (5, 1, 'P1', 'WO1', 1200, 200), (5, 2, 'P2', 'WO2', 300, 0)");
+        c.exec(
+            "INSERT INTO PP_ApplyIOMain (ApplyIOMainID, BillNum, billcode, billdate, DeptCode, remark, Maker, Checker) "
+            "VALUES (5, 'BJ5', '2414', ?, 'D1', ?, '张三', '王五')",
+            {QDate(2026, 5, 18), QStringLiteral("首批")});
+        c.exec(
+            "INSERT INTO PP_ApplyIOSub (ApplyIOMainID, ApplyIOSubID, MNumber, BatchNum, planquantity, FactReceiptQuan) "
+            "VALUES (5, 1, 'P1', 'WO1', 1200, 200), (5, 2, 'P2', 'WO2', 300, 0)");
         c.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker, wlbh, ysdj) VALUES ('WO9', ?, ?, 'P2', 3)",
                {QStringLiteral("画册"), QStringLiteral("主管.王五")});
         c.exec("INSERT INTO yw_WLtoGD (MNumber, gdh) VALUES ('P2', 'WO9')");
@@ -135,9 +138,10 @@ private slots:
         test::pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
         const qint64 id = f->documentId();
         QVERIFY(id != 0);
-        const RecordSet h = conn->query("SELECT BillCode, OperType, ApplyCheckCode, ProduceDate, DeptCode FROM Gy_InOutMain "
-                                        "WHERE InOutMainID = ?",
-                                        {id});
+        const RecordSet h =
+            conn->query("SELECT BillCode, OperType, ApplyCheckCode, ProduceDate, DeptCode FROM Gy_InOutMain "
+                        "WHERE InOutMainID = ?",
+                        {id});
         QCOMPARE(h.first().string(0).trimmed(), QStringLiteral("1202"));
         QCOMPARE(h.first().string(1).trimmed(), QStringLiteral("产品入库"));
         QCOMPARE(h.first().string(2).trimmed(), QStringLiteral("BJ5"));
@@ -152,7 +156,9 @@ private slots:
         // The line of P2 from the request is received against the request's line of P2; P3 is
         // not the request's.
         QCOMPARE(value("SELECT FactReceiptQuan FROM PP_ApplyIOSub WHERE ApplyIOSubID = 2").toDouble(), 250.0);
-        QCOMPARE(value("SELECT SellChroma FROM kf_batch WHERE FatherTableNum = ? AND BatchNum = 'WO2'", {id}).toDouble(), 7.5);
+        QCOMPARE(
+            value("SELECT SellChroma FROM kf_batch WHERE FatherTableNum = ? AND BatchNum = 'WO2'", {id}).toDouble(),
+            7.5);
         QVERIFY(f->close());
 
         // Shown again as stored, then unaudited.
@@ -227,8 +233,9 @@ private slots:
         c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, DeptCode, Remark, Maker, "
                "RedBlueFlag, kjYear, Period) VALUES (900, '1205', 'XC900', ?, '01', 'D1', ?, ?, 0, 2026, 5)",
                {QDate(2026, 5, 19), QStringLiteral("退回重检"), QStringLiteral("主管.李四")});
-        c.exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, gdh, BatchNum, FactIssueQuan, Price, IssueMoney) "
-               "VALUES (1, 900, 'P1', 'WO1', 'WO1', 40, 2, 80)");
+        c.exec(
+            "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, gdh, BatchNum, FactIssueQuan, Price, IssueMoney) "
+            "VALUES (1, 900, 'P1', 'WO1', 'WO1', 40, 2, 80)");
         DocumentOpening fromIssue;
         fromIssue.mode = QStringLiteral("4");
         fromIssue.id = 900;
@@ -299,12 +306,12 @@ private slots:
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("material");   // of the first line it gives
-        QTest::newRow("inspection requests") << qint64(0) << QStringList{QStringLiteral("BJ5")} << QStringLiteral("5")
-                                             << QStringLiteral("P1");
-        QTest::newRow("delivery notes") << qint64(900) << QStringList{QStringLiteral("FH77")} << QStringLiteral("77")
+        QTest::newRow("inspection requests")
+            << qint64(0) << QStringList {QStringLiteral("BJ5")} << QStringLiteral("5") << QStringLiteral("P1");
+        QTest::newRow("delivery notes") << qint64(900) << QStringList {QStringLiteral("FH77")} << QStringLiteral("77")
                                         << QStringLiteral("P2");
-        QTest::newRow("sales returns, red") << qint64(901) << QStringList{QStringLiteral("TH80")} << QStringLiteral("80")
-                                            << QStringLiteral("P1");
+        QTest::newRow("sales returns, red")
+            << qint64(901) << QStringList {QStringLiteral("TH80")} << QStringLiteral("80") << QStringLiteral("P1");
     }
     void sourceLookup()
     {
@@ -321,11 +328,12 @@ private slots:
                    "IssueMoney) VALUES (1, 901, 'P1', 'WO1', 'WO1', -4, 2, -8)");
             addWarehouse(QStringLiteral("02"), QStringLiteral("他人库"), false);
             // FH78 stands in another's warehouse, FH79 is not audited, FH82's accounts are closed.
-            c.exec("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode, BillType, ConsignDate, storagecode, "
-                   "Checker, AccountOpt) VALUES (78, 'FH78', 0, ?, '02', ?, NULL), (79, 'FH79', 0, ?, '01', '', NULL), "
-                   "(82, 'FH82', 0, ?, '01', ?, ?), (80, 'TH80', 1, ?, '01', ?, NULL)",
-                   {QDate(2026, 5, 17), QStringLiteral("王五"), QDate(2026, 5, 17), QDate(2026, 5, 17),
-                    QStringLiteral("王五"), QStringLiteral("王五"), QDate(2026, 5, 17), QStringLiteral("王五")});
+            c.exec(
+                "INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode, BillType, ConsignDate, storagecode, "
+                "Checker, AccountOpt) VALUES (78, 'FH78', 0, ?, '02', ?, NULL), (79, 'FH79', 0, ?, '01', '', NULL), "
+                "(82, 'FH82', 0, ?, '01', ?, ?), (80, 'TH80', 1, ?, '01', ?, NULL)",
+                {QDate(2026, 5, 17), QStringLiteral("王五"), QDate(2026, 5, 17), QDate(2026, 5, 17),
+                 QStringLiteral("王五"), QStringLiteral("王五"), QDate(2026, 5, 17), QStringLiteral("王五")});
             c.exec("INSERT INTO Xs_ConsignBillSub (ConsignBillMainID, ConsignBillSubID, wareCode, quantity) "
                    "VALUES (80, 1, 'P1', -3)");
         }
@@ -368,7 +376,7 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         f->header().setText(KF_FrmProductIn::RequestBox, QString());
-        QCOMPARE(test::pickFirstInBoxLookup(*f, KF_FrmProductIn::RequestBox), QStringList{QStringLiteral("BJ5")});
+        QCOMPARE(test::pickFirstInBoxLookup(*f, KF_FrmProductIn::RequestBox), QStringList {QStringLiteral("BJ5")});
         QCOMPARE(f->header().tag(KF_FrmProductIn::RequestBox), QStringLiteral("5"));
         conn->exec("DELETE FROM PP_ApplyIOSub WHERE ApplyIOMainID = 6");
         conn->exec("DELETE FROM PP_ApplyIOMain WHERE ApplyIOMainID = 6");
@@ -382,9 +390,10 @@ private slots:
     void workOrderOfUnbatchedProduct()
     {
         Connection& c = *conn;
-        c.exec("INSERT INTO Gy_Material (MNumber, MName, primaryunitname, isproduce, stopflag, ispcgl, isbzqgl, IsGrade, "
-               "IsAssiUnit, planprice) VALUES ('P4', ?, ?, 1, 0, 0, 0, 0, 0, 0)",
-               {QStringLiteral("画册P4"), QStringLiteral("本")});
+        c.exec(
+            "INSERT INTO Gy_Material (MNumber, MName, primaryunitname, isproduce, stopflag, ispcgl, isbzqgl, IsGrade, "
+            "IsAssiUnit, planprice) VALUES ('P4', ?, ?, 1, 0, 0, 0, 0, 0, 0)",
+            {QStringLiteral("画册P4"), QStringLiteral("本")});
         c.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker, wlbh, ysdj) VALUES ('WO10', ?, ?, 'P4', 2)",
                {QStringLiteral("画册"), QStringLiteral("主管.王五")});
         c.exec("INSERT INTO yw_WLtoGD (MNumber, gdh) VALUES ('P4', 'WO10')");

@@ -33,23 +33,30 @@ namespace {
 struct Receipt
 {
     qint64 id;
-    const char *bill;
-    const char *warehouse;
+    const char* bill;
+    const char* warehouse;
     QStringList materials;
     bool red = false;
-    QString checker{};
+    QString checker {};
     QVector<QPair<QString, QVariant>> header = {};
     QVector<QPair<QString, QVariant>> line = {};
 };
 
-void addReceipt(Connection &c, const Receipt &r)
+void addReceipt(Connection& c, const Receipt& r)
 {
     Transaction tx(c);
     QString columns = QStringLiteral("InOutMainID, BillCode, BillNum, WhCode, InOutFlag, RedBlueFlag, BillDate, Maker, "
                                      "KFChecker");
-    QVariantList v{r.id, QString::fromLatin1(r.bill), QStringLiteral("D%1").arg(r.id), QString::fromLatin1(r.warehouse),
-                   1, r.red ? 1 : 0, QDate(2026, 5, 20), QStringLiteral("仓管.张三"), r.checker};
-    for (const auto &h : r.header) {
+    QVariantList v {r.id,
+                    QString::fromLatin1(r.bill),
+                    QStringLiteral("D%1").arg(r.id),
+                    QString::fromLatin1(r.warehouse),
+                    1,
+                    r.red ? 1 : 0,
+                    QDate(2026, 5, 20),
+                    QStringLiteral("仓管.张三"),
+                    r.checker};
+    for (const auto& h : r.header) {
         columns += QStringLiteral(", ") + h.first;
         v << h.second;
     }
@@ -57,10 +64,10 @@ void addReceipt(Connection &c, const Receipt &r)
                .arg(columns, QStringList(int(v.size()), QStringLiteral("?")).join(QStringLiteral(", "))),
            v);
     int n = 0;
-    for (const QString &m : r.materials) {
+    for (const QString& m : r.materials) {
         QString lineColumns = QStringLiteral("InOutMainID, InOutSubID, MNumber, FactReceiptQuan, Price, EMoney");
-        QVariantList lv{r.id, ++n, m, 10, 2, 20};
-        for (const auto &l : r.line) {
+        QVariantList lv {r.id, ++n, m, 10, 2, 20};
+        for (const auto& l : r.line) {
             lineColumns += QStringLiteral(", ") + l.first;
             lv << l.second;
         }
@@ -73,28 +80,26 @@ void addReceipt(Connection &c, const Receipt &r)
 
 using P = QPair<QString, QVariant>;
 
-} // namespace
+}   // namespace
 
 class TstReceiptLists : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
 
-    template <class List, class Query>
-    test::OpenedList<List, Query> openList()
+    template <class List, class Query> test::OpenedList<List, Query> openList()
     {
         return test::openDocumentList<List, Query>(*frame);
     }
 
     // OK on the dialog with its dates emptied, then the whole list in.
-    template <class Opened>
-    void runQuery(Opened &o)
+    template <class Opened> void runQuery(Opened& o)
     {
         o.query->setText(0, QString());
         o.query->setText(1, QString());
         test::runListQuery(o);
     }
 
-    static QSet<qint64> listedIds(const DocumentListWindow &l)
+    static QSet<qint64> listedIds(const DocumentListWindow& l)
     {
         const QList<qint64> ids = test::listedDocumentIds(l);
         return QSet<qint64>(ids.begin(), ids.end());
@@ -103,10 +108,18 @@ class TstReceiptLists : public QObject, public test::StockWindowFixture
     // The receipts of every kind in the three warehouses (09 is not the operator's).
     void addReceipts()
     {
-        Connection &c = *conn;
-        addReceipt(c, {1, "1202", "01", {"M1"}, false, {}, {P("DeptCode", "D1"), P("ApplyCheckCode", "BJ7")},
-                       {P("gdh", "GD2026001")}});
-        addReceipt(c, {2, "1202", "02", {"M1", "M2"}, true, {}, {P("ApplyCheckCode", "BJ70")}, {P("gdh", "GD2027001")}});
+        Connection& c = *conn;
+        addReceipt(c,
+                   {1,
+                    "1202",
+                    "01",
+                    {"M1"},
+                    false,
+                    {},
+                    {P("DeptCode", "D1"), P("ApplyCheckCode", "BJ7")},
+                    {P("gdh", "GD2026001")}});
+        addReceipt(c,
+                   {2, "1202", "02", {"M1", "M2"}, true, {}, {P("ApplyCheckCode", "BJ70")}, {P("gdh", "GD2027001")}});
         addReceipt(c, {3, "1202", "09", {"M1"}});
         addReceipt(c, {11, "1220", "01", {"M1"}, false, {}, {P("SupplierCode", "S1")}});
         addReceipt(c, {12, "1220", "02", {"M2"}, true, QStringLiteral("主管.李四")});
@@ -117,16 +130,29 @@ class TstReceiptLists : public QObject, public test::StockWindowFixture
         addReceipt(c, {31, "1201", "01", {"M1"}});   // a purchase receipt: in none of these lists
         addReceipt(c, {41, "1206", "01", {"M1"}, false, {}, {P("OperbillNum", "YW1")}, {P("FactIssueQuan", 4)}});
         addReceipt(c, {42, "1206", "02", {"M2"}, true, {}, {}, {P("FactIssueQuan", 4)}});
-        addReceipt(c, {51, "1205", "01", {"M1", "M2"}, false, {},
-                       {P("ConsignbillNum", "FH7"), P("Consignbillid", "7"), P("CusCode", "CU1"), P("OldBillNum", "XC0")},
-                       {P("FactIssueQuan", 4), P("gdh", "GD2026001"), P("IssueMoney", 0)}});
-        addReceipt(c, {52, "1205", "02", {"M2"}, true, {}, {P("CusCode", "CU2")},
-                       {P("FactIssueQuan", 3), P("gdh", "GD2027001")}});
+        addReceipt(c,
+                   {51,
+                    "1205",
+                    "01",
+                    {"M1", "M2"},
+                    false,
+                    {},
+                    {P("ConsignbillNum", "FH7"), P("Consignbillid", "7"), P("CusCode", "CU1"), P("OldBillNum", "XC0")},
+                    {P("FactIssueQuan", 4), P("gdh", "GD2026001"), P("IssueMoney", 0)}});
+        addReceipt(c,
+                   {52,
+                    "1205",
+                    "02",
+                    {"M2"},
+                    true,
+                    {},
+                    {P("CusCode", "CU2")},
+                    {P("FactIssueQuan", 3), P("gdh", "GD2027001")}});
         addReceipt(c, {53, "1205", "09", {"M2"}});
     }
 
     template <class List, class Query>
-    void checkFound(int box, const QString &text, const QString &tag, int option, const QSet<qint64> &ids)
+    void checkFound(int box, const QString& text, const QString& tag, int option, const QSet<qint64>& ids)
     {
         auto o = openList<List, Query>();
         QCOMPARE(o.query->text(0), QStringLiteral("2026-05-20"));
@@ -154,13 +180,15 @@ class TstReceiptLists : public QObject, public test::StockWindowFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY(openStockWindows(QStringLiteral("DBRECEIPTLISTS"), {"Kf_ProductIn_edit", "Kf_Consignmentedit",
-                                                                    "Kf_OtherIn_edit", "Kf_OtherOut_edit", "Kf_SellOut_edit"}));
-        Connection &c = *conn;
+        QVERIFY(openStockWindows(
+            QStringLiteral("DBRECEIPTLISTS"),
+            {"Kf_ProductIn_edit", "Kf_Consignmentedit", "Kf_OtherIn_edit", "Kf_OtherOut_edit", "Kf_SellOut_edit"}));
+        Connection& c = *conn;
         addWarehouses({"01", "02", "09"}, {"01", "02"});
-        for (const char *m : {"M1", "M2"})
-            c.exec("INSERT INTO Gy_Material (MNumber, MName, stopflag, purinvcon1, purinvcon2) VALUES (?, '物料', 0, 1, 1)",
-                   {QString::fromLatin1(m)});
+        for (const char* m : {"M1", "M2"})
+            c.exec(
+                "INSERT INTO Gy_Material (MNumber, MName, stopflag, purinvcon1, purinvcon2) VALUES (?, '物料', 0, 1, 1)",
+                {QString::fromLatin1(m)});
         c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('C1', '盘点'), ('C2', '赠送')");
         c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '一车间')");
         c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', '供应商一')");
@@ -186,31 +214,54 @@ private slots:
         QTest::addColumn<QString>("tag");
         QTest::addColumn<int>("option");
         QTest::addColumn<QSet<qint64>>("ids");
-        QTest::newRow("products, all of mine") << "product" << -1 << "" << "" << -1 << QSet<qint64>{1, 2};
-        QTest::newRow("products, work order begins with") << "product" << 16 << "GD2026" << "" << -1 << QSet<qint64>{1};
-        QTest::newRow("products, inspection request whole") << "product" << 14 << "BJ7" << "" << -1 << QSet<qint64>{1};
-        QTest::newRow("products, department") << "product" << 5 << "一车间" << "D1" << -1 << QSet<qint64>{1};
-        QTest::newRow("products, red only") << "product" << -1 << "" << "" << 4 << QSet<qint64>{2};
-        QTest::newRow("products, warehouse") << "product" << 4 << "仓库02" << "02" << -1 << QSet<qint64>{2};
-        QTest::newRow("consignment, all of mine") << "consignment" << -1 << "" << "" << -1 << QSet<qint64>{11, 12};
-        QTest::newRow("consignment, supplier") << "consignment" << 6 << "供应商一" << "S1" << -1 << QSet<qint64>{11};
-        QTest::newRow("consignment, audited") << "consignment" << -1 << "" << "" << 2 << QSet<qint64>{12};
-        QTest::newRow("consignment, material") << "consignment" << 8 << "M2" << "" << -1 << QSet<qint64>{12};
-        QTest::newRow("other, all of mine") << "other" << -1 << "" << "" << -1 << QSet<qint64>{21, 22};
-        QTest::newRow("other, class by its name") << "other" << 5 << "赠送" << "C2" << -1 << QSet<qint64>{22};
-        QTest::newRow("other, business number") << "other" << 6 << "YW1" << "" << -1 << QSet<qint64>{21};
-        QTest::newRow("other, blue only") << "other" << -1 << "" << "" << 3 << QSet<qint64>{21};
-        QTest::newRow("other issues, all of mine") << "issue" << -1 << "" << "" << -1 << QSet<qint64>{41, 42};
-        QTest::newRow("other issues, business number") << "issue" << 6 << "YW1" << "" << -1 << QSet<qint64>{41};
-        QTest::newRow("other issues, quantity from") << "issue" << 11 << "4" << "" << -1 << QSet<qint64>{41, 42};
-        QTest::newRow("other issues, quantity from above") << "issue" << 11 << "5" << "" << -1 << QSet<qint64>{};
-        QTest::newRow("finished goods, all of mine") << "sellout" << -1 << "" << "" << -1 << QSet<qint64>{51, 52};
-        QTest::newRow("finished goods, delivery note") << "sellout" << 5 << "FH7" << "7" << -1 << QSet<qint64>{51};
-        QTest::newRow("finished goods, customer") << "sellout" << 6 << "客户二" << "CU2" << -1 << QSet<qint64>{52};
-        QTest::newRow("finished goods, work order begins with") << "sellout" << 15 << "GD2027" << "" << -1
-                                                                << QSet<qint64>{52};
-        QTest::newRow("finished goods, earlier issue") << "sellout" << 14 << "XC0" << "" << -1 << QSet<qint64>{51};
-        QTest::newRow("finished goods, red only") << "sellout" << -1 << "" << "" << 4 << QSet<qint64>{52};
+        QTest::newRow("products, all of mine") << "product" << -1 << ""
+                                               << "" << -1 << QSet<qint64> {1, 2};
+        QTest::newRow("products, work order begins with") << "product" << 16 << "GD2026"
+                                                          << "" << -1 << QSet<qint64> {1};
+        QTest::newRow("products, inspection request whole") << "product" << 14 << "BJ7"
+                                                            << "" << -1 << QSet<qint64> {1};
+        QTest::newRow("products, department") << "product" << 5 << "一车间"
+                                              << "D1" << -1 << QSet<qint64> {1};
+        QTest::newRow("products, red only") << "product" << -1 << ""
+                                            << "" << 4 << QSet<qint64> {2};
+        QTest::newRow("products, warehouse") << "product" << 4 << "仓库02"
+                                             << "02" << -1 << QSet<qint64> {2};
+        QTest::newRow("consignment, all of mine") << "consignment" << -1 << ""
+                                                  << "" << -1 << QSet<qint64> {11, 12};
+        QTest::newRow("consignment, supplier") << "consignment" << 6 << "供应商一"
+                                               << "S1" << -1 << QSet<qint64> {11};
+        QTest::newRow("consignment, audited") << "consignment" << -1 << ""
+                                              << "" << 2 << QSet<qint64> {12};
+        QTest::newRow("consignment, material") << "consignment" << 8 << "M2"
+                                               << "" << -1 << QSet<qint64> {12};
+        QTest::newRow("other, all of mine") << "other" << -1 << ""
+                                            << "" << -1 << QSet<qint64> {21, 22};
+        QTest::newRow("other, class by its name") << "other" << 5 << "赠送"
+                                                  << "C2" << -1 << QSet<qint64> {22};
+        QTest::newRow("other, business number") << "other" << 6 << "YW1"
+                                                << "" << -1 << QSet<qint64> {21};
+        QTest::newRow("other, blue only") << "other" << -1 << ""
+                                          << "" << 3 << QSet<qint64> {21};
+        QTest::newRow("other issues, all of mine") << "issue" << -1 << ""
+                                                   << "" << -1 << QSet<qint64> {41, 42};
+        QTest::newRow("other issues, business number") << "issue" << 6 << "YW1"
+                                                       << "" << -1 << QSet<qint64> {41};
+        QTest::newRow("other issues, quantity from") << "issue" << 11 << "4"
+                                                     << "" << -1 << QSet<qint64> {41, 42};
+        QTest::newRow("other issues, quantity from above") << "issue" << 11 << "5"
+                                                           << "" << -1 << QSet<qint64> {};
+        QTest::newRow("finished goods, all of mine") << "sellout" << -1 << ""
+                                                     << "" << -1 << QSet<qint64> {51, 52};
+        QTest::newRow("finished goods, delivery note") << "sellout" << 5 << "FH7"
+                                                       << "7" << -1 << QSet<qint64> {51};
+        QTest::newRow("finished goods, customer") << "sellout" << 6 << "客户二"
+                                                  << "CU2" << -1 << QSet<qint64> {52};
+        QTest::newRow("finished goods, work order begins with") << "sellout" << 15 << "GD2027"
+                                                                << "" << -1 << QSet<qint64> {52};
+        QTest::newRow("finished goods, earlier issue") << "sellout" << 14 << "XC0"
+                                                       << "" << -1 << QSet<qint64> {51};
+        QTest::newRow("finished goods, red only") << "sellout" << -1 << ""
+                                                  << "" << 4 << QSet<qint64> {52};
     }
     void receiptsFound()
     {
@@ -239,9 +290,15 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("bill");
         QTest::addColumn<QString>("quantityKey");
-        QTest::newRow("other receipts") << "other" << "1203" << "012";
-        QTest::newRow("other issues") << "issue" << "1206" << "012";
-        QTest::newRow("consignment receipts") << "consignment" << "1220" << "011";
+        QTest::newRow("other receipts") << "other"
+                                        << "1203"
+                                        << "012";
+        QTest::newRow("other issues") << "issue"
+                                      << "1206"
+                                      << "012";
+        QTest::newRow("consignment receipts") << "consignment"
+                                              << "1220"
+                                              << "011";
     }
     void linesInTheirOrder()
     {
@@ -257,7 +314,7 @@ private slots:
         QStringList shown;
         const auto read = [&](auto o) {
             runQuery(o);
-            const Grid &g = o.list->CxbbGrid;
+            const Grid& g = o.list->CxbbGrid;
             const int quantity = o.list->column(quantityKey);
             for (int r = g.fixedRows(); r < g.rows(); ++r)
                 if (o.list->rowId(r) == 60)
@@ -283,7 +340,7 @@ private slots:
         QCOMPARE(o.query->windowTitle(), QStringLiteral("销售出库单列表查询条件"));
         QCOMPARE(o.list->options().printTitle, QStringLiteral("销售出库单列表"));
         runQuery(o);
-        const Grid &g = o.list->CxbbGrid;
+        const Grid& g = o.list->CxbbGrid;
         int rows = 0;
         for (int r = g.fixedRows(); r < g.rows(); ++r)
             rows += o.list->rowId(r) == 51;
@@ -315,12 +372,12 @@ private slots:
             o.list->runKey(QStringLiteral("sc"));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(listedIds(*o.list), QSet<qint64>{52});
+        QCOMPARE(listedIds(*o.list), QSet<qint64> {52});
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = 51").toInt(), 0);
         QVERIFY(o.list->selectId(52));
         bool opened = false;
         TestDialogScript script;
-        script.form<KF_FrmSellOut>([&](KF_FrmSellOut &f) {
+        script.form<KF_FrmSellOut>([&](KF_FrmSellOut& f) {
             opened = true;
             QCOMPARE(f.documentId(), 52);
             QVERIFY(f.isRed());
@@ -352,7 +409,8 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("open") << "" << "";
+        QTest::newRow("open") << ""
+                              << "";
         QTest::newRow("made by a transfer") << "UPDATE Gy_InOutMain SET OperType = '调拨入库' WHERE InOutMainID = 22"
                                             << "该单据由其它业务生成,不能修改或删除!";
         QTest::newRow("audited") << "UPDATE Gy_InOutMain SET KFChecker = '主管.李四' WHERE InOutMainID = 22"
@@ -378,7 +436,7 @@ private slots:
         QVERIFY2(script.finished(), qPrintable(script.report()));
         const int left = conn->scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = 22").toInt();
         QCOMPARE(left, refusal.isEmpty() ? 0 : 2);
-        QCOMPARE(listedIds(*o.list), refusal.isEmpty() ? QSet<qint64>{21} : (QSet<qint64>{21, 22}));
+        QCOMPARE(listedIds(*o.list), refusal.isEmpty() ? QSet<qint64> {21} : (QSet<qint64> {21, 22}));
     }
 
     // The other issue list deletes through the store too: an issue a stock count made is refused.
@@ -397,7 +455,7 @@ private slots:
             o.list->runKey(QStringLiteral("sc"));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(listedIds(*o.list), QSet<qint64>{42});
+        QCOMPARE(listedIds(*o.list), QSet<qint64> {42});
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1206'").toInt(), 1);
     }
 
@@ -410,10 +468,10 @@ private slots:
         QVERIFY(o.list->selectId(22));
         bool opened = false;
         TestDialogScript script;
-        script.form<KF_FrmOtherIn>([&](KF_FrmOtherIn &f) {
+        script.form<KF_FrmOtherIn>([&](KF_FrmOtherIn& f) {
             opened = true;
             QCOMPARE(f.documentId(), 22);
-            QCOMPARE(f.idList(), (QVector<qint64>{21, 22}));
+            QCOMPARE(f.idList(), (QVector<qint64> {21, 22}));
             f.close();
         });
         o.list->key(QStringLiteral("Bill"))->trigger();
@@ -436,7 +494,7 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         ListOpening seen;
-        registerReceiptEntry(productReceiptBill, {[&](LibraryFrame &, const ListOpening &at, QWidget *) {
+        registerReceiptEntry(productReceiptBill, {[&](LibraryFrame&, const ListOpening& at, QWidget*) {
                                  seen = at;
                                  return true;
                              }});
@@ -464,11 +522,11 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1220'").toInt(), 2);
-        QCOMPARE(listedIds(*c.list), QSet<qint64>{12});
+        QCOMPARE(listedIds(*c.list), QSet<qint64> {12});
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TstReceiptLists t;

@@ -32,14 +32,14 @@ constexpr qint64 kWideId = 5'000'000'001LL;
 
 using Ids = QList<qint64>;
 
-} // namespace
+}   // namespace
 
 class TstSettlementBills : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
     qint64 billW1 = 0, billW2 = 0;   // the automatic run's bills: receipts of W1, of W2
 
-    double onOrder(const char *m)
+    double onOrder(const char* m)
     {
         return conn->scalar("SELECT speakquan FROM Gy_Material WHERE MNumber = ?", {QString::fromLatin1(m)}).toDouble();
     }
@@ -51,13 +51,15 @@ class TstSettlementBills : public QObject, public test::StockWindowFixture
     // Receipts of W1 (the operator's) and W2 (not), settled by the automatic run as two bills,
     // and the receipts-only bill with its wide id; the receipt lines written off (BalanceDate
     // set) unless `open`.
-    void settle(const QString &receiptsByWarehouse, bool open = false)
+    void settle(const QString& receiptsByWarehouse, bool open = false)
     {
         test::clearSettlements(*conn);
         test::setOption(*conn, "Chhs_ClrkdKfsc", receiptsByWarehouse);
         conn->exec("UPDATE Gy_Material SET speakquan = 100");
-        test::addReceipts(*conn, {{1, "M1", 5}, {1, "M2", 6}, {2, "M1", 7, {}, QStringLiteral("S2"), {},
-                                                                 QStringLiteral("1201"), QStringLiteral("W2")}});
+        test::addReceipts(*conn,
+                          {{1, "M1", 5},
+                           {1, "M2", 6},
+                           {2, "M1", 7, {}, QStringLiteral("S2"), {}, QStringLiteral("1201"), QStringLiteral("W2")}});
         // Two purchase units make one stock unit.
         test::addInvoices(*conn, {{1, "M1", 10}, {1, "M2", 12}, {2, "M1", 14, QStringLiteral("S2")}});
         const AutoSettleOutcome r = runAutoSettlement(*conn, {}, test::login());
@@ -67,16 +69,17 @@ class TstSettlementBills : public QObject, public test::StockWindowFixture
             conn->exec("UPDATE Gy_InOutSub SET BalanceDate = ?", {test::loginDate});
         billW1 = conn->scalar("SELECT BalanceMainId FROM Kf_BalanceMain WHERE SupplierCode = 'S1'").toLongLong();
         billW2 = conn->scalar("SELECT BalanceMainId FROM Kf_BalanceMain WHERE SupplierCode = 'S2'").toLongLong();
-        conn->exec("INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, SupplierCode, OperType, Maker, BillDate, "
-                   "KjYear, Period, RkdFlag, Checker) VALUES (?, 'JSW', '1210', 'S1', ?, '主管.张三', ?, 2026, 3, 1, '')",
-                   {kWideId, QStringLiteral("库房结算"), test::loginDate});
+        conn->exec(
+            "INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, SupplierCode, OperType, Maker, BillDate, "
+            "KjYear, Period, RkdFlag, Checker) VALUES (?, 'JSW', '1210', 'S1', ?, '主管.张三', ?, 2026, 3, 1, '')",
+            {kWideId, QStringLiteral("库房结算"), test::loginDate});
         conn->exec("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney) "
                    "VALUES (?, 1, 'M3', 4, 0, 8)",
                    {kWideId});
     }
 
     using Opened = test::OpenedList<Balance_KF_BillList, Balance_KF_BillQuery>;
-    Opened listed(const std::function<void(Balance_KF_BillQuery &)> &conditions = {})
+    Opened listed(const std::function<void(Balance_KF_BillQuery&)>& conditions = {})
     {
         Opened o = test::openDocumentList<Balance_KF_BillList, Balance_KF_BillQuery>(*frame);
         o.query->setText(0, QString());
@@ -96,9 +99,10 @@ private slots:
         conn->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1')");
         conn->exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', ?), ('S2', ?)",
                    {QStringLiteral("纸业公司"), QStringLiteral("油墨公司")});
-        for (const char *m : {"M1", "M2", "M3"})
-            conn->exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, speakquan) VALUES (?, ?, 1, 2, 100)",
-                       {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m)});
+        for (const char* m : {"M1", "M2", "M3"})
+            conn->exec(
+                "INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, speakquan) VALUES (?, ?, 1, 2, 100)",
+                {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m)});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-03-20"));
     }
     void cleanupTestCase() { closeStockWindows(); }
@@ -110,19 +114,19 @@ private slots:
         QTest::addColumn<QString>("byWarehouse");
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("audit");    // the audit option chosen
+        QTest::addColumn<int>("audit");   // the audit option chosen
         QTest::addColumn<QStringList>("bills");
         QTest::addColumn<bool>("open");
-        const QStringList w1Wide{"W1", "wide"};
+        const QStringList w1Wide {"W1", "wide"};
         QTest::newRow("receipts by purchasing") << "0" << -1 << "" << 0 << w1Wide << false;
         QTest::newRow("receipts by warehouse") << "1" << -1 << "" << 0 << w1Wide << false;
         QTest::newRow("supplier name in part") << "0" << 3 << "纸业" << 0 << w1Wide << false;
-        QTest::newRow("supplier of no bill") << "0" << 3 << "S2" << 0 << QStringList{} << false;
-        QTest::newRow("material name") << "0" << 5 << "物料M3" << 0 << QStringList{"wide"} << false;
-        QTest::newRow("number in part") << "0" << 2 << "JSW" << 0 << QStringList{"wide"} << false;
-        QTest::newRow("hostile text") << "0" << 2 << "' OR 1=1 --" << 0 << QStringList{} << false;
-        QTest::newRow("audited only") << "0" << -1 << "" << 2 << QStringList{} << false;
-        QTest::newRow("receipts not written off") << "0" << -1 << "" << 0 << QStringList{"wide"} << true;
+        QTest::newRow("supplier of no bill") << "0" << 3 << "S2" << 0 << QStringList {} << false;
+        QTest::newRow("material name") << "0" << 5 << "物料M3" << 0 << QStringList {"wide"} << false;
+        QTest::newRow("number in part") << "0" << 2 << "JSW" << 0 << QStringList {"wide"} << false;
+        QTest::newRow("hostile text") << "0" << 2 << "' OR 1=1 --" << 0 << QStringList {} << false;
+        QTest::newRow("audited only") << "0" << -1 << "" << 2 << QStringList {} << false;
+        QTest::newRow("receipts not written off") << "0" << -1 << "" << 0 << QStringList {"wide"} << true;
         QTest::newRow("unaudited only") << "1" << -1 << "" << 1 << w1Wide << false;
     }
     void listedBills()
@@ -135,10 +139,10 @@ private slots:
         QFETCH(bool, open);
         settle(byWarehouse, open);
         Ids expected;
-        for (const QString &b : bills)
+        for (const QString& b : bills)
             expected << (b == QLatin1String("W1") ? billW1 : kWideId);
         std::sort(expected.begin(), expected.end());
-        Opened o = listed([&](Balance_KF_BillQuery &q) {
+        Opened o = listed([&](Balance_KF_BillQuery& q) {
             if (box >= 0)
                 q.setText(box, text);
             q.OptCheck(audit)->setChecked(true);
@@ -154,7 +158,7 @@ private slots:
     {
         settle(QStringLiteral("0"));
         const qint64 manualW1 = 90001, manualW2 = 90002;
-        for (const auto &[bill, invoice, receipt] : {std::tuple{manualW1, 71, 1}, std::tuple{manualW2, 72, 2}}) {
+        for (const auto& [bill, invoice, receipt] : {std::tuple {manualW1, 71, 1}, std::tuple {manualW2, 72, 2}}) {
             conn->exec("INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, SupplierCode, OperType, Maker, "
                        "BillDate, KjYear, Period, Checker) VALUES (?, ?, '1210', 'S1', ?, '主管.张三', ?, 2026, 3, '')",
                        {bill, QStringLiteral("JSM%1").arg(bill), QStringLiteral("库房结算"), test::loginDate});
@@ -177,20 +181,21 @@ private slots:
     {
         settle(QStringLiteral("0"));
         Opened o = listed();
-        const Grid &g = o.list->CxbbGrid;
+        const Grid& g = o.list->CxbbGrid;
         QCOMPARE(test::listedRows(*o.list, billW1), 2);
         QCOMPARE(test::listedRows(*o.list, kWideId), 1);
         QStringList numbers;
         for (int r = g.fixedRows(); r < g.rows(); ++r)
             if (o.list->isDataRow(r))
                 numbers << g.textMatrix(r, 3);
-        QCOMPARE(numbers, (QStringList{"1", "1", "2"}));
+        QCOMPARE(numbers, (QStringList {"1", "1", "2"}));
         QCOMPARE(test::listedCell(*o.list, billW1, "002"), QStringLiteral("库房结算"));
         QCOMPARE(test::listedCell(*o.list, billW1, "007"), QStringLiteral("张三"));
         QCOMPARE(test::listedCell(*o.list, kWideId, "013"), QStringLiteral("4"));
         QCOMPARE(test::listedCell(*o.list, kWideId, "014"), QString());
         test::keepShot(*o.list, QStringLiteral("settlement_bill_list"));
-        QCOMPARE(test::previewPages(*o.list, QStringLiteral("settlement_bill_list")), 2);   // its columns over two widths
+        QCOMPARE(test::previewPages(*o.list, QStringLiteral("settlement_bill_list")),
+                 2);   // its columns over two widths
     }
 
     // The bill opened from the list: read-only boxes and lines, "bc" starts nothing; the audit
@@ -201,10 +206,12 @@ private slots:
     {
         settle(QStringLiteral("0"));
         Opened o = listed();
-        auto f = test::openEntryForm<Balance_KF_Bill>(
-            *frame, 1000, 560, {.mode = QStringLiteral("2"), .id = billW1, .condition = o.list->listCondition().where,
-                                .values = o.list->listCondition().params});
-        QCOMPARE(f->idList(), (QVector<qint64>{billW1, kWideId}));
+        auto f = test::openEntryForm<Balance_KF_Bill>(*frame, 1000, 560,
+                                                      {.mode = QStringLiteral("2"),
+                                                       .id = billW1,
+                                                       .condition = o.list->listCondition().where,
+                                                       .values = o.list->listCondition().params});
+        QCOMPARE(f->idList(), (QVector<qint64> {billW1, kWideId}));
         QCOMPARE(f->header().text(Balance_KF_Bill::TypeBox), QStringLiteral("库房结算"));
         QCOMPARE(f->header().text(Balance_KF_Bill::SupplierBox), QStringLiteral("纸业公司"));
         QCOMPARE(f->header().tag(Balance_KF_Bill::SupplierBox), QStringLiteral("S1"));
@@ -258,8 +265,10 @@ private slots:
         QTest::addColumn<bool>("deleted");
         QTest::newRow("audited") << "audited" << billAuditedText << false;
         QTest::newRow("invoice posted") << "posted" << billInvoicePostedText.section(QLatin1Char('\r'), 0, 0) << false;
-        QTest::newRow("open") << "open" << "" << true;
-        QTest::newRow("wide id") << "wide" << "" << true;
+        QTest::newRow("open") << "open"
+                              << "" << true;
+        QTest::newRow("wide id") << "wide"
+                                 << "" << true;
     }
     void listDelete()
     {

@@ -30,7 +30,7 @@ class TstSettlementWindows : public QObject, public test::StockWindowFixture
 
     int settlements() { return conn->scalar("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(); }
     // The receipts and invoices of the fixture are of early March: the run is opened on them.
-    static void fromMarch(Balance_KF_Autobalance &w)
+    static void fromMarch(Balance_KF_Autobalance& w)
     {
         w.box(Balance_KF_Autobalance::DateFrom)->setText(QStringLiteral("2026-03-01"));
     }
@@ -43,8 +43,9 @@ private slots:
         conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode) VALUES ('W1', '原料库', '全月平均法'), "
                    "('W2', '辅料库', '全月平均法')");
         conn->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1')");
-        conn->exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', '纸业公司'), ('S2', '油墨公司')");
-        for (const char *m : {"M1", "M2"})
+        conn->exec(
+            "INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', '纸业公司'), ('S2', '油墨公司')");
+        for (const char* m : {"M1", "M2"})
             conn->exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2) VALUES (?, ?, 1, 1)",
                        {QString::fromLatin1(m), QString::fromLatin1(m)});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-03-20"));
@@ -114,13 +115,34 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("kept");
         using B = Balance_KF_Autobalance;
-        QTest::newRow("supplier by code") << int(B::Supplier) << "S1" << "" << "纸业公司" << "S1";
-        QTest::newRow("supplier by name") << int(B::Supplier) << "油墨公司" << "" << "油墨公司" << "S2";
-        QTest::newRow("no such supplier") << int(B::Supplier) << "S9" << "此供应商不存在!" << "" << "";
-        QTest::newRow("material by code") << int(B::Material) << "M1" << "" << "M1" << "M1";
-        QTest::newRow("no such material") << int(B::Material) << "M9" << "此物料不存在!" << "" << "";
-        QTest::newRow("a short date") << int(B::DateTo) << "2026-3-5" << "" << "2026-03-05" << "";
-        QTest::newRow("no date") << int(B::DateFrom) << "2026-13-01" << "日期格式不正确!(格式:" << "" << "";
+        QTest::newRow("supplier by code") << int(B::Supplier) << "S1"
+                                          << ""
+                                          << "纸业公司"
+                                          << "S1";
+        QTest::newRow("supplier by name") << int(B::Supplier) << "油墨公司"
+                                          << ""
+                                          << "油墨公司"
+                                          << "S2";
+        QTest::newRow("no such supplier") << int(B::Supplier) << "S9"
+                                          << "此供应商不存在!"
+                                          << ""
+                                          << "";
+        QTest::newRow("material by code") << int(B::Material) << "M1"
+                                          << ""
+                                          << "M1"
+                                          << "M1";
+        QTest::newRow("no such material") << int(B::Material) << "M9"
+                                          << "此物料不存在!"
+                                          << ""
+                                          << "";
+        QTest::newRow("a short date") << int(B::DateTo) << "2026-3-5"
+                                      << ""
+                                      << "2026-03-05"
+                                      << "";
+        QTest::newRow("no date") << int(B::DateFrom) << "2026-13-01"
+                                 << "日期格式不正确!(格式:"
+                                 << ""
+                                 << "";
     }
     void boxChecks()
     {
@@ -152,8 +174,8 @@ private slots:
         Balance_KF_Autobalance w(*frame);
         w.show();
         TestDialogScript script;
-        script.form<XT_TybmczFrm>([&](XT_TybmczFrm &f) {
-            Grid *g = f.CzxsGrid();
+        script.form<XT_TybmczFrm>([&](XT_TybmczFrm& f) {
+            Grid* g = f.CzxsGrid();
             const int col = f.layout().findColumn(QStringLiteral("001"));
             g->select(g->fixedRows() + 1, col);
             f.ChooseRow();
@@ -171,7 +193,8 @@ private slots:
     void operatorsWarehousesOnly()
     {
         test::clearSettlements(*conn);
-        test::addReceipts(*conn, {{3, "M2", 4, {}, QStringLiteral("S1"), {}, QStringLiteral("1201"), QStringLiteral("W2")}});
+        test::addReceipts(*conn,
+                          {{3, "M2", 4, {}, QStringLiteral("S1"), {}, QStringLiteral("1201"), QStringLiteral("W2")}});
         test::addInvoices(*conn, {{3, "M2", 4}});
         Balance_KF_Autobalance w(*frame);
         w.show();

@@ -33,8 +33,8 @@ using namespace qorv::stockvale;
 namespace {
 
 // A stored, audited receipt of one batch line (its expiry date, when any) and the batch's stock.
-void addBatch(Connection &c, qint64 id, const QString &wh, const char *material, const char *batch, const QDate &billed,
-              const QDate &expiry, double quantity)
+void addBatch(Connection& c, qint64 id, const QString& wh, const char* material, const char* batch, const QDate& billed,
+              const QDate& expiry, double quantity)
 {
     Transaction tx(c);
     c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, kjYear, Period, "
@@ -53,8 +53,8 @@ void addBatch(Connection &c, qint64 id, const QString &wh, const char *material,
 
 // A stored stock document of warehouse `wh` whose audit posted, without batch, quantities of
 // `material` (an issue's negative) into storage areas: `moves` by area.
-void addPosted(Connection &c, qint64 id, const QString &wh, const char *material, const QDate &billed,
-               const QList<std::pair<const char *, double>> &moves)
+void addPosted(Connection& c, qint64 id, const QString& wh, const char* material, const QDate& billed,
+               const QList<std::pair<const char*, double>>& moves)
 {
     const bool receipt = moves.first().second > 0;
     Transaction tx(c);
@@ -62,31 +62,30 @@ void addPosted(Connection &c, qint64 id, const QString &wh, const char *material
            "SupplierCode, Maker, KFChecker) VALUES (?, ?, ?, ?, ?, ?, 2026, 5, 'S1', '仓管.张三', '主管.李四')",
            {id, QString::fromLatin1(receipt ? "1201" : "1204"), QStringLiteral("R%1").arg(id, 3, 10, QLatin1Char('0')),
             wh, receipt ? 1 : 0, billed});
-    for (const auto &[area, quantity] : moves)
+    for (const auto& [area, quantity] : moves)
         c.exec("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
                "AssiUnitCode, Quan, AssiQuan) VALUES (?, ?, ?, ?, '', '', '', '', ?, 0)",
                {id, QString::fromLatin1(material), wh, QString::fromLatin1(area), quantity});
     tx.commit();
 }
 
-} // namespace
+}   // namespace
 
 class TstStockAnalyses : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
 
-    template <StockAnalysis Kind>
-    test::OpenedList<StockReportList<Kind>, StockReportQuery<Kind>> open()
+    template <StockAnalysis Kind> test::OpenedList<StockReportList<Kind>, StockReportQuery<Kind>> open()
     {
         return test::openDocumentList<StockReportList<Kind>, StockReportQuery<Kind>>(*frame);
     }
     // The rows of the grid, each its cells of `codes` joined by blanks.
-    static QStringList rows(const DocumentListWindow &list, const QStringList &codes)
+    static QStringList rows(const DocumentListWindow& list, const QStringList& codes)
     {
         QStringList got;
         for (int r = list.CxbbGrid.fixedRows(); r < list.CxbbGrid.rows(); ++r) {
             QStringList cells;
-            for (const QString &c : codes)
+            for (const QString& c : codes)
                 cells << list.cellText(r, c);
             got << cells.join(QLatin1Char(' '));
         }
@@ -97,7 +96,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(openStockWindows(QStringLiteral("DBANALYSES")));
-        Connection &c = *conn;
+        Connection& c = *conn;
         addWarehouses({"01", "02", "09"}, {"01", "02"});   // not "09": another storekeeper's
         c.exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('S1', '纸业公司')");
         c.exec("INSERT INTO Gy_Material (MNumber, MName, stopflag, safequan, highstorage, lowstorage) "
@@ -108,8 +107,8 @@ private slots:
     void init()
     {
         startStockFrame();
-        for (const char *t : {"kf_batch", "Kf_NowQuan", "Kf_NowQuanMove", "Kf_NowQuanAdjust", "Gy_InOutSub", "Gy_InOutMain", "Chhs_Mate",
-                              "KF_MateLedger"})
+        for (const char* t : {"kf_batch", "Kf_NowQuan", "Kf_NowQuanMove", "Kf_NowQuanAdjust", "Gy_InOutSub",
+                              "Gy_InOutMain", "Chhs_Mate", "KF_MateLedger"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
 
@@ -122,14 +121,29 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("batch");
         QTest::addColumn<QStringList>("rows");
-        const QStringList all{"M1 B1 仓库01 2026-05-20 到期 0 纸业公司 10", "M1 B2 仓库01 2026-05-21 接近 1 纸业公司 5",
-                              "M2 B3 仓库02 2026-05-19 过期 1 纸业公司 7"};
-        QTest::newRow("operator's warehouses") << "" << "" << "" << "" << all;
-        QTest::newRow("warehouse 09 chosen") << "仓库09" << "" << "" << ""
-                                             << QStringList{"M3 B5 仓库09 2026-06-30 接近 41 纸业公司 3"};
-        QTest::newRow("from the operation date") << "" << "2026-05-20" << "" << "" << all.mid(0, 2);
-        QTest::newRow("one day") << "" << "2026-05-21" << "2026-05-21" << "" << all.mid(1, 1);
-        QTest::newRow("batch, blanks around") << "" << "" << "" << " B3 " << all.mid(2, 1);
+        const QStringList all {"M1 B1 仓库01 2026-05-20 到期 0 纸业公司 10",
+                               "M1 B2 仓库01 2026-05-21 接近 1 纸业公司 5",
+                               "M2 B3 仓库02 2026-05-19 过期 1 纸业公司 7"};
+        QTest::newRow("operator's warehouses") << ""
+                                               << ""
+                                               << ""
+                                               << "" << all;
+        QTest::newRow("warehouse 09 chosen") << "仓库09"
+                                             << ""
+                                             << ""
+                                             << "" << QStringList {"M3 B5 仓库09 2026-06-30 接近 41 纸业公司 3"};
+        QTest::newRow("from the operation date") << ""
+                                                 << "2026-05-20"
+                                                 << ""
+                                                 << "" << all.mid(0, 2);
+        QTest::newRow("one day") << ""
+                                 << "2026-05-21"
+                                 << "2026-05-21"
+                                 << "" << all.mid(1, 1);
+        QTest::newRow("batch, blanks around") << ""
+                                              << ""
+                                              << ""
+                                              << " B3 " << all.mid(2, 1);
     }
     void shelfLife()
     {
@@ -141,7 +155,7 @@ private slots:
         addBatch(*conn, 1, "01", "M1", "B1", {2026, 5, 1}, {2026, 5, 20}, 10);
         addBatch(*conn, 2, "01", "M1", "B2", {2026, 5, 2}, {2026, 5, 21}, 5);
         addBatch(*conn, 3, "02", "M2", "B3", {2026, 5, 3}, {2026, 5, 19}, 7);
-        addBatch(*conn, 4, "02", "M2", "B4", {2026, 5, 4}, {}, 7);             // no expiry date
+        addBatch(*conn, 4, "02", "M2", "B4", {2026, 5, 4}, {}, 7);   // no expiry date
         addBatch(*conn, 5, "09", "M3", "B5", {2026, 5, 5}, {2026, 6, 30}, 3);
         auto o = open<StockAnalysis::ShelfLife>();
         o.query->setText(0, from);
@@ -182,13 +196,13 @@ private slots:
         QCOMPARE(o.query->text(0), QStringLiteral("2026-05-20"));
         test::runListQuery(o);
         QCOMPARE(rows(*o.list, {"002", "001", "003", "004", "009", "010", "011"}),
-                 (QStringList{"R001 2026-05-20 仓库09 M1 10 1 纸业公司", "R002 2026-05-19 仓库01 M1 5 2 纸业公司",
-                              "R003 2026-05-21 仓库02 M2 7 0 纸业公司"}));
+                 (QStringList {"R001 2026-05-20 仓库09 M1 10 1 纸业公司", "R002 2026-05-19 仓库01 M1 5 2 纸业公司",
+                               "R003 2026-05-21 仓库02 M2 7 0 纸业公司"}));
         test::keepShot(*o.list, "stock_age");
         o.query->setText(4, QStringLiteral("B3"));
         o.query->setText(0, QStringLiteral("2026-06-01"));
         test::runListQuery(o);
-        QCOMPARE(rows(*o.list, {"002", "010"}), QStringList{"R003 12"});
+        QCOMPARE(rows(*o.list, {"002", "010"}), QStringList {"R003 12"});
         o.query->Cmd_Clear->click();
         QCOMPARE(o.query->text(0), QStringLiteral("2026-06-01"));
         QCOMPARE(o.query->text(4), QString());
@@ -220,12 +234,12 @@ private slots:
         auto o = open<StockAnalysis::Age>();
         test::runListQuery(o);
         QCOMPARE(rows(*o.list, {"002", "001", "003", "004", "009", "010"}),
-                 (QStringList{"R012 2026-04-01 仓库01 M3 3 50", "R013 2026-05-01 仓库01 M3 4 20",
-                              "R015 2026-04-15 仓库02 M3 7 36", "R016 2026-05-05 仓库02 M3 2 16",
-                              "R018 2026-05-19 仓库01 M1 5 2"}));
+                 (QStringList {"R012 2026-04-01 仓库01 M3 3 50", "R013 2026-05-01 仓库01 M3 4 20",
+                               "R015 2026-04-15 仓库02 M3 7 36", "R016 2026-05-05 仓库02 M3 2 16",
+                               "R018 2026-05-19 仓库01 M1 5 2"}));
         o.query->setText(4, QStringLiteral("B1"));
         test::runListQuery(o);
-        QCOMPARE(rows(*o.list, {"002", "008"}), QStringList{"R018 B1"});
+        QCOMPARE(rows(*o.list, {"002", "008"}), QStringList {"R018 B1"});
     }
 
     // The judgement of May: M1 above its maximum (积压), M3 in stock and not issued (呆滞), M2 out of
@@ -239,13 +253,18 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         // material, maximum, safe stock, stock, over-stock, days, turnover, days per turn, state
         const QString m1 = "M1 20 5 25 5 31 0.4 77.5 积压", m3 = "M3 100 0 30 0 31 0 0 呆滞";
-        QTest::newRow("all") << 0 << 0 << "" << "" << QStringList{m1, m3};
-        QTest::newRow("slow only") << 0 << 1 << "" << "" << QStringList{m3};
-        QTest::newRow("overstocked only") << 0 << 2 << "" << "" << QStringList{m1};
-        QTest::newRow("turnover up to 0.1") << 0 << 0 << "" << "0.1" << QStringList{m3};
-        QTest::newRow("turnover 0.4 to 0.4") << 0 << 0 << "0.4" << "0.4" << QStringList{m1};
-        QTest::newRow("safe stock basis") << 1 << 0 << "" << ""
-                                          << QStringList{"M1 20 5 25 20 31 0.4 77.5 积压", m3};
+        QTest::newRow("all") << 0 << 0 << ""
+                             << "" << QStringList {m1, m3};
+        QTest::newRow("slow only") << 0 << 1 << ""
+                                   << "" << QStringList {m3};
+        QTest::newRow("overstocked only") << 0 << 2 << ""
+                                          << "" << QStringList {m1};
+        QTest::newRow("turnover up to 0.1") << 0 << 0 << ""
+                                            << "0.1" << QStringList {m3};
+        QTest::newRow("turnover 0.4 to 0.4") << 0 << 0 << "0.4"
+                                             << "0.4" << QStringList {m1};
+        QTest::newRow("safe stock basis") << 1 << 0 << ""
+                                          << "" << QStringList {"M1 20 5 25 20 31 0.4 77.5 积压", m3};
     }
     void slowMovers()
     {
@@ -256,9 +275,10 @@ private slots:
         QFETCH(QStringList, rows);
         addBatch(*conn, 1, "01", "M1", "", {2026, 4, 1}, {}, 25);
         addBatch(*conn, 2, "01", "M3", "", {2026, 4, 1}, {}, 30);
-        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, kjYear, "
-                   "Period, Maker, KFChecker) VALUES (9, '1204', 'I009', '01', 0, ?, 2026, 5, '仓管.张三', '主管.李四')",
-                   {QDate(2026, 5, 10)});
+        conn->exec(
+            "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, kjYear, "
+            "Period, Maker, KFChecker) VALUES (9, '1204', 'I009', '01', 0, ?, 2026, 5, '仓管.张三', '主管.李四')",
+            {QDate(2026, 5, 10)});
         conn->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactIssueQuan) VALUES (9, 1, 'M1', 10)");
         auto o = open<StockAnalysis::SlowMovers>();
         QCOMPARE(o.query->text(0), QStringLiteral("2026-04-20"));
@@ -270,8 +290,7 @@ private slots:
         o.query->setText(4, lower);
         o.query->setText(5, upper);
         test::runListQuery(o);
-        QCOMPARE(TstStockAnalyses::rows(*o.list,
-                                        {"001", "005", "006", "007", "008", "009", "010", "011", "012"}),
+        QCOMPARE(TstStockAnalyses::rows(*o.list, {"001", "005", "006", "007", "008", "009", "010", "011", "012"}),
                  rows);
         const bool safe = basis == 1;
         QCOMPARE(o.list->CxbbGrid.colHidden(o.list->column("005")), safe);
@@ -288,11 +307,31 @@ private slots:
         QTest::addColumn<QString>("lower");
         QTest::addColumn<QString>("upper");
         QTest::addColumn<QString>("message");
-        QTest::newRow("lower without upper") << "" << "2026-05-20" << "2" << "" << "周转率范围应由小到大!";
-        QTest::newRow("no start") << "" << "2026-05-20" << "" << "" << "起始日期不能为空!";
-        QTest::newRow("no end") << "2026-05-01" << "" << "" << "" << "终止日期不能为空!";
-        QTest::newRow("reversed") << "2026-05-21" << "2026-05-20" << "" << "" << "日期范围应由小到大!";
-        QTest::newRow("bounds equal") << "2026-05-01" << "2026-05-20" << "3" << "3" << "";
+        QTest::newRow("lower without upper") << ""
+                                             << "2026-05-20"
+                                             << "2"
+                                             << ""
+                                             << "周转率范围应由小到大!";
+        QTest::newRow("no start") << ""
+                                  << "2026-05-20"
+                                  << ""
+                                  << ""
+                                  << "起始日期不能为空!";
+        QTest::newRow("no end") << "2026-05-01"
+                                << ""
+                                << ""
+                                << ""
+                                << "终止日期不能为空!";
+        QTest::newRow("reversed") << "2026-05-21"
+                                  << "2026-05-20"
+                                  << ""
+                                  << ""
+                                  << "日期范围应由小到大!";
+        QTest::newRow("bounds equal") << "2026-05-01"
+                                      << "2026-05-20"
+                                      << "3"
+                                      << "3"
+                                      << "";
     }
     void slowMoverChecks()
     {
@@ -325,36 +364,36 @@ private slots:
     // warehouse is the one page.
     void reconciliation()
     {
-        Connection &c = *conn;
-        const auto costing = [&](const char *wh, const char *m, double s, double i, double o) {
+        Connection& c = *conn;
+        const auto costing = [&](const char* wh, const char* m, double s, double i, double o) {
             c.exec("INSERT INTO Chhs_Mate (KjYear, Period, WhCode, MNumber, StartQuan, InQuan, OutQuan) "
                    "VALUES (2026, 5, ?, ?, ?, ?, ?)",
                    {QString::fromLatin1(wh), QString::fromLatin1(m), s, i, o});
         };
-        const auto ledger = [&](const char *wh, const char *m, double s, double i, double o) {
+        const auto ledger = [&](const char* wh, const char* m, double s, double i, double o) {
             c.exec("INSERT INTO KF_MateLedger (KjYear, Period, WhCode, MNumber, StartQuan, ReceiptQuan, IssueQuan) "
                    "VALUES (2026, 5, ?, ?, ?, ?, ?)",
                    {QString::fromLatin1(wh), QString::fromLatin1(m), s, i, o});
         };
         costing("01", "M1", 0, 10, 4);   // 6 against 5
         ledger("01", "M1", 1, 8, 4);
-        costing("01", "M2", 0, 10, 10);  // 0 against 0: equal closings
-        ledger("01", "M3", 0, 3, 0);     // the ledger's only: named all the same
-        costing("02", "M1", 2, 0, 0);    // 2 against nothing
-        costing("09", "M1", 9, 0, 0);    // not the operator's
+        costing("01", "M2", 0, 10, 10);   // 0 against 0: equal closings
+        ledger("01", "M3", 0, 3, 0);      // the ledger's only: named all the same
+        costing("02", "M1", 2, 0, 0);     // 2 against nothing
+        costing("09", "M1", 9, 0, 0);     // not the operator's
         c.exec("INSERT INTO Chhs_Mate (KjYear, Period, WhCode, MNumber, StartQuan) VALUES (2026, 4, '02', 'M2', 3)");
         auto o = open<StockAnalysis::Reconciliation>();
         QCOMPARE(o.query->Combo(1)->count(), 12);
         QCOMPARE(o.query->Combo(1)->currentText(), QStringLiteral("2026.05"));
         test::runListQuery(o);
-        const QStringList codes{"001", "002", "003", "004", "005", "007", "008", "009", "010"};
+        const QStringList codes {"001", "002", "003", "004", "005", "007", "008", "009", "010"};
         QStringList first = rows(*o.list, codes);
         first.sort();
-        QCOMPARE(first, (QStringList{"M1-铜版纸  10 4 6 1 8 4 5", "M3-白卡纸      3  3"}));
+        QCOMPARE(first, (QStringList {"M1-铜版纸  10 4 6 1 8 4 5", "M3-白卡纸      3  3"}));
         QVERIFY(o.list->Lab_Conditions->text().contains(QStringLiteral("仓库:   01--仓库01")));
         QVERIFY(o.list->Lab_Conditions->text().contains(QStringLiteral("会计期间:2026.05")));
         test::keepShot(*o.list, "stock_reconciliation");
-        const auto enabled = [&](const char *k) { return o.list->key(QString::fromLatin1(k))->isEnabled(); };
+        const auto enabled = [&](const char* k) { return o.list->key(QString::fromLatin1(k))->isEnabled(); };
         QVERIFY(enabled("first") && enabled("prev") && enabled("next") && enabled("last"));
         // Back before the first: nothing new, that direction off; then next shows the second.
         o.list->runKey(QStringLiteral("prev"));
@@ -362,11 +401,11 @@ private slots:
         QCOMPARE(rows(*o.list, {"001"}).size(), 2);
         o.list->runKey(QStringLiteral("next"));
         o.list->finishLoad();
-        QCOMPARE(rows(*o.list, codes), QStringList{"M1-铜版纸 2   2    "});
+        QCOMPARE(rows(*o.list, codes), QStringList {"M1-铜版纸 2   2    "});
         QVERIFY(o.list->Lab_Conditions->text().contains(QStringLiteral("02--仓库02")));
         o.list->runKey(QStringLiteral("next"));   // past the last: nothing new
         QVERIFY(!enabled("next") && !enabled("last") && enabled("prev"));
-        QCOMPARE(rows(*o.list, codes), QStringList{"M1-铜版纸 2   2    "});
+        QCOMPARE(rows(*o.list, codes), QStringList {"M1-铜版纸 2   2    "});
         o.list->runKey(QStringLiteral("prev"));   // back onto the last, then once more: the first
         o.list->finishLoad();
         QCOMPARE(rows(*o.list, codes).size(), 2);
@@ -379,7 +418,7 @@ private slots:
         // Printed under its title with the page line.
         TestDialogScript script;
         int pages = 0;
-        script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+        script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
             pages = p.Tydy().pageCount();
             const QString dir = qEnvironmentVariable("QORV_SCREENSHOT_DIR");
             if (!dir.isEmpty()) {
@@ -395,12 +434,12 @@ private slots:
         // in any warehouse keeps what is shown.
         o.query->setText(0, QStringLiteral("仓库02"));
         test::runListQuery(o);
-        QCOMPARE(rows(*o.list, codes), QStringList{"M1-铜版纸 2   2    "});
+        QCOMPARE(rows(*o.list, codes), QStringList {"M1-铜版纸 2   2    "});
         QVERIFY(!enabled("first") && !enabled("next"));
         o.query->setText(0, QString());
         o.query->Combo(1)->setCurrentIndex(5);
         test::runListQuery(o);
-        QCOMPARE(rows(*o.list, codes), QStringList{"M1-铜版纸 2   2    "});
+        QCOMPARE(rows(*o.list, codes), QStringList {"M1-铜版纸 2   2    "});
         QVERIFY(enabled("first") && enabled("next"));
     }
 
@@ -413,17 +452,18 @@ private slots:
         QTest::addColumn<int>("option");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("operator's warehouses")
-            << "" << 0 << QStringList{"M1  4 2.5 10", "M1 B1 10 3 30", "M2 B2  4 0", "合 计  14  40"};
-        QTest::newRow("warehouse 02") << "仓库02" << 0 << QStringList{"M2 B2  4 0", "合 计    "};
-        QTest::newRow("held for others") << "" << 2 << QStringList{"M2 B2  4 0", "合 计    "};
-        QTest::newRow("not held for others") << "" << 1 << QStringList{"M1  4 2.5 10", "M1 B1 10 3 30", "合 计  14  40"};
+            << "" << 0 << QStringList {"M1  4 2.5 10", "M1 B1 10 3 30", "M2 B2  4 0", "合 计  14  40"};
+        QTest::newRow("warehouse 02") << "仓库02" << 0 << QStringList {"M2 B2  4 0", "合 计    "};
+        QTest::newRow("held for others") << "" << 2 << QStringList {"M2 B2  4 0", "合 计    "};
+        QTest::newRow("not held for others")
+            << "" << 1 << QStringList {"M1  4 2.5 10", "M1 B1 10 3 30", "合 计  14  40"};
     }
     void currentStock()
     {
         QFETCH(QString, warehouse);
         QFETCH(int, option);
         QFETCH(QStringList, rows);
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("UPDATE Gy_Material SET avgpurprice = 2.5, gdh = '', IsDgtMnumber = 0 WHERE MNumber = 'M1'");
         c.exec("UPDATE Gy_Material SET avgpurprice = 4, gdh = 'W1', IsDgtMnumber = 1 WHERE MNumber = 'M2'");
         c.exec("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, inprice) "
@@ -447,13 +487,13 @@ private slots:
     // Another operator opens no editor.
     void currentStockCorrection()
     {
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("UPDATE Gy_Material SET avgpurprice = 2.5, gdh = '' WHERE MNumber = 'M1'");
         c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES ('M1', '01', 4), ('M1', '02', 6)");
         c.exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'");
         auto o = open<StockAnalysis::CurrentStock>();
         test::runListQuery(o);
-        LayoutGrid &g = o.list->CxbbGrid;
+        LayoutGrid& g = o.list->CxbbGrid;
         const int first = g.fixedRows(), qty = o.list->column("008");
         g.select(first, qty);
         g.editCell();

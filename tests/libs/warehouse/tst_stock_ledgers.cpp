@@ -37,18 +37,18 @@ namespace {
 struct Movement
 {
     qint64 id;
-    const char *wh;
+    const char* wh;
     QDate date;
-    const char *material;
-    double quantity;          // > 0 received, < 0 issued
-    const char *grade = "";
-    const char *batch = "";
-    double assi = 0;          // auxiliary quantity of the line
-    const char *project = "";
-    const char *bill = "";    // the kind of document: an other receipt or issue unless said
+    const char* material;
+    double quantity;   // > 0 received, < 0 issued
+    const char* grade = "";
+    const char* batch = "";
+    double assi = 0;   // auxiliary quantity of the line
+    const char* project = "";
+    const char* bill = "";   // the kind of document: an other receipt or issue unless said
 };
 
-void addDocument(Connection &c, const Movement &m)
+void addDocument(Connection& c, const Movement& m)
 {
     const bool in = m.quantity > 0;
     const QString bill = *m.bill ? QString::fromLatin1(m.bill) : in ? QStringLiteral("1203") : QStringLiteral("1206");
@@ -56,9 +56,9 @@ void addDocument(Connection &c, const Movement &m)
         Transaction tx(c);
         c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, kjYear, Period, "
                "KFChecker, Maker, OperType, PrjCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', '仓管.王五', ?, ?)",
-               {m.id, bill, QStringLiteral("D%1").arg(m.id),
-                QString::fromLatin1(m.wh), in ? 1 : 0, m.date, m.date.year(), m.date.month(),
-                in ? QStringLiteral("盘盈") : QStringLiteral("领用"), QString::fromLatin1(m.project)});
+               {m.id, bill, QStringLiteral("D%1").arg(m.id), QString::fromLatin1(m.wh), in ? 1 : 0, m.date,
+                m.date.year(), m.date.month(), in ? QStringLiteral("盘盈") : QStringLiteral("领用"),
+                QString::fromLatin1(m.project)});
         c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, GradeCode, BatchNum, FactReceiptQuan, "
                "FactIssueQuan, AssiUnitCode, AssiReceiptQuan, AssiIssueQuan) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?)",
                {m.id, QString::fromLatin1(m.material), QString::fromLatin1(m.grade), QString::fromLatin1(m.batch),
@@ -74,7 +74,7 @@ void addDocument(Connection &c, const Movement &m)
 }
 
 // A material receipt (which never posts into stock), audited or not.
-void addMaterialReceipt(Connection &c, qint64 id, const char *wh, QDate date, const char *material, double quantity,
+void addMaterialReceipt(Connection& c, qint64 id, const char* wh, QDate date, const char* material, double quantity,
                         bool audited)
 {
     Transaction tx(c);
@@ -88,8 +88,7 @@ void addMaterialReceipt(Connection &c, qint64 id, const char *wh, QDate date, co
 }
 
 // The dialog's periods chosen ("yyyy.mm"), OK pressed, the query run.
-template <class O>
-void query(O &o, const QString &from, const QString &to)
+template <class O> void query(O& o, const QString& from, const QString& to)
 {
     o.query->Combo(1)->setCurrentIndex(o.query->Combo(1)->findText(from));
     o.query->Combo(2)->setCurrentIndex(o.query->Combo(2)->findText(to));
@@ -98,19 +97,19 @@ void query(O &o, const QString &from, const QString &to)
 }
 
 // The rows of the page on show, the cells of `codes` joined by "|".
-QStringList pageRows(const LedgerWindow &w, const QStringList &codes)
+QStringList pageRows(const LedgerWindow& w, const QStringList& codes)
 {
     QStringList out;
     for (int r = w.CxbbGrid.fixedRows(); r < w.CxbbGrid.rows(); ++r) {
         QStringList cells;
-        for (const QString &c : codes)
+        for (const QString& c : codes)
             cells << w.cellText(r, c);
         out << cells.join(QLatin1Char('|'));
     }
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class TstStockLedgers : public QObject, public test::StockWindowFixture
 {
@@ -120,7 +119,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(openStockWindows(QStringLiteral("DBLEDGER")));
-        Connection &c = *conn;
+        Connection& c = *conn;
         addWarehouses({"01", "02"}, {"01", "02"});
         c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, InvSortCode) VALUES "
                "('M1', '铜版纸', '787*1092', '张', '0101'), ('M2', '胶版纸', '889*1194', '张', '0102')");
@@ -135,16 +134,16 @@ private slots:
         startStockFrame();
         frame->login().QuantityDecimals = 2;
         const Movement moves[] = {
-            {1, "01", {2026, 3, 5}, "M1", 1000, "A", "B1", 1},     // before the span: the opening
+            {1, "01", {2026, 3, 5}, "M1", 1000, "A", "B1", 1},   // before the span: the opening
             {2, "01", {2026, 4, 8}, "M1", 2000, "A", "B1", 2, "P1", "1201"},
             {3, "01", {2026, 4, 20}, "M1", -500, "A", "B1", 0.5},
             {4, "02", {2026, 4, 21}, "M1", 1000, "B", "B2", 1, "", "1202"},
             {5, "01", {2026, 5, 6}, "M1", -1500, "A", "B1", 1.5},
             {6, "01", {2026, 5, 10}, "M2", 12, "", "", 0},
             {7, "02", {2026, 5, 11}, "M2", -2, "", "", 0},
-            {8, "01", {2026, 6, 2}, "M1", -100, "A", "B1", 0.1},    // after the span
+            {8, "01", {2026, 6, 2}, "M1", -100, "A", "B1", 0.1},   // after the span
         };
-        for (const Movement &m : moves)
+        for (const Movement& m : moves)
             addDocument(c, m);
         // The material book's receipts: only the material ledger shows them, the audited ones.
         addMaterialReceipt(c, 9, "02", {2026, 4, 10}, "M1", 3000, true);
@@ -167,19 +166,18 @@ private slots:
         QCOMPARE(o.list->pages().size(), 2);
         QCOMPARE(o.list->labels.at(1)->text(), QStringLiteral("物料编码:   M1"));
         QCOMPARE(o.list->labels.at(5)->text(), QStringLiteral("辅助计量单位(默认):   令"));
-        const QStringList codes{"002", "003", "005", "006", "007", "011", "012", "013", "014", "015", "016", "017"};
-        QCOMPARE(pageRows(*o.list, codes),
-                 QStringList({"|期初结存|||1,000.00|||1.00|||2.00|",
-                              "|本月合计|||1,000.00|||1.00|||2.00|",
-                              "|本年累计|||1,000.00|||1.00|||2.00|",
-                              "D2|,盘盈,|2,000.00||3,000.00|2.00||3.00|4.00||6.00|件",
-                              "D3|,领用,||500.00|2,500.00||0.50|2.50||1.00|5.00|件",
-                              "D4|,盘盈,|1,000.00||3,500.00|1.00||3.50|2.00||7.00|件",
-                              "|本月合计|3,000.00|500.00|3,500.00|||3.50|6.00|1.00|7.00|",
-                              "|本年累计|3,000.00|500.00|3,500.00|||3.50|6.00|1.00|7.00|",
-                              "D5|,领用,||1,500.00|2,000.00||1.50|2.00||3.00|4.00|件",
-                              "|本月合计||1,500.00|2,000.00|||2.00||3.00|4.00|",
-                              "|本年累计|3,000.00|2,000.00|2,000.00|||2.00|6.00|4.00|4.00|"}));
+        const QStringList codes {"002", "003", "005", "006", "007", "011", "012", "013", "014", "015", "016", "017"};
+        QCOMPARE(
+            pageRows(*o.list, codes),
+            QStringList({"|期初结存|||1,000.00|||1.00|||2.00|", "|本月合计|||1,000.00|||1.00|||2.00|",
+                         "|本年累计|||1,000.00|||1.00|||2.00|", "D2|,盘盈,|2,000.00||3,000.00|2.00||3.00|4.00||6.00|件",
+                         "D3|,领用,||500.00|2,500.00||0.50|2.50||1.00|5.00|件",
+                         "D4|,盘盈,|1,000.00||3,500.00|1.00||3.50|2.00||7.00|件",
+                         "|本月合计|3,000.00|500.00|3,500.00|||3.50|6.00|1.00|7.00|",
+                         "|本年累计|3,000.00|500.00|3,500.00|||3.50|6.00|1.00|7.00|",
+                         "D5|,领用,||1,500.00|2,000.00||1.50|2.00||3.00|4.00|件",
+                         "|本月合计||1,500.00|2,000.00|||2.00||3.00|4.00|",
+                         "|本年累计|3,000.00|2,000.00|2,000.00|||2.00|6.00|4.00|4.00|"}));
         test::keepShot(*o.list, "stock_ledger");
         QCOMPARE(test::previewPages(*o.list, QStringLiteral("stock_ledger")), 2);   // its columns over two widths
     }
@@ -193,7 +191,7 @@ private slots:
         query(o, "2026.01", "2026.05");
         std::vector<PrintPage> pages;
         TestDialogScript script;
-        script.form<DY_Tybbyldy>([&](DY_Tybbyldy &p) {
+        script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
             for (int i = 0; i < p.Tydy().pageCount(); ++i)
                 pages.push_back(p.Tydy().page(i));
             p.key(QStringLiteral("fh"))->trigger();
@@ -202,9 +200,9 @@ private slots:
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QCOMPARE(int(pages.size()), 2);
         for (int n = 0; n < 2; ++n) {
-            const PrintOp *label = nullptr;
-            const PrintOp *line = nullptr;
-            for (const PrintOp &op : pages[size_t(n)].ops) {
+            const PrintOp* label = nullptr;
+            const PrintOp* line = nullptr;
+            for (const PrintOp& op : pages[size_t(n)].ops) {
                 if (op.text == QStringLiteral("第1-%1页  ").arg(n + 1))
                     label = &op;
                 else if (op.text.contains(QStringLiteral("规格型号:")))
@@ -220,7 +218,8 @@ private slots:
             while (shown.endsWith(QLatin1Char(' ')))
                 shown.chop(1);
             QVERIFY2(!label->rect.intersects(caption), qPrintable(QString::number(n + 1)));
-            QVERIFY2(label->rect.left() >= line->rect.left() + measure.textWidth(shown), qPrintable(QString::number(n + 1)));
+            QVERIFY2(label->rect.left() >= line->rect.left() + measure.textWidth(shown),
+                     qPrintable(QString::number(n + 1)));
             QVERIFY(label->rect.right() <= pages[size_t(n)].size.width());
         }
     }
@@ -246,22 +245,22 @@ private slots:
             const QVector<LedgerPage> ledger = ledgerPages(*conn, k, c);
             QCOMPARE(ledger.size(), pages);
             const LedgerRequest r = ledgerRequest(*conn, k, c);
-            for (const LedgerPage &p : ledger) {
+            for (const LedgerPage& p : ledger) {
                 BalanceQuery q;
                 q.keys = r.ledger.page;
                 q.span = r.ledger.span;
                 q.filter = r.ledger.filter;
-                const auto keyed = [&](const QVector<BalanceRow> &rows) {
-                    for (const BalanceRow &b : rows)
+                const auto keyed = [&](const QVector<BalanceRow>& rows) {
+                    for (const BalanceRow& b : rows)
                         if (b.key == p.key)
                             return b.figures;
-                    return BalanceFigures{};
+                    return BalanceFigures {};
                 };
                 const BalanceFigures whole = keyed(stockBalance(*conn, q));
                 QCOMPARE(p.opening(), whole.opening);
                 QCOMPARE(p.closing(), whole.closing());
                 double sum = p.opening();
-                for (const LedgerLine &l : p.lines) {
+                for (const LedgerLine& l : p.lines) {
                     if (l.kind == LedgerLine::Movement)
                         sum += l.receipt - l.issue;
                     if (l.kind != LedgerLine::MonthTotal && l.kind != LedgerLine::YearTotal)
@@ -285,7 +284,7 @@ private slots:
                 // Up to the year's end the stock and batch ledgers close on current stock; the
                 // material ledger on its own book: M1 3000 - 500 - 1500 - 100, M2 12 - 2.
                 double closing = 0;
-                for (const LedgerPage &p : ledger)
+                for (const LedgerPage& p : ledger)
                     closing += p.closing();
                 const double stock = conn->query("SELECT SUM(EndQuan) FROM Kf_NowQuan").first().toDouble(0);
                 QCOMPARE(closing, k == LedgerKind::Material ? 910.0 : k == LedgerKind::Batch ? stock - 10 : stock);
@@ -303,15 +302,15 @@ private slots:
         QTest::addColumn<double>("closing");   // of the first page
         // The material ledger in warehouse 02: M1's material receipt D9 (its product receipt D4
         // is not in the book), M2's issue D7.
-        QTest::newRow("warehouse 02") << int(LedgerKind::Material) << 0 << "02" << QStringList{"M1", "M2"} << 3000.0;
-        QTest::newRow("grade B") << int(LedgerKind::Stock) << 6 << "B" << QStringList{"M1"} << 1000.0;
-        QTest::newRow("batch B1") << int(LedgerKind::Batch) << 4 << "B1" << QStringList{"M1"} << 1000.0;
-        QTest::newRow("project chooses M1, all its stock") << int(LedgerKind::Stock) << 5 << "P1" << QStringList{"M1"}
-                                                           << 2000.0;
-        QTest::newRow("batch ledger's project restricts") << int(LedgerKind::Batch) << 6 << "P1" << QStringList{"M1"}
-                                                          << 2000.0;
-        QTest::newRow("a hostile material code") << int(LedgerKind::Material) << 3 << "M1' OR '1'='1"
-                                                 << QStringList{} << 0.0;
+        QTest::newRow("warehouse 02") << int(LedgerKind::Material) << 0 << "02" << QStringList {"M1", "M2"} << 3000.0;
+        QTest::newRow("grade B") << int(LedgerKind::Stock) << 6 << "B" << QStringList {"M1"} << 1000.0;
+        QTest::newRow("batch B1") << int(LedgerKind::Batch) << 4 << "B1" << QStringList {"M1"} << 1000.0;
+        QTest::newRow("project chooses M1, all its stock")
+            << int(LedgerKind::Stock) << 5 << "P1" << QStringList {"M1"} << 2000.0;
+        QTest::newRow("batch ledger's project restricts")
+            << int(LedgerKind::Batch) << 6 << "P1" << QStringList {"M1"} << 2000.0;
+        QTest::newRow("a hostile material code")
+            << int(LedgerKind::Material) << 3 << "M1' OR '1'='1" << QStringList {} << 0.0;
     }
     void conditions()
     {
@@ -326,7 +325,7 @@ private slots:
         c.tags[box] = value;
         const QVector<LedgerPage> ledger = ledgerPages(*conn, LedgerKind(kind), c);
         QStringList found;
-        for (const LedgerPage &p : ledger)
+        for (const LedgerPage& p : ledger)
             found << p.key.value(0);
         QCOMPARE(found, pages);
         if (!ledger.isEmpty())
@@ -337,7 +336,7 @@ private slots:
     void pagingAndSummary()
     {
         auto o = test::openDocumentList<KF_FrmMateAcc, KF_FrmMateAccCxtj>(*frame);
-        LedgerWindow &w = *o.list;
+        LedgerWindow& w = *o.list;
         w.ShowNextPage();   // before any query: nothing
         QCOMPARE(w.pageAt(), -1);
         query(o, "2026.01", "2026.05");
@@ -360,7 +359,7 @@ private slots:
         // Every field ticked: the summaries list them in the chooser's order; Cancel keeps them.
         {
             TestDialogScript script;
-            script.form<KF_FrmDigest>([](KF_FrmDigest &d) {
+            script.form<KF_FrmDigest>([](KF_FrmDigest& d) {
                 for (int k = 0; k < summaryCandidates().size(); ++k)
                     d.setTicked(k, k == 1 || k == 4);
                 d.Command1->click();
@@ -372,7 +371,7 @@ private slots:
         QCOMPARE(w.cellText(w.CxbbGrid.fixedRows() + 3, "003"), QStringLiteral("采购,王五,"));
         {
             TestDialogScript script;
-            script.form<KF_FrmDigest>([](KF_FrmDigest &d) { d.Command2->click(); });
+            script.form<KF_FrmDigest>([](KF_FrmDigest& d) { d.Command2->click(); });
             w.runKey("zy");
         }
         QVERIFY(w.Bln);
@@ -404,7 +403,7 @@ private slots:
         query(o, "2026.01", "2026.05");
         conn->exec("UPDATE Gy_InOutSub SET MArea = NULL WHERE InOutMainID = 9");
         conn->exec("DELETE FROM KF_MArea");
-        LedgerWindow &w = *o.list;
+        LedgerWindow& w = *o.list;
         const int fixed = w.CxbbGrid.fixedRows();
         QCOMPARE(pageRows(w, {"002", "003", "005", "006", "007"}),
                  QStringList({"|期初结存|||", "|本月合计|||", "|本年累计|||", "D9|,采购,|3,000.00||3,000.00",
@@ -427,9 +426,9 @@ private slots:
         {
             TestDialogScript script;
             qint64 shown = 0;
-            script.form(QStringLiteral("KF_FrmMateIn"), [&](QWidget &f) {
-                auto &form = static_cast<DocumentEntryForm &>(f);
-                const QAction *save = form.action(QStringLiteral("bc"));
+            script.form(QStringLiteral("KF_FrmMateIn"), [&](QWidget& f) {
+                auto& form = static_cast<DocumentEntryForm&>(f);
+                const QAction* save = form.action(QStringLiteral("bc"));
                 QVERIFY(!save || !save->isEnabled());
                 shown = 1;
                 form.reject();
@@ -458,12 +457,12 @@ private slots:
     {
         auto o = test::openDocumentList<KF_FrmBatchAcc, KF_FrmBatchAccCxtj>(*frame);
         query(o, "2026.01", "2026.05");
-        LedgerWindow &w = *o.list;
+        LedgerWindow& w = *o.list;
         QCOMPARE(w.pages().size(), 2);
         overrideInstalledPrinters({QStringLiteral("PDF")});
         QList<int> printed;
         const QString dir = qEnvironmentVariable("QORV_SCREENSHOT_DIR");
-        setPrinterSink([&](const PrintDocument &doc, const QString &, const PrintJob &job) {
+        setPrinterSink([&](const PrintDocument& doc, const QString&, const PrintJob& job) {
             printed << doc.pageCount();
             if (!dir.isEmpty())
                 writePdf(doc, dir + QStringLiteral("/batch_ledger_%1.pdf").arg(printed.size()), job);
@@ -484,9 +483,11 @@ private slots:
             QCOMPARE(printed.size(), cancel ? 1 : 2);
             QVERIFY(!w.PrintingFlag);
             QVERIFY(w.Cmd_CancelPrint->isHidden());
-            QCOMPARE(w.labels.at(5)->text(), cancel ? QStringLiteral("批号:       B1") : QStringLiteral("批号:       B2"));
+            QCOMPARE(w.labels.at(5)->text(),
+                     cancel ? QStringLiteral("批号:       B1") : QStringLiteral("批号:       B2"));
             // The page's grade by its name.
-            QCOMPARE(w.labels.at(6)->text(), cancel ? QStringLiteral("质量等级:   GRADE-NAME-A") : QStringLiteral("质量等级:   "));
+            QCOMPARE(w.labels.at(6)->text(),
+                     cancel ? QStringLiteral("质量等级:   GRADE-NAME-A") : QStringLiteral("质量等级:   "));
         }
         clearPrinterSink();
         clearInstalledPrinters();

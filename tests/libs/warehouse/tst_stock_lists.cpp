@@ -34,8 +34,8 @@ using namespace qorv::stockvale;
 namespace {
 
 // A stored stock document header and its lines (material, quantity).
-void addStockDocument(Connection &c, qint64 id, const char *bill, const QString &wh, const QStringList &materials,
-                      bool red = false, const QString &checker = QString(), const QVariant &receiptId = {})
+void addStockDocument(Connection& c, qint64 id, const char* bill, const QString& wh, const QStringList& materials,
+                      bool red = false, const QString& checker = QString(), const QVariant& receiptId = {})
 {
     Transaction tx(c);
     c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, RedBlueFlag, BillDate, "
@@ -43,14 +43,14 @@ void addStockDocument(Connection &c, qint64 id, const char *bill, const QString 
            {id, QString::fromLatin1(bill), QStringLiteral("D%1").arg(id), wh, red ? 1 : 0, QDate(2026, 5, 20),
             QStringLiteral("仓管.张三"), checker, receiptId});
     int n = 0;
-    for (const QString &m : materials)
+    for (const QString& m : materials)
         c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, QuanReceipt, FactReceiptQuan, "
                "FactIssueQuan, Price, EMoney, IssueMoney) VALUES (?, ?, ?, 10, 10, 10, 2, 20, 20)",
                {id, ++n, m});
     tx.commit();
 }
 
-int worker(const QStringList &args)
+int worker(const QStringList& args)
 {
     // args: database, "delete" or "audit", receipt id
     registerTemplateProcedures();
@@ -69,21 +69,19 @@ int worker(const QStringList &args)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstStockLists : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
 
-    template <class List, class Query>
-    struct Opened
+    template <class List, class Query> struct Opened
     {
         std::unique_ptr<List> list;
-        Query *query = nullptr;
+        Query* query = nullptr;
     };
 
-    template <class List, class Query>
-    Opened<List, Query> openList()
+    template <class List, class Query> Opened<List, Query> openList()
     {
         Opened<List, Query> o;
         o.list = std::make_unique<List>(*frame);
@@ -95,8 +93,7 @@ class TstStockLists : public QObject, public test::StockWindowFixture
     }
 
     // OK on the dialog as it stands, then the whole list in.
-    template <class List, class Query>
-    void runQuery(Opened<List, Query> &o)
+    template <class List, class Query> void runQuery(Opened<List, Query>& o)
     {
         o.query->QdCommand->click();
         QTRY_VERIFY(!o.list->Timer1->isActive());
@@ -104,7 +101,7 @@ class TstStockLists : public QObject, public test::StockWindowFixture
         o.list->finishLoad();
     }
 
-    static QSet<qint64> listedIds(const DocumentListWindow &l)
+    static QSet<qint64> listedIds(const DocumentListWindow& l)
     {
         QSet<qint64> ids;
         for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
@@ -116,11 +113,12 @@ class TstStockLists : public QObject, public test::StockWindowFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY(openStockWindows(QStringLiteral("DBSTOCKLISTS"), {"Kf_StockIn_edit", "Kf_StockIn_check", "Kf_MaterialOut_edit",
-                                                                  "Kf_PDD_edit", "Kf_DBD_edit", "KF_IssueApply_edit"}));
-        Connection &c = *conn;
+        QVERIFY(openStockWindows(QStringLiteral("DBSTOCKLISTS"),
+                                 {"Kf_StockIn_edit", "Kf_StockIn_check", "Kf_MaterialOut_edit", "Kf_PDD_edit",
+                                  "Kf_DBD_edit", "KF_IssueApply_edit"}));
+        Connection& c = *conn;
         addWarehouses({"01", "02", "09"}, {"01", "02"});   // not "09": another storekeeper's
-        for (const QString &m : {QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M9 OR 1=1--")})
+        for (const QString& m : {QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M9 OR 1=1--")})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, stopflag, purinvcon1, purinvcon2) VALUES (?, ?, 0, 1, 1)",
                    {m, QStringLiteral("物料")});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
@@ -142,12 +140,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QList<qint64>>("ids");
-        QTest::newRow("all of mine") << -1 << QString() << QString() << QList<qint64>{1, 2, 3, 5};
-        QTest::newRow("material") << 8 << QStringLiteral("M2") << QString() << QList<qint64>{2};
-        QTest::newRow("hostile text as typed") << 8 << QStringLiteral("M9 OR 1=1--") << QString() << QList<qint64>{5};
-        QTest::newRow("hostile number box") << 11 << QStringLiteral("15 OR 1=1") << QString() << QList<qint64>{};
-        QTest::newRow("warehouse by tag") << 4 << QStringLiteral("仓库02") << QStringLiteral("02") << QList<qint64>{3};
-        QTest::newRow("number range from") << 2 << QStringLiteral("D2") << QString() << QList<qint64>{2, 3, 5};
+        QTest::newRow("all of mine") << -1 << QString() << QString() << QList<qint64> {1, 2, 3, 5};
+        QTest::newRow("material") << 8 << QStringLiteral("M2") << QString() << QList<qint64> {2};
+        QTest::newRow("hostile text as typed") << 8 << QStringLiteral("M9 OR 1=1--") << QString() << QList<qint64> {5};
+        QTest::newRow("hostile number box") << 11 << QStringLiteral("15 OR 1=1") << QString() << QList<qint64> {};
+        QTest::newRow("warehouse by tag") << 4 << QStringLiteral("仓库02") << QStringLiteral("02") << QList<qint64> {3};
+        QTest::newRow("number range from") << 2 << QStringLiteral("D2") << QString() << QList<qint64> {2, 3, 5};
     }
     void purchaseReceiptsFound()
     {
@@ -165,7 +163,7 @@ private slots:
         auto o = openList<KF_FrmStockInList, KF_FrmStockInQuery>();
         QCOMPARE(o.list->dataRows(), 0);
         QCOMPARE(o.query->text(0), QStringLiteral("2026-05-20"));
-        o.list->RefreshList(true);                          // before any query: nothing
+        o.list->RefreshList(true);   // before any query: nothing
         o.list->finishLoad();
         QVERIFY(listedIds(*o.list).isEmpty());
         if (box >= 0) {
@@ -210,7 +208,7 @@ private slots:
     // goes with all its rows.
     void receiptDeletedFromList()
     {
-        Connection &c = *conn;
+        Connection& c = *conn;
         addStockDocument(c, 1, "1201", "01", {"M1"});
         addStockDocument(c, 2, "1201", "01", {"M1", "M2"}, false, QStringLiteral("主管.李四"));
         auto o = openList<KF_FrmStockInList, KF_FrmStockInQuery>();
@@ -231,7 +229,7 @@ private slots:
         }
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 1").toInt(), 0);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = 1").toInt(), 0);
-        QCOMPARE(listedIds(*o.list), QSet<qint64>{2});
+        QCOMPARE(listedIds(*o.list), QSet<qint64> {2});
         // Opening a receipt another workstation deleted meanwhile: the message, the list unchanged.
         c.exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 2");
         c.exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 2");
@@ -239,7 +237,7 @@ private slots:
         TestDialogScript script;
         script.message(QStringLiteral("此采购入库单已被其他用户删除!"));
         o.list->runKey(QStringLiteral("Bill"));
-        QCOMPARE(listedIds(*o.list), QSet<qint64>{2});
+        QCOMPARE(listedIds(*o.list), QSet<qint64> {2});
     }
 
     // A receipt made from a receipt notice and deleted from the list gives the notice lines
@@ -247,7 +245,7 @@ private slots:
     // what was saved and received before it stays.
     void noticeReceiptDeletedGivesBack()
     {
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("DELETE FROM Cg_PurReciptSub");
         c.exec("DELETE FROM Cg_PurReciptMain");
         c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, Checker, ReceiptFlag, "
@@ -257,9 +255,9 @@ private slots:
         c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, FactReceiptQuan, "
                "Price, SaveQuan) VALUES (70, 1, 'M1', 20, 4, 1.5, 4), (70, 2, 'M2', 8, 0, 2, 0), "
                "(70, 3, 'M1', 5, 0, 1.5, 0)");
-        const auto notice = [&](const char *column) {
+        const auto notice = [&](const char* column) {
             QList<double> v;
-            for (const Row &r : c.query(QStringLiteral("SELECT %1 FROM Cg_PurReciptSub WHERE PurReciptMainID = 70 "
+            for (const Row& r : c.query(QStringLiteral("SELECT %1 FROM Cg_PurReciptSub WHERE PurReciptMainID = 70 "
                                                        "ORDER BY PurReciptSubID")
                                             .arg(QLatin1String(column))))
                 v << r.toDouble(0);
@@ -278,7 +276,7 @@ private slots:
         doc.lines.removeLast();
         const StockOutcome saved = saveStockDocument(c, purchaseReceiptPolicy(), doc, ctx);
         QVERIFY2(saved.ok(), qPrintable(saved.message));
-        QCOMPARE(notice("SaveQuan"), (QList<double>{20, 8, 5}));
+        QCOMPARE(notice("SaveQuan"), (QList<double> {20, 8, 5}));
         // Another receipt of M1 without a notice: not one the box asks for.
         addStockDocument(c, 900, "1201", "01", {"M1"});
 
@@ -286,7 +284,7 @@ private slots:
         o.query->setText(5, QStringLiteral("SL70"));
         o.query->setTag(5, QStringLiteral("70"));
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), QSet<qint64>{doc.header.id});
+        QCOMPARE(listedIds(*o.list), QSet<qint64> {doc.header.id});
         QVERIFY(o.list->selectId(doc.header.id));
         TestDialogScript script;
         script.message(QStringLiteral("请确认是否删除当前采购入库单?"));
@@ -294,8 +292,8 @@ private slots:
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {doc.header.id}).toInt(), 0);
         // Back to what was saved before: the 4 received earlier stay taken.
-        QCOMPARE(notice("SaveQuan"), (QList<double>{4, 0, 0}));
-        QCOMPARE(notice("FactReceiptQuan"), (QList<double>{4, 0, 0}));
+        QCOMPARE(notice("SaveQuan"), (QList<double> {4, 0, 0}));
+        QCOMPARE(notice("FactReceiptQuan"), (QList<double> {4, 0, 0}));
         QVERIFY(listedIds(*o.list).isEmpty());
     }
 
@@ -306,14 +304,14 @@ private slots:
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QSet<qint64>>("after");
-        QTest::newRow("refreshed") << int(kAnswerOk) << QSet<qint64>{1, 3, 5};
-        QTest::newRow("left as it was") << int(kAnswerCancel) << QSet<qint64>{1, 3};
+        QTest::newRow("refreshed") << int(kAnswerOk) << QSet<qint64> {1, 3, 5};
+        QTest::newRow("left as it was") << int(kAnswerCancel) << QSet<qint64> {1, 3};
     }
     void openAuditAndRefresh()
     {
         QFETCH(int, answer);
         QFETCH(QSet<qint64>, after);
-        Connection &c = *conn;
+        Connection& c = *conn;
         addStockDocument(c, 1, "1201", "01", {"M1"});
         addStockDocument(c, 2, "1201", "01", {"M2"});
         addStockDocument(c, 3, "1201", "02", {"M2", "M1"});
@@ -322,19 +320,19 @@ private slots:
         auto o = openList<KF_FrmStockInList, KF_FrmStockInQuery>();
         o.query->setText(8, QStringLiteral("M1"));
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), (QSet<qint64>{1, 3}));
+        QCOMPARE(listedIds(*o.list), (QSet<qint64> {1, 3}));
         const QueryConditions asked = o.list->listCondition();
         // The dialog changed after its OK: the refresh keeps the query as it was.
         o.query->setText(8, QStringLiteral("M2"));
         QVERIFY(o.list->selectId(3));
         bool opened = false;
         TestDialogScript script;
-        script.form<KF_FrmStockIn>([&](KF_FrmStockIn &f) {
+        script.form<KF_FrmStockIn>([&](KF_FrmStockIn& f) {
             opened = true;
             QCOMPARE(frame->handOver().openMode, QStringLiteral("2"));
             QCOMPARE(f.operStatus(), QStringLiteral("1"));
             QCOMPARE(f.documentId(), 3);
-            QCOMPARE(f.idList(), (QVector<qint64>{1, 3}));
+            QCOMPARE(f.idList(), (QVector<qint64> {1, 3}));
             QVERIFY(f.press(QStringLiteral("first")));
             QCOMPARE(f.documentId(), 1);
             QVERIFY(f.press(QStringLiteral("next")));
@@ -368,13 +366,13 @@ private slots:
     // conditions; the operator's own documents only when his role lists itself.
     void makerRoleRestriction()
     {
-        Connection &c = *conn;
+        Connection& c = *conn;
         addOperator(QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("02"), QStringLiteral("记帐"));
         addOperator(QStringLiteral("003"), QStringLiteral("王五"), QStringLiteral("03"), QStringLiteral("采购"));
         c.exec("DELETE FROM Sys_RoleRole");
         c.exec("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('01', '02')");
-        const QPair<qint64, const char *> makers[] = {{1, "张三"}, {2, "李四"}, {3, "王五"}, {4, "李四"}};
-        for (const auto &[id, maker] : makers) {
+        const QPair<qint64, const char*> makers[] = {{1, "张三"}, {2, "李四"}, {3, "王五"}, {4, "李四"}};
+        for (const auto& [id, maker] : makers) {
             addStockDocument(c, id, "1201", id == 4 ? "09" : "01", {"M1"});
             c.exec("UPDATE Gy_InOutMain SET Maker = ? WHERE InOutMainID = ?", {QString::fromUtf8(maker), id});
         }
@@ -382,7 +380,7 @@ private slots:
         options.makerRoleColumn = QStringLiteral("Maker");
         DocumentListWindow list(*frame, options);
         list.setAttribute(Qt::WA_DeleteOnClose, false);
-        auto *query = new KF_FrmStockInQuery(*frame, &list);
+        auto* query = new KF_FrmStockInQuery(*frame, &list);
         list.setQueryDialog(query);
         list.show();
         const auto listed = [&] {
@@ -391,9 +389,9 @@ private slots:
             list.finishLoad();
             return listedIds(list);
         };
-        QCOMPARE(listed(), QSet<qint64>{2});   // not 4: another storekeeper's warehouse
+        QCOMPARE(listed(), QSet<qint64> {2});   // not 4: another storekeeper's warehouse
         c.exec("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('01', '01')");
-        QCOMPARE(listed(), (QSet<qint64>{1, 2}));
+        QCOMPARE(listed(), (QSet<qint64> {1, 2}));
         c.exec("DELETE FROM Sys_RoleRole");
         QVERIFY(listed().isEmpty());
         list.close();
@@ -409,7 +407,7 @@ private slots:
         auto o = openList<KF_FrmMateOutList, KF_FrmMateOutQuery>();
         o.query->setText(8, QStringLiteral("M1"));
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), QSet<qint64>{11});
+        QCOMPARE(listedIds(*o.list), QSet<qint64> {11});
         QVERIFY(o.list->selectId(11));
         TestDialogScript script;
         script.message(QStringLiteral("请确认是否删除当前材料出库单?"));
@@ -425,7 +423,7 @@ private slots:
     // opened by its id.
     void idsBeyond32Bits()
     {
-        Connection &c = *conn;
+        Connection& c = *conn;
         const qint64 start = Q_INT64_C(3000000000);
         c.exec("UPDATE Gy_BillNumber SET IDNow = ?", {start});
         StockContext ctx;
@@ -464,14 +462,14 @@ private slots:
         auto o = openList<KF_FrmStockInList, KF_FrmStockInQuery>();
         o.query->setText(8, QStringLiteral("M1"));
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), QSet<qint64>{id});
+        QCOMPARE(listedIds(*o.list), QSet<qint64> {id});
         QVERIFY(o.list->selectId(id));
         bool opened = false;
         TestDialogScript script;
-        script.form<KF_FrmStockIn>([&](KF_FrmStockIn &f) {
+        script.form<KF_FrmStockIn>([&](KF_FrmStockIn& f) {
             opened = true;
             QCOMPARE(f.documentId(), id);
-            QCOMPARE(f.idList(), QVector<qint64>{id});
+            QCOMPARE(f.idList(), QVector<qint64> {id});
             f.close();
         });
         o.list->key(QStringLiteral("Bill"))->trigger();
@@ -480,7 +478,7 @@ private slots:
         QVERIFY(opened);
         QVERIFY(unauditStockDocument(c, otherIssuePolicy(), issue.header.id, ctx).ok());
         QCOMPARE(c.scalar("SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 0.0);
-        for (const char *t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan"})
+        for (const char* t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan"})
             c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
 
@@ -489,22 +487,23 @@ private slots:
     // while it is audited.
     void transferListed()
     {
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("INSERT INTO KF_MoveMain (MoveMainID, BillCode, BillNum, BillDate, WhCode1, WhCode2, Maker, Checker) "
                "VALUES (31, '1207', 'DB31', ?, '01', '02', ?, ''), (32, '1207', 'DB32', ?, '02', '01', ?, ?)",
                {QDate(2026, 5, 20), QStringLiteral("仓管.张三"), QDate(2026, 5, 20), QStringLiteral("仓管.张三"),
                 QStringLiteral("仓管.张三")});
-        c.exec("INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, Quan) VALUES (31, 1, 'M1', 2), (31, 2, 'M2', 3), "
-               "(32, 1, 'M1', 1)");
+        c.exec(
+            "INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, Quan) VALUES (31, 1, 'M1', 2), (31, 2, 'M2', 3), "
+            "(32, 1, 'M1', 1)");
         auto o = openList<KF_FrmDBDcxjg, KF_FrmDBDCxtj>();
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), (QSet<qint64>{31, 32}));
+        QCOMPARE(listedIds(*o.list), (QSet<qint64> {31, 32}));
         QCOMPARE(o.list->CxbbGrid.textMatrix(o.list->CxbbGrid.fixedRows(), o.list->CxbbGrid.findColumn("003")),
                  QStringLiteral("DB31"));
         o.query->setText(5, QStringLiteral("01"));
         o.query->setTag(5, QStringLiteral("01"));
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), QSet<qint64>{32});
+        QCOMPARE(listedIds(*o.list), QSet<qint64> {32});
         QVERIFY(o.list->selectId(32));
         {
             TestDialogScript script;
@@ -522,7 +521,7 @@ private slots:
         o.list->runKey(QStringLiteral("sc"));
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM KF_MoveSub WHERE MoveMainID = 31").toInt(), 0);
-        QCOMPARE(listedIds(*o.list), QSet<qint64>{32});
+        QCOMPARE(listedIds(*o.list), QSet<qint64> {32});
         c.exec("DELETE FROM KF_MoveSub");
         c.exec("DELETE FROM KF_MoveMain");
     }
@@ -531,7 +530,7 @@ private slots:
     // one deleted with its lines.
     void issueRequestListed()
     {
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("INSERT INTO Kf_IssueMain (IssueMainId, BillCode, BillNum, BillDate, Whcode, Maker, Checker) "
                "VALUES (51, '1209', 'LS51', ?, '01', ?, ''), (52, '1209', 'LS52', ?, '02', ?, ?)",
                {QDate(2026, 5, 20), QStringLiteral("仓管.张三"), QDate(2026, 5, 20), QStringLiteral("仓管.张三"),
@@ -540,10 +539,10 @@ private slots:
                "(51, 2, 'M2', 3), (52, 1, 'M1', 1)");
         auto o = openList<KF_FrmIssueApplyCxjg, KF_FrmIssueApplyCxtj>();
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), (QSet<qint64>{51, 52}));
+        QCOMPARE(listedIds(*o.list), (QSet<qint64> {51, 52}));
         o.query->setText(8, QStringLiteral("M2"));
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), QSet<qint64>{51});
+        QCOMPARE(listedIds(*o.list), QSet<qint64> {51});
         o.query->setText(8, QString());
         runQuery(o);
         QVERIFY(o.list->selectId(52));
@@ -560,7 +559,7 @@ private slots:
         o.list->runKey(QStringLiteral("sc"));
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Kf_IssueSub WHERE IssueMainId = 51").toInt(), 0);
-        QCOMPARE(listedIds(*o.list), QSet<qint64>{52});
+        QCOMPARE(listedIds(*o.list), QSet<qint64> {52});
         c.exec("DELETE FROM Kf_IssueSub");
         c.exec("DELETE FROM Kf_IssueMain");
     }
@@ -569,12 +568,12 @@ private slots:
     // not deleted.
     void issuePurposes()
     {
-        Connection &c = *conn;
+        Connection& c = *conn;
         test::Installation::grantRight(c, QStringLiteral("01"), QStringLiteral("Kf_GetMaterial_Edit"));
         stockvale::KF_FrmIssueUse w(*frame);
         w.resize(700, 480);
         w.show();
-        const auto save = [&](const QString &code, const QString &name, const QString &expect) {
+        const auto save = [&](const QString& code, const QString& name, const QString& expect) {
             if (w.card.box(0)->Enabled())
                 w.card.box(0)->textField()->setText(code);
             w.card.box(1)->textField()->setText(name);
@@ -590,8 +589,9 @@ private slots:
         save("03", QStringLiteral("维修领用"), QStringLiteral("领料用途名称重复!"));
         w.QxCommand->click();
         test::keepShot(w, QStringLiteral("issue_purposes"));
-        c.exec("INSERT INTO Kf_IssueMain (IssueMainId, BillCode, BillNum, BillDate, IssueUse) VALUES (41, '1209', 'LS41', ?, '01')",
-               {QDate(2026, 5, 20)});
+        c.exec(
+            "INSERT INTO Kf_IssueMain (IssueMainId, BillCode, BillNum, BillDate, IssueUse) VALUES (41, '1209', 'LS41', ?, '01')",
+            {QDate(2026, 5, 20)});
         w.CzxsGrid.select(w.findCodeRow(QStringLiteral("01")), 1);
         {
             TestDialogScript script;
@@ -608,21 +608,22 @@ private slots:
     // warehouse frozen while another activated count of it runs, and frees it when none does.
     void countDeletedKeepsOtherFreeze()
     {
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("DELETE FROM Kf_InventorySub");
         c.exec("DELETE FROM Kf_InventoryMain");
         c.exec("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = '01'");
-        for (auto [id, act] : {std::pair{21, 0}, std::pair{22, 1}}) {
+        for (auto [id, act] : {std::pair {21, 0}, std::pair {22, 1}}) {
             c.exec("INSERT INTO Kf_InventoryMain (InventoryMainId, BillCode, BillNum, BillDate, WhCode, actstate, "
                    "investate, Maker) VALUES (?, '1209', ?, ?, '01', ?, ?, ?)",
-                   {id, QStringLiteral("P%1").arg(id), QDate(2026, 5, 20), act, act ? "A" : "", QStringLiteral("仓管.张三")});
+                   {id, QStringLiteral("P%1").arg(id), QDate(2026, 5, 20), act, act ? "A" : "",
+                    QStringLiteral("仓管.张三")});
             c.exec("INSERT INTO Kf_InventorySub (InventoryMainId, InventorySubId, MNumber, AccQuan, QuanInve) "
                    "VALUES (?, 1, 'M1', 10, 12)",
                    {id});
         }
         auto o = openList<KF_FrmPDDcxjg, KF_FrmPDDCxtj>();
         runQuery(o);
-        QCOMPARE(listedIds(*o.list), (QSet<qint64>{21, 22}));
+        QCOMPARE(listedIds(*o.list), (QSet<qint64> {21, 22}));
         QVERIFY(o.list->hasTotalRow());
         const int diff = o.list->CxbbGrid.findColumn(QStringLiteral("019"));
         QCOMPARE(o.list->CxbbGrid.textMatrix(o.list->CxbbGrid.rows() - 1, diff), QStringLiteral("4"));
@@ -668,13 +669,14 @@ private slots:
                 QCOMPARE(heads + lines, 0);
             } else {
                 QCOMPARE(lines, 2);
-                QVERIFY(!conn->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = 31").toString().isEmpty());
+                QVERIFY(
+                    !conn->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = 31").toString().isEmpty());
             }
         }
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))

@@ -31,8 +31,8 @@ using namespace qorv::stockvale;
 namespace {
 
 // A stock document of one line, stored as it stands (not posted) unless `audited`.
-void addLine(Connection &c, qint64 id, const char *billCode, const QDate &date, const QString &material, double in,
-             double out, const QString &customer = QString(), const QString &wh = QStringLiteral("01"),
+void addLine(Connection& c, qint64 id, const char* billCode, const QDate& date, const QString& material, double in,
+             double out, const QString& customer = QString(), const QString& wh = QStringLiteral("01"),
              bool audited = false)
 {
     {
@@ -56,33 +56,31 @@ void addLine(Connection &c, qint64 id, const char *billCode, const QDate &date, 
 }
 
 // The rows of the grid, each its cells of `codes` joined by blanks.
-QStringList rows(const DocumentListWindow &list, const QStringList &codes)
+QStringList rows(const DocumentListWindow& list, const QStringList& codes)
 {
     QStringList got;
     for (int r = list.CxbbGrid.fixedRows(); r < list.CxbbGrid.rows(); ++r) {
         QStringList cells;
-        for (const QString &c : codes)
+        for (const QString& c : codes)
             cells << list.cellText(r, c);
         got << cells.join(QLatin1Char(' '));
     }
     return got;
 }
 
-} // namespace
+}   // namespace
 
 class TstStockPlanning : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
 
-    template <PlanningReport Kind>
-    test::OpenedList<StockReportList<Kind>, StockReportQuery<Kind>> open()
+    template <PlanningReport Kind> test::OpenedList<StockReportList<Kind>, StockReportQuery<Kind>> open()
     {
         return test::openDocumentList<StockReportList<Kind>, StockReportQuery<Kind>>(*frame);
     }
 
     // "保存" on the list, with the one message it is to show.
-    template <class Opened>
-    static void save(Opened &o, const QString &message)
+    template <class Opened> static void save(Opened& o, const QString& message)
     {
         TestDialogScript script;
         script.message(message);
@@ -94,7 +92,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(openStockWindows(QStringLiteral("DBPLANNING")));
-        Connection &c = *conn;
+        Connection& c = *conn;
         addWarehouses({"01", "02"}, {"01", "02"});
         c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '印刷车间')");
         c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', '出版社'), ('C2', '印务公司')");
@@ -147,10 +145,9 @@ private slots:
     void safeStockList()
     {
         auto o = open<PlanningReport::SafeStock>();
-        const QStringList codes{"001", "002", "003", "004", "005", "006", "007", "008"};
+        const QStringList codes {"001", "002", "003", "004", "005", "006", "007", "008"};
         test::runListQuery(o);
-        QCOMPARE(rows(*o.list, codes),
-                 QStringList({"M1 铜版纸 787*1092 张 10 10  10", "M3 白卡纸  张    "}));
+        QCOMPARE(rows(*o.list, codes), QStringList({"M1 铜版纸 787*1092 张 10 10  10", "M3 白卡纸  张    "}));
         o.query->Chk(1)->setChecked(true);
         test::runListQuery(o);
         QCOMPARE(o.list->cellText(o.list->CxbbGrid.fixedRows(), "007"), QStringLiteral("6.53197264742181"));
@@ -160,11 +157,11 @@ private slots:
         o.query->setText(0, QStringLiteral("纸张"));
         o.query->setTag(0, QStringLiteral("01"));
         test::runListQuery(o);
-        QCOMPARE(rows(*o.list, {"001"}), QStringList{"M3"});
+        QCOMPARE(rows(*o.list, {"001"}), QStringList {"M3"});
         o.query->clearBoxes();
         o.query->setText(1, QStringLiteral("M2"));   // safety 0: nothing
         test::runListQuery(o);
-        QCOMPARE(rows(*o.list, {"001"}), QStringList{});
+        QCOMPARE(rows(*o.list, {"001"}), QStringList {});
         o.query->clearBoxes();
     }
 
@@ -176,7 +173,7 @@ private slots:
     {
         auto o = open<PlanningReport::SafeStock>();
         test::runListQuery(o);
-        CellEditorGrid *g = o.list->cellEditor();
+        CellEditorGrid* g = o.list->cellEditor();
         QVERIFY(g);
         const int first = g->fixedRows(), col = o.list->column(QStringLiteral("008"));
         QVERIFY(g->isEditableCell(first, col));
@@ -210,7 +207,7 @@ private slots:
         auto looked = open<PlanningReport::SafeStock>();
         conn->exec("UPDATE xt_grid SET Help_Flag = 0, Help_Code = NULL WHERE Grid_Code = 'Kf_frmSafeStock' "
                    "AND ColIndex = '008'");
-        CellEditorGrid *h = looked.list->cellEditor();
+        CellEditorGrid* h = looked.list->cellEditor();
         QCOMPARE(h->colComboList(h->findColumn(QStringLiteral("008"))), QStringLiteral("..."));
         QVERIFY(g->colComboList(col).isEmpty());
     }
@@ -221,7 +218,7 @@ private slots:
     {
         auto o = open<PlanningReport::SafeStock>();
         test::runListQuery(o);
-        Grid &g = o.list->CxbbGrid;
+        Grid& g = o.list->CxbbGrid;
         const int first = g.fixedRows(), col = o.list->column(QStringLiteral("008"));
         g.setTextMatrix(first + 1, col, QStringLiteral("abc"));
         g.select(first, col);
@@ -253,15 +250,16 @@ private slots:
     {
         QTest::addColumn<QList<double>>("terms");   // cur, fir, sec, thr in; the same out; safe
         QTest::addColumn<double>("forecast");
-        QTest::newRow("receipts only") << QList<double>{40, 10, 20, 30, 0, 0, 0, 0, 5} << 40.0;
-        QTest::newRow("safe stock only") << QList<double>{0, 0, 0, 0, 0, 0, 0, 0, 150} << 150.0;
-        QTest::newRow("negative") << QList<double>{0, 0, 0, 0, 8, 0, 0, 0, 0} << -2.0;
+        QTest::newRow("receipts only") << QList<double> {40, 10, 20, 30, 0, 0, 0, 0, 5} << 40.0;
+        QTest::newRow("safe stock only") << QList<double> {0, 0, 0, 0, 0, 0, 0, 0, 150} << 150.0;
+        QTest::newRow("negative") << QList<double> {0, 0, 0, 0, 8, 0, 0, 0, 0} << -2.0;
     }
     void forecastArithmetic()
     {
         QFETCH(QList<double>, terms);
         QFETCH(double, forecast);
-        const ForecastTerms t{terms[0], terms[1], terms[2], terms[3], terms[4], terms[5], terms[6], terms[7], terms[8]};
+        const ForecastTerms t {terms[0], terms[1], terms[2], terms[3], terms[4],
+                               terms[5], terms[6], terms[7], terms[8]};
         QCOMPARE(stockForecast(t), forecast);
     }
 
@@ -284,18 +282,17 @@ private slots:
     // months before it from posted stock, current and safe stock.
     void forecastWindow()
     {
-        Connection &c = *conn;
-        addLine(c, 20, "1203", {2026, 4, 3}, "M4", 40, 0, {}, QStringLiteral("01"), true);    // base month
-        addLine(c, 21, "1203", {2026, 3, 3}, "M4", 10, 0, {}, QStringLiteral("01"), true);    // first before
-        addLine(c, 22, "1203", {2026, 2, 3}, "M4", 20, 0, {}, QStringLiteral("01"), true);    // second
-        addLine(c, 23, "1203", {2026, 1, 3}, "M4", 30, 0, {}, QStringLiteral("01"), true);    // third
-        addLine(c, 24, "1206", {2026, 4, 9}, "M4", 0, 8, {}, QStringLiteral("02"), false);    // not posted
+        Connection& c = *conn;
+        addLine(c, 20, "1203", {2026, 4, 3}, "M4", 40, 0, {}, QStringLiteral("01"), true);   // base month
+        addLine(c, 21, "1203", {2026, 3, 3}, "M4", 10, 0, {}, QStringLiteral("01"), true);   // first before
+        addLine(c, 22, "1203", {2026, 2, 3}, "M4", 20, 0, {}, QStringLiteral("01"), true);   // second
+        addLine(c, 23, "1203", {2026, 1, 3}, "M4", 30, 0, {}, QStringLiteral("01"), true);   // third
+        addLine(c, 24, "1206", {2026, 4, 9}, "M4", 0, 8, {}, QStringLiteral("02"), false);   // not posted
         c.exec("UPDATE Gy_Material SET SafeQuan = 5 WHERE MNumber = 'M4'");
         auto o = open<PlanningReport::Forecast>();
         QCOMPARE(o.query->text(0), QStringLiteral("2026-02"));   // the month after open period 1
-        for (const auto &[text, message] : QList<QPair<QString, QString>>{{"", forecastEmptyText},
-                                                                          {"2026-01", forecastEarlyText},
-                                                                          {"2026-13", forecastNoDateText}}) {
+        for (const auto& [text, message] : QList<QPair<QString, QString>> {
+                 {"", forecastEmptyText}, {"2026-01", forecastEarlyText}, {"2026-13", forecastNoDateText}}) {
             o.query->setText(0, text);
             TestDialogScript script;
             script.message(message);
@@ -305,23 +302,24 @@ private slots:
         }
         o.query->setText(0, QStringLiteral("2026-05"));
         test::runListQuery(o);
-        const QStringList codes{"001", "005", "006", "007", "008", "009", "012", "013", "014", "015"};
+        const QStringList codes {"001", "005", "006", "007", "008", "009", "012", "013", "014", "015"};
         const auto row = [](QStringList cells) { return cells.join(QLatin1Char(' ')); };
-        QCOMPARE(rows(*o.list, codes), QStringList({row({"M1", "", "", "", "", "", "", "10", "10", "10"}),
-                                                    row({"M4", "40", "10", "30", "60", "", "", "100", "5", "40"})}));
+        QCOMPARE(rows(*o.list, codes),
+                 QStringList({row({"M1", "", "", "", "", "", "", "10", "10", "10"}),
+                              row({"M4", "40", "10", "30", "60", "", "", "100", "5", "40"})}));
         // A material code with an apostrophe is a value: nothing matches.
         o.query->setText(3, QStringLiteral("M'4"));
         o.query->setTag(3, QStringLiteral("M'4"));
         test::runListQuery(o);
-        QCOMPARE(rows(*o.list, {"001"}), QStringList{});
+        QCOMPARE(rows(*o.list, {"001"}), QStringList {});
     }
 
     // Closed periods of the login year and the next; finished goods for sale by customer and
     // day, the total column and the total row.
     void salesStatistics()
     {
-        Connection &c = *conn;
-        QCOMPARE(closedWarehousePeriods(c, 2026), QStringList{"2026.01"});
+        Connection& c = *conn;
+        QCOMPARE(closedWarehousePeriods(c, 2026), QStringList {"2026.01"});
         c.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Kjyear = 2026 AND Period <= 3");
         QCOMPARE(closedWarehousePeriods(c, 2026), QStringList({"2026.01", "2026.02", "2026.03", "2026.04"}));
         c.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Kjyear = 2026");
@@ -332,22 +330,24 @@ private slots:
         addLine(c, 31, "1205", {2026, 2, 1}, "P1", 0, 2, QStringLiteral("C2"), QStringLiteral("01"), true);
         addLine(c, 32, "1205", {2026, 2, 28}, "P1", 0, 4, QStringLiteral("C2"), QStringLiteral("01"), true);
         addLine(c, 33, "1205", {2026, 2, 10}, "P1", 0, 7, QStringLiteral("C1"), QStringLiteral("01"), true);
-        addLine(c, 34, "1205", {2026, 2, 11}, "M1", 0, 9, QStringLiteral("C1"), QStringLiteral("01"), true);   // not a finished good
-        addLine(c, 35, "1204", {2026, 2, 11}, "P1", 0, 9, QStringLiteral("C1"), QStringLiteral("01"), true);   // not a sale issue
+        addLine(c, 34, "1205", {2026, 2, 11}, "M1", 0, 9, QStringLiteral("C1"), QStringLiteral("01"),
+                true);   // not a finished good
+        addLine(c, 35, "1204", {2026, 2, 11}, "P1", 0, 9, QStringLiteral("C1"), QStringLiteral("01"),
+                true);                                                              // not a sale issue
         addLine(c, 36, "1205", {2026, 2, 12}, "P1", 0, 50, QStringLiteral("C1"));   // not audited
         auto o = open<PlanningReport::Sales>();
         QCOMPARE(o.query->Combo(1)->count(), 2);
         o.query->Combo(1)->setCurrentIndex(1);   // 2026.02: 28 days
         test::runListQuery(o);
-        Grid &g = o.list->CxbbGrid;
+        Grid& g = o.list->CxbbGrid;
         QCOMPARE(g.cols(), 3 + 28 + 1);
         QCOMPARE(g.textMatrix(0, 3), QStringLiteral("1号"));
         QCOMPARE(g.textMatrix(0, 30), QStringLiteral("28号"));
         QCOMPARE(g.textMatrix(0, 31), QStringLiteral("合计"));
         QStringList got;
         for (int r = g.fixedRows(); r < g.rows(); ++r)
-            got << QStringList{g.textMatrix(r, 1), g.textMatrix(r, 3), g.textMatrix(r, 12), g.textMatrix(r, 30),
-                               g.textMatrix(r, 31)}
+            got << QStringList {g.textMatrix(r, 1), g.textMatrix(r, 3), g.textMatrix(r, 12), g.textMatrix(r, 30),
+                                g.textMatrix(r, 31)}
                        .join(QLatin1Char(' '));
         QCOMPARE(got, QStringList({"C1  7  7", "C2 5  4 9", "合计 5 7 4 16"}));
         QVERIFY(o.list->Lab_Conditions->text().contains(QStringLiteral("会计期间: 2026.02")));
@@ -366,7 +366,7 @@ private slots:
     // The plan lines beside their issues; the dialog's required year; the formats; a print.
     void planTrace()
     {
-        Connection &c = *conn;
+        Connection& c = *conn;
         c.exec("INSERT INTO PP_OtherPlan (PlanID, kjYear, period, deptcode, MNumber, DemandNumber) VALUES "
                "(1, 2026, 3, 'D1', 'M1', 8), (2, 2026, 3, 'D1', 'M3', 1234.5), (3, 2026, 4, 'D1', 'M1', 0), "
                "(4, 2025, 3, 'D1', 'M1', 2)");
@@ -380,10 +380,10 @@ private slots:
         }
         o.query->setText(0, QStringLiteral("2026"));
         test::runListQuery(o);
-        const QStringList codes{"001", "002", "003", "004", "008", "009", "010", "011"};
-        QCOMPARE(rows(*o.list, codes), QStringList({"2026 3 印刷车间 M1 8.0000 2.00 2.00 25.00",
-                                                    "2026 3 印刷车间 M3 1,234.5000   ",
-                                                    "2026 4 印刷车间 M1 0.0000   "}));
+        const QStringList codes {"001", "002", "003", "004", "008", "009", "010", "011"};
+        QCOMPARE(rows(*o.list, codes),
+                 QStringList({"2026 3 印刷车间 M1 8.0000 2.00 2.00 25.00", "2026 3 印刷车间 M3 1,234.5000   ",
+                              "2026 4 印刷车间 M1 0.0000   "}));
         o.query->setText(1, QStringLiteral("4"));
         o.query->setText(2, QStringLiteral("3"));   // from after to: nothing
         test::runListQuery(o);
@@ -398,7 +398,8 @@ private slots:
                "'Mrp_OtherPlanExecuteList', '计划执行情况')");
         c.exec("DELETE FROM System_Log");
         o.list->close();
-        QCOMPARE(c.scalar("SELECT COUNT(*) FROM System_Log WHERE WorkList = '计划执行情况' AND State = '完成'").toInt(), 1);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM System_Log WHERE WorkList = '计划执行情况' AND State = '完成'").toInt(),
+                 1);
         c.exec("DELETE FROM Xt_xtgnb WHERE gnsy = 'Mrp_OtherPlanExecuteList'");
     }
 };

@@ -26,8 +26,9 @@ namespace {
 QString pdfPage(const QString& path, int page)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                                          QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+             QString::number(page), path, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -44,7 +45,7 @@ QStringList lines(const QString& text)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class TstStockPrint : public QObject
 {
@@ -65,9 +66,20 @@ class TstStockPrint : public QObject
         conn->exec("DELETE FROM xt_grid WHERE Grid_Code = 'KFG'");
         conn->exec("DELETE FROM Xt_BillTextPrint WHERE text_group_code = 'KFT'");
         conn->exec("DELETE FROM Xt_text_input WHERE Text_Group_Code = 'KFT'");
-        struct Col { const char* key; const char* title; int align; int sum; int defaultHidden; int planHidden; };
-        const Col cols[] = {{"000", "", 0, 0, 0, 0}, {"001", "物料名称", 0, 0, 0, 0}, {"002", "实收数量", 6, 1, 0, 0},
-                            {"003", "检验", 0, 0, 0, 0}, {"004", "计划单价", 6, 0, 1, 0}};
+        struct Col
+        {
+            const char* key;
+            const char* title;
+            int align;
+            int sum;
+            int defaultHidden;
+            int planHidden;
+        };
+        const Col cols[] = {{"000", "", 0, 0, 0, 0},
+                            {"001", "物料名称", 0, 0, 0, 0},
+                            {"002", "实收数量", 6, 1, 0, 0},
+                            {"003", "检验", 0, 0, 0, 0},
+                            {"004", "计划单价", 6, 0, 1, 0}};
         int id = 0;
         for (const Col& c : cols) {
             conn->exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, FixRows, FixRowHeight, ColTitle1, "
@@ -94,10 +106,11 @@ class TstStockPrint : public QObject
                        {QString::fromLatin1(code), QLatin1String(code) == "plan" ? 1 : 0});
         }
         conn->exec("DELETE FROM Xt_Dybbcs WHERE bbbm = 'KF_StockIn'");
-        conn->exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc, gdsczzl, bbbtfont, bbbtsize, bbsjqfont, bbsjqsize, zdmybbhs, "
-                   "zdxwz, sfmydy, sflxdy, bjjg, bbbxjg, papersize, PaperWidth, PaperHeight, paperscfx, bbzbj, bbybj, "
-                   "bbsbj, bbxbj) VALUES ('KF_StockIn', '采购入库单', 2, '黑体', '16', '宋体', '10', 40, 1, 1, 0, 3, 5, "
-                   "9, 0, 0, 0, 800, 800, 800, 800)");
+        conn->exec(
+            "INSERT INTO Xt_Dybbcs (bbbm, bbmc, gdsczzl, bbbtfont, bbbtsize, bbsjqfont, bbsjqsize, zdmybbhs, "
+            "zdxwz, sfmydy, sflxdy, bjjg, bbbxjg, papersize, PaperWidth, PaperHeight, paperscfx, bbzbj, bbybj, "
+            "bbsbj, bbxbj) VALUES ('KF_StockIn', '采购入库单', 2, '黑体', '16', '宋体', '10', 40, 1, 1, 0, 3, 5, "
+            "9, 0, 0, 0, 800, 800, 800, 800)");
     }
 
     // A receipt of `n` lines: line i is 纸i with quantity i, checked on odd lines.

@@ -42,16 +42,16 @@ int bandSaver(const QStringList& args)
     const int station = args.at(1).toInt();
     int saved = 0;
     for (int i = 0; i < args.at(2).toInt(); ++i) {
-        RateBand b{0, station * 1000.0 + i, 0, QStringLiteral("站%1").arg(station), QString()};
+        RateBand b {0, station * 1000.0 + i, 0, QStringLiteral("站%1").arg(station), QString()};
         saved += saveRateBand(c, k, b) && b.id != 0 ? 1 : 0;
-        RateBand shared{args.at(3).toLongLong(), 1, 2, QStringLiteral("共用"), QStringLiteral("站%1").arg(station)};
+        RateBand shared {args.at(3).toLongLong(), 1, 2, QStringLiteral("共用"), QStringLiteral("站%1").arg(station)};
         saveRateBand(c, k, shared);
     }
     std::printf("%d\n", saved);
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstStockRates : public QObject, public test::StockWindowFixture
 {
@@ -79,8 +79,10 @@ private slots:
     {
         QTest::addColumn<QString>("pcode");
         QTest::addColumn<QString>("table");
-        QTest::newRow("stock rates") << "0" << "KF_StockRate";
-        QTest::newRow("supply/consumption rates") << "1" << "Kf_SuppIssueRate";
+        QTest::newRow("stock rates") << "0"
+                                     << "KF_StockRate";
+        QTest::newRow("supply/consumption rates") << "1"
+                                                  << "Kf_SuppIssueRate";
     }
     void bandsSavedAndReloaded()
     {
@@ -89,8 +91,8 @@ private slots:
         Connection& c = *conn;
         const RateKind& k = rateKind(pcode);
         QCOMPARE(k.table, table);
-        RateBand low{0, 0.5, 1, QStringLiteral("偏低"), QStringLiteral("需补货")};
-        RateBand open{0, 3, 0, QStringLiteral("积压"), QString()};
+        RateBand low {0, 0.5, 1, QStringLiteral("偏低"), QStringLiteral("需补货")};
+        RateBand open {0, 3, 0, QStringLiteral("积压"), QString()};
         QVERIFY(saveRateBand(c, k, low));
         QVERIFY(saveRateBand(c, k, open));
         QVERIFY(low.id != 0 && open.id != 0 && low.id != open.id);
@@ -180,7 +182,7 @@ private slots:
     // stored once and the shared band stays one row.
     void twoStationsSaveAtOnce()
     {
-        RateBand shared{0, 1, 2, QStringLiteral("共用"), QString()};
+        RateBand shared {0, 1, 2, QStringLiteral("共用"), QString()};
         QVERIFY(saveRateBand(*conn, rateKind(QStringLiteral("1")), shared));
         const QString id = QString::number(shared.id);
         QList<QByteArray> outputs;

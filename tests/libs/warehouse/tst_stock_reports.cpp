@@ -32,8 +32,8 @@ namespace {
 
 // A stock document of `date` with one line of `material` (grade `grade`), received when
 // `quantity` is positive, else issued; posted by its audit unless `audited` is false.
-void addDocument(Connection &c, qint64 id, const QString &wh, const QDate &date, const QString &material, double quantity,
-                 const QString &grade = QString(), bool audited = true)
+void addDocument(Connection& c, qint64 id, const QString& wh, const QDate& date, const QString& material,
+                 double quantity, const QString& grade = QString(), bool audited = true)
 {
     {
         Transaction tx(c);
@@ -55,20 +55,19 @@ void addDocument(Connection &c, qint64 id, const QString &wh, const QDate &date,
     }
 }
 
-} // namespace
+}   // namespace
 
 class TstStockReports : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
 
     // The rows as "material/grade opening in out closing", the total row last.
-    template <class R>
-    QStringList rows(R &r)
+    template <class R> QStringList rows(R& r)
     {
         QStringList out;
         for (int i = r.list->CxbbGrid.fixedRows(); i < r.list->CxbbGrid.rows(); ++i) {
-            QStringList cells{r.list->cellText(i, "001") + QLatin1Char('/') + r.list->cellText(i, "009")};
-            for (const char *c : {"002", "005", "006", "007", "008"})
+            QStringList cells {r.list->cellText(i, "001") + QLatin1Char('/') + r.list->cellText(i, "009")};
+            for (const char* c : {"002", "005", "006", "007", "008"})
                 if (QByteArray(c) != "002" || r.list->cellText(i, "001").isEmpty())
                     cells << r.list->cellText(i, c);
             out << cells.join(QLatin1Char(' '));
@@ -80,7 +79,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(openStockWindows(QStringLiteral("DBSTOCKREP")));
-        Connection &c = *conn;
+        Connection& c = *conn;
         addWarehouses({"01", "02", "09"}, {"01", "02"});   // not "09": another storekeeper's
         c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, InvSortCode) VALUES "
                "('M1', '铜版纸', '787*1092', '张', '0101'), ('M2', '胶版纸', '889*1194', '张', '0102'), "
@@ -113,15 +112,16 @@ private slots:
         r.query->setText(1, QStringLiteral("2026-05-01"));
         r.query->setText(4, QStringLiteral("2026-05-31"));
         test::runListQuery(r);
-        QCOMPARE(rows(r), QStringList({"M1/ 75 40 25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 75 55 25 105"}));
+        QCOMPARE(rows(r),
+                 QStringList({"M1/ 75 40 25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 75 55 25 105"}));
         QCOMPARE(r.list->cellText(r.list->CxbbGrid.fixedRows(), "002"), QStringLiteral("铜版纸"));
         // Beside each row, before the layout's columns (hidden): its class code cut to each of
         // the two class levels; nothing on the total row.
-        const Grid &g = r.list->CxbbGrid;
+        const Grid& g = r.list->CxbbGrid;
         QStringList levels;
         for (int i = g.fixedRows(); i < g.rows(); ++i)
             levels << g.textMatrix(i, 0) + QLatin1Char('|') + g.textMatrix(i, 1) + QLatin1Char('|') + g.textMatrix(i, 2)
-                          + QLatin1Char('|') + g.textMatrix(i, 3);
+                    + QLatin1Char('|') + g.textMatrix(i, 3);
         QCOMPARE(levels, QStringList({"|01|0101|", "|01|0102|", "|01|0102|", "|||"}));
         QVERIFY(g.colHidden(1) && g.colHidden(2) && r.list->CxbbGrid.beginCol() > 3);
         test::keepShot(*r.list, "stock_month_report");
@@ -147,7 +147,8 @@ private slots:
         r.query->Chk(1)->setChecked(false);   // one total row
         r.query->setText(1, QStringLiteral("2026-05-10"));
         test::runListQuery(r);
-        QCOMPARE(rows(r), QStringList({"M1/ 115  25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 115 15 25 105"}));
+        QCOMPARE(rows(r),
+                 QStringList({"M1/ 115  25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 115 15 25 105"}));
         test::keepShot(*r.list, "stock_day_report");
     }
 
@@ -161,23 +162,27 @@ private slots:
         QTest::addColumn<bool>("month");
         QTest::addColumn<int>("level");
         QTest::addColumn<QStringList>("shape");
-        QTest::newRow("month, every level") << true << 0
-            << QStringList{"/ 总计 75 55 25 105", "01/ 75 55 25 105", "0101/ 75 40 25 90", "M1/ 75 40 25 90",
-                           "0102/  15  15", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3"};
+        QTest::newRow("month, every level")
+            << true << 0
+            << QStringList {"/ 总计 75 55 25 105", "01/ 75 55 25 105",        "0101/ 75 40 25 90", "M1/ 75 40 25 90",
+                            "0102/  15  15",       "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3"};
         QTest::newRow("month, level 1") << true << 1
-            << QStringList{"01/ 75 55 25 105", "M1/ 75 40 25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3"};
+                                        << QStringList {"01/ 75 55 25 105", "M1/ 75 40 25 90",
+                                                        "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3"};
         QTest::newRow("month, level 2") << true << 2
-            << QStringList{"0101/ 75 40 25 90", "M1/ 75 40 25 90", "0102/  15  15", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3"};
-        QTest::newRow("day, every level") << false << 0
-            << QStringList{"/ 总计 115 15 25 105", "01/ 115 15 25 105", "0101/ 115  25 90", "M1/ 115  25 90",
-                           "0102/  15  15", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3"};
+                                        << QStringList {"0101/ 75 40 25 90", "M1/ 75 40 25 90", "0102/  15  15",
+                                                        "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3"};
+        QTest::newRow("day, every level")
+            << false << 0
+            << QStringList {"/ 总计 115 15 25 105", "01/ 115 15 25 105",       "0101/ 115  25 90", "M1/ 115  25 90",
+                            "0102/  15  15",        "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3"};
     }
     void classSubtotals()
     {
         QFETCH(bool, month);
         QFETCH(int, level);
         QFETCH(QStringList, shape);
-        const auto check = [&](auto &r) {
+        const auto check = [&](auto& r) {
             QVERIFY(r.query->Chk(1)->isChecked());
             QCOMPARE(r.query->Combo(1)->count(), 3);
             QCOMPARE(r.query->Combo(1)->itemText(2), QStringLiteral("2  级"));
@@ -229,22 +234,24 @@ private slots:
         QTest::addColumn<bool>("month");
         QTest::addColumn<QList<int>>("ticked");
         QTest::addColumn<QStringList>("shape");
-        QTest::newRow("month, all") << true << QList<int>{0, 1}
-                                    << QStringList{"M1/ 75 40 25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 75 55 25 105"};
-        QTest::newRow("month, 01") << true << QList<int>{0}
-                                   << QStringList{"M1/ 70 40 25 85", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 70 55 25 100"};
-        QTest::newRow("month, 02") << true << QList<int>{1} << QStringList{"M1/ 5   5", "/ 合计 5   5"};
-        QTest::newRow("month, none") << true << QList<int>{} << QStringList{};
-        QTest::newRow("day, 02") << false << QList<int>{1} << QStringList{"M1/ 5   5", "/ 合计 5   5"};
-        QTest::newRow("day, none") << false << QList<int>{} << QStringList{};
+        QTest::newRow("month, all") << true << QList<int> {0, 1}
+                                    << QStringList {"M1/ 75 40 25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3",
+                                                    "/ 合计 75 55 25 105"};
+        QTest::newRow("month, 01") << true << QList<int> {0}
+                                   << QStringList {"M1/ 70 40 25 85", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3",
+                                                   "/ 合计 70 55 25 100"};
+        QTest::newRow("month, 02") << true << QList<int> {1} << QStringList {"M1/ 5   5", "/ 合计 5   5"};
+        QTest::newRow("month, none") << true << QList<int> {} << QStringList {};
+        QTest::newRow("day, 02") << false << QList<int> {1} << QStringList {"M1/ 5   5", "/ 合计 5   5"};
+        QTest::newRow("day, none") << false << QList<int> {} << QStringList {};
     }
     void warehouseList()
     {
         QFETCH(bool, month);
         QFETCH(QList<int>, ticked);
         QFETCH(QStringList, shape);
-        const auto check = [&](auto &r) {
-            QueryDialog &d = *r.query;
+        const auto check = [&](auto& r) {
+            QueryDialog& d = *r.query;
             QVERIFY(d.Frame3 && d.Lst_Check && d.QxuCommand && d.QxiCommand && !d.Command1);
             QCOMPARE(d.Frame3->title(), QStringLiteral("仓库列表"));
             QCOMPARE(d.Lst_Check->objectName(), QStringLiteral("Lst_WareHouse"));
@@ -268,7 +275,7 @@ private slots:
             QCOMPARE(rows(r), shape);
             // The codes go to the statement as values (tested on each document), never into
             // its text; none ticked empties the report.
-            const QueryConditions &c = r.list->listCondition();
+            const QueryConditions& c = r.list->listCondition();
             QVERIFY(!c.where.contains(QLatin1Char('\'')));
             QCOMPARE(c.where.contains(QStringLiteral("1 = 2")), ticked.isEmpty());
             QStringList codes;
@@ -277,7 +284,7 @@ private slots:
             QCOMPARE(c.warehouses, codes);
             QVariantList params;
             const QString sql = stockReportStatement(monthReportSpan(c), c, params);
-            for (const QString &code : codes) {
+            for (const QString& code : codes) {
                 QVERIFY(params.contains(QVariant(code)));
                 QVERIFY(!sql.contains(QLatin1Char('\'') + code + QLatin1Char('\'')));
             }
@@ -309,12 +316,12 @@ private slots:
     {
         QTest::addColumn<int>("fold");
         QTest::addColumn<QStringList>("shown");
-        const QStringList all{"/ 总计 75 55 25 105", "01/ 75 55 25 105", "0101/ 75 40 25 90", "M1/ 75 40 25 90",
-                              "0102/  15  15",       "M2/GRADE-NAME-A  12  12",      "M2/二等品  3  3"};
+        const QStringList all {"/ 总计 75 55 25 105", "01/ 75 55 25 105",        "0101/ 75 40 25 90", "M1/ 75 40 25 90",
+                               "0102/  15  15",       "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3"};
         QTest::newRow("open") << -1 << all;
-        QTest::newRow("level 0") << 0 << QStringList{all.at(0)};
-        QTest::newRow("level 1") << 1 << QStringList{all.at(0), all.at(1)};
-        QTest::newRow("level 2") << 2 << QStringList{all.at(0), all.at(1), all.at(2), all.at(4)};
+        QTest::newRow("level 0") << 0 << QStringList {all.at(0)};
+        QTest::newRow("level 1") << 1 << QStringList {all.at(0), all.at(1)};
+        QTest::newRow("level 2") << 2 << QStringList {all.at(0), all.at(1), all.at(2), all.at(4)};
     }
     void outline()
     {
@@ -324,7 +331,7 @@ private slots:
         r.query->setText(1, QStringLiteral("2026-05-01"));
         r.query->setText(4, QStringLiteral("2026-05-31"));
         test::runListQuery(r);
-        auto &g = r.list->CxbbGrid;
+        auto& g = r.list->CxbbGrid;
         const int first = g.fixedRows();
         const QStringList all = rows(r);
         QCOMPARE(all.size(), 7);
@@ -333,7 +340,7 @@ private slots:
         QCOMPARE(g.fixedCols(), g.beginCol());
         QVERIFY(!g.colHidden(g.outlineCol()));
         // Depths: the total, the classes of level 1 and 2, the rows.
-        const QList<int> groups{-1, 0, 1, -2, 1, -2, -2};
+        const QList<int> groups {-1, 0, 1, -2, 1, -2, -2};
         for (int i = 0; i < groups.size(); ++i) {
             QCOMPARE(g.subtotalGroupOn(first + i), groups.at(i));
             QVERIFY(!g.isFolded(first + i));
@@ -374,7 +381,7 @@ private slots:
         auto r = test::openDocumentList<KF_FrmDayReport, KF_FrmDayReportCxtj>(*frame);
         r.query->setText(1, QStringLiteral("2026-05-10"));
         test::runListQuery(r);
-        auto &g = r.list->CxbbGrid;
+        auto& g = r.list->CxbbGrid;
         QCOMPARE(g.outlineBar(), 1);
         QCOMPARE(g.subtotalGroupOn(g.fixedRows()), -1);
         g.outline(2);
@@ -390,11 +397,16 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message");
-        QTest::newRow("day, no date") << false << "" << "" << dateRequiredText;
-        QTest::newRow("day, no period") << false << "2030-01-10" << "" << wrongYearText;
-        QTest::newRow("month, no start") << true << "" << "2026-05-31" << dateRequiredText;
-        QTest::newRow("month, no end") << true << "2026-05-01" << "" << dateRequiredText;
-        QTest::newRow("month, no period") << true << "2030-01-01" << "2030-01-31" << wrongYearText;
+        QTest::newRow("day, no date") << false << ""
+                                      << "" << dateRequiredText;
+        QTest::newRow("day, no period") << false << "2030-01-10"
+                                        << "" << wrongYearText;
+        QTest::newRow("month, no start") << true << ""
+                                         << "2026-05-31" << dateRequiredText;
+        QTest::newRow("month, no end") << true << "2026-05-01"
+                                       << "" << dateRequiredText;
+        QTest::newRow("month, no period") << true << "2030-01-01"
+                                          << "2030-01-31" << wrongYearText;
     }
     void dateRefusals()
     {
@@ -404,7 +416,7 @@ private slots:
         QFETCH(QString, message);
         QCOMPARE(dateRequiredText, QStringLiteral("日期不能为空!"));
         QCOMPARE(wrongYearText, QStringLiteral("所选年度不正确!"));
-        const auto check = [&](auto &r) {
+        const auto check = [&](auto& r) {
             r.query->show();
             r.query->setText(1, from);
             if (month)
@@ -430,18 +442,20 @@ private slots:
         QTest::addColumn<bool>("grades");
         QTest::addColumn<QStringList>("shape");
         QTest::newRow("month, grades") << true << true
-                                       << QStringList{"M1/ 75 40 25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 75 55 25 105"};
-        QTest::newRow("month, no grades") << true << false
-                                          << QStringList{"M1/ 75 40 25 90", "M2/  15  15", "/ 合计 75 55 25 105"};
+                                       << QStringList {"M1/ 75 40 25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3",
+                                                       "/ 合计 75 55 25 105"};
+        QTest::newRow("month, no grades")
+            << true << false << QStringList {"M1/ 75 40 25 90", "M2/  15  15", "/ 合计 75 55 25 105"};
         QTest::newRow("day") << false << true
-                             << QStringList{"M1/ 115  25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 115 15 25 105"};
+                             << QStringList {"M1/ 115  25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3",
+                                             "/ 合计 115 15 25 105"};
     }
     void gradeColumn()
     {
         QFETCH(bool, month);
         QFETCH(bool, grades);
         QFETCH(QStringList, shape);
-        const auto check = [&](auto &r) {
+        const auto check = [&](auto& r) {
             r.query->Chk(1)->setChecked(false);
             test::runListQuery(r);
             QCOMPARE(rows(r), shape);

@@ -66,7 +66,8 @@ private slots:
             conn->exec(QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2025, ?, ?, ?)"),
                        {m, start, start.addMonths(1).addDays(-1)});
         }
-        const struct {
+        const struct
+        {
             const char* number;
             const char* name;
             double pur1, pur2, sale1, sale2;
@@ -214,16 +215,23 @@ private slots:
         const int buy = int(Library::Buyvale);
         const QString closed = QStringLiteral("所选会计期间已经结帐,不能再填制单据!");
         const QString wrongYear = QStringLiteral("所选年度不正确!");
-        QTest::newRow("open period") << stock << "2026-05-20" << "" << 2026 << 5 << int(PeriodRefusal::None);
-        QTest::newRow("last day of a period") << stock << "2026-06-30" << "" << 2026 << 6 << int(PeriodRefusal::None);
-        QTest::newRow("slashes") << stock << "2026/7/1" << "" << 2026 << 7 << int(PeriodRefusal::None);
+        QTest::newRow("open period") << stock << "2026-05-20"
+                                     << "" << 2026 << 5 << int(PeriodRefusal::None);
+        QTest::newRow("last day of a period") << stock << "2026-06-30"
+                                              << "" << 2026 << 6 << int(PeriodRefusal::None);
+        QTest::newRow("slashes") << stock << "2026/7/1"
+                                 << "" << 2026 << 7 << int(PeriodRefusal::None);
         QTest::newRow("closed period") << stock << "2026-04-30" << closed << 0 << 0 << int(PeriodRefusal::PeriodClosed);
-        QTest::newRow("another open year") << stock << "2025-03-01" << "" << 2025 << 3 << int(PeriodRefusal::None);
-        QTest::newRow("no calendar") << stock << "2027-01-05" << wrongYear << 0 << 0 << int(PeriodRefusal::NoSuchPeriod);
+        QTest::newRow("another open year") << stock << "2025-03-01"
+                                           << "" << 2025 << 3 << int(PeriodRefusal::None);
+        QTest::newRow("no calendar") << stock << "2027-01-05" << wrongYear << 0 << 0
+                                     << int(PeriodRefusal::NoSuchPeriod);
         QTest::newRow("empty date") << stock << "" << wrongYear << 0 << 0 << int(PeriodRefusal::NoSuchPeriod);
         QTest::newRow("not a date") << stock << "2026-13-01" << wrongYear << 0 << 0 << int(PeriodRefusal::NoSuchPeriod);
-        QTest::newRow("purchasing: its own flag") << buy << "2026-03-10" << "" << 2026 << 3 << int(PeriodRefusal::None);
-        QTest::newRow("purchasing: closed") << buy << "2026-02-10" << closed << 0 << 0 << int(PeriodRefusal::PeriodClosed);
+        QTest::newRow("purchasing: its own flag") << buy << "2026-03-10"
+                                                  << "" << 2026 << 3 << int(PeriodRefusal::None);
+        QTest::newRow("purchasing: closed")
+            << buy << "2026-02-10" << closed << 0 << 0 << int(PeriodRefusal::PeriodClosed);
     }
     void billPeriod()
     {
@@ -282,7 +290,8 @@ private slots:
             script.message(QStringLiteral("没有未结帐的会计期间!"));
             QVERIFY(!CheckLoginPeriod(*frame));
         }
-        conn->exec(QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = CASE WHEN KjYear = 2025 OR Period <= 4 THEN 1 ELSE 0 END"));
+        conn->exec(
+            QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = CASE WHEN KjYear = 2025 OR Period <= 4 THEN 1 ELSE 0 END"));
         TestDialogScript script;
         QVERIFY(CheckLoginPeriod(*frame));
     }
@@ -294,10 +303,10 @@ private slots:
         QTest::addColumn<int>("batch");
         QTest::addColumn<int>("expiry");
         QTest::addColumn<QList<bool>>("hidden");   // columns 1..5
-        QTest::newRow("all off") << 0 << 0 << 0 << QList<bool>{true, true, true, true, false};
-        QTest::newRow("batch on") << 0 << 1 << 0 << QList<bool>{true, false, true, true, false};
-        QTest::newRow("all on") << 1 << 1 << 1 << QList<bool>{false, false, false, true, false};
-        QTest::newRow("2 is not on") << 2 << 1 << 1 << QList<bool>{true, false, false, true, false};
+        QTest::newRow("all off") << 0 << 0 << 0 << QList<bool> {true, true, true, true, false};
+        QTest::newRow("batch on") << 0 << 1 << 0 << QList<bool> {true, false, true, true, false};
+        QTest::newRow("all on") << 1 << 1 << 1 << QList<bool> {false, false, false, true, false};
+        QTest::newRow("2 is not on") << 2 << 1 << 1 << QList<bool> {true, false, false, true, false};
     }
     void stockColumns()
     {
@@ -306,12 +315,13 @@ private slots:
         QFETCH(int, expiry);
         QFETCH(QList<bool>, hidden);
         conn->exec(QStringLiteral("DELETE FROM xt_grid WHERE Grid_Code = 'KFG'"));
-        const struct {
+        const struct
+        {
             const char* key;
             const char* title;
             int hidden;
-        } cols[] = {{"001", " 货区 ", 1}, {"002", "批号", 1}, {"003", "失效日期", 1}, {"004", "备注", 1},
-                    {"005", "批号", 0}};
+        } cols[] = {
+            {"001", " 货区 ", 1}, {"002", "批号", 1}, {"003", "失效日期", 1}, {"004", "备注", 1}, {"005", "批号", 0}};
         GridLayout layout;
         layout.columns.resize(6);
         Grid grid;
@@ -340,11 +350,21 @@ private slots:
         QTest::addColumn<bool>("missing");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("by code") << "01" << "0101" << false << "0101" << "一号货架";
-        QTest::newRow("by name") << "01" << "二号货架" << false << "0102" << "二号货架";
-        QTest::newRow("code before name") << "01" << "0103" << false << "0103" << "0102b";
-        QTest::newRow("parent area") << "01" << "01" << true << "" << "";
-        QTest::newRow("other warehouse") << "02" << "0101" << true << "" << "";
+        QTest::newRow("by code") << "01"
+                                 << "0101" << false << "0101"
+                                 << "一号货架";
+        QTest::newRow("by name") << "01"
+                                 << "二号货架" << false << "0102"
+                                 << "二号货架";
+        QTest::newRow("code before name") << "01"
+                                          << "0103" << false << "0103"
+                                          << "0102b";
+        QTest::newRow("parent area") << "01"
+                                     << "01" << true << ""
+                                     << "";
+        QTest::newRow("other warehouse") << "02"
+                                         << "0101" << true << ""
+                                         << "";
     }
     void goodsArea()
     {
@@ -357,15 +377,20 @@ private slots:
         // Areas belong to a warehouse of the base data.
         if (!conn->scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Warehouse WHERE WhCode = '01'")).toInt())
             conn->exec(QStringLiteral("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('01', '原料库')"));
-        const struct {
+        const struct
+        {
             const char* code;
             const char* name;
             int leaf;
-        } areas[] = {{"01", "一区", 0}, {"0101", "一号货架", 1}, {"0102", "二号货架", 1}, {"0099", "0103", 1},
+        } areas[] = {{"01", "一区", 0},
+                     {"0101", "一号货架", 1},
+                     {"0102", "二号货架", 1},
+                     {"0099", "0103", 1},
                      {"0103", "0102b", 1}};
         for (const auto& a : areas)
-            conn->exec(QStringLiteral("INSERT INTO KF_MArea (WhCode, MArea, MAreaName, EndFlag) VALUES ('01', ?, ?, ?)"),
-                       {QString::fromUtf8(a.code), QString::fromUtf8(a.name), a.leaf});
+            conn->exec(
+                QStringLiteral("INSERT INTO KF_MArea (WhCode, MArea, MAreaName, EndFlag) VALUES ('01', ?, ?, ?)"),
+                {QString::fromUtf8(a.code), QString::fromUtf8(a.name), a.leaf});
         QString c, n;
         QCOMPARE(FindGoodsArea(*conn, warehouse, typed, c, n), missing);
         QCOMPARE(c, code);
@@ -440,10 +465,26 @@ private slots:
         QTest::addColumn<QString>("sort");
         QTest::addColumn<QString>("stock");   // "" = nothing found
         QTest::addColumn<QString>("diff");
-        QTest::newRow("material row") << "01" << "M01" << "010203" << "1401" << "";
-        QTest::newRow("top-level class") << "01" << "M09" << " 020301 " << "1402" << "1404";
-        QTest::newRow("longer class is no match") << "01" << "M09" << "0101" << "1400" << "1499";
-        QTest::newRow("no rows for the warehouse") << "09" << "M01" << "01" << "" << "";
+        QTest::newRow("material row") << "01"
+                                      << "M01"
+                                      << "010203"
+                                      << "1401"
+                                      << "";
+        QTest::newRow("top-level class") << "01"
+                                         << "M09"
+                                         << " 020301 "
+                                         << "1402"
+                                         << "1404";
+        QTest::newRow("longer class is no match") << "01"
+                                                  << "M09"
+                                                  << "0101"
+                                                  << "1400"
+                                                  << "1499";
+        QTest::newRow("no rows for the warehouse") << "09"
+                                                   << "M01"
+                                                   << "01"
+                                                   << ""
+                                                   << "";
     }
     void materialAccount()
     {
@@ -453,12 +494,15 @@ private slots:
         QFETCH(QString, stock);
         QFETCH(QString, diff);
         conn->exec(QStringLiteral("DELETE FROM chhs_macc"));
-        const struct {
+        const struct
+        {
             const char* mnumber;
             const char* msort;
             const char* macct;
             const char* diff;
-        } rows[] = {{"", "", "1400 ", " 1499"}, {"", "0101", "1403", "1405"}, {"M01", "", "1401", nullptr},
+        } rows[] = {{"", "", "1400 ", " 1499"},
+                    {"", "0101", "1403", "1405"},
+                    {"M01", "", "1401", nullptr},
                     {"M07", "02", "1402", "1404"}};
         for (const auto& r : rows)
             conn->exec(QStringLiteral("INSERT INTO chhs_macc (whcode, mnumber, msort, macct, diffacct) "
@@ -480,10 +524,16 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("material");
         QTest::addColumn<QString>("message");   // "" = the account is found
-        QTest::newRow("stock account of the chosen row") << "macc" << "M09" << QStringLiteral("仓库01的存货科目为空!");
-        QTest::newRow("stock account of another row") << "macc" << "M01" << "";
-        QTest::newRow("counter account of the chosen row") << "dfacc" << "M09" << QStringLiteral("对方科目为空!");
-        QTest::newRow("counter account of another row") << "dfacc" << "M01" << "";
+        QTest::newRow("stock account of the chosen row") << "macc"
+                                                         << "M09" << QStringLiteral("仓库01的存货科目为空!");
+        QTest::newRow("stock account of another row") << "macc"
+                                                      << "M01"
+                                                      << "";
+        QTest::newRow("counter account of the chosen row") << "dfacc"
+                                                           << "M09" << QStringLiteral("对方科目为空!");
+        QTest::newRow("counter account of another row") << "dfacc"
+                                                        << "M01"
+                                                        << "";
     }
     void nullAccounts()
     {
@@ -494,7 +544,8 @@ private slots:
         conn->exec(QStringLiteral("DELETE FROM chhs_dfacc"));
         // The warehouse's first row (every material's fallback) has no account; M01 has its own.
         conn->exec(QStringLiteral("INSERT INTO chhs_macc (whcode, mnumber, msort, macct) VALUES ('01', '', '', NULL)"));
-        conn->exec(QStringLiteral("INSERT INTO chhs_macc (whcode, mnumber, msort, macct) VALUES ('01', 'M01', '', '1401')"));
+        conn->exec(
+            QStringLiteral("INSERT INTO chhs_macc (whcode, mnumber, msort, macct) VALUES ('01', 'M01', '', '1401')"));
         conn->exec(QStringLiteral("INSERT INTO chhs_dfacc (inoutclasscode, deptcode, mnumber, msort, dfacct) "
                                   "VALUES ('C1', '', 'M09', '', NULL), ('C1', '', 'M01', '', '5001')"));
         QString thrown;
@@ -519,10 +570,14 @@ private slots:
         QTest::addColumn<QString>("dept");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("class and department")
-            << "C1" << "D1" << QStringList{"exact", "cdclass", "cmat", "cclass", "c", "d", "mat", "class"};
-        QTest::newRow("class only") << "C1" << " " << QStringList{"cmat", "cclass", "c", "mat", "class"};
-        QTest::newRow("department only") << "" << "D1" << QStringList{"dmat", "dclass", "d", "mat", "class"};
-        QTest::newRow("neither") << "" << "" << QStringList{"mat", "class"};
+            << "C1"
+            << "D1" << QStringList {"exact", "cdclass", "cmat", "cclass", "c", "d", "mat", "class"};
+        QTest::newRow("class only") << "C1"
+                                    << " " << QStringList {"cmat", "cclass", "c", "mat", "class"};
+        QTest::newRow("department only") << ""
+                                         << "D1" << QStringList {"dmat", "dclass", "d", "mat", "class"};
+        QTest::newRow("neither") << ""
+                                 << "" << QStringList {"mat", "class"};
     }
     void counterAccount()
     {
@@ -555,9 +610,10 @@ private slots:
     void billDesign()
     {
         conn->exec(QStringLiteral("DELETE FROM xt_BillDesign WHERE BillCode = '1201'"));
-        conn->exec(QStringLiteral("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, FormHeight, FormWidth, "
-                                  "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1201', ' 采购入库单 ', '采购入库单', "
-                                  "6000, 9000, ' KF_StockIn ', 'KF_StockInGrid ', ' KF_StockInPrint')"));
+        conn->exec(
+            QStringLiteral("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, FormHeight, FormWidth, "
+                           "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1201', ' 采购入库单 ', '采购入库单', "
+                           "6000, 9000, ' KF_StockIn ', 'KF_StockInGrid ', ' KF_StockInPrint')"));
         QWidget form;
         form.setWindowTitle(QStringLiteral("旧"));
         const BillDesign d = LoadBillDesign(*conn, QStringLiteral(" 1201 "), form);
@@ -596,8 +652,9 @@ private slots:
         for (const Row& r : conn->query(QStringLiteral("SELECT ColIndex, PrintColWidth FROM Xt_BillGridPrint "
                                                        "WHERE Grid_Code = 'PW' ORDER BY PrintGridCode, ColIndex")))
             widths << r.string("ColIndex") + QLatin1Char('=') + QString::number(r.toInt("PrintColWidth"));
-        QCOMPARE(widths, (QStringList{"000=1000", "001=2500", "002=1500", "009=1000", "000=1000", "001=2500",
-                                      "002=1500", "009=1000"}));
+        QCOMPARE(widths,
+                 (QStringList {"000=1000", "001=2500", "002=1500", "009=1000", "000=1000", "001=2500", "002=1500",
+                               "009=1000"}));
     }
 
     void periodCombo_data()

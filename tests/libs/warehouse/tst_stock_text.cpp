@@ -109,10 +109,7 @@ private slots:
         QCOMPARE(PadToWidth(text, width), padded);
     }
 
-    void cleanCellText()
-    {
-        QCOMPARE(CleanCellText(QStringLiteral("a;b|c;d")), QStringLiteral("a；bc；d"));
-    }
+    void cleanCellText() { QCOMPARE(CleanCellText(QStringLiteral("a;b|c;d")), QStringLiteral("a；bc；d")); }
 
     // What the list shows goes to the print copy: hidden columns and rows,
     // blank rows and blank title rows stay behind, check-box cells become
@@ -132,8 +129,11 @@ private slots:
         const QStringList titles = {"物料", "隐藏", "数量", "检验"};
         for (int c = 0; c < 4; ++c)
             list.setTextMatrix(1, c, titles[c]);
-        const QStringList cells[] = {{"纸", "x", "1", "True"}, {"  ", " ", "", ""}, {"墨", "x", "2", "0"},
-                                     {"胶", "x", "3", "-1"}, {"藏", "x", "4", "1"}};
+        const QStringList cells[] = {{"纸", "x", "1", "True"},
+                                     {"  ", " ", "", ""},
+                                     {"墨", "x", "2", "0"},
+                                     {"胶", "x", "3", "-1"},
+                                     {"藏", "x", "4", "1"}};
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 4; ++c)
                 list.setTextMatrix(2 + r, c, cells[r][c]);

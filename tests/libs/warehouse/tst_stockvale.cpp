@@ -35,7 +35,7 @@ class EntryForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit EntryForm(LibraryFrame& frame) : openMode(frame.handOver().openMode) {}
+    explicit EntryForm(LibraryFrame& frame) : openMode(frame.handOver().openMode) { }
     QString openMode;
 };
 
@@ -54,12 +54,12 @@ class StockQuery : public QDialog
 {
     Q_OBJECT
 public:
-    StockQuery(LibraryFrame&, QWidget* list) : QDialog(list), box(new QLineEdit(this)) {}
+    StockQuery(LibraryFrame&, QWidget* list) : QDialog(list), box(new QLineEdit(this)) { }
     QueryConditions conditions() const { return {QStringLiteral("MNumber LIKE ?"), {box->text() + "%"}}; }
     QLineEdit* box;
 };
 
-} // namespace
+}   // namespace
 
 class TstStockvale : public QObject, public test::LibraryFixture
 {
@@ -69,7 +69,8 @@ class TstStockvale : public QObject, public test::LibraryFixture
     QStringList logRows()
     {
         QStringList rows;
-        for (const Row& r : conn->query(QStringLiteral("SELECT WorkList, SystemName, State FROM System_Log ORDER BY ID")))
+        for (const Row& r :
+             conn->query(QStringLiteral("SELECT WorkList, SystemName, State FROM System_Log ORDER BY ID")))
             rows << r.string("WorkList") + QLatin1Char('|') + r.string("State");
         return rows;
     }
@@ -177,8 +178,8 @@ private slots:
                 message = r.refusal;
                 icon = 1;
             }
-            QTest::newRow(qPrintable(r.key)) << r.key << (r.rightsKey.isEmpty() ? r.key : r.rightsKey) << message
-                                             << icon;
+            QTest::newRow(qPrintable(r.key))
+                << r.key << (r.rightsKey.isEmpty() ? r.key : r.rightsKey) << message << icon;
         }
     }
     void dispatchWalk()
@@ -209,30 +210,61 @@ private slots:
             script.message(QStringLiteral("单据尚未保存,是否退出?"));
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
-            QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
+            QCOMPARE(logRows(),
+                     (QStringList {gnms(rightsKey) + "|进入", gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
             return;
         }
-        static const QStringList documentLists{"Kf_StockInList", "Kf_MaterialOutList", "Kf_PddList",
-                                               "Kf_ProductInList", "Kf_ConsignmentList", "Kf_OtherInList",
-                                               "Kf_OtherOutList", "Kf_SellOutList", "Kf_MaterialInList",
-                                               "Kf_BalanceMateIn", "Kf_BanlanceList",
-                                               "Kf_WaterLedger", "Kf_SafeAlart", "Kf_OverAlart",
-                                               "Kf_LowerAlart", "Kf_DbbList", "Kf_MRList",
-                                               "Kf_StartInputList", "Kf_StartStockInList", "KF_DayReport",
-                                               "Kf_MonthReport", "Kf_QualityAlart", "Kf_AgeAssay", "Kf_DzjyAssay",
-                                               "Kf_Collate", "Kf_NowQuan", "Kf_SafeQuanAssay",
-                                               "Kf_StockForecastAssay", "Kf_ProduceSellAssay", "Kf_MthMatePlanAssay",
-                                               "Kf_InSum", "Kf_OutSum", "Kf_InOutAssay",
-                                               "Kf_InOutSum", "Kf_InOutTypeSum", "Kf_TransactSum", "Kf_MreaMate", "Kf_MateMrea",
-                                               "Kf_BatchSum", "Kf_MaterialSum", "Kf_MaterialLedger", "Kf_DeskLedger",
-                                               "Kf_BatchLedger", "Kf_HandBalance"};
+        static const QStringList documentLists {"Kf_StockInList",
+                                                "Kf_MaterialOutList",
+                                                "Kf_PddList",
+                                                "Kf_ProductInList",
+                                                "Kf_ConsignmentList",
+                                                "Kf_OtherInList",
+                                                "Kf_OtherOutList",
+                                                "Kf_SellOutList",
+                                                "Kf_MaterialInList",
+                                                "Kf_BalanceMateIn",
+                                                "Kf_BanlanceList",
+                                                "Kf_WaterLedger",
+                                                "Kf_SafeAlart",
+                                                "Kf_OverAlart",
+                                                "Kf_LowerAlart",
+                                                "Kf_DbbList",
+                                                "Kf_MRList",
+                                                "Kf_StartInputList",
+                                                "Kf_StartStockInList",
+                                                "KF_DayReport",
+                                                "Kf_MonthReport",
+                                                "Kf_QualityAlart",
+                                                "Kf_AgeAssay",
+                                                "Kf_DzjyAssay",
+                                                "Kf_Collate",
+                                                "Kf_NowQuan",
+                                                "Kf_SafeQuanAssay",
+                                                "Kf_StockForecastAssay",
+                                                "Kf_ProduceSellAssay",
+                                                "Kf_MthMatePlanAssay",
+                                                "Kf_InSum",
+                                                "Kf_OutSum",
+                                                "Kf_InOutAssay",
+                                                "Kf_InOutSum",
+                                                "Kf_InOutTypeSum",
+                                                "Kf_TransactSum",
+                                                "Kf_MreaMate",
+                                                "Kf_MateMrea",
+                                                "Kf_BatchSum",
+                                                "Kf_MaterialSum",
+                                                "Kf_MaterialLedger",
+                                                "Kf_DeskLedger",
+                                                "Kf_BatchLedger",
+                                                "Kf_HandBalance"};
         if (documentLists.contains(key)) {
             // The document lists open empty with their condition dialog modal over them;
             // the dialog closed, the function ends complete and the list stays open.
             script.form(QStringLiteral("QueryDialog"), [](QWidget& w) { w.close(); });
             created.instance->Zxxymk(key);
             QVERIFY2(script.finished(), qPrintable(script.report()));
-            QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
+            QCOMPARE(logRows(), (QStringList {gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
             for (QWidget* w : QApplication::topLevelWidgets())
                 if ((w->objectName() == QLatin1String("DocumentListWindow")
                      || w->objectName() == QLatin1String("Balance_KF_HandBalance"))
@@ -252,7 +284,7 @@ private slots:
             // stock-rate settings open modeless, with no message, and the function ends complete.
             created.instance->Zxxymk(key);
             QCOMPARE(script.log().size(), 0);
-            QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
+            QCOMPARE(logRows(), (QStringList {gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
             bool shown = false;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == initialisationWindows.value(key) && w->isVisible()) {
@@ -282,7 +314,8 @@ private slots:
                 if (w->objectName() == modelessWindows.value(key) && w->isVisible())
                     count = w;
             QVERIFY(count);
-            QCOMPARE(logRows(), (QStringList{gnms(rightsKey) + "|进入", gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
+            QCOMPARE(logRows(),
+                     (QStringList {gnms(rightsKey) + "|进入", gnms(rightsKey) + "|进入", gnms(key) + "|完成"}));
             TestDialogScript closing;
             closing.message(QStringLiteral("单据尚未保存,是否退出?"));
             QVERIFY(count->close());
@@ -311,7 +344,7 @@ private slots:
         // The keys served by no window have no function row of their own:
         // granted, they leave no row.
         const QString work = gnms(rightsKey);
-        QCOMPARE(logRows(), work.isEmpty() ? QStringList{} : QStringList{work + "|进入"});
+        QCOMPARE(logRows(), work.isEmpty() ? QStringList {} : QStringList {work + "|进入"});
         if (!work.isEmpty())
             QCOMPARE(conn->scalar(QStringLiteral("SELECT MAX(SystemName) FROM System_Log")).toString(),
                      QStringLiteral("仓库系统"));
@@ -342,20 +375,33 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("entry needs _edit") << "02" << "Kf_StockIn" << kRefused << QStringList{};
-        QTest::newRow("list needs its own key") << "02" << "Kf_HandBalance" << QString()
-                                                << QStringList{"手工结算|进入", "手工结算|完成"};
-        QTest::newRow("supplier rates under stock rates") << "02" << "Kf_SuppIssueRate" << kRefused << QStringList{};
-        QTest::newRow("area by material under material by area") << "02" << "Kf_MreaMate" << kRefused
-                                                                  << QStringList{};
-        QTest::newRow("consignment under Kf_Consignmentedit") << "02" << "Kf_Consignment" << kRefused
-                                                              << QStringList{};
-        QTest::newRow("granted consignment") << "01" << "Kf_Consignment" << QStringLiteral("请先设置以下基础资料")
-                                             << QStringList{"代储入库单编辑|进入", "代储入库单编辑|进入", "代储入库单|完成"};
-        QTest::newRow("blank") << "01" << "   " << "" << QStringList{};
-        QTest::newRow("other letter case: no entry") << "01" << "kf_stockin" << "" << QStringList{"采购入库单|完成"};
-        QTest::newRow("trailing blank: no entry") << "01" << "Kf_StockIn " << "" << QStringList{"采购入库单|完成"};
-        QTest::newRow("unknown key") << "01" << "Kf_Nothing" << "" << QStringList{};
+        QTest::newRow("entry needs _edit") << "02"
+                                           << "Kf_StockIn" << kRefused << QStringList {};
+        QTest::newRow("list needs its own key")
+            << "02"
+            << "Kf_HandBalance" << QString() << QStringList {"手工结算|进入", "手工结算|完成"};
+        QTest::newRow("supplier rates under stock rates") << "02"
+                                                          << "Kf_SuppIssueRate" << kRefused << QStringList {};
+        QTest::newRow("area by material under material by area") << "02"
+                                                                 << "Kf_MreaMate" << kRefused << QStringList {};
+        QTest::newRow("consignment under Kf_Consignmentedit") << "02"
+                                                              << "Kf_Consignment" << kRefused << QStringList {};
+        QTest::newRow("granted consignment")
+            << "01"
+            << "Kf_Consignment" << QStringLiteral("请先设置以下基础资料")
+            << QStringList {"代储入库单编辑|进入", "代储入库单编辑|进入", "代储入库单|完成"};
+        QTest::newRow("blank") << "01"
+                               << "   "
+                               << "" << QStringList {};
+        QTest::newRow("other letter case: no entry") << "01"
+                                                     << "kf_stockin"
+                                                     << "" << QStringList {"采购入库单|完成"};
+        QTest::newRow("trailing blank: no entry") << "01"
+                                                  << "Kf_StockIn "
+                                                  << "" << QStringList {"采购入库单|完成"};
+        QTest::newRow("unknown key") << "01"
+                                     << "Kf_Nothing"
+                                     << "" << QStringList {};
     }
     void rights()
     {
@@ -391,8 +437,8 @@ private slots:
             QCOMPARE(logRows(), rows);
             return;
         }
-        const QStringList shown = open(key, message.isEmpty() ? QStringList{} : QStringList{message});
-        QCOMPARE(shown, message.isEmpty() ? QStringList{} : QStringList{message});
+        const QStringList shown = open(key, message.isEmpty() ? QStringList {} : QStringList {message});
+        QCOMPARE(shown, message.isEmpty() ? QStringList {} : QStringList {message});
         QCOMPARE(logRows(), rows);
     }
 
@@ -408,30 +454,51 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
         const QString nf = kNotFinished;
-        QTest::newRow("opening entry after init") << "Kf_StartInput" << "1" << "1" << 4
-                                                  << "系统初始化已经完成,不允许进行期初数据录入操作!" << 1;
-        QTest::newRow("opening receipt after init") << "Kf_StartStockIn" << "1" << "1" << 4
-                                                    << "系统初始化已经完成,不允许进行期初数据录入操作!" << 1;
-        QTest::newRow("opening closing after init") << "Kf_StartChalk" << "1" << "1" << 4
-                                                    << "系统初始化已经完成,不允许进行期初结帐操作!" << 1;
-        QTest::newRow("init finish twice") << "Kf_StartFinish" << "1" << "1" << 4 << "系统初始化已经完成!" << 1;
+        QTest::newRow("opening entry after init") << "Kf_StartInput"
+                                                  << "1"
+                                                  << "1" << 4 << "系统初始化已经完成,不允许进行期初数据录入操作!" << 1;
+        QTest::newRow("opening receipt after init")
+            << "Kf_StartStockIn"
+            << "1"
+            << "1" << 4 << "系统初始化已经完成,不允许进行期初数据录入操作!" << 1;
+        QTest::newRow("opening closing after init") << "Kf_StartChalk"
+                                                    << "1"
+                                                    << "1" << 4 << "系统初始化已经完成,不允许进行期初结帐操作!" << 1;
+        QTest::newRow("init finish twice") << "Kf_StartFinish"
+                                           << "1"
+                                           << "1" << 4 << "系统初始化已经完成!" << 1;
         // After the initialisation the month-end close and the tidy-up open their windows.
-        QTest::newRow("month closing after init") << "Kf_MonthCheck" << "1" << "1" << 4 << "" << 0;
-        QTest::newRow("month closing before init") << "Kf_MonthCheck" << "0" << "1" << 4
-                                                    << "系统未完成初始化操作,不允许进行月末结帐操作!" << 1;
-        QTest::newRow("tidy stock before init") << "Kf_RepariNowQuan" << "0" << "1" << 4
-                                                << "系统初始化未完成,不允许进行整理现存量!" << 1;
-        QTest::newRow("init as True") << "Kf_RepariNowQuan" << "True" << "1" << 4 << "" << 0;
-        QTest::newRow("receipts by purchasing") << "Kf_BalanceMateIn" << "0" << "0" << 4
-                                                << "材料入库单不由仓库管理系统生成,不允许查看!" << 1;
+        QTest::newRow("month closing after init") << "Kf_MonthCheck"
+                                                  << "1"
+                                                  << "1" << 4 << "" << 0;
+        QTest::newRow("month closing before init") << "Kf_MonthCheck"
+                                                   << "0"
+                                                   << "1" << 4 << "系统未完成初始化操作,不允许进行月末结帐操作!" << 1;
+        QTest::newRow("tidy stock before init") << "Kf_RepariNowQuan"
+                                                << "0"
+                                                << "1" << 4 << "系统初始化未完成,不允许进行整理现存量!" << 1;
+        QTest::newRow("init as True") << "Kf_RepariNowQuan"
+                                      << "True"
+                                      << "1" << 4 << "" << 0;
+        QTest::newRow("receipts by purchasing") << "Kf_BalanceMateIn"
+                                                << "0"
+                                                << "0" << 4 << "材料入库单不由仓库管理系统生成,不允许查看!" << 1;
         // Passed, the settlement's receipt list opens with its dialog.
-        QTest::newRow("receipts by warehouse 1.0") << "Kf_BalanceMateIn" << "0" << " 1.0 " << 4 << "" << 0;
-        QTest::newRow("an earlier period open") << "Kf_MaterialIn" << "0" << "1" << 3
-                                                << "登录日期不在当前会计期间(2026-4)!" << 4;
-        QTest::newRow("hand settlement, period open") << "Kf_HandBalance" << "0" << "1" << 4 << "" << 0;
-        QTest::newRow("auto settlement, all closed") << "Kf_AutoBanlance" << "0" << "1" << 12
-                                                     << "没有未结帐的会计期间!" << 4;
-        QTest::newRow("unreadable init value") << "Kf_StartInput" << "abc" << "1" << 4 << nf << 4;
+        QTest::newRow("receipts by warehouse 1.0") << "Kf_BalanceMateIn"
+                                                   << "0"
+                                                   << " 1.0 " << 4 << "" << 0;
+        QTest::newRow("an earlier period open") << "Kf_MaterialIn"
+                                                << "0"
+                                                << "1" << 3 << "登录日期不在当前会计期间(2026-4)!" << 4;
+        QTest::newRow("hand settlement, period open") << "Kf_HandBalance"
+                                                      << "0"
+                                                      << "1" << 4 << "" << 0;
+        QTest::newRow("auto settlement, all closed") << "Kf_AutoBanlance"
+                                                     << "0"
+                                                     << "1" << 12 << "没有未结帐的会计期间!" << 4;
+        QTest::newRow("unreadable init value") << "Kf_StartInput"
+                                               << "abc"
+                                               << "1" << 4 << nf << 4;
     }
     void preconditions()
     {
@@ -466,7 +533,7 @@ private slots:
                     shown = w;
             QVERIFY(shown);
             shown->close();
-            QCOMPARE(logRows(), (QStringList{gnms(key) + "|进入", gnms(key) + "|完成"}));
+            QCOMPARE(logRows(), (QStringList {gnms(key) + "|进入", gnms(key) + "|完成"}));
             return;
         }
         script.message(message);
@@ -481,7 +548,7 @@ private slots:
             return nullptr;
         }();
         QVERIFY(row);
-        QCOMPARE(logRows(), QStringList{gnms(row->rightsKey.isEmpty() ? key : row->rightsKey) + "|进入"});
+        QCOMPARE(logRows(), QStringList {gnms(row->rightsKey.isEmpty() ? key : row->rightsKey) + "|进入"});
     }
 
     // The warehouse build of the rights check and usage log, called as the
@@ -497,18 +564,16 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         const QString refused = kRefused;
         QTest::newRow("granted, logged") << "Kf_StockIn_edit" << 1 << true << true << true << ""
-                                         << QStringList{"采购入库单编辑|进入"};
-        QTest::newRow("log only returns false") << "Kf_StockIn" << 2 << false << true << false << ""
-                                                << QStringList{"采购入库单|完成"};
-        QTest::newRow("check only writes nothing") << "Kf_StockIn_edit" << 3 << true << true << true << ""
-                                                   << QStringList{};
-        QTest::newRow("refused, silent") << "Kf_StockIn_check" << 1 << true << false << false << ""
-                                         << QStringList{};
-        QTest::newRow("refused, told") << "Kf_StockIn_check" << 1 << true << true << false << refused
-                                       << QStringList{};
-        QTest::newRow("other mode") << "Kf_StockIn_edit" << 4 << true << true << false << "" << QStringList{};
-        QTest::newRow("log under the trimmed key") << " Kf_DBD " << 2 << false << true << false << ""
-                                                   << QStringList{"调拨单|完成"};
+                                         << QStringList {"采购入库单编辑|进入"};
+        QTest::newRow("log only returns false")
+            << "Kf_StockIn" << 2 << false << true << false << "" << QStringList {"采购入库单|完成"};
+        QTest::newRow("check only writes nothing")
+            << "Kf_StockIn_edit" << 3 << true << true << true << "" << QStringList {};
+        QTest::newRow("refused, silent") << "Kf_StockIn_check" << 1 << true << false << false << "" << QStringList {};
+        QTest::newRow("refused, told") << "Kf_StockIn_check" << 1 << true << true << false << refused << QStringList {};
+        QTest::newRow("other mode") << "Kf_StockIn_edit" << 4 << true << true << false << "" << QStringList {};
+        QTest::newRow("log under the trimmed key")
+            << " Kf_DBD " << 2 << false << true << false << "" << QStringList {"调拨单|完成"};
     }
     void rightsCheckModes()
     {
@@ -551,20 +616,20 @@ private slots:
         {
             TestDialogScript script;
             script.form<EntryForm>([&](EntryForm& f) {
-                QCOMPARE(logRows(), QStringList{"采购入库单编辑|进入"});
+                QCOMPARE(logRows(), QStringList {"采购入库单编辑|进入"});
                 f.accept();
             });
             stockvale::CKPublic().Zxxymk("Kf_StockIn");
         }
         QCOMPARE(seenMode, QStringLiteral("1"));
-        QCOMPARE(logRows(), (QStringList{"采购入库单编辑|进入", "采购入库单|完成"}));
+        QCOMPARE(logRows(), (QStringList {"采购入库单编辑|进入", "采购入库单|完成"}));
 
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
         QPointer<QWidget> transfer;
         QVERIFY(d.setWindow("Kf_DBD", [&](LibraryFrame& f) { return transfer = new EntryForm(f); }));
         stockvale::CKPublic().Zxxymk("Kf_DBD");
         QVERIFY(transfer && transfer->isVisible());
-        QCOMPARE(logRows(), (QStringList{"调拨单编辑|进入", "调拨单|完成"}));
+        QCOMPARE(logRows(), (QStringList {"调拨单编辑|进入", "调拨单|完成"}));
         delete transfer;
 
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
@@ -580,8 +645,8 @@ private slots:
             stockvale::CKPublic().Zxxymk("Kf_StockInList");
         }
         QVERIFY(list && list->isVisible());
-        QCOMPARE(list->loads, QStringList{"01%"});
-        QCOMPARE(logRows(), (QStringList{"采购入库单列表|进入", "采购入库单列表|完成"}));
+        QCOMPARE(list->loads, QStringList {"01%"});
+        QCOMPARE(logRows(), (QStringList {"采购入库单列表|进入", "采购入库单列表|完成"}));
         // Opened again while the list is open: the same list, its dialog
         // again with the boxes as left.
         const int made = StockList::made;
@@ -596,21 +661,20 @@ private slots:
             stockvale::CKPublic().Zxxymk("Kf_StockInList");
         }
         QCOMPARE(StockList::made, made);
-        QCOMPARE(list->loads, (QStringList{"01%", "02%"}));
+        QCOMPARE(list->loads, (QStringList {"01%", "02%"}));
         delete list;
 
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
         QPointer<QWidget> summary;
-        QVERIFY(d.setWindow("Kf_TransactSum", stockvale::openThenUnfinished([&](LibraryFrame&) {
-            return summary = new QWidget;
-        })));
+        QVERIFY(d.setWindow("Kf_TransactSum",
+                            stockvale::openThenUnfinished([&](LibraryFrame&) { return summary = new QWidget; })));
         {
             TestDialogScript script;
             script.message(kNotFinished);
             stockvale::CKPublic().Zxxymk("Kf_TransactSum");
         }
         QVERIFY(summary && summary->isVisible());
-        QCOMPARE(logRows(), QStringList{"业务类型汇总表|进入"});
+        QCOMPARE(logRows(), QStringList {"业务类型汇总表|进入"});
         delete summary;
     }
 
@@ -620,34 +684,45 @@ private slots:
     {
         QTest::addColumn<QString>("seed");
         QTest::addColumn<QString>("code");   // the item chosen with OK
-        QTest::newRow("empty text: first item") << "" << "0101";
-        QTest::newRow("by code") << " 0103 " << "0103";
-        QTest::newRow("by name") << "胶" << "0104";
-        QTest::newRow("code before an earlier name") << "0104" << "0104";
-        QTest::newRow("by name, same case") << "ab" << "0103";
-        QTest::newRow("letter case counts") << "Ab" << "0101";
-        QTest::newRow("no match keeps the first") << "zz" << "0101";
+        QTest::newRow("empty text: first item") << ""
+                                                << "0101";
+        QTest::newRow("by code") << " 0103 "
+                                 << "0103";
+        QTest::newRow("by name") << "胶"
+                                 << "0104";
+        QTest::newRow("code before an earlier name") << "0104"
+                                                     << "0104";
+        QTest::newRow("by name, same case") << "ab"
+                                            << "0103";
+        QTest::newRow("letter case counts") << "Ab"
+                                            << "0101";
+        QTest::newRow("no match keeps the first") << "zz"
+                                                  << "0101";
     }
     void itemLookup()
     {
         QFETCH(QString, seed);
         QFETCH(QString, code);
         conn->exec(QStringLiteral("DELETE FROM cwzz_item"));
-        const struct {
+        const struct
+        {
             const char* cls;
             const char* code;
             const char* name;
             int quantity;
             const char* measure;
             const char* end;
-        } items[] = {{"01", "01", "材料", 0, "", "0"},        {"01", "0101", "0104 纸张", 1, "kg", "1"},
-                     {"01", "0103", "abc", 0, nullptr, "1"},  {"01", "0104", "胶水", 0, "桶", "1"},
+        } items[] = {{"01", "01", "材料", 0, "", "0"},
+                     {"01", "0101", "0104 纸张", 1, "kg", "1"},
+                     {"01", "0103", "abc", 0, nullptr, "1"},
+                     {"01", "0104", "胶水", 0, "桶", "1"},
                      {"02", "0201", "其它", 0, "", "1"}};
         for (const auto& i : items)
-            conn->exec(QStringLiteral("INSERT INTO cwzz_item (ItemClassCode, ItemCode, ItemName, QuantityFlag, Measure, "
-                                      "EndFlag) VALUES (?, ?, ?, ?, ?, ?)"),
-                       {i.cls, i.code, QString::fromUtf8(i.name), i.quantity,
-                        i.measure ? QVariant(QString::fromUtf8(i.measure)) : QVariant(), i.end});
+            conn->exec(
+                QStringLiteral("INSERT INTO cwzz_item (ItemClassCode, ItemCode, ItemName, QuantityFlag, Measure, "
+                               "EndFlag) VALUES (?, ?, ?, ?, ?, ?)"),
+                {i.cls, i.code, QString::fromUtf8(i.name), i.quantity,
+                 i.measure ? QVariant(QString::fromUtf8(i.measure)) : QVariant(), i.end});
         QString error;
         QVERIFY2(stockvale::stockvaleFrame().InitLibrary(&error), qPrintable(error));
         HandOver& h = stockvale::stockvaleFrame().handOver();
@@ -721,8 +796,9 @@ private slots:
         QFETCH(bool, fixedOrder);
         QFETCH(QString, code);
         QFETCH(QSize, twips);
-        itemLookup(QStringLiteral("KF_NoCode"), QStringLiteral("SELECT ItemCode, ItemName FROM cwzz_item ORDER BY ItemCode"),
-                   QStringLiteral("009"), 0);
+        itemLookup(QStringLiteral("KF_NoCode"),
+                   QStringLiteral("SELECT ItemCode, ItemName FROM cwzz_item ORDER BY ItemCode"), QStringLiteral("009"),
+                   0);
         QString error;
         QVERIFY2(stockvale::stockvaleFrame().InitLibrary(&error), qPrintable(error));
         LibraryFrame& f = stockvale::stockvaleFrame();

@@ -34,7 +34,8 @@ const QString kDate = QStringLiteral("2026-05-20");
 enum Kind { OtherIn, OtherOut, Consignment, OpeningReceipt, OpeningStock };
 
 // The layout keys of one window by what the cell holds, and its warehouse box.
-struct KindCells {
+struct KindCells
+{
     QHash<QString, QString> keys;
     int warehouseBox = 1;
 };
@@ -43,31 +44,52 @@ const KindCells& cellsOf(Kind kind)
 {
     static QHash<int, KindCells> all = {
         {OtherIn,
-         {{{"qty", "007"}, {"unit", "013"}, {"rate1", "014"}, {"aqty", "015"}, {"rate2", "016"}, {"grade", "017"},
-           {"plan", "011"}, {"planAmount", "012"}},
+         {{{"qty", "007"},
+           {"unit", "013"},
+           {"rate1", "014"},
+           {"aqty", "015"},
+           {"rate2", "016"},
+           {"grade", "017"},
+           {"plan", "011"},
+           {"planAmount", "012"}},
           1}},
         {OtherOut,
-         {{{"qty", "007"}, {"unit", "014"}, {"rate1", "015"}, {"aqty", "016"}, {"rate2", "013"}, {"grade", "017"},
-           {"plan", "011"}, {"planAmount", "012"}},
+         {{{"qty", "007"},
+           {"unit", "014"},
+           {"rate1", "015"},
+           {"aqty", "016"},
+           {"rate2", "013"},
+           {"grade", "017"},
+           {"plan", "011"},
+           {"planAmount", "012"}},
           1}},
         {Consignment,
-         {{{"qty", "011"}, {"unit", "014"}, {"rate1", "015"}, {"aqty", "016"}, {"rate2", "017"}, {"grade", "018"},
-           {"plan", "012"}, {"planAmount", "013"}},
+         {{{"qty", "011"},
+           {"unit", "014"},
+           {"rate1", "015"},
+           {"aqty", "016"},
+           {"rate2", "017"},
+           {"grade", "018"},
+           {"plan", "012"},
+           {"planAmount", "013"}},
           3}},
         {OpeningReceipt, {{{"qty", "011"}, {"grade", "014"}, {"plan", "012"}, {"planAmount", "013"}}, 3}},
         {OpeningStock,
-         {{{"qty", "007"}, {"unit", "011"}, {"rate1", "012"}, {"aqty", "013"}, {"rate2", "014"}, {"grade", "017"},
-           {"plan", "015"}, {"planAmount", "016"}},
+         {{{"qty", "007"},
+           {"unit", "011"},
+           {"rate1", "012"},
+           {"aqty", "013"},
+           {"rate2", "014"},
+           {"grade", "017"},
+           {"plan", "015"},
+           {"planAmount", "016"}},
           1}},
     };
     return all[kind];
 }
 
 // A cell named by what it holds ("qty", "grade" ...) or by its layout key ("001").
-QString keyOf(Kind kind, const QString& name)
-{
-    return cellsOf(kind).keys.value(name, name);
-}
+QString keyOf(Kind kind, const QString& name) { return cellsOf(kind).keys.value(name, name); }
 
 std::unique_ptr<StockStoreForm> openKind(LibraryFrame& frame, Kind kind)
 {
@@ -86,14 +108,15 @@ enum Option { Batch = 1, Quan = 2, Assi = 4, Area = 8, Alart = 16 };
 
 // Typed cells "name=text" in order; the last is the one whose check is seen (or, with a line
 // leave, the line is left after it).
-struct Case {
+struct Case
+{
     Kind kind;
     bool red;
     int options;
     QStringList typed;
     bool leaveLine;
-    QString message;            // the refusal or warning said, empty: none
-    QStringList after;          // "name=text" the cells read afterwards
+    QString message;     // the refusal or warning said, empty: none
+    QStringList after;   // "name=text" the cells read afterwards
 };
 
 // Closes a form holding an unsaved document, confirming the question.
@@ -106,15 +129,14 @@ void closeUnsaved(QWidget& f)
 }
 
 // The windows with the print template they would print with.
-template <class Form>
-class PrintProbe : public Form
+template <class Form> class PrintProbe : public Form
 {
 public:
     using Form::Form;
     using Form::printTemplate;
 };
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(Case)
 
@@ -126,12 +148,13 @@ class TstStoreLineRules : public QObject, public test::StockWindowFixture
     {
         // flags: b batch, s shelf life, g grade, u auxiliary unit, h a highest storage of 50
         const QString f = QString::fromLatin1(flags);
-        conn->exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
-                   "isbzqgl, IsGrade, IsAssiUnit, planprice, purinvcon1, purinvcon2, HighStorage, LowStorage, "
-                   "ExpireYear, ExpireMonth, ExpireDay) VALUES (?, ?, 'A4', ?, ?, 0, ?, ?, ?, ?, 2.5, 1, 1, ?, 0, 1, 0, 0)",
-                   {QString::fromLatin1(code), QStringLiteral("物料") + QString::fromLatin1(code), QStringLiteral("张"),
-                    purchase, f.contains('b') ? 1 : 0, f.contains('s') ? 1 : 0, f.contains('g') ? 1 : 0,
-                    f.contains('u') ? 1 : 0, f.contains('h') ? 50 : 0});
+        conn->exec(
+            "INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
+            "isbzqgl, IsGrade, IsAssiUnit, planprice, purinvcon1, purinvcon2, HighStorage, LowStorage, "
+            "ExpireYear, ExpireMonth, ExpireDay) VALUES (?, ?, 'A4', ?, ?, 0, ?, ?, ?, ?, 2.5, 1, 1, ?, 0, 1, 0, 0)",
+            {QString::fromLatin1(code), QStringLiteral("物料") + QString::fromLatin1(code), QStringLiteral("张"),
+             purchase, f.contains('b') ? 1 : 0, f.contains('s') ? 1 : 0, f.contains('g') ? 1 : 0,
+             f.contains('u') ? 1 : 0, f.contains('h') ? 50 : 0});
     }
 
     void setOptions(int o)
@@ -216,7 +239,8 @@ class TstStoreLineRules : public QObject, public test::StockWindowFixture
         DocumentOpening shown;
         shown.mode = QStringLiteral("2");
         shown.id = id;
-        shown.condition = kind == OpeningStock ? QStringLiteral("a.StartMainId = ?") : QStringLiteral("a.InOutMainID = ?");
+        shown.condition =
+            kind == OpeningStock ? QStringLiteral("a.StartMainId = ?") : QStringLiteral("a.InOutMainID = ?");
         shown.values = {id};
         switch (kind) {
         case OtherIn: return test::openEntryForm<KF_FrmOtherIn>(*frame, 1100, 600, shown);
@@ -271,10 +295,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(openStockWindows(QStringLiteral("DBSTORELINERULES"),
-                                 {"Kf_OtherIn", "Kf_OtherIn_edit", "Kf_OtherIn_check", "Kf_OtherOut", "Kf_OtherOut_edit",
-                                  "Kf_OtherOut_check", "Kf_Consignment", "Kf_ConsignmentEdit", "Kf_ConsignmentCheck",
-                                  "Kf_StartStockIn", "Kf_StartStockIn_edit", "Kf_StartStockIn_check", "Kf_StartInput",
-                                  "Kf_StartInput_edit"}));
+                                 {"Kf_OtherIn", "Kf_OtherIn_edit", "Kf_OtherIn_check", "Kf_OtherOut",
+                                  "Kf_OtherOut_edit", "Kf_OtherOut_check", "Kf_Consignment", "Kf_ConsignmentEdit",
+                                  "Kf_ConsignmentCheck", "Kf_StartStockIn", "Kf_StartStockIn_edit",
+                                  "Kf_StartStockIn_check", "Kf_StartInput", "Kf_StartInput_edit"}));
         Connection& c = *conn;
         c.exec("UPDATE Gy_kjrlb SET beginflag = CASE WHEN Period = 1 THEN 1 ELSE 0 END");
         addWarehouse(QStringLiteral("01"), QStringLiteral("原料库"));
@@ -332,7 +356,8 @@ private slots:
             {"opening receipt, unknown", {OpeningReceipt, false, 0, {"001=XX"}, false, unknown, {}}},
             {"opening stock, unknown", {OpeningStock, false, 0, {"001=XX"}, false, unknown, {}}},
             {"consignment, unknown", {Consignment, false, 0, {"001=XX"}, false, notPurchasable, {}}},
-            {"consignment, not purchasable", {Consignment, false, 0, {"001=MN"}, false, notPurchasable, {"001=MN", "002="}}},
+            {"consignment, not purchasable",
+             {Consignment, false, 0, {"001=MN"}, false, notPurchasable, {"001=MN", "002="}}},
             {"other receipt, not purchasable taken", {OtherIn, false, 0, {"001=MN"}, false, {}, {"002=物料MN"}}},
             {"opening stock, shelf-life flag", {OpeningStock, false, 0, {"001=MS"}, false, {}, {"018=True"}}},
             {"opening stock, no shelf life", {OpeningStock, false, 0, {"001=M1"}, false, {}, {"018=False"}}},
@@ -358,11 +383,24 @@ private slots:
             {"other issue, blue", {OtherOut, false, 0, {"001=M1", "qty=5"}, false, issue, {}}},
             {"other issue, red", {OtherOut, true, 0, {"001=M1", "qty=5"}, false, {}, {}}},
             // After an auxiliary quantity or a rate.
-            {"other issue, auxiliary quantity", {OtherOut, false, Assi, {"001=MU", "aqty=2"}, false,
-                                                 QStringLiteral("您要出库的数量大于现存量,现存量为:12"), {"qty=24.00"}}},
-            {"other issue, rate within", {OtherOut, false, Assi, {"001=MU", "aqty=1", "rate1=6"}, false, {}, {"qty=6.00"}}},
-            {"other issue, rate beyond", {OtherOut, false, Assi, {"001=MU", "aqty=1", "rate1=24"}, false,
-                                          QStringLiteral("您要出库的数量大于现存量,现存量为:12"), {"qty=24.00"}}},
+            {"other issue, auxiliary quantity",
+             {OtherOut,
+              false,
+              Assi,
+              {"001=MU", "aqty=2"},
+              false,
+              QStringLiteral("您要出库的数量大于现存量,现存量为:12"),
+              {"qty=24.00"}}},
+            {"other issue, rate within",
+             {OtherOut, false, Assi, {"001=MU", "aqty=1", "rate1=6"}, false, {}, {"qty=6.00"}}},
+            {"other issue, rate beyond",
+             {OtherOut,
+              false,
+              Assi,
+              {"001=MU", "aqty=1", "rate1=24"},
+              false,
+              QStringLiteral("您要出库的数量大于现存量,现存量为:12"),
+              {"qty=24.00"}}},
         });
     }
     void stockCovers()
@@ -375,15 +413,29 @@ private slots:
     void quantityAfterAreaAndBatch_data()
     {
         addCases({
-            {"batch first", {OtherOut, false, Batch, {"001=MB", "qty=5"}, false, QStringLiteral("请先输入批号!"), {"qty="}}},
-            {"area first", {OtherOut, false, Area, {"001=M1", "qty=5"}, false, QStringLiteral("请先输入货区!"), {"qty="}}},
-            {"issue stock after the area", {OtherOut, false, Area, {"001=M1", "005=A1", "qty=5", "005=A2"}, false,
-                                            QStringLiteral("您要出库的数量大于现存量,现存量为:0"), {"005=二区"}}},
+            {"batch first",
+             {OtherOut, false, Batch, {"001=MB", "qty=5"}, false, QStringLiteral("请先输入批号!"), {"qty="}}},
+            {"area first",
+             {OtherOut, false, Area, {"001=M1", "qty=5"}, false, QStringLiteral("请先输入货区!"), {"qty="}}},
+            {"issue stock after the area",
+             {OtherOut,
+              false,
+              Area,
+              {"001=M1", "005=A1", "qty=5", "005=A2"},
+              false,
+              QStringLiteral("您要出库的数量大于现存量,现存量为:0"),
+              {"005=二区"}}},
             {"issue stock of the area", {OtherOut, false, Area, {"001=M1", "005=A1", "qty=5"}, false, {}, {"qty=5"}}},
-            {"issue area text", {OtherOut, false, Area, {"001=M1", "005=Z9"}, false,
-                                 QStringLiteral("此货区不存在或不属于本仓库!"), {}}},
-            {"receipt area text", {OtherIn, false, Area, {"001=M1", "005=Z9"}, false,
-                                   QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"), {}}},
+            {"issue area text",
+             {OtherOut, false, Area, {"001=M1", "005=Z9"}, false, QStringLiteral("此货区不存在或不属于本仓库!"), {}}},
+            {"receipt area text",
+             {OtherIn,
+              false,
+              Area,
+              {"001=M1", "005=Z9"},
+              false,
+              QStringLiteral("此货区不存在或不属于本仓库或不是末级货区!"),
+              {}}},
         });
     }
     void quantityAfterAreaAndBatch()
@@ -403,15 +455,21 @@ private slots:
             {"other receipt, empty", {OtherIn, false, Quan, {"001=MS", "010="}, false, empty, {}}},
             {"other receipt, not a date", {OtherIn, false, Quan, {"001=MS", "010=2026-13-45"}, false, notDate, {}}},
             {"other receipt, early", {OtherIn, false, Quan, {"001=MS", "010=2026-05-19"}, false, early, {}}},
-            {"other receipt, the day itself", {OtherIn, false, Quan, {"001=MS", "010=2026-05-20"}, false, {},
-                                               {"010=2026-05-20"}}},
+            {"other receipt, the day itself",
+             {OtherIn, false, Quan, {"001=MS", "010=2026-05-20"}, false, {}, {"010=2026-05-20"}}},
             {"other receipt, no shelf life", {OtherIn, false, Quan, {"001=M1", "010=2026-05-19"}, false, {}, {"010="}}},
             {"consignment, early", {Consignment, false, Quan, {"001=MS", "010=2026-05-19"}, false, early, {}}},
             {"opening receipt, empty", {OpeningReceipt, false, Quan, {"001=MS", "010="}, false, empty, {}}},
-            {"opening stock, before the login", {OpeningStock, false, Quan, {"001=MS", "010=2026-05-19"}, false,
-                                                 QStringLiteral("失效日期不能小于系统登录日期!"), {}}},
-            {"opening stock, no material", {OpeningStock, false, Quan, {"010=2026-05-21"}, false,
-                                            QStringLiteral("请先输入物料编码!"), {"010="}}},
+            {"opening stock, before the login",
+             {OpeningStock,
+              false,
+              Quan,
+              {"001=MS", "010=2026-05-19"},
+              false,
+              QStringLiteral("失效日期不能小于系统登录日期!"),
+              {}}},
+            {"opening stock, no material",
+             {OpeningStock, false, Quan, {"010=2026-05-21"}, false, QStringLiteral("请先输入物料编码!"), {"010="}}},
         });
     }
     void expiry()
@@ -424,35 +482,40 @@ private slots:
     void unitRatesTyped_data()
     {
         addCases({
-            {"other receipt, no unit", {OtherIn, false, Assi, {"001=M1", "aqty=2"}, false,
-                                        QStringLiteral("请输入辅助计量单位!"), {}}},
-            {"other receipt, no numerator", {OtherIn, false, Assi, {"001=MU", "rate1=", "aqty=2"}, false,
-                                             QStringLiteral("请输入换算率分子!"), {}}},
-            {"other receipt, no denominator", {OtherIn, false, Assi, {"001=MU", "rate2=", "aqty=2"}, false,
-                                               QStringLiteral("请输入换算率分母!"), {}}},
+            {"other receipt, no unit",
+             {OtherIn, false, Assi, {"001=M1", "aqty=2"}, false, QStringLiteral("请输入辅助计量单位!"), {}}},
+            {"other receipt, no numerator",
+             {OtherIn, false, Assi, {"001=MU", "rate1=", "aqty=2"}, false, QStringLiteral("请输入换算率分子!"), {}}},
+            {"other receipt, no denominator",
+             {OtherIn, false, Assi, {"001=MU", "rate2=", "aqty=2"}, false, QStringLiteral("请输入换算率分母!"), {}}},
             {"other receipt, all there", {OtherIn, false, Assi, {"001=MU", "aqty=2"}, false, {}, {"qty=24.00"}}},
-            {"consignment, no unit", {Consignment, false, Assi, {"001=M1", "aqty=2"}, false,
-                                      QStringLiteral("请输入辅助计量单位!"), {}}},
-            {"other issue, no unit", {OtherOut, false, Assi, {"001=M1", "aqty=2"}, false,
-                                      QStringLiteral("请输入辅助计量单位!"), {}}},
-            {"opening stock, no unit", {OpeningStock, false, Assi, {"001=M1", "aqty=2"}, false,
-                                        QStringLiteral("请输入辅助单位!"), {}}},
-            {"opening stock, unit unknown", {OpeningStock, false, Assi, {"001=MU", "unit=ZZ"}, false,
-                                             QStringLiteral("此辅单位不存在!"), {}}},
-            {"opening stock, unit before material", {OpeningStock, false, Assi, {"unit=BX"}, false,
-                                                     QStringLiteral("请先输入物料编码!"), {"unit="}}},
+            {"consignment, no unit",
+             {Consignment, false, Assi, {"001=M1", "aqty=2"}, false, QStringLiteral("请输入辅助计量单位!"), {}}},
+            {"other issue, no unit",
+             {OtherOut, false, Assi, {"001=M1", "aqty=2"}, false, QStringLiteral("请输入辅助计量单位!"), {}}},
+            {"opening stock, no unit",
+             {OpeningStock, false, Assi, {"001=M1", "aqty=2"}, false, QStringLiteral("请输入辅助单位!"), {}}},
+            {"opening stock, unit unknown",
+             {OpeningStock, false, Assi, {"001=MU", "unit=ZZ"}, false, QStringLiteral("此辅单位不存在!"), {}}},
+            {"opening stock, unit before material",
+             {OpeningStock, false, Assi, {"unit=BX"}, false, QStringLiteral("请先输入物料编码!"), {"unit="}}},
             // The unit taken writes the auxiliary quantity of the quantity, 0 without one.
-            {"opening stock, unit without quantity", {OpeningStock, false, Assi, {"001=MU", "aqty=", "unit=BX"}, false,
-                                                      {}, {"aqty=0", "unit=箱", "#4=BX"}}},
-            {"opening stock, unit of the quantity", {OpeningStock, false, Assi, {"001=MU", "qty=6", "unit=BX"}, false,
-                                                     {}, {"aqty=0.5"}}},
-            {"opening stock, unit before material empties the rate", {OpeningStock, false, Assi, {"rate1=3", "unit=BX"},
-                                                                     false, QStringLiteral("请先输入物料编码!"),
-                                                                     {"unit=", "rate1="}}},
-            {"opening stock, default unit without the option", {OpeningStock, false, 0, {"001=MU"}, false, {},
-                                                                {"unit=箱", "#4=BX"}}},
-            {"other receipt, unit unknown", {OtherIn, false, Assi, {"001=MU", "unit=ZZ"}, false,
-                                             QStringLiteral("此辅助计量单位不存在!"), {}}},
+            {"opening stock, unit without quantity",
+             {OpeningStock, false, Assi, {"001=MU", "aqty=", "unit=BX"}, false, {}, {"aqty=0", "unit=箱", "#4=BX"}}},
+            {"opening stock, unit of the quantity",
+             {OpeningStock, false, Assi, {"001=MU", "qty=6", "unit=BX"}, false, {}, {"aqty=0.5"}}},
+            {"opening stock, unit before material empties the rate",
+             {OpeningStock,
+              false,
+              Assi,
+              {"rate1=3", "unit=BX"},
+              false,
+              QStringLiteral("请先输入物料编码!"),
+              {"unit=", "rate1="}}},
+            {"opening stock, default unit without the option",
+             {OpeningStock, false, 0, {"001=MU"}, false, {}, {"unit=箱", "#4=BX"}}},
+            {"other receipt, unit unknown",
+             {OtherIn, false, Assi, {"001=MU", "unit=ZZ"}, false, QStringLiteral("此辅助计量单位不存在!"), {}}},
         });
     }
     void unitRatesTyped()
@@ -465,12 +528,25 @@ private slots:
     void issueBatch_data()
     {
         addCases({
-            {"unknown batch", {OtherOut, false, Batch, {"001=MB", "006=B9"}, false, QStringLiteral("此批号不存在!"), {}}},
+            {"unknown batch",
+             {OtherOut, false, Batch, {"001=MB", "006=B9"}, false, QStringLiteral("此批号不存在!"), {}}},
             {"within the batch's stock", {OtherOut, false, Batch, {"001=MB", "006=B1", "qty=2"}, false, {}, {"qty=2"}}},
-            {"stock after the batch", {OtherOut, false, Batch, {"001=MB", "006=B1", "qty=2", "006=B2"}, false,
-                                       QStringLiteral("您要出库的数量大于现存量,现存量为:0"), {"006=B2", "qty=2"}}},
-            {"beyond the batch's stock", {OtherOut, false, Batch, {"001=MB", "006=B1", "qty=4"}, false,
-                                          QStringLiteral("您要出库的数量大于现存量,现存量为:3"), {}}},
+            {"stock after the batch",
+             {OtherOut,
+              false,
+              Batch,
+              {"001=MB", "006=B1", "qty=2", "006=B2"},
+              false,
+              QStringLiteral("您要出库的数量大于现存量,现存量为:0"),
+              {"006=B2", "qty=2"}}},
+            {"beyond the batch's stock",
+             {OtherOut,
+              false,
+              Batch,
+              {"001=MB", "006=B1", "qty=4"},
+              false,
+              QStringLiteral("您要出库的数量大于现存量,现存量为:3"),
+              {}}},
         });
     }
     void issueBatch()
@@ -483,12 +559,29 @@ private slots:
     void materialChanged_data()
     {
         addCases({
-            {"consignment, emptied", {Consignment, false, Assi, {"001=MU", "aqty=2", "001="}, false, {},
-                                      {"002=", "003=", "004=", "unit=", "rate1=", "rate2=", "#4=", "#6=", "aqty=2.00"}}},
-            {"opening stock, emptied", {OpeningStock, false, Assi, {"001=MU", "qty=4", "001="}, false, {},
-                                        {"002=", "plan=", "planAmount=", "qty=4", "unit=箱"}}},
+            {"consignment, emptied",
+             {Consignment,
+              false,
+              Assi,
+              {"001=MU", "aqty=2", "001="},
+              false,
+              {},
+              {"002=", "003=", "004=", "unit=", "rate1=", "rate2=", "#4=", "#6=", "aqty=2.00"}}},
+            {"opening stock, emptied",
+             {OpeningStock,
+              false,
+              Assi,
+              {"001=MU", "qty=4", "001="},
+              false,
+              {},
+              {"002=", "plan=", "planAmount=", "qty=4", "unit=箱"}}},
             {"opening stock, a new material empties batch, expiry and grade",
-             {OpeningStock, false, Batch | Quan, {"001=MT", "qty=1", "006=B1", "010=2026-06-01", "grade=G1", "001=MV"}, false, {},
+             {OpeningStock,
+              false,
+              Batch | Quan,
+              {"001=MT", "qty=1", "006=B1", "010=2026-06-01", "grade=G1", "001=MV"},
+              false,
+              {},
               {"006=", "010=", "grade=", "#9=", "002=物料MV"}}},
             {"opening stock, a new material recomputes the line",
              {OpeningStock, false, Assi, {"qty=24", "001=MU"}, false, {}, {"aqty=2.00", "planAmount=60.00"}}},
@@ -532,16 +625,22 @@ private slots:
     void openingStockAmounts_data()
     {
         addCases({
-            {"quantity rounds the amount", {OpeningStock, false, 0, {"001=M1", "008=0.5", "qty=1.25"}, false, {},
-                                            {"009=0.63"}}},
+            {"quantity rounds the amount",
+             {OpeningStock, false, 0, {"001=M1", "008=0.5", "qty=1.25"}, false, {}, {"009=0.63"}}},
             {"quantity 0 empties the amount, keeps the price",
              {OpeningStock, false, 0, {"001=M1", "008=3.5", "qty=2", "qty=0"}, false, {}, {"008=3.5", "009="}}},
-            {"quantity with an amount gives the price", {OpeningStock, false, 0, {"001=M1", "009=10", "qty=4"}, false,
-                                                         {}, {"008=2.50", "009=10"}}},
-            {"auxiliary quantity brings the amount", {OpeningStock, false, Assi, {"001=MU", "008=2", "aqty=2"}, false,
-                                                      {}, {"qty=24.00", "009=48.00", "planAmount=60.00"}}},
-            {"auxiliary quantity 0 changes nothing", {OpeningStock, false, Assi, {"001=MU", "qty=6", "aqty=0"}, false,
-                                                      {}, {"qty=6"}}},
+            {"quantity with an amount gives the price",
+             {OpeningStock, false, 0, {"001=M1", "009=10", "qty=4"}, false, {}, {"008=2.50", "009=10"}}},
+            {"auxiliary quantity brings the amount",
+             {OpeningStock,
+              false,
+              Assi,
+              {"001=MU", "008=2", "aqty=2"},
+              false,
+              {},
+              {"qty=24.00", "009=48.00", "planAmount=60.00"}}},
+            {"auxiliary quantity 0 changes nothing",
+             {OpeningStock, false, Assi, {"001=MU", "qty=6", "aqty=0"}, false, {}, {"qty=6"}}},
             {"no numerator keeps the auxiliary quantity",
              {OpeningStock, false, Assi, {"001=MU", "aqty=1", "014=0", "qty=6"}, false, {}, {"aqty=1"}}},
         });
@@ -558,8 +657,8 @@ private slots:
     {
         addCases({
             {"quantity and price", {OtherOut, true, 0, {"001=M1", "008=5", "qty=3"}, false, {}, {"009=15"}}},
-            {"quantity after an amount", {OtherOut, true, 0, {"001=M1", "009=10", "qty=4"}, false, {},
-                                          {"008=2.50", "009=10"}}},
+            {"quantity after an amount",
+             {OtherOut, true, 0, {"001=M1", "009=10", "qty=4"}, false, {}, {"008=2.50", "009=10"}}},
         });
     }
     void issueAmounts()
@@ -647,8 +746,8 @@ private slots:
             {"opening receipt", {OpeningReceipt, false, 0, {"001=MG", "qty=1"}, true, grade, {}}},
             {"opening stock", {OpeningStock, false, 0, {"001=MG", "qty=1"}, true, grade, {}}},
             {"graded and given", {OtherIn, false, 0, {"001=MG", "qty=1", "grade=G1"}, true, {}, {"grade=一等品"}}},
-            {"opening receipt, ungraded drops the grade", {OpeningReceipt, false, 0, {"001=M1", "grade=G1"}, false, {},
-                                                           {"grade="}}},
+            {"opening receipt, ungraded drops the grade",
+             {OpeningReceipt, false, 0, {"001=M1", "grade=G1"}, false, {}, {"grade="}}},
         });
     }
     void gradeGiven()
@@ -661,24 +760,48 @@ private slots:
     void lineLeave_data()
     {
         addCases({
-            {"other receipt, batch", {OtherIn, false, Batch, {"001=MB", "qty=1"}, true,
-                                      QStringLiteral("物料设置为批次管理,批号不能为空!"), {}}},
-            {"consignment, batch", {Consignment, false, Batch, {"001=MB", "qty=1"}, true,
-                                    QStringLiteral("物料设置为批次管理,批号不能为空!"), {}}},
-            {"opening stock, batch", {OpeningStock, false, Batch, {"001=MB", "qty=1"}, true,
-                                      QStringLiteral("此物料是批次管理,批号不能为空!"), {}}},
-            {"other receipt, area", {OtherIn, false, Area, {"001=M1", "qty=1"}, true,
-                                     QStringLiteral("仓库设置为货区管理,货区不能为空!"), {}}},
-            {"other receipt, numerator 0", {OtherIn, false, Assi, {"001=MU", "qty=1", "rate1=0"}, true,
-                                            QStringLiteral("换算率分子不能为零!"), {}}},
-            {"other issue, no unit", {OtherOut, true, Assi, {"001=MU", "qty=1", "unit="}, true,
-                                      QStringLiteral("辅助计量单位不能为空!"), {}}},
-            {"consignment, denominator 0", {Consignment, false, Assi, {"001=MU", "qty=1", "rate2=0"}, true,
-                                            QStringLiteral("换算率分母不能为零!"), {}}},
-            {"opening stock, no auxiliary quantity", {OpeningStock, false, Assi, {"001=MU", "008=1"}, true,
-                                                      QStringLiteral("辅助数量不能为零!"), {}}},
-            {"no auxiliary unit empties its cells", {OtherIn, false, 0, {"001=MU", "qty=1", "unit=BX"}, true, {},
-                                                     {"unit=", "rate1=", "rate2=", "aqty="}}},
+            {"other receipt, batch",
+             {OtherIn,
+              false,
+              Batch,
+              {"001=MB", "qty=1"},
+              true,
+              QStringLiteral("物料设置为批次管理,批号不能为空!"),
+              {}}},
+            {"consignment, batch",
+             {Consignment,
+              false,
+              Batch,
+              {"001=MB", "qty=1"},
+              true,
+              QStringLiteral("物料设置为批次管理,批号不能为空!"),
+              {}}},
+            {"opening stock, batch",
+             {OpeningStock,
+              false,
+              Batch,
+              {"001=MB", "qty=1"},
+              true,
+              QStringLiteral("此物料是批次管理,批号不能为空!"),
+              {}}},
+            {"other receipt, area",
+             {OtherIn, false, Area, {"001=M1", "qty=1"}, true, QStringLiteral("仓库设置为货区管理,货区不能为空!"), {}}},
+            {"other receipt, numerator 0",
+             {OtherIn, false, Assi, {"001=MU", "qty=1", "rate1=0"}, true, QStringLiteral("换算率分子不能为零!"), {}}},
+            {"other issue, no unit",
+             {OtherOut, true, Assi, {"001=MU", "qty=1", "unit="}, true, QStringLiteral("辅助计量单位不能为空!"), {}}},
+            {"consignment, denominator 0",
+             {Consignment,
+              false,
+              Assi,
+              {"001=MU", "qty=1", "rate2=0"},
+              true,
+              QStringLiteral("换算率分母不能为零!"),
+              {}}},
+            {"opening stock, no auxiliary quantity",
+             {OpeningStock, false, Assi, {"001=MU", "008=1"}, true, QStringLiteral("辅助数量不能为零!"), {}}},
+            {"no auxiliary unit empties its cells",
+             {OtherIn, false, 0, {"001=MU", "qty=1", "unit=BX"}, true, {}, {"unit=", "rate1=", "rate2=", "aqty="}}},
         });
     }
     void lineLeave()
@@ -695,10 +818,20 @@ private slots:
             {"other issue keeps a price", {OtherOut, false, 0, {"001=M1", "008=3"}, false, {}, {"008=3"}}},
             {"consignment drops a price", {Consignment, false, 0, {"001=M1", "008=3"}, false, {}, {"008="}}},
             {"other receipt, rate keeps the plan amount",
-             {OtherIn, false, Assi, {"001=MU", "qty=12", "aqty=1", "rate1=6"}, false, {},
+             {OtherIn,
+              false,
+              Assi,
+              {"001=MU", "qty=12", "aqty=1", "rate1=6"},
+              false,
+              {},
               {"qty=6.00", "planAmount=30.00"}}},
             {"consignment, rate rewrites the plan amount",
-             {Consignment, false, Assi, {"001=MU", "qty=12", "aqty=1", "rate1=6"}, false, {},
+             {Consignment,
+              false,
+              Assi,
+              {"001=MU", "qty=12", "aqty=1", "rate1=6"},
+              false,
+              {},
               {"qty=6.00", "planAmount=15.00"}}},
         });
     }
@@ -758,10 +891,7 @@ private slots:
     }
 
     // A plan-price warehouse accepted brings the lines' plan prices and amounts.
-    void planPricesRefreshed_data()
-    {
-        addPlanPricedKinds();
-    }
+    void planPricesRefreshed_data() { addPlanPricedKinds(); }
     void planPricesRefreshed()
     {
         QFETCH(int, kind);
@@ -778,10 +908,7 @@ private slots:
 
     // A stored document of a plan-price warehouse shows its plan columns; modified and saved
     // again it keeps its plan prices and amounts.
-    void planPricesKeptOnModify_data()
-    {
-        addPlanPricedKinds();
-    }
+    void planPricesKeptOnModify_data() { addPlanPricedKinds(); }
     void planPricesKeptOnModify()
     {
         QFETCH(int, kind);
@@ -810,7 +937,8 @@ private slots:
         QCOMPARE(f->cell(row, keyOf(k, "plan")), QStringLiteral("2.5"));
         QVERIFY(f->press(QStringLiteral("xg")));
         saveShown(*f);
-        const RecordSet r = conn->query("SELECT PlanPrice, PlanMoney, QuanReceipt FROM Gy_InOutSub WHERE InOutMainID = ?", {id});
+        const RecordSet r =
+            conn->query("SELECT PlanPrice, PlanMoney, QuanReceipt FROM Gy_InOutSub WHERE InOutMainID = ?", {id});
         QCOMPARE(r.first().toDouble(0), 2.5);
         QCOMPARE(qAbs(r.first().toDouble(1)), 10.0);
         // No notice quantity: the column stays unset.
@@ -830,23 +958,28 @@ private slots:
         ctx.options = frame->stockOptions();
         ctx.operatorName = QStringLiteral("仓管.张三");
         const auto position = [&] {
-            return conn->scalar("SELECT EndQuan FROM Kf_NowQuan WHERE MNumber = 'MU' AND WhCode = '01' AND AssiUnitCode = 'BX'")
+            return conn
+                ->scalar(
+                    "SELECT EndQuan FROM Kf_NowQuan WHERE MNumber = 'MU' AND WhCode = '01' AND AssiUnitCode = 'BX'")
                 .toDouble();
         };
         QList<qint64> ids;
-        for (const auto& [kind, quantity, after] : {std::tuple{OtherIn, "24", 36.0}, std::tuple{OtherOut, "5", 31.0}}) {
+        for (const auto& [kind, quantity, after] :
+             {std::tuple {OtherIn, "24", 36.0}, std::tuple {OtherOut, "5", 31.0}}) {
             auto f = newDocument(kind, false);
-            typeBox(*f, 5, conn->scalar("SELECT MIN(InOutClassName) FROM Gy_InOutClass WHERE inoutflag = ?",
-                                        {kind == OtherIn ? 1 : 0})
-                               .toString());
+            typeBox(*f, 5,
+                    conn->scalar("SELECT MIN(InOutClassName) FROM Gy_InOutClass WHERE inoutflag = ?",
+                                 {kind == OtherIn ? 1 : 0})
+                        .toString());
             const int row = f->lines().fixedRows();
             typeAll(*f, kind, row, {"001=MU", QStringLiteral("qty=") + QString::fromLatin1(quantity)});
             QCOMPARE(f->lines().textMatrix(row, 4), QStringLiteral("BX"));
             const qint64 id = saveShown(*f);
             QVERIFY(id != 0);
             ids << id;
-            QCOMPARE(conn->scalar("SELECT AssiUnitCode FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toString().trimmed(),
-                     QStringLiteral("BX"));
+            QCOMPARE(
+                conn->scalar("SELECT AssiUnitCode FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toString().trimmed(),
+                QStringLiteral("BX"));
             const StockOutcome audited =
                 auditStockDocument(*conn, kind == OtherIn ? otherReceiptPolicy() : otherIssuePolicy(), id, ctx);
             QVERIFY2(audited.ok(), qPrintable(audited.message));
@@ -957,8 +1090,9 @@ private slots:
                    "VALUES (900, ?, 'X900', ?, '01', ?, 0)",
                    {billCode, QDate(2026, 5, 20), operType});
         // The second line has no quantity: it shows no plan amount.
-        conn->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, FactIssueQuan, PlanMoney) "
-                   "VALUES (900, 1, 'M1', 1, 1, 2.5), (900, 2, 'M1', 0, 0, 5)");
+        conn->exec(
+            "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, FactIssueQuan, PlanMoney) "
+            "VALUES (900, 1, 'M1', 1, 1, 2.5), (900, 2, 'M1', 0, 0, 5)");
         DocumentOpening shown;
         shown.mode = QStringLiteral("2");
         shown.id = 900;
@@ -983,7 +1117,8 @@ private slots:
             QVERIFY(f->press(QStringLiteral("sc")));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 900").toInt(), refusedFirst ? 1 : 0);
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 900").toInt(),
+                 refusedFirst ? 1 : 0);
         f->close();
         conn->exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 900");
         conn->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 900");

@@ -37,8 +37,8 @@ private slots:
 
     void chrEdges()
     {
-        QCOMPARE(Chr(0xD6D0), QString("中")); // the unsigned form of -10544
-        QCOMPARE(Chr(0x81), QString());       // a lead byte alone
+        QCOMPARE(Chr(0xD6D0), QString("中"));   // the unsigned form of -10544
+        QCOMPARE(Chr(0x81), QString());         // a lead byte alone
         QCOMPARE(Chr(70000), QString());
         QCOMPARE(Chr(-40000), QString());
     }
@@ -47,7 +47,7 @@ private slots:
     {
         QCOMPARE(ansiByteLength(QString()), 0);
         QCOMPARE(ansiByteLength("abc中文"), 7);
-        QCOMPARE(ansiByteLength("ก"), 1); // written as "?"
+        QCOMPARE(ansiByteLength("ก"), 1);   // written as "?"
         const QByteArray bytes = toAnsi("中文ab");
         QCOMPARE(bytes.toHex(), QByteArray("d6d0cec46162"));
         QCOMPARE(fromAnsi(bytes), QString("中文ab"));
@@ -57,17 +57,27 @@ private slots:
     {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("digest");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("one letter") << "a" << "3233";
-        QTest::newRow("abc") << "abc" << "320068329966";
-        QTest::newRow("exponent form") << "abcd" << "3.20067416373502E+17";
-        QTest::newRow("long, exponent form") << "abcdefgh" << "3.2006741545965E+41";
-        QTest::newRow("digits") << "123" << "81692325918";
-        QTest::newRow("double-byte alone is negative") << "中" << "37048101";
-        QTest::newRow("double-byte later ends the number") << "a中" << "3233";
-        QTest::newRow("double-byte first, then more") << "中a" << "370653586506";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("one letter") << "a"
+                                    << "3233";
+        QTest::newRow("abc") << "abc"
+                             << "320068329966";
+        QTest::newRow("exponent form") << "abcd"
+                                       << "3.20067416373502E+17";
+        QTest::newRow("long, exponent form") << "abcdefgh"
+                                             << "3.2006741545965E+41";
+        QTest::newRow("digits") << "123"
+                                << "81692325918";
+        QTest::newRow("double-byte alone is negative") << "中"
+                                                       << "37048101";
+        QTest::newRow("double-byte later ends the number") << "a中"
+                                                           << "3233";
+        QTest::newRow("double-byte first, then more") << "中a"
+                                                      << "370653586506";
         QTest::newRow("many double-byte characters") << QString(200, u'中') << "37048101";
-        QTest::newRow("a blank counts as a character") << " a" << "3626700";
+        QTest::newRow("a blank counts as a character") << " a"
+                                                       << "3626700";
         QTest::newRow("longest run that fits") << QString(77, u'a') << "3.20001360405401E+307";
     }
     void passwordDigest()

@@ -11,7 +11,7 @@ private slots:
     void conversion_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QDateTime>("value"); // invalid: not a date
+        QTest::addColumn<QDateTime>("value");   // invalid: not a date
         const QDateTime march5(QDate(2024, 3, 5), QTime(0, 0));
         QTest::newRow("short date form") << "2024-03-05" << march5;
         QTest::newRow("unpadded") << "2024-3-5" << march5;

@@ -94,8 +94,8 @@ private slots:
     void integerConversions_data()
     {
         QTest::addColumn<double>("x");
-        QTest::addColumn<int>("cint"); // 99999 marks an overflow
-        QTest::addColumn<qint64>("clng"); // 9999999999 marks an overflow
+        QTest::addColumn<int>("cint");      // 99999 marks an overflow
+        QTest::addColumn<qint64>("clng");   // 9999999999 marks an overflow
         QTest::newRow("half down to even") << 2.5 << 2 << qint64(2);
         QTest::newRow("half up to even") << 3.5 << 4 << qint64(4);
         QTest::newRow("negative half") << -2.5 << -2 << qint64(-2);
@@ -127,8 +127,8 @@ private slots:
     void textConversions_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("cint"); // 99999: refused
-        QTest::addColumn<int>("cbool"); // -1: refused, else 0 or 1
+        QTest::addColumn<int>("cint");    // 99999: refused
+        QTest::addColumn<int>("cbool");   // -1: refused, else 0 or 1
         QTest::newRow("integer") << "12" << 12 << 1;
         QTest::newRow("half to even with blanks") << " 12.5 " << 12 << 1;
         QTest::newRow("zero") << "0" << 0 << 0;

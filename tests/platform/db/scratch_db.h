@@ -59,16 +59,17 @@ public:
             return;
         try {
             Connection admin = Connection::openPostgres(superuserParams());
-            for (const QString &db : std::as_const(created))
+            for (const QString& db : std::as_const(created))
                 admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db));
-            admin.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(settings.physicalRoleName(InstallSettings::suiteUser())));
-        } catch (const DbError &e) {
+            admin.exec(
+                QStringLiteral("DROP ROLE IF EXISTS %1").arg(settings.physicalRoleName(InstallSettings::suiteUser())));
+        } catch (const DbError& e) {
             qWarning("cleanup failed: %s", e.what());
         }
     }
 
     // Creates an empty database the suite can open.
-    void createDatabase(const QString &name)
+    void createDatabase(const QString& name)
     {
         const QString physical = settings.physicalDatabaseName(name);
         if (settings.engine == Engine::PostgreSql) {
@@ -84,7 +85,7 @@ public:
         }
     }
 
-    Connection open(const QString &name)
+    Connection open(const QString& name)
     {
         return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), name), InstallSettings::suiteUser(),
                                 settings.suitePassword, settings);
@@ -95,4 +96,4 @@ public:
     QStringList created;
 };
 
-} // namespace qorv::test
+}   // namespace qorv::test

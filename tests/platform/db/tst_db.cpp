@@ -24,7 +24,7 @@ namespace {
 // <database> <how> <count>". "lock" adds 1 to Ks_Counter's row 'c' `count` times by reading the
 // value under lockForUpdate and writing it back; "next" takes `count` values of the counter
 // row 'n' with nextValue() (the row does not exist at first) and prints them, one a line.
-int worker(const QStringList &args)
+int worker(const QStringList& args)
 {
     if (args.size() != 4)
         return 2;
@@ -54,7 +54,7 @@ int worker(const QStringList &args)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstDb : public QObject
 {
@@ -66,10 +66,7 @@ private:
     std::unique_ptr<Connection> big;
     static constexpr int bigRows = 100000;
 
-    int count(const QString &table)
-    {
-        return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
-    }
+    int count(const QString& table) { return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
 
 private slots:
     void initTestCase()
@@ -78,25 +75,34 @@ private slots:
         server->createDatabase(QStringLiteral("ScratchDb"));
         conn = std::make_unique<Connection>(server->open(QStringLiteral("ScratchDb")));
         QCOMPARE(conn->engine(), server->settings.engine);
-        createTable(*conn, Table("Gy_Department").varchar("bmbm", 10).notNull().nvarchar("bmmc", 20).primaryKey({"bmbm"}));
-        createTable(*conn, Table("Gy_Person")
-                               .identity("ID")
-                               .varchar("rybm", 10).notNull().unique()
-                               .nvarchar("rymc", 8)
-                               .varchar("bmbm", 10).references("Gy_Department", "bmbm")
-                               .text("bz")
-                               .decimal("gz", 18, 2)
-                               .decimal("je", 5, 2)
-                               .bit("tybz").notNull().defaultValue(0)
-                               .datetime("lrrq").defaultNow()
-                               .date("csrq")
-                               .binary("zp"));
+        createTable(*conn,
+                    Table("Gy_Department").varchar("bmbm", 10).notNull().nvarchar("bmmc", 20).primaryKey({"bmbm"}));
+        createTable(*conn,
+                    Table("Gy_Person")
+                        .identity("ID")
+                        .varchar("rybm", 10)
+                        .notNull()
+                        .unique()
+                        .nvarchar("rymc", 8)
+                        .varchar("bmbm", 10)
+                        .references("Gy_Department", "bmbm")
+                        .text("bz")
+                        .decimal("gz", 18, 2)
+                        .decimal("je", 5, 2)
+                        .bit("tybz")
+                        .notNull()
+                        .defaultValue(0)
+                        .datetime("lrrq")
+                        .defaultNow()
+                        .date("csrq")
+                        .binary("zp"));
         // A big table for the row limit of stored queries, in a database of its own.
         server->createDatabase(QStringLiteral("BigDb"));
         big = std::make_unique<Connection>(server->open(QStringLiteral("BigDb")));
         createTable(*big, Table("Big").integer("n").notNull().primaryKey({"n"}));
         big->exec(QStringLiteral("INSERT INTO Big (n) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
-                                  "WHERE n < %1) SELECT n FROM s").arg(bigRows));
+                                 "WHERE n < %1) SELECT n FROM s")
+                      .arg(bigRows));
     }
 
     void cleanupTestCase()
@@ -118,14 +124,14 @@ private slots:
     void unreachableServer()
     {
         // SQLite plays the server of this machine only: another name fails at once.
-        test::ScratchServer &s = *server;
+        test::ScratchServer& s = *server;
         InstallSettings sqlite = s.settings;
         sqlite.engine = Engine::Sqlite;
         try {
             Connection::open(ConnectionText::build("FARAWAY-SERVER", "ScratchDb"), InstallSettings::suiteUser(),
                              s.settings.suitePassword, sqlite);
             QFAIL("a foreign server name opened");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.kind(), DbError::ServerUnreachable);
             QCOMPARE(e.adoNumber(), int(0x80004005u));
         }
@@ -139,7 +145,7 @@ private slots:
         try {
             Connection::open(ConnectionText::build("127.0.0.1", "ScratchDb"), "QorvDB", "x", pg);
             QFAIL("a closed port opened");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.kind(), DbError::ServerUnreachable);
         }
         qInfo("closed port reported after %lld ms", t.elapsed());
@@ -161,7 +167,7 @@ private slots:
         try {
             Connection::open(ConnectionText::build("(local)", "ScratchDb"), user, password, server->settings);
             QFAIL("login accepted");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.kind(), DbError::LoginRefused);
             QCOMPARE(e.adoNumber(), int(0x80040E4Du));
         }
@@ -172,7 +178,7 @@ private slots:
         try {
             server->open(QStringLiteral("NoSuchDb"));
             QFAIL("a missing database opened");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.kind(), DbError::DatabaseMissing);
         }
         if (server->settings.engine == Engine::Sqlite)
@@ -188,27 +194,26 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("adoNumber");
         const int integrity = int(0x80040E2Fu);
-        QTest::newRow("delete referenced row") << "DELETE FROM Gy_Department WHERE bmbm = ?" << QVariantList{"01"}
+        QTest::newRow("delete referenced row") << "DELETE FROM Gy_Department WHERE bmbm = ?" << QVariantList {"01"}
                                                << int(DbError::ForeignKeyViolation) << integrity;
-        QTest::newRow("refer to missing row") << "INSERT INTO Gy_Person (rybm, bmbm) VALUES (?, ?)"
-                                              << QVariantList{"p9", "99"} << int(DbError::ForeignKeyViolation)
-                                              << integrity;
-        QTest::newRow("duplicate key, other case") << "INSERT INTO Gy_Department (bmbm, bmmc) VALUES (?, ?)"
-                                                   << QVariantList{"A1", "x"} << int(DbError::UniqueViolation)
-                                                   << integrity;
-        QTest::newRow("duplicate unique column") << "INSERT INTO Gy_Person (rybm) VALUES (?)" << QVariantList{"P1"}
+        QTest::newRow("refer to missing row")
+            << "INSERT INTO Gy_Person (rybm, bmbm) VALUES (?, ?)" << QVariantList {"p9", "99"}
+            << int(DbError::ForeignKeyViolation) << integrity;
+        QTest::newRow("duplicate key, other case")
+            << "INSERT INTO Gy_Department (bmbm, bmmc) VALUES (?, ?)" << QVariantList {"A1", "x"}
+            << int(DbError::UniqueViolation) << integrity;
+        QTest::newRow("duplicate unique column") << "INSERT INTO Gy_Person (rybm) VALUES (?)" << QVariantList {"P1"}
                                                  << int(DbError::UniqueViolation) << integrity;
-        QTest::newRow("text too long") << "INSERT INTO Gy_Person (rybm) VALUES (?)"
-                                       << QVariantList{"12345678901"} << int(DbError::ValueTooLong)
-                                       << int(0x80040E57u);
+        QTest::newRow("text too long") << "INSERT INTO Gy_Person (rybm) VALUES (?)" << QVariantList {"12345678901"}
+                                       << int(DbError::ValueTooLong) << int(0x80040E57u);
         // Lengths count characters: eight Chinese characters fit nvarchar(8), nine do not.
-        QTest::newRow("chinese text too long") << "INSERT INTO Gy_Person (rybm, rymc) VALUES (?, ?)"
-                                               << QVariantList{"p2", "一二三四五六七八九"}
-                                               << int(DbError::ValueTooLong) << int(0x80040E57u);
-        QTest::newRow("number too large") << "INSERT INTO Gy_Person (rybm, je) VALUES (?, ?)"
-                                          << QVariantList{"p3", 999.995} << int(DbError::ValueTooLong)
-                                          << int(0x80040E57u);
-        QTest::newRow("syntax error") << "SELEC 1" << QVariantList{} << int(DbError::Other) << int(0x80040E14u);
+        QTest::newRow("chinese text too long")
+            << "INSERT INTO Gy_Person (rybm, rymc) VALUES (?, ?)" << QVariantList {"p2", "一二三四五六七八九"}
+            << int(DbError::ValueTooLong) << int(0x80040E57u);
+        QTest::newRow("number too large")
+            << "INSERT INTO Gy_Person (rybm, je) VALUES (?, ?)" << QVariantList {"p3", 999.995}
+            << int(DbError::ValueTooLong) << int(0x80040E57u);
+        QTest::newRow("syntax error") << "SELEC 1" << QVariantList {} << int(DbError::Other) << int(0x80040E14u);
     }
 
     void constraintErrors()
@@ -222,7 +227,7 @@ private slots:
         try {
             conn->exec(sql, params);
             QFAIL("statement succeeded");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(int(e.kind()), kind);
             QCOMPARE(e.adoNumber(), adoNumber);
             QVERIFY(!e.text().isEmpty());
@@ -239,27 +244,28 @@ private slots:
         QTest::addColumn<QVariantList>("params");
         QTest::addColumn<QString>("column");
         QTest::newRow("insert") << "INSERT INTO Gy_Person (rybm, rymc) VALUES (?, ?)"
-                                << QVariantList{"p2", "一二三四五六七八九"} << "rymc";
-        QTest::newRow("update in other case") << "UPDATE GY_PERSON SET RYMC = ? WHERE rybm = 'p1'"
-                                              << QVariantList{"一二三四五六七八九"} << "RYMC";
+                                << QVariantList {"p2", "一二三四五六七八九"} << "rymc";
+        QTest::newRow("update in other case")
+            << "UPDATE GY_PERSON SET RYMC = ? WHERE rybm = 'p1'" << QVariantList {"一二三四五六七八九"} << "RYMC";
         QTest::newRow("second of two long texts") << "UPDATE Gy_Person SET rymc = ?, rybm = ? WHERE rybm = 'p1'"
-                                                  << QVariantList{"张三", "12345678901"} << "rybm";
+                                                  << QVariantList {"张三", "12345678901"} << "rybm";
         QTest::newRow("shortened check name")
             << "INSERT INTO KeepSystem_ARatherLongTableNameOfTheTest (AnotherRatherLongColumnName) VALUES (?)"
-            << QVariantList{"123456"} << "AnotherRatherLongColumnName";
+            << QVariantList {"123456"} << "AnotherRatherLongColumnName";
     }
     void valueTooLongNamesColumn()
     {
         QFETCH(QString, sql);
         QFETCH(QVariantList, params);
         QFETCH(QString, column);
-        createTable(*conn, Table("KeepSystem_ARatherLongTableNameOfTheTest").nvarchar("AnotherRatherLongColumnName", 5));
+        createTable(*conn,
+                    Table("KeepSystem_ARatherLongTableNameOfTheTest").nvarchar("AnotherRatherLongColumnName", 5));
         const auto dropLater = qScopeGuard([this] { dropObject(*conn, "KeepSystem_ARatherLongTableNameOfTheTest"); });
         conn->exec("INSERT INTO Gy_Person (rybm, rymc) VALUES ('p1', '李四')");
         try {
             conn->exec(sql, params);
             QFAIL("a value too long was stored");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.kind(), DbError::ValueTooLong);
             QCOMPARE(e.column(), column);
             QCOMPARE(e.text(), QStringLiteral("“%1”的内容太长!").arg(column));
@@ -275,8 +281,9 @@ private slots:
         const QByteArray blob(rawBlob, sizeof rawBlob - 1);
         const QDate born(1999, 12, 31);
         const QDateTime entered(QDate(2024, 2, 29), QTime(23, 59, 58));
-        conn->exec("INSERT INTO Gy_Person (rybm, rymc, bmbm, bz, gz, tybz, lrrq, csrq, zp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   {"p1", "张三", "01", hostile, 1234.56, true, entered, born, blob});
+        conn->exec(
+            "INSERT INTO Gy_Person (rybm, rymc, bmbm, bz, gz, tybz, lrrq, csrq, zp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {"p1", "张三", "01", hostile, 1234.56, true, entered, born, blob});
         conn->exec("INSERT INTO Gy_Person (rybm) VALUES (?)", {"p2"});
 
         const RecordSet rs = conn->query("SELECT * FROM Gy_Person ORDER BY rybm");
@@ -303,14 +310,16 @@ private slots:
         QVERIFY(b.isNull("bz"));
         QCOMPARE(b.string("bz"), QString());
         QCOMPARE(b.toInt("gz"), 0);
-        QVERIFY(!b.toBool("tybz"));                         // default 0
+        QVERIFY(!b.toBool("tybz"));   // default 0
         QVERIFY(!b.date("csrq").isValid());
-        QCOMPARE(b.date("lrrq"), conn->serverNow().date()); // default: now
+        QCOMPARE(b.date("lrrq"), conn->serverNow().date());   // default: now
         QVERIFY_THROWS_EXCEPTION(DbError, b.value("no_such_column"));
 
         // Dates given as QDate compare with stored dates and date-times on the boundary day.
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE lrrq >= ? AND lrrq < ? AND csrq <= ? AND csrq >= ?",
-                              {entered.date(), entered.date().addDays(1), born, born}).toInt(), 1);
+                              {entered.date(), entered.date().addDays(1), born, born})
+                     .toInt(),
+                 1);
 
         // The hostile text also works as a search value, and the table is still there.
         QCOMPARE(conn->scalar("SELECT rybm FROM Gy_Person WHERE bz = ?", {hostile}).toString(), QStringLiteral("p1"));
@@ -336,8 +345,8 @@ private slots:
         QTest::newRow("smallint beyond") << "s" << QVariant(32768) << QVariant();
         QTest::newRow("smallint below") << "s" << QVariant(-32768.6) << QVariant();
         QTest::newRow("bit of a fraction") << "b" << QVariant(0.6) << QVariant(1);
-        QTest::newRow("bigint keeps 64 bits") << "g" << QVariant(qint64(9007199254740993LL))
-                                              << QVariant(qint64(9007199254740993LL));
+        QTest::newRow("bigint keeps 64 bits")
+            << "g" << QVariant(qint64(9007199254740993LL)) << QVariant(qint64(9007199254740993LL));
         QTest::newRow("bigint of a fraction") << "g" << QVariant(7.5) << QVariant(8);
     }
     void wholeNumberColumns()
@@ -350,18 +359,19 @@ private slots:
         const QString insert = QStringLiteral("INSERT INTO Gy_Counts (k, %1) VALUES ('n', ?)").arg(column);
         const QString update = QStringLiteral("UPDATE Gy_Counts SET %1 = ? WHERE k = 'u'").arg(column);
         conn->exec(QStringLiteral("INSERT INTO Gy_Counts (k) VALUES ('u')"));
-        for (const QString &sql : {insert, update}) {
+        for (const QString& sql : {insert, update}) {
             try {
                 conn->exec(sql, {written});
                 QVERIFY2(kept.isValid(), qPrintable(sql));
-            } catch (const DbError &e) {
+            } catch (const DbError& e) {
                 QVERIFY2(!kept.isValid(), qPrintable(e.text()));
                 QCOMPARE(e.kind(), DbError::ValueTooLong);
                 continue;
             }
             const QString key = sql == insert ? "n" : "u";
-            QCOMPARE(conn->scalar(QStringLiteral("SELECT %1 FROM Gy_Counts WHERE k = ?").arg(column), {key}).toLongLong(),
-                     kept.toLongLong());
+            QCOMPARE(
+                conn->scalar(QStringLiteral("SELECT %1 FROM Gy_Counts WHERE k = ?").arg(column), {key}).toLongLong(),
+                kept.toLongLong());
         }
     }
 
@@ -377,8 +387,10 @@ private slots:
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE bz IS NULL").toInt(), 1);
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE csrq IS NULL").toInt(), 3);
         const QString prefix;
-        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE substr(rybm, 1, ?) = ?",
-                              {int(prefix.size()), prefix}).toInt(), 3);
+        QCOMPARE(
+            conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE substr(rybm, 1, ?) = ?", {int(prefix.size()), prefix})
+                .toInt(),
+            3);
     }
 
     // A text holding a NUL character is refused on both engines before it reaches the engine;
@@ -396,7 +408,7 @@ private slots:
         try {
             conn->exec("INSERT INTO Gy_Person (rybm, bz) VALUES (?, ?)", {"p1", value});
             QFAIL("the text was stored");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.kind(), DbError::Other);
             QVERIFY2(e.text().contains(QStringLiteral("NUL")) && e.text().contains(QStringLiteral("2")),
                      qPrintable(e.text()));
@@ -437,7 +449,10 @@ private slots:
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE rymc LIKE ?", {"mix%"}).toInt(), 1);
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person WHERE rymc IN (?, ?)", {"MIXED", "z"}).toInt(), 1);
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person p JOIN Gy_Department d ON d.bmbm = p.bmbm "
-                              "WHERE d.bmmc = ?", {"生产部"}).toInt(), 1);
+                              "WHERE d.bmmc = ?",
+                              {"生产部"})
+                     .toInt(),
+                 1);
     }
 
     void lastInsertIdAndServerNow()
@@ -462,7 +477,8 @@ private slots:
         const RecordSet rs = conn->query(
             "SELECT ROUND(gz, 1) AS r, ROUND(CAST(gz AS FLOAT) / 7, 3) AS f, COALESCE(bz, '-') || rymc AS t, "
             "UPPER(rymc) AS u, LENGTH(rymc) AS n, SUBSTR(rybm, 2, 1) AS s, "
-            "CASE WHEN gz > 2 THEN 1 ELSE 0 END AS c FROM Gy_Person LIMIT ?", {1});
+            "CASE WHEN gz > 2 THEN 1 ELSE 0 END AS c FROM Gy_Person LIMIT ?",
+            {1});
         const Row r = rs.first();
         QCOMPARE(r.toDouble("r"), 2.3);
         QCOMPARE(r.toDouble("f"), 0.321);
@@ -477,7 +493,7 @@ private slots:
     // is cut down from its double; null and non-numbers read as 0.
     void wholeNumbersFromText_data()
     {
-        QTest::addColumn<QVariant>("stored"); // invalid: the field left null
+        QTest::addColumn<QVariant>("stored");   // invalid: the field left null
         QTest::addColumn<bool>("fitsInt");
         QTest::addColumn<qint64>("whole");
         QTest::newRow("whole") << QVariant("12") << true << qint64(12);
@@ -520,7 +536,7 @@ private slots:
         // for it instead of failing with a locked database.
         QSemaphore begun, done;
         std::optional<DbError> otherError;
-        QThread *other = QThread::create([&] {
+        QThread* other = QThread::create([&] {
             try {
                 Connection c = server->open(QStringLiteral("ScratchDb"));
                 Transaction tx(c);
@@ -528,7 +544,7 @@ private slots:
                 begun.release();
                 QThread::msleep(300);
                 tx.commit();
-            } catch (const DbError &e) {
+            } catch (const DbError& e) {
                 otherError = e;
                 begun.release();
             }
@@ -555,7 +571,7 @@ private slots:
             conn->exec("INSERT INTO Gy_Person (rybm) VALUES ('t1')");   // duplicate: throws
             tx.commit();
             QFAIL("no error");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.kind(), DbError::UniqueViolation);
         }
         QVERIFY(!conn->inTransaction());
@@ -623,7 +639,7 @@ private slots:
             conn->exec("INSERT INTO Gy_Person (rybm, bmbm) VALUES ('d2', '08')");
             tx.commit();
             QFAIL("commit succeeded");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.kind(), DbError::ForeignKeyViolation);
         }
         QVERIFY(!conn->inTransaction());
@@ -632,9 +648,9 @@ private slots:
 
     void procedureJoinsCallersTransaction()
     {
-        ProcedureRegistry::add("Test_AddPerson", [](Connection &c, const QVariantList &args) {
+        ProcedureRegistry::add("Test_AddPerson", [](Connection& c, const QVariantList& args) {
             c.exec("INSERT INTO Gy_Person (rybm, bmbm) VALUES (?, ?)", {args.value(0), args.value(1)});
-            return QVariantList{c.scalar("SELECT COUNT(*) FROM Gy_Person")};
+            return QVariantList {c.scalar("SELECT COUNT(*) FROM Gy_Person")};
         });
         {
             Transaction tx(*conn);
@@ -655,7 +671,7 @@ private slots:
         try {
             conn->callProcedure("No_Such_Procedure");
             QFAIL("unknown procedure ran");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.kind(), DbError::Other);
         }
     }
@@ -678,7 +694,10 @@ private slots:
         }
         for (int round = 0; round < 2; ++round) {
             int seen = 0;
-            conn->forEachRow(star, {0}, [&](const Row &r) { seen += r.columnCount(); return true; });
+            conn->forEachRow(star, {0}, [&](const Row& r) {
+                seen += r.columnCount();
+                return true;
+            });
             QCOMPARE(seen, 14);
             const RecordSet rs = conn->query(star, {0});
             QCOMPARE(rs.columns().size(), 14);
@@ -699,13 +718,14 @@ private slots:
     // back, under lockForUpdate; two others take values of a counter that has no row yet.
     void readThenWriteFromSeveralProcesses()
     {
-        createTable(*conn, Table("Ks_Counter").varchar("k", 10).notNull().integer("v"));   // no key: nextValue needs none
+        createTable(*conn,
+                    Table("Ks_Counter").varchar("k", 10).notNull().integer("v"));   // no key: nextValue needs none
         conn->exec("INSERT INTO Ks_Counter (k, v) VALUES ('c', 0)");
         const QString ini = server->dir.filePath(QStringLiteral("install.ini"));
         QVERIFY(server->settings.write(ini));
         const int each = 300;
         std::vector<std::unique_ptr<QProcess>> workers;
-        for (const char *how : {"lock", "lock", "next", "next"}) {
+        for (const char* how : {"lock", "lock", "next", "next"}) {
             auto p = std::make_unique<QProcess>();
             p->start(QCoreApplication::applicationFilePath(),
                      {"--worker", ini, "ScratchDb", QString::fromLatin1(how), QString::number(each)});
@@ -713,10 +733,11 @@ private slots:
             workers.push_back(std::move(p));
         }
         QList<qint64> taken;
-        for (auto &p : workers) {
+        for (auto& p : workers) {
             QVERIFY(p->waitForFinished(300000));
-            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
-            for (const QByteArray &line : p->readAllStandardOutput().split('\n'))
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     p->readAllStandardError().constData());
+            for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
                 if (!line.trimmed().isEmpty())
                     taken << line.trimmed().toLongLong();
         }
@@ -768,7 +789,10 @@ private slots:
         }
         {
             Transaction tx(*conn);
-            QCOMPARE(conn->lockForUpdate("SELECT Num FROM Ks_Count WHERE Code = ? ORDER BY Num;", {"A"}).first().toInt("num"), 14);
+            QCOMPARE(conn->lockForUpdate("SELECT Num FROM Ks_Count WHERE Code = ? ORDER BY Num;", {"A"})
+                         .first()
+                         .toInt("num"),
+                     14);
             conn->lockName("Ks_Count month 202405");
             tx.commit();
         }
@@ -787,7 +811,7 @@ private slots:
         const bool pg = conn->isPostgres();
         // PostgreSQL: first locks a then wants b, second locks b then wants a.
         // SQLite: both read a, then both write a from what they read.
-        const auto bump = [pg](Connection &c, const char *own, const char *other, QSemaphore *ready, QSemaphore *wait) {
+        const auto bump = [pg](Connection& c, const char* own, const char* other, QSemaphore* ready, QSemaphore* wait) {
             Transaction tx(c, pg ? Transaction::Write : Transaction::Read);
             const int v = pg ? c.lockForUpdate("SELECT v FROM Ks_Pair WHERE k = ?", {own}).first().toInt("v")
                              : c.scalar("SELECT v FROM Ks_Pair WHERE k = ?", {own}).toInt();
@@ -804,13 +828,13 @@ private slots:
         QSemaphore firstReady, secondReady;
         QAtomicInt firstTries = 0, secondTries = 0;
         std::optional<DbError> firstError, secondError;
-        QThread *thread = QThread::create([&] {
+        QThread* thread = QThread::create([&] {
             try {
                 withRetry(first, [&] {
                     const bool once = firstTries.fetchAndAddRelaxed(1) == 0;
                     bump(first, "a", "b", once ? &firstReady : nullptr, &secondReady);
                 });
-            } catch (const DbError &e) {
+            } catch (const DbError& e) {
                 firstError = e;
             }
         });
@@ -820,7 +844,7 @@ private slots:
                 const bool once = secondTries.fetchAndAddRelaxed(1) == 0;
                 bump(*conn, pg ? "b" : "a", "a", once ? &secondReady : nullptr, &firstReady);
             });
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             secondError = e;
         }
         thread->wait();
@@ -845,15 +869,18 @@ private slots:
         conn->setLockTimeout(100);
         int tries = 0;
         try {
-            withRetry(*conn, [&] {
-                ++tries;
-                Transaction tx(*conn);
-                conn->lockForUpdate("SELECT v FROM Ks_Pair WHERE k = 'a'");
-                conn->exec("UPDATE Ks_Pair SET v = v + 1 WHERE k = 'a'");
-                tx.commit();
-            }, RetryPolicy{3, 1, 5});
+            withRetry(
+                *conn,
+                [&] {
+                    ++tries;
+                    Transaction tx(*conn);
+                    conn->lockForUpdate("SELECT v FROM Ks_Pair WHERE k = 'a'");
+                    conn->exec("UPDATE Ks_Pair SET v = v + 1 WHERE k = 'a'");
+                    tx.commit();
+                },
+                RetryPolicy {3, 1, 5});
             QFAIL("the lock was granted");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.conflict(), DbError::Busy);
             QVERIFY(e.isRetryable());
         }
@@ -877,15 +904,19 @@ private slots:
         // Other errors are not tried again; inside an open transaction the body runs once, for
         // only the whole transaction can run again.
         tries = 0;
-        QVERIFY_THROWS_EXCEPTION(DbError, withRetry(*conn, [&] { ++tries; conn->exec("SELEC 1"); }));
+        QVERIFY_THROWS_EXCEPTION(DbError, withRetry(*conn, [&] {
+                                     ++tries;
+                                     conn->exec("SELEC 1");
+                                 }));
         QCOMPARE(tries, 1);
         tries = 0;
         {
             Transaction tx(*conn);
             QVERIFY_THROWS_EXCEPTION(DbError, withRetry(*conn, [&] {
-                ++tries;
-                throw DbError(DbError::Other, QStringLiteral("deadlock detected"), QStringLiteral("40P01"));
-            }));
+                                         ++tries;
+                                         throw DbError(DbError::Other, QStringLiteral("deadlock detected"),
+                                                       QStringLiteral("40P01"));
+                                     }));
         }
         QCOMPARE(tries, 1);
         dropObject(*conn, "Ks_Pair");
@@ -903,11 +934,11 @@ private slots:
         QCOMPARE(conn->query("SELECT rybm FROM Gy_Person", {}, 0).count(), 0);
         QCOMPARE(conn->query("SELECT rybm FROM Gy_Person").count(), 10);
         int seen = 0;
-        conn->forEachRow("SELECT rybm FROM Gy_Person", {}, [&](const Row &) { return ++seen < 4; });
+        conn->forEachRow("SELECT rybm FROM Gy_Person", {}, [&](const Row&) { return ++seen < 4; });
         QCOMPARE(seen, 4);
         // Other statements may run on the connection while rows stream.
         seen = 0;
-        conn->forEachRow("SELECT rybm FROM Gy_Person ORDER BY rybm", {}, [&](const Row &r) {
+        conn->forEachRow("SELECT rybm FROM Gy_Person ORDER BY rybm", {}, [&](const Row& r) {
             conn->exec("UPDATE Gy_Person SET rymc = ? WHERE rybm = ?", {r.string("rybm").toUpper(), r.string("rybm")});
             return ++seen > 0;
         });
@@ -916,8 +947,8 @@ private slots:
         // A read inside a read, and a transaction begun while rows stream.
         seen = 0;
         QStringList pairs;
-        conn->forEachRow("SELECT rybm FROM Gy_Person WHERE rybm < ? ORDER BY rybm", {"r3"}, [&](const Row &outer) {
-            conn->forEachRow("SELECT rybm FROM Gy_Person WHERE rybm > ? ORDER BY rybm", {"r7"}, [&](const Row &inner) {
+        conn->forEachRow("SELECT rybm FROM Gy_Person WHERE rybm < ? ORDER BY rybm", {"r3"}, [&](const Row& outer) {
+            conn->forEachRow("SELECT rybm FROM Gy_Person WHERE rybm > ? ORDER BY rybm", {"r7"}, [&](const Row& inner) {
                 pairs << outer.string("rybm") + inner.string("RYBM");
                 return true;
             });
@@ -934,20 +965,22 @@ private slots:
         // read that the caller broke off by throwing.
         QStringList each;
         conn->eachRow("SELECT rybm FROM Gy_Person WHERE rybm > ? ORDER BY rybm", {"r6"},
-                      [&](const Row &r) { each << r.string(0) + QString::number(r.index()); });
+                      [&](const Row& r) { each << r.string(0) + QString::number(r.index()); });
         QCOMPARE(each, QStringList({"r70", "r80", "r90"}));
-        QVERIFY_THROWS_EXCEPTION(DbError, conn->eachRow("SELECT rybm FROM Gy_Person WHERE rybm > ? ORDER BY rybm",
-                                                        {"r6"}, [](const Row &) { throw DbError(DbError::Other, QStringLiteral("stop")); }));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, conn->eachRow("SELECT rybm FROM Gy_Person WHERE rybm > ? ORDER BY rybm", {"r6"}, [](const Row&) {
+                throw DbError(DbError::Other, QStringLiteral("stop"));
+            }));
         each.clear();
         conn->eachRow("SELECT rybm FROM Gy_Person WHERE rybm > ? ORDER BY rybm", {"r7"},
-                      [&](const Row &r) { each << r.string("RYBM"); });
+                      [&](const Row& r) { each << r.string("RYBM"); });
         QCOMPARE(each, QStringList({"r8", "r9"}));
         // Locked rows only in a write transaction.
-        QVERIFY_THROWS_EXCEPTION(DbError, conn->eachLockedRow("SELECT rybm FROM Gy_Person", {}, [](const Row &) {}));
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->eachLockedRow("SELECT rybm FROM Gy_Person", {}, [](const Row&) {}));
         {
             Transaction tx(*conn);
             int locked = 0;
-            conn->eachLockedRow("SELECT rybm FROM Gy_Person WHERE rybm < ?", {"r2"}, [&](const Row &) { ++locked; });
+            conn->eachLockedRow("SELECT rybm FROM Gy_Person WHERE rybm < ?", {"r2"}, [&](const Row&) { ++locked; });
             QCOMPARE(locked, 2);
             tx.commit();
         }
@@ -961,13 +994,13 @@ private slots:
         const QString sql = QStringLiteral(
             "SELECT CASE WHEN gz = 5 THEN ABS(-9223372036854775807 - 1) ELSE gz END AS v FROM Gy_Person ORDER BY rybm");
         QVERIFY_THROWS_EXCEPTION(DbError, conn->query(sql));
-        QVERIFY_THROWS_EXCEPTION(DbError, conn->forEachRow(sql, {}, [](const Row &) { return true; }));
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->forEachRow(sql, {}, [](const Row&) { return true; }));
         int read = 0;
-        QVERIFY_THROWS_EXCEPTION(DbError, conn->eachRow(sql, {}, [&](const Row &) { ++read; }));
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->eachRow(sql, {}, [&](const Row&) { ++read; }));
         QVERIFY(read <= 5);   // at most the rows before the failing one
         // Also when the rest of the rows was taken early because the loop ran a statement.
         int before = 0;
-        QVERIFY_THROWS_EXCEPTION(DbError, conn->forEachRow(sql, {}, [&](const Row &) {
+        QVERIFY_THROWS_EXCEPTION(DbError, conn->forEachRow(sql, {}, [&](const Row&) {
             conn->scalar("SELECT COUNT(*) FROM Gy_Person");
             ++before;
             return true;
@@ -1002,7 +1035,12 @@ private slots:
         QCOMPARE(rows.requireColumn("LRRQ"), 2);
         QVERIFY_THROWS_EXCEPTION(DbError, rows.requireColumn("no_such_column"));
         QStringList seen;
-        QCOMPARE(rows.fetch(2, [&](const Row &r) { seen << r.string("RYBM"); return true; }), 2);
+        QCOMPARE(rows.fetch(2,
+                            [&](const Row& r) {
+                                seen << r.string("RYBM");
+                                return true;
+                            }),
+                 2);
         QVERIFY(!rows.atEnd());
 
         // Between batches: a write in a transaction, a read, and a second cursor.
@@ -1027,20 +1065,22 @@ private slots:
         QVERIFY(moved.atEnd());
         QVERIFY(!moved.next());
         QCOMPARE(seen, QStringList({"r1", "r3", "r5", "r7", "r9"}));
-        QCOMPARE(other.fetch(3, [](const Row &) { return true; }), 3);
+        QCOMPARE(other.fetch(3, [](const Row&) { return true; }), 3);
         other.close();   // rows left unread
         QVERIFY(other.atEnd());
-        QCOMPARE(conn->scalar("SELECT rymc FROM Gy_Person WHERE rybm = ?", {"r3"}).toString(), QStringLiteral("changed"));
+        QCOMPARE(conn->scalar("SELECT rymc FROM Gy_Person WHERE rybm = ?", {"r3"}).toString(),
+                 QStringLiteral("changed"));
 
         // Refusals and errors as for every statement: a NUL in a text, a duplicate key.
-        QVERIFY_THROWS_EXCEPTION(DbError, conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm = ?",
-                                                           {QStringLiteral("r") + QChar(0)}, fetch));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError,
+            conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm = ?", {QStringLiteral("r") + QChar(0)}, fetch));
         try {
             Cursor inserted = conn->openCursor("INSERT INTO Gy_Person (rybm) VALUES (?) RETURNING rybm", {"r1"}, fetch);
             while (inserted.next()) {
             }
             QFAIL("a duplicate key was inserted");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.kind(), DbError::UniqueViolation);
         }
         QCOMPARE(count("Gy_Person"), 10);
@@ -1054,12 +1094,12 @@ private slots:
         QVERIFY(second.next());
         Cursor third = conn->openCursor("SELECT rybm FROM Gy_Person WHERE rybm <> ? ORDER BY rybm DESC", {"r4"}, fetch);
         QVERIFY(third.next());
-        QCOMPARE(first.fetch(-1, [](const Row &) { return true; }), 9);   // ends while `third` streams
+        QCOMPARE(first.fetch(-1, [](const Row&) { return true; }), 9);   // ends while `third` streams
         QCOMPARE(third.row().string("rybm"), QStringLiteral("r9"));
         QVERIFY(third.next());
         QCOMPARE(third.row().string("rybm"), QStringLiteral("r8"));
-        third.close();                                                    // rows left unread
-        QCOMPARE(second.fetch(-1, [](const Row &) { return true; }), 9);
+        third.close();   // rows left unread
+        QCOMPARE(second.fetch(-1, [](const Row&) { return true; }), 9);
         QCOMPARE(count("Gy_Person"), 10);
     }
 
@@ -1069,16 +1109,27 @@ private slots:
     void wholeResultValuesAsStreamed_data()
     {
         QTest::addColumn<QVariantList>("values");   // rybm, rymc, bz, gz, je, tybz, lrrq, csrq
-        QTest::newRow("all null but the code") << QVariantList{"n1", QVariant(), QVariant(), QVariant(), QVariant(),
-                                                               0, QVariant(), QVariant()};
-        QTest::newRow("texts and numbers")
-            << QVariantList{"t1", QStringLiteral("张三 "), QStringLiteral("备注\n第二行"), 1234567.89, -0.5, 1,
-                            QDateTime(QDate(2024, 2, 29), QTime(0, 0)), QDate(1999, 12, 31)};
-        QTest::newRow("time of day and whole numbers")
-            << QVariantList{"t2", QString(), QStringLiteral("x"), 12.0, 0.0, 0,
-                            QDateTime(QDate(2026, 1, 5), QTime(8, 30, 15)), QDate(2026, 1, 1)};
-        QTest::newRow("empty texts") << QVariantList{"t3", QString(""), QString(""), 0.01, 999.99, 1,
-                                                     QDateTime(QDate(1900, 1, 1), QTime(23, 59, 59)), QVariant()};
+        QTest::newRow("all null but the code")
+            << QVariantList {"n1", QVariant(), QVariant(), QVariant(), QVariant(), 0, QVariant(), QVariant()};
+        QTest::newRow("texts and numbers") << QVariantList {"t1",
+                                                            QStringLiteral("张三 "),
+                                                            QStringLiteral("备注\n第二行"),
+                                                            1234567.89,
+                                                            -0.5,
+                                                            1,
+                                                            QDateTime(QDate(2024, 2, 29), QTime(0, 0)),
+                                                            QDate(1999, 12, 31)};
+        QTest::newRow("time of day and whole numbers") << QVariantList {"t2",
+                                                                        QString(),
+                                                                        QStringLiteral("x"),
+                                                                        12.0,
+                                                                        0.0,
+                                                                        0,
+                                                                        QDateTime(QDate(2026, 1, 5), QTime(8, 30, 15)),
+                                                                        QDate(2026, 1, 1)};
+        QTest::newRow("empty texts") << QVariantList {
+            "t3",      QString(""), QString(""), 0.01, 999.99, 1, QDateTime(QDate(1900, 1, 1), QTime(23, 59, 59)),
+            QVariant()};
     }
     void wholeResultValuesAsStreamed()
     {
@@ -1161,11 +1212,11 @@ private slots:
             "WITH d AS (DELETE FROM Gy_Person RETURNING *) SELECT * FROM d",
             "SELECT E'\\''; DELETE FROM Gy_Person; --'",
         };
-        for (const QString &sql : refused) {
+        for (const QString& sql : refused) {
             try {
                 conn->runStoredSelect(sql);
                 QFAIL(qPrintable("ran: " + sql));
-            } catch (const DbError &e) {
+            } catch (const DbError& e) {
                 QCOMPARE(e.kind(), DbError::Other);
             }
         }
@@ -1185,7 +1236,7 @@ private slots:
     void storedSelectSideEffects_data()
     {
         QTest::addColumn<QString>("sql");
-        auto row = [](const char *name, const char *sql) { QTest::newRow(name) << QString::fromUtf8(sql); };
+        auto row = [](const char* name, const char* sql) { QTest::newRow(name) << QString::fromUtf8(sql); };
         row("sleep", "SELECT pg_sleep(0)");
         row("sleep, quoted name", "SELECT \"pg_sleep\"(0)");
         row("sleep, with its schema", "SELECT pg_catalog.pg_sleep(0)");
@@ -1241,7 +1292,7 @@ private slots:
         try {
             conn->runStoredSelect(sql, {}, 10);
             QFAIL("the stored query ran");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.kind(), DbError::Other);
             QVERIFY2(e.text().startsWith(QLatin1String("The stored query was refused")), qPrintable(e.text()));
         }
@@ -1265,7 +1316,7 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("onSqlite");
         QTest::addColumn<QString>("onPostgres");
-        auto row = [](const char *name, const char *sql, const char *sqlite, const char *postgres) {
+        auto row = [](const char* name, const char* sql, const char* sqlite, const char* postgres) {
             QTest::newRow(name) << QString::fromUtf8(sql) << QString::fromUtf8(sqlite) << QString::fromUtf8(postgres);
         };
         row("semicolon in a text", "SELECT ';' AS x", ";", ";");
@@ -1274,8 +1325,8 @@ private slots:
         row("trailing semicolon and comment", "SELECT rybm FROM Gy_Person; -- done", "k1", "k1");
         row("second, empty statement after a comment", "SELECT rybm FROM Gy_Person; -- done\n;", "refused", "refused");
         row("second statement", "SELECT rybm FROM Gy_Person; DELETE FROM Gy_Person", "refused", "refused");
-        row("E'' text", "SELECT rybm, e'\\' FROM Gy_Person; DELETE FROM Gy_Person; --' AS x FROM Gy_Person",
-            "refused", "k1");
+        row("E'' text", "SELECT rybm, e'\\' FROM Gy_Person; DELETE FROM Gy_Person; --' AS x FROM Gy_Person", "refused",
+            "k1");
         row("carriage return ends a comment on PostgreSQL", "SELECT rybm FROM Gy_Person -- x\r; DELETE FROM Gy_Person",
             "k1", "refused");
         row("nested comments on PostgreSQL", "SELECT rybm FROM Gy_Person /* /* */ ; DELETE FROM Gy_Person; /* */ */",
@@ -1294,13 +1345,14 @@ private slots:
         QFETCH(QString, onPostgres);
         const QString expected = conn->isSqlite() ? onSqlite : onPostgres;
         conn->exec("INSERT INTO Gy_Person (rybm) VALUES ('k1')");
-        const QVariantList params = sql.contains(QLatin1Char('?')) ? QVariantList{QStringLiteral("v")} : QVariantList{};
+        const QVariantList params =
+            sql.contains(QLatin1Char('?')) ? QVariantList {QStringLiteral("v")} : QVariantList {};
         QString got;
         try {
             const RecordSet rs = conn->runStoredSelect(sql, params, 10);
             QVERIFY(!rs.isEmpty());
             got = rs.first().value(0).toString();
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QVERIFY2(e.text().startsWith(QLatin1String("The stored query was refused")), qPrintable(e.text()));
             got = QStringLiteral("refused");
         }
@@ -1323,7 +1375,7 @@ private slots:
     void storedSelectRowLimit()
     {
         QFETCH(QString, sql);
-        auto inOrder = [](const RecordSet &rs) {
+        auto inOrder = [](const RecordSet& rs) {
             if (rs.count() != 100)
                 return false;
             for (int i = 0; i < rs.count(); ++i)
@@ -1337,8 +1389,10 @@ private slots:
         // Rows the server read for it, as this transaction's statistics count them.
         Transaction tx(*big);
         auto rowsRead = [&] {
-            return big->scalar("SELECT COALESCE(seq_tup_read, 0) + COALESCE(idx_tup_fetch, 0) "
-                                "FROM pg_stat_xact_user_tables WHERE relname = 'big'").toLongLong();
+            return big
+                ->scalar("SELECT COALESCE(seq_tup_read, 0) + COALESCE(idx_tup_fetch, 0) "
+                         "FROM pg_stat_xact_user_tables WHERE relname = 'big'")
+                .toLongLong();
         };
         const qint64 before = rowsRead();
         QVERIFY(inOrder(big->runStoredSelect(sql, {}, 100)));
@@ -1358,14 +1412,14 @@ private slots:
             try {
                 big->runStoredSelect("SELECT n FROM Big", {}, 10);
                 QFAIL("the query read a locked table");
-            } catch (const DbError &e) {
+            } catch (const DbError& e) {
                 QVERIFY2(e.text().contains(QLatin1String("lock timeout")), qPrintable(e.text()));
             }
         }
         try {
             big->runStoredSelect("SELECT COUNT(*) FROM Big a, Big b");
             QFAIL("the query ran to its end");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QVERIFY2(e.text().contains(QLatin1String("statement timeout")), qPrintable(e.text()));
         }
         QCOMPARE(big->scalar("SELECT COUNT(*) FROM Big").toInt(), bigRows);
@@ -1375,21 +1429,26 @@ private slots:
 
     void catalogueRoundTrip()
     {
-        createTable(*conn, Table("Ks_Bak")
-                               .identity("Number")
-                               .varchar("Code", 6).notNull()
-                               .integer("Line").notNull()
-                               .nvarchar("Note", 50).defaultValue("无")
-                               .date("Since").defaultValue(QDate(2000, 1, 31))
-                               .primaryKey({"Code", "Line"})
-                               .foreignKey({"Code"}, "Gy_Department", {"bmbm"})
-                               .index({"Note"})
-                               .fillFactor(80));
+        createTable(*conn,
+                    Table("Ks_Bak")
+                        .identity("Number")
+                        .varchar("Code", 6)
+                        .notNull()
+                        .integer("Line")
+                        .notNull()
+                        .nvarchar("Note", 50)
+                        .defaultValue("无")
+                        .date("Since")
+                        .defaultValue(QDate(2000, 1, 31))
+                        .primaryKey({"Code", "Line"})
+                        .foreignKey({"Code"}, "Gy_Department", {"bmbm"})
+                        .index({"Note"})
+                        .fillFactor(80));
         createView(*conn, "Ks_V_Bak", "SELECT b.Code, d.bmmc FROM Ks_Bak b JOIN Gy_Department d ON d.bmbm = b.Code");
 
         const QVector<CatalogueEntry> entries = catalogue(*conn);
         QStringList names;
-        for (const CatalogueEntry &e : entries)
+        for (const CatalogueEntry& e : entries)
             names << e.name;
         QCOMPARE(names, QStringList({"Gy_Department", "Gy_Person", "Ks_Bak", "Ks_V_Bak"}));
         QCOMPARE(entries.last().kind, QStringLiteral("view"));
@@ -1404,12 +1463,13 @@ private slots:
         // move the identity past them, and go on inserting.
         server->createDatabase("ScratchCopy");
         Connection copy = server->open("ScratchCopy");
-        for (const CatalogueEntry &e : entries)
+        for (const CatalogueEntry& e : entries)
             createFromCatalogue(copy, e);
         QCOMPARE(catalogue(copy).size(), entries.size());
         // The fill factor reaches the server's table, on PostgreSQL only.
         if (copy.isPostgres())
-            QCOMPARE(copy.scalar("SELECT array_to_string(reloptions, ',') FROM pg_class WHERE relname = 'ks_bak'").toString(),
+            QCOMPARE(copy.scalar("SELECT array_to_string(reloptions, ',') FROM pg_class WHERE relname = 'ks_bak'")
+                         .toString(),
                      QStringLiteral("fillfactor=80"));
         Transaction tx(copy);
         copy.exec("INSERT INTO Gy_Department (bmbm, bmmc) VALUES ('01', 'x')");
@@ -1426,7 +1486,7 @@ private slots:
         try {
             copy.exec("DELETE FROM Gy_Department");
             QFAIL("referenced row deleted");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.kind(), DbError::ForeignKeyViolation);
         }
         // Statements that ran before a table changed its columns run on after the change.
@@ -1438,9 +1498,10 @@ private slots:
         dropObject(copy, "Ks_Bak");
         // On PostgreSQL the length checks' domains went with the table.
         if (copy.isPostgres())
-            QCOMPARE(copy.scalar("SELECT COUNT(*) FROM pg_type WHERE typtype = 'd' AND typname LIKE 'qorv_dom_ks_bak_%'")
-                         .toInt(),
-                     0);
+            QCOMPARE(
+                copy.scalar("SELECT COUNT(*) FROM pg_type WHERE typtype = 'd' AND typname LIKE 'qorv_dom_ks_bak_%'")
+                    .toInt(),
+                0);
         // A table made again holds its new length, also after a drop that left its domains behind.
         for (int round = 0; round < 2; ++round) {
             createTable(copy, Table("Ks_Bak").varchar("Code", 3).integer("Line"));
@@ -1449,7 +1510,7 @@ private slots:
             try {
                 copy.exec("INSERT INTO Ks_Bak (Code, Line) VALUES (?, 2)", {"abcd"});
                 QFAIL("a value too long was stored");
-            } catch (const DbError &e) {
+            } catch (const DbError& e) {
                 QVERIFY2(e.kind() == DbError::ValueTooLong, qPrintable(e.text()));
                 QCOMPARE(e.column(), QStringLiteral("Code"));
             }
@@ -1462,7 +1523,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))

@@ -32,9 +32,8 @@ class LowerCaseFolder
 {
 public:
     LowerCaseFolder()
-        : m_path(QDir::tempPath().toLower() + QStringLiteral("/qorv-names-%1-%2")
-                                                  .arg(::getpid())
-                                                  .arg(QRandomGenerator::global()->generate()))
+        : m_path(QDir::tempPath().toLower()
+                 + QStringLiteral("/qorv-names-%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate()))
     {
         QDir().mkpath(m_path);
     }
@@ -46,29 +45,30 @@ private:
 };
 
 // A database file holding one table, so that opening it succeeds when a name reaches it.
-void plantDatabase(const QString &file)
+void plantDatabase(const QString& file)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
     Connection c = Connection::openSqliteFile(file, true);
     c.exec("CREATE TABLE planted (a INT)");
 }
 
-int fileMode(const QString &path)
+int fileMode(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    { };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 // This program started again with "--zone keep|unset" and no TZ: prints TZ as start-up left it
 // ("unset" takes it away again first) and local times around the year and its clock changes,
 // from instants and back (a round trip of local wall-clock times).
-int zoneReport(const char *how)
+int zoneReport(const char* how)
 {
     if (std::strcmp(how, "unset") == 0) {
         ::unsetenv("TZ");
         ::tzset();
     }
-    const char *tz = std::getenv("TZ");
+    const char* tz = std::getenv("TZ");
     std::printf("TZ=%s\n", tz ? tz : "(unset)");
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     for (int year : {1970, 1995, 2024, 2037}) {
@@ -85,7 +85,7 @@ int zoneReport(const char *how)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 class TstDbSettings : public QObject
 {
@@ -136,11 +136,17 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("database");
-        QTest::newRow("as written") << ConnectionText::build("SRV01", "qorvsysDataBase") << "SRV01" << "qorvsysDataBase";
+        QTest::newRow("as written") << ConnectionText::build("SRV01", "qorvsysDataBase") << "SRV01"
+                                    << "qorvsysDataBase";
         QTest::newRow("spaces and case") << " provider = SQLOLEDB.1 ; DATA   SOURCE =  srv ;initial catalog= Acc_001 ;"
-                                         << "srv" << "Acc_001";
-        QTest::newRow("no catalogue") << "Provider=SQLOLEDB.1;Data Source=(local);" << "(local)" << "";
-        QTest::newRow("server key") << "Server=10.0.0.5,1433;Database=db" << "10.0.0.5,1433" << "db";
+                                         << "srv"
+                                         << "Acc_001";
+        QTest::newRow("no catalogue") << "Provider=SQLOLEDB.1;Data Source=(local);"
+                                      << "(local)"
+                                      << "";
+        QTest::newRow("server key") << "Server=10.0.0.5,1433;Database=db"
+                                    << "10.0.0.5,1433"
+                                    << "db";
     }
 
     void connectionText()
@@ -160,12 +166,18 @@ private slots:
         QTest::addColumn<bool>("postgres");
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("address");
-        QTest::newRow("empty") << true << "" << "10.1.1.1:5433";
-        QTest::newRow("(local)") << true << " (local) " << "10.1.1.1:5433";
-        QTest::newRow("this machine, own port") << true << "localhost,5499" << "10.1.1.1:5499";
-        QTest::newRow("other host") << true << "db.example" << "db.example:5433";
-        QTest::newRow("other host and port") << true << "db.example, 6000" << "db.example:6000";
-        QTest::newRow("sqlite") << false << "SRV01" << "SRV01";
+        QTest::newRow("empty") << true << ""
+                               << "10.1.1.1:5433";
+        QTest::newRow("(local)") << true << " (local) "
+                                 << "10.1.1.1:5433";
+        QTest::newRow("this machine, own port") << true << "localhost,5499"
+                                                << "10.1.1.1:5499";
+        QTest::newRow("other host") << true << "db.example"
+                                    << "db.example:5433";
+        QTest::newRow("other host and port") << true << "db.example, 6000"
+                                             << "db.example:6000";
+        QTest::newRow("sqlite") << false << "SRV01"
+                                << "SRV01";
     }
     void serverAddress()
     {
@@ -187,10 +199,10 @@ private slots:
 
     void thisMachine()
     {
-        for (const char *name : {"", " . ", "(LOCAL)", "localhost", "127.0.0.1"})
+        for (const char* name : {"", " . ", "(LOCAL)", "localhost", "127.0.0.1"})
             QVERIFY2(isThisMachine(QString::fromLatin1(name)), name);
         QVERIFY(isThisMachine(QSysInfo::machineHostName().toUpper()));
-        for (const QHostAddress &own : QNetworkInterface::allAddresses())
+        for (const QHostAddress& own : QNetworkInterface::allAddresses())
             QVERIFY2(isThisMachine(own.toString()), qPrintable(own.toString()));
         QVERIFY(!isThisMachine("192.0.2.77"));   // an address kept for documentation, never a host
         QVERIFY(!isThisMachine("OTHERHOST"));
@@ -218,7 +230,7 @@ private slots:
         try {
             m.addLogin("SA", "x");
             QFAIL("duplicate login added");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.kind(), DbError::UniqueViolation);
         }
         m.setPassword("sa", "New-2");
@@ -271,7 +283,7 @@ private slots:
         try {
             Connection::openSqliteFile(dir.filePath("missing.db"));
             QFAIL("missing file opened");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.kind(), DbError::DatabaseMissing);
             QVERIFY(!QFile::exists(dir.filePath("missing.db")));
         }
@@ -282,7 +294,7 @@ private slots:
         try {
             Connection::openSqliteFile(junk.fileName());
             QFAIL("a file that is no database opened");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QCOMPARE(e.kind(), DbError::Other);
         }
     }
@@ -325,7 +337,7 @@ private slots:
         m.addLogin("clerk", "clerk-pw", false);
         plantDatabase(s.sqliteDatabasePath("Acc_001"));
         // Every file a name of the table would reach if it were taken as a path.
-        for (const QString &file : {base.path() + "/one/two/x.db", base.path() + "/one/x.db", base.path() + "/abs.db",
+        for (const QString& file : {base.path() + "/one/two/x.db", base.path() + "/one/x.db", base.path() + "/abs.db",
                                     s.dataFolder + "/sub/x.db", s.dataFolder + "/sub\\x.db"})
             plantDatabase(file);
 
@@ -336,7 +348,7 @@ private slots:
             QVERIFY2(refusal < 0, "opened");
             QCOMPARE(QFileInfo(c.physicalName()).absolutePath(), QFileInfo(s.dataFolder).absoluteFilePath());
             QVERIFY(!c.tableExists("planted") || catalogue == "Acc_001");
-        } catch (const DbError &e) {
+        } catch (const DbError& e) {
             QVERIFY2(refusal >= 0, e.what());
             QCOMPARE(int(e.kind()), refusal);
             if (refusal == int(DbError::Other))
@@ -453,7 +465,7 @@ private slots:
     {
         if (!QFile::exists(QStringLiteral("/etc/localtime")))
             QSKIP("this machine has no /etc/localtime");
-        auto report = [](const char *how) {
+        auto report = [](const char* how) {
             QProcess p;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.remove(QStringLiteral("TZ"));
@@ -475,7 +487,7 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("sqlite");
         QTest::addColumn<bool>("postgres");
-        auto row = [](const char *name, const QString &sql, bool sqlite, bool postgres) {
+        auto row = [](const char* name, const QString& sql, bool sqlite, bool postgres) {
             QTest::newRow(name) << sql << sqlite << postgres;
         };
         row("select", "SELECT wlbm, wlmc FROM Gy_Material WHERE wlbm LIKE ?", true, true);
@@ -555,7 +567,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--zone") == 0)
         return zoneReport(argv[2]);

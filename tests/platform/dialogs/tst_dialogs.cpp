@@ -50,13 +50,13 @@ private:
             details.setObjectName("detailsForm");
             detailsResult = qorv::execModal(details);
         }
-        if (qorv::ShowMsg("Pramblet", "保存 " + nameBox->text() + " 吗?", qorv::kMsgYesNo, qorv::kIconQuestion,
-                          this) == qorv::kAnswerYes)
+        if (qorv::ShowMsg("Pramblet", "保存 " + nameBox->text() + " 吗?", qorv::kMsgYesNo, qorv::kIconQuestion, this)
+            == qorv::kAnswerYes)
             accept();
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestDialogs : public QObject
 {
@@ -150,15 +150,17 @@ private slots:
         NameForm form;
         form.askDetails = true;
         qorv::TestDialogScript script;
-        script.form<NameForm>([](NameForm& f) {
-                  QTest::keyClicks(f.nameBox, "Zhang");
-                  QTest::mouseClick(f.okButton, Qt::LeftButton);
-              })
-            .form("detailsForm", [](QWidget& f) {
-                auto* details = static_cast<NameForm*>(&f);
-                details->nameBox->setText("细节");
-                details->okButton->click();
+        script
+            .form<NameForm>([](NameForm& f) {
+                QTest::keyClicks(f.nameBox, "Zhang");
+                QTest::mouseClick(f.okButton, Qt::LeftButton);
             })
+            .form("detailsForm",
+                  [](QWidget& f) {
+                      auto* details = static_cast<NameForm*>(&f);
+                      details->nameBox->setText("细节");
+                      details->okButton->click();
+                  })
             .message("保存 细节 吗?", qorv::kAnswerYes)
             .message("保存 Zhang 吗?", qorv::kAnswerYes);
         QCOMPARE(qorv::execModal(form), int(QDialog::Accepted));
@@ -178,7 +180,7 @@ private slots:
         script.setFailureHandler([&](const QString& f) { failures << f; });
         script.form("NameForm", [](QWidget& f) { static_cast<NameForm&>(f).okButton->click(); })
             .message("用户名不能为空!")
-            .form("nameForm");  // no action: simply closed, which is fine
+            .form("nameForm");   // no action: simply closed, which is fine
         QCOMPARE(qorv::execModal(form), int(QDialog::Rejected));
         QCOMPARE(failures.size(), 1);
         QVERIFY(failures.front().contains("still open"));
@@ -191,7 +193,7 @@ private slots:
     void formThatClosesItselfBeforeTheScriptActs()
     {
         NameForm form;
-        QTimer::singleShot(0, &form, [&] { form.reject(); });  // closes while loading, before the script's turn
+        QTimer::singleShot(0, &form, [&] { form.reject(); });   // closes while loading, before the script's turn
         qorv::DialogScript script;
         QStringList failures;
         script.setFailureHandler([&](const QString& f) { failures << f; });
@@ -273,12 +275,18 @@ private slots:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("qt");
-        QTest::newRow("already Qt") << "Text (*.txt);;All (*)" << "Text (*.txt);;All (*)";
-        QTest::newRow("old form, pattern in the text") << "纯文本(*.txt)|*.txt" << "纯文本(*.txt)";
-        QTest::newRow("pattern added") << "所有文件|*.*" << "所有文件 (*.*)";
-        QTest::newRow("text's pattern differs in case") << "Html 文档(*.Htm)|*.htm" << "Html 文档(*.Htm) (*.htm)";
-        QTest::newRow("several patterns") << "图片|*.bmp;*.gif|全部|*" << "图片 (*.bmp *.gif);;全部 (*)";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("already Qt") << "Text (*.txt);;All (*)"
+                                    << "Text (*.txt);;All (*)";
+        QTest::newRow("old form, pattern in the text") << "纯文本(*.txt)|*.txt"
+                                                       << "纯文本(*.txt)";
+        QTest::newRow("pattern added") << "所有文件|*.*"
+                                       << "所有文件 (*.*)";
+        QTest::newRow("text's pattern differs in case") << "Html 文档(*.Htm)|*.htm"
+                                                        << "Html 文档(*.Htm) (*.htm)";
+        QTest::newRow("several patterns") << "图片|*.bmp;*.gif|全部|*"
+                                          << "图片 (*.bmp *.gif);;全部 (*)";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void qtFilters()
     {
@@ -366,12 +374,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (app.arguments().contains("--unscripted-box")) {
-        qorv::setUnscriptedPromptHandler(nullptr);  // as in a program that is not a test
+        qorv::setUnscriptedPromptHandler(nullptr);   // as in a program that is not a test
         qorv::ShowMsg("Pramblet", "没有脚本", qorv::kMsgOk, qorv::kIconError);
-        return 0;  // reached only when the box did not stop the program
+        return 0;   // reached only when the box did not stop the program
     }
     if (app.arguments().size() == 4 && app.arguments().at(1) == "--real-box") {
-        qorv::setUnscriptedPromptHandler(nullptr);  // show the box for real
+        qorv::setUnscriptedPromptHandler(nullptr);   // show the box for real
         const QString press = app.arguments().at(3);
         bool pressed = false;
         QTimer::singleShot(0, [press, &pressed] {

@@ -73,7 +73,7 @@ struct EventLog
     void add(const char* name, int r, int c) { events << QStringLiteral("%1(%2,%3)").arg(name).arg(r).arg(c); }
 };
 
-} // namespace
+}   // namespace
 
 class TestGrid : public QObject
 {
@@ -97,7 +97,7 @@ private slots:
             g.hide();
         QList<QStringList> rows;
         for (int r = 0; r < 5000; ++r)
-            rows << QStringList{QString(), QStringLiteral("old%1").arg(r)};
+            rows << QStringList {QString(), QStringLiteral("old%1").arg(r)};
         g.setTextMatrix(1, 2, QStringLiteral("title"));
         for (int load = 0; load < 2; ++load) {
             g.appendRows(rows);
@@ -105,12 +105,12 @@ private slots:
             g.setRows(g.fixedRows());
             QCOMPARE(g.rows(), 2);
         }
-        g.appendRows(QList<QStringList>{{QString(), QStringLiteral("new0")}, {QString(), QStringLiteral("new1")}});
+        g.appendRows(QList<QStringList> {{QString(), QStringLiteral("new0")}, {QString(), QStringLiteral("new1")}});
         for (int round = 0; round < 3; ++round) {
             QCOMPARE(g.rows(), 4);
             QCOMPARE(g.textMatrix(0, 1), QStringLiteral("T1"));
             QCOMPARE(g.textMatrix(1, 2), QStringLiteral("title"));
-            QCOMPARE(column(g, 1), (QStringList{QStringLiteral("new0"), QStringLiteral("new1")}));
+            QCOMPARE(column(g, 1), (QStringList {QStringLiteral("new0"), QStringLiteral("new1")}));
             if (round == 0)
                 QCoreApplication::processEvents();
             else
@@ -160,7 +160,7 @@ private slots:
     {
         Fixture f;
         Grid& g = f.grid;
-        g.setColWidth(2, 1500); // 100 pixels
+        g.setColWidth(2, 1500);   // 100 pixels
         const QRect title = g.cellRect(0, 2);
         const QPoint border = QPoint(title.right(), title.center().y()) - g.viewport()->geometry().topLeft();
         int resizedRow = -2;
@@ -174,7 +174,7 @@ private slots:
             QTest::mouseMove(g.viewport(), border + QPoint(30, 0));
             QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, border + QPoint(30, 0));
         };
-        drag(); // resizing not allowed
+        drag();   // resizing not allowed
         QCOMPARE(g.colWidth(2), 1500);
         g.setAllowUserResizing(Grid::ResizeColumns);
         drag();
@@ -249,15 +249,15 @@ private slots:
         struct Step
         {
             int row, col;
-            int topRow, bottomRow, leftCol, rightCol; // -1: not checked
+            int topRow, bottomRow, leftCol, rightCol;   // -1: not checked
         };
         const Step steps[] = {
-            {150, 1, -1, 150, 1, -1}, // down: the row comes in at the bottom
-            {40, 1, 40, -1, 1, -1},   // up: the row comes in at the top
-            {40, 5, 40, -1, -1, 5},   // right: the column comes in at the right
-            {40, 2, 40, -1, 2, -1},   // left: the column comes in at the left
-            {40, 3, 40, -1, 3, -1},   // wider than the view: its left edge
-            {40, 3, 40, -1, 3, -1},   // already shown: no move
+            {150, 1, -1, 150, 1, -1},   // down: the row comes in at the bottom
+            {40, 1, 40, -1, 1, -1},     // up: the row comes in at the top
+            {40, 5, 40, -1, -1, 5},     // right: the column comes in at the right
+            {40, 2, 40, -1, 2, -1},     // left: the column comes in at the left
+            {40, 3, 40, -1, 3, -1},     // wider than the view: its left edge
+            {40, 3, 40, -1, 3, -1},     // already shown: no move
         };
         for (const Step& s : steps) {
             g.showCell(s.row, s.col);
@@ -278,14 +278,14 @@ private slots:
     void rangeColoursClipToTheGrid_data()
     {
         QTest::addColumn<bool>("fore");
-        QTest::addColumn<QRect>("range"); // x, y: first corner's col, row; right, bottom: the other's
-        QTest::addColumn<QRect>("coloured"); // the cells that take the colour
-        QTest::newRow("back, corners reversed") << false << QRect(QPoint(3, 2), QPoint(1, 1))
-            << QRect(QPoint(1, 1), QPoint(3, 2));
-        QTest::newRow("fore, past every edge") << true << QRect(QPoint(-5, 2), QPoint(9, 99))
-            << QRect(QPoint(0, 2), QPoint(3, 3));
+        QTest::addColumn<QRect>("range");      // x, y: first corner's col, row; right, bottom: the other's
+        QTest::addColumn<QRect>("coloured");   // the cells that take the colour
+        QTest::newRow("back, corners reversed")
+            << false << QRect(QPoint(3, 2), QPoint(1, 1)) << QRect(QPoint(1, 1), QPoint(3, 2));
+        QTest::newRow("fore, past every edge")
+            << true << QRect(QPoint(-5, 2), QPoint(9, 99)) << QRect(QPoint(0, 2), QPoint(3, 3));
         QTest::newRow("back, one cell") << false << QRect(QPoint(2, 3), QPoint(2, 3))
-            << QRect(QPoint(2, 3), QPoint(2, 3));
+                                        << QRect(QPoint(2, 3), QPoint(2, 3));
         QTest::newRow("fore, wholly outside") << true << QRect(QPoint(5, 5), QPoint(7, 7)) << QRect();
     }
 
@@ -367,11 +367,11 @@ private slots:
         g.setTextMatrix(1, 3, "三");
         g.setTextMatrix(1, 1, "one");
         g.setTextMatrix(2, 4, "x");
-        g.setTextMatrix(1, 3, ""); // emptied in the middle, then at the end
+        g.setTextMatrix(1, 3, "");   // emptied in the middle, then at the end
         g.setTextMatrix(2, 4, "");
         QCOMPARE(g.textMatrix(1, 1), QStringLiteral("one"));
         QCOMPARE(g.textMatrix(1, 3), QString());
-        g.addItem("a\tb\t\td\te\tcut off", 2); // inserted before row 2; extra cells dropped
+        g.addItem("a\tb\t\td\te\tcut off", 2);   // inserted before row 2; extra cells dropped
         QCOMPARE(g.rows(), 5);
         QCOMPARE(g.textMatrix(2, 3), QStringLiteral("d"));
         QCOMPARE(g.textMatrix(2, 4), QStringLiteral("e"));
@@ -406,14 +406,15 @@ private slots:
         });
         g.select(3, 2);
         EventLog log(g);
-        QTest::keyClicks(&g, "1"); // the first key opens the editor and is typed into it
+        QTest::keyClicks(&g, "1");   // the first key opens the editor and is typed into it
         QVERIFY(g.isEditing());
-        QTest::keyClicks(f.focus(), "2a.57"); // "a" swallowed, the fifth character cut by the length
+        QTest::keyClicks(f.focus(), "2a.57");   // "a" swallowed, the fifth character cut by the length
         QCOMPARE(g.editText(), QStringLiteral("12.5"));
         QTest::keyClick(f.focus(), Qt::Key_Return);
         QVERIFY(!g.isEditing());
         QCOMPARE(g.textMatrix(3, 2), QStringLiteral("12.5"));
-        QCOMPARE(log.events, QStringList({"beforeEdit(3,2)", "validateEdit(3,2)", "cellChanged(3,2)", "afterEdit(3,2)"}));
+        QCOMPARE(log.events,
+                 QStringList({"beforeEdit(3,2)", "validateEdit(3,2)", "cellChanged(3,2)", "afterEdit(3,2)"}));
 
         // Down commits and moves; validateEdit may rewrite the text.
         connect(&g, &Grid::validateEdit, [](int, int, QString& text, bool&) { text = text.trimmed(); });
@@ -459,7 +460,7 @@ private slots:
             QTest::keyClick(f.focus(), how == "escape" ? Qt::Key_Escape : Qt::Key_Return);
         }
         if (how == "validate") {
-            QVERIFY(g.isEditing()); // the user must correct the text or press Esc
+            QVERIFY(g.isEditing());   // the user must correct the text or press Esc
             QVERIFY(!g.finishEditing(false));
             g.finishEditing(true);
         }
@@ -512,7 +513,8 @@ private slots:
 
         // The lookup variant: the button reports itself, the lookup fills the editor.
         g.setColComboList(2, "...");
-        connect(&g, &Grid::cellButtonClick, [&](int r, int c) { g.setEditText(QStringLiteral("M%1-%2").arg(r).arg(c)); });
+        connect(&g, &Grid::cellButtonClick,
+                [&](int r, int c) { g.setEditText(QStringLiteral("M%1-%2").arg(r).arg(c)); });
         g.select(2, 2);
         QTest::keyClick(&g, Qt::Key_F2);
         QVERIFY(g.editWindow());
@@ -536,14 +538,14 @@ private slots:
         connect(&g, &Grid::click, [&] { seen << QStringLiteral("click %1,%2").arg(g.row()).arg(g.col()); });
         connect(&g, &Grid::dblClick, [&] { seen << QStringLiteral("dblClick"); });
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, f.at(3, 2));
-        QCOMPARE(seen, QStringList{"click 3,2"});
+        QCOMPARE(seen, QStringList {"click 3,2"});
         seen.clear();
         QTest::mousePress(g.viewport(), Qt::LeftButton, {}, f.at(4, 2));
         QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, f.at(4, 2));
         QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, f.at(4, 2));
         QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, f.at(4, 2));
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, f.at(5, 2));
-        QCOMPARE(seen, (QStringList{"click 4,2", "dblClick", "click 5,2"}));
+        QCOMPARE(seen, (QStringList {"click 4,2", "dblClick", "click 5,2"}));
     }
 
     void currentCellEvents()
@@ -588,7 +590,7 @@ private slots:
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, f.at(3, 1));
         QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ControlModifier, f.at(5, 2));
         QCOMPARE(picked(), QList<int>({3, 5}));
-        QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, f.at(7, 1)); // from the last click on
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, f.at(7, 1));   // from the last click on
         QCOMPARE(picked(), QList<int>({5, 6, 7}));
         QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ControlModifier, f.at(6, 1));
         QCOMPARE(picked(), QList<int>({5, 7}));
@@ -633,19 +635,19 @@ private slots:
         QTest::addColumn<int>("col");
         QTest::addColumn<MergedRange>("expected");
         // Columns 1..5 (column 0 is the fixed column and stays empty).
-        const QStringList heading{"名称", "数量", "数量", "金额", "金额"};
-        const QStringList below{"名称", "入库", "出库", "金额", "金额"};
-        QTest::newRow("heading over two columns") << heading << below << 0 << 3 << MergedRange{0, 2, 0, 3};
-        QTest::newRow("cell below the heading") << heading << below << 1 << 2 << MergedRange{1, 2, 1, 2};
-        QTest::newRow("title filling both rows") << heading << below << 1 << 1 << MergedRange{0, 1, 1, 1};
-        QTest::newRow("block of two by two") << heading << below << 1 << 5 << MergedRange{0, 4, 1, 5};
-        QTest::newRow("empty texts never merge") << QStringList{"", "", "a", "b", "c"}
-                                                 << QStringList{"", "", "x", "y", "z"} << 0 << 1
-                                                 << MergedRange{0, 1, 0, 1};
+        const QStringList heading {"名称", "数量", "数量", "金额", "金额"};
+        const QStringList below {"名称", "入库", "出库", "金额", "金额"};
+        QTest::newRow("heading over two columns") << heading << below << 0 << 3 << MergedRange {0, 2, 0, 3};
+        QTest::newRow("cell below the heading") << heading << below << 1 << 2 << MergedRange {1, 2, 1, 2};
+        QTest::newRow("title filling both rows") << heading << below << 1 << 1 << MergedRange {0, 1, 1, 1};
+        QTest::newRow("block of two by two") << heading << below << 1 << 5 << MergedRange {0, 4, 1, 5};
+        QTest::newRow("empty texts never merge")
+            << QStringList {"", "", "a", "b", "c"} << QStringList {"", "", "x", "y", "z"} << 0 << 1
+            << MergedRange {0, 1, 0, 1};
         // Equal texts in the row below a wider run do not make a ragged area.
-        QTest::newRow("run below a wider run") << QStringList{"A", "A", "B", "C", "D"}
-                                               << QStringList{"A", "E", "F", "G", "H"} << 1 << 1
-                                               << MergedRange{1, 1, 1, 1};
+        QTest::newRow("run below a wider run")
+            << QStringList {"A", "A", "B", "C", "D"} << QStringList {"A", "E", "F", "G", "H"} << 1 << 1
+            << MergedRange {1, 1, 1, 1};
     }
     void mergedTitles()
     {
@@ -663,12 +665,12 @@ private slots:
         }
         g.setMergeRow(0, true);
         g.setMergeRow(1, true);
-        QCOMPARE(g.getMergedRange(row, col), MergedRange({row, col, row, col})); // merging is off
+        QCOMPARE(g.getMergedRange(row, col), MergedRange({row, col, row, col}));   // merging is off
         g.setMergeCells(Grid::MergeFixedOnly);
         QCOMPARE(g.getMergedRange(row, col), expected);
         // Every cell of the area reports the same area.
         QCOMPARE(g.getMergedRange(expected.row2, expected.col2), expected);
-        g.grab(); // paints the merged areas
+        g.grab();   // paints the merged areas
     }
 
     void mergedTitlesPaintAsOneCell()
@@ -692,7 +694,7 @@ private slots:
             const QColor c = image.pixelColor(x, y);
             return c.red() > 150 && c.green() < 100 && c.blue() < 100;
         };
-        QVERIFY(!isGridLine(0)); // one cell over both columns
+        QVERIFY(!isGridLine(0));   // one cell over both columns
         QVERIFY(isGridLine(1));
     }
 
@@ -708,7 +710,7 @@ private slots:
         g.setMergeCells(Grid::MergeFree);
         QCOMPARE(g.getMergedRange(3, 1), MergedRange({2, 1, 4, 1}));
         QCOMPARE(g.getMergedRange(7, 1), MergedRange({5, 1, 7, 1}));
-        QCOMPARE(g.getMergedRange(3, 2), MergedRange({3, 2, 3, 2})); // column not marked
+        QCOMPARE(g.getMergedRange(3, 2), MergedRange({3, 2, 3, 2}));   // column not marked
         // The title row does not run into the data below it.
         g.setTextMatrix(1, 1, "A类");
         QCOMPARE(g.getMergedRange(2, 1), MergedRange({2, 1, 4, 1}));
@@ -717,12 +719,12 @@ private slots:
 
     void dragColumnByTitle_data()
     {
-        QTest::addColumn<int>("redirect"); // -2: leave the target, -1: refuse, else the new target
+        QTest::addColumn<int>("redirect");   // -2: leave the target, -1: refuse, else the new target
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<int>("movedTo");
-        QTest::newRow("plain move") << -2 << QStringList{"T0", "T4", "T1", "T2", "T3", "T5"} << 1;
-        QTest::newRow("refused") << -1 << QStringList{"T0", "T1", "T2", "T3", "T4", "T5"} << -1;
-        QTest::newRow("redirected") << 2 << QStringList{"T0", "T1", "T4", "T2", "T3", "T5"} << 2;
+        QTest::newRow("plain move") << -2 << QStringList {"T0", "T4", "T1", "T2", "T3", "T5"} << 1;
+        QTest::newRow("refused") << -1 << QStringList {"T0", "T1", "T2", "T3", "T4", "T5"} << -1;
+        QTest::newRow("redirected") << 2 << QStringList {"T0", "T1", "T4", "T2", "T3", "T5"} << 2;
     }
     void dragColumnByTitle()
     {
@@ -771,10 +773,10 @@ private slots:
     {
         Fixture f(5);
         Grid& g = f.grid;
-        const QStringList values{"9", "10", "b", "-1.5", "A"};
+        const QStringList values {"9", "10", "b", "-1.5", "A"};
         for (int i = 0; i < 5; ++i) {
             g.setTextMatrix(2 + i, 2, values[i]);
-            g.setTextMatrix(2 + i, 3, QString::number(i)); // follows its row
+            g.setTextMatrix(2 + i, 3, QString::number(i));   // follows its row
         }
         auto column = [&](int c) {
             QStringList out;
@@ -807,8 +809,8 @@ private slots:
     {
         Fixture f(5);
         Grid& g = f.grid;
-        const QStringList cls{"b", "a", "b", "a", "a"};
-        const QStringList qty{"2", "10", "11", "9", "10"};
+        const QStringList cls {"b", "a", "b", "a", "a"};
+        const QStringList qty {"2", "10", "11", "9", "10"};
         for (int i = 0; i < 5; ++i) {
             g.setTextMatrix(2 + i, 1, cls[i]);
             g.setTextMatrix(2 + i, 2, qty[i]);
@@ -816,7 +818,7 @@ private slots:
         }
         g.setColSort(1, Grid::SortStringAscending);
         g.setColSort(2, Grid::SortNumericDescending);
-        g.sortByColSort(1, 3); // column 3 has no sort order and is no key
+        g.sortByColSort(1, 3);   // column 3 has no sort order and is no key
         QStringList now;
         for (int r = 2; r < g.rows(); ++r)
             now << g.textMatrix(r, 1) + g.textMatrix(r, 2) + "/" + g.textMatrix(r, 3);
@@ -828,16 +830,36 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("amount") << "#,##0.00" << "1234567.891" << "1,234,567.89";
-        QTest::newRow("amount negative") << "#,##0.00" << "-1234.5" << "-1,234.50";
-        QTest::newRow("half away from zero") << "#,##0.00" << "1.005" << "1.01";
-        QTest::newRow("no decimals keeps the point") << "##0." << "12.4" << "12.";
-        QTest::newRow("integer, zero empty") << "######" << "0" << "";
-        QTest::newRow("grouped integer") << "###,###" << "1234567" << "1,234,567";
-        QTest::newRow("four decimals") << "###0.0000" << "3.14159" << "3.1416";
-        QTest::newRow("date") << "yyyy-mm-dd" << "2024-3-5" << "2024-03-05";
-        QTest::newRow("text stays") << "#,##0.00" << "abc" << "abc";
-        QTest::newRow("no format") << "" << "1234.5" << "1234.5";
+        QTest::newRow("amount") << "#,##0.00"
+                                << "1234567.891"
+                                << "1,234,567.89";
+        QTest::newRow("amount negative") << "#,##0.00"
+                                         << "-1234.5"
+                                         << "-1,234.50";
+        QTest::newRow("half away from zero") << "#,##0.00"
+                                             << "1.005"
+                                             << "1.01";
+        QTest::newRow("no decimals keeps the point") << "##0."
+                                                     << "12.4"
+                                                     << "12.";
+        QTest::newRow("integer, zero empty") << "######"
+                                             << "0"
+                                             << "";
+        QTest::newRow("grouped integer") << "###,###"
+                                         << "1234567"
+                                         << "1,234,567";
+        QTest::newRow("four decimals") << "###0.0000"
+                                       << "3.14159"
+                                       << "3.1416";
+        QTest::newRow("date") << "yyyy-mm-dd"
+                              << "2024-3-5"
+                              << "2024-03-05";
+        QTest::newRow("text stays") << "#,##0.00"
+                                    << "abc"
+                                    << "abc";
+        QTest::newRow("no format") << ""
+                                   << "1234.5"
+                                   << "1234.5";
     }
     void displayFormats()
     {
@@ -851,8 +873,8 @@ private slots:
         g.setTextMatrix(0, 1, text);
         g.setTextMatrix(2, 1, text);
         QCOMPARE(g.textDisplay(2, 1), shown);
-        QCOMPARE(g.textMatrix(2, 1), text);   // the stored text is untouched
-        QCOMPARE(g.textDisplay(0, 1), text);  // titles are not formatted
+        QCOMPARE(g.textMatrix(2, 1), text);    // the stored text is untouched
+        QCOMPARE(g.textDisplay(0, 1), text);   // titles are not formatted
     }
 
     // A code column shows the names it is given; the cells keep the codes, a
@@ -898,9 +920,9 @@ private slots:
     {
         Fixture f(4);
         Grid& g = f.grid;
-        const QStringList groups{"甲", "甲", "乙", "乙"};
-        const QStringList amounts{"1,234.50", "10", "abc", "0.25"};
-        const QStringList counts{"1", "-1", "2", "-2"};
+        const QStringList groups {"甲", "甲", "乙", "乙"};
+        const QStringList amounts {"1,234.50", "10", "abc", "0.25"};
+        const QStringList counts {"1", "-1", "2", "-2"};
         for (int i = 0; i < 4; ++i) {
             g.setTextMatrix(2 + i, 1, groups[i]);
             g.setTextMatrix(2 + i, 2, amounts[i]);
@@ -921,9 +943,9 @@ private slots:
         const int last = g.rows() - 1;
         QVERIFY(g.isSubtotal(last));
         QCOMPARE(g.textMatrix(last, 1), QStringLiteral("合计"));
-        QCOMPARE(g.textMatrix(last, 2), QStringLiteral("1244.75")); // grouped digits read whole, text counts 0
+        QCOMPARE(g.textMatrix(last, 2), QStringLiteral("1244.75"));   // grouped digits read whole, text counts 0
         QCOMPARE(g.textDisplay(last, 2), QStringLiteral("1,244.75"));
-        QCOMPARE(g.textMatrix(last, 3), QString()); // a zero total is emptied
+        QCOMPARE(g.textMatrix(last, 3), QString());   // a zero total is emptied
         QCOMPARE(g.cellBackColor(last, 2), QColor(234, 249, 210));
 
         // Sorting leaves the total row where it is.
@@ -941,8 +963,9 @@ private slots:
         QCOMPARE(g.subtotal(byGroup), 0);
         QStringList shape;
         for (int r = 2; r < g.rows(); ++r)
-            shape << (g.isSubtotal(r) ? "total:" + g.textMatrix(r, 1) + "=" + g.textMatrix(r, 2) + "/" + g.textMatrix(r, 3)
-                                      : g.textMatrix(r, 1));
+            shape << (g.isSubtotal(r)
+                          ? "total:" + g.textMatrix(r, 1) + "=" + g.textMatrix(r, 2) + "/" + g.textMatrix(r, 3)
+                          : g.textMatrix(r, 1));
         QCOMPARE(shape, QStringList({"乙", "乙", "total:乙=0.25/0", "甲", "甲", "total:甲=1244.5/0"}));
     }
 
@@ -952,12 +975,10 @@ private slots:
         QTest::addColumn<QStringList>("shape");
         // Class columns 1 and 2; totals by class 1, then class 2, then the grand total
         // (grouping on the empty column 0), all above or all below their groups.
-        QTest::newRow("above") << true
-                               << QStringList{"T0=10", "T1:01=3", "T2:0101=1", "0101", "T2:0102=2", "0102",
-                                              "T1:02=7", "T2:0201=7", "0201", "0201"};
-        QTest::newRow("below") << false
-                               << QStringList{"0101", "T2:0101=1", "0102", "T2:0102=2", "T1:01=3", "0201", "0201",
-                                              "T2:0201=7", "T1:02=7", "T0=10"};
+        QTest::newRow("above") << true << QStringList {"T0=10", "T1:01=3", "T2:0101=1", "0101", "T2:0102=2",
+                                                       "0102",  "T1:02=7", "T2:0201=7", "0201", "0201"};
+        QTest::newRow("below") << false << QStringList {"0101", "T2:0101=1", "0102",      "T2:0102=2", "T1:01=3",
+                                                        "0201", "0201",      "T2:0201=7", "T1:02=7",   "T0=10"};
     }
     void nestedTotals()
     {
@@ -965,8 +986,8 @@ private slots:
         QFETCH(QStringList, shape);
         Fixture f(4);
         Grid& g = f.grid;
-        const QStringList level1{"01", "01", "02", "02"};
-        const QStringList level2{"0101", "0102", "0201", "0201"};
+        const QStringList level1 {"01", "01", "02", "02"};
+        const QStringList level2 {"0101", "0102", "0201", "0201"};
         for (int i = 0; i < 4; ++i) {
             g.setTextMatrix(2 + i, 1, level1[i]);
             g.setTextMatrix(2 + i, 2, level2[i]);
@@ -977,7 +998,7 @@ private slots:
         o.above = above;
         o.captionCol = 3;
         o.copyKeys = true;
-        for (int on : above ? QList<int>{0, 1, 2} : QList<int>{2, 1, 0}) {
+        for (int on : above ? QList<int> {0, 1, 2} : QList<int> {2, 1, 0}) {
             o.groupOn = on;
             o.caption = on == 0 ? "T0" : QStringLiteral("T%1:%s").arg(on);
             g.subtotal(o);
@@ -988,16 +1009,16 @@ private slots:
         QCOMPARE(now, shape);
         QCOMPARE(g.subtotalGroupOn(above ? 2 : g.rows() - 1), 0);
         QCOMPARE(g.subtotalGroupOn(above ? 4 : 3), 2);
-        QCOMPARE(g.textMatrix(above ? 4 : 3, 1), QStringLiteral("01")); // the group's keys
+        QCOMPARE(g.textMatrix(above ? 4 : 3, 1), QStringLiteral("01"));   // the group's keys
         QCOMPARE(g.textMatrix(above ? 4 : 3, 2), QStringLiteral("0101"));
-        QCOMPARE(g.subtotalGroupOn(above ? 5 : 2), -2); // a data row
+        QCOMPARE(g.subtotalGroupOn(above ? 5 : 2), -2);   // a data row
     }
 
     void outlineFoldsGroups()
     {
         Fixture f(4);
         Grid& g = f.grid;
-        const QStringList level1{"01", "01", "02", "02"};
+        const QStringList level1 {"01", "01", "02", "02"};
         for (int i = 0; i < 4; ++i) {
             g.setTextMatrix(2 + i, 1, level1[i]);
             g.setTextMatrix(2 + i, 3, QString::number(i + 1));
@@ -1007,9 +1028,9 @@ private slots:
         o.above = true;
         o.captionCol = 2;
         o.caption = "total";
-        g.subtotal(o); // grand total, row 2
+        g.subtotal(o);   // grand total, row 2
         o.groupOn = 1;
-        g.subtotal(o); // rows 3 ("01") and 6 ("02")
+        g.subtotal(o);   // rows 3 ("01") and 6 ("02")
         g.setOutlineBar(1);
         g.setOutlineCol(2);
         auto shown = [&] {
@@ -1022,7 +1043,7 @@ private slots:
         QCOMPARE(shown(), QList<int>({2, 3, 4, 5, 6, 7, 8}));
         g.setCollapsed(3, true);
         QCOMPARE(shown(), QList<int>({2, 3, 6, 7, 8}));
-        QVERIFY(!g.rowHidden(4)); // the form's own hidden marks are untouched
+        QVERIFY(!g.rowHidden(4));   // the form's own hidden marks are untouched
         g.select(3, 1);
         QTest::keyClick(&g, Qt::Key_Down);
         QCOMPARE(g.row(), 6);
@@ -1032,12 +1053,12 @@ private slots:
                           QPoint(cell.left() + 2 + 10 * 2 + 4, cell.center().y()) - g.viewport()->geometry().topLeft());
         QVERIFY(!g.isCollapsed(3));
         QCOMPARE(shown(), QList<int>({2, 3, 4, 5, 6, 7, 8}));
-        g.outline(0); // everything under the grand total
+        g.outline(0);   // everything under the grand total
         QCOMPARE(shown(), QList<int>({2}));
         g.outline(-1);
         QCOMPARE(shown().size(), 7);
         g.setCollapsed(6, true);
-        g.subtotalClear(); // no fold outlives its total row
+        g.subtotalClear();   // no fold outlives its total row
         QCOMPARE(shown(), QList<int>({2, 3, 4, 5}));
     }
 
@@ -1048,7 +1069,7 @@ private slots:
         Fixture f(7);
         Grid& g = f.grid;
         // the total, group 01 and in it 01a (one row) and 01b (two rows)
-        const QList<int> groups{-1, 0, 1, -2, 1, -2, -2};
+        const QList<int> groups {-1, 0, 1, -2, 1, -2, -2};
         for (int i = 0; i < groups.size(); ++i) {
             g.setTextMatrix(2 + i, 1, QString::number(i));
             g.setSubtotalRow(2 + i, groups[i], true);
@@ -1063,12 +1084,12 @@ private slots:
             return out;
         };
         QVERIFY(folded().isEmpty());
-        g.outline(2); // the groups of depth 2 (rows 4 and 6) fold their rows
+        g.outline(2);   // the groups of depth 2 (rows 4 and 6) fold their rows
         QCOMPARE(folded(), QList<int>({5, 7, 8}));
         g.outline(-1);
-        g.setCollapsed(3, true); // 01 folds its subgroups and their rows
+        g.setCollapsed(3, true);   // 01 folds its subgroups and their rows
         QCOMPARE(folded(), QList<int>({4, 5, 6, 7, 8}));
-        g.setSubtotalRow(3, -2, true); // plain again: its fold goes with it
+        g.setSubtotalRow(3, -2, true);   // plain again: its fold goes with it
         QVERIFY(!g.isSubtotal(3));
         QVERIFY(folded().isEmpty());
         QCOMPARE(g.textMatrix(3, 1), QStringLiteral("1"));
@@ -1078,7 +1099,7 @@ private slots:
     {
         Fixture f(40);
         Grid& g = f.grid;
-        Grid strip(&g); // shown inside the list as forms do
+        Grid strip(&g);   // shown inside the list as forms do
         strip.setRows(1);
         strip.setFixedRows(0);
         strip.setGeometry(0, 300, g.width(), 40);
@@ -1101,7 +1122,7 @@ private slots:
         QCOMPARE(x(strip, 0, 5), x(g, 2, 5));
         strip.followColumns(nullptr);
         g.setColWidth(5, 500);
-        QCOMPARE(strip.colWidth(5), 2400); // no longer follows
+        QCOMPARE(strip.colWidth(5), 2400);   // no longer follows
     }
 
     void tabTextExport()
@@ -1114,7 +1135,7 @@ private slots:
         g.setTextMatrix(2, 3, "1234.5");
         g.setColHidden(5, true);
         const QStringList lines = g.toTabText().split('\n');
-        QCOMPARE(lines.size(), g.rows() + 1); // a line feed ends every row
+        QCOMPARE(lines.size(), g.rows() + 1);   // a line feed ends every row
         QCOMPARE(lines[0], QStringLiteral("T0\tT1\tT2\tT3\tT4\tT5"));
         QCOMPARE(lines[1], QStringLiteral("\t单位\t\t\t\t"));
         QCOMPARE(lines[2], QStringLiteral("\tr2c1\ta b\t1234.5\tr2c4\tr2c5"));
@@ -1139,15 +1160,18 @@ private slots:
         QTest::addColumn<QList<QStringList>>("rows");
         QTest::addColumn<int>("rowHeight");
         QTest::newRow("formats and checks")
-            << QList<QStringList>{{"", "甲001", "1234567.891", "2024-3-5", "True", "0"},
-                                  {"", "乙002", "-1234.5", "2024-12-31", "False", "12"},
-                                  {"", "丙003", "abc", "", "1", "1234567"}}
+            << QList<QStringList> {{"", "甲001", "1234567.891", "2024-3-5", "True", "0"},
+                                   {"", "乙002", "-1234.5", "2024-12-31", "False", "12"},
+                                   {"", "丙003", "abc", "", "1", "1234567"}}
             << -1;
         QTest::newRow("short, long and empty rows")
-            << QList<QStringList>{{"", "a"}, {}, {"", "", "", "", "", "", "past the last column"}, {"x", "", "", "", "", ""}}
+            << QList<QStringList> {{"", "a"},
+                                   {},
+                                   {"", "", "", "", "", "", "past the last column"},
+                                   {"x", "", "", "", "", ""}}
             << 450;
         QTest::newRow("tabs and line breaks inside cells")
-            << QList<QStringList>{{"", "a\tb", "1\n2", "", "", ""}} << -1;
+            << QList<QStringList> {{"", "a\tb", "1\n2", "", "", ""}} << -1;
     }
     void bulkRowsEqualCellByCell()
     {
@@ -1239,11 +1263,11 @@ private slots:
         QCOMPARE(g.textMatrix(2, 3), QString());
         QCOMPARE(g.textMatrix(2, 4), QStringLiteral("x"));
         QCOMPARE(g.textMatrix(2, 5), QString());
-        QCOMPARE(g.textMatrix(3, 5), QStringLiteral("r3c5")); // other rows untouched
+        QCOMPARE(g.textMatrix(3, 5), QStringLiteral("r3c5"));   // other rows untouched
         changed.clear();
         g.setRowTexts(2, {"", "r2c1", "new", "", "x"});
         QCOMPARE(changed.count(), 0);
-        g.setRowTexts(99, {"a"}); // no such row: nothing
+        g.setRowTexts(99, {"a"});   // no such row: nothing
     }
 
     // Rows handed one at a time as views; a row source that fails adds nothing.
@@ -1256,11 +1280,12 @@ private slots:
         QCOMPARE(g.appendRows([&](std::span<QStringView> cells) {
             if (i == 3)
                 return false;
-            scratch = QStringLiteral("n%1").arg(i++); // lives until the next call only
+            scratch = QStringLiteral("n%1").arg(i++);   // lives until the next call only
             cells[1] = scratch;
             cells[5] = u"last";
             return true;
-        }), 3);
+        }),
+                 3);
         QCOMPARE(column(g, 1), QStringList({"r2c1", "n0", "n1", "n2"}));
         QCOMPARE(g.textMatrix(5, 5), QStringLiteral("last"));
         const int before = g.rows();

@@ -13,7 +13,8 @@ namespace {
 class EnvOverride
 {
 public:
-    EnvOverride(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
+    EnvOverride(const char* name, const QByteArray& value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
     {
         qputenv(name, value);
     }
@@ -51,7 +52,7 @@ int otherInstanceResult(const QString& program)
     return child.exitCode();
 }
 
-} // namespace
+}   // namespace
 
 class TestHost : public QObject
 {
@@ -96,9 +97,9 @@ private slots:
         QVERIFY(notExecutable.open(QIODevice::WriteOnly));
         notExecutable.close();
 
-        QVERIFY(!qorv::startProgram("Sheetwright.exe"));  // missing
-        QVERIFY(!qorv::startProgram("Datewell.exe"));     // not a program
-        QVERIFY(!qorv::startProgram("../Toolvane"));      // outside the folder
+        QVERIFY(!qorv::startProgram("Sheetwright.exe"));   // missing
+        QVERIFY(!qorv::startProgram("Datewell.exe"));      // not a program
+        QVERIFY(!qorv::startProgram("../Toolvane"));       // outside the folder
         QVERIFY(!qorv::startProgram(""));
         QVERIFY(qorv::startProgram("Toolvane.exe"));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
@@ -145,12 +146,12 @@ private slots:
         {
             qorv::SingleInstance first(program);
             QVERIFY(first.isFirst());
-            QCOMPARE(otherInstanceResult(program), 1);           // a second start is refused
-            QCOMPARE(otherInstanceResult(program + "B"), 0);     // another program is not
+            QCOMPARE(otherInstanceResult(program), 1);         // a second start is refused
+            QCOMPARE(otherInstanceResult(program + "B"), 0);   // another program is not
             qorv::SingleInstance again(program);
             QVERIFY(!again.isFirst());
         }
-        QCOMPARE(otherInstanceResult(program), 0);  // free again once the first has ended
+        QCOMPARE(otherInstanceResult(program), 0);   // free again once the first has ended
     }
 };
 

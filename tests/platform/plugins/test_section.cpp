@@ -19,7 +19,7 @@ namespace {
 class TestSection : public qorv::SectionLibrary
 {
 public:
-    explicit TestSection(int number) : number_(number) {}
+    explicit TestSection(int number) : number_(number) { }
 
     void Zxxymk(const QString& gnsy) override
     {
@@ -33,8 +33,8 @@ public:
                           qorv::kIconInformation);
             return;
         }
-        qorv::ShowMsg(QStringLiteral("测试模块"), QStringLiteral("Zxxymk %1 #%2").arg(gnsy).arg(number_),
-                      qorv::kMsgOk, qorv::kIconInformation);
+        qorv::ShowMsg(QStringLiteral("测试模块"), QStringLiteral("Zxxymk %1 #%2").arg(gnsy).arg(number_), qorv::kMsgOk,
+                      qorv::kIconInformation);
     }
 
 private:
@@ -64,6 +64,6 @@ private:
     int created_ = 0;
 };
 
-} // namespace
+}   // namespace
 
 #include "test_section.moc"

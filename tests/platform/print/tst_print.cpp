@@ -69,9 +69,10 @@ void setUpA4(PrintDocument& doc)
     doc.setFontSize(10);
 }
 
-} // namespace
+}   // namespace
 
-class TestPrint : public QObject {
+class TestPrint : public QObject
+{
     Q_OBJECT
 private slots:
     void paperCodes_data();
@@ -186,16 +187,16 @@ void TestPrint::tableFormat_data()
     // Per column: width, alignment (L, R, C), single line, top
     QTest::addColumn<QStringList>("columns");
     QTest::newRow("grid engine") << "+>1200|+800|+>450.5;" << true
-                                 << QStringList{"1200 R s -", "800 L s -", "450.5 R s -"};
-    QTest::newRow("document print") << "+<1500|+>900" << true << QStringList{"1500 L s -", "900 R s -"};
-    QTest::newRow("centre, wrap, top") << "^500|=~>700" << true << QStringList{"500 C w -", "700 R w t"};
-    QTest::newRow("spaces and no width") << " < | >300 " << true << QStringList{"auto L w -", "300 R w -"};
-    QTest::newRow("empty") << "" << true << QStringList{};
-    QTest::newRow("two alignments") << "<>100" << false << QStringList{};
-    QTest::newRow("not a number") << "+<12a0" << false << QStringList{};
-    QTest::newRow("negative") << "<-100" << false << QStringList{};
-    QTest::newRow("not a finite number") << "<nan" << false << QStringList{};
-    QTest::newRow("infinite") << ">100|^inf" << false << QStringList{};
+                                 << QStringList {"1200 R s -", "800 L s -", "450.5 R s -"};
+    QTest::newRow("document print") << "+<1500|+>900" << true << QStringList {"1500 L s -", "900 R s -"};
+    QTest::newRow("centre, wrap, top") << "^500|=~>700" << true << QStringList {"500 C w -", "700 R w t"};
+    QTest::newRow("spaces and no width") << " < | >300 " << true << QStringList {"auto L w -", "300 R w -"};
+    QTest::newRow("empty") << "" << true << QStringList {};
+    QTest::newRow("two alignments") << "<>100" << false << QStringList {};
+    QTest::newRow("not a number") << "+<12a0" << false << QStringList {};
+    QTest::newRow("negative") << "<-100" << false << QStringList {};
+    QTest::newRow("not a finite number") << "<nan" << false << QStringList {};
+    QTest::newRow("infinite") << ">100|^inf" << false << QStringList {};
 }
 
 void TestPrint::tableFormat()
@@ -220,12 +221,12 @@ void TestPrint::tableText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("rows");   // cells joined by "/"
-    QTest::newRow("rows ended") << "a|b;c|d;" << QStringList{"a/b", "c/d"};
-    QTest::newRow("last row open") << "a|b;c" << QStringList{"a/b", "c"};
-    QTest::newRow("empty") << "" << QStringList{};
-    QTest::newRow("filler row") << "||;" << QStringList{"//"};
-    QTest::newRow("empty middle row") << "a;;b;" << QStringList{"a", "", "b"};
-    QTest::newRow("full-width semicolon is text") << "x；y|z;" << QStringList{"x；y/z"};
+    QTest::newRow("rows ended") << "a|b;c|d;" << QStringList {"a/b", "c/d"};
+    QTest::newRow("last row open") << "a|b;c" << QStringList {"a/b", "c"};
+    QTest::newRow("empty") << "" << QStringList {};
+    QTest::newRow("filler row") << "||;" << QStringList {"//"};
+    QTest::newRow("empty middle row") << "a;;b;" << QStringList {"a", "", "b"};
+    QTest::newRow("full-width semicolon is text") << "x；y|z;" << QStringList {"x；y/z"};
 }
 
 void TestPrint::tableText()
@@ -454,7 +455,8 @@ void TestPrint::paragraphWrapsAndBreaksPages()
             QVERIFY(op->rect.bottom() <= page.size.height() - doc.marginBottom() + 0.01);
         }
     }
-    QVERIFY2(lines > 100 && doc.pageCount() >= 2, qPrintable(QStringLiteral("%1 lines on %2 pages").arg(lines).arg(doc.pageCount())));
+    QVERIFY2(lines > 100 && doc.pageCount() >= 2,
+             qPrintable(QStringLiteral("%1 lines on %2 pages").arg(lines).arg(doc.pageCount())));
     QCOMPARE(doc.currentX(), doc.marginLeft());
 
     // text() keeps writing on the line; a line break returns to the left margin.
@@ -600,7 +602,7 @@ QRect inkBox(const QImage& img)
                 box |= QRect(x, y, 1, 1);
     return box;
 }
-} // namespace
+}   // namespace
 
 // A one-line text that fits its box is drawn from glyphs kept from its first drawing: each time,
 // at each resolution and in its colour it lands where the painter puts the same text in the box.
@@ -637,8 +639,15 @@ void TestPrint::keptGlyphsDrawWhereTheTextDraws()
         QVERIFY2(std::abs(a.top() - b.top()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1
                      && std::abs(a.left() - b.left()) <= 1 && std::abs(a.right() - b.right()) <= 1,
                  qPrintable(QStringLiteral("at %1 dpi: kept %2,%3 %4x%5, plain %6,%7 %8x%9")
-                                .arg(dpi).arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
-                                .arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height())));
+                                .arg(dpi)
+                                .arg(a.x())
+                                .arg(a.y())
+                                .arg(a.width())
+                                .arg(a.height())
+                                .arg(b.x())
+                                .arg(b.y())
+                                .arg(b.width())
+                                .arg(b.height())));
         // Drawn in its own colour.
         int red = 0;
         for (int y = a.top(); y <= a.bottom(); ++y)
@@ -716,7 +725,8 @@ void TestPrint::pdfKeepsChineseText()
     doc.setFontSize(10);
     doc.setFontName(QStringLiteral("Arial"));
     doc.paragraph(QStringLiteral("Customer 客户: 北京印刷厂 No. 2024-0815"));
-    doc.addTable(QStringLiteral("+<2000|+>1500"), QStringLiteral("品名|数量"), QStringLiteral("铜版纸|1,234.50;合计:|1,234.50;"));
+    doc.addTable(QStringLiteral("+<2000|+>1500"), QStringLiteral("品名|数量"),
+                 QStringLiteral("铜版纸|1,234.50;合计:|1,234.50;"));
     doc.newPage();
     doc.paragraph(QStringLiteral("第二页内容"));
     doc.endDoc();
@@ -726,10 +736,10 @@ void TestPrint::pdfKeepsChineseText()
     QVERIFY2(writePdf(doc, path, {}, &error), qPrintable(error));
     QCOMPARE(pdfPages(path), 2);
     const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    for (const char* want : {"单据打印", "客户: 北京印刷厂", "2024-0815", "铜版纸", "1,234.50", "合计:", "第1页",
-                             "第2页", "第二页内容"})
-        QVERIFY2(text.contains(QString::fromUtf8(want)), qPrintable(QStringLiteral("missing %1 in:\n%2")
-                                                                        .arg(QString::fromUtf8(want), text)));
+    for (const char* want :
+         {"单据打印", "客户: 北京印刷厂", "2024-0815", "铜版纸", "1,234.50", "合计:", "第1页", "第2页", "第二页内容"})
+        QVERIFY2(text.contains(QString::fromUtf8(want)),
+                 qPrintable(QStringLiteral("missing %1 in:\n%2").arg(QString::fromUtf8(want), text)));
 
     // Landscape pages come out wider than high.
     PrintDocument wide;
@@ -809,7 +819,7 @@ void TestPrint::printerPdfOutputHonoursRangeAndCopies()
         return true;
     });
     QVERIFY(ok);
-    QCOMPARE(seen, (QList<int>{2, 2, 2, 4, 4, 4}));
+    QCOMPARE(seen, (QList<int> {2, 2, 2, 4, 4, 4}));
     QCOMPARE(lines.first(), QStringLiteral("正在打印第 2 页..."));
     QCOMPARE(pdfPages(path), 6);
 
@@ -823,7 +833,7 @@ void TestPrint::printerPdfOutputHonoursRangeAndCopies()
         seen << page;
         return true;
     }));
-    QCOMPARE(seen, (QList<int>{2, 3, 2, 3}));
+    QCOMPARE(seen, (QList<int> {2, 3, 2, 3}));
     QCOMPARE(pdfPages(path), 4);
 
     // The page setup's printer is taken only when it is installed.
@@ -841,7 +851,7 @@ void TestPrint::printerPdfOutputHonoursRangeAndCopies()
     // A desk whose system lists no printer is offered the suite's PDF printer,
     // which makes a printer write PDF.
     const QStringList system = QPrinterInfo::availablePrinterNames();
-    QCOMPARE(installedPrinters(), system.isEmpty() ? QStringList{pdfPrinterName()} : system);
+    QCOMPARE(installedPrinters(), system.isEmpty() ? QStringList {pdfPrinterName()} : system);
     if (system.isEmpty()) {
         QCOMPARE(defaultPrinterName(), pdfPrinterName());
         QPrinter toPdf;
@@ -852,16 +862,18 @@ void TestPrint::printerPdfOutputHonoursRangeAndCopies()
 
     // Stopping from the progress callback ends the job with failure.
     QString error;
-    QVERIFY(!printDocument(doc, printer, {}, [](int page, const QString&) { return page < 2; }, {}, &error));
+    QVERIFY(!printDocument(
+        doc, printer, {}, [](int page, const QString&) { return page < 2; }, {}, &error));
     QVERIFY(!error.isEmpty());
 }
 
 void TestPrint::fontNamesResolveToInstalledFamilies()
 {
     const QStringList families = QFontDatabase::families();
-    for (const QString& name : {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("黑体"),
-                                QStringLiteral("楷体_GB2312"), QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
-                                QStringLiteral("Courier New"), QString(), QStringLiteral("No Such Font")}) {
+    for (const QString& name :
+         {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("黑体"), QStringLiteral("楷体_GB2312"),
+          QStringLiteral("Arial"), QStringLiteral("Times New Roman"), QStringLiteral("Courier New"), QString(),
+          QStringLiteral("No Such Font")}) {
         const QString family = resolveFontFamily(name);
         QVERIFY2(families.contains(family, Qt::CaseInsensitive),
                  qPrintable(QStringLiteral("%1 -> %2").arg(name, family)));
@@ -878,9 +890,12 @@ void TestPrint::chineseTextPrintsInOneFace_data()
     QTest::addColumn<QString>("font");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("chineseFace");
-    QTest::newRow("Latin font, Chinese caption") << "Georgia" << "P数" << true;
-    QTest::newRow("Latin font, Latin text") << "Georgia" << "P 12" << false;
-    QTest::newRow("Chinese font") << "宋体" << "P数" << false;
+    QTest::newRow("Latin font, Chinese caption") << "Georgia"
+                                                 << "P数" << true;
+    QTest::newRow("Latin font, Latin text") << "Georgia"
+                                            << "P 12" << false;
+    QTest::newRow("Chinese font") << "宋体"
+                                  << "P数" << false;
 }
 
 void TestPrint::chineseTextPrintsInOneFace()
@@ -889,7 +904,7 @@ void TestPrint::chineseTextPrintsInOneFace()
     QFETCH(QString, text);
     QFETCH(bool, chineseFace);
     const PrintFont printed =
-        fontForText(PrintFont{.name = font, .size = 10.5, .bold = true, .italic = false, .underline = false}, text);
+        fontForText(PrintFont {.name = font, .size = 10.5, .bold = true, .italic = false, .underline = false}, text);
     QCOMPARE(printed.name, chineseFace ? defaultChineseFamily() : font);
     QCOMPARE(printed.size, 10.5);
     QVERIFY(printed.bold);

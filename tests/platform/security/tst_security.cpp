@@ -17,9 +17,12 @@ private slots:
     {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("nearMiss");
-        QTest::newRow("plain") << "admin" << "Admin";
-        QTest::newRow("chinese and blanks") << " 密码 abc " << "密码 abc";
-        QTest::newRow("empty") << "" << " ";
+        QTest::newRow("plain") << "admin"
+                               << "Admin";
+        QTest::newRow("chinese and blanks") << " 密码 abc "
+                                            << "密码 abc";
+        QTest::newRow("empty") << ""
+                               << " ";
     }
 
     void hashRoundTrip()
@@ -29,7 +32,7 @@ private slots:
         const QString a = hashPassword(password);
         const QString b = hashPassword(password);
         QVERIFY(isPasswordHash(a));
-        QVERIFY(a != b);                                    // fresh salt each time
+        QVERIFY(a != b);   // fresh salt each time
         QVERIFY(verifyPassword(a, password));
         QVERIFY(verifyPassword(b, password));
         QVERIFY(!verifyPassword(a, nearMiss));
@@ -57,7 +60,7 @@ private slots:
     void olderStoredForms()
     {
         // The numeric digest and empty values are not hashes and never verify here.
-        for (const QString &stored : {QString(), QStringLiteral("320068329966"), QStringLiteral("$argon2id$garbage")}) {
+        for (const QString& stored : {QString(), QStringLiteral("320068329966"), QStringLiteral("$argon2id$garbage")}) {
             QVERIFY(!verifyPassword(stored, "abc"));
         }
         QVERIFY(!isPasswordHash("320068329966"));
@@ -79,7 +82,8 @@ private slots:
             seen << token << password;
         }
         QCOMPARE(seen.size(), 100);
-        QCOMPARE(secretDigest("abc"), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+        QCOMPARE(secretDigest("abc"),
+                 QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
         QCOMPARE(secretDigest(QStringLiteral("张")), secretDigest(QString::fromUtf8("\xe5\xbc\xa0")));
         QVERIFY(secretDigest("abc") != secretDigest("abd"));
     }

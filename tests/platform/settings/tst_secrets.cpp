@@ -14,7 +14,7 @@ class TestSecrets : public QObject
 {
     Q_OBJECT
 public:
-    explicit TestSecrets(const QString& home) : home_(home) {}
+    explicit TestSecrets(const QString& home) : home_(home) { }
 
 private slots:
     void nothingIsRememberedWithoutASecretService()

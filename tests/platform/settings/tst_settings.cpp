@@ -118,10 +118,10 @@ private slots:
         QCOMPARE(back, v);
         QCOMPARE(qorv::readSetting(qorv::kLoginApplication, qorv::kLoginSection, "xtsession"), QString("0123abcd"));
         // The file carries the session's token: only its owner reads it.
-        QCOMPARE(QFile::permissions(qorv::settingsFile(qorv::kLoginApplication))
-                     & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
-                        | QFileDevice::WriteOther),
-                 QFileDevice::Permissions());
+        QCOMPARE(
+            QFile::permissions(qorv::settingsFile(qorv::kLoginApplication))
+                & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
         QCOMPARE(back.loginDate(), std::optional<QDate>(QDate(2026, 12, 17)));
         QCOMPARE(back.accountingYear(), std::optional<int>(2026));
         // The libraries read the same keys one by one.
@@ -151,7 +151,7 @@ private slots:
         QFile f(blocker);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        qputenv("QORV_SETTINGS_DIR", blocker.toLocal8Bit());  // a file, not a folder
+        qputenv("QORV_SETTINGS_DIR", blocker.toLocal8Bit());   // a file, not a folder
         const bool written = qorv::writeSetting("qorvERP", "qorvERPR8", "ServerName", "x");
         qputenv("QORV_SETTINGS_DIR", dir_.path().toLocal8Bit());
         QVERIFY(!written);

@@ -57,10 +57,7 @@ struct Session
         setServerLogin({});
     }
     Connection& sys() { return SystemConnection(); }
-    int count(const QString& sql, const QVariantList& params = {})
-    {
-        return sys().scalar(sql, params).toInt();
-    }
+    int count(const QString& sql, const QVariantList& params = {}) { return sys().scalar(sql, params).toInt(); }
     // An account set recorded as Keepdesk records it, with one marker role.
     void addRecordedSet(const QString& db, const QString& number, const QString& name)
     {
@@ -69,10 +66,7 @@ struct Session
     }
 };
 
-void click(QPushButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 QByteArray readAll(const QString& path)
 {
@@ -80,7 +74,7 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-} // namespace
+}   // namespace
 
 class TstKeepdeskAccounts : public QObject
 {
@@ -91,13 +85,19 @@ private slots:
     {
         // Secrets stay in memory: no desktop secret store is asked.
         static QMap<QString, QString> store;
-        setSecretStore({[](const QString& k, const QString& v) { store[k] = v; return true; },
+        setSecretStore({[](const QString& k, const QString& v) {
+                            store[k] = v;
+                            return true;
+                        },
                         [](const QString& k) -> std::optional<QString> {
                             if (!store.contains(k))
                                 return std::nullopt;
                             return store.value(k);
                         },
-                        [](const QString& k) { store.remove(k); return true; }});
+                        [](const QString& k) {
+                            store.remove(k);
+                            return true;
+                        }});
         installation = std::make_unique<test::Installation>();
         CreateSystemDatabase(installation->admin());
         installation->keep();
@@ -109,8 +109,10 @@ private slots:
     {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("encoded");
-        QTest::newRow("abc") << "abc" << "101103105";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("abc") << "abc"
+                             << "101103105";
+        QTest::newRow("empty") << ""
+                               << "";
         // 中 is -10544: -10544 + 1 + 1 + 1000 = -9542, the three digits after the sign.
         QTest::newRow("double-byte") << QStringLiteral("中") << "954";
     }
@@ -128,8 +130,8 @@ private slots:
         // Two times of one day give the same name: the proposal steps on to a free one.
         const QString taken = generatedDatabaseName(QDateTime(day, QTime(1, 2, 35)));
         QCOMPARE(generatedDatabaseName(QDateTime(day, QTime(12, 3, 5))), taken);
-        const QString proposed = freeDatabaseName(QDateTime(day, QTime(12, 3, 5)),
-                                                  [&](const QString& n) { return n == taken; });
+        const QString proposed =
+            freeDatabaseName(QDateTime(day, QTime(12, 3, 5)), [&](const QString& n) { return n == taken; });
         QVERIFY(proposed != taken);
         QCOMPARE(proposed, QStringLiteral("DB201206171236"));
     }
@@ -263,7 +265,8 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(s.sys().scalar("SELECT filepath FROM KeepSystem_DataBases WHERE DataBasesName = ?", {db}).toString(),
                  elsewhere.path());
-        const QString file = QDir(elsewhere.path()).filePath(QFileInfo(s.inst.settings().sqliteDatabasePath(db)).fileName());
+        const QString file =
+            QDir(elsewhere.path()).filePath(QFileInfo(s.inst.settings().sqliteDatabasePath(db)).fileName());
         if (sqlite) {
             QVERIFY(QFileInfo::exists(file));
             QVERIFY(!QFileInfo::exists(s.inst.settings().sqliteDatabasePath(db)));
@@ -283,10 +286,18 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("both empty") << " " << "" << "帐套编号不能为空！ ";
-        QTest::newRow("name empty") << "02" << " " << "帐套名称不能为空！ ";
-        QTest::newRow("number recorded") << " 01" << "别的" << "帐套编号重复！";
-        QTest::newRow("name recorded") << "02" << "一厂帐套 " << "帐套名称重复！";
+        QTest::newRow("both empty") << " "
+                                    << ""
+                                    << "帐套编号不能为空！ ";
+        QTest::newRow("name empty") << "02"
+                                    << " "
+                                    << "帐套名称不能为空！ ";
+        QTest::newRow("number recorded") << " 01"
+                                         << "别的"
+                                         << "帐套编号重复！";
+        QTest::newRow("name recorded") << "02"
+                                       << "一厂帐套 "
+                                       << "帐套名称重复！";
     }
     void newAccountSetRefused()
     {
@@ -302,7 +313,7 @@ private slots:
         TestDialogScript script;
         script.message(message);
         click(dlg.Cmd_CreatNew);
-        QCOMPARE(script.messages(), QStringList{message});
+        QCOMPARE(script.messages(), QStringList {message});
         QVERIFY(!s.inst.admin().databaseExists(db));
         QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_DataBases"), 1);
         QCOMPARE(currentStatusText(), kReady);
@@ -348,12 +359,18 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("limit");
-        QTest::newRow("new: number") << "new" << "Text1_0" << 8;
-        QTest::newRow("new: name") << "new" << "Text1_1" << 20;
-        QTest::newRow("restore: number") << "restore" << "Text1_0" << 8;
-        QTest::newRow("restore: name") << "restore" << "Text1_1" << 20;
-        QTest::newRow("restore: database") << "restore" << "Text1_2" << 18;
-        QTest::newRow("backup: file name") << "backup" << "Text2" << 15;
+        QTest::newRow("new: number") << "new"
+                                     << "Text1_0" << 8;
+        QTest::newRow("new: name") << "new"
+                                   << "Text1_1" << 20;
+        QTest::newRow("restore: number") << "restore"
+                                         << "Text1_0" << 8;
+        QTest::newRow("restore: name") << "restore"
+                                       << "Text1_1" << 20;
+        QTest::newRow("restore: database") << "restore"
+                                           << "Text1_2" << 18;
+        QTest::newRow("backup: file name") << "backup"
+                                           << "Text2" << 15;
     }
     void boxesTakeNoMoreThanTheirColumns()
     {
@@ -401,7 +418,7 @@ private slots:
         QCOMPARE(dlg.Text1[4]->text(), folder);
         script.message(QStringLiteral("“帐套保存路径”的内容太长,最多260个字符!"));
         click(dlg.Cmd_CreatNew);
-        QCOMPARE(script.messages(), QStringList{QStringLiteral("“帐套保存路径”的内容太长,最多260个字符!")});
+        QCOMPARE(script.messages(), QStringList {QStringLiteral("“帐套保存路径”的内容太长,最多260个字符!")});
         QVERIFY(!s.inst.admin().databaseExists(db));
         QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_DataBases"), 0);
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
@@ -436,8 +453,10 @@ private slots:
         const QDateTime at = baks.first().dateTime("BakDate");
         const QDateTime after = QDateTime::currentDateTime().addSecs(1);
         QVERIFY2(at >= before && at <= after, qPrintable(at.toString(Qt::ISODate)));
-        QCOMPARE(s.sys().query("SELECT BackupDate FROM KeepSystem_DataBases WHERE DataBasesName = 'DBSRC'")
-                     .first().dateTime("BackupDate"),
+        QCOMPARE(s.sys()
+                     .query("SELECT BackupDate FROM KeepSystem_DataBases WHERE DataBasesName = 'DBSRC'")
+                     .first()
+                     .dateTime("BackupDate"),
                  at);
 
         Frm_RestoerDatabase dlg;
@@ -473,16 +492,18 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         const QString ask = QStringLiteral("确认要以此数据库备份文件创建帐套？  ");
         QTest::newRow("nothing to restore, not asked")
-            << false << "02" << "二厂" << int(kAnswerOk) << QStringList{"没有可恢复的帐套备份文件！ "};
-        QTest::newRow("answered no") << true << "" << "" << int(kAnswerNo) << QStringList{ask};
-        QTest::newRow("both empty") << true << " " << "" << int(kAnswerYes)
-                                    << QStringList{ask, "帐套编号不能为空！ "};
-        QTest::newRow("name empty") << true << "02" << " " << int(kAnswerYes)
-                                    << QStringList{ask, "帐套名称不能为空！ "};
-        QTest::newRow("number recorded") << true << " 01" << "别的" << int(kAnswerYes)
-                                         << QStringList{ask, "帐套编号不能重复！"};
-        QTest::newRow("name recorded") << true << "02" << "源帐套 " << int(kAnswerYes)
-                                       << QStringList{ask, "帐套名称不能重复！"};
+            << false << "02"
+            << "二厂" << int(kAnswerOk) << QStringList {"没有可恢复的帐套备份文件！ "};
+        QTest::newRow("answered no") << true << ""
+                                     << "" << int(kAnswerNo) << QStringList {ask};
+        QTest::newRow("both empty") << true << " "
+                                    << "" << int(kAnswerYes) << QStringList {ask, "帐套编号不能为空！ "};
+        QTest::newRow("name empty") << true << "02"
+                                    << " " << int(kAnswerYes) << QStringList {ask, "帐套名称不能为空！ "};
+        QTest::newRow("number recorded") << true << " 01"
+                                         << "别的" << int(kAnswerYes) << QStringList {ask, "帐套编号不能重复！"};
+        QTest::newRow("name recorded") << true << "02"
+                                       << "源帐套 " << int(kAnswerYes) << QStringList {ask, "帐套名称不能重复！"};
     }
     void restoreRefused()
     {

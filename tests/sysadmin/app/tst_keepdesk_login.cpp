@@ -45,13 +45,13 @@ void useMemorySecretStore()
                             return std::nullopt;
                         return secretStore.value(k);
                     },
-                    [](const QString& k) { secretStore.remove(k); return true; }});
+                    [](const QString& k) {
+                        secretStore.remove(k);
+                        return true;
+                    }});
 }
 
-QString setting(const QString& key)
-{
-    return readSetting(kLoginApplication, kLoginSection, key);
-}
+QString setting(const QString& key) { return readSetting(kLoginApplication, kLoginSection, key); }
 
 QByteArray settingsFileText()
 {
@@ -81,7 +81,7 @@ struct Logout
     }
 };
 
-} // namespace
+}   // namespace
 
 class TstKeepdeskLogin : public QObject
 {
@@ -254,7 +254,8 @@ private slots:
         script.message(QStringLiteral("数据服务器有误！"));
         click(form);
         QCOMPARE(script.messages(),
-                 QStringList{QStringLiteral("数据服务器有误！\n数据服务器 127.0.0.1 的端口 %1 没有应答。").arg(silent.port())});
+                 QStringList {
+                     QStringLiteral("数据服务器有误！\n数据服务器 127.0.0.1 的端口 %1 没有应答。").arg(silent.port())});
         QVERIFY(buttonHeld);
         QVERIFY2(paints.count > 0, "the window was not painted while the server was waited for");
         QVERIFY(form.cmdOK->isEnabled());
@@ -293,7 +294,8 @@ private slots:
         Logout logout;
         storeWorks = store;
         writeSettings(kLoginApplication, kLoginSection,
-                      {{"ServerName", " 127.0.0.1 "}, {"UserId", "admin2"},
+                      {{"ServerName", " 127.0.0.1 "},
+                       {"UserId", "admin2"},
                        {"Password", QString::fromLatin1(QByteArray("old-secret").toBase64())}});
         Form_user form;
         QCOMPARE(form.txtSqlUser->text(), QStringLiteral("admin2"));
@@ -318,7 +320,8 @@ private slots:
         Logout logout;
         Form_user form;
         QCOMPARE(form.cboDbType->count(), 1);
-        QCOMPARE(form.cboDbType->currentText(), inst.isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"));
+        QCOMPARE(form.cboDbType->currentText(),
+                 inst.isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"));
         if (inst.isPostgres()) {
             QCOMPARE(form.txtSqlUser->text(), QStringLiteral("postgres"));
             QVERIFY(form.txtSqlPassword->text().isEmpty());
@@ -367,9 +370,10 @@ private slots:
             // On PostgreSQL the window first tells of the published password.
             if (inst.isPostgres())
                 script.message(QStringLiteral("仍是公开的默认密码"));
-            script.message(QStringLiteral("已为套件数据库登录 QorvDB 生成新密码,写入了安装设置文件 %1(只有所有者可读写)。"
-                                          "其他工作站请复制这个文件,并保持权限 600(例如 install -m 600)。")
-                               .arg(ini));
+            script.message(
+                QStringLiteral("已为套件数据库登录 QorvDB 生成新密码,写入了安装设置文件 %1(只有所有者可读写)。"
+                               "其他工作站请复制这个文件,并保持权限 600(例如 install -m 600)。")
+                    .arg(ini));
             Form_user form;
             fill(form, inst);
             click(form);

@@ -106,8 +106,7 @@ void typeStart(PeriodGrid* grid, int period, const QString& text)
 }
 
 // Fills the parameters dialog: company name, start year and month, then OK.
-void setUp(Form_main& main, const QString& company, int year, int month,
-           std::function<void(Frm_DateCoInfo&)> more = {})
+void setUp(Form_main& main, const QString& company, int year, int month, std::function<void(Frm_DateCoInfo&)> more = {})
 {
     TestDialogScript script;
     script.form<Frm_DateCoInfo>([&](Frm_DateCoInfo& f) {
@@ -122,7 +121,7 @@ void setUp(Form_main& main, const QString& company, int year, int month,
     main.toolButton("Setup")->trigger();
 }
 
-} // namespace
+}   // namespace
 
 class TestKeepdeskConsole : public QObject
 {
@@ -203,13 +202,20 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("tip");   // empty: no tip at all
-        QTest::newRow("new") << "New" << "新建套帐";
-        QTest::newRow("setup") << "Setup" << "帐套参数设置";
-        QTest::newRow("exit") << "Exit" << "点击或按ALT+F4退出";
-        QTest::newRow("refresh") << "sx" << "";
-        QTest::newRow("backup") << "Bak" << "";
-        QTest::newRow("enable") << "Start" << "";
-        QTest::newRow("operators") << "User" << "";
+        QTest::newRow("new") << "New"
+                             << "新建套帐";
+        QTest::newRow("setup") << "Setup"
+                               << "帐套参数设置";
+        QTest::newRow("exit") << "Exit"
+                              << "点击或按ALT+F4退出";
+        QTest::newRow("refresh") << "sx"
+                                 << "";
+        QTest::newRow("backup") << "Bak"
+                                << "";
+        QTest::newRow("enable") << "Start"
+                                << "";
+        QTest::newRow("operators") << "User"
+                                   << "";
     }
     void toolbarTips()
     {
@@ -234,11 +240,14 @@ private slots:
         QTest::addColumn<bool>("toolbar");
         QTest::addColumn<QVariant>("recordedFolder");   // null: no folder recorded
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("shownFolder");       // "*": the program folder, as the window loads it
+        QTest::addColumn<QString>("shownFolder");   // "*": the program folder, as the window loads it
         QTest::addColumn<bool>("browseShown");
-        QTest::newRow("menu") << false << QVariant("/srv/sets") << "帐套属性" << "*" << true;
-        QTest::newRow("toolbar") << true << QVariant("/srv/sets") << "帐套信息" << "/srv/sets" << false;
-        QTest::newRow("toolbar, no folder recorded") << true << QVariant() << "帐套信息" << "" << false;
+        QTest::newRow("menu") << false << QVariant("/srv/sets") << "帐套属性"
+                              << "*" << true;
+        QTest::newRow("toolbar") << true << QVariant("/srv/sets") << "帐套信息"
+                                 << "/srv/sets" << false;
+        QTest::newRow("toolbar, no folder recorded") << true << QVariant() << "帐套信息"
+                                                     << "" << false;
     }
     void thePropertiesShowTheCurrentSetReadOnly()
     {
@@ -343,8 +352,9 @@ private slots:
                  QStringList({"4"}));
         QCOMPARE(column(acc, "SELECT CoName || '|' || zh || '|' || qsqj FROM GY_CompanyInfo"),
                  QStringList({"某某印刷有限公司'; --|6222|4"}));
-        QCOMPARE(column(acc, "SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz' AND ItemCode = "
-                             "'cwjexsws'"),
+        QCOMPARE(column(acc,
+                        "SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz' AND ItemCode = "
+                        "'cwjexsws'"),
                  QStringList({"3"}));
 
         {
@@ -549,12 +559,14 @@ private slots:
 
     void theNextYearIsProposedAndAdded_data()
     {
-        QTest::addColumn<QString>("typed");       // start typed over period 1, empty: none
+        QTest::addColumn<QString>("typed");   // start typed over period 1, empty: none
         QTest::addColumn<QString>("firstPeriod");
         QTest::addColumn<QString>("lastPeriod");
-        QTest::newRow("as proposed") << "" << "2012/1 2012-01-01..2012-01-31 000"
+        QTest::newRow("as proposed") << ""
+                                     << "2012/1 2012-01-01..2012-01-31 000"
                                      << "2012/12 2012-12-01..2012-12-31 000";
-        QTest::newRow("first start moved") << "2012-03-15" << "2012/1 2012-03-15..2012-03-31 000"
+        QTest::newRow("first start moved") << "2012-03-15"
+                                           << "2012/1 2012-03-15..2012-03-31 000"
                                            << "2012/12 2013-02-01..2013-02-28 000";
     }
     void theNextYearIsProposedAndAdded()
@@ -693,8 +705,8 @@ private slots:
         const QString db = s.addSet("DBA", "001", "印刷一厂");
         Connection acc = s.open(db);
         const QDateTime day1(QDate(2012, 5, 2), QTime(8, 0));
-        for (const auto& [at, station] : {std::pair{day1, "PC1"}, std::pair{day1.addSecs(60), "PC1"},
-                                          std::pair{day1.addSecs(120), "PC2"}, std::pair{day1.addDays(1), "PC1"}})
+        for (const auto& [at, station] : {std::pair {day1, "PC1"}, std::pair {day1.addSecs(60), "PC1"},
+                                          std::pair {day1.addSecs(120), "PC2"}, std::pair {day1.addDays(1), "PC1"}})
             acc.exec("INSERT INTO System_Log (GeginDate, WorkstationName) VALUES (?, ?)", {at, QString(station)});
 
         Form_main main;

@@ -59,7 +59,8 @@ private slots:
             LibraryFrame& frame = LibraryFrame::of(Library::Keepdesk);
             const QString amountDecimals =
                 frame.connection()
-                    .scalar("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz' AND ItemCode = 'cwjexsws'")
+                    .scalar(
+                        "SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz' AND ItemCode = 'cwjexsws'")
                     .toString()
                     .trimmed();
             QVERIFY(!amountDecimals.isEmpty());

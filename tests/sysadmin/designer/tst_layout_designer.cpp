@@ -35,50 +35,53 @@ namespace {
 
 const QString kBill = QStringLiteral("测试入库单");
 
-void addFixture(Connection &c, const QString &section)
+void addFixture(Connection& c, const QString& section)
 {
     c.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
            "Text_Group_Code, Grid_Code, Print_Code, PrintFormHeight, PrintFormWidth) "
            "VALUES ('9901', ?, '入 库 单', ?, 6660, 10905, 'T_RK', 'T_RKGRID', 'T_RK', 15000, 11000)",
            {kBill, section});
-    const struct {
+    const struct
+    {
         int index;
-        const char *name;
+        const char* name;
         int left, top, width, required, visible;
     } boxes[] = {{0, "单据号", 1500, 1300, 1800, 0, 1},
                  {1, "日期", 5200, 1300, 1500, 0, 1},
                  {3, "仓库", 1500, 1700, 1800, 1, 1},   // index 2 left out: a gap
                  {4, "备注", 5200, 1700, 3000, 0, 0}};
-    for (const auto &b : boxes)
-        c.exec("INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, Visible, Enabled, TabIndex, "
-               "TextTop, TextLeft, TextWidth, TextHeight, NotAllowEmpty_Type) VALUES ('T_RK', ?, ?, ?, 1, ?, ?, ?, ?, 300, ?)",
-               {b.index, QString::fromUtf8(b.name), b.visible, b.index, b.top, b.left, b.width, b.required});
+    for (const auto& b : boxes)
+        c.exec(
+            "INSERT INTO Xt_text_input (Text_Group_Code, text_index, text_name, Visible, Enabled, TabIndex, "
+            "TextTop, TextLeft, TextWidth, TextHeight, NotAllowEmpty_Type) VALUES ('T_RK', ?, ?, ?, 1, ?, ?, ?, ?, 300, ?)",
+            {b.index, QString::fromUtf8(b.name), b.visible, b.index, b.top, b.left, b.width, b.required});
     c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, GridType, GridLeft, GridTop, GridWidth, GridHeight, "
            "BeginCol, FixRows, FixRowHeight, DataRowHeight, ShowSumGrid_Flag, AssistantRows) "
            "VALUES ('T_RKGRID', '000', 0, 1, 720, 2400, 9000, 3000, 1, 1, 300, 285, 1, 1)");
-    const struct {
-        const char *key;
-        const char *title;
+    const struct
+    {
+        const char* key;
+        const char* title;
         int width;
     } cols[] = {{"001", "物料编码", 1500}, {"002", "物料名称", 2500}, {"003", "数量", 1200}};
     int id = 0;
-    for (const auto &col : cols)
+    for (const auto& col : cols)
         c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, ColWidth, DefaultColWidth, BillSetShow) "
                "VALUES ('T_RKGRID', ?, ?, ?, ?, ?, 1)",
                {QString::fromLatin1(col.key), ++id, QString::fromUtf8(col.title), col.width, col.width});
 }
 
 // Every row of the layout tables, as text, to compare before and after.
-QString snapshot(Connection &c)
+QString snapshot(Connection& c)
 {
     QString out;
-    for (const char *sql : {"SELECT * FROM xt_BillDesign ORDER BY BillCode",
+    for (const char* sql : {"SELECT * FROM xt_BillDesign ORDER BY BillCode",
                             "SELECT * FROM Xt_text_input ORDER BY Text_Group_Code, text_index",
                             "SELECT * FROM xt_grid ORDER BY Grid_Code, ColIndex",
                             "SELECT * FROM Xt_BillTextPrint ORDER BY text_group_code, text_index, PrintTextCode",
                             "SELECT * FROM Xt_BillGridPrint ORDER BY Grid_Code, ColIndex, PrintGridCode"}) {
         const RecordSet rs = c.query(QString::fromLatin1(sql));
-        for (const Row &row : rs) {
+        for (const Row& row : rs) {
             for (int i = 0; i < row.columnCount(); ++i)
                 out += row.value(i).toString() + QLatin1Char('|');
             out += QLatin1Char('\n');
@@ -87,7 +90,7 @@ QString snapshot(Connection &c)
     return out;
 }
 
-void send(QWidget *w, QEvent::Type type, const QPoint &pos)
+void send(QWidget* w, QEvent::Type type, const QPoint& pos)
 {
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
@@ -96,7 +99,7 @@ void send(QWidget *w, QEvent::Type type, const QPoint &pos)
 
 // A drag as the mouse does it: press, one move by `delta` pixels, release.
 // The element follows the mouse, so the release lands on the grab point.
-void drag(QWidget *w, const QPoint &delta, bool releaseAtTarget = false)
+void drag(QWidget* w, const QPoint& delta, bool releaseAtTarget = false)
 {
     const QPoint grab(2, 2);
     send(w, QEvent::MouseButtonPress, grab);
@@ -106,11 +109,12 @@ void drag(QWidget *w, const QPoint &delta, bool releaseAtTarget = false)
 
 // The left edge (points) of the first word `word` that pdftotext finds on the
 // first page of `pdf`; -1 when there is none.
-double wordLeft(const QString &pdf, const QString &word)
+double wordLeft(const QString& pdf, const QString& word)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+             QStringLiteral("1"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(30000))
         return -1;
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
@@ -125,7 +129,7 @@ double wordLeft(const QString &pdf, const QString &word)
 
 // QORV_DESIGNER_SCREENSHOTS=<folder>: the designers are saved there as
 // pictures, for looking at them on a virtual display.
-void screenshot(QWidget &w, const QString &name)
+void screenshot(QWidget& w, const QString& name)
 {
     const QString folder = qEnvironmentVariable("QORV_DESIGNER_SCREENSHOTS");
     if (folder.isEmpty())
@@ -134,7 +138,7 @@ void screenshot(QWidget &w, const QString &name)
     w.grab().save(folder + QLatin1Char('/') + name);
 }
 
-} // namespace
+}   // namespace
 
 class TstLayoutDesigner : public QObject
 {
@@ -144,7 +148,7 @@ class TstLayoutDesigner : public QObject
     QString db;
     QString section;
 
-    std::unique_ptr<XT_BillDesign> openLoaded(Connection &c)
+    std::unique_ptr<XT_BillDesign> openLoaded(Connection& c)
     {
         auto d = std::make_unique<XT_BillDesign>(c, QStringLiteral("001 测试帐套"));
         d->setWindowState(Qt::WindowNoState);
@@ -175,14 +179,14 @@ private slots:
     {
         Connection c = inst->openAsSuite(db);
         auto d = openLoaded(c);
-        LayoutDesignSurface &s = *d->surface();
+        LayoutDesignSurface& s = *d->surface();
         QCOMPARE(d->loadedTextGroup(), QStringLiteral("T_RK"));
-        QCOMPARE(s.surfaceHeight(), 6285.0);                 // FormHeight less the caption
+        QCOMPARE(s.surfaceHeight(), 6285.0);   // FormHeight less the caption
         QCOMPARE(s.surfaceWidth(), 10905.0);
         QCOMPARE(s.titleLabel()->text(), kBill);
         QVERIFY(s.hasBox(3));
-        QVERIFY(!s.hasBox(2));                                // the gap gets no pair
-        QVERIFY(!s.boxShown(4));                              // not visible, yet placed
+        QVERIFY(!s.hasBox(2));     // the gap gets no pair
+        QVERIFY(!s.boxShown(4));   // not visible, yet placed
         QCOMPARE(s.boxPlace(4).left, 5200.0);
         QCOMPARE(s.box(1)->geometry().left(), twipsToPixels(5200));
         // The label ends 20 twips left of its box.
@@ -201,7 +205,7 @@ private slots:
     {
         Connection c = inst->openAsSuite(db);
         auto d = openLoaded(c);
-        LayoutDesignSurface &s = *d->surface();
+        LayoutDesignSurface& s = *d->surface();
         // Up past the dummy toolbar: the vertical move is refused, the
         // horizontal one still applies.
         const double top = s.boxPlace(0).top;
@@ -236,12 +240,12 @@ private slots:
     {
         Connection c = inst->openAsSuite(db);
         auto d = openLoaded(c);
-        LayoutDesignSurface &s = *d->surface();
-        drag(s.label(1), QPoint(40, 20));                    // 600 and 300 twips
-        drag(s.gridMoveHandle(), QPoint(0, 20));             // the grid 300 twips lower
+        LayoutDesignSurface& s = *d->surface();
+        drag(s.label(1), QPoint(40, 20));          // 600 and 300 twips
+        drag(s.gridMoveHandle(), QPoint(0, 20));   // the grid 300 twips lower
         {
             TestDialogScript script;
-            script.form<XT_BgxsxmszFrm>([](XT_BgxsxmszFrm &f) {
+            script.form<XT_BgxsxmszFrm>([](XT_BgxsxmszFrm& f) {
                 f.XmxzGrid()->setRow(f.XmxzGrid()->fixedRows() + 1);   // "物料名称"
                 f.toggleCurrentRow();
                 f.save();
@@ -265,14 +269,22 @@ private slots:
         QCOMPARE(c.scalar("SELECT FormHeight FROM xt_BillDesign WHERE BillCode = '9901'").toDouble(), 6660.0);
         // The first save created the "default" print rows.
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' "
-                          "AND PrintTextCode = 'default'").toInt(), 4);
+                          "AND PrintTextCode = 'default'")
+                     .toInt(),
+                 4);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' "
-                          "AND PrintGridCode = 'default'").toInt(), 4);
+                          "AND PrintGridCode = 'default'")
+                     .toInt(),
+                 4);
         QCOMPARE(c.scalar("SELECT PrintLeft FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' "
-                          "AND text_index = 1").toDouble(), 5800.0);
+                          "AND text_index = 1")
+                     .toDouble(),
+                 5800.0);
         // Tab order: by top, then left.
         QCOMPARE(c.scalar("SELECT TabIndex FROM Xt_text_input WHERE Text_Group_Code = 'T_RK' "
-                          "AND text_index = 1").toInt(), 1);
+                          "AND text_index = 1")
+                     .toInt(),
+                 1);
 
         // A form built from the layout shows the box where it was dropped and
         // the grid without the hidden column.
@@ -295,18 +307,18 @@ private slots:
             auto d = openLoaded(c);
             drag(d->surface()->label(0), QPoint(30, 30));
             TestDialogScript script;
-            script.form<XT_BgxsxmszFrm>([](XT_BgxsxmszFrm &f) {
+            script.form<XT_BgxsxmszFrm>([](XT_BgxsxmszFrm& f) {
                 f.XmxzGrid()->setRow(f.XmxzGrid()->fixedRows());
                 f.toggleCurrentRow();
                 f.QxCommand()->click();
             });
-            script.form<XT_TItem>([](XT_TItem &f) {
+            script.form<XT_TItem>([](XT_TItem& f) {
                 f.List_Item()->item(0)->setCheckState(Qt::Unchecked);
                 f.Command2()->click();
             });
             d->runKey(QStringLiteral("bx"));
             d->runKey(QStringLiteral("Item"));
-            d->runKey(QStringLiteral("Exit"));                 // closing stores the unchanged column order
+            d->runKey(QStringLiteral("Exit"));   // closing stores the unchanged column order
         }
         QCOMPARE(snapshot(c), before);
     }
@@ -330,7 +342,7 @@ private slots:
         c.exec("ALTER TABLE Xt_BillGridPrint_away RENAME TO Xt_BillGridPrint");
         QCOMPARE(snapshot(c), before);
         QString error;
-        QVERIFY2(d->Bill_Save(&error), qPrintable(error));    // usable afterwards
+        QVERIFY2(d->Bill_Save(&error), qPrintable(error));   // usable afterwards
         QVERIFY(snapshot(c) != before);
     }
 
@@ -340,20 +352,20 @@ private slots:
         auto d = openLoaded(c);
         {
             TestDialogScript script;
-            script.form<XT_TItem>([](XT_TItem &f) {
+            script.form<XT_TItem>([](XT_TItem& f) {
                 QCOMPARE(f.List_Item()->count(), 4);
                 f.List_Item()->item(1)->setCheckState(Qt::Unchecked);   // 日期
                 f.List_Item()->item(2)->setCheckState(Qt::Unchecked);   // 仓库, required
                 QCOMPARE(f.List_Item()->item(2)->checkState(), Qt::Checked);
-                f.List_Item()->item(3)->setCheckState(Qt::Checked);     // 备注
+                f.List_Item()->item(3)->setCheckState(Qt::Checked);   // 备注
                 f.Command1()->click();
             });
             d->runKey(QStringLiteral("Item"));
         }
-        QVERIFY(!d->surface()->boxShown(1));                 // the designer built the document again
+        QVERIFY(!d->surface()->boxShown(1));   // the designer built the document again
         QVERIFY(d->surface()->boxShown(4));
-        QCOMPARE(c.scalar("SELECT Visible FROM Xt_text_input WHERE Text_Group_Code = 'T_RK' AND text_index = 1")
-                     .toInt(), 0);
+        QCOMPARE(
+            c.scalar("SELECT Visible FROM Xt_text_input WHERE Text_Group_Code = 'T_RK' AND text_index = 1").toInt(), 0);
         c.exec("UPDATE Xt_text_input SET Visible = CASE WHEN text_index = 4 THEN 0 ELSE 1 END "
                "WHERE Text_Group_Code = 'T_RK'");
     }
@@ -380,14 +392,14 @@ private slots:
         d.chooseSection(item);
         QCOMPARE(d.PrintType()->currentText(), QStringLiteral("default"));
         d.Command1_Click();
-        LayoutDesignSurface &s = *d.surface();
+        LayoutDesignSurface& s = *d.surface();
         QCOMPARE(d.loadedPrintType(), QStringLiteral("default"));
-        QCOMPARE(s.surfaceHeight(), 15000.0);                // PrintFormHeight as it is
+        QCOMPARE(s.surfaceHeight(), 15000.0);   // PrintFormHeight as it is
         QCOMPARE(s.box(1)->height(), twipsToPixels(225));
         QVERIFY(!s.box(1)->isReadOnly());
 
         QTemporaryDir dir;
-        const auto printed = [&](const QString &name) {
+        const auto printed = [&](const QString& name) {
             s.box(1)->setText(QStringLiteral("MARKDATE"));
             DY_Tybbyldy preview;
             if (d.buildPreview(preview) != BillPrintResult::Done)
@@ -410,7 +422,7 @@ private slots:
         QCOMPARE(s.titleTop(), titleTop + 300);
         {
             TestDialogScript script;
-            script.form<XT_BgxsxmszFrm>([](XT_BgxsxmszFrm &f) {
+            script.form<XT_BgxsxmszFrm>([](XT_BgxsxmszFrm& f) {
                 QCOMPARE(f.windowTitle(), QStringLiteral("表格显示项目设置(打印)"));
                 f.XmxzGrid()->setRow(f.XmxzGrid()->fixedRows() + 2);   // "数量"
                 f.toggleCurrentRow();
@@ -418,25 +430,30 @@ private slots:
             });
             d.runKey(QStringLiteral("bx"));
         }
-        QVERIFY(s.grid()->colHidden(s.grid()->findColumn("003")));       // not printed
-        QCOMPARE(s.boxPlace(1).left, base);                              // reloaded: the drag was not saved
+        QVERIFY(s.grid()->colHidden(s.grid()->findColumn("003")));   // not printed
+        QCOMPARE(s.boxPlace(1).left, base);                          // reloaded: the drag was not saved
         drag(s.label(1), QPoint(96, 0));
         drag(s.titleLabel(), QPoint(0, 20));
         d.Text1()->setText(QStringLiteral("150"));
         d.runKey(QStringLiteral("Save"));
         QCOMPARE(d.Text1()->text(), QStringLiteral("330"));
         QCOMPARE(c.scalar("SELECT PrintLeft FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' AND text_index = 1 "
-                          "AND PrintTextCode = 'default'").toDouble(), base + 1440);
+                          "AND PrintTextCode = 'default'")
+                     .toDouble(),
+                 base + 1440);
         QCOMPARE(c.scalar("SELECT BillTitleTop FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' "
-                          "AND ColIndex = '000' AND PrintGridCode = 'default'").toDouble(), titleTop + 300);
+                          "AND ColIndex = '000' AND PrintGridCode = 'default'")
+                     .toDouble(),
+                 titleTop + 300);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' "
-                          "AND PrintDataRowHeight = 330").toInt(), 4);
-        QCOMPARE(s.boxPlace(1).left, base + 1440);                            // the reload shows what was saved
+                          "AND PrintDataRowHeight = 330")
+                     .toInt(),
+                 4);
+        QCOMPARE(s.boxPlace(1).left, base + 1440);   // the reload shows what was saved
         screenshot(d, QStringLiteral("print_designer.png"));
         const double after = printed(QStringLiteral("after.pdf"));
         QVERIFY(after >= 0);
-        QVERIFY2(std::abs(after - before - 72) < 1.0,
-                 qPrintable(QStringLiteral("moved %1 pt").arg(after - before)));
+        QVERIFY2(std::abs(after - before - 72) < 1.0, qPrintable(QStringLiteral("moved %1 pt").arg(after - before)));
 
         // The default widths come back: on the surface and in the print rows.
         c.exec("UPDATE Xt_BillGridPrint SET PrintColWidth = 3000 WHERE Grid_Code = 'T_RKGRID' AND ColIndex = '001'");
@@ -446,7 +463,9 @@ private slots:
         QVERIFY(d.PrintHfmrgs());
         QCOMPARE(s.grid()->colWidth(code), 1500);
         QCOMPARE(c.scalar("SELECT PrintColWidth FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' "
-                          "AND ColIndex = '001' AND PrintGridCode = 'default'").toInt(), 1500);
+                          "AND ColIndex = '001' AND PrintGridCode = 'default'")
+                     .toInt(),
+                 1500);
         clearInstalledPrinters();
     }
 
@@ -457,10 +476,10 @@ private slots:
         Connection c = inst->openAsSuite(db);
         c.exec("UPDATE xt_grid SET ColHidden = 0 WHERE Grid_Code = 'T_RKGRID'");
         auto d = openLoaded(c);
-        LayoutGrid &g = *d->surface()->grid();
+        LayoutGrid& g = *d->surface()->grid();
         const int from = g.findColumn("003");
         QCOMPARE(from, 3);
-        int to = 0;                                           // left of BeginCol: held at 1
+        int to = 0;   // left of BeginCol: held at 1
         emit g.beforeMoveColumn(from, to);
         QCOMPARE(to, 1);
         g.moveColumn(from, to);
@@ -490,7 +509,7 @@ private slots:
     {
         setServerLogin({inst->server(), inst->adminUser(), inst->adminPassword()});
         TestDialogScript script;
-        script.form<XT_BillDesign>([this](XT_BillDesign &d) {
+        script.form<XT_BillDesign>([this](XT_BillDesign& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("测试帐套/单据处理"));
             const int item = d.Imgcbo_SysName()->findData(QStringLiteral("@") + section);
             QVERIFY(item >= 0);
@@ -498,7 +517,7 @@ private slots:
             QCOMPARE(d.ComboName()->currentText(), kBill);
             d.runKey(QStringLiteral("Exit"));
         });
-        script.form<XT_BillPrintDesign>([](XT_BillPrintDesign &d) {
+        script.form<XT_BillPrintDesign>([](XT_BillPrintDesign& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("测试帐套/单据处理"));
             d.runKey(QStringLiteral("Exit"));
         });
@@ -517,7 +536,9 @@ private slots:
         QVERIFY(types.addCode(QStringLiteral(" plan ")));
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillTextPrint WHERE PrintTextCode = 'plan'").toInt(), 4);
         QCOMPARE(c.scalar("SELECT PrintDataRows FROM Xt_BillGridPrint WHERE PrintGridCode = 'plan' "
-                          "AND ColIndex = '000'").toInt(), 3);
+                          "AND ColIndex = '000'")
+                     .toInt(),
+                 3);
         {
             TestDialogScript script;
             script.message(QStringLiteral("编码不能重复！"));

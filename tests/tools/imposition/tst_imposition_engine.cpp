@@ -42,7 +42,7 @@ CutOutArgs pressSheet(double sheetL, double sheetW, double partL, double partW)
     return args;
 }
 
-} // namespace
+}   // namespace
 
 class TstImpositionEngine : public QObject
 {
@@ -66,7 +66,12 @@ private slots:
                         const int got = bestCount(x, y, a, b, true);
                         if (got != expected)
                             QFAIL(qPrintable(QStringLiteral("sheet %1x%2 part %3x%4: %5, best %6")
-                                                 .arg(x).arg(y).arg(a).arg(b).arg(got).arg(expected)));
+                                                 .arg(x)
+                                                 .arg(y)
+                                                 .arg(a)
+                                                 .arg(b)
+                                                 .arg(got)
+                                                 .arg(expected)));
                         ++cases;
                     }
                 // The layouts themselves, on a few sheets per part.
@@ -153,7 +158,10 @@ private slots:
         for (double v : {0.5, 3.0, 10.0}) {
             const QString c = QString::number(v);
             QVERIFY2(with([v](CutOutArgs& m) { m.gripperMargin = v; }) <= plain, qPrintable("gripper " + c));
-            QVERIFY2(with([v](CutOutArgs& m) { m.gripperSide = 2; m.gripperMargin = v; }) <= plain,
+            QVERIFY2(with([v](CutOutArgs& m) {
+                         m.gripperSide = 2;
+                         m.gripperMargin = v;
+                     }) <= plain,
                      qPrintable("short-edge gripper " + c));
             QVERIFY2(with([v](CutOutArgs& m) { m.sideLayMargin = v; }) <= plain, qPrintable("side lay " + c));
             QVERIFY2(with([v](CutOutArgs& m) { m.paperTrim = v; }) <= plain, qPrintable("paper trim " + c));
@@ -207,27 +215,39 @@ private slots:
         QTest::addColumn<int>("pieces");
         QTest::addColumn<double>("utilisation");
         // 1000 × 700 with 100 × 70 parts: a 10 × 10 grid.
-        QTest::newRow("plain grid") << 1 << true << 1000.0 << 700.0 << 100.0 << 70.0 << 0.0 << 0.0 << 0.0 << 0.0 << 1 << 100 << 100.0;
+        QTest::newRow("plain grid") << 1 << true << 1000.0 << 700.0 << 100.0 << 70.0 << 0.0 << 0.0 << 0.0 << 0.0 << 1
+                                    << 100 << 100.0;
         // Gripper on the long edge takes 10 from the 700 side: 9 rows left.
-        QTest::newRow("gripper long edge") << 1 << true << 1000.0 << 700.0 << 100.0 << 70.0 << 0.0 << 0.0 << 0.0 << 10.0 << 2 << 90 << 90.0;
+        QTest::newRow("gripper long edge")
+            << 1 << true << 1000.0 << 700.0 << 100.0 << 70.0 << 0.0 << 0.0 << 0.0 << 10.0 << 2 << 90 << 90.0;
         // On the short edge it takes 10 from the 1000 side: 9 columns.
-        QTest::newRow("gripper short edge") << 2 << true << 1000.0 << 700.0 << 100.0 << 70.0 << 0.0 << 0.0 << 0.0 << 10.0 << 2 << 90 << 90.0;
+        QTest::newRow("gripper short edge")
+            << 2 << true << 1000.0 << 700.0 << 100.0 << 70.0 << 0.0 << 0.0 << 0.0 << 10.0 << 2 << 90 << 90.0;
         // The side lay works across the gripper: long-edge gripper, side lay off the length.
-        QTest::newRow("side lay") << 1 << true << 1000.0 << 700.0 << 100.0 << 70.0 << 0.0 << 0.0 << 5.0 << 0.0 << 2 << 90 << 90.0;
+        QTest::newRow("side lay") << 1 << true << 1000.0 << 700.0 << 100.0 << 70.0 << 0.0 << 0.0 << 5.0 << 0.0 << 2
+                                  << 90 << 90.0;
         // Gripper side 0 (the paper question) ignores both margins.
-        QTest::newRow("no gripper side") << 0 << true << 1000.0 << 700.0 << 100.0 << 70.0 << 0.0 << 0.0 << 5.0 << 10.0 << 2 << 100 << 100.0;
+        QTest::newRow("no gripper side") << 0 << true << 1000.0 << 700.0 << 100.0 << 70.0 << 0.0 << 0.0 << 5.0 << 10.0
+                                         << 2 << 100 << 100.0;
         // Trim 1 around each part: 102 × 72 boxes, 9 × 9.
-        QTest::newRow("product trim") << 1 << true << 1000.0 << 700.0 << 100.0 << 70.0 << 1.0 << 0.0 << 0.0 << 0.0 << 2 << 81 << 81.0;
+        QTest::newRow("product trim") << 1 << true << 1000.0 << 700.0 << 100.0 << 70.0 << 1.0 << 0.0 << 0.0 << 0.0 << 2
+                                      << 81 << 81.0;
         // Paper trim 1 off every edge: 998 × 698 holds 9 × 9.
-        QTest::newRow("paper trim") << 0 << true << 1000.0 << 700.0 << 100.0 << 70.0 << 0.0 << 1.0 << 0.0 << 0.0 << 2 << 81 << 81.0;
+        QTest::newRow("paper trim") << 0 << true << 1000.0 << 700.0 << 100.0 << 70.0 << 0.0 << 1.0 << 0.0 << 0.0 << 2
+                                    << 81 << 81.0;
         // 889 × 1194 with A4 297 × 210: pure 2 × 5 = 10 (or 4 × 4 = 16 turned).
-        QTest::newRow("pure horizontal") << 0 << true << 889.0 << 1194.0 << 297.0 << 210.0 << 0.0 << 0.0 << 0.0 << 0.0 << 2 << 10 << 58.76;
-        QTest::newRow("pure vertical") << 0 << true << 889.0 << 1194.0 << 297.0 << 210.0 << 0.0 << 0.0 << 0.0 << 0.0 << 3 << 16 << 94.01;
-        QTest::newRow("best pure") << 0 << true << 889.0 << 1194.0 << 297.0 << 210.0 << 0.0 << 0.0 << 0.0 << 0.0 << 4 << 16 << 94.01;
+        QTest::newRow("pure horizontal") << 0 << true << 889.0 << 1194.0 << 297.0 << 210.0 << 0.0 << 0.0 << 0.0 << 0.0
+                                         << 2 << 10 << 58.76;
+        QTest::newRow("pure vertical") << 0 << true << 889.0 << 1194.0 << 297.0 << 210.0 << 0.0 << 0.0 << 0.0 << 0.0
+                                       << 3 << 16 << 94.01;
+        QTest::newRow("best pure") << 0 << true << 889.0 << 1194.0 << 297.0 << 210.0 << 0.0 << 0.0 << 0.0 << 0.0 << 4
+                                   << 16 << 94.01;
         // 10 × 7 on 31 × 24: pure grids give 9, mixing the orientations 10.
-        QTest::newRow("mixed gains") << 0 << true << 31.0 << 24.0 << 10.0 << 7.0 << 0.0 << 0.0 << 0.0 << 0.0 << 1 << 10 << 94.09;
+        QTest::newRow("mixed gains") << 0 << true << 31.0 << 24.0 << 10.0 << 7.0 << 0.0 << 0.0 << 0.0 << 0.0 << 1 << 10
+                                     << 94.09;
         // Book work keeps one orientation: the mixed mode gives the best pure count.
-        QTest::newRow("book work") << 0 << false << 31.0 << 24.0 << 10.0 << 7.0 << 0.0 << 0.0 << 0.0 << 0.0 << 1 << 9 << 84.68;
+        QTest::newRow("book work") << 0 << false << 31.0 << 24.0 << 10.0 << 7.0 << 0.0 << 0.0 << 0.0 << 0.0 << 1 << 9
+                                   << 84.68;
     }
 
     void argumentsShapeTheLayout()

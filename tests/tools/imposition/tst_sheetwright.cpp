@@ -23,12 +23,9 @@ namespace {
 using tooltest::child;
 using tooltest::shown;
 
-SpinEdit* spin(QWidget& w, const char* name)
-{
-    return child<SpinEdit>(w, name);
-}
+SpinEdit* spin(QWidget& w, const char* name) { return child<SpinEdit>(w, name); }
 
-} // namespace
+}   // namespace
 
 class TstSheetwright : public QObject
 {
@@ -54,7 +51,8 @@ private slots:
 
     void init()
     {
-        writeSizes(QStringLiteral("大度16开,298,222,285,210\r\nA4,297,210,285,200\r\n\r\n正度对开,787,546,760,520\r\n"));
+        writeSizes(
+            QStringLiteral("大度16开,298,222,285,210\r\nA4,297,210,285,200\r\n\r\n正度对开,787,546,760,520\r\n"));
     }
 
     void parsesLines_data()
@@ -139,7 +137,7 @@ private slots:
         QCOMPARE(shown(w, "lb_LYL"), QString::number(w.pressSheetResult().utilisation) + "%");
         QCOMPARE(w.paperResult().pieces, 2);
         QCOMPARE(shown(w, "lb_YZKBS"), QStringLiteral("2"));
-        QCOMPARE(shown(w, "lb_YZLYL"), QStringLiteral("100%"));  // two press sheets side by side fill the paper
+        QCOMPARE(shown(w, "lb_YZLYL"), QStringLiteral("100%"));   // two press sheets side by side fill the paper
         QVERIFY(!child<QLabel>(w, "Img_Cut1")->pixmap().isNull());
         QVERIFY(!child<QLabel>(w, "Img_Cut2")->pixmap().isNull());
 

@@ -16,15 +16,9 @@ using namespace qorv::lumo;
 
 namespace {
 
-Colour at(const LumoButton& b, int x, int y)
-{
-    return fromQColor(QColor(b.face().pixel(x, y)));
-}
+Colour at(const LumoButton& b, int x, int y) { return fromQColor(QColor(b.face().pixel(x, y))); }
 
-QString hex(Colour c)
-{
-    return QStringLiteral("RGB(%1, %2, %3)").arg(red(c)).arg(green(c)).arg(blue(c));
-}
+QString hex(Colour c) { return QStringLiteral("RGB(%1, %2, %3)").arg(red(c)).arg(green(c)).arg(blue(c)); }
 
 #define COMPARE_COLOUR(actual, expected) QCOMPARE(hex(actual), hex(expected))
 
@@ -55,7 +49,7 @@ void leave(QWidget* w)
     QApplication::sendEvent(w, &e);
 }
 
-} // namespace
+}   // namespace
 
 class TstLumoButton : public QObject
 {
@@ -88,11 +82,11 @@ private slots:
     void shiftFractions()
     {
         const std::pair<float, int> table[] = {
-            {0.01f, 3}, {0.02f, 5}, {0.03f, 8}, {0.04f, 10}, {0.05f, 13}, {0.06f, 15}, {0.07f, 18}, {0.08f, 20},
-            {0.09f, 23}, {0.10f, 26}, {0.15f, 38}, {0.20f, 51}, {0.25f, 64}, {0.26f, 66}, {0.30f, 77},
-            {-0.01f, -3}, {-0.02f, -5}, {-0.03f, -8}, {-0.05f, -13}, {-0.08f, -20}, {-0.09f, -23},
-            {-0.10f, -26}, {-0.13f, -33}, {-0.15f, -38}, {-0.16f, -41}, {-0.20f, -51}, {-0.23f, -59},
-            {-0.25f, -64}, {-0.28f, -71}, {-0.33f, -84}, {-0.34f, -87}, {-0.36f, -92}, {-0.40f, -102}};
+            {0.01f, 3},    {0.02f, 5},    {0.03f, 8},    {0.04f, 10},   {0.05f, 13},   {0.06f, 15},   {0.07f, 18},
+            {0.08f, 20},   {0.09f, 23},   {0.10f, 26},   {0.15f, 38},   {0.20f, 51},   {0.25f, 64},   {0.26f, 66},
+            {0.30f, 77},   {-0.01f, -3},  {-0.02f, -5},  {-0.03f, -8},  {-0.05f, -13}, {-0.08f, -20}, {-0.09f, -23},
+            {-0.10f, -26}, {-0.13f, -33}, {-0.15f, -38}, {-0.16f, -41}, {-0.20f, -51}, {-0.23f, -59}, {-0.25f, -64},
+            {-0.28f, -71}, {-0.33f, -84}, {-0.34f, -87}, {-0.36f, -92}, {-0.40f, -102}};
         for (const auto& [f, added] : table)
             QVERIFY2(red(ShiftColor(rgb(120, 120, 120), f)) == 120 + added, qPrintable(QString::number(f)));
     }
@@ -118,14 +112,22 @@ private slots:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("key");
-        QTest::newRow("plain") << "&Save" << "s";
-        QTest::newRow("at the end") << "Save&" << "";
-        QTest::newRow("after a pair") << "A&&B&c" << "c";
-        QTest::newRow("two pairs") << "A&&B&&C" << "";
-        QTest::newRow("pair then end") << "A&&B&" << "";
-        QTest::newRow("one character") << "&" << "";
-        QTest::newRow("only a pair") << "A&&B" << "a";
-        QTest::newRow("none") << "Save" << "";
+        QTest::newRow("plain") << "&Save"
+                               << "s";
+        QTest::newRow("at the end") << "Save&"
+                                    << "";
+        QTest::newRow("after a pair") << "A&&B&c"
+                                      << "c";
+        QTest::newRow("two pairs") << "A&&B&&C"
+                                   << "";
+        QTest::newRow("pair then end") << "A&&B&"
+                                       << "";
+        QTest::newRow("one character") << "&"
+                                       << "";
+        QTest::newRow("only a pair") << "A&&B"
+                                     << "a";
+        QTest::newRow("none") << "Save"
+                              << "";
     }
 
     void accessKeys()
@@ -171,7 +173,7 @@ private slots:
         QVERIFY(back.CheckBoxMode() && back.Value());
         QCOMPARE(back.PictureAlign(), 4);
         QVERIFY(back.UseMaskColor());
-        QCOMPARE(back.ShowFocusRect(), true);  // style 6 turned it on
+        QCOMPARE(back.ShowFocusRect(), true);   // style 6 turned it on
     }
 
     void styleColours()
@@ -191,13 +193,13 @@ private slots:
         b.setButtonStyle(5);
         QCOMPARE(b.ForeColor(), Colour(0xFFFFFF));
 
-        b.setValue(true);  // not a toggle: stays off
+        b.setValue(true);   // not a toggle: stays off
         QVERIFY(!b.Value());
-        Picture pic{Picture::Icon, QImage(16, 16, QImage::Format_ARGB32)};
+        Picture pic {Picture::Icon, QImage(16, 16, QImage::Format_ARGB32)};
         b.setPictureHover(pic);
         QVERIFY(b.picture().isSet() && b.pictureHover().isSet());
 
-        b.resize(5, 5);  // 220 twips at least
+        b.resize(5, 5);   // 220 twips at least
         QVERIFY(b.width() >= 15 && b.height() >= 15);
 
         qorv::TestDialogScript script;
@@ -216,12 +218,12 @@ private slots:
         b.Redraw();
         const Colour B = rgb(213, 214, 225);
         QCOMPARE(b.BackColor(), B);
-        COMPARE_COLOUR(at(b, 0, 16), rgb(162, 163, 174));  // frame S(B, -0.2)
-        COMPARE_COLOUR(at(b, 1, 1), rgb(226, 227, 238));   // corner dots S(B, +0.05)
-        COMPARE_COLOUR(at(b, 1, 16), rgb(255, 255, 255));  // white inner line
+        COMPARE_COLOUR(at(b, 0, 16), rgb(162, 163, 174));   // frame S(B, -0.2)
+        COMPARE_COLOUR(at(b, 1, 1), rgb(226, 227, 238));    // corner dots S(B, +0.05)
+        COMPARE_COLOUR(at(b, 1, 16), rgb(255, 255, 255));   // white inner line
         COMPARE_COLOUR(at(b, 60, 2), gradientRamp(rgb(255, 255, 255), B, 15)[2]);
-        COMPARE_COLOUR(at(b, 60, 25), B);                  // flat lower half
-        COMPARE_COLOUR(at(b, 60, 32), ShiftColor(B, -0.25f));  // the darker bottom line over the frame
+        COMPARE_COLOUR(at(b, 60, 25), B);                       // flat lower half
+        COMPARE_COLOUR(at(b, 60, 32), ShiftColor(B, -0.25f));   // the darker bottom line over the frame
         QVERIFY(!b.regionContains(0, 0));
         QVERIFY(b.regionContains(1, 0));
         // Pressed: darker frame.
@@ -274,7 +276,7 @@ private slots:
         b.setFocus();
         QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(10, 10));
-        moveTo(&b, QPoint(70, 70));  // away: normal again
+        moveTo(&b, QPoint(70, 70));   // away: normal again
         b.Redraw();
         QVERIFY(b.HasFocus());
         // The default frame: black outside, the workspace colour just inside.
@@ -405,14 +407,14 @@ private slots:
         b.setPictureHover({Picture::Icon, green});
         b.setPictureAlign(0);
         b.Redraw();
-        COMPARE_COLOUR(at(b, 4 + 8, 4 + 8), rgb(200, 0, 0));  // at (4, (24 - 16) / 2)
+        COMPARE_COLOUR(at(b, 4 + 8, 4 + 8), rgb(200, 0, 0));   // at (4, (24 - 16) / 2)
         moveTo(&b, QPoint(30, 10));
         moveTo(&b, QPoint(31, 10));
         QCOMPARE(b.DrawState(), int(LumoButton::Hot));
         COMPARE_COLOUR(at(b, 12, 12), rgb(0, 200, 0));
         b.setEnabledState(false);
         b.Redraw();
-        COMPARE_COLOUR(at(b, 12, 12), rgb(66, 66, 66));  // (200 + 0 + 0) / 3
+        COMPARE_COLOUR(at(b, 12, 12), rgb(66, 66, 66));   // (200 + 0 + 0) / 3
         // A bitmap with the mask colour left out shows the face through.
         b.setEnabledState(true);
         QImage masked(16, 16, QImage::Format_RGB32);
@@ -442,7 +444,7 @@ private slots:
         QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(0, 10));
         QCOMPARE(click.count(), 0);
         QCOMPARE(up.count(), 1);
-        QCOMPARE(b.DrawState(), int(LumoButton::Pressed));  // until the pointer moves again
+        QCOMPARE(b.DrawState(), int(LumoButton::Pressed));   // until the pointer moves again
         QTest::mousePress(&b, Qt::RightButton, {}, QPoint(10, 10));
         QTest::mouseRelease(&b, Qt::RightButton, {}, QPoint(10, 10));
         QCOMPARE(down.count(), 1);
@@ -460,10 +462,11 @@ private slots:
         b.resize(60, 24);
         QList<QString> order;
         connect(&b, &LumoButton::Click, this, [&] { order << QStringLiteral("Click"); });
-        connect(&b, &LumoButton::KeyDown, this, [&](int code, int) { order << QStringLiteral("KeyDown %1").arg(code); });
+        connect(&b, &LumoButton::KeyDown, this,
+                [&](int code, int) { order << QStringLiteral("KeyDown %1").arg(code); });
         connect(&b, &LumoButton::KeyUp, this, [&](int code, int) { order << QStringLiteral("KeyUp %1").arg(code); });
         QTest::keyPress(&b, Qt::Key_Return);
-        QCOMPARE(order, (QList<QString>{"Click", "KeyDown 13"}));
+        QCOMPARE(order, (QList<QString> {"Click", "KeyDown 13"}));
         order.clear();
         QKeyEvent altSpace(QEvent::KeyPress, Qt::Key_Space, Qt::AltModifier, QStringLiteral(" "));
         QApplication::sendEvent(&b, &altSpace);
@@ -472,7 +475,7 @@ private slots:
         QTest::keyPress(&b, Qt::Key_Space);
         QCOMPARE(b.DrawState(), int(LumoButton::Pressed));
         QTest::keyRelease(&b, Qt::Key_Space);
-        QCOMPARE(order, (QList<QString>{"KeyDown 32", "Click", "KeyUp 32"}));
+        QCOMPARE(order, (QList<QString> {"KeyDown 32", "Click", "KeyUp 32"}));
         QCOMPARE(b.DrawState(), int(LumoButton::Normal));
         // Check-box mode: Space toggles on the press, Enter does not.
         b.setCheckBoxMode(true);

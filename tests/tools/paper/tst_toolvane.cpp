@@ -24,10 +24,7 @@ namespace {
 using tooltest::child;
 using tooltest::shown;
 
-QColor colourOf(QWidget& w, const char* name)
-{
-    return child<QLabel>(w, name)->palette().color(QPalette::WindowText);
-}
+QColor colourOf(QWidget& w, const char* name) { return child<QLabel>(w, name)->palette().color(QPalette::WindowText); }
 
 void typeInto(QWidget* box, const QString& text)
 {
@@ -35,7 +32,7 @@ void typeInto(QWidget* box, const QString& text)
     QTest::keyClicks(box, text);
 }
 
-} // namespace
+}   // namespace
 
 class TstToolvane : public QObject
 {
@@ -108,12 +105,24 @@ private slots:
         QTest::addColumn<QString>("grammage");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no star") << "787" << "80" << "6000" << kBadSizeMessage;
-        QTest::newRow("two stars") << "787*1092*2" << "80" << "6000" << kBadSizeMessage;
-        QTest::newRow("no grammage") << "787*1092" << "" << "6000" << kZeroGrammageMessage;
-        QTest::newRow("no price") << "787*1092" << "80" << "" << kNoPriceMessage;
-        QTest::newRow("no height") << "787*" << "80" << "6000" << kBadSizeMessage;
-        QTest::newRow("letters") << "abc" << "xyz" << "" << kBadSizeMessage;
+        QTest::newRow("no star") << "787"
+                                 << "80"
+                                 << "6000" << kBadSizeMessage;
+        QTest::newRow("two stars") << "787*1092*2"
+                                   << "80"
+                                   << "6000" << kBadSizeMessage;
+        QTest::newRow("no grammage") << "787*1092"
+                                     << ""
+                                     << "6000" << kZeroGrammageMessage;
+        QTest::newRow("no price") << "787*1092"
+                                  << "80"
+                                  << "" << kNoPriceMessage;
+        QTest::newRow("no height") << "787*"
+                                   << "80"
+                                   << "6000" << kBadSizeMessage;
+        QTest::newRow("letters") << "abc"
+                                 << "xyz"
+                                 << "" << kBadSizeMessage;
     }
 
     void buttonMessages()
@@ -133,10 +142,10 @@ private slots:
         TestDialogScript script;
         script.message(message);
         QTest::mouseClick(child<LumoButton>(w, "lumobutton3"), Qt::LeftButton, {}, QPoint(10, 10));
-        QCOMPARE(script.messages(), QStringList{message});
+        QCOMPARE(script.messages(), QStringList {message});
         QCOMPARE(script.log().at(0).title, kProgramTitle);
         QCOMPARE(shown(w, "LblLZ"), QString());
-        QCOMPARE(child<XPCombo>(w, "XPCombo1")->Text(), size);  // the inputs stay
+        QCOMPARE(child<XPCombo>(w, "XPCombo1")->Text(), size);   // the inputs stay
     }
 
     // Letters and signs enter nothing; Enter moves on and enters nothing.
@@ -159,7 +168,7 @@ private slots:
         auto* grammage = child<XPCombo>(w, "XPCombo2");
         grammage->setText(QString());
         typeInto(grammage->JTexto(), QStringLiteral("80g"));
-        QCOMPARE(grammage->Text(), QStringLiteral("80g"));  // no filter there
+        QCOMPARE(grammage->Text(), QStringLiteral("80g"));   // no filter there
     }
 
     void spinePage()
@@ -171,7 +180,7 @@ private slots:
         QCOMPARE(child<LumoButton>(w, "lumobutton1")->ForeColor(), lumo::Colour(11169024));
         auto* grammage = child<XPCombo>(w, "XPCombo3");
         grammage->setText(QStringLiteral("80"));
-        QCOMPARE(shown(w, "Label2"), QString());  // no page count yet
+        QCOMPARE(shown(w, "Label2"), QString());   // no page count yet
         child<QLineEdit>(w, "Text3")->setText(QStringLiteral("200"));
         QCOMPARE(shown(w, "Label2"), QStringLiteral("10.768MM"));
         grammage->setText(QStringLiteral("60"));
@@ -179,7 +188,7 @@ private slots:
         QCOMPARE(shown(w, "Label2"), QStringLiteral("0.4038MM"));
         child<QLineEdit>(w, "Text3")->setText(QString());
         QCOMPARE(shown(w, "Label2"), QStringLiteral("0MM"));
-        grammage->setText(QString());  // the page count reads 0: the label keeps its text
+        grammage->setText(QString());   // the page count reads 0: the label keeps its text
         QCOMPARE(shown(w, "Label2"), QStringLiteral("0MM"));
         QTest::mouseClick(child<LumoButton>(w, "lumobutton1"), Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(w.pageShown(), 1);
@@ -223,7 +232,7 @@ private slots:
                 if (look == 1)
                     QApplication::sendEvent(b, &move);
                 if (look == 2) {
-                    b->setFocusPolicy(Qt::NoFocus);  // the next buttons leave it pressed
+                    b->setFocusPolicy(Qt::NoFocus);   // the next buttons leave it pressed
                     QApplication::sendEvent(b, &move);
                     QTest::mousePress(b, Qt::LeftButton, {}, QPoint(20, 10));
                 }
