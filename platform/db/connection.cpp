@@ -1286,11 +1286,19 @@ int Cursor::fetch(int maxRows, const std::function<bool(const Row&)>& onRow)
     return n;
 }
 
-QVariant Connection::scalar(const QString& sql, const QVariantList& params)
+QVariant Connection::scalar(const QString& sql, const QVariantList& params) { return scalarOf(sql, params, true); }
+
+QVariant Connection::scalarPlannedEachRun(const QString& sql, const QVariantList& params)
+{
+    // A statement prepared afresh is planned for the values of its first run.
+    return scalarOf(sql, params, !isPostgres());
+}
+
+QVariant Connection::scalarOf(const QString& sql, const QVariantList& params, bool kept)
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true);
+    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, kept);
     QSqlQuery& q = st->query;
     QVariant out;
     if (q.next())

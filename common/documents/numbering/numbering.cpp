@@ -98,14 +98,14 @@ QString InsertUnderFreeBillNumber(Connection& conn, const QString& billCode, int
             conn.exec(insertSql, paramsFor(QVariant()));   // no rule: no number, none to share
             return number;
         }
-        if (conn.scalar(taken, {kind, number}).isValid())
+        if (conn.scalarPlannedEachRun(taken, {kind, number}).isValid())
             continue;   // stored under another counter already: the next one
         const std::optional<DbError> failed = conn.tryExec(insertSql, paramsFor(number));
         if (!failed)
             return number;
         // Stored by another workstation since the look: its transaction has ended by now, and
         // the next round passes over its number.
-        if (failed->kind() != DbError::UniqueViolation || !conn.scalar(taken, {kind, number}).isValid())
+        if (failed->kind() != DbError::UniqueViolation || !conn.scalarPlannedEachRun(taken, {kind, number}).isValid())
             throw *failed;
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 #include "platform/db/schema.h"
+#include "platform/db/transaction.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
@@ -325,6 +326,52 @@ private slots:
     }
 
     // Self-numbered documents: the month's highest number as a number, not as a text.
+    // A long transaction that stores many documents under free numbers (the settlement run)
+    // looks up each number in a table it fills itself: the lookup must keep finding the number
+    // through the table's key, not read every row it has stored so far.
+    void freeNumberLookupUsesTheKeyAsTheTableGrows()
+    {
+        if (!conn_->isPostgres())
+            QSKIP("a kept statement's plan for any values is PostgreSQL's");
+        createTable(*conn_,
+                    Table("nm_free")
+                        .integer("id")
+                        .notNull()
+                        .varchar("BillNum", 30)
+                        .varchar("BillCode", 10)
+                        .notNull()
+                        .primaryKey({"id"})
+                        .uniqueKey({"BillCode", "BillNum"}));
+        conn_->exec("ANALYZE nm_free");   // its statistics say it is empty, as a new account set's do
+        putRule(*conn_, QStringLiteral("T7"), 0, QStringLiteral("F"), 0, 6);
+        const auto seqScans = [&] {
+            return conn_->scalar("SELECT seq_scan FROM pg_stat_xact_user_tables WHERE relname = 'nm_free'")
+                .toLongLong();
+        };
+        int id = 0;
+        const auto store = [&] {
+            ++id;
+            InsertUnderFreeBillNumber(
+                *conn_, QStringLiteral("T7"), 0, 0, QString(),
+                QStringLiteral("INSERT INTO nm_free (id, BillNum, BillCode) VALUES (?, ?, 'T7')"),
+                [&](const QVariant& number) {
+                    return QVariantList {id, number};
+                },
+                QStringLiteral("nm_free"));
+        };
+        Transaction tx(*conn_);
+        for (int i = 0; i < 8; ++i)   // past the runs after which a kept statement gets one plan
+            store();
+        conn_->exec("INSERT INTO nm_free (id, BillNum, BillCode) SELECT 1000 + g, 'X' || g, 'T7' "
+                    "FROM generate_series(1, 3000) g");
+        const qint64 before = seqScans();
+        for (int i = 0; i < 3; ++i)
+            store();
+        QCOMPARE(seqScans(), before);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM nm_free WHERE BillNum LIKE 'F%'").toInt(), 11);
+        tx.rollback();
+    }
+
     void monthlyNumbers()
     {
         const QDate june(2024, 6, 3);
