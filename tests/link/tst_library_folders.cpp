@@ -21,64 +21,58 @@ namespace {
 
 const QString kSourceDir = qEnvironmentVariable("QORV_SOURCE_DIR");
 
+struct Include
+{
+    int line = 0;
+    QString target;   // as written between the quotes or angle brackets
+};
+
+// The quoted and angled includes of one file of the source tree (a path from its root).
+QVector<Include> includesOfFile(const QString& path)
+{
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[\"<]([^\">]+)[\">]"));
+    QVector<Include> found;
+    QFile f(kSourceDir + QLatin1Char('/') + path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return found;
+    int line = 0;
+    while (!f.atEnd()) {
+        ++line;
+        const QRegularExpressionMatch m = include.match(QString::fromUtf8(f.readLine()));
+        if (m.hasMatch())
+            found.push_back({line, m.captured(1)});
+    }
+    return found;
+}
+
+// The sources of a folder (those named by `files`), as paths from the tree's root.
+QStringList sourcesOf(const QString& folder,
+                      const QStringList& files = {QStringLiteral("*.h"), QStringLiteral("*.cpp")})
+{
+    QStringList paths;
+    QDirIterator it(kSourceDir + QLatin1Char('/') + folder, files, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next().mid(kSourceDir.size() + 1);
+    return paths;
+}
+
 // "file:line: include" for each include of the folder's sources (those named by `files`) that
 // names one of the `forbidden` paths, other than the folder's own `allowed`.
 QStringList strayIncludes(const QString& folder, const QStringList& forbidden, const QString& allowed,
                           const QStringList& files = {QStringLiteral("*.h"), QStringLiteral("*.cpp")})
 {
-    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
     QStringList found;
-    QDirIterator it(kSourceDir + QLatin1Char('/') + folder, files, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
-        int line = 0;
-        while (!f.atEnd()) {
-            const QString text = QString::fromUtf8(f.readLine());
-            ++line;
-            const QRegularExpressionMatch m = include.match(text);
-            if (!m.hasMatch())
-                continue;
-            const QString target = m.captured(1);
-            if (!allowed.isEmpty() && target.startsWith(allowed))
+    for (const QString& path : sourcesOf(folder, files))
+        for (const Include& inc : includesOfFile(path)) {
+            if (!allowed.isEmpty() && inc.target.startsWith(allowed))
                 continue;
             for (const QString& top : forbidden)
-                if (target.startsWith(top)) {
-                    found << QStringLiteral("%1:%2: %3").arg(path.mid(kSourceDir.size() + 1)).arg(line).arg(target);
+                if (inc.target.startsWith(top)) {
+                    found << QStringLiteral("%1:%2: %3").arg(path).arg(inc.line).arg(inc.target);
                     break;
                 }
         }
-    }
     return found;
-}
-
-// The quoted and angled includes of one file of the source tree, as written.
-QStringList includesOfFile(const QString& path)
-{
-    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[\"<]([^\">]+)[\">]"));
-    QStringList targets;
-    QFile f(kSourceDir + QLatin1Char('/') + path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return targets;
-    while (!f.atEnd()) {
-        const QRegularExpressionMatch m = include.match(QString::fromUtf8(f.readLine()));
-        if (m.hasMatch())
-            targets << m.captured(1);
-    }
-    return targets;
-}
-
-// Every include of the sources of a folder.
-QStringList includesOf(const QString& folder)
-{
-    QStringList targets;
-    QDirIterator it(kSourceDir + QLatin1Char('/') + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        targets << includesOfFile(it.next().mid(kSourceDir.size() + 1));
-    return targets;
 }
 
 // The chain of includes from a file of the tree to a widget header ("" when it reaches none),
@@ -89,7 +83,8 @@ QString widgetChain(const QString& path, const QSet<QString>& widgetHeaders, QHa
         return reach.value(path);
     reach.insert(path, QString());   // a header met again on its own path adds nothing
     QString chain;
-    for (const QString& target : includesOfFile(path)) {
+    for (const Include& inc : includesOfFile(path)) {
+        const QString& target = inc.target;
         if (widgetHeaders.contains(target) || target.startsWith(QStringLiteral("common/windows/"))) {
             chain = target;
             break;
@@ -208,11 +203,8 @@ private slots:
                  qPrintable(qtHeaders + QStringLiteral(" has no QtWidgets")));
 
         QStringList found;
-        QDirIterator it(kSourceDir + QStringLiteral("/common/documents"),
-                        {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
         QHash<QString, QString> reach;   // our header -> the chain to a widget header ("" when none)
-        while (it.hasNext()) {
-            const QString path = it.next().mid(kSourceDir.size() + 1);
+        for (const QString& path : sourcesOf(QStringLiteral("common/documents"))) {
             const QString chain = widgetChain(path, widgetHeaders, reach);
             if (!chain.isEmpty())
                 found << path + QStringLiteral(" > ") + chain;
@@ -229,11 +221,12 @@ private slots:
             const QDir dir(kSourceDir + QStringLiteral("/common/") + kind);
             for (const QString& c : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
                 const QString own = QStringLiteral("common/") + kind + QLatin1Char('/') + c;
-                for (const QString& target : includesOf(own)) {
-                    const QRegularExpressionMatch m = component.match(target);
-                    if (m.hasMatch() && m.captured(1) != own)
-                        uses[own].insert(m.captured(1));
-                }
+                for (const QString& path : sourcesOf(own))
+                    for (const Include& inc : includesOfFile(path)) {
+                        const QRegularExpressionMatch m = component.match(inc.target);
+                        if (m.hasMatch() && m.captured(1) != own)
+                            uses[own].insert(m.captured(1));
+                    }
             }
         }
         // Depth-first search; a component met again on the current path closes a cycle.
