@@ -1,11 +1,13 @@
 // A purchase receipt filled from a notice of 500 lines: the fill (receiptFromNotice: the
-// notice's lines with what they have not received yet, in the stock unit) and the save's
-// write-back into the notice (the notice header and lines locked, each line's quantity spread
-// over the lines of its material up to what they lack, the changed lines written), beside bare
-// statements reading and writing the same rows: the view's rows of the notice read into the
-// same lines, and, in a transaction of the same kind, the header and the lines locked and read,
-// and the changed lines written in batches as the suite writes them. Each figure is the best of five rounds. On SQLite and,
-// when the environment names the test server (QORV_TEST_ENGINE=postgresql with
+// notice's header with the names of its codes, the next number, and the notice's lines with what
+// they have not received yet, in the stock unit) and the save's write-back into the notice (the
+// notice header and lines locked, each line's quantity spread over the lines of its material up
+// to what they lack, the changed lines written), beside bare statements reading and writing the
+// same rows: the fill's statements sent plainly and read into the same document, and, in a
+// transaction of the same kind, the header and the lines locked and read, and the changed lines
+// written in batches as the suite writes them. Each figure is the best of its span of rounds: the
+// fill over its first five runs and over the fifteen after, the write-back over the first five.
+// On SQLite and, when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
 #include "common/documents/doclink/source_link.h"
@@ -13,6 +15,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
+#include "platform/compat/format.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
 
@@ -70,23 +73,102 @@ double suiteFill(Connection& c, StockContext& ctx, StockDocument& doc)
     return ms(t);
 }
 
-// The same rows read plainly into the same lines.
-double bareFill(Connection& c, QVector<StockLine>& out)
+// The fill's statements written plainly: the notice's header with the names of its codes, the
+// number's rule and its counter, and the view's lines with what each has not received yet. Each
+// is prepared once and kept, as the suite keeps its statements, so both are planned alike: for
+// their values on the first five runs, after that by PostgreSQL's plan for any values.
+struct BareFill
+{
+    QSqlQuery header, rule, counter, lines;
+
+    explicit BareFill(Connection& c)
+        : header(c.qtDatabase()), rule(c.qtDatabase()), counter(c.qtDatabase()), lines(c.qtDatabase())
+    {
+        for (QSqlQuery* q : {&header, &rule, &counter, &lines}) {
+            q->setForwardOnly(true);
+            q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        }
+        header.prepare(QStringLiteral(
+            "SELECT m.PurReciptNum, m.WhCode, w.WhName, m.SupplierCode, "
+            "(SELECT sp.suppliername FROM Gy_Supplier sp WHERE sp.suppliercode = m.SupplierCode) AS SupplierName, "
+            "m.DeptCode, (SELECT d.DeptName FROM Gy_Department d WHERE d.DeptCode = m.DeptCode) AS DeptName, "
+            "m.PersonCode, (SELECT p.PersonName FROM Gy_Person p WHERE p.PersonCode = m.PersonCode) AS PersonName, "
+            "m.TransferWayCode, (SELECT tw.TransferWayName FROM Gy_TransferWay tw "
+            "WHERE tw.TransferWayCode = m.TransferWayCode) AS TransferWayName, "
+            "m.TranCompanyCode, (SELECT tc.TranCompanyName FROM Gy_TransferCompany tc "
+            "WHERE tc.TranCompanyCode = m.TranCompanyCode) AS TranCompanyName, "
+            "m.ProjectCode AS PrjCode, (SELECT pj.PrjName FROM Gy_Project pj WHERE pj.PrjCode = m.ProjectCode) "
+            "AS PrjName, w.ishqgl, w.pricemode AS PriceMode "
+            "FROM Cg_PurReciptMain m LEFT JOIN Gy_Warehouse w ON w.WhCode = m.WhCode "
+            "WHERE m.PurReciptMainID = ? "
+            "AND EXISTS (SELECT 1 FROM Cg_PurReciptSub s WHERE s.PurReciptMainID = m.PurReciptMainID)"));
+        rule.prepare(
+            QStringLiteral("SELECT BillCodeMode, Profix, Glida, CodeLen FROM Gy_BillNumber WHERE BillCode = ?"));
+        counter.prepare(QStringLiteral("SELECT COUNT(*), MAX(NowNumber) FROM Gy_Maxnum WHERE BillCode = ?"));
+        lines.prepare(QStringLiteral(
+            "SELECT v.MNumber, v.MName, v.Model, v.PrimaryUnitName, v.Ispcgl, v.Isbzqgl, v.IsAssiUnit, "
+            "v.AssiUnitCode, v.AssiUnitName, v.GradeCode, v.GradeName, v.PercentConversion1, v.PercentConversion2, "
+            "v.Price, v.OutGasQuan, v.purinvcon1, v.purinvcon2, v.planprice, v.InvaildDate, v.assiquan, a.LinkOpen "
+            "FROM kf_V_PurRecipt v LEFT JOIN (SELECT PurReciptMainID, PurReciptSubID, "
+            "(CASE WHEN IsPonderation <> 0 THEN COALESCE(HshNetW, 0) ELSE COALESCE(RegularQuan, 0) END) "
+            "- (1 * COALESCE(FactReceiptQuan, 0)) AS LinkOpen FROM Cg_PurReciptSub) a "
+            "ON a.PurReciptMainID = v.PurReciptMainID AND a.PurReciptSubID = v.PurReciptSubID "
+            "WHERE v.PurReciptMainID = ? ORDER BY v.PurReciptSubID"));
+    }
+};
+
+QVariant textOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s.trimmed()); }
+
+// The same rows read plainly into the same document: its header, its number (the rule of bill
+// code 1201 numbers by a serial alone) and its lines.
+double bareFill(BareFill& b, const StockContext& ctx, StockDocument& out)
 {
     QElapsedTimer t;
     t.start();
-    QSqlQuery q(c.qtDatabase());
-    q.prepare(
-        QStringLiteral("SELECT MNumber, MName, Model, PrimaryUnitName, Ispcgl, Isbzqgl, IsAssiUnit, AssiUnitCode, "
-                       "AssiUnitName, GradeCode, GradeName, PercentConversion1, PercentConversion2, Price, OutGasQuan, "
-                       "purinvcon1, purinvcon2, RegularQuan - FactReceiptQuan "
-                       "FROM kf_V_PurRecipt WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"));
-    q.addBindValue(notice);
-    mustExec(q);
-    out.clear();
-    while (q.next()) {
-        const double left = q.value(17).toDouble();
-        if (left <= 0)
+    out = StockDocument();
+    StockHeader& h = out.header;
+    h.date = billDate;
+    b.header.addBindValue(notice);
+    mustExec(b.header);
+    if (!b.header.next())
+        return ms(t);
+    h.warehouse = b.header.value(1).toString().trimmed();
+    h.dept = b.header.value(5).toString().trimmed();
+    h.person = b.header.value(7).toString().trimmed();
+    h.project = b.header.value(14).toString().trimmed().isEmpty() ? QString() : b.header.value(13).toString().trimmed();
+    h.extra = {{QStringLiteral("ReceiptNum"), textOrNull(b.header.value(0).toString())},
+               {QStringLiteral("ReceiptID"), QVariant(QString::number(notice))},
+               {QStringLiteral("SupplierCode"), b.header.value(3).toString().trimmed()},
+               {QStringLiteral("TransferWayCode"), textOrNull(b.header.value(9).toString())},
+               {QStringLiteral("TranCompanyCode"), textOrNull(b.header.value(11).toString())},
+               {QStringLiteral("OldBillNum"), QVariant()}};
+    const char* names[] = {"WhName",          "SupplierName",    "DeptName", "PersonName",
+                           "TransferWayName", "TranCompanyName", "PrjName"};
+    for (int k = 0; k < 7; ++k)
+        h.names.insert(QString::fromLatin1(names[k]), b.header.value(2 + 2 * k).toString().trimmed());
+    h.areasKept = b.header.value(15).toBool();
+    const QString priceMode = b.header.value(16).toString().trimmed();
+    b.header.finish();
+    b.rule.addBindValue(QStringLiteral("1201"));
+    mustExec(b.rule);
+    if (b.rule.next() && b.rule.value(0).toInt() == 0 && b.rule.value(2).toInt() == 0) {
+        const QString prefix = b.rule.value(1).toString().trimmed();
+        const int length = b.rule.value(3).toInt();
+        b.counter.addBindValue(QStringLiteral("1201"));
+        mustExec(b.counter);
+        const qint64 serial =
+            b.counter.next() && b.counter.value(0).toLongLong() > 0 ? b.counter.value(1).toLongLong() : 1;
+        const QString digits = QString::number(serial);
+        h.billNum = prefix + QString(std::max<qsizetype>(0, length - digits.size()), QLatin1Char('0')) + digits;
+        b.counter.finish();
+    }
+    b.rule.finish();
+    b.lines.addBindValue(notice);
+    mustExec(b.lines);
+    while (b.lines.next()) {
+        const QSqlQuery& q = b.lines;
+        const double left = q.value(20).toDouble();
+        if (left <= 1e-9)
             continue;
         StockLine l;
         l.material = q.value(0).toString().trimmed();
@@ -96,8 +178,8 @@ double bareFill(Connection& c, QVector<StockLine>& out)
         l.batchManaged = q.value(4).toBool();
         l.shelfLife = q.value(5).toBool();
         l.hasAssiUnit = q.value(6).toBool();
-        l.assiUnit = q.value(7).toString().trimmed();
         l.assiUnitName = q.value(8).toString().trimmed();
+        l.assiUnit = l.assiUnitName.isEmpty() ? QString() : q.value(7).toString().trimmed();
         l.grade = q.value(9).toString().trimmed();
         l.gradeName = q.value(10).toString().trimmed();
         l.rate1 = q.value(11).toDouble();
@@ -105,11 +187,39 @@ double bareFill(Connection& c, QVector<StockLine>& out)
         l.price = q.value(13).toDouble();
         l.outGas = q.value(14).toDouble();
         const double c2 = q.value(16).toDouble();
-        l.quantity = l.quantityDue = c2 == 0 ? 0 : left * q.value(15).toDouble() / c2;
+        l.quantity = l.quantityDue =
+            roundByFormat(c2 == 0 ? 0 : left * q.value(15).toDouble() / c2, ctx.quantityDecimals);
         l.amount = l.quantity * l.price;
-        out.append(l);
+        if (l.rate1 != 0)
+            l.assiQuantity = roundByFormat(l.rate2 * left / l.rate1, ctx.quantityDecimals + 1);
+        if (l.shelfLife && ctx.options.KF_Quan == 1 && !q.value(18).isNull())
+            l.expiry = q.value(18).toDate();
+        h.priceMode = priceMode;
+        if (priceMode == QStringLiteral("计划价法") && q.value(17).toDouble() != 0) {
+            l.planPrice = q.value(17).toDouble();
+            l.planAmount = roundByFormat(l.quantity * l.planPrice, ctx.amountDecimals);
+        }
+        out.lines.append(std::move(l));
     }
+    b.lines.finish();
     return ms(t);
+}
+
+// The two fills made the same document.
+bool sameFill(const StockDocument& a, const StockDocument& b)
+{
+    if (a.lines.size() != lines || b.lines.size() != lines || a.header.billNum != b.header.billNum
+        || a.header.warehouse != b.header.warehouse || a.header.names != b.header.names
+        || a.header.extra != b.header.extra || a.header.priceMode != b.header.priceMode)
+        return false;
+    for (int i = 0; i < lines; ++i) {
+        const StockLine& x = a.lines.at(i);
+        const StockLine& y = b.lines.at(i);
+        if (x.material != y.material || x.materialName != y.materialName || x.quantity != y.quantity
+            || x.amount != y.amount || x.assiQuantity != y.assiQuantity || x.price != y.price)
+            return false;
+    }
+    return a.lines.first().quantity == 20;
 }
 
 // The save's write-back through the link: every line's quantity (purchase unit) taken.
@@ -131,8 +241,9 @@ double suiteWriteBack(Connection& c, const QVector<StockLine>& doc)
 
 // The same locks and writes as plain statements: the header and the lines locked and read, each
 // line's new quantity worked out by its material, and the changed lines written as the suite
-// writes them, in updates of up to 300 rows joined to a list of values.
-double bareWriteBack(Connection& c, const QVector<StockLine>& doc)
+// writes them, in updates of up to 300 rows joined to a list of values, each kept prepared by its
+// number of rows (`updates`) as the suite keeps its statements.
+double bareWriteBack(Connection& c, const QVector<StockLine>& doc, QHash<int, QSqlQuery>& updates)
 {
     QElapsedTimer t;
     t.start();
@@ -165,12 +276,16 @@ double bareWriteBack(Connection& c, const QVector<StockLine>& doc)
     constexpr int batch = 300;
     for (int from = 0; from < changed.size(); from += batch) {
         const int n = std::min(batch, int(changed.size()) - from);
-        QSqlQuery q(c.qtDatabase());
-        q.prepare(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = v.column2 FROM (VALUES "
-                                 "(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))")
-                  + QStringLiteral(", (?, ?)").repeated(n - 1)
-                  + QStringLiteral(") AS v WHERE Cg_PurReciptSub.PurReciptSubID = v.column1 "
-                                   "AND Cg_PurReciptSub.PurReciptMainID = ?"));
+        if (!updates.contains(n)) {
+            QSqlQuery prepared(c.qtDatabase());
+            prepared.prepare(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = v.column2 FROM (VALUES "
+                                            "(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))")
+                             + QStringLiteral(", (?, ?)").repeated(n - 1)
+                             + QStringLiteral(") AS v WHERE Cg_PurReciptSub.PurReciptSubID = v.column1 "
+                                              "AND Cg_PurReciptSub.PurReciptMainID = ?"));
+            updates.insert(n, prepared);
+        }
+        QSqlQuery& q = updates[n];
         int k = 0;
         for (int i = from; i < from + n; ++i) {
             q.bindValue(k++, changed.at(i).first);
@@ -203,29 +318,47 @@ bool run(const char* engine)
     StockContext ctx;
     ctx.accYear = 2026;
     ctx.accPeriod = 5;
-    double fill = 1e18, bareF = 1e18, back = 1e18, bareB = 1e18;
+    // Each round fills with the suite and plainly, the one first that went second the round
+    // before, then writes back both ways. The fills are timed over the first five rounds (each
+    // statement planned for its values) and over the fifteen after (PostgreSQL's plan for any
+    // values, what a clerk filling many notices meets); the write-back over the first five.
+    constexpr int firstRuns = 5, rounds = 20;
+    BareFill bare(c);
+    QHash<int, QSqlQuery> updates;
+    double fill[2] = {1e18, 1e18}, bareF[2] = {1e18, 1e18}, back = 1e18, bareB = 1e18;
     bool ok = true;
-    for (int round = 0; round < 5; ++round) {
-        StockDocument doc;
-        QVector<StockLine> plain;
-        fill = std::min(fill, suiteFill(c, ctx, doc));
-        bareF = std::min(bareF, bareFill(c, plain));
-        ok = ok && doc.lines.size() == lines && plain.size() == lines && doc.lines.first().quantity == 20;
+    for (int round = 0; round < rounds; ++round) {
+        const int steady = round < firstRuns ? 0 : 1;
+        StockDocument doc, plain;
+        if (round % 2 == 0) {
+            fill[steady] = std::min(fill[steady], suiteFill(c, ctx, doc));
+            bareF[steady] = std::min(bareF[steady], bareFill(bare, ctx, plain));
+        } else {
+            bareF[steady] = std::min(bareF[steady], bareFill(bare, ctx, plain));
+            fill[steady] = std::min(fill[steady], suiteFill(c, ctx, doc));
+        }
+        ok = ok && sameFill(doc, plain);
+        if (steady)
+            continue;
         c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
         const double s = suiteWriteBack(c, doc.lines);
         ok = ok && s >= 0 && writtenBack(c);
         c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
-        const double b = bareWriteBack(c, plain);
+        const double b = bareWriteBack(c, plain.lines, updates);
         ok = ok && b >= 0 && writtenBack(c);
         c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
         back = std::min(back, s);
         bareB = std::min(bareB, b);
     }
-    std::printf("engine: %s, a purchase receipt from a notice of %d lines (best of 5)\n", engine, lines);
-    std::printf("  fill:       suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f\n", fill, bareF, fill / bareF);
-    std::printf("  write-back: suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f\n", back, bareB, back / bareB);
-    std::printf("  both:       suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f  %s\n", fill + back, bareF + bareB,
-                (fill + back) / (bareF + bareB), ok ? "checked" : "WRONG");
+    std::printf("engine: %s, a purchase receipt from a notice of %d lines (best of each span of rounds)\n", engine,
+                lines);
+    std::printf("  fill, runs 1-5:   suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f\n", fill[0], bareF[0],
+                fill[0] / bareF[0]);
+    std::printf("  fill, runs 6-20:  suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f\n", fill[1], bareF[1],
+                fill[1] / bareF[1]);
+    std::printf("  write-back:       suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f\n", back, bareB, back / bareB);
+    std::printf("  fill and back:    suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f  %s\n", fill[0] + back,
+                bareF[0] + bareB, (fill[0] + back) / (bareF[0] + bareB), ok ? "checked" : "WRONG");
     return ok;
 }
 
