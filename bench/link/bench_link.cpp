@@ -88,31 +88,16 @@ struct BareFill
             q->setForwardOnly(true);
             q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         }
-        header.prepare(QStringLiteral(
-            "SELECT m.PurReciptNum, m.WhCode, w.WhName, m.SupplierCode, "
-            "(SELECT sp.suppliername FROM Gy_Supplier sp WHERE sp.suppliercode = m.SupplierCode) AS SupplierName, "
-            "m.DeptCode, (SELECT d.DeptName FROM Gy_Department d WHERE d.DeptCode = m.DeptCode) AS DeptName, "
-            "m.PersonCode, (SELECT p.PersonName FROM Gy_Person p WHERE p.PersonCode = m.PersonCode) AS PersonName, "
-            "m.TransferWayCode, (SELECT tw.TransferWayName FROM Gy_TransferWay tw "
-            "WHERE tw.TransferWayCode = m.TransferWayCode) AS TransferWayName, "
-            "m.TranCompanyCode, (SELECT tc.TranCompanyName FROM Gy_TransferCompany tc "
-            "WHERE tc.TranCompanyCode = m.TranCompanyCode) AS TranCompanyName, "
-            "m.ProjectCode AS PrjCode, (SELECT pj.PrjName FROM Gy_Project pj WHERE pj.PrjCode = m.ProjectCode) "
-            "AS PrjName, w.ishqgl, w.pricemode AS PriceMode "
-            "FROM Cg_PurReciptMain m LEFT JOIN Gy_Warehouse w ON w.WhCode = m.WhCode "
-            "WHERE m.PurReciptMainID = ? "
-            "AND EXISTS (SELECT 1 FROM Cg_PurReciptSub s WHERE s.PurReciptMainID = m.PurReciptMainID)"));
+        header.prepare(receiptNoticeHeaderSql());
         rule.prepare(
             QStringLiteral("SELECT BillCodeMode, Profix, Glida, CodeLen FROM Gy_BillNumber WHERE BillCode = ?"));
         counter.prepare(QStringLiteral("SELECT COUNT(*), MAX(NowNumber) FROM Gy_Maxnum WHERE BillCode = ?"));
         lines.prepare(QStringLiteral(
             "SELECT v.MNumber, v.MName, v.Model, v.PrimaryUnitName, v.Ispcgl, v.Isbzqgl, v.IsAssiUnit, "
             "v.AssiUnitCode, v.AssiUnitName, v.GradeCode, v.GradeName, v.PercentConversion1, v.PercentConversion2, "
-            "v.Price, v.OutGasQuan, v.purinvcon1, v.purinvcon2, v.planprice, v.InvaildDate, v.assiquan, a.LinkOpen "
-            "FROM kf_V_PurRecipt v LEFT JOIN (SELECT PurReciptMainID, PurReciptSubID, "
-            "(CASE WHEN IsPonderation <> 0 THEN COALESCE(HshNetW, 0) ELSE COALESCE(RegularQuan, 0) END) "
-            "- (1 * COALESCE(FactReceiptQuan, 0)) AS LinkOpen FROM Cg_PurReciptSub) a "
-            "ON a.PurReciptMainID = v.PurReciptMainID AND a.PurReciptSubID = v.PurReciptSubID "
+            "v.Price, v.OutGasQuan, v.purinvcon1, v.purinvcon2, v.planprice, v.InvaildDate, v.assiquan, "
+            "(CASE WHEN Ponderation <> 0 THEN COALESCE(HshNetW, 0) ELSE COALESCE(RegularQuan, 0) END) "
+            "- (1 * COALESCE(FactReceiptQuan, 0)) AS LinkOpen FROM kf_V_PurRecipt v "
             "WHERE v.PurReciptMainID = ? ORDER BY v.PurReciptSubID"));
     }
 };

@@ -182,9 +182,6 @@ int openSourceLines(Connection& conn, const LinkKind& kind, const QString& view,
     const QString taken = kind.openAgainstReceived && !kind.receivedColumn.isEmpty()
         ? QStringLiteral("%1 * %2").arg(kind.receivedSign).arg(takenTerm(kind, true))
         : takenTerm(kind, false);
-    // What each line lacks read beside the view's row, from the line itself by its key (joined:
-    // PostgreSQL reads the lines once, where a subquery looked each one up again); the rows
-    // handed on as they are read (hundreds of lines are filled at once).
     int count = 0;
     // Only the columns asked for: the view's joins that give none of them are left out.
     QString list = QStringLiteral("v.*");
@@ -194,14 +191,22 @@ int openSourceLines(Connection& conn, const LinkKind& kind, const QString& view,
             qualified << QStringLiteral("v.") + c;
         list = qualified.join(QStringLiteral(", "));
     }
-    conn.eachRow(QStringLiteral("SELECT %7, a.LinkOpen FROM %1 v LEFT JOIN (SELECT %2, %3, (%4) - (%5) AS LinkOpen "
-                                "FROM %6) a ON a.%2 = v.%2 AND a.%3 = v.%3 WHERE v.%2 = ? ORDER BY v.%3")
-                     .arg(view, kind.idColumn, kind.lineColumn, kind.announced, taken, kind.lines, list),
-                 {sourceId}, [&](const Row& r) {
-                     ++count;
-                     const double open = r.toDouble(r.columnCount() - 1);   // LinkOpen, the last
-                     onLine({r, open > epsilon ? open : 0.0});
-                 });
+    // What each line lacks from the view's own columns where it carries them, else read beside
+    // the view's row from the line itself by its key (joined: PostgreSQL reads the lines once,
+    // where a subquery looked each one up again). Reading the lines a second time cost a fifth of
+    // the plan's work and of its planning on PostgreSQL. The rows are handed on as they are read
+    // (hundreds of lines are filled at once).
+    const QString sql = kind.viewAnnounced.isEmpty()
+        ? QStringLiteral("SELECT %7, a.LinkOpen FROM %1 v LEFT JOIN (SELECT %2, %3, (%4) - (%5) AS LinkOpen "
+                         "FROM %6) a ON a.%2 = v.%2 AND a.%3 = v.%3 WHERE v.%2 = ? ORDER BY v.%3")
+              .arg(view, kind.idColumn, kind.lineColumn, kind.announced, taken, kind.lines, list)
+        : QStringLiteral("SELECT %5, (%3) - (%4) AS LinkOpen FROM %1 v WHERE v.%2 = ? ORDER BY v.%6")
+              .arg(view, kind.idColumn, kind.viewAnnounced, taken, list, kind.lineColumn);
+    conn.eachRow(sql, {sourceId}, [&](const Row& r) {
+        ++count;
+        const double open = r.toDouble(r.columnCount() - 1);   // LinkOpen, the last
+        onLine({r, open > epsilon ? open : 0.0});
+    });
     return count;
 }
 

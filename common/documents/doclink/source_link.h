@@ -57,6 +57,10 @@ struct LinkKind
     QString closedMessage;   // the refusal while the condition does not hold
     // Which taken column makes a line's open quantity in the fill: received (true) or saved.
     bool openAgainstReceived = false;
+    // `announced` as SQL over the fill's view, for a view that carries the columns it reads
+    // (under the view's names) and the taken column (under the line table's): the fill then
+    // reads the view alone. Empty: the fill reads each line again by its key for it.
+    QString viewAnnounced {};
 };
 
 // The source lines of one source document, locked until the transaction ends (all at once,

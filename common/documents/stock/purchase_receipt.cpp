@@ -66,10 +66,14 @@ const LinkKind& receiptSourceLink(bool red)
         .openCondition = QStringLiteral("TRIM(COALESCE(Checker, '')) <> ''"),
         .closedMessage = QStringLiteral("此收料通知单尚未审核,不能入库!"),
         .openAgainstReceived = true,
+        // The notice view names the weighing flag Ponderation.
+        .viewAnnounced =
+            QStringLiteral("CASE WHEN Ponderation <> 0 THEN COALESCE(HshNetW, 0) ELSE COALESCE(RegularQuan, 0) END"),
     };
     static const LinkKind returned = [] {
         LinkKind k = blue;
         k.announced = QStringLiteral("ABS(COALESCE(RegularQuan, 0))");
+        k.viewAnnounced = k.announced;
         k.receivedSign = -1;
         k.closedMessage = QStringLiteral("此退货通知单尚未审核,不能出库!");
         return k;
@@ -275,12 +279,16 @@ const QStringList& noticeLineColumns()
     return columns;
 }
 
+double quantityRound(double x, int decimals) { return roundByFormat(x, decimals); }
+
+}   // namespace
+
 // The notice's header with the names of its codes, as the notice view gives them on each of its
 // lines, for a notice that has lines. Read from the header and each name's own table by its key
 // (every code is its table's key, so each gives one name or none): PostgreSQL plans the view's
 // ten-table join anew for each of the first runs of a kept statement, a few milliseconds each,
 // where these lookups plan at once.
-const QString& noticeHeaderSql()
+const QString& receiptNoticeHeaderSql()
 {
     static const QString sql = QStringLiteral(
         "SELECT m.PurReciptNum, m.WhCode, w.WhName, m.SupplierCode, "
@@ -298,10 +306,6 @@ const QString& noticeHeaderSql()
         "AND EXISTS (SELECT 1 FROM Cg_PurReciptSub s WHERE s.PurReciptMainID = m.PurReciptMainID)");
     return sql;
 }
-
-double quantityRound(double x, int decimals) { return roundByFormat(x, decimals); }
-
-}   // namespace
 
 QVector<QPair<QString, QVariant>> receiptHeaderColumns(const ReceiptHeaderCodes& c)
 {
@@ -396,7 +400,7 @@ StockDocument receiptFromNotice(Connection& conn, qint64 noticeId, bool red, con
     StockHeader& h = doc.header;
     h.red = red;
     h.date = billDate;
-    const RecordSet header = conn.query(noticeHeaderSql(), {noticeId}, 1);
+    const RecordSet header = conn.query(receiptNoticeHeaderSql(), {noticeId}, 1);
     if (header.isEmpty())
         return doc;
     const Row f = header.first();
@@ -416,8 +420,10 @@ StockDocument receiptFromNotice(Connection& conn, qint64 noticeId, bool red, con
     QVector<int> expiryDue;
     // The kind's quantity of a line, the link's otherwise; without sign, as the link counts.
     LinkKind link = receiptSourceLink(red);
-    if (const QString& due = red ? rule.redDue : rule.blueDue; !due.isEmpty())
+    if (const QString& due = red ? rule.redDue : rule.blueDue; !due.isEmpty()) {
         link.announced = red ? QStringLiteral("0 - (%1)").arg(due) : due;
+        link.viewAnnounced.clear();   // the kind's quantity is read from the line
+    }
     openSourceLines(
         conn, link, QStringLiteral("kf_V_PurRecipt"), noticeId,
         [&](const OpenSourceLine& o) {

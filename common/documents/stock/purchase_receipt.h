@@ -60,6 +60,11 @@ struct NoticeLineRule
     bool ownAssiQuantity = false;
 };
 
+// The statement receiptFromNotice reads a notice's header with: its number, codes, their names
+// and the warehouse's area flag and price mode, bound to the notice's id; no row for a notice
+// without lines.
+const QString& receiptNoticeHeaderSql();
+
 // A new document filled from notice `noticeId` (kf_V_PurRecipt): the notice's warehouse,
 // supplier, department, staff member, transfer way, carrier and project (codes, and their
 // names in StockHeader::names), the number the next save would draw, the warehouse's price
