@@ -5,8 +5,9 @@
 // to what they lack, the changed lines written), beside bare statements reading and writing the
 // same rows: the fill's statements sent plainly and read into the same document, and, in a
 // transaction of the same kind, the header and the lines locked and read, and the changed lines
-// written in batches as the suite writes them. Each figure is the best of its span of rounds: the
-// fill over its first five runs and over the fifteen after, the write-back over the first five.
+// written in batches as the suite writes them. Each figure is the best of its span of rounds on
+// three connections: the fill over each one's first five runs and over the fifteen after, the
+// write-back over the first five.
 // On SQLite and, when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
@@ -65,7 +66,7 @@ void mustExec(QSqlQuery& q)
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // The suite's fill; the lines it made.
-double suiteFill(Connection& c, StockContext& ctx, StockDocument& doc)
+double suiteFill(Connection& c, const StockContext& ctx, StockDocument& doc)
 {
     QElapsedTimer t;
     t.start();
@@ -289,62 +290,86 @@ bool writtenBack(Connection& c)
         == lines * 10.0;
 }
 
+// The best times of each span of rounds, the suite's and the bare's.
+struct Figures
+{
+    double fill[2] = {1e18, 1e18}, bareFill[2] = {1e18, 1e18};   // first runs, steady
+    double back = 1e18, bareBack = 1e18;
+    bool ok = true;
+};
+
+// Twenty rounds on a connection of its own. Each round fills with the suite and plainly, the one
+// first that went second the round before, then writes back both ways. The fills are timed over
+// the first five rounds (each statement planned for its values) and over the fifteen after
+// (PostgreSQL's plan for any values, what a clerk filling many notices meets); the write-back
+// over the first five.
+void session(Connection& c, const StockContext& ctx, Figures& f)
+{
+    constexpr int firstRuns = 5, rounds = 20;
+    BareFill bare(c);
+    QHash<int, QSqlQuery> updates;
+    for (int round = 0; round < rounds; ++round) {
+        const int steady = round < firstRuns ? 0 : 1;
+        StockDocument doc, plain;
+        if (round % 2 == 0) {
+            f.fill[steady] = std::min(f.fill[steady], suiteFill(c, ctx, doc));
+            f.bareFill[steady] = std::min(f.bareFill[steady], bareFill(bare, ctx, plain));
+        } else {
+            f.bareFill[steady] = std::min(f.bareFill[steady], bareFill(bare, ctx, plain));
+            f.fill[steady] = std::min(f.fill[steady], suiteFill(c, ctx, doc));
+        }
+        f.ok = f.ok && sameFill(doc, plain);
+        if (steady)
+            continue;
+        c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
+        const double s = suiteWriteBack(c, doc.lines);
+        f.ok = f.ok && s >= 0 && writtenBack(c);
+        c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
+        const double b = bareWriteBack(c, plain.lines, updates);
+        f.ok = f.ok && b >= 0 && writtenBack(c);
+        c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
+        f.back = std::min(f.back, s);
+        f.bareBack = std::min(f.bareBack, b);
+    }
+}
+
 bool run(const char* engine)
 {
     test::useEngine(engine);
     test::Installation inst;
     inst.createSystemDatabase();
     const QString db = inst.createAccountSet(QStringLiteral("BENCHLINK"));
-    Connection c = inst.openAsSuite(db);
-    setUp(c);
-    if (c.isPostgres())
-        for (const char* t : {"Cg_PurReciptMain", "Cg_PurReciptSub", "Gy_Material"})
-            c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+    {
+        Connection c = inst.openAsSuite(db);
+        setUp(c);
+        if (c.isPostgres())
+            for (const char* t : {"Cg_PurReciptMain", "Cg_PurReciptSub", "Gy_Material"})
+                c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+    }
     StockContext ctx;
     ctx.accYear = 2026;
     ctx.accPeriod = 5;
-    // Each round fills with the suite and plainly, the one first that went second the round
-    // before, then writes back both ways. The fills are timed over the first five rounds (each
-    // statement planned for its values) and over the fifteen after (PostgreSQL's plan for any
-    // values, what a clerk filling many notices meets); the write-back over the first five.
-    constexpr int firstRuns = 5, rounds = 20;
-    BareFill bare(c);
-    QHash<int, QSqlQuery> updates;
-    double fill[2] = {1e18, 1e18}, bareF[2] = {1e18, 1e18}, back = 1e18, bareB = 1e18;
-    bool ok = true;
-    for (int round = 0; round < rounds; ++round) {
-        const int steady = round < firstRuns ? 0 : 1;
-        StockDocument doc, plain;
-        if (round % 2 == 0) {
-            fill[steady] = std::min(fill[steady], suiteFill(c, ctx, doc));
-            bareF[steady] = std::min(bareF[steady], bareFill(bare, ctx, plain));
-        } else {
-            bareF[steady] = std::min(bareF[steady], bareFill(bare, ctx, plain));
-            fill[steady] = std::min(fill[steady], suiteFill(c, ctx, doc));
-        }
-        ok = ok && sameFill(doc, plain);
-        if (steady)
-            continue;
-        c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
-        const double s = suiteWriteBack(c, doc.lines);
-        ok = ok && s >= 0 && writtenBack(c);
-        c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
-        const double b = bareWriteBack(c, plain.lines, updates);
-        ok = ok && b >= 0 && writtenBack(c);
-        c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
-        back = std::min(back, s);
-        bareB = std::min(bareB, b);
+    // Three connections, so that the first runs, which each connection plans anew, are timed
+    // fifteen times.
+    constexpr int sessions = 3;
+    Figures f;
+    for (int i = 0; i < sessions; ++i) {
+        Connection c = inst.openAsSuite(db);
+        session(c, ctx, f);
     }
-    std::printf("engine: %s, a purchase receipt from a notice of %d lines (best of each span of rounds)\n", engine,
-                lines);
-    std::printf("  fill, runs 1-5:   suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f\n", fill[0], bareF[0],
-                fill[0] / bareF[0]);
-    std::printf("  fill, runs 6-20:  suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f\n", fill[1], bareF[1],
-                fill[1] / bareF[1]);
-    std::printf("  write-back:       suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f\n", back, bareB, back / bareB);
-    std::printf("  fill and back:    suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f  %s\n", fill[0] + back,
-                bareF[0] + bareB, (fill[0] + back) / (bareF[0] + bareB), ok ? "checked" : "WRONG");
-    return ok;
+    std::printf("engine: %s, a purchase receipt from a notice of %d lines (best of each span of rounds, "
+                "%d connections)\n",
+                engine, lines, sessions);
+    std::printf("  fill, runs 1-5:   suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f\n", f.fill[0], f.bareFill[0],
+                f.fill[0] / f.bareFill[0]);
+    std::printf("  fill, runs 6-20:  suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f\n", f.fill[1], f.bareFill[1],
+                f.fill[1] / f.bareFill[1]);
+    std::printf("  write-back:       suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f\n", f.back, f.bareBack,
+                f.back / f.bareBack);
+    std::printf("  fill and back:    suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f  %s\n", f.fill[0] + f.back,
+                f.bareFill[0] + f.bareBack, (f.fill[0] + f.back) / (f.bareFill[0] + f.bareBack),
+                f.ok ? "checked" : "WRONG");
+    return f.ok;
 }
 
 }   // namespace
