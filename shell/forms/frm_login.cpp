@@ -285,6 +285,7 @@ void frmLogin::dropSuiteCheck()
     if (!suiteCheck_)
         return;
     suiteCheck_->disconnect(this);
+    disconnect(MmText, nullptr, suiteCheck_, nullptr);
     suiteCheck_->deleteLater();
     suiteCheck_ = nullptr;
 }
@@ -292,13 +293,16 @@ void frmLogin::dropSuiteCheck()
 void frmLogin::suiteLoginChecked(bool passed)
 {
     dropSuiteCheck();
-    if (passed)
+    DataEnvi& envi = dataEnvi();
+    // A window that opened nothing on the unproved login (its server test failed) hears of
+    // the refusal at its next test, as before.
+    if (passed || (!envi.SystemConnection.isOpen() && !testConnection_.isOpen()))
         return;
     // A refused login leaves the window as a failed server test does: nothing listed from
     // the connections it opened, which go.
     testConnection_.close();
-    dataEnvi().SystemConnection.close();
-    dataEnvi().AccountSetConnection.close();
+    envi.SystemConnection.close();
+    envi.AccountSetConnection.close();
     ZtCombo->Clear();
     KjyearCombo->Clear();
     CzyCombo->Clear();

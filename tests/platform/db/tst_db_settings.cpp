@@ -88,6 +88,17 @@ int zoneReport(const char* how)
 
 }   // namespace
 
+// An SQLite installation in `dir` whose master file holds the suite's login.
+static InstallSettings sqliteInstallation(const QTemporaryDir& dir, const QString& suitePassword)
+{
+    InstallSettings s;
+    s.dataFolder = dir.filePath("data");
+    SqliteMaster m(s);
+    m.createIfMissing();
+    m.addLogin("QorvDB", suitePassword);
+    return s;
+}
+
 class TstDbSettings : public QObject
 {
     Q_OBJECT
@@ -271,11 +282,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(bool, passes);
         QTemporaryDir dir;
-        InstallSettings s;
-        s.dataFolder = dir.filePath("data");
-        SqliteMaster m(s);
-        m.createIfMissing();
-        m.addLogin("QorvDB", "Pw-1");
+        const InstallSettings s = sqliteInstallation(dir, "Pw-1");
         Connection::openSqliteFile(s.sqliteDatabasePath("Acc_001"), true).exec("CREATE TABLE t (a INT)");
         const QString text = ConnectionText::build("", "ACC_001");
         LoginCheck check("qorvdb", password, s);
@@ -301,11 +308,7 @@ private slots:
     void sqliteFiles()
     {
         QTemporaryDir dir;
-        InstallSettings s;
-        s.dataFolder = dir.filePath("data");
-        SqliteMaster m(s);
-        m.createIfMissing();
-        m.addLogin("QorvDB", "pw");
+        const InstallSettings s = sqliteInstallation(dir, "pw");
         const QString file = s.sqliteDatabasePath("Acc_001");
         {
             Connection c = Connection::openSqliteFile(file, true);
