@@ -6,8 +6,7 @@
 
 namespace qorv {
 
-LoginCheck::LoginCheck(const QString& user, const QString& password, const InstallSettings& settings,
-                       QObject* parent)
+LoginCheck::LoginCheck(const QString& user, const QString& password, const InstallSettings& settings, QObject* parent)
     : QObject(parent), user_(user.trimmed()), password_(password), settings_(settings)
 {
     if (settings_.engine != Engine::Sqlite) {
@@ -56,9 +55,8 @@ Connection LoginCheck::open(const QString& connectionText, const QString& user, 
                             const InstallSettings& settings) const
 {
     const bool same = settings.engine == Engine::Sqlite && settings.dataFolder == settings_.dataFolder
-                   && user.trimmed().compare(user_, Qt::CaseInsensitive) == 0 && password == password_;
-    return Connection::openAs(ConnectionText::parse(connectionText), user, password, settings,
-                              !(same && isRunning()));
+        && user.trimmed().compare(user_, Qt::CaseInsensitive) == 0 && password == password_;
+    return Connection::openAs(ConnectionText::parse(connectionText), user, password, settings, !(same && isRunning()));
 }
 
 }   // namespace qorv
