@@ -13,6 +13,9 @@
 // widgets filled from one query, and on its OK a maximised main window with a menu bar,
 // labels, a tree and a status bar, filled from one query. The two programs take turns, one
 // warm-up round each, then seven rounds; the medians and their ratio are printed.
+// Each pair of programs runs twice: once OK is clicked the moment the window has painted,
+// with the password put in at once; once the password is typed first, a key every 60 ms as
+// a quick clerk types it (what the suite does while the clerk types shows there).
 // On SQLite and, when the environment names the test server, on PostgreSQL.
 #include "database/system/system_database.h"
 #include "platform/db/connection.h"
@@ -114,6 +117,28 @@ private:
     bool done_ = false;
 };
 
+// The clerk: the password put into `box` at once, or a key every 60 ms; then OK.
+constexpr int kKeyMs = 60;
+
+void typeAndClick(std::function<void(const QString&)> setText, QPushButton* ok, bool typed)
+{
+    const QString password = QStringLiteral("admin");
+    const auto click = [ok] {
+        say("ok", nowUs());
+        ok->click();
+    };
+    if (!typed) {
+        setText(password);
+        click();
+        return;
+    }
+    for (int i = 1; i <= password.size(); ++i)
+        QTimer::singleShot(i * kKeyMs, ok, [setText, password, i] { setText(password.left(i)); });
+    QTimer::singleShot((password.size() + 1) * kKeyMs, ok, click);
+}
+
+bool typedArgument() { return qApp->arguments().contains(QStringLiteral("--typed")); }
+
 // A started program that shows a message box or waits on a refusal ends here.
 void watchdog()
 {
@@ -137,15 +162,13 @@ int suiteProgram()
                                say("main", nowUs());
                                qApp->exit(0);
                            });
-    PaintWatch loginPainted([login](QWidget* w) { return w == login; },
-                            [login] { return login->CzyCombo->ListCount() > 0; },
-                            [login] {
-                                say("window", nowUs());
-                                say("size", qint64(login->width()) * 100000 + login->height());
-                                login->MmText->setText(QStringLiteral("admin"));
-                                say("ok", nowUs());
-                                login->QdCommand->click();
-                            });
+    PaintWatch loginPainted(
+        [login](QWidget* w) { return w == login; }, [login] { return login->CzyCombo->ListCount() > 0; },
+        [login] {
+            say("window", nowUs());
+            say("size", qint64(login->width()) * 100000 + login->height());
+            typeAndClick([login](const QString& t) { login->MmText->setText(t); }, login->QdCommand, typedArgument());
+        });
     bringToFront(login);
     return qApp->exec();
 }
@@ -220,10 +243,11 @@ int bareProgram(const QStringList& args)
     layout->addWidget(new QLabel(QStringLiteral("系统登录"), dialog));
     auto* grid = new QGridLayout;
     QComboBox* sets = nullptr;
+    QLineEdit* password = nullptr;
     for (int row = 0; row < 6; ++row) {
         grid->addWidget(new QLabel(QStringLiteral("帐    套:"), dialog), row, 0);
         if (row % 2 == 0)
-            grid->addWidget(new QLineEdit(dialog), row, 1);
+            grid->addWidget(password = new QLineEdit(dialog), row, 1);
         else
             grid->addWidget(sets = new QComboBox(dialog), row, 1);
     }
@@ -252,10 +276,10 @@ int bareProgram(const QStringList& args)
                                qApp->exit(0);
                            });
     PaintWatch dialogPainted([dialog](QWidget* w) { return w == dialog; }, [] { return true; },
-                             [ok] {
+                             [ok, password] {
                                  say("window", nowUs());
-                                 say("ok", nowUs());
-                                 ok->click();
+                                 typeAndClick([password](const QString& t) { password->setText(t); }, ok,
+                                              typedArgument());
                              });
     dialog->show();
     return qApp->exec();
@@ -342,21 +366,12 @@ void prepareLogin(test::Installation& inst, const QString& db)
         throw DbError(DbError::Other, QStringLiteral("the login values could not be stored"));
 }
 
-bool runWindows(test::Installation& inst, const char* engine, const QString& db)
+// The rounds of one way of putting the password in (`typed`: "--typed" or nothing).
+bool runRounds(const char* engine, const QStringList& suiteArgs, const QStringList& bareArgs, bool typed)
 {
-    prepareLogin(inst, db);
-    // The warm-up rounds: the first login also replaces the template operator's older
-    // digest by a hash, as it does once in an installation.
-    const WindowTimes first = startProgram({QStringLiteral("--suite")});
-    if (first.window < 0)
-        return false;
-    const QStringList bareArgs = {QStringLiteral("--bare"), db, QString::number(first.width),
-                                  QString::number(first.height)};
-    if (startProgram(bareArgs).window < 0)
-        return false;
     std::vector<double> suiteWindow, suiteMain, bareWindow, bareMain;
     for (int round = 0; round < kRounds; ++round) {
-        const WindowTimes s = startProgram({QStringLiteral("--suite")});
+        const WindowTimes s = startProgram(suiteArgs);
         const WindowTimes b = startProgram(bareArgs);
         if (s.window < 0 || b.window < 0)
             return false;
@@ -370,8 +385,26 @@ bool runWindows(test::Installation& inst, const char* engine, const QString& db)
                     bare > 0 ? suite / bare : 0.0);
     };
     line("start to login window", median(suiteWindow), median(bareWindow));
-    line("OK to main window", median(suiteMain), median(bareMain));
+    line(typed ? "OK to main, password typed" : "OK to main window", median(suiteMain), median(bareMain));
     return true;
+}
+
+bool runWindows(test::Installation& inst, const char* engine, const QString& db)
+{
+    prepareLogin(inst, db);
+    // The warm-up rounds: the first login also replaces the template operator's older
+    // digest by a hash, as it does once in an installation.
+    const WindowTimes first = startProgram({QStringLiteral("--suite")});
+    if (first.window < 0)
+        return false;
+    const QStringList bareArgs = {QStringLiteral("--bare"), db, QString::number(first.width),
+                                  QString::number(first.height)};
+    if (startProgram(bareArgs).window < 0)
+        return false;
+    const QStringList suiteArgs = {QStringLiteral("--suite")};
+    return runRounds(engine, suiteArgs, bareArgs, false)
+        && runRounds(engine, suiteArgs + QStringList {QStringLiteral("--typed")},
+                     bareArgs + QStringList {QStringLiteral("--typed")}, true);
 }
 
 bool run(const char* engine)

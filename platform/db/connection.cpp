@@ -312,6 +312,12 @@ Connection Connection::open(const QString& connectionText, const QString& user, 
 Connection Connection::open(const ConnectionText& text, const QString& user, const QString& password,
                             const InstallSettings& settings)
 {
+    return openAs(text, user, password, settings, true);
+}
+
+Connection Connection::openAs(const ConnectionText& text, const QString& user, const QString& password,
+                              const InstallSettings& settings, bool verifyPassword)
+{
     const QString database = text.database.trimmed();
     const bool master = database.isEmpty() || database.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0;
     // A database is named as the administration names it, never by a path: on SQLite the name
@@ -328,7 +334,7 @@ Connection Connection::open(const ConnectionText& text, const QString& user, con
         if (!masterFile.exists())
             throw DbError(DbError::ServerUnreachable,
                           QStringLiteral("No database server is installed in \"%1\".").arg(settings.dataFolder));
-        if (!masterFile.verifyLogin(user.trimmed(), password))
+        if (verifyPassword && !masterFile.verifyLogin(user.trimmed(), password))
             throw DbError(DbError::LoginRefused, QStringLiteral("Login failed for user '%1'.").arg(user.trimmed()));
         // The master file holds the logins: whoever writes it decides who administers.
         if (master && !masterFile.isSuperuser(user.trimmed()))

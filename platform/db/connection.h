@@ -239,6 +239,11 @@ public:
     struct Private;
 
 private:
+    friend class LoginCheck;
+    // open() with the password's check on SQLite done there (`verifyPassword`) or left to a
+    // LoginCheck that runs it in a thread (login_check.h).
+    static Connection openAs(const ConnectionText& text, const QString& user, const QString& password,
+                             const InstallSettings& settings, bool verifyPassword);
     explicit Connection(std::unique_ptr<Private> d);
     RecordSet queryRows(const QString& sql, const QVariantList& params, int maxRows, bool mustPrepare);
     QVariant scalarOf(const QString& sql, const QVariantList& params, bool kept);

@@ -9,6 +9,7 @@
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/install_settings.h"
+#include "platform/db/login_check.h"
 #include "platform/db/server_address.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/host/host.h"
@@ -34,6 +35,9 @@ namespace {
 const QString kSystemDatabase = QStringLiteral("qorvsysDataBase");
 // The status line while the server is tested.
 const QString kWaitText = QStringLiteral("系统正在连接数据服务器,请稍等...");
+// The refusal of a server test.
+const QString kTestFailedText = QStringLiteral(
+    "数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n原因②:连接的数据服务器不正确!");
 
 // The halves of a list entry "code-name", split at the first "-" and trimmed.
 QString codeOf(const QString& entry)
@@ -201,6 +205,7 @@ frmLogin::frmLogin(QWidget* parent, bool relogin) : QDialog(parent), relogin_(re
         if (!warnings.isEmpty())
             ShowMsg(warnings, kMsgOk, kIconWarning, this);
     }
+    prepareSuiteCheck();
     LoadSavedLogin();
     Timer1->start();
 }
@@ -234,8 +239,6 @@ bool frmLogin::TestServer()
     connectionText_ = ConnectionText::build(server, kSystemDatabase);
     showStatus(kWaitText);
     testConnection_.close();
-    const QString failed = QStringLiteral(
-        "数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n原因②:连接的数据服务器不正确!");
     // A server that does not answer is waited for with the window painted
     // (the event loop runs; typing and clicks wait), and then named with its port.
     const ServerAddress address = ServerAddress::of(server);
@@ -245,16 +248,81 @@ bool frmLogin::TestServer()
     try {
         if (!answers)
             throw DbError(DbError::ServerUnreachable, address.notAnsweringText());
-        testConnection_ = openSuiteConnection(connectionText_);
+        testConnection_ = openSuite(connectionText_);
     } catch (const DbError& e) {
         showStatus(QString());
         ShowMsg(e.kind() == DbError::ServerUnreachable
-                    ? failed + QStringLiteral("\r\n\r\n") + address.notAnsweringText()
-                    : failed,
+                    ? kTestFailedText + QStringLiteral("\r\n\r\n") + address.notAnsweringText()
+                    : kTestFailedText,
                 kMsgOk, kIconError, this);
         return false;
     }
     showStatus(QString());
+    return true;
+}
+
+void frmLogin::prepareSuiteCheck()
+{
+    const InstallSettings settings = InstallSettings::current();
+    suiteCheck_ = new LoginCheck(InstallSettings::suiteUser(), settings.suitePassword, settings, this);
+    connect(suiteCheck_, &LoginCheck::finished, this, &frmLogin::suiteLoginChecked);
+    // It runs while the clerk types his password: begun with the window, it slowed the
+    // window's painting and its first openings down by about as much as it saved (measured).
+    // OK, or the test button, waits for it when it has not finished.
+    connect(MmText, &FTextBox::Change, suiteCheck_, &LoginCheck::start);
+}
+
+Connection frmLogin::openSuite(const QString& connectionText) const
+{
+    if (!suiteCheck_)
+        return openSuiteConnection(connectionText);
+    const InstallSettings settings = InstallSettings::current();
+    return suiteCheck_->open(connectionText, InstallSettings::suiteUser(), settings.suitePassword, settings);
+}
+
+void frmLogin::dropSuiteCheck()
+{
+    if (!suiteCheck_)
+        return;
+    suiteCheck_->disconnect(this);
+    disconnect(MmText, nullptr, suiteCheck_, nullptr);
+    suiteCheck_->deleteLater();
+    suiteCheck_ = nullptr;
+}
+
+void frmLogin::suiteLoginChecked(bool passed)
+{
+    dropSuiteCheck();
+    DataEnvi& envi = dataEnvi();
+    // A window that opened nothing on the unproved login (its server test failed) hears of
+    // the refusal at its next test, as before.
+    if (passed || (!envi.SystemConnection.isOpen() && !testConnection_.isOpen()))
+        return;
+    // A refused login leaves the window as a failed server test does: nothing listed from
+    // the connections it opened, which go.
+    testConnection_.close();
+    envi.SystemConnection.close();
+    envi.AccountSetConnection.close();
+    ZtCombo->Clear();
+    KjyearCombo->Clear();
+    CzyCombo->Clear();
+    CzrqText->setText(QString());
+    showStatus(QString());
+    ShowMsg(kTestFailedText, kMsgOk, kIconError, this);
+}
+
+bool frmLogin::suiteLoginRefused()
+{
+    if (!suiteCheck_)
+        return false;
+    setCursor(Qt::WaitCursor);
+    const bool passed = suiteCheck_->passed();
+    unsetCursor();
+    dropSuiteCheck();
+    if (passed)
+        return false;
+    showStatus(QString());
+    ShowMsg(kTestFailedText, kMsgOk, kIconError, this);
     return true;
 }
 
@@ -365,12 +433,17 @@ void frmLogin::LoadAccountSet()
     }
 }
 
+QString frmLogin::accountSetText() const
+{
+    return ConnectionText::build(ServerText->Text().trimmed(), chosenDatabase_);
+}
+
 bool frmLogin::OpenAccountSet()
 {
-    connectionText_ = ConnectionText::build(ServerText->Text().trimmed(), chosenDatabase_);
+    connectionText_ = accountSetText();
     testConnection_.close();
     try {
-        testConnection_ = openSuiteConnection(connectionText_);
+        testConnection_ = openSuite(connectionText_);
     } catch (const DbError&) {
         ShowMsg(QStringLiteral("系统帐套连接失败!"), kMsgOk, kIconError, this);
         return false;
@@ -434,6 +507,10 @@ void frmLogin::LjqdCommand_Click()
         startKeepdesk();
         return;
     }
+    if (suiteLoginRefused()) {
+        startKeepdesk();
+        return;
+    }
     try {
         useTestedSystemConnection();
         ShowMsg(QStringLiteral("连接测试成功!"), kMsgOk, kIconInformation, this);
@@ -480,10 +557,20 @@ void frmLogin::QdCommand_Click()
         if (!CheckLogin())
             return;
         // An account set that cannot be opened ends the login here: its values
-        // would hand every library a connection that fails.
-        if (!OpenAccountSet())
+        // would hand every library a connection that fails. The one the window
+        // holds open on the same text serves (a new opening would read the
+        // account set's whole schema again).
+        connectionText_ = accountSetText();
+        const bool held = envi.AccountSetConnection.isOpen() && envi.AccountSetText == connectionText_;
+        if (!held && !OpenAccountSet())
             return;
-        Connection conn = std::move(testConnection_);
+        // Nothing is written before the suite login has been proved.
+        if (suiteLoginRefused()) {
+            startKeepdesk();
+            return;
+        }
+        Connection opened = std::move(testConnection_);
+        Connection& conn = held ? envi.AccountSetConnection : opened;
         if (upgradePassword_)
             storeOperatorPassword(conn, code, MmText->Text());
         // An account set made by an older build gets the layout rows the template has gained
@@ -495,7 +582,8 @@ void frmLogin::QdCommand_Click()
         // ends here.
         const QString previousToken = LoginValues::load().XtSession;
         const QString token = account::openLoginSession(conn, code, localHostName(), previousToken);
-        envi.useAccountSet(std::move(conn), connectionText_);
+        if (!held)
+            envi.useAccountSet(std::move(opened), connectionText_);
 
         LoginContext next = loginContext();
         next.ServerName = ServerText->Text().trimmed();

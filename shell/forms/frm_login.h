@@ -26,6 +26,7 @@ class QTimer;
 namespace qorv {
 class FCombo;
 class FTextBox;
+class LoginCheck;
 }   // namespace qorv
 
 namespace qorv::shell {
@@ -80,6 +81,12 @@ private:
     void useTestedSystemConnection();
     void startKeepdesk();
     void finishLogin();
+    QString accountSetText() const;
+    void prepareSuiteCheck();
+    Connection openSuite(const QString& connectionText) const;
+    void suiteLoginChecked(bool passed);
+    bool suiteLoginRefused();
+    void dropSuiteCheck();
 
     bool relogin_;
     QString connectionText_;
@@ -87,6 +94,8 @@ private:
     Connection testConnection_;
     LoginContext saved_;   // the values of the last login, read from the settings
     bool upgradePassword_ = false;
+    // The suite login's check, running from the window's start while the lists are filled.
+    LoginCheck* suiteCheck_ = nullptr;
 };
 
 }   // namespace qorv::shell

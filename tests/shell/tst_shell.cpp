@@ -726,6 +726,51 @@ private slots:
 
     // An account set made by an older build has no session table: the login
     // makes it and logs in.
+    // A suite password the database does not take: on SQLite the check that runs while the
+    // clerk types finds it, on PostgreSQL the server at the first server test. Either way the
+    // clerk is told as a failed server test tells him, the lists stay empty, and OK, pressed
+    // after the telling or before the check has finished, is refused the same way and writes
+    // nothing.
+    void refusedSuiteLogin_data()
+    {
+        QTest::addColumn<bool>("okAtOnce");
+        QTest::newRow("told while typing") << false;
+        QTest::newRow("OK before the check ends") << true;
+    }
+
+    void refusedSuiteLogin()
+    {
+        QFETCH(bool, okAtOnce);
+        const QString refusal = QStringLiteral(
+            "数据服务器连接测试失败!\r\n\r\n原因①:您第一次使用请先创建帐套!\r\n\r\n原因②:连接的数据服务器不正确!");
+        InstallSettings settings = InstallSettings::current();
+        settings.suitePassword = QStringLiteral("not-the-suite-password");
+        QVERIFY(settings.write());
+        // Told before OK (at the start on PostgreSQL, while typing on SQLite), and at OK.
+        TestDialogScript script;
+        script.message(refusal);
+        if (!okAtOnce || inst->isPostgres())
+            script.message(refusal);
+        QPointer<frmLogin> login = shownLogin();
+        // The lists filled (SQLite), or the refusal told at the start (PostgreSQL).
+        QTRY_VERIFY(login->CzyCombo->ListCount() == 3 || script.messages().size() == 1);
+        login->CzrqText->setText(QStringLiteral("%1-3-5").arg(year));
+        login->MmText->setText(QStringLiteral("admin"));
+        if (!okAtOnce)
+            QTRY_COMPARE(script.messages().size(), 1);
+        QTest::mouseClick(login->QdCommand, Qt::LeftButton);
+        QVERIFY(script.finished());
+        QTest::qWait(50);   // a late word of the check would fail the script here
+        QVERIFY(!login.isNull() && login->isVisible());
+        QVERIFY(!openMainWindow());
+        QCOMPARE(stored("Xtsjljc"), QStringLiteral("<none>"));
+        QCOMPARE(started, QStringList({QStringLiteral("Keepdesk.exe")}));
+        if (okAtOnce && !inst->isPostgres())
+            QCOMPARE(login->CzyCombo->ListCount(), 3);   // a refusal at OK leaves the lists
+        else
+            QCOMPARE(login->ZtCombo->ListCount() + login->CzyCombo->ListCount() + login->KjyearCombo->ListCount(), 0);
+    }
+
     void loginIntoAnOlderAccountSet()
     {
         Connection c = account();

@@ -1,6 +1,7 @@
 // Installation settings, connection texts, the SQLite master file and the stored-query check.
 #include "platform/db/connection.h"
 #include "platform/db/install_settings.h"
+#include "platform/db/login_check.h"
 #include "platform/db/server_address.h"
 #include "platform/db/sqlite_master.h"
 
@@ -86,6 +87,17 @@ int zoneReport(const char* how)
 }
 
 }   // namespace
+
+// An SQLite installation in `dir` whose master file holds the suite's login.
+static InstallSettings sqliteInstallation(const QTemporaryDir& dir, const QString& suitePassword)
+{
+    InstallSettings s;
+    s.dataFolder = dir.filePath("data");
+    SqliteMaster m(s);
+    m.createIfMissing();
+    m.addLogin("QorvDB", suitePassword);
+    return s;
+}
 
 class TstDbSettings : public QObject
 {
@@ -254,14 +266,49 @@ private slots:
         QVERIFY(!f.readAll().contains("New-2"));
     }
 
+    // The login's check beside a window (SQLite): until it has finished, an opening of its
+    // login leaves the password to it, any other is checked in full; its word comes once, by
+    // passed() and by the signal; afterwards an opening is the ordinary one.
+    void loginCheck_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("right") << "Pw-1" << true;
+        QTest::newRow("wrong") << "pw-1" << false;
+    }
+
+    void loginCheck()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, passes);
+        QTemporaryDir dir;
+        const InstallSettings s = sqliteInstallation(dir, "Pw-1");
+        Connection::openSqliteFile(s.sqliteDatabasePath("Acc_001"), true).exec("CREATE TABLE t (a INT)");
+        const QString text = ConnectionText::build("", "ACC_001");
+        LoginCheck check("qorvdb", password, s);
+        QSignalSpy told(&check, &LoginCheck::finished);
+        QVERIFY(check.isRunning());
+        QCOMPARE(check.open(text, "QorvDB", password, s).scalar("SELECT COUNT(*) FROM t").toInt(), 0);
+        QVERIFY_THROWS_EXCEPTION(DbError, check.open(text, "QorvDB", password + "-other", s));
+        QVERIFY_THROWS_EXCEPTION(DbError, check.open(ConnectionText::build("", "ACC_002"), "QorvDB", password, s));
+        check.start();
+        QCOMPARE(check.passed(), passes);
+        QVERIFY(!check.isRunning());
+        QTRY_COMPARE(told.size(), 1);
+        QCOMPARE(told.first().first().toBool(), passes);
+        try {
+            QVERIFY(check.open(text, "QorvDB", password, s).isOpen());
+            QVERIFY(passes);
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::LoginRefused);
+            QVERIFY(!passes);
+        }
+    }
+
     void sqliteFiles()
     {
         QTemporaryDir dir;
-        InstallSettings s;
-        s.dataFolder = dir.filePath("data");
-        SqliteMaster m(s);
-        m.createIfMissing();
-        m.addLogin("QorvDB", "pw");
+        const InstallSettings s = sqliteInstallation(dir, "pw");
         const QString file = s.sqliteDatabasePath("Acc_001");
         {
             Connection c = Connection::openSqliteFile(file, true);
