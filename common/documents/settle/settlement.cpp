@@ -142,13 +142,14 @@ bool nearAnInvoiceQuantity(const std::vector<double>& sorted, double quantity)
 }
 
 // The term on a receipt line's open quantity in hundred-thousandths, rounded (its bucket): a
-// line whose bucket is not an invoice line's or one of its two neighbours can pair with no
-// invoice line. Written before the other terms, it is tested first (SQLite tests a line's terms
-// in the order written), so that a line of another quantity is dropped before its key text is
-// made: that text made for every open line was two thirds of the read. The engine makes both
-// quantities in doubles as this program makes them (the invoice's as invoiceStockQuantity does),
-// and two quantities of one key lie less than a millionth apart, so their buckets are one or
-// neighbours; where a millionth is below the doubles' spacing, they are one double.
+// line whose bucket is neither that of an invoice line's quantity less 1.5 millionths nor that
+// of it plus 1.5 millionths can pair with no invoice line. Written before the other terms, it is
+// tested first (SQLite tests a line's terms in the order written), so that a line of another
+// quantity is dropped before its key text is made: that text made for every open line was two
+// thirds of the read. The engine makes both quantities in doubles as this program makes them
+// (the invoice's as invoiceStockQuantity does); two quantities of one key lie less than a
+// millionth apart, so the receipt line's bucket lies between the buckets of the invoice's two
+// bounds, which are one or neighbours (a bucket is wider than the bounds are apart).
 QString nearAnInvoiceQuantityTerm(const QString& invoiceConditions)
 {
     const auto number = [](const char* column) {
@@ -158,8 +159,8 @@ QString nearAnInvoiceQuantityTerm(const QString& invoiceConditions)
         return QStringLiteral("CASE WHEN COALESCE(v.%1, 0) = 0 THEN 1.0 ELSE v.%1 END").arg(QLatin1String(column));
     };
     return QStringLiteral("ROUND((COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0)) * 100000) IN "
-                          "(SELECT ROUND((%1 - %2 - %3) * ((%4) / (%5)) * 100000) + n.d FROM kf_V_BalanceCG v "
-                          "CROSS JOIN (SELECT -1 AS d UNION ALL SELECT 0 UNION ALL SELECT 1) n WHERE 1 = 1%6)")
+                          "(SELECT ROUND(((%1 - %2 - %3) * ((%4) / (%5)) + n.d) * 100000) FROM kf_V_BalanceCG v "
+                          "CROSS JOIN (SELECT -0.0000015 AS d UNION ALL SELECT 0.0000015) n WHERE 1 = 1%6)")
         .arg(number("Quantity"), number("InreasonWasteQuan"), number("NotinreasonWasteQuan"), factor("PurInvCon1"),
              factor("PurInvCon2"), invoiceConditions);
 }
