@@ -141,6 +141,30 @@ bool nearAnInvoiceQuantity(const std::vector<double>& sorted, double quantity)
     return first != sorted.cend() && *first <= quantity + apart;
 }
 
+// The term on a receipt line's open quantity in hundred-thousandths, rounded (its bucket): a
+// line whose bucket is neither that of an invoice line's quantity less 1.5 millionths nor that
+// of it plus 1.5 millionths can pair with no invoice line. Written before the other terms, it is
+// tested first (SQLite tests a line's terms in the order written), so that a line of another
+// quantity is dropped before its key text is made: that text made for every open line was two
+// thirds of the read. The engine makes both quantities in doubles as this program makes them
+// (the invoice's as invoiceStockQuantity does); two quantities of one key lie less than a
+// millionth apart, so the receipt line's bucket lies between the buckets of the invoice's two
+// bounds, which are one or neighbours (a bucket is wider than the bounds are apart).
+QString nearAnInvoiceQuantityTerm(const QString& invoiceConditions)
+{
+    const auto number = [](const char* column) {
+        return QStringLiteral("CAST(COALESCE(v.%1, 0) AS DOUBLE PRECISION)").arg(QLatin1String(column));
+    };
+    const auto factor = [](const char* column) {
+        return QStringLiteral("CASE WHEN COALESCE(v.%1, 0) = 0 THEN 1.0 ELSE v.%1 END").arg(QLatin1String(column));
+    };
+    return QStringLiteral("ROUND((COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0)) * 100000) IN "
+                          "(SELECT ROUND(((%1 - %2 - %3) * ((%4) / (%5)) + n.d) * 100000) FROM kf_V_BalanceCG v "
+                          "CROSS JOIN (SELECT -0.0000015 AS d UNION ALL SELECT 0.0000015) n WHERE 1 = 1%6)")
+        .arg(number("Quantity"), number("InreasonWasteQuan"), number("NotinreasonWasteQuan"), factor("PurInvCon1"),
+             factor("PurInvCon2"), invoiceConditions);
+}
+
 // The purchase and opening purchase receipt lines that may be settled, by their matching key, the
 // oldest first. Only the lines whose project, supplier and material (trimmed, as the key has
 // them) are those of an invoice line of the run are read: the others can pair with nothing, and
@@ -184,11 +208,12 @@ QVector<Candidate> readReceiptLines(Connection& conn, const AutoSettleConditions
             "s.BalanceQuan, s.EvaluationMoney, s.EMoney, s.Chhsbz "
             "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
             "JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
-            "WHERE w.EndDealFlagChhs = 0 AND h.BillCode IN ('1201', '1211') "
+            "WHERE w.EndDealFlagChhs = 0 AND h.BillCode IN ('1201', '1211') AND %1 "
             "AND (s.MNumber = TRIM(s.MNumber) OR EXISTS (SELECT 1 FROM Gy_Material m WHERE m.MNumber = s.MNumber)) "
-            "AND %1 AND COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) <> 0%2")
-            .arg(settlement_terms::receiptLineWaits(QStringLiteral("s")), cond.text),
-        cond.values, [&](const Row& r) {
+            "AND %2 AND COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) <> 0%3")
+            .arg(nearAnInvoiceQuantityTerm(invoices.text), settlement_terms::receiptLineWaits(QStringLiteral("s")),
+                 cond.text),
+        invoices.values + cond.values, [&](const Row& r) {
             const double open = r.toDouble(5) - r.toDouble(6);
             if (!nearAnInvoiceQuantity(quantities, open))
                 return;

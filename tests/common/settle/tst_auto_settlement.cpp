@@ -140,6 +140,16 @@ private slots:
         QTest::newRow("equal to six decimals")
             << QVector<Receipt> {{1, "M1", 100.0000004}, {2, "M2", 5.0000006}}
             << QVector<Invoice> {{10, "M1", 100}, {11, "M2", 5}} << all << Pairs {{10, 1, 1, 1}};
+        // 2.0000046 and 2.0000054 are both 2.000005, though a hundred-thousandth rounds them
+        // apart: one of them lies on the other side of the invoice's.
+        QTest::newRow("equal to six decimals, a hundred-thousandth apart")
+            << QVector<Receipt> {{1, "M1", 2.0000046}, {2, "M2", 2.0000054}}
+            << QVector<Invoice> {{10, "M1", 2.000005}, {11, "M2", 2.000005}} << all
+            << Pairs {{10, 1, 1, 1}, {11, 1, 2, 1}};
+        QTest::newRow("quantities of thousands of millions")
+            << QVector<Receipt> {{1, "M1", 1234567890.25}, {2, "M3", 5000000000.5}}
+            << QVector<Invoice> {{10, "M1", 1234567890.25}, {11, "M3", 2500000000.25}} << all
+            << Pairs {{10, 1, 1, 1}, {11, 1, 2, 1}};
         QTest::newRow("the rest of a partly settled line")
             << QVector<Receipt> {{1, "M1", 100, 40.0}} << QVector<Invoice> {{10, "M1", 60}} << all
             << Pairs {{10, 1, 1, 1}};
