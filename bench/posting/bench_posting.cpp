@@ -6,8 +6,8 @@
 // by the connection as the suite's are (SQLite BEGIN IMMEDIATE, PostgreSQL BEGIN): the header
 // marked audited by a conditional update that returns its warehouse, project and period with the
 // warehouse's posting lock (PostgreSQL) or freeze flag (SQLite), the period's calendar row and
-// the warehouse's flag read as the closed-month check reads them, the lines summed into the
-// movement rows, the stock rows upserted
+// the warehouse's flags (its month-end one and its freeze) read as the closed-month check reads them, the
+// lines summed into the movement rows, the stock rows upserted
 // from them in a fixed order (the stock rows locked last, as the suite does), run again after a
 // conflict under the same retry policy as the suite. The processes connect first and start
 // together; each figure is the median of five rounds taken in turn and the line prints the suite's time divided
@@ -157,7 +157,7 @@ void mustExec(QSqlQuery& q)
 // The mark returns, as the suite's audit has it return, the warehouse's posting lock (PostgreSQL:
 // a shared lock on the warehouse's key in the returned columns; SQLite: its freeze flag) and the
 // document's period; the closed-month check then reads the period's calendar row (under a share
-// lock on PostgreSQL) and the warehouse's flag.
+// lock on PostgreSQL) and the warehouse's flags, the freeze flag serving the posting.
 QString bareMark(bool postgres)
 {
     return QStringLiteral(
@@ -173,7 +173,7 @@ QString bareCalendar(bool postgres)
     return QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?")
         + (postgres ? QStringLiteral(" FOR SHARE") : QString());
 }
-const QString bareWarehouseFlag = QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?");
+const QString bareWarehouseFlag = QStringLiteral("SELECT EndDealFlagWh, FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?");
 const QString bareMove = QStringLiteral(
     "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
     "Quan, AssiQuan) "
