@@ -688,7 +688,8 @@ QVariant normalised(Engine engine, QVariant v)
 ValueReader::ValueReader(Engine engine, int columns, const QVector<Kind>& kinds) : m_engine(engine)
 {
     if (engine == Engine::PostgreSql) {
-        m_columns = columns;
+        m_lastDate.resize(columns);
+        m_lastValue.resize(columns);
         if (!kinds.isEmpty() && kinds.size() == columns) {
             m_kinds = kinds;
             m_looked = true;
@@ -826,7 +827,7 @@ bool ValueReader::direct(QSqlQuery& q)
     if (!rowsResult(q))
         return false;
     m_kinds = kindsOf(q, q.record());
-    return !m_kinds.isEmpty() && m_kinds.size() == m_columns;
+    return !m_kinds.isEmpty() && m_kinds.size() == m_lastDate.size();
 }
 
 namespace {
@@ -955,20 +956,6 @@ bool ValueReader::next(QSqlQuery& q, QVector<QVariant>& row)
     return true;
 }
 
-const QVariant& ValueReader::midnight(int column, QDate date)
-{
-    // Made when a result first has a date: most have none, and a query's reader is made anew.
-    if (m_lastDate.isEmpty()) {
-        m_lastDate.resize(m_columns);
-        m_lastValue.resize(m_columns);
-    }
-    if (date != m_lastDate.at(column) || m_lastValue.at(column).isNull()) {
-        m_lastDate[column] = date;
-        m_lastValue[column] = QDateTime(date, QTime(0, 0));
-    }
-    return m_lastValue.at(column);
-}
-
 void ValueReader::read(QSqlQuery& q, QVector<QVariant>& row)
 {
     QVariant* out = row.data();
@@ -1023,8 +1010,13 @@ void ValueReader::read(QSqlQuery& q, QVector<QVariant>& row)
             case Kind::Date: {
                 QDate date;
                 done = t.size() == 10 && dateText(t, date);
-                if (done)
-                    out[i] = midnight(i, date);
+                if (done) {
+                    if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
+                        m_lastDate[i] = date;
+                        m_lastValue[i] = QDateTime(date, QTime(0, 0));
+                    }
+                    out[i] = m_lastValue.at(i);
+                }
                 break;
             }
             case Kind::Timestamp: {
@@ -1033,7 +1025,11 @@ void ValueReader::read(QSqlQuery& q, QVector<QVariant>& row)
                 done = timestampText(t, date, time);
                 if (done) {
                     if (time == QTime(0, 0)) {
-                        out[i] = midnight(i, date);
+                        if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
+                            m_lastDate[i] = date;
+                            m_lastValue[i] = QDateTime(date, time);
+                        }
+                        out[i] = m_lastValue.at(i);
                     } else {
                         out[i] = QDateTime(date, time);
                     }
@@ -1051,7 +1047,15 @@ void ValueReader::read(QSqlQuery& q, QVector<QVariant>& row)
             continue;
         }
         switch (v.typeId()) {
-        case QMetaType::QDate: out[i] = midnight(i, v.toDate()); break;
+        case QMetaType::QDate: {
+            const QDate date = v.toDate();
+            if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
+                m_lastDate[i] = date;
+                m_lastValue[i] = QDateTime(date, QTime(0, 0));
+            }
+            out[i] = m_lastValue.at(i);
+            break;
+        }
         case QMetaType::QDateTime: out[i] = normalised(m_engine, std::move(v)); break;
         default: out[i] = std::move(v); break;
         }

@@ -53,11 +53,7 @@ private:
     // Finds the columns' kinds and the result in the client library; false when it cannot.
     bool direct(QSqlQuery& q);
     Engine m_engine = Engine::Sqlite;
-    // PostgreSQL: the midnight date-time of `date`, column `column`'s of the row above when that
-    // had the same date.
-    const QVariant& midnight(int column, QDate date);
-    int m_columns = 0;
-    QVector<QDate> m_lastDate;   // by column, once a date was read
+    QVector<QDate> m_lastDate;
     QVector<QVariant> m_lastValue;
     bool m_looked = false;                 // the kinds were found (or found not to serve)
     QVector<Kind> m_kinds;                 // empty: every value through the driver
