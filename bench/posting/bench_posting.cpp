@@ -6,12 +6,12 @@
 // by the connection as the suite's are (SQLite BEGIN IMMEDIATE, PostgreSQL BEGIN): the header
 // marked audited by a conditional update that returns its warehouse, project and period with the
 // warehouse's posting lock (PostgreSQL) or freeze flag (SQLite), the period's calendar row and
-// the warehouse's flag read as the closed-month check reads them, the lines summed into the
-// movement rows, the stock rows upserted
+// the warehouse's flags (its month-end one and its freeze) read as the closed-month check reads them, the
+// lines summed into the movement rows, the stock rows upserted
 // from them in a fixed order (the stock rows locked last, as the suite does), run again after a
 // conflict under the same retry policy as the suite. The processes connect first and start
 // together; each figure is the median of five rounds taken in turn and the line prints the suite's time divided
-// by the bare loop's. On SQLite and, when the environment names the test server
+// by the bare loop's, and the processor time the workers used an audit on the client's side. On SQLite and, when the environment names the test server
 // (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL.
 // Afterwards current stock is checked to equal the posted lines; on PostgreSQL the 8-process
 // line also tells how many of the audit's header updates the server did in place. The account
@@ -57,6 +57,8 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -89,10 +91,20 @@ qint64 nowUs()
         .count();
 }
 
-// What a worker prints at its end: when it began and ended its audits.
-void printSpan(qint64 began)
+// The processor time this process used so far (user and system), in microseconds.
+qint64 cpuUs()
 {
-    std::printf("us %lld %lld\n", static_cast<long long>(began), static_cast<long long>(nowUs()));
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return qint64(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
+}
+
+// What a worker prints at its end: when it began and ended its audits, and the processor time
+// they took on the client's side.
+void printSpan(qint64 began, qint64 cpuBefore)
+{
+    std::printf("us %lld %lld %lld\n", static_cast<long long>(began), static_cast<long long>(nowUs()),
+                static_cast<long long>(cpuUs() - cpuBefore));
 }
 
 // A worker connects, says so and starts when the parent writes a line: the processes of a run
@@ -116,12 +128,13 @@ int suiteWorker(const QStringList& args)
     a.auditor = auditor;
     waitForStart();
     const qint64 began = nowUs();
+    const qint64 cpuBefore = cpuUs();
     for (int i = 0; i < count; ++i) {
         a.documentId = first + i;
         if (postStockAudit(c, a) != StockAuditResult::Done)
             return 2;
     }
-    printSpan(began);
+    printSpan(began, cpuBefore);
     return 0;
 }
 
@@ -144,7 +157,7 @@ void mustExec(QSqlQuery& q)
 // The mark returns, as the suite's audit has it return, the warehouse's posting lock (PostgreSQL:
 // a shared lock on the warehouse's key in the returned columns; SQLite: its freeze flag) and the
 // document's period; the closed-month check then reads the period's calendar row (under a share
-// lock on PostgreSQL) and the warehouse's flag.
+// lock on PostgreSQL) and the warehouse's flags, the freeze flag serving the posting.
 QString bareMark(bool postgres)
 {
     return QStringLiteral(
@@ -160,7 +173,7 @@ QString bareCalendar(bool postgres)
     return QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?")
         + (postgres ? QStringLiteral(" FOR SHARE") : QString());
 }
-const QString bareWarehouseFlag = QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?");
+const QString bareWarehouseFlag = QStringLiteral("SELECT EndDealFlagWh, FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?");
 const QString bareMove = QStringLiteral(
     "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
     "Quan, AssiQuan) "
@@ -206,6 +219,7 @@ int bareWorker(const QStringList& args)
     QSqlDatabase& db = c.qtDatabase();
     waitForStart();
     const qint64 began = nowUs();
+    const qint64 cpuBefore = cpuUs();
     // Prepared once, as the suite's connection keeps its statements prepared.
     QSqlQuery mark(db), calendar(db), flag(db), move(db), stock(db);
     mark.prepare(bareMark(c.isPostgres()));
@@ -240,14 +254,21 @@ int bareWorker(const QStringList& args)
             mustExec(stock);
         });
     }
-    printSpan(began);
+    printSpan(began, cpuBefore);
     return 0;
 }
 
-// Runs `processes` workers of one kind over documents 1 to `total`, started together; returns
-// audits per second from the first worker's start to the last one's end (SQLite's lock may let
-// one process run all its audits before the others get in).
-double runWorkers(const char* kind, const QString& db, int processes, int total)
+// What a run of workers measured: audits per second from the first worker's start to the last
+// one's end (SQLite's lock may let one process run all its audits before the others get in), and
+// the client's processor time an audit, in microseconds.
+struct WorkerRun
+{
+    double perSecond = -1;
+    double cpuUsPerAudit = 0;
+};
+
+// Runs `processes` workers of one kind over documents 1 to `total`, started together.
+WorkerRun runWorkers(const char* kind, const QString& db, int processes, int total)
 {
     const int each = total / processes;
     std::vector<std::unique_ptr<QProcess>> workers;
@@ -259,7 +280,7 @@ double runWorkers(const char* kind, const QString& db, int processes, int total)
     }
     const auto failed = [](QProcess& p) {
         std::printf("  a worker failed: %s\n", p.readAllStandardError().constData());
-        return -1.0;
+        return WorkerRun {};
     };
     for (auto& p : workers)
         while (!p->canReadLine())
@@ -272,15 +293,17 @@ double runWorkers(const char* kind, const QString& db, int processes, int total)
         p->closeWriteChannel();
         p->waitForBytesWritten(10000);
     }
-    qint64 began = std::numeric_limits<qint64>::max(), ended = 0;
+    qint64 began = std::numeric_limits<qint64>::max(), ended = 0, cpu = 0;
     for (auto& p : workers) {
         if (!p->waitForFinished(-1) || p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
             return failed(*p);
         const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
         began = std::min(began, out.section(QLatin1Char(' '), 1, 1).toLongLong());
         ended = std::max(ended, out.section(QLatin1Char(' '), 2, 2).toLongLong());
+        cpu += out.section(QLatin1Char(' '), 3, 3).toLongLong();
     }
-    return ended > began ? processes * each * 1e6 / double(ended - began) : 0;
+    const int audits = processes * each;
+    return {ended > began ? audits * 1e6 / double(ended - began) : 0, double(cpu) / audits};
 }
 
 void resetStock(Connection& c, int materials)
@@ -1243,26 +1266,30 @@ bool run(const char* engine, int total, bool onlyTransfer, bool onlyAudits)
         for (const int processes : {1, 8, 32}) {
             // The two kinds run in turn, five rounds, and each keeps its median round: a machine
             // busy with other work then slows both alike instead of the one that ran at the time.
-            std::vector<double> suiteRounds, bareRounds;
+            std::vector<double> suiteRounds, bareRounds, suiteCpu, bareCpu;
             bool suiteOk = true, bareOk = true;
             QString inPlace;
             for (int round = 0; round < 5; ++round) {
                 resetStock(c, materials);
                 const HeaderUpdates headerUpdates = headerUpdateCounts(c);
-                suiteRounds.push_back(runWorkers("--suite", db, processes, total));
+                const WorkerRun suiteRun = runWorkers("--suite", db, processes, total);
+                suiteRounds.push_back(suiteRun.perSecond);
+                suiteCpu.push_back(suiteRun.cpuUsPerAudit);
                 suiteOk = suiteOk && stockIsRight(c, total);
                 if (round == 0 && processes == 8 && c.isPostgres())
                     inPlace = headerUpdatesInPlace(c, headerUpdates);
                 resetStock(c, materials);
-                bareRounds.push_back(runWorkers("--bare", db, processes, total));
+                const WorkerRun bareRun = runWorkers("--bare", db, processes, total);
+                bareRounds.push_back(bareRun.perSecond);
+                bareCpu.push_back(bareRun.cpuUsPerAudit);
                 bareOk = bareOk && stockIsRight(c, total);
             }
             const double suite = medianOf(suiteRounds), bare = medianOf(bareRounds);
             ok = ok && suite > 0 && bare > 0 && suiteOk && bareOk;
             std::printf("  %2d process%s  %4d material%s  audit path %7.0f/s  bare loop %7.0f/s  "
-                        "suite time ÷ bare time %.2f  %s%s\n",
+                        "suite time ÷ bare time %.2f  client CPU an audit %.0f µs, bare %.0f µs  %s%s\n",
                         processes, processes == 1 ? "  " : "es", materials, materials == 1 ? " " : "s", suite, bare,
-                        suite > 0 ? bare / suite : 0.0,
+                        suite > 0 ? bare / suite : 0.0, medianOf(suiteCpu), medianOf(bareCpu),
                         suiteOk && bareOk ? "stock checked"
                             : !suiteOk    ? "STOCK WRONG (audit path)"
                                           : "STOCK WRONG (bare loop)",

@@ -101,6 +101,9 @@ const QString warehouseFlag = QStringLiteral("SELECT FreezeFlag FROM Gy_Warehous
 const QString postLinesUnlessFrozen = movedLines
     + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Gy_Warehouse w WHERE w.WhCode = ? AND w.FreezeFlag <> 0)")
     + movedGrouping;
+// PostgreSQL: the same when the warehouse's flag is known already (StockDocumentHeader::frozenKnown).
+// Its parameters are the warehouse, the project, the document.
+const QString postLines = movedLines + movedGrouping;
 
 // The key of a warehouse's posting lock, computed by the server from the code in `operand` (a
 // column or a parameter), so that every workstation locks the same key for the same warehouse
@@ -142,24 +145,23 @@ int audit(Connection& conn, qint64 id, const StockDocumentHeader* given)
     if (header.whCode.trimmed().isEmpty())
         throw postingError(QStringLiteral("单据%1没有仓库,不能记入现存量!").arg(id));
     try {
+        const bool frozenKnown = header.guarded && header.frozenKnown;
+        if (frozenKnown && header.frozen)
+            throw PostingRefusedError(PostingRefusedError::FrozenWarehouse, frozenWarehouseText);
+        // Without the warehouse's posting lock its row is read under a share lock first.
+        if (!header.guarded)
+            refuseFrozenWarehouse(conn, header.whCode);
         if (conn.isPostgres()) {
-            // Without the warehouse's posting lock its row is read under a share lock first.
-            if (!header.guarded)
-                refuseFrozenWarehouse(conn, header.whCode);
-            const int positions =
-                conn.exec(postLinesUnlessFrozen, {header.whCode, header.prjCode, id, header.whCode.trimmed()});
+            const int positions = frozenKnown
+                ? conn.exec(postLines, {header.whCode, header.prjCode, id})
+                : conn.exec(postLinesUnlessFrozen, {header.whCode, header.prjCode, id, header.whCode.trimmed()});
             if (positions == 0) {   // no lines, or a frozen warehouse
-                refuseFrozenWarehouse(conn, header.whCode);
+                if (!frozenKnown)
+                    refuseFrozenWarehouse(conn, header.whCode);
                 return 0;
             }
             conn.exec(addPosted, {id});
             return positions;
-        }
-        if (header.guarded) {
-            if (header.frozen)
-                throw PostingRefusedError(PostingRefusedError::FrozenWarehouse, frozenWarehouseText);
-        } else {
-            refuseFrozenWarehouse(conn, header.whCode);
         }
         int positions = conn.exec(postPlainLinesSqlite, {header.whCode, header.prjCode, id, id});
         if (positions == 0)   // a blank in a code, or no lines
@@ -273,7 +275,8 @@ StockDocumentHeader stockDocumentHeader(const Row& row)
 {
     StockDocumentHeader h {row.string("WhCode"), row.string("PrjCode")};
     h.guarded = true;
-    h.frozen = row.hasColumn("WhFrozen") && row.toInt("WhFrozen") != 0;
+    h.frozenKnown = row.hasColumn("WhFrozen");
+    h.frozen = h.frozenKnown && row.toInt("WhFrozen") != 0;
     return h;
 }
 

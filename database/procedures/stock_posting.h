@@ -83,6 +83,10 @@ struct StockDocumentHeader
     // (PostgreSQL: its posting lock is held; SQLite: `frozen` is its flag).
     bool guarded = false;
     bool frozen = false;
+    // `frozen` is the warehouse's flag as read under that guard (SQLite: with the header;
+    // PostgreSQL: by a later statement of the transaction, which sees every freeze committed
+    // before the lock was granted), so the posting reads it no more.
+    bool frozenKnown = false;
 };
 int postStockDocument(Connection& conn, qint64 documentId, StockPosting direction, const StockDocumentHeader& header);
 

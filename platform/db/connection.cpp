@@ -669,25 +669,6 @@ std::shared_ptr<Statement> runStatement(Connection::Private& d, const QString& s
     return st;
 }
 
-// The column names of the statement's result: the table it already has while the names are
-// the same, else a new one.
-std::shared_ptr<const ColumnNames> columnsOf(Statement& st)
-{
-    const QSqlRecord rec = st.query.record();
-    const int n = rec.count();
-    bool same = st.columns && st.columns->count() == n;
-    for (int i = 0; same && i < n; ++i)
-        same = st.columns->names().at(i) == rec.fieldName(i);
-    if (!same) {
-        QStringList names;
-        names.reserve(n);
-        for (int i = 0; i < n; ++i)
-            names << rec.fieldName(i);
-        st.columns = std::make_shared<const ColumnNames>(names);
-    }
-    return st.columns;
-}
-
 // Values as both engines read alike: NULL is an invalid QVariant; PostgreSQL timestamps are
 // the wall-clock time stored (the driver gives them as local time already; anything else is
 // rebuilt), and its dates read as midnight date-times, as SQLite stores them (also as text:
@@ -710,11 +691,15 @@ QVariant normalised(Engine engine, QVariant v)
 
 }   // namespace
 
-ValueReader::ValueReader(Engine engine, int columns) : m_engine(engine)
+ValueReader::ValueReader(Engine engine, int columns, const QVector<Kind>& kinds) : m_engine(engine)
 {
     if (engine == Engine::PostgreSql) {
         m_lastDate.resize(columns);
         m_lastValue.resize(columns);
+        if (!kinds.isEmpty() && kinds.size() == columns) {
+            m_kinds = kinds;
+            m_looked = true;
+        }
     }
 }
 
@@ -731,6 +716,16 @@ const PGresult* clientResult(const QSqlQuery& q)
     if (!h.isValid() || (qstrcmp(h.typeName(), "pg_result*") != 0 && qstrcmp(h.typeName(), "PGresult*") != 0))
         return nullptr;
     return *static_cast<const PGresult* const*>(h.constData());
+}
+
+// PostgreSQL: the statement's current result in the client library when it has rows to give
+// (a whole result, or one row of a forward-only one), else null.
+const PGresult* rowsResult(const QSqlQuery& q)
+{
+    const PGresult* res = clientResult(q);
+    if (!res || (PQresultStatus(res) != PGRES_TUPLES_OK && PQresultStatus(res) != PGRES_SINGLE_TUPLE))
+        return nullptr;
+    return res;
 }
 
 // Type ids of the PostgreSQL catalogue (pg_type) the direct read knows.
@@ -797,18 +792,15 @@ bool timestampText(std::string_view t, QDate& date, QTime& time)
 
 }   // namespace
 
-bool ValueReader::direct(QSqlQuery& q)
+QVector<ValueReader::Kind> ValueReader::kindsOf(const QSqlQuery& q, const QSqlRecord& rec)
 {
-    m_looked = true;
-    const PGresult* res = clientResult(q);
-    // A whole result, or one row of a forward-only one (the driver's single-row mode).
-    if (!res || (PQresultStatus(res) != PGRES_TUPLES_OK && PQresultStatus(res) != PGRES_SINGLE_TUPLE))
-        return false;
-    const QSqlRecord rec = q.record();
+    const PGresult* res = rowsResult(q);
+    if (!res)
+        return {};
     const int n = PQnfields(res);
-    if (n != rec.count() || n != m_lastDate.size())
-        return false;
-    m_kinds.resize(n);
+    if (n != rec.count())
+        return {};
+    QVector<Kind> kinds(n);
     for (int i = 0; i < n; ++i) {
         const Oid oid = PQftype(res, i);
         const int type = rec.field(i).metaType().id();
@@ -830,10 +822,70 @@ bool ValueReader::direct(QSqlQuery& q)
             k = Kind::Date;
         else if (type == QMetaType::QDateTime && oid == kTimestampOid)
             k = Kind::Timestamp;
-        m_kinds[i] = k;
+        kinds[i] = k;
+    }
+    return kinds;
+}
+
+bool ValueReader::direct(QSqlQuery& q)
+{
+    m_looked = true;
+    if (!rowsResult(q))
+        return false;
+    m_kinds = kindsOf(q, q.record());
+    return !m_kinds.isEmpty() && m_kinds.size() == m_lastDate.size();
+}
+
+namespace {
+
+// True when `res` has the columns `shape` holds: each one's name, type and format.
+bool sameShape(const PGresult* res, const QVector<Statement::Column>& shape)
+{
+    const int n = PQnfields(res);
+    if (n != shape.size())
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const Statement::Column& c = shape.at(i);
+        if (PQftype(res, i) != c.type || PQfformat(res, i) != c.format || qstrcmp(PQfname(res, i), c.name) != 0)
+            return false;
     }
     return true;
 }
+
+QVector<Statement::Column> shapeOf(const PGresult* res)
+{
+    QVector<Statement::Column> shape(PQnfields(res));
+    for (int i = 0; i < shape.size(); ++i)
+        shape[i] = {QByteArray(PQfname(res, i)), PQftype(res, i), PQfformat(res, i)};
+    return shape;
+}
+
+// The column names of the statement's result: the table it already has while the names are
+// the same, else a new one. On PostgreSQL a result of the same shape as the last (the same
+// statement run again) keeps the names and kinds without asking the driver for its record.
+std::shared_ptr<const ColumnNames> columnsOf(Connection::Private& d, Statement& st)
+{
+    const PGresult* res = d.engine == Engine::PostgreSql ? rowsResult(st.query) : nullptr;
+    if (res && st.columns && !st.shape.isEmpty() && sameShape(res, st.shape))
+        return st.columns;
+    const QSqlRecord rec = st.query.record();
+    const int n = rec.count();
+    bool same = st.columns && st.columns->count() == n;
+    for (int i = 0; same && i < n; ++i)
+        same = st.columns->names().at(i) == rec.fieldName(i);
+    if (!same) {
+        QStringList names;
+        names.reserve(n);
+        for (int i = 0; i < n; ++i)
+            names << rec.fieldName(i);
+        st.columns = std::make_shared<const ColumnNames>(names);
+    }
+    st.shape = res ? shapeOf(res) : QVector<Statement::Column>();
+    st.kinds = res ? ValueReader::kindsOf(st.query, rec) : QVector<ValueReader::Kind>();
+    return st.columns;
+}
+
+}   // namespace
 
 namespace {
 
@@ -1112,9 +1164,9 @@ RecordSet Connection::queryRows(const QString& sql, const QVariantList& params, 
     const bool whole = d->engine == Engine::PostgreSql && maxRows < 0;
     const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true, mustPrepare, !whole);
     QSqlQuery& q = st->query;
-    std::shared_ptr<const ColumnNames> columns = columnsOf(*st);
+    std::shared_ptr<const ColumnNames> columns = columnsOf(*d, *st);
     const int width = columns->count();
-    ValueReader reader(d->engine, width);
+    ValueReader reader(d->engine, width, st->kinds);
     QVector<QVector<QVariant>> rows;
     // A whole result tells its size, so the list is made once instead of grown.
     if (const int size = q.size(); size > 0)
@@ -1140,9 +1192,9 @@ void Connection::eachRow(const QString& sql, const QVariantList& params, const s
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
     const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true);
     QSqlQuery& q = st->query;
-    std::shared_ptr<const ColumnNames> columns = columnsOf(*st);
+    std::shared_ptr<const ColumnNames> columns = columnsOf(*d, *st);
     const int width = columns->count();
-    ValueReader reader(d->engine, width);
+    ValueReader reader(d->engine, width, st->kinds);
     RecordSet current(std::move(columns), {QVector<QVariant>(width)});
     QVector<QVariant>& values = current.m_rows[0];
     const Row row = current.first();
@@ -1174,9 +1226,9 @@ Cursor Connection::openCursor(const QString& sql, const QVariantList& params, Cu
     const bool whole = fetch == CursorFetch::Whole && d->engine == Engine::PostgreSql;
     stream->statement = runStatement(*d, sql, params, false, false, !whole);
     stream->holdsConnection = !whole;
-    const std::shared_ptr<const ColumnNames> columns = columnsOf(*stream->statement);
+    const std::shared_ptr<const ColumnNames> columns = columnsOf(*d, *stream->statement);
     stream->current = RecordSet(columns, {QVector<QVariant>(columns->count())});
-    stream->reader = ValueReader(d->engine, columns->count());
+    stream->reader = ValueReader(d->engine, columns->count(), stream->statement->kinds);
     stream->owner = d.get();
     d->streams.push_back(stream.get());
     return Cursor(std::move(stream));

@@ -6,25 +6,13 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVector>
 
 #include <memory>
 #include <optional>
 
 namespace qorv {
-
-// One prepared statement (or one run of an unprepared one) with the column names of its last
-// result, kept while the next result has the same names.
-struct Statement
-{
-    explicit Statement(const QSqlDatabase& db) : query(db) { }
-    QSqlQuery query;
-    std::shared_ptr<const ColumnNames> columns;
-    // SQLite: the text selects "*", so its number of columns follows the tables'.
-    bool shapeFollowsSchema = false;
-    // When the statement cache last handed it out (Private::statementUses).
-    quint64 lastUse = 0;
-};
 
 // Reads the values of the current row of a result as both engines read alike (see
 // normalised() in connection.cpp). A local date-time costs microseconds to build, so on
@@ -45,15 +33,21 @@ struct Statement
 class ValueReader
 {
 public:
+    enum class Kind : unsigned char { Driver, Text, Int, LongLong, Double, Bool, Date, Timestamp };
+
     ValueReader() = default;
-    ValueReader(Engine engine, int columns);
+    // `kinds`: the columns' kinds as the statement found them (Statement::kinds); empty, they
+    // are found on the first row.
+    ValueReader(Engine engine, int columns, const QVector<Kind>& kinds = {});
     void read(QSqlQuery& q, QVector<QVariant>& row);
     // Moves to the next row of `q` and reads it; false at the end, or when the engine failed
     // (failure() then says why).
     bool next(QSqlQuery& q, QVector<QVariant>& row);
     const std::optional<DbError>& failure() const { return m_failure; }
 
-    enum class Kind : unsigned char { Driver, Text, Int, LongLong, Double, Bool, Date, Timestamp };
+    // The kinds of the columns of `q`'s current result in the client library; empty when it has
+    // none to read from.
+    static QVector<Kind> kindsOf(const QSqlQuery& q, const QSqlRecord& record);
 
 private:
     // Finds the columns' kinds and the result in the client library; false when it cannot.
@@ -71,6 +65,31 @@ private:
     bool m_firstRow = true;
     bool m_done = false;   // next() said no more
     std::optional<DbError> m_failure;
+};
+
+// One prepared statement (or one run of an unprepared one) with the column names of its last
+// result, kept while the next result has the same names.
+struct Statement
+{
+    explicit Statement(const QSqlDatabase& db) : query(db) { }
+    QSqlQuery query;
+    std::shared_ptr<const ColumnNames> columns;
+    // PostgreSQL: each column's name, type and format in the client library's result the names
+    // were found from, and the kinds the direct read found for them. A rerun whose result has the
+    // same takes both without the driver's record of the columns, which the driver builds anew,
+    // field by field, every time it is asked.
+    struct Column
+    {
+        QByteArray name;
+        unsigned type = 0;   // the server's type id
+        int format = 0;      // 0 text, 1 binary
+    };
+    QVector<Column> shape;   // empty: not known
+    QVector<ValueReader::Kind> kinds;
+    // SQLite: the text selects "*", so its number of columns follows the tables'.
+    bool shapeFollowsSchema = false;
+    // When the statement cache last handed it out (Private::statementUses).
+    quint64 lastUse = 0;
 };
 
 // The state of a Cursor: an open forward-only result. On PostgreSQL its rows come over the

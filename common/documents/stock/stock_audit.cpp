@@ -44,17 +44,26 @@ StockAuditResult run(Connection& conn, const StockAudit& a, StockPosting directi
             }
             // The header is locked by the update: its period and warehouse hold until the end.
             const Row& header = marked.first();
-            if (auto closed = !a.checkPeriod ? std::nullopt
-                                             : closedMonthRefusal(conn, header.toInt("MarkYear"),
-                                                                  header.toInt("MarkPeriod"), header.string("WhCode")))
+            // The closed-month check reads the warehouse's row after its posting lock was taken:
+            // its freeze flag serves the posting too.
+            std::optional<bool> frozen;
+            if (auto closed = !a.checkPeriod
+                    ? std::nullopt
+                    : closedMonthRefusal(conn, header.toInt("MarkYear"), header.toInt("MarkPeriod"),
+                                         header.string("WhCode"), &frozen))
                 throw PostingRefusedError(PostingRefusedError::ClosedMonth, *closed);
             if (direction == StockPosting::Audit && a.marked)
                 a.marked(header);
             if (a.postStock && direction == StockPosting::Audit && a.beforePosting)
                 a.beforePosting(conn);
-            if (a.postStock && direction == StockPosting::Audit)
-                postStockDocument(conn, a.documentId, direction, stockDocumentHeader(header));
-            else if (a.postStock)
+            if (a.postStock && direction == StockPosting::Audit) {
+                StockDocumentHeader posting = stockDocumentHeader(header);
+                if (frozen && !posting.frozenKnown) {
+                    posting.frozen = *frozen;
+                    posting.frozenKnown = true;
+                }
+                postStockDocument(conn, a.documentId, direction, posting);
+            } else if (a.postStock)
                 unpostStockDocument(conn, a.documentId, a.negativeStock);
             if (a.alsoInTransaction)
                 a.alsoInTransaction(conn);

@@ -45,15 +45,19 @@ std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& w
     return std::nullopt;
 }
 
-std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode)
+std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode,
+                                          std::optional<bool>* frozen)
 {
     const RecordSet cal =
         conn.query(QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?") + shareLock(conn),
                    {year, period});
     if (!cal.isEmpty() && cal.first().toBool("kfjzbz"))
         return closedMonthText;
-    const QVariant flag =
-        conn.scalar(QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?"), {whCode.trimmed()});
+    const RecordSet warehouse = conn.query(
+        QStringLiteral("SELECT EndDealFlagWh, FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?"), {whCode.trimmed()});
+    const QVariant flag = warehouse.isEmpty() ? QVariant() : warehouse.first().value(0);
+    if (frozen)
+        *frozen = !warehouse.isEmpty() && warehouse.first().toInt("FreezeFlag") != 0;
     if (flag.toInt() == 0 || !IsStockInitDone(conn))
         return std::nullopt;
     const RecordSet open = conn.query(

@@ -41,7 +41,11 @@ QString shareLock(const Connection& conn);
 // warehouse initialisation is done, its warehouse already closed inside the open period the
 // month-end close works on (EndDealFlagWh). The calendar row is read under a share lock, so a
 // month-end close (which locks it for update first) and the audit run one after the other.
-std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode);
+// `frozen`, when given, takes the warehouse's freeze flag from the same read of its row (left
+// empty when the calendar refused before the row was read): the audit's posting then needs no
+// read of its own.
+std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode,
+                                          std::optional<bool>* frozen = nullptr);
 
 inline const QString closedMonthText = QStringLiteral("单据所在会计期间已经结帐,不能审核或弃审!");
 

@@ -1149,6 +1149,17 @@ private slots:
             QCOMPARE(b.at(i).typeId(), a.at(i).typeId());
             QCOMPARE(b.at(i), a.at(i));
         }
+        // A statement kept prepared reads alike on every run, the first (its columns looked up)
+        // and the later ones (what it found of its columns kept), also after rows of other values.
+        for (int run = 0; run < 2; ++run) {
+            const RecordSet kept = conn->query(sql, {values.at(0)});
+            QCOMPARE(kept.count(), 1);
+            QCOMPARE(kept.columnCount(), a.size());
+            for (int i = 0; i < a.size(); ++i) {
+                QCOMPARE(kept.first().value(i).typeId(), a.at(i).typeId());
+                QCOMPARE(kept.first().value(i), a.at(i));
+            }
+        }
         if (conn->isPostgres()) {
             QSqlQuery bare(conn->qtDatabase());
             bare.setForwardOnly(true);
