@@ -1158,19 +1158,15 @@ RecordSet Connection::queryRows(const QString& sql, const QVariantList& params, 
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    // On PostgreSQL every row of the result comes whole: the client library takes them in one
-    // answer, where a row at a time costs a result of its own for each. A capped read streams,
-    // so the rows past the cap are not held.
-    const bool whole = d->engine == Engine::PostgreSql && maxRows < 0;
-    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true, mustPrepare, !whole);
+    // The rows stream on both engines, a row at a time: on PostgreSQL a whole result holds every
+    // row in the client library beside the rows made of it, which measured slower from a thousand
+    // rows up than a result of its own for each row; a capped read holds no row past the cap.
+    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true, mustPrepare);
     QSqlQuery& q = st->query;
     std::shared_ptr<const ColumnNames> columns = columnsOf(*d, *st);
     const int width = columns->count();
     ValueReader reader(d->engine, width, st->kinds);
     QVector<QVector<QVariant>> rows;
-    // A whole result tells its size, so the list is made once instead of grown.
-    if (const int size = q.size(); size > 0)
-        rows.reserve(maxRows < 0 ? size : std::min(size, maxRows));
     bool atEnd = false;
     while (maxRows < 0 || rows.size() < maxRows) {
         QVector<QVariant> row(width);
