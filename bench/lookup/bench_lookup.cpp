@@ -8,7 +8,8 @@
 //    window makes it: a code part, and words of 3+, 2 and 1 characters held by many rows, by
 //    few and by none) the same way.
 //  - The work order list's conditions (workOrderConditions: number, customer, product name
-//    contained) in the list's statement (workOrderListSql), run by Connection::query.
+//    contained) in the list's statement (workOrderListSql), run by Connection::query; on SQLite
+//    narrowed by the work orders' trigram index as the query dialog narrows them.
 //
 // The bare query is a plain prepared QSqlQuery of the statement written by hand as the engine
 // can serve it from an index (PostgreSQL: lower(col::text) LIKE lower(?), the expression of the
@@ -336,12 +337,23 @@ QVector<Search> searches(Connection& conn)
     const auto list = [&](const char* label, const std::function<void(WorkOrderQuery&)>& set, const char* column) {
         WorkOrderQuery wq;
         set(wq);
-        const QueryConditions c = workOrderConditions(wq, conn.engine());
+        // As the query dialog makes them: on SQLite narrowed by the work orders' trigram index.
+        const QueryConditions c =
+            workOrderConditions(wq, conn.engine(), ensureTextIndex(conn, QStringLiteral("YW_printGD")));
+        const QueryConditions plain = workOrderConditions(wq, conn.engine());
         const QString sql = workOrderListSql(c, false);
         QString bare = sql;
         bare.replace(QString::fromLatin1(column) + QStringLiteral(" LIKE ?"),
                      QStringLiteral("lower(%1::text) LIKE lower(?)").arg(QString::fromLatin1(column)));
-        out.push_back({QString::fromUtf8(label), sql, c.params, bare, sql, false, {}, {}, {}});
+        out.push_back({QString::fromUtf8(label),
+                       sql,
+                       c.params,
+                       bare,
+                       workOrderListSql(plain, false),
+                       false,
+                       plain.params,
+                       {},
+                       {}});
     };
     list(
         "work order number part", [](WorkOrderQuery& q) { q.number = QStringLiteral("0012345"); }, "scdh");

@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
+#include "platform/db/text_index.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
@@ -115,16 +116,29 @@ WorkOrderListOptions WorkOrderListOptions::millvale()
 
 // --------------------------------------------------------------- conditions
 
-QueryConditions workOrderConditions(const WorkOrderQuery& q, Engine engine)
+QueryConditions workOrderConditions(const WorkOrderQuery& q, Engine engine, bool textIndexed)
 {
     QStringList terms;
     QVariantList params;
+    // The columns of YW_printGD its text indexes hold (its search columns).
+    static const QStringList indexedColumns = {QStringLiteral("scdh"), QStringLiteral("khmc"), QStringLiteral("yjmc"),
+                                               QStringLiteral("yjbh")};
     auto contains = [&](const QString& column, const QString& text) {
         const QString t = text.trimmed();
         if (t.isEmpty())
             return;
         terms << column + QStringLiteral(" LIKE ?");
         params << QStringLiteral("%") + t + QStringLiteral("%");
+        // SQLite: a text of three characters or more without a pattern character is first looked
+        // up in the trigram index, whose rows are a superset of the LIKE's, so that the list reads
+        // those rows only. A shorter text is held by too many rows for the index to spare reads.
+        if (!textIndexed || !indexedColumns.contains(column) || trigramLength(t) <= kGramLength
+            || t.contains(QLatin1Char('%')) || t.contains(QLatin1Char('_')))
+            return;
+        for (const IndexedRows& rows : textIndexRows(QStringLiteral("YW_printGD"), {column}, {t})) {
+            terms << rows.condition();
+            params << rows.params;
+        }
     };
     auto yesNo = [&](const QString& column, WorkOrderQuery::YesNo v) {
         if (v == WorkOrderQuery::YesNo::Yes)

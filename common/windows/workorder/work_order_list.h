@@ -141,8 +141,11 @@ struct WorkOrderQuery
 
 // The condition on YW_printGD for `q`, the values bound ("" for no condition). Text boxes
 // match as contained (a "%" or "_" typed keeps its pattern meaning); the dates bound the
-// opening date by whole days; a product kind without "-" adds nothing.
-QueryConditions workOrderConditions(const WorkOrderQuery& q, Engine engine);
+// opening date by whole days; a product kind without "-" adds nothing. `textIndexed` (SQLite,
+// when ensureTextIndex found YW_printGD's text indexes): the number, customer, product name and
+// product number texts of three characters or more are also looked up in them: the same rows,
+// fewer read.
+QueryConditions workOrderConditions(const WorkOrderQuery& q, Engine engine, bool textIndexed = false);
 
 // The list's statement: the columns of YW_printGD a row shows, under `c`, invoiced work orders
 // only when `invoicedOnly`, in number order, at most kWorkOrderListLimit rows.

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
+#include "platform/db/text_index.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QButtonGroup>
@@ -219,12 +220,15 @@ WorkOrderQuery WorkOrderQueryDialog::values() const
 QueryConditions WorkOrderQueryDialog::conditions() const
 {
     Engine engine = Engine::Sqlite;
+    bool textIndexed = false;
     try {
-        engine = frame_.connection().engine();
+        Connection& conn = frame_.connection();
+        engine = conn.engine();
+        textIndexed = ensureTextIndex(conn, QStringLiteral("YW_printGD"));
     } catch (const DbError&) {
         // No connection: the list cannot load anyway.
     }
-    return workOrderConditions(values(), engine);
+    return workOrderConditions(values(), engine, textIndexed);
 }
 
 void WorkOrderQueryDialog::accept()

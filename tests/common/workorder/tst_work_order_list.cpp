@@ -8,6 +8,7 @@
 #include "common/windows/workorder/work_order_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
+#include "platform/db/text_index.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"
 #include "tests/support/account_set_fixture.h"
@@ -239,6 +240,10 @@ private slots:
         QTest::newRow("to only") << query([](Q& q) { q.dateTo = "2026-05-18"; }) << QStringList {"Q01"};
         QTest::newRow("number contains") << query([](Q& q) { q.number = " 0 "; }) << all;
         QTest::newRow("customer") << query([](Q& q) { q.customer = "东方"; }) << QStringList {"Q03"};
+        QTest::newRow("customer of three") << query([](Q& q) { q.customer = "方纸业"; }) << QStringList {"Q03"};
+        QTest::newRow("number of three, other case") << query([](Q& q) { q.number = "q05"; }) << QStringList {"Q05"};
+        QTest::newRow("product name of three") << query([](Q& q) { q.productName = "折扣卡"; }) << QStringList {"Q04"};
+        QTest::newRow("product number, other case") << query([](Q& q) { q.productNo = "p02"; }) << QStringList {"Q06"};
         QTest::newRow("salesman and maker") << query([](Q& q) {
             q.salesman = "乙";
             q.maker = "制单";
@@ -289,6 +294,24 @@ private slots:
         QFETCH(QStringList, expected);
         seedQueryOrders();
         QCOMPARE(numbers(*conn, workOrderConditions(q, conn->engine())), expected);
+        // SQLite: the same rows where the work orders' text index narrows them first.
+        const bool indexed = ensureTextIndex(*conn, QStringLiteral("YW_printGD"));
+        QCOMPARE(indexed, !conn->isPostgres());
+        if (indexed)
+            QCOMPARE(numbers(*conn, workOrderConditions(q, conn->engine(), true)), expected);
+    }
+
+    // Only a text of three characters or more without a pattern character is looked up in the
+    // text index; the others keep their LIKE alone.
+    void textIndexNarrows()
+    {
+        const auto where = [](const QString& customer) {
+            return workOrderConditions(query([&](Q& q) { q.customer = customer; }), Engine::Sqlite, true).where;
+        };
+        QVERIFY(where("方纸业").contains(textIndexName(QStringLiteral("YW_printGD"))));
+        QVERIFY(!where("东方").contains(QStringLiteral("MATCH")));
+        QVERIFY(!where("东方%").contains(QStringLiteral("MATCH")));
+        QVERIFY(!where("东_纸").contains(QStringLiteral("MATCH")));
     }
 
     // The invoiced-only option narrows every query; the limit keeps the lowest numbers.
