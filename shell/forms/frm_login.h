@@ -94,7 +94,8 @@ private:
     Connection testConnection_;
     LoginContext saved_;   // the values of the last login, read from the settings
     bool upgradePassword_ = false;
-    // The suite login's check, running from the window's start while the lists are filled.
+    // The suite login's check: begun at the first key of the password, waited for by OK and
+    // the test button; the lists are filled before it has proved the login.
     LoginCheck* suiteCheck_ = nullptr;
 };
 
