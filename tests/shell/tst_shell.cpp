@@ -724,8 +724,6 @@ private slots:
         }
     }
 
-    // An account set made by an older build has no session table: the login
-    // makes it and logs in.
     // A suite password the database does not take: on SQLite the check that runs while the
     // clerk types finds it, on PostgreSQL the server at the first server test. Either way the
     // clerk is told as a failed server test tells him, the lists stay empty, and OK, pressed
@@ -771,6 +769,8 @@ private slots:
             QCOMPARE(login->ZtCombo->ListCount() + login->CzyCombo->ListCount() + login->KjyearCombo->ListCount(), 0);
     }
 
+    // An account set made by an older build has no session table: the login
+    // makes it and logs in.
     void loginIntoAnOlderAccountSet()
     {
         Connection c = account();
