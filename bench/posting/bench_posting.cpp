@@ -4,15 +4,17 @@
 // line on one material and spread over 1,000 materials; beside it a bare loop of plain
 // prepared statements doing the same work in the same kind of transaction, begun and committed
 // by the connection as the suite's are (SQLite BEGIN IMMEDIATE, PostgreSQL BEGIN): the header
-// marked audited by a conditional update that returns its warehouse, project and period with the
-// warehouse's posting lock (PostgreSQL) or freeze flag (SQLite), the period's calendar row and
-// the warehouse's flags (its month-end one and its freeze) read as the closed-month check reads them, the
-// lines summed into the movement rows, the stock rows upserted
-// from them in a fixed order (the stock rows locked last, as the suite does), run again after a
-// conflict under the same retry policy as the suite. The processes connect first and start
-// together; each figure is the median of five rounds taken in turn and the line prints the suite's time divided
-// by the bare loop's, and the processor time the workers used an audit on the client's side. On SQLite and, when the environment names the test server
-// (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL.
+// marked audited by the audit's own conditional update, which returns its warehouse, project and
+// period with the warehouse's posting lock (PostgreSQL) or freeze flag (SQLite), the period's
+// calendar row and the warehouse's flags (its month-end one and its freeze) read as the
+// closed-month check reads them, the lines summed into the movement rows and the stock rows
+// upserted from them by the posting's own two statements (the stock rows locked last, in a fixed
+// order), run again after a conflict under the same retry policy as the suite. The processes
+// connect first and start together; each figure is the median of six rounds, the suite's run
+// and the bare's taking turns to go first, and the line prints the suite's time divided by the
+// bare loop's, and the processor time the workers used an audit on the client's side. On SQLite
+// and, when the environment names the test server (QORV_TEST_ENGINE=postgresql with
+// QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL.
 // Afterwards current stock is checked to equal the posted lines; on PostgreSQL the 8-process
 // line also tells how many of the audit's header updates the server did in place. The account
 // set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin beside
@@ -151,23 +153,14 @@ void mustExec(QSqlQuery& q)
         throw failure(q);
 }
 
-// The bare statements of an audit's posting: the header marked audited where it is not, its
-// warehouse and project returned; the lines summed by position into the movement rows; current
-// stock upserted from them in the order of the stock key (its rows locked last).
-// The mark returns, as the suite's audit has it return, the warehouse's posting lock (PostgreSQL:
-// a shared lock on the warehouse's key in the returned columns; SQLite: its freeze flag) and the
-// document's period; the closed-month check then reads the period's calendar row (under a share
-// lock on PostgreSQL) and the warehouse's flags, the freeze flag serving the posting.
-QString bareMark(bool postgres)
-{
-    return QStringLiteral(
-               "UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND COALESCE(KFChecker, '') = '' "
-               "RETURNING TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, '')), kjYear, Period, ")
-        + (postgres ? QStringLiteral("(SELECT 1 FROM pg_advisory_xact_lock_shared(hashtextextended('stock posting ' || "
-                                     "LOWER(TRIM(COALESCE(WhCode, ''))), 0))) AS WhLocked")
-                    : QStringLiteral("COALESCE((SELECT MAX(w.FreezeFlag) FROM Gy_Warehouse w "
-                                     "WHERE w.WhCode = TRIM(Gy_InOutMain.WhCode)), 0) AS WhFrozen"));
-}
+// The bare statements of an audit: the header marked audited where it is not, returning its
+// warehouse and project, the warehouse's posting lock (PostgreSQL: a shared lock on the
+// warehouse's key in the returned columns; SQLite: its freeze flag) and the document's period;
+// the closed-month check then reads the period's calendar row (under a share lock on
+// PostgreSQL) and the warehouse's flags; the lines summed by position into the movement rows;
+// current stock upserted from them in the order of the stock key (its rows locked last). The
+// mark and the two posting statements are the audit's own texts (stockAuditMark,
+// stockPostingStatements), sent here through bare prepared queries.
 QString bareCalendar(bool postgres)
 {
     return QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?")
@@ -221,12 +214,13 @@ int bareWorker(const QStringList& args)
     const qint64 began = nowUs();
     const qint64 cpuBefore = cpuUs();
     // Prepared once, as the suite's connection keeps its statements prepared.
+    const StockPostingStatements posting = stockPostingStatements(c);
     QSqlQuery mark(db), calendar(db), flag(db), move(db), stock(db);
-    mark.prepare(bareMark(c.isPostgres()));
+    mark.prepare(stockAuditMark(c, StockAudit {}));
     calendar.prepare(bareCalendar(c.isPostgres()));
     flag.prepare(bareWarehouseFlag);
-    move.prepare(bareMove);
-    stock.prepare(bareStock);
+    move.prepare(posting.lines);
+    stock.prepare(posting.addToStock);
     for (int i = 0; i < count; ++i) {
         const qint64 id = first + i;
         bareTransaction(c, [&] {
@@ -236,8 +230,8 @@ int bareWorker(const QStringList& args)
             if (!mark.next())
                 throw DbError(DbError::Other, QStringLiteral("document %1 is audited already").arg(id));
             const QString wh = mark.value(0).toString();
-            calendar.bindValue(0, mark.value(2));
-            calendar.bindValue(1, mark.value(3));
+            calendar.bindValue(0, mark.value(3));
+            calendar.bindValue(1, mark.value(4));
             mustExec(calendar);
             calendar.next();
             calendar.finish();
@@ -248,7 +242,8 @@ int bareWorker(const QStringList& args)
             move.bindValue(0, wh);
             move.bindValue(1, mark.value(1).toString());
             mark.finish();
-            move.bindValue(2, id);
+            for (int p = 0; p < posting.documentParameters; ++p)
+                move.bindValue(2 + p, id);
             mustExec(move);
             stock.bindValue(0, id);
             mustExec(stock);
@@ -1217,7 +1212,10 @@ bool runTransfer(Connection& c)
 double medianOf(std::vector<double> rounds)
 {
     std::sort(rounds.begin(), rounds.end());
-    return rounds.empty() ? 0 : rounds[rounds.size() / 2];
+    if (rounds.empty())
+        return 0;
+    const size_t half = rounds.size() / 2;
+    return rounds.size() % 2 ? rounds[half] : (rounds[half - 1] + rounds[half]) / 2;
 }
 
 bool run(const char* engine, int total, bool onlyTransfer, bool onlyAudits)
@@ -1269,20 +1267,34 @@ bool run(const char* engine, int total, bool onlyTransfer, bool onlyAudits)
             std::vector<double> suiteRounds, bareRounds, suiteCpu, bareCpu;
             bool suiteOk = true, bareOk = true;
             QString inPlace;
-            for (int round = 0; round < 5; ++round) {
-                resetStock(c, materials);
-                const HeaderUpdates headerUpdates = headerUpdateCounts(c);
-                const WorkerRun suiteRun = runWorkers("--suite", db, processes, total);
-                suiteRounds.push_back(suiteRun.perSecond);
-                suiteCpu.push_back(suiteRun.cpuUsPerAudit);
-                suiteOk = suiteOk && stockIsRight(c, total);
-                if (round == 0 && processes == 8 && c.isPostgres())
-                    inPlace = headerUpdatesInPlace(c, headerUpdates);
-                resetStock(c, materials);
-                const WorkerRun bareRun = runWorkers("--bare", db, processes, total);
-                bareRounds.push_back(bareRun.perSecond);
-                bareCpu.push_back(bareRun.cpuUsPerAudit);
-                bareOk = bareOk && stockIsRight(c, total);
+            // Six rounds, the suite's run first in every other one: with the same workers in
+            // both places, the first run of a round took up to a twentieth longer than the
+            // second.
+            for (int round = 0; round < 6; ++round) {
+                const auto suiteRound = [&] {
+                    resetStock(c, materials);
+                    const HeaderUpdates headerUpdates = headerUpdateCounts(c);
+                    const WorkerRun suiteRun = runWorkers("--suite", db, processes, total);
+                    suiteRounds.push_back(suiteRun.perSecond);
+                    suiteCpu.push_back(suiteRun.cpuUsPerAudit);
+                    suiteOk = suiteOk && stockIsRight(c, total);
+                    if (round == 0 && processes == 8 && c.isPostgres())
+                        inPlace = headerUpdatesInPlace(c, headerUpdates);
+                };
+                const auto bareRound = [&] {
+                    resetStock(c, materials);
+                    const WorkerRun bareRun = runWorkers("--bare", db, processes, total);
+                    bareRounds.push_back(bareRun.perSecond);
+                    bareCpu.push_back(bareRun.cpuUsPerAudit);
+                    bareOk = bareOk && stockIsRight(c, total);
+                };
+                if (round % 2 == 0) {
+                    suiteRound();
+                    bareRound();
+                } else {
+                    bareRound();
+                    suiteRound();
+                }
             }
             const double suite = medianOf(suiteRounds), bare = medianOf(bareRounds);
             ok = ok && suite > 0 && bare > 0 && suiteOk && bareOk;

@@ -258,7 +258,9 @@ int post(Connection& conn, qint64 documentId, StockPosting direction, const Stoc
 
 }   // namespace
 
-QString stockDocumentHeaderColumns(const Connection& conn)
+QString stockDocumentHeaderColumns(const Connection& conn) { return stockDocumentHeaderColumns(conn.engine()); }
+
+QString stockDocumentHeaderColumns(Engine engine)
 {
     static const QString columns =
         QStringLiteral("TRIM(COALESCE(WhCode, '')) AS WhCode, TRIM(COALESCE(PrjCode, '')) AS PrjCode, ");
@@ -268,7 +270,7 @@ QString stockDocumentHeaderColumns(const Connection& conn)
     static const QString flagged = columns
         + QStringLiteral("COALESCE((SELECT MAX(w.FreezeFlag) FROM Gy_Warehouse w "
                          "WHERE w.WhCode = TRIM(Gy_InOutMain.WhCode)), 0) AS WhFrozen");
-    return conn.isPostgres() ? locked : flagged;
+    return engine == Engine::PostgreSql ? locked : flagged;
 }
 
 StockDocumentHeader stockDocumentHeader(const Row& row)
@@ -278,6 +280,13 @@ StockDocumentHeader stockDocumentHeader(const Row& row)
     h.frozenKnown = row.hasColumn("WhFrozen");
     h.frozen = h.frozenKnown && row.toInt("WhFrozen") != 0;
     return h;
+}
+
+StockPostingStatements stockPostingStatements(const Connection& conn)
+{
+    if (conn.isPostgres())
+        return {postLines, 1, addPosted};
+    return {postPlainLinesSqlite, 2, addPosted};
 }
 
 void lockWarehouseAgainstPostings(Connection& conn, const QString& whCode)

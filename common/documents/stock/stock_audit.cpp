@@ -10,23 +10,16 @@ namespace qorv {
 
 namespace {
 
+const QString periodColumns = QStringLiteral("kjYear AS MarkYear, Period AS MarkPeriod");
+
 StockAuditResult run(Connection& conn, const StockAudit& a, StockPosting direction)
 {
     return withRetry(
         conn,
         [&] {
             Transaction tx(conn);
-            // The update returns what the posting needs of the header with the warehouse's
-            // freeze guard, and the period the document belongs to, so neither the posting nor
-            // the closed-month check reads the header again.
-            static const QString periodColumns = QStringLiteral("kjYear AS MarkYear, Period AS MarkPeriod");
             const RecordSet marked = direction == StockPosting::Audit
-                ? conn.query(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? "
-                                            "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = '' RETURNING ")
-                                 + (a.postStock ? stockDocumentHeaderColumns(conn) : QStringLiteral("WhCode"))
-                                 + QStringLiteral(", ") + periodColumns
-                                 + (a.markColumns.isEmpty() ? QString() : QStringLiteral(", ") + a.markColumns),
-                             {a.auditor.trimmed(), a.documentId})
+                ? conn.query(stockAuditMark(conn, a), {a.auditor.trimmed(), a.documentId})
                 : conn.query(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? "
                                             "AND TRIM(COALESCE(KFChecker, '')) <> '' RETURNING WhCode, ")
                                  + periodColumns,
@@ -125,6 +118,23 @@ NegativeStock unauditStockRule(const StockOptions& options)
     if (options.KF_Allow != 1)
         return NegativeStock::Refused;
     return options.KF_Batch == 1 ? NegativeStock::RefusedForBatches : NegativeStock::Allowed;
+}
+
+QString stockAuditMark(const Connection& conn, const StockAudit& audit)
+{
+    // The update returns what the posting needs of the header with the warehouse's freeze
+    // guard, and the period the document belongs to, so neither the posting nor the closed-month
+    // check reads the header again. The common statement is put together once an engine.
+    const auto text = [&](Engine engine) {
+        return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? "
+                              "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = '' RETURNING ")
+            + (audit.postStock ? stockDocumentHeaderColumns(engine) : QStringLiteral("WhCode")) + QStringLiteral(", ")
+            + periodColumns + (audit.markColumns.isEmpty() ? QString() : QStringLiteral(", ") + audit.markColumns);
+    };
+    if (!audit.postStock || !audit.markColumns.isEmpty())
+        return text(conn.engine());
+    static const QString common[] = {text(Engine::Sqlite), text(Engine::PostgreSql)};
+    return common[conn.isPostgres() ? 1 : 0];
 }
 
 StockAuditResult postStockAudit(Connection& conn, const StockAudit& audit)

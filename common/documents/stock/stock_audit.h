@@ -85,6 +85,12 @@ QByteArray storedDocumentVersion(Connection& conn, qint64 id,
                                  StoredDocumentKind kind = StoredDocumentKind::StockDocument);
 
 StockAuditResult postStockAudit(Connection& conn, const StockAudit& audit);
+
+// The statement postStockAudit marks the header with (and reads what the posting and the
+// closed-month check need of it): its parameters the auditor and the document; it returns the
+// header's row where the document was not audited yet.
+QString stockAuditMark(const Connection& conn, const StockAudit& audit);
+
 StockAuditResult postStockUnaudit(Connection& conn, const StockAudit& audit);
 
 }   // namespace qorv
