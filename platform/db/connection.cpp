@@ -493,10 +493,14 @@ bool selectsStar(const QString& sql)
     return false;
 }
 
-// True when the statement text begins with CREATE, ALTER or DROP.
+// True when the statement text begins with CREATE, ALTER or DROP. Asked of every statement run,
+// so only the leading blanks are passed over.
 bool changesSchema(const QString& sql)
 {
-    const QStringView s = QStringView(sql).trimmed();
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    const QStringView s = QStringView(sql).sliced(i);
     return s.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
         || s.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
         || s.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive);
@@ -867,6 +871,11 @@ std::shared_ptr<const ColumnNames> columnsOf(Connection::Private& d, Statement& 
 {
     const PGresult* res = d.engine == Engine::PostgreSql ? rowsResult(st.query) : nullptr;
     if (res && st.columns && !st.shape.isEmpty() && sameShape(res, st.shape))
+        return st.columns;
+    // SQLite: a kept statement that names its columns has the same ones on every run; the
+    // driver's record would be copied and compared name by name for nothing. (One that selects
+    // "*" is compared: its columns follow the tables'.)
+    if (d.engine == Engine::Sqlite && st.columns && !st.shapeFollowsSchema)
         return st.columns;
     const QSqlRecord rec = st.query.record();
     const int n = rec.count();
