@@ -191,7 +191,18 @@ const ColumnDef* templateColumn(const QString& table, const QString& column)
             }
         return byName;
     }();
-    return columns.value((table + QLatin1Char('.') + column).toLower(), nullptr);
+    // A document's checks ask for the same few columns, spelt the same way, for each of its
+    // lines: each spelling is looked up once a thread, then found without a lower-case copy.
+    thread_local QHash<std::pair<QString, QString>, const ColumnDef*> asSpelt;
+    const std::pair<QString, QString> spelt(table, column);
+    const auto known = asSpelt.constFind(spelt);
+    if (known != asSpelt.constEnd())
+        return *known;
+    const ColumnDef* found = columns.value((table + QLatin1Char('.') + column).toLower(), nullptr);
+    if (asSpelt.size() >= 4096)   // names put together at run time would not grow it for ever
+        asSpelt.clear();
+    asSpelt.insert(spelt, found);
+    return found;
 }
 
 QStringList templateViews()

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <thread>
 
 using namespace qorv;
 using qorv::test::ScratchDatabase;
@@ -455,6 +456,24 @@ private slots:
             check(QStringLiteral("check %1/%2").arg(r.string("Text_Group_Code")).arg(r.toInt("text_index")),
                   r.string("judge_base"));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    }
+
+    // A column is found whatever the letter case of its names, the same on a second ask (which
+    // a spelling's first answer serves) and on another thread; an unknown one is none each time.
+    void templateColumnByAnySpelling()
+    {
+        const ColumnDef* c = account::templateColumn(QStringLiteral("Gy_InOutSub"), QStringLiteral("MNumber"));
+        QVERIFY(c);
+        for (int ask = 0; ask < 2; ++ask) {
+            QCOMPARE(account::templateColumn(QStringLiteral("GY_INOUTSUB"), QStringLiteral("mnumber")), c);
+            QCOMPARE(account::templateColumn(QStringLiteral("Gy_InOutSub"), QStringLiteral("MNumber")), c);
+            QVERIFY(!account::templateColumn(QStringLiteral("Gy_InOutSub"), QStringLiteral("NoSuchColumn")));
+        }
+        const ColumnDef* onAnother = nullptr;
+        std::thread([&] {
+            onAnother = account::templateColumn(QStringLiteral("gy_inoutsub"), QStringLiteral("MNUMBER"));
+        }).join();
+        QCOMPARE(onAnother, c);
     }
 
     void printViewsJoinLayoutAndPrintRows()
