@@ -120,20 +120,27 @@ NegativeStock unauditStockRule(const StockOptions& options)
     return options.KF_Batch == 1 ? NegativeStock::RefusedForBatches : NegativeStock::Allowed;
 }
 
+namespace {
+
+// The update returns what the posting needs of the header with the warehouse's freeze guard,
+// and the period the document belongs to, so neither the posting nor the closed-month check
+// reads the header again.
+QString markText(Engine engine, bool postStock, const QString& markColumns)
+{
+    return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? "
+                          "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = '' RETURNING ")
+        + (postStock ? stockDocumentHeaderColumns(engine) : QStringLiteral("WhCode")) + QStringLiteral(", ")
+        + periodColumns + (markColumns.isEmpty() ? QString() : QStringLiteral(", ") + markColumns);
+}
+
+}   // namespace
+
 QString stockAuditMark(const Connection& conn, const StockAudit& audit)
 {
-    // The update returns what the posting needs of the header with the warehouse's freeze
-    // guard, and the period the document belongs to, so neither the posting nor the closed-month
-    // check reads the header again. The common statement is put together once an engine.
-    const auto text = [&](Engine engine) {
-        return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? "
-                              "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = '' RETURNING ")
-            + (audit.postStock ? stockDocumentHeaderColumns(engine) : QStringLiteral("WhCode")) + QStringLiteral(", ")
-            + periodColumns + (audit.markColumns.isEmpty() ? QString() : QStringLiteral(", ") + audit.markColumns);
-    };
     if (!audit.postStock || !audit.markColumns.isEmpty())
-        return text(conn.engine());
-    static const QString common[] = {text(Engine::Sqlite), text(Engine::PostgreSql)};
+        return markText(conn.engine(), audit.postStock, audit.markColumns);
+    // The common statement, put together once an engine.
+    static const QString common[] = {markText(Engine::Sqlite, true, {}), markText(Engine::PostgreSql, true, {})};
     return common[conn.isPostgres() ? 1 : 0];
 }
 
