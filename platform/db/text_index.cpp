@@ -5,6 +5,7 @@
 #include "platform/db/schema.h"
 #include "platform/db/transaction.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSet>
 #include <QSqlResult>
@@ -164,13 +165,36 @@ QString gramIndexDdl(const QString& index, const QString& table, const QString& 
         .arg(index, table, column);
 }
 
+namespace {
+
+// Whether the schema this SQLite connection has read holds the table, asked of the engine's
+// own copy of it: reading sqlite_master instead walks every entry of an account set's schema,
+// several times the cost of a narrowing's other reads. The copy can miss a table another
+// workstation made since it was read (the caller then asks the database); the suite drops no
+// index table, and a statement that finds one gone reads the schema again and fails, which a
+// narrowing takes as no index.
+bool schemaHolds(Connection& conn, const QString& name)
+{
+    const QVariant h = conn.qtDatabase().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
+    return db
+        && sqlite3_table_column_metadata(db, nullptr, name.toUtf8().constData(), nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr)
+        == SQLITE_OK;
+}
+
+}   // namespace
+
 bool ensureTextIndex(Connection& conn, const QString& table)
 {
     if (!trigramIndexAvailable(conn))
         return false;
     const QString name = textIndexName(table);
     const QString grams = gramIndexName(table);
-    if (conn.tableExists(name) && conn.tableExists(grams))
+    const auto present = [&conn](const QString& t) { return schemaHolds(conn, t) || conn.tableExists(t); };
+    if (present(name) && present(grams))
         return true;
     try {
         const RecordSet entry = conn.query(

@@ -3,6 +3,7 @@
 #include "common/forms/lookup/lookup_service.h"
 #include "platform/db/connection.h"
 #include "platform/db/statistics.h"
+#include "platform/db/text_index.h"
 #include "platform/db/schema.h"
 #include "platform/db/transaction.h"
 #include "tests/support/account_set_fixture.h"
@@ -291,12 +292,13 @@ private slots:
         QCOMPARE(found(QStringLiteral("quartz")), QStringList {"ZW-77 Probe Quartz"});
         QCOMPARE(found(QStringLiteral("tz")), QStringList {"ZW-77 Probe Quartz"});
         if (conn->isSqlite()) {
-            const auto drop = [&](const char* index) {
+            const auto dropIn = [](Connection& c, const char* index) {
                 for (const char* trigger : {"_i", "_d", "_u"})
-                    conn->exec(QStringLiteral("DROP TRIGGER %1%2")
-                                   .arg(QString::fromLatin1(index), QString::fromLatin1(trigger)));
-                conn->exec(QStringLiteral("DROP TABLE %1").arg(QString::fromLatin1(index)));
+                    c.exec(QStringLiteral("DROP TRIGGER %1%2")
+                               .arg(QString::fromLatin1(index), QString::fromLatin1(trigger)));
+                c.exec(QStringLiteral("DROP TABLE %1").arg(QString::fromLatin1(index)));
             };
+            const auto drop = [&](const char* index) { dropIn(*conn, index); };
             // As an account set made with the trigram index and before the gram index.
             drop("ixg_gy_material");
             QCOMPARE(found(QStringLiteral("tz")), QStringList {"ZW-77 Probe Quartz"});
@@ -308,6 +310,23 @@ private slots:
             QVERIFY(conn->tableExists(QStringLiteral("ixf_gy_material")));
             QVERIFY(conn->tableExists(QStringLiteral("ixg_gy_material")));
             QCOMPARE(found(QStringLiteral("tz")), QStringList {"ZW-77 Probe Quartz"});
+            // Dropped at another workstation after this one read the schema: the narrowing
+            // still finds the rows, and the next one makes the index again.
+            {
+                Connection other = open();
+                dropIn(other, "ixf_gy_material");
+            }
+            QCOMPARE(found(QStringLiteral("quartz")), QStringList {"ZW-77 Probe Quartz"});
+            QCOMPARE(found(QStringLiteral("quartz")), QStringList {"ZW-77 Probe Quartz"});
+            QVERIFY(conn->tableExists(QStringLiteral("ixf_gy_material")));
+            // Made at another workstation after this one read the schema without it.
+            drop("ixf_gy_material");
+            {
+                Connection other = open();
+                QVERIFY(ensureTextIndex(other, QStringLiteral("Gy_Material")));
+            }
+            QVERIFY(ensureTextIndex(*conn, QStringLiteral("Gy_Material")));
+            QCOMPARE(found(QStringLiteral("quartz")), QStringList {"ZW-77 Probe Quartz"});
         }
         conn->exec(QStringLiteral("DELETE FROM Gy_Material WHERE MNumber = 'ZW-77'"));
         QCOMPARE(found(QStringLiteral("quartz")), QStringList {});
