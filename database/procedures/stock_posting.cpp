@@ -131,7 +131,7 @@ void refuseFrozenWarehouse(Connection& conn, const QString& whCode)
 // The header values a posting needs, read from the stored document with its warehouse guard.
 StockDocumentHeader storedHeader(Connection& conn, qint64 id)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT ") + stockDocumentHeaderColumns(conn)
+    const RecordSet rs = conn.query(QStringLiteral("SELECT ") + stockDocumentHeaderColumns(conn.engine())
                                         + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ?"),
                                     {id});
     if (rs.isEmpty())
@@ -257,8 +257,6 @@ int post(Connection& conn, qint64 documentId, StockPosting direction, const Stoc
 }
 
 }   // namespace
-
-QString stockDocumentHeaderColumns(const Connection& conn) { return stockDocumentHeaderColumns(conn.engine()); }
 
 QString stockDocumentHeaderColumns(Engine engine)
 {

@@ -94,9 +94,9 @@ int postStockDocument(Connection& conn, qint64 documentId, StockPosting directio
 // The columns of a StockDocumentHeader with the warehouse's freeze guard, for the select list
 // or RETURNING list of a statement on one row of Gy_InOutMain inside the audit's write
 // transaction:
-//   conn.query("UPDATE Gy_InOutMain SET KFChecker = ? WHERE ... RETURNING " + stockDocumentHeaderColumns(conn), ...)
+//   conn.query("UPDATE Gy_InOutMain SET KFChecker = ? WHERE ... RETURNING "
+//                  + stockDocumentHeaderColumns(conn.engine()), ...)
 //   postStockDocument(conn, id, StockPosting::Audit, stockDocumentHeader(rows.first()));
-QString stockDocumentHeaderColumns(const Connection& conn);
 QString stockDocumentHeaderColumns(Engine engine);
 StockDocumentHeader stockDocumentHeader(const Row& row);
 
