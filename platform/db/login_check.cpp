@@ -51,11 +51,16 @@ bool LoginCheck::passed()
     return state_ == Passed;
 }
 
+bool LoginCheck::covers(const QString& user, const QString& password, const InstallSettings& settings) const
+{
+    return settings.engine == settings_.engine && settings.dataFolder == settings_.dataFolder
+        && user.trimmed().compare(user_, Qt::CaseInsensitive) == 0 && password == password_;
+}
+
 Connection LoginCheck::open(const QString& connectionText, const QString& user, const QString& password,
                             const InstallSettings& settings) const
 {
-    const bool same = settings.engine == Engine::Sqlite && settings.dataFolder == settings_.dataFolder
-        && user.trimmed().compare(user_, Qt::CaseInsensitive) == 0 && password == password_;
+    const bool same = settings.engine == Engine::Sqlite && covers(user, password, settings);
     return Connection::openAs(ConnectionText::parse(connectionText), user, password, settings, !(same && isRunning()));
 }
 

@@ -49,6 +49,10 @@ public:
     // Whether the login has been proved; starts the thread when not yet started and waits for it.
     bool passed();
 
+    // Whether this check is of that login: the same user and password on the same data folder
+    // (the installation's password may have been replaced since the check was made).
+    bool covers(const QString& user, const QString& password, const InstallSettings& settings) const;
+
     // Opens as Connection::open() does; while the check runs, for this check's login on its
     // data folder, without waiting for the password's verification.
     Connection open(const QString& connectionText, const QString& user, const QString& password,

@@ -272,11 +272,16 @@ void frmLogin::prepareSuiteCheck()
     connect(MmText, &FTextBox::Change, suiteCheck_, &LoginCheck::start);
 }
 
-Connection frmLogin::openSuite(const QString& connectionText) const
+Connection frmLogin::openSuite(const QString& connectionText)
 {
+    const InstallSettings settings = InstallSettings::current();
+    // Keepdesk's first administrator login replaces the suite password while this window may
+    // be open: a check of the password the window started with proves nothing of the one the
+    // installation holds now, and the opening then checks that one itself.
+    if (suiteCheck_ && !suiteCheck_->covers(InstallSettings::suiteUser(), settings.suitePassword, settings))
+        dropSuiteCheck();
     if (!suiteCheck_)
         return openSuiteConnection(connectionText);
-    const InstallSettings settings = InstallSettings::current();
     return suiteCheck_->open(connectionText, InstallSettings::suiteUser(), settings.suitePassword, settings);
 }
 

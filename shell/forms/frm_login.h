@@ -83,7 +83,7 @@ private:
     void finishLogin();
     QString accountSetText() const;
     void prepareSuiteCheck();
-    Connection openSuite(const QString& connectionText) const;
+    Connection openSuite(const QString& connectionText);
     void suiteLoginChecked(bool passed);
     bool suiteLoginRefused();
     void dropSuiteCheck();

@@ -17,6 +17,7 @@
 #include "shell/forms/program_starter.h"
 #include "shell/forms/shell_common.h"
 #include "shell/forms/xt_edit_password.h"
+#include "sysadmin/app/suite_password.h"
 #include "platform/security/random_secret.h"
 #include "platform/db/schema.h"
 #include "platform/host/host.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -767,6 +769,51 @@ private slots:
             QCOMPARE(login->CzyCombo->ListCount(), 3);   // a refusal at OK leaves the lists
         else
             QCOMPARE(login->ZtCombo->ListCount() + login->CzyCombo->ListCount() + login->KjyearCombo->ListCount(), 0);
+    }
+
+    // The first road: the login window is open while Keepdesk's first administrator login
+    // replaces the published suite password and an account set is made and enabled; the
+    // window's test button then proposes that account set.
+    void accountSetMadeWhileTheWindowIsOpen()
+    {
+        const QString own = InstallSettings::current().suitePassword;
+        const QString file = InstallSettings::filePath();
+        const QString suite = InstallSettings::suiteUser();
+        ServerAdmin& admin = inst->admin();
+        const auto restore = qScopeGuard([&] {
+            admin.changePassword(suite, own);
+            InstallSettings::writeSuitePassword(file, own);
+        });
+        const auto enabledSets = [&](const QString& sql, const QVariantList& values) {
+            Connection sys = inst->openAsAdmin(test::Installation::systemDatabaseName());
+            sys.exec(sql, values);
+        };
+        // A fresh installation: the published password and no account set.
+        admin.changePassword(suite, InstallSettings::defaultSuitePassword());
+        QVERIFY(InstallSettings::writeSuitePassword(file, InstallSettings::defaultSuitePassword()));
+        enabledSets(QStringLiteral("DELETE FROM KeepSystem_DataBases"), {});
+        TestDialogScript script;
+        // PostgreSQL tells the published password at the window's start.
+        if (const QString warnings = InstallSettings::warnings(); !warnings.isEmpty())
+            script.message(warnings);
+        QPointer<frmLogin> login = shownLogin();
+        QTest::qWait(50);   // the first server test
+        QCOMPARE(login->ZtCombo->ListCount(), 0);
+
+        // Keepdesk: the administrator's first login, then a new account set enabled.
+        QCOMPARE(keepdesk::replaceDefaultSuitePassword(admin).kind, keepdesk::SuitePasswordOutcome::Replaced);
+        QVERIFY(InstallSettings::current().suitePassword != InstallSettings::defaultSuitePassword());
+        enabledSets(
+            QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse, "
+                           "CoName) VALUES (?, ?, ?, ?, ?)"),
+            {db, QStringLiteral("001"), QStringLiteral("测试公司"), QStringLiteral("1"), QStringLiteral("测试公司")});
+
+        script.message(QStringLiteral("连接测试成功!"));
+        QTest::mouseClick(login->LjqdCommand, Qt::LeftButton);
+        QVERIFY(script.finished());
+        QCOMPARE(login->ZtCombo->Text(), QStringLiteral("001-测试公司"));
+        QCOMPARE(login->CzyCombo->ListCount(), 3);
+        QVERIFY(started.isEmpty());
     }
 
     // An account set made by an older build has no session table: the login
